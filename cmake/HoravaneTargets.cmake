@@ -1,0 +1,33 @@
+# Helpers that give every subsystem library, test suite and benchmark the same shape.
+
+# Heavy headers that nearly every translation unit includes; compiled once per target.
+set(HORAVANE_PCH_HEADERS
+    <vector> <string> <string_view> <optional> <memory> <functional> <mutex> <atomic> <map>
+    <QtCore/QString> <QtCore/QByteArray> <QtCore/QVariant> <QtCore/QObject> <QtCore/QList>
+    <unicode/timezone.h> <unicode/basictz.h>)
+
+# horavane_library(<name> DEPS <targets...> [PCH <extra headers...>])
+# One static library per subsystem folder, built from every source in the folder.
+function(horavane_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS;PCH" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_precompile_headers(${name} PRIVATE ${HORAVANE_PCH_HEADERS} ${ARG_PCH})
+endfunction()
+
+# horavane_test_suite(<name> DEPS <targets...>)
+# One GoogleTest program per folder under tests/, each test registered with ctest on its own.
+function(horavane_test_suite name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} horavane_test_support GTest::gtest GTest::gmock)
+    target_precompile_headers(${name} PRIVATE ${HORAVANE_PCH_HEADERS} <gtest/gtest.h>)
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

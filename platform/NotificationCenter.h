@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QVariantMap>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+// One posted notification: a name, the object it is about (any pointer, or none) and a user-info map.
+struct Notification {
+    QString name;
+    const void* object = nullptr;   // identity, for observers that watch one object
+    std::any typedObject;           // the same pointer with its type, for objectAs<T>()
+    QVariantMap userInfo;
+
+    template <typename T>
+    [[nodiscard]] T* objectAs() const {
+        if (auto* p = std::any_cast<T*>(&typedObject)) { return *p; }
+        return nullptr;
+    }
+};
+
+using NotificationHandler = std::function<void(const Notification&)>;
+
+class NotificationCenter;
+
+// Ends an observation when destroyed or reset: an observer that goes away is never called back.
+class ObserverToken {
+public:
+    ObserverToken() = default;
+    ObserverToken(ObserverToken&&) noexcept;
+    ObserverToken& operator=(ObserverToken&&) noexcept;
+    ObserverToken(const ObserverToken&) = delete;
+    ObserverToken& operator=(const ObserverToken&) = delete;
+    ~ObserverToken();
+    void reset();
+    [[nodiscard]] bool isActive() const { return m_unsubscribe != nullptr; }
+
+private:
+    friend class NotificationCenter;
+    friend class UserDefaults;
+    explicit ObserverToken(std::function<void()> unsubscribe) : m_unsubscribe(std::move(unsubscribe)) {}
+    std::function<void()> m_unsubscribe;
+};
+
+// Notifications by name. Handlers always run on the main thread: a post on the main thread calls them
+// at once, in the order they subscribed; a post from another thread is handed to the main thread
+// without waiting (postAndWait() waits).
+class NotificationCenter {
+public:
+    NotificationCenter();
+    ~NotificationCenter();
+    NotificationCenter(const NotificationCenter&) = delete;
+    NotificationCenter& operator=(const NotificationCenter&) = delete;
+
+    // The application's default centre.
+    static NotificationCenter& main();
+
+    // Observe every notification of this name; or only those about `object` when it is not null.
+    [[nodiscard]] ObserverToken observe(const QString& name, NotificationHandler handler,
+                                        const void* object = nullptr);
+
+    void post(const QString& name, const QVariantMap& userInfo = {}) { post(name, nullptr, userInfo); }
+    template <typename T>
+    void post(const QString& name, T* object, const QVariantMap& userInfo = {}) {
+        post(makeNotification(name, object, userInfo));
+    }
+    void post(Notification notification);
+    // From a background thread: blocks until the handlers ran on the main thread.
+    void postAndWait(Notification notification);
+
+    // A notification posted when the main thread's event loop is next idle. Coalescing: while one with
+    // the same name (and the same object, when byObject) waits, a new one is dropped.
+    void enqueueCoalesced(Notification notification, bool byObject = false);
+
+    template <typename T>
+    static Notification makeNotification(const QString& name, T* object, const QVariantMap& userInfo = {}) {
+        return Notification{name, object, object ? std::any(object) : std::any(), userInfo};
+    }
+    static Notification makeNotification(const QString& name, std::nullptr_t, const QVariantMap& userInfo = {}) {
+        return Notification{name, nullptr, std::any(), userInfo};
+    }
+
+private:
+    struct Observer;
+    struct Queue;
+    void deliver(const Notification& notification);
+    std::mutex m_mutex;
+    std::vector<std::shared_ptr<Observer>> m_observers;
+    std::shared_ptr<Queue> m_queue;
+    std::shared_ptr<bool> m_alive;
+};
+
+} // namespace platform

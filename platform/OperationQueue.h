@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+// One unit of queued work. The work checks isCancelled() at its own pace; a cancelled operation that
+// has not started never runs its work (its completion still runs).
+class Operation {
+public:
+    explicit Operation(std::function<void(const Operation&)> work) : m_work(std::move(work)) {}
+    void cancel() { m_cancelled.store(true); }
+    [[nodiscard]] bool isCancelled() const { return m_cancelled.load(); }
+    [[nodiscard]] bool isExecuting() const { return m_executing.load(); }
+    [[nodiscard]] bool isFinished() const { return m_finished.load(); }
+    // Runs on the worker thread after the work (or instead of it when cancelled before starting).
+    void setCompletion(std::function<void()> completion) { m_completion = std::move(completion); }
+
+private:
+    friend class OperationQueue;
+    void run();
+    std::function<void(const Operation&)> m_work;
+    std::function<void()> m_completion;
+    std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_executing{false};
+    std::atomic<bool> m_finished{false};
+};
+
+// Runs operations on background threads, at most maxConcurrentOperationCount at once, in the order added.
+class OperationQueue {
+public:
+    explicit OperationQueue(int maxConcurrentOperationCount = 1, QString name = {});
+    // Cancels what waits and waits for what runs.
+    ~OperationQueue();
+    OperationQueue(const OperationQueue&) = delete;
+    OperationQueue& operator=(const OperationQueue&) = delete;
+
+    std::shared_ptr<Operation> addOperation(std::function<void(const Operation&)> work);
+    std::shared_ptr<Operation> addOperation(std::function<void()> work);
+    void addOperation(std::shared_ptr<Operation> operation);
+
+    void setMaxConcurrentOperationCount(int count);
+    [[nodiscard]] int maxConcurrentOperationCount() const;
+    // Operations added and not yet finished.
+    [[nodiscard]] int operationCount() const;
+    [[nodiscard]] std::vector<std::shared_ptr<Operation>> operations() const;
+
+    void cancelAllOperations();
+    void waitUntilAllOperationsAreFinished();
+    // A suspended queue starts nothing new; running operations go on.
+    void setSuspended(bool suspended);
+    [[nodiscard]] bool isSuspended() const;
+
+    // The number of processors the queues may use (like the platform's active processor count).
+    static int activeProcessorCount();
+
+private:
+    void startWaitingLocked();
+    void workerLoop();
+    QString m_name;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::shared_ptr<Operation>> m_waiting;
+    std::vector<std::shared_ptr<Operation>> m_running;
+    int m_maxCount;
+    int m_threads = 0;
+    bool m_suspended = false;
+    bool m_stopping = false;
+};
+
+} // namespace platform

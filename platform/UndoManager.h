@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class NotificationCenter;
+
+// Undo and redo as the media code expects them: each edit registers its own inverse on a target,
+// steps are grouped (automatically per event-loop pass, or explicitly), and every action of a
+// target can be removed when the target goes away. Several independent instances may exist.
+//
+// - An action registered while undoing goes to the redo stack; while redoing, to the undo stack;
+//   otherwise to the undo stack, and the redo stack is cleared.
+// - With groupsByEvent (the default) the first registration outside an explicit group opens a group
+//   that is closed when the main thread's event loop finishes its current pass.
+// - Undo and redo run a group's actions in reverse order of registration.
+// - Notifications (posted on the centre given at construction, object = this manager): the k... names.
+class UndoManager {
+public:
+    static inline const QString kCheckpoint = QStringLiteral("undoManagerCheckpoint");
+    static inline const QString kWillUndoChange = QStringLiteral("undoManagerWillUndoChange");
+    static inline const QString kDidUndoChange = QStringLiteral("undoManagerDidUndoChange");
+    static inline const QString kWillRedoChange = QStringLiteral("undoManagerWillRedoChange");
+    static inline const QString kDidRedoChange = QStringLiteral("undoManagerDidRedoChange");
+    static inline const QString kDidOpenUndoGroup = QStringLiteral("undoManagerDidOpenUndoGroup");
+    static inline const QString kWillCloseUndoGroup = QStringLiteral("undoManagerWillCloseUndoGroup");
+    static inline const QString kDidCloseUndoGroup = QStringLiteral("undoManagerDidCloseUndoGroup");
+
+    // Notifications go to `center` (NotificationCenter::main() when null).
+    explicit UndoManager(NotificationCenter* center = nullptr);
+    ~UndoManager();
+    UndoManager(const UndoManager&) = delete;
+    UndoManager& operator=(const UndoManager&) = delete;
+
+    // Registers the inverse of an edit on `target`. Ignored while registration is disabled.
+    void registerUndo(const void* target, std::function<void()> action);
+
+    void beginUndoGrouping();
+    void endUndoGrouping();
+    [[nodiscard]] int groupingLevel() const;
+    [[nodiscard]] bool groupsByEvent() const;
+    void setGroupsByEvent(bool on);
+    // Closes a group opened automatically for this event-loop pass (the event loop calls it; tests may too).
+    void closeEventGroup();
+
+    [[nodiscard]] bool canUndo() const;
+    [[nodiscard]] bool canRedo() const;
+    // Closes an automatic group first; undoes the top group.
+    void undo();
+    void redo();
+    // Undoes the innermost open group or the top group without closing an automatic group first.
+    void undoNestedGroup();
+
+    [[nodiscard]] bool isUndoing() const;
+    [[nodiscard]] bool isRedoing() const;
+
+    void disableUndoRegistration();
+    void enableUndoRegistration();
+    [[nodiscard]] bool isUndoRegistrationEnabled() const;
+
+    // Removes every action registered on the target from both stacks; groups left empty go too.
+    void removeAllActions(const void* target);
+    void removeAllActions();
+
+    // Names the group being recorded (or, while undoing, the redo group being recorded).
+    void setActionName(const QString& name);
+    [[nodiscard]] QString undoActionName() const;
+    [[nodiscard]] QString redoActionName() const;
+
+    // 0 keeps every step; otherwise the oldest steps are dropped beyond this count.
+    void setLevelsOfUndo(int levels);
+    [[nodiscard]] int levelsOfUndo() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QSettings;
+
+namespace platform {
+
+// The application's settings: registered defaults under fixed keys, the user's values stored with
+// QSettings, and observation of single keys. Safe to use from any thread.
+//
+// Values keep the platform's loose typing: a registered "1" reads as true and as the integer 1.
+class UserDefaults {
+public:
+    // Storage in the given file (INI format); an empty path keeps values in memory only (tests).
+    explicit UserDefaults(const QString& filePath = {});
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    // The application's instance, stored under the user's configuration folder.
+    static UserDefaults& standard();
+    // Tests and tools replace the standard instance (nullptr restores the default one).
+    static void setStandardForTesting(UserDefaults* defaults);
+
+    void registerDefaults(const QVariantMap& defaults);
+    [[nodiscard]] QVariantMap registeredDefaults() const;
+
+    // The stored value, else the registered one, else an invalid QVariant.
+    [[nodiscard]] QVariant value(const QString& key) const;
+    [[nodiscard]] bool hasStoredValue(const QString& key) const;
+    [[nodiscard]] bool boolForKey(const QString& key) const;
+    [[nodiscard]] qint64 integerForKey(const QString& key) const;
+    [[nodiscard]] double doubleForKey(const QString& key) const;
+    [[nodiscard]] QString stringForKey(const QString& key) const;
+
+    // Stores the value and calls the key's observers on this thread, after the value is stored.
+    void setValue(const QString& key, const QVariant& value);
+    void removeValue(const QString& key);
+    void sync();
+
+    // Called with the new value (stored or registered) whenever setValue()/removeValue() touches the key.
+    [[nodiscard]] ObserverToken observe(const QString& key, std::function<void(const QVariant&)> handler);
+
+private:
+    struct KeyObserver;
+    void notify(const QString& key);
+    mutable std::recursive_mutex m_mutex;
+    std::unique_ptr<QSettings> m_settings;
+    QVariantMap m_memory;   // used when there is no file
+    QVariantMap m_registered;
+    std::vector<std::shared_ptr<KeyObserver>> m_observers;
+    std::shared_ptr<bool> m_alive;
+};
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Date.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace testing_support {
+
+// The instant of UTC wall-clock fields.
+platform::Date utcDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+// Folder of real camera and phone files passed in by the build, or none when it is absent.
+// Tests that need it call GTEST_SKIP() with a message naming the folder when this answers none.
+std::optional<QString> realFixturesDir();
+QString realFixturesDirAsConfigured();
+
+// The project's source folder (for resources the tests read).
+QString sourceDir();
+
+} // namespace testing_support
+
+// Skips the current test with a clear message when the real fixtures are missing; else binds `var`.
+#define HV_REQUIRE_REAL_FIXTURES(var)                                                                   \
+    const auto var##_opt = testing_support::realFixturesDir();                                         \
+    if (!var##_opt) {                                                                                  \
+        GTEST_SKIP() << "real fixtures not found at " << testing_support::realFixturesDirAsConfigured().toStdString(); \
+    }                                                                                                  \
+    const QString var = *var##_opt
