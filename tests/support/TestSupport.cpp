@@ -5,6 +5,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
+#include <cmath>
+#include <cstdio>
+
 namespace testing_support {
 
 platform::Date utcDate(int year, int month, int day, int hour, int minute, int second) {
@@ -25,3 +28,14 @@ std::optional<QString> realFixturesDir() {
 QString sourceDir() { return QString::fromUtf8(HORAVANE_SOURCE_DIR); }
 
 } // namespace testing_support
+
+namespace platform {
+void PrintTo(const Date& d, std::ostream* os) {
+    const double s = d.secondsSince1970();
+    const auto c = civil::civilFromSeconds(static_cast<int64_t>(std::floor(s)));
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ (%.3f)", c.year, c.month, c.day, c.hour,
+                  c.minute, c.second, s);
+    *os << text;
+}
+} // namespace platform

@@ -28,3 +28,14 @@ QString sourceDir();
         GTEST_SKIP() << "real fixtures not found at " << testing_support::realFixturesDirAsConfigured().toStdString(); \
     }                                                                                                  \
     const QString var = *var##_opt
+
+#include <QtCore/QByteArray>
+
+#include <ostream>
+
+// Readable failure messages for the types the tests compare most.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << "bytes[" << b.toHex(' ').toStdString() << ']'; }
+namespace platform {
+void PrintTo(const Date& d, std::ostream* os);
+}
