@@ -30,6 +30,7 @@ using NotificationHandler = std::function<void(const Notification&)>;
 class NotificationCenter;
 
 // Ends an observation when destroyed or reset: an observer that goes away is never called back.
+// Once reset() returns no new call starts; only a call already running on another thread may still finish.
 class ObserverToken {
 public:
     ObserverToken() = default;
@@ -65,7 +66,9 @@ public:
     [[nodiscard]] ObserverToken observe(const QString& name, NotificationHandler handler,
                                         const void* object = nullptr);
 
-    void post(const QString& name, const QVariantMap& userInfo = {}) { post(name, nullptr, userInfo); }
+    void post(const QString& name, const QVariantMap& userInfo = {}) {
+        post(makeNotification(name, nullptr, userInfo));
+    }
     template <typename T>
     void post(const QString& name, T* object, const QVariantMap& userInfo = {}) {
         post(makeNotification(name, object, userInfo));
@@ -88,12 +91,12 @@ public:
 
 private:
     struct Observer;
-    struct Queue;
-    void deliver(const Notification& notification);
-    std::mutex m_mutex;
-    std::vector<std::shared_ptr<Observer>> m_observers;
-    std::shared_ptr<Queue> m_queue;
-    std::shared_ptr<bool> m_alive;
+    // Observers and coalesced notifications. Queued deliveries hold it weakly (the centre's weak "alive"
+    // flag): one that arrives after the centre is gone finds it expired and calls no one.
+    struct Shared;
+    static void deliver(Shared& shared, const Notification& notification);
+    static void deliverCoalesced(Shared& shared);
+    std::shared_ptr<Shared> m_shared;
 };
 
 } // namespace platform

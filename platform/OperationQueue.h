@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -32,6 +33,7 @@ private:
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_executing{false};
     std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_added{false};   // an operation goes into one queue, once
 };
 
 // Runs operations on background threads, at most maxConcurrentOperationCount at once, in the order added.
@@ -47,6 +49,7 @@ public:
     std::shared_ptr<Operation> addOperation(std::function<void()> work);
     void addOperation(std::shared_ptr<Operation> operation);
 
+    // A count below 1 means activeProcessorCount(), as in the constructor.
     void setMaxConcurrentOperationCount(int count);
     [[nodiscard]] int maxConcurrentOperationCount() const;
     // Operations added and not yet finished.
@@ -64,14 +67,19 @@ public:
 
 private:
     void startWaitingLocked();
+    [[nodiscard]] bool canStartLocked() const;
+    void joinExitedLocked();
     void workerLoop();
     QString m_name;
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_changed;   // an operation finished or a worker exited
+    std::condition_variable m_wake;      // work for idle workers, or the queue is stopping
     std::deque<std::shared_ptr<Operation>> m_waiting;
     std::vector<std::shared_ptr<Operation>> m_running;
+    std::vector<std::thread> m_workers;
+    std::vector<std::thread::id> m_exited;   // workers that have returned and wait to be joined
     int m_maxCount;
-    int m_threads = 0;
+    int m_threads = 0;   // live workers, busy or idle
     bool m_suspended = false;
     bool m_stopping = false;
 };

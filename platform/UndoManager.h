@@ -17,9 +17,11 @@ class NotificationCenter;
 // - An action registered while undoing goes to the redo stack; while redoing, to the undo stack;
 //   otherwise to the undo stack, and the redo stack is cleared.
 // - With groupsByEvent (the default) the first registration outside an explicit group opens a group
-//   that is closed when the main thread's event loop finishes its current pass.
+//   that is closed when the main thread's event loop finishes its current pass. Without it, a registration
+//   outside any group is a step of its own.
 // - Undo and redo run a group's actions in reverse order of registration.
 // - Notifications (posted on the centre given at construction, object = this manager): the k... names.
+// - Used on the main thread, like the edits it records.
 class UndoManager {
 public:
     static inline const QString kCheckpoint = QStringLiteral("undoManagerCheckpoint");

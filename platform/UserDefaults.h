@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+class QObject;
 class QSettings;
 
 namespace platform {
@@ -52,13 +54,17 @@ public:
 
 private:
     struct KeyObserver;
-    void notify(const QString& key);
-    mutable std::recursive_mutex m_mutex;
+    [[nodiscard]] QVariant valueLocked(const QString& key) const;
+    // Observers of `key` (pruning those whose token has gone); the caller holds m_mutex.
+    [[nodiscard]] std::vector<std::shared_ptr<KeyObserver>> observersLocked(const QString& key);
+    static void notify(const std::vector<std::shared_ptr<KeyObserver>>& observers, const QVariant& value);
+    // Handlers run without this lock held, so a handler may use these defaults freely.
+    mutable std::mutex m_mutex;
+    std::unique_ptr<QObject> m_writeFilter;   // writes the file on QSettings' deferred update, under m_mutex
     std::unique_ptr<QSettings> m_settings;
     QVariantMap m_memory;   // used when there is no file
     QVariantMap m_registered;
     std::vector<std::shared_ptr<KeyObserver>> m_observers;
-    std::shared_ptr<bool> m_alive;
 };
 
 } // namespace platform

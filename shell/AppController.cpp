@@ -2,21 +2,29 @@
 
 #include "shell/MainWindow.h"
 
+#include "media/TimestampCodecs.h"
+
 namespace {
 AppController* g_shared = nullptr;
 } // namespace
 
-AppController::AppController(QObject* parent) : QObject(parent) { g_shared = this; }
+AppController::AppController(QObject* parent) : QObject(parent) {
+    g_shared = this;
+    AppHub::install(this);
+}
 
 AppController::~AppController() {
     if (g_shared == this) {
         g_shared = nullptr;
+        AppHub::install(nullptr);
     }
 }
 
 AppController* AppController::shared() { return g_shared; }
 
 void AppController::applicationDidFinishLaunching() {
+    // The date codecs' tables are built before any background work can ask for them.
+    TimestampCodecs::preheatFormatterCaches();
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->show();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/AppHub.h"
+
 #include <QtCore/QObject>
 
 #include <memory>
@@ -7,8 +9,9 @@
 class MainWindow;
 
 // The application's hub: created at start-up, alive for the whole process; owns the feature
-// controllers and the main window and hands the central objects to every other part.
-class AppController : public QObject {
+// controllers and the main window and hands the central objects to every other part. It is the
+// installed AppHub while it lives.
+class AppController : public QObject, public AppHub {
     Q_OBJECT
 public:
     explicit AppController(QObject* parent = nullptr);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "media/AppHub.h"
+#include "media/MediaFolder.h"
+#include "platform/UserDefaults.h"
+
+#include <atomic>
+#include <vector>
+
+namespace media_testing {
+
+// A folder with fixed answers; a compound one lists the member folders it was given.
+class FakeFolder : public MediaFolder {
+public:
+    explicit FakeFolder(QString path, QString name = {}) : m_path(std::move(path)), m_name(std::move(name)) {}
+    FakeFolder(QString name, std::vector<MediaFolder*> members)
+        : m_name(std::move(name)), m_members(std::move(members)), m_compound(true) {}
+
+    QString sfFolderPath() const override { return m_path; }
+    QString sfFolder() const override { return m_name; }
+    bool isCompound() const override { return m_compound; }
+    std::vector<MediaFolder*> folders() override {
+        return m_compound ? m_members : std::vector<MediaFolder*>{this};
+    }
+    int32_t modifyImportBecauseOfCommand() const override { return modifier; }
+    int64_t folderSortGeneral() const override { return sortGeneral; }
+    bool isQuicktimeMVHDTimezoneCorrectionEnabled() const override { return mvhdCorrection; }
+    platform::TimeZone sourceTimeZoneForPic(const MySinglePic&) const override { return sourceZone; }
+    int64_t imageCounter() const override { return counter; }
+    void setImageCounter(int64_t value) override { counter = value; }
+
+    int32_t modifier = 0;
+    int64_t sortGeneral = 0;
+    bool mvhdCorrection = false;
+    platform::TimeZone sourceZone = platform::TimeZone::gmt();
+    int64_t counter = 0;
+
+private:
+    QString m_path;
+    QString m_name;
+    std::vector<MediaFolder*> m_members;
+    bool m_compound = false;
+};
+
+// A hub with settable answers and its own in-memory settings; installed for its lifetime.
+class FakeHub : public AppHub {
+public:
+    FakeHub() { AppHub::install(this); }
+    ~FakeHub() override { AppHub::install(nullptr); }
+
+    MediaFolder* selectedFolder() const override { return selected; }
+    QString activeSearchStringImages() const override { return search; }
+    void markForUnsavedStateRefresh() override { ++unsavedRefreshes; }
+    QVariantList specValues() const override { return cameraRecords; }
+    platform::UserDefaults& userDefaults() const override { return defaults; }
+
+    MediaFolder* selected = nullptr;
+    QString search;
+    QVariantList cameraRecords;
+    std::atomic<int> unsavedRefreshes{0};
+    mutable platform::UserDefaults defaults;
+};
+
+} // namespace media_testing
