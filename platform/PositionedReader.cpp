@@ -1,0 +1,167 @@
+#include "platform/PositionedReader.h"
+
+#include <QtCore/QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+struct PositionedReader::Source {
+    int fd = -1;
+    const char* memory = nullptr;
+    ~Source() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+namespace {
+
+std::optional<std::pair<int, uint64_t>> openRegular(const QString& path, int flags) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return std::pair{fd, static_cast<uint64_t>(st.st_size)};
+}
+
+} // namespace
+
+std::optional<PositionedReader> PositionedReader::open(const QString& path) {
+    const auto opened = openRegular(path, O_RDONLY);
+    if (!opened) {
+        return std::nullopt;
+    }
+    auto source = std::make_shared<Source>();
+    source->fd = opened->first;
+    return PositionedReader(std::move(source), opened->second);
+}
+
+PositionedReader PositionedReader::fromMemory(ByteView bytes) {
+    auto source = std::make_shared<Source>();
+    source->memory = bytes.data();
+    return PositionedReader(std::move(source), static_cast<uint64_t>(bytes.size()));
+}
+
+size_t PositionedReader::readAt(uint64_t offset, void* buffer, size_t length) const {
+    if (offset >= m_size || length == 0) {
+        return 0;
+    }
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(length, m_size - offset));
+    if (m_source->memory != nullptr) {
+        std::memcpy(buffer, m_source->memory + offset, wanted);
+        return wanted;
+    }
+    size_t done = 0;
+    while (done < wanted) {
+        const ssize_t n = ::pread(m_source->fd, static_cast<char*>(buffer) + done, wanted - done,
+                                  static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+std::optional<Bytes> PositionedReader::bytesAt(uint64_t offset, uint64_t length) const {
+    if (!fitsIn(offset, length, m_size) || length > static_cast<uint64_t>(INT32_MAX)) {
+        return std::nullopt;
+    }
+    Bytes out(static_cast<qsizetype>(length), Qt::Uninitialized);
+    if (readAt(offset, out.data(), static_cast<size_t>(length)) != length) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+bool PositionedReader::matchesAt(uint64_t offset, ByteView expected) const {
+    char buffer[64];
+    if (expected.size() > static_cast<qsizetype>(sizeof buffer)) {
+        const auto bytes = bytesAt(offset, static_cast<uint64_t>(expected.size()));
+        return bytes && ByteView(*bytes) == expected;
+    }
+    const auto n = static_cast<size_t>(expected.size());
+    return readAt(offset, buffer, n) == n && std::memcmp(buffer, expected.data(), n) == 0;
+}
+
+std::optional<uint8_t> PositionedReader::u8At(uint64_t offset) const {
+    uint8_t b = 0;
+    return readAt(offset, &b, 1) == 1 ? std::optional<uint8_t>(b) : std::nullopt;
+}
+
+namespace {
+template <typename T>
+std::optional<T> numberAt(const PositionedReader& r, uint64_t offset, ByteOrder order) {
+    uint8_t b[sizeof(T)];
+    if (r.readAt(offset, b, sizeof(T)) != sizeof(T)) {
+        return std::nullopt;
+    }
+    T value = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) {
+        const size_t index = order == ByteOrder::Big ? i : sizeof(T) - 1 - i;
+        value = static_cast<T>((value << 8) | b[index]);
+    }
+    return value;
+}
+} // namespace
+
+std::optional<uint16_t> PositionedReader::u16At(uint64_t offset, ByteOrder order) const {
+    return numberAt<uint16_t>(*this, offset, order);
+}
+std::optional<uint32_t> PositionedReader::u32At(uint64_t offset, ByteOrder order) const {
+    return numberAt<uint32_t>(*this, offset, order);
+}
+std::optional<uint64_t> PositionedReader::u64At(uint64_t offset, ByteOrder order) const {
+    return numberAt<uint64_t>(*this, offset, order);
+}
+
+int PositionedReader::descriptor() const { return m_source->fd; }
+
+std::optional<PositionedWriter> PositionedWriter::open(const QString& path) {
+    const auto opened = openRegular(path, O_RDWR);
+    if (!opened) {
+        return std::nullopt;
+    }
+    auto source = std::make_shared<PositionedReader::Source>();
+    source->fd = opened->first;
+    return PositionedWriter(PositionedReader(std::move(source), opened->second));
+}
+
+bool PositionedWriter::writeAt(uint64_t offset, ByteView bytes) const {
+    const auto length = static_cast<uint64_t>(bytes.size());
+    if (!fitsIn(offset, length, m_reader.size())) {
+        return false;
+    }
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pwrite(m_reader.descriptor(), bytes.data() + done, length - done,
+                                   static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool PositionedWriter::sync() const { return ::fsync(m_reader.descriptor()) == 0; }
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/Bytes.h"
+#include "platform/CheckedMath.h"
+
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+enum class ByteOrder : uint8_t { Little, Big };
+
+// Bounded reads at absolute offsets of a file (pread underneath) or of bytes in memory (tests, fuzzing).
+// It has no cursor, so one reader may be shared by threads. A read that does not lie wholly inside the
+// source answers none, never partial bytes; numbers are read in the order asked for.
+// Copies share the open file, which is closed when the last copy goes.
+class PositionedReader {
+public:
+    // None when the path cannot be opened for reading (or is not a regular file).
+    static std::optional<PositionedReader> open(const QString& path);
+    // Borrows the bytes: they must outlive the reader and its copies.
+    static PositionedReader fromMemory(ByteView bytes);
+
+    [[nodiscard]] uint64_t size() const { return m_size; }
+    [[nodiscard]] std::optional<Bytes> bytesAt(uint64_t offset, uint64_t length) const;
+    // Reads up to `length` bytes into `buffer`; answers how many were read (fewer at the end of the source).
+    size_t readAt(uint64_t offset, void* buffer, size_t length) const;
+    // True when all `length` bytes at `offset` equal `expected`.
+    [[nodiscard]] bool matchesAt(uint64_t offset, ByteView expected) const;
+
+    [[nodiscard]] std::optional<uint8_t> u8At(uint64_t offset) const;
+    [[nodiscard]] std::optional<uint16_t> u16At(uint64_t offset, ByteOrder order) const;
+    [[nodiscard]] std::optional<uint32_t> u32At(uint64_t offset, ByteOrder order) const;
+    [[nodiscard]] std::optional<uint64_t> u64At(uint64_t offset, ByteOrder order) const;
+
+    // The open descriptor of a file source (-1 for memory).
+    [[nodiscard]] int descriptor() const;
+
+private:
+    friend class PositionedWriter;
+    struct Source;
+    PositionedReader(std::shared_ptr<const Source> source, uint64_t size) : m_source(std::move(source)), m_size(size) {}
+    std::shared_ptr<const Source> m_source;
+    uint64_t m_size = 0;
+};
+
+// Writes bytes at absolute offsets of a file opened for reading and writing; never grows the file.
+class PositionedWriter {
+public:
+    static std::optional<PositionedWriter> open(const QString& path);
+    // Every byte written, or false: a short write, an error, or a range that does not lie in the file.
+    [[nodiscard]] bool writeAt(uint64_t offset, ByteView bytes) const;
+    [[nodiscard]] const PositionedReader& reader() const { return m_reader; }
+    // Flushes to the device; false on failure.
+    [[nodiscard]] bool sync() const;
+
+private:
+    explicit PositionedWriter(PositionedReader reader) : m_reader(std::move(reader)) {}
+    PositionedReader m_reader;
+};
+
+} // namespace platform

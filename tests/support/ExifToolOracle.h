@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
+
+#include <optional>
+#include <vector>
+
+// The real exiftool program as an independent oracle for the readers' tests. Tests call
+// GTEST_SKIP() when exiftoolAvailable() is false.
+namespace testing_support {
+
+bool exiftoolAvailable();
+
+// One tag as `exiftool -v3` prints it: the directories it sits in (outermost first, e.g.
+// {"IFD0", "ExifIFD"}), its name and printed value, its id ("0x9003" or "'mvhd'"), and the hex dump of
+// its value: the address of the dump's first line (for most containers the absolute file offset; check
+// per container) and the bytes shown (a long value may be cut by exiftool).
+struct OracleTag {
+    QStringList directories;
+    QString name;
+    QString printedValue;
+    QString tagId;
+    qint64 byteCount = -1;
+    QString format;                     // "string[20]", "rational64u[3]", ...
+    std::optional<qint64> address;
+    QByteArray dumped;
+    [[nodiscard]] QString directory() const { return directories.isEmpty() ? QString() : directories.last(); }
+};
+
+// Every tag of `exiftool -v3 -a FILE`; none when exiftool cannot run.
+std::optional<std::vector<OracleTag>> exiftoolVerboseTags(const QString& path);
+
+// `exiftool -j -a -G1 -n <extraArgs> FILE` as a map of "Group:Tag" to value; none when exiftool cannot run.
+std::optional<QVariantMap> exiftoolJson(const QString& path, const QStringList& extraArgs = {});
+
+// Copies a file of the real fixtures (relative path, e.g. "jpeg/Canon.jpg") into `dir`, writable, and
+// answers the copy's path; empty when the fixture is missing.
+QString copyRealFixture(const QString& relativePath, const QString& dir);
+
+// Relative paths ("jpeg/Canon.jpg") of the real fixtures in one folder, sorted.
+QStringList realFixtureFiles(const QString& folder);
+
+} // namespace testing_support
