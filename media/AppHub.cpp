@@ -31,3 +31,47 @@ void AppHub::markForUnsavedStateRefresh() {}
 QVariantList AppHub::specValues() const { return {}; }
 
 platform::UserDefaults& AppHub::userDefaults() const { return platform::UserDefaults::standard(); }
+
+bool AppHub::isRestoreInProgress() const { return false; }
+
+bool AppHub::isReImporting() const { return false; }
+
+bool AppHub::sortLPsByMov() const { return userDefaults().boolForKey(QStringLiteral("sortLPsByMov")); }
+
+int64_t AppHub::folderColorsCount() const {
+    // The registered "folderColors_7" palette holds eight colours.
+    constexpr int64_t kRegisteredPaletteSize = 8;
+    return userDefaults().boolForKey(QStringLiteral("useMonoFolderColors")) ? 1 : kRegisteredPaletteSize;
+}
+
+platform::UndoManager* AppHub::uManager() const { return nullptr; }
+
+MediaFolder* AppHub::locationActiveFolder() const { return nullptr; }
+
+void AppHub::requestTrackLocationRefresh(MySinglePic&) {}
+
+void AppHub::validateDSTAmbiguityAtExportForBundle(MySinglePic&) {}
+
+void AppHub::markForPicsDateTimeRefresh(const std::vector<MySinglePic*>&) {}
+
+void AppHub::setUndoRedoLastAffectedObject(MediaFolder*) {}
+
+void AppHub::setUndoRedoSelection(MySinglePic*) {}
+
+void AppHub::setUndoRedoFirstRespState(int64_t) {}
+
+void AppHub::removePicFromGrids(MySinglePic&) {}
+
+void AppHub::removePicFromSubTLs(MySinglePic&) {}
+
+void AppHub::removePicFromRandomSource(MySinglePic&) {}
+
+void AppHub::multiSelectionRemove(MySinglePic&) {}
+
+void AppHub::clearMarkersFromImage(MySinglePic&) {}
+
+void AppHub::removePicFromStaticAlerts(MySinglePic&) {}
+
+void AppHub::removedTrackFromUsage(const QString&) {}
+
+void AppHub::removeFixedValuesFor(const std::vector<MySinglePic*>&, bool) {}

@@ -1,16 +1,24 @@
 #pragma once
 
+#include "platform/Date.h"
 #include "platform/TimeZone.h"
 
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <vector>
 
 class MySinglePic;
 
 // What a media item needs of the folder that holds it. A single folder and a compound folder (several
 // selected folders acting as one) both answer it; the item never owns its folder.
+//
+// Items ask from the import, save and render threads as well as from the main thread: every answer must
+// be callable from any thread. The members after the first block have neutral defaults (a folder without
+// shift, zone maps or counters) so that test doubles override only what they use; the folder records
+// override them all.
 class MediaFolder {
 public:
     virtual ~MediaFolder() = default;
@@ -30,9 +38,90 @@ public:
     [[nodiscard]] virtual int64_t folderSortGeneral() const = 0;
     // Movie header times are local wall-clock times of the folder's source zone.
     [[nodiscard]] virtual bool isQuicktimeMVHDTimezoneCorrectionEnabled() const = 0;
+    // The zone in which the item's local stamps were taken.
     [[nodiscard]] virtual platform::TimeZone sourceTimeZoneForPic(const MySinglePic& pic) const = 0;
 
     // The running counter with which the items number themselves while the shown source is rebuilt.
     [[nodiscard]] virtual int64_t imageCounter() const = 0;
     virtual void setImageCounter(int64_t counter) = 0;
+
+    // --- Edit mode, shift and import options.
+
+    // 1: the folder-wide shift applies to every item; 2: each item carries its own shift.
+    [[nodiscard]] virtual int32_t sfEditMode() const { return 1; }
+    // The folder-wide shift in seconds, negative when backwards; 0 for none.
+    [[nodiscard]] virtual double sfDateModificationsTimeInterval() const { return 0.0; }
+    // The folder was imported with its files' metadata ignored.
+    [[nodiscard]] virtual bool isEXIFIgnored() const { return false; }
+    // 1 to 4: the edit mode, plus 2 when the metadata is ignored.
+    [[nodiscard]] virtual int64_t folderSortMode() const { return sfEditMode() + (isEXIFIgnored() ? 2 : 0); }
+    // Movies are dated by their QuickTime metadata creation date.
+    [[nodiscard]] virtual bool isQuicktimeMDTADateEnabled() const { return false; }
+    // How RAW+JPEG pairs share a date: 0 not at all; 1 beyond 300 s apart; 2 beyond 1 s apart.
+    [[nodiscard]] virtual int64_t harmonizingRawJpgsType() { return 0; }
+    // Live Photos sort by their movie.
+    [[nodiscard]] virtual bool sortFolderLPsByMov() { return false; }
+    // The folder cannot be reached.
+    [[nodiscard]] virtual bool isDisconnected() const { return false; }
+    // The instant of the application's own last write into the folder; none before the first.
+    [[nodiscard]] virtual platform::OptionalDate lastLocalChange() const { return std::nullopt; }
+    [[nodiscard]] virtual int64_t compoundFoldersCount() const { return 0; }
+    // The colour's place in the folder palette; the largest integer when the palette has no such colour.
+    [[nodiscard]] virtual int64_t cacheableColorIndex() const { return std::numeric_limits<int64_t>::max(); }
+
+    // --- Time zones.
+
+    // The zone in which the item's dates are shown and its new local stamps written.
+    [[nodiscard]] virtual platform::TimeZone targetTimeZoneForPic(const MySinglePic& pic) const {
+        return platform::TimeZone::system();
+    }
+    // The same, with the item's source zone when the caller already has it.
+    [[nodiscard]] virtual platform::TimeZone targetTimeZoneForPic(
+        const MySinglePic& pic, const std::optional<platform::TimeZone>& knownSourceZone) const {
+        return platform::TimeZone::system();
+    }
+    // The folder's source zone for items without a zone of their own; none when it follows the system zone.
+    [[nodiscard]] virtual std::optional<platform::TimeZone> changedSourceTimeZoneForAllPics() const {
+        return std::nullopt;
+    }
+    // The item's source or target zone differs from the system zone.
+    [[nodiscard]] virtual bool hasAnyTimeZoneChangeForPic(const MySinglePic& pic) const { return false; }
+    // Sets the item's isUnsavedDueToTZC from the folder's zone maps (asked for items that are not dependents).
+    virtual void validateTZCUnsavedForPic(MySinglePic& pic) const {}
+    // After the item was saved with these zones: its zone entries follow the file. True when the zones differ.
+    virtual bool updateSourceTimeZoneFromTargetTimeZoneForPic(const MySinglePic& pic,
+                                                              const platform::TimeZone& sourceZone,
+                                                              const platform::TimeZone& targetZone) {
+        return false;
+    }
+
+    // --- Counters.
+
+    // The item's own shift turned from 0 to another value, or back.
+    virtual void addSinglePicModeImage(MySinglePic& pic) {}
+    virtual void removeSinglePicModeImage(MySinglePic& pic) {}
+    virtual void addRenameError() {}
+
+    // --- Names.
+
+    // The target name of a group partner: the given name with the extension of the partner's file name; with
+    // a counter, the last 6 characters of the given name (its counter add-on) follow. The same rule in every
+    // folder, so it is answered here for items as well as folders.
+    [[nodiscard]] static QString adaptedTargetName(const QString& targetName, const QString& partnerName,
+                                                   bool hasCounter) {
+        const auto extensionOf = [](const QString& name) -> QString {
+            const qsizetype slash = name.lastIndexOf(u'/');
+            const qsizetype dot = name.lastIndexOf(u'.');
+            return dot <= slash + 1 ? QString() : name.mid(dot + 1);   // ".xmp" alone has no extension
+        };
+        const QString extension = extensionOf(targetName);
+        QString adapted = extension.isEmpty() ? targetName : targetName.left(targetName.size() - extension.size() - 1);
+        if (const QString partnerExtension = extensionOf(partnerName); !partnerExtension.isEmpty()) {
+            adapted += u'.' + partnerExtension;
+        }
+        if (hasCounter) {
+            adapted += targetName.right(6);
+        }
+        return adapted;
+    }
 };

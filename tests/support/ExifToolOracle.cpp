@@ -57,11 +57,18 @@ std::optional<std::vector<OracleTag>> exiftoolVerboseTags(const QString& path) {
     }
     static const QRegularExpression directoryLine(QStringLiteral(R"(^\+ \[(\S+) directory)"));
     static const QRegularExpression tagHeader(QStringLiteral(R"(^- Tag (\S+) \((\d+) bytes(?:, ([^)]*))?\):)"));
+    // QuickTime ItemList and Keys values: "- Tag '1.5', Type='data', Flags=0x1 (UTF-8), Lang=0x0000 (24 bytes):".
+    static const QRegularExpression itemTagHeader(
+        QStringLiteral(R"(^- Tag ('[^']*'), Type='[^']*', Flags=\S+ \(([^)]*)\).* \((\d+) bytes(?:, [^)]*)?\):)"));
     static const QRegularExpression hexLine(QStringLiteral(R"(^\s*([0-9a-f]+): ((?:[0-9a-f]{2} ?)+))"));
     static const QRegularExpression nameLine(QStringLiteral(R"(^(?:\d+\)\s+)?([A-Za-z0-9_-]+) = ?(.*)$)"));
+    static const QRegularExpression documentStart(QStringLiteral(R"(^--- (DOC[0-9-]+):)"));
+    static const QRegularExpression documentEnd(QStringLiteral(R"(^-{20,}$)"));
 
     std::vector<OracleTag> tags;
     QStringList directories;       // by depth
+    // Embedded documents interrupt the walk of their parent, which resumes after the document's end line.
+    std::vector<std::pair<QString, QStringList>> documents;
     std::optional<OracleTag> pending;
     bool inDump = false;
     auto finish = [&] {
@@ -75,6 +82,18 @@ std::optional<std::vector<OracleTag>> exiftoolVerboseTags(const QString& path) {
         int start = 0;
         const int depth = depthOf(rawLine, &start);
         const QString text = rawLine.mid(start);
+        if (auto m = documentStart.match(rawLine); m.hasMatch()) {
+            finish();
+            documents.emplace_back(m.captured(1), directories);
+            directories.clear();
+            continue;
+        }
+        if (!documents.empty() && documentEnd.match(rawLine).hasMatch()) {
+            finish();
+            directories = documents.back().second;
+            documents.pop_back();
+            continue;
+        }
         if (auto m = directoryLine.match(text); m.hasMatch()) {
             finish();
             directories = directories.mid(0, depth);
@@ -101,6 +120,12 @@ std::optional<std::vector<OracleTag>> exiftoolVerboseTags(const QString& path) {
                 pending->format = m.captured(3);
                 continue;
             }
+            if (auto m = itemTagHeader.match(text); m.hasMatch()) {
+                pending->tagId = m.captured(1);
+                pending->byteCount = m.captured(3).toLongLong();
+                pending->format = m.captured(2);
+                continue;
+            }
         }
         if (auto m = nameLine.match(text); m.hasMatch() && depth >= 1) {
             finish();
@@ -108,6 +133,7 @@ std::optional<std::vector<OracleTag>> exiftoolVerboseTags(const QString& path) {
             tag.directories = directories.mid(0, depth);
             tag.name = m.captured(1);
             tag.printedValue = m.captured(2);
+            tag.document = documents.empty() ? QString() : documents.back().first;
             pending = tag;
             continue;
         }
@@ -117,6 +143,14 @@ std::optional<std::vector<OracleTag>> exiftoolVerboseTags(const QString& path) {
     }
     finish();
     return tags;
+}
+
+std::optional<QString> exiftoolVerboseText(const QString& path) {
+    const auto output = runExiftool({QStringLiteral("-v3"), QStringLiteral("-a"), path});
+    if (!output) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(*output);
 }
 
 std::optional<QVariantMap> exiftoolJson(const QString& path, const QStringList& extraArgs) {
@@ -132,6 +166,23 @@ std::optional<QVariantMap> exiftoolJson(const QString& path, const QStringList& 
         return QVariantMap();
     }
     return array.first().toObject().toVariantMap();
+}
+
+std::optional<std::map<QString, QVariantMap>> exiftoolJsonForFiles(const QStringList& paths,
+                                                                   const QStringList& extraArgs) {
+    QStringList args{QStringLiteral("-j"), QStringLiteral("-a"), QStringLiteral("-G1"), QStringLiteral("-n")};
+    args += extraArgs;
+    args += paths;
+    const auto output = runExiftool(args);
+    if (!output) {
+        return std::nullopt;
+    }
+    std::map<QString, QVariantMap> byPath;
+    for (const QJsonValue& file : QJsonDocument::fromJson(*output).array()) {
+        const QVariantMap tags = file.toObject().toVariantMap();
+        byPath[tags.value(QStringLiteral("SourceFile")).toString()] = tags;
+    }
+    return byPath;
 }
 
 QString copyRealFixture(const QString& relativePath, const QString& dir) {

@@ -5,6 +5,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -27,14 +28,24 @@ struct OracleTag {
     QString format;                     // "string[20]", "rational64u[3]", ...
     std::optional<qint64> address;
     QByteArray dumped;
+    // The embedded document the tag belongs to ("DOC1" for a RAW file's JpgFromRaw, whose addresses exiftool
+    // gives relative to that document); empty for the file itself.
+    QString document;
     [[nodiscard]] QString directory() const { return directories.isEmpty() ? QString() : directories.last(); }
 };
 
 // Every tag of `exiftool -v3 -a FILE`; none when exiftool cannot run.
 std::optional<std::vector<OracleTag>> exiftoolVerboseTags(const QString& path);
 
+// The text of `exiftool -v3 -a FILE` itself, for what the parsed tags do not keep (such as the dump address of
+// a box that exiftool names only as "Name (SubDirectory) -->"); none when exiftool cannot run.
+std::optional<QString> exiftoolVerboseText(const QString& path);
+
 // `exiftool -j -a -G1 -n <extraArgs> FILE` as a map of "Group:Tag" to value; none when exiftool cannot run.
 std::optional<QVariantMap> exiftoolJson(const QString& path, const QStringList& extraArgs = {});
+// The same for many files in one exiftool run, by the path as given; none when exiftool cannot run.
+std::optional<std::map<QString, QVariantMap>> exiftoolJsonForFiles(const QStringList& paths,
+                                                                   const QStringList& extraArgs);
 
 // Copies a file of the real fixtures (relative path, e.g. "jpeg/Canon.jpg") into `dir`, writable, and
 // answers the copy's path; empty when the fixture is missing.

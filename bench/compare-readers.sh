@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Times horaVane's readers side by side with exiv2 and exiftool over the same files: the real fixtures'
+# media folders (not the GPX tracks) copied COPIES times (default 40) into a temporary folder. Each
+# program runs once as one process over all files, after the files have been read once to warm the
+# page cache. Prints files/s per program and how many times faster horavane-inspect is (goal: 10x exiv2,
+# 50x exiftool); then runs the reader benchmark over the same folder when it is built.
+#
+# Environment: BUILD_DIR (default <repo>/build), FIXTURES (default <repo>/../shared/fixtures/real), COPIES.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$repo/build}
+fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
+copies=${COPIES:-40}
+inspect=$build/tools/horavane-inspect
+bench=$build/bench/MySingleFolderDataReaderBench
+
+for program in "$inspect" exiv2 exiftool; do
+    if ! command -v "$program" >/dev/null 2>&1; then
+        echo "compare-readers: $program not found (build horavane-inspect, install exiv2 and exiftool)" >&2
+        exit 2
+    fi
+done
+if [[ ! -d $fixtures ]]; then
+    echo "compare-readers: no fixtures at $fixtures" >&2
+    exit 2
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/horavane-compare.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+for ((i = 0; i < copies; i++)); do
+    target=$work/copy-$(printf '%02d' "$i")
+    mkdir -p "$target"
+    for folder in "$fixtures"/*/; do
+        name=$(basename "$folder")
+        [[ $name == gpx ]] && continue
+        cp -r "$folder" "$target/$name"
+    done
+done
+chmod -R u+w "$work"
+
+cd "$work"
+mapfile -t files < <(find . -type f | sort)
+count=${#files[@]}
+bytes=$(cat "${files[@]}" | wc -c)    # also warms the page cache
+echo "files: $count ($bytes bytes) in $work"
+
+# Seconds (with nanoseconds) that one command takes; its output and exit status do not matter here:
+# exiv2 and exiftool fail on files they do not support and still go on with the rest.
+seconds_of() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
+
+# One short run of each first, so that program start-up is warm too.
+seconds_of "$inspect" "${files[0]}" >/dev/null
+seconds_of exiv2 -pt "${files[0]}" >/dev/null
+seconds_of exiftool -fast2 -time:all -gps:all "${files[0]}" >/dev/null
+
+ours=$(seconds_of "$inspect" "${files[@]}")
+exiv2_time=$(seconds_of exiv2 -pt "${files[@]}")
+exiftool_time=$(seconds_of exiftool -fast2 -time:all -gps:all "${files[@]}")
+
+awk -v n="$count" -v ours="$ours" -v ev="$exiv2_time" -v et="$exiftool_time" 'BEGIN {
+    printf "%-36s %9s %12s\n", "program", "seconds", "files/s"
+    printf "%-36s %9.3f %12.0f\n", "horavane-inspect", ours, n / ours
+    printf "%-36s %9.3f %12.0f\n", "exiv2 -pt", ev, n / ev
+    printf "%-36s %9.3f %12.0f\n", "exiftool -fast2 -time:all -gps:all", et, n / et
+    printf "horavane-inspect vs exiv2:    %6.1fx (goal 10x)\n", ev / ours
+    printf "horavane-inspect vs exiftool: %6.1fx (goal 50x)\n", et / ours
+}'
+
+if [[ -x $bench ]]; then
+    echo
+    HORAVANE_BENCH_DIR=$work "$bench" --benchmark_filter=ReadFolderLikeInspect
+fi

@@ -1,0 +1,133 @@
+#include "tools/MediaInspector.h"
+
+#include "tests/media/RiffBuilder.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = platform::Bytes;
+
+TEST(MediaInspector, FormatComesFromTheExtension) {
+    const std::vector<std::pair<const char*, int64_t>> cases{
+        {"a/IMG_1.JPG", 1}, {"b.jpeg", 1},  {"c.HEIC", 2},  {"d.hif", 2},  {"e.CR3", 3}, {"f.nef", 3},
+        {"g.dng", 3},       {"h.tif", 4},   {"i.webp", 5},  {"j.pct", 6},  {"k.gif", 7}, {"l.png", 8},
+        {"m.avif", 9},      {"n.MOV", 20},  {"o.mp4", 21},  {"p.m4v", 21}, {"q.AVI", 50}, {"r.3gp", 50},
+        {"s.xmp", 0},       {"t.gpx", 0},   {"no-extension", 0}, {"u.jpg.txt", 0},
+    };
+    for (const auto& [path, format] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(MediaInspector::fileFormatTypeForPath(QString::fromLatin1(path)), format);
+    }
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const Bytes& bytes) {
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        return {};
+    }
+    return file.fileName();
+}
+
+TEST(MediaInspector, ReportsTheReadersOfTheFormatOrWhyTheFileCannotBeRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    RiffBuilder webp("WEBP");
+    webp.chunk("VP8X", Bytes(10, '\0'));
+    const uint64_t exifAt = webp.nextOffset();
+    webp.chunk("EXIF", Bytes("II*\0\x08\0\0\0\0\0", 10));
+    const QString webpPath = writeFile(dir, QStringLiteral("still.webp"), webp.build());
+    RiffBuilder avi("AVI ");
+    avi.list("hdrl", RiffBuilder::chunkBytes("IDIT", Bytes("Mon Mar 10 15:04:43 2003\n\0", 26)));
+    avi.chunk("idx1", Bytes(16, '\0'));
+    const QString aviPath = writeFile(dir, QStringLiteral("movie.avi"), avi.build());
+    const QString otherPath = writeFile(dir, QStringLiteral("notes.txt"), "RIFF");
+    ASSERT_FALSE(webpPath.isEmpty() || aviPath.isEmpty() || otherPath.isEmpty());
+
+    const QVariantMap stillReport = MediaInspector::inspect(webpPath);
+    EXPECT_EQ(stillReport.value(QStringLiteral("format")).toLongLong(), 5);
+    EXPECT_EQ(stillReport.value(QStringLiteral("riff")).toMap().value(QStringLiteral("exifOffset")).toULongLong(),
+              exifAt);
+    EXPECT_FALSE(stillReport.contains(QStringLiteral("movie")));
+
+    const QVariantMap movieReport = MediaInspector::inspect(aviPath);
+    EXPECT_EQ(movieReport.value(QStringLiteral("format")).toLongLong(), 50);
+    EXPECT_EQ(movieReport.value(QStringLiteral("riff")).toMap().value(QStringLiteral("creaDateDataOffset")).toULongLong(),
+              32u);
+    EXPECT_FALSE(movieReport.contains(QStringLiteral("still")));
+
+    const QVariantMap otherReport = MediaInspector::inspect(otherPath);
+    EXPECT_EQ(otherReport.keys(), (QStringList{QStringLiteral("format"), QStringLiteral("path")}));
+
+    for (const QString& bad : {dir.filePath(QStringLiteral("missing.jpg")), dir.path()}) {
+        SCOPED_TRACE(bad.toStdString());
+        const QVariantMap report = MediaInspector::inspect(bad);
+        EXPECT_TRUE(MediaInspector::isError(report));
+        EXPECT_EQ(report.keys(), (QStringList{QStringLiteral("error"), QStringLiteral("path")}));
+    }
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QList<QJsonObject> lines;
+    bool allLinesAreJson = true;
+};
+
+ToolRun runTool(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(HORAVANE_INSPECT_PROGRAM), arguments);
+    ToolRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    const QByteArray output = process.readAllStandardOutput();
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.isEmpty()) {
+            continue;
+        }
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        run.allLinesAreJson = run.allLinesAreJson && error.error == QJsonParseError::NoError && document.isObject();
+        run.lines.append(document.object());
+    }
+    return run;
+}
+
+// A file that cannot be opened is reported on its own line and the tool goes on with the next.
+TEST(HoravaneInspect, ReportsEachFileOnAJsonLineAndFailsForMissingFiles) {
+    const QString missing = QDir::temp().filePath(QStringLiteral("horavane-inspect-missing.jpg"));
+    const ToolRun usage = runTool({});
+    EXPECT_EQ(usage.exitCode, 2);
+
+    const auto root = testing_support::realFixturesDir();
+    const QString real = root ? QDir(*root).filePath(QStringLiteral("webp/mei_Nikon_Coolpix_P7000.webp")) : QString();
+    const ToolRun both = runTool(real.isEmpty() ? QStringList{missing} : QStringList{missing, real});
+    EXPECT_EQ(both.exitCode, 1);
+    EXPECT_TRUE(both.allLinesAreJson);
+    ASSERT_EQ(both.lines.size(), real.isEmpty() ? 1 : 2);
+    EXPECT_EQ(both.lines[0].value(QStringLiteral("path")).toString(), missing);
+    EXPECT_TRUE(both.lines[0].contains(QStringLiteral("error")));
+    if (real.isEmpty()) {
+        GTEST_SKIP() << "real fixtures not found at " << testing_support::realFixturesDirAsConfigured().toStdString();
+    }
+    EXPECT_FALSE(both.lines[1].contains(QStringLiteral("error")));
+
+    const ToolRun one = runTool({real});
+    EXPECT_EQ(one.exitCode, 0);
+    EXPECT_TRUE(one.allLinesAreJson);
+    ASSERT_EQ(one.lines.size(), 1);
+    const QJsonObject riff = one.lines[0].value(QStringLiteral("riff")).toObject();
+    EXPECT_EQ(riff.value(QStringLiteral("exifOffset")).toInteger(), 410634);
+    EXPECT_EQ(riff.value(QStringLiteral("xmpOffset")).toInteger(), 470608);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "tools/MediaInspector.h"
+
+#include "media/MySingleFolderDataReader.h"
+
+#include <QtCore/QFileInfo>
+
+#include <optional>
+#include <string_view>
+
+namespace {
+
+using Reader = MySingleFolderDataReader;
+
+// How a file is read, by the lower-case extension of its name.
+struct ExtensionRule {
+    std::string_view extension;
+    int64_t format;        // file format code
+    bool quickTimeBoxes;   // read the movie header boxes (QuickTime and ISO base media movies)
+};
+
+constexpr ExtensionRule kExtensionRules[] = {
+    // extension  format  movie boxes
+    {"jpg", 1, false},   {"jpeg", 1, false},  {"jpe", 1, false},
+    {"heic", 2, false},  {"heif", 2, false},  {"hif", 2, false},
+    {"3fr", 3, false},   {"arw", 3, false},   {"cr2", 3, false},  {"cr3", 3, false},  {"crw", 3, false},
+    {"dcr", 3, false},   {"dng", 3, false},   {"erf", 3, false},  {"iiq", 3, false},  {"kdc", 3, false},
+    {"mos", 3, false},   {"mrw", 3, false},   {"nef", 3, false},  {"nrw", 3, false},  {"orf", 3, false},
+    {"pef", 3, false},   {"raf", 3, false},   {"raw", 3, false},  {"rw2", 3, false},  {"rwl", 3, false},
+    {"sr2", 3, false},   {"srf", 3, false},   {"srw", 3, false},  {"x3f", 3, false},
+    {"tif", 4, false},   {"tiff", 4, false},
+    {"webp", 5, false},
+    {"pict", 6, false},  {"pct", 6, false},   {"pic", 6, false},
+    {"gif", 7, false},
+    {"png", 8, false},
+    {"avif", 9, false},
+    {"mov", 20, true},   {"qt", 20, true},
+    {"mp4", 21, true},   {"m4v", 21, true},
+    {"3gp", 50, true},   {"3g2", 50, true},
+    {"avi", 50, false},  {"m2ts", 50, false}, {"mts", 50, false}, {"mkv", 50, false}, {"mpg", 50, false},
+    {"mpeg", 50, false}, {"wmv", 50, false},
+};
+
+constexpr int64_t kWebP = 5;
+constexpr int64_t kRaw = 3;
+constexpr int64_t kQuickTime = 20;
+constexpr int64_t kOtherMovie = 50;
+// The XMP reader's code for "the caller already knows the packet's position" (CR3).
+constexpr int64_t kXmpKnownStart = 10;
+
+std::optional<ExtensionRule> ruleForPath(const QString& path) {
+    const QByteArray extension = QFileInfo(path).suffix().toLower().toUtf8();
+    for (const ExtensionRule& rule : kExtensionRules) {
+        if (std::string_view(extension.constData(), static_cast<size_t>(extension.size())) == rule.extension) {
+            return rule;
+        }
+    }
+    return std::nullopt;
+}
+
+// The still formats the import reads with the TIFF/EXIF reader (never PICT or GIF).
+bool isReadStill(int64_t format) { return (format >= 1 && format <= 5) || format == 8 || format == 9; }
+
+uint32_t startOffsetFrom(const QVariant& value) {
+    const quint64 offset = value.toULongLong();
+    return offset > 0xFFFFFFFFull ? Reader::kNotFound : static_cast<uint32_t>(offset);
+}
+
+// The packet start the import gives the XMP date reader for a still: the CR3 packet, the WebP chunk,
+// a JPEG's APP1 packet, the TIFF header, or the container's own search (PNG, HEIC, AVIF, and a JPEG
+// without either).
+std::pair<int64_t, uint32_t> xmpReadOf(int64_t format, const QVariantMap& still, const QVariantMap& riff) {
+    if (still.contains(QStringLiteral("cr3XmpOffset"))) {
+        return {kXmpKnownStart, startOffsetFrom(still.value(QStringLiteral("cr3XmpOffset")))};
+    }
+    if (format == kWebP) {
+        return {format, riff.contains(QStringLiteral("xmpOffset"))
+                            ? startOffsetFrom(riff.value(QStringLiteral("xmpOffset"))) : Reader::kNotFound};
+    }
+    if (format == 1 && still.contains(QStringLiteral("jpgXMPOffset"))) {
+        return {format, startOffsetFrom(still.value(QStringLiteral("jpgXMPOffset")))};
+    }
+    if (format == 3 || format == 4) {
+        return {format, still.contains(QStringLiteral("tiffHeaderStartOffset"))
+                            ? startOffsetFrom(still.value(QStringLiteral("tiffHeaderStartOffset")))
+                            : Reader::kNotFound};
+    }
+    return {format, 0};
+}
+
+void insertWhenAnswered(QVariantMap& report, const QString& key, const std::optional<QVariantMap>& answer) {
+    if (answer) {
+        report.insert(key, *answer);
+    }
+}
+
+} // namespace
+
+int64_t MediaInspector::fileFormatTypeForPath(const QString& path) {
+    const auto rule = ruleForPath(path);
+    return rule ? rule->format : 0;
+}
+
+bool MediaInspector::isSidecarPath(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("xmp"), Qt::CaseInsensitive) == 0;
+}
+
+QVariantMap MediaInspector::inspect(const QString& path) {
+    QVariantMap report;
+    report.insert(QStringLiteral("path"), path);
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        report.insert(QStringLiteral("error"), QStringLiteral("no such file"));
+        return report;
+    }
+    if (!info.isFile()) {
+        report.insert(QStringLiteral("error"), QStringLiteral("not a regular file"));
+        return report;
+    }
+    if (!platform::PositionedReader::open(path)) {
+        report.insert(QStringLiteral("error"), QStringLiteral("cannot be opened for reading"));
+        return report;
+    }
+    const auto rule = ruleForPath(path);
+    const int64_t format = rule ? rule->format : 0;
+    report.insert(QStringLiteral("format"), QVariant::fromValue<qint64>(format));
+
+    if (isSidecarPath(path)) {
+        insertWhenAnswered(report, QStringLiteral("xmp"), Reader::savereadXMPDatesAtPath(path, 0, 0));
+        insertWhenAnswered(report, QStringLiteral("xmpLocation"), Reader::metadataFromXMPSidecarAtPath(path));
+        return report;
+    }
+
+    QVariantMap riff;
+    if (format == kWebP) {
+        riff = Reader::riffHeaderDataForWebPFileAtPath(path).value_or(QVariantMap());
+    } else if (format == kOtherMovie && !rule->quickTimeBoxes) {
+        riff = Reader::riffHeaderDataForMovieFileAtPath(path).value_or(QVariantMap());
+    }
+    if (!riff.isEmpty()) {
+        report.insert(QStringLiteral("riff"), riff);
+    }
+    if (rule && rule->quickTimeBoxes) {
+        insertWhenAnswered(report, QStringLiteral("movie"),
+                           Reader::quicktimeHeaderDataForMovieFileAtPath(path, format == kQuickTime));
+    }
+    if (!isReadStill(format)) {
+        return report;
+    }
+
+    const uint32_t stillStart = format == kWebP ? startOffsetFrom(riff.value(QStringLiteral("exifOffset"))) : 0;
+    const auto stillAnswer = Reader::savereadDatesAtPath(path, format, stillStart);
+    insertWhenAnswered(report, QStringLiteral("still"), stillAnswer);
+    const QVariantMap still = stillAnswer.value_or(QVariantMap());
+    if (format == kRaw) {
+        std::optional<Reader::TiffHeaderInfo> header;
+        if (still.contains(QStringLiteral("tiffHeaderStartOffset"))) {
+            header = Reader::TiffHeaderInfo{startOffsetFrom(still.value(QStringLiteral("tiffHeaderStartOffset"))),
+                                            still.value(QStringLiteral("isHeaderIntel")).toBool()};
+        }
+        insertWhenAnswered(report, QStringLiteral("rawPreview"), Reader::savereadInternalJPGs(path, header));
+    }
+    const auto [xmpFormat, xmpStart] = xmpReadOf(format, still, riff);
+    if (xmpStart != Reader::kNotFound) {
+        insertWhenAnswered(report, QStringLiteral("xmp"), Reader::savereadXMPDatesAtPath(path, xmpFormat, xmpStart));
+    }
+    return report;
+}
