@@ -1,0 +1,1524 @@
+#include "folders/MySingleFolder.h"
+
+#include "folders/FreedesktopTrash.h"
+#include "media/AppHub.h"
+#include "media/MySinglePic.h"
+#include "media/TimestampCodecs.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <unistd.h>
+
+namespace {
+
+using platform::Date;
+using platform::OptionalDate;
+using platform::TimeZone;
+
+const QString kManualSelectionChanged = QStringLiteral("manualSelectionChanged");
+const QString kChangedImageCountOfLocationActiveFolder = QStringLiteral("changedImageCountOfLocationActiveFolder");
+
+// What an item keeps of its internal attributes when its metadata is set aside.
+const QStringList kFileSystemAttributeKeys = {QStringLiteral("NSFileCreationDate"),
+                                              QStringLiteral("NSFileModificationDate"), QStringLiteral("NSFileSize")};
+
+using FileFormat = MySinglePic::FileFormat;
+
+// File format codes by lower-case extension.
+const QHash<QString, int64_t>& fileFormatTable() {
+    static const QHash<QString, int64_t> table = [] {
+        struct Row {
+            int64_t format;
+            std::vector<const char*> extensions;
+        };
+        const Row rows[] = {
+            // format                    extensions
+            {FileFormat::kJpeg, {"jpg", "jpeg", "jpe"}},
+            {FileFormat::kHeif, {"heic", "heif", "hif"}},
+            {FileFormat::kRaw, {"3fr", "ari", "arw", "bay", "cap", "cr2", "cr3", "crw", "dcr", "dcs", "dng", "drf",
+                                "eip", "erf", "fff", "gpr", "iiq", "k25", "kdc", "mdc", "mef", "mos", "mrw", "nef",
+                                "nrw", "orf", "pef", "ptx", "pxn", "raf", "raw", "rw2", "rwl", "rwz", "sr2", "srf",
+                                "srw", "x3f"}},
+            {FileFormat::kTiff, {"tif", "tiff"}},
+            {FileFormat::kWebP, {"webp"}},
+            {FileFormat::kPict, {"pict", "pct", "pic"}},
+            {FileFormat::kGif, {"gif"}},
+            {FileFormat::kPng, {"png"}},
+            {FileFormat::kAvif, {"avif"}},
+            {FileFormat::kQuickTimeMovie, {"mov", "qt"}},
+            {FileFormat::kMpeg4Movie, {"mp4", "m4v"}},
+            {FileFormat::kOtherMovie, {"avi", "mts", "m2ts", "m2t", "ts", "3gp", "3g2", "mkv", "webm", "mpg", "mpeg",
+                                       "mpe", "m1v", "m2v", "vob", "mod", "tod", "wmv", "asf", "flv", "f4v", "ogv",
+                                       "dv", "divx", "mxf"}},
+        };
+        QHash<QString, int64_t> byExtension;
+        for (const Row& row : rows) {
+            for (const char* extension : row.extensions) {
+                byExtension.insert(QString::fromLatin1(extension), row.format);
+            }
+        }
+        return byExtension;
+    }();
+    return table;
+}
+
+// The extension of a file name: what follows its last dot; a name whose only dot leads it has none.
+QString pathExtension(const QString& name) {
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot <= slash + 1 ? QString() : name.mid(dot + 1);
+}
+
+bool isXmpExtension(const QString& extension) { return extension.compare(u"xmp", Qt::CaseInsensitive) == 0; }
+
+// Each word (a run between spaces, tabs and line ends) with its first character upper case, the rest lower.
+QString capitalized(const QString& text) {
+    QString result = text.toLower();
+    bool wordStart = true;
+    for (QChar& c : result) {
+        if (c.isSpace()) {
+            wordStart = true;
+        } else if (wordStart) {
+            c = c.toUpper();
+            wordStart = false;
+        }
+    }
+    return result;
+}
+
+// Leading whitespace skipped, then an optional sign and digits; nothing readable counts as 0. Values beyond
+// 32 bits stop at the nearest limit, as the platform's integer value of a text does.
+int32_t leadingInt32(const QString& text) {
+    const QByteArray bytes = text.trimmed().toLatin1();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < bytes.size() && (bytes[i] == '+' || bytes[i] == '-')) {
+        negative = bytes[i] == '-';
+        ++i;
+    }
+    int64_t value = 0;
+    for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i) {
+        value = std::min<int64_t>(value * 10 + (bytes[i] - '0'), int64_t(std::numeric_limits<int32_t>::max()) + 1);
+    }
+    value = negative ? -value : value;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// The leading decimal number of a text (sign, digits, fraction, exponent); nothing readable counts as 0.
+double leadingDouble(const QString& text) {
+    const QByteArray bytes = text.trimmed().toLatin1();
+    qsizetype end = 0;
+    const auto digits = [&bytes, &end] {
+        const qsizetype start = end;
+        while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
+            ++end;
+        }
+        return end > start;
+    };
+    if (end < bytes.size() && (bytes[end] == '+' || bytes[end] == '-')) {
+        ++end;
+    }
+    bool any = digits();
+    if (end < bytes.size() && bytes[end] == '.') {
+        ++end;
+        any = digits() || any;
+    }
+    if (!any) {
+        return 0.0;
+    }
+    if (end < bytes.size() && (bytes[end] == 'e' || bytes[end] == 'E')) {
+        const qsizetype mantissaEnd = end;
+        ++end;
+        if (end < bytes.size() && (bytes[end] == '+' || bytes[end] == '-')) {
+            ++end;
+        }
+        if (!digits()) {
+            end = mantissaEnd;
+        }
+    }
+    return std::strtod(bytes.left(end).constData(), nullptr);
+}
+
+// Whole units of a magnitude, without the undefined conversion of NaN or of values beyond 64 bits.
+int64_t truncatedToInt64(double value) {
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    constexpr double kLimit = 9.2e18;
+    return static_cast<int64_t>(std::trunc(std::clamp(value, -kLimit, kLimit)));
+}
+
+MySingleFolder::DateModifications dateModificationsRecord(const QString& direction, const QString& days,
+                                                          const QString& hours, const QString& minutes,
+                                                          const QString& seconds) {
+    return {{MySingleFolder::kDmDirection, direction},
+            {MySingleFolder::kDmDays, days},
+            {MySingleFolder::kDmHours, hours},
+            {MySingleFolder::kDmMinutes, minutes},
+            {MySingleFolder::kDmSeconds, seconds}};
+}
+
+MySingleFolder::DateModifications noDateModifications() {
+    const QString zero = QStringLiteral("0");
+    return dateModificationsRecord(QStringLiteral("+"), zero, zero, zero, zero);
+}
+
+// A time, location or tag-addition error of the item; of the item or its dependent.
+bool hasSaveError(const MySinglePic& pic) {
+    using Bit = MySinglePic::SaveError;
+    return (pic.saveErrorType() & (Bit::kLocation | Bit::kTagAddition | Bit::kDateTime)) != 0;
+}
+
+bool hasBundleSaveError(const MySinglePic& pic) {
+    const MySinglePic* dependent = pic.bundleDependentImage();
+    return hasSaveError(pic) || (dependent && hasSaveError(*dependent));
+}
+
+// The item's date failed to be written (a tag addition counts as a date error).
+bool hasSaveErrorTime(const MySinglePic& pic) {
+    using Bit = MySinglePic::SaveError;
+    return (pic.saveErrorType() & (Bit::kDateTime | Bit::kTagAddition)) != 0;
+}
+
+// A location may be added: any group member, else a still format that holds GPS fields.
+bool isBundleLocationAddable(const MySinglePic& pic) {
+    if (pic.bundleDependentImage() || pic.bundleMasterImage()) {
+        return true;
+    }
+    switch (pic.fileFormatType()) {
+    case FileFormat::kJpeg:
+    case FileFormat::kHeif:
+    case FileFormat::kRaw:
+    case FileFormat::kTiff:
+    case FileFormat::kWebP:
+    case FileFormat::kPng:
+    case FileFormat::kAvif:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An item moved into a folder that ignores metadata shows no metadata date until it is imported again.
+void stripMetadataDates(MySinglePic& pic) {
+    pic.setSpDateTimeOriginal(Date::distantPast());
+    pic.setExifDateTimeOriginalOLD(std::nullopt);
+    pic.setExifDateTimeOriginalNEW(std::nullopt);
+    pic.setExifDateTimeDigitizedOLD(std::nullopt);
+    pic.setExifDateTimeDigitizedNEW(std::nullopt);
+    pic.setTiffDateTimeOLD(std::nullopt);
+    pic.setTiffDateTimeNEW(std::nullopt);
+    pic.setFileCreationDateOLD(std::nullopt);
+    pic.setFileCreationDateNEW(std::nullopt);
+    pic.setFileModificationDateOLD(std::nullopt);
+    pic.setFileModificationDateNEW(std::nullopt);
+    pic.setTiffHeaderStartOffset(MySinglePic::kNoTiffHeader);
+    pic.setHasMinorDateDifference(false);
+    pic.setMajorDateDifferenceType(0);
+    pic.setDstDivergenceState(0);
+    pic.setDstAmbiguityAtExportState(0);
+    pic.setDstAmbiguityAtImportState(0);
+    pic.setSpGpsUTCDate(std::nullopt);
+    pic.setIsCreaXmp(false);
+    pic.setIsDigiXmp(false);
+    pic.setIsModiXmp(false);
+    pic.setIsGpsXmp(false);
+    QVariantMap kept;
+    const QVariantMap attributes = pic.singlePicAttributes();
+    for (const QString& key : kFileSystemAttributeKeys) {
+        if (attributes.contains(key)) {
+            kept.insert(key, attributes.value(key));
+        }
+    }
+    pic.setSinglePicAttributes(kept);
+    if (pic.spType() >= 13) {
+        pic.setSpType(22);
+        pic.setPivMakeModel(QStringLiteral("-"));
+    } else {
+        pic.setSpType(13);
+    }
+}
+
+MySingleFolder::DependentKind kindOfDependent(const MySinglePic& dependent) {
+    // Date source types from 14 on are movies: the movie half of a Live Photo.
+    return dependent.spType() < 14 ? MySingleFolder::DependentKind::RawAndJpg
+                                   : MySingleFolder::DependentKind::LivePhoto;
+}
+
+// --- Zone resolution over snapshots of the two maps ---
+
+std::optional<TimeZone> zoneForName(const QString& name) {
+    if (name.isNull() || name == FolderZoneMap::kSystem) {
+        return TimeZone::system();
+    }
+    return folder_zones::zoneNamed(name);
+}
+
+const MySinglePic& groupSubject(const MySinglePic& pic) {
+    const MySinglePic* master = pic.bundleMasterImage();
+    return master ? *master : pic;
+}
+
+std::optional<TimeZone> resolveSource(const MySinglePic& pic, const std::optional<FolderZoneMap>& source) {
+    if (folder_zones::isMissingOrEmpty(source)) {
+        return TimeZone::system();
+    }
+    return zoneForName(source->nameForPic(groupSubject(pic)));
+}
+
+std::optional<TimeZone> resolveTarget(const MySinglePic& pic, const std::optional<FolderZoneMap>& source,
+                                      const std::optional<FolderZoneMap>& target,
+                                      const std::optional<TimeZone>& knownSourceZone) {
+    if (folder_zones::isMissingOrEmpty(source) && folder_zones::isMissingOrEmpty(target)) {
+        return TimeZone::system();
+    }
+    const MySinglePic& subject = groupSubject(pic);
+    const auto keptInSource = [&] { return knownSourceZone ? knownSourceZone : resolveSource(subject, source); };
+    const QString own = target ? target->ownNameForPic(subject) : QString();
+    if (own == FolderZoneMap::kUnchangedLeft) {
+        return keptInSource();
+    }
+    QString name = own.isNull() && target ? target->defaultName() : own;
+    if (name == FolderZoneMap::kUnchangedLeftFolder) {
+        name = source ? source->defaultName() : QString();
+    }
+    if (name == FolderZoneMap::kUnchanged) {
+        return keptInSource();
+    }
+    return zoneForName(name);
+}
+
+std::optional<FolderZoneMap> mapFromProvider(const std::optional<FolderZoneMap>& provided, const QString& ownDefault) {
+    if (!provided || provided->defaultName() != FolderZoneMap::kMultiple) {
+        return provided;
+    }
+    FolderZoneMap merged = *provided;
+    merged.setDefaultName(ownDefault);
+    return merged;
+}
+
+FolderZoneMap& ensureMap(std::optional<FolderZoneMap>& map) {
+    if (!map) {
+        map.emplace();
+    }
+    return *map;
+}
+
+QString ownName(const std::optional<FolderZoneMap>& map, const MySinglePic& pic) {
+    return map ? map->ownNameForPic(pic) : QString();
+}
+
+QString defaultNameOf(const std::optional<FolderZoneMap>& map) { return map ? map->defaultName() : QString(); }
+
+// A side without a name is pinned as "_SYSTEM", which is what the missing name resolves to.
+QString nameOrSystem(const QString& name) { return name.isNull() ? FolderZoneMap::kSystem : name; }
+
+} // namespace
+
+// --- Construction ---------------------------------------------------------------------------------------
+
+MySingleFolder::MySingleFolder(const QString& path, bool singleMode)
+    : m_lastKnownFolderPath(path), m_sfFolder(displayNameOfPath(path)), m_dateModifications(noDateModifications()),
+      m_sfEditMode(singleMode ? 2 : 1) {
+    setSfFolderPath(path);
+}
+
+MySingleFolder::~MySingleFolder() {
+    // Undo steps capture the folder and its items; none may run once they are gone.
+    if (platform::UndoManager* undo = AppHub::shared().uManager()) {
+        undo->removeAllActions(this);
+        for (const auto& pic : m_store) {
+            undo->removeAllActions(pic.get());
+        }
+    }
+}
+
+// --- Where the folder is ----------------------------------------------------------------------------------
+
+QString MySingleFolder::displayNameOfPath(const QString& path) {
+    if (path.isEmpty()) {
+        return {};
+    }
+    const QString clean = QDir::cleanPath(path);
+    return clean == QStringLiteral("/") ? clean : clean.mid(clean.lastIndexOf(u'/') + 1);
+}
+
+QString MySingleFolder::sfFolderPath() const {
+    std::lock_guard lock(m_pathMutex);
+    if (m_folderReference) {
+        if (QString resolved = m_folderReference->resolvedPath(); !resolved.isEmpty()) {
+            return resolved;
+        }
+    }
+    return m_lastKnownFolderPath.isNull() ? QStringLiteral("") : m_lastKnownFolderPath;
+}
+
+void MySingleFolder::setSfFolderPath(const QString& path) {
+    if (path.isNull()) {
+        return;
+    }
+    std::optional<FolderReference> reference = FolderReference::forPath(path);
+    std::lock_guard lock(m_pathMutex);
+    m_folderReference = std::move(reference);
+    if (!path.isEmpty()) {
+        m_lastKnownFolderPath = path;
+    }
+}
+
+QString MySingleFolder::sfFolder() const {
+    std::lock_guard lock(m_pathMutex);
+    return m_sfFolder;
+}
+
+void MySingleFolder::setSfFolder(const QString& displayName) {
+    std::lock_guard lock(m_pathMutex);
+    m_sfFolder = displayName;
+}
+
+QString MySingleFolder::sfLastKnownFolderPath() const {
+    std::lock_guard lock(m_pathMutex);
+    return m_lastKnownFolderPath;
+}
+
+void MySingleFolder::setSfLastKnownFolderPath(const QString& path) {
+    std::lock_guard lock(m_pathMutex);
+    m_lastKnownFolderPath = path;
+}
+
+std::optional<FolderReference> MySingleFolder::sfFolderReference() const {
+    std::lock_guard lock(m_pathMutex);
+    return m_folderReference;
+}
+
+void MySingleFolder::setSfFolderReference(std::optional<FolderReference> reference) {
+    std::lock_guard lock(m_pathMutex);
+    m_folderReference = std::move(reference);
+}
+
+void MySingleFolder::updateFolder() {
+    if (isDisconnected()) {
+        return;
+    }
+    std::lock_guard lock(m_pathMutex);
+    const QString resolved = m_folderReference ? m_folderReference->resolvedPath() : QString();
+    if (!resolved.isEmpty()) {
+        m_sfFolder = displayNameOfPath(resolved);
+        m_lastKnownFolderPath = resolved;
+    }
+}
+
+bool MySingleFolder::isWriteableCheckingTrashed(bool checkTrash) const {
+    // Reaching the folder means finding the referenced directory itself, not whatever took its path.
+    const std::optional<FolderReference> reference = sfFolderReference();
+    const QString path = reference ? reference->resolvedPath() : QString();
+    if (path.isEmpty()) {
+        return false;
+    }
+    const QString directory = path.endsWith(u'/') ? path : path + u'/';
+    if (::access(QFile::encodeName(directory).constData(), W_OK) != 0) {
+        return false;
+    }
+    return !(checkTrash && FreedesktopTrash::containsPath(path));
+}
+
+// --- Media ------------------------------------------------------------------------------------------------
+
+MySinglePic* MySingleFolder::ownedPicLocked(const MySinglePic* pic) const {
+    const auto found = std::find_if(m_store.cbegin(), m_store.cend(),
+                                    [pic](const std::unique_ptr<MySinglePic>& owned) { return owned.get() == pic; });
+    return found == m_store.cend() ? nullptr : found->get();
+}
+
+std::vector<MySinglePic*>& MySingleFolder::dependentsLocked(DependentKind kind) {
+    return kind == DependentKind::RawAndJpg ? m_dependentsRawAndJPG : m_dependentsLivePhotos;
+}
+
+MySinglePic* MySingleFolder::addPic(std::unique_ptr<MySinglePic> pic) {
+    if (!pic) {
+        return nullptr;
+    }
+    MySinglePic* added = pic.get();
+    added->setSpSingleFolder(this);
+    std::lock_guard lock(m_mediaMutex);
+    m_store.push_back(std::move(pic));
+    m_fullArray.push_back(added);
+    return added;
+}
+
+MySinglePic* MySingleFolder::addDependentPic(std::unique_ptr<MySinglePic> pic, DependentKind kind) {
+    if (!pic) {
+        return nullptr;
+    }
+    MySinglePic* added = pic.get();
+    added->setSpSingleFolder(this);
+    std::lock_guard lock(m_mediaMutex);
+    m_store.push_back(std::move(pic));
+    dependentsLocked(kind).push_back(added);
+    return added;
+}
+
+MySingleFolder::TakenPic MySingleFolder::takePic(MySinglePic* pic) {
+    TakenPic taken;
+    const auto takeLocked = [this](MySinglePic* item) -> std::unique_ptr<MySinglePic> {
+        const auto found = std::find_if(m_store.begin(), m_store.end(), [item](const auto& owned) {
+            return owned.get() == item;
+        });
+        if (found == m_store.end()) {
+            return nullptr;
+        }
+        std::unique_ptr<MySinglePic> owned = std::move(*found);
+        m_store.erase(found);
+        for (auto* list : {&m_fullArray, &m_dependentsRawAndJPG, &m_dependentsLivePhotos}) {
+            list->erase(std::remove(list->begin(), list->end(), item), list->end());
+        }
+        if (m_quickSelection) {
+            m_quickSelection->remove(item);
+        }
+        return owned;
+    };
+    {
+        std::lock_guard lock(m_mediaMutex);
+        taken.pic = takeLocked(pic);
+        if (taken.pic) {
+            if (MySinglePic* dependent = taken.pic->bundleDependentImage()) {
+                taken.dependent = takeLocked(dependent);
+            }
+        }
+    }
+    if (taken.pic) {
+        std::lock_guard lock(m_zonesMutex);
+        for (auto* map : {&m_sourceTimeZones, &m_targetTimeZones}) {
+            if (*map) {
+                (*map)->forgetPic(taken.pic.get());
+                (*map)->forgetPic(taken.dependent.get());
+            }
+        }
+    }
+    return taken;
+}
+
+bool MySingleFolder::ownsPic(const MySinglePic* pic) const {
+    std::lock_guard lock(m_mediaMutex);
+    return ownedPicLocked(pic) != nullptr;
+}
+
+void MySingleFolder::appendToFullArray(MySinglePic* pic) {
+    std::lock_guard lock(m_mediaMutex);
+    if (ownedPicLocked(pic) && std::find(m_fullArray.cbegin(), m_fullArray.cend(), pic) == m_fullArray.cend()) {
+        m_fullArray.push_back(pic);
+    }
+}
+
+void MySingleFolder::removeFromFullArray(MySinglePic* pic) {
+    std::lock_guard lock(m_mediaMutex);
+    m_fullArray.erase(std::remove(m_fullArray.begin(), m_fullArray.end(), pic), m_fullArray.end());
+}
+
+void MySingleFolder::addToDependents(MySinglePic* pic, DependentKind kind) {
+    std::lock_guard lock(m_mediaMutex);
+    std::vector<MySinglePic*>& list = dependentsLocked(kind);
+    if (ownedPicLocked(pic) && std::find(list.cbegin(), list.cend(), pic) == list.cend()) {
+        list.push_back(pic);
+    }
+}
+
+void MySingleFolder::removeFromDependents(MySinglePic* pic, DependentKind kind) {
+    std::lock_guard lock(m_mediaMutex);
+    std::vector<MySinglePic*>& list = dependentsLocked(kind);
+    list.erase(std::remove(list.begin(), list.end(), pic), list.end());
+}
+
+std::vector<MySinglePic*> MySingleFolder::sfPicDetails_fullArray() const {
+    std::lock_guard lock(m_mediaMutex);
+    return m_fullArray;
+}
+
+std::vector<MySinglePic*> MySingleFolder::bundleDependentsRawAndJPG() const {
+    std::lock_guard lock(m_mediaMutex);
+    return m_dependentsRawAndJPG;
+}
+
+std::vector<MySinglePic*> MySingleFolder::bundleDependentsLivePhotos() const {
+    std::lock_guard lock(m_mediaMutex);
+    return m_dependentsLivePhotos;
+}
+
+int64_t MySingleFolder::count() const {
+    std::lock_guard lock(m_mediaMutex);
+    return static_cast<int64_t>(m_fullArray.size());
+}
+
+int64_t MySingleFolder::fullMediaCount() const {
+    std::lock_guard lock(m_mediaMutex);
+    return static_cast<int64_t>(m_fullArray.size() + m_dependentsRawAndJPG.size() + m_dependentsLivePhotos.size());
+}
+
+MySinglePic* MySingleFolder::sfPicDetailsAtIndex(int64_t index) const {
+    std::lock_guard lock(m_mediaMutex);
+    return index >= 0 && index < static_cast<int64_t>(m_fullArray.size()) ? m_fullArray[index] : nullptr;
+}
+
+std::vector<MySinglePic*> MySingleFolder::sortedSfPicDetails_Full() const {
+    std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
+    std::stable_sort(pics.begin(), pics.end(), [](const MySinglePic* a, const MySinglePic* b) {
+        return a->indexInFolder_full() < b->indexInFolder_full();
+    });
+    return pics;
+}
+
+int64_t MySingleFolder::sfFromIndexInSource() const {
+    const std::vector<MySinglePic*> pics = sortedSfPicDetails_Full();
+    return pics.empty() ? -1 : pics.front()->indexInSource_full();
+}
+
+int64_t MySingleFolder::sfTillIndexInSource() const {
+    const std::vector<MySinglePic*> pics = sortedSfPicDetails_Full();
+    return pics.empty() ? -1 : pics.back()->indexInSource_full();
+}
+
+std::optional<QSet<MySinglePic*>> MySingleFolder::quickSelection() const {
+    std::lock_guard lock(m_mediaMutex);
+    return m_quickSelection;
+}
+
+void MySingleFolder::setQuickSelection(std::optional<QSet<MySinglePic*>> selection) {
+    std::lock_guard lock(m_mediaMutex);
+    m_quickSelection = std::move(selection);
+}
+
+void MySingleFolder::makeImage(MySinglePic& dependent, MySinglePic& master) {
+    const QStringList extensions = dependent.spSidecarExtensions();
+    bool hadXmp = false;
+    for (const QString& extension : extensions) {
+        if (extension == MySinglePic::kXmpMasterMarker) {
+            continue;
+        }
+        hadXmp = hadXmp || isXmpExtension(extension);
+        master.addSidecarExtension(extension);
+    }
+    if (const QString own = pathExtension(dependent.spName()); !own.isEmpty()) {
+        master.addSidecarExtension(own);
+    }
+    dependent.setSpSidecarExtensions(hadXmp ? QStringList{MySinglePic::kXmpMasterMarker} : QStringList());
+}
+
+// --- Counts and first and last new dates ------------------------------------------------------------------
+
+void MySingleFolder::sfUpdatePicsFromAndTill() {
+    platform::runOnMainThread([this] { sfUpdatePicsFromAndTillMain(); }, true);
+}
+
+void MySingleFolder::sfUpdatePicsFromAndTillMain() {
+    AppHub& hub = AppHub::shared();
+    const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
+    const int64_t oldCount = m_sfPics.exchange(static_cast<int64_t>(pics.size()));
+    if (!pics.empty()) {
+        std::vector<OptionalDate> dates;
+        dates.reserve(pics.size());
+        for (const MySinglePic* pic : pics) {
+            dates.push_back(newSortDateOfPic(*pic));
+        }
+        // A missing date sorts first, as the platform's ascending sort puts nil first.
+        const auto [first, last] = std::minmax_element(dates.cbegin(), dates.cend());
+        m_sfFrom.store(*first);
+        m_sfTill.store(*last);
+    } else if (oldCount != 0 && !hub.isReImporting()) {
+        m_sfFrom.store(std::nullopt);
+        m_sfTill.store(std::nullopt);
+        if (sfEditMode() == 1) {
+            m_dateModifications.store(noDateModifications());
+            m_timeInterval.store(0.0);
+            if (platform::UndoManager* undo = hub.uManager()) {
+                undo->removeAllActions(this);
+            }
+        }
+        platform::NotificationCenter::main().enqueueCoalesced(
+            platform::NotificationCenter::makeNotification(kManualSelectionChanged, nullptr));
+    }
+    if (oldCount >= 0 && hub.locationActiveFolder() == this) {
+        platform::NotificationCenter::main().post(kChangedImageCountOfLocationActiveFolder);
+    }
+}
+
+OptionalDate MySingleFolder::newSortDateOfPic(const MySinglePic& pic) {
+    const MySinglePic* dependent = pic.bundleDependentImage();
+    if (dependent && dependent->isMovie() && sortFolderLPsByMov()) {
+        return newDateOfPic(*dependent);
+    }
+    return newDateOfPic(pic);
+}
+
+OptionalDate MySingleFolder::newDateOfPic(const MySinglePic& pic) {
+    // The item's new main date: its group master's when the pair is harmonised, else the date read plus the
+    // shift of the folder's edit mode.
+    if (const MySinglePic* master = pic.bundleMasterImage(); master && !pic.isMovie()) {
+        const int64_t harmonizing = harmonizingRawJpgsType();
+        const OptionalDate masterDate = master->spDateTimeOriginal();
+        const OptionalDate ownDate = pic.spDateTimeOriginal();
+        if (harmonizing != 0 && masterDate && ownDate) {
+            const double apart = std::fabs(masterDate->timeIntervalSince(*ownDate));
+            if ((harmonizing == 1 && apart > 300.0) || (harmonizing == 2 && apart > 1.0)) {
+                return newDateOfPic(*master);
+            }
+        }
+    }
+    const OptionalDate original = pic.spDateTimeOriginal();
+    if (pic.isMetadataIgnored() || !original) {
+        return original;
+    }
+    const double shift = sfEditMode() != 2 ? sfDateModificationsTimeInterval() : pic.singlePicModification();
+    return shift == 0.0 ? original : original->addingTimeInterval(shift);
+}
+
+// --- Folder-wide shift ------------------------------------------------------------------------------------
+
+void MySingleFolder::setDirection(const QString& direction, const QString& days, const QString& hours,
+                                  const QString& minutes, const QString& seconds) {
+    m_dateModifications.store(dateModificationsRecord(direction, days, hours, minutes, seconds));
+    // Hours and minutes times their seconds are taken in 64 bits: 600,000 hours must not wrap around.
+    const int64_t whole = int64_t(leadingInt32(seconds)) + int64_t(leadingInt32(minutes)) * 60 +
+                          int64_t(leadingInt32(hours)) * 3600;
+    double total = static_cast<double>(whole) + leadingDouble(days) * 60 * 60 * 24;
+    const bool backwards = direction == QStringLiteral("-");
+    if (backwards) {
+        total = -total;
+    }
+    m_tempHasChangedDirection.store(backwards);
+    m_timeInterval.store(total);
+
+    AppHub& hub = AppHub::shared();
+    const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
+    for (MySinglePic* pic : pics) {
+        hub.requestTrackLocationRefresh(*pic);
+        hub.validateDSTAmbiguityAtExportForBundle(*pic);
+    }
+    hub.markForPicsDateTimeRefresh(pics);
+    sfUpdatePicsFromAndTill();
+    platform::runOnMainThread([this] { posDidChangeActiveChangeType(); }, false);
+}
+
+void MySingleFolder::setSfDateModificationsFromTimeInterval(double seconds, bool backwards) {
+    m_timeInterval.store(seconds);
+    AppHub& hub = AppHub::shared();
+    const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
+    for (MySinglePic* pic : pics) {
+        hub.requestTrackLocationRefresh(*pic);
+        hub.validateDSTAmbiguityAtExportForBundle(*pic);
+    }
+    hub.markForPicsDateTimeRefresh(pics);
+    m_hasDSTJumperType.store(0);
+
+    double magnitude = seconds;
+    QString direction;
+    if (seconds < 0) {
+        m_hasChangedDirection.store(true);
+        m_tempHasChangedDirection.store(true);
+        magnitude = -seconds;
+        direction = QStringLiteral("-");
+    } else if (seconds > 0) {
+        m_hasChangedDirection.store(false);
+        m_tempHasChangedDirection.store(false);
+        direction = QStringLiteral("+");
+    } else {   // zero or not a number
+        m_hasChangedDirection.store(backwards);
+        m_tempHasChangedDirection.store(backwards);
+        direction = backwards ? QStringLiteral("-") : QStringLiteral("+");
+    }
+    const int64_t days = truncatedToInt64(magnitude / 86400);
+    double rest = std::isfinite(magnitude) ? magnitude - static_cast<double>(days) * 86400 : 0.0;
+    const int64_t hours = truncatedToInt64(rest / 3600);
+    rest -= static_cast<double>(hours) * 3600;
+    const int64_t minutes = truncatedToInt64(rest / 60);
+    const int64_t wholeSeconds = truncatedToInt64(rest - static_cast<double>(minutes) * 60);   // fraction dropped
+    m_dateModifications.store(dateModificationsRecord(direction, QString::number(days), QString::number(hours),
+                                                      QString::number(minutes), QString::number(wholeSeconds)));
+    sfUpdatePicsFromAndTill();
+    if (!hub.isRestoreInProgress()) {
+        platform::runOnMainThread([this] { posDidChangeActiveChangeType(); }, false);
+    }
+}
+
+void MySingleFolder::undoRedoUpdateFolderModeDateModifications(double seconds, MySinglePic* selection,
+                                                              int64_t firstRespState, bool direction) {
+    const double oldSeconds = sfDateModificationsTimeInterval();
+    const bool oldDirection = hasChangedDirection();
+    setSfDateModificationsFromTimeInterval(seconds, direction);
+    AppHub& hub = AppHub::shared();
+    hub.setUndoRedoLastAffectedObject(this);
+    hub.setUndoRedoSelection(selection);
+    hub.setUndoRedoFirstRespState(firstRespState);
+    if (platform::UndoManager* undo = hub.uManager()) {
+        undo->registerUndo(this, [this, oldSeconds, selection, firstRespState, oldDirection] {
+            undoRedoUpdateFolderModeDateModifications(oldSeconds, selection, firstRespState, oldDirection);
+        });
+    }
+}
+
+bool MySingleFolder::isTogetherDateUIModified() const {
+    return sfDateModificationsTimeInterval() != 0.0 || hasChangedDirection();
+}
+
+void MySingleFolder::posDidChangeActiveChangeType() { AppHub::shared().markForUnsavedStateRefresh(); }
+
+// --- Import options and group options ---------------------------------------------------------------------
+
+void MySingleFolder::cachePerFolderImportOptions() {
+    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    QVariantMap options;
+    for (const char* key :
+         {"withEmptyExifFixDate", "prefFixDateDate", "prefFixDateStepValue", "prefFixDateStepperKind"}) {
+        const QString name = QString::fromLatin1(key);
+        if (const QVariant value = defaults.value(name); value.isValid()) {
+            options.insert(name, value);
+        }
+    }
+    options.insert(QStringLiteral("intervalStepper"), 0.0);
+    setPerFolderImportOptions(options);
+}
+
+void MySingleFolder::cachePerImportImportOptions() {
+    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    const QString fixFinderDate = QStringLiteral("fixFinderDateOnImport");
+    QVariantMap options;
+    if (const QVariantMap states = keyStatesAtImport(); states.contains(fixFinderDate)) {
+        options.insert(fixFinderDate, states.value(fixFinderDate).toBool());
+    } else if (const QVariant value = defaults.value(fixFinderDate); value.isValid()) {
+        options.insert(fixFinderDate, value);
+    }
+    for (const char* key : {"dateCorrectionEXIFFinderCreaDate3", "dateCorrectionEXIFFinderModDate",
+                            "dateCorrectionEXIFFinderModDateEXIFModDateOptions",
+                            "dateCorrectionEXIFFinderModDateEXIFModDateUnchangedOption",
+                            "dateCorrectionEXIFFinderModDateUnchangedOption", "isMDTADateEnabled",
+                            "isMVHDTimezoneCorrectionEnabled"}) {
+        const QString name = QString::fromLatin1(key);
+        if (const QVariant value = defaults.value(name); value.isValid()) {
+            options.insert(name, value);
+        }
+    }
+    m_perImportImportOptions.update([&options](QVariantList& list) { list.append(options); });
+}
+
+int64_t MySingleFolder::decidedGroupOption(std::atomic<int64_t>& option, bool hasPairs, const QString& defaultKey) {
+    int64_t stored = option.load();
+    if (stored != -1) {
+        return stored;
+    }
+    if (!hasPairs) {
+        return 0;
+    }
+    const int64_t decided = AppHub::shared().userDefaults().integerForKey(defaultKey);
+    // Another thread may decide at the same moment; the first decision stands.
+    return option.compare_exchange_strong(stored, decided) ? decided : stored;
+}
+
+int64_t MySingleFolder::harmonizingRawJpgsType() {
+    return decidedGroupOption(m_harmonizingRawJpgsType, !bundleDependentsRawAndJPG().empty(),
+                              QStringLiteral("harmonizingRawJpgsTypeDefault"));
+}
+
+int64_t MySingleFolder::sortLPsByMovModifier() {
+    return decidedGroupOption(m_sortLPsByMovModifier, !bundleDependentsLivePhotos().empty(),
+                              QStringLiteral("sortLPsByMovModifierDefault"));
+}
+
+int64_t MySingleFolder::rawJpgDisplayType() {
+    return decidedGroupOption(m_rawJpgDisplayType, !bundleDependentsRawAndJPG().empty(),
+                              QStringLiteral("groupDisplayRawJpgPreviewDefault"));
+}
+
+bool MySingleFolder::sortFolderLPsByMov() {
+    const int64_t modifier = sortLPsByMovModifier();
+    return modifier == 0 ? AppHub::shared().sortLPsByMov() : modifier - 1 != 0;
+}
+
+// --- Colour and names -------------------------------------------------------------------------------------
+
+int64_t MySingleFolder::cacheableColorIndex() const {
+    const int64_t index = colorIndex();
+    return index < AppHub::shared().folderColorsCount() ? index : std::numeric_limits<int64_t>::max();
+}
+
+QString MySingleFolder::adaptedTargetName(const QString& targetName, const MySinglePic& pic, bool hasCounter) const {
+    return MediaFolder::adaptedTargetName(targetName, pic.spName(), hasCounter);
+}
+
+// --- Counters ---------------------------------------------------------------------------------------------
+
+void MySingleFolder::setActiveChangeBits(MySinglePic& pic, uint64_t bits, bool on) {
+    const uint64_t before = pic.activeChangeType();
+    const uint64_t after = on ? before | bits : before & ~bits;
+    pic.setActiveChangeType(after);
+    if (before == 0 && after != 0) {
+        m_distinctChanges.fetch_add(1);
+    } else if (before != 0 && after == 0) {
+        m_distinctChanges.fetch_sub(1);
+    }
+}
+
+void MySingleFolder::addSinglePicModeImage(MySinglePic& pic) {
+    m_singlePicModeImages.fetch_add(1);
+    setActiveChangeBits(pic, MySinglePic::ActiveChange::kOwnShift, true);
+}
+
+void MySingleFolder::removeSinglePicModeImage(MySinglePic& pic) {
+    m_singlePicModeImages.fetch_sub(1);
+    setActiveChangeBits(pic, MySinglePic::ActiveChange::kOwnShift, false);
+}
+
+void MySingleFolder::clearSinglePicModeImages() {
+    setFirstChangedPicIndex(-1);
+    setLastChangedPicIndex(-2);
+    for (MySinglePic* pic : sfPicDetails_fullArray()) {
+        if (pic->singlePicModification() == 0.0 || hasSaveErrorTime(*pic)) {
+            continue;   // an own shift that failed to save stays, and stays counted
+        }
+        pic->setSinglePicModification(0.0);
+        if (MySinglePic* dependent = pic->bundleDependentImage()) {
+            dependent->setSinglePicModification(0.0);
+        }
+        removeSinglePicModeImage(*pic);
+    }
+    sfUpdatePicsFromAndTill();
+}
+
+void MySingleFolder::refreshExifDateTimeAddedImages() {
+    constexpr uint64_t kTagsToAdd = MySinglePic::ActiveChange::kTagsToAdd;
+    int64_t count = 0;
+    for (MySinglePic* pic : sfPicDetails_fullArray()) {
+        const bool ownTags = pic->shouldAddExifDateTimeTags();
+        count += ownTags ? 1 : 0;
+        setActiveChangeBits(*pic, kTagsToAdd, ownTags);
+        if (pic->didAddExifDateTimeTags()) {
+            pic->setSpType(1);
+            pic->setDidAddExifDateTimeTags(false);
+        }
+        if (MySinglePic* partner = pic->bundleDependentImage()) {
+            if (partner->shouldAddExifDateTimeTags()) {
+                ++count;
+                setActiveChangeBits(*pic, kTagsToAdd, true);
+            }
+            if (partner->didAddExifDateTimeTags()) {
+                partner->setSpType(1);
+                partner->setDidAddExifDateTimeTags(false);
+            }
+        }
+    }
+    m_exifDateTimeAddedImages.store(count);
+}
+
+void MySingleFolder::countPic(const MySinglePic& pic, int direction) {
+    const bool isDependent = pic.bundleMasterImage() != nullptr;
+    if (pic.hasImportOptionChanges()) {
+        setFixedDates(fixedDates() + direction);
+    }
+    if (hasBundleSaveError(pic) && !isDependent) {
+        setSaveErrors(saveErrors() + direction);
+    }
+    if (pic.hasRenameError() != 0 && !isDependent) {
+        setRenameErrors(renameErrors() + direction);
+    }
+    if (pic.isKeeper()) {
+        setKeepers(keepers() + direction);
+    }
+    if (pic.isRejected()) {
+        setRejects(rejects() + direction);
+    }
+}
+
+void MySingleFolder::dropUndoActionsOf(MySinglePic& pic) {
+    platform::UndoManager* undo = AppHub::shared().uManager();
+    if (undo) {
+        undo->removeAllActions(&pic);
+    }
+    if (const auto shelfTarget = pic.WA_shelfUndoTarget()) {
+        if (undo) {
+            undo->removeAllActions(shelfTarget.get());
+        }
+        pic.setWA_shelfUndoTarget(nullptr);
+    }
+}
+
+// --- Items joining and leaving ----------------------------------------------------------------------------
+
+MySinglePic* MySingleFolder::addMovedThumb(std::unique_ptr<MySinglePic> pic, std::unique_ptr<MySinglePic> dependent) {
+    if (!pic) {
+        return nullptr;
+    }
+    MySinglePic& moved = *pic;
+    countPic(moved, +1);
+    if (!isEXIFIgnored() && moved.singlePicModification() != 0.0) {
+        addSinglePicModeImage(moved);
+    }
+    if (isEXIFIgnored() && !moved.isMetadataIgnored()) {
+        stripMetadataDates(moved);
+        if (MySinglePic* partner = moved.bundleDependentImage()) {
+            stripMetadataDates(*partner);
+        }
+    }
+    addPic(std::move(pic));
+    if (dependent) {
+        const DependentKind kind = kindOfDependent(*dependent);
+        addDependentPic(std::move(dependent), kind);
+    }
+
+    const std::optional<QSet<QString>> tracks = linkedTracksKeys();
+    if (!tracks || tracks->isEmpty()) {
+        moved.setLinkedToFolderTracksType(0);
+    } else if (!moved.gpsLat() && !moved.isLinkedToFolderTracks() && isBundleLocationAddable(moved) &&
+               !moved.isTrackLinkingPrevented()) {
+        moved.setLinkedToFolderTracksType(1);
+        AppHub::shared().requestTrackLocationRefresh(moved);
+    }
+    return &moved;
+}
+
+void MySingleFolder::removeMovedThumb(MySinglePic& pic) {
+    AppHub& hub = AppHub::shared();
+    countPic(pic, -1);
+    // Uncounted exactly when counted (its own-shift bit), whatever the edit mode: an item counted when it
+    // moved into a folder-mode folder must not stay counted after it left.
+    if ((pic.activeChangeType() & MySinglePic::ActiveChange::kOwnShift) != 0) {
+        removeSinglePicModeImage(pic);
+    }
+    if (sfEditMode() == 2) {
+        hub.multiSelectionRemove(pic);
+    }
+    if (MySinglePic* dependent = pic.bundleDependentImage()) {
+        removeFromDependents(dependent, kindOfDependent(*dependent));
+        dropUndoActionsOf(*dependent);
+    }
+    dropUndoActionsOf(pic);
+    hub.removePicFromStaticAlerts(pic);
+}
+
+void MySingleFolder::markThumbAsDeleted(MySinglePic& pic) {
+    AppHub& hub = AppHub::shared();
+    countPic(pic, -1);
+    if ((pic.activeChangeType() & MySinglePic::ActiveChange::kOwnShift) != 0) {
+        removeSinglePicModeImage(pic);
+    }
+    if (MySinglePic* previous = pic.compoundLivePhotoPrev()) {
+        if (previous->compoundLivePhotoNext() == &pic) {
+            previous->setCompoundLivePhotoNext(nullptr);
+        }
+        pic.setCompoundLivePhotoPrev(nullptr);
+    }
+    if (MySinglePic* next = pic.compoundLivePhotoNext()) {
+        if (next->compoundLivePhotoPrev() == &pic) {
+            next->setCompoundLivePhotoPrev(nullptr);
+        }
+        pic.setCompoundLivePhotoNext(nullptr);
+    }
+    hub.removePicFromRandomSource(pic);
+    hub.removePicFromGrids(pic);
+    hub.removePicFromSubTLs(pic);
+    if (pic.marker() != 0) {
+        hub.clearMarkersFromImage(pic);
+    }
+    removePicFromAllZones(pic);
+    pic.setIsMovedToTrash(true);
+    if (const QString trackKey = pic.locAddedByTrackKey(); !trackKey.isEmpty()) {
+        hub.removedTrackFromUsage(trackKey);
+    }
+    dropUndoActionsOf(pic);
+    if (MySinglePic* dependent = pic.bundleDependentImage()) {
+        markThumbAsDeleted(*dependent);
+    } else if (MySinglePic* master = pic.bundleMasterImage()) {
+        const QStringList sidecars = pic.spSidecarExtensions();
+        if (!sidecars.isEmpty() && sidecars.first() == MySinglePic::kXmpMasterMarker) {
+            master->removeXmpSidecarExtension();   // the pair's XMP sidecar went with the dependent
+        }
+    }
+    hub.removePicFromStaticAlerts(pic);
+}
+
+void MySingleFolder::emptyFolderWithRefresh(bool refresh) {
+    AppHub& hub = AppHub::shared();
+    const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
+    hub.removeFixedValuesFor(pics, refresh);
+    for (MySinglePic* pic : pics) {
+        hub.removePicFromGrids(*pic);
+        hub.removePicFromSubTLs(*pic);
+        if (pic->marker() != 0) {
+            hub.clearMarkersFromImage(*pic);
+        }
+        if (const QString trackKey = pic->locAddedByTrackKey(); !trackKey.isEmpty()) {
+            hub.removedTrackFromUsage(trackKey);
+        }
+        pic->setIsMovedToTrash(true);
+    }
+    {
+        std::lock_guard lock(m_mediaMutex);
+        m_fullArray.clear();
+        m_dependentsRawAndJPG.clear();
+        m_dependentsLivePhotos.clear();
+    }
+    m_dateModifications.store({});
+}
+
+// --- Time-zone maps: snapshots and replacement --------------------------------------------------------------
+
+std::optional<FolderZoneMap> MySingleFolder::sourceTimeZones() const {
+    std::lock_guard lock(m_zonesMutex);
+    return m_sourceTimeZones;
+}
+
+std::optional<FolderZoneMap> MySingleFolder::targetTimeZones() const {
+    std::lock_guard lock(m_zonesMutex);
+    return m_targetTimeZones;
+}
+
+ZoneProvider MySingleFolder::zoneMaps() const {
+    std::lock_guard lock(m_zonesMutex);
+    return {m_sourceTimeZones, m_targetTimeZones};
+}
+
+void MySingleFolder::setSourceTimeZones(std::optional<FolderZoneMap> map) {
+    std::lock_guard lock(m_zonesMutex);
+    m_sourceTimeZones = std::move(map);
+}
+
+void MySingleFolder::setTargetTimeZones(std::optional<FolderZoneMap> map) {
+    std::lock_guard lock(m_zonesMutex);
+    m_targetTimeZones = std::move(map);
+}
+
+void MySingleFolder::setZoneMaps(ZoneProvider maps) {
+    std::lock_guard lock(m_zonesMutex);
+    m_sourceTimeZones = std::move(maps.sourceTimeZones);
+    m_targetTimeZones = std::move(maps.targetTimeZones);
+}
+
+std::optional<FolderZoneMap> MySingleFolder::sourceTimeZonesFromProvider(const ZoneProvider* provider) const {
+    const std::optional<FolderZoneMap> own = sourceTimeZones();
+    return provider ? mapFromProvider(provider->sourceTimeZones, defaultNameOf(own)) : own;
+}
+
+std::optional<FolderZoneMap> MySingleFolder::targetTimeZonesFromProvider(const ZoneProvider* provider) const {
+    const std::optional<FolderZoneMap> own = targetTimeZones();
+    return provider ? mapFromProvider(provider->targetTimeZones, defaultNameOf(own)) : own;
+}
+
+// --- Time-zone maps: resolution -------------------------------------------------------------------------------
+
+std::optional<TimeZone> MySingleFolder::sourceTimeZoneForPic(const MySinglePic& pic,
+                                                             const ZoneProvider* provider) const {
+    return resolveSource(pic, sourceTimeZonesFromProvider(provider));
+}
+
+std::optional<TimeZone> MySingleFolder::targetTimeZoneForPic(const MySinglePic& pic, const ZoneProvider* provider,
+                                                             const std::optional<TimeZone>& knownSourceZone) const {
+    if (!provider) {
+        const ZoneProvider own = zoneMaps();   // one snapshot: both maps as they stood together
+        return resolveTarget(pic, own.sourceTimeZones, own.targetTimeZones, knownSourceZone);
+    }
+    return resolveTarget(pic, sourceTimeZonesFromProvider(provider), targetTimeZonesFromProvider(provider),
+                         knownSourceZone);
+}
+
+TimeZone MySingleFolder::sourceTimeZoneForPic(const MySinglePic& pic) const {
+    return sourceTimeZoneForPic(pic, nullptr).value_or(TimeZone::processDefault());
+}
+
+TimeZone MySingleFolder::targetTimeZoneForPic(const MySinglePic& pic) const {
+    return targetTimeZoneForPic(pic, nullptr, std::nullopt).value_or(TimeZone::processDefault());
+}
+
+TimeZone MySingleFolder::targetTimeZoneForPic(const MySinglePic& pic,
+                                              const std::optional<TimeZone>& knownSourceZone) const {
+    return targetTimeZoneForPic(pic, nullptr, knownSourceZone).value_or(TimeZone::processDefault());
+}
+
+void MySingleFolder::validateTZCUnsavedForPic(MySinglePic& pic, const ZoneProvider* provider) const {
+    const ZoneProvider maps = provider ? ZoneProvider{sourceTimeZonesFromProvider(provider),
+                                                      targetTimeZonesFromProvider(provider)}
+                                       : zoneMaps();
+    const QString source = maps.sourceTimeZones ? maps.sourceTimeZones->nameForPic(pic) : QString();
+    QString target = maps.targetTimeZones ? maps.targetTimeZones->nameForPic(pic) : QString();
+    if (target == FolderZoneMap::kUnchangedLeftFolder) {
+        // With a source of its own the item is converted to the folder's source zone; else nothing changes.
+        const QString folderSource = defaultNameOf(maps.sourceTimeZones);
+        if (folderSource.isNull() || folderSource == source) {
+            target = source;
+        }
+    }
+    validateTZCUnsavedForPic(pic, source, target);
+}
+
+void MySingleFolder::validateTZCUnsavedForPic(MySinglePic& pic, const QString& sourceName, const QString& targetName) {
+    const int32_t type = pic.spType();
+    if (type >= 11 && type <= 14) {   // file-system dates or no metadata: nothing to convert
+        pic.setIsUnsavedDueToTZC(false);
+        return;
+    }
+    const QString systemName = TimeZone::system().name();
+    const auto normalized = [&systemName](const QString& name) {
+        return name.isEmpty() || name == systemName ? FolderZoneMap::kSystem : name;
+    };
+    pic.setIsUnsavedDueToTZC(normalized(sourceName) != normalized(targetName) &&
+                             targetName != FolderZoneMap::kUnchangedLeft);
+}
+
+void MySingleFolder::validateTZCUnsaved() {
+    const ZoneProvider maps = zoneMaps();
+    const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
+    if (folder_zones::isMissingOrEmpty(maps.sourceTimeZones) && folder_zones::isMissingOrEmpty(maps.targetTimeZones)) {
+        if (m_isUnsavedDueToTZC.load()) {
+            for (MySinglePic* pic : pics) {
+                pic->setIsUnsavedDueToTZC(false);
+            }
+            m_isUnsavedDueToTZC.store(false);
+        }
+        return;
+    }
+    m_isUnsavedDueToTZC.store(
+        std::any_of(pics.cbegin(), pics.cend(), [](const MySinglePic* pic) { return pic->isUnsavedDueToTZC(); }));
+}
+
+QString MySingleFolder::changedSourceTimeZoneNameForAllPics() const { return defaultNameOf(sourceTimeZones()); }
+
+QString MySingleFolder::changedTargetTimeZoneNameForAllPics() const { return defaultNameOf(targetTimeZones()); }
+
+std::optional<TimeZone> MySingleFolder::changedSourceTimeZoneForAllPics() const {
+    const QString name = changedSourceTimeZoneNameForAllPics();
+    if (name.isNull() || name == FolderZoneMap::kSystem) {
+        return std::nullopt;
+    }
+    return folder_zones::zoneNamed(name);
+}
+
+std::pair<TimeZone, TimeZone> MySingleFolder::changedTimeZoneDefaults() const {
+    const TimeZone source = changedSourceTimeZoneForAllPics().value_or(TimeZone::system());
+    const QString target = changedTargetTimeZoneNameForAllPics();
+    if (!target.isNull() && target != FolderZoneMap::kSystem && target != FolderZoneMap::kUnchangedLeftFolder &&
+        target != FolderZoneMap::kUnchanged) {
+        if (const std::optional<TimeZone> zone = folder_zones::zoneNamed(target)) {
+            return {source, *zone};
+        }
+    }
+    return {source, source};
+}
+
+bool MySingleFolder::hasAnyTimeZoneChangeForPic(const MySinglePic& pic) const {
+    const ZoneProvider maps = zoneMaps();
+    if (folder_zones::isMissingOrEmpty(maps.sourceTimeZones) && folder_zones::isMissingOrEmpty(maps.targetTimeZones)) {
+        return false;
+    }
+    const TimeZone system = TimeZone::system();
+    const std::optional<TimeZone> source = resolveSource(pic, maps.sourceTimeZones);
+    if (source && !(*source == system)) {
+        return true;
+    }
+    const std::optional<TimeZone> target = resolveTarget(pic, maps.sourceTimeZones, maps.targetTimeZones, source);
+    return target && !(*target == system);
+}
+
+bool MySingleFolder::hasAnyTimeZoneChangeForPic(const MySinglePic& pic,
+                                                const std::pair<TimeZone, TimeZone>& defaults) const {
+    const ZoneProvider maps = zoneMaps();
+    if (folder_zones::isMissingOrEmpty(maps.sourceTimeZones) && folder_zones::isMissingOrEmpty(maps.targetTimeZones)) {
+        return false;
+    }
+    const TimeZone system = TimeZone::system();
+    const std::optional<TimeZone> source = resolveSource(pic, maps.sourceTimeZones);
+    if (source && !(*source == system) && !(*source == defaults.first)) {
+        return true;
+    }
+    const std::optional<TimeZone> target = resolveTarget(pic, maps.sourceTimeZones, maps.targetTimeZones, source);
+    return target && !(*target == system) && !(*target == defaults.second);
+}
+
+bool MySingleFolder::isFolderAffectedByTZC() const {
+    const ZoneProvider maps = zoneMaps();
+    const auto& source = maps.sourceTimeZones;
+    const auto& target = maps.targetTimeZones;
+    if (folder_zones::isMissingOrEmpty(source) && folder_zones::isMissingOrEmpty(target)) {
+        return false;
+    }
+    const QString systemName = TimeZone::system().name();
+    // A name that moves media away from the system zone.
+    const auto isZone = [&systemName](const QString& name) {
+        return !name.isNull() && name != FolderZoneMap::kSystem && name != systemName;
+    };
+    QString targetDefault = defaultNameOf(target);
+    if (targetDefault == FolderZoneMap::kUnchangedLeftFolder) {
+        targetDefault = defaultNameOf(source);
+    }
+    if (isZone(targetDefault) || isZone(defaultNameOf(source))) {
+        return true;
+    }
+    const QStringList targetNames = target ? target->zoneNames() : QStringList();
+    const bool targetOwn = std::any_of(targetNames.cbegin(), targetNames.cend(), [&](const QString& name) {
+        return isZone(name) && name != FolderZoneMap::kDefault && name != FolderZoneMap::kUnchanged &&
+               name != FolderZoneMap::kUnchangedLeft;
+    });
+    const QStringList sourceNames = source ? source->zoneNames() : QStringList();
+    const bool sourceOwn = std::any_of(sourceNames.cbegin(), sourceNames.cend(), [&](const QString& name) {
+        return isZone(name) && name != FolderZoneMap::kDefault && name != FolderZoneMap::kUnchanged;
+    });
+    return targetOwn || sourceOwn;
+}
+
+// --- Time-zone maps: maintenance ----------------------------------------------------------------------------
+
+void MySingleFolder::setTZDefaultsSource(const QString& zoneName, bool altMode) {
+    std::lock_guard lock(m_zonesMutex);
+    if (m_sourceTimeZones || m_targetTimeZones) {
+        return;
+    }
+    m_sourceTimeZones = FolderZoneMap(zoneName);
+    if (altMode) {
+        m_targetTimeZones = FolderZoneMap(FolderZoneMap::kUnchangedLeftFolder);
+    }
+}
+
+bool MySingleFolder::updateSourceTimeZoneFromTargetTimeZoneForPic(const MySinglePic& pic, const TimeZone& sourceZone,
+                                                                 const TimeZone& targetZone) {
+    if (pic.bundleMasterImage()) {
+        return false;   // the master carries the group's entries
+    }
+    {
+        std::lock_guard lock(m_zonesMutex);
+        if (folder_zones::isMissingOrEmpty(m_sourceTimeZones) && folder_zones::isMissingOrEmpty(m_targetTimeZones)) {
+            return false;
+        }
+        const QString ownTarget = ownName(m_targetTimeZones, pic);
+        const QString ownSource = ownName(m_sourceTimeZones, pic);
+        if (ownTarget == FolderZoneMap::kUnchangedLeft) {
+            // The item was kept in its source zone. Without an own source it is pinned to the zone it is in
+            // before the clean-up moves the folder's defaults; with one, it stays in it.
+            const QString sourceDefault = defaultNameOf(m_sourceTimeZones);
+            const QString targetDefault = defaultNameOf(m_targetTimeZones);
+            if (ownSource.isNull() && (!sourceDefault.isNull() || !targetDefault.isNull()) &&
+                targetDefault != FolderZoneMap::kUnchangedLeftFolder) {
+                ensureMap(m_sourceTimeZones).addPic(pic, nameOrSystem(sourceDefault));
+            }
+        } else if ((!ownSource.isNull() || !ownTarget.isNull()) && ownSource != ownTarget) {
+            if (!ownSource.isNull()) {
+                m_sourceTimeZones->removePic(pic);
+            }
+            if (!ownTarget.isNull()) {
+                m_targetTimeZones->removePic(pic);
+                ensureMap(m_sourceTimeZones).addPic(pic, ownTarget);
+                ensureMap(m_targetTimeZones).addPic(pic, FolderZoneMap::kUnchangedLeft);
+            }
+        }
+    }
+    return !(sourceZone == targetZone);
+}
+
+void MySingleFolder::updateSelectionZonesForUnchangedFiles(const std::vector<MySinglePic*>& pics) {
+    std::lock_guard lock(m_zonesMutex);
+    const QString sourceDefault = defaultNameOf(m_sourceTimeZones);
+    const QString targetDefault = defaultNameOf(m_targetTimeZones);
+    if ((folder_zones::isMissingOrEmpty(m_sourceTimeZones) && folder_zones::isMissingOrEmpty(m_targetTimeZones)) ||
+        (sourceDefault.isNull() && targetDefault.isNull()) || targetDefault == FolderZoneMap::kUnchangedLeftFolder) {
+        return;
+    }
+    for (const MySinglePic* pic : pics) {
+        if (pic->bundleMasterImage()) {
+            continue;
+        }
+        if (ownName(m_targetTimeZones, *pic) == FolderZoneMap::kUnchangedLeft &&
+            ownName(m_sourceTimeZones, *pic).isNull()) {
+            ensureMap(m_sourceTimeZones).addPic(*pic, nameOrSystem(sourceDefault));
+        }
+    }
+}
+
+void MySingleFolder::updateSelectionZonesForTimeErrorFiles(const std::vector<MySinglePic*>& pics) {
+    std::lock_guard lock(m_zonesMutex);
+    const QString sourceDefault = defaultNameOf(m_sourceTimeZones);
+    const QString targetDefault = defaultNameOf(m_targetTimeZones);
+    if ((folder_zones::isMissingOrEmpty(m_sourceTimeZones) && folder_zones::isMissingOrEmpty(m_targetTimeZones)) ||
+        (sourceDefault.isNull() && targetDefault.isNull()) || targetDefault == FolderZoneMap::kUnchangedLeftFolder) {
+        return;
+    }
+    // The failed items keep resolving to the zones their files are really in after the defaults move.
+    for (const MySinglePic* pic : pics) {
+        if (ownName(m_targetTimeZones, *pic).isNull()) {
+            ensureMap(m_targetTimeZones).addPic(*pic, nameOrSystem(targetDefault));
+        }
+        if (ownName(m_sourceTimeZones, *pic).isNull()) {
+            ensureMap(m_sourceTimeZones).addPic(*pic, nameOrSystem(sourceDefault));
+        }
+    }
+}
+
+void MySingleFolder::cleanupTimeZones() {
+    std::lock_guard lock(m_zonesMutex);
+    const QString targetDefault = defaultNameOf(m_targetTimeZones);
+    if (targetDefault.isNull()) {
+        if (m_sourceTimeZones) {
+            m_sourceTimeZones->setDefaultName({});   // the media were written in the system zone
+        }
+        return;
+    }
+    if (targetDefault == FolderZoneMap::kUnchangedLeftFolder) {
+        return;
+    }
+    ensureMap(m_sourceTimeZones).setDefaultName(targetDefault);
+    m_targetTimeZones->setDefaultName(FolderZoneMap::kUnchangedLeftFolder);
+}
+
+bool MySingleFolder::moveTimeZoneInfosForPic(const MySinglePic& pic, MySingleFolder& destination) {
+    if (pic.bundleMasterImage()) {
+        return false;
+    }
+    // The two folders' locks are never held together.
+    const ZoneProvider destinationMaps = destination.zoneMaps();
+    const QString destinationSource = defaultNameOf(destinationMaps.sourceTimeZones);
+    const QString destinationTarget = defaultNameOf(destinationMaps.targetTimeZones);
+    QString source;
+    QString target;
+    {
+        std::lock_guard lock(m_zonesMutex);
+        if (folder_zones::isMissingOrEmpty(m_sourceTimeZones) && folder_zones::isMissingOrEmpty(m_targetTimeZones) &&
+            destinationSource.isNull() && destinationTarget.isNull()) {
+            return false;
+        }
+        target = m_targetTimeZones ? m_targetTimeZones->nameForPic(pic) : QString();
+        source = m_sourceTimeZones ? m_sourceTimeZones->nameForPic(pic) : QString();
+        // An item that followed the system zone here must not take over the destination's defaults.
+        if (source.isNull() && !destinationSource.isNull()) {
+            source = FolderZoneMap::kSystem;
+        }
+        if (target.isNull() && !destinationTarget.isNull()) {
+            target = FolderZoneMap::kSystem;
+        }
+        if (source.isNull() && target.isNull()) {
+            return false;
+        }
+        if (!source.isNull() && m_sourceTimeZones) {
+            m_sourceTimeZones->removePic(pic);
+        }
+        if (!target.isNull() && m_targetTimeZones) {
+            m_targetTimeZones->removePic(pic);
+        }
+    }
+    const bool ignoresMetadata = destination.isEXIFIgnored();
+    std::lock_guard lock(destination.m_zonesMutex);
+    if (!source.isNull() && !ignoresMetadata && source != destinationSource) {
+        ensureMap(destination.m_sourceTimeZones).addPic(pic, source);
+    }
+    if (!target.isNull() && !ignoresMetadata && target != destinationTarget) {
+        ensureMap(destination.m_targetTimeZones).addPic(pic, target);
+    }
+    return true;
+}
+
+bool MySingleFolder::moveTimeZoneInfosFromDependent(const MySinglePic& dependent, const MySinglePic& master) {
+    std::lock_guard lock(m_zonesMutex);
+    if (folder_zones::isMissingOrEmpty(m_sourceTimeZones) && folder_zones::isMissingOrEmpty(m_targetTimeZones)) {
+        return false;
+    }
+    bool moved = false;
+    for (std::optional<FolderZoneMap>* map : {&m_sourceTimeZones, &m_targetTimeZones}) {
+        if (!*map) {
+            continue;
+        }
+        const QString name = (*map)->ownNameForPic(dependent);
+        if (name.isNull()) {
+            continue;
+        }
+        (*map)->removePic(dependent);
+        // The master leaves any set it stood in: one set per item, so no lookup depends on the keys' order.
+        (*map)->addPic(master, name);
+        moved = true;
+    }
+    return moved;
+}
+
+void MySingleFolder::removePicFromAllZones(const MySinglePic& pic) {
+    std::lock_guard lock(m_zonesMutex);
+    if (m_targetTimeZones) {
+        m_targetTimeZones->removePic(pic);
+    }
+    if (m_sourceTimeZones) {
+        m_sourceTimeZones->removePic(pic);
+    }
+}
+
+// --- Pure services ----------------------------------------------------------------------------------------
+
+int64_t MySingleFolder::fileFormatTypeForMediumAtPath(const QString& path) {
+    return fileFormatTable().value(pathExtension(path).toLower(), FileFormat::kUnsupported);
+}
+
+QString MySingleFolder::completeMakerModelString(const QString& maker, const QString& model) {
+    const QString make = maker.trimmed();
+    const QString camera = model.trimmed();
+    if (make.isEmpty() && camera.isEmpty()) {
+        return QStringLiteral("-");
+    }
+    if (make.isEmpty()) {
+        return camera;
+    }
+    if (camera.isEmpty()) {
+        return make;
+    }
+    if (capitalized(camera).startsWith(capitalized(make))) {
+        return camera;   // "Canon" + "Canon EOS R5": the model already names the make
+    }
+    return make + u' ' + camera;
+}
+
+bool MySingleFolder::isBundlingAllowedForUtcDates(Date a, Date b) {
+    const double apart = std::fabs(a.timeIntervalSince(b));
+    if (apart <= 300.0) {
+        return true;
+    }
+    if (apart - 3600.0 > 300.0) {
+        return false;
+    }
+    return isDstExceptionForUtcDate(a, b);
+}
+
+bool MySingleFolder::isDstExceptionForUtcDate(Date a, Date b) {
+    // Both dates as local XMP stamps in UTC, "yyyy-MM-ddTHH:mm:ss": hours at 11-12, minutes at 14-15.
+    const auto stampA = TimestampCodecs::xmpTimeStampFromDate(a, TimeZone::gmt(), true);
+    const auto stampB = TimestampCodecs::xmpTimeStampFromDate(b, TimeZone::gmt(), true);
+    if (!stampA || !stampB || stampA->size() < 19 || stampB->size() < 19) {
+        return false;
+    }
+    const int hourA = stampA->mid(11, 2).toInt();
+    const int minuteA = stampA->mid(14, 2).toInt();
+    const int hourB = stampB->mid(11, 2).toInt();
+    const int minuteB = stampB->mid(14, 2).toInt();
+    if (hourA > 5) {
+        return false;
+    }
+    if (hourA == hourB && ((minuteA == 59 && minuteB == 0) || (minuteA == 0 && minuteB == 59))) {
+        return true;
+    }
+    if (hourB == hourA + 2 && minuteA == 59 && minuteB == 0) {
+        return true;
+    }
+    return hourA == hourB + 2 && minuteA == 0 && minuteB == 59;
+}
+
+bool MySingleFolder::hasXmpCrea(const QVariantMap& xmpDateInfos) {
+    return xmpDateInfos.contains(QStringLiteral("ExifDateTimeOriginal")) ||
+           xmpDateInfos.contains(QStringLiteral("PhotoshopDateCreated"));
+}
+
+bool MySingleFolder::hasXmpDigi(const QVariantMap& xmpDateInfos) {
+    return xmpDateInfos.contains(QStringLiteral("ExifDateTimeDigitized")) ||
+           xmpDateInfos.contains(QStringLiteral("XmpCreateDate"));
+}
+
+bool MySingleFolder::hasXmpMod(const QVariantMap& xmpDateInfos) {
+    return xmpDateInfos.contains(QStringLiteral("TiffDateTime")) ||
+           xmpDateInfos.contains(QStringLiteral("XmpModifyDate"));
+}

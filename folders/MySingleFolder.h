@@ -1,0 +1,476 @@
+#pragma once
+
+#include "folders/FolderReference.h"
+#include "folders/FolderZoneMap.h"
+#include "media/MediaFolder.h"
+#include "platform/AtomicValue.h"
+#include "platform/Date.h"
+#include "platform/TimeZone.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class MySinglePic;
+
+// The record of one open folder: where it is, the media it holds, the folder-wide date shift, its two
+// time-zone maps, its counters and the options its import ran with.
+//
+// Ownership: the folder owns every item it was given, masters, single items and dependents alike, in one
+// store, until the folder goes or the item is handed to another folder (takePic). sfPicDetails_fullArray
+// (masters and single items, in folder order) and the two dependent lists are non-owning views of that
+// store: an item changes lists when it is grouped or ungrouped and leaves them when it is trashed or
+// removed, while views, selections and undo steps may still point at it, so leaving a list never destroys
+// it. Items hold a non-owning pointer back to the folder; the folder sets it when it takes an item.
+//
+// Threads: items read the folder from the import, save and render threads. Scalars are atomic, texts and
+// containers are read as whole copies, the media lists and the path each have a lock, and the zone maps
+// are read as snapshots taken under their lock and written under it (import, save and main threads write
+// them). Counters and list bookkeeping run on the main thread.
+class MySingleFolder final : public MediaFolder {
+public:
+    // Keys of the shift record sfDateModifications; every value is a text.
+    static inline const QString kDmDirection = QStringLiteral("dmDirection");
+    static inline const QString kDmDays = QStringLiteral("dmDays");
+    static inline const QString kDmHours = QStringLiteral("dmHours");
+    static inline const QString kDmMinutes = QStringLiteral("dmMinutes");
+    static inline const QString kDmSeconds = QStringLiteral("dmSeconds");
+    using DateModifications = QMap<QString, QString>;
+
+    // The two kinds of group whose dependents the folder lists apart.
+    enum class DependentKind { RawAndJpg, LivePhoto };
+
+    // An item handed over to another folder, with its dependent when this folder owned one.
+    struct TakenPic {
+        std::unique_ptr<MySinglePic> pic;
+        std::unique_ptr<MySinglePic> dependent;
+    };
+
+    // A new record for the folder at the path; singleMode: items are changed one by one (edit mode 2).
+    MySingleFolder(const QString& path, bool singleMode);
+    ~MySingleFolder() override;
+    MySingleFolder(const MySingleFolder&) = delete;
+    MySingleFolder& operator=(const MySingleFolder&) = delete;
+
+    // --- Where the folder is -----------------------------------------------------------------------------
+
+    // The referenced folder's path while the same directory (device and inode) is still there, else the last
+    // known path, else the empty string. A folder renamed on disk is not followed: its last known path is
+    // answered, and the record counts as unreachable until the folder is given a path again.
+    [[nodiscard]] QString sfFolderPath() const override;
+    // A null path changes nothing. Otherwise the reference is made anew (none when nothing exists there) and
+    // a non-empty path becomes the last known path.
+    void setSfFolderPath(const QString& path);
+    [[nodiscard]] QString sfFolder() const override;
+    void setSfFolder(const QString& displayName);
+    [[nodiscard]] QString sfLastKnownFolderPath() const;
+    void setSfLastKnownFolderPath(const QString& path);
+    [[nodiscard]] std::optional<FolderReference> sfFolderReference() const;
+    void setSfFolderReference(std::optional<FolderReference> reference);
+    // When the reference resolves: the display name and the last known path follow it.
+    void updateFolder();
+    // Whether the application may write into the folder; with checkTrash, NO as well for a folder that lies in
+    // a Trash directory (freedesktop.org layout). NO when the folder cannot be reached.
+    [[nodiscard]] bool isWriteableCheckingTrashed(bool checkTrash) const;
+    // The last path component (the root stays "/").
+    [[nodiscard]] static QString displayNameOfPath(const QString& path);
+
+    [[nodiscard]] bool isDisconnected() const override { return m_isDisconnected.load(); }
+    void setIsDisconnected(bool on) { m_isDisconnected.store(on); }
+    [[nodiscard]] int64_t lastConnectedState() const { return m_lastConnectedState.load(); }
+    void setLastConnectedState(int64_t version) { m_lastConnectedState.store(version); }
+    [[nodiscard]] int32_t folderFileDescriptor() const { return m_folderFileDescriptor.load(); }
+    void setFolderFileDescriptor(int32_t descriptor) { m_folderFileDescriptor.store(descriptor); }
+    [[nodiscard]] platform::OptionalDate lastKnownModDateTime() const { return m_lastKnownModDateTime.load(); }
+    void setLastKnownModDateTime(platform::OptionalDate date) { m_lastKnownModDateTime.store(date); }
+    [[nodiscard]] platform::OptionalDate lastLocalChange() const override { return m_lastLocalChange.load(); }
+    void setLastLocalChange(platform::OptionalDate date) { m_lastLocalChange.store(date); }
+    [[nodiscard]] platform::OptionalDate lastFullCheckOn_TEMP() const { return m_lastFullCheckOn_TEMP.load(); }
+    void setLastFullCheckOn_TEMP(platform::OptionalDate date) { m_lastFullCheckOn_TEMP.store(date); }
+
+    // --- Compound ---------------------------------------------------------------------------------------
+
+    [[nodiscard]] bool isCompound() const override { return false; }
+    [[nodiscard]] int64_t compoundFoldersCount() const override { return 0; }
+    [[nodiscard]] std::vector<MediaFolder*> folders() override { return {this}; }
+
+    // --- Media -------------------------------------------------------------------------------------------
+
+    // Takes ownership and appends the item to sfPicDetails_fullArray; the item's folder becomes this one.
+    MySinglePic* addPic(std::unique_ptr<MySinglePic> pic);
+    // Takes ownership of a dependent and lists it with the dependents of its kind.
+    MySinglePic* addDependentPic(std::unique_ptr<MySinglePic> pic, DependentKind kind);
+    // Hands an owned item over (with the dependent this folder owns): it leaves every list, the zone maps and
+    // the quick selection. Null when the folder does not own the item.
+    TakenPic takePic(MySinglePic* pic);
+    [[nodiscard]] bool ownsPic(const MySinglePic* pic) const;
+
+    // List changes of owned items (grouping, removal); an item the folder does not own is ignored.
+    void appendToFullArray(MySinglePic* pic);
+    void removeFromFullArray(MySinglePic* pic);
+    void addToDependents(MySinglePic* pic, DependentKind kind);
+    void removeFromDependents(MySinglePic* pic, DependentKind kind);
+
+    [[nodiscard]] std::vector<MySinglePic*> sfPicDetails_fullArray() const;
+    [[nodiscard]] std::vector<MySinglePic*> bundleDependentsRawAndJPG() const;
+    [[nodiscard]] std::vector<MySinglePic*> bundleDependentsLivePhotos() const;
+    // Number of items in sfPicDetails_fullArray.
+    [[nodiscard]] int64_t count() const;
+    // That number plus the dependents of both kinds.
+    [[nodiscard]] int64_t fullMediaCount() const;
+    // The item at the index of sfPicDetails_fullArray; null outside it.
+    [[nodiscard]] MySinglePic* sfPicDetailsAtIndex(int64_t index) const;
+    // The items sorted by indexInFolder_full.
+    [[nodiscard]] std::vector<MySinglePic*> sortedSfPicDetails_Full() const;
+    // indexInSource_full of the first and the last item in folder order; -1 for an empty folder.
+    [[nodiscard]] int64_t sfFromIndexInSource() const;
+    [[nodiscard]] int64_t sfTillIndexInSource() const;
+
+    // The custom quick selection (non-owning); none until one is made.
+    [[nodiscard]] std::optional<QSet<MySinglePic*>> quickSelection() const;
+    void setQuickSelection(std::optional<QSet<MySinglePic*>> selection);
+
+    // Hands the dependent's sidecar extensions and its own extension to the master; the dependent keeps only
+    // the marker "isXmpMaster" when an XMP sidecar was among them.
+    static void makeImage(MySinglePic& dependent, MySinglePic& master);
+
+    // --- Counts and first and last new dates -------------------------------------------------------------
+
+    // Number of items; -1 until the folder was counted once.
+    [[nodiscard]] int64_t sfPics() const { return m_sfPics.load(); }
+    // Earliest and latest new date of the items.
+    [[nodiscard]] platform::OptionalDate sfFrom() const { return m_sfFrom.load(); }
+    [[nodiscard]] platform::OptionalDate sfTill() const { return m_sfTill.load(); }
+    // Recounts the items and their first and last new dates on the main thread (waits when called elsewhere).
+    void sfUpdatePicsFromAndTill();
+    void sfUpdatePicsFromAndTillMain();
+
+    // --- Folder-wide shift --------------------------------------------------------------------------------
+
+    [[nodiscard]] double sfDateModificationsTimeInterval() const override { return m_timeInterval.load(); }
+    // The shift as texts: "dmDirection" ("+" or "-"), "dmDays", "dmHours", "dmMinutes", "dmSeconds".
+    [[nodiscard]] DateModifications sfDateModifications() const { return m_dateModifications.load(); }
+    [[nodiscard]] bool hasChangedDirection() const { return m_hasChangedDirection.load(); }
+    [[nodiscard]] bool tempHasChangedDirection() const { return m_tempHasChangedDirection.load(); }
+    void setTempHasChangedDirection(bool on) { m_tempHasChangedDirection.store(on); }
+    // 0 not computed, 1 the shift crosses no daylight-saving transition, 2 it crosses one.
+    [[nodiscard]] int64_t hasDSTJumperType() const { return m_hasDSTJumperType.load(); }
+    void setHasDSTJumperType(int64_t type) { m_hasDSTJumperType.store(type); }
+
+    // The shift from texts, kept exactly as given; only the days may carry a fraction.
+    void setDirection(const QString& direction, const QString& days, const QString& hours, const QString& minutes,
+                      const QString& seconds);
+    // The shift from seconds; backwards gives the direction when the seconds are 0.
+    void setSfDateModificationsFromTimeInterval(double seconds, bool backwards);
+    // One undo or redo step of the folder-wide shift; registers its opposite on the hub's undo manager.
+    void undoRedoUpdateFolderModeDateModifications(double seconds, MySinglePic* selection, int64_t firstRespState,
+                                                   bool direction);
+    // The shift or its direction differs from a new folder's.
+    [[nodiscard]] bool isTogetherDateUIModified() const;
+    // The sidebar refreshes the unsaved state.
+    void posDidChangeActiveChangeType();
+
+    // --- Edit mode and import options --------------------------------------------------------------------
+
+    [[nodiscard]] int32_t sfEditMode() const override { return m_sfEditMode.load(); }
+    void setSfEditMode(int32_t mode) { m_sfEditMode.store(mode); }
+    [[nodiscard]] bool isEXIFIgnored() const override { return m_isEXIFIgnored.load(); }
+    void setIsEXIFIgnored(bool on) { m_isEXIFIgnored.store(on); }
+    [[nodiscard]] bool isAdvanced() const { return m_isAdvanced.load(); }
+    void setIsAdvanced(bool on) { m_isAdvanced.store(on); }
+    [[nodiscard]] bool isAdvancedOver() const { return m_isAdvancedOver.load(); }
+    void setIsAdvancedOver(bool on) { m_isAdvancedOver.store(on); }
+    [[nodiscard]] bool isMovieImportSheetDone() const { return m_isMovieImportSheetDone.load(); }
+    void setIsMovieImportSheetDone(bool on) { m_isMovieImportSheetDone.store(on); }
+    [[nodiscard]] bool isQuicktimeMDTADateEnabled() const override { return m_isQuicktimeMDTADateEnabled.load(); }
+    void setIsQuicktimeMDTADateEnabled(bool on) { m_isQuicktimeMDTADateEnabled.store(on); }
+    [[nodiscard]] bool isQuicktimeMVHDTimezoneCorrectionEnabled() const override {
+        return m_isQuicktimeMVHDTimezoneCorrectionEnabled.load();
+    }
+    void setIsQuicktimeMVHDTimezoneCorrectionEnabled(bool on) { m_isQuicktimeMVHDTimezoneCorrectionEnabled.store(on); }
+    [[nodiscard]] int32_t modifyImportBecauseOfCommand() const override {
+        return m_modifyImportBecauseOfCommand.load();
+    }
+    void setModifyImportBecauseOfCommand(int32_t modifier) { m_modifyImportBecauseOfCommand.store(modifier); }
+
+    // The request of the drop that opened the folder.
+    [[nodiscard]] QVariantMap keyStatesAtImport() const { return m_keyStatesAtImport.load(); }
+    void setKeyStatesAtImport(QVariantMap states) { m_keyStatesAtImport.store(std::move(states)); }
+    // Options for dating items without metadata dates, cached at the folder's first import.
+    [[nodiscard]] QVariantMap perFolderImportOptions() const { return m_perFolderImportOptions.load(); }
+    void setPerFolderImportOptions(QVariantMap options) { m_perFolderImportOptions.store(std::move(options)); }
+    // One options snapshot (a map) per import run.
+    [[nodiscard]] QVariantList perImportImportOptions() const { return m_perImportImportOptions.load(); }
+    void setPerImportImportOptions(QVariantList options) { m_perImportImportOptions.store(std::move(options)); }
+    void cachePerFolderImportOptions();
+    void cachePerImportImportOptions();
+
+    // Group options; -1 = not decided. The getter decides on first use, from the user default, but only once
+    // the folder has pairs of the kind; until then it answers 0 and stores nothing.
+    [[nodiscard]] int64_t harmonizingRawJpgsType() override;
+    [[nodiscard]] int64_t sortLPsByMovModifier();
+    [[nodiscard]] int64_t rawJpgDisplayType();
+    void setHarmonizingRawJpgsType(int64_t type) { m_harmonizingRawJpgsType.store(type); }
+    void setSortLPsByMovModifier(int64_t modifier) { m_sortLPsByMovModifier.store(modifier); }
+    void setRawJpgDisplayType(int64_t type) { m_rawJpgDisplayType.store(type); }
+    // Live Photos sort by their movie: the folder's modifier (1 no, 2 yes) or, at 0, the application setting.
+    [[nodiscard]] bool sortFolderLPsByMov() override;
+
+    // --- Colour, order, tracks, renaming -----------------------------------------------------------------
+
+    [[nodiscard]] uint16_t colorIndex() const { return m_colorIndex.load(); }
+    void setColorIndex(uint16_t index) { m_colorIndex.store(index); }
+    [[nodiscard]] int64_t cacheableColorIndex() const override;
+    [[nodiscard]] int64_t folderSortGeneral() const override { return m_folderSortGeneral.load(); }
+    void setFolderSortGeneral(int64_t order) { m_folderSortGeneral.store(order); }
+    [[nodiscard]] QVariantMap lastRenameAddOns() const { return m_lastRenameAddOns.load(); }
+    void setLastRenameAddOns(QVariantMap addOns) { m_lastRenameAddOns.store(std::move(addOns)); }
+    // Keys of the GPS tracks linked to the folder; none until a track is linked.
+    [[nodiscard]] std::optional<QSet<QString>> linkedTracksKeys() const { return m_linkedTracksKeys.load(); }
+    void setLinkedTracksKeys(std::optional<QSet<QString>> keys) { m_linkedTracksKeys.store(std::move(keys)); }
+    // The target name of a dependent after its master's (see MediaFolder::adaptedTargetName).
+    [[nodiscard]] QString adaptedTargetName(const QString& targetName, const MySinglePic& pic, bool hasCounter) const;
+
+    // --- Counters ----------------------------------------------------------------------------------------
+
+    [[nodiscard]] int64_t imageCounter() const override { return m_imageCounter.load(); }
+    void setImageCounter(int64_t counter) override { m_imageCounter.store(counter); }
+    void clearImageCounter() { m_imageCounter.store(0); }
+
+    // Items counted as having their own shift. Adding sets bit 1 of the item's activeChangeType, removing
+    // clears it; callers add an item when its shift turns from 0 and remove it when it returns to 0.
+    void addSinglePicModeImage(MySinglePic& pic) override;
+    void removeSinglePicModeImage(MySinglePic& pic) override;
+    [[nodiscard]] int64_t singlePicModeImages() const { return m_singlePicModeImages.load(); }
+    void setSinglePicModeImages(int64_t count) { m_singlePicModeImages.store(count); }
+    // Items with a change bit (activeChangeType not 0), kept by every change-bit writer of the folder.
+    [[nodiscard]] int64_t distinctChanges() const { return m_distinctChanges.load(); }
+    // After a successful save of a single-item folder: ends the own shifts that were saved.
+    void clearSinglePicModeImages();
+
+    // Items (and group partners) that will get EXIF date-time tags; recounted by the pass below.
+    [[nodiscard]] int64_t exifDateTimeAddedImages() const { return m_exifDateTimeAddedImages.load(); }
+    void refreshExifDateTimeAddedImages();
+    [[nodiscard]] int64_t locationMovedImages() const { return m_locationMovedImages.load(); }
+    void setLocationMovedImages(int64_t count) { m_locationMovedImages.store(count); }
+    [[nodiscard]] int64_t ofWhichAddedByTrack() const { return m_ofWhichAddedByTrack.load(); }
+    void setOfWhichAddedByTrack(int64_t count) { m_ofWhichAddedByTrack.store(count); }
+    [[nodiscard]] int64_t locationManuallyChangedImages() const {
+        return locationMovedImages() - ofWhichAddedByTrack();
+    }
+
+    [[nodiscard]] int32_t fixedDates() const { return m_fixedDates.load(); }
+    void setFixedDates(int32_t count) { m_fixedDates.store(count); }
+    [[nodiscard]] int32_t saveErrors() const { return m_saveErrors.load(); }
+    void setSaveErrors(int32_t count) { m_saveErrors.store(count); }
+    void addSaveError() { m_saveErrors.fetch_add(1); }
+    [[nodiscard]] int32_t renameErrors() const { return m_renameErrors.load(); }
+    void setRenameErrors(int32_t count) { m_renameErrors.store(count); }
+    void addRenameError() override { m_renameErrors.fetch_add(1); }
+    void removeRenameError() { m_renameErrors.fetch_sub(1); }
+    [[nodiscard]] int32_t keepers() const { return m_keepers.load(); }
+    void setKeepers(int32_t count) { m_keepers.store(count); }
+    [[nodiscard]] int32_t rejects() const { return m_rejects.load(); }
+    void setRejects(int32_t count) { m_rejects.store(count); }
+
+    // Positions in the filtered shown source of the first and last changed item; -1 none, -2 not computed.
+    [[nodiscard]] int64_t firstChangedPicIndex() const { return m_firstChangedPicIndex.load(); }
+    void setFirstChangedPicIndex(int64_t index) { m_firstChangedPicIndex.store(index); }
+    [[nodiscard]] int64_t lastChangedPicIndex() const { return m_lastChangedPicIndex.load(); }
+    void setLastChangedPicIndex(int64_t index) { m_lastChangedPicIndex.store(index); }
+    [[nodiscard]] bool hasUiRelevantChanges() const { return firstChangedPicIndex() >= 0; }
+
+    // --- Items joining and leaving ------------------------------------------------------------------------
+
+    // An item moved in from another open folder (with the dependent that came along): counted, stripped of its
+    // metadata dates when this folder ignores metadata, appended, linked to the folder's tracks.
+    MySinglePic* addMovedThumb(std::unique_ptr<MySinglePic> pic, std::unique_ptr<MySinglePic> dependent = nullptr);
+    // An item about to move out into another open folder: uncounted, out of the views' selections, its and its
+    // dependent's undo steps dropped. It stays in the lists until it is taken (takePic).
+    void removeMovedThumb(MySinglePic& pic);
+    // An item trashed or removed for good (its dependent along): uncounted, out of the views and the zone
+    // maps, marked isMovedToTrash. It stays owned.
+    void markThumbAsDeleted(MySinglePic& pic);
+    // The folder is being closed: the items leave the views and the lists; the shift record is emptied.
+    void emptyFolder() { emptyFolderWithRefresh(true); }
+    void emptyFolderWithoutRefresh() { emptyFolderWithRefresh(false); }
+    void emptyFolderWithRefresh(bool refresh);
+
+    // --- Time-zone maps ----------------------------------------------------------------------------------
+
+    // Snapshots of the maps (none when the folder has no such map) and their replacement as a whole.
+    [[nodiscard]] std::optional<FolderZoneMap> sourceTimeZones() const;
+    [[nodiscard]] std::optional<FolderZoneMap> targetTimeZones() const;
+    [[nodiscard]] ZoneProvider zoneMaps() const;
+    void setSourceTimeZones(std::optional<FolderZoneMap> map);
+    void setTargetTimeZones(std::optional<FolderZoneMap> map);
+    void setZoneMaps(ZoneProvider maps);
+
+    // The maps a resolution reads: the folder's own for a null provider; else the provider's, except that a
+    // "_DEFAULT" of "_MULTIPLE" (a merged map of several folders) is replaced by this folder's own default.
+    [[nodiscard]] std::optional<FolderZoneMap> sourceTimeZonesFromProvider(const ZoneProvider* provider) const;
+    [[nodiscard]] std::optional<FolderZoneMap> targetTimeZonesFromProvider(const ZoneProvider* provider) const;
+
+    // The item's source zone (a dependent's is its master's): the system zone without maps or without a
+    // name; none for a name the zone database does not know.
+    [[nodiscard]] std::optional<platform::TimeZone> sourceTimeZoneForPic(const MySinglePic& pic,
+                                                                         const ZoneProvider* provider) const;
+    // The item's target zone, by the target map, its markers and, where the item keeps its source zone, the
+    // known source zone or the item's source zone.
+    [[nodiscard]] std::optional<platform::TimeZone> targetTimeZoneForPic(
+        const MySinglePic& pic, const ZoneProvider* provider,
+        const std::optional<platform::TimeZone>& knownSourceZone) const;
+    // The interface forms read the folder's own maps; a zone the database does not know is answered as the
+    // process default zone (GMT), which is what dates get formatted in without a zone.
+    [[nodiscard]] platform::TimeZone sourceTimeZoneForPic(const MySinglePic& pic) const override;
+    [[nodiscard]] platform::TimeZone targetTimeZoneForPic(const MySinglePic& pic) const override;
+    [[nodiscard]] platform::TimeZone targetTimeZoneForPic(
+        const MySinglePic& pic, const std::optional<platform::TimeZone>& knownSourceZone) const override;
+
+    // The item is unsaved because of the zones when its source and target names differ.
+    void validateTZCUnsavedForPic(MySinglePic& pic) const override { validateTZCUnsavedForPic(pic, nullptr); }
+    void validateTZCUnsavedForPic(MySinglePic& pic, const ZoneProvider* provider) const;
+    static void validateTZCUnsavedForPic(MySinglePic& pic, const QString& sourceName, const QString& targetName);
+    // The folder's flag from its items' flags.
+    void validateTZCUnsaved();
+    [[nodiscard]] bool isUnsavedDueToTZC() const { return m_isUnsavedDueToTZC.load(); }
+
+    // The "_DEFAULT" values; null without one.
+    [[nodiscard]] QString changedSourceTimeZoneNameForAllPics() const;
+    [[nodiscard]] QString changedTargetTimeZoneNameForAllPics() const;
+    [[nodiscard]] std::optional<platform::TimeZone> changedSourceTimeZoneForAllPics() const override;
+    // The defaults as zones: [source, target].
+    [[nodiscard]] std::pair<platform::TimeZone, platform::TimeZone> changedTimeZoneDefaults() const;
+    [[nodiscard]] bool hasAnyTimeZoneChangeForPic(const MySinglePic& pic) const override;
+    [[nodiscard]] bool hasAnyTimeZoneChangeForPic(
+        const MySinglePic& pic, const std::pair<platform::TimeZone, platform::TimeZone>& defaults) const;
+    [[nodiscard]] bool isFolderAffectedByTZC() const;
+
+    // The import's defaults, only while the folder has neither map; altMode keeps the media in the zone.
+    void setTZDefaultsSource(const QString& zoneName, bool altMode);
+    bool updateSourceTimeZoneFromTargetTimeZoneForPic(const MySinglePic& pic, const platform::TimeZone& sourceZone,
+                                                      const platform::TimeZone& targetZone) override;
+    // After a save run, in this order, then validateTZCUnsaved().
+    void updateSelectionZonesForUnchangedFiles(const std::vector<MySinglePic*>& pics);
+    void updateSelectionZonesForTimeErrorFiles(const std::vector<MySinglePic*>& pics);
+    void cleanupTimeZones();
+    // The item's file moved into the destination folder: its zone entries go along unless the destination's
+    // defaults already give them.
+    bool moveTimeZoneInfosForPic(const MySinglePic& pic, MySingleFolder& destination);
+    // Grouping: the dependent's entries pass to the master, replacing the master's own (one set per item).
+    bool moveTimeZoneInfosFromDependent(const MySinglePic& dependent, const MySinglePic& master);
+    void removePicFromAllZones(const MySinglePic& pic);
+
+    // --- Pure services -----------------------------------------------------------------------------------
+
+    // The file format code (MySinglePic::FileFormat) of a file by its lower-case extension; 0 for others.
+    [[nodiscard]] static int64_t fileFormatTypeForMediumAtPath(const QString& path);
+    // "Make Model" from trimmed parts: "-" for none; one alone; the model alone when it starts with the make.
+    [[nodiscard]] static QString completeMakerModelString(const QString& maker, const QString& model);
+    // Two items may form a pair: at most 300 s apart, or an hour apart at a daylight-saving change.
+    [[nodiscard]] static bool isBundlingAllowedForUtcDates(platform::Date a, platform::Date b);
+    // The UTC wall-clock times of the two dates lie at the edges of a daylight-saving hour (before 06:00).
+    [[nodiscard]] static bool isDstExceptionForUtcDate(platform::Date a, platform::Date b);
+    // XMP date records ("xmpDateInfos") of each kind.
+    [[nodiscard]] static bool hasXmpCrea(const QVariantMap& xmpDateInfos);
+    [[nodiscard]] static bool hasXmpDigi(const QVariantMap& xmpDateInfos);
+    [[nodiscard]] static bool hasXmpMod(const QVariantMap& xmpDateInfos);
+
+private:
+    // The item's new date as the views sort it (the date of the group member that stands for it).
+    platform::OptionalDate newSortDateOfPic(const MySinglePic& pic);
+    platform::OptionalDate newDateOfPic(const MySinglePic& pic);
+    // Sets or clears change bits of an item and keeps distinctChanges.
+    void setActiveChangeBits(MySinglePic& pic, uint64_t bits, bool on);
+    // The counters an item brings along (+1) or takes away (-1).
+    void countPic(const MySinglePic& pic, int direction);
+    void dropUndoActionsOf(MySinglePic& pic);
+    // A group option decided on first use; the first kind of pair decides whether there is anything to decide.
+    int64_t decidedGroupOption(std::atomic<int64_t>& option, bool hasPairs, const QString& defaultKey);
+    // Under m_mediaMutex.
+    MySinglePic* ownedPicLocked(const MySinglePic* pic) const;
+    std::vector<MySinglePic*>& dependentsLocked(DependentKind kind);
+
+    // Where the folder is.
+    mutable std::mutex m_pathMutex;
+    std::optional<FolderReference> m_folderReference;
+    QString m_lastKnownFolderPath;
+    QString m_sfFolder;
+    std::atomic<bool> m_isDisconnected{false};
+    std::atomic<int64_t> m_lastConnectedState{0};
+    std::atomic<int32_t> m_folderFileDescriptor{-1};
+    platform::AtomicDate m_lastKnownModDateTime;
+    platform::AtomicDate m_lastLocalChange;
+    platform::AtomicDate m_lastFullCheckOn_TEMP;
+
+    // Media.
+    mutable std::mutex m_mediaMutex;
+    std::vector<std::unique_ptr<MySinglePic>> m_store;
+    std::vector<MySinglePic*> m_fullArray;
+    std::vector<MySinglePic*> m_dependentsRawAndJPG;
+    std::vector<MySinglePic*> m_dependentsLivePhotos;
+    std::optional<QSet<MySinglePic*>> m_quickSelection;
+    std::atomic<int64_t> m_sfPics{-1};
+    platform::AtomicDate m_sfFrom;
+    platform::AtomicDate m_sfTill;
+
+    // Shift.
+    std::atomic<double> m_timeInterval{0.0};
+    platform::AtomicValue<DateModifications> m_dateModifications;
+    std::atomic<bool> m_hasChangedDirection{false};
+    std::atomic<bool> m_tempHasChangedDirection{false};
+    std::atomic<int64_t> m_hasDSTJumperType{0};
+
+    // Edit mode and import.
+    std::atomic<int32_t> m_sfEditMode{1};
+    std::atomic<bool> m_isEXIFIgnored{false};
+    std::atomic<bool> m_isAdvanced{false};
+    std::atomic<bool> m_isAdvancedOver{false};
+    std::atomic<bool> m_isMovieImportSheetDone{false};
+    std::atomic<bool> m_isQuicktimeMDTADateEnabled{false};
+    std::atomic<bool> m_isQuicktimeMVHDTimezoneCorrectionEnabled{false};
+    std::atomic<int32_t> m_modifyImportBecauseOfCommand{0};
+    platform::AtomicValue<QVariantMap> m_keyStatesAtImport;
+    platform::AtomicValue<QVariantMap> m_perFolderImportOptions;
+    platform::AtomicValue<QVariantList> m_perImportImportOptions;
+    std::atomic<int64_t> m_harmonizingRawJpgsType{-1};
+    std::atomic<int64_t> m_sortLPsByMovModifier{-1};
+    std::atomic<int64_t> m_rawJpgDisplayType{-1};
+
+    // Colour, order, tracks, renaming.
+    std::atomic<uint16_t> m_colorIndex{0};
+    std::atomic<int64_t> m_folderSortGeneral{0};
+    platform::AtomicValue<QVariantMap> m_lastRenameAddOns;
+    platform::AtomicValue<std::optional<QSet<QString>>> m_linkedTracksKeys;
+
+    // Counters.
+    std::atomic<int64_t> m_imageCounter{0};
+    std::atomic<int64_t> m_singlePicModeImages{0};
+    std::atomic<int64_t> m_distinctChanges{0};
+    std::atomic<int64_t> m_exifDateTimeAddedImages{0};
+    std::atomic<int64_t> m_locationMovedImages{0};
+    std::atomic<int64_t> m_ofWhichAddedByTrack{0};
+    std::atomic<int32_t> m_fixedDates{0};
+    std::atomic<int32_t> m_saveErrors{0};
+    std::atomic<int32_t> m_renameErrors{0};
+    std::atomic<int32_t> m_keepers{0};
+    std::atomic<int32_t> m_rejects{0};
+    std::atomic<int64_t> m_firstChangedPicIndex{-1};
+    std::atomic<int64_t> m_lastChangedPicIndex{-2};
+
+    // Zone maps: snapshots are copied under the lock (cheap, implicitly shared) and resolved outside it.
+    mutable std::mutex m_zonesMutex;
+    std::optional<FolderZoneMap> m_sourceTimeZones;
+    std::optional<FolderZoneMap> m_targetTimeZones;
+    std::atomic<bool> m_isUnsavedDueToTZC{false};
+};
