@@ -1,0 +1,914 @@
+#include "platform/KeyedUnarchiver.h"
+
+#include <QtCore/QCborStreamReader>
+#include <QtCore/QLoggingCategory>
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <utility>
+
+// Warnings only by default: a damaged archive can hold many failures, and each is reported to the caller.
+Q_LOGGING_CATEGORY(lcArchive, "horavane.platform.archive", QtWarningMsg)
+
+namespace platform {
+
+namespace {
+
+// Qt's own skip recursion, bounded a little above the value depth that the readers below enforce exactly.
+constexpr int kMaxSkipRecursion = KeyedArchiver::kMaxValueDepth + 2;
+
+ArchiveError errorOf(QCborStreamReader& reader) {
+    switch (reader.lastError().c) {
+    case QCborError::EndOfFile:
+        return ArchiveError::Truncated;
+    case QCborError::NestingTooDeep:
+        return ArchiveError::TooDeep;
+    default:
+        return ArchiveError::Malformed;
+    }
+}
+
+bool isTag(const QCborStreamReader& reader, uint64_t tag) {
+    return reader.isTag() && quint64(reader.toTag()) == tag;
+}
+
+// Moves past the current item, a tag together with the item it tags.
+bool skipItem(QCborStreamReader& reader) {
+    while (reader.lastError() == QCborError::NoError && reader.isTag()) {
+        reader.next();
+    }
+    return reader.lastError() == QCborError::NoError && reader.next(kMaxSkipRecursion);
+}
+
+// Every reader below starts at the item it reads and, on success, leaves the reader after it.
+template <typename T>
+Result<T, ArchiveError> advanced(QCborStreamReader& reader, T value) {
+    if (!reader.next()) {
+        return errorOf(reader);
+    }
+    return value;
+}
+
+Result<uint64_t, ArchiveError> readUnsigned(QCborStreamReader& reader) {
+    if (!reader.isUnsignedInteger()) {
+        return reader.isNegativeInteger() ? ArchiveError::OutOfRange : ArchiveError::TypeMismatch;
+    }
+    return advanced<uint64_t>(reader, reader.toUnsignedInteger());
+}
+
+Result<int64_t, ArchiveError> readInteger(QCborStreamReader& reader) {
+    if (reader.isUnsignedInteger()) {
+        const quint64 value = reader.toUnsignedInteger();
+        if (value > quint64(std::numeric_limits<int64_t>::max())) {
+            return ArchiveError::OutOfRange;
+        }
+        return advanced<int64_t>(reader, int64_t(value));
+    }
+    if (reader.isNegativeInteger()) {
+        // Qt gives the magnitude, with 0 standing for 2^64.
+        constexpr quint64 kMinMagnitude = quint64(1) << 63;
+        const auto magnitude = quint64(reader.toNegativeInteger());
+        if (magnitude == 0 || magnitude > kMinMagnitude) {
+            return ArchiveError::OutOfRange;
+        }
+        const int64_t value = magnitude == kMinMagnitude ? std::numeric_limits<int64_t>::min() : -int64_t(magnitude);
+        return advanced<int64_t>(reader, value);
+    }
+    return ArchiveError::TypeMismatch;
+}
+
+Result<bool, ArchiveError> readBool(QCborStreamReader& reader) {
+    if (!reader.isBool()) {
+        return ArchiveError::TypeMismatch;
+    }
+    return advanced<bool>(reader, reader.toBool());
+}
+
+Result<double, ArchiveError> readDouble(QCborStreamReader& reader) {
+    if (reader.isDouble()) {
+        return advanced<double>(reader, reader.toDouble());
+    }
+    if (reader.isFloat()) {
+        return advanced<double>(reader, double(reader.toFloat()));
+    }
+    if (reader.isFloat16()) {
+        return advanced<double>(reader, double(float(reader.toFloat16())));
+    }
+    return ArchiveError::TypeMismatch;
+}
+
+// Texts and bytes may come in chunks; an empty one is returned as empty, never as null (which is nil).
+Result<QString, ArchiveError> readText(QCborStreamReader& reader) {
+    if (!reader.isString()) {
+        return ArchiveError::TypeMismatch;
+    }
+    QString text = QLatin1StringView("");
+    auto chunk = reader.readString();
+    while (chunk.status == QCborStreamReader::Ok) {
+        text += chunk.data;
+        chunk = reader.readString();
+    }
+    if (chunk.status == QCborStreamReader::Error) {
+        return errorOf(reader);
+    }
+    return text;
+}
+
+Result<QByteArray, ArchiveError> readBytes(QCborStreamReader& reader) {
+    if (!reader.isByteArray()) {
+        return ArchiveError::TypeMismatch;
+    }
+    QByteArray bytes("", 0);
+    auto chunk = reader.readByteArray();
+    while (chunk.status == QCborStreamReader::Ok) {
+        bytes += chunk.data;
+        chunk = reader.readByteArray();
+    }
+    if (chunk.status == QCborStreamReader::Error) {
+        return errorOf(reader);
+    }
+    return bytes;
+}
+
+// Tag 1 (seconds since 1970) over a floating-point number or an integer, as RFC 8949 allows.
+Result<Date, ArchiveError> readDate(QCborStreamReader& reader) {
+    if (!isTag(reader, quint64(QCborKnownTags::UnixTime_t))) {
+        return ArchiveError::TypeMismatch;
+    }
+    if (!reader.next()) {
+        return errorOf(reader);
+    }
+    if (reader.isUnsignedInteger() || reader.isNegativeInteger()) {
+        const Result<int64_t, ArchiveError> seconds = readInteger(reader);
+        if (!seconds) {
+            return seconds.error();
+        }
+        return Date::fromSecondsSince1970(double(*seconds));
+    }
+    const Result<double, ArchiveError> seconds = readDouble(reader);
+    if (!seconds) {
+        return seconds.error();
+    }
+    return Date::fromSecondsSince1970(*seconds);
+}
+
+// Ranges as start, length pairs in ascending order; overlapping or empty ranges mean damage. Requiring the order
+// keeps reading linear: each range is appended, never inserted in the middle.
+Result<IndexSet, ArchiveError> readIndexSet(QCborStreamReader& reader) {
+    if (!isTag(reader, KeyedArchiver::kIndexSetTag)) {
+        return ArchiveError::TypeMismatch;
+    }
+    if (!reader.next()) {
+        return errorOf(reader);
+    }
+    if (!reader.isArray()) {
+        return ArchiveError::Malformed;
+    }
+    if (!reader.enterContainer()) {
+        return errorOf(reader);
+    }
+    IndexSet set;
+    uint64_t previousEnd = 0;
+    while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+        const Result<uint64_t, ArchiveError> start = readUnsigned(reader);
+        if (!start || !reader.hasNext()) {
+            return ArchiveError::Malformed;
+        }
+        const Result<uint64_t, ArchiveError> length = readUnsigned(reader);
+        if (!length || *length == 0 || *start < previousEnd || !set.insertRange(*start, *length)) {
+            return ArchiveError::Malformed;
+        }
+        previousEnd = *start + *length;
+    }
+    if (reader.lastError() != QCborError::NoError || !reader.leaveContainer()) {
+        return errorOf(reader);
+    }
+    return set;
+}
+
+// The four fields of a media time, each exactly once.
+Result<MediaTime, ArchiveError> readMediaTime(QCborStreamReader& reader) {
+    if (!isTag(reader, KeyedArchiver::kMediaTimeTag)) {
+        return ArchiveError::TypeMismatch;
+    }
+    if (!reader.next()) {
+        return errorOf(reader);
+    }
+    if (!reader.isMap()) {
+        return ArchiveError::Malformed;
+    }
+    if (!reader.enterContainer()) {
+        return errorOf(reader);
+    }
+    MediaTime time;
+    int seen = 0;   // one bit per field
+    while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+        const Result<QString, ArchiveError> key = readText(reader);
+        if (!key) {
+            return ArchiveError::Malformed;
+        }
+        const Result<int64_t, ArchiveError> value = readInteger(reader);
+        if (!value) {
+            return value.error() == ArchiveError::TypeMismatch ? ArchiveError::Malformed : value.error();
+        }
+        int bit = 0;
+        if (*key == QLatin1StringView("value")) {
+            bit = 1;
+            time.value = *value;
+        } else if (*key == QLatin1StringView("timescale") && std::in_range<int32_t>(*value)) {
+            bit = 2;
+            time.timeScale = static_cast<int32_t>(*value);
+        } else if (*key == QLatin1StringView("flags") && std::in_range<uint32_t>(*value)) {
+            bit = 4;
+            time.flags = static_cast<uint32_t>(*value);
+        } else if (*key == QLatin1StringView("epoch")) {
+            bit = 8;
+            time.epoch = *value;
+        }
+        if (bit == 0 || (seen & bit) != 0) {
+            return ArchiveError::Malformed;
+        }
+        seen |= bit;
+    }
+    if (reader.lastError() != QCborError::NoError || !reader.leaveContainer()) {
+        return errorOf(reader);
+    }
+    if (seen != 15) {
+        return ArchiveError::Malformed;
+    }
+    return time;
+}
+
+Result<QSet<QString>, ArchiveError> readStringSet(QCborStreamReader& reader) {
+    if (!reader.isArray()) {
+        return ArchiveError::TypeMismatch;
+    }
+    if (!reader.enterContainer()) {
+        return errorOf(reader);
+    }
+    QSet<QString> set;
+    while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+        Result<QString, ArchiveError> member = readText(reader);
+        if (!member) {
+            return member.error();
+        }
+        set.insert(std::move(member).value());
+    }
+    if (reader.lastError() != QCborError::NoError || !reader.leaveContainer()) {
+        return errorOf(reader);
+    }
+    return set;
+}
+
+// A reference: the object-reference tag over an unsigned id. Whatever the item, the reader ends up after it, so
+// that an array of references can go on past a bad element.
+Result<uint64_t, ArchiveError> readReference(QCborStreamReader& reader) {
+    if (!isTag(reader, KeyedArchiver::kObjectReferenceTag)) {
+        skipItem(reader);
+        return ArchiveError::TypeMismatch;
+    }
+    if (!reader.next()) {
+        return errorOf(reader);
+    }
+    if (!reader.isUnsignedInteger()) {
+        skipItem(reader);
+        return ArchiveError::Malformed;
+    }
+    return readUnsigned(reader);
+}
+
+Result<QVariant, ArchiveError> readTree(QCborStreamReader& reader, int depth);
+
+Result<QVariant, ArchiveError> readTreeList(QCborStreamReader& reader, int depth) {
+    if (depth >= KeyedArchiver::kMaxValueDepth) {
+        return ArchiveError::TooDeep;
+    }
+    if (!reader.enterContainer()) {
+        return errorOf(reader);
+    }
+    QVariantList list;
+    while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+        Result<QVariant, ArchiveError> item = readTree(reader, depth + 1);
+        if (!item) {
+            return item.error();
+        }
+        list.append(std::move(item).value());
+    }
+    if (reader.lastError() != QCborError::NoError || !reader.leaveContainer()) {
+        return errorOf(reader);
+    }
+    return QVariant(list);
+}
+
+Result<QVariant, ArchiveError> readTreeMap(QCborStreamReader& reader, int depth) {
+    if (depth >= KeyedArchiver::kMaxValueDepth) {
+        return ArchiveError::TooDeep;
+    }
+    if (!reader.enterContainer()) {
+        return errorOf(reader);
+    }
+    QVariantMap map;
+    while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+        Result<QString, ArchiveError> key = readText(reader);
+        if (!key) {
+            return key.error();
+        }
+        Result<QVariant, ArchiveError> value = readTree(reader, depth + 1);
+        if (!value) {
+            return value.error();
+        }
+        if (map.contains(*key)) {
+            return ArchiveError::Malformed;
+        }
+        map.insert(*key, std::move(value).value());
+    }
+    if (reader.lastError() != QCborError::NoError || !reader.leaveContainer()) {
+        return errorOf(reader);
+    }
+    return QVariant(map);
+}
+
+template <typename T>
+Result<QVariant, ArchiveError> asVariant(Result<T, ArchiveError> value) {
+    if (!value) {
+        return value.error();
+    }
+    return QVariant::fromValue(std::move(value).value());
+}
+
+Result<QVariant, ArchiveError> readTree(QCborStreamReader& reader, int depth) {
+    if (reader.lastError() != QCborError::NoError) {
+        return errorOf(reader);
+    }
+    if (reader.isUnsignedInteger()) {
+        const quint64 value = reader.toUnsignedInteger();
+        if (value > quint64(std::numeric_limits<int64_t>::max())) {
+            return advanced<QVariant>(reader, QVariant(value));
+        }
+        return advanced<QVariant>(reader, QVariant(qint64(value)));
+    }
+    if (reader.isNegativeInteger()) {
+        const Result<int64_t, ArchiveError> value = readInteger(reader);
+        return value ? Result<QVariant, ArchiveError>(QVariant(qint64(*value))) : value.error();
+    }
+    if (reader.isNull()) {
+        return advanced<QVariant>(reader, QVariant());
+    }
+    if (reader.isBool()) {
+        return asVariant(readBool(reader));
+    }
+    if (reader.isDouble() || reader.isFloat() || reader.isFloat16()) {
+        return asVariant(readDouble(reader));
+    }
+    if (reader.isString()) {
+        return asVariant(readText(reader));
+    }
+    if (reader.isByteArray()) {
+        return asVariant(readBytes(reader));
+    }
+    if (reader.isArray()) {
+        return readTreeList(reader, depth);
+    }
+    if (reader.isMap()) {
+        return readTreeMap(reader, depth);
+    }
+    if (isTag(reader, quint64(QCborKnownTags::UnixTime_t))) {
+        return asVariant(readDate(reader));
+    }
+    if (isTag(reader, KeyedArchiver::kIndexSetTag)) {
+        return asVariant(readIndexSet(reader));
+    }
+    if (isTag(reader, KeyedArchiver::kMediaTimeTag)) {
+        return asVariant(readMediaTime(reader));
+    }
+    return ArchiveError::TypeMismatch;   // object references, other tags, undefined and other simple values
+}
+
+bool containsId(const std::vector<int64_t>& ids, int64_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void addId(std::vector<int64_t>& ids, int64_t id) {
+    if (!containsId(ids, id)) {
+        ids.push_back(id);
+    }
+}
+
+} // namespace
+
+struct KeyedUnarchiver::Entry {
+    enum class State : uint8_t { Waiting, Decoding, Done, Failed };
+    Bytes bytes;                          // the object's CBOR map
+    State state = State::Waiting;
+    std::shared_ptr<Archivable> object;   // once done, or once published while decoding
+    QString className;
+    std::vector<int64_t> dependsOn;       // objects still decoding that it holds back references to
+};
+
+struct KeyedUnarchiver::Frame {
+    int64_t id = 0;
+    QHash<QString, QByteArrayView> values;   // stored key to the bytes of its value within the entry
+    std::optional<ArchiveFailure> failure;
+    std::vector<int64_t> dependsOn;
+};
+
+KeyedUnarchiver::KeyedUnarchiver(Bytes data, ArchiveClasses classes)
+    : m_data(std::move(data)), m_classes(std::move(classes)) {
+    readRoot();
+}
+
+KeyedUnarchiver::~KeyedUnarchiver() = default;
+
+QString KeyedUnarchiver::siteKey(const QString& key, int64_t index) {
+    return index < 0 ? key : QStringLiteral("%1[%2]").arg(key).arg(index);
+}
+
+void KeyedUnarchiver::record(ArchiveFailure failure) {
+    qCDebug(lcArchive) << archiveErrorName(failure.error) << "object" << failure.objectId << failure.className
+                       << "key" << failure.key;
+    m_failures.push_back(std::move(failure));
+}
+
+void KeyedUnarchiver::recordWrongClass(int64_t id, const QString& key) {
+    const QString className = id >= 0 && std::size_t(id) < m_entries.size() ? m_entries[id].className : QString();
+    record({ArchiveError::WrongClass, id, className, key});
+}
+
+// The root map: "$archiver", "$version", "$top" and the object table "$objects", whose entries are read up to
+// the first damage that hides where the next one begins.
+void KeyedUnarchiver::readRoot() {
+    const auto refuse = [this](ArchiveError error, const QString& key) {
+        m_topId.reset();
+        m_entries.clear();
+        m_failures.clear();
+        record({error, -1, QString(), key});
+    };
+    QCborStreamReader reader(m_data);
+    if (isTag(reader, quint64(QCborKnownTags::Signature))) {
+        reader.next();
+    }
+    if (!reader.isMap() || !reader.enterContainer()) {
+        refuse(ArchiveError::NotAnArchive, QString());
+        return;
+    }
+    bool named = false;
+    bool haveTable = false;
+    while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+        const Result<QString, ArchiveError> key = readText(reader);
+        if (!key) {
+            refuse(key.error() == ArchiveError::TypeMismatch ? ArchiveError::NotAnArchive : key.error(), QString());
+            return;
+        }
+        if (*key == QLatin1StringView(KeyedArchiver::kArchiverKey)) {
+            const Result<QString, ArchiveError> name = readText(reader);
+            if (!name || *name != QLatin1StringView(KeyedArchiver::kArchiverName)) {
+                refuse(ArchiveError::NotAnArchive, *key);
+                return;
+            }
+            named = true;
+        } else if (*key == QLatin1StringView(KeyedArchiver::kVersionKey)) {
+            const Result<uint64_t, ArchiveError> version = readUnsigned(reader);
+            if (!version || *version == 0) {
+                refuse(ArchiveError::Malformed, *key);
+                return;
+            }
+            if (*version > uint64_t(KeyedArchiver::kFormatVersion)) {
+                refuse(ArchiveError::UnsupportedVersion, *key);
+                return;
+            }
+            m_formatVersion = int64_t(*version);
+        } else if (*key == QLatin1StringView(KeyedArchiver::kTopKey)) {
+            const Result<uint64_t, ArchiveError> id = readReference(reader);
+            if (!id) {
+                refuse(ArchiveError::Malformed, *key);
+                return;
+            }
+            m_topId = *id;
+        } else if (*key == QLatin1StringView(KeyedArchiver::kObjectsKey)) {
+            haveTable = true;
+            if (!reader.isArray() || !reader.enterContainer()) {
+                refuse(ArchiveError::Malformed, *key);
+                return;
+            }
+            while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+                Entry entry;
+                if (isTag(reader, quint64(QCborKnownTags::EncodedCbor)) && reader.next() && reader.isByteArray()) {
+                    Result<QByteArray, ArchiveError> bytes = readBytes(reader);
+                    if (!bytes) {
+                        break;
+                    }
+                    entry.bytes = std::move(bytes).value();
+                } else {
+                    // Something else stands in the table: it takes its place, so the ids after it stay right.
+                    if (!skipItem(reader)) {
+                        break;
+                    }
+                    entry.state = Entry::State::Failed;
+                    record({ArchiveError::Malformed, int64_t(m_entries.size()), QString(), *key});
+                }
+                m_entries.push_back(std::move(entry));
+            }
+            if (reader.lastError() != QCborError::NoError) {
+                // The objects read so far stay; references to the rest point nowhere.
+                record({errorOf(reader), int64_t(m_entries.size()), QString(), *key});
+                break;
+            }
+            reader.leaveContainer();
+        } else if (!skipItem(reader)) {
+            record({errorOf(reader), -1, QString(), *key});
+            break;
+        }
+    }
+    if (!named) {
+        refuse(ArchiveError::NotAnArchive, QLatin1StringView(KeyedArchiver::kArchiverKey));
+    } else if (m_formatVersion == 0) {
+        refuse(ArchiveError::Malformed, QLatin1StringView(KeyedArchiver::kVersionKey));
+    } else if (!m_topId) {
+        refuse(reader.lastError() == QCborError::EndOfFile ? ArchiveError::Truncated : ArchiveError::Malformed,
+               QLatin1StringView(KeyedArchiver::kTopKey));
+    } else if (!haveTable) {
+        refuse(ArchiveError::Malformed, QLatin1StringView(KeyedArchiver::kObjectsKey));
+    }
+}
+
+KeyedUnarchiver::Frame* KeyedUnarchiver::currentFrame() const {
+    return m_frames.empty() ? nullptr : m_frames.back().get();
+}
+
+KeyedUnarchiver::Resolved KeyedUnarchiver::resolveRoot() {
+    if (!m_topId) {
+        return {};
+    }
+    return resolve(*m_topId, Link::Strong, QLatin1StringView(KeyedArchiver::kTopKey));
+}
+
+KeyedUnarchiver::Resolved KeyedUnarchiver::resolve(uint64_t reference, Link link, const QString& key, int64_t index) {
+    if (reference >= m_entries.size()) {
+        const int64_t named = std::in_range<int64_t>(reference) ? int64_t(reference) : -1;
+        record({ArchiveError::DanglingReference, named, QString(), siteKey(key, index)});
+        return {};
+    }
+    const auto id = int64_t(reference);
+    if (m_entries[id].state == Entry::State::Waiting) {
+        decodeEntry(id);
+    }
+    const Entry& entry = m_entries[id];
+    switch (entry.state) {
+    case Entry::State::Done:
+        inheritDependencies(entry.dependsOn);
+        return {entry.object, id};
+    case Entry::State::Failed:
+    case Entry::State::Waiting:
+        return {nullptr, id};
+    case Entry::State::Decoding:
+        break;
+    }
+    if (link == Link::Back && entry.object) {
+        if (Frame* frame = currentFrame(); frame && frame->id != id) {
+            addId(frame->dependsOn, id);
+            for (const auto& decoding : m_frames) {
+                if (decoding->id == id) {
+                    inheritDependencies(decoding->dependsOn);
+                }
+            }
+        }
+        return {entry.object, id};
+    }
+    record({ArchiveError::CyclicReference, id, entry.className, siteKey(key, index)});
+    return {nullptr, id};
+}
+
+// What an object holds may hold back references to objects still decoding; holding it makes this object
+// depend on them too.
+void KeyedUnarchiver::inheritDependencies(const std::vector<int64_t>& ids) {
+    Frame* frame = currentFrame();
+    if (!frame) {
+        return;
+    }
+    for (int64_t id : ids) {
+        if (id != frame->id && m_entries[id].state == Entry::State::Decoding) {
+            addId(frame->dependsOn, id);
+        }
+    }
+}
+
+namespace {
+
+// The keys of an object's map with the bytes of each value; the object's class name.
+Result<QString, ArchiveError> scanObject(const Bytes& bytes, QHash<QString, QByteArrayView>& values) {
+    QCborStreamReader reader(bytes);
+    if (!reader.isMap()) {
+        return reader.lastError() == QCborError::NoError ? ArchiveError::Malformed : errorOf(reader);
+    }
+    if (!reader.enterContainer()) {
+        return errorOf(reader);
+    }
+    std::optional<QString> className;
+    while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+        Result<QString, ArchiveError> key = readText(reader);
+        if (!key) {
+            return key.error() == ArchiveError::TypeMismatch ? ArchiveError::Malformed : key.error();
+        }
+        const qint64 start = reader.currentOffset();
+        if (!skipItem(reader)) {
+            return errorOf(reader);
+        }
+        const qint64 end = reader.currentOffset();
+        if (values.contains(*key)) {
+            return ArchiveError::Malformed;
+        }
+        if (*key == QLatin1StringView(KeyedArchiver::kClassKey)) {
+            QCborStreamReader classReader(bytes.constData() + start, end - start);
+            const Result<QString, ArchiveError> name = readText(classReader);
+            if (!name || name->isEmpty()) {
+                return ArchiveError::Malformed;
+            }
+            className = *name;
+        }
+        values.insert(std::move(key).value(), QByteArrayView(bytes.constData() + start, end - start));
+    }
+    if (reader.lastError() != QCborError::NoError || !reader.leaveContainer()) {
+        return errorOf(reader);
+    }
+    if (reader.currentOffset() != bytes.size() || !className) {
+        return ArchiveError::Malformed;
+    }
+    return *className;
+}
+
+} // namespace
+
+void KeyedUnarchiver::decodeEntry(int64_t id) {
+    Entry& entry = m_entries[id];
+    entry.state = Entry::State::Decoding;
+    if (m_frames.size() >= std::size_t(KeyedArchiver::kMaxObjectDepth)) {
+        entry.state = Entry::State::Failed;
+        record({ArchiveError::TooDeep, id, QString(), QString()});
+        return;
+    }
+    auto frame = std::make_unique<Frame>();
+    frame->id = id;
+    const Result<QString, ArchiveError> className = scanObject(entry.bytes, frame->values);
+    if (!className) {
+        entry.state = Entry::State::Failed;
+        record({className.error(), id, QString(), QString()});
+        return;
+    }
+    entry.className = *className;
+    const ArchiveClasses::Decoder* decoder = m_classes.decoderFor(*className);
+    if (!decoder || !*decoder) {
+        entry.state = Entry::State::Failed;
+        record({ArchiveError::ClassNotAllowed, id, *className, QString()});
+        return;
+    }
+    const std::size_t firstDone = m_doneOrder.size();
+    m_frames.push_back(std::move(frame));
+    std::shared_ptr<Archivable> result;
+    try {
+        result = (*decoder)(*this);
+    } catch (const std::exception& exception) {
+        qCWarning(lcArchive) << "decoder of" << *className << "threw:" << exception.what();
+        failDecoding(ArchiveError::DecoderFailed);
+    }
+    finishEntry(id, std::move(result), firstDone);
+}
+
+void KeyedUnarchiver::finishEntry(int64_t id, std::shared_ptr<Archivable> result, std::size_t firstDoneIndex) {
+    const std::unique_ptr<Frame> frame = std::move(m_frames.back());
+    m_frames.pop_back();
+    Entry& entry = m_entries[id];
+    std::optional<ArchiveFailure> failure = frame->failure;
+    if (!failure && (!result || (entry.object && entry.object != result))) {
+        failure = ArchiveFailure{ArchiveError::DecoderFailed, id, entry.className, QString()};
+    }
+    if (!failure) {
+        entry.state = Entry::State::Done;
+        entry.object = std::move(result);
+        for (int64_t held : frame->dependsOn) {
+            if (held != id && m_entries[held].state == Entry::State::Decoding) {
+                entry.dependsOn.push_back(held);
+            }
+        }
+        m_doneOrder.push_back(id);
+        return;
+    }
+    entry.state = Entry::State::Failed;
+    record(*failure);
+    // Objects that took a back reference to this one were decoded while it was: they are among those done since
+    // it began. They go first, the object they point to last, so none is left pointing at a freed object.
+    std::shared_ptr<Archivable> published = std::move(entry.object);
+    if (published) {
+        std::vector<std::shared_ptr<Archivable>> released;
+        for (std::size_t i = firstDoneIndex; i < m_doneOrder.size(); ++i) {
+            Entry& done = m_entries[m_doneOrder[i]];
+            if (done.state == Entry::State::Done && containsId(done.dependsOn, id)) {
+                done.state = Entry::State::Failed;
+                record({ArchiveError::DependsOnFailedObject, m_doneOrder[i], done.className, QString()});
+                released.push_back(std::move(done.object));
+            }
+        }
+        released.clear();
+    }
+    result.reset();
+    published.reset();
+}
+
+std::optional<QByteArrayView> KeyedUnarchiver::valueBytes(const QString& key) const {
+    const Frame* frame = currentFrame();
+    if (!frame || frame->failure) {
+        return std::nullopt;
+    }
+    const auto found = frame->values.constFind(KeyedArchiver::storedKey(key));
+    if (found == frame->values.cend()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+template <typename T, typename Parse>
+std::optional<T> KeyedUnarchiver::readValue(const QString& key, Parse&& parse) {
+    const std::optional<QByteArrayView> bytes = valueBytes(key);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    QCborStreamReader reader(bytes->data(), bytes->size());
+    if (reader.isNull()) {
+        return std::nullopt;
+    }
+    Result<T, ArchiveError> value = parse(reader);
+    if (!value) {
+        failDecoding(value.error(), key);
+        return std::nullopt;
+    }
+    return std::move(value).value();
+}
+
+template <typename T>
+T KeyedUnarchiver::readNarrowed(const QString& key, T absent) {
+    const std::optional<int64_t> value = readValue<int64_t>(key, readInteger);
+    if (!value) {
+        return absent;
+    }
+    if (!std::in_range<T>(*value)) {
+        failDecoding(ArchiveError::OutOfRange, key);
+        return absent;
+    }
+    return static_cast<T>(*value);
+}
+
+bool KeyedUnarchiver::containsValueForKey(const QString& key) const {
+    const Frame* frame = currentFrame();
+    return frame && frame->values.contains(KeyedArchiver::storedKey(key));
+}
+
+int64_t KeyedUnarchiver::decodeInt64ForKey(const QString& key, int64_t absent) {
+    return readValue<int64_t>(key, readInteger).value_or(absent);
+}
+
+int32_t KeyedUnarchiver::decodeInt32ForKey(const QString& key, int32_t absent) {
+    return readNarrowed<int32_t>(key, absent);
+}
+
+uint16_t KeyedUnarchiver::decodeUInt16ForKey(const QString& key, uint16_t absent) {
+    return readNarrowed<uint16_t>(key, absent);
+}
+
+uint32_t KeyedUnarchiver::decodeUInt32ForKey(const QString& key, uint32_t absent) {
+    return readNarrowed<uint32_t>(key, absent);
+}
+
+bool KeyedUnarchiver::decodeBoolForKey(const QString& key, bool absent) {
+    return readValue<bool>(key, readBool).value_or(absent);
+}
+
+double KeyedUnarchiver::decodeDoubleForKey(const QString& key, double absent) {
+    return readValue<double>(key, readDouble).value_or(absent);
+}
+
+QString KeyedUnarchiver::decodeStringForKey(const QString& key) {
+    return readValue<QString>(key, readText).value_or(QString());
+}
+
+Bytes KeyedUnarchiver::decodeBytesForKey(const QString& key) {
+    return readValue<QByteArray>(key, readBytes).value_or(Bytes());
+}
+
+OptionalDate KeyedUnarchiver::decodeDateForKey(const QString& key) {
+    return readValue<Date>(key, readDate);
+}
+
+QVariant KeyedUnarchiver::decodeValueForKey(const QString& key) {
+    return readValue<QVariant>(key, [](QCborStreamReader& reader) { return readTree(reader, 0); }).value_or(QVariant());
+}
+
+std::optional<QVariantMap> KeyedUnarchiver::decodeMapForKey(const QString& key) {
+    const std::optional<QVariant> tree = readValue<QVariant>(key, [](QCborStreamReader& reader) {
+        return reader.isMap() ? readTree(reader, 0) : Result<QVariant, ArchiveError>(ArchiveError::TypeMismatch);
+    });
+    return tree ? std::optional<QVariantMap>(tree->toMap()) : std::nullopt;
+}
+
+std::optional<QVariantList> KeyedUnarchiver::decodeListForKey(const QString& key) {
+    const std::optional<QVariant> tree = readValue<QVariant>(key, [](QCborStreamReader& reader) {
+        return reader.isArray() ? readTree(reader, 0) : Result<QVariant, ArchiveError>(ArchiveError::TypeMismatch);
+    });
+    return tree ? std::optional<QVariantList>(tree->toList()) : std::nullopt;
+}
+
+std::optional<QSet<QString>> KeyedUnarchiver::decodeStringSetForKey(const QString& key) {
+    return readValue<QSet<QString>>(key, readStringSet);
+}
+
+std::optional<IndexSet> KeyedUnarchiver::decodeIndexSetForKey(const QString& key) {
+    return readValue<IndexSet>(key, readIndexSet);
+}
+
+std::optional<MediaTime> KeyedUnarchiver::decodeMediaTimeForKey(const QString& key) {
+    return readValue<MediaTime>(key, readMediaTime);
+}
+
+KeyedUnarchiver::Resolved KeyedUnarchiver::resolveKey(const QString& key, Link link) {
+    const std::optional<uint64_t> id = readValue<uint64_t>(key, readReference);
+    if (!id) {
+        return {};
+    }
+    return resolve(*id, link, key);
+}
+
+std::optional<std::vector<KeyedUnarchiver::Resolved>> KeyedUnarchiver::resolveArray(const QString& key) {
+    // The ids are collected first: resolving them decodes other objects, each with readers of its own.
+    struct Element {
+        std::optional<uint64_t> id;
+        std::optional<ArchiveError> error;
+    };
+    using Elements = Result<std::vector<Element>, ArchiveError>;
+    const std::optional<std::vector<Element>> elements =
+        readValue<std::vector<Element>>(key, [](QCborStreamReader& reader) -> Elements {
+            if (!reader.isArray()) {
+                return ArchiveError::TypeMismatch;
+            }
+            if (!reader.enterContainer()) {
+                return errorOf(reader);
+            }
+            std::vector<Element> found;
+            while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+                if (reader.isNull()) {
+                    reader.next();
+                    found.emplace_back();
+                    continue;
+                }
+                const Result<uint64_t, ArchiveError> id = readReference(reader);
+                found.push_back(id ? Element{*id, std::nullopt} : Element{std::nullopt, id.error()});
+            }
+            if (reader.lastError() != QCborError::NoError || !reader.leaveContainer()) {
+                return errorOf(reader);
+            }
+            return found;
+        });
+    if (!elements) {
+        return std::nullopt;
+    }
+    std::vector<Resolved> resolved;
+    resolved.reserve(elements->size());
+    for (std::size_t i = 0; i < elements->size(); ++i) {
+        const Element& element = (*elements)[i];
+        if (element.error) {
+            record({*element.error, -1, QString(), siteKey(key, int64_t(i))});
+            resolved.emplace_back();
+        } else if (!element.id) {
+            resolved.emplace_back();
+        } else {
+            resolved.push_back(resolve(*element.id, Link::Strong, key, int64_t(i)));
+        }
+    }
+    return resolved;
+}
+
+void KeyedUnarchiver::publishDecodedObject(std::shared_ptr<Archivable> object) {
+    Frame* frame = currentFrame();
+    if (!frame || !object) {
+        return;
+    }
+    Entry& entry = m_entries[frame->id];
+    if (entry.object && entry.object != object) {
+        failDecoding(ArchiveError::DecoderFailed);
+        return;
+    }
+    entry.object = std::move(object);
+}
+
+void KeyedUnarchiver::failDecoding(ArchiveError error, const QString& key) {
+    Frame* frame = currentFrame();
+    if (!frame || frame->failure) {
+        return;
+    }
+    frame->failure = ArchiveFailure{error, frame->id, m_entries[frame->id].className, key};
+}
+
+bool KeyedUnarchiver::hasFailed() const {
+    const Frame* frame = currentFrame();
+    return frame && frame->failure.has_value();
+}
+
+} // namespace platform
