@@ -2,8 +2,10 @@
 # Times horaVane's readers side by side with exiv2 and exiftool over the same files: the real fixtures'
 # media folders (not the GPX tracks) copied COPIES times (default 40) into a temporary folder. Each
 # program runs once as one process over all files, after the files have been read once to warm the
-# page cache. Prints files/s per program and how many times faster horavane-inspect is (goal: 10x exiv2,
-# 50x exiftool); then runs the reader benchmark over the same folder when it is built.
+# page cache. Prints files/s per program and how many times faster horavane-inspect --readers-only (the
+# readers alone) is (goal: 10x exiv2, 50x exiftool), and the time of the whole tool (readers, the media item
+# the import makes and its verification) for comparison; then runs the reader benchmark over the same folder
+# when it is built.
 #
 # Environment: BUILD_DIR (default <repo>/build), FIXTURES (default <repo>/../shared/fixtures/real), COPIES.
 set -euo pipefail
@@ -57,21 +59,24 @@ seconds_of() {
 }
 
 # One short run of each first, so that program start-up is warm too.
-seconds_of "$inspect" "${files[0]}" >/dev/null
+seconds_of "$inspect" --readers-only "${files[0]}" >/dev/null
 seconds_of exiv2 -pt "${files[0]}" >/dev/null
 seconds_of exiftool -fast2 -time:all -gps:all "${files[0]}" >/dev/null
 
-ours=$(seconds_of "$inspect" "${files[@]}")
+ours=$(seconds_of "$inspect" --readers-only "${files[@]}")
+whole=$(seconds_of "$inspect" "${files[@]}")
 exiv2_time=$(seconds_of exiv2 -pt "${files[@]}")
 exiftool_time=$(seconds_of exiftool -fast2 -time:all -gps:all "${files[@]}")
 
-awk -v n="$count" -v ours="$ours" -v ev="$exiv2_time" -v et="$exiftool_time" 'BEGIN {
+awk -v n="$count" -v ours="$ours" -v whole="$whole" -v ev="$exiv2_time" -v et="$exiftool_time" 'BEGIN {
     printf "%-36s %9s %12s\n", "program", "seconds", "files/s"
-    printf "%-36s %9.3f %12.0f\n", "horavane-inspect", ours, n / ours
+    printf "%-36s %9.3f %12.0f\n", "horavane-inspect --readers-only", ours, n / ours
+    printf "%-36s %9.3f %12.0f\n", "horavane-inspect (with items)", whole, n / whole
     printf "%-36s %9.3f %12.0f\n", "exiv2 -pt", ev, n / ev
     printf "%-36s %9.3f %12.0f\n", "exiftool -fast2 -time:all -gps:all", et, n / et
     printf "horavane-inspect vs exiv2:    %6.1fx (goal 10x)\n", ev / ours
     printf "horavane-inspect vs exiftool: %6.1fx (goal 50x)\n", et / ours
+    printf "with items:  vs exiv2 %.1fx, vs exiftool %.1fx\n", ev / whole, et / whole
 }'
 
 if [[ -x $bench ]]; then

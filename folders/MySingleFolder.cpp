@@ -1,6 +1,7 @@
 #include "folders/MySingleFolder.h"
 
 #include "folders/FreedesktopTrash.h"
+#include "folders/MediaFileImport.h"
 #include "media/AppHub.h"
 #include "media/MySinglePic.h"
 #include "media/TimestampCodecs.h"
@@ -27,10 +28,6 @@ using platform::TimeZone;
 
 const QString kManualSelectionChanged = QStringLiteral("manualSelectionChanged");
 const QString kChangedImageCountOfLocationActiveFolder = QStringLiteral("changedImageCountOfLocationActiveFolder");
-
-// What an item keeps of its internal attributes when its metadata is set aside.
-const QStringList kFileSystemAttributeKeys = {QStringLiteral("NSFileCreationDate"),
-                                              QStringLiteral("NSFileModificationDate"), QStringLiteral("NSFileSize")};
 
 using FileFormat = MySinglePic::FileFormat;
 
@@ -174,42 +171,6 @@ MySingleFolder::DateModifications noDateModifications() {
     return dateModificationsRecord(QStringLiteral("+"), zero, zero, zero, zero);
 }
 
-// A time, location or tag-addition error of the item; of the item or its dependent.
-bool hasSaveError(const MySinglePic& pic) {
-    using Bit = MySinglePic::SaveError;
-    return (pic.saveErrorType() & (Bit::kLocation | Bit::kTagAddition | Bit::kDateTime)) != 0;
-}
-
-bool hasBundleSaveError(const MySinglePic& pic) {
-    const MySinglePic* dependent = pic.bundleDependentImage();
-    return hasSaveError(pic) || (dependent && hasSaveError(*dependent));
-}
-
-// The item's date failed to be written (a tag addition counts as a date error).
-bool hasSaveErrorTime(const MySinglePic& pic) {
-    using Bit = MySinglePic::SaveError;
-    return (pic.saveErrorType() & (Bit::kDateTime | Bit::kTagAddition)) != 0;
-}
-
-// A location may be added: any group member, else a still format that holds GPS fields.
-bool isBundleLocationAddable(const MySinglePic& pic) {
-    if (pic.bundleDependentImage() || pic.bundleMasterImage()) {
-        return true;
-    }
-    switch (pic.fileFormatType()) {
-    case FileFormat::kJpeg:
-    case FileFormat::kHeif:
-    case FileFormat::kRaw:
-    case FileFormat::kTiff:
-    case FileFormat::kWebP:
-    case FileFormat::kPng:
-    case FileFormat::kAvif:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // An item moved into a folder that ignores metadata shows no metadata date until it is imported again.
 void stripMetadataDates(MySinglePic& pic) {
     pic.setSpDateTimeOriginal(Date::distantPast());
@@ -234,14 +195,7 @@ void stripMetadataDates(MySinglePic& pic) {
     pic.setIsDigiXmp(false);
     pic.setIsModiXmp(false);
     pic.setIsGpsXmp(false);
-    QVariantMap kept;
-    const QVariantMap attributes = pic.singlePicAttributes();
-    for (const QString& key : kFileSystemAttributeKeys) {
-        if (attributes.contains(key)) {
-            kept.insert(key, attributes.value(key));
-        }
-    }
-    pic.setSinglePicAttributes(kept);
+    pic.cleanInternalAttributesWhenChangingToSlideshowMode();
     if (pic.spType() >= 13) {
         pic.setSpType(22);
         pic.setPivMakeModel(QStringLiteral("-"));
@@ -436,7 +390,7 @@ bool MySingleFolder::isWriteableCheckingTrashed(bool checkTrash) const {
 
 MySinglePic* MySingleFolder::ownedPicLocked(const MySinglePic* pic) const {
     const auto found = std::find_if(m_store.cbegin(), m_store.cend(),
-                                    [pic](const std::unique_ptr<MySinglePic>& owned) { return owned.get() == pic; });
+                                    [pic](const std::shared_ptr<MySinglePic>& owned) { return owned.get() == pic; });
     return found == m_store.cend() ? nullptr : found->get();
 }
 
@@ -444,7 +398,7 @@ std::vector<MySinglePic*>& MySingleFolder::dependentsLocked(DependentKind kind) 
     return kind == DependentKind::RawAndJpg ? m_dependentsRawAndJPG : m_dependentsLivePhotos;
 }
 
-MySinglePic* MySingleFolder::addPic(std::unique_ptr<MySinglePic> pic) {
+MySinglePic* MySingleFolder::addPic(std::shared_ptr<MySinglePic> pic) {
     if (!pic) {
         return nullptr;
     }
@@ -456,7 +410,7 @@ MySinglePic* MySingleFolder::addPic(std::unique_ptr<MySinglePic> pic) {
     return added;
 }
 
-MySinglePic* MySingleFolder::addDependentPic(std::unique_ptr<MySinglePic> pic, DependentKind kind) {
+MySinglePic* MySingleFolder::addDependentPic(std::shared_ptr<MySinglePic> pic, DependentKind kind) {
     if (!pic) {
         return nullptr;
     }
@@ -470,14 +424,14 @@ MySinglePic* MySingleFolder::addDependentPic(std::unique_ptr<MySinglePic> pic, D
 
 MySingleFolder::TakenPic MySingleFolder::takePic(MySinglePic* pic) {
     TakenPic taken;
-    const auto takeLocked = [this](MySinglePic* item) -> std::unique_ptr<MySinglePic> {
+    const auto takeLocked = [this](MySinglePic* item) -> std::shared_ptr<MySinglePic> {
         const auto found = std::find_if(m_store.begin(), m_store.end(), [item](const auto& owned) {
             return owned.get() == item;
         });
         if (found == m_store.end()) {
             return nullptr;
         }
-        std::unique_ptr<MySinglePic> owned = std::move(*found);
+        std::shared_ptr<MySinglePic> owned = std::move(*found);
         m_store.erase(found);
         for (auto* list : {&m_fullArray, &m_dependentsRawAndJPG, &m_dependentsLivePhotos}) {
             list->erase(std::remove(list->begin(), list->end(), item), list->end());
@@ -853,6 +807,17 @@ QString MySingleFolder::adaptedTargetName(const QString& targetName, const MySin
     return MediaFolder::adaptedTargetName(targetName, pic.spName(), hasCounter);
 }
 
+bool MySingleFolder::hasLinkedTracks() const {
+    const std::optional<QSet<QString>> tracks = linkedTracksKeys();
+    return tracks && !tracks->isEmpty();
+}
+
+QVariantMap MySingleFolder::datesDataForPic(MySinglePic& pic) const { return MediaFileImport::datesDataForPic(pic); }
+
+QVariantMap MySingleFolder::movieDictForMov(const MySinglePic& pic) const {
+    return MediaFileImport::movieDictForMov(pic);
+}
+
 // --- Counters ---------------------------------------------------------------------------------------------
 
 void MySingleFolder::setActiveChangeBits(MySinglePic& pic, uint64_t bits, bool on) {
@@ -880,7 +845,7 @@ void MySingleFolder::clearSinglePicModeImages() {
     setFirstChangedPicIndex(-1);
     setLastChangedPicIndex(-2);
     for (MySinglePic* pic : sfPicDetails_fullArray()) {
-        if (pic->singlePicModification() == 0.0 || hasSaveErrorTime(*pic)) {
+        if (pic->singlePicModification() == 0.0 || pic->hasSaveErrorTime()) {
             continue;   // an own shift that failed to save stays, and stays counted
         }
         pic->setSinglePicModification(0.0);
@@ -890,6 +855,39 @@ void MySingleFolder::clearSinglePicModeImages() {
         removeSinglePicModeImage(*pic);
     }
     sfUpdatePicsFromAndTill();
+}
+
+void MySingleFolder::refreshLocationMovedImages() {
+    int64_t moved = 0;
+    int64_t byTrack = 0;
+    for (MySinglePic* pic : sfPicDetails_fullArray()) {
+        const bool changed = pic->hasGroupLocationChange();
+        setActiveChangeBits(*pic, MySinglePic::ActiveChange::kLocationMoved, changed);
+        if (!changed) {
+            continue;
+        }
+        ++moved;
+        const MySinglePic* master = pic->bundleMasterImage();
+        if (!pic->locAddedByTrackKey().isEmpty() || (master && !master->locAddedByTrackKey().isEmpty())) {
+            ++byTrack;
+        }
+    }
+    m_locationMovedImages.store(moved);
+    m_ofWhichAddedByTrack.store(byTrack);
+}
+
+int64_t MySingleFolder::uiRelevantChangesCount() const {
+    const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
+    return std::count_if(pics.cbegin(), pics.cend(), [](const MySinglePic* pic) { return pic->hasUiRelevantChange(); });
+}
+
+int64_t MySingleFolder::unsavedImagesCount() const {
+    if (sfEditMode() == 1 && sfDateModificationsTimeInterval() != 0.0) {
+        return sfPics();   // the folder-wide shift changes every item
+    }
+    const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
+    return std::count_if(pics.cbegin(), pics.cend(),
+                         [](const MySinglePic* pic) { return pic->isUnsavedOrGroupHarmonized(); });
 }
 
 void MySingleFolder::refreshExifDateTimeAddedImages() {
@@ -922,7 +920,7 @@ void MySingleFolder::countPic(const MySinglePic& pic, int direction) {
     if (pic.hasImportOptionChanges()) {
         setFixedDates(fixedDates() + direction);
     }
-    if (hasBundleSaveError(pic) && !isDependent) {
+    if (pic.hasBundleSaveError() && !isDependent) {
         setSaveErrors(saveErrors() + direction);
     }
     if (pic.hasRenameError() != 0 && !isDependent) {
@@ -951,7 +949,7 @@ void MySingleFolder::dropUndoActionsOf(MySinglePic& pic) {
 
 // --- Items joining and leaving ----------------------------------------------------------------------------
 
-MySinglePic* MySingleFolder::addMovedThumb(std::unique_ptr<MySinglePic> pic, std::unique_ptr<MySinglePic> dependent) {
+MySinglePic* MySingleFolder::addMovedThumb(std::shared_ptr<MySinglePic> pic, std::shared_ptr<MySinglePic> dependent) {
     if (!pic) {
         return nullptr;
     }
@@ -975,7 +973,7 @@ MySinglePic* MySingleFolder::addMovedThumb(std::unique_ptr<MySinglePic> pic, std
     const std::optional<QSet<QString>> tracks = linkedTracksKeys();
     if (!tracks || tracks->isEmpty()) {
         moved.setLinkedToFolderTracksType(0);
-    } else if (!moved.gpsLat() && !moved.isLinkedToFolderTracks() && isBundleLocationAddable(moved) &&
+    } else if (!moved.gpsLat() && !moved.isLinkedToFolderTracks() && moved.isBundleLocationAddable() &&
                !moved.isTrackLinkingPrevented()) {
         moved.setLinkedToFolderTracksType(1);
         AppHub::shared().requestTrackLocationRefresh(moved);
@@ -1448,6 +1446,68 @@ void MySingleFolder::removePicFromAllZones(const MySinglePic& pic) {
     if (m_sourceTimeZones) {
         m_sourceTimeZones->removePic(pic);
     }
+}
+
+FolderZoneMap MySingleFolder::zoneMapWithDefault(bool target) {
+    std::lock_guard lock(m_zonesMutex);
+    std::optional<FolderZoneMap>& map = target ? m_targetTimeZones : m_sourceTimeZones;
+    if (!map) {
+        return FolderZoneMap(FolderZoneMap::kSystem);
+    }
+    if (map->defaultName().isNull()) {
+        map->setDefaultName(FolderZoneMap::kSystem);
+    }
+    return *map;
+}
+
+void MySingleFolder::addPicToTimeZones(bool target, const MySinglePic& pic, const QString& name) {
+    std::lock_guard lock(m_zonesMutex);
+    ensureMap(target ? m_targetTimeZones : m_sourceTimeZones).addPic(pic, name);
+}
+
+void MySingleFolder::setTimeZonesDefaultName(bool target, const QString& name) {
+    std::lock_guard lock(m_zonesMutex);
+    ensureMap(target ? m_targetTimeZones : m_sourceTimeZones).setDefaultName(name);
+}
+
+// --- Unsaved state and relevance --------------------------------------------------------------------------
+
+bool MySingleFolder::isDateModified() const {
+    return sfEditMode() == 1 ? sfDateModificationsTimeInterval() != 0.0 : singlePicModeImages() != 0;
+}
+
+bool MySingleFolder::isUnsavedFolder() {
+    if (isDateModified() || fixedDates() != 0 || saveErrors() != 0 || locationMovedImages() != 0 ||
+        exifDateTimeAddedImages() != 0 || isUnsavedDueToTZC()) {
+        return true;
+    }
+    if (harmonizingRawJpgsType() == 0) {
+        return false;
+    }
+    const std::vector<MySinglePic*> dependents = bundleDependentsRawAndJPG();
+    return std::any_of(dependents.cbegin(), dependents.cend(), [](const MySinglePic* dependent) {
+        const MySinglePic* master = dependent->bundleMasterImage();
+        return master && master->isGroupHarmonized();
+    });
+}
+
+bool MySingleFolder::isUnsavedFolderIgnoringErrorsAndFixedDates() const {
+    return isDateModified() || locationMovedImages() > ofWhichAddedByTrack();
+}
+
+bool MySingleFolder::hasQTMvhd() const {
+    const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
+    return std::any_of(pics.cbegin(), pics.cend(), [](const MySinglePic* pic) {
+        const MySinglePic* dependent = pic->bundleDependentImage();
+        const int32_t type = dependent && dependent->isMovie() ? dependent->spType() : pic->spType();
+        return type >= 16 && type <= 20;
+    });
+}
+
+bool MySingleFolder::hasMoviesWithUnsavedMovieChapter() const {
+    const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
+    return std::any_of(pics.cbegin(), pics.cend(),
+                       [](const MySinglePic* pic) { return pic->hasUnsavedMovieChapter(); });
 }
 
 // --- Pure services ----------------------------------------------------------------------------------------

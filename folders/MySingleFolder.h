@@ -3,8 +3,11 @@
 #include "folders/FolderReference.h"
 #include "folders/FolderZoneMap.h"
 #include "media/MediaFolder.h"
+#include "media/MySinglePic.h"
 #include "platform/AtomicValue.h"
 #include "platform/Date.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
 #include "platform/TimeZone.h"
 
 #include <QtCore/QMap>
@@ -21,23 +24,25 @@
 #include <utility>
 #include <vector>
 
-class MySinglePic;
-
 // The record of one open folder: where it is, the media it holds, the folder-wide date shift, its two
 // time-zone maps, its counters and the options its import ran with.
 //
 // Ownership: the folder owns every item it was given, masters, single items and dependents alike, in one
-// store, until the folder goes or the item is handed to another folder (takePic). sfPicDetails_fullArray
-// (masters and single items, in folder order) and the two dependent lists are non-owning views of that
-// store: an item changes lists when it is grouped or ungrouped and leaves them when it is trashed or
-// removed, while views, selections and undo steps may still point at it, so leaving a list never destroys
-// it. Items hold a non-owning pointer back to the folder; the folder sets it when it takes an item.
+// store, until the folder goes or the item is handed to another folder (takePic). The store holds shared
+// pointers because the keyed unarchiver hands decoded items over that way; nothing else keeps an owning
+// pointer to an item. sfPicDetails_fullArray (masters and single items, in folder order) and the two
+// dependent lists are non-owning views of that store: an item changes lists when it is grouped or
+// ungrouped and leaves them when it is trashed or removed, while views, selections and undo steps may still
+// point at it, so leaving a list never destroys it. Items hold a non-owning pointer back to the folder; the
+// folder sets it when it takes an item.
 //
 // Threads: items read the folder from the import, save and render threads. Scalars are atomic, texts and
 // containers are read as whole copies, the media lists and the path each have a lock, and the zone maps
 // are read as snapshots taken under their lock and written under it (import, save and main threads write
 // them). Counters and list bookkeeping run on the main thread.
-class MySingleFolder final : public MediaFolder {
+class MySingleFolder final : public MediaFolder,
+                             public platform::Archivable,
+                             public MySinglePic::ArchivingFolder {
 public:
     // Keys of the shift record sfDateModifications; every value is a text.
     static inline const QString kDmDirection = QStringLiteral("dmDirection");
@@ -52,8 +57,8 @@ public:
 
     // An item handed over to another folder, with its dependent when this folder owned one.
     struct TakenPic {
-        std::unique_ptr<MySinglePic> pic;
-        std::unique_ptr<MySinglePic> dependent;
+        std::shared_ptr<MySinglePic> pic;
+        std::shared_ptr<MySinglePic> dependent;
     };
 
     // A new record for the folder at the path; singleMode: items are changed one by one (edit mode 2).
@@ -107,9 +112,9 @@ public:
     // --- Media -------------------------------------------------------------------------------------------
 
     // Takes ownership and appends the item to sfPicDetails_fullArray; the item's folder becomes this one.
-    MySinglePic* addPic(std::unique_ptr<MySinglePic> pic);
+    MySinglePic* addPic(std::shared_ptr<MySinglePic> pic);
     // Takes ownership of a dependent and lists it with the dependents of its kind.
-    MySinglePic* addDependentPic(std::unique_ptr<MySinglePic> pic, DependentKind kind);
+    MySinglePic* addDependentPic(std::shared_ptr<MySinglePic> pic, DependentKind kind);
     // Hands an owned item over (with the dependent this folder owns): it leaves every list, the zone maps and
     // the quick selection. Null when the folder does not own the item.
     TakenPic takePic(MySinglePic* pic);
@@ -238,6 +243,10 @@ public:
     // Keys of the GPS tracks linked to the folder; none until a track is linked.
     [[nodiscard]] std::optional<QSet<QString>> linkedTracksKeys() const { return m_linkedTracksKeys.load(); }
     void setLinkedTracksKeys(std::optional<QSet<QString>> keys) { m_linkedTracksKeys.store(std::move(keys)); }
+    [[nodiscard]] bool hasLinkedTracks() const override;
+    // The readers' results for an item's file (MediaFileImport), for the late loading of its location records.
+    [[nodiscard]] QVariantMap datesDataForPic(MySinglePic& pic) const override;
+    [[nodiscard]] QVariantMap movieDictForMov(const MySinglePic& pic) const override;
     // The target name of a dependent after its master's (see MediaFolder::adaptedTargetName).
     [[nodiscard]] QString adaptedTargetName(const QString& targetName, const MySinglePic& pic, bool hasCounter) const;
 
@@ -261,6 +270,9 @@ public:
     // Items (and group partners) that will get EXIF date-time tags; recounted by the pass below.
     [[nodiscard]] int64_t exifDateTimeAddedImages() const { return m_exifDateTimeAddedImages.load(); }
     void refreshExifDateTimeAddedImages();
+    // Recounts the items whose group has a location change (bit 4 of their activeChangeType set, else cleared)
+    // and, of those, the ones placed by a track (the item's or its master's track key).
+    void refreshLocationMovedImages();
     [[nodiscard]] int64_t locationMovedImages() const { return m_locationMovedImages.load(); }
     void setLocationMovedImages(int64_t count) { m_locationMovedImages.store(count); }
     [[nodiscard]] int64_t ofWhichAddedByTrack() const { return m_ofWhichAddedByTrack.load(); }
@@ -289,12 +301,16 @@ public:
     [[nodiscard]] int64_t lastChangedPicIndex() const { return m_lastChangedPicIndex.load(); }
     void setLastChangedPicIndex(int64_t index) { m_lastChangedPicIndex.store(index); }
     [[nodiscard]] bool hasUiRelevantChanges() const { return firstChangedPicIndex() >= 0; }
+    // Items whose change the views mark (MySinglePic::hasUiRelevantChange).
+    [[nodiscard]] int64_t uiRelevantChangesCount() const;
+    // Folder mode with a shift: sfPics(); otherwise the items that are unsaved or group-harmonised.
+    [[nodiscard]] int64_t unsavedImagesCount() const;
 
     // --- Items joining and leaving ------------------------------------------------------------------------
 
     // An item moved in from another open folder (with the dependent that came along): counted, stripped of its
     // metadata dates when this folder ignores metadata, appended, linked to the folder's tracks.
-    MySinglePic* addMovedThumb(std::unique_ptr<MySinglePic> pic, std::unique_ptr<MySinglePic> dependent = nullptr);
+    MySinglePic* addMovedThumb(std::shared_ptr<MySinglePic> pic, std::shared_ptr<MySinglePic> dependent = nullptr);
     // An item about to move out into another open folder: uncounted, out of the views' selections, its and its
     // dependent's undo steps dropped. It stays in the lists until it is taken (takePic).
     void removeMovedThumb(MySinglePic& pic);
@@ -339,7 +355,7 @@ public:
 
     // The item is unsaved because of the zones when its source and target names differ.
     void validateTZCUnsavedForPic(MySinglePic& pic) const override { validateTZCUnsavedForPic(pic, nullptr); }
-    void validateTZCUnsavedForPic(MySinglePic& pic, const ZoneProvider* provider) const;
+    void validateTZCUnsavedForPic(MySinglePic& pic, const ZoneProvider* provider) const override;
     static void validateTZCUnsavedForPic(MySinglePic& pic, const QString& sourceName, const QString& targetName);
     // The folder's flag from its items' flags.
     void validateTZCUnsaved();
@@ -386,6 +402,73 @@ public:
     [[nodiscard]] static bool hasXmpDigi(const QVariantMap& xmpDateInfos);
     [[nodiscard]] static bool hasXmpMod(const QVariantMap& xmpDateInfos);
 
+    // --- Unsaved state and relevance (the compound folder combines its members' answers) -------------------
+
+    // Folder mode: the shift is not 0; single-item mode: some item has its own shift.
+    [[nodiscard]] bool isDateModified() const;
+    // Changes not yet saved: a date change, fixed dates, save errors, moved locations, tags to add or a zone
+    // change; otherwise, while the folder harmonises pairs, a RAW+JPEG master that is group-harmonised.
+    [[nodiscard]] bool isUnsavedFolder();
+    // A date change, or more moved locations than tracks placed.
+    [[nodiscard]] bool isUnsavedFolderIgnoringErrorsAndFixedDates() const;
+    // An item, or instead its dependent when that is a movie, dated by a movie header (spType 16 to 20).
+    [[nodiscard]] bool hasQTMvhd() const;
+    [[nodiscard]] bool hasQTOptionRelevancy() const { return hasQTMvhd(); }
+    [[nodiscard]] bool hasRawJpgs() const { return !bundleDependentsRawAndJPG().empty(); }
+    [[nodiscard]] bool hasLivePhotos() const { return !bundleDependentsLivePhotos().empty(); }
+    [[nodiscard]] bool hasGroupHarmonizationRelevancy() const { return hasRawJpgs(); }
+    [[nodiscard]] bool hasMoviesWithUnsavedMovieChapter() const;
+    // 0 no media, 1 stills only, 2 movies only, 3 both; kept by the import.
+    [[nodiscard]] int64_t mediaTypesState() const { return m_mediaTypesState.load(); }
+    void setMediaTypesState(int64_t state) { m_mediaTypesState.store(state); }
+
+    // For the compound folder's merged maps, under the maps' lock. The map of the kind (target or source) with
+    // a missing "_DEFAULT" taken as "_SYSTEM", which the folder's own map then holds too; without a map, an
+    // empty one with that default (not stored).
+    [[nodiscard]] FolderZoneMap zoneMapWithDefault(bool target);
+    // The item joins the set of the name; the map is made when missing.
+    void addPicToTimeZones(bool target, const MySinglePic& pic, const QString& name);
+    // The map's "_DEFAULT"; the map is made when missing.
+    void setTimeZonesDefaultName(bool target, const QString& name);
+
+    // --- Archive (folders/MySingleFolderArchive.cpp) ----------------------------------------------------------
+
+    static constexpr int64_t kStateVersion = 90;
+
+    [[nodiscard]] QString archivedClassName() const override { return QStringLiteral("MySingleFolder"); }
+    // The record with its media in their order (items moved to the Trash left out), its dependents, its options,
+    // counters and zone maps, the folder reference as its bookmarks, and the quick selection by position.
+    void encode(platform::KeyedArchiver& archiver) const override;
+    // A record of any version. Items that fail to decode are left out, and so are the positions that named them
+    // (groups, zone maps, quick selection); a position that names no item is dropped. A folder that cannot be
+    // reached reads as disconnected, its items marked missing.
+    static std::shared_ptr<MySingleFolder> decode(platform::KeyedUnarchiver& unarchiver);
+    // The classes a folder's archive admits: the folder record and its media items.
+    [[nodiscard]] static platform::ArchiveClasses archiveClasses();
+
+    [[nodiscard]] std::optional<int64_t> archivedPositionOfDependent(const MySinglePic& dependent,
+                                                                     bool livePhotos) const override;
+    [[nodiscard]] int64_t archivedFileFormatForPath(const QString& path) const override {
+        return fileFormatTypeForMediumAtPath(path);
+    }
+
+    // The stored form of a zone map: "_DEFAULT" as it is, every other name with the index set of its media's
+    // positions in `saved` (media not among them left out). An invalid QVariant (nil) for no map.
+    [[nodiscard]] static QVariant saveableTimeZones(const std::optional<FolderZoneMap>& map,
+                                                    const std::vector<MySinglePic*>& saved);
+    // The map back over the media at the stored positions; a position outside `pics` or at a null entry, a
+    // default that is not a text and a set that is not an index set are left out. None for nil.
+    [[nodiscard]] static std::optional<FolderZoneMap> timeZonesFromSavedData(const QVariant& saved,
+                                                                             const std::vector<MySinglePic*>& pics);
+
+    // A moved or re-imported file's new item takes over its earlier item's options
+    // (MySinglePic::processMoveOptions); the folder counts a keeper or a reject and keeps the item in its
+    // quick selection when the earlier one was in a quick selection. True when the record has "wasOnShelf".
+    bool processMoveOptionsForPic(MySinglePic& pic, const std::optional<QVariantMap>& options);
+    // The state tray learns that the folder was converted from an older state: "expertRelevantChangeWasMade"
+    // with the change kind 34 ("changeType"), posted on the main thread.
+    void markStateAsConverted();
+
 private:
     // The item's new date as the views sort it (the date of the group member that stands for it).
     platform::OptionalDate newSortDateOfPic(const MySinglePic& pic);
@@ -415,7 +498,7 @@ private:
 
     // Media.
     mutable std::mutex m_mediaMutex;
-    std::vector<std::unique_ptr<MySinglePic>> m_store;
+    std::vector<std::shared_ptr<MySinglePic>> m_store;
     std::vector<MySinglePic*> m_fullArray;
     std::vector<MySinglePic*> m_dependentsRawAndJPG;
     std::vector<MySinglePic*> m_dependentsLivePhotos;
@@ -473,4 +556,7 @@ private:
     std::optional<FolderZoneMap> m_sourceTimeZones;
     std::optional<FolderZoneMap> m_targetTimeZones;
     std::atomic<bool> m_isUnsavedDueToTZC{false};
+
+    // Kinds of media.
+    std::atomic<int64_t> m_mediaTypesState{0};
 };

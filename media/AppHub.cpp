@@ -1,5 +1,7 @@
 #include "media/AppHub.h"
 
+#include "media/ExifToolDriver.h"
+#include "media/MySinglePic.h"
 #include "platform/UserDefaults.h"
 
 #include <atomic>
@@ -48,9 +50,9 @@ platform::UndoManager* AppHub::uManager() const { return nullptr; }
 
 MediaFolder* AppHub::locationActiveFolder() const { return nullptr; }
 
-void AppHub::requestTrackLocationRefresh(MySinglePic&) {}
+void AppHub::requestTrackLocationRefresh(MySinglePic& pic) { pic.requestTrackLocationRefresh(); }
 
-void AppHub::validateDSTAmbiguityAtExportForBundle(MySinglePic&) {}
+void AppHub::validateDSTAmbiguityAtExportForBundle(MySinglePic& pic) { pic.validateDSTAmbiguityAtExportForBundle(); }
 
 void AppHub::markForPicsDateTimeRefresh(const std::vector<MySinglePic*>&) {}
 
@@ -59,6 +61,26 @@ void AppHub::setUndoRedoLastAffectedObject(MediaFolder*) {}
 void AppHub::setUndoRedoSelection(MySinglePic*) {}
 
 void AppHub::setUndoRedoFirstRespState(int64_t) {}
+
+void AppHub::setUndoRedoLastAffectedObject(MySinglePic*) {}
+
+void AppHub::undoRedoAddImageToMultiSelection(MySinglePic*) {}
+
+void AppHub::undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>&) {}
+
+void AppHub::setPreventSelectionChangeAfterUndoRedo(bool) {}
+
+void AppHub::refreshPositionForPic(MySinglePic&) {}
+
+void AppHub::removedTrackFromUsageSilent(const QString&) {}
+
+void AppHub::setTracksListIsInUndoRedo(bool) {}
+
+bool AppHub::shouldShowLocationIcons() const {
+    return userDefaults().boolForKey(QStringLiteral("shouldShowLocationIcons"));
+}
+
+void AppHub::setMarkersNeedUpdate(bool) {}
 
 void AppHub::removePicFromGrids(MySinglePic&) {}
 
@@ -75,3 +97,27 @@ void AppHub::removePicFromStaticAlerts(MySinglePic&) {}
 void AppHub::removedTrackFromUsage(const QString&) {}
 
 void AppHub::removeFixedValuesFor(const std::vector<MySinglePic*>&, bool) {}
+
+void AppHub::setHadLocationChange(bool) {}
+
+void AppHub::setDidUndoRedoMapAction(bool) {}
+
+bool AppHub::addRawLocationsOnlyInSidecars() const { return true; }
+
+double AppHub::timeCorrectionForTrackKey(const QString&) const { return 0.0; }
+
+double AppHub::showAccuracyThreshold() const {
+    constexpr double kShowAccuracyThreshold = 20.0;
+    return kShowAccuracyThreshold;
+}
+
+bool AppHub::shouldDiffCamerasBySerialNumber() const { return true; }
+
+bool AppHub::shouldDiffLensesBySerialNumber() const { return true; }
+
+XtController& AppHub::xtController() const {
+    static XtController driver;
+    return driver;
+}
+
+std::optional<GPXPointInfos> AppHub::infosForPic(const MySinglePic&) const { return std::nullopt; }

@@ -1,18 +1,32 @@
 #pragma once
 
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <vector>
 
 class MediaFolder;
 class MySinglePic;
+class XtController;
 
 namespace platform {
 class UndoManager;
 class UserDefaults;
 }
+
+// A track point as the tracks list answers it: position in degrees, signed elevation in metres and horizontal
+// accuracy in metres; kUnknown where the track does not know the value.
+struct GPXPointInfos {
+    static constexpr double kUnknown = std::numeric_limits<double>::max();
+    double latitude = 0.0;
+    double longitude = 0.0;
+    double elevation = kUnknown;
+    double hAcc = kUnknown;
+};
 
 // The application controller as the media code sees it: the few central objects and services that
 // items and folders ask for. The shell's controller installs itself; until then (and in tests that
@@ -61,7 +75,8 @@ public:
 
     // Media whose new dates changed with their folder's shift: the tracks list places a track-linked item
     // again, the item re-checks its daylight-saving ambiguity at export (with its group partner), and the
-    // sidebar refreshes the items' places in its date tree.
+    // sidebar refreshes the items' places in its date tree. The built-in hub hands the first two to the item
+    // (MySinglePic::requestTrackLocationRefresh, MySinglePic::validateDSTAmbiguityAtExportForBundle).
     virtual void requestTrackLocationRefresh(MySinglePic& pic);
     virtual void validateDSTAmbiguityAtExportForBundle(MySinglePic& pic);
     virtual void markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics);
@@ -70,6 +85,25 @@ public:
     virtual void setUndoRedoLastAffectedObject(MediaFolder* folder);
     virtual void setUndoRedoSelection(MySinglePic* pic);
     virtual void setUndoRedoFirstRespState(int64_t state);
+
+    // --- What media items ask of the application for their date and track changes. The built-in hub answers
+    // neutral values and ignores the requests.
+
+    // Undo bookkeeping of an item's step: the item (its folder counts as touched), the items added to the
+    // multi-selection restored after undo or redo (a set once per step; none is ignored), and whether the
+    // selection stays as it is after the step.
+    virtual void setUndoRedoLastAffectedObject(MySinglePic* pic);
+    virtual void undoRedoAddImageToMultiSelection(MySinglePic* pic);
+    virtual void undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>& pics);
+    virtual void setPreventSelectionChangeAfterUndoRedo(bool prevent);
+    // The tracks list: recompute the item's position from its linked track; a track key is used by one item
+    // fewer (without refresh); the next track-state changes come from undo or redo.
+    virtual void refreshPositionForPic(MySinglePic& pic);
+    virtual void removedTrackFromUsageSilent(const QString& trackKey);
+    virtual void setTracksListIsInUndoRedo(bool inUndoRedo);
+    // The user default "shouldShowLocationIcons"; the jump-marker display is to be rebuilt.
+    [[nodiscard]] virtual bool shouldShowLocationIcons() const;
+    virtual void setMarkersNeedUpdate(bool needsUpdate);
 
     // An item leaves the views (trashed, moved to another folder, or its folder closed).
     virtual void removePicFromGrids(MySinglePic& pic);
@@ -84,4 +118,29 @@ public:
     virtual void removedTrackFromUsage(const QString& trackKey);
     // The quick-selection values of the items go (with a refresh of the quick selections, or without).
     virtual void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh);
+
+    // --- What the location model and the change states of media items ask of the application.
+
+    // The location filters are to be refreshed: an item's old position or added-location state came or went.
+    virtual void setHadLocationChange(bool changed);
+    // A location step ran during undo or redo.
+    virtual void setDidUndoRedoMapAction(bool did);
+    // A location added to a camera RAW file goes into its XMP sidecar only; always true.
+    [[nodiscard]] virtual bool addRawLocationsOnlyInSidecars() const;
+    // The tracks list: the track's time correction plus its temporary correction, in seconds; the built-in hub
+    // knows no track and answers 0.
+    [[nodiscard]] virtual double timeCorrectionForTrackKey(const QString& trackKey) const;
+    // The map shows no backed-up location while a new accuracy above this is set (metres): 20.
+    [[nodiscard]] virtual double showAccuracyThreshold() const;
+    // Cameras and lenses of one model are told apart by their serial numbers; always true.
+    [[nodiscard]] virtual bool shouldDiffCamerasBySerialNumber() const;
+    [[nodiscard]] virtual bool shouldDiffLensesBySerialNumber() const;
+
+    // --- What the save asks of the application.
+
+    // The ExifTool driver of the application, one for its whole life; the built-in hub has its own.
+    [[nodiscard]] virtual XtController& xtController() const;
+    // The tracks list: the point of the track named by the locAddedByTrackKey of the item's master (or the
+    // item) at the item's spDateTimeModified; none when that key names no track. The built-in hub knows none.
+    [[nodiscard]] virtual std::optional<GPXPointInfos> infosForPic(const MySinglePic& pic) const;
 };

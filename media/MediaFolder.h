@@ -4,6 +4,7 @@
 #include "platform/TimeZone.h"
 
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 #include <cstdint>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class MySinglePic;
+struct ZoneProvider;
 
 // What a media item needs of the folder that holds it. A single folder and a compound folder (several
 // selected folders acting as one) both answer it; the item never owns its folder.
@@ -88,6 +90,11 @@ public:
     [[nodiscard]] virtual bool hasAnyTimeZoneChangeForPic(const MySinglePic& pic) const { return false; }
     // Sets the item's isUnsavedDueToTZC from the folder's zone maps (asked for items that are not dependents).
     virtual void validateTZCUnsavedForPic(MySinglePic& pic) const {}
+    // The same with the maps of a provider (a folder's, or the time-zone sheet's working copies); the folder's
+    // own maps for none.
+    virtual void validateTZCUnsavedForPic(MySinglePic& pic, const ZoneProvider* provider) const {
+        validateTZCUnsavedForPic(pic);
+    }
     // After the item was saved with these zones: its zone entries follow the file. True when the zones differ.
     virtual bool updateSourceTimeZoneFromTargetTimeZoneForPic(const MySinglePic& pic,
                                                               const platform::TimeZone& sourceZone,
@@ -101,6 +108,15 @@ public:
     virtual void addSinglePicModeImage(MySinglePic& pic) {}
     virtual void removeSinglePicModeImage(MySinglePic& pic) {}
     virtual void addRenameError() {}
+
+    // --- GPS tracks and late loading.
+
+    // GPS tracks are linked to the folder (linkedTracksKeys is not empty).
+    [[nodiscard]] virtual bool hasLinkedTracks() const { return false; }
+    // The still reader's and the movie reader's results for the item's file, read again; empty when nothing was
+    // read. The still reading records the item's TIFF header start and "cr3XmpOffset" as the import does.
+    [[nodiscard]] virtual QVariantMap datesDataForPic(MySinglePic& pic) const { return {}; }
+    [[nodiscard]] virtual QVariantMap movieDictForMov(const MySinglePic& pic) const { return {}; }
 
     // --- Names.
 

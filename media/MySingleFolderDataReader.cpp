@@ -7,6 +7,8 @@
 #include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -198,31 +200,47 @@ std::optional<QString> stringAtOffset(const PositionedReader& file, uint64_t off
 
 // The header search: the first TIFF signature from the start offset on, read in overlapping chunks.
 std::optional<Header> searchHeader(const PositionedReader& file, uint32_t startOffset) {
-    std::vector<uint8_t> chunk(kChunkLength);
+    const auto chunk = std::make_unique_for_overwrite<uint8_t[]>(kChunkLength);
     uint64_t position = startOffset == 0 ? 0 : uint64_t(startOffset) + 4;
     while (position < kNotFound) {
-        const size_t length = file.readAt(position, chunk.data(), chunk.size());
+        const size_t length = file.readAt(position, chunk.get(), kChunkLength);
         if (length < 2) {
             return std::nullopt;
         }
-        size_t i = 0;
+        size_t first = 0;   // where a signature may begin
         if (position == 0) {
             // A TIFF-based file may carry another version number than 42 at its very start (RW2: 85).
             if ((chunk[0] == 'I' && chunk[1] == 'I') || (chunk[0] == 'M' && chunk[1] == 'M')) {
                 return Header{0, chunk[0] == 'I' ? ByteOrder::Little : ByteOrder::Big};
             }
-            i = 1;
+            first = 1;
         }
-        for (; i + 5 <= length; ++i) {
-            if (const auto order = signatureOrder(&chunk[i])) {
-                const uint64_t at = position + i;
+        // A signature begins at i when i + 5 <= length. Both hold the byte 0x2A (II 2A 00 at i + 2, MM 00 2A at
+        // i + 3), and memchr finds those bytes in order: testing MM before II at each one meets the signatures
+        // in the order of their starts.
+        const size_t last = length >= 5 ? length - 5 : 0;   // the last start tested, when length >= 5
+        for (size_t h = first + 2; length >= 5 && h <= last + 3;) {
+            const void* hit = std::memchr(&chunk[h], 0x2A, last + 4 - h);
+            if (hit == nullptr) {
+                break;
+            }
+            h = static_cast<size_t>(static_cast<const uint8_t*>(hit) - chunk.get());
+            std::optional<size_t> start;
+            if (h >= first + 3 && chunk[h - 3] == 'M' && chunk[h - 2] == 'M' && chunk[h - 1] == 0x00) {
+                start = h - 3;
+            } else if (h <= last + 2 && chunk[h - 2] == 'I' && chunk[h - 1] == 'I' && chunk[h + 1] == 0x00) {
+                start = h - 2;
+            }
+            if (start) {
+                const uint64_t at = position + *start;
                 if (at >= kNotFound) {
                     return std::nullopt;
                 }
-                return Header{at, *order};
+                return Header{at, chunk[*start] == 'I' ? ByteOrder::Little : ByteOrder::Big};
             }
+            ++h;
         }
-        if (length < chunk.size()) {
+        if (length < kChunkLength) {
             return std::nullopt;
         }
         // The next chunk overlaps this one by 4 bytes, so a signature across the boundary is still seen.
@@ -623,18 +641,21 @@ void addMakeAndModel(const PositionedReader& file, const MySingleFolderDataReade
 // Scans the file for embedded JPEGs (SOI ... EOI, nested up to kMaxPreviewDepth) and keeps the largest of those
 // met before one larger than kLargeEnoughPreviewEdge on both edges.
 void addLargestPreview(const PositionedReader& file, QVariantMap& result) {
-    std::vector<uint8_t> chunk(kChunkLength);
+    const auto chunk = std::make_unique_for_overwrite<uint8_t[]>(kChunkLength);
     uint64_t position = 0;
     int depth = 0;
     bool hasStart = false;
     uint64_t start = 0;   // the outermost start of image, when hasStart
     QSize best(0, 0);
     for (;;) {
-        const size_t length = file.readAt(position, chunk.data(), chunk.size());
+        const size_t length = file.readAt(position, chunk.get(), kChunkLength);
+        // Markers begin at i with i + 4 <= length; memchr jumps from one 0xFF byte to the next.
         for (size_t i = 0; i + 4 <= length; ++i) {
-            if (chunk[i] != 0xFF) {
-                continue;
+            const void* hit = std::memchr(&chunk[i], 0xFF, length - 3 - i);
+            if (hit == nullptr) {
+                break;
             }
+            i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - chunk.get());
             const uint64_t at = position + i;
             if (chunk[i + 1] == 0xD8 && chunk[i + 2] == 0xFF) {
                 if (!hasStart) {
@@ -676,7 +697,7 @@ void addLargestPreview(const PositionedReader& file, QVariantMap& result) {
                 }
             }
         }
-        if (length < chunk.size()) {
+        if (length < kChunkLength) {
             return;
         }
         // The next chunk overlaps this one by 3 bytes, so a marker across the boundary is still seen.

@@ -701,11 +701,16 @@ std::map<uint32_t, uint64_t> itemStarts(const PositionedReader& file, const Box&
     return starts;
 }
 
-// The box as it lies in a copy of the file's bytes that begins at the file offset `start`. Unsigned arithmetic
-// wraps, so moving back by -start gives the box's place in the file again.
-Box movedBack(Box box, uint64_t start) {
+// The box as it lies in a copy of the file's bytes that begins at the file offset `start` (which lies
+// before it), and a box of such a copy as it lies in the file.
+Box inCopy(Box box, uint64_t start) {
     box.offset -= start;
     box.end -= start;
+    return box;
+}
+Box inFile(Box box, uint64_t start) {
+    box.offset += start;
+    box.end += start;
     return box;
 }
 
@@ -816,7 +821,7 @@ std::optional<QVariantMap> MySingleFolderDataReader::preparedBMFFOffsets(const P
     const auto metaBytes = metaLength <= kMaxMetaBoxRead ? file.bytesAt(meta->offset, metaLength) : std::nullopt;
     const PositionedReader source = metaBytes ? PositionedReader::fromMemory(*metaBytes) : file;
     const uint64_t sourceStart = metaBytes ? meta->offset : 0;   // the file offset of the source's byte 0
-    const Box localMeta = movedBack(*meta, sourceStart);
+    const Box localMeta = inCopy(*meta, sourceStart);
     std::array<std::optional<Box>, kMetaChildCount> children;
     forEachBox(source, Range{localMeta.contentBegin() + 4, localMeta.end}, kMaxMetaChildBoxes, [&](const Box& child) {
         bool complete = true;
@@ -838,7 +843,7 @@ std::optional<QVariantMap> MySingleFolderDataReader::preparedBMFFOffsets(const P
     // Item starts are file offsets: idat is given to the iloc walk where it lies in the file.
     std::optional<Box> idat = children[kItemData];
     if (idat) {
-        idat = movedBack(*idat, -sourceStart);
+        idat = inFile(*idat, sourceStart);
     }
     const std::map<uint32_t, uint64_t> starts = itemStarts(source, *children[kItemLocation], idat, items);
     QVariantMap result;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -124,8 +125,9 @@ constexpr ScanText scanText(std::string_view text, bool refusesRefSuffix = false
     return {text, colon != std::string_view::npos ? colon : text.find('?'), refusesRefSuffix};
 }
 
+// Every text has an anchor, and a byte after it.
 constexpr bool hasAnchors(auto const& texts) {
-    return std::all_of(texts.begin(), texts.end(), [](const ScanText& t) { return t.anchor < t.text.size(); });
+    return std::all_of(texts.begin(), texts.end(), [](const ScanText& t) { return t.anchor + 1 < t.text.size(); });
 }
 
 // Date scan: the names in the order of kDateTags, then the two packet ends, where the scan stops.
@@ -196,32 +198,39 @@ void findFirstInChunk(std::string_view chunk, size_t positions, char anchorByte,
                       uint32_t wanted, std::array<size_t, N>& first) {
     uint32_t pending = 0;
     size_t maxAnchor = 0;
+    std::array<uint32_t, 256> followedBy{};   // by the byte after an anchor: the texts that have it there
     for (size_t k = 0; k < N; ++k) {
-        if ((wanted & bit(k)) != 0 && texts[k].text[texts[k].anchor] == anchorByte) {
+        const ScanText& t = texts[k];
+        if ((wanted & bit(k)) != 0 && t.text[t.anchor] == anchorByte) {
             pending |= bit(k);
-            maxAnchor = std::max(maxAnchor, texts[k].anchor);
+            maxAnchor = std::max(maxAnchor, t.anchor);
+            followedBy[static_cast<uint8_t>(t.text[t.anchor + 1])] |= bit(k);
         }
     }
     const char* const bytes = chunk.data();
     const size_t length = chunk.size();
     const size_t end = std::min(length, positions + maxAnchor);
     // An anchor at index i belongs to a text that begins at i - anchor; for each text that offset grows with
-    // i, so the first match met is the text's first position.
+    // i, so the first match met is the text's first position. No text ends with its anchor.
     for (size_t i = 0; pending != 0 && i < end; ++i) {
         const void* hit = std::memchr(bytes + i, anchorByte, end - i);
         if (hit == nullptr) {
             break;
         }
         i = static_cast<size_t>(static_cast<const char*>(hit) - bytes);
-        for (size_t k = 0; k < N; ++k) {
+        if (i + 1 >= length) {
+            break;
+        }
+        for (uint32_t candidates = followedBy[static_cast<uint8_t>(bytes[i + 1])] & pending; candidates != 0;
+             candidates &= candidates - 1) {
+            const auto k = static_cast<size_t>(std::countr_zero(candidates));
             const ScanText& t = texts[k];
-            if ((pending & bit(k)) == 0 || i < t.anchor) {
+            if (i < t.anchor) {
                 continue;
             }
             const size_t p = i - t.anchor;
             const size_t size = t.text.size();
-            if (p >= positions || size > length - p || bytes[p] != t.text[0]
-                || std::memcmp(bytes + p, t.text.data(), size) != 0) {
+            if (p >= positions || size > length - p || std::memcmp(bytes + p, t.text.data(), size) != 0) {
                 continue;
             }
             if (t.refusesRefSuffix && length - p - size >= 3 && std::memcmp(bytes + p + size, "Ref", 3) == 0) {

@@ -467,6 +467,11 @@ QVariant MySinglePic::picAttributeForKey(const QString& key) const {
 
 void MySinglePic::setPicAttribute(const QVariant& value, const QString& key) {
     std::lock_guard lock(m_attributesMutex);
+    // Setting no value removes the key, so that absent fields never linger as invalid entries.
+    if (!value.isValid()) {
+        m_singlePicAttributes.remove(key);
+        return;
+    }
     m_singlePicAttributes.insert(key, value);
 }
 

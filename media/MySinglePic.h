@@ -4,9 +4,13 @@
 #include "platform/AtomicValue.h"
 #include "platform/Bytes.h"
 #include "platform/Date.h"
+#include "platform/FileTimes.h"
+#include "platform/KeyedArchiver.h"
 #include "platform/MediaTime.h"
+#include "platform/TimeZone.h"
 
 #include <QtCore/QMap>
+#include <QtCore/QSet>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -25,6 +29,12 @@
 class MediaFolder;
 class MyShelfUndoTarget;
 class QImageReader;
+struct ZoneProvider;
+
+namespace platform {
+class KeyedUnarchiver;
+class PositionedReader;
+}
 
 // Generated accessors of MySinglePic. Each declares the member m_<name> (initialised with the optional
 // last arguments), the getter name() and the setter Setter(value):
@@ -82,7 +92,7 @@ struct QTMovLocDataMeasure2 {
 //
 // The folder owns its items, both members of a group included; the folder, group and neighbour links
 // here never own. Destroying one member of a group clears its partner's link to it.
-class MySinglePic {
+class MySinglePic : public platform::Archivable {
 public:
     // Bits of saveErrorType: what the last save failed to write.
     struct SaveError {
@@ -274,6 +284,691 @@ public:
     void setPicAttribute(const QVariant& value, const QString& key);
     void removePicAttributeForKey(const QString& key);
 
+    // ======== Date model ========
+    // The new main date that the views show, the sorting uses and the save writes: the item date moved by the
+    // folder-wide shift (edit mode 1) or by the item's own shift (edit mode 2), or a harmonised group master's.
+    // A shift is a plain number of seconds added to the instant. The own shift of an item whose metadata is
+    // ignored (spType 13, 22) never applies.
+
+    // The item date plus the own shift; none while the own shift is 0.
+    [[nodiscard]] platform::OptionalDate singlePicModeDate() const;
+    [[nodiscard]] platform::OptionalDate spDateTimeModified() const;
+    // Asked of a group master: its RAW+JPEG dependent takes the master's new date once the two item dates lie
+    // further apart than the folder's harmonisation allows (option 1: 300 s, option 2: 1 s; 0: never).
+    [[nodiscard]] bool isGroupHarmonized() const;
+    // The item that stands for this one in date sorting: a Live Photo's movie while the folder sorts by it.
+    [[nodiscard]] const MySinglePic& sortPic() const;
+    // The dates of sortPic(); the grid, the timelines and the lists sort by spDateTimeModified_sort().
+    [[nodiscard]] platform::OptionalDate spDateTimeOriginal_sort() const;
+    [[nodiscard]] platform::OptionalDate spDateTimeModified_sort() const;
+
+    // Adds the seconds to the own shift of the item and of its dependent (which takes the item's new value).
+    // The folder counts the item while its own shift is not 0. Also called on the import thread.
+    void updateSinglePicModificationBy(double seconds);
+    // The same as an undo step on the application's undo manager, applied to the group master of a dependent;
+    // undoing applies the opposite seconds and registers the redo the same way.
+    void undoRedoUpdateSinglePicModeDate(double seconds, bool isSelection, int64_t mirrorFirstRespState);
+    // A track-linked item is placed again by the tracks list (not while a state is restored).
+    void requestTrackLocationRefresh();
+
+    // The daylight-saving ambiguity at export of the item and its dependent, in the item's target zone.
+    void validateDSTAmbiguityAtExportForBundle();
+    // dstAmbiguityAtExportState: 0, or the date-kind bit of the date source (original for spType 1, 15 and 16,
+    // digitized for 2, modify for every other type).
+    void setDSTAmbiguityAtExportForDateSourceTo(bool ambiguous);
+    // Whether the new date written as local time in the target zone (none: the folder's for the item) would be
+    // read back as another instant; false while no shift is pending (media/MySinglePicTimeZones.cpp).
+    [[nodiscard]] bool hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(
+        const std::optional<platform::TimeZone>& targetZone,
+        const std::optional<platform::TimeZone>& knownSourceZone) const;
+
+    // Live dates while a drag or a keyboard move shifts items before the change is made. tempTimeDuringLiveMod
+    // is unset, a date, or the null marker (an empty date).
+    // The live date when one is set, else spDateTimeModified_sort(): where the tracks list and the map place it.
+    [[nodiscard]] platform::OptionalDate tempTimeDuringLiveModCompleted() const;
+    // The live date; none when unset or the null marker.
+    [[nodiscard]] platform::OptionalDate tempTimeDuringLiveModSave() const;
+    // The live date becomes the sort date (a timeline starts a keyboard move), with no move yet.
+    void cacheCurrentModDate();
+    void clearModDateCache();
+
+    // An ambiguous local time (the hour repeated when daylight-saving time ends) is read as the later instant;
+    // with a reason other than 0 the item uses the alternative one hour earlier. Turning the alternative on
+    // moves the ambiguous OLD dates back 3600 s, turning it off moves them forward again.
+    void changeAmbiguityCorrectionStateTo(int64_t reason);
+    // After the OLD dates were read again: the alternative applies once more while a reason is set.
+    void reapplyAmbiguityCorrection();
+    // Moves the OLD dates of the kinds in dstAmbiguityAtImportState and takes the item date (and the GPS
+    // instant) from them again.
+    void correctAmbiguousDatesBy(double seconds);
+    // The undoable forms: the user's choice of the alternative time, and the time-zone correction sheet's.
+    void changeAmbiguityCorrectionStateTo(int64_t reason, bool isSelection);
+    void changeAmbiguityCorrectionStateFromTZCTo(int64_t reason);
+    // True when the major or minor date-difference warning changed: validateDateDifferencesUsingTimeZone() with
+    // the folder's source zone for the item (media/MySinglePicTimeZones.cpp).
+    bool validateDateDifferences();
+
+    // Undoable link and unlink of the item to its folder's GPS tracks. multi: the items the tracks list changed
+    // along (none for a single item), restored as the multi-selection after undo or redo.
+    void changeTrackStateLinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi);
+    void changeTrackStateUnlinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi);
+
+    // Date order, bits of normalizationType (only ever added): the metadata dates out of order, the file
+    // modification date before the file creation date.
+    void validateMetaNormalization();
+    void validateFilesystemNormalization();
+    [[nodiscard]] bool needsNormalization() const;
+    // The item or its dependent.
+    [[nodiscard]] bool needsBundleNormalization() const;
+    // ======== End of date model ========
+
+    // ======== Intake of reader results ========
+    // The readers' result maps taken into the item (media/MySinglePicIntake.cpp): the bytes and absolute
+    // offsets of every date, offset-time and GPS field go into singlePicAttributes under the keys below, the
+    // dates as found become the OLD dates, the GPS fields give the GPS instant and the location, the file's
+    // size and file-system dates are recorded, and spType is corrected where the file's own dates contradict
+    // each other. singlePicAttributes is the one record of what the file looked like when it was read: the
+    // verification compares against it, the save writes at its offsets, and the archive stores it whole, so
+    // its keys and value forms never change. Runs on the import, save or restoring thread, one thread per item.
+
+    // Keys of singlePicAttributes. Offsets are absolute positions in the file: unsigned 32-bit numbers for
+    // stills and XMP, unsigned 64-bit for movies and RIFF; 0 means the field is absent. Data are the bytes as
+    // read (dates with their zero byte).
+    struct AttributeKey {
+        static inline const QString kFileSize = QStringLiteral("NSFileSize");   // unsigned 64-bit
+        static inline const QString kFileCreationDate = QStringLiteral("NSFileCreationDate");   // a Date
+        static inline const QString kFileModificationDate = QStringLiteral("NSFileModificationDate");
+        static inline const QString kExifDateTimeOriginalOffset = QStringLiteral("ExifDateTimeOriginalOffset");
+        static inline const QString kExifDateTimeOriginalData = QStringLiteral("ExifDateTimeOriginalData");
+        static inline const QString kExifOffsetTimeOriginalOffset = QStringLiteral("ExifOffsetTimeOriginalOffset");
+        static inline const QString kExifOffsetTimeOriginalData = QStringLiteral("ExifOffsetTimeOriginalData");
+        static inline const QString kExifDateTimeDigitizedOffset = QStringLiteral("ExifDateTimeDigitizedOffset");
+        static inline const QString kExifDateTimeDigitizedData = QStringLiteral("ExifDateTimeDigitizedData");
+        static inline const QString kExifOffsetTimeDigitizedOffset = QStringLiteral("ExifOffsetTimeDigitizedOffset");
+        static inline const QString kExifOffsetTimeDigitizedData = QStringLiteral("ExifOffsetTimeDigitizedData");
+        static inline const QString kTIFFDateTimeOffset = QStringLiteral("TIFFDateTimeOffset");
+        static inline const QString kTIFFDateTimeData = QStringLiteral("TIFFDateTimeData");
+        static inline const QString kTIFFOffsetTimeOffset = QStringLiteral("TIFFOffsetTimeOffset");
+        static inline const QString kTIFFOffsetTimeData = QStringLiteral("TIFFOffsetTimeData");
+        // The reader's XMP date records by XMP property name (media/XmpDateRecords.h).
+        static inline const QString kXmpDateInfos = QStringLiteral("xmpDateInfos");
+        static inline const QString kXmpHeaderStartOffset = QStringLiteral("xmpHeaderStartOffset");
+        static inline const QString kCr3XmpOffset = QStringLiteral("cr3XmpOffset");
+        // {"dateData": 24 bytes, "dateOffset", "needsConv": big-endian TIFF}; {"dateData": 11 bytes, "dateOffset"}.
+        static inline const QString kGPSTimeStamp = QStringLiteral("GPSTimeStamp");
+        static inline const QString kGPSDateStamp = QStringLiteral("GPSDateStamp");
+        // Per field (latitudeRef ... hPositioningError) "<field>_Data" and "<field>_Offset", and "needsConv".
+        static inline const QString kGPSLocation = QStringLiteral("GPSLocation");
+        static inline const QString kGPSLocationXmp = QStringLiteral("GPSLocationXmp");   // {"hPositioningError"}
+        static inline const QString kQTMvhdCreaDateOffset = QStringLiteral("QTMvhdCreaDateOffset");
+        static inline const QString kQTMvhdCreaDateData = QStringLiteral("QTMvhdCreaDateData");
+        static inline const QString kQTMvhdModDateOffset = QStringLiteral("QTMvhdModDateOffset");
+        static inline const QString kQTMvhdModDateData = QStringLiteral("QTMvhdModDateData");
+        static inline const QString kQTMetaDateOffset = QStringLiteral("QTMetaDateOffset");
+        static inline const QString kQTMetaDateData = QStringLiteral("QTMetaDateData");   // 20, 24 or 25 bytes
+        static inline const QString kRiffCreaDateOffset = QStringLiteral("riffCreaDateOffset");
+        static inline const QString kRiffCreaDateData = QStringLiteral("riffCreaDateData");   // 26 bytes
+        static inline const QString kRiffCreaDateString = QStringLiteral("riffCreaDateString");
+        // A list of records {"type": 1 metadata, 2 user-data atom, 3 user-data item; "offset", "data" of the
+        // ISO 6709 text; for type 1 "HAccuracyOffset", "HAccuracyData"; "int1", "int2", "frac1", "frac2": digit
+        // counts; "edit": rewritable in place; "needsRefresh": converted from an old archive}.
+        static inline const QString kQtLocations = QStringLiteral("qtLocations");
+        static inline const QString kGPSTrackLocation = QStringLiteral("GPSTrackLocation");
+        static inline const QString kGPSTrackLocationOLD = QStringLiteral("GPSTrackLocationOLD");
+        static inline const QString kGPSTrackHAcc = QStringLiteral("GPSTrackHAcc");
+        // The single movie location of archives before state version 82, converted by convertPre82MovLoc().
+        static inline const QString kLocationISO6709Data = QStringLiteral("locationISO6709Data");
+        static inline const QString kLocationISO6709Offset = QStringLiteral("locationISO6709Offset");
+        static inline const QString kLocationHAccuracyData = QStringLiteral("locationHAccuracyData");
+        static inline const QString kLocationHAccuracyOffset = QStringLiteral("locationHAccuracyOffset");
+    };
+    // How much later than the file creation date a metadata modify date may be before it is no longer taken
+    // as the capture date: the setting "dateComparisonThresold" (seconds), this when it is not registered.
+    static constexpr int64_t kDefaultDateComparisonThreshold = 3;
+
+    // Still reader results (MySingleFolderDataReader::savereadDates; with "xmpDateInfos" when the import read
+    // the XMP dates): XMP, EXIF and TIFF dates, the XMP packet start, then the GPS fields.
+    void setImageAttributesFromTheDatesData(const QVariantMap& datesData);
+    // The OLD dates and the GPS instant from the XMP date records, local stamps read in the source zone.
+    void setImageAttributesFromXmpDatesData(const QVariantMap& xmpDateInfos);
+    // GPS time, date and location fields of a still reader result.
+    void setGPXAttributesFromTheDatesData(const QVariantMap& datesData);
+    // Movie reader results: header and metadata dates by spType (16, 17, 21), then the locations. A type-21
+    // movie whose metadata date is already recorded is left alone.
+    void setMovieAttributesFromMVHDData(const QVariantMap& movieData);
+    // "qtLocations" anew from the three location sources of a movie result; nothing without any.
+    void setMovieLocationAttributesFromMVHDData(const QVariantMap& movieData);
+    // The AVI date (spType 15).
+    void setMovieAttributesFromRIFFData(const QVariantMap& riffData);
+    // The file's size and file-system dates (as statx reports them at spPath()); a metadata modify date later
+    // than the file creation date by more than the threshold gives way to that date (spType 3 to 4, 17 to 18).
+    void setImageAttributesFromFileAttributes();
+    // The same with attributes already read; none leaves the recorded ones as they are.
+    void setImageAttributesFromFileAttributes(const std::optional<platform::FileTimes>& attributes);
+    // spType 5 and 6 with a TIFF date field, and 19 with a movie modification field: the field's OLD date is
+    // the file modification date (the empty field will be written with the item's dates).
+    void lateSetEmptyMetaModDateFromFileModDate();
+    // Forgets the still-image fields and XMP flags before they are read again after ExifTool changed the file.
+    void cleanupBeforeRefreshInternalData();
+    // The single movie location of an archive before state version 82 becomes one "qtLocations" record.
+    void convertPre82MovLoc();
+
+    // GPS instant: spGpsUTCDate from the recorded GPS time and date stamps; a time stamp alone takes its day
+    // from the creation date (the day within 12 hours of it), a date stamp alone its time.
+    void updateGpsDateWithCreationDate(platform::OptionalDate creationDate);
+    [[nodiscard]] platform::OptionalDate updatedGpsDateWithCreationDate(platform::OptionalDate creationDate) const;
+    // The 24 bytes of the time of a "yyyy:MM:dd HH:mm:ss" stamp in the byte order of the recorded GPS time.
+    [[nodiscard]] platform::Bytes gpsTimeDataFromTimeStamp(const QString& stamp) const;
+    // Exactly the GPS time record, or exactly the GPS date record, is recorded.
+    [[nodiscard]] bool hasOnlyGpsTimeStamp() const;
+    [[nodiscard]] bool hasOnlyGpsDateStamp() const;
+
+    // gpsLat and gpsLong from the recorded GPS fields; nothing for no fields, 0/0, a value out of range, or a
+    // rational with a zero denominator.
+    void setLocationFromData();
+    // Fills a "qtLocations" record's digit counts and "edit", and takes its position when the item has none.
+    void setQTLocationFromLocDic(QVariantMap& record);
+    // The accuracy the file records, in metres: a movie's first location's accuracy text, a still's GPS
+    // positioning error, else the XMP one; 0 when none is known.
+    [[nodiscard]] double fileLocationHAccuracy() const;
+
+    [[nodiscard]] bool hasImportAmbiguityForMainDate() const { return dstAmbiguityAtImportState() != 0; }
+    // spType 3, 4, 17 or 18, and the date later than the file creation date by more than the threshold.
+    [[nodiscard]] bool isSourceMetaModAndYoungerThanFileCrea(platform::OptionalDate date) const;
+
+    // ---- Unchanged-file verification (media/MySinglePicVerification.cpp) ----
+    // Proves that the file is still exactly as it was read, before anything is written at a recorded offset:
+    // existence, sidecars, size and file-system dates, the XMP date records and every recorded field's bytes.
+    // Answers a FileState value (0 to 5). Runs on any thread, never while the same item is being saved.
+
+    // Verifies the item's file and answers the state without storing it; stamps lastCheckedAt. Answers the
+    // stored state unread while lastCheckedAt is not earlier than the folder's lastLocalChange (or the folder
+    // has none yet); a stored kOutdated stays kOutdated.
+    int64_t updatedUnchangedFileState();
+    // Stores the fresh state of the item and of its dependent, and answers bundleUnchangedState().
+    int64_t updatedBundleUnchangedState();
+    // The stored states of the item and its dependent combined: both 0 gives 0, both missing 1, both outdated
+    // or one outdated and one unchanged 5, anything else kContentChanged.
+    [[nodiscard]] int64_t bundleUnchangedState() const;
+    // The tests on a file already open (the save calls it on the handle it will write through): a missing
+    // sidecar and changed recorded bytes give kContentChanged, changed size or file dates
+    // kSizeOrFileDatesChanged, else kUnchanged.
+    [[nodiscard]] int64_t fileUnchangedStateAtHandle(const platform::PositionedReader& file) const;
+    // Same size, and file-system dates strictly less than 1 s apart (a date unknown on either side is not
+    // compared); dates before 1970 clamped to the epoch by the volume count as unchanged. False for none.
+    [[nodiscard]] bool areTheFileAttributesUnchanged(const std::optional<platform::FileTimes>& current) const;
+    [[nodiscard]] bool areXmpInfosUnchangedAtHandle(const platform::PositionedReader& file) const;
+    // The recorded date, offset-time, GPS and movie fields of the item's spType.
+    [[nodiscard]] bool areRecordedFieldsUnchangedAtHandle(const platform::PositionedReader& file) const;
+    // The pre-save error key of the stored state ("error_05_notFound" ... "error_11_oldVersion_group"); empty
+    // for a clean item.
+    [[nodiscard]] QSet<QString> checkFileUnchangedStateForSaveRenameErrors() const;
+    // The text for the pre-save alert and the media information; null for state 0.
+    [[nodiscard]] QString bundleUnchangedStateDescription() const;
+    // "File name : <target name>" for the rename sheet.
+    [[nodiscard]] QString renameErrorDescription() const;
+    [[nodiscard]] bool isFileUnmoved() const;
+    // ======== End of intake of reader results ========
+
+    // ======== Change states, warnings and filter values ========
+    // What the views, the save run, the pre-save check, the quick selections and the filters ask of an item
+    // (media/MySinglePicChangeStates.cpp). The name tells the strength: with This or without a group word the item
+    // alone; with Bundle or Group the item or its dependent (a missing partner answers no); ending in
+    // AndThatsImportant only while the warning's highlight setting is on. The queries read the item, its partner
+    // and its folder and change nothing but two caches (makeModelSnLensDictCached, dstOffsetState). The save
+    // thread asks isUnsaved(), isThisTimeUnsaved(), hasLocationChange() and the stored-bytes accessors.
+
+    // Stored field bytes (singlePicAttributes); null where the date source type has no such field. The source's
+    // are those of spType 1 to 4 (EXIF original, digitized, TIFF date twice) and 16 to 18 (movie header).
+    [[nodiscard]] platform::Bytes sourceDateExifData() const;
+    [[nodiscard]] platform::Bytes sourceOffsetExifData() const;
+    [[nodiscard]] platform::Bytes digiDateExifData() const;
+    [[nodiscard]] platform::Bytes modDateExifData() const;
+    [[nodiscard]] platform::Bytes digiOffsetExifData() const;
+    [[nodiscard]] platform::Bytes modOffsetExifData() const;
+    [[nodiscard]] platform::Bytes sourceDateMvhdData() const;
+    [[nodiscard]] platform::Bytes creaDateMvhdData() const;
+    [[nodiscard]] platform::Bytes modDateMvhdData() const;
+    // The QuickTime metadata date is the 20-byte UTC form ending in "Z".
+    [[nodiscard]] bool isMdtaUtc() const;
+
+    // Unsaved changes. isThisUnsaved, first rule that answers: a save error (unless ignored), a time-zone change,
+    // an import-option date (unless ignored), a shift in force (the own one in edit mode 2, the folder's in edit
+    // mode 1), a location change, EXIF date-time tags to add.
+    [[nodiscard]] bool isThisUnsaved(bool ignoreSaveErrors, bool ignoreImportOptions) const;
+    // isThisUnsaved of the item, its dependent or its master.
+    [[nodiscard]] bool isUnsavedIgnoringSaveError(bool ignoreSaveErrors, bool ignoreImportOptions) const;
+    [[nodiscard]] bool isUnsaved() const;
+    [[nodiscard]] bool isUnsavedIgnoringSaveError() const;
+    [[nodiscard]] bool isUnsavedOrHarmonizedIgnoringImportOptionChanges() const;
+    [[nodiscard]] bool isUnsavedOrGroupHarmonized() const;
+    // Date changes of this item: a date or tag-addition save error, a zone change, an import-option date, a
+    // shift in force, a harmonised dependent, tags to add or added by the last save.
+    [[nodiscard]] bool isThisTimeUnsaved() const;
+    // The same without errors and tags.
+    [[nodiscard]] bool isThisPureTimeUnsaved() const;
+    // The quick selection of unsaved media; an item with an own shift in edit mode 2 belongs to the quick
+    // selection of changed dates instead.
+    [[nodiscard]] bool isUnsavedQS() const;
+    // A harmonised dependent: its master is group-harmonised.
+    [[nodiscard]] bool isThisHarmonizationChanged() const;
+    [[nodiscard]] bool isBundleMasterAffectedByHarmonization() const { return false; }
+
+    // Location changes: a location to write again, an old position, a new accuracy alone, or a master's change
+    // that the item follows; a track position saved with the same track and correction changes only with the
+    // item's time.
+    [[nodiscard]] bool hasLocationChange() const;
+    // Except a track position that the dependent holds the backup of, and a RAW file's added location, which
+    // goes into its sidecar alone.
+    [[nodiscard]] bool hasLocationChangeIgnoringSpecialCases() const;
+    // The master (or the item) or its dependent.
+    [[nodiscard]] bool hasGroupLocationChange() const;
+    [[nodiscard]] bool hasGroupLocationChangeExcludingTrackLink() const;
+
+    // Errors and warnings. A tag-addition error counts as a date error.
+    [[nodiscard]] bool hasSaveErrorLocation() const;
+    [[nodiscard]] bool hasSaveErrorTagAdd() const;
+    [[nodiscard]] bool hasSaveErrorTime() const;
+    [[nodiscard]] bool hasSaveError() const;
+    [[nodiscard]] bool hasBundleSaveError() const;
+    // Bits 1 or 2 of majorDateDifferenceType; bit 4.
+    [[nodiscard]] bool hasMajorDateDifference() const;
+    [[nodiscard]] bool hasGroupDivergence() const;
+    [[nodiscard]] bool hasBundleMajorDateDifference() const;
+    [[nodiscard]] bool hasBundleDiffTimezone() const;
+    [[nodiscard]] bool hasBundlePossWrongTZ() const;
+    [[nodiscard]] bool hasBundleMinorDateDifference() const;
+    [[nodiscard]] bool hasBundleDstDivergence() const;
+    [[nodiscard]] bool hasBundleDstAmbiguityAtExport() const;
+    [[nodiscard]] bool hasBundleDstAmbiguityAtImport() const;
+    // Empty date tags (spType 5 to 10, 19, 20) while "highlightEmptyMetaTags" is on.
+    [[nodiscard]] bool hasEmptyMetaTags() const;
+    [[nodiscard]] bool hasEmptyMetaTagsAndThatsImportant() const;
+    // "highlightMinorDateDifferences", and no major difference in the group.
+    [[nodiscard]] bool hasBundleMinorDateDifferencesAndThatsImportant() const;
+    // Dated without embedded metadata (spType 11, 12, 14) and no tags to add.
+    [[nodiscard]] bool hasIgnoredEmbeddedMetas() const;
+    [[nodiscard]] bool hasIgnoredEmbeddedMetasAndThatsImportant() const;   // "highlightMediaWithoutEmbeddedMetas"
+    [[nodiscard]] bool isPreferringFileDateAndThatsImportant() const;      // "highlightMediaPreferringFileDate"
+    [[nodiscard]] bool hasGroupDivergenceAndThatsImportant() const;        // "highlightGroupDivergence"
+    // A file-dated item (spType 4, 11, 12, 14, 18) whose new date lies before 1970; else the dependent's answer.
+    [[nodiscard]] bool isMetaLessWith70Problem() const;
+
+    // Filter values, read by the filter predicates and the quick selections.
+    // -1 rejected, 1 keeper, 0 neutral.
+    [[nodiscard]] int64_t filter_rating() const;
+    // With a dependent 2 (Live Photo pair) or 3 (RAW+JPEG pair); alone 1 movie, 0 still.
+    [[nodiscard]] int64_t filter_mediaType() const;
+    // 1 when the Live Photo movie overlaps a neighbour's.
+    [[nodiscard]] int64_t filter_mediaType_2() const;
+    // The date source of sortPic(): 0 EXIF, 1 TIFF, 2 movie header, 3 QuickTime metadata, 4 AVI, 5 no metadata
+    // date (spType 11), 6 metadata ignored, 7 file date or import option, 8 an EXIF or TIFF source read from XMP.
+    [[nodiscard]] int64_t filter_dataSource() const;
+    // Unsaved or harmonised; a location in the group; a zone change; a save or rename error; a file changed
+    // (bundleUnchangedState 2 to 4); missing (1); any warning; outdated (5).
+    [[nodiscard]] bool filter_miscState_0() const;
+    [[nodiscard]] bool filter_miscState_1() const;
+    [[nodiscard]] bool filter_miscState_2() const;
+    [[nodiscard]] bool filter_miscState_3() const;
+    [[nodiscard]] bool filter_miscState_4() const;
+    [[nodiscard]] bool filter_miscState_5() const;
+    [[nodiscard]] bool filter_miscState_6() const;
+    [[nodiscard]] bool filter_miscState_7() const;
+    // sortPic()'s new date; none when its metadata is ignored.
+    [[nodiscard]] platform::OptionalDate filter_dateTimeModified() const;
+    // pivMakeModelWithSn(), null when shorter than 2 characters; pivMakeModelLensWithSn(), null when empty.
+    [[nodiscard]] QString filter_pivMakeModel() const;
+    [[nodiscard]] QString filter_pivMakeModelLens() const;
+
+    // Camera and lens texts. The lens record {"make", "model", "sn"} (each only when found) from exifDict, each
+    // empty value taken from exifAuxDict, trimmed; a serial of zeros only is left out. Computed once and cached
+    // in makeModelSnLensDictCached; none while neither dictionary holds anything.
+    [[nodiscard]] std::optional<QVariantMap> lensInfos() const;
+    // "make model", the one that exists, or empty.
+    [[nodiscard]] QString pivMakeModelLens() const;
+    // "<lens>  [<serial>]" (two spaces) while lenses are told apart by serial number.
+    [[nodiscard]] QString pivMakeModelLensWithSn() const;
+    // The body serial number: "BodySerialNumber", else "SerialNumber", of exifDict, then of exifAuxDict; trimmed.
+    [[nodiscard]] QString pivBodySn() const;
+    // "<make model>  [<serial>]" while cameras are told apart by serial number and the make and model say more
+    // than "-"; else pivMakeModel().
+    [[nodiscard]] QString pivMakeModelWithSn() const;
+
+    // The thumbnail's shape: 0 none (or suppressed), 1 landscape, 2 portrait, 3 square (sides less than 10 %
+    // apart).
+    [[nodiscard]] int64_t thumbOrientationType() const;
+    // Values a late load would complete: the location was not searched yet (and the file is there), or it was
+    // searched on an item imported for a re-check (importedState 1 to 7) with a location, not loaded this run.
+    [[nodiscard]] bool isDataMissingAndCanBeLoaded() const;
+    // dstOffsetState against the next item in date order: -1 the same daylight-saving offset of the system zone
+    // at both new sort dates, 2 this one's larger, 1 smaller. Computed once until the shown source is rebuilt
+    // (which resets the state to 0).
+    int64_t validatedDSTOffsetStateWithNext(const MySinglePic& next);
+    // ======== End of change states, warnings and filter values ========
+
+    // ======== Location model ========
+    // One GPS position with the position before the first unsaved change and the accuracy that goes with it
+    // (media/MySinglePicLocation.cpp). It comes from the file, from a GPS track linked to the folder, or from
+    // the user on the map. Main thread, except that the save thread reads it and the intake sets it.
+
+    // A position in decimal degrees, north and east positive.
+    struct Coordinate {
+        double latitude = 0.0;
+        double longitude = 0.0;
+        bool operator==(const Coordinate&) const = default;
+    };
+    // The accuracy written when a file's accuracy gives way to none (metres).
+    static constexpr double kDefaultMinLocationHAccuracy = 0.0;
+    [[nodiscard]] static constexpr double defaultMinLocationHAccuracy() { return kDefaultMinLocationHAccuracy; }
+
+    // The current position; none = no location. While needsTrackLocationRefresh is set, a read clears it and
+    // has the tracks list place the item first.
+    [[nodiscard]] std::optional<double> gpsLat() const;
+    [[nodiscard]] std::optional<double> gpsLong() const;
+    // A change between no location and a location redraws the location icons.
+    void setGpsLat(std::optional<double> latitude);
+    void setGpsLong(std::optional<double> longitude) { m_gpsLong.store(longitude); }
+    // Before the first unsaved change; none = no unsaved change, kNoLocationBeforeChange = had none. A change
+    // between none and a value tells the application that a location changed (from whatever thread sets it).
+    [[nodiscard]] std::optional<double> gpsLatOld() const { return m_gpsLatOld.load(); }
+    void setGpsLatOld(std::optional<double> latitude);
+    // 0 the file's own location; 1 added by the user; 2 placed by a GPS track. A change between 0 and another
+    // value tells the application that a location changed.
+    [[nodiscard]] int64_t hasAddedLocation() const { return m_hasAddedLocation.load(std::memory_order_relaxed); }
+    void setHasAddedLocation(int64_t added);
+    [[nodiscard]] bool needsTrackLocationRefresh() const {
+        return m_needsTrackLocationRefresh.load(std::memory_order_relaxed);
+    }
+    void setNeedsTrackLocationRefresh(bool on) { m_needsTrackLocationRefresh.store(on, std::memory_order_relaxed); }
+    // The views redraw the location icons (when they show them).
+    void clearTypeIconCaches();
+    // The position is a track's: a track key is set, or hasAddedLocation is 2 (a group partner of a placed item).
+    [[nodiscard]] bool isLocationFromTrack() const;
+
+    [[nodiscard]] bool hasLocation() const;
+    // The item or its dependent; the item, its dependent or its master.
+    [[nodiscard]] bool hasBundleLocation() const;
+    [[nodiscard]] bool hasBundleLocationXtra() const;
+    // The dependent, else the master.
+    [[nodiscard]] MySinglePic* bundleGroupedImage() const;
+    // The item or its dependent has an unsaved date change or a location change; the views mark it.
+    [[nodiscard]] bool hasUiRelevantChange() const;
+    // The item's position, else its dependent's; none without either.
+    [[nodiscard]] std::optional<Coordinate> coordinate() const;
+    // An added location for a file that has none yet: its tags are to be created rather than updated.
+    [[nodiscard]] bool willAddNewLocation() const;
+    // Sidecar values, any still image, or a movie whose location texts can all be rewritten in place.
+    [[nodiscard]] bool hasLocationEditableData() const;
+    // A group member, or a format with GPS fields (JPEG, HEIF, RAW, TIFF, WebP, PNG, AVIF).
+    [[nodiscard]] bool isBundleLocationAddable() const;
+    // The group's location may be moved: editable data on each member with a location and no track position;
+    // without any location, whether one may be added.
+    [[nodiscard]] bool isBundleLocationEditable() const;
+    // The accuracy in metres, first that applies: the master's new accuracy, the own new accuracy (negative as
+    // 0), the dependent's for an item without location, the file's (fileLocationHAccuracy); 0 when none is known.
+    [[nodiscard]] double locationHAccuracy() const;
+    // "setPositioningErrorsToZeroOnChange" is on or a new accuracy is set.
+    [[nodiscard]] bool shouldChangeLocationHAccuracy() const;
+    // The location backed up before a track placed the item ("GPSTrackLocation"), and its "lat" and "lon".
+    [[nodiscard]] std::optional<QVariantMap> GPSTrackLocation() const;
+    [[nodiscard]] std::optional<double> GPSTrackLocationLat() const;
+    [[nodiscard]] std::optional<double> GPSTrackLocationLon() const;
+    // The EXIF byte forms of a position in the byte order of the recorded GPS fields: latitude reference ("N" or
+    // "S" and a zero byte), latitude, longitude reference, longitude; for a file with an accuracy field a fifth,
+    // the accuracy: locationHAccuracy() while a new one is set, else 0 when the file's is above 0.
+    [[nodiscard]] QList<platform::Bytes> locationDataFromCoordinateFromLat(double latitude, double longitude) const;
+
+    // Undoable move of the group's location (the dependent's when only it has one, else the master's when it has
+    // one, else the item's own) to the coordinate; none removes it. isFirst marks the item's first change: its
+    // undo goes back to the position before it (an added location goes again and the item returns to its
+    // folder's tracks), its redo records that position again. multi: the items restored as the multi-selection.
+    void updateCoord(const std::optional<Coordinate>& coordinate, bool isMain, bool isFirst,
+                     const std::optional<QSet<MySinglePic*>>& multi);
+    // Undoable removal of the group's unsaved location change: none goes back to the position before the first
+    // change (nothing happens without one); a position makes the change again (the redo).
+    void removeLocationChange(const std::optional<Coordinate>& position, bool isMain);
+
+    // Around a track link: the own location, its old position and accuracy are backed up ("GPSTrackLocation",
+    // "GPSTrackLocationOLD", "GPSTrackHAcc") once, before the first track position, and come back when the
+    // track position goes; on the item and its dependent.
+    void backupLocationBeforeTrackLinking();
+    void restoreLocationAfterTrackLinking();
+    // The backed-up position and accuracy, for the map's overlays; no position while a new accuracy above the
+    // map's threshold is set.
+    [[nodiscard]] std::optional<Coordinate> backupedLocationDuringLinking() const;
+    [[nodiscard]] double backedLocationHAccuracyDuringLinking() const;
+    // The location field records a late-loaded item lacks, read again from its file through its folder.
+    void lateLoadEditableLocationData();
+
+private:
+    void refreshTrackLocationIfNeeded() const;
+
+    platform::AtomicValue<std::optional<double>> m_gpsLat;
+    platform::AtomicValue<std::optional<double>> m_gpsLong;
+    platform::AtomicValue<std::optional<double>> m_gpsLatOld;
+    std::atomic<int64_t> m_hasAddedLocation{0};
+    // Cleared by the first position read after it was set, which is a const query.
+    mutable std::atomic<bool> m_needsTrackLocationRefresh{false};
+
+public:
+    // ======== End of location model ========
+
+    // ======== Time zones and daylight saving ========
+    // Most date fields hold a local wall-clock time without a zone; the instant it stands for depends on the zone
+    // the photo was taken in (the source zone). When that zone changes the item reads its local fields again
+    // (media/MySinglePicTimeZones.cpp) and re-validates the checks that mark doubtful dates: an embedded offset,
+    // zoned XMP or metadata stamp that disagrees with the source zone, group members apart, a GPS time apart, a
+    // stored stamp that does not come back when written again in its zone, and a local time that occurs twice in a
+    // zone (at import: the later instant was taken; at export: the new date would be read back as another one).
+    // Runs on the main, import, restoring and save threads, one thread per item; a dependent is updated from within
+    // its master's update. Zones come only through the folder's accessors, which read its maps under their lock.
+
+    // Kinds of the daylight-saving special case of the embedded-zone checks, which then answer a difference of 0.
+    struct DstSpecialCase {
+        static constexpr int64_t kNone = 0;
+        static constexpr int64_t kRepeatedTime = 1;   // the two instants share their wall-clock time in the zone
+        static constexpr int64_t kNotReproduced = 2;  // the stamp's local time does not come back in the zone
+    };
+    // DateKind bits of the stored stamps that do not come back in the zone, and of the dates that are the later
+    // instant of a repeated local time.
+    struct DstCheck {
+        uint64_t divergence = 0;
+        uint64_t ambiguity = 0;
+        bool operator==(const DstCheck&) const = default;
+    };
+
+    // Reads the local fields again in the folder's source zone for the item, with the folder's own zone maps.
+    bool updateAllDatesAfterUpdatingTimezone();
+    // Reads the local fields again in the zone (EXIF and TIFF stamps without offset time, local XMP stamps,
+    // corrected movie header times, the AVI date), takes the item date and date source from them, updates the
+    // dependent, the GPS instant and (with the provider's maps, the folder's own for none) the unsaved-by-zone
+    // flag, and validates the date differences; an alternative-time choice is applied again while the date stays
+    // ambiguous. True when a date may have changed or a difference warning changed.
+    bool updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const platform::TimeZone& zone,
+                                                          const ZoneProvider* provider = nullptr);
+    // The difference checks in the zone: bit 1 of majorDateDifferenceType (embedded zone), bits 2 and 4 (group),
+    // hasMinorDateDifference (GPS), the divergence and import ambiguity, the export ambiguity. True when the major
+    // or the minor warning changed. validateDateDifferences() uses the folder's source zone for the item.
+    bool validateDateDifferencesUsingTimeZone(const platform::TimeZone& zone);
+    // Bit 4 of majorDateDifferenceType: the item and its dependent 301 s or more apart, or RAW+JPEG harmonisation
+    // in force. True (bit 2) when they are that far apart and exactly one of them has a local date source.
+    bool validateGroupDeviations();
+    // The date source holds local time: a movie header read with the folder's correction (types 16, 17, 19, 20);
+    // for stills (not type 4) the first OLD date decides: a local XMP stamp, or an EXIF field without offset time.
+    [[nodiscard]] bool isDataSourceLocal() const;
+    // Types 16 to 20 in a folder that reads movie header times as local time.
+    [[nodiscard]] bool isAffectedByQtTimezoneCorrection() const;
+    // The GPS instant minus the date, when the date source holds local time and they are 1800 s or more apart;
+    // else 0 (also without either date). The ...ToDate form takes spGpsUTCDate.
+    [[nodiscard]] double differenceFromGPSDate(platform::OptionalDate gpsDate, platform::OptionalDate date) const;
+    [[nodiscard]] double differenceFromGPSDateToDate(platform::OptionalDate date) const;
+
+    // dstDivergenceState and, unless an alternative-time reason is set, dstAmbiguityAtImportState from the OLD
+    // dates in the zone (none: the system zone).
+    void checkImportDivergencyAndAmbiguityUsingZone(const std::optional<platform::TimeZone>& zone);
+    // The check with the OLD dates, and with given dates (the time-zone sheet's): per date kind whose stamp can be
+    // tested (a local XMP stamp, an EXIF field without offset time, a corrected movie header time, the AVI date).
+    [[nodiscard]] DstCheck checkDSTDivergence(const std::optional<platform::TimeZone>& zone) const;
+    [[nodiscard]] DstCheck checkDSTDivergence(const std::optional<platform::TimeZone>& zone,
+                                              platform::OptionalDate creaDate, platform::OptionalDate digiDate,
+                                              platform::OptionalDate modeDate) const;
+    // The import ambiguity bit of the first OLD date that is set.
+    [[nodiscard]] bool isDateSourceAmbiguousAtImport() const;
+    // The date is the later instant of a repeated local time in the zone (none: the system zone), for a date source
+    // that holds local time; false without a date.
+    [[nodiscard]] bool hasImportAmbiguityForDate(platform::OptionalDate date,
+                                                 const std::optional<platform::TimeZone>& zone) const;
+    // At a movie's import: bit 1 when its metadata date disagrees with the source zone, then the divergence check.
+    void validateMovieDatesOnImport();
+
+    // The embedded zone minus the source zone, in seconds, for the QuickTime metadata date, the EXIF offset time
+    // (or a zoned XMP date source) and a zoned XMP date source; 0 without such a stamp. A difference that is only
+    // the daylight-saving step answers 0 and reports the special case through specialCase.
+    [[nodiscard]] double checkMDTADateWithTimeZone(const platform::TimeZone& zone,
+                                                   int64_t* specialCase = nullptr) const;
+    [[nodiscard]] double checkEXOFTimeWithTimeZone(const platform::TimeZone& zone,
+                                                   int64_t* specialCase = nullptr) const;
+    [[nodiscard]] double checkXmpTZTimeWithTimeZone(const platform::TimeZone& zone,
+                                                    int64_t* specialCase = nullptr) const;
+    // The stored local XMP stamp of each kind without zone (16 or 19 characters); null when the kind's record is
+    // missing or not local. The ...Subtype forms give the record's subtype as well.
+    [[nodiscard]] QString xmpCreaStampIfLocal() const;
+    [[nodiscard]] QString xmpDigiStampIfLocal() const;
+    [[nodiscard]] QString xmpModStampIfLocal() const;
+    [[nodiscard]] QString xmpCreaStampIfLocalSubtype(int64_t& subtype) const;
+    [[nodiscard]] QString xmpDigiStampIfLocalSubtype(int64_t& subtype) const;
+    [[nodiscard]] QString xmpModStampIfLocalSubtype(int64_t& subtype) const;
+    [[nodiscard]] static QString xmpStampIfLocalFrom(const std::optional<QVariantMap>& record);
+
+    // A daylight-saving transition of the zone lies within two hours before or after the date.
+    [[nodiscard]] static bool isDSTAmbiguityAtExportPossibleForDate(platform::Date date,
+                                                                    const platform::TimeZone& zone);
+    // The date written as local time in the zone into the field of the kind (0 the date source, 1 original,
+    // 2 digitized, other: modify) would be read back more than 10 s away. preFilter: only near a transition.
+    [[nodiscard]] bool hasDSTAmbiguityForDate(platform::OptionalDate date, int64_t kind,
+                                              const platform::TimeZone& zone, bool preFilter = true) const;
+    // ======== End of time zones and daylight saving ========
+
+    // ======== Re-check after import and XMP information ========
+    // Items restored from an older working state were read by older parsers (media/MySinglePicRecheck.cpp). The
+    // folder's re-check asks the cases in order and applies the first that answers true: 1 EXIF or TIFF dates whose
+    // bytes were never recorded, 2 offset times that may be missing, 3 a movie's missing QuickTime metadata date.
+    // Data that agrees with the recorded dates is added; data that would change them (or a date source only an
+    // import can set) marks the item for a new import instead. Also where and how the item's dates came from XMP,
+    // and a location taken from XMP values. Runs on the thread of the folder's re-check or of the late loading.
+
+    // Record of singlePicAttributes: the embedded XMP location values that gave the item its location.
+    static inline const QString kRelevantXmpInfosKey = QStringLiteral("relevantXmpInfos");
+    // Kinds of XMP location values.
+    static constexpr int64_t kXmpInfosFromSidecar = 1;
+    static constexpr int64_t kXmpInfosEmbedded = 2;
+
+    // Case 1, 2, or (any other value) 3.
+    [[nodiscard]] bool shouldRecheck(int64_t recheckCase) const;
+    [[nodiscard]] bool shouldRecheckCaseOne() const;
+    [[nodiscard]] bool shouldRecheckCaseTwo() const;
+    // Opens the movie file with FFmpeg's QuickTime demuxer and looks for "com.apple.quicktime.creationdate".
+    [[nodiscard]] bool shouldRecheckCaseThree() const;
+    // The reader's result for the case (still reader for 1 and 2, movie reader for 3); true when data was added.
+    bool applyData(const QVariantMap& data, int64_t recheckCase);
+    // Marks the item for a new import when the result holds dates whose bytes are not recorded; always false.
+    bool applyDataForCaseOne(const QVariantMap& data);
+    // Adds the offset times that agree with the OLD dates, then a lone GPS date stamp.
+    bool applyDataForCaseTwo(const QVariantMap& data);
+    // Adds the movie's metadata date unless the folder dates movies by it (then only an import can).
+    bool applyDataForCaseThree(const QVariantMap& data);
+    // wouldBenefitFromReImport = the case; the file state is verified anew, or becomes kOutdated from kUnchanged.
+    void markForReimport(int64_t recheckCase);
+    // A result with a GPS date stamp and no GPS time stamp: the stamp is recorded and the GPS instant updated.
+    void verifyGPSDataIn(const QVariantMap& data);
+
+    // The date source value came from XMP (isCreaXmp and type 1, isDigiXmp and type 2, isModiXmp and type 3 or 4).
+    [[nodiscard]] bool isDataSourceXmp() const;
+    // The XMP date record of the date source, and its "type" (1 UTC, 2 with zone, 3 local; 0 without a record).
+    [[nodiscard]] std::optional<QVariantMap> sourceXmpDateInfos() const;
+    [[nodiscard]] int64_t sourceXmpDateType() const;
+    [[nodiscard]] bool isSourceDateXmpOfType(int64_t type) const;
+    [[nodiscard]] bool isDigiDateXmpOfType(int64_t type) const;
+    [[nodiscard]] bool isModDateXmpOfType(int64_t type) const;
+    [[nodiscard]] bool isGpsDateXmpOfType(int64_t type) const;
+    [[nodiscard]] bool isSourceDateXmpUTC() const { return isSourceDateXmpOfType(1); }
+    [[nodiscard]] bool isDigiDateXmpUTC() const { return isDigiDateXmpOfType(1); }
+    [[nodiscard]] bool isModDateXmpUTC() const { return isModDateXmpOfType(1); }
+    [[nodiscard]] bool isGpsDateXmpUTC() const { return isGpsDateXmpOfType(1); }
+    [[nodiscard]] bool isSourceDateXmpTZ() const { return isSourceDateXmpOfType(2); }
+    [[nodiscard]] bool isDigiDateXmpTZ() const { return isDigiDateXmpOfType(2); }
+    [[nodiscard]] bool isModDateXmpTZ() const { return isModDateXmpOfType(2); }
+    [[nodiscard]] bool isGpsDateXmpTZ() const { return isGpsDateXmpOfType(2); }
+    [[nodiscard]] bool isSourceDateXmpLocal() const { return isSourceDateXmpOfType(3); }
+    [[nodiscard]] bool isDigiDateXmpLocal() const { return isDigiDateXmpOfType(3); }
+    [[nodiscard]] bool isModDateXmpLocal() const { return isModDateXmpOfType(3); }
+    [[nodiscard]] bool isGpsDateXmpLocal() const { return isGpsDateXmpOfType(3); }
+    // Dates of the XMP records in the zone; none without the record (or its flag).
+    [[nodiscard]] platform::OptionalDate sourceXmpDateUsingTimeZone(const platform::TimeZone& zone) const;
+    [[nodiscard]] platform::OptionalDate sourceXmpLocalDateUsingTimeZone(const platform::TimeZone& zone) const;
+    [[nodiscard]] platform::OptionalDate xmpDigiDateUsingTimeZone(const platform::TimeZone& zone) const;
+    [[nodiscard]] platform::OptionalDate xmpModDateUsingTimeZone(const platform::TimeZone& zone) const;
+
+    // XMP location values ("gpsLat", "gpsLon", "gpsLatRef", "gpsLonRef", "gpsPosError") of the item's sidecar
+    // (kind 1) or of the XMP in its file (kind 2). The location is taken only when both coordinates read and lie in
+    // range, and not both are 0; the values are then kept (relevantSidecarInfos, or "relevantXmpInfos") and an
+    // accuracy "n" or "n/d" is recorded under "GPSLocationXmp".
+    void addRelevantSidecarInfos(QVariantMap values);
+    void addRelevantXmpInfos(QVariantMap values);
+    void addRelevantInfos(QVariantMap values, int64_t kind);
+    // ======== End of re-check after import and XMP information ========
+
+    // ======== Archive ========
+    // The item writes itself into its folder's keyed archive and reads itself back (media/MySinglePicArchive.cpp):
+    // state version 91, items of older versions upgraded while they are read, spType stored under a fixed code
+    // of its own. Its folder is stored as a reference to the folder object that holds it.
+
+    static constexpr int64_t kStateVersion = 91;
+
+    // What the archive asks of the folder that holds the item; folder records answer it. Without it an item
+    // stores no group position and keeps a stored file format of 0.
+    class ArchivingFolder {
+    public:
+        virtual ~ArchivingFolder() = default;
+        // The dependent's position in the folder's RAW+JPEG or Live Photo dependents; none when not listed.
+        [[nodiscard]] virtual std::optional<int64_t> archivedPositionOfDependent(const MySinglePic& dependent,
+                                                                                 bool livePhotos) const = 0;
+        // The file format code (FileFormat) of a file by its name.
+        [[nodiscard]] virtual int64_t archivedFileFormatForPath(const QString& path) const = 0;
+    };
+    // A decoded master's dependent as the archive names it: a position in one of the folder's dependent lists.
+    // The folder links the two once it has read its lists, and drops a position that names no dependent.
+    struct ArchivedDependentPosition {
+        bool isLivePhoto = false;
+        int64_t index = -1;
+        bool operator==(const ArchivedDependentPosition&) const = default;
+    };
+
+    [[nodiscard]] QString archivedClassName() const override { return QStringLiteral("MySinglePic"); }
+    // Writes the keys in their fixed order; a still's importedState of 0 becomes 9 in the item first.
+    void encode(platform::KeyedArchiver& archiver) const override;
+    // Reads an item of any state version; null when the archive's values do not fit (the object fails).
+    static std::shared_ptr<MySinglePic> decode(platform::KeyedUnarchiver& unarchiver);
+
+    // spType and the code stored under "spType"; a value outside 1 to 22 stays as it is both ways.
+    [[nodiscard]] static int32_t savedValueForActualValue(int32_t type);
+    [[nodiscard]] static int32_t actualValueFromSavedValue(int32_t code);
+
+    // Takes over what a moved or re-imported file's earlier item carried (the record built by the re-import);
+    // true when the record has "wasOnShelf". The folder's counters and quick selection are the folder's part
+    // (MySingleFolder::processMoveOptionsForPic). None changes nothing and answers false.
+    bool processMoveOptions(const std::optional<QVariantMap>& options);
+    // Upgrade of an item from a state file of format 4 or older, after it was decoded.
+    void convertPre5stateInfos();
+    // Keeps only the file-system entries of singlePicAttributes (a folder that ignores embedded metadata).
+    void cleanInternalAttributesWhenChangingToSlideshowMode();
+
+    // Set by decode() on a master; the folder takes it when it links its groups.
+    HV_PIC_VALUE(std::optional<ArchivedDependentPosition>, archivedDependentPosition, setArchivedDependentPosition);
+
+public:
+    // ======== End of archive ========
+
     // Identity and file.
     HV_PIC_ATOMIC(uint32_t, sessionUniqueId, setSessionUniqueId, nextSessionUniqueId());
     HV_PIC_VALUE(QString, UUID, setUUID);
@@ -348,22 +1043,17 @@ public:
     HV_PIC_ATOMIC(int64_t, metaDataIncludedState, setMetaDataIncludedState);
     HV_PIC_VALUE(QList<int>, metasReadOnSystem, setMetasReadOnSystem);
 
-    // Location: decimal degrees, north and east positive; none = no location.
-    HV_PIC_VALUE(std::optional<double>, gpsLat, setGpsLat);
-    HV_PIC_VALUE(std::optional<double>, gpsLong, setGpsLong);
-    // Before the first unsaved change; none = no unsaved change, kNoLocationBeforeChange = had none.
-    HV_PIC_VALUE(std::optional<double>, gpsLatOld, setGpsLatOld);
+    // Location (rules in the location model above, which declares gpsLat, gpsLong, gpsLatOld, hasAddedLocation and
+    // needsTrackLocationRefresh): gpsLongOld goes with gpsLatOld; the Temp pair is the map's place before a drag.
     HV_PIC_VALUE(std::optional<double>, gpsLongOld, setGpsLongOld);
     HV_PIC_VALUE(std::optional<double>, gpsLatTemp, setGpsLatTemp);
     HV_PIC_VALUE(std::optional<double>, gpsLongTemp, setGpsLongTemp);
     HV_PIC_ATOMIC(double, newLocationHAccuracy, setNewLocationHAccuracy, kNoAccuracy);
-    HV_PIC_ATOMIC(int64_t, hasAddedLocation, setHasAddedLocation);
     HV_PIC_VALUE(QString, locAddedByTrackKey, setLocAddedByTrackKey);
     HV_PIC_VALUE(QString, lastSave_locAddedByTrackKey, setLastSave_locAddedByTrackKey);
     HV_PIC_ATOMIC(double, lastSave_trackTimeCorrection, setLastSave_trackTimeCorrection, 0.0);
     HV_PIC_ATOMIC(int64_t, linkedToFolderTracksType, setLinkedToFolderTracksType);
     HV_PIC_ATOMIC(bool, isTrackLinkingPrevented, setIsTrackLinkingPrevented);
-    HV_PIC_ATOMIC(bool, needsTrackLocationRefresh, setNeedsTrackLocationRefresh);
     HV_PIC_ATOMIC(bool, shouldReSaveLoc, setShouldReSaveLoc);
     HV_PIC_ATOMIC(bool, wasLocationDataSearched, setWasLocationDataSearched);
     HV_PIC_ATOMIC(bool, needsInternalDataRefresh, setNeedsInternalDataRefresh);

@@ -1,5 +1,7 @@
 #include "tools/InspectJson.h"
 
+#include "platform/CivilTime.h"
+
 #include <QtCore/QAssociativeIterable>
 #include <QtCore/QLocale>
 #include <QtCore/QSequentialIterable>
@@ -44,6 +46,28 @@ void appendObject(QByteArray& out, std::vector<std::pair<QString, QByteArray>> m
 bool isSetType(QMetaType type) { return QByteArrayView(type.name()).startsWith("QSet<"); }
 
 } // namespace
+
+QString InspectJson::isoText(platform::Date date) {
+    // Whole seconds in UTC, and the fraction in microseconds when there is one (file-system dates have it).
+    const double seconds = date.secondsSince1970();
+    int64_t whole = static_cast<int64_t>(std::floor(seconds));
+    int64_t micros = std::llround((seconds - std::floor(seconds)) * 1e6);
+    if (micros >= 1000000) {
+        ++whole;
+        micros -= 1000000;
+    }
+    const platform::CivilDateTime c = platform::civil::civilFromSeconds(whole);
+    QString text = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
+                                     c.second);
+    if (micros != 0) {
+        QString fraction = QString::asprintf(".%06lld", static_cast<long long>(micros));
+        while (fraction.endsWith(u'0')) {
+            fraction.chop(1);
+        }
+        text += fraction;
+    }
+    return text + u'Z';
+}
 
 QByteArray InspectJson::fromVariant(const QVariant& value) {
     QByteArray out;
@@ -178,6 +202,10 @@ void InspectJson::append(QByteArray& out, const QVariant& value) {
     }
     default:
         break;
+    }
+    if (type == QMetaType::fromType<platform::Date>()) {
+        appendString(out, isoText(value.value<platform::Date>()));
+        return;
     }
     if (value.canConvert<QAssociativeIterable>()) {
         std::vector<std::pair<QString, QByteArray>> members;

@@ -1,6 +1,9 @@
 #include "tools/MediaInspector.h"
 
+#include "folders/MediaFileImport.h"
+#include "folders/MySingleFolder.h"
 #include "media/MySingleFolderDataReader.h"
+#include "media/MySinglePic.h"
 
 #include <QtCore/QFileInfo>
 
@@ -164,4 +167,71 @@ QVariantMap MediaInspector::inspect(const QString& path) {
         insertWhenAnswered(report, QStringLiteral("xmp"), Reader::savereadXMPDatesAtPath(path, xmpFormat, xmpStart));
     }
     return report;
+}
+
+MediaInspector::MediaInspector() = default;
+MediaInspector::~MediaInspector() = default;
+
+QVariantMap MediaInspector::inspectWithItem(const QString& path) {
+    QVariantMap report = inspect(path);
+    if (isError(report)) {
+        return report;
+    }
+    const QFileInfo info(path);
+    std::unique_ptr<MySingleFolder>& folder = m_folders[info.absolutePath()];
+    if (!folder) {
+        folder = std::make_unique<MySingleFolder>(info.absolutePath(), true);
+    }
+    if (MySinglePic* pic = MediaFileImport::importFile(*folder, info.fileName())) {
+        report.insert(QStringLiteral("item"), itemReport(*pic));
+        report.insert(QStringLiteral("unchanged"), QVariant::fromValue<qint64>(pic->updatedUnchangedFileState()));
+    }
+    return report;
+}
+
+QVariantMap MediaInspector::itemReport(const MySinglePic& pic) {
+    QVariantMap item;
+    const auto number = [&item](const char* key, auto value) {
+        item.insert(QLatin1String(key), QVariant::fromValue(value));
+    };
+    const auto date = [&item](const char* key, platform::OptionalDate value) {
+        if (value) {
+            item.insert(QLatin1String(key), QVariant::fromValue(*value));
+        }
+    };
+    number("spType", static_cast<qint64>(pic.spType()));
+    number("fileFormatType", static_cast<qint64>(pic.fileFormatType()));
+    number("tiffHeaderStartOffset", static_cast<quint32>(pic.tiffHeaderStartOffset()));
+    item.insert(QStringLiteral("pivMakeModel"), pic.pivMakeModel());
+    date("spDateTimeOriginal", pic.spDateTimeOriginal());
+    date("exifDateTimeOriginalOLD", pic.exifDateTimeOriginalOLD());
+    date("exifDateTimeDigitizedOLD", pic.exifDateTimeDigitizedOLD());
+    date("tiffDateTimeOLD", pic.tiffDateTimeOLD());
+    date("fileCreationDateOLD", pic.fileCreationDateOLD());
+    date("fileModificationDateOLD", pic.fileModificationDateOLD());
+    date("spGpsUTCDate", pic.spGpsUTCDate());
+    if (const auto lat = pic.gpsLat()) {
+        number("gpsLat", *lat);
+    }
+    if (const auto lon = pic.gpsLong()) {
+        number("gpsLong", *lon);
+    }
+    number("locationHAccuracy", pic.fileLocationHAccuracy());
+    for (const auto& [key, on] : {std::pair{"isCreaXmp", pic.isCreaXmp()}, std::pair{"isDigiXmp", pic.isDigiXmp()},
+                                  std::pair{"isModiXmp", pic.isModiXmp()}, std::pair{"hasModiXmp", pic.hasModiXmp()},
+                                  std::pair{"isGpsXmp", pic.isGpsXmp()},
+                                  std::pair{"hasMinorDateDifference", pic.hasMinorDateDifference()}}) {
+        item.insert(QLatin1String(key), on);
+    }
+    number("saveErrorType", static_cast<quint64>(pic.saveErrorType()));
+    number("activeChangeType", static_cast<quint64>(pic.activeChangeType()));
+    number("tagAddType", static_cast<quint64>(pic.tagAddType()));
+    number("normalizationType", static_cast<quint64>(pic.normalizationType()));
+    number("majorDateDifferenceType", static_cast<quint64>(pic.majorDateDifferenceType()));
+    number("dstDivergenceState", static_cast<quint64>(pic.dstDivergenceState()));
+    number("dstAmbiguityAtImportState", static_cast<quint64>(pic.dstAmbiguityAtImportState()));
+    number("dstAmbiguityAtExportState", static_cast<quint64>(pic.dstAmbiguityAtExportState()));
+    number("fileUnchangedState", static_cast<qint64>(pic.fileUnchangedState()));
+    item.insert(QStringLiteral("singlePicAttributes"), pic.singlePicAttributes());
+    return item;
 }

@@ -1,11 +1,13 @@
 #include "tools/MediaInspector.h"
 
 #include "tests/media/RiffBuilder.h"
+#include "tests/media/StillFileBuilders.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -81,8 +83,10 @@ struct ToolRun {
     bool allLinesAreJson = true;
 };
 
-ToolRun runTool(const QStringList& arguments) {
+ToolRun runTool(const QStringList& arguments,
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(HORAVANE_INSPECT_PROGRAM), arguments);
     ToolRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
@@ -128,6 +132,57 @@ TEST(HoravaneInspect, ReportsEachFileOnAJsonLineAndFailsForMissingFiles) {
     const QJsonObject riff = one.lines[0].value(QStringLiteral("riff")).toObject();
     EXPECT_EQ(riff.value(QStringLiteral("exifOffset")).toInteger(), 410634);
     EXPECT_EQ(riff.value(QStringLiteral("xmpOffset")).toInteger(), 470608);
+}
+
+// The item member: the file taken into a media item, its local stamps read in the host's zone (TZ), and the
+// verification right after the intake.
+TEST(HoravaneInspect, ReportsTheItemTakenInAndItsVerification) {
+    using still_testing::text;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    still_testing::TiffBuilder tiff(platform::ByteOrder::Little);
+    const int exif = tiff.addIfd();
+    const int gps = tiff.addIfd();
+    tiff.pointer(0, 0x8769, exif).pointer(0, 0x8825, gps);
+    tiff.ascii(exif, 0x9003, text(std::string_view("2021:07:04 10:30:00\0", 20)));
+    tiff.ascii(gps, 1, text(std::string_view("S\0", 2))).rationals(gps, 2, {{33, 1}, {52, 1}, {7680, 1000}});
+    tiff.ascii(gps, 3, text(std::string_view("E\0", 2))).rationals(gps, 4, {{151, 1}, {12, 1}, {33480, 1000}});
+    const Bytes jpeg = still_testing::JpegBuilder().exif(tiff.build()).append(platform::bytesOf({0xFF, 0xD9})).build();
+    const QString jpegPath = writeFile(dir, QStringLiteral("sydney.jpg"), jpeg);
+    const QString otherPath = writeFile(dir, QStringLiteral("notes.txt"), "text");
+    ASSERT_FALSE(jpegPath.isEmpty() || otherPath.isEmpty());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+    const ToolRun run = runTool({jpegPath, otherPath}, environment);
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.allLinesAreJson);
+    ASSERT_EQ(run.lines.size(), 2);
+    const QJsonObject item = run.lines[0].value(QStringLiteral("item")).toObject();
+    EXPECT_EQ(item.value(QStringLiteral("spType")).toInteger(), 1);
+    EXPECT_EQ(item.value(QStringLiteral("exifDateTimeOriginalOLD")).toString(), QStringLiteral("2021-07-04T08:30:00Z"));
+    EXPECT_EQ(item.value(QStringLiteral("spDateTimeOriginal")).toString(), QStringLiteral("2021-07-04T08:30:00Z"));
+    EXPECT_FALSE(item.contains(QStringLiteral("tiffDateTimeOLD")));
+    EXPECT_NEAR(item.value(QStringLiteral("gpsLat")).toDouble(), -33.8688, 1e-9);
+    EXPECT_NEAR(item.value(QStringLiteral("gpsLong")).toDouble(), 151.2093, 1e-9);
+    EXPECT_EQ(item.value(QStringLiteral("locationHAccuracy")).toDouble(), 0.0);
+    EXPECT_EQ(item.value(QStringLiteral("normalizationType")).toInteger(), 0);
+    const QJsonObject attributes = item.value(QStringLiteral("singlePicAttributes")).toObject();
+    EXPECT_EQ(attributes.value(QStringLiteral("ExifDateTimeOriginalData")).toString(),
+              QStringLiteral("323032313a30373a30342031303a33303a303000"));
+    EXPECT_GT(attributes.value(QStringLiteral("ExifDateTimeOriginalOffset")).toInteger(), 0);
+    EXPECT_EQ(attributes.value(QStringLiteral("NSFileSize")).toInteger(), jpeg.size());
+    EXPECT_TRUE(attributes.value(QStringLiteral("NSFileModificationDate")).toString().endsWith(u'Z'));
+    EXPECT_EQ(run.lines[0].value(QStringLiteral("unchanged")).toInteger(-1), 0);
+    EXPECT_FALSE(run.lines[1].contains(QStringLiteral("item")));
+    EXPECT_FALSE(run.lines[1].contains(QStringLiteral("unchanged")));
+
+    const ToolRun readers = runTool({QStringLiteral("--readers-only"), jpegPath}, environment);
+    EXPECT_EQ(readers.exitCode, 0);
+    ASSERT_EQ(readers.lines.size(), 1);
+    EXPECT_TRUE(readers.lines[0].contains(QStringLiteral("still")));
+    EXPECT_FALSE(readers.lines[0].contains(QStringLiteral("item")));
+    EXPECT_EQ(runTool({QStringLiteral("--readers-only")}).exitCode, 2);
 }
 
 } // namespace

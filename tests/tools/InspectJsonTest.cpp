@@ -37,6 +37,11 @@ std::vector<JsonCase> jsonCases() {
         {"ListKeepsOrder", QStringList{"cr3", "jpg"}, R"(["cr3","jpg"])"},
         {"SetSorted", QVariant::fromValue(QSet<QString>{"jpg", "cr3", "dng"}), R"(["cr3","dng","jpg"])"},
         {"Invalid", QVariant(), "null"},
+        {"DateAsUtcText", QVariant::fromValue(platform::Date::fromSecondsSince1970(1557674130.0)),
+         R"("2019-05-12T15:15:30Z")"},
+        {"DateWithFraction", QVariant::fromValue(platform::Date::fromSecondsSince1970(-0.25)),
+         R"("1969-12-31T23:59:59.75Z")"},
+        {"EmptyStampMarker", QVariant::fromValue(platform::Date::distantPast()), R"("0000-12-30T00:00:00Z")"},
     };
 }
 

@@ -1,0 +1,52 @@
+#include "platform/FileTimes.h"
+
+#include <QtCore/QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace platform {
+namespace {
+
+constexpr unsigned kWanted = STATX_SIZE | STATX_MTIME | STATX_BTIME;
+
+Date dateOf(const struct statx_timestamp& t) {
+    return Date::fromSecondsSince1970(static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9);
+}
+
+std::optional<FileTimes> fileTimesOf(int directory, const char* path, int flags) {
+    struct statx info {};
+    if (statx(directory, path, flags | AT_STATX_SYNC_AS_STAT, kWanted, &info) != 0) {
+        return std::nullopt;
+    }
+    // Size and modification time are basic fields that every file system fills in.
+    if ((info.stx_mask & (STATX_SIZE | STATX_MTIME)) != (STATX_SIZE | STATX_MTIME)) {
+        return std::nullopt;
+    }
+    FileTimes times;
+    times.size = info.stx_size;
+    times.modification = dateOf(info.stx_mtime);
+    if ((info.stx_mask & STATX_BTIME) != 0) {
+        times.creation = dateOf(info.stx_btime);
+    }
+    return times;
+}
+
+} // namespace
+
+std::optional<FileTimes> FileTimes::atPath(const QString& path) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    const QByteArray encoded = QFile::encodeName(path);
+    return fileTimesOf(AT_FDCWD, encoded.constData(), 0);
+}
+
+std::optional<FileTimes> FileTimes::ofDescriptor(int descriptor) {
+    if (descriptor < 0) {
+        return std::nullopt;
+    }
+    return fileTimesOf(descriptor, "", AT_EMPTY_PATH);
+}
+
+} // namespace platform

@@ -1,0 +1,182 @@
+#include "folders/MyCompoundFolder.h"
+#include "folders/MySingleFolder.h"
+#include "tests/folders/FolderTestDoubles.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using folder_testing::addItem;
+using folder_testing::RecordingHub;
+using platform::Date;
+using testing_support::utcDate;
+using Members = std::vector<const MySinglePic*>;
+
+class MyCompoundFolderTest : public testing::Test {
+protected:
+    MySingleFolder& member(const QString& name) {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(path));
+        m_members.push_back(std::make_unique<MySingleFolder>(path, false));
+        return *m_members.back();
+    }
+
+    RecordingHub m_hub;
+    QTemporaryDir m_dir;
+    std::vector<std::unique_ptr<MySingleFolder>> m_members;
+};
+
+// Members shifted forward by one and by two days: the direction they share stays, the days differ ("|"), the
+// other fields are the first member's; a member without media has no say.
+TEST_F(MyCompoundFolderTest, ShiftFieldsThatDifferShowABar) {
+    MySingleFolder& one = member(QStringLiteral("one"));
+    MySingleFolder& two = member(QStringLiteral("two"));
+    MySingleFolder& empty = member(QStringLiteral("empty"));
+    addItem(one, QStringLiteral("a.jpg"), utcDate(2021, 7, 1));
+    addItem(two, QStringLiteral("b.jpg"), utcDate(2021, 7, 2));
+    one.setSfDateModificationsFromTimeInterval(86400.0, false);
+    two.setSfDateModificationsFromTimeInterval(2 * 86400.0, false);
+    empty.sfUpdatePicsFromAndTillMain();
+    empty.setDirection(QStringLiteral("-"), QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("9"),
+                       QStringLiteral("9"));
+    ASSERT_EQ(empty.sfPics(), 0);
+
+    MyCompoundFolder compound({&empty, &one, &two});
+    const auto shift = compound.sfDateModifications();
+    ASSERT_TRUE(shift);
+    EXPECT_EQ(*shift, (MySingleFolder::DateModifications{{MySingleFolder::kDmDirection, QStringLiteral("+")},
+                                                         {MySingleFolder::kDmDays, QStringLiteral("|")},
+                                                         {MySingleFolder::kDmHours, QStringLiteral("0")},
+                                                         {MySingleFolder::kDmMinutes, QStringLiteral("0")},
+                                                         {MySingleFolder::kDmSeconds, QStringLiteral("0")}}));
+    EXPECT_FALSE(MyCompoundFolder({&empty}).sfDateModifications());
+
+    // A keyboard drag of the date fields asks which fields changed since it began.
+    compound.cacheOldDateModifications();
+    compound.setSfDateModificationsFromTimeInterval(3 * 86400.0, false);
+    EXPECT_TRUE(compound.hasChangesOfType(MySingleFolder::kDmDays));
+    EXPECT_FALSE(compound.hasChangesOfType(MySingleFolder::kDmHours));
+    EXPECT_EQ(compound.sfDateModifications()->value(MySingleFolder::kDmDays), QStringLiteral("3"));
+}
+
+// Different defaults merge to "_MULTIPLE" and the sets of one name to their union, leaving the members' own
+// maps as they were; setting a "_MULTIPLE" default leaves every member's default alone.
+TEST_F(MyCompoundFolderTest, ZoneMapsMergeAndSplitBackIntoTheMembers) {
+    MySingleFolder& one = member(QStringLiteral("one"));
+    MySingleFolder& two = member(QStringLiteral("two"));
+    MySinglePic* a = addItem(one, QStringLiteral("a.jpg"), utcDate(2021, 7, 1));
+    MySinglePic* b = addItem(two, QStringLiteral("b.jpg"), utcDate(2021, 7, 2));
+    FolderZoneMap first(QStringLiteral("Europe/Berlin"));
+    first.addPic(*a, QStringLiteral("Asia/Tokyo"));
+    FolderZoneMap second(QStringLiteral("America/New_York"));
+    second.addPic(*b, QStringLiteral("Asia/Tokyo"));
+    one.setSourceTimeZones(first);
+    two.setSourceTimeZones(second);
+
+    MyCompoundFolder compound({&one, &two});
+    FolderZoneMap merged = compound.sourceTimeZones();
+    EXPECT_EQ(merged.defaultName(), FolderZoneMap::kMultiple);
+    Members tokyo = merged.picsWithZoneName(QStringLiteral("Asia/Tokyo"));
+    std::sort(tokyo.begin(), tokyo.end());
+    Members both{a, b};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(tokyo, both);
+    EXPECT_EQ(one.sourceTimeZones()->picsWithZoneName(QStringLiteral("Asia/Tokyo")), Members{a});
+
+    // Members without a default count as "_SYSTEM"; two such members agree.
+    MyCompoundFolder plain({&one, &two});
+    EXPECT_EQ(plain.targetTimeZones().defaultName(), FolderZoneMap::kSystem);
+
+    merged.addPic(*b, QStringLiteral("Europe/Paris"));
+    compound.setSourceTimeZones(merged);
+    EXPECT_EQ(one.sourceTimeZones()->defaultName(), QStringLiteral("Europe/Berlin"));
+    EXPECT_EQ(two.sourceTimeZones()->defaultName(), QStringLiteral("America/New_York"));
+    EXPECT_EQ(two.sourceTimeZones()->picsWithZoneName(QStringLiteral("Europe/Paris")), Members{b});
+    EXPECT_TRUE(one.sourceTimeZones()->picsWithZoneName(QStringLiteral("Europe/Paris")).empty());
+
+    merged.setDefaultName(QStringLiteral("Asia/Seoul"));
+    compound.setSourceTimeZones(merged);
+    EXPECT_EQ(one.sourceTimeZones()->defaultName(), QStringLiteral("Asia/Seoul"));
+    EXPECT_EQ(two.sourceTimeZones()->defaultName(), QStringLiteral("Asia/Seoul"));
+}
+
+TEST_F(MyCompoundFolderTest, CombinedStatesFollowTheirRules) {
+    struct Case {
+        std::vector<int64_t> states;
+        int64_t mediaTypes;
+        int64_t dstJumper;
+    };
+    const Case kCases[] = {
+        // member states   media types  daylight-saving jumper
+        {{1, 2}, 3, 2},
+        {{1, 0}, 1, 0},
+        {{2, 2}, 2, 2},
+        {{3, 1}, 3, 3},
+        {{0, 0}, 0, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::PrintToString(c.states));
+        m_members.clear();
+        std::vector<MySingleFolder*> members;
+        for (const int64_t state : c.states) {
+            MySingleFolder& folder = member(QString::number(members.size()));
+            folder.setMediaTypesState(state);
+            folder.setHasDSTJumperType(state);   // 0 not computed: the compound is not computed either
+            members.push_back(&folder);
+        }
+        const MyCompoundFolder compound(members);
+        EXPECT_EQ(compound.mediaTypesState(), c.mediaTypes);
+        EXPECT_EQ(compound.hasDSTJumperType(), c.dstJumper);
+    }
+}
+
+// Sums, any, earliest and latest, recounting commands and the first member's answers.
+TEST_F(MyCompoundFolderTest, AnswersCombineOrComeFromTheFirstMember) {
+    MySingleFolder& one = member(QStringLiteral("one"));
+    MySingleFolder& two = member(QStringLiteral("two"));
+    MySinglePic* a = addItem(one, QStringLiteral("a.jpg"), utcDate(2020, 5, 1));
+    MySinglePic* b = addItem(two, QStringLiteral("b.jpg"), utcDate(2019, 1, 1));
+    MySinglePic* c = addItem(two, QStringLiteral("c.jpg"), utcDate(2019, 3, 1));
+    a->setIndexInSource_full(2);
+    b->setIndexInSource_full(0);
+    c->setIndexInSource_full(1);
+    a->setIsKeeper(true);
+    c->setIsKeeper(true);
+    one.sfUpdatePicsFromAndTillMain();
+    two.sfUpdatePicsFromAndTillMain();
+    two.setIsDisconnected(true);
+    two.setQuickSelection(QSet<MySinglePic*>{b});
+
+    MyCompoundFolder compound({&one, &two});
+    EXPECT_EQ(compound.sfFolder(), QStringLiteral("Compound folder with 2 \"subfolders\""));
+    EXPECT_EQ(compound.sfFolderPath(), one.sfFolderPath());
+    EXPECT_EQ(compound.colorIndex(), 16960);
+    EXPECT_EQ(compound.count(), 3);
+    EXPECT_EQ(compound.sfPicDetails_fullArray(), (std::vector<MySinglePic*>{b, c, a}));
+    EXPECT_EQ(compound.sfFrom(), utcDate(2019, 1, 1));
+    EXPECT_EQ(compound.sfTill(), utcDate(2020, 5, 1));
+    EXPECT_TRUE(compound.isDisconnected());
+    EXPECT_TRUE(compound.isWriteableCheckingTrashed(false));
+    ASSERT_TRUE(QDir(two.sfFolderPath()).removeRecursively());
+    EXPECT_FALSE(compound.isWriteableCheckingTrashed(false));   // all members must be writable
+    EXPECT_EQ(compound.quickSelection(), (QSet<MySinglePic*>{b}));
+    EXPECT_FALSE(compound.linkedTracksKeys());
+
+    // Recounting ignores the value given: each member counts its own keepers.
+    compound.setKeepers(100);
+    EXPECT_EQ(one.keepers(), 1);
+    EXPECT_EQ(two.keepers(), 1);
+    EXPECT_EQ(compound.keepers(), 2);
+
+    // The cached media list stays until the caches are cleared.
+    addItem(one, QStringLiteral("d.jpg"), utcDate(2021, 1, 1));
+    EXPECT_EQ(compound.count(), 3);
+    compound.clearCaches();
+    EXPECT_EQ(compound.count(), 4);
+}
+
+} // namespace

@@ -1,0 +1,484 @@
+#include "folders/MySingleFolder.h"
+#include "platform/IndexSet.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "platform/NotificationCenter.h"
+#include "tests/folders/FolderTestDoubles.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using folder_testing::addDependent;
+using folder_testing::addItem;
+using folder_testing::RecordingHub;
+using platform::ArchiveError;
+using platform::Archivable;
+using platform::Bytes;
+using platform::IndexSet;
+using platform::KeyedArchiver;
+using platform::KeyedUnarchiver;
+using testing_support::utcDate;
+
+// An object written key by key under a stored class name: records and items as older versions wrote them, or
+// damaged ones.
+struct Written : Archivable {
+    Written(QString name, std::function<void(KeyedArchiver&)> keys)
+        : className(std::move(name)), write(std::move(keys)) {}
+    QString className;
+    std::function<void(KeyedArchiver&)> write;
+    QString archivedClassName() const override { return className; }
+    void encode(KeyedArchiver& out) const override { write(out); }
+};
+
+// An item of the given version, name and type, with further keys.
+std::shared_ptr<Written> writtenItem(const QString& name, int32_t type = 1,
+                                     std::function<void(KeyedArchiver&)> more = [](KeyedArchiver&) {}) {
+    return std::make_shared<Written>(QStringLiteral("MySinglePic"), [=](KeyedArchiver& out) {
+        out.encodeInt64(91, "stateVersion");
+        out.encodeString(name, "spName");
+        out.encodeInt64(MySinglePic::savedValueForActualValue(type), "spType");
+        more(out);
+    });
+}
+
+Bytes archived(const Archivable& root) {
+    const auto data = KeyedArchiver::archivedData(root);
+    EXPECT_TRUE(data) << (data ? "" : platform::archiveErrorName(data.error().error).toStdString());
+    return data ? *data : Bytes();
+}
+
+// Archives that other tests and the fuzzer's seed corpus start from: written to the folder named by
+// HORAVANE_FOLDER_ARCHIVE_SEEDS when it is set.
+void keepAsSeed(const Bytes& data, const QString& name) {
+    const QString folder = qEnvironmentVariable("HORAVANE_FOLDER_ARCHIVE_SEEDS");
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        return;
+    }
+    QFile file(QDir(folder).filePath(name));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(data);
+    }
+}
+
+struct Restored {
+    std::shared_ptr<MySingleFolder> folder;
+    std::vector<platform::ArchiveFailure> failures;
+};
+
+Restored restored(const Bytes& data) {
+    KeyedUnarchiver unarchiver(data, MySingleFolder::archiveClasses());
+    Restored result{unarchiver.decodeRootObject<MySingleFolder>(), unarchiver.failures()};
+    return result;
+}
+
+QStringList namesOf(const std::vector<MySinglePic*>& pics) {
+    QStringList names;
+    for (const MySinglePic* pic : pics) {
+        names.append(pic ? pic->spName() : QStringLiteral("<null>"));
+    }
+    return names;
+}
+
+QStringList sortedNamesOf(const std::vector<const MySinglePic*>& pics) {
+    QStringList names;
+    for (const MySinglePic* pic : pics) {
+        names.append(pic->spName());
+    }
+    names.sort();
+    return names;
+}
+
+MySinglePic* named(const MySingleFolder& folder, const QString& name) {
+    for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
+        if (pic->spName() == name) {
+            return pic;
+        }
+    }
+    return nullptr;
+}
+
+class MySingleFolderArchiveTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_path = m_dir.filePath(QStringLiteral("Trip"));
+        ASSERT_TRUE(QDir().mkpath(m_path));
+    }
+
+    RecordingHub m_hub;
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// A folder with single items, pairs of both kinds, zone maps and a quick selection. The trashed item is left
+// out and every position after it is renumbered; the item not yet placed in the shown source (index -1) is kept.
+TEST_F(MySingleFolderArchiveTest, FolderSurvivesARoundTrip) {
+    MySingleFolder folder(m_path, false);
+    MySinglePic* a = addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 1));
+    MySinglePic* trashed = addItem(folder, QStringLiteral("b.jpg"), utcDate(2021, 7, 2));
+    MySinglePic* unplaced = addItem(folder, QStringLiteral("c.jpg"), utcDate(2021, 7, 3));
+    MySinglePic* raw = addItem(folder, QStringLiteral("m.CR2"), utcDate(2021, 7, 4));
+    addDependent(folder, *raw, QStringLiteral("m.JPG"));
+    MySinglePic* still = addItem(folder, QStringLiteral("l.HEIC"), utcDate(2021, 7, 5));
+    addDependent(folder, *still, QStringLiteral("l.MOV"), 21);
+    a->setIndexInSource_full(0);
+    trashed->setIndexInSource_full(1);
+    raw->setIndexInSource_full(2);
+    still->setIndexInSource_full(3);
+    trashed->setIsMovedToTrash(true);
+
+    FolderZoneMap source(QStringLiteral("Europe/Berlin"));
+    source.addPic(*trashed, QStringLiteral("Asia/Tokyo"));
+    source.addPic(*unplaced, QStringLiteral("Asia/Tokyo"));
+    source.addPic(*raw, QStringLiteral("America/New_York"));
+    FolderZoneMap target;
+    target.addPic(*still, QStringLiteral("Asia/Tokyo"));
+    folder.setZoneMaps({source, target});
+    folder.setQuickSelection(QSet<MySinglePic*>{a, trashed, unplaced});
+    folder.setSfDateModificationsFromTimeInterval(-90061.0, false);
+    folder.setColorIndex(3);
+    folder.setKeepers(2);
+    folder.setRenameErrors(1);
+    folder.setModifyImportBecauseOfCommand(1);
+    folder.setHarmonizingRawJpgsType(2);
+    folder.setPerFolderImportOptions({{QStringLiteral("withEmptyExifFixDate"), 2}});
+    folder.setLinkedTracksKeys(QSet<QString>{QStringLiteral("track-1")});
+    folder.setFolderSortGeneral(4);
+    folder.setLastKnownModDateTime(utcDate(2021, 8, 1));
+
+    const Bytes data = archived(folder);
+    keepAsSeed(data, QStringLiteral("round-trip.archive"));
+    const Restored copy = restored(data);
+    ASSERT_TRUE(copy.folder);
+    ASSERT_TRUE(copy.failures.empty());
+    MySingleFolder& back = *copy.folder;
+    EXPECT_EQ(namesOf(back.sfPicDetails_fullArray()),
+              (QStringList{QStringLiteral("a.jpg"), QStringLiteral("c.jpg"), QStringLiteral("m.CR2"),
+                           QStringLiteral("l.HEIC")}));
+    EXPECT_EQ(back.sfPics(), 4);
+    MySinglePic* backA = named(back, QStringLiteral("a.jpg"));
+    MySinglePic* backUnplaced = named(back, QStringLiteral("c.jpg"));
+    MySinglePic* backRaw = named(back, QStringLiteral("m.CR2"));
+    MySinglePic* backStill = named(back, QStringLiteral("l.HEIC"));
+    ASSERT_TRUE(backA && backUnplaced && backRaw && backStill);
+    EXPECT_EQ(backUnplaced->indexInSource_full(), -1);
+    for (MySinglePic* pic : back.sfPicDetails_fullArray()) {
+        EXPECT_EQ(pic->spSingleRealFolder(), &back);
+    }
+
+    // The groups are linked again, each dependent listed with its kind.
+    ASSERT_TRUE(backRaw->bundleDependentImage());
+    EXPECT_EQ(backRaw->bundleDependentImage()->spName(), QStringLiteral("m.JPG"));
+    EXPECT_EQ(backRaw->bundleDependentImage()->bundleMasterImage(), backRaw);
+    ASSERT_TRUE(backStill->bundleDependentImage());
+    EXPECT_EQ(backStill->bundleDependentImage()->spName(), QStringLiteral("l.MOV"));
+    EXPECT_EQ(back.bundleDependentsRawAndJPG(), std::vector<MySinglePic*>{backRaw->bundleDependentImage()});
+    EXPECT_EQ(back.bundleDependentsLivePhotos(), std::vector<MySinglePic*>{backStill->bundleDependentImage()});
+    EXPECT_FALSE(backA->bundleDependentImage());
+
+    // Zone maps and the quick selection name the same items as before, without the trashed one.
+    const std::optional<FolderZoneMap> backSource = back.sourceTimeZones();
+    ASSERT_TRUE(backSource);
+    EXPECT_EQ(backSource->defaultName(), QStringLiteral("Europe/Berlin"));
+    using Members = std::vector<const MySinglePic*>;
+    EXPECT_EQ(backSource->picsWithZoneName(QStringLiteral("Asia/Tokyo")), Members{backUnplaced});
+    EXPECT_EQ(backSource->picsWithZoneName(QStringLiteral("America/New_York")), Members{backRaw});
+    const std::optional<FolderZoneMap> backTarget = back.targetTimeZones();
+    ASSERT_TRUE(backTarget);
+    EXPECT_TRUE(backTarget->defaultName().isNull());
+    EXPECT_EQ(backTarget->picsWithZoneName(QStringLiteral("Asia/Tokyo")), std::vector<const MySinglePic*>{backStill});
+    EXPECT_EQ(back.quickSelection(), (QSet<MySinglePic*>{backA, backUnplaced}));
+
+    // The record's own values.
+    EXPECT_FALSE(back.isDisconnected());
+    EXPECT_EQ(back.sfFolderPath(), m_path);
+    EXPECT_EQ(back.sfFolder(), QStringLiteral("Trip"));
+    EXPECT_EQ(back.sfDateModificationsTimeInterval(), -90061.0);
+    EXPECT_TRUE(back.hasChangedDirection());
+    EXPECT_EQ(back.sfDateModifications().value(MySingleFolder::kDmDays), QStringLiteral("1"));
+    EXPECT_EQ(back.colorIndex(), 3);
+    EXPECT_EQ(back.keepers(), 2);
+    EXPECT_EQ(back.renameErrors(), 1);
+    EXPECT_EQ(back.modifyImportBecauseOfCommand(), 1);
+    EXPECT_EQ(back.harmonizingRawJpgsType(), 2);
+    EXPECT_EQ(back.perFolderImportOptions(), folder.perFolderImportOptions());
+    EXPECT_EQ(back.linkedTracksKeys(), folder.linkedTracksKeys());
+    EXPECT_EQ(back.folderSortGeneral(), 4);
+    EXPECT_EQ(back.lastKnownModDateTime(), utcDate(2021, 8, 1));
+    EXPECT_EQ(back.firstChangedPicIndex(), -1);
+    EXPECT_EQ(back.lastChangedPicIndex(), -2);
+}
+
+// Every position read from an archive is checked: an item that fails keeps its place as a gap, so the positions
+// after it still name the right items; positions past the list, at a gap or at a repeated item are dropped, and
+// so are group positions that name no free dependent.
+TEST_F(MySingleFolderArchiveTest, StoredPositionsAreCheckedAndDropped) {
+    const auto p0 = writtenItem(QStringLiteral("p0.jpg"), 1, [](KeyedArchiver& out) {
+        out.encodeInt64(-1, "bundleDependentsRawAndJPGIndex");
+        out.encodeInt64(5, "bundleDependentsLivePhotosIndex");   // past the list
+    });
+    const auto broken = writtenItem(QStringLiteral("broken.jpg"), 1, [](KeyedArchiver& out) {
+        out.encodeString(QStringLiteral("not a number"), "format");
+    });
+    const auto p2 = writtenItem(QStringLiteral("p2.CR2"), 1, [](KeyedArchiver& out) {
+        out.encodeInt64(0, "bundleDependentsRawAndJPGIndex");
+    });
+    const auto p3 = writtenItem(QStringLiteral("p3.CR2"), 1, [](KeyedArchiver& out) {
+        out.encodeInt64(0, "bundleDependentsRawAndJPGIndex");   // already taken by p2
+    });
+    const auto dependent = writtenItem(QStringLiteral("p2.JPG"), 1, [](KeyedArchiver& out) {
+        out.encodeBool(true, "isBundleDependentImage");
+    });
+    Written folder(QStringLiteral("MySingleFolder"), [&](KeyedArchiver& out) {
+        out.encodeInt64(90, "stateVersion");
+        out.encodeObjectArray(std::vector<const Archivable*>{p0.get(), broken.get(), p2.get(), p3.get(), p2.get()},
+                              "sfPicDetails");
+        out.encodeObjectArray(std::vector<const Archivable*>{dependent.get()}, "bundleDependentsRawAndJPG");
+        out.encodeIndexSet(IndexSet{0, 1, 2, 4, 7, uint64_t(1) << 40}, "quickSelectionIndexSet");
+        out.encodeValue(QVariantMap{{QStringLiteral("_DEFAULT"), 3},
+                                    {QStringLiteral("Asia/Tokyo"), QVariant::fromValue(IndexSet{1, 2, 4, 9})},
+                                    {QStringLiteral("Europe/Paris"), QStringLiteral("not a set")}},
+                        "sourceTimeZones");
+        IndexSet huge;
+        huge.insertRange(0, IndexSet::kMaxIndex);   // a range that must not be walked index by index
+        out.encodeValue(QVariantMap{{QStringLiteral("UTC"), QVariant::fromValue(huge)}}, "targetTimeZones");
+    });
+    const Bytes data = archived(folder);
+    keepAsSeed(data, QStringLiteral("damaged-positions.archive"));
+    const Restored copy = restored(data);
+    ASSERT_TRUE(copy.folder);
+    ASSERT_EQ(copy.failures.size(), 1u);
+    EXPECT_EQ(copy.failures[0].error, ArchiveError::TypeMismatch);
+    EXPECT_EQ(copy.failures[0].key, QStringLiteral("format"));
+
+    const MySingleFolder& back = *copy.folder;
+    EXPECT_EQ(namesOf(back.sfPicDetails_fullArray()),
+              (QStringList{QStringLiteral("p0.jpg"), QStringLiteral("p2.CR2"), QStringLiteral("p3.CR2")}));
+    MySinglePic* backP0 = named(back, QStringLiteral("p0.jpg"));
+    MySinglePic* backP2 = named(back, QStringLiteral("p2.CR2"));
+    MySinglePic* backP3 = named(back, QStringLiteral("p3.CR2"));
+    EXPECT_FALSE(backP0->bundleDependentImage());
+    ASSERT_TRUE(backP2->bundleDependentImage());
+    EXPECT_EQ(backP2->bundleDependentImage()->bundleMasterImage(), backP2);
+    EXPECT_FALSE(backP3->bundleDependentImage());
+    EXPECT_EQ(back.quickSelection(), (QSet<MySinglePic*>{backP0, backP2}));
+    const std::optional<FolderZoneMap> source = back.sourceTimeZones();
+    ASSERT_TRUE(source);
+    EXPECT_TRUE(source->defaultName().isNull());
+    EXPECT_EQ(source->zoneNames(), QStringList{QStringLiteral("Asia/Tokyo")});
+    EXPECT_EQ(source->picsWithZoneName(QStringLiteral("Asia/Tokyo")), std::vector<const MySinglePic*>{backP2});
+    EXPECT_EQ(sortedNamesOf(back.targetTimeZones()->picsWithZoneName(QStringLiteral("UTC"))),
+              (QStringList{QStringLiteral("p0.jpg"), QStringLiteral("p2.CR2"), QStringLiteral("p3.CR2")}));
+}
+
+// A value of another kind fails only the object that holds it: an item is left out, while a folder whose own
+// value is wrong yields no record (and its items go with it).
+TEST_F(MySingleFolderArchiveTest, ValueOfAnotherKindFailsOnlyItsObject) {
+    const auto good = writtenItem(QStringLiteral("good.jpg"));
+    const auto swapped = writtenItem(QStringLiteral("swapped.jpg"), 1, [](KeyedArchiver& out) {
+        out.encodeString(QStringLiteral("yes"), "isKeeper");
+    });
+    for (const bool folderSwapped : {false, true}) {
+        SCOPED_TRACE(folderSwapped);
+        Written folder(QStringLiteral("MySingleFolder"), [&](KeyedArchiver& out) {
+            out.encodeInt64(90, "stateVersion");
+            out.encodeObjectArray(std::vector<const Archivable*>{swapped.get(), good.get()}, "sfPicDetails");
+            if (folderSwapped) {
+                out.encodeString(QStringLiteral("2"), "sfEditMode");
+            }
+        });
+        const Restored copy = restored(archived(folder));
+        ASSERT_FALSE(copy.failures.empty());
+        if (folderSwapped) {
+            EXPECT_FALSE(copy.folder);
+            EXPECT_TRUE(std::any_of(copy.failures.cbegin(), copy.failures.cend(), [](const auto& failure) {
+                return failure.objectId == 0 && failure.key == QStringLiteral("sfEditMode");
+            }));
+        } else {
+            ASSERT_TRUE(copy.folder);
+            EXPECT_EQ(namesOf(copy.folder->sfPicDetails_fullArray()), QStringList{QStringLiteral("good.jpg")});
+        }
+    }
+}
+
+// A cut anywhere never crashes; a cut inside the last object loses that object alone (the Live Photo movie,
+// written last), and its master is left single.
+TEST_F(MySingleFolderArchiveTest, TruncatedArchiveLosesOnlyTheObjectsCut) {
+    MySingleFolder folder(m_path, false);
+    addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 1));
+    MySinglePic* raw = addItem(folder, QStringLiteral("m.CR2"), utcDate(2021, 7, 4));
+    addDependent(folder, *raw, QStringLiteral("m.JPG"));
+    MySinglePic* still = addItem(folder, QStringLiteral("l.HEIC"), utcDate(2021, 7, 5));
+    addDependent(folder, *still, QStringLiteral("l.MOV"), 21);
+    const Bytes data = archived(folder);
+    keepAsSeed(data, QStringLiteral("pairs.archive"));
+
+    const Restored cut = restored(data.left(data.size() - 1));
+    ASSERT_TRUE(cut.folder);
+    EXPECT_FALSE(cut.failures.empty());
+    EXPECT_EQ(namesOf(cut.folder->sfPicDetails_fullArray()),
+              (QStringList{QStringLiteral("a.jpg"), QStringLiteral("m.CR2"), QStringLiteral("l.HEIC")}));
+    EXPECT_TRUE(cut.folder->bundleDependentsLivePhotos().empty());
+    EXPECT_FALSE(named(*cut.folder, QStringLiteral("l.HEIC"))->bundleDependentImage());
+    EXPECT_TRUE(named(*cut.folder, QStringLiteral("m.CR2"))->bundleDependentImage());
+
+    for (qsizetype length = 0; length < data.size(); length += 5) {
+        SCOPED_TRACE(length);
+        const Restored shorter = restored(data.left(length));
+        if (shorter.folder) {
+            EXPECT_LE(shorter.folder->fullMediaCount(), 5);
+        }
+    }
+}
+
+// A folder removed from disk restores disconnected: the name it had, its last known path, every file missing;
+// its modification date is not written again while it cannot be reached.
+TEST_F(MySingleFolderArchiveTest, UnreachableFolderRestoresDisconnected) {
+    MySingleFolder folder(m_path, false);
+    folder.setSfFolder(QStringLiteral("Trip to Kyoto"));
+    folder.setLastKnownModDateTime(utcDate(2021, 8, 1));
+    MySinglePic* raw = addItem(folder, QStringLiteral("m.CR2"), utcDate(2021, 7, 4));
+    addDependent(folder, *raw, QStringLiteral("m.JPG"));
+    const Bytes data = archived(folder);
+    ASSERT_TRUE(QDir(m_path).removeRecursively());
+
+    const Restored first = restored(data);
+    ASSERT_TRUE(first.folder);
+    const MySingleFolder& back = *first.folder;
+    EXPECT_TRUE(back.isDisconnected());
+    EXPECT_EQ(back.sfFolder(), QStringLiteral("Trip to Kyoto"));
+    EXPECT_EQ(back.sfLastKnownFolderPath(), m_path);
+    EXPECT_EQ(back.sfFolderPath(), m_path);
+    EXPECT_FALSE(back.sfFolderReference());
+    const MySinglePic* backRaw = named(back, QStringLiteral("m.CR2"));
+    ASSERT_TRUE(backRaw && backRaw->bundleDependentImage());
+    EXPECT_EQ(backRaw->fileUnchangedState(), MySinglePic::FileState::kMissing);
+    EXPECT_EQ(backRaw->bundleDependentImage()->fileUnchangedState(), MySinglePic::FileState::kMissing);
+    EXPECT_EQ(back.lastKnownModDateTime(), utcDate(2021, 8, 1));
+
+    const Restored second = restored(archived(back));
+    ASSERT_TRUE(second.folder);
+    EXPECT_TRUE(second.folder->isDisconnected());
+    EXPECT_FALSE(second.folder->lastKnownModDateTime());
+}
+
+struct RecordCase {
+    const char* name;
+    int64_t version;
+    std::function<void(KeyedArchiver&)> keys;
+    std::function<void(MySingleFolder&)> check;
+};
+
+// Records written by older versions.
+TEST_F(MySingleFolderArchiveTest, OlderRecordsAreUpgradedWhileRead) {
+    const auto item = writtenItem(QStringLiteral("a.jpg"), 1, [](KeyedArchiver& out) {
+        out.encodeInt64(3, "importedState");
+    });
+    const RecordCase kCases[] = {
+        {"v70NegativeShiftRunsBackwards", 70,
+         [](KeyedArchiver& out) { out.encodeDouble(-60.0, "sfDateModificationsTimeInterval"); },
+         [](MySingleFolder& folder) { EXPECT_TRUE(folder.hasChangedDirection()); }},
+        {"v70TakesNoStoredDirection", 70,
+         [](KeyedArchiver& out) {
+             out.encodeDouble(0.0, "sfDateModificationsTimeInterval");
+             out.encodeBool(true, "hasChangedDirection");
+         },
+         [](MySingleFolder& folder) { EXPECT_FALSE(folder.hasChangedDirection()); }},
+        {"v71TakesTheStoredDirection", 71,
+         [](KeyedArchiver& out) {
+             out.encodeDouble(0.0, "sfDateModificationsTimeInterval");
+             out.encodeBool(true, "hasChangedDirection");
+         },
+         [](MySingleFolder& folder) {
+             EXPECT_TRUE(folder.hasChangedDirection());
+             EXPECT_EQ(folder.sfDateModifications().value(MySingleFolder::kDmDirection), QStringLiteral("-"));
+         }},
+        {"v80ItemsAreRecheckedAfterLoading", 80, [](KeyedArchiver&) {},
+         [](MySingleFolder& folder) { EXPECT_EQ(folder.sfPicDetailsAtIndex(0)->importedState(), 7); }},
+        {"v90KeepsTheItemsStates", 90, [](KeyedArchiver&) {},
+         [](MySingleFolder& folder) { EXPECT_EQ(folder.sfPicDetailsAtIndex(0)->importedState(), 3); }},
+        {"OlderOptionKeyIsRenamed", 90,
+         [](KeyedArchiver& out) {
+             out.encodeValue(QVariantMap{{QStringLiteral("withoutExifFixDate"), 2}}, "perFolderImportOptions");
+         },
+         [](MySingleFolder& folder) {
+             EXPECT_EQ(folder.perFolderImportOptions(), (QVariantMap{{QStringLiteral("withEmptyExifFixDate"), 2}}));
+         }},
+        {"ColorIndexKeepsSixteenBits", 90, [](KeyedArchiver& out) { out.encodeInt64(0x10005, "colorIndex"); },
+         [](MySingleFolder& folder) { EXPECT_EQ(folder.colorIndex(), 5); }},
+    };
+    for (const RecordCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Written folder(QStringLiteral("MySingleFolder"), [&](KeyedArchiver& out) {
+            out.encodeInt64(c.version, "stateVersion");
+            out.encodeObjectArray(std::vector<const Archivable*>{item.get()}, "sfPicDetails");
+            c.keys(out);
+        });
+        const Bytes data = archived(folder);
+        keepAsSeed(data, QStringLiteral("%1.archive").arg(QLatin1StringView(c.name)));
+        const Restored copy = restored(data);
+        ASSERT_TRUE(copy.folder);
+        ASSERT_EQ(copy.folder->count(), 1);
+        c.check(*copy.folder);
+    }
+}
+
+// Before version 64 a record could list dependents whose master was gone: they are dropped, a Live Photo movie
+// dated by a metadata date it lacks is dated by its header again, and the state tray hears of the conversion.
+TEST_F(MySingleFolderArchiveTest, RecordsBeforeVersion64DropMasterlessDependents) {
+    const auto master = writtenItem(QStringLiteral("l.HEIC"), 1, [](KeyedArchiver& out) {
+        out.encodeInt64(0, "bundleDependentsLivePhotosIndex");
+    });
+    const auto movie = writtenItem(QStringLiteral("l.MOV"), 21, [](KeyedArchiver& out) {
+        out.encodeBool(true, "isBundleDependentImage");
+        out.encodeValue(QVariantMap{{QStringLiteral("QTMvhdCreaDateData"), QByteArray(4, '\1')}},
+                        "singlePicAttributes");
+    });
+    const auto orphan = writtenItem(QStringLiteral("x.JPG"), 1, [](KeyedArchiver& out) {
+        out.encodeBool(true, "isBundleDependentImage");
+    });
+    Written folder(QStringLiteral("MySingleFolder"), [&](KeyedArchiver& out) {
+        out.encodeInt64(63, "stateVersion");
+        out.encodeObjectArray(std::vector<const Archivable*>{master.get()}, "sfPicDetails");
+        out.encodeObjectArray(std::vector<const Archivable*>{orphan.get()}, "bundleDependentsRawAndJPG");
+        out.encodeObjectArray(std::vector<const Archivable*>{movie.get()}, "bundleDependentsLivePhotos");
+    });
+    std::vector<int64_t> changes;
+    const auto token = platform::NotificationCenter::main().observe(
+        QStringLiteral("expertRelevantChangeWasMade"), [&changes](const platform::Notification& notification) {
+            changes.push_back(notification.userInfo.value(QStringLiteral("changeType")).toLongLong());
+        });
+    const Bytes data = archived(folder);
+    keepAsSeed(data, QStringLiteral("version-63.archive"));
+    const Restored copy = restored(data);
+    ASSERT_TRUE(copy.folder);
+    EXPECT_TRUE(copy.folder->bundleDependentsRawAndJPG().empty());
+    EXPECT_EQ(copy.folder->fullMediaCount(), 2);
+    ASSERT_EQ(copy.folder->bundleDependentsLivePhotos().size(), 1u);
+    EXPECT_EQ(copy.folder->bundleDependentsLivePhotos()[0]->spType(), 16);
+    EXPECT_EQ(changes, std::vector<int64_t>{34});
+}
+
+// Taking over a moved file's options: the folder counts the rating and keeps the item in its quick selection.
+TEST_F(MySingleFolderArchiveTest, MoveOptionsReachTheFolder) {
+    MySingleFolder folder(m_path, false);
+    MySinglePic* earlier = addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 1));
+    folder.setQuickSelection(QSet<MySinglePic*>{earlier});
+    MySinglePic* pic = addItem(folder, QStringLiteral("b.jpg"), utcDate(2021, 7, 1));
+    const QVariantMap options{{QStringLiteral("rejected"), true},
+                              {QStringLiteral("isPartOfCustomQuickSelection"), true},
+                              {QStringLiteral("wasOnShelf"), true}};
+    EXPECT_TRUE(folder.processMoveOptionsForPic(*pic, options));
+    EXPECT_TRUE(pic->isRejected());
+    EXPECT_EQ(folder.rejects(), 1);
+    EXPECT_EQ(folder.quickSelection(), (QSet<MySinglePic*>{earlier, pic}));
+}
+
+} // namespace

@@ -1,0 +1,507 @@
+// The date model of a media item, in a real folder record: new main dates by edit mode, RAW+JPEG harmonisation,
+// the own shift with its folder count and undo, live dates, the ambiguity alternative, track links, date order.
+
+#include "folders/MySingleFolder.h"
+#include "media/MySinglePic.h"
+#include "tests/folders/FolderTestDoubles.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using folder_testing::addDependent;
+using folder_testing::addItem;
+using platform::Date;
+using platform::OptionalDate;
+using testing_support::utcDate;
+
+// The folder hub, recording as well what items ask for their date and track changes.
+class DatesHub : public folder_testing::RecordingHub {
+public:
+    void setUndoRedoLastAffectedObject(MediaFolder* folder) override { lastAffectedFolder = folder; }
+    void setUndoRedoLastAffectedObject(MySinglePic* pic) override { lastAffectedPic = pic; }
+    void setUndoRedoSelection(MySinglePic* pic) override { selection = pic; }
+    void setUndoRedoFirstRespState(int64_t state) override { firstRespState = state; }
+    void undoRedoAddImageToMultiSelection(MySinglePic* pic) override { multiSelection.push_back(pic); }
+    void undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>& pics) override {
+        multiTables.push_back(pics);
+    }
+    void setPreventSelectionChangeAfterUndoRedo(bool prevent) override { preventSelectionChange = prevent; }
+    void refreshPositionForPic(MySinglePic& pic) override { positionRefreshes.push_back(&pic); }
+    void removedTrackFromUsageSilent(const QString& key) override { silentlyReleasedTracks.push_back(key); }
+    void setTracksListIsInUndoRedo(bool on) override { tracksListInUndoRedo = on; }
+
+    MediaFolder* lastAffectedFolder = nullptr;
+    MySinglePic* lastAffectedPic = nullptr;
+    MySinglePic* selection = nullptr;
+    int64_t firstRespState = -1;
+    std::vector<MySinglePic*> multiSelection;
+    std::vector<std::optional<QSet<MySinglePic*>>> multiTables;
+    bool preventSelectionChange = false;
+    std::vector<MySinglePic*> positionRefreshes;
+    std::vector<QString> silentlyReleasedTracks;
+    bool tracksListInUndoRedo = false;
+};
+
+const Date kTaken = utcDate(2021, 7, 4, 10, 30, 0);
+
+OptionalDate at(double seconds) { return kTaken.addingTimeInterval(seconds); }
+
+class MySinglePicDatesTest : public testing::Test {
+protected:
+    std::unique_ptr<MySingleFolder> makeFolder(int32_t editMode) {
+        return std::make_unique<MySingleFolder>(m_dir.path(), editMode == 2);
+    }
+
+    DatesHub m_hub;
+    QTemporaryDir m_dir;
+};
+
+struct NewDateCase {
+    const char* name;
+    int32_t editMode;
+    double folderShift;
+    double ownShift;
+    int32_t spType;
+    double expectedShift;
+};
+
+TEST_F(MySinglePicDatesTest, NewMainDateFollowsTheShiftOfTheEditMode) {
+    const NewDateCase cases[] = {
+        {"Mode1UsesFolderShiftNotOwn", 1, 3600, 60, 1, 3600},
+        {"Mode2UsesOwnShiftNotFolder", 2, 3600, 60, 1, 60},
+        {"Mode2WithoutOwnShift", 2, 3600, 0, 1, 0},
+        {"Mode1WithoutFolderShift", 1, 0, 60, 1, 0},
+        {"NegativeFolderShift", 1, -86400.5, 0, 16, -86400.5},
+        {"MetadataIgnoredStillMode1", 1, 3600, 60, 13, 0},
+        {"MetadataIgnoredMovieMode2", 2, 3600, 60, 22, 0},
+    };
+    for (const NewDateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto folder = makeFolder(c.editMode);
+        MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken, c.spType);
+        folder->setSfDateModificationsFromTimeInterval(c.folderShift, c.folderShift < 0);
+        pic->setSinglePicModification(c.ownShift);
+
+        EXPECT_EQ(pic->spDateTimeModified(), at(c.expectedShift));
+        EXPECT_EQ(pic->spDateTimeModified_sort(), at(c.expectedShift));
+        EXPECT_EQ(pic->spDateTimeOriginal_sort(), kTaken);
+        EXPECT_EQ(pic->singlePicModeDate(), c.ownShift == 0 ? OptionalDate() : at(c.ownShift));
+    }
+}
+
+TEST_F(MySinglePicDatesTest, SwitchingTheFolderToSingleModeShowsTheOwnShifts) {
+    auto folder = makeFolder(1);
+    MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
+    folder->setSfDateModificationsFromTimeInterval(3600, false);
+    pic->setSinglePicModification(-90);
+    EXPECT_EQ(pic->spDateTimeModified(), at(3600));
+    folder->setSfEditMode(2);
+    EXPECT_EQ(pic->spDateTimeModified(), at(-90));
+}
+
+TEST_F(MySinglePicDatesTest, ItemWithoutDateOrFolderKeepsItsItemDate) {
+    MySinglePic loose(QStringLiteral("a.jpg"), nullptr, 1, kTaken);
+    loose.setSinglePicModification(60);
+    EXPECT_EQ(loose.spDateTimeModified(), kTaken);
+
+    auto folder = makeFolder(1);
+    MySinglePic* undated = addItem(*folder, QStringLiteral("b.jpg"), std::nullopt);
+    folder->setSfDateModificationsFromTimeInterval(3600, false);
+    EXPECT_EQ(undated->spDateTimeModified(), std::nullopt);
+}
+
+struct HarmonizeCase {
+    const char* name;
+    int64_t harmonizing;
+    double apart;   // dependent's item date minus the master's
+    bool harmonized;
+};
+
+TEST_F(MySinglePicDatesTest, RawJpegPairIsHarmonisedOnlyBeyondTheFolderLimit) {
+    const HarmonizeCase cases[] = {
+        {"Off", 0, 5000, false},      {"Loose200", 1, 200, false},  {"LooseAt300", 1, 300, false},
+        {"Loose301", 1, -301, true},  {"StrictAt1", 2, 1, false},   {"Strict2", 2, 2, true},
+    };
+    for (const HarmonizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto folder = makeFolder(1);
+        folder->setHarmonizingRawJpgsType(c.harmonizing);
+        MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
+        MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
+        folder->setSfDateModificationsFromTimeInterval(60, false);
+        jpeg->setSpDateTimeOriginal(at(c.apart));
+
+        EXPECT_EQ(raw->isGroupHarmonized(), c.harmonized);
+        EXPECT_EQ(raw->spDateTimeModified(), at(60));
+        EXPECT_EQ(jpeg->spDateTimeModified(), c.harmonized ? at(60) : at(c.apart + 60));
+    }
+}
+
+TEST_F(MySinglePicDatesTest, LivePhotoMovieIsNeverHarmonisedButMaySortItsPhoto) {
+    auto folder = makeFolder(1);
+    folder->setHarmonizingRawJpgsType(2);
+    MySinglePic* photo = addItem(*folder, QStringLiteral("IMG_1.HEIC"), kTaken);
+    MySinglePic* movie = addDependent(*folder, *photo, QStringLiteral("IMG_1.MOV"), 21);
+    movie->setSpDateTimeOriginal(at(-2));
+
+    EXPECT_FALSE(photo->isGroupHarmonized());
+    EXPECT_EQ(movie->spDateTimeModified(), at(-2));
+
+    folder->setSortLPsByMovModifier(2);
+    EXPECT_EQ(&photo->sortPic(), movie);
+    EXPECT_EQ(photo->spDateTimeModified_sort(), at(-2));
+    EXPECT_EQ(photo->spDateTimeOriginal_sort(), at(-2));
+    folder->setSortLPsByMovModifier(1);
+    EXPECT_EQ(&photo->sortPic(), photo);
+    EXPECT_EQ(photo->spDateTimeModified_sort(), kTaken);
+}
+
+TEST_F(MySinglePicDatesTest, OwnShiftMovesTheGroupAndIsCountedOnceWhileNotZero) {
+    auto folder = makeFolder(2);
+    MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
+    MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
+    jpeg->setSinglePicModification(7);   // the dependent takes the master's value, not its own plus the step
+
+    raw->updateSinglePicModificationBy(60);
+    raw->updateSinglePicModificationBy(60);
+    EXPECT_EQ(raw->singlePicModification(), 120);
+    EXPECT_EQ(jpeg->singlePicModification(), 120);
+    EXPECT_EQ(raw->spDateTimeModified(), at(120));
+    EXPECT_EQ(folder->singlePicModeImages(), 1);
+    EXPECT_EQ(folder->distinctChanges(), 1);
+    EXPECT_EQ(raw->activeChangeType() & MySinglePic::ActiveChange::kOwnShift, MySinglePic::ActiveChange::kOwnShift);
+    ASSERT_FALSE(m_hub.dateRefreshBatches.empty());
+    EXPECT_EQ(m_hub.dateRefreshBatches.back(), std::vector<MySinglePic*>{raw});
+
+    raw->updateSinglePicModificationBy(-120);
+    EXPECT_EQ(raw->singlePicModification(), 0);
+    EXPECT_EQ(jpeg->singlePicModification(), 0);
+    EXPECT_EQ(folder->singlePicModeImages(), 0);
+    EXPECT_EQ(folder->distinctChanges(), 0);
+    EXPECT_EQ(raw->activeChangeType(), 0u);
+}
+
+TEST_F(MySinglePicDatesTest, OwnShiftLeavesItemsWhoseMetadataIsIgnored) {
+    auto folder = makeFolder(2);
+    for (const int32_t type : {13, 22}) {
+        SCOPED_TRACE(type);
+        MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), Date::distantPast(), type);
+        pic->updateSinglePicModificationBy(60);
+        EXPECT_EQ(pic->singlePicModification(), 0);
+        EXPECT_EQ(pic->spDateTimeModified(), Date::distantPast());
+    }
+    EXPECT_EQ(folder->singlePicModeImages(), 0);
+}
+
+TEST_F(MySinglePicDatesTest, OwnShiftAsksTheTracksListOnlyForLinkedItemsOutsideARestore) {
+    auto folder = makeFolder(2);
+    MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
+    pic->updateSinglePicModificationBy(10);
+    EXPECT_TRUE(m_hub.positionRefreshes.empty());
+
+    pic->setLinkedToFolderTracksType(1);
+    m_hub.restoring = true;
+    pic->updateSinglePicModificationBy(10);
+    EXPECT_TRUE(m_hub.positionRefreshes.empty());
+
+    m_hub.restoring = false;
+    pic->updateSinglePicModificationBy(10);
+    EXPECT_EQ(m_hub.positionRefreshes, std::vector<MySinglePic*>{pic});
+
+    // The built-in hub hands the folder's request to the item.
+    m_hub.AppHub::requestTrackLocationRefresh(*pic);
+    EXPECT_EQ(m_hub.positionRefreshes.size(), 2u);
+}
+
+TEST_F(MySinglePicDatesTest, UndoableOwnShiftActsOnTheMasterAndUndoesWithTheOppositeShift) {
+    auto folder = makeFolder(2);
+    MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
+    MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
+
+    jpeg->undoRedoUpdateSinglePicModeDate(120, true, 3);   // a dependent's step moves its master
+    EXPECT_EQ(raw->singlePicModification(), 120);
+    EXPECT_EQ(jpeg->singlePicModification(), 120);
+    EXPECT_EQ(m_hub.lastAffectedPic, raw);
+    EXPECT_EQ(m_hub.selection, raw);
+    EXPECT_EQ(m_hub.firstRespState, 3);
+    EXPECT_EQ(m_hub.multiSelection, std::vector<MySinglePic*>{raw});
+    EXPECT_EQ(folder->singlePicModeImages(), 1);
+
+    ASSERT_TRUE(m_hub.undo.canUndo());
+    m_hub.undo.undo();
+    EXPECT_EQ(raw->singlePicModification(), 0);
+    EXPECT_EQ(jpeg->singlePicModification(), 0);
+    EXPECT_EQ(raw->spDateTimeModified(), kTaken);
+    EXPECT_EQ(folder->singlePicModeImages(), 0);
+
+    ASSERT_TRUE(m_hub.undo.canRedo());
+    m_hub.undo.redo();
+    EXPECT_EQ(raw->singlePicModification(), 120);
+    EXPECT_EQ(raw->spDateTimeModified(), at(120));
+    EXPECT_EQ(folder->singlePicModeImages(), 1);
+    EXPECT_TRUE(m_hub.undo.canUndo());
+
+    // Removing the master drops its steps: nothing is left that would touch it.
+    m_hub.undo.removeAllActions(raw);
+    EXPECT_FALSE(m_hub.undo.canUndo());
+}
+
+TEST_F(MySinglePicDatesTest, LiveDateWinsWhileSet) {
+    auto folder = makeFolder(1);
+    MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
+    folder->setSfDateModificationsFromTimeInterval(600, false);
+
+    EXPECT_EQ(pic->tempTimeDuringLiveModCompleted(), at(600));
+    EXPECT_EQ(pic->tempTimeDuringLiveModSave(), std::nullopt);
+
+    pic->setTempTimeDuringLiveMod(MySinglePic::DateInfo(at(-5000)));
+    EXPECT_EQ(pic->tempTimeDuringLiveModCompleted(), at(-5000));
+    EXPECT_EQ(pic->tempTimeDuringLiveModSave(), at(-5000));
+
+    pic->setTempTimeDuringLiveMod(MySinglePic::DateInfo(OptionalDate()));   // the null marker
+    EXPECT_EQ(pic->tempTimeDuringLiveModCompleted(), at(600));
+    EXPECT_EQ(pic->tempTimeDuringLiveModSave(), std::nullopt);
+
+    pic->setTempMoveDateByDuringLiveMod(30);
+    pic->cacheCurrentModDate();
+    EXPECT_EQ(pic->tempTimeDuringLiveMod(), MySinglePic::DateInfo(at(600)));
+    EXPECT_EQ(pic->tempMoveDateByDuringLiveMod(), 0.0);
+
+    pic->setTempMoveDateByDuringLiveMod(30);
+    pic->clearModDateCache();
+    EXPECT_EQ(pic->tempTimeDuringLiveMod(), std::nullopt);
+    EXPECT_EQ(pic->tempMoveDateByDuringLiveMod(), 0.0);
+}
+
+// An item whose original and modify dates fall in the repeated hour (bits 1 and 4) and whose digitized date
+// does not.
+MySinglePic* addAmbiguousItem(MySingleFolder& folder) {
+    MySinglePic* pic = addItem(folder, QStringLiteral("a.jpg"), kTaken);
+    pic->setExifDateTimeOriginalOLD(kTaken);
+    pic->setExifDateTimeDigitizedOLD(at(1));
+    pic->setTiffDateTimeOLD(at(2));
+    pic->setDstAmbiguityAtImportState(MySinglePic::DateKind::kOriginal | MySinglePic::DateKind::kModify);
+    return pic;
+}
+
+TEST_F(MySinglePicDatesTest, AmbiguityAlternativeMovesTheAmbiguousDatesOneHourAndBack) {
+    auto folder = makeFolder(1);
+    MySinglePic* pic = addAmbiguousItem(*folder);
+    // A GPS date stamp without time takes its time of day from the item date, and follows it.
+    pic->setPicAttribute(QVariantMap{{"dateData", QByteArray("2021:07:04\0", 11)}}, QStringLiteral("GPSDateStamp"));
+    pic->setSpGpsUTCDate(kTaken);
+
+    struct Step {
+        const char* name;
+        int64_t reason;
+        double shift;   // of the ambiguous dates afterwards
+    };
+    const Step steps[] = {
+        {"Alternative", 1, -3600},
+        {"OtherReasonMovesNoFurther", 2, -3600},
+        {"Standard", 0, 0},
+        {"StandardAgainMovesNoFurther", 0, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        pic->changeAmbiguityCorrectionStateTo(s.reason);
+        EXPECT_EQ(pic->usesAltTimeAtAmbiguityReason(), s.reason);
+        EXPECT_EQ(pic->exifDateTimeOriginalOLD(), at(s.shift));
+        EXPECT_EQ(pic->exifDateTimeDigitizedOLD(), at(1));
+        EXPECT_EQ(pic->tiffDateTimeOLD(), at(2 + s.shift));
+        EXPECT_EQ(pic->spDateTimeOriginal(), at(s.shift));
+        EXPECT_EQ(pic->spGpsUTCDate(), at(s.shift));
+    }
+
+    // After the OLD dates were read again, the chosen alternative applies once more.
+    pic->changeAmbiguityCorrectionStateTo(1);
+    pic->setExifDateTimeOriginalOLD(kTaken);
+    pic->reapplyAmbiguityCorrection();
+    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), at(-3600));
+    pic->setUsesAltTimeAtAmbiguityReason(0);
+    pic->reapplyAmbiguityCorrection();
+    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), at(-3600));
+}
+
+TEST_F(MySinglePicDatesTest, CorrectedItemDateComesFromTheFirstOldDateThatIsSet) {
+    auto folder = makeFolder(1);
+    MySinglePic* pic = addItem(*folder, QStringLiteral("a.tif"), kTaken, 3);
+    pic->setTiffDateTimeOLD(kTaken);
+    pic->setDstAmbiguityAtImportState(MySinglePic::DateKind::kModify);
+    pic->correctAmbiguousDatesBy(-3600);
+    EXPECT_EQ(pic->tiffDateTimeOLD(), at(-3600));
+    EXPECT_EQ(pic->spDateTimeOriginal(), at(-3600));
+}
+
+TEST_F(MySinglePicDatesTest, UndoableAmbiguityChoiceRestoresTheStandardTime) {
+    auto folder = makeFolder(1);
+    MySinglePic* raw = addAmbiguousItem(*folder);
+    MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
+    jpeg->setExifDateTimeOriginalOLD(kTaken);
+    jpeg->setDstAmbiguityAtImportState(MySinglePic::DateKind::kOriginal);
+
+    jpeg->changeAmbiguityCorrectionStateTo(1, true);
+    EXPECT_EQ(jpeg->spDateTimeOriginal(), at(-3600));
+    EXPECT_EQ(m_hub.lastAffectedPic, nullptr);   // the first choice is the caller's to record
+
+    m_hub.undo.undo();
+    EXPECT_EQ(jpeg->usesAltTimeAtAmbiguityReason(), 0);
+    EXPECT_EQ(jpeg->spDateTimeOriginal(), kTaken);
+    EXPECT_EQ(raw->spDateTimeOriginal(), kTaken);   // the master's own dates are its own choice
+    EXPECT_EQ(m_hub.lastAffectedPic, raw);
+    EXPECT_EQ(m_hub.selection, raw);
+
+    m_hub.undo.redo();
+    EXPECT_EQ(jpeg->usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(jpeg->spDateTimeOriginal(), at(-3600));
+
+    jpeg->changeAmbiguityCorrectionStateFromTZCTo(0);
+    EXPECT_EQ(jpeg->spDateTimeOriginal(), kTaken);
+    m_hub.undo.undo();
+    EXPECT_EQ(jpeg->usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(jpeg->spDateTimeOriginal(), at(-3600));
+    EXPECT_TRUE(m_hub.preventSelectionChange);
+}
+
+TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoesIt) {
+    auto folder = makeFolder(1);
+    MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
+    MySinglePic* other = addItem(*folder, QStringLiteral("b.jpg"), kTaken);
+    pic->setLinkedToFolderTracksType(1);
+    pic->setGpsLat(48.1);
+    pic->setGpsLong(11.5);
+    pic->setHasAddedLocation(2);
+    pic->setNewLocationHAccuracy(25);
+    pic->setLocAddedByTrackKey(QStringLiteral("track-1"));
+    pic->setPicAttribute(QVariantMap{{"lat", 40.0}, {"lon", -3.5}, {"added", 0}}, QStringLiteral("GPSTrackLocation"));
+    pic->setPicAttribute(QVariantMap{{"type", 1}, {"hAcc", 5.0}}, QStringLiteral("GPSTrackHAcc"));
+    const QSet<MySinglePic*> multi{pic, other};
+
+    pic->changeTrackStateUnlinkIsSelection(true, multi);
+    EXPECT_TRUE(pic->isTrackLinkingPrevented());
+    EXPECT_EQ(pic->linkedToFolderTracksType(), 0);
+    EXPECT_EQ(pic->gpsLat(), 40.0);
+    EXPECT_EQ(pic->gpsLong(), -3.5);
+    EXPECT_EQ(pic->hasAddedLocation(), 0);
+    EXPECT_EQ(pic->newLocationHAccuracy(), 5.0);
+    EXPECT_EQ(pic->gpsLatOld(), std::nullopt);
+    EXPECT_TRUE(pic->locAddedByTrackKey().isNull());
+    EXPECT_FALSE(pic->singlePicAttributes().contains(QStringLiteral("GPSTrackLocation")));
+    EXPECT_FALSE(pic->singlePicAttributes().contains(QStringLiteral("GPSTrackHAcc")));
+    EXPECT_EQ(m_hub.silentlyReleasedTracks, std::vector<QString>{QStringLiteral("track-1")});
+    EXPECT_FALSE(m_hub.tracksListInUndoRedo);   // a user's change, not undo or redo
+
+    m_hub.undo.undo();   // links again
+    EXPECT_FALSE(pic->isTrackLinkingPrevented());
+    EXPECT_EQ(pic->linkedToFolderTracksType(), 1);
+    EXPECT_EQ(m_hub.positionRefreshes, std::vector<MySinglePic*>{pic});
+    EXPECT_TRUE(m_hub.tracksListInUndoRedo);
+    EXPECT_EQ(m_hub.lastAffectedPic, pic);
+    EXPECT_EQ(m_hub.selection, pic);
+    ASSERT_EQ(m_hub.multiTables.size(), 1u);
+    EXPECT_EQ(m_hub.multiTables.front(), std::optional(multi));
+
+    m_hub.undo.redo();   // unlinks again; the own location now stays
+    EXPECT_EQ(pic->linkedToFolderTracksType(), 0);
+    EXPECT_EQ(pic->gpsLat(), 40.0);
+    EXPECT_EQ(m_hub.silentlyReleasedTracks.size(), 1u);
+}
+
+TEST_F(MySinglePicDatesTest, RestoreWithoutBackupClearsTheTrackLocationOfItemAndDependent) {
+    auto folder = makeFolder(1);
+    MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
+    MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
+    for (MySinglePic* pic : {raw, jpeg}) {
+        pic->setGpsLat(1.0);
+        pic->setGpsLong(2.0);
+        pic->setHasAddedLocation(2);
+        pic->setNewLocationHAccuracy(9.0);
+    }
+    jpeg->setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}}, QStringLiteral("GPSTrackLocationOLD"));
+
+    raw->restoreLocationAfterTrackLinking();
+    EXPECT_EQ(raw->gpsLat(), std::nullopt);
+    EXPECT_EQ(raw->hasAddedLocation(), 0);
+    EXPECT_EQ(raw->newLocationHAccuracy(), MySinglePic::kNoAccuracy);
+    EXPECT_EQ(jpeg->gpsLong(), std::nullopt);
+    EXPECT_EQ(jpeg->gpsLatOld(), 3.0);
+    EXPECT_EQ(jpeg->gpsLongOld(), 4.0);
+
+    // An item whose location is its file's own keeps it.
+    MySinglePic* own = addItem(*folder, QStringLiteral("b.jpg"), kTaken);
+    own->setGpsLat(5.0);
+    own->restoreLocationAfterTrackLinking();
+    EXPECT_EQ(own->gpsLat(), 5.0);
+}
+
+struct MetaOrderCase {
+    const char* name;
+    std::optional<double> original, digitized, modified;   // seconds after kTaken
+    bool outOfOrder;
+};
+
+TEST_F(MySinglePicDatesTest, MetadataDatesOutOfOrderSetBit1) {
+    const MetaOrderCase cases[] = {
+        {"InOrder", 0, 0, 10, false},
+        {"DigitizedBeforeOriginal", 0, -1, 10, true},
+        {"ModifyBeforeDigitized", 0, 5, 4, true},
+        {"ModifyComparedWithDigitizedOnly", 10, 10, 10, false},
+        {"NoDigitizedModifyBeforeOriginal", 0, std::nullopt, -1, true},
+        {"NoDigitizedInOrder", 0, std::nullopt, 0, false},
+        {"ModifyAlone", std::nullopt, std::nullopt, -100, false},
+        {"NoOriginalModifyBeforeDigitized", std::nullopt, 0, -1, true},
+    };
+    auto folder = makeFolder(1);
+    const auto date = [](std::optional<double> s) { return s ? at(*s) : OptionalDate(); };
+    for (const MetaOrderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
+        pic->setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation);
+        pic->setExifDateTimeOriginalOLD(date(c.original));
+        pic->setExifDateTimeDigitizedOLD(date(c.digitized));
+        pic->setTiffDateTimeOLD(date(c.modified));
+        pic->validateMetaNormalization();
+        // Bits are only ever added: bit 4 stays.
+        EXPECT_EQ(pic->normalizationType(), c.outOfOrder ? 5u : 4u);
+    }
+}
+
+TEST_F(MySinglePicDatesTest, FileModificationBeforeCreationSetsBit4ForItemAndBundle) {
+    auto folder = makeFolder(1);
+    MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
+    MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
+
+    jpeg->setFileCreationDateOLD(kTaken);
+    jpeg->setFileModificationDateOLD(kTaken);
+    jpeg->validateFilesystemNormalization();
+    raw->setFileCreationDateOLD(kTaken);
+    raw->validateFilesystemNormalization();   // no modification date
+    EXPECT_FALSE(raw->needsBundleNormalization());
+
+    jpeg->setFileModificationDateOLD(at(-1));
+    jpeg->validateFilesystemNormalization();
+    EXPECT_EQ(jpeg->normalizationType(), MySinglePic::Normalization::kFileModificationBeforeCreation);
+    EXPECT_TRUE(jpeg->needsNormalization());
+    EXPECT_FALSE(raw->needsNormalization());
+    EXPECT_TRUE(raw->needsBundleNormalization());
+}
+
+TEST_F(MySinglePicDatesTest, ExportAmbiguityIsRecordedAsTheBitOfTheDateSource) {
+    const std::pair<int32_t, uint64_t> cases[] = {{1, 1}, {15, 1}, {16, 1}, {2, 2}, {3, 4}, {4, 4}, {17, 4}, {21, 4}};
+    for (const auto& [type, bit] : cases) {
+        SCOPED_TRACE(type);
+        MySinglePic pic(QStringLiteral("a.jpg"), nullptr, type, kTaken);
+        pic.setDSTAmbiguityAtExportForDateSourceTo(true);
+        EXPECT_EQ(pic.dstAmbiguityAtExportState(), bit);
+        pic.setDSTAmbiguityAtExportForDateSourceTo(false);
+        EXPECT_EQ(pic.dstAmbiguityAtExportState(), 0u);
+    }
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+// Undoable location changes of media items in a real folder record, and the folder's counts of moved locations:
+// the first placement of a location and its undo and redo, moves of an own location, the removal of a change.
+
+#include "folders/MySingleFolder.h"
+#include "media/MySinglePic.h"
+#include "tests/folders/FolderTestDoubles.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using folder_testing::addDependent;
+using folder_testing::addItem;
+using Coordinate = MySinglePic::Coordinate;
+using testing_support::utcDate;
+
+constexpr double kMarker = MySinglePic::kNoLocationBeforeChange;
+const platform::Date kTaken = utcDate(2021, 7, 4, 10, 30);
+
+// The folder hub, recording as well what location steps tell the application.
+class LocationUndoHub : public folder_testing::RecordingHub {
+public:
+    void setUndoRedoLastAffectedObject(MySinglePic* pic) override { lastAffected = pic; }
+    void setUndoRedoSelection(MySinglePic* pic) override { selection = pic; }
+    void undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>& pics) override { multi = pics; }
+    void setDidUndoRedoMapAction(bool did) override { mapActions += did ? 1 : 0; }
+    void refreshPositionForPic(MySinglePic& pic) override { positionRefreshes.push_back(&pic); }
+
+    MySinglePic* lastAffected = nullptr;
+    MySinglePic* selection = nullptr;
+    std::optional<QSet<MySinglePic*>> multi;
+    int mapActions = 0;
+    std::vector<MySinglePic*> positionRefreshes;
+};
+
+class MySinglePicLocationUndoTest : public testing::Test {
+protected:
+    std::unique_ptr<MySingleFolder> makeFolder() { return std::make_unique<MySingleFolder>(m_dir.path(), false); }
+
+    // What the map does when the user drops an item without a location at c and the drag ends: the item is
+    // prepared with the marker, records it as its old position, and the drag becomes one undo step.
+    static void placeFirstLocation(MySinglePic& item, const Coordinate& c,
+                                   const std::optional<QSet<MySinglePic*>>& multi) {
+        item.setGpsLat(kMarker);
+        item.setGpsLong(kMarker);
+        item.setHasAddedLocation(1);
+        if (MySinglePic* dependent = item.bundleDependentImage()) {
+            dependent->setHasAddedLocation(1);
+        }
+        item.setLinkedToFolderTracksType(item.linkedToFolderTracksType() - 1);
+        item.setGpsLatOld(item.gpsLat());
+        item.setGpsLongOld(item.gpsLong());
+        item.updateCoord(c, true, true, multi);
+    }
+
+    LocationUndoHub m_hub;
+    QTemporaryDir m_dir;
+};
+
+struct PlacementCase {
+    const char* name;
+    bool folderHasTracks;
+    bool linkingPrevented;
+    int64_t linkedBefore;   // linkedToFolderTracksType before the placement
+    int64_t linkedAfterUndo;
+};
+
+TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWithTheMarker) {
+    const PlacementCase cases[] = {
+        {"LinkedItemReturnsToTheTracks", true, false, 1, 1},
+        {"UnlinkedItemIsLinkedToTheFoldersTracks", true, false, 0, 1},
+        {"LinkingPrevented", true, true, 0, 0},
+        {"FolderWithoutTracks", false, false, 0, 0},
+    };
+    const Coordinate placed{48.1, 11.5};
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto folder = makeFolder();
+        if (c.folderHasTracks) {
+            folder->setLinkedTracksKeys(QSet<QString>{QStringLiteral("track-1")});
+        }
+        MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
+        MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
+        MySinglePic* other = addItem(*folder, QStringLiteral("b.jpg"), kTaken);
+        raw->setIsTrackLinkingPrevented(c.linkingPrevented);
+        raw->setLinkedToFolderTracksType(c.linkedBefore);
+        const QSet<MySinglePic*> multi{raw, other};
+        m_hub.positionRefreshes.clear();
+
+        placeFirstLocation(*raw, placed, multi);
+        EXPECT_EQ(raw->coordinate(), placed);
+        EXPECT_EQ(raw->gpsLatOld(), kMarker);
+        EXPECT_TRUE(raw->hasLocationChange());
+        EXPECT_TRUE(raw->willAddNewLocation());
+
+        m_hub.undo.undo();
+        EXPECT_EQ(raw->gpsLat(), std::nullopt);
+        EXPECT_EQ(raw->gpsLong(), std::nullopt);
+        EXPECT_EQ(raw->gpsLatOld(), std::nullopt);
+        EXPECT_EQ(raw->gpsLongOld(), std::nullopt);
+        EXPECT_EQ(raw->hasAddedLocation(), 0);
+        EXPECT_FALSE(raw->hasLocationChange());
+        EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo);
+        EXPECT_EQ(m_hub.positionRefreshes,
+                  c.linkedAfterUndo != 0 ? std::vector<MySinglePic*>{raw} : std::vector<MySinglePic*>{});
+        EXPECT_EQ(m_hub.lastAffected, raw);
+        EXPECT_EQ(m_hub.selection, raw);
+        EXPECT_EQ(m_hub.multi, std::optional(multi));
+
+        m_hub.mapActions = 0;
+        m_hub.undo.redo();
+        EXPECT_EQ(raw->coordinate(), placed);
+        EXPECT_EQ(raw->gpsLatOld(), kMarker);
+        EXPECT_EQ(raw->gpsLongOld(), kMarker);
+        EXPECT_EQ(raw->hasAddedLocation(), 1);
+        EXPECT_EQ(jpeg->hasAddedLocation(), 1);
+        EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo - 1);
+        EXPECT_EQ(m_hub.mapActions, 1);
+
+        m_hub.undo.undo();   // and once more: the redo registered its own inverse
+        EXPECT_EQ(raw->gpsLat(), std::nullopt);
+        EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo);
+        m_hub.undo.removeAllActions();
+    }
+}
+
+TEST_F(MySinglePicLocationUndoTest, MovesOfAnOwnLocation) {
+    auto folder = makeFolder();
+    MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
+    MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
+    jpeg->setGpsLat(10.0);   // only the dependent has a location: moves go to it
+    jpeg->setGpsLong(20.0);
+
+    // First drag, as the map records it.
+    jpeg->setGpsLatOld(10.0);
+    jpeg->setGpsLongOld(20.0);
+    raw->updateCoord(Coordinate{11.0, 21.0}, false, true, std::nullopt);
+    // Second drag.
+    raw->updateCoord(Coordinate{12.0, 22.0}, false, false, std::nullopt);
+    EXPECT_EQ(jpeg->coordinate(), (Coordinate{12.0, 22.0}));
+    EXPECT_EQ(raw->gpsLat(), std::nullopt);
+    EXPECT_EQ(m_hub.lastAffected, raw);   // the group's step
+    EXPECT_EQ(m_hub.selection, nullptr);
+
+    m_hub.undo.undo();
+    EXPECT_EQ(jpeg->coordinate(), (Coordinate{11.0, 21.0}));
+    EXPECT_EQ(jpeg->gpsLatOld(), 10.0);
+    m_hub.undo.undo();
+    EXPECT_EQ(jpeg->coordinate(), (Coordinate{10.0, 20.0}));
+    EXPECT_EQ(jpeg->gpsLatOld(), std::nullopt);
+    EXPECT_FALSE(raw->hasGroupLocationChange());
+    EXPECT_EQ(jpeg->hasAddedLocation(), 0);
+
+    m_hub.undo.redo();   // the own location becomes the old one again
+    EXPECT_EQ(jpeg->coordinate(), (Coordinate{11.0, 21.0}));
+    EXPECT_EQ(jpeg->gpsLatOld(), 10.0);
+    EXPECT_EQ(jpeg->gpsLongOld(), 20.0);
+    EXPECT_EQ(jpeg->hasAddedLocation(), 0);
+    m_hub.undo.redo();
+    EXPECT_EQ(jpeg->coordinate(), (Coordinate{12.0, 22.0}));
+}
+
+TEST_F(MySinglePicLocationUndoTest, RemovingALocationChangeAndItsUndo) {
+    auto folder = makeFolder();
+    MySinglePic* moved = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
+    moved->setGpsLat(11.0);
+    moved->setGpsLong(21.0);
+    moved->setGpsLatOld(10.0);
+    moved->setGpsLongOld(20.0);
+
+    moved->removeLocationChange(std::nullopt, true);
+    EXPECT_EQ(moved->coordinate(), (Coordinate{10.0, 20.0}));
+    EXPECT_EQ(moved->gpsLatOld(), std::nullopt);
+    EXPECT_EQ(m_hub.selection, moved);
+    m_hub.undo.undo();
+    EXPECT_EQ(moved->coordinate(), (Coordinate{11.0, 21.0}));
+    EXPECT_EQ(moved->gpsLatOld(), 10.0);
+    EXPECT_EQ(moved->gpsLongOld(), 20.0);
+    m_hub.undo.redo();
+    EXPECT_EQ(moved->coordinate(), (Coordinate{10.0, 20.0}));
+    EXPECT_EQ(moved->gpsLatOld(), std::nullopt);
+
+    // An added location goes, and the item is handed back to the folder's tracks.
+    folder->setLinkedTracksKeys(QSet<QString>{QStringLiteral("track-1")});
+    MySinglePic* added = addItem(*folder, QStringLiteral("b.jpg"), kTaken);
+    placeFirstLocation(*added, Coordinate{1.0, 2.0}, std::nullopt);
+    added->removeLocationChange(std::nullopt, false);
+    EXPECT_EQ(added->gpsLat(), std::nullopt);
+    EXPECT_EQ(added->hasAddedLocation(), 0);
+    EXPECT_EQ(added->linkedToFolderTracksType(), 1);
+    m_hub.undo.undo();
+    EXPECT_EQ(added->coordinate(), (Coordinate{1.0, 2.0}));
+    EXPECT_EQ(added->gpsLatOld(), kMarker);
+    EXPECT_EQ(added->hasAddedLocation(), 1);
+    EXPECT_EQ(added->linkedToFolderTracksType(), 0);
+}
+
+// A new accuracy alone is a location change without an old position: removing it must not take the location.
+TEST_F(MySinglePicLocationUndoTest, RemovalWithoutAnOldPositionKeepsTheLocation) {
+    auto folder = makeFolder();
+    MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
+    pic->setGpsLat(10.0);
+    pic->setGpsLong(20.0);
+    pic->setNewLocationHAccuracy(5.0);
+    ASSERT_TRUE(pic->hasLocationChange());
+    pic->removeLocationChange(std::nullopt, true);
+    EXPECT_EQ(pic->coordinate(), (Coordinate{10.0, 20.0}));
+    EXPECT_FALSE(m_hub.undo.canUndo());
+}
+
+TEST_F(MySinglePicLocationUndoTest, FolderCountsMovedLocationsAndChangedItems) {
+    auto folder = makeFolder();
+    // A master placed by a track whose dependent has the change: counted as added by the track.
+    MySinglePic* tracked = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
+    MySinglePic* tracksDependent = addDependent(*folder, *tracked, QStringLiteral("a.jpg"));
+    tracked->setGpsLat(1.0);
+    tracked->setLocAddedByTrackKey(QStringLiteral("track-1"));
+    tracksDependent->setGpsLat(2.0);
+    tracksDependent->setGpsLatOld(kMarker);
+    // A location moved by hand, and an unchanged item.
+    MySinglePic* moved = addItem(*folder, QStringLiteral("b.jpg"), kTaken);
+    moved->setGpsLat(3.0);
+    moved->setGpsLatOld(4.0);
+    MySinglePic* unchanged = addItem(*folder, QStringLiteral("c.jpg"), kTaken);
+
+    folder->refreshLocationMovedImages();
+    EXPECT_EQ(folder->locationMovedImages(), 2);
+    EXPECT_EQ(folder->ofWhichAddedByTrack(), 1);
+    EXPECT_EQ(folder->locationManuallyChangedImages(), 1);
+    constexpr uint64_t kMovedBit = MySinglePic::ActiveChange::kLocationMoved;
+    EXPECT_EQ(tracked->activeChangeType(), kMovedBit);
+    EXPECT_EQ(moved->activeChangeType(), kMovedBit);
+    EXPECT_EQ(unchanged->activeChangeType(), 0u);
+    EXPECT_EQ(folder->distinctChanges(), 2);
+    EXPECT_EQ(folder->uiRelevantChangesCount(), 2);
+    EXPECT_EQ(folder->unsavedImagesCount(), 2);
+    EXPECT_TRUE(folder->isUnsavedFolder());
+
+    moved->setGpsLatOld(std::nullopt);
+    folder->refreshLocationMovedImages();
+    EXPECT_EQ(folder->locationMovedImages(), 1);
+    EXPECT_EQ(moved->activeChangeType(), 0u);
+    EXPECT_EQ(folder->distinctChanges(), 1);
+
+    // A folder-wide shift changes every item.
+    folder->sfUpdatePicsFromAndTillMain();
+    folder->setSfDateModificationsFromTimeInterval(3600, false);
+    EXPECT_EQ(folder->unsavedImagesCount(), 3);
+    EXPECT_EQ(folder->uiRelevantChangesCount(), 3);
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "platform/FileTimes.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using platform::Date;
+using platform::FileTimes;
+
+// The modification time keeps its nanoseconds (to the precision of a double), by path and by open descriptor;
+// the birth time, where the file system reports one, is when the file was made.
+TEST(FileTimes, SizeAndDatesByPathAndDescriptor) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("a.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("12345", 5) == 5);
+    file.close();
+    const Date made = Date::now();
+    const QByteArray path = QFile::encodeName(file.fileName());
+    const timespec times[2] = {{0, UTIME_OMIT}, {981173106, 123456789}};   // 2001-02-03 04:05:06.123456789 UTC
+    ASSERT_EQ(utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+
+    const auto byPath = FileTimes::atPath(file.fileName());
+    ASSERT_TRUE(byPath);
+    EXPECT_EQ(byPath->size, 5u);
+    EXPECT_NEAR(byPath->modification.secondsSince1970(), 981173106.123456789, 1e-6);
+    if (byPath->creation) {
+        EXPECT_NEAR(byPath->creation->secondsSince1970(), made.secondsSince1970(), 60.0);
+    }
+
+    const int descriptor = ::open(path.constData(), O_RDONLY);
+    ASSERT_GE(descriptor, 0);
+    const auto byDescriptor = FileTimes::ofDescriptor(descriptor);
+    ::close(descriptor);
+    ASSERT_TRUE(byDescriptor);
+    EXPECT_EQ(byDescriptor->size, byPath->size);
+    EXPECT_EQ(byDescriptor->modification, byPath->modification);
+    EXPECT_EQ(byDescriptor->creation, byPath->creation);
+
+    EXPECT_FALSE(FileTimes::atPath(dir.filePath(QStringLiteral("missing.bin"))));
+    EXPECT_FALSE(FileTimes::atPath(QString()));
+    EXPECT_FALSE(FileTimes::ofDescriptor(-1));
+}
+
+} // namespace
