@@ -20,11 +20,12 @@ using platform::Date;
 using platform::OptionalDate;
 using platform::TimeZone;
 
-const QString kXmpDateInfos = MySinglePic::AttributeKey::kXmpDateInfos;
+// The reader's record keys that an item records under the same names.
+const QString& kXmpDateInfos = MySinglePic::AttributeKey::kXmpDateInfos;
+const QString& kCr3XmpOffset = MySinglePic::AttributeKey::kCr3XmpOffset;
+const QString& kXmpHeaderStartOffset = MySinglePic::AttributeKey::kXmpHeaderStartOffset;
 const QString kTiffHeaderStartOffset = QStringLiteral("tiffHeaderStartOffset");
-const QString kCr3XmpOffset = QStringLiteral("cr3XmpOffset");
 const QString kJpgXmpOffset = QStringLiteral("jpgXMPOffset");
-const QString kXmpHeaderStartOffset = QStringLiteral("xmpHeaderStartOffset");
 
 // The XMP reader's code for "the packet starts at the given offset" (a CR3 packet found through its box).
 constexpr int64_t kXmpKnownStart = 10;
@@ -55,11 +56,6 @@ OptionalDate creationDateOfFile(const QString& path) {
         return std::nullopt;
     }
     return times->creation ? times->creation : OptionalDate(times->modification);
-}
-
-QString stringFromUnterminatedStringData(const QByteArray& data) {
-    const qsizetype zero = data.indexOf('\0');
-    return QString::fromUtf8(zero < 0 ? data : data.left(zero));
 }
 
 // The still reader's result for a file, with the WebP chunk walk first.
@@ -236,7 +232,8 @@ MySinglePic* importMovie(MySingleFolder& folder, const QString& name, int64_t fo
         const QByteArray metaData = header->value(QStringLiteral("QtCreationdateData")).toByteArray();
         const OptionalDate metaDate = metaData.isNull() ? std::nullopt
                                                         : TimestampCodecs::dateFromMDTATimeStamp(
-                                                              stringFromUnterminatedStringData(metaData));
+                                                              TimestampCodecs::stringFromUnterminatedStringData(
+                                                                  metaData));
         const bool hasCreation = header->contains(QStringLiteral("creaDateData"));
         switch (movieType) {
         case 15:

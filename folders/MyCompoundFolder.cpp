@@ -3,6 +3,7 @@
 #include "media/AppHub.h"
 #include "media/MySinglePic.h"
 #include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,6 +16,7 @@ using platform::TimeZone;
 namespace {
 
 const QString kDifferent = QStringLiteral("|");
+const QString kFolderMediaTypesStateChanged = QStringLiteral("folderMediaTypesStateChanged");
 
 // The keys of the shift record that the compound compares.
 const QString* const kShiftKeys[] = {&MySingleFolder::kDmDirection, &MySingleFolder::kDmDays,
@@ -430,6 +432,16 @@ void MyCompoundFolder::refreshLocationMovedImages() {
 void MyCompoundFolder::refreshExifDateTimeAddedImages() {
     for (MySingleFolder* member : m_members) {
         member->refreshExifDateTimeAddedImages();
+    }
+}
+
+void MyCompoundFolder::updateFolderValuesOnPicMove() {
+    const int64_t old = mediaTypesState();
+    for (MySingleFolder* member : m_members) {
+        member->updateFolderValuesOnPicMoveSilent();
+    }
+    if (mediaTypesState() != old) {
+        platform::NotificationCenter::main().post(kFolderMediaTypesStateChanged, static_cast<MediaFolder*>(this));
     }
 }
 

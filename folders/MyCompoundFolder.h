@@ -160,6 +160,9 @@ public:
 
     void refreshLocationMovedImages();
     void refreshExifDateTimeAddedImages();
+    // Every member recomputes its values silently; "folderMediaTypesStateChanged" (the compound as object) when the
+    // combined media types changed. Main thread.
+    void updateFolderValuesOnPicMove();
     void setDirection(const QString& direction, const QString& days, const QString& hours, const QString& minutes,
                       const QString& seconds);
     void setSfDateModificationsFromTimeInterval(double seconds, bool backwards);

@@ -28,6 +28,7 @@ using platform::TimeZone;
 
 const QString kManualSelectionChanged = QStringLiteral("manualSelectionChanged");
 const QString kChangedImageCountOfLocationActiveFolder = QStringLiteral("changedImageCountOfLocationActiveFolder");
+const QString kFolderMediaTypesStateChanged = QStringLiteral("folderMediaTypesStateChanged");
 
 using FileFormat = MySinglePic::FileFormat;
 
@@ -581,7 +582,7 @@ void MySingleFolder::sfUpdatePicsFromAndTillMain() {
         std::vector<OptionalDate> dates;
         dates.reserve(pics.size());
         for (const MySinglePic* pic : pics) {
-            dates.push_back(newSortDateOfPic(*pic));
+            dates.push_back(pic->spDateTimeModified_sort());   // the date the views sort the item by
         }
         // A missing date sorts first, as the platform's ascending sort puts nil first.
         const auto [first, last] = std::minmax_element(dates.cbegin(), dates.cend());
@@ -603,36 +604,6 @@ void MySingleFolder::sfUpdatePicsFromAndTillMain() {
     if (oldCount >= 0 && hub.locationActiveFolder() == this) {
         platform::NotificationCenter::main().post(kChangedImageCountOfLocationActiveFolder);
     }
-}
-
-OptionalDate MySingleFolder::newSortDateOfPic(const MySinglePic& pic) {
-    const MySinglePic* dependent = pic.bundleDependentImage();
-    if (dependent && dependent->isMovie() && sortFolderLPsByMov()) {
-        return newDateOfPic(*dependent);
-    }
-    return newDateOfPic(pic);
-}
-
-OptionalDate MySingleFolder::newDateOfPic(const MySinglePic& pic) {
-    // The item's new main date: its group master's when the pair is harmonised, else the date read plus the
-    // shift of the folder's edit mode.
-    if (const MySinglePic* master = pic.bundleMasterImage(); master && !pic.isMovie()) {
-        const int64_t harmonizing = harmonizingRawJpgsType();
-        const OptionalDate masterDate = master->spDateTimeOriginal();
-        const OptionalDate ownDate = pic.spDateTimeOriginal();
-        if (harmonizing != 0 && masterDate && ownDate) {
-            const double apart = std::fabs(masterDate->timeIntervalSince(*ownDate));
-            if ((harmonizing == 1 && apart > 300.0) || (harmonizing == 2 && apart > 1.0)) {
-                return newDateOfPic(*master);
-            }
-        }
-    }
-    const OptionalDate original = pic.spDateTimeOriginal();
-    if (pic.isMetadataIgnored() || !original) {
-        return original;
-    }
-    const double shift = sfEditMode() != 2 ? sfDateModificationsTimeInterval() : pic.singlePicModification();
-    return shift == 0.0 ? original : original->addingTimeInterval(shift);
 }
 
 // --- Folder-wide shift ------------------------------------------------------------------------------------
@@ -913,6 +884,25 @@ void MySingleFolder::refreshExifDateTimeAddedImages() {
         }
     }
     m_exifDateTimeAddedImages.store(count);
+}
+
+void MySingleFolder::updateFolderValuesOnPicMoveRefreshIfNeeded(bool notify) {
+    validateTZCUnsaved();
+    bool stills = false;
+    bool movies = false;
+    for (const MySinglePic* pic : sfPicDetails_fullArray()) {
+        (pic->isMovie() ? movies : stills) = true;
+        if (stills && movies) {
+            break;
+        }
+    }
+    const int64_t state = stills && movies ? 3 : movies ? 2 : stills ? 1 : 0;
+    const int64_t old = m_mediaTypesState.exchange(state);
+    refreshLocationMovedImages();
+    refreshExifDateTimeAddedImages();
+    if (notify && state != old) {
+        platform::NotificationCenter::main().post(kFolderMediaTypesStateChanged, static_cast<MediaFolder*>(this));
+    }
 }
 
 void MySingleFolder::countPic(const MySinglePic& pic, int direction) {

@@ -421,6 +421,28 @@ public:
     // 0 no media, 1 stills only, 2 movies only, 3 both; kept by the import.
     [[nodiscard]] int64_t mediaTypesState() const { return m_mediaTypesState.load(); }
     void setMediaTypesState(int64_t state) { m_mediaTypesState.store(state); }
+    // After media joined or left the folder (main thread): the unsaved-by-zone flag, mediaTypesState and the
+    // moved-location and tags-to-add counts anew; with notify, "folderMediaTypesStateChanged" (the folder as object)
+    // when the media types changed. The silent form is the compound folder's, which announces its own state.
+    void updateFolderValuesOnPicMoveRefreshIfNeeded(bool notify);
+    void updateFolderValuesOnPicMove() { updateFolderValuesOnPicMoveRefreshIfNeeded(true); }
+    void updateFolderValuesOnPicMoveSilent() { updateFolderValuesOnPicMoveRefreshIfNeeded(false); }
+
+    // --- Live Photo overlap (folders/MySingleFolderLivePhotos.cpp) ----------------------------------------------
+
+    // The items sorted by livePhotoExactTime (none first), then by name in the order a file browser lists names.
+    [[nodiscard]] std::vector<MySinglePic*> sfPicDetails_full_sortedByLivePhotoExactTime() const;
+    // While overlapping Live Photos are shown (setting "highlightLivePhotoComps"): links each Live Photo to the next
+    // one whose movie overlaps its own, trying past an HDR rendering of the same moment. Links already made stay:
+    // whoever redoes them clears the items' links and cached exact times first. Main or restoring thread.
+    void refreshCompoundLivePhotosStates();
+    // Links a to the later b (a's compoundLivePhotoNext, b's compoundLivePhotoPrev) when both movies carry a still
+    // time and both stills sub-seconds, b's movie starts within a's and does not end more than 0.5 s before it, and
+    // the two come from one camera with the same sizes. Another rendering (an HDR of the same moment) sets
+    // isHdrBreaker instead of linking; in a folder that ignores metadata also without an overlap.
+    static void doesLP(MySinglePic& a, MySinglePic& b, bool& isHdrBreaker);
+    // The date lies within the range, from 0.061 s before its start to 0.2 s after its end.
+    [[nodiscard]] static bool isDate(platform::Date date, platform::Date start, platform::Date end);
 
     // For the compound folder's merged maps, under the maps' lock. The map of the kind (target or source) with
     // a missing "_DEFAULT" taken as "_SYSTEM", which the folder's own map then holds too; without a map, an
@@ -470,9 +492,6 @@ public:
     void markStateAsConverted();
 
 private:
-    // The item's new date as the views sort it (the date of the group member that stands for it).
-    platform::OptionalDate newSortDateOfPic(const MySinglePic& pic);
-    platform::OptionalDate newDateOfPic(const MySinglePic& pic);
     // Sets or clears change bits of an item and keeps distinctChanges.
     void setActiveChangeBits(MySinglePic& pic, uint64_t bits, bool on);
     // The counters an item brings along (+1) or takes away (-1).

@@ -28,7 +28,9 @@ using Pics = std::vector<std::shared_ptr<MySinglePic>>;
 namespace since {
 constexpr int64_t kMastersChecked = 64;        // dependents without a master no longer occur
 constexpr int64_t kDirectionFlag = 71;         // "hasChangedDirection" stored (above 70)
+constexpr int64_t kLivePhotoTimes = 73;        // items carry what the Live Photo overlap needs
 constexpr int64_t kImportedStates = 80;        // the items' re-check states are all to be redone (exactly 80)
+constexpr int64_t kZoneChecks = 90;            // major date differences computed by the current zone checks
 } // namespace since
 
 const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
@@ -151,8 +153,10 @@ void linkGroups(const Pics& masters, const Pics& rawJpgDependents, const Pics& l
 }
 
 // Records before version 64 could list dependents whose master was gone; a Live Photo movie dated by a
-// metadata date it does not have is dated by its header again. True when anything changed.
-bool dropMasterlessDependents(Pics& rawJpgDependents, Pics& livePhotoDependents) {
+// metadata date it does not have is dated by its header again, its master listed in retypedMasters to read the
+// pair's dates anew once the folder holds it. True when anything changed.
+bool dropMasterlessDependents(Pics& rawJpgDependents, Pics& livePhotoDependents,
+                              std::vector<MySinglePic*>& retypedMasters) {
     bool changed = false;
     for (Pics* list : {&rawJpgDependents, &livePhotoDependents}) {
         for (auto& dependent : *list) {
@@ -167,10 +171,44 @@ bool dropMasterlessDependents(Pics& rawJpgDependents, Pics& livePhotoDependents)
             const bool hasHeaderDate = dependent->singlePicAttributes().contains(
                 MySinglePic::AttributeKey::kQTMvhdCreaDateData);
             dependent->setSpType(hasHeaderDate ? 16 : 17);
+            retypedMasters.push_back(dependent->bundleMasterImage());
             changed = true;
         }
     }
     return changed;
+}
+
+// Bit 1 of majorDateDifferenceType by the embedded-zone checks in the zone: the movie's metadata date, else the
+// EXIF offset time (or a zoned XMP date source).
+void recheckEmbeddedZoneBit(MySinglePic& pic, const platform::TimeZone& zone) {
+    constexpr uint64_t kBit = MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees;
+    const bool disagrees = pic.checkMDTADateWithTimeZone(zone) != 0.0 || pic.checkEXOFTimeWithTimeZone(zone) != 0.0;
+    const uint64_t bits = pic.majorDateDifferenceType();
+    pic.setMajorDateDifferenceType(disagrees ? bits | kBit : bits & ~kBit);
+}
+
+// Records before version 90 kept major date differences that older checks found: each is recomputed, for an item
+// and its dependent in the item's source zone; bit 2 (group members apart) from the group check.
+void recheckMajorDateDifferences(const MySingleFolder& folder) {
+    constexpr uint64_t kGroupBit = MySinglePic::MajorDateDifference::kGroupMembersApart;
+    for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
+        std::optional<platform::TimeZone> zone;
+        const auto sourceZone = [&] {
+            if (!zone) {
+                zone = folder.sourceTimeZoneForPic(*pic);
+            }
+            return *zone;
+        };
+        if (pic->hasMajorDateDifference()) {
+            recheckEmbeddedZoneBit(*pic, sourceZone());
+            const bool apart = pic->validateGroupDeviations();
+            const uint64_t bits = pic->majorDateDifferenceType();
+            pic->setMajorDateDifferenceType(apart ? bits | kGroupBit : bits & ~kGroupBit);
+        }
+        if (MySinglePic* dependent = pic->bundleDependentImage(); dependent && dependent->hasMajorDateDifference()) {
+            recheckEmbeddedZoneBit(*dependent, sourceZone());
+        }
+    }
 }
 
 } // namespace
@@ -411,7 +449,9 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in) {
 
     // The folder takes its items, linking each master to the dependent it names.
     linkGroups(pics, rawJpg, livePhotos, {&rawJpg, &livePhotos});
-    const bool converted = version < since::kMastersChecked && dropMasterlessDependents(rawJpg, livePhotos);
+    std::vector<MySinglePic*> retypedMasters;
+    const bool converted =
+        version < since::kMastersChecked && dropMasterlessDependents(rawJpg, livePhotos, retypedMasters);
     for (const auto& [list, kind] : {std::pair{&rawJpg, DependentKind::RawAndJpg},
                                      std::pair{&livePhotos, DependentKind::LivePhoto}}) {
         for (const auto& dependent : *list) {
@@ -439,8 +479,14 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in) {
     }
 
     // Upgrades of older records.
+    for (MySinglePic* master : retypedMasters) {
+        master->updateAllDatesAfterUpdatingTimezone();   // with its dependent, now dated by its header
+    }
     if (converted) {
         folder->markStateAsConverted();
+    }
+    if (version >= since::kLivePhotoTimes) {
+        folder->refreshCompoundLivePhotosStates();
     }
     if (version <= since::kImportedStates) {
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
@@ -457,6 +503,9 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in) {
                 dependent->setWasLocationDataSearched(false);
             }
         }
+    }
+    if (version < since::kZoneChecks) {
+        recheckMajorDateDifferences(*folder);
     }
     return folder;
 }

@@ -115,6 +115,8 @@ bool AppHub::shouldDiffCamerasBySerialNumber() const { return true; }
 
 bool AppHub::shouldDiffLensesBySerialNumber() const { return true; }
 
+void AppHub::addErrorID(int64_t, MySinglePic&) {}
+
 XtController& AppHub::xtController() const {
     static XtController driver;
     return driver;

@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -140,7 +141,28 @@ public:
 
     // The ExifTool driver of the application, one for its whole life; the built-in hub has its own.
     [[nodiscard]] virtual XtController& xtController() const;
+    // Collects the item under the save or file-operation error id (ActionErrorId 0 to 29) for the current run's
+    // error alert; ids up to 12 count one save error on the item's folder. The built-in hub ignores it.
+    virtual void addErrorID(int64_t errorId, MySinglePic& pic);
     // The tracks list: the point of the track named by the locAddedByTrackKey of the item's master (or the
     // item) at the item's spDateTimeModified; none when that key names no track. The built-in hub knows none.
     [[nodiscard]] virtual std::optional<GPXPointInfos> infosForPic(const MySinglePic& pic) const;
+
+    // --- Application state the new-date calculation reads: plain flags that the shell sets; all off until it does.
+
+    // From the start of a save run's threads until the run ends; live date calculations wait for the run's own.
+    [[nodiscard]] bool isSavingInProgress() const { return m_isSavingInProgress.load(); }
+    void setIsSavingInProgress(bool on) { m_isSavingInProgress.store(on); }
+    // The main window shows the alternate save button: the live calculation treats the items of the selected
+    // folder as changed.
+    [[nodiscard]] bool isAltSaveButtonEnabled() const { return m_isAltSaveButtonEnabled.load(); }
+    void setIsAltSaveButtonEnabled(bool on) { m_isAltSaveButtonEnabled.store(on); }
+    // The previews bar shows a live date change (its temporary source is set).
+    [[nodiscard]] bool hasPreviewsTempSource() const { return m_hasPreviewsTempSource.load(); }
+    void setHasPreviewsTempSource(bool on) { m_hasPreviewsTempSource.store(on); }
+
+private:
+    std::atomic<bool> m_isSavingInProgress{false};
+    std::atomic<bool> m_isAltSaveButtonEnabled{false};
+    std::atomic<bool> m_hasPreviewsTempSource{false};
 };

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <tuple>
+
+#include <locale.h>
 
 namespace {
 
@@ -35,6 +39,25 @@ uint32_t toWord(double value) {
 }
 
 int twoDigits(const QString& stamp, qsizetype at) { return QStringView(stamp).mid(at, 2).toInt(); }
+
+// The value in fixed notation with the fraction digits and "." as separator, whatever the process locale is:
+// printf runs in the C locale on this thread for the call.
+Bytes fixedText(double value, int fractionDigits, bool keepDot) {
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    struct ThreadLocale {
+        locale_t previous;
+        explicit ThreadLocale(locale_t locale) : previous(::uselocale(locale)) {}
+        ~ThreadLocale() { ::uselocale(previous); }
+    } inC(cLocale);
+    const char* format = keepDot ? "%#.*f" : "%.*f";
+    const int length = std::snprintf(nullptr, 0, format, fractionDigits, value);
+    if (length <= 0) {
+        return {};
+    }
+    Bytes text(length, Qt::Uninitialized);
+    std::snprintf(text.data(), static_cast<size_t>(length) + 1, format, fractionDigits, value);
+    return text;
+}
 
 } // namespace
 
@@ -76,6 +99,19 @@ LocationCodecs::Bytes LocationCodecs::accuracyDataFrom(double metres, bool needs
     appendWord(out, toWord(std::round(metres * denominator)), needsConv);   // std::round: half away from zero
     appendWord(out, denominator, needsConv);
     return out;
+}
+
+LocationCodecs::Bytes LocationCodecs::altitudeDataFrom(double elevation, bool needsConv) {
+    constexpr uint32_t kDenominator = 100;
+    Bytes out;
+    out.reserve(kAccuracyLength);
+    appendWord(out, toWord(std::round(std::fabs(elevation) * kDenominator)), needsConv);
+    appendWord(out, kDenominator, needsConv);
+    return out;
+}
+
+LocationCodecs::Bytes LocationCodecs::altitudeRefDataFrom(double elevation) {
+    return Bytes(1, elevation < 0.0 ? '\1' : '\0');
 }
 
 double LocationCodecs::accuracyValueFromData(ByteView data, bool needsConv) {
@@ -134,6 +170,51 @@ LocationCodecs::ISO6709Measure LocationCodecs::measureData(ByteView data) {
         }
     }
     return measure;
+}
+
+std::optional<LocationCodecs::ISO6709Digits> LocationCodecs::digitsOfData(ByteView data) {
+    const ISO6709Measure m = measureData(data);
+    const auto isSign = [&data](qsizetype at) { return at < data.size() && (data[at] == '+' || data[at] == '-'); };
+    // sign, at least one digit, "." (P1); sign at L after it; at least one digit, "." (P2); E after it
+    if (!isSign(0) || !isSign(m.longitudeStart) || m.latitudeDot < 2 || m.longitudeStart <= m.latitudeDot ||
+        m.longitudeDot < m.longitudeStart + 2 || m.longitudeEnd <= m.longitudeDot) {
+        return std::nullopt;
+    }
+    return ISO6709Digits{m.latitudeDot - 1, m.longitudeDot - m.longitudeStart - 1, m.longitudeStart - m.latitudeDot - 1,
+                         m.longitudeEnd - m.longitudeDot - 1};
+}
+
+LocationCodecs::Bytes LocationCodecs::iso6709DataFrom(double latitude, double longitude, const ISO6709Digits& digits) {
+    Bytes out;
+    for (const auto& [value, integerDigits, fractionDigits] :
+         {std::tuple{latitude, digits.int1, digits.frac1}, std::tuple{longitude, digits.int2, digits.frac2}}) {
+        if (!std::isfinite(value) || integerDigits < 1 || fractionDigits < 0 || integerDigits > kMaxMovieTextLength ||
+            fractionDigits > kMaxMovieTextLength) {
+            return {};
+        }
+        // printf rounds the exact binary value to nearest, ties to even; "#" keeps the dot without fraction digits.
+        const Bytes number = fixedText(std::fabs(value), static_cast<int>(fractionDigits), true);
+        const qsizetype dot = number.indexOf('.');
+        if (dot < 0 || dot > integerDigits) {
+            return {};
+        }
+        out.append(value < 0.0 ? '-' : '+');
+        out.append(Bytes(integerDigits - dot, '0'));
+        out.append(number);
+    }
+    return out;
+}
+
+LocationCodecs::Bytes LocationCodecs::accuracyTextDataFrom(double metres, qsizetype length) {
+    if (!std::isfinite(metres) || metres < 0.0 || length < 3 || length > kMaxMovieTextLength) {
+        return {};
+    }
+    const Bytes number = fixedText(metres, static_cast<int>(length), false);
+    const qsizetype dot = number.indexOf('.');
+    if (dot < 1 || dot > length - 2) {
+        return {};
+    }
+    return number.left(length);
 }
 
 double LocationCodecs::doubleValueOfText(QStringView text) {

@@ -15,6 +15,7 @@
 //   GPS time     24 bytes  hour, minute, second; written hour/1, minute/1, second/1
 //   coordinate   24 bytes  degrees, minutes, seconds; written degrees/1, minutes/1, (seconds x 1000)/1000
 //   accuracy      8 bytes  metres; written (metres x 100)/100, or 0/1 for zero
+//   altitude      8 bytes  metres above or below sea level; written (metres x 100)/100
 // All operations are pure and thread-safe.
 class LocationCodecs {
 public:
@@ -33,6 +34,10 @@ public:
 
     // Horizontal accuracy in metres.
     static Bytes accuracyDataFrom(double metres, bool needsConv);
+    // Altitude: the elevation's absolute value in metres, (metres x 100 rounded half away from zero)/100; the
+    // reference byte is 0 at or above sea level, 1 below.
+    static Bytes altitudeDataFrom(double elevation, bool needsConv);
+    static Bytes altitudeRefDataFrom(double elevation);
     // 0 for data of another length than 8 bytes or with a zero denominator: no accuracy known.
     static double accuracyValueFromData(ByteView data, bool needsConv);
 
@@ -54,6 +59,31 @@ public:
         bool operator==(const ISO6709Measure&) const = default;
     };
     static ISO6709Measure measureData(ByteView data);
+
+    // Digit counts of a stored ISO 6709 text: integer and fraction digits of latitude and longitude.
+    struct ISO6709Digits {
+        int64_t int1 = 0;
+        int64_t int2 = 0;
+        int64_t frac1 = 0;
+        int64_t frac2 = 0;
+        bool operator==(const ISO6709Digits&) const = default;
+    };
+    // The counts a stored text has (`measureData`); none when a sign or a dot is missing.
+    static std::optional<ISO6709Digits> digitsOfData(ByteView data);
+    // A movie's new position in the layout of its stored text, so that it overwrites exactly the text's
+    // position part: latitude and longitude each with a sign, exactly the integer digits (leading zeros), "."
+    // and exactly the fraction digits, rounded half to even; no terminator. Null when a value is not finite,
+    // a count is below 1 (integer) or 0 (fraction) or above kMaxMovieTextLength, or a value needs more integer
+    // digits than the layout has.
+    static Bytes iso6709DataFrom(double latitude, double longitude, const ISO6709Digits& digits);
+    // The readers keep movie texts of at most 4 KiB; no count or length of a real text comes near this.
+    static constexpr int64_t kMaxMovieTextLength = 4096;
+
+    // A movie's accuracy text of exactly `length` bytes: the metres with `length` fraction digits, "." as
+    // separator, no sign, cut to `length` bytes. Null when the metres are negative or not finite, or their
+    // integer part needs more than length - 2 digits (no room for the dot and one fraction digit), or the
+    // length is above kMaxMovieTextLength.
+    static Bytes accuracyTextDataFrom(double metres, qsizetype length);
 
     // The leading decimal number of a text as the platform's doubleValue reads it: white space, an
     // optional sign, digits with an optional fraction; 0 when the text does not begin with a number.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/CivilTime.h"
 #include "platform/Date.h"
 #include "platform/TimeZone.h"
 
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -117,6 +119,52 @@ public:
     // read. The still reading records the item's TIFF header start and "cr3XmpOffset" as the import does.
     [[nodiscard]] virtual QVariantMap datesDataForPic(MySinglePic& pic) const { return {}; }
     [[nodiscard]] virtual QVariantMap movieDictForMov(const MySinglePic& pic) const { return {}; }
+
+    // --- Grouping.
+
+    // Two items may form a pair: at most 300 s apart, or about an hour apart when the UTC wall-clock times of both
+    // lie at the edges of a daylight-saving hour. The same rule in every folder, so it is answered here for items.
+    [[nodiscard]] static bool isBundlingAllowedForUtcDates(platform::Date a, platform::Date b) {
+        constexpr double kPairWindow = 300.0;
+        constexpr double kDaylightSavingStep = 3600.0;
+        const double apart = std::fabs(a.timeIntervalSince(b));
+        if (apart <= kPairWindow) {
+            return true;
+        }
+        if (apart - kDaylightSavingStep > kPairWindow) {
+            return false;
+        }
+        return isDstExceptionForUtcDate(a, b);
+    }
+    // The UTC times of the two dates lie before 06:00 at the two ends of an hour (hh:59 and hh:00 of the same hour,
+    // or two hours apart). Dates without a four-digit year have no exception.
+    [[nodiscard]] static bool isDstExceptionForUtcDate(platform::Date a, platform::Date b) {
+        constexpr double kFirstStampSecond = -30610224000.0;   // 1000-01-01 00:00:00 UTC
+        constexpr double kEndStampSecond = 253402300800.0;     // 10000-01-01 00:00:00 UTC
+        const auto wallClock = [](platform::Date date) -> std::optional<platform::CivilDateTime> {
+            const double whole = std::floor(date.secondsSince1970());
+            if (!(whole >= kFirstStampSecond && whole < kEndStampSecond)) {
+                return std::nullopt;
+            }
+            return platform::civil::civilFromSeconds(static_cast<int64_t>(whole));
+        };
+        const std::optional<platform::CivilDateTime> wallA = wallClock(a);
+        const std::optional<platform::CivilDateTime> wallB = wallClock(b);
+        if (!wallA || !wallB || wallA->hour > 5) {
+            return false;
+        }
+        const int hourA = wallA->hour;
+        const int minuteA = wallA->minute;
+        const int hourB = wallB->hour;
+        const int minuteB = wallB->minute;
+        if (hourA == hourB && ((minuteA == 59 && minuteB == 0) || (minuteA == 0 && minuteB == 59))) {
+            return true;
+        }
+        if (hourB == hourA + 2 && minuteA == 59 && minuteB == 0) {
+            return true;
+        }
+        return hourA == hourB + 2 && minuteA == 0 && minuteB == 59;
+    }
 
     // --- Names.
 

@@ -64,12 +64,6 @@ QString dateDescription(platform::OptionalDate date) {
                              c.second);
 }
 
-// Fixed-length text fields need not end with a zero byte; the text ends at the first one.
-QString stringFromUnterminatedStringData(platform::ByteView data) {
-    const qsizetype zero = data.indexOf('\0');
-    return QString::fromLatin1(zero < 0 ? data : data.first(zero));
-}
-
 bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
 
 } // namespace
@@ -338,7 +332,7 @@ platform::Bytes MySinglePic::qTMetaDateData() const {
 
 QString MySinglePic::qTMetaDateString() const {
     const platform::Bytes data = qTMetaDateData();
-    return data.isNull() ? QString() : stringFromUnterminatedStringData(data);
+    return data.isNull() ? QString() : TimestampCodecs::stringFromUnterminatedStringData(data);
 }
 
 void MySinglePic::transformToLivePhotoMovie() {

@@ -21,6 +21,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -29,11 +30,13 @@
 class MediaFolder;
 class MyShelfUndoTarget;
 class QImageReader;
+struct SaveOptions;
 struct ZoneProvider;
 
 namespace platform {
 class KeyedUnarchiver;
 class PositionedReader;
+class PositionedWriter;
 }
 
 // Generated accessors of MySinglePic. Each declares the member m_<name> (initialised with the optional
@@ -332,12 +335,15 @@ public:
     void cacheCurrentModDate();
     void clearModDateCache();
 
-    // An ambiguous local time (the hour repeated when daylight-saving time ends) is read as the later instant;
-    // with a reason other than 0 the item uses the alternative one hour earlier. Turning the alternative on
-    // moves the ambiguous OLD dates back 3600 s, turning it off moves them forward again.
+    // An ambiguous local time (the interval repeated when daylight-saving time ends) is read as the later instant;
+    // with a reason other than 0 the item uses the alternative, the earlier instant of the same wall-clock time in
+    // its source zone. Turning the alternative on moves each ambiguous OLD date back by its zone's step at that date
+    // (repeatedLocalTimeInterval: 3600 s in most zones, 1800 s on Lord Howe Island; 3600 s where the time no longer
+    // repeats), turning it off moves them forward again.
     void changeAmbiguityCorrectionStateTo(int64_t reason);
-    // After the OLD dates were read again: the alternative applies once more while a reason is set.
-    void reapplyAmbiguityCorrection();
+    // After the OLD dates were read again in the zone (none: the source zone): the alternative applies once more
+    // while a reason is set.
+    void reapplyAmbiguityCorrection(const std::optional<platform::TimeZone>& zone = std::nullopt);
     // Moves the OLD dates of the kinds in dstAmbiguityAtImportState and takes the item date (and the GPS
     // instant) from them again.
     void correctAmbiguousDatesBy(double seconds);
@@ -753,6 +759,43 @@ private:
 public:
     // ======== End of location model ========
 
+    // ======== Location save ========
+    // The location step of the item's save (media/MySinglePicLocationSave.cpp). A changed position, or a new
+    // accuracy alone, is written over the GPS fields or the movie's ISO 6709 texts at their recorded offsets with
+    // their recorded lengths; a file without such fields gets it through ExifTool, a RAW file or an item with an
+    // XMP sidecar in the sidecar. The records then hold exactly what the file holds: a field whose write did not
+    // happen keeps its recorded bytes, and the change stays pending with the location bit of saveErrorType set.
+    // Runs on the save thread, inside the item's save; a dependent inside its master's.
+
+    // Writes bytes at an absolute offset of the open file; true when every byte was written. The step writes
+    // through PositionedWriter::writeAt unless it is given another writer (a failing one in tests).
+    using LocationFieldWriter =
+        std::function<bool(const platform::PositionedWriter& file, uint64_t offset, platform::ByteView bytes)>;
+
+    // The step. `file` is the media file as the save opened it for updating (none when it could not be opened);
+    // it is closed on every path. With isWithoutError false nothing is written and ExifTool is not started.
+    // isFileChanged is set when the media file changed. True when writing was allowed and everything to write
+    // was written: position, accuracy, track altitude and the date tags to add. A field write that fails or
+    // stops short ends the writes into the file and reports error id 2 (invalidPicErrorID); an ExifTool command
+    // that failed or timed out without changing the file counts as not written.
+    bool saveLocationChange(std::optional<platform::PositionedWriter>& file, bool isWithoutError, bool& isFileChanged,
+                            const LocationFieldWriter& writer = {});
+    // After the position of `source` (the item itself, or its group master whose position it takes) was written:
+    // a track position is recorded as saved ("GPSTrackLocation" = {"lat", "lon"}, lastSave_locAddedByTrackKey and
+    // the track's correction), any other is the file's own (hasAddedLocation 0); then the item's Old values are
+    // cleared, or it takes the source's position.
+    void cleanupAfterSavingLocationWithDataSource(const MySinglePic& source);
+    // Asked of a group master after its dependent wrote the master's position: a track position not yet recorded
+    // as saved is recorded (its Old values cleared); the location bit of saveErrorType is cleared then, or when
+    // the master has no location.
+    void cleanupSpecialCasedMaster();
+    // The movie text forms of the item's position: the ISO 6709 text in the digit layout of a stored text (see
+    // LocationCodecs::iso6709DataFrom; null without a position or when it does not fit the layout), and an
+    // accuracy text of a stored text's length (LocationCodecs::accuracyTextDataFrom).
+    [[nodiscard]] platform::Bytes locationDataISO6709WIth(const QTMovLocDataMeasure2& measure) const;
+    [[nodiscard]] static platform::Bytes locationHAccuracyData(double metres, qsizetype length);
+    // ======== End of location save ========
+
     // ======== Time zones and daylight saving ========
     // Most date fields hold a local wall-clock time without a zone; the instant it stands for depends on the zone
     // the photo was taken in (the source zone). When that zone changes the item reads its local fields again
@@ -840,6 +883,9 @@ public:
     [[nodiscard]] QString xmpModStampIfLocalSubtype(int64_t& subtype) const;
     [[nodiscard]] static QString xmpStampIfLocalFrom(const std::optional<QVariantMap>& record);
 
+    // The seconds between the two instants of the date's wall-clock time in the zone: the zone's daylight-saving step
+    // where the clocks go back (3600, or 1800 on Lord Howe Island); 0 where the time occurs once.
+    [[nodiscard]] static double repeatedLocalTimeInterval(platform::Date date, const platform::TimeZone& zone);
     // A daylight-saving transition of the zone lies within two hours before or after the date.
     [[nodiscard]] static bool isDSTAmbiguityAtExportPossibleForDate(platform::Date date,
                                                                     const platform::TimeZone& zone);
@@ -917,6 +963,194 @@ public:
     void addRelevantXmpInfos(QVariantMap values);
     void addRelevantInfos(QVariantMap values, int64_t kind);
     // ======== End of re-check after import and XMP information ========
+
+    // ======== New dates and pre-save checks ========
+    // The user changes only an item's main date; the NEW values of its five field dates (EXIF DateTimeOriginal and
+    // DateTimeDigitized, TIFF DateTime, file-system creation and modification dates) follow from the new main date
+    // under the date-change options (media/MySinglePicNewDates.cpp, options in media/SaveOptions.h). A save run
+    // calculates them with the options frozen at its start and then asks the pre-save check what the values would
+    // do wrong; displays that show what a save would write calculate them live. Runs on the save run's pre-save
+    // thread or on the main thread; a live calculation never runs while a save is in progress.
+
+    // Problems of the calculated values that the pre-save check reports.
+    struct PreSaveErrorKey {
+        static inline const QString kAmbiguousStamp = QStringLiteral("error_01_ambiguousStamp");
+        static inline const QString kPre1904 = QStringLiteral("error_02_pre1904");
+        static inline const QString kPre1970 = QStringLiteral("error_03_pre1970");
+        static inline const QString kLivePhotoDriftingApart = QStringLiteral("error_04_livePhotoDriftingApart");
+        // A field the save would write cannot hold its NEW value (unwritableNewDateFields()).
+        static inline const QString kOutOfRange = QStringLiteral("error_12_outOfRange");
+    };
+    // Bits of unwritableNewDateFields(): the date fields a save writes.
+    struct NewDateField {
+        static constexpr uint64_t kExifDateTimeOriginal = 1;   // in place, or added through ExifTool
+        static constexpr uint64_t kExifDateTimeDigitized = 2;
+        static constexpr uint64_t kTiffDateTime = 4;
+        static constexpr uint64_t kGpsStamps = 8;             // the EXIF GPS time and date stamps
+        static constexpr uint64_t kRiffCreaDate = 16;
+        static constexpr uint64_t kQtMetaDate = 32;
+        static constexpr uint64_t kMvhdCreaDate = 64;
+        static constexpr uint64_t kMvhdModDate = 128;
+        static constexpr uint64_t kXmpCreaDate = 256;         // records of the XMP packet embedded in the file
+        static constexpr uint64_t kXmpDigiDate = 512;
+        static constexpr uint64_t kXmpModDate = 1024;
+        static constexpr uint64_t kXmpGpsDate = 2048;
+    };
+
+    // Sets the NEW values, spDateTimeModified_tempFIX and, with options, isAffectedBySave (set for an item the save
+    // will write, cleared for an unchanged one); with options it calculates the dependent as well. Null options: a
+    // live calculation with the options read from the user defaults, which does nothing while a save is in progress.
+    void calculateNewDatesWithCachedPrefSettings(const SaveOptions* options);
+    // The PreSaveErrorKey values of the calculated NEW values; empty when there is none.
+    [[nodiscard]] QSet<QString> checkCalculatedValuesForSaveErrors() const;
+    // Each NEW value takes its OLD value; with options isAffectedBySave is cleared.
+    void afterCalculationSetNewToOldWith(const SaveOptions* options);
+    // NewDateField bits of the fields the save would write whose NEW value the field's form cannot hold: a year
+    // outside 1000-9999, an mvhd time after 2040-02-06 06:28:15 UTC, a text that would not have the field's length.
+    // The save leaves such a field as it is, so it must count it as a date error and keep the field's OLD value.
+    [[nodiscard]] uint64_t unwritableNewDateFields() const;
+
+    // Tag additions: an item marked with shouldAddExifDateTimeTags gets its missing EXIF date-time tags from the
+    // ExifTool driver. Fills tagAddType once (when 0) and the missing OLD values as a base for the calculation;
+    // false for an unmarked item.
+    bool prepareExifDateTimeAddition();
+    // After a calculation of a marked item: the OLD value of each tag to add is the distant past again, so the item
+    // keeps showing the tag as missing until it is added.
+    void cleanupExifDateTimeAddition();
+    // The tags were added or the addition was abandoned: the mark, the tags' OLD and NEW values and tagAddType go.
+    void removeExifDateTimeAddition();
+    // The date with its fraction of a second cut off (toward the past).
+    [[nodiscard]] static platform::OptionalDate cleanDate(platform::OptionalDate date);
+    // ======== End of new dates and pre-save checks ========
+
+    // ======== XMP date writing and synchronisation ========
+    // XMP dates are text stamps inside a packet, embedded in the media file or in its XMP sidecar; the reader records
+    // each stamp's bytes, absolute offset, form ("type": 1 UTC, 2 with an offset, 3 local) and variant ("subtype": 1
+    // offset without colon, 2 no seconds). A stamp is rewritten in place (media/MySinglePicXmpWriting.cpp): the new
+    // date in the stamp's own form overwrites the date part at the field's start (19 characters, 16 without seconds)
+    // and, for form 2, the offset at the field's end (6 characters, 5 without colon); what lies between (a fraction)
+    // and a "Z" stay, and the field never changes its length. Covers the save's XMP step, the support stamps that
+    // short stamps need from ExifTool, the synchronisation of saved EXIF dates into the XMP copies, and the PNG chunk
+    // checksum after an in-place change. Runs on the save thread or the synchronisation thread, one item at a time.
+
+    // tempCache entry of one save: XMP record key to the whole new stamp of a short stamp (ExifTool writes it).
+    static inline const QString kSupportStampsKey = QStringLiteral("supportStamps");
+
+    // Writes the date into the record's stamp through the open file: a UTC stamp in UTC, the others in the zone.
+    // 1 when written; 0 for an empty record, a date the stamp's form cannot hold, a field shorter than its form, or
+    // a write that failed.
+    static int64_t modifyXmpDateAtHandle(const platform::PositionedWriter& file, const QVariantMap& record,
+                                         platform::OptionalDate date, const platform::TimeZone& zone);
+    // The shape of a formed stamp: "-" at 4 and 7, "T" at 10, ":" at 13, at least 16 characters without seconds
+    // (subtype bit 2), else at least 19 with ":" at 16.
+    [[nodiscard]] static bool seemsValidXMPString(const QString& stamp, int64_t subtype);
+    // The save's XMP step on the media file's handle, in the target zone; nothing without "xmpDateInfos". Writes each
+    // XMP-sourced NEW date into its preferred record ("PhotoshopDateCreated", "XmpCreateDate", "XmpModifyDate") and,
+    // with "syncXMPDataOnSave" or without that record, into its copy ("ExifDateTimeOriginal", ...); the OLD value takes
+    // the NEW one once its stamps are written (the TIFF date only for isModiXmp); a date whose stamp could not be
+    // written keeps its OLD value, so its change stays pending. The XMP GPS stamp follows with "syncGPSDataOnSave".
+    // After a write the records are read again and a PNG's XMP chunk checksum renewed. False when a stamp to write
+    // was not written (a date its form cannot hold, a failed write): the save counts a date error.
+    bool writeXmpNewDatesAtHandle(const platform::PositionedWriter& file, const platform::TimeZone& zone);
+    // Each recorded XMP date record but "XmpMetadataDate" (never written) with its data read again from the file.
+    void refreshXmpDateInfosDataAtHandle(const platform::PositionedReader& file);
+    // A copy of the record whose "data" is read again at its offset with its length; the old data when unreadable.
+    [[nodiscard]] static QVariantMap updatedXmpInfoDict(const QVariantMap& record,
+                                                        const platform::PositionedReader& file);
+    // A stamp without seconds cannot take new seconds in place; ExifTool writes a whole new stamp instead. True when
+    // an XMP-sourced date of an item with unsaved date changes needs such a support stamp; computed once per save
+    // into tempCache "supportStamps" (the save removes it).
+    bool needsXmpSaveSupport();
+    // For one record: true, and its support stamp stored under keyForXmpInfos(), when the record has no seconds and
+    // the date in the record's form (target zone; UTC for form 1) has seconds other than "00".
+    bool needsXmpSaveSupport(const QVariantMap& record, platform::OptionalDate date);
+    // The key under which this very record is stored in "xmpDateInfos"; the empty text when it is not there.
+    [[nodiscard]] QString keyForXmpInfos(const QVariantMap& record) const;
+    [[nodiscard]] static bool shouldSupportXmpSave() { return true; }
+    // The XMP date records as the item's sidecar (spXMPPath) or, without one, the packet in its media file holds them
+    // now; none without records. Reports error 15 for a missing sidecar, 7 for one that cannot be read, 6 for a media
+    // file that cannot be read.
+    std::optional<QVariantMap> xmpDataDictForSync();
+    // After a save, for stills that took no date from XMP: the saved (OLD) EXIF, TIFF and GPS dates are written into
+    // the XMP copies of the same fields in the sidecar, else in the media file, in the source zone. A media file keeps
+    // its modification date, its recorded XMP date records follow the write, and a PNG's XMP chunk checksum is
+    // renewed. Error 7 (sidecar) or 6 (media file) when it cannot be opened for updating.
+    void syncXMPDates();
+    // PNG only: renews the checksum of the eXIf chunk (1) or of the XMP chunk (2) after bytes inside it changed.
+    void fixPngOfType(int type);
+    // ======== End of XMP date writing and synchronisation ========
+
+    // ======== After-save refresh and file-system dates ========
+    // After a save the item describes its file again as it now is (media/MySinglePicAfterSave.cpp): the recorded field
+    // records, size and file-system dates that the verification compares, the sidecar information, the file format,
+    // and its times after a save with a zone change. Called on the save thread by the in-place save, the location
+    // step and the ExifTool steps, and by the late loading of missing values.
+    // Linux sets a file's modification time (utimensat, nanoseconds) but has no call that sets its creation (birth)
+    // time: wherever the dates are set, the creation date recorded is the one the file reports afterwards (statx), or
+    // none, never a requested date that was not set.
+
+    // Sets the file's modification date to fileModificationDateNEW and records the file's dates as they are then:
+    // "NSFileModificationDate" and fileModificationDateOLD, and "NSFileCreationDate" and fileCreationDateOLD. Without
+    // a NEW modification date nothing is set and the modification date is no longer recorded. On failure nothing is
+    // recorded, error 0 is reported (invalidPicErrorID) and the answer is false.
+    bool updateFinderDates();
+    // After ExifTool rewrote the file: the recorded modification date goes back on the file (the recorded creation
+    // date instead while normalizationType has kFileModificationBeforeCreation, recorded as the modification date
+    // too), and the creation date the rewritten file reports is recorded. Failures are ignored.
+    void resetFinderDates();
+    // Has no effect.
+    void fixFinderDateOnImport() {}
+    // Reads the item's field records again from the file through its folder, records the file's size, and searches
+    // the embedded XMP location again when one was taken from it.
+    void refreshInternalData();
+    // True when no refresh is pending; otherwise clears needsInternalDataRefresh and lastCheckedAt and answers
+    // whether a fresh verification finds the file unchanged.
+    bool isWithoutErrorAfterRefreshingInternalData();
+    // relevantSidecarInfos anew from the XMP sidecar, without its "extensions" entry.
+    void refreshRelevantSidecarInfos();
+    // The location of the XMP packet in the media file, searched again (addRelevantXmpInfos).
+    void refreshRelevantXmpInfos();
+    // Reading the file again would give dates: the still reader's result for it has "ExifDateTimeOriginal",
+    // "ExifDateTimeDigitized", "TIFFDateTime" or "xmpDateInfos". Refreshes the file format first.
+    bool wouldBenefitFromNullerRefresh();
+    // Opens an image reader on the file and takes its format when it can read the file; nothing otherwise.
+    void refreshFileFormatType();
+    // With a reader that recognises the file: typeString (the MIME type) and fileFormatType of the format it names;
+    // a camera RAW file that the reader takes for a TIFF image stays RAW.
+    void refreshFileFormatTypeWithImageSource(QImageReader& source);
+    // After a save with the zones it used; sets didRefreshTimesAfterSave and clears isUnsavedDueToTZC. With a target
+    // zone the folder moves the item's target zone into its source zone; the dates are then read again in the target
+    // zone with needsFullUpdate, or when the move happened and the target is not the system zone, else only validated
+    // there. Without a target zone the same by needsFullUpdate alone, in the system zone.
+    void refreshAfterSaveWithSource(const platform::TimeZone& sourceZone,
+                                    const std::optional<platform::TimeZone>& targetZone, bool needsFullUpdate);
+    // Marks the item invalid (unless it has a group master) and hands the error id to the hub; always false.
+    bool invalidPicErrorID(int64_t errorId, bool whileSaving);
+    // ======== End of after-save refresh and file-system dates ========
+
+    // ======== Live Photo times ========
+    // When the still of a Live Photo pair was taken, to the millisecond, and when its movie starts
+    // (media/MySinglePicLivePhotoTimes.cpp); the folder links consecutive Live Photos whose movies overlap by them. The
+    // item is the still, its dependent the movie. Asked on the main thread and on the thread restoring a folder.
+
+    // The EXIF "CustomRendered" value (exifDict); 0 without one.
+    [[nodiscard]] int64_t customRendered() const;
+    // exifDict holds the capture date's sub-seconds ("SubsecTimeOriginal"), and in a folder that ignores metadata
+    // "DateTimeOriginal" as well.
+    [[nodiscard]] bool hasSubSeconds() const;
+    // The sub-seconds as a count of milliseconds times 0.001; 0 without them.
+    [[nodiscard]] double subSeconds() const;
+    // While the folder sorts Live Photos by their movies: an iPhone 13 or later (the second word of the TIFF model)
+    // is dated by its movie. Cached in usesSimplerLPExactTime_cached once the still's TIFF values are known.
+    [[nodiscard]] bool usesSimplerLPExactTime();
+    // The still's capture instant plus its sub-seconds: the first recorded EXIF original, digitized or (unless the
+    // item is dated by its file, type 4) TIFF date field with its offset time, else read as UTC; the item date
+    // without any. A folder that ignores metadata reads the EXIF or TIFF texts as UTC (none without them). Cached in
+    // livePhotoExactTimeCached. Under the simpler rule the movie's creation date or item date, not cached.
+    [[nodiscard]] platform::OptionalDate livePhotoExactTime();
+    // When the movie starts: the exact time minus the still's position in the movie (not under the simpler rule).
+    [[nodiscard]] platform::OptionalDate livePhotoStartTime();
+    // ======== End of Live Photo times ========
 
     // ======== Archive ========
     // The item writes itself into its folder's keyed archive and reads itself back (media/MySinglePicArchive.cpp):

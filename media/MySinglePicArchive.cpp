@@ -59,12 +59,6 @@ QString pathExtension(const QString& name) {
     return dot <= slash + 1 ? QString() : name.mid(dot + 1);
 }
 
-// Fixed-length text fields need not end with a zero byte; the text ends at the first one.
-QString stringFromUnterminatedStringData(const platform::Bytes& data) {
-    const qsizetype zero = data.indexOf('\0');
-    return QString::fromLatin1(zero < 0 ? data : data.first(zero));
-}
-
 bool isNumber(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Double:
@@ -698,7 +692,8 @@ void MySinglePic::convertPre5stateInfos() {
         moveAttribute(attributes, Attribute::kExifDateTimeOriginalOffset, Attribute::kQTMetaDateOffset);
         moveAttribute(attributes, Attribute::kExifDateTimeOriginalData, Attribute::kQTMetaDateData);
         const OptionalDate metaDate = TimestampCodecs::dateFromMDTATimeStamp(
-            stringFromUnterminatedStringData(attributes.value(Attribute::kQTMetaDateData).toByteArray()));
+            TimestampCodecs::stringFromUnterminatedStringData(
+                attributes.value(Attribute::kQTMetaDateData).toByteArray()));
         setSpDateTimeOriginal(metaDate);
         setExifDateTimeOriginalOLD(metaDate);
         if (attributes.contains(Attribute::kQTMvhdModDateOffset) &&
@@ -719,6 +714,8 @@ void MySinglePic::convertPre5stateInfos() {
         }
     }
     lateSetEmptyMetaModDateFromFileModDate();
+    // Format 4 read local fields in the system zone without the time-zone checks: read them again and check them.
+    updateAllDatesAfterUpdatingTimezoneUsingTimeZone(platform::TimeZone::system());
 }
 
 void MySinglePic::cleanInternalAttributesWhenChangingToSlideshowMode() {

@@ -37,6 +37,32 @@ bool itemOrDependent(const MySinglePic& pic, Query query) {
 
 Bytes attributeBytes(const MySinglePic& pic, const QString& key) { return pic.picAttributeForKey(key).toByteArray(); }
 
+// The recorded EXIF or TIFF field of a date source: its stamp and its offset time.
+struct ExifSourceField {
+    const QString& date;
+    const QString& offsetTime;
+};
+
+// Types 1 and 2 are dated by the EXIF original and digitized fields, 3 and 4 by the TIFF date; null for others.
+const ExifSourceField* exifSourceFieldOf(int32_t type) {
+    static const ExifSourceField kFields[] = {
+        {Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData},
+        {Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData},
+        {Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData},
+    };
+    switch (type) {
+    case 1:
+        return &kFields[0];
+    case 2:
+        return &kFields[1];
+    case 3:
+    case 4:
+        return &kFields[2];
+    default:
+        return nullptr;
+    }
+}
+
 // A date shift in force: the item's own shift in single-item mode (2), the folder-wide shift in folder mode (1).
 bool hasDateShiftInForce(const MySinglePic& pic) {
     const MediaFolder* folder = pic.spSingleRealFolder();
@@ -71,31 +97,13 @@ QString trimmedText(const QVariantMap& dictionary, const char* key) {
 // --- Stored field bytes -----------------------------------------------------------------------------------
 
 Bytes MySinglePic::sourceDateExifData() const {
-    switch (spType()) {
-    case 1:
-        return attributeBytes(*this, Key::kExifDateTimeOriginalData);
-    case 2:
-        return attributeBytes(*this, Key::kExifDateTimeDigitizedData);
-    case 3:
-    case 4:
-        return attributeBytes(*this, Key::kTIFFDateTimeData);
-    default:
-        return {};
-    }
+    const ExifSourceField* field = exifSourceFieldOf(spType());
+    return field ? attributeBytes(*this, field->date) : Bytes();
 }
 
 Bytes MySinglePic::sourceOffsetExifData() const {
-    switch (spType()) {
-    case 1:
-        return attributeBytes(*this, Key::kExifOffsetTimeOriginalData);
-    case 2:
-        return attributeBytes(*this, Key::kExifOffsetTimeDigitizedData);
-    case 3:
-    case 4:
-        return attributeBytes(*this, Key::kTIFFOffsetTimeData);
-    default:
-        return {};
-    }
+    const ExifSourceField* field = exifSourceFieldOf(spType());
+    return field ? attributeBytes(*this, field->offsetTime) : Bytes();
 }
 
 Bytes MySinglePic::digiDateExifData() const { return attributeBytes(*this, Key::kExifDateTimeDigitizedData); }

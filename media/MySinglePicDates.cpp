@@ -1,5 +1,5 @@
 // The date model of a media item: its new main date, its own shift with undo, the sort and live dates, the
-// one-hour alternative of an ambiguous local time, the undoable track link and the date-order bits.
+// earlier alternative of an ambiguous local time, the undoable track link and the date-order bits.
 
 #include "media/MySinglePic.h"
 
@@ -16,8 +16,9 @@ namespace {
 
 using platform::OptionalDate;
 
-// An ambiguous local time occurs twice, one hour apart; the alternative is the earlier instant.
-constexpr double kAmbiguityHour = 3600.0;
+// An ambiguous local time occurs twice, one daylight-saving step apart; the alternative is the earlier instant. A
+// date whose wall-clock time no longer repeats in the zone (the zone changed since) moves by the usual hour.
+constexpr double kUsualDstStep = 3600.0;
 
 // RAW+JPEG harmonisation: the dependent takes the master's date once the two are further apart than this.
 constexpr double kHarmonizeBeyondLoose = 300.0;   // folder option 1
@@ -36,6 +37,78 @@ MySinglePic& undoTargetOf(MySinglePic& pic) {
 }
 
 bool isInUndoOrRedo(const platform::UndoManager* undo) { return undo && (undo->isUndoing() || undo->isRedoing()); }
+
+platform::TimeZone sourceZoneOf(const MySinglePic& pic) {
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    return folder ? folder->sourceTimeZoneForPic(pic) : platform::TimeZone::system();
+}
+
+// The date moved to the other instant of its wall-clock time in the zone: back to the alternative, or forward to the
+// instant a reader takes.
+OptionalDate otherInstantOfRepeatedTime(OptionalDate date, bool back, const platform::TimeZone& zone) {
+    if (!date || date->isDistantPast() || !std::isfinite(date->secondsSince1970())) {
+        return shifted(date, back ? -kUsualDstStep : kUsualDstStep);
+    }
+    const double interval = MySinglePic::repeatedLocalTimeInterval(*date, zone);
+    const double step = interval > 0.0 ? interval : kUsualDstStep;
+    return shifted(date, back ? -step : step);
+}
+
+// Moves the OLD dates of the kinds in dstAmbiguityAtImportState and takes the item date (and the GPS instant) from
+// them again.
+template <typename Move>
+void moveAmbiguousDates(MySinglePic& pic, Move&& move) {
+    using DateKind = MySinglePic::DateKind;
+    const uint64_t ambiguous = pic.dstAmbiguityAtImportState();
+    if (ambiguous & DateKind::kOriginal) {
+        pic.setExifDateTimeOriginalOLD(move(pic.exifDateTimeOriginalOLD()));
+    }
+    if (ambiguous & DateKind::kDigitized) {
+        pic.setExifDateTimeDigitizedOLD(move(pic.exifDateTimeDigitizedOLD()));
+    }
+    if (ambiguous & DateKind::kModify) {
+        pic.setTiffDateTimeOLD(move(pic.tiffDateTimeOLD()));
+    }
+    OptionalDate itemDate = pic.exifDateTimeOriginalOLD();
+    if (!itemDate) {
+        itemDate = pic.exifDateTimeDigitizedOLD();
+    }
+    if (!itemDate) {
+        itemDate = pic.tiffDateTimeOLD();
+    }
+    pic.setSpDateTimeOriginal(itemDate);
+    if (pic.spGpsUTCDate()) {
+        pic.updateGpsDateWithCreationDate(itemDate);
+    }
+}
+
+void moveAmbiguousDatesToOtherInstant(MySinglePic& pic, bool back, const platform::TimeZone& zone) {
+    moveAmbiguousDates(pic, [back, &zone](OptionalDate date) { return otherInstantOfRepeatedTime(date, back, zone); });
+}
+
+// Within an undo or redo step of an ambiguity choice: the group master it is recorded on, made the last affected
+// object; null otherwise.
+MySinglePic* undoRedoTargetOf(MySinglePic& pic, const platform::UndoManager* undo) {
+    if (!isInUndoOrRedo(undo)) {
+        return nullptr;
+    }
+    MySinglePic& target = undoTargetOf(pic);
+    AppHub::shared().setUndoRedoLastAffectedObject(&target);
+    return &target;
+}
+
+// The reason of an undoable choice: applied when it differs, and then, within an undo or redo step, the group's
+// date differences validated again on its master. Answers the reason it replaced.
+int64_t applyAmbiguityReason(MySinglePic& pic, int64_t reason, MySinglePic* undoTarget) {
+    const int64_t old = pic.usesAltTimeAtAmbiguityReason();
+    if (old != reason) {
+        pic.changeAmbiguityCorrectionStateTo(reason);
+        if (undoTarget) {
+            undoTarget->validateDateDifferences();
+        }
+    }
+    return old;
+}
 
 } // namespace
 
@@ -210,83 +283,46 @@ void MySinglePic::changeAmbiguityCorrectionStateTo(int64_t reason) {
     const bool wasUsingAlternative = usesAltTimeAtAmbiguityReason() != 0;
     setUsesAltTimeAtAmbiguityReason(reason);
     // Only a change between the read instant and the alternative moves the dates: a second reason for the
-    // alternative, or a repeated standard choice, must not move them another hour.
+    // alternative, or a repeated standard choice, must not move them another step.
     if (wasUsingAlternative != (reason != 0)) {
-        correctAmbiguousDatesBy(reason != 0 ? -kAmbiguityHour : kAmbiguityHour);
+        moveAmbiguousDatesToOtherInstant(*this, reason != 0, sourceZoneOf(*this));
     }
 }
 
-void MySinglePic::reapplyAmbiguityCorrection() {
+void MySinglePic::reapplyAmbiguityCorrection(const std::optional<platform::TimeZone>& zone) {
     if (usesAltTimeAtAmbiguityReason() != 0) {
-        correctAmbiguousDatesBy(-kAmbiguityHour);
+        moveAmbiguousDatesToOtherInstant(*this, true, zone ? *zone : sourceZoneOf(*this));
     }
 }
 
 void MySinglePic::correctAmbiguousDatesBy(double seconds) {
-    const uint64_t ambiguous = dstAmbiguityAtImportState();
-    if (ambiguous & DateKind::kOriginal) {
-        setExifDateTimeOriginalOLD(shifted(exifDateTimeOriginalOLD(), seconds));
-    }
-    if (ambiguous & DateKind::kDigitized) {
-        setExifDateTimeDigitizedOLD(shifted(exifDateTimeDigitizedOLD(), seconds));
-    }
-    if (ambiguous & DateKind::kModify) {
-        setTiffDateTimeOLD(shifted(tiffDateTimeOLD(), seconds));
-    }
-    OptionalDate itemDate = exifDateTimeOriginalOLD();
-    if (!itemDate) {
-        itemDate = exifDateTimeDigitizedOLD();
-    }
-    if (!itemDate) {
-        itemDate = tiffDateTimeOLD();
-    }
-    setSpDateTimeOriginal(itemDate);
-    if (spGpsUTCDate()) {
-        updateGpsDateWithCreationDate(itemDate);
-    }
+    moveAmbiguousDates(*this, [seconds](OptionalDate date) { return shifted(date, seconds); });
 }
 
 void MySinglePic::changeAmbiguityCorrectionStateTo(int64_t reason, bool isSelection) {
     AppHub& hub = AppHub::shared();
     platform::UndoManager* undo = hub.uManager();
-    // Outside undo and redo the caller validates the date differences itself.
-    MySinglePic* target = nullptr;
-    if (isInUndoOrRedo(undo)) {
-        target = &undoTargetOf(*this);
-        hub.setUndoRedoLastAffectedObject(target);
+    // Outside undo and redo there is no target: the caller validates the date differences itself.
+    MySinglePic* target = undoRedoTargetOf(*this, undo);
+    if (target) {
         if (isSelection) {
             hub.setUndoRedoSelection(target);
         }
         hub.undoRedoAddImageToMultiSelection(target);
     }
-    const int64_t old = usesAltTimeAtAmbiguityReason();
-    if (old != reason) {
-        changeAmbiguityCorrectionStateTo(reason);
-        if (target) {
-            target->validateDateDifferences();
-        }
-    }
+    const int64_t old = applyAmbiguityReason(*this, reason, target);
     if (undo) {
         undo->registerUndo(this, [this, old, isSelection] { changeAmbiguityCorrectionStateTo(old, isSelection); });
     }
 }
 
 void MySinglePic::changeAmbiguityCorrectionStateFromTZCTo(int64_t reason) {
-    AppHub& hub = AppHub::shared();
-    platform::UndoManager* undo = hub.uManager();
-    MySinglePic* target = nullptr;
-    if (isInUndoOrRedo(undo)) {
-        target = &undoTargetOf(*this);
-        hub.setUndoRedoLastAffectedObject(target);
-        hub.setPreventSelectionChangeAfterUndoRedo(true);
+    platform::UndoManager* undo = AppHub::shared().uManager();
+    MySinglePic* target = undoRedoTargetOf(*this, undo);
+    if (target) {
+        AppHub::shared().setPreventSelectionChangeAfterUndoRedo(true);
     }
-    const int64_t old = usesAltTimeAtAmbiguityReason();
-    if (old != reason) {
-        changeAmbiguityCorrectionStateTo(reason);
-        if (target) {
-            target->validateDateDifferences();
-        }
-    }
+    const int64_t old = applyAmbiguityReason(*this, reason, target);
     if (undo) {
         undo->registerUndo(this, [this, old] { changeAmbiguityCorrectionStateFromTZCTo(old); });
     }

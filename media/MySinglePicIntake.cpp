@@ -78,12 +78,6 @@ std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
     return it == map.cend() ? std::nullopt : std::optional<QVariant>(*it);
 }
 
-// Fixed-length text fields need not end with a zero byte; the text ends at the first one.
-QString stringFromUnterminatedStringData(const Bytes& data) {
-    const qsizetype zero = data.indexOf('\0');
-    return QString::fromLatin1(zero < 0 ? data : data.left(zero));
-}
-
 } // namespace
 
 // --- Stills --------------------------------------------------------------------------------------------------
@@ -411,7 +405,7 @@ OptionalDate MySinglePic::updatedGpsDateWithCreationDate(OptionalDate creationDa
     const QVariantMap date = dateRecord.toMap();
     const bool dayFromDateStamp = date.contains(kDateData);
     if (dayFromDateStamp) {
-        datePart = stringFromUnterminatedStringData(date.value(kDateData).toByteArray());
+        datePart = TimestampCodecs::stringFromUnterminatedStringData(date.value(kDateData).toByteArray());
         if (!hasTime) {
             // A date stamp alone takes the time of day of the creation date.
             const QString stamp = creationDate ? creationStamp() : QString();
@@ -535,7 +529,7 @@ void MySinglePic::setQTLocationFromLocDic(QVariantMap& record) {
     record.insert(QStringLiteral("frac1"), qint64(l - p1 - 1));
     record.insert(QStringLiteral("frac2"), qint64(e - p2 - 1));
     if (!gpsLat()) {
-        const QString text = stringFromUnterminatedStringData(data);
+        const QString text = TimestampCodecs::stringFromUnterminatedStringData(data);
         setGpsLat(LocationCodecs::doubleValueOfText(QStringView(text).mid(0, l)));
         setGpsLong(LocationCodecs::doubleValueOfText(QStringView(text).mid(l, e - l)));
     }
@@ -548,7 +542,7 @@ double MySinglePic::fileLocationHAccuracy() const {
             return 0.0;
         }
         const Bytes text = locations.first().toMap().value(kHAccuracyData).toByteArray();
-        return LocationCodecs::doubleValueOfText(stringFromUnterminatedStringData(text));
+        return LocationCodecs::doubleValueOfText(TimestampCodecs::stringFromUnterminatedStringData(text));
     }
     const QVariantMap location = picAttributeForKey(Key::kGPSLocation).toMap();
     if (const auto error = entry(location, QStringLiteral("hPositioningError_Data"))) {

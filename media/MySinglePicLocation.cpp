@@ -123,7 +123,11 @@ void restoreLocationBeforeFirstChange(MySinglePic& target) {
     if (!hadNoLocation) {
         return;
     }
+    // The placement marked the dependent too: left at 1 it would count the master's next change as its own.
     target.setHasAddedLocation(0);
+    if (MySinglePic* dependent = target.bundleDependentImage()) {
+        dependent->setHasAddedLocation(0);
+    }
     int64_t linked = target.linkedToFolderTracksType() + 1;
     const MediaFolder* folder = target.spSingleRealFolder();
     if (linked == 0 && folder && folder->hasLinkedTracks() && !target.isTrackLinkingPrevented()) {
@@ -133,6 +137,16 @@ void restoreLocationBeforeFirstChange(MySinglePic& target) {
     if (linked != 0) {
         AppHub::shared().refreshPositionForPic(target);
     }
+}
+
+// Stores the value in one step; true when it changed between none and a value.
+bool storeChangingPresence(platform::AtomicValue<std::optional<double>>& slot, std::optional<double> value) {
+    const bool had = slot.update([&value](std::optional<double>& stored) {
+        const bool present = stored.has_value();
+        stored = value;
+        return present;
+    });
+    return had != value.has_value();
 }
 
 bool isUndoing(const platform::UndoManager* undo) { return undo && undo->isUndoing(); }
@@ -199,23 +213,13 @@ std::optional<double> MySinglePic::gpsLong() const {
 }
 
 void MySinglePic::setGpsLat(std::optional<double> latitude) {
-    const bool had = m_gpsLat.update([&latitude](std::optional<double>& value) {
-        const bool present = value.has_value();
-        value = latitude;
-        return present;
-    });
-    if (had != latitude.has_value()) {
+    if (storeChangingPresence(m_gpsLat, latitude)) {
         clearTypeIconCaches();
     }
 }
 
 void MySinglePic::setGpsLatOld(std::optional<double> latitude) {
-    const bool had = m_gpsLatOld.update([&latitude](std::optional<double>& value) {
-        const bool present = value.has_value();
-        value = latitude;
-        return present;
-    });
-    if (had != latitude.has_value()) {
+    if (storeChangingPresence(m_gpsLatOld, latitude)) {
         AppHub::shared().setHadLocationChange(true);
     }
 }

@@ -31,6 +31,8 @@ constexpr double kGroupDeviation = 301.0;
 constexpr double kGpsDifference = 1800.0;
 // An export can be ambiguous only within two hours of a transition on either side.
 constexpr double kExportWindowHalf = 7200.0;
+// Beyond this many seconds from 1970 an instant has no wall-clock time (the calendar counts seconds in 64 bits).
+constexpr double kLargestWallClockSeconds = 9.0e18;
 
 const QString kXmpType = QStringLiteral("type");
 const QString kXmpSubtype = QStringLiteral("subtype");
@@ -111,14 +113,14 @@ bool haveSameLocalStamp(OptionalDate a, OptionalDate b, const TimeZone& zone, in
 }
 
 // The date is the later of two instants that share their wall-clock time in the zone (the time repeated when
-// daylight-saving time ends): a local stamp is read as this instant, and its alternative lies before it. The zone's
-// own repeated interval decides, so a half-hour step (Lord Howe Island) counts like the usual hour.
+// daylight-saving time ends): a local stamp is read as this instant, and its alternative lies one step before it. The
+// zone's own repeated interval decides, so a half-hour step (Lord Howe Island) counts like the usual hour.
 bool isLaterOfRepeatedTime(OptionalDate date, const TimeZone& zone) {
     if (!isUsable(date)) {
         return false;
     }
-    const auto [earlier, later] = zone.datesFromLocal(zone.localFromDate(*date));
-    return earlier != later && std::floor(date->secondsSince1970()) == later.secondsSince1970();
+    const double interval = MySinglePic::repeatedLocalTimeInterval(*date, zone);
+    return interval > 0.0 && zone.localFromDate(date->addingTimeInterval(-interval)) == zone.localFromDate(*date);
 }
 
 // A difference that is the zone's daylight-saving step between the two instants: an hour, or the zone's own
@@ -297,7 +299,7 @@ bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZon
     const bool validated = validateDateDifferencesUsingTimeZone(zone);
     setUsesAltTimeAtAmbiguityReason(reason);
     if (reason != 0 && isDateSourceAmbiguousAtImport()) {
-        reapplyAmbiguityCorrection();
+        reapplyAmbiguityCorrection(zone);
         (void)validateDateDifferencesUsingTimeZone(zone);
     }
     return changed || validated;
@@ -652,6 +654,15 @@ bool MySinglePic::hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(
         zone = folder->targetTimeZoneForPic(*this, knownSourceZone);
     }
     return hasDSTAmbiguityForDate(spDateTimeModified(), 0, zone);
+}
+
+double MySinglePic::repeatedLocalTimeInterval(Date date, const TimeZone& zone) {
+    // Wall-clock fields exist only for instants whose seconds fit 64 bits (a damaged archive may hold any number).
+    if (!(std::fabs(date.secondsSince1970()) < kLargestWallClockSeconds)) {
+        return 0.0;
+    }
+    const auto [earlier, later] = zone.datesFromLocal(zone.localFromDate(date));
+    return later.timeIntervalSince(earlier);
 }
 
 bool MySinglePic::isDSTAmbiguityAtExportPossibleForDate(Date date, const TimeZone& zone) {

@@ -476,3 +476,8 @@ platform::Bytes TimestampCodecs::unterminatedStringDataFromData(const Bytes& dat
     }
     return data.isEmpty() ? Bytes("") : data.left(data.size() - 1);
 }
+
+QString TimestampCodecs::stringFromUnterminatedStringData(ByteView data) {
+    const qsizetype zero = data.indexOf('\0');
+    return QString::fromLatin1(zero < 0 ? data : data.first(zero));
+}

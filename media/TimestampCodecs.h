@@ -117,6 +117,9 @@ public:
     // A copy with one zero byte appended / with the last byte dropped; null stays null.
     static Bytes terminatedStringDataFromData(const Bytes& data);
     static Bytes unterminatedStringDataFromData(const Bytes& data);
+    // The text of a fixed-length field, which need not end with a zero byte: the bytes before the first zero
+    // byte, as Latin-1 (a stamp that reads holds ASCII only, so no other decoding could make one read).
+    static QString stringFromUnterminatedStringData(ByteView data);
 
     // The latest instant the mvhd field can hold: 2040-02-06 06:28:15 UTC.
     static Date mvhdLatestDate();

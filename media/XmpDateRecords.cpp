@@ -41,12 +41,6 @@ Bytes localPart(const QVariantMap& record) {
     return data.left(noSeconds ? 16 : 19);
 }
 
-// Bytes read as a C string: the text ends at the first zero byte.
-QString textOf(const Bytes& bytes) {
-    const qsizetype zero = bytes.indexOf('\0');
-    return QString::fromUtf8(zero < 0 ? bytes : bytes.left(zero));
-}
-
 } // namespace
 
 bool XmpDateRecords::hasXmpCrea(const QVariantMap& records) {
@@ -112,12 +106,13 @@ XmpDateRecords::OptionalDate XmpDateRecords::xmpDateFromStampInfos(const std::op
         const bool compact = (subtype & TimestampCodecs::kXmpSubtypeCompactOffset) != 0;
         stamp += data.right(compact ? 5 : 6);
     }
-    return TimestampCodecs::dateFromXmpTimeStamp(textOf(stamp), type == kTypeUtc ? TimeZone::gmt() : zone,
-                                                 type != kTypeWithZone, subtype);
+    return TimestampCodecs::dateFromXmpTimeStamp(TimestampCodecs::stringFromUnterminatedStringData(stamp),
+                                                 type == kTypeUtc ? TimeZone::gmt() : zone, type != kTypeWithZone,
+                                                 subtype);
 }
 
 QString XmpDateRecords::xmpLocalStampFromStampInfos(const std::optional<QVariantMap>& record) {
-    return record ? textOf(localPart(*record)) : QString();
+    return record ? TimestampCodecs::stringFromUnterminatedStringData(localPart(*record)) : QString();
 }
 
 XmpDateRecords::OptionalDate XmpDateRecords::xmpLocalDateFromStampInfos(const std::optional<QVariantMap>& record,

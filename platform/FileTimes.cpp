@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cmath>
+
 namespace platform {
 namespace {
 
@@ -32,6 +34,10 @@ std::optional<FileTimes> fileTimesOf(int directory, const char* path, int flags)
     return times;
 }
 
+// Dates further out than this many seconds from 1970 (about 31,000 years) are refused before they are converted:
+// a double that large no longer holds nanoseconds, and the conversion to time_t must not overflow.
+constexpr double kLargestSettableSeconds = 1e12;
+
 } // namespace
 
 std::optional<FileTimes> FileTimes::atPath(const QString& path) {
@@ -47,6 +53,24 @@ std::optional<FileTimes> FileTimes::ofDescriptor(int descriptor) {
         return std::nullopt;
     }
     return fileTimesOf(descriptor, "", AT_EMPTY_PATH);
+}
+
+bool FileTimes::setModificationTime(const QString& path, Date date) {
+    const double seconds = date.secondsSince1970();
+    if (path.isEmpty() || !std::isfinite(seconds) || std::fabs(seconds) > kLargestSettableSeconds) {
+        return false;
+    }
+    const double whole = std::floor(seconds);
+    // The fraction rounds to the nearest nanosecond; one that rounds up to a whole second carries over.
+    auto nanoseconds = static_cast<long>(std::llround((seconds - whole) * 1e9));
+    auto wholeSeconds = static_cast<time_t>(whole);
+    if (nanoseconds >= 1000000000L) {
+        nanoseconds -= 1000000000L;
+        ++wholeSeconds;
+    }
+    const timespec times[2] = {{0, UTIME_OMIT}, {wholeSeconds, nanoseconds}};
+    const QByteArray encoded = QFile::encodeName(path);
+    return utimensat(AT_FDCWD, encoded.constData(), times, 0) == 0;
 }
 
 } // namespace platform

@@ -21,6 +21,11 @@ struct FileTimes {
     static std::optional<FileTimes> atPath(const QString& path);
     // The file behind an open descriptor; none for an invalid descriptor.
     static std::optional<FileTimes> ofDescriptor(int descriptor);
+
+    // Sets the modification time of the file at the path (symbolic links followed) with nanoseconds, leaving its
+    // access time; false when it cannot be set or the date lies outside what the kernel takes. Linux has no call that
+    // sets a birth time: whoever needs the creation date afterwards reads it back with atPath().
+    static bool setModificationTime(const QString& path, Date date);
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "shell/MainWindow.h"
 
+#include "media/SaveOptions.h"
 #include "media/TimestampCodecs.h"
 
 namespace {
@@ -11,6 +12,7 @@ AppController* g_shared = nullptr;
 AppController::AppController(QObject* parent) : QObject(parent) {
     g_shared = this;
     AppHub::install(this);
+    SaveOptions::registerDefaults(userDefaults());
 }
 
 AppController::~AppController() {

@@ -6,9 +6,8 @@
 #include "platform/TimeZone.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "tests/support/TestSupport.h"
-
-#include <QtCore/QByteArray>
 
 #include <atomic>
 #include <memory>
@@ -67,26 +66,7 @@ private:
     }
 };
 
-// Sets TZ for the test's lifetime so that the system zone is known; restores it afterwards.
-class ScopedSystemZone {
-public:
-    explicit ScopedSystemZone(const char* zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        platform::TimeZone::resetSystem();
-    }
-    ~ScopedSystemZone() {
-        if (m_had) {
-            qputenv("TZ", m_old);
-        } else {
-            qunsetenv("TZ");
-        }
-        platform::TimeZone::resetSystem();
-    }
-
-private:
-    QByteArray m_old;
-    bool m_had;
-};
+using media_testing::ScopedSystemZone;
 
 // An item of the folder dated at the instant; the folder owns it.
 inline MySinglePic* addItem(MySingleFolder& folder, const QString& name, platform::OptionalDate date,

@@ -1,5 +1,6 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
+#include "platform/NotificationCenter.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
@@ -132,6 +133,33 @@ TEST_F(MyCompoundFolderTest, CombinedStatesFollowTheirRules) {
         EXPECT_EQ(compound.mediaTypesState(), c.mediaTypes);
         EXPECT_EQ(compound.hasDSTJumperType(), c.dstJumper);
     }
+}
+
+// After media moved, members recompute their media types silently; the compound, and a single folder on its own,
+// announce a change of the media types once.
+TEST_F(MyCompoundFolderTest, MediaTypesAfterAMoveAreAnnouncedOncePerFolder) {
+    MySingleFolder& stills = member(QStringLiteral("stills"));
+    MySingleFolder& movies = member(QStringLiteral("movies"));
+    addItem(stills, QStringLiteral("a.jpg"), utcDate(2021, 7, 1));
+    addItem(movies, QStringLiteral("b.mov"), utcDate(2021, 7, 2), 16);
+    std::vector<const void*> announced;
+    const auto token = platform::NotificationCenter::main().observe(
+        QStringLiteral("folderMediaTypesStateChanged"),
+        [&announced](const platform::Notification& notification) { announced.push_back(notification.object); });
+
+    MyCompoundFolder compound({&stills, &movies});
+    compound.updateFolderValuesOnPicMove();
+    EXPECT_EQ(stills.mediaTypesState(), 1);
+    EXPECT_EQ(movies.mediaTypesState(), 2);
+    EXPECT_EQ(announced, std::vector<const void*>{static_cast<MediaFolder*>(&compound)});
+    compound.updateFolderValuesOnPicMove();
+    EXPECT_EQ(announced.size(), 1u);
+
+    addItem(stills, QStringLiteral("c.mov"), utcDate(2021, 7, 3), 16);
+    stills.updateFolderValuesOnPicMove();
+    EXPECT_EQ(stills.mediaTypesState(), 3);
+    EXPECT_EQ(announced.back(), static_cast<MediaFolder*>(&stills));
+    EXPECT_EQ(announced.size(), 2u);
 }
 
 // Sums, any, earliest and latest, recounting commands and the first member's answers.

@@ -1,4 +1,5 @@
 #include "folders/MySingleFolder.h"
+#include "media/TimestampCodecs.h"
 #include "platform/IndexSet.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -464,6 +465,142 @@ TEST_F(MySingleFolderArchiveTest, RecordsBeforeVersion64DropMasterlessDependents
     ASSERT_EQ(copy.folder->bundleDependentsLivePhotos().size(), 1u);
     EXPECT_EQ(copy.folder->bundleDependentsLivePhotos()[0]->spType(), 16);
     EXPECT_EQ(changes, std::vector<int64_t>{34});
+}
+
+// A still dated by its EXIF original stamp (with its offset time when given), as an older version stored it: the
+// item date and the OLD date as that version had read the stamp, and the major date differences it had found.
+std::shared_ptr<Written> exifItem(const QString& name, const char* stamp, const char* offset, platform::Date read,
+                                  uint64_t majorBits,
+                                  std::function<void(KeyedArchiver&)> more = [](KeyedArchiver&) {}) {
+    return writtenItem(name, 1, [=](KeyedArchiver& out) {
+        QVariantMap attributes{{QStringLiteral("ExifDateTimeOriginalData"), Bytes(stamp) + '\0'}};
+        if (offset) {
+            attributes.insert(QStringLiteral("ExifOffsetTimeOriginalData"), Bytes(offset) + '\0');
+        }
+        out.encodeValue(attributes, "singlePicAttributes");
+        out.encodeDate(read, "spDateTimeOriginal");
+        out.encodeDate(read, "exifDateTimeOriginalOLD");
+        out.encodeInt64(int64_t(majorBits), "majorDateDifferenceType");
+        more(out);
+    });
+}
+
+struct DateUpgradeCase {
+    const char* name;
+    int64_t version;
+    std::vector<std::shared_ptr<Written>> pics;
+    std::vector<std::shared_ptr<Written>> rawJpgDependents;
+    std::vector<std::shared_ptr<Written>> livePhotoDependents;
+    bool convertFormatFour;   // the items are then converted as the conversion of format-4 states does
+    std::function<void(MySingleFolder&)> check;
+};
+
+// Dates that older versions computed otherwise are computed anew: a retyped Live Photo movie (before version 64),
+// the major date differences (before 90) in the folder's source zone, and format-4 items in the system zone.
+TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
+    const folder_testing::ScopedSystemZone tokyo("Asia/Tokyo");   // the folders' source zone is Berlin's
+    constexpr uint64_t kZoneBit = MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees;
+    constexpr uint64_t kApartBit = MySinglePic::MajorDateDifference::kGroupMembersApart;
+    constexpr uint64_t kDivergenceBit = MySinglePic::MajorDateDifference::kGroupDivergence;
+    const platform::Date july = utcDate(2021, 7, 4, 8, 30);   // 10:30 in Berlin
+
+    // Stale differences: an offset that agrees with Berlin, one that does not, one not marked; a pair 600 s apart
+    // of which only the JPEG holds local time.
+    const auto differences = [&] {
+        return std::vector<std::shared_ptr<Written>>{
+            exifItem(QStringLiteral("agrees.jpg"), "2021:07:04 10:30:00", "+02:00", july, kZoneBit),
+            exifItem(QStringLiteral("disagrees.jpg"), "2021:07:04 10:30:00", "+05:00", july, kZoneBit),
+            exifItem(QStringLiteral("unmarked.jpg"), "2021:07:04 10:30:00", "+05:00", july, 0),
+            exifItem(QStringLiteral("g.cr2"), "2021:07:04 10:30:00", "+02:00", july, kZoneBit,
+                     [](KeyedArchiver& out) { out.encodeInt64(0, "bundleDependentsRawAndJPGIndex"); }),
+        };
+    };
+    const auto pairedJpeg = [&] {
+        return exifItem(QStringLiteral("g.jpg"), "2021:07:04 10:40:00", nullptr, july.addingTimeInterval(600), kZoneBit,
+                        [](KeyedArchiver& out) { out.encodeBool(true, "isBundleDependentImage"); });
+    };
+    const platform::Date header = utcDate(2019, 7, 24, 8, 25, 40);
+    const Bytes headerData = TimestampCodecs::mvhdDataFromDate(header).value();
+    const auto bits = [](const MySingleFolder& folder, const char* name) {
+        const MySinglePic* pic = named(folder, QString::fromLatin1(name));
+        return pic ? pic->majorDateDifferenceType() : ~0ull;
+    };
+
+    const DateUpgradeCase kCases[] = {
+        {"v89MarkedDifferencesAreRecomputedInTheSourceZone", 89, differences(), {pairedJpeg()}, {}, false,
+         [&](MySingleFolder& folder) {
+             EXPECT_EQ(bits(folder, "agrees.jpg"), 0u);
+             EXPECT_EQ(bits(folder, "disagrees.jpg"), kZoneBit);
+             EXPECT_EQ(bits(folder, "unmarked.jpg"), 0u);
+             // Only the JPEG holds local time: the pair diverges and its members are apart.
+             EXPECT_EQ(bits(folder, "g.cr2"), kApartBit | kDivergenceBit);
+             ASSERT_EQ(folder.bundleDependentsRawAndJPG().size(), 1u);
+             EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->majorDateDifferenceType(), 0u);
+         }},
+        {"v90KeepsTheStoredDifferences", 90, differences(), {pairedJpeg()}, {}, false,
+         [&](MySingleFolder& folder) {
+             EXPECT_EQ(bits(folder, "agrees.jpg"), kZoneBit);
+             EXPECT_EQ(bits(folder, "unmarked.jpg"), 0u);
+             EXPECT_EQ(bits(folder, "g.cr2"), kZoneBit);
+             EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->majorDateDifferenceType(), kZoneBit);
+         }},
+        {"v63RetypedLivePhotoMovieIsDatedByItsHeader", 63,
+         {exifItem(QStringLiteral("l.HEIC"), "2019:07:24 10:25:40", nullptr, header, 0,
+                   [](KeyedArchiver& out) { out.encodeInt64(0, "bundleDependentsLivePhotosIndex"); })},
+         {},
+         {writtenItem(QStringLiteral("l.MOV"), 21,
+                      [&](KeyedArchiver& out) {
+                          out.encodeBool(true, "isBundleDependentImage");
+                          out.encodeDate(utcDate(2000, 1, 1), "spDateTimeOriginal");   // the metadata date it lacks
+                          out.encodeValue(QVariantMap{{QStringLiteral("QTMvhdCreaDateData"), headerData}},
+                                          "singlePicAttributes");
+                      })},
+         false,
+         [&](MySingleFolder& folder) {
+             ASSERT_EQ(folder.bundleDependentsLivePhotos().size(), 1u);
+             const MySinglePic* movie = folder.bundleDependentsLivePhotos()[0];
+             EXPECT_EQ(movie->spType(), 16);
+             EXPECT_EQ(movie->spDateTimeOriginal(), header);
+             EXPECT_EQ(movie->exifDateTimeOriginalOLD(), header);
+         }},
+        {"FormatFourItemsAreReadAndCheckedInTheSystemZone", 40,
+         {exifItem(QStringLiteral("local.jpg"), "2021:07:04 10:30:00", nullptr, utcDate(2021, 7, 4, 10, 30), 0),
+          exifItem(QStringLiteral("offset.jpg"), "2021:07:04 10:30:00", "+02:00", july, 0)},
+         {},
+         {},
+         true,
+         [&](MySingleFolder& folder) {
+             const MySinglePic* local = named(folder, QStringLiteral("local.jpg"));
+             ASSERT_TRUE(local);
+             EXPECT_EQ(local->spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));   // 10:30 in Tokyo
+             EXPECT_EQ(local->exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 1, 30));
+             // An offset time names its instant, which Tokyo's reading of the stamp misses by seven hours.
+             EXPECT_EQ(named(folder, QStringLiteral("offset.jpg"))->spDateTimeOriginal(), july);
+             EXPECT_EQ(bits(folder, "offset.jpg"), kZoneBit);
+         }},
+    };
+    for (const DateUpgradeCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Written folder(QStringLiteral("MySingleFolder"), [&](KeyedArchiver& out) {
+            out.encodeInt64(c.version, "stateVersion");
+            out.encodeObjectArray(c.pics, "sfPicDetails");
+            out.encodeObjectArray(c.rawJpgDependents, "bundleDependentsRawAndJPG");
+            out.encodeObjectArray(c.livePhotoDependents, "bundleDependentsLivePhotos");
+            out.encodeValue(QVariantMap{{QStringLiteral("_DEFAULT"), QStringLiteral("Europe/Berlin")}},
+                            "sourceTimeZones");
+        });
+        const Bytes data = archived(folder);
+        keepAsSeed(data, QStringLiteral("%1.archive").arg(QLatin1StringView(c.name)));
+        const Restored copy = restored(data);
+        ASSERT_TRUE(copy.folder);
+        EXPECT_TRUE(copy.failures.empty());
+        if (c.convertFormatFour) {
+            for (MySinglePic* pic : copy.folder->sfPicDetails_fullArray()) {
+                pic->convertPre5stateInfos();
+            }
+        }
+        c.check(*copy.folder);
+    }
 }
 
 // Taking over a moved file's options: the folder counts the rating and keeps the item in its quick selection.

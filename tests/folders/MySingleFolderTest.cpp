@@ -190,6 +190,28 @@ TEST_F(MySingleFolderTest, ShiftRefreshesItemsDatesAndSidebarButNotTheUnsavedSta
     EXPECT_EQ(m_hub.unsavedRefreshes, 2);   // the text setter always asks
 }
 
+// The first and last dates are the items' own sort dates: a Live Photo counts by its movie while the folder sorts
+// Live Photos by their movies, and an item of single-item mode by its own shift.
+TEST_F(MySingleFolderTest, FirstAndLastDatesAreTheItemsSortDates) {
+    MySingleFolder folder(m_dir.path(), false);
+    MySinglePic* still = addItem(folder, QStringLiteral("l.heic"), utcDate(2021, 7, 4, 10));
+    MySinglePic* movie = addDependent(folder, *still, QStringLiteral("l.mov"), 16);
+    movie->setSpDateTimeOriginal(utcDate(2021, 7, 4, 9, 59, 58));
+    MySinglePic* late = addItem(folder, QStringLiteral("z.jpg"), utcDate(2021, 7, 4, 12));
+
+    folder.setSortLPsByMovModifier(1);
+    folder.sfUpdatePicsFromAndTillMain();
+    EXPECT_EQ(folder.sfFrom(), utcDate(2021, 7, 4, 10));
+    folder.setSortLPsByMovModifier(2);
+    folder.sfUpdatePicsFromAndTillMain();
+    EXPECT_EQ(folder.sfFrom(), utcDate(2021, 7, 4, 9, 59, 58));
+
+    folder.setSfEditMode(2);
+    late->setSinglePicModification(60.0);
+    folder.sfUpdatePicsFromAndTillMain();
+    EXPECT_EQ(folder.sfTill(), utcDate(2021, 7, 4, 12, 1));
+}
+
 TEST_F(MySingleFolderTest, EmptiedFolderModeFolderDropsItsShiftAndUndoStepsUnlessReImporting) {
     MySingleFolder folder(m_dir.path(), false);
     MySingleFolder other(m_dir.path(), false);

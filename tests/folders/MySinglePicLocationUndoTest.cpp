@@ -102,6 +102,7 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
         EXPECT_EQ(raw->gpsLatOld(), std::nullopt);
         EXPECT_EQ(raw->gpsLongOld(), std::nullopt);
         EXPECT_EQ(raw->hasAddedLocation(), 0);
+        EXPECT_EQ(jpeg->hasAddedLocation(), 0);   // the placement marked the whole group
         EXPECT_FALSE(raw->hasLocationChange());
         EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo);
         EXPECT_EQ(m_hub.positionRefreshes,
@@ -123,6 +124,16 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
         m_hub.undo.undo();   // and once more: the redo registered its own inverse
         EXPECT_EQ(raw->gpsLat(), std::nullopt);
         EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo);
+        EXPECT_EQ(jpeg->hasAddedLocation(), 0);
+
+        // A later change of the master's own location is not the dependent's: a stale mark from the undone
+        // placement would have the save write the master's position into the dependent's file.
+        raw->setGpsLat(50.0);
+        raw->setGpsLong(8.0);
+        raw->setGpsLatOld(49.0);
+        raw->setGpsLongOld(7.0);
+        EXPECT_TRUE(raw->hasLocationChange());
+        EXPECT_FALSE(jpeg->hasLocationChange());
         m_hub.undo.removeAllActions();
     }
 }

@@ -205,6 +205,38 @@ TEST_P(ZoneTable, ExportIsAmbiguousOnlyForTheEarlierInstantNearATransition) {
     EXPECT_TRUE(pic->hasDSTAmbiguityForDate(c.earlier, 0, zone));
 }
 
+// The alternative of a repeated time is its earlier instant, one step of the zone before: an hour in Berlin and
+// Sydney, half an hour on Lord Howe Island (where a fixed hour would land outside the repeated interval).
+TEST_P(ZoneTable, AlternativeTimeIsTheEarlierInstantOfTheRepeatedTime) {
+    const ZoneCase& c = GetParam();
+    const TimeZone zone = zoneNamed(c.zone);
+    EXPECT_EQ(MySinglePic::repeatedLocalTimeInterval(c.later, zone), c.later.timeIntervalSince(c.earlier));
+    EXPECT_EQ(MySinglePic::repeatedLocalTimeInterval(c.earlier, zone), c.later.timeIntervalSince(c.earlier));
+    EXPECT_EQ(MySinglePic::repeatedLocalTimeInterval(c.later.addingTimeInterval(86400), zone), 0.0);
+
+    m_folder.setTZDefaultsSource(QString::fromLatin1(c.zone), true);   // the item's source zone
+    MySinglePic* pic = addStill("alternative.jpg");
+    recordOriginal(*pic, c.repeatedStamp);
+    recordModify(*pic, c.repeatedStamp);
+    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone);
+    ASSERT_EQ(pic->spDateTimeOriginal(), c.later);
+    ASSERT_EQ(pic->dstAmbiguityAtImportState(), DateKind::kOriginal | DateKind::kModify);
+
+    pic->changeAmbiguityCorrectionStateTo(1);
+    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), c.earlier);
+    EXPECT_EQ(pic->tiffDateTimeOLD(), c.earlier);
+    EXPECT_EQ(pic->spDateTimeOriginal(), c.earlier);
+    // Read again in the zone, the chosen alternative lands on the same instant.
+    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone);
+    EXPECT_EQ(pic->spDateTimeOriginal(), c.earlier);
+    EXPECT_EQ(pic->usesAltTimeAtAmbiguityReason(), 1);
+
+    pic->changeAmbiguityCorrectionStateTo(0);
+    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), c.later);
+    EXPECT_EQ(pic->tiffDateTimeOLD(), c.later);
+    EXPECT_EQ(pic->spDateTimeOriginal(), c.later);
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneTable, testing::ValuesIn(kZones), [](const auto& info) {
     return std::string(info.param.name);
 });

@@ -2,7 +2,10 @@
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
+#include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
+
+#include <QtCore/QByteArray>
 
 #include <atomic>
 #include <vector>
@@ -59,6 +62,29 @@ public:
     QVariantList cameraRecords;
     std::atomic<int> unsavedRefreshes{0};
     mutable platform::UserDefaults defaults;
+};
+
+// Sets TZ for the test's lifetime so that the system zone is known; restores it afterwards.
+class ScopedSystemZone {
+public:
+    explicit ScopedSystemZone(const char* zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        platform::TimeZone::resetSystem();
+    }
+    ~ScopedSystemZone() {
+        if (m_had) {
+            qputenv("TZ", m_old);
+        } else {
+            qunsetenv("TZ");
+        }
+        platform::TimeZone::resetSystem();
+    }
+    ScopedSystemZone(const ScopedSystemZone&) = delete;
+    ScopedSystemZone& operator=(const ScopedSystemZone&) = delete;
+
+private:
+    QByteArray m_old;
+    bool m_had;
 };
 
 } // namespace media_testing

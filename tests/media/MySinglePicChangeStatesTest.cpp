@@ -14,6 +14,7 @@
 namespace {
 
 using media_testing::FakeFolder;
+using media_testing::ScopedSystemZone;
 using testing_support::utcDate;
 
 // A folder whose edit mode, shift, Live Photo sorting and harmonisation a test sets.
@@ -36,29 +37,6 @@ class TracksHub : public media_testing::FakeHub {
 public:
     double timeCorrectionForTrackKey(const QString& key) const override { return corrections.value(key); }
     QMap<QString, double> corrections;
-};
-
-// Sets TZ for the scope so that the system zone is known; restores it afterwards.
-class ScopedSystemZone {
-public:
-    explicit ScopedSystemZone(const char* zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        platform::TimeZone::resetSystem();
-    }
-    ~ScopedSystemZone() {
-        if (m_had) {
-            qputenv("TZ", m_old);
-        } else {
-            qunsetenv("TZ");
-        }
-        platform::TimeZone::resetSystem();
-    }
-    ScopedSystemZone(const ScopedSystemZone&) = delete;
-    ScopedSystemZone& operator=(const ScopedSystemZone&) = delete;
-
-private:
-    QByteArray m_old;
-    bool m_had;
 };
 
 class MySinglePicChangeStatesTest : public testing::Test {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +50,33 @@ TEST(FileTimes, SizeAndDatesByPathAndDescriptor) {
     EXPECT_FALSE(FileTimes::atPath(dir.filePath(QStringLiteral("missing.bin"))));
     EXPECT_FALSE(FileTimes::atPath(QString()));
     EXPECT_FALSE(FileTimes::ofDescriptor(-1));
+}
+
+// The setter keeps nanoseconds and leaves the birth time alone (Linux sets none); dates it cannot take are refused.
+TEST(FileTimes, SetModificationTime) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("a.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("1", 1) == 1);
+    file.close();
+    const auto before = FileTimes::atPath(file.fileName());
+    ASSERT_TRUE(before);
+
+    // Before 1970, and a fraction that rounds up to the next whole second.
+    const Date dates[] = {Date::fromSecondsSince1970(981173106.123456789), Date::fromSecondsSince1970(-86400.25),
+                          Date::fromSecondsSince1970(12.9999999996)};
+    for (const Date date : dates) {
+        SCOPED_TRACE(date.secondsSince1970());
+        ASSERT_TRUE(FileTimes::setModificationTime(file.fileName(), date));
+        const auto after = FileTimes::atPath(file.fileName());
+        ASSERT_TRUE(after);
+        EXPECT_NEAR(after->modification.secondsSince1970(), date.secondsSince1970(), 1e-6);
+        EXPECT_EQ(after->creation, before->creation);
+    }
+    EXPECT_FALSE(FileTimes::setModificationTime(file.fileName(), Date::fromSecondsSince1970(std::nan(""))));
+    EXPECT_FALSE(FileTimes::setModificationTime(file.fileName(), Date::distantFuture().addingTimeInterval(1e13)));
+    EXPECT_FALSE(FileTimes::setModificationTime(dir.filePath(QStringLiteral("missing.bin")), dates[0]));
+    EXPECT_FALSE(FileTimes::setModificationTime(QString(), dates[0]));
 }
 
 } // namespace

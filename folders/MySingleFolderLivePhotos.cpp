@@ -1,0 +1,141 @@
+// Live Photos of a folder whose movies overlap in time: consecutive Live Photos of one camera whose movies run into
+// each other are linked as a compound Live Photo (previous and next), which the timelines and the grid can show.
+
+#include "folders/MySingleFolder.h"
+
+#include "media/AppHub.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QCollator>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using platform::Date;
+using platform::OptionalDate;
+
+const QString kHighlightLivePhotoComps = QStringLiteral("highlightLivePhotoComps");
+const QString kMake = QStringLiteral("Make");
+const QString kModel = QStringLiteral("Model");
+
+// A movie may start this much before the previous one and still count as starting inside it (rounding of the
+// still's position in the movie).
+constexpr double kStartTolerance = 0.061;
+// ... and this much after the previous one's end.
+constexpr double kEndTolerance = 0.2;
+// A later movie that ends more than this before the earlier one's end is a cut of it, not a sequel.
+constexpr double kEarlierEndTolerance = 0.5;
+
+// The still's movie: the dependent when it is one.
+const MySinglePic* movieOf(const MySinglePic& still) {
+    const MySinglePic* dependent = still.bundleDependentImage();
+    return dependent && dependent->isMovie() ? dependent : nullptr;
+}
+
+// The same camera with the same sizes of still and movie: a missing make or model equals a missing one.
+bool isSameCapture(const MySinglePic& a, const MySinglePic& movieA, const MySinglePic& b, const MySinglePic& movieB) {
+    const QVariantMap tiffA = a.tiffDict();
+    const QVariantMap tiffB = b.tiffDict();
+    return a.pivImageWidth() == b.pivImageWidth() && a.pivImageHeight() == b.pivImageHeight() &&
+           movieA.pivImageWidth() == movieB.pivImageWidth() && movieA.pivImageHeight() == movieB.pivImageHeight() &&
+           tiffA.value(kMake) == tiffB.value(kMake) && tiffA.value(kModel) == tiffB.value(kModel);
+}
+
+} // namespace
+
+bool MySingleFolder::isDate(Date date, Date start, Date end) {
+    return date >= start.addingTimeInterval(-kStartTolerance) && date <= end.addingTimeInterval(kEndTolerance);
+}
+
+void MySingleFolder::doesLP(MySinglePic& a, MySinglePic& b, bool& isHdrBreaker) {
+    const MySinglePic* movieA = movieOf(a);
+    const MySinglePic* movieB = movieOf(b);
+    if (!movieA || !movieB || a.compoundLivePhotoNext() == &b || !movieA->livePhotoStillImageTime().isValid() ||
+        !movieB->livePhotoStillImageTime().isValid() || !a.hasSubSeconds() || !b.hasSubSeconds()) {
+        return;
+    }
+    const OptionalDate startA = a.livePhotoStartTime();
+    const OptionalDate startB = b.livePhotoStartTime();
+    if (!startA || !startB) {
+        return;
+    }
+    const Date endA = startA->addingTimeInterval(movieA->movDuration());
+    const Date endB = startB->addingTimeInterval(movieB->movDuration());
+    const bool overlaps = isDate(*startB, *startA, endA) && endB >= endA.addingTimeInterval(-kEarlierEndTolerance);
+
+    // A folder that reads metadata looks at overlapping movies only; one that ignores it (its dates are file
+    // dates) tells an HDR rendering of the same moment even without an overlap.
+    const MediaFolder* folder = a.spSingleRealFolder();
+    const bool timeFirst = !folder || !folder->isEXIFIgnored();
+    if (timeFirst && !overlaps) {
+        return;
+    }
+    if (!isSameCapture(a, *movieA, b, *movieB)) {
+        return;
+    }
+    if (a.customRendered() != b.customRendered()) {
+        isHdrBreaker = true;
+        return;
+    }
+    if (overlaps) {
+        a.setCompoundLivePhotoNext(&b);
+        b.setCompoundLivePhotoPrev(&a);
+    }
+}
+
+std::vector<MySinglePic*> MySingleFolder::sfPicDetails_full_sortedByLivePhotoExactTime() const {
+    struct Keyed {
+        std::optional<double> exact;   // none (and a time that is no number) sorts first
+        QString name;
+        MySinglePic* pic;
+    };
+    std::vector<Keyed> keyed;
+    for (MySinglePic* pic : sfPicDetails_fullArray()) {
+        const OptionalDate exact = pic->livePhotoExactTime();
+        const bool isNumber = exact && !std::isnan(exact->secondsSince1970());
+        keyed.push_back({isNumber ? std::optional(exact->secondsSince1970()) : std::nullopt,
+                         pic->spSortNameCachedErrorOrReal(), pic});
+    }
+    // The order a file browser lists names in: case-insensitive, digits compared as numbers.
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(keyed.begin(), keyed.end(), [&collator](const Keyed& x, const Keyed& y) {
+        if (x.exact != y.exact) {
+            return x.exact < y.exact;
+        }
+        return collator.compare(x.name, y.name) < 0;
+    });
+    std::vector<MySinglePic*> sorted;
+    sorted.reserve(keyed.size());
+    for (const Keyed& k : keyed) {
+        sorted.push_back(k.pic);
+    }
+    return sorted;
+}
+
+void MySingleFolder::refreshCompoundLivePhotosStates() {
+    if (!AppHub::shared().userDefaults().boolForKey(kHighlightLivePhotoComps)) {
+        return;
+    }
+    const std::vector<MySinglePic*> sorted = sfPicDetails_full_sortedByLivePhotoExactTime();
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        MySinglePic& previous = *sorted[i - 1];
+        MySinglePic& current = *sorted[i];
+        bool isHdrBreaker = false;
+        doesLP(previous, current, isHdrBreaker);
+        if (!isHdrBreaker) {
+            continue;
+        }
+        // The current one is another rendering of the previous moment: each is tried past it.
+        bool ignored = false;
+        if (i + 1 < sorted.size()) {
+            doesLP(previous, *sorted[i + 1], ignored);
+        }
+        if (i >= 2) {
+            doesLP(*sorted[i - 2], current, ignored);
+        }
+    }
+}

@@ -1,0 +1,145 @@
+// Live Photos of a folder whose movies overlap: the exact still times they are sorted by, the overlap test with its
+// tolerances, the way past an HDR rendering of the same moment, and the links a restored folder makes again.
+
+#include "folders/MySingleFolder.h"
+#include "media/MySinglePic.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "tests/folders/FolderTestDoubles.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using folder_testing::addDependent;
+using folder_testing::addItem;
+using platform::Date;
+using platform::MediaTime;
+using testing_support::utcDate;
+
+const Date kFirst = utcDate(2022, 5, 1, 12, 0, 0);
+
+// One Live Photo of the test camera: its movie runs `duration` seconds and holds the still `stillAt` seconds in;
+// the still was taken `after` seconds after kFirst (with half a second of sub-seconds).
+struct LivePhotoSpec {
+    const char* name;
+    double after;
+    double stillAt = 1.5;
+    double duration = 3.0;
+    int64_t rendered = 0;   // EXIF CustomRendered: an HDR rendering differs
+};
+
+class MySingleFolderLivePhotosTest : public testing::Test {
+protected:
+    void SetUp() override { m_hub.defaults.setValue(QStringLiteral("highlightLivePhotoComps"), true); }
+
+    MySinglePic* addLivePhoto(MySingleFolder& folder, const LivePhotoSpec& spec) {
+        const QString name = QString::fromLatin1(spec.name);
+        MySinglePic* still = addItem(folder, name + QStringLiteral(".HEIC"), kFirst.addingTimeInterval(spec.after));
+        still->setExifDict({{QStringLiteral("SubsecTimeOriginal"), QStringLiteral("500")},
+                            {QStringLiteral("CustomRendered"), qint64(spec.rendered)}});
+        still->setTiffDict({{QStringLiteral("Make"), QStringLiteral("Apple")},
+                            {QStringLiteral("Model"), QStringLiteral("iPhone 12")}});
+        still->setPivImageWidth(4032);
+        still->setPivImageHeight(3024);
+        MySinglePic* movie = addDependent(folder, *still, name + QStringLiteral(".MOV"), 16);
+        movie->setLivePhotoStillImageTime(MediaTime::fromSeconds(spec.stillAt));
+        movie->setMovDuration(spec.duration);
+        movie->setPivImageWidth(1920);
+        movie->setPivImageHeight(1440);
+        return still;
+    }
+
+    folder_testing::RecordingHub m_hub;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(MySingleFolderLivePhotosTest, ExactTimeIsTheRecordedStampWithItsSubSeconds) {
+    MySingleFolder folder(m_dir.path(), false);
+    MySinglePic* still = addLivePhoto(folder, {"a", 0});
+    EXPECT_EQ(still->livePhotoExactTime(), kFirst.addingTimeInterval(0.5));   // no field: the item date
+    EXPECT_EQ(still->livePhotoStartTime(), kFirst.addingTimeInterval(-1.0));
+
+    // A recorded field with its offset time names the instant; the cache answers until it is cleared.
+    MySinglePic* fielded = addLivePhoto(folder, {"b", 0});
+    using Key = MySinglePic::AttributeKey;
+    fielded->setPicAttribute(QByteArray("2022:05:01 14:00:07\0", 20), Key::kExifDateTimeOriginalData);
+    fielded->setPicAttribute(QByteArray("+02:00\0", 7), Key::kExifOffsetTimeOriginalData);
+    EXPECT_EQ(fielded->livePhotoExactTime(), kFirst.addingTimeInterval(7.5));
+    fielded->setPicAttribute(QByteArray("+01:00\0", 7), Key::kExifOffsetTimeOriginalData);
+    EXPECT_EQ(fielded->livePhotoExactTime(), kFirst.addingTimeInterval(7.5));
+    fielded->setLivePhotoExactTimeCached(std::nullopt);
+    EXPECT_EQ(fielded->livePhotoExactTime(), kFirst.addingTimeInterval(3607.5));
+}
+
+struct OverlapCase {
+    const char* name;
+    LivePhotoSpec second;   // the first is taken at kFirst + 0.5 s, its movie runs from kFirst - 1 s for 3 s
+    bool linked;
+};
+
+TEST_F(MySingleFolderLivePhotosTest, ConsecutiveMoviesThatOverlapAreLinked) {
+    const OverlapCase cases[] = {
+        {"StartsOneSecondLater", {"b", 1.0}, true},
+        {"StartsJustBeforeWithinTolerance", {"b", 0.05, 1.6}, true},
+        {"StartsTooEarly", {"b", 0.05, 1.65, 3.1}, false},
+        {"StartsJustAfterTheEnd", {"b", 3.15}, true},
+        {"StartsTooLate", {"b", 3.3}, false},
+        {"EndsWellBeforeTheFirst", {"b", 0.5, 1.5, 1.0}, false},
+        {"OtherRendering", {"b", 1.0, 1.5, 3.0, 2}, false},
+    };
+    for (const OverlapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MySingleFolder folder(m_dir.path(), false);
+        MySinglePic* first = addLivePhoto(folder, {"a", 0});
+        MySinglePic* second = addLivePhoto(folder, c.second);
+        folder.refreshCompoundLivePhotosStates();
+        EXPECT_EQ(first->compoundLivePhotoNext(), c.linked ? second : nullptr);
+        EXPECT_EQ(second->compoundLivePhotoPrev(), c.linked ? first : nullptr);
+    }
+}
+
+// An HDR rendering of the first moment stands between two overlapping Live Photos: the first is linked past it.
+TEST_F(MySingleFolderLivePhotosTest, HdrRenderingIsSteppedOver) {
+    MySingleFolder folder(m_dir.path(), false);
+    MySinglePic* first = addLivePhoto(folder, {"a", 0});
+    MySinglePic* hdr = addLivePhoto(folder, {"b", 0.5, 1.5, 3.0, 3});
+    MySinglePic* third = addLivePhoto(folder, {"c", 1.0});
+    bool isHdrBreaker = false;
+    MySingleFolder::doesLP(*first, *hdr, isHdrBreaker);
+    EXPECT_TRUE(isHdrBreaker);
+
+    folder.refreshCompoundLivePhotosStates();
+    EXPECT_EQ(first->compoundLivePhotoNext(), third);
+    EXPECT_EQ(third->compoundLivePhotoPrev(), first);
+    EXPECT_EQ(hdr->compoundLivePhotoPrev(), nullptr);
+}
+
+TEST_F(MySingleFolderLivePhotosTest, NothingIsLinkedWhileOverlapsAreNotShown) {
+    m_hub.defaults.setValue(QStringLiteral("highlightLivePhotoComps"), false);
+    MySingleFolder folder(m_dir.path(), false);
+    MySinglePic* first = addLivePhoto(folder, {"a", 0});
+    addLivePhoto(folder, {"b", 1.0});
+    folder.refreshCompoundLivePhotosStates();
+    EXPECT_EQ(first->compoundLivePhotoNext(), nullptr);
+}
+
+// The links are not stored: a restored folder makes them again.
+TEST_F(MySingleFolderLivePhotosTest, RestoredFolderLinksItsLivePhotosAgain) {
+    MySingleFolder folder(m_dir.path(), false);
+    addLivePhoto(folder, {"a", 0});
+    addLivePhoto(folder, {"b", 1.0});
+    const auto data = platform::KeyedArchiver::archivedData(folder);
+    ASSERT_TRUE(data);
+    const auto restored = platform::KeyedUnarchiver::unarchivedObject<MySingleFolder>(*data,
+                                                                                      MySingleFolder::archiveClasses());
+    ASSERT_TRUE(restored);
+    const std::vector<MySinglePic*> pics = (*restored)->sfPicDetails_fullArray();
+    ASSERT_EQ(pics.size(), 2u);
+    EXPECT_EQ(pics[0]->compoundLivePhotoNext(), pics[1]);
+}
+
+} // namespace
