@@ -393,14 +393,6 @@ public:
     [[nodiscard]] static int64_t fileFormatTypeForMediumAtPath(const QString& path);
     // "Make Model" from trimmed parts: "-" for none; one alone; the model alone when it starts with the make.
     [[nodiscard]] static QString completeMakerModelString(const QString& maker, const QString& model);
-    // Two items may form a pair: at most 300 s apart, or an hour apart at a daylight-saving change.
-    [[nodiscard]] static bool isBundlingAllowedForUtcDates(platform::Date a, platform::Date b);
-    // The UTC wall-clock times of the two dates lie at the edges of a daylight-saving hour (before 06:00).
-    [[nodiscard]] static bool isDstExceptionForUtcDate(platform::Date a, platform::Date b);
-    // XMP date records ("xmpDateInfos") of each kind.
-    [[nodiscard]] static bool hasXmpCrea(const QVariantMap& xmpDateInfos);
-    [[nodiscard]] static bool hasXmpDigi(const QVariantMap& xmpDateInfos);
-    [[nodiscard]] static bool hasXmpMod(const QVariantMap& xmpDateInfos);
 
     // --- Unsaved state and relevance (the compound folder combines its members' answers) -------------------
 

@@ -1,5 +1,6 @@
 #include "folders/FreedesktopTrash.h"
 #include "folders/MySingleFolder.h"
+#include "media/XmpDateRecords.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
@@ -590,10 +591,10 @@ TEST_F(MySingleFolderTest, DstExceptionAndBundlingByUtcWallClock) {
 
 TEST_F(MySingleFolderTest, SmallServicesOfTheRecord) {
     const QVariantMap infos{{QStringLiteral("PhotoshopDateCreated"), 1}, {QStringLiteral("XmpModifyDate"), 1}};
-    EXPECT_TRUE(MySingleFolder::hasXmpCrea(infos));
-    EXPECT_FALSE(MySingleFolder::hasXmpDigi(infos));
-    EXPECT_TRUE(MySingleFolder::hasXmpMod(infos));
-    EXPECT_TRUE(MySingleFolder::hasXmpDigi({{QStringLiteral("ExifDateTimeDigitized"), 1}}));
+    EXPECT_TRUE(XmpDateRecords::hasXmpCrea(infos));
+    EXPECT_FALSE(XmpDateRecords::hasXmpDigi(infos));
+    EXPECT_TRUE(XmpDateRecords::hasXmpMod(infos));
+    EXPECT_TRUE(XmpDateRecords::hasXmpDigi({{QStringLiteral("ExifDateTimeDigitized"), 1}}));
 
     MySingleFolder folder(m_dir.path(), false);
     MySinglePic* jpg = addItem(folder, QStringLiteral("IMG_1.jpg"), utcDate(2021, 7, 4));

@@ -481,30 +481,6 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
 }
 
 // Media items judge a Live Photo pair by the rule the folders group by; the two must not drift apart.
-TEST(MediaFolderGroupingRule, AnswersAsTheFolderRecord) {
-    const std::pair<Date, Date> pairs[] = {
-        {utcDate(2021, 10, 31, 1, 59, 30), utcDate(2021, 10, 31, 1, 0, 10)},
-        {utcDate(2021, 10, 31, 1, 0, 0), utcDate(2021, 10, 31, 1, 59, 59)},
-        {utcDate(2021, 3, 28, 0, 59, 0), utcDate(2021, 3, 28, 2, 0, 0)},
-        {utcDate(2021, 3, 28, 3, 0, 0), utcDate(2021, 3, 28, 1, 59, 0)},
-        {utcDate(2021, 10, 31, 5, 59, 0), utcDate(2021, 10, 31, 5, 0, 0)},
-        {utcDate(2021, 10, 31, 6, 59, 0), utcDate(2021, 10, 31, 6, 0, 0)},
-        {utcDate(2021, 10, 31, 1, 30, 0), utcDate(2021, 10, 31, 2, 30, 0)},
-        {utcDate(2021, 7, 4, 12, 0, 0), utcDate(2021, 7, 4, 12, 5, 0)},
-        {utcDate(2021, 7, 4, 12, 0, 0), utcDate(2021, 7, 4, 12, 5, 1)},
-        {utcDate(2021, 7, 4, 1, 59, 0), utcDate(2021, 7, 4, 4, 0, 0)},
-        {utcDate(1000, 1, 1, 0, 59, 0), utcDate(1000, 1, 1, 0, 0, 0)},
-        {utcDate(999, 12, 31, 0, 59, 0), utcDate(999, 12, 31, 0, 0, 0)},
-        {utcDate(9999, 12, 31, 1, 59, 0), utcDate(9999, 12, 31, 1, 0, 0)},
-        {Date::distantPast(), Date::distantPast().addingTimeInterval(3540)},
-    };
-    for (const auto& [a, b] : pairs) {
-        SCOPED_TRACE(a.secondsSince1970());
-        EXPECT_EQ(MediaFolder::isDstExceptionForUtcDate(a, b), MySingleFolder::isDstExceptionForUtcDate(a, b));
-        EXPECT_EQ(MediaFolder::isBundlingAllowedForUtcDates(a, b), MySingleFolder::isBundlingAllowedForUtcDates(a, b));
-    }
-}
-
 TEST_F(MySinglePicNewDatesTest, TagsToAddOutsideTheStampYearsAreReported) {
     auto folder = makeFolder();
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), 11);
