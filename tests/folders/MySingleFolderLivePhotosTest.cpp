@@ -24,7 +24,7 @@ const Date kFirst = utcDate(2022, 5, 1, 12, 0, 0);
 
 // One Live Photo of the test camera: its movie runs `duration` seconds and holds the still `stillAt` seconds in;
 // the still was taken `after` seconds after kFirst (with half a second of sub-seconds).
-struct LivePhotoSpec {
+struct LivePhotoCase {
     const char* name;
     double after;
     double stillAt = 1.5;
@@ -36,18 +36,18 @@ class MySingleFolderLivePhotosTest : public testing::Test {
 protected:
     void SetUp() override { m_hub.defaults.setValue(QStringLiteral("highlightLivePhotoComps"), true); }
 
-    MySinglePic* addLivePhoto(MySingleFolder& folder, const LivePhotoSpec& spec) {
-        const QString name = QString::fromLatin1(spec.name);
-        MySinglePic* still = addItem(folder, name + QStringLiteral(".HEIC"), kFirst.addingTimeInterval(spec.after));
+    MySinglePic* addLivePhoto(MySingleFolder& folder, const LivePhotoCase& photo) {
+        const QString name = QString::fromLatin1(photo.name);
+        MySinglePic* still = addItem(folder, name + QStringLiteral(".HEIC"), kFirst.addingTimeInterval(photo.after));
         still->setExifDict({{QStringLiteral("SubsecTimeOriginal"), QStringLiteral("500")},
-                            {QStringLiteral("CustomRendered"), qint64(spec.rendered)}});
+                            {QStringLiteral("CustomRendered"), qint64(photo.rendered)}});
         still->setTiffDict({{QStringLiteral("Make"), QStringLiteral("Apple")},
                             {QStringLiteral("Model"), QStringLiteral("iPhone 12")}});
         still->setPivImageWidth(4032);
         still->setPivImageHeight(3024);
         MySinglePic* movie = addDependent(folder, *still, name + QStringLiteral(".MOV"), 16);
-        movie->setLivePhotoStillImageTime(MediaTime::fromSeconds(spec.stillAt));
-        movie->setMovDuration(spec.duration);
+        movie->setLivePhotoStillImageTime(MediaTime::fromSeconds(photo.stillAt));
+        movie->setMovDuration(photo.duration);
         movie->setPivImageWidth(1920);
         movie->setPivImageHeight(1440);
         return still;
@@ -77,7 +77,7 @@ TEST_F(MySingleFolderLivePhotosTest, ExactTimeIsTheRecordedStampWithItsSubSecond
 
 struct OverlapCase {
     const char* name;
-    LivePhotoSpec second;   // the first is taken at kFirst + 0.5 s, its movie runs from kFirst - 1 s for 3 s
+    LivePhotoCase second;   // the first is taken at kFirst + 0.5 s, its movie runs from kFirst - 1 s for 3 s
     bool linked;
 };
 
