@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -161,8 +163,25 @@ public:
     [[nodiscard]] bool hasPreviewsTempSource() const { return m_hasPreviewsTempSource.load(); }
     void setHasPreviewsTempSource(bool on) { m_hasPreviewsTempSource.store(on); }
 
+    // --- What the in-place save reads of the running save: set by the run for its length; off and empty until then.
+
+    // The run's save-even-without-date-changes command: every item is written with its current values.
+    [[nodiscard]] bool isSavingPhotosWithoutDateChangesEnabled() const {
+        return m_isSavingPhotosWithoutDateChangesEnabled.load();
+    }
+    void setIsSavingPhotosWithoutDateChangesEnabled(bool on) { m_isSavingPhotosWithoutDateChangesEnabled.store(on); }
+    // The pre-save check's findings of the running save: each PreSaveErrorKey with the items it was found for.
+    using PreSaveErrors = QHash<QString, QSet<const MySinglePic*>>;
+    [[nodiscard]] PreSaveErrors savingPreProcessErrors() const;
+    void setSavingPreProcessErrors(PreSaveErrors errors);
+    // An EXIF date-tag request was undone or redone: the main window restores the selection it names.
+    virtual void setDidUndoRedoAddExiDateTimeTags(bool did);
+
 private:
     std::atomic<bool> m_isSavingInProgress{false};
     std::atomic<bool> m_isAltSaveButtonEnabled{false};
     std::atomic<bool> m_hasPreviewsTempSource{false};
+    std::atomic<bool> m_isSavingPhotosWithoutDateChangesEnabled{false};
+    mutable std::mutex m_preSaveErrorsMutex;
+    PreSaveErrors m_savingPreProcessErrors;
 };

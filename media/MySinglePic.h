@@ -396,6 +396,16 @@ public:
         static inline const QString kTIFFDateTimeData = QStringLiteral("TIFFDateTimeData");
         static inline const QString kTIFFOffsetTimeOffset = QStringLiteral("TIFFOffsetTimeOffset");
         static inline const QString kTIFFOffsetTimeData = QStringLiteral("TIFFOffsetTimeData");
+        // The TIFF type and value count of each date and offset-time field above, recorded beside its offset as
+        // "<field>FieldType" and "<field>FieldCount" ("ExifDateTimeOriginalFieldCount" for the offset key
+        // "ExifDateTimeOriginalOffset"): the save writes in place only into fields long enough for its bytes.
+        // Absent in records of older versions.
+        static QString fieldTypeKey(const QString& offsetKey) {
+            return offsetKey.chopped(6) + QLatin1String("FieldType");
+        }
+        static QString fieldCountKey(const QString& offsetKey) {
+            return offsetKey.chopped(6) + QLatin1String("FieldCount");
+        }
         // The reader's XMP date records by XMP property name (media/XmpDateRecords.h).
         static inline const QString kXmpDateInfos = QStringLiteral("xmpDateInfos");
         static inline const QString kXmpHeaderStartOffset = QStringLiteral("xmpHeaderStartOffset");
@@ -1127,6 +1137,76 @@ public:
     // Marks the item invalid (unless it has a group master) and hands the error id to the hub; always false.
     bool invalidPicErrorID(int64_t errorId, bool whileSaving);
     // ======== End of after-save refresh and file-system dates ========
+
+    // ======== In-place save ========
+    // The item writes its pending changes into its file (media/MySinglePicSave.cpp): it verifies the file again on the
+    // handle it writes through (fileUnchangedStateAtHandle), saves its group partner first, hands location changes to
+    // the location step and what cannot be written in place to ExifTool, overwrites each changed date field at its
+    // recorded offset with bytes of the field's own length, then sets the file-system dates and refreshes itself.
+    // With saving off the same road only verifies (the check before a rename). Runs on the save thread, one item at a
+    // time; a dependent inside its master's save.
+    //
+    // The records always describe the file as it is. The date fields are written all or none: a value a field cannot
+    // hold, or a field too short for its bytes that ExifTool could not rewrite, stops the date writes before the
+    // first. A write that fails or stops short ends the writes and closes the file; that field then records what the
+    // file holds. After any failure the file keeps the modification date it was verified with, and the OLD values of
+    // unwritten fields, spDateTimeOriginal and the pending changes stay, so that the next save can succeed.
+
+    // Values of the save's type (onlySaveFilesOfType).
+    struct SaveFilesOfType {
+        static constexpr int64_t kItemAndDependent = 0;
+        static constexpr int64_t kItemOnly = 1;         // the dependent is neither written nor verified
+        static constexpr int64_t kDependentAlone = 2;   // called on a dependent; its master gets the after-save refresh
+    };
+    // ActionErrorIds of the save; the verification before a rename reports the first three plus kWhenVerifying.
+    struct SaveErrorId {
+        static constexpr int64_t kCannotWrite = 2;          // not opened for updating, or a field not written
+        static constexpr int64_t kChanged = 3;              // changed since it was read, or outdated (state 5)
+        static constexpr int64_t kMissing = 4;
+        static constexpr int64_t kSidecarUnwritable = 7;    // location work, and the XMP sidecar cannot be updated
+        static constexpr int64_t kSidecarMissing = 15;
+        static constexpr int64_t kWhenVerifying = 8;
+    };
+    // In-place writes take ASCII fields of at least these counts: a stamp and its zero byte, an offset time.
+    static constexpr int64_t kMinInPlaceDateFieldCount = 20;
+    static constexpr int64_t kMinInPlaceOffsetTimeFieldCount = 7;
+
+    // Saves (saving true) or only verifies (false) the item and, by type, its dependent; true when the item ended
+    // without error. With isWithoutError false nothing is opened or written, a missing file and outdated data are still
+    // reported, and the answer is false. Every field write goes through `writer` when one is given (tests).
+    bool validatePicWithSavingChanges(bool saving, int64_t type = SaveFilesOfType::kItemAndDependent,
+                                      bool isWithoutError = true, const LocationFieldWriter& writer = {});
+    // "riffCreaDateString" of singlePicAttributes; null without it.
+    [[nodiscard]] QString riffDateString() const;
+
+    // EXIF date-time tags a file lacks, added through ExifTool (the item's side of the driver).
+    // Not requested yet, spType 1 to 12, one of the three OLD dates missing, no XMP creation or digitized date (an XMP
+    // modification date only from spType 3 on), the group's location addable, and no RAW file.
+    [[nodiscard]] bool areExifDateTimeTagsAddable() const;
+    // The dependent, the master or the item answers yes.
+    [[nodiscard]] bool areBundleExifDateTimeTagsAddable() const;
+    [[nodiscard]] bool shouldBundleAddExifDateTimeTags() const;
+    // Undoable request (add) or withdrawal of the addition, on the item and its dependent; isMain: the item becomes the
+    // selection after undo or redo.
+    void completeExifDateTimeTags(bool add, bool isMain);
+    // The requested tags through the driver; true when none was requested or the file changed. After a change
+    // isFileChanged is set, the request goes, and the records are read again from the rewritten file.
+    bool addExifDateTimeTagsisFileChanged(bool& isFileChanged);
+    // The prepared full stamps of short XMP dates through the driver; true when the file changed (then as above).
+    bool extendShortXmpDateTagsisFileChanged(bool& isFileChanged);
+    // TagAdd bits of the EXIF and TIFF date fields the save is to write that cannot take their bytes in place: not an
+    // ASCII field of kMinInPlaceDateFieldCount bytes or more, or with an offset time that is not an ASCII field of
+    // kMinInPlaceOffsetTimeFieldCount or more. A layout that is not recorded (an item of an older archive) is read
+    // again from the file and recorded; one that cannot be found counts as too short.
+    uint64_t exifDateFieldsForExifTool();
+
+private:
+    // The verification and the writes, for the entry above.
+    bool realValidatePicWithSavingChanges(bool saving, int64_t type, bool isWithoutError,
+                                          const LocationFieldWriter& writer);
+
+public:
+    // ======== End of in-place save ========
 
     // ======== Live Photo times ========
     // When the still of a Live Photo pair was taken, to the millisecond, and when its movie starts

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -78,6 +79,32 @@ std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
     return it == map.cend() ? std::nullopt : std::optional<QVariant>(*it);
 }
 
+// The field's TIFF type and count as the reader found them, recorded beside its offset; a record without them
+// leaves none behind.
+void recordFieldLayout(MySinglePic& pic, const QVariantMap& record, const QString& offsetKey) {
+    // Every still taken in records them: the keys are made once.
+    static const QString kFieldType = QStringLiteral("fieldType");
+    static const QString kFieldCount = QStringLiteral("fieldCount");
+    static const std::map<QString, std::pair<QString, QString>> kRecordedKeys = [] {
+        std::map<QString, std::pair<QString, QString>> keys;
+        for (const QString* offsetKey : {&Key::kExifDateTimeOriginalOffset, &Key::kExifOffsetTimeOriginalOffset,
+                                         &Key::kExifDateTimeDigitizedOffset, &Key::kExifOffsetTimeDigitizedOffset,
+                                         &Key::kTIFFDateTimeOffset, &Key::kTIFFOffsetTimeOffset}) {
+            keys.emplace(*offsetKey, std::pair(Key::fieldTypeKey(*offsetKey), Key::fieldCountKey(*offsetKey)));
+        }
+        return keys;
+    }();
+    const auto& [typeKey, countKey] = kRecordedKeys.at(offsetKey);
+    const std::pair<const QString*, const QString*> layout[] = {{&kFieldType, &typeKey}, {&kFieldCount, &countKey}};
+    for (const auto& [readerKey, recordedKey] : layout) {
+        if (const auto value = entry(record, *readerKey)) {
+            pic.setPicAttribute(*value, *recordedKey);
+        } else {
+            pic.removePicAttributeForKey(*recordedKey);
+        }
+    }
+}
+
 } // namespace
 
 // --- Stills --------------------------------------------------------------------------------------------------
@@ -121,6 +148,7 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
         }
         setPicAttribute(*dateOffset, kind.dateOffsetKey);
         setPicAttribute(*dateData, kind.dateDataKey);
+        recordFieldLayout(*this, dateRecord, kind.dateOffsetKey);
         Bytes offsetTimeData;
         if (const auto offsetTime = entry(datesData, QLatin1String(kind.offsetTimeResultKey))) {
             const QVariantMap offsetRecord = offsetTime->toMap();
@@ -129,6 +157,7 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
             if (data && offset) {
                 setPicAttribute(*offset, kind.offsetTimeOffsetKey);
                 setPicAttribute(*data, kind.offsetTimeDataKey);
+                recordFieldLayout(*this, offsetRecord, kind.offsetTimeOffsetKey);
                 offsetTimeData = data->toByteArray();
             }
         }
@@ -356,6 +385,12 @@ void MySinglePic::cleanupBeforeRefreshInternalData() {
           &Key::kXmpHeaderStartOffset, &Key::kCr3XmpOffset, &Key::kGPSTimeStamp, &Key::kGPSDateStamp,
           &Key::kGPSLocation}) {
         removePicAttributeForKey(*key);
+    }
+    for (const QString* offsetKey : {&Key::kExifDateTimeOriginalOffset, &Key::kExifOffsetTimeOriginalOffset,
+                                     &Key::kExifDateTimeDigitizedOffset, &Key::kExifOffsetTimeDigitizedOffset,
+                                     &Key::kTIFFDateTimeOffset, &Key::kTIFFOffsetTimeOffset}) {
+        removePicAttributeForKey(Key::fieldTypeKey(*offsetKey));
+        removePicAttributeForKey(Key::fieldCountKey(*offsetKey));
     }
 }
 

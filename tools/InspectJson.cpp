@@ -57,16 +57,50 @@ QString InspectJson::isoText(platform::Date date) {
         micros -= 1000000;
     }
     const platform::CivilDateTime c = platform::civil::civilFromSeconds(whole);
-    QString text = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
-                                     c.second);
-    if (micros != 0) {
-        QString fraction = QString::asprintf(".%06lld", static_cast<long long>(micros));
-        while (fraction.endsWith(u'0')) {
-            fraction.chop(1);
+    // Digits written by hand: a save run prints thousands of dates, and formatting them was its slowest step.
+    char text[48];
+    char* at = text;
+    const auto digits = [&at](int64_t value, int width) {
+        if (value < 0) {
+            *at++ = '-';
+            value = -value;
         }
-        text += fraction;
+        char reversed[20];
+        int count = 0;
+        do {
+            reversed[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (int pad = count; pad < width; ++pad) {
+            *at++ = '0';
+        }
+        while (count > 0) {
+            *at++ = reversed[--count];
+        }
+    };
+    digits(c.year, 4);
+    *at++ = '-';
+    digits(c.month, 2);
+    *at++ = '-';
+    digits(c.day, 2);
+    *at++ = 'T';
+    digits(c.hour, 2);
+    *at++ = ':';
+    digits(c.minute, 2);
+    *at++ = ':';
+    digits(c.second, 2);
+    if (micros != 0) {
+        *at++ = '.';
+        int64_t fraction = micros;
+        int width = 6;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --width;
+        }
+        digits(fraction, width);
     }
-    return text + u'Z';
+    *at++ = 'Z';
+    return QString::fromLatin1(text, at - text);
 }
 
 QByteArray InspectJson::fromVariant(const QVariant& value) {
@@ -85,12 +119,26 @@ void InspectJson::appendString(QByteArray& out, const QString& text) {
     for (qsizetype i = 0; i < length;) {
         const char16_t c = units[i];
         if (c >= 0x80) {
-            // A run of non-ASCII characters needs no escaping: it goes out as UTF-8 in one piece.
+            // A run of non-ASCII characters needs no escaping: it goes out as UTF-8 unchanged.
             qsizetype end = i + 1;
             while (end < length && units[end] >= 0x80) {
                 ++end;
             }
             out += QStringView(units + i, end - i).toUtf8();
+            i = end;
+            continue;
+        }
+        if (c >= 0x20 && c != u'"' && c != u'\\') {
+            // A run of plain ASCII goes out in one copy.
+            qsizetype end = i + 1;
+            while (end < length && units[end] >= 0x20 && units[end] < 0x80 && units[end] != u'"' &&
+                   units[end] != u'\\') {
+                ++end;
+            }
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            std::transform(units + i, units + end, out.data() + at,
+                           [](char16_t unit) { return static_cast<char>(unit); });
             i = end;
             continue;
         }
@@ -103,13 +151,9 @@ void InspectJson::appendString(QByteArray& out, const QString& text) {
         case u'\b': out += "\\b"; break;
         case u'\f': out += "\\f"; break;
         default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += kHexDigits[c >> 4];
-                out += kHexDigits[c & 0xF];
-            } else {
-                out += static_cast<char>(c);
-            }
+            out += "\\u00";
+            out += kHexDigits[c >> 4];
+            out += kHexDigits[c & 0xF];
         }
         ++i;
     }
@@ -159,9 +203,12 @@ void InspectJson::append(QByteArray& out, const QVariant& value) {
             out += '}';
         } else {
             out += '"';
+            const qsizetype at = out.size();
+            out.resize(at + 2 * bytes.size());
+            char* hex = out.data() + at;
             for (const char byte : bytes) {
-                out += kHexDigits[static_cast<unsigned char>(byte) >> 4];
-                out += kHexDigits[static_cast<unsigned char>(byte) & 0xF];
+                *hex++ = kHexDigits[static_cast<unsigned char>(byte) >> 4];
+                *hex++ = kHexDigits[static_cast<unsigned char>(byte) & 0xF];
             }
             out += '"';
         }

@@ -2,6 +2,7 @@
 
 #include "folders/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
+#include "folders/SingleItemSaveRun.h"
 #include "media/MySingleFolderDataReader.h"
 #include "media/MySinglePic.h"
 
@@ -178,15 +179,44 @@ QVariantMap MediaInspector::inspectWithItem(const QString& path) {
         return report;
     }
     const QFileInfo info(path);
-    std::unique_ptr<MySingleFolder>& folder = m_folders[info.absolutePath()];
-    if (!folder) {
-        folder = std::make_unique<MySingleFolder>(info.absolutePath(), true);
-    }
-    if (MySinglePic* pic = MediaFileImport::importFile(*folder, info.fileName())) {
+    if (MySinglePic* pic = MediaFileImport::importFile(folderFor(info), info.fileName())) {
         report.insert(QStringLiteral("item"), itemReport(*pic));
         report.insert(QStringLiteral("unchanged"), QVariant::fromValue<qint64>(pic->updatedUnchangedFileState()));
     }
     return report;
+}
+
+QVariantMap MediaInspector::saveWithShift(const QString& path, double seconds, SingleItemSaveRun& run) {
+    QVariantMap report;
+    report.insert(QStringLiteral("path"), path);
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        report.insert(QStringLiteral("error"), QStringLiteral("no such file"));
+        return report;
+    }
+    // A file that cannot be opened is reported by the save (error 2).
+    MySinglePic* pic = MediaFileImport::importFile(folderFor(info), info.fileName());
+    if (!pic) {
+        report.insert(QStringLiteral("error"), QStringLiteral("not taken in as a medium"));
+        return report;
+    }
+    pic->updateSinglePicModificationBy(seconds);
+    const SingleItemSaveRun::Outcome outcome = run.saveItem(*pic);
+    QVariantList errorIds;
+    for (const int64_t id : outcome.errorIds) {
+        errorIds.append(QVariant::fromValue<qint64>(id));
+    }
+    report.insert(QStringLiteral("item"), itemReport(*pic));
+    report.insert(QStringLiteral("saveErrors"), errorIds);
+    return report;
+}
+
+MySingleFolder& MediaInspector::folderFor(const QFileInfo& info) {
+    std::unique_ptr<MySingleFolder>& folder = m_folders[info.absolutePath()];
+    if (!folder) {
+        folder = std::make_unique<MySingleFolder>(info.absolutePath(), true);
+    }
+    return *folder;
 }
 
 QVariantMap MediaInspector::itemReport(const MySinglePic& pic) {

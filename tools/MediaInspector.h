@@ -8,7 +8,9 @@
 #include <memory>
 
 class MySingleFolder;
+class QFileInfo;
 class MySinglePic;
+class SingleItemSaveRun;
 
 // Runs the readers that the import runs on one file, chosen by its format, and collects their answers
 // into one report: {"path", "format", "still", "rawPreview", "riff", "movie", "xmp", "xmpLocation"}, each
@@ -17,7 +19,8 @@ class MySinglePic;
 // An inspector object also takes each file into a media item as the import does (folders/MediaFileImport.h),
 // in one folder record per folder (single-item edit mode, the system time zone as source and target zone),
 // and adds "item" (itemReport) and "unchanged" (the fileUnchangedState of a verification right after the
-// intake); both are absent for a file the import would not take.
+// intake); both are absent for a file the import would not take. It can also save such an item in place after
+// giving it an own shift, through the application's own save (folders/SingleItemSaveRun.h).
 class MediaInspector {
 public:
     MediaInspector();
@@ -26,6 +29,10 @@ public:
     MediaInspector& operator=(const MediaInspector&) = delete;
 
     QVariantMap inspectWithItem(const QString& path);
+    // The file taken into an item as inspectWithItem() takes it, given an own shift of `seconds` and saved in place by
+    // the run: {"path", "item" (itemReport after the save), "saveErrors" (the error ids reported for the item)};
+    // {"path", "error"} for a file that cannot be read or that the import would not take.
+    QVariantMap saveWithShift(const QString& path, double seconds, SingleItemSaveRun& run);
     // The item after the intake: "spType", "fileFormatType", "tiffHeaderStartOffset", "pivMakeModel", every
     // date the intake sets (spDateTimeOriginal, the OLD dates, spGpsUTCDate; absent when unset), "gpsLat",
     // "gpsLong" and "locationHAccuracy" (the file's; 0 for none), the XMP flags, the state bit sets under their
@@ -42,5 +49,8 @@ public:
     static bool isError(const QVariantMap& report) { return report.contains(QStringLiteral("error")); }
 
 private:
+    // The folder record of the file's folder, made on first use.
+    MySingleFolder& folderFor(const QFileInfo& info);
+
     std::map<QString, std::unique_ptr<MySingleFolder>> m_folders;
 };

@@ -3,32 +3,98 @@
 // answers can be compared with other tools and timed. Local times are read in the system zone (TZ).
 // --readers-only leaves out the item (the readers' speed alone). Exit status 1 when a file could not be
 // opened, 2 without files.
+//
+// horavane-inspect --shift SECONDS --save FILE...: CHANGES THE FILES. Each file is taken into an item as the import
+// takes it, given an own shift of SECONDS, and saved in place by the application's own save with the registered
+// default settings (one save run over all files); each line holds the item after the save and the error ids the
+// save reported ("saveErrors"). Exit status 1 when a file could not be read or saved, 2 for
+// wrong arguments (--shift without --save among them).
 
 #include "tools/InspectJson.h"
 #include "tools/MediaInspector.h"
 
+#include "folders/SingleItemSaveRun.h"
+#include "media/SaveOptions.h"
 #include "platform/TimeZone.h"
+#include "platform/UserDefaults.h"
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+
+namespace {
+
+constexpr const char* kUsage = "usage: horavane-inspect [--readers-only] FILE...\n"
+                               "       horavane-inspect [--shift SECONDS] --save FILE...\n";
+
+int usage(const char* problem = nullptr) {
+    if (problem) {
+        std::fprintf(stderr, "horavane-inspect: %s\n", problem);
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+void printLine(const QVariantMap& report) {
+    const QByteArray line = InspectJson::fromMap(report) + '\n';
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    const bool readersOnly = argc > 1 && std::strcmp(argv[1], "--readers-only") == 0;
-    const int first = readersOnly ? 2 : 1;
+    bool readersOnly = false;
+    bool save = false;
+    std::optional<double> shift;
+    int first = 1;
+    for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+        if (std::strcmp(argv[first], "--readers-only") == 0) {
+            readersOnly = true;
+        } else if (std::strcmp(argv[first], "--save") == 0) {
+            save = true;
+        } else if (std::strcmp(argv[first], "--shift") == 0 && first + 1 < argc) {
+            bool isNumber = false;
+            shift = QString::fromLocal8Bit(argv[++first]).toDouble(&isNumber);
+            if (!isNumber) {
+                return usage("--shift takes a number of seconds");
+            }
+        } else {
+            return usage();
+        }
+    }
+    if (shift && !save) {
+        return usage("--shift changes the files, so it runs only together with --save");
+    }
+    if (save && readersOnly) {
+        return usage("--save and --readers-only exclude each other");
+    }
     if (argc <= first) {
-        std::fputs("usage: horavane-inspect [--readers-only] FILE...\n", stderr);
-        return 2;
+        return usage();
     }
     // As at the application's start: every date is an absolute instant, local times name their zone.
     platform::TimeZone::setProcessDefaultToGMT();
     MediaInspector inspector;
     bool anyFailed = false;
-    for (int i = first; i < argc; ++i) {
-        const QString path = QString::fromLocal8Bit(argv[i]);
-        const QVariantMap report = readersOnly ? MediaInspector::inspect(path) : inspector.inspectWithItem(path);
-        anyFailed = anyFailed || MediaInspector::isError(report);
-        const QByteArray line = InspectJson::fromMap(report) + '\n';
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    if (save) {
+        // The registered defaults, never the user's stored settings: a maintainer's run is the same everywhere.
+        platform::UserDefaults defaults;
+        SaveOptions::registerDefaults(defaults);
+        SingleItemSaveRun run(defaults);
+        for (int i = first; i < argc; ++i) {
+            const QString path = QString::fromLocal8Bit(argv[i]);
+            const QVariantMap report = inspector.saveWithShift(path, shift.value_or(0.0), run);
+            anyFailed = anyFailed || MediaInspector::isError(report) ||
+                        !report.value(QStringLiteral("saveErrors")).toList().isEmpty();
+            printLine(report);
+        }
+        run.finish();
+    } else {
+        for (int i = first; i < argc; ++i) {
+            const QString path = QString::fromLocal8Bit(argv[i]);
+            const QVariantMap report = readersOnly ? MediaInspector::inspect(path) : inspector.inspectWithItem(path);
+            anyFailed = anyFailed || MediaInspector::isError(report);
+            printLine(report);
+        }
     }
     return std::fflush(stdout) == 0 && !anyFailed ? 0 : 1;
 }

@@ -1,0 +1,90 @@
+#include "folders/SingleItemSaveRun.h"
+
+#include "media/MediaFolder.h"
+#include "media/MySinglePic.h"
+#include "platform/UserDefaults.h"
+
+namespace {
+
+using FilesOfType = MySinglePic::SaveFilesOfType;
+
+} // namespace
+
+SingleItemSaveRun::SingleItemSaveRun(platform::UserDefaults& defaults, bool isSavingPhotosWithoutDateChangesEnabled)
+    : m_defaults(defaults),
+      m_options(SaveOptions::cachedSaveOptions(defaults, SaveOptions::nowDateWithoutSubSeconds(),
+                                               isSavingPhotosWithoutDateChangesEnabled)),
+      m_previousHub(&AppHub::shared()) {
+    setIsSavingPhotosWithoutDateChangesEnabled(isSavingPhotosWithoutDateChangesEnabled);
+    // Live calculations wait while the run works with its own frozen options.
+    setIsSavingInProgress(true);
+    AppHub::install(this);
+}
+
+SingleItemSaveRun::~SingleItemSaveRun() {
+    finish();
+    AppHub::install(m_previousHub);
+}
+
+void SingleItemSaveRun::finish() { m_xtController.cleanup(); }
+
+SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
+    size_t firstError = 0;
+    {
+        std::lock_guard lock(m_errorsMutex);
+        firstError = m_errors.size();
+    }
+    Outcome outcome;
+    MySinglePic* dependent = pic.bundleDependentImage();
+
+    // The pre-save check verifies every file afresh, whatever was checked before.
+    pic.setLastCheckedAt(std::nullopt);
+    if (dependent) {
+        dependent->setLastCheckedAt(std::nullopt);
+    }
+    pic.updatedBundleUnchangedState();
+    outcome.preSaveErrors = pic.checkFileUnchangedStateForSaveRenameErrors();
+
+    // The new dates with the run's options (the dependent's along), and what the pre-save check finds in them.
+    pic.calculateNewDatesWithCachedPrefSettings(&m_options);
+    PreSaveErrors found;
+    for (MySinglePic* member : {&pic, dependent}) {
+        if (!member) {
+            continue;
+        }
+        for (const QString& key : member->checkCalculatedValuesForSaveErrors()) {
+            found[key].insert(member);
+            outcome.preSaveErrors.insert(key);
+        }
+    }
+    setSavingPreProcessErrors(found);
+
+    // A master here only for its group's harmonisation writes its dependent alone, unless it failed before.
+    const bool onlyDependent = dependent && !m_options.isSavingPhotosWithoutDateChangesEnabled &&
+                               !pic.isUnsavedIgnoringSaveError() && !pic.hasSaveError();
+    outcome.saved = onlyDependent
+                        ? dependent->validatePicWithSavingChanges(true, FilesOfType::kDependentAlone)
+                        : pic.validatePicWithSavingChanges(true);
+    setSavingPreProcessErrors({});
+
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    if (outcome.saved && folder && folder->sfEditMode() == 2 && pic.singlePicModification() != 0.0) {
+        pic.updateSinglePicModificationBy(-pic.singlePicModification());
+    }
+
+    std::lock_guard lock(m_errorsMutex);
+    for (size_t i = firstError; i < m_errors.size(); ++i) {
+        outcome.errorIds.push_back(m_errors[i].first);
+    }
+    return outcome;
+}
+
+std::vector<std::pair<int64_t, const MySinglePic*>> SingleItemSaveRun::errors() const {
+    std::lock_guard lock(m_errorsMutex);
+    return m_errors;
+}
+
+void SingleItemSaveRun::addErrorID(int64_t errorId, MySinglePic& pic) {
+    std::lock_guard lock(m_errorsMutex);
+    m_errors.emplace_back(errorId, &pic);
+}

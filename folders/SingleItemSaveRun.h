@@ -1,0 +1,66 @@
+#pragma once
+
+#include "media/AppHub.h"
+#include "media/ExifToolDriver.h"
+#include "media/SaveOptions.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+class MySinglePic;
+
+namespace platform {
+class UserDefaults;
+}
+
+// Saves media items one at a time the way a save run saves each of its items: the pre-save verification of the item
+// and its dependent, the new dates calculated with the options frozen when the run began and their pre-save check,
+// the save in place (MySinglePic::validatePicWithSavingChanges), and the error ids reported meanwhile.
+//
+// While it lives the run is the application hub (installed by its constructor; its destructor puts the previous one
+// back): the items report their errors to it, it answers the run's settings and findings, and its one ExifTool
+// driver serves the whole run. The driver's child is started by the first command that needs it and ended when the
+// run ends. One thread at a time; it must not outlive the hub it replaced.
+class SingleItemSaveRun : public AppHub {
+public:
+    // What saving one item gave.
+    struct Outcome {
+        bool saved = false;               // the save answered true
+        QSet<QString> preSaveErrors;      // PreSaveErrorKey values of the item's file state and its new dates
+        std::vector<int64_t> errorIds;    // ActionErrorIds reported for the item and its partner, in order
+    };
+
+    // The options are frozen from the defaults now; the defaults also answer the settings the save reads.
+    explicit SingleItemSaveRun(platform::UserDefaults& defaults, bool isSavingPhotosWithoutDateChangesEnabled = false);
+    ~SingleItemSaveRun() override;
+    SingleItemSaveRun(const SingleItemSaveRun&) = delete;
+    SingleItemSaveRun& operator=(const SingleItemSaveRun&) = delete;
+
+    // Verifies, calculates and saves the item (with its group partner as the save phase does). A saved item's own
+    // shift has been written and goes; a failed one keeps its pending changes for the next save.
+    Outcome saveItem(MySinglePic& pic);
+    // Ends the ExifTool child, as the end of a save run does; the destructor calls it.
+    void finish();
+
+    [[nodiscard]] const SaveOptions& options() const { return m_options; }
+    // Every error id of the run with the item it was reported for, in order.
+    [[nodiscard]] std::vector<std::pair<int64_t, const MySinglePic*>> errors() const;
+
+    // --- The hub.
+    [[nodiscard]] platform::UserDefaults& userDefaults() const override { return m_defaults; }
+    [[nodiscard]] XtController& xtController() const override { return m_xtController; }
+    void addErrorID(int64_t errorId, MySinglePic& pic) override;
+
+private:
+    platform::UserDefaults& m_defaults;
+    SaveOptions m_options;
+    AppHub* m_previousHub = nullptr;
+    mutable XtController m_xtController;
+    mutable std::mutex m_errorsMutex;
+    std::vector<std::pair<int64_t, const MySinglePic*>> m_errors;
+};

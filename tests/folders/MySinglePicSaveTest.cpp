@@ -1,0 +1,398 @@
+// The in-place save of a media item on files built byte by byte: exactly the date bytes change, each failure has its
+// error id and leaves records that match the file, fields too short for their bytes are never written in place, and
+// a dependent's written location stays pending when a later step of its save fails.
+
+#include "tests/folders/InPlaceSaveTestSupport.h"
+
+#include "platform/FileTimes.h"
+#include "platform/PositionedReader.h"
+#include "tests/media/BoxBuilder.h"
+#include "tests/media/RiffBuilder.h"
+#include "tests/media/StillFileBuilders.h"
+
+#include <QtCore/QDir>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace save_testing;
+using platform::ByteOrder;
+using platform::Bytes;
+using still_testing::text;
+using SaveError = MySinglePic::SaveError;
+
+// The stamps of the still fixture before and after a shift of one hour (Europe/Berlin, summer: +02:00).
+constexpr std::string_view kStamp = "2021:07:04 10:30:00";
+constexpr std::string_view kStampLater = "2021:07:04 11:30:00";
+
+struct StillDates {
+    std::string_view stamp = kStamp;
+    uint32_t gpsHour = 8;             // the GPS time stamp is UTC
+    uint32_t originalCount = 20;      // the count of DateTimeOriginal's ASCII field
+};
+
+// A JPEG whose EXIF holds the TIFF date, DateTimeOriginal with its offset time, DateTimeDigitized, GPS time and date
+// stamps and a location. Every value keeps its place whatever the dates, so the file built with the later dates is
+// the file a save of one hour must give.
+Bytes stillTiff(ByteOrder order, const StillDates& dates) {
+    still_testing::TiffBuilder tiff(order);
+    const int exif = tiff.addIfd();
+    const int gps = tiff.addIfd();
+    const Bytes stamp = text(dates.stamp) + '\0';
+    tiff.ascii(0, 0x0132, stamp).pointer(0, 0x8769, exif).pointer(0, 0x8825, gps);
+    tiff.entry(exif, 0x9003, still_testing::kAscii, dates.originalCount, stamp.left(dates.originalCount));
+    tiff.ascii(exif, 0x9004, stamp).ascii(exif, 0x9011, text(std::string_view("+02:00\0", 7)));
+    tiff.ascii(gps, 1, text(std::string_view("N\0", 2))).rationals(gps, 2, {{48, 1}, {51, 1}, {30240, 1000}});
+    tiff.ascii(gps, 3, text(std::string_view("E\0", 2))).rationals(gps, 4, {{2, 1}, {17, 1}, {40200, 1000}});
+    tiff.rationals(gps, 7, {{dates.gpsHour, 1}, {30, 1}, {0, 1}});
+    tiff.ascii(gps, 0x1D, text(std::string_view("2021:07:04\0", 11)));
+    return tiff.build();
+}
+
+// A scan header, one byte of scan data and the end marker: without a scan ExifTool refuses to rewrite a JPEG.
+Bytes scanAndEnd() {
+    return platform::bytesOf({0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x00, 0xFF, 0xD9});
+}
+
+Bytes stillFile(ByteOrder order, const StillDates& dates) {
+    return still_testing::JpegBuilder().exif(stillTiff(order, dates)).append(scanAndEnd()).build();
+}
+
+// A QuickTime movie dated by its header (2021-07-04 08:30:00 UTC, seconds since 1904) with a metadata creation stamp.
+Bytes movieFile(uint32_t seconds, const QByteArray& stamp) {
+    using box_testing::Box;
+    const auto dataAtom = [](const QByteArray& value) { return Box("data").u32(1).u32(0).text(value); };
+    const QByteArray key = "com.apple.quicktime.creationdate";
+    const Box meta = Box("meta")
+                         .add(Box("hdlr").fullBox(0).u32(0).text("mdta").zeros(12).u8(0))
+                         .add(Box("keys").fullBox(0).u32(1).u32(static_cast<uint32_t>(8 + key.size())).text("mdta").text(key))
+                         .add(Box("ilst").add(Box(1u).add(dataAtom(stamp))));
+    const Box mvhd = Box("mvhd").fullBox(0).u32(seconds).u32(seconds).u32(600).u32(2401).zeros(80);
+    return box_testing::fileOf(
+        {Box("ftyp").text("qt  ").u32(0).text("qt  "), Box("moov").add(mvhd).add(meta), Box("mdat").zeros(16)});
+}
+constexpr uint32_t kMovieSeconds = 3708232200;   // 2021-07-04 08:30:00 UTC
+
+Bytes aviFile(const QByteArray& stamp) {
+    RiffBuilder avi("AVI ");
+    avi.list("hdrl", RiffBuilder::chunkBytes("IDIT", stamp + QByteArray("\n\0", 2)));
+    avi.chunk("idx1", Bytes(16, '\0'));
+    return avi.build();
+}
+
+class InPlaceSave : public SaveFixture {
+protected:
+    MySinglePic* importWritten(const QString& name, const Bytes& bytes, MySingleFolder* folder = nullptr) {
+        EXPECT_FALSE(writeFile(name, bytes).isEmpty());
+        return importFile(name, folder);
+    }
+    std::vector<int64_t> errorIdsOf(const MySinglePic& pic) const {
+        std::vector<int64_t> ids;
+        for (const auto& [id, item] : m_run->errors()) {
+            if (item == &pic) {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    }
+    static platform::Date recordedModification(const MySinglePic& pic) {
+        return pic.picAttributeForKey(Key::kFileModificationDate).value<platform::Date>();
+    }
+    // The options of the run calculated, then the save with every field write going through `writer`.
+    bool saveThrough(MySinglePic& pic, const MySinglePic::LocationFieldWriter& writer) {
+        pic.calculateNewDatesWithCachedPrefSettings(&m_run->options());
+        return pic.validatePicWithSavingChanges(true, MySinglePic::SaveFilesOfType::kItemAndDependent, true, writer);
+    }
+};
+
+struct ExactCase {
+    const char* name;
+    const char* file;
+    Bytes before;
+    Bytes after;     // the same file built with every date one hour later
+    int32_t type;    // the date source type the import gives
+};
+
+// After a shift of one hour the file is the one built with the later dates, byte for byte: each stamp, offset time,
+// GPS stamp, movie time and RIFF date was rewritten in place with its own length, and nothing else changed.
+TEST_F(InPlaceSave, ChangesExactlyTheDateBytes) {
+    const ExactCase cases[] = {
+        {"JpegLittleEndian", "little.jpg", stillFile(ByteOrder::Little, {}),
+         stillFile(ByteOrder::Little, {kStampLater, 9}), 1},
+        {"JpegBigEndian", "big.jpg", stillFile(ByteOrder::Big, {}), stillFile(ByteOrder::Big, {kStampLater, 9}), 1},
+        {"Movie", "movie.mov", movieFile(kMovieSeconds, "2021-07-04T10:30:00+0200"),
+         movieFile(kMovieSeconds + 3600, "2021-07-04T11:30:00+0200"), 16},
+        {"Avi", "movie.avi", aviFile("Mon Mar 10 15:04:43 2003"), aviFile("Mon Mar 10 16:04:43 2003"), 15},
+    };
+    for (const ExactCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MySinglePic* pic = importWritten(QLatin1String(c.file), c.before);
+        ASSERT_TRUE(pic);
+        ASSERT_EQ(pic->spType(), c.type);
+        ASSERT_EQ(verify(*pic), FileState::kUnchanged);
+        const platform::OptionalDate original = pic->exifDateTimeOriginalOLD();
+
+        const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic);
+        EXPECT_TRUE(outcome.saved);
+        EXPECT_TRUE(outcome.errorIds.empty());
+        EXPECT_EQ(readAll(pic->spPath()), c.after);
+        EXPECT_EQ(pic->exifDateTimeOriginalOLD(), original->addingTimeInterval(kHour));
+        EXPECT_EQ(pic->spDateTimeOriginal(), pic->exifDateTimeOriginalOLD());
+        EXPECT_EQ(pic->saveErrorType(), 0u);
+        EXPECT_EQ(pic->singlePicModification(), 0.0);   // the shift was written
+        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+    }
+}
+
+struct ErrorCase {
+    const char* name;
+    std::function<void(MySinglePic& pic, const QString& path)> damage;
+    int64_t savingId;
+    int64_t stateAfterVerifying;
+};
+
+// Each failure of the road has its id, 8 apart between the save and the verification before a rename; the file is
+// not written, and the verification stores what it found.
+TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
+    const auto shiftModificationDate = [](MySinglePic& pic, double seconds) {
+        ASSERT_TRUE(platform::FileTimes::setModificationTime(pic.spPath(), recordedModification(pic).addingTimeInterval(seconds)));
+    };
+    const std::vector<ErrorCase> cases = {
+        {"FileGone", [](MySinglePic&, const QString& path) { QFile::remove(path); }, 4, FileState::kMissing},
+        {"CannotBeOpened",   // a directory where the file was: it exists but opens for nothing
+         [](MySinglePic&, const QString& path) {
+             QFile::remove(path);
+             QDir().mkdir(path);
+         },
+         2, FileState::kUnchanged},
+        {"ModificationDateChanged", [&](MySinglePic& pic, const QString&) { shiftModificationDate(pic, 10.0); }, 3,
+         FileState::kSizeOrFileDatesChanged},
+        {"DateBytesChanged",   // size and dates as recorded, one digit of DateTimeOriginal not
+         [&](MySinglePic& pic, const QString& path) {
+             auto file = platform::PositionedWriter::open(path);
+             ASSERT_TRUE(file);
+             ASSERT_TRUE(file->writeAt(pic.picAttributeForKey(Key::kExifDateTimeOriginalOffset).toULongLong(), "9"));
+             file.reset();
+             shiftModificationDate(pic, 0.0);
+         },
+         3, FileState::kContentChanged},
+        {"Outdated", [](MySinglePic& pic, const QString&) { pic.setFileUnchangedState(FileState::kOutdated); }, 3,
+         FileState::kOutdated},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name) + QStringLiteral(".jpg");
+        const Bytes bytes = stillFile(ByteOrder::Little, {});
+        MySingleFolder verifyingFolder(m_dir.path(), true);
+        MySinglePic* saved = importWritten(name, bytes);
+        MySinglePic* verified = importFile(name, &verifyingFolder);
+        ASSERT_TRUE(saved && verified);
+        c.damage(*saved, saved->spPath());
+        if (c.stateAfterVerifying == FileState::kOutdated) {
+            c.damage(*verified, verified->spPath());
+        }
+        const QByteArray damaged = readAll(saved->spPath());
+
+        const SingleItemSaveRun::Outcome outcome = shiftAndSave(*saved);
+        EXPECT_FALSE(outcome.saved);
+        EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{c.savingId});
+        EXPECT_EQ(saved->saveErrorType(), SaveError::kDateTime);
+        EXPECT_NE(saved->singlePicModification(), 0.0);   // still pending
+
+        EXPECT_FALSE(verified->validatePicWithSavingChanges(false));
+        EXPECT_EQ(errorIdsOf(*verified), std::vector<int64_t>{c.savingId + 8});
+        EXPECT_EQ(verified->fileUnchangedState(), c.stateAfterVerifying);
+        EXPECT_EQ(readAll(saved->spPath()), damaged);   // nothing was written
+    }
+}
+
+// Location work needs the item's XMP sidecar: a missing one is error 15, one that cannot be opened for updating 7.
+TEST_F(InPlaceSave, LocationWorkNeedsAnUpdatableSidecar) {
+    const std::pair<const char*, int64_t> cases[] = {{"missing", 15}, {"directory", 7}};
+    for (const auto& [sidecar, id] : cases) {
+        SCOPED_TRACE(sidecar);
+        const QString base = QString::fromLatin1(sidecar);
+        const Bytes bytes = stillFile(ByteOrder::Little, {});
+        MySinglePic* pic = importWritten(base + QStringLiteral(".jpg"), bytes);
+        ASSERT_TRUE(pic);
+        pic->addSidecarExtension(QStringLiteral("xmp"));
+        if (id == 7) {
+            ASSERT_TRUE(QDir().mkdir(m_dir.filePath(base + QStringLiteral(".xmp"))));
+        }
+        pic->setGpsLatOld(pic->gpsLat());
+        pic->setGpsLongOld(pic->gpsLong());
+        pic->setGpsLat(-33.8688);
+        pic->setGpsLong(151.2093);
+
+        const SingleItemSaveRun::Outcome outcome = m_run->saveItem(*pic);
+        EXPECT_FALSE(outcome.saved);
+        EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{id});
+        EXPECT_EQ(pic->saveErrorType(), SaveError::kLocation);
+        EXPECT_TRUE(pic->gpsLatOld());   // the change stays pending
+        EXPECT_EQ(readAll(pic->spPath()), bytes);
+    }
+}
+
+// A DateTimeOriginal field of 19 bytes has no room for the zero byte after a stamp: it is never written in place.
+// ExifTool rewrites it at full length; without ExifTool no date is written and the save fails with the date error.
+TEST_F(InPlaceSave, WritesAShortDateFieldOnlyThroughExifTool) {
+    for (const bool withExifTool : {false, true}) {
+        SCOPED_TRACE(withExifTool ? "with ExifTool" : "without ExifTool");
+        if (withExifTool && !testing_support::exiftoolAvailable()) {
+            GTEST_SKIP() << "exiftool not found";
+        }
+        std::optional<ScopedEnv> noPath;
+        if (!withExifTool) {
+            noPath.emplace("PATH", QFile::encodeName(m_dir.path()));
+        }
+        const QString name = withExifTool ? QStringLiteral("rewritten.jpg") : QStringLiteral("refused.jpg");
+        const Bytes bytes = stillFile(ByteOrder::Little, {kStamp, 8, 19});
+        MySinglePic* pic = importWritten(name, bytes);
+        ASSERT_TRUE(pic);
+        ASSERT_EQ(pic->picAttributeForKey(Key::fieldCountKey(Key::kExifDateTimeOriginalOffset)).toLongLong(), 19);
+        const platform::OptionalDate original = pic->exifDateTimeOriginalOLD();
+        const platform::OptionalDate digitized = pic->exifDateTimeDigitizedOLD();
+
+        const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic);
+        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+        if (!withExifTool) {
+            EXPECT_FALSE(outcome.saved);
+            EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{2});
+            EXPECT_EQ(pic->saveErrorType() & SaveError::kDateTime, SaveError::kDateTime);
+            EXPECT_EQ(readAll(pic->spPath()), bytes);   // all or nothing: no other date either
+            EXPECT_EQ(pic->exifDateTimeOriginalOLD(), original);
+            EXPECT_EQ(pic->exifDateTimeDigitizedOLD(), digitized);
+            continue;
+        }
+        EXPECT_TRUE(outcome.saved);
+        EXPECT_TRUE(outcome.errorIds.empty());
+        MySingleFolder reading(m_dir.path(), true);
+        MySinglePic* reread = importFile(name, &reading);
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(reread->picAttributeForKey(Key::fieldCountKey(Key::kExifDateTimeOriginalOffset)).toLongLong(), 20);
+        EXPECT_EQ(reread->exifDateTimeOriginalOLD(), original->addingTimeInterval(kHour));
+        EXPECT_EQ(reread->exifDateTimeDigitizedOLD(), digitized->addingTimeInterval(kHour));
+    }
+}
+
+// A value no field can hold (a year after 9999) stops every date write: nothing is marked as written, and the item
+// keeps its change with the date error.
+TEST_F(InPlaceSave, WritesNoDateWhenOneCannotBeHeld) {
+    const Bytes bytes = stillFile(ByteOrder::Little, {});
+    MySinglePic* pic = importWritten(QStringLiteral("far.jpg"), bytes);
+    ASSERT_TRUE(pic);
+    const platform::OptionalDate original = pic->exifDateTimeOriginalOLD();
+    const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic, 8000.0 * 365.25 * 86400.0);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_TRUE(outcome.preSaveErrors.contains(MySinglePic::PreSaveErrorKey::kOutOfRange));
+    EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{2});
+    EXPECT_EQ(pic->saveErrorType(), SaveError::kDateTime);
+    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), original);
+    EXPECT_EQ(pic->spDateTimeOriginal(), original);
+    EXPECT_EQ(readAll(pic->spPath()), bytes);
+    EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+}
+
+// A write that fails after some bytes went in: what was written goes back, the records match the file (a field that
+// cannot be put back records what it holds), the file keeps its verified modification date, and the next save gives
+// exactly the file of a single shift, not of two.
+TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
+    for (const bool failsAgain : {false, true}) {
+        SCOPED_TRACE(failsAgain ? "the field cannot be put back" : "the field is put back");
+        const QString name = failsAgain ? QStringLiteral("stuck.jpg") : QStringLiteral("back.jpg");
+        const Bytes bytes = stillFile(ByteOrder::Little, {});
+        MySinglePic* pic = importWritten(name, bytes);
+        ASSERT_TRUE(pic);
+        const uint64_t digitizedAt = pic->picAttributeForKey(Key::kExifDateTimeDigitizedOffset).toULongLong();
+        const platform::Date modification = recordedModification(*pic);
+        int failures = 0;
+        // The digitized date's field takes 15 bytes (its new hour among them) and fails; with failsAgain the write that
+        // puts its old bytes back fails as well.
+        const MySinglePic::LocationFieldWriter writer = [&](const platform::PositionedWriter& file, uint64_t offset,
+                                                            platform::ByteView data) {
+            if (offset != digitizedAt) {
+                return file.writeAt(offset, data);
+            }
+            if (failures++ == 0) {
+                return file.writeAt(offset, data.first(15)) && false;
+            }
+            return !failsAgain && file.writeAt(offset, data);
+        };
+        pic->updateSinglePicModificationBy(kHour);
+        EXPECT_FALSE(saveThrough(*pic, writer));
+        EXPECT_EQ(errorIdsOf(*pic), std::vector<int64_t>{2});
+        EXPECT_EQ(pic->saveErrorType(), SaveError::kDateTime);
+        const Bytes now = readAll(pic->spPath());
+        EXPECT_EQ(pic->picAttributeForKey(Key::kExifDateTimeDigitizedData).toByteArray(),
+                  now.mid(static_cast<qsizetype>(digitizedAt), 19) + '\0');
+        EXPECT_EQ(now == bytes, !failsAgain);
+        EXPECT_EQ(platform::FileTimes::atPath(pic->spPath())->modification, modification);
+        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+
+        const SingleItemSaveRun::Outcome retry = m_run->saveItem(*pic);
+        EXPECT_TRUE(retry.saved);
+        EXPECT_TRUE(retry.errorIds.empty());
+        EXPECT_EQ(readAll(pic->spPath()), stillFile(ByteOrder::Little, {kStampLater, 9}));
+        EXPECT_EQ(pic->saveErrorType(), 0u);
+        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+    }
+}
+
+// The location step writes a dependent's new position in place and clears its Old values; when a later ExifTool step
+// of the same save fails, the dependent must still re-save its location next time instead of failing for ever.
+TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) {
+    // The dependent lacks the TIFF date, which ExifTool is to add in the location step.
+    still_testing::TiffBuilder tiff(ByteOrder::Little);
+    const int exif = tiff.addIfd();
+    const int gps = tiff.addIfd();
+    tiff.pointer(0, 0x8769, exif).pointer(0, 0x8825, gps);
+    tiff.ascii(exif, 0x9003, text(kStamp) + '\0').ascii(exif, 0x9004, text(kStamp) + '\0');
+    tiff.ascii(gps, 1, text(std::string_view("N\0", 2))).rationals(gps, 2, {{48, 1}, {51, 1}, {30240, 1000}});
+    tiff.ascii(gps, 3, text(std::string_view("E\0", 2))).rationals(gps, 4, {{2, 1}, {17, 1}, {40200, 1000}});
+    const Bytes dependentBytes =
+        still_testing::JpegBuilder().exif(tiff.build()).append(scanAndEnd()).build();
+    MySinglePic* master = importWritten(QStringLiteral("pair.tif"), stillTiff(ByteOrder::Little, {}));
+    MySinglePic* dependent = importWritten(QStringLiteral("pair.jpg"), dependentBytes);
+    ASSERT_TRUE(master && dependent);
+    master->setBundleDependentImage(dependent);
+    dependent->setBundleMasterImage(master);
+    dependent->setIsBundleDependentImage(true);
+    ASSERT_TRUE(dependent->areExifDateTimeTagsAddable());
+    dependent->completeExifDateTimeTags(true, true);
+    ASSERT_TRUE(dependent->shouldAddExifDateTimeTags());
+    dependent->setGpsLatOld(dependent->gpsLat());
+    dependent->setGpsLongOld(dependent->gpsLong());
+    dependent->setGpsLat(-33.8688);
+    dependent->setGpsLong(151.2093);
+
+    {
+        const ScopedEnv noExifTool("PATH", QFile::encodeName(m_dir.path()));
+        EXPECT_FALSE(m_run->saveItem(*master).saved);
+    }
+    // The position is in the file and in the records; the change stays pending.
+    EXPECT_FALSE(dependent->gpsLatOld());
+    EXPECT_TRUE(dependent->shouldReSaveLoc());
+    EXPECT_TRUE(dependent->hasLocationChange());
+    EXPECT_EQ(dependent->saveErrorType() & SaveError::kLocation, SaveError::kLocation);
+    EXPECT_EQ(verify(*dependent), FileState::kUnchanged);
+    MySingleFolder reading(m_dir.path(), true);
+    MySinglePic* reread = importFile(QStringLiteral("pair.jpg"), &reading);
+    ASSERT_TRUE(reread && reread->gpsLat());
+    EXPECT_NEAR(*reread->gpsLat(), -33.8688, 1e-6);
+
+    if (!testing_support::exiftoolAvailable()) {
+        GTEST_SKIP() << "exiftool not found: the second save, which adds the tags, is not run";
+    }
+    const SingleItemSaveRun::Outcome retry = m_run->saveItem(*master);
+    EXPECT_TRUE(retry.saved);
+    EXPECT_TRUE(retry.errorIds.empty());
+    EXPECT_FALSE(dependent->shouldReSaveLoc());
+    EXPECT_FALSE(dependent->shouldAddExifDateTimeTags());
+    EXPECT_EQ(dependent->saveErrorType(), 0u);
+    EXPECT_TRUE(dependent->picAttributeForKey(Key::kTIFFDateTimeOffset).isValid());
+    EXPECT_EQ(verify(*dependent), FileState::kUnchanged);
+}
+
+} // namespace
