@@ -185,6 +185,12 @@ std::optional<std::map<QString, QVariantMap>> exiftoolJsonForFiles(const QString
     return byPath;
 }
 
+std::optional<std::map<QString, QVariantMap>> exiftoolGroupedTagsForFiles(const QStringList& paths) {
+    // The later -G replaces the -G1 of exiftoolJsonForFiles.
+    const QStringList args{QStringLiteral("-G1:2:3:4"), QStringLiteral("-api"), QStringLiteral("QuickTimeUTC=1")};
+    return exiftoolJsonForFiles(paths, args);
+}
+
 QString copyRealFixture(const QString& relativePath, const QString& dir) {
     const auto root = realFixturesDir();
     if (!root) {

@@ -47,6 +47,12 @@ std::optional<QVariantMap> exiftoolJson(const QString& path, const QStringList& 
 std::optional<std::map<QString, QVariantMap>> exiftoolJsonForFiles(const QStringList& paths,
                                                                    const QStringList& extraArgs);
 
+// Every tag of many files in one exiftool run, by the path as given (`exiftoolJsonForFiles` with `-G1:2:3:4`), keyed
+// "Group1:Category:Document[:CopyN]:Tag" so that no tag hides another of the same name ("ExifIFD:Time:Main:CreateDate";
+// the category is exiftool's family 2, "Time" for dates). QuickTime times are read as UTC (`-api QuickTimeUTC=1`) and
+// printed with the offset of the local zone (TZ); none when exiftool cannot run.
+std::optional<std::map<QString, QVariantMap>> exiftoolGroupedTagsForFiles(const QStringList& paths);
+
 // Copies a file of the real fixtures (relative path, e.g. "jpeg/Canon.jpg") into `dir`, writable, and
 // answers the copy's path; empty when the fixture is missing.
 QString copyRealFixture(const QString& relativePath, const QString& dir);

@@ -185,4 +185,68 @@ TEST(HoravaneInspect, ReportsTheItemTakenInAndItsVerification) {
     EXPECT_EQ(runTool({QStringLiteral("--readers-only")}).exitCode, 2);
 }
 
+// A JPEG whose EXIF holds DateTimeOriginal 2021:07:04 10:30:00, with a scan segment: ExifTool refuses a JPEG
+// without one, so the file is one that every step of the save accepts.
+Bytes jpegWithOriginalDate() {
+    still_testing::TiffBuilder tiff(platform::ByteOrder::Little);
+    const int exif = tiff.addIfd();
+    tiff.pointer(0, 0x8769, exif);
+    tiff.ascii(exif, 0x9003, still_testing::text(std::string_view("2021:07:04 10:30:00\0", 20)));
+    const Bytes scanAndEnd =
+        platform::bytesOf({0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x00, 0xFF, 0xD9});
+    return still_testing::JpegBuilder().exif(tiff.build()).append(scanAndEnd).build();
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// --shift changes files, so without --save the tool refuses to run and the file stays as it was.
+TEST(HoravaneInspect, ShiftWithoutSaveIsRefusedAndChangesNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Bytes jpeg = jpegWithOriginalDate();
+    const QString path = writeFile(dir, QStringLiteral("kept.jpg"), jpeg);
+    ASSERT_FALSE(path.isEmpty());
+    const ToolRun run = runTool({QStringLiteral("--shift"), QStringLiteral("3600"), path});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.lines.isEmpty());
+    EXPECT_EQ(readAll(path), jpeg);
+}
+
+// --shift 3600 --save moves the file's DateTimeOriginal by one hour in place; a fresh read of the file agrees.
+TEST(HoravaneInspect, SaveWritesTheShiftIntoTheFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Bytes jpeg = jpegWithOriginalDate();
+    const QString path = writeFile(dir, QStringLiteral("moved.jpg"), jpeg);
+    ASSERT_FALSE(path.isEmpty());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+
+    const ToolRun save = runTool({QStringLiteral("--shift"), QStringLiteral("3600"), QStringLiteral("--save"), path},
+                                 environment);
+    EXPECT_EQ(save.exitCode, 0);
+    ASSERT_TRUE(save.allLinesAreJson);
+    ASSERT_EQ(save.lines.size(), 1);
+    EXPECT_EQ(save.lines[0].value(QStringLiteral("path")).toString(), path);
+    ASSERT_TRUE(save.lines[0].value(QStringLiteral("saveErrors")).isArray());
+    EXPECT_TRUE(save.lines[0].value(QStringLiteral("saveErrors")).toArray().isEmpty());
+    const QJsonObject saved = save.lines[0].value(QStringLiteral("item")).toObject();
+    EXPECT_EQ(saved.value(QStringLiteral("exifDateTimeOriginalOLD")).toString(),
+              QStringLiteral("2021-07-04T09:30:00Z"));
+
+    const QByteArray after = readAll(path);
+    EXPECT_EQ(after.size(), jpeg.size());
+    EXPECT_EQ(after.indexOf("2021:07:04 10:30:00"), -1);
+    const ToolRun read = runTool({path}, environment);
+    ASSERT_EQ(read.lines.size(), 1);
+    const QJsonObject item = read.lines[0].value(QStringLiteral("item")).toObject();
+    EXPECT_EQ(item.value(QStringLiteral("exifDateTimeOriginalOLD")).toString(), QStringLiteral("2021-07-04T09:30:00Z"));
+    const QJsonObject attributes = item.value(QStringLiteral("singlePicAttributes")).toObject();
+    EXPECT_EQ(attributes.value(QStringLiteral("ExifDateTimeOriginalData")).toString(),
+              QString::fromLatin1(QByteArray("2021:07:04 11:30:00\0", 20).toHex()));
+}
+
 } // namespace
