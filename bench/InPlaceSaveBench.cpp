@@ -1,0 +1,110 @@
+#include "folders/SingleItemSaveRun.h"
+#include "media/SaveOptions.h"
+#include "platform/TimeZone.h"
+#include "platform/UserDefaults.h"
+#include "tools/MediaInspector.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+// The save as horavane-inspect --shift --save runs it: each file taken into an item, given an own shift and saved in
+// place through one save run with the registered default settings. The files are the real fixtures' media (no GPX
+// tracks, no sidecars) copied kCopies times into a temporary folder, or the files under HORAVANE_BENCH_DIR (which
+// are changed). Iterations shift by +1 h and -1 h in turn, so the files end where they began after an even count.
+// bench/compare-save.sh times the tool itself against exiftool.
+
+namespace {
+
+constexpr int kCopies = 20;
+
+struct BenchFolder {
+    std::unique_ptr<QTemporaryDir> copy;
+    QStringList files;
+};
+
+QStringList filesUnder(const QString& dir) {
+    QStringList files;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files.append(it.next());
+    }
+    files.sort();
+    return files;
+}
+
+std::unique_ptr<QTemporaryDir> copiedFixtures(const QString& fixtures) {
+    auto copy = std::make_unique<QTemporaryDir>();
+    const QDir source(fixtures);
+    if (!copy->isValid() || !source.exists()) {
+        return nullptr;
+    }
+    for (int i = 0; i < kCopies; ++i) {
+        const QDir target(copy->filePath(QStringLiteral("copy-%1").arg(i, 2, 10, QLatin1Char('0'))));
+        for (const QString& folder : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (folder == QLatin1String("gpx") || folder == QLatin1String("xmp")) {
+                continue;
+            }
+            QDir().mkpath(target.filePath(folder));
+            for (const QString& name : QDir(source.filePath(folder)).entryList(QDir::Files, QDir::Name)) {
+                const QString copied = target.filePath(folder + u'/' + name);
+                QFile::copy(source.filePath(folder + u'/' + name), copied);
+                QFile::setPermissions(copied, QFile::permissions(copied) | QFileDevice::WriteOwner);
+            }
+        }
+    }
+    return copy;
+}
+
+const BenchFolder& benchFolder() {
+    static const BenchFolder folder = [] {
+        BenchFolder f;
+        QString dir = QString::fromLocal8Bit(qgetenv("HORAVANE_BENCH_DIR"));
+        if (dir.isEmpty()) {
+            f.copy = copiedFixtures(QStringLiteral(HORAVANE_REAL_FIXTURES_DIR));
+            dir = f.copy ? f.copy->path() : QString();
+        }
+        f.files = dir.isEmpty() ? QStringList() : filesUnder(dir);
+        std::fprintf(stderr, "saving %lld files under %s\n", static_cast<long long>(f.files.size()), qPrintable(dir));
+        return f;
+    }();
+    return folder;
+}
+
+void ShiftAndSaveLikeInspect(benchmark::State& state) {
+    const BenchFolder& folder = benchFolder();
+    if (folder.files.isEmpty()) {
+        state.SkipWithError("no files: set HORAVANE_BENCH_DIR or provide the real fixtures");
+        return;
+    }
+    platform::TimeZone::setProcessDefaultToGMT();
+    platform::UserDefaults defaults;
+    SaveOptions::registerDefaults(defaults);
+    double shift = 3600.0;
+    int64_t failed = 0;
+    for (auto _ : state) {
+        // A new inspector and run each time: the items are taken in from the files as they are now.
+        MediaInspector inspector;
+        SingleItemSaveRun run(defaults);
+        for (const QString& path : folder.files) {
+            const QVariantMap report = inspector.saveWithShift(path, shift, run);
+            failed += report.value(QStringLiteral("saveErrors")).toList().isEmpty() ? 0 : 1;
+        }
+        run.finish();
+        shift = -shift;
+    }
+    state.SetItemsProcessed(state.iterations() * folder.files.size());
+    state.counters["failedItems"] = static_cast<double>(failed);
+}
+BENCHMARK(ShiftAndSaveLikeInspect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+} // namespace
+
+BENCHMARK_MAIN();
