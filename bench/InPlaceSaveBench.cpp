@@ -4,11 +4,8 @@
 #include "platform/UserDefaults.h"
 #include "tools/MediaInspector.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QDirIterator>
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryDir>
+#include "bench/BenchFixtures.h"
+
 
 #include <benchmark/benchmark.h>
 
@@ -30,48 +27,15 @@ struct BenchFolder {
     QStringList files;
 };
 
-QStringList filesUnder(const QString& dir) {
-    QStringList files;
-    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        files.append(it.next());
-    }
-    files.sort();
-    return files;
-}
-
-std::unique_ptr<QTemporaryDir> copiedFixtures(const QString& fixtures) {
-    auto copy = std::make_unique<QTemporaryDir>();
-    const QDir source(fixtures);
-    if (!copy->isValid() || !source.exists()) {
-        return nullptr;
-    }
-    for (int i = 0; i < kCopies; ++i) {
-        const QDir target(copy->filePath(QStringLiteral("copy-%1").arg(i, 2, 10, QLatin1Char('0'))));
-        for (const QString& folder : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            if (folder == QLatin1String("gpx") || folder == QLatin1String("xmp")) {
-                continue;
-            }
-            QDir().mkpath(target.filePath(folder));
-            for (const QString& name : QDir(source.filePath(folder)).entryList(QDir::Files, QDir::Name)) {
-                const QString copied = target.filePath(folder + u'/' + name);
-                QFile::copy(source.filePath(folder + u'/' + name), copied);
-                QFile::setPermissions(copied, QFile::permissions(copied) | QFileDevice::WriteOwner);
-            }
-        }
-    }
-    return copy;
-}
-
 const BenchFolder& benchFolder() {
     static const BenchFolder folder = [] {
         BenchFolder f;
         QString dir = QString::fromLocal8Bit(qgetenv("HORAVANE_BENCH_DIR"));
         if (dir.isEmpty()) {
-            f.copy = copiedFixtures(QStringLiteral(HORAVANE_REAL_FIXTURES_DIR));
+            f.copy = bench_fixtures::copiedFixtures(QStringLiteral(HORAVANE_REAL_FIXTURES_DIR), kCopies, false);
             dir = f.copy ? f.copy->path() : QString();
         }
-        f.files = dir.isEmpty() ? QStringList() : filesUnder(dir);
+        f.files = dir.isEmpty() ? QStringList() : bench_fixtures::filesUnder(dir);
         std::fprintf(stderr, "saving %lld files under %s\n", static_cast<long long>(f.files.size()), qPrintable(dir));
         return f;
     }();

@@ -1,11 +1,9 @@
 #include "tools/InspectJson.h"
 #include "tools/MediaInspector.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QDirIterator>
-#include <QtCore/QFile>
+#include "bench/BenchFixtures.h"
+
 #include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -29,48 +27,16 @@ struct BenchFolder {
     int64_t bytes = 0;
 };
 
-QStringList filesUnder(const QString& dir) {
-    QStringList files;
-    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        files.append(it.next());
-    }
-    files.sort();
-    return files;
-}
-
-// Copies of the fixtures' media folders (not the GPX tracks, not the notes).
-std::unique_ptr<QTemporaryDir> copiedFixtures(const QString& fixtures) {
-    auto copy = std::make_unique<QTemporaryDir>();
-    if (!copy->isValid()) {
-        return nullptr;
-    }
-    const QDir source(fixtures);
-    for (int i = 0; i < kCopies; ++i) {
-        const QString target = copy->filePath(QStringLiteral("copy-%1").arg(i, 2, 10, QLatin1Char('0')));
-        for (const QString& folder : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            if (folder == QLatin1String("gpx")) {
-                continue;
-            }
-            QDir().mkpath(QDir(target).filePath(folder));
-            for (const QString& name : QDir(source.filePath(folder)).entryList(QDir::Files, QDir::Name)) {
-                QFile::copy(source.filePath(folder + u'/' + name), QDir(target).filePath(folder + u'/' + name));
-            }
-        }
-    }
-    return copy;
-}
-
 const BenchFolder& benchFolder() {
     static const BenchFolder folder = [] {
         BenchFolder f;
         const QByteArray given = qgetenv("HORAVANE_BENCH_DIR");
         QString dir = QString::fromLocal8Bit(given);
         if (dir.isEmpty()) {
-            f.copy = copiedFixtures(QStringLiteral(HORAVANE_REAL_FIXTURES_DIR));
+            f.copy = bench_fixtures::copiedFixtures(QStringLiteral(HORAVANE_REAL_FIXTURES_DIR), kCopies, true);
             dir = f.copy ? f.copy->path() : QString();
         }
-        f.files = dir.isEmpty() ? QStringList() : filesUnder(dir);
+        f.files = dir.isEmpty() ? QStringList() : bench_fixtures::filesUnder(dir);
         for (const QString& file : f.files) {
             f.bytes += QFileInfo(file).size();
         }

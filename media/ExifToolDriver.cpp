@@ -462,8 +462,7 @@ void XtController::failCommand(const QString& text) {
 void XtController::completeFullExifDateTagsFor(MySinglePic& pic) {
     preAction(&pic);
     m_currentErrorType = ErrorType::kDateTags;
-    const MediaFolder* folder = pic.spSingleRealFolder();
-    const platform::TimeZone zone = folder ? folder->targetTimeZoneForPic(pic) : platform::TimeZone::system();
+    const platform::TimeZone zone = pic.targetTimeZone();
     QStringList arguments;
     const auto addDate = [&](platform::OptionalDate date, const QString& dateTag, const QString& offsetTag) {
         const auto parts = date ? stringsForDate(*date, exifDateFormatter(), zone) : std::nullopt;

@@ -262,6 +262,16 @@ MediaFolder* MySinglePic::spSingleFolder() const {
     return own;
 }
 
+platform::TimeZone MySinglePic::sourceTimeZone() const {
+    const MediaFolder* folder = spSingleRealFolder();
+    return folder ? folder->sourceTimeZoneForPic(*this) : platform::TimeZone::system();
+}
+
+platform::TimeZone MySinglePic::targetTimeZone() const {
+    const MediaFolder* folder = spSingleRealFolder();
+    return folder ? folder->targetTimeZoneForPic(*this) : platform::TimeZone::system();
+}
+
 int64_t MySinglePic::spCategory() const {
     MediaFolder* folder = spSingleFolder();
     if (!folder) {

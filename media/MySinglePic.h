@@ -35,6 +35,7 @@ struct ZoneProvider;
 
 namespace platform {
 class KeyedUnarchiver;
+class UserDefaults;
 class PositionedReader;
 class PositionedWriter;
 }
@@ -242,6 +243,10 @@ public:
     // The selected compound folder while it holds the item's folder, else the item's own folder.
     [[nodiscard]] MediaFolder* spSingleFolder() const;
     void setSpSingleFolder(MediaFolder* folder) { m_spSingleFolder.store(folder, std::memory_order_release); }
+    // The zones the item's folder reads (source) and writes (target) its local times in; the system zone outside a
+    // folder.
+    [[nodiscard]] platform::TimeZone sourceTimeZone() const;
+    [[nodiscard]] platform::TimeZone targetTimeZone() const;
     [[nodiscard]] int64_t spCategory() const;
 
     // Kinds, from the date source type.
@@ -1045,6 +1050,9 @@ public:
 
     // tempCache entry of one save: XMP record key to the whole new stamp of a short stamp (ExifTool writes it).
     static inline const QString kSupportStampsKey = QStringLiteral("supportStamps");
+
+    // The GPS date a save writes: the old one moved by the shift in force, or the new main date.
+    [[nodiscard]] platform::OptionalDate newGpsDateForSave(const platform::UserDefaults& defaults) const;
 
     // Writes the date into the record's stamp through the open file: a UTC stamp in UTC, the others in the zone.
     // 1 when written; 0 for an empty record, a date the stamp's form cannot hold, a field shorter than its form, or

@@ -38,11 +38,6 @@ MySinglePic& undoTargetOf(MySinglePic& pic) {
 
 bool isInUndoOrRedo(const platform::UndoManager* undo) { return undo && (undo->isUndoing() || undo->isRedoing()); }
 
-platform::TimeZone sourceZoneOf(const MySinglePic& pic) {
-    const MediaFolder* folder = pic.spSingleRealFolder();
-    return folder ? folder->sourceTimeZoneForPic(pic) : platform::TimeZone::system();
-}
-
 // The date moved to the other instant of its wall-clock time in the zone: back to the alternative, or forward to the
 // instant a reader takes.
 OptionalDate otherInstantOfRepeatedTime(OptionalDate date, bool back, const platform::TimeZone& zone) {
@@ -223,8 +218,7 @@ void MySinglePic::requestTrackLocationRefresh() {
 // --- Daylight saving at the new date ----------------------------------------------------------------------
 
 void MySinglePic::validateDSTAmbiguityAtExportForBundle() {
-    const MediaFolder* folder = spSingleRealFolder();
-    const platform::TimeZone zone = folder ? folder->targetTimeZoneForPic(*this) : platform::TimeZone::system();
+    const platform::TimeZone zone = targetTimeZone();
     setDSTAmbiguityAtExportForDateSourceTo(hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
     if (MySinglePic* dependent = bundleDependentImage()) {
         dependent->setDSTAmbiguityAtExportForDateSourceTo(
@@ -285,13 +279,13 @@ void MySinglePic::changeAmbiguityCorrectionStateTo(int64_t reason) {
     // Only a change between the read instant and the alternative moves the dates: a second reason for the
     // alternative, or a repeated standard choice, must not move them another step.
     if (wasUsingAlternative != (reason != 0)) {
-        moveAmbiguousDatesToOtherInstant(*this, reason != 0, sourceZoneOf(*this));
+        moveAmbiguousDatesToOtherInstant(*this, reason != 0, sourceTimeZone());
     }
 }
 
 void MySinglePic::reapplyAmbiguityCorrection(const std::optional<platform::TimeZone>& zone) {
     if (usesAltTimeAtAmbiguityReason() != 0) {
-        moveAmbiguousDatesToOtherInstant(*this, true, zone ? *zone : sourceZoneOf(*this));
+        moveAmbiguousDatesToOtherInstant(*this, true, zone ? *zone : sourceTimeZone());
     }
 }
 

@@ -179,8 +179,7 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
 }
 
 void MySinglePic::setImageAttributesFromXmpDatesData(const QVariantMap& xmpDateInfos) {
-    const MediaFolder* folder = spSingleRealFolder();
-    const TimeZone zone = folder ? folder->sourceTimeZoneForPic(*this) : TimeZone::system();
+    const TimeZone zone = sourceTimeZone();
     setExifDateTimeOriginalOLD(XmpDateRecords::xmpCreaDateFrom(xmpDateInfos, zone));
     setExifDateTimeDigitizedOLD(XmpDateRecords::xmpDigiDateFrom(xmpDateInfos, zone));
     setTiffDateTimeOLD(XmpDateRecords::xmpModDateFrom(xmpDateInfos, zone));
@@ -244,7 +243,7 @@ void MySinglePic::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
     };
 
     const MediaFolder* folder = spSingleRealFolder();
-    const TimeZone zone = folder ? folder->sourceTimeZoneForPic(*this) : TimeZone::system();
+    const TimeZone zone = sourceTimeZone();
     const auto modificationDate = [&](bool correction) {
         const Bytes data = movieData.value(QLatin1String(modification.dataKey)).toByteArray();
         return TimestampCodecs::finalDateFromMVHDData(data, correction, zone);

@@ -63,11 +63,6 @@ bool before1970(OptionalDate date) { return date && date->secondsSince1970() < 0
 
 uint64_t offsetOf(const QVariant& value) { return value.toULongLong(); }
 
-TimeZone targetZoneOf(const MySinglePic& pic) {
-    const MediaFolder* folder = pic.spSingleRealFolder();
-    return folder ? folder->targetTimeZoneForPic(pic) : TimeZone::system();
-}
-
 // The item lies in the folder, which may be a compound folder of several.
 bool isInFolder(const MySinglePic& pic, MediaFolder* folder) {
     const MediaFolder* own = pic.spSingleRealFolder();
@@ -731,7 +726,7 @@ void MySinglePic::removeExifDateTimeAddition() {
 
 QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
     QSet<QString> errors;
-    const TimeZone zone = targetZoneOf(*this);
+    const TimeZone zone = targetTimeZone();
     const int32_t type = spType();
 
     // The mvhd field cannot hold a time before its 1904 epoch; the save would write its first second instead.
@@ -778,7 +773,7 @@ QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
 }
 
 uint64_t MySinglePic::unwritableNewDateFields() const {
-    const TimeZone zone = targetZoneOf(*this);
+    const TimeZone zone = targetTimeZone();
     const QVariantMap attributes = singlePicAttributes();
     const int32_t type = spType();
     uint64_t unwritable = 0;

@@ -142,28 +142,6 @@ bool isRowToWrite(const MySinglePic& pic, const QVariantMap& attributes, const E
            (pic.*row.newDate)();
 }
 
-TimeZone sourceZoneOf(const MySinglePic& pic) {
-    const MediaFolder* folder = pic.spSingleRealFolder();
-    return folder ? folder->sourceTimeZoneForPic(pic) : TimeZone::system();
-}
-
-TimeZone targetZoneOf(const MySinglePic& pic) {
-    const MediaFolder* folder = pic.spSingleRealFolder();
-    return folder ? folder->targetTimeZoneForPic(pic) : TimeZone::system();
-}
-
-// The GPS date a save writes: the old one moved by the shift in force, or the new main date.
-OptionalDate newGpsDateForSave(const MySinglePic& pic, const platform::UserDefaults& defaults) {
-    if (!SaveOptions::syncGPSDataOnSaveType(defaults)) {
-        return pic.spDateTimeModified_tempFIX();
-    }
-    const OptionalDate old = pic.spGpsUTCDate();
-    const MediaFolder* folder = pic.spSingleRealFolder();
-    const double shift =
-        folder && folder->sfEditMode() == 1 ? folder->sfDateModificationsTimeInterval() : pic.singlePicModification();
-    return old ? OptionalDate(old->addingTimeInterval(shift)) : old;
-}
-
 // After ExifTool changed the file: the file keeps its recorded dates and the records are read again from it.
 void refreshAfterExifTool(MySinglePic& pic) {
     pic.resetFinderDates();
@@ -615,8 +593,8 @@ bool SaveRoad::isWithoutErrorAfterRefresh() {
 
 void SaveRoad::fetchZones() {
     if (!m_hasZones) {
-        m_sourceZone = sourceZoneOf(m_pic);
-        m_targetZone = targetZoneOf(m_pic);
+        m_sourceZone = m_pic.sourceTimeZone();
+        m_targetZone = m_pic.targetTimeZone();
         m_hasZones = true;
     }
 }
@@ -726,7 +704,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
     const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
     const OptionalDate oldGps = m_pic.spGpsUTCDate();
     if (!m_pic.isGpsXmp() && oldGps && SaveOptions::syncGPSDataOnSave(defaults)) {
-        const OptionalDate newGps = newGpsDateForSave(m_pic, defaults);
+        const OptionalDate newGps = m_pic.newGpsDateForSave(defaults);
         const QVariantMap timeRecord = attributes.value(Key::kGPSTimeStamp).toMap();
         const QVariantMap dateRecord = attributes.value(Key::kGPSDateStamp).toMap();
         if (newGps != oldGps && (!timeRecord.isEmpty() || !dateRecord.isEmpty())) {
@@ -984,7 +962,7 @@ bool MySinglePic::validatePicWithSavingChanges(bool saving, int64_t type, bool i
     }
     // A master that had nothing to write itself is refreshed after its dependent's save.
     if (saved && type != SaveFilesOfType::kDependentAlone && bundleDependentImage() && !didRefreshTimesAfterSave()) {
-        refreshAfterSaveWithSource(sourceZoneOf(*this), targetZoneOf(*this), false);
+        refreshAfterSaveWithSource(sourceTimeZone(), targetTimeZone(), false);
     }
     const MySinglePic* dependent = bundleDependentImage();
     if (!bundleMasterImage() && !hasSaveErrorLocation() && !(dependent && dependent->hasSaveErrorLocation())) {

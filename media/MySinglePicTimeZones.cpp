@@ -56,11 +56,6 @@ QVariantMap xmpRecordsOf(const MySinglePic& pic) { return pic.picAttributeForKey
 
 TimeZone zoneOrSystem(const std::optional<TimeZone>& zone) { return zone ? *zone : TimeZone::system(); }
 
-TimeZone sourceZoneOf(const MySinglePic& pic) {
-    const MediaFolder* folder = pic.spSingleRealFolder();
-    return folder ? folder->sourceTimeZoneForPic(pic) : TimeZone::system();
-}
-
 bool isQtCorrectionEnabled(const MySinglePic& pic) {
     const MediaFolder* folder = pic.spSingleRealFolder();
     return folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
@@ -204,7 +199,7 @@ constexpr size_t kStillKindCount = 3;
 // --- Time-zone update ------------------------------------------------------------------------------------------
 
 bool MySinglePic::updateAllDatesAfterUpdatingTimezone() {
-    return updateAllDatesAfterUpdatingTimezoneUsingTimeZone(sourceZoneOf(*this), nullptr);
+    return updateAllDatesAfterUpdatingTimezoneUsingTimeZone(sourceTimeZone(), nullptr);
 }
 
 bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone& zone, const ZoneProvider* provider) {
@@ -307,7 +302,7 @@ bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZon
 
 // --- Date differences ------------------------------------------------------------------------------------------
 
-bool MySinglePic::validateDateDifferences() { return validateDateDifferencesUsingTimeZone(sourceZoneOf(*this)); }
+bool MySinglePic::validateDateDifferences() { return validateDateDifferencesUsingTimeZone(sourceTimeZone()); }
 
 bool MySinglePic::validateDateDifferencesUsingTimeZone(const TimeZone& zone) {
     const bool hadMajor = hasMajorDifference(*this);
@@ -536,7 +531,7 @@ bool MySinglePic::hasImportAmbiguityForDate(OptionalDate date, const std::option
 }
 
 void MySinglePic::validateMovieDatesOnImport() {
-    const TimeZone zone = sourceZoneOf(*this);
+    const TimeZone zone = sourceTimeZone();
     if (checkMDTADateWithTimeZone(zone) != 0.0) {
         setMajorBit(*this, MajorDifference::kEmbeddedZoneDisagrees, true);
     }

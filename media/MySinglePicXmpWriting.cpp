@@ -34,19 +34,8 @@ const QString kOffset = QStringLiteral("offset");
 const QString kType = QStringLiteral("type");
 const QString kSubtype = QStringLiteral("subtype");
 
-// Record keys of the XMP date properties.
-const QString kPhotoshopDateCreated = QStringLiteral("PhotoshopDateCreated");
-const QString kExifDateTimeOriginal = QStringLiteral("ExifDateTimeOriginal");
-const QString kXmpCreateDate = QStringLiteral("XmpCreateDate");
-const QString kExifDateTimeDigitized = QStringLiteral("ExifDateTimeDigitized");
-const QString kXmpModifyDate = QStringLiteral("XmpModifyDate");
-const QString kTiffDateTime = QStringLiteral("TiffDateTime");
-const QString kGpsTimeStamp = QStringLiteral("GPSTimeStamp");
-const QString kXmpMetadataDate = QStringLiteral("XmpMetadataDate");
+using namespace XmpRecordKey;
 
-// Stamp forms of a record's "type".
-constexpr int64_t kUtcForm = 1;
-constexpr int64_t kOffsetForm = 2;
 // The date part: "yyyy-MM-ddTHH:mm:ss", or without seconds "yyyy-MM-ddTHH:mm".
 constexpr qsizetype kDatePartLength = 19;
 constexpr qsizetype kShortDatePartLength = 16;
@@ -133,28 +122,6 @@ struct StampWrites {
     }
 };
 
-// The GPS date a save writes: the old one moved by the shift in force, or the new main date.
-OptionalDate newGpsDateForSave(const MySinglePic& pic, const platform::UserDefaults& defaults) {
-    if (!SaveOptions::syncGPSDataOnSaveType(defaults)) {
-        return pic.spDateTimeModified_tempFIX();
-    }
-    const OptionalDate old = pic.spGpsUTCDate();
-    const MediaFolder* folder = pic.spSingleRealFolder();
-    const double shift =
-        folder && folder->sfEditMode() == 1 ? folder->sfDateModificationsTimeInterval() : pic.singlePicModification();
-    return old ? OptionalDate(old->addingTimeInterval(shift)) : old;
-}
-
-TimeZone targetZoneOf(const MySinglePic& pic) {
-    const MediaFolder* folder = pic.spSingleRealFolder();
-    return folder ? folder->targetTimeZoneForPic(pic) : TimeZone::system();
-}
-
-TimeZone sourceZoneOf(const MySinglePic& pic) {
-    const MediaFolder* folder = pic.spSingleRealFolder();
-    return folder ? folder->sourceTimeZoneForPic(pic) : TimeZone::system();
-}
-
 } // namespace
 
 // --- One stamp -----------------------------------------------------------------------------------------------
@@ -206,7 +173,7 @@ bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const T
         setTiffDateTimeOLD(tiffDateTimeNEW());
     }
     if (isGpsXmp() && spGpsUTCDate() && SaveOptions::syncGPSDataOnSave(defaults)) {
-        const OptionalDate gps = newGpsDateForSave(*this, defaults);
+        const OptionalDate gps = newGpsDateForSave(defaults);
         if (records.contains(kGpsTimeStamp) && writes.write(file, records, kGpsTimeStamp, gps, zone)) {
             setSpGpsUTCDate(gps);
         }
@@ -275,7 +242,7 @@ bool MySinglePic::needsXmpSaveSupport(const QVariantMap& record, OptionalDate da
     const int64_t type = record.value(kType).toLongLong();
     const bool isLocal = type != kUtcForm && type != kOffsetForm;
     const int fullSubtype = static_cast<int>(subtype) & ~TimestampCodecs::kXmpSubtypeNoSeconds;
-    const TimeZone zone = type == kUtcForm ? TimeZone::gmt() : targetZoneOf(*this);
+    const TimeZone zone = type == kUtcForm ? TimeZone::gmt() : targetTimeZone();
     const auto full = TimestampCodecs::xmpTimeStampFromDate(date, zone, isLocal, fullSubtype);
     if (!full || full->mid(17, 2) == QLatin1String("00")) {
         return false;   // the short stamp stays exact
@@ -378,7 +345,7 @@ void MySinglePic::syncXMPDates() {
         if (!intoSidecar) {
             before = platform::FileTimes::ofDescriptor(file->reader().descriptor());
         }
-        const TimeZone zone = sourceZoneOf(*this);
+        const TimeZone zone = sourceTimeZone();
         struct SyncRow {
             OptionalDate date;
             const QString& first;
@@ -433,4 +400,15 @@ void MySinglePic::fixPngOfType(int type) {
         setWasLocationDataSearched(false);
         setInfoString2Cache({});
     }
+}
+
+OptionalDate MySinglePic::newGpsDateForSave(const platform::UserDefaults& defaults) const {
+    if (!SaveOptions::syncGPSDataOnSaveType(defaults)) {
+        return spDateTimeModified_tempFIX();
+    }
+    const OptionalDate old = spGpsUTCDate();
+    const MediaFolder* folder = spSingleRealFolder();
+    const double shift =
+        folder && folder->sfEditMode() == 1 ? folder->sfDateModificationsTimeInterval() : singlePicModification();
+    return old ? OptionalDate(old->addingTimeInterval(shift)) : old;
 }

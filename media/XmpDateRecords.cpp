@@ -7,16 +7,7 @@ namespace {
 
 using platform::Bytes;
 
-const QString kPhotoshopDateCreated = QStringLiteral("PhotoshopDateCreated");
-const QString kExifDateTimeOriginal = QStringLiteral("ExifDateTimeOriginal");
-const QString kXmpCreateDate = QStringLiteral("XmpCreateDate");
-const QString kExifDateTimeDigitized = QStringLiteral("ExifDateTimeDigitized");
-const QString kXmpModifyDate = QStringLiteral("XmpModifyDate");
-const QString kTiffDateTime = QStringLiteral("TiffDateTime");
-const QString kGpsTimeStamp = QStringLiteral("GPSTimeStamp");
-
-constexpr int64_t kTypeUtc = 1;
-constexpr int64_t kTypeWithZone = 2;
+using namespace XmpRecordKey;
 
 std::optional<QVariantMap> firstRecord(const QVariantMap& records, const QString& preferred, const QString& other) {
     if (const auto it = records.constFind(preferred); it != records.cend()) {
@@ -101,13 +92,13 @@ XmpDateRecords::OptionalDate XmpDateRecords::xmpDateFromStampInfos(const std::op
     const int64_t type = record->value(QStringLiteral("type")).toLongLong();
     const int subtype = subtypeOf(*record);
     Bytes stamp = localPart(*record);
-    if (type == kTypeWithZone) {
+    if (type == kOffsetForm) {
         const Bytes data = record->value(QStringLiteral("data")).toByteArray();
         const bool compact = (subtype & TimestampCodecs::kXmpSubtypeCompactOffset) != 0;
         stamp += data.right(compact ? 5 : 6);
     }
     return TimestampCodecs::dateFromXmpTimeStamp(TimestampCodecs::stringFromUnterminatedStringData(stamp),
-                                                 type == kTypeUtc ? TimeZone::gmt() : zone, type != kTypeWithZone,
+                                                 type == kUtcForm ? TimeZone::gmt() : zone, type != kOffsetForm,
                                                  subtype);
 }
 

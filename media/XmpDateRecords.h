@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
+#include <cstdint>
 #include <optional>
 
 // The XMP date records that the XMP reader answers (MySingleFolderDataReader::savereadXMPDates): a map of
@@ -18,6 +19,22 @@
 //   digitized  "XmpCreateDate", "ExifDateTimeDigitized"
 //   modify     "XmpModifyDate", "TiffDateTime"
 //   GPS        "GPSTimeStamp"
+
+// The record keys of the XMP date properties, and the forms of a record's "type".
+namespace XmpRecordKey {
+inline const QString kPhotoshopDateCreated = QStringLiteral("PhotoshopDateCreated");
+inline const QString kExifDateTimeOriginal = QStringLiteral("ExifDateTimeOriginal");
+inline const QString kXmpCreateDate = QStringLiteral("XmpCreateDate");
+inline const QString kExifDateTimeDigitized = QStringLiteral("ExifDateTimeDigitized");
+inline const QString kXmpModifyDate = QStringLiteral("XmpModifyDate");
+inline const QString kTiffDateTime = QStringLiteral("TiffDateTime");
+inline const QString kGpsTimeStamp = QStringLiteral("GPSTimeStamp");
+inline const QString kXmpMetadataDate = QStringLiteral("XmpMetadataDate");
+
+constexpr int64_t kUtcForm = 1;      // "Z"
+constexpr int64_t kOffsetForm = 2;   // its own offset
+} // namespace XmpRecordKey
+
 class XmpDateRecords {
 public:
     using OptionalDate = platform::OptionalDate;

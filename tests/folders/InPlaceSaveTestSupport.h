@@ -32,21 +32,7 @@ using Key = MySinglePic::AttributeKey;
 using FileState = MySinglePic::FileState;
 constexpr double kHour = 3600.0;
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedEnv() { m_wasSet ? qputenv(m_name, m_old) : qunsetenv(m_name); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    bool m_wasSet;
-    QByteArray m_old;
-};
+using testing_support::ScopedEnv;
 
 // A save run over the files of one temporary folder (single-item edit mode) in Europe/Berlin. The digitized and modify
 // dates follow the main date by the shift (rule 3), so that every date the save writes moves by the item's shift.

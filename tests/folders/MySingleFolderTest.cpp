@@ -464,27 +464,10 @@ TEST_F(MySingleFolderTest, PathFollowsTheSameDirectoryOnlyWhileItIsThere) {
     EXPECT_EQ(MySingleFolder(QString(), false).sfFolderPath(), QStringLiteral(""));
 }
 
-class ScopedDataHome {
-public:
-    explicit ScopedDataHome(const QString& path)
-        : m_old(qgetenv("XDG_DATA_HOME")), m_had(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(path));
-    }
-    ~ScopedDataHome() {
-        if (m_had) {
-            qputenv("XDG_DATA_HOME", m_old);
-        } else {
-            qunsetenv("XDG_DATA_HOME");
-        }
-    }
-
-private:
-    QByteArray m_old;
-    bool m_had;
-};
 
 TEST_F(MySingleFolderTest, FolderInTheHomeTrashIsNotWriteableWhenTheTrashIsChecked) {
-    const ScopedDataHome dataHome(m_dir.filePath(QStringLiteral("data")));
+    const testing_support::ScopedEnv dataHome("XDG_DATA_HOME",
+                                              QFile::encodeName(m_dir.filePath(QStringLiteral("data"))));
     const QString trashed = m_dir.filePath(QStringLiteral("data/Trash/files/album/day 1"));
     const QString kept = m_dir.filePath(QStringLiteral("photos/album"));
     ASSERT_TRUE(QDir().mkpath(trashed));

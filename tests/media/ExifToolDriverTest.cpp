@@ -29,22 +29,7 @@ using testing_support::utcDate;
 using ErrorType = XtController::ErrorType;
 using LocationType = XtController::LocationType;
 
-// Sets an environment variable for its lifetime and restores the earlier state after.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedEnv() { m_wasSet ? qputenv(m_name, m_old) : qunsetenv(m_name); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    bool m_wasSet;
-    QByteArray m_old;
-};
+using testing_support::ScopedEnv;
 
 // The fake exiftool (tests/media/fake-exiftool) first on PATH, answering as `mode` says; its log lists the
 // processes it started as and the commands they received.

@@ -2,7 +2,9 @@
 
 #include "platform/Date.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QtGlobal>
 
 #include <optional>
 
@@ -18,6 +20,23 @@ QString realFixturesDirAsConfigured();
 
 // The project's source folder (for resources the tests read).
 QString sourceDir();
+
+// Sets an environment variable for its lifetime and restores the earlier state after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedEnv() { m_wasSet ? qputenv(m_name, m_old) : qunsetenv(m_name); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    bool m_wasSet;
+    QByteArray m_old;
+};
 
 } // namespace testing_support
 

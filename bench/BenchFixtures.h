@@ -1,0 +1,51 @@
+#pragma once
+
+// What the benchmarks share: the real fixtures' media copied into a temporary folder, and the files under a folder.
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+
+#include <memory>
+
+namespace bench_fixtures {
+
+// Every file under the folder, sorted.
+inline QStringList filesUnder(const QString& dir) {
+    QStringList files;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files.append(it.next());
+    }
+    files.sort();
+    return files;
+}
+
+// The fixtures' media folders (never the GPX tracks; the XMP sidecars unless `withSidecars` is false) copied `copies`
+// times, writable by the owner; null when the fixtures are missing or no temporary folder can be made.
+inline std::unique_ptr<QTemporaryDir> copiedFixtures(const QString& fixtures, int copies, bool withSidecars) {
+    auto copy = std::make_unique<QTemporaryDir>();
+    const QDir source(fixtures);
+    if (!copy->isValid() || !source.exists()) {
+        return nullptr;
+    }
+    for (int i = 0; i < copies; ++i) {
+        const QDir target(copy->filePath(QStringLiteral("copy-%1").arg(i, 2, 10, QLatin1Char('0'))));
+        for (const QString& folder : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (folder == QLatin1String("gpx") || (!withSidecars && folder == QLatin1String("xmp"))) {
+                continue;
+            }
+            QDir().mkpath(target.filePath(folder));
+            for (const QString& name : QDir(source.filePath(folder)).entryList(QDir::Files, QDir::Name)) {
+                const QString copied = target.filePath(folder + u'/' + name);
+                QFile::copy(source.filePath(folder + u'/' + name), copied);
+                QFile::setPermissions(copied, QFile::permissions(copied) | QFileDevice::WriteOwner);
+            }
+        }
+    }
+    return copy;
+}
+
+} // namespace bench_fixtures
