@@ -1,5 +1,5 @@
 #include "folders/SingleItemSaveRun.h"
-#include "media/SaveOptions.h"
+#include "media/writing/SaveOptions.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
 #include "tools/MediaInspector.h"

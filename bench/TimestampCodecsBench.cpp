@@ -1,4 +1,4 @@
-#include "media/TimestampCodecs.h"
+#include "media/readers/TimestampCodecs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,10 +7,10 @@ set(HORAVANE_PCH_HEADERS
     <unicode/timezone.h> <unicode/basictz.h>)
 
 # horavane_library(<name> DEPS <targets...> [PCH <extra headers...>])
-# One static library per subsystem folder, built from every source in the folder.
+# One static library per subsystem folder, built from every source in the folder and its sub-folders.
 function(horavane_library name)
     cmake_parse_arguments(ARG "" "" "DEPS;PCH" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     add_library(${name} STATIC ${sources})
@@ -20,10 +20,10 @@ function(horavane_library name)
 endfunction()
 
 # horavane_test_suite(<name> DEPS <targets...>)
-# One GoogleTest program per folder under tests/, each test registered with ctest on its own.
+# One GoogleTest program per folder under tests/ (sub-folders included), each test registered with ctest on its own.
 function(horavane_test_suite name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} horavane_test_support GTest::gtest GTest::gmock)
     target_precompile_headers(${name} PRIVATE ${HORAVANE_PCH_HEADERS} <gtest/gtest.h>)

@@ -1,6 +1,6 @@
 #include "folders/FolderZoneMap.h"
 
-#include "media/MySinglePic.h"
+#include "media/item/MySinglePic.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,10 +1,10 @@
 #include "folders/MediaFileImport.h"
 
 #include "folders/MySingleFolder.h"
-#include "media/MySingleFolderDataReader.h"
-#include "media/MySinglePic.h"
-#include "media/TimestampCodecs.h"
-#include "media/XmpDateRecords.h"
+#include "media/readers/MySingleFolderDataReader.h"
+#include "media/item/MySinglePic.h"
+#include "media/readers/TimestampCodecs.h"
+#include "media/readers/XmpDateRecords.h"
 #include "platform/FileTimes.h"
 
 #include <QtCore/QDir>

@@ -1,7 +1,7 @@
 #include "folders/MyCompoundFolder.h"
 
 #include "media/AppHub.h"
-#include "media/MySinglePic.h"
+#include "media/item/MySinglePic.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 

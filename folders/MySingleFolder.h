@@ -3,7 +3,7 @@
 #include "folders/FolderReference.h"
 #include "folders/FolderZoneMap.h"
 #include "media/MediaFolder.h"
-#include "media/MySinglePic.h"
+#include "media/item/MySinglePic.h"
 #include "platform/AtomicValue.h"
 #include "platform/Date.h"
 #include "platform/KeyedArchiver.h"

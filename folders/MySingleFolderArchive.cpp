@@ -4,7 +4,7 @@
 #include "folders/MySingleFolder.h"
 
 #include "media/AppHub.h"
-#include "media/MySinglePic.h"
+#include "media/item/MySinglePic.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 

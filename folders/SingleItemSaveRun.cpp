@@ -1,7 +1,7 @@
 #include "folders/SingleItemSaveRun.h"
 
 #include "media/MediaFolder.h"
-#include "media/MySinglePic.h"
+#include "media/item/MySinglePic.h"
 #include "platform/UserDefaults.h"
 
 namespace {

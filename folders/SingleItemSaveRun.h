@@ -1,8 +1,8 @@
 #pragma once
 
 #include "media/AppHub.h"
-#include "media/ExifToolDriver.h"
-#include "media/SaveOptions.h"
+#include "media/writing/ExifToolDriver.h"
+#include "media/writing/SaveOptions.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QString>

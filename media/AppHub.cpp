@@ -1,7 +1,7 @@
 #include "media/AppHub.h"
 
-#include "media/ExifToolDriver.h"
-#include "media/MySinglePic.h"
+#include "media/writing/ExifToolDriver.h"
+#include "media/item/MySinglePic.h"
 #include "platform/UserDefaults.h"
 
 #include <atomic>

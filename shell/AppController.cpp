@@ -2,8 +2,8 @@
 
 #include "shell/MainWindow.h"
 
-#include "media/SaveOptions.h"
-#include "media/TimestampCodecs.h"
+#include "media/writing/SaveOptions.h"
+#include "media/readers/TimestampCodecs.h"
 
 namespace {
 AppController* g_shared = nullptr;

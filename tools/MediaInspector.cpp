@@ -3,8 +3,8 @@
 #include "folders/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
-#include "media/MySingleFolderDataReader.h"
-#include "media/MySinglePic.h"
+#include "media/readers/MySingleFolderDataReader.h"
+#include "media/item/MySinglePic.h"
 
 #include <QtCore/QFileInfo>
 

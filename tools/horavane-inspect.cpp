@@ -14,7 +14,7 @@
 #include "tools/MediaInspector.h"
 
 #include "folders/SingleItemSaveRun.h"
-#include "media/SaveOptions.h"
+#include "media/writing/SaveOptions.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
 

@@ -2,7 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
-#include "media/MySinglePic.h"
+#include "media/item/MySinglePic.h"
 #include "platform/TimeZone.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"

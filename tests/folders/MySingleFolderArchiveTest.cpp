@@ -1,5 +1,5 @@
 #include "folders/MySingleFolder.h"
-#include "media/TimestampCodecs.h"
+#include "media/readers/TimestampCodecs.h"
 #include "platform/IndexSet.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"

@@ -2,7 +2,7 @@
 // tolerances, the way past an HDR rendering of the same moment, and the links a restored folder makes again.
 
 #include "folders/MySingleFolder.h"
-#include "media/MySinglePic.h"
+#include "media/item/MySinglePic.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "tests/folders/FolderTestDoubles.h"

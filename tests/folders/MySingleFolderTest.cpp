@@ -1,6 +1,6 @@
 #include "folders/FreedesktopTrash.h"
 #include "folders/MySingleFolder.h"
-#include "media/XmpDateRecords.h"
+#include "media/readers/XmpDateRecords.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 

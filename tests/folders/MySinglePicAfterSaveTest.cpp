@@ -3,7 +3,7 @@
 
 #include "folders/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
-#include "media/MySinglePic.h"
+#include "media/item/MySinglePic.h"
 #include "platform/FileTimes.h"
 #include "platform/TimeZone.h"
 #include "tests/folders/FolderTestDoubles.h"

@@ -2,7 +2,7 @@
 // the own shift with its folder count and undo, live dates, the ambiguity alternative, track links, date order.
 
 #include "folders/MySingleFolder.h"
-#include "media/MySinglePic.h"
+#include "media/item/MySinglePic.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 

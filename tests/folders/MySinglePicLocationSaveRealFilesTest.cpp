@@ -4,8 +4,8 @@
 
 #include "folders/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
-#include "media/ExifToolDriver.h"
-#include "media/MySinglePic.h"
+#include "media/writing/ExifToolDriver.h"
+#include "media/item/MySinglePic.h"
 #include "platform/PositionedReader.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"

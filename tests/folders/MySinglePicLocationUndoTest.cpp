@@ -2,7 +2,7 @@
 // the first placement of a location and its undo and redo, moves of an own location, the removal of a change.
 
 #include "folders/MySingleFolder.h"
-#include "media/MySinglePic.h"
+#include "media/item/MySinglePic.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 

@@ -2,8 +2,8 @@
 // bookkeeping, and the pre-save check of the calculated values, including fields the save could not write.
 
 #include "folders/MySingleFolder.h"
-#include "media/MySinglePic.h"
-#include "media/SaveOptions.h"
+#include "media/item/MySinglePic.h"
+#include "media/writing/SaveOptions.h"
 #include "platform/Localized.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"

@@ -2,10 +2,10 @@
 // queries of where their dates came from in XMP, and a location taken from XMP values.
 
 #include "folders/MySingleFolder.h"
-#include "media/LocationCodecs.h"
-#include "media/MySingleFolderDataReader.h"
-#include "media/MySinglePic.h"
-#include "media/TimestampCodecs.h"
+#include "media/readers/LocationCodecs.h"
+#include "media/readers/MySingleFolderDataReader.h"
+#include "media/item/MySinglePic.h"
+#include "media/readers/TimestampCodecs.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"

@@ -3,8 +3,8 @@
 // the zone maps read while other threads write them.
 
 #include "folders/MySingleFolder.h"
-#include "media/MySinglePic.h"
-#include "media/TimestampCodecs.h"
+#include "media/item/MySinglePic.h"
+#include "media/readers/TimestampCodecs.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 

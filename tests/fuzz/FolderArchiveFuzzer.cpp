@@ -6,7 +6,7 @@
 // Seeds: archives that tests/folders/MySingleFolderArchiveTest.cpp writes to the folder named by
 // HORAVANE_FOLDER_ARCHIVE_SEEDS.
 #include "folders/MySingleFolder.h"
-#include "media/MySinglePic.h"
+#include "media/item/MySinglePic.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/TimeZone.h"

@@ -2,7 +2,7 @@
 // the HEIC/AVIF item walk (iinf, iloc, idat). Each must return on any input without a crash, a read outside
 // the input or a hang.
 
-#include "media/MySingleFolderDataReader.h"
+#include "media/readers/MySingleFolderDataReader.h"
 
 #include <cstddef>
 #include <cstdint>

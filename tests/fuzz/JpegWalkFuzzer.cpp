@@ -1,5 +1,5 @@
 // The JPEG segment walk and the RAW preview scan (with make and model from a TIFF header at 0) on arbitrary bytes.
-#include "media/MySingleFolderDataReader.h"
+#include "media/readers/MySingleFolderDataReader.h"
 
 #include <cstddef>
 #include <cstdint>

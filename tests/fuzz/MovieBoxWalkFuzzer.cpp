@@ -1,7 +1,7 @@
 // The QuickTime/MPEG-4 movie walk over arbitrary bytes: it must return on any input without a crash, a
 // read outside the input or a hang, with and without the check that the first box is ftyp.
 
-#include "media/MySingleFolderDataReader.h"
+#include "media/readers/MySingleFolderDataReader.h"
 
 #include <cstddef>
 #include <cstdint>

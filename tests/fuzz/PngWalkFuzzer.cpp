@@ -1,5 +1,5 @@
 // The PNG chunk walks on arbitrary bytes, and the chunk checksum on a copy of them in a temporary file.
-#include "media/MySingleFolderDataReader.h"
+#include "media/readers/MySingleFolderDataReader.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -1,4 +1,4 @@
-#include "media/MySingleFolderDataReader.h"
+#include "media/readers/MySingleFolderDataReader.h"
 
 #include <cstddef>
 #include <cstdint>

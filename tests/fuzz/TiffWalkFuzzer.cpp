@@ -1,5 +1,5 @@
 // The TIFF/EXIF walk on arbitrary bytes: the first byte picks the container, the rest is the file.
-#include "media/MySingleFolderDataReader.h"
+#include "media/readers/MySingleFolderDataReader.h"
 
 #include <cstddef>
 #include <cstdint>

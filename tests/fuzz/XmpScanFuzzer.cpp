@@ -1,8 +1,8 @@
 // The XMP packet scans (date and location names, every container's packet start) and the sidecar XML
 // reader on arbitrary bytes: each must return without crashing, hanging or reading out of bounds.
 
-#include "media/MySingleFolderDataReader.h"
-#include "media/XmpSidecarParser.h"
+#include "media/readers/MySingleFolderDataReader.h"
+#include "media/readers/XmpSidecarParser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,485 @@
+#include "media/item/MySinglePic.h"
+
+#include "media/AppHub.h"
+#include "media/MediaFolder.h"
+#include "media/MyFullScreenSimpleCache.h"
+#include "media/readers/TimestampCodecs.h"
+#include "platform/CivilTime.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QCollator>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMimeDatabase>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::atomic<uint32_t> g_nextSessionUniqueId{1};
+
+// The extension of a file name: what follows its last dot. A name whose only dot leads it (".xmp") is a
+// hidden file without extension.
+QString pathExtension(const QString& name) {
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= slash + 1) {
+        return {};
+    }
+    return name.mid(dot + 1);
+}
+
+QString deletingPathExtension(const QString& name) {
+    const QString extension = pathExtension(name);
+    return extension.isEmpty() ? name : name.left(name.size() - extension.size() - 1);
+}
+
+QString appendingPathComponent(const QString& path, const QString& component) {
+    if (path.isEmpty()) {
+        return component;
+    }
+    return path.endsWith(u'/') ? path + component : path + u'/' + component;
+}
+
+QString lastPathComponent(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+
+// The order a file browser lists names in: case-insensitive, digits compared as numbers.
+void sortLikeFileBrowser(QStringList& names) {
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(),
+              [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+}
+
+bool isXmp(const QString& extension) { return extension.compare(u"xmp", Qt::CaseInsensitive) == 0; }
+
+// A date as the platform describes it: "2021-07-04 10:30:00 +0000"; "(null)" for none.
+QString dateDescription(platform::OptionalDate date) {
+    if (!date) {
+        return QStringLiteral("(null)");
+    }
+    const auto c = platform::civil::civilFromSeconds(static_cast<int64_t>(std::floor(date->secondsSince1970())));
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d +0000", c.year, c.month, c.day, c.hour, c.minute,
+                             c.second);
+}
+
+bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
+
+} // namespace
+
+MySinglePic::MySinglePic(const QString& name, MediaFolder* folder, int32_t type, platform::OptionalDate date,
+                         const QImage& thumb)
+    : m_spType(type), m_spDateTimeOriginal(date), m_spThumb(thumb), m_spName(name), m_spSingleFolder(folder) {
+    setSpNameAtImport(name);
+    setupThumbCaches();
+}
+
+MySinglePic::~MySinglePic() {
+    if (MySinglePic* dependent = bundleDependentImage()) {
+        MySinglePic* self = this;
+        dependent->m_bundleMasterImage.compare_exchange_strong(self, nullptr);
+    }
+    if (MySinglePic* master = bundleMasterImage()) {
+        MySinglePic* self = this;
+        master->m_bundleDependentImage.compare_exchange_strong(self, nullptr);
+    }
+}
+
+uint32_t MySinglePic::nextSessionUniqueId() { return g_nextSessionUniqueId.fetch_add(1, std::memory_order_relaxed); }
+
+void MySinglePic::setupThumbCaches() {
+    for (auto& cache : m_thumbLayerCaches) {
+        cache = std::make_unique<MyThumbLayerCache>();
+    }
+}
+
+// --- Identity -----------------------------------------------------------------------------------------
+
+QString MySinglePic::uniqueString() const { return QString::number(sessionUniqueId()); }
+
+QString MySinglePic::uniqueStringWithAddon(int64_t addon) const {
+    if (!isSpecDone() && (pivImageWidth() == 0 || pivImageHeight() == 0)) {
+        return kNoCachedImagePossibleKey;
+    }
+    return QStringLiteral("%1_%2").arg(sessionUniqueId()).arg(addon == 0 ? speccedPreviewType() : addon);
+}
+
+QString MySinglePic::description() const {
+    return QStringLiteral("%1 - %2").arg(spName(), dateDescription(spDateTimeOriginal()));
+}
+
+// --- Names and paths ----------------------------------------------------------------------------------
+
+void MySinglePic::setSpName(const QString& name) {
+    m_spName.store(name);
+    if (MySinglePic* dependent = bundleDependentImage()) {
+        const QString extension = pathExtension(dependent->spName());
+        const QString base = deletingPathExtension(name);
+        dependent->setSpName(extension.isEmpty() ? base : base + u'.' + extension);
+    }
+}
+
+QString MySinglePic::spBaseName() const { return deletingPathExtension(spName()); }
+
+QString MySinglePic::spPath() const {
+    const MediaFolder* folder = spSingleRealFolder();
+    return appendingPathComponent(folder ? folder->sfFolderPath() : QString(), spName());
+}
+
+QString MySinglePic::spDisplayName() const { return spName().replace(u':', u'/'); }
+
+QString MySinglePic::cleanCachedTargetName() const {
+    const QString cached = cachedTargetName();
+    if (cached.isNull() || !hasCTNAddonCounter()) {
+        return cached;
+    }
+    return cached.left(std::max<qsizetype>(cached.size() - 6, 0));
+}
+
+QString MySinglePic::spTargetName() const { return hasCachedTargetName() ? cleanCachedTargetName() : spName(); }
+
+QString MySinglePic::spSortNameCachedErrorOrReal() const {
+    const QString itemPart =
+        hasRenameError() != 0 ? cachedTargetName().replace(u':', u'/') : spDisplayName();
+    const MediaFolder* folder = spSingleRealFolder();
+    if (folder && folder->modifyImportBecauseOfCommand() > 2 &&
+        AppHub::shared().userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode"))) {
+        return QStringLiteral("%1/%2").arg(folder->sfFolder().replace(u':', u'/'), itemPart);
+    }
+    return itemPart;
+}
+
+bool MySinglePic::isSearchResult() const {
+    const QString search = AppHub::shared().activeSearchStringImages();
+    // An empty search text occurs nowhere, as with the platform's substring search.
+    return !search.isEmpty() && spDisplayName().contains(search, Qt::CaseInsensitive);
+}
+
+// --- Sidecars -----------------------------------------------------------------------------------------
+
+void MySinglePic::addSidecarExtension(const QString& extension) {
+    if (MySinglePic* master = bundleMasterImage(); master && isXmp(extension)) {
+        master->addSidecarExtension(extension);
+        setSpSidecarExtensions({kXmpMasterMarker});
+        return;
+    }
+    m_spSidecarExtensions.update([&extension](QStringList& list) {
+        const bool known = std::any_of(list.cbegin(), list.cend(), [&extension](const QString& listed) {
+            return listed.compare(extension, Qt::CaseInsensitive) == 0;
+        });
+        if (!known) {
+            list.append(extension);
+            sortLikeFileBrowser(list);
+        }
+    });
+}
+
+void MySinglePic::removeXmpSidecarExtension() {
+    m_spSidecarExtensions.update([](QStringList& list) {
+        const auto found = std::find_if(list.begin(), list.end(), isXmp);
+        if (found != list.end()) {
+            list.erase(found);
+        }
+    });
+}
+
+QString MySinglePic::spXMPPath() const {
+    const QStringList own = spSidecarExtensions();
+    if (own.isEmpty()) {
+        return {};
+    }
+    QStringList searched = own;
+    if (const MySinglePic* master = bundleMasterImage()) {
+        if (own.first() != kXmpMasterMarker) {
+            return {};
+        }
+        searched = master->spSidecarExtensions();
+    } else if (const MySinglePic* dependent = bundleDependentImage()) {
+        const QStringList dependents = dependent->spSidecarExtensions();
+        if (!dependents.isEmpty() && dependents.first() == kXmpMasterMarker) {
+            return {};
+        }
+    }
+    const auto xmp = std::find_if(searched.cbegin(), searched.cend(), isXmp);
+    if (xmp == searched.cend()) {
+        return {};
+    }
+    return deletingPathExtension(spPath()) + u'.' + *xmp;
+}
+
+QStringList MySinglePic::spSidecarPaths() const {
+    const QStringList extensions = spSidecarExtensions();
+    if (extensions.isEmpty()) {
+        return {};
+    }
+    if (const MySinglePic* dependent = bundleDependentImage(); dependent && extensions.size() == 1) {
+        return {dependent->spPath()};
+    }
+    if (bundleMasterImage() && extensions.first() == kXmpMasterMarker) {
+        const QString xmpPath = spXMPPath();
+        return xmpPath.isNull() ? QStringList() : QStringList{xmpPath};
+    }
+    const QString base = deletingPathExtension(spPath());
+    QStringList paths;
+    for (const QString& extension : extensions) {
+        paths.append(base + u'.' + extension);
+    }
+    return paths;
+}
+
+QStringList MySinglePic::spSidecarFiles() const {
+    const QStringList extensions = spSidecarExtensions();
+    if (extensions.isEmpty()) {
+        return {};
+    }
+    if (const MySinglePic* dependent = bundleDependentImage(); dependent && extensions.size() == 1) {
+        return {dependent->spName()};
+    }
+    if (bundleMasterImage() && extensions.first() == kXmpMasterMarker) {
+        const QString xmpPath = spXMPPath();
+        return xmpPath.isNull() ? QStringList() : QStringList{lastPathComponent(xmpPath)};
+    }
+    const QString base = spBaseName();
+    QStringList files;
+    for (const QString& extension : extensions) {
+        files.append(base + u'.' + extension);
+    }
+    return files;
+}
+
+// --- Folder -------------------------------------------------------------------------------------------
+
+MediaFolder* MySinglePic::spSingleFolder() const {
+    MediaFolder* own = spSingleRealFolder();
+    MediaFolder* selected = AppHub::shared().selectedFolder();
+    if (selected && own && selected->isCompound()) {
+        const std::vector<MediaFolder*> members = selected->folders();
+        if (std::find(members.cbegin(), members.cend(), own) != members.cend()) {
+            return selected;
+        }
+    }
+    return own;
+}
+
+platform::TimeZone MySinglePic::sourceTimeZone() const {
+    const MediaFolder* folder = spSingleRealFolder();
+    return folder ? folder->sourceTimeZoneForPic(*this) : platform::TimeZone::system();
+}
+
+platform::TimeZone MySinglePic::targetTimeZone() const {
+    const MediaFolder* folder = spSingleRealFolder();
+    return folder ? folder->targetTimeZoneForPic(*this) : platform::TimeZone::system();
+}
+
+int64_t MySinglePic::spCategory() const {
+    MediaFolder* folder = spSingleFolder();
+    if (!folder) {
+        return 0;
+    }
+    const std::vector<MediaFolder*> members = folder->folders();
+    return members.empty() || !members.front() ? 0 : members.front()->folderSortGeneral();
+}
+
+// --- Kinds --------------------------------------------------------------------------------------------
+
+bool MySinglePic::isMovie() const { return typeIn(spType(), 14, 22); }
+
+bool MySinglePic::isQtMovie() const { return typeIn(spType(), 16, 21); }
+
+bool MySinglePic::isNullerFile() const {
+    const int32_t type = spType();
+    return typeIn(type, 5, 10) || type == 19 || type == 20;
+}
+
+bool MySinglePic::hasImportOptionChanges() const {
+    const int32_t type = spType();
+    return typeIn(type, 5, 10) || type == 12 || type == 19 || type == 20;
+}
+
+bool MySinglePic::isPreferringFileDate() const {
+    const int32_t type = spType();
+    return type == 4 || type == 18;
+}
+
+bool MySinglePic::isMetadataIgnored() const {
+    const int32_t type = spType();
+    return type == 13 || type == 22;
+}
+
+// --- Movies -------------------------------------------------------------------------------------------
+
+bool MySinglePic::hasUnsavedMovieChapter() const {
+    const QVariantMap positions = movPositions();
+    // A position without "isSaved" counts as unsaved.
+    return std::any_of(positions.cbegin(), positions.cend(), [](const QVariant& position) {
+        return !position.toMap().value(QStringLiteral("isSaved")).toBool();
+    });
+}
+
+QTMovLocDataMeasure2 MySinglePic::needsLocRounding() const {
+    QTMovLocDataMeasure2 measure;
+    if (!isMovie() || !relevantSidecarInfos().isEmpty()) {
+        return measure;
+    }
+    const QVariantList locations = picAttributeForKey(QStringLiteral("qtLocations")).toList();
+    if (locations.isEmpty()) {
+        return measure;
+    }
+    const QVariantMap first = locations.first().toMap();
+    const int64_t frac1 = first.value(QStringLiteral("frac1")).toLongLong();
+    const int64_t frac2 = first.value(QStringLiteral("frac2")).toLongLong();
+    if (frac1 < 5 || frac2 < 5) {
+        measure.frac1 = frac1;
+        measure.frac2 = frac2;
+    }
+    return measure;
+}
+
+platform::Bytes MySinglePic::qTMetaDateData() const {
+    return picAttributeForKey(QStringLiteral("QTMetaDateData")).toByteArray();
+}
+
+QString MySinglePic::qTMetaDateString() const {
+    const platform::Bytes data = qTMetaDateData();
+    return data.isNull() ? QString() : TimestampCodecs::stringFromUnterminatedStringData(data);
+}
+
+void MySinglePic::transformToLivePhotoMovie() {
+    const QString stamp = qTMetaDateString();
+    if (stamp.isNull()) {
+        return;
+    }
+    // A stamp that does not read as a date leaves the movie dated by its header.
+    const platform::OptionalDate metaDate = TimestampCodecs::dateFromMDTATimeStamp(stamp);
+    if (spType() != 21 && metaDate) {
+        setSpDateTimeOriginal(metaDate);
+        const MediaFolder* folder = spSingleRealFolder();
+        if (tiffDateTimeOLD() && folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled()) {
+            const platform::Bytes data = picAttributeForKey(QStringLiteral("QTMvhdModDateData")).toByteArray();
+            if (const platform::OptionalDate modified =
+                    TimestampCodecs::finalDateFromMVHDData(data, false, folder->sourceTimeZoneForPic(*this))) {
+                setTiffDateTimeOLD(modified);
+            }
+        }
+        setSpType(21);
+    }
+    setExifDateTimeOriginalOLD(spDateTimeOriginal());
+    setExifDateTimeDigitizedOLD(std::nullopt);
+}
+
+// --- Change bits, type string, preview type, indexes ---------------------------------------------------
+
+void MySinglePic::setActiveChangeType(uint64_t type) {
+    if (m_activeChangeType.load(std::memory_order_relaxed) != type) {
+        AppHub::shared().markForUnsavedStateRefresh();
+    }
+    m_activeChangeType.store(type, std::memory_order_relaxed);
+}
+
+void MySinglePic::fillTypeString() {
+    if (!typeString().isNull()) {
+        return;
+    }
+    const QString path = spPath();
+    if (!QFileInfo::exists(path)) {
+        return;
+    }
+    setTypeString(QMimeDatabase().mimeTypeForFile(path).name());
+}
+
+int64_t MySinglePic::speccedPreviewType() const {
+    const bool movie = isMovie();
+    if (!movie && !isSpecDone()) {
+        return 2;
+    }
+    const AppHub& hub = AppHub::shared();
+    const platform::UserDefaults& defaults = hub.userDefaults();
+    int64_t preview = defaults.integerForKey(QStringLiteral("previewType"));
+    if (movie && preview == 1) {
+        preview = 2;
+    }
+    const int64_t forced = forcedPreviewMode();
+    const int64_t chosen = preview < 3 && forced != 0 ? forced : preview;
+    if (!defaults.boolForKey(QStringLiteral("useCamSpecificDisplayValues"))) {
+        return chosen;
+    }
+    const QString makeModel = pivMakeModel();
+    const QString extension = pathExtension(spName()).toUpper();
+    for (const QVariant& value : hub.specValues()) {
+        const QVariantMap record = value.toMap();
+        if (record.value(QStringLiteral("cam")).toString() != makeModel ||
+            record.value(QStringLiteral("extension")).toString() != extension) {
+            continue;
+        }
+        switch (record.value(QStringLiteral("tag")).toLongLong()) {
+        case 2:
+            return forced != 0 ? forced : 2;
+        case 1:
+            return 3;
+        case 0:
+            return forced != 0 ? forced : 1;
+        default:
+            return chosen;
+        }
+    }
+    return chosen;
+}
+
+void MySinglePic::updateIndicesInFolder() {
+    MediaFolder* folder = spSingleRealFolder();
+    if (!folder) {
+        return;
+    }
+    const int64_t counter = folder->imageCounter();
+    setIndexInFolder_full(counter);
+    setIndexInFolder_filtered(counter);
+    folder->setImageCounter(counter + 1);
+}
+
+void MySinglePic::updateIndexInFolder_filtered() {
+    MediaFolder* folder = spSingleRealFolder();
+    if (!folder) {
+        return;
+    }
+    const int64_t counter = folder->imageCounter();
+    setIndexInFolder_filtered(counter);
+    folder->setImageCounter(counter + 1);
+}
+
+QString MySinglePic::pivMakeModel() const {
+    const QString makeModel = m_pivMakeModel.load();
+    return makeModel.isNull() ? QStringLiteral("-") : makeModel;
+}
+
+// --- Attributes ---------------------------------------------------------------------------------------
+
+QVariantMap MySinglePic::singlePicAttributes() const {
+    std::lock_guard lock(m_attributesMutex);
+    return m_singlePicAttributes;
+}
+
+void MySinglePic::setSinglePicAttributes(QVariantMap attributes) {
+    std::lock_guard lock(m_attributesMutex);
+    m_singlePicAttributes.swap(attributes);
+}
+
+QVariant MySinglePic::picAttributeForKey(const QString& key) const {
+    std::lock_guard lock(m_attributesMutex);
+    return m_singlePicAttributes.value(key);
+}
+
+void MySinglePic::setPicAttribute(const QVariant& value, const QString& key) {
+    std::lock_guard lock(m_attributesMutex);
+    // Setting no value removes the key, so that absent fields never linger as invalid entries.
+    if (!value.isValid()) {
+        m_singlePicAttributes.remove(key);
+        return;
+    }
+    m_singlePicAttributes.insert(key, value);
+}
+
+void MySinglePic::removePicAttributeForKey(const QString& key) {
+    std::lock_guard lock(m_attributesMutex);
+    m_singlePicAttributes.remove(key);
+}

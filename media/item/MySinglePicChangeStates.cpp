@@ -1,0 +1,548 @@
+// Change states, warnings and filter values of a media item: what the views, the save run, the pre-save check, the
+// quick selections and the filters ask of it. Everything here reads the item, its group partner and its folder; only
+// the lens record and the daylight-saving offset state are cached on the item.
+
+#include "media/item/MySinglePic.h"
+
+#include "media/AppHub.h"
+#include "media/MediaFolder.h"
+#include "platform/TimeZone.h"
+#include "platform/UserDefaults.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+using platform::Bytes;
+using platform::OptionalDate;
+using Key = MySinglePic::AttributeKey;
+using SaveError = MySinglePic::SaveError;
+using MajorDateDifference = MySinglePic::MajorDateDifference;
+using FileState = MySinglePic::FileState;
+
+bool typeIn(int32_t type, std::initializer_list<int32_t> types) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+// The warning's highlight setting (a user default).
+bool highlights(const char* setting) { return AppHub::shared().userDefaults().boolForKey(QLatin1String(setting)); }
+
+// The query holds for the item or for its dependent; a missing dependent answers no.
+template <typename Query>
+bool itemOrDependent(const MySinglePic& pic, Query query) {
+    const MySinglePic* dependent = pic.bundleDependentImage();
+    return query(pic) || (dependent && query(*dependent));
+}
+
+Bytes attributeBytes(const MySinglePic& pic, const QString& key) { return pic.picAttributeForKey(key).toByteArray(); }
+
+// The recorded EXIF or TIFF field of a date source: its stamp and its offset time.
+struct ExifSourceField {
+    const QString& date;
+    const QString& offsetTime;
+};
+
+// Types 1 and 2 are dated by the EXIF original and digitized fields, 3 and 4 by the TIFF date; null for others.
+const ExifSourceField* exifSourceFieldOf(int32_t type) {
+    static const ExifSourceField kFields[] = {
+        {Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData},
+        {Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData},
+        {Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData},
+    };
+    switch (type) {
+    case 1:
+        return &kFields[0];
+    case 2:
+        return &kFields[1];
+    case 3:
+    case 4:
+        return &kFields[2];
+    default:
+        return nullptr;
+    }
+}
+
+// A date shift in force: the item's own shift in single-item mode (2), the folder-wide shift in folder mode (1).
+bool hasDateShiftInForce(const MySinglePic& pic) {
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    if (!folder) {
+        return false;
+    }
+    switch (folder->sfEditMode()) {
+    case 1:
+        return folder->sfDateModificationsTimeInterval() != 0.0;
+    case 2:
+        return pic.singlePicModification() != 0.0;
+    default:
+        return false;
+    }
+}
+
+// EXIF date-time tags are to be added to the dependent, the master or the item.
+bool groupShouldAddExifDateTimeTags(const MySinglePic& pic) {
+    const MySinglePic* dependent = pic.bundleDependentImage();
+    const MySinglePic* master = pic.bundleMasterImage();
+    return (dependent && dependent->shouldAddExifDateTimeTags()) || (master && master->shouldAddExifDateTimeTags()) ||
+           pic.shouldAddExifDateTimeTags();
+}
+
+// The trimmed text of a dictionary entry; empty for none.
+QString trimmedText(const QVariantMap& dictionary, const char* key) {
+    return dictionary.value(QLatin1String(key)).toString().trimmed();
+}
+
+} // namespace
+
+// --- Stored field bytes -----------------------------------------------------------------------------------
+
+Bytes MySinglePic::sourceDateExifData() const {
+    const ExifSourceField* field = exifSourceFieldOf(spType());
+    return field ? attributeBytes(*this, field->date) : Bytes();
+}
+
+Bytes MySinglePic::sourceOffsetExifData() const {
+    const ExifSourceField* field = exifSourceFieldOf(spType());
+    return field ? attributeBytes(*this, field->offsetTime) : Bytes();
+}
+
+Bytes MySinglePic::digiDateExifData() const { return attributeBytes(*this, Key::kExifDateTimeDigitizedData); }
+
+Bytes MySinglePic::modDateExifData() const { return attributeBytes(*this, Key::kTIFFDateTimeData); }
+
+Bytes MySinglePic::digiOffsetExifData() const { return attributeBytes(*this, Key::kExifOffsetTimeDigitizedData); }
+
+Bytes MySinglePic::modOffsetExifData() const { return attributeBytes(*this, Key::kTIFFOffsetTimeData); }
+
+Bytes MySinglePic::sourceDateMvhdData() const {
+    switch (spType()) {
+    case 16:
+        return attributeBytes(*this, Key::kQTMvhdCreaDateData);
+    case 17:
+    case 18:
+        return attributeBytes(*this, Key::kQTMvhdModDateData);
+    default:
+        return {};
+    }
+}
+
+Bytes MySinglePic::creaDateMvhdData() const { return attributeBytes(*this, Key::kQTMvhdCreaDateData); }
+
+Bytes MySinglePic::modDateMvhdData() const { return attributeBytes(*this, Key::kQTMvhdModDateData); }
+
+bool MySinglePic::isMdtaUtc() const {
+    constexpr qsizetype kUtcStampLength = 20;   // "yyyy-MM-ddTHH:mm:ssZ"
+    return attributeBytes(*this, Key::kQTMetaDateData).size() == kUtcStampLength;
+}
+
+// --- Unsaved changes --------------------------------------------------------------------------------------
+
+bool MySinglePic::isThisUnsaved(bool ignoreSaveErrors, bool ignoreImportOptions) const {
+    if (!ignoreSaveErrors && hasSaveError()) {
+        return true;
+    }
+    if (isUnsavedDueToTZC()) {
+        return true;
+    }
+    if (!ignoreImportOptions && hasImportOptionChanges()) {
+        return true;
+    }
+    if (hasDateShiftInForce(*this) || hasLocationChange()) {
+        return true;
+    }
+    return shouldAddExifDateTimeTags();
+}
+
+bool MySinglePic::isUnsavedIgnoringSaveError(bool ignoreSaveErrors, bool ignoreImportOptions) const {
+    const auto unsaved = [=](const MySinglePic* pic) {
+        return pic && pic->isThisUnsaved(ignoreSaveErrors, ignoreImportOptions);
+    };
+    return unsaved(this) || unsaved(bundleDependentImage()) || unsaved(bundleMasterImage());
+}
+
+bool MySinglePic::isUnsaved() const { return isUnsavedIgnoringSaveError(false, false); }
+
+bool MySinglePic::isUnsavedIgnoringSaveError() const { return isUnsavedIgnoringSaveError(true, false); }
+
+bool MySinglePic::isUnsavedOrHarmonizedIgnoringImportOptionChanges() const {
+    return isUnsavedIgnoringSaveError(false, true) || isGroupHarmonized();
+}
+
+bool MySinglePic::isUnsavedOrGroupHarmonized() const { return isUnsaved() || isGroupHarmonized(); }
+
+bool MySinglePic::isThisTimeUnsaved() const {
+    return hasSaveErrorTime() || isUnsavedDueToTZC() || hasImportOptionChanges() || hasDateShiftInForce(*this) ||
+           isThisHarmonizationChanged() || shouldAddExifDateTimeTags() || didAddExifDateTimeTags();
+}
+
+bool MySinglePic::isThisPureTimeUnsaved() const {
+    return isUnsavedDueToTZC() || hasImportOptionChanges() || hasDateShiftInForce(*this) ||
+           isThisHarmonizationChanged();
+}
+
+bool MySinglePic::isUnsavedQS() const {
+    if (isGroupHarmonized() || groupShouldAddExifDateTimeTags(*this)) {
+        return true;
+    }
+    const MediaFolder* folder = spSingleRealFolder();
+    if (folder && folder->sfEditMode() == 2 && singlePicModification() != 0.0) {
+        return false;
+    }
+    if (isUnsavedDueToTZC() || hasImportOptionChanges()) {
+        return true;
+    }
+    const MySinglePic* master = bundleMasterImage();
+    return master && master->isUnsavedQS();
+}
+
+bool MySinglePic::isThisHarmonizationChanged() const {
+    const MySinglePic* master = bundleMasterImage();
+    return master && master->isGroupHarmonized();
+}
+
+// --- Location changes -------------------------------------------------------------------------------------
+
+bool MySinglePic::hasLocationChange() const {
+    if (shouldReSaveLoc()) {
+        return true;
+    }
+    const MySinglePic* master = bundleMasterImage();
+    if (!gpsLatOld()) {
+        // Unchanged by the user: only a master's change that the item follows, or a new accuracy, counts.
+        const bool followsMaster = master && master->gpsLatOld() && (gpsLat() || hasAddedLocation() != 0);
+        if (!followsMaster) {
+            return newLocationHAccuracy() != kNoAccuracy;
+        }
+    }
+    const MySinglePic& owner = master ? *master : *this;
+    const QString trackKey = owner.locAddedByTrackKey();
+    if (!trackKey.isEmpty() && trackKey == owner.lastSave_locAddedByTrackKey() &&
+        AppHub::shared().timeCorrectionForTrackKey(trackKey) == owner.lastSave_trackTimeCorrection()) {
+        return isThisPureTimeUnsaved();   // a saved track position moves only when the item's time does
+    }
+    return true;
+}
+
+bool MySinglePic::hasLocationChangeIgnoringSpecialCases() const {
+    if (!hasLocationChange()) {
+        return false;
+    }
+    const MySinglePic* dependent = bundleDependentImage();
+    if (!locAddedByTrackKey().isEmpty() && dependent && dependent->GPSTrackLocationLat() && !GPSTrackLocationLat()) {
+        return false;
+    }
+    return !(isRaw() && hasAddedLocation() != 0 && AppHub::shared().addRawLocationsOnlyInSidecars());
+}
+
+bool MySinglePic::hasGroupLocationChange() const {
+    const MySinglePic* master = bundleMasterImage();
+    const MySinglePic& owner = master ? *master : *this;
+    const MySinglePic* dependent = owner.bundleDependentImage();
+    return owner.hasLocationChange() || (dependent && dependent->hasLocationChange());
+}
+
+bool MySinglePic::hasGroupLocationChangeExcludingTrackLink() const {
+    return !isLinkedToFolderTracks() && hasGroupLocationChange();
+}
+
+// --- Errors and warnings ----------------------------------------------------------------------------------
+
+bool MySinglePic::hasSaveErrorLocation() const { return (saveErrorType() & SaveError::kLocation) != 0; }
+
+bool MySinglePic::hasSaveErrorTagAdd() const { return (saveErrorType() & SaveError::kTagAddition) != 0; }
+
+bool MySinglePic::hasSaveErrorTime() const {
+    return (saveErrorType() & SaveError::kDateTime) != 0 || hasSaveErrorTagAdd();
+}
+
+bool MySinglePic::hasSaveError() const { return hasSaveErrorTime() || hasSaveErrorLocation(); }
+
+bool MySinglePic::hasBundleSaveError() const {
+    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.hasSaveError(); });
+}
+
+bool MySinglePic::hasMajorDateDifference() const {
+    constexpr uint64_t kMajor = MajorDateDifference::kEmbeddedZoneDisagrees | MajorDateDifference::kGroupMembersApart;
+    return (majorDateDifferenceType() & kMajor) != 0;
+}
+
+bool MySinglePic::hasGroupDivergence() const {
+    return (majorDateDifferenceType() & MajorDateDifference::kGroupDivergence) != 0;
+}
+
+bool MySinglePic::hasBundleMajorDateDifference() const {
+    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.hasMajorDateDifference(); });
+}
+
+bool MySinglePic::hasBundleDiffTimezone() const {
+    return itemOrDependent(*this, [](const MySinglePic& pic) {
+        return (pic.majorDateDifferenceType() & MajorDateDifference::kEmbeddedZoneDisagrees) != 0;
+    });
+}
+
+bool MySinglePic::hasBundlePossWrongTZ() const {
+    return itemOrDependent(*this, [](const MySinglePic& pic) {
+        return (pic.majorDateDifferenceType() & MajorDateDifference::kGroupMembersApart) != 0;
+    });
+}
+
+bool MySinglePic::hasBundleMinorDateDifference() const {
+    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.hasMinorDateDifference(); });
+}
+
+bool MySinglePic::hasBundleDstDivergence() const {
+    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.dstDivergenceState() != 0; });
+}
+
+bool MySinglePic::hasBundleDstAmbiguityAtExport() const {
+    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.dstAmbiguityAtExportState() != 0; });
+}
+
+bool MySinglePic::hasBundleDstAmbiguityAtImport() const {
+    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.dstAmbiguityAtImportState() != 0; });
+}
+
+bool MySinglePic::hasEmptyMetaTags() const { return isNullerFile() && highlights("highlightEmptyMetaTags"); }
+
+bool MySinglePic::hasEmptyMetaTagsAndThatsImportant() const {
+    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.hasEmptyMetaTags(); }) &&
+           highlights("highlightEmptyMetaTags");
+}
+
+bool MySinglePic::hasBundleMinorDateDifferencesAndThatsImportant() const {
+    return hasBundleMinorDateDifference() && !hasBundleMajorDateDifference() &&
+           highlights("highlightMinorDateDifferences");
+}
+
+bool MySinglePic::hasIgnoredEmbeddedMetas() const {
+    return typeIn(spType(), {11, 12, 14}) && !shouldAddExifDateTimeTags();
+}
+
+bool MySinglePic::hasIgnoredEmbeddedMetasAndThatsImportant() const {
+    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.hasIgnoredEmbeddedMetas(); }) &&
+           highlights("highlightMediaWithoutEmbeddedMetas");
+}
+
+bool MySinglePic::isPreferringFileDateAndThatsImportant() const {
+    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.isPreferringFileDate(); }) &&
+           highlights("highlightMediaPreferringFileDate");
+}
+
+bool MySinglePic::hasGroupDivergenceAndThatsImportant() const {
+    return hasGroupDivergence() && highlights("highlightGroupDivergence");
+}
+
+bool MySinglePic::isMetaLessWith70Problem() const {
+    if (typeIn(spType(), {4, 11, 12, 14, 18})) {
+        if (const OptionalDate modified = spDateTimeModified(); modified && modified->secondsSince1970() < 0.0) {
+            return true;
+        }
+    }
+    const MySinglePic* dependent = bundleDependentImage();
+    return dependent && dependent->isMetaLessWith70Problem();
+}
+
+// --- Filter values ----------------------------------------------------------------------------------------
+
+int64_t MySinglePic::filter_rating() const {
+    if (isRejected()) {
+        return -1;
+    }
+    return isKeeper() ? 1 : 0;
+}
+
+int64_t MySinglePic::filter_mediaType() const {
+    if (const MySinglePic* dependent = bundleDependentImage()) {
+        return dependent->isMovie() ? 2 : 3;   // a Live Photo pair, a RAW+JPEG pair
+    }
+    return isMovie() ? 1 : 0;
+}
+
+int64_t MySinglePic::filter_mediaType_2() const {
+    return compoundLivePhotoPrev() || compoundLivePhotoNext() ? 1 : 0;
+}
+
+int64_t MySinglePic::filter_dataSource() const {
+    const MySinglePic& pic = sortPic();
+    switch (pic.spType()) {
+    case 1:
+        return pic.isCreaXmp() ? 8 : 0;
+    case 2:
+        return pic.isDigiXmp() ? 8 : 0;
+    case 3:
+        return pic.isModiXmp() ? 8 : 1;
+    case 16:
+    case 17:
+        return 2;
+    case 21:
+        return 3;
+    case 15:
+        return 4;
+    case 11:
+        return 5;
+    case 13:
+    case 22:
+        return 6;
+    default:
+        return 7;   // a file date or an import option
+    }
+}
+
+bool MySinglePic::filter_miscState_0() const { return isUnsavedOrGroupHarmonized(); }
+
+bool MySinglePic::filter_miscState_1() const { return hasBundleLocation(); }
+
+bool MySinglePic::filter_miscState_2() const {
+    const MediaFolder* folder = spSingleRealFolder();
+    return folder && folder->hasAnyTimeZoneChangeForPic(*this);
+}
+
+bool MySinglePic::filter_miscState_3() const { return hasBundleSaveError() || hasRenameError() != 0; }
+
+bool MySinglePic::filter_miscState_4() const {
+    const int64_t state = bundleUnchangedState();
+    return state == FileState::kCannotOpen || state == FileState::kSizeOrFileDatesChanged ||
+           state == FileState::kContentChanged;
+}
+
+bool MySinglePic::filter_miscState_5() const { return bundleUnchangedState() == FileState::kMissing; }
+
+bool MySinglePic::filter_miscState_6() const {
+    return hasBundleSaveError() || hasRenameError() != 0 || bundleUnchangedState() != FileState::kUnchanged ||
+           isMetaLessWith70Problem() || hasEmptyMetaTagsAndThatsImportant() ||
+           hasBundleMinorDateDifferencesAndThatsImportant() || hasBundleMajorDateDifference() ||
+           hasIgnoredEmbeddedMetasAndThatsImportant() || isPreferringFileDateAndThatsImportant() ||
+           hasGroupDivergenceAndThatsImportant() || hasBundleDstDivergence() || hasBundleDstAmbiguityAtExport() ||
+           hasBundleDstAmbiguityAtImport();
+}
+
+bool MySinglePic::filter_miscState_7() const { return bundleUnchangedState() == FileState::kOutdated; }
+
+OptionalDate MySinglePic::filter_dateTimeModified() const {
+    const MySinglePic& pic = sortPic();
+    return pic.isMetadataIgnored() ? std::nullopt : pic.spDateTimeModified();
+}
+
+QString MySinglePic::filter_pivMakeModel() const {
+    const QString makeModel = pivMakeModelWithSn();
+    return makeModel.size() < 2 ? QString() : makeModel;
+}
+
+QString MySinglePic::filter_pivMakeModelLens() const {
+    const QString lens = pivMakeModelLensWithSn();
+    return lens.isEmpty() ? QString() : lens;
+}
+
+// --- Camera and lens texts --------------------------------------------------------------------------------
+
+std::optional<QVariantMap> MySinglePic::lensInfos() const {
+    if (std::optional<QVariantMap> cached = makeModelSnLensDictCached()) {
+        return cached;
+    }
+    const QVariantMap exif = exifDict();
+    const QVariantMap aux = exifAuxDict();
+    if (exif.isEmpty() && aux.isEmpty()) {
+        return std::nullopt;
+    }
+    // The auxiliary dictionary stands in for each value the EXIF dictionary leaves empty.
+    const auto field = [&exif, &aux](const char* key) {
+        const QString own = trimmedText(exif, key);
+        return own.isEmpty() ? trimmedText(aux, key) : own;
+    };
+    QVariantMap record;
+    if (const QString make = field("LensMake"); !make.isEmpty()) {
+        record.insert(QStringLiteral("make"), make);
+    }
+    if (const QString model = field("LensModel"); !model.isEmpty()) {
+        record.insert(QStringLiteral("model"), model);
+    }
+    // Lenses without a serial number report zeros, which would tell no lens apart.
+    const QString serial = field("LensSerialNumber");
+    if (std::any_of(serial.cbegin(), serial.cend(), [](QChar c) { return c != u'0'; })) {
+        record.insert(QStringLiteral("sn"), serial);
+    }
+    // The cache is the one value a query writes; items are never const objects.
+    const_cast<MySinglePic*>(this)->setMakeModelSnLensDictCached(record);
+    return record;
+}
+
+QString MySinglePic::pivMakeModelLens() const {
+    const QVariantMap lens = lensInfos().value_or(QVariantMap());
+    const QString make = lens.value(QStringLiteral("make")).toString();
+    const QString model = lens.value(QStringLiteral("model")).toString();
+    if (!make.isEmpty() && !model.isEmpty()) {
+        return make + u' ' + model;
+    }
+    return make.isEmpty() ? model : make;
+}
+
+QString MySinglePic::pivMakeModelLensWithSn() const {
+    const QString lens = pivMakeModelLens();
+    const QString serial = lensInfos().value_or(QVariantMap()).value(QStringLiteral("sn")).toString();
+    if (!serial.isEmpty() && AppHub::shared().shouldDiffLensesBySerialNumber()) {
+        return QStringLiteral("%1  [%2]").arg(lens, serial);
+    }
+    return lens;
+}
+
+QString MySinglePic::pivBodySn() const {
+    const QVariantMap exif = exifDict();
+    const QVariantMap aux = exifAuxDict();
+    for (const auto& [dictionary, key] : {std::pair{&exif, "BodySerialNumber"}, std::pair{&exif, "SerialNumber"},
+                                          std::pair{&aux, "BodySerialNumber"}, std::pair{&aux, "SerialNumber"}}) {
+        if (const QString serial = dictionary->value(QLatin1String(key)).toString(); !serial.isEmpty()) {
+            return serial.trimmed();
+        }
+    }
+    return {};
+}
+
+QString MySinglePic::pivMakeModelWithSn() const {
+    const QString makeModel = pivMakeModel();
+    const QString serial = pivBodySn();
+    if (AppHub::shared().shouldDiffCamerasBySerialNumber() && !serial.isEmpty() && makeModel.size() > 1) {
+        return QStringLiteral("%1  [%2]").arg(makeModel, serial);
+    }
+    return makeModel;
+}
+
+// --- Other values -----------------------------------------------------------------------------------------
+
+int64_t MySinglePic::thumbOrientationType() const {
+    const QImage thumb = spThumb();
+    if (isThumbSuppressed() || thumb.isNull()) {
+        return 0;
+    }
+    const double width = thumb.width();
+    const double height = thumb.height();
+    const double larger = std::max(width, height);
+    const double smaller = std::min(width, height);
+    // Sides less than 10 % apart count as square.
+    constexpr double kSquareRatio = 1.1;
+    if (larger == smaller || (smaller >= 1.0 && larger / smaller < kSquareRatio)) {
+        return 3;
+    }
+    return width > height ? 1 : 2;
+}
+
+bool MySinglePic::isDataMissingAndCanBeLoaded() const {
+    if (!wasLocationDataSearched()) {
+        return fileUnchangedState() != FileState::kMissing;
+    }
+    const int64_t imported = importedState();
+    return imported >= 1 && imported <= 7 && !didLateLoadThisSession() && gpsLat().has_value();
+}
+
+int64_t MySinglePic::validatedDSTOffsetStateWithNext(const MySinglePic& next) {
+    if (const int64_t state = dstOffsetState(); state != 0) {
+        return state;
+    }
+    const platform::TimeZone zone = platform::TimeZone::system();
+    // An item without a date has no daylight-saving offset to compare.
+    const auto offsetAt = [&zone](OptionalDate date) { return date ? zone.daylightSavingTimeOffset(*date) : 0.0; };
+    const double own = offsetAt(spDateTimeModified_sort());
+    const double following = offsetAt(next.spDateTimeModified_sort());
+    const int64_t state = own == following ? -1 : (own > following ? 2 : 1);
+    setDstOffsetState(state);
+    return state;
+}

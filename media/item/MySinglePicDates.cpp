@@ -1,0 +1,411 @@
+// The date model of a media item: its new main date, its own shift with undo, the sort and live dates, the
+// earlier alternative of an ambiguous local time, the undoable track link and the date-order bits.
+
+#include "media/item/MySinglePic.h"
+
+#include "media/AppHub.h"
+#include "media/MediaFolder.h"
+#include "platform/TimeZone.h"
+#include "platform/UndoManager.h"
+
+#include <QtCore/QSet>
+
+#include <cmath>
+
+namespace {
+
+using platform::OptionalDate;
+
+// An ambiguous local time occurs twice, one daylight-saving step apart; the alternative is the earlier instant. A
+// date whose wall-clock time no longer repeats in the zone (the zone changed since) moves by the usual hour.
+constexpr double kUsualDstStep = 3600.0;
+
+// RAW+JPEG harmonisation: the dependent takes the master's date once the two are further apart than this.
+constexpr double kHarmonizeBeyondLoose = 300.0;   // folder option 1
+constexpr double kHarmonizeBeyondStrict = 1.0;    // folder option 2
+
+OptionalDate shifted(OptionalDate date, double seconds) {
+    return date && seconds != 0.0 ? OptionalDate(date->addingTimeInterval(seconds)) : date;
+}
+
+bool isEarlier(OptionalDate a, OptionalDate b) { return a && b && *a < *b; }
+
+// The group master when the item is a dependent, else the item: undo steps of a group live on the master.
+MySinglePic& undoTargetOf(MySinglePic& pic) {
+    MySinglePic* master = pic.isBundleDependentImage() ? pic.bundleMasterImage() : nullptr;
+    return master ? *master : pic;
+}
+
+bool isInUndoOrRedo(const platform::UndoManager* undo) { return undo && (undo->isUndoing() || undo->isRedoing()); }
+
+// The date moved to the other instant of its wall-clock time in the zone: back to the alternative, or forward to the
+// instant a reader takes.
+OptionalDate otherInstantOfRepeatedTime(OptionalDate date, bool back, const platform::TimeZone& zone) {
+    if (!date || date->isDistantPast() || !std::isfinite(date->secondsSince1970())) {
+        return shifted(date, back ? -kUsualDstStep : kUsualDstStep);
+    }
+    const double interval = MySinglePic::repeatedLocalTimeInterval(*date, zone);
+    const double step = interval > 0.0 ? interval : kUsualDstStep;
+    return shifted(date, back ? -step : step);
+}
+
+// Moves the OLD dates of the kinds in dstAmbiguityAtImportState and takes the item date (and the GPS instant) from
+// them again.
+template <typename Move>
+void moveAmbiguousDates(MySinglePic& pic, Move&& move) {
+    using DateKind = MySinglePic::DateKind;
+    const uint64_t ambiguous = pic.dstAmbiguityAtImportState();
+    if (ambiguous & DateKind::kOriginal) {
+        pic.setExifDateTimeOriginalOLD(move(pic.exifDateTimeOriginalOLD()));
+    }
+    if (ambiguous & DateKind::kDigitized) {
+        pic.setExifDateTimeDigitizedOLD(move(pic.exifDateTimeDigitizedOLD()));
+    }
+    if (ambiguous & DateKind::kModify) {
+        pic.setTiffDateTimeOLD(move(pic.tiffDateTimeOLD()));
+    }
+    OptionalDate itemDate = pic.exifDateTimeOriginalOLD();
+    if (!itemDate) {
+        itemDate = pic.exifDateTimeDigitizedOLD();
+    }
+    if (!itemDate) {
+        itemDate = pic.tiffDateTimeOLD();
+    }
+    pic.setSpDateTimeOriginal(itemDate);
+    if (pic.spGpsUTCDate()) {
+        pic.updateGpsDateWithCreationDate(itemDate);
+    }
+}
+
+void moveAmbiguousDatesToOtherInstant(MySinglePic& pic, bool back, const platform::TimeZone& zone) {
+    moveAmbiguousDates(pic, [back, &zone](OptionalDate date) { return otherInstantOfRepeatedTime(date, back, zone); });
+}
+
+// Within an undo or redo step of an ambiguity choice: the group master it is recorded on, made the last affected
+// object; null otherwise.
+MySinglePic* undoRedoTargetOf(MySinglePic& pic, const platform::UndoManager* undo) {
+    if (!isInUndoOrRedo(undo)) {
+        return nullptr;
+    }
+    MySinglePic& target = undoTargetOf(pic);
+    AppHub::shared().setUndoRedoLastAffectedObject(&target);
+    return &target;
+}
+
+// The reason of an undoable choice: applied when it differs, and then, within an undo or redo step, the group's
+// date differences validated again on its master. Answers the reason it replaced.
+int64_t applyAmbiguityReason(MySinglePic& pic, int64_t reason, MySinglePic* undoTarget) {
+    const int64_t old = pic.usesAltTimeAtAmbiguityReason();
+    if (old != reason) {
+        pic.changeAmbiguityCorrectionStateTo(reason);
+        if (undoTarget) {
+            undoTarget->validateDateDifferences();
+        }
+    }
+    return old;
+}
+
+} // namespace
+
+// --- New main date ----------------------------------------------------------------------------------------
+
+OptionalDate MySinglePic::singlePicModeDate() const {
+    const double own = singlePicModification();
+    if (own == 0.0) {
+        return std::nullopt;
+    }
+    return shifted(spDateTimeOriginal(), own);
+}
+
+OptionalDate MySinglePic::spDateTimeModified() const {
+    if (const MySinglePic* master = bundleMasterImage(); master && !isMovie() && master->isGroupHarmonized()) {
+        return master->spDateTimeModified();
+    }
+    const OptionalDate original = spDateTimeOriginal();
+    if (isMetadataIgnored()) {
+        return original;
+    }
+    const MediaFolder* folder = spSingleRealFolder();
+    if (!folder || folder->sfEditMode() != 2) {
+        return shifted(original, folder ? folder->sfDateModificationsTimeInterval() : 0.0);
+    }
+    const OptionalDate own = singlePicModeDate();
+    return own ? own : original;
+}
+
+bool MySinglePic::isGroupHarmonized() const {
+    const MySinglePic* dependent = bundleDependentImage();
+    MediaFolder* folder = spSingleRealFolder();
+    if (!dependent || dependent->isMovie() || !folder) {
+        return false;
+    }
+    const int64_t type = folder->harmonizingRawJpgsType();
+    const OptionalDate own = spDateTimeOriginal();
+    const OptionalDate partner = dependent->spDateTimeOriginal();
+    if (type == 0 || !own || !partner) {
+        return false;
+    }
+    const double apart = std::fabs(own->timeIntervalSince(*partner));
+    return (type == 1 && apart > kHarmonizeBeyondLoose) || (type == 2 && apart > kHarmonizeBeyondStrict);
+}
+
+const MySinglePic& MySinglePic::sortPic() const {
+    const MySinglePic* dependent = bundleDependentImage();
+    MediaFolder* folder = spSingleRealFolder();
+    if (dependent && dependent->isMovie() && folder && folder->sortFolderLPsByMov()) {
+        return *dependent;
+    }
+    return *this;
+}
+
+OptionalDate MySinglePic::spDateTimeOriginal_sort() const { return sortPic().spDateTimeOriginal(); }
+
+OptionalDate MySinglePic::spDateTimeModified_sort() const { return sortPic().spDateTimeModified(); }
+
+// --- Own shift --------------------------------------------------------------------------------------------
+
+void MySinglePic::updateSinglePicModificationBy(double seconds) {
+    if (seconds == 0.0 || isMetadataIgnored()) {
+        return;
+    }
+    MediaFolder* folder = spSingleRealFolder();
+    const double old = singlePicModification();
+    const double now = old + seconds;
+    setSinglePicModification(now);
+    if (MySinglePic* dependent = bundleDependentImage()) {
+        dependent->setSinglePicModification(now);   // the group moves as one: the master's value, not its own
+    }
+
+    requestTrackLocationRefresh();
+    AppHub::shared().markForPicsDateTimeRefresh({this});
+    validateDSTAmbiguityAtExportForBundle();
+
+    if (!folder) {
+        return;
+    }
+    if (now == 0.0 && old != 0.0) {
+        folder->removeSinglePicModeImage(*this);
+    } else if (now != 0.0 && old == 0.0) {
+        folder->addSinglePicModeImage(*this);
+    }
+}
+
+void MySinglePic::undoRedoUpdateSinglePicModeDate(double seconds, bool isSelection, int64_t mirrorFirstRespState) {
+    MySinglePic& target = undoTargetOf(*this);
+    target.updateSinglePicModificationBy(seconds);
+
+    AppHub& hub = AppHub::shared();
+    hub.setUndoRedoLastAffectedObject(&target);
+    hub.undoRedoAddImageToMultiSelection(&target);
+    if (isSelection) {
+        hub.setUndoRedoSelection(&target);
+    }
+    hub.setUndoRedoFirstRespState(mirrorFirstRespState);
+    if (platform::UndoManager* undo = hub.uManager()) {
+        undo->registerUndo(&target, [pic = &target, seconds, isSelection, mirrorFirstRespState] {
+            pic->undoRedoUpdateSinglePicModeDate(-seconds, isSelection, mirrorFirstRespState);
+        });
+    }
+}
+
+void MySinglePic::requestTrackLocationRefresh() {
+    AppHub& hub = AppHub::shared();
+    if (isLinkedToFolderTracks() && !hub.isRestoreInProgress()) {
+        hub.refreshPositionForPic(*this);
+    }
+}
+
+// --- Daylight saving at the new date ----------------------------------------------------------------------
+
+void MySinglePic::validateDSTAmbiguityAtExportForBundle() {
+    const platform::TimeZone zone = targetTimeZone();
+    setDSTAmbiguityAtExportForDateSourceTo(hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
+    if (MySinglePic* dependent = bundleDependentImage()) {
+        dependent->setDSTAmbiguityAtExportForDateSourceTo(
+            dependent->hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
+    }
+}
+
+void MySinglePic::setDSTAmbiguityAtExportForDateSourceTo(bool ambiguous) {
+    if (!ambiguous) {
+        setDstAmbiguityAtExportState(0);
+        return;
+    }
+    switch (spType()) {
+    case 1:
+    case 15:
+    case 16:
+        setDstAmbiguityAtExportState(DateKind::kOriginal);
+        break;
+    case 2:
+        setDstAmbiguityAtExportState(DateKind::kDigitized);
+        break;
+    default:
+        setDstAmbiguityAtExportState(DateKind::kModify);
+        break;
+    }
+}
+
+// --- Live dates -------------------------------------------------------------------------------------------
+
+OptionalDate MySinglePic::tempTimeDuringLiveModCompleted() const {
+    if (const DateInfo live = tempTimeDuringLiveMod(); live && *live) {
+        return *live;
+    }
+    return spDateTimeModified_sort();
+}
+
+OptionalDate MySinglePic::tempTimeDuringLiveModSave() const {
+    const DateInfo live = tempTimeDuringLiveMod();
+    return live ? *live : std::nullopt;   // the null marker holds an empty date
+}
+
+void MySinglePic::cacheCurrentModDate() {
+    const OptionalDate current = spDateTimeModified_sort();
+    setTempTimeDuringLiveMod(current ? DateInfo(current) : DateInfo());   // no date leaves the live date unset
+    setTempMoveDateByDuringLiveMod(0.0);
+}
+
+void MySinglePic::clearModDateCache() {
+    setTempTimeDuringLiveMod(std::nullopt);
+    setTempMoveDateByDuringLiveMod(0.0);
+}
+
+// --- Ambiguity correction ---------------------------------------------------------------------------------
+
+void MySinglePic::changeAmbiguityCorrectionStateTo(int64_t reason) {
+    const bool wasUsingAlternative = usesAltTimeAtAmbiguityReason() != 0;
+    setUsesAltTimeAtAmbiguityReason(reason);
+    // Only a change between the read instant and the alternative moves the dates: a second reason for the
+    // alternative, or a repeated standard choice, must not move them another step.
+    if (wasUsingAlternative != (reason != 0)) {
+        moveAmbiguousDatesToOtherInstant(*this, reason != 0, sourceTimeZone());
+    }
+}
+
+void MySinglePic::reapplyAmbiguityCorrection(const std::optional<platform::TimeZone>& zone) {
+    if (usesAltTimeAtAmbiguityReason() != 0) {
+        moveAmbiguousDatesToOtherInstant(*this, true, zone ? *zone : sourceTimeZone());
+    }
+}
+
+void MySinglePic::correctAmbiguousDatesBy(double seconds) {
+    moveAmbiguousDates(*this, [seconds](OptionalDate date) { return shifted(date, seconds); });
+}
+
+void MySinglePic::changeAmbiguityCorrectionStateTo(int64_t reason, bool isSelection) {
+    AppHub& hub = AppHub::shared();
+    platform::UndoManager* undo = hub.uManager();
+    // Outside undo and redo there is no target: the caller validates the date differences itself.
+    MySinglePic* target = undoRedoTargetOf(*this, undo);
+    if (target) {
+        if (isSelection) {
+            hub.setUndoRedoSelection(target);
+        }
+        hub.undoRedoAddImageToMultiSelection(target);
+    }
+    const int64_t old = applyAmbiguityReason(*this, reason, target);
+    if (undo) {
+        undo->registerUndo(this, [this, old, isSelection] { changeAmbiguityCorrectionStateTo(old, isSelection); });
+    }
+}
+
+void MySinglePic::changeAmbiguityCorrectionStateFromTZCTo(int64_t reason) {
+    platform::UndoManager* undo = AppHub::shared().uManager();
+    MySinglePic* target = undoRedoTargetOf(*this, undo);
+    if (target) {
+        AppHub::shared().setPreventSelectionChangeAfterUndoRedo(true);
+    }
+    const int64_t old = applyAmbiguityReason(*this, reason, target);
+    if (undo) {
+        undo->registerUndo(this, [this, old] { changeAmbiguityCorrectionStateFromTZCTo(old); });
+    }
+}
+
+// --- Track linking ----------------------------------------------------------------------------------------
+
+namespace {
+
+// What undo and redo of a track-state change restore: the tracks list knows the change is not the user's, and
+// the item (with the items moved along) is selected again.
+void noteTrackStateUndoRedo(MySinglePic& pic, bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
+    AppHub& hub = AppHub::shared();
+    if (!isInUndoOrRedo(hub.uManager())) {
+        return;
+    }
+    hub.setTracksListIsInUndoRedo(true);
+    hub.setUndoRedoLastAffectedObject(&pic);
+    hub.undoRedoAddImageToMultiSelection(&pic);
+    hub.undoRedoAddMultiFromHashTable(multi);
+    if (isSelection) {
+        hub.setUndoRedoSelection(&pic);
+    }
+}
+
+} // namespace
+
+void MySinglePic::changeTrackStateLinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
+    noteTrackStateUndoRedo(*this, isSelection, multi);
+    setIsTrackLinkingPrevented(false);
+    setLinkedToFolderTracksType(1);
+    AppHub& hub = AppHub::shared();
+    hub.refreshPositionForPic(*this);
+    clearTypeIconCaches();
+    if (platform::UndoManager* undo = hub.uManager()) {
+        undo->registerUndo(this, [this, isSelection, multi] { changeTrackStateUnlinkIsSelection(isSelection, multi); });
+    }
+}
+
+void MySinglePic::changeTrackStateUnlinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
+    noteTrackStateUndoRedo(*this, isSelection, multi);
+    setIsTrackLinkingPrevented(true);
+    AppHub& hub = AppHub::shared();
+    if (linkedToFolderTracksType() != 0) {
+        setLinkedToFolderTracksType(0);
+        if (const QString trackKey = locAddedByTrackKey(); !trackKey.isNull()) {
+            restoreLocationAfterTrackLinking();
+            hub.removedTrackFromUsageSilent(trackKey);
+            setLocAddedByTrackKey(QString());
+        }
+        clearTypeIconCaches();
+    }
+    if (platform::UndoManager* undo = hub.uManager()) {
+        undo->registerUndo(this, [this, isSelection, multi] { changeTrackStateLinkIsSelection(isSelection, multi); });
+    }
+}
+
+// --- Date order -------------------------------------------------------------------------------------------
+
+void MySinglePic::validateMetaNormalization() {
+    const OptionalDate original = exifDateTimeOriginalOLD();
+    const OptionalDate digitized = exifDateTimeDigitizedOLD();
+    const OptionalDate modified = tiffDateTimeOLD();
+    // Each date follows the one before it: digitized after original, modify after digitized (or original).
+    bool outOfOrder = false;
+    if (isEarlier(digitized, original)) {
+        outOfOrder = true;
+    } else if (digitized) {
+        outOfOrder = isEarlier(modified, digitized);
+    } else {
+        outOfOrder = isEarlier(modified, original);
+    }
+    if (outOfOrder) {
+        setNormalizationType(normalizationType() | Normalization::kMetadataDateEarlier);
+    }
+}
+
+void MySinglePic::validateFilesystemNormalization() {
+    if (isEarlier(fileModificationDateOLD(), fileCreationDateOLD())) {
+        setNormalizationType(normalizationType() | Normalization::kFileModificationBeforeCreation);
+    }
+}
+
+bool MySinglePic::needsNormalization() const {
+    constexpr uint64_t kAny = Normalization::kMetadataDateEarlier | Normalization::kFileModificationBeforeCreation;
+    return (normalizationType() & kAny) != 0;
+}
+
+bool MySinglePic::needsBundleNormalization() const {
+    const MySinglePic* dependent = bundleDependentImage();
+    return needsNormalization() || (dependent && dependent->needsNormalization());
+}

@@ -1,0 +1,589 @@
+// Taking the readers' results into a media item: recorded bytes and offsets, OLD dates, the GPS instant, the
+// location, the file-system attributes and the date-source corrections.
+
+#include "media/item/MySinglePic.h"
+
+#include "media/AppHub.h"
+#include "media/readers/LocationCodecs.h"
+#include "media/MediaFolder.h"
+#include "media/readers/TimestampCodecs.h"
+#include "media/readers/XmpDateRecords.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QVariantList>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+using Key = MySinglePic::AttributeKey;
+using platform::Bytes;
+using platform::Date;
+using platform::OptionalDate;
+using platform::TimeZone;
+
+// Keys of the readers' result maps.
+const QString kDateData = QStringLiteral("dateData");
+const QString kDateOffset = QStringLiteral("dateOffset");
+const QString kOffsetData = QStringLiteral("offsetData");
+const QString kOffsetOffset = QStringLiteral("offsetOffset");
+const QString kNeedsConv = QStringLiteral("needsConv");
+
+// Keys of a "qtLocations" record.
+const QString kType = QStringLiteral("type");
+const QString kOffset = QStringLiteral("offset");
+const QString kData = QStringLiteral("data");
+const QString kHAccuracyOffset = QStringLiteral("HAccuracyOffset");
+const QString kHAccuracyData = QStringLiteral("HAccuracyData");
+const QString kEdit = QStringLiteral("edit");
+const QString kNeedsRefresh = QStringLiteral("needsRefresh");
+
+// Seconds of half a day: a GPS time stamp without its own date takes the day that puts it nearest the item date.
+constexpr double kHalfDay = 43200.0;
+constexpr double kDay = 86400.0;
+
+bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
+
+// One EXIF or TIFF date kind: the reader's keys, the recorded keys and the OLD date it sets.
+struct ExifDateKind {
+    const char* resultKey;
+    const char* offsetTimeResultKey;
+    const QString& dateOffsetKey;
+    const QString& dateDataKey;
+    const QString& offsetTimeOffsetKey;
+    const QString& offsetTimeDataKey;
+    void (MySinglePic::*setOld)(OptionalDate);
+};
+
+const ExifDateKind& exifDateKind(size_t i) {
+    static const ExifDateKind kKinds[] = {
+        // reader key  its offset time  recorded date offset, data, offset-time offset, data   OLD date
+        {"ExifDateTimeOriginal", "ExifOffsetTimeOriginal", Key::kExifDateTimeOriginalOffset,
+         Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalOffset, Key::kExifOffsetTimeOriginalData,
+         &MySinglePic::setExifDateTimeOriginalOLD},
+        {"ExifDateTimeDigitized", "ExifOffsetTimeDigitized", Key::kExifDateTimeDigitizedOffset,
+         Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedOffset, Key::kExifOffsetTimeDigitizedData,
+         &MySinglePic::setExifDateTimeDigitizedOLD},
+        {"TIFFDateTime", "ExifOffsetTIFFTime", Key::kTIFFDateTimeOffset, Key::kTIFFDateTimeData,
+         Key::kTIFFOffsetTimeOffset, Key::kTIFFOffsetTimeData, &MySinglePic::setTiffDateTimeOLD},
+    };
+    return kKinds[i];
+}
+constexpr size_t kExifDateKindCount = 3;
+
+// The value of a reader record's key, when the record has it.
+std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
+    const auto it = map.constFind(key);
+    return it == map.cend() ? std::nullopt : std::optional<QVariant>(*it);
+}
+
+// The field's TIFF type and count as the reader found them, recorded beside its offset; a record without them
+// leaves none behind.
+void recordFieldLayout(MySinglePic& pic, const QVariantMap& record, const QString& offsetKey) {
+    // Every still taken in records them: the keys are made once.
+    static const QString kFieldType = QStringLiteral("fieldType");
+    static const QString kFieldCount = QStringLiteral("fieldCount");
+    static const std::map<QString, std::pair<QString, QString>> kRecordedKeys = [] {
+        std::map<QString, std::pair<QString, QString>> keys;
+        for (const QString* offsetKey : {&Key::kExifDateTimeOriginalOffset, &Key::kExifOffsetTimeOriginalOffset,
+                                         &Key::kExifDateTimeDigitizedOffset, &Key::kExifOffsetTimeDigitizedOffset,
+                                         &Key::kTIFFDateTimeOffset, &Key::kTIFFOffsetTimeOffset}) {
+            keys.emplace(*offsetKey, std::pair(Key::fieldTypeKey(*offsetKey), Key::fieldCountKey(*offsetKey)));
+        }
+        return keys;
+    }();
+    const auto& [typeKey, countKey] = kRecordedKeys.at(offsetKey);
+    const std::pair<const QString*, const QString*> layout[] = {{&kFieldType, &typeKey}, {&kFieldCount, &countKey}};
+    for (const auto& [readerKey, recordedKey] : layout) {
+        if (const auto value = entry(record, *readerKey)) {
+            pic.setPicAttribute(*value, *recordedKey);
+        } else {
+            pic.removePicAttributeForKey(*recordedKey);
+        }
+    }
+}
+
+} // namespace
+
+// --- Stills --------------------------------------------------------------------------------------------------
+
+void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesData) {
+    // XMP dates come first: the import adds them only when the file has neither EXIF original nor digitized
+    // date, so the EXIF and TIFF dates below may still take the place of the XMP modify date.
+    if (const auto xmp = entry(datesData, Key::kXmpDateInfos)) {
+        const QVariantMap records = xmp->toMap();
+        setPicAttribute(records, Key::kXmpDateInfos);
+        setImageAttributesFromXmpDatesData(records);
+        if (exifDateTimeOriginalOLD()) {
+            setIsCreaXmp(true);
+        }
+        if (exifDateTimeDigitizedOLD()) {
+            setIsDigiXmp(true);
+        }
+        if (tiffDateTimeOLD()) {
+            if (datesData.contains(QStringLiteral("TIFFDateTime"))) {
+                if (XmpDateRecords::hasXmpMod(records)) {
+                    setHasModiXmp(true);
+                }
+            } else {
+                setIsModiXmp(true);
+            }
+        }
+    }
+
+    const bool nullsEmptyStamps = typeIn(spType(), 1, 3);
+    for (size_t i = 0; i < kExifDateKindCount; ++i) {
+        const ExifDateKind& kind = exifDateKind(i);
+        const auto date = entry(datesData, QLatin1String(kind.resultKey));
+        if (!date) {
+            continue;
+        }
+        const QVariantMap dateRecord = date->toMap();
+        const auto dateData = entry(dateRecord, kDateData);
+        const auto dateOffset = entry(dateRecord, kDateOffset);
+        if (!dateData || !dateOffset) {
+            continue;
+        }
+        setPicAttribute(*dateOffset, kind.dateOffsetKey);
+        setPicAttribute(*dateData, kind.dateDataKey);
+        recordFieldLayout(*this, dateRecord, kind.dateOffsetKey);
+        Bytes offsetTimeData;
+        if (const auto offsetTime = entry(datesData, QLatin1String(kind.offsetTimeResultKey))) {
+            const QVariantMap offsetRecord = offsetTime->toMap();
+            const auto data = entry(offsetRecord, kOffsetData);
+            const auto offset = entry(offsetRecord, kOffsetOffset);
+            if (data && offset) {
+                setPicAttribute(*offset, kind.offsetTimeOffsetKey);
+                setPicAttribute(*data, kind.offsetTimeDataKey);
+                recordFieldLayout(*this, offsetRecord, kind.offsetTimeOffsetKey);
+                offsetTimeData = data->toByteArray();
+            }
+        }
+        OptionalDate old = TimestampCodecs::dateFromExifData(dateData->toByteArray(), offsetTimeData);
+        // A stamp that is present but empty dates nothing for the EXIF and TIFF source types.
+        if (nullsEmptyStamps && old && old->isDistantPast()) {
+            old.reset();
+        }
+        (this->*kind.setOld)(old);
+    }
+
+    if (const auto start = entry(datesData, Key::kXmpHeaderStartOffset)) {
+        setPicAttribute(*start, Key::kXmpHeaderStartOffset);
+    } else if (const auto cr3 = entry(datesData, Key::kCr3XmpOffset)) {
+        setPicAttribute(*cr3, Key::kCr3XmpOffset);
+    }
+    validateMetaNormalization();
+    setGPXAttributesFromTheDatesData(datesData);
+}
+
+void MySinglePic::setImageAttributesFromXmpDatesData(const QVariantMap& xmpDateInfos) {
+    const TimeZone zone = sourceTimeZone();
+    setExifDateTimeOriginalOLD(XmpDateRecords::xmpCreaDateFrom(xmpDateInfos, zone));
+    setExifDateTimeDigitizedOLD(XmpDateRecords::xmpDigiDateFrom(xmpDateInfos, zone));
+    setTiffDateTimeOLD(XmpDateRecords::xmpModDateFrom(xmpDateInfos, zone));
+    validateMetaNormalization();
+    if (const OptionalDate gps = XmpDateRecords::xmpGpsDateFrom(xmpDateInfos, zone)) {
+        setSpGpsUTCDate(gps);
+        setIsGpsXmp(true);
+    }
+}
+
+void MySinglePic::setGPXAttributesFromTheDatesData(const QVariantMap& datesData) {
+    const auto time = entry(datesData, Key::kGPSTimeStamp);
+    const auto date = entry(datesData, Key::kGPSDateStamp);
+    if (time && date) {
+        // EXIF GPS stamps with both parts win over an XMP GPS instant; it is kept only when they give none.
+        OptionalDate fromXmp;
+        if (isGpsXmp()) {
+            fromXmp = spGpsUTCDate();
+            setSpGpsUTCDate(std::nullopt);
+            setIsGpsXmp(false);
+        }
+        setPicAttribute(*time, Key::kGPSTimeStamp);
+        setPicAttribute(*date, Key::kGPSDateStamp);
+        updateGpsDateWithCreationDate(std::nullopt);
+        if (fromXmp && !spGpsUTCDate()) {
+            setSpGpsUTCDate(fromXmp);
+            setIsGpsXmp(true);
+        }
+    } else if (typeIn(spType(), 1, 2) && !isGpsXmp() && (time || date)) {
+        if (time) {
+            setPicAttribute(*time, Key::kGPSTimeStamp);
+        } else {
+            setPicAttribute(*date, Key::kGPSDateStamp);
+        }
+        updateGpsDateWithCreationDate(spDateTimeOriginal());
+    }
+    if (const auto location = entry(datesData, Key::kGPSLocation)) {
+        setPicAttribute(*location, Key::kGPSLocation);
+        removePicAttributeForKey(Key::kGPSLocationXmp);
+    }
+}
+
+// --- Movies --------------------------------------------------------------------------------------------------
+
+void MySinglePic::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
+    const int32_t type = spType();
+    if (type == 21 && picAttributeForKey(Key::kQTMetaDateOffset).isValid()) {
+        return;
+    }
+    struct Pair {
+        const char* dataKey;
+        const char* offsetKey;
+        const QString& recordedData;
+        const QString& recordedOffset;
+    };
+    const Pair meta{"QtCreationdateData", "QtCreationdateOffset", Key::kQTMetaDateData, Key::kQTMetaDateOffset};
+    const Pair creation{"creaDateData", "creaDateDataOffset", Key::kQTMvhdCreaDateData, Key::kQTMvhdCreaDateOffset};
+    const Pair modification{"modDateData", "modDateDataOffset", Key::kQTMvhdModDateData, Key::kQTMvhdModDateOffset};
+    const auto complete = [&movieData](const Pair& pair) {
+        return movieData.contains(QLatin1String(pair.dataKey)) && movieData.contains(QLatin1String(pair.offsetKey));
+    };
+
+    const MediaFolder* folder = spSingleRealFolder();
+    const TimeZone zone = sourceTimeZone();
+    const auto modificationDate = [&](bool correction) {
+        const Bytes data = movieData.value(QLatin1String(modification.dataKey)).toByteArray();
+        return TimestampCodecs::finalDateFromMVHDData(data, correction, zone);
+    };
+    if (type == 16 || type == 17) {
+        if (complete(creation)) {
+            setExifDateTimeOriginalOLD(spDateTimeOriginal());
+        }
+        if (complete(modification)) {
+            setTiffDateTimeOLD(modificationDate(folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled()));
+        }
+    } else if (type == 21) {
+        if (complete(meta)) {
+            setExifDateTimeOriginalOLD(spDateTimeOriginal());
+        }
+        // The date came from the metadata, which names its own zone: the header is read as UTC.
+        if (complete(modification)) {
+            setTiffDateTimeOLD(modificationDate(false));
+        }
+    }
+    for (const Pair* pair : {&meta, &creation, &modification}) {
+        if (complete(*pair)) {
+            setPicAttribute(movieData.value(QLatin1String(pair->offsetKey)), pair->recordedOffset);
+            setPicAttribute(movieData.value(QLatin1String(pair->dataKey)), pair->recordedData);
+        }
+    }
+    setMovieLocationAttributesFromMVHDData(movieData);
+}
+
+void MySinglePic::setMovieLocationAttributesFromMVHDData(const QVariantMap& movieData) {
+    static const QString kSuffixes[] = {QString(), QStringLiteral("_2"), QStringLiteral("_3")};
+    const auto dataKey = [](const QString& suffix) { return Key::kLocationISO6709Data + suffix; };
+    const auto offsetKey = [](const QString& suffix) { return Key::kLocationISO6709Offset + suffix; };
+    if (std::none_of(std::begin(kSuffixes), std::end(kSuffixes),
+                     [&](const QString& suffix) { return movieData.contains(dataKey(suffix)); })) {
+        return;
+    }
+    QVariantList locations;
+    for (qint64 source = 1; source <= 3; ++source) {
+        const QString& suffix = kSuffixes[source - 1];
+        const auto data = entry(movieData, dataKey(suffix));
+        const auto offset = entry(movieData, offsetKey(suffix));
+        if (!data || !offset) {
+            continue;
+        }
+        QVariantMap record{{kType, source}, {kOffset, *offset}, {kData, *data}};
+        setQTLocationFromLocDic(record);
+        if (source == 1) {
+            const auto accuracy = entry(movieData, Key::kLocationHAccuracyData);
+            const auto accuracyOffset = entry(movieData, Key::kLocationHAccuracyOffset);
+            if (accuracy && accuracyOffset) {
+                record.insert(kHAccuracyData, *accuracy);
+                record.insert(kHAccuracyOffset, *accuracyOffset);
+            }
+        }
+        locations.append(record);
+    }
+    setPicAttribute(locations, Key::kQtLocations);
+}
+
+void MySinglePic::setMovieAttributesFromRIFFData(const QVariantMap& riffData) {
+    const std::pair<const char*, const QString&> kCopies[] = {{"creaDateDataOffset", Key::kRiffCreaDateOffset},
+                                                              {"creaDateData", Key::kRiffCreaDateData},
+                                                              {"creaDateDataString", Key::kRiffCreaDateString}};
+    for (const auto& [from, to] : kCopies) {
+        if (const auto value = entry(riffData, QLatin1String(from))) {
+            setPicAttribute(*value, to);
+        }
+    }
+    setExifDateTimeOriginalOLD(spDateTimeOriginal());
+}
+
+// --- File attributes -----------------------------------------------------------------------------------------
+
+void MySinglePic::setImageAttributesFromFileAttributes() {
+    setImageAttributesFromFileAttributes(platform::FileTimes::atPath(spPath()));
+}
+
+void MySinglePic::setImageAttributesFromFileAttributes(const std::optional<platform::FileTimes>& attributes) {
+    if (attributes) {
+        if (attributes->creation) {
+            setPicAttribute(QVariant::fromValue(*attributes->creation), Key::kFileCreationDate);
+            setFileCreationDateOLD(attributes->creation);
+        }
+        setPicAttribute(QVariant::fromValue(attributes->modification), Key::kFileModificationDate);
+        setFileModificationDateOLD(attributes->modification);
+        setPicAttribute(QVariant::fromValue<quint64>(attributes->size), Key::kFileSize);
+    }
+    validateFilesystemNormalization();
+    // A modify date younger than the file itself is not taken as the capture date.
+    if (isSourceMetaModAndYoungerThanFileCrea(spDateTimeOriginal())) {
+        const int32_t type = spType();
+        setSpType(type == 3 || type == 4 ? 4 : 18);
+        setSpDateTimeOriginal(fileCreationDateOLD());
+    }
+    lateSetEmptyMetaModDateFromFileModDate();
+}
+
+void MySinglePic::lateSetEmptyMetaModDateFromFileModDate() {
+    const QVariant modified = picAttributeForKey(Key::kFileModificationDate);
+    if (!modified.canConvert<Date>()) {
+        return;
+    }
+    const int32_t type = spType();
+    const bool emptyStillField = (type == 5 || type == 6) && picAttributeForKey(Key::kTIFFDateTimeOffset).isValid();
+    const bool emptyMovieField = type == 19 && picAttributeForKey(Key::kQTMvhdModDateOffset).isValid();
+    if (emptyStillField || emptyMovieField) {
+        setTiffDateTimeOLD(modified.value<Date>());
+    }
+}
+
+bool MySinglePic::isSourceMetaModAndYoungerThanFileCrea(OptionalDate date) const {
+    const int32_t type = spType();
+    if (type != 3 && type != 4 && type != 17 && type != 18) {
+        return false;
+    }
+    const OptionalDate created = fileCreationDateOLD();
+    if (!date || !created) {
+        return false;
+    }
+    const QVariant threshold = AppHub::shared().userDefaults().value(QStringLiteral("dateComparisonThresold"));
+    const int64_t seconds = threshold.isValid() ? threshold.toLongLong() : kDefaultDateComparisonThreshold;
+    return date->timeIntervalSince(*created) > static_cast<double>(seconds);
+}
+
+// --- Refresh and old archives --------------------------------------------------------------------------------
+
+void MySinglePic::cleanupBeforeRefreshInternalData() {
+    setIsCreaXmp(false);
+    setIsDigiXmp(false);
+    setIsModiXmp(false);
+    setHasModiXmp(false);
+    for (const QString* key :
+         {&Key::kXmpDateInfos, &Key::kExifDateTimeOriginalOffset, &Key::kExifDateTimeOriginalData,
+          &Key::kExifOffsetTimeOriginalOffset, &Key::kExifOffsetTimeOriginalData, &Key::kExifDateTimeDigitizedOffset,
+          &Key::kExifDateTimeDigitizedData, &Key::kExifOffsetTimeDigitizedOffset, &Key::kExifOffsetTimeDigitizedData,
+          &Key::kTIFFDateTimeOffset, &Key::kTIFFDateTimeData, &Key::kTIFFOffsetTimeOffset, &Key::kTIFFOffsetTimeData,
+          &Key::kXmpHeaderStartOffset, &Key::kCr3XmpOffset, &Key::kGPSTimeStamp, &Key::kGPSDateStamp,
+          &Key::kGPSLocation}) {
+        removePicAttributeForKey(*key);
+    }
+    for (const QString* offsetKey : {&Key::kExifDateTimeOriginalOffset, &Key::kExifOffsetTimeOriginalOffset,
+                                     &Key::kExifDateTimeDigitizedOffset, &Key::kExifOffsetTimeDigitizedOffset,
+                                     &Key::kTIFFDateTimeOffset, &Key::kTIFFOffsetTimeOffset}) {
+        removePicAttributeForKey(Key::fieldTypeKey(*offsetKey));
+        removePicAttributeForKey(Key::fieldCountKey(*offsetKey));
+    }
+}
+
+void MySinglePic::convertPre82MovLoc() {
+    const QVariant data = picAttributeForKey(Key::kLocationISO6709Data);
+    const QVariant offset = picAttributeForKey(Key::kLocationISO6709Offset);
+    if (!data.isValid() && !offset.isValid()) {
+        return;
+    }
+    // The old archives knew only editable locations of this form; the record is read again before a write.
+    QVariantMap record{{kType, qint64(1)}, {kOffset, offset}, {kData, data}, {kEdit, true}, {kNeedsRefresh, true},
+                       {QStringLiteral("int1"), qint64(2)}, {QStringLiteral("int2"), qint64(3)},
+                       {QStringLiteral("frac1"), qint64(4)}, {QStringLiteral("frac2"), qint64(4)}};
+    removePicAttributeForKey(Key::kLocationISO6709Data);
+    removePicAttributeForKey(Key::kLocationISO6709Offset);
+    const QVariant accuracy = picAttributeForKey(Key::kLocationHAccuracyData);
+    const QVariant accuracyOffset = picAttributeForKey(Key::kLocationHAccuracyOffset);
+    if (accuracy.isValid() && accuracyOffset.isValid()) {
+        record.insert(kHAccuracyData, accuracy);
+        record.insert(kHAccuracyOffset, accuracyOffset);
+        removePicAttributeForKey(Key::kLocationHAccuracyData);
+        removePicAttributeForKey(Key::kLocationHAccuracyOffset);
+    }
+    setPicAttribute(QVariantList{record}, Key::kQtLocations);
+}
+
+// --- GPS time ------------------------------------------------------------------------------------------------
+
+void MySinglePic::updateGpsDateWithCreationDate(OptionalDate creationDate) {
+    setSpGpsUTCDate(updatedGpsDateWithCreationDate(creationDate));
+}
+
+OptionalDate MySinglePic::updatedGpsDateWithCreationDate(OptionalDate creationDate) const {
+    const QVariant timeRecord = picAttributeForKey(Key::kGPSTimeStamp);
+    const QVariant dateRecord = picAttributeForKey(Key::kGPSDateStamp);
+    const bool hasTime = timeRecord.isValid();
+    const bool hasDate = dateRecord.isValid();
+    if (isGpsXmp() || (!hasTime && !hasDate) || (hasTime && hasDate && spGpsUTCDate())) {
+        return spGpsUTCDate();
+    }
+
+    const auto creationStamp = [&creationDate]() -> QString {
+        const auto stamp = TimestampCodecs::gpsTimeStampFromDate(creationDate);
+        return stamp ? *stamp : QString();
+    };
+    QString datePart;
+    const QVariantMap date = dateRecord.toMap();
+    const bool dayFromDateStamp = date.contains(kDateData);
+    if (dayFromDateStamp) {
+        datePart = TimestampCodecs::stringFromUnterminatedStringData(date.value(kDateData).toByteArray());
+        if (!hasTime) {
+            // A date stamp alone takes the time of day of the creation date.
+            const QString stamp = creationDate ? creationStamp() : QString();
+            return stamp.isNull() ? OptionalDate() : TimestampCodecs::dateFromGpsTimeStamp(datePart + stamp.mid(10));
+        }
+    } else {
+        const QString stamp = creationDate ? creationStamp() : QString();
+        if (stamp.isNull() || !hasTime) {
+            return std::nullopt;
+        }
+        datePart = stamp.left(10);
+    }
+
+    const QVariantMap time = timeRecord.toMap();
+    const auto values =
+        LocationCodecs::gpsTimeValuesFromData(time.value(kDateData).toByteArray(), time.value(kNeedsConv).toBool());
+    if (!values) {
+        return std::nullopt;
+    }
+    double h = (*values)[0];
+    double m = (*values)[1];
+    double s = (*values)[2];
+    // Minutes or seconds of 60 or more carry into the next unit (14:75:30 is 15:15:30).
+    if (m >= 60.0 || s >= 60.0) {
+        const double a = std::floor(s / 3600.0);
+        h += a;
+        s -= 3600.0 * a;
+        const double b = std::floor(s / 60.0);
+        m += b;
+        const double c = std::floor(m / 60.0);
+        h += c;
+        m -= 60.0 * c;
+        s -= 60.0 * b;
+    }
+    h = std::trunc(h);
+    m = std::trunc(m);
+    s = std::trunc(s);
+    if (!(h >= 0.0 && h <= 23.0 && m >= 0.0 && m <= 59.0 && s >= 0.0 && s <= 59.0)) {
+        return std::nullopt;
+    }
+    const OptionalDate gps = TimestampCodecs::dateFromGpsTimeStamp(
+        QStringLiteral("%1 %2:%3:%4")
+            .arg(datePart)
+            .arg(static_cast<int>(h), 2, 10, QLatin1Char('0'))
+            .arg(static_cast<int>(m), 2, 10, QLatin1Char('0'))
+            .arg(static_cast<int>(s), 2, 10, QLatin1Char('0')));
+    if (dayFromDateStamp || !gps) {
+        return gps;
+    }
+    // The day was borrowed from the creation date: a time of day more than half a day away from it belongs to the
+    // neighbouring day (23:30 UTC for an item dated 00:10 UTC is the evening before).
+    const double apart = gps->timeIntervalSince(*creationDate);
+    if (apart > kHalfDay) {
+        return gps->addingTimeInterval(-kDay);
+    }
+    if (apart < -kHalfDay) {
+        return gps->addingTimeInterval(kDay);
+    }
+    return gps;
+}
+
+platform::Bytes MySinglePic::gpsTimeDataFromTimeStamp(const QString& stamp) const {
+    const bool needsConv = picAttributeForKey(Key::kGPSTimeStamp).toMap().value(kNeedsConv).toBool();
+    return LocationCodecs::gpsTimeDataFromTimeStamp(stamp, needsConv);
+}
+
+bool MySinglePic::hasOnlyGpsTimeStamp() const {
+    return picAttributeForKey(Key::kGPSTimeStamp).isValid() && !picAttributeForKey(Key::kGPSDateStamp).isValid();
+}
+
+bool MySinglePic::hasOnlyGpsDateStamp() const {
+    return !picAttributeForKey(Key::kGPSTimeStamp).isValid() && picAttributeForKey(Key::kGPSDateStamp).isValid();
+}
+
+// --- Location ------------------------------------------------------------------------------------------------
+
+void MySinglePic::setLocationFromData() {
+    const QVariant recorded = picAttributeForKey(Key::kGPSLocation);
+    if (!recorded.isValid()) {
+        return;
+    }
+    const QVariantMap location = recorded.toMap();
+    const bool needsConv = location.value(kNeedsConv).toBool();
+    const auto value = [&](const char* field) {
+        return LocationCodecs::coordValueFromData(location.value(QLatin1String(field)).toByteArray(), needsConv);
+    };
+    const auto isRef = [&](const char* field, char hemisphere) {
+        const Bytes ref = location.value(QLatin1String(field)).toByteArray();
+        return !ref.isEmpty() && ref.front() == hemisphere;
+    };
+    std::optional<double> lat = value("latitude_Data");
+    std::optional<double> lon = value("longitude_Data");
+    // A zero denominator divides to an infinite or undefined number that the range test below would not catch.
+    if (!lat || !lon) {
+        return;
+    }
+    if (isRef("latitudeRef_Data", 'S')) {
+        *lat = -*lat;
+    }
+    if (isRef("longitudeRef_Data", 'W')) {
+        *lon = -*lon;
+    }
+    if ((*lat == 0.0 && *lon == 0.0) || *lat < -90.0 || *lat > 90.0 || *lon < -180.0 || *lon > 180.0) {
+        return;
+    }
+    setGpsLat(lat);
+    setGpsLong(lon);
+}
+
+void MySinglePic::setQTLocationFromLocDic(QVariantMap& record) {
+    const Bytes data = record.value(kData).toByteArray();
+    const LocationCodecs::ISO6709Measure measure = LocationCodecs::measureData(data);
+    const qsizetype l = measure.longitudeStart;
+    const qsizetype e = measure.longitudeEnd;
+    const qsizetype p1 = measure.latitudeDot;
+    const qsizetype p2 = measure.longitudeDot;
+    // Only a latitude of 2 and a longitude of 3 integer digits is rewritten in place by the location save.
+    record.insert(kEdit, p1 == 3 && p2 == l + 4);
+    record.insert(QStringLiteral("int1"), qint64(p1 - 1));
+    record.insert(QStringLiteral("int2"), qint64(p2 - l - 1));
+    record.insert(QStringLiteral("frac1"), qint64(l - p1 - 1));
+    record.insert(QStringLiteral("frac2"), qint64(e - p2 - 1));
+    if (!gpsLat()) {
+        const QString text = TimestampCodecs::stringFromUnterminatedStringData(data);
+        setGpsLat(LocationCodecs::doubleValueOfText(QStringView(text).mid(0, l)));
+        setGpsLong(LocationCodecs::doubleValueOfText(QStringView(text).mid(l, e - l)));
+    }
+}
+
+double MySinglePic::fileLocationHAccuracy() const {
+    if (isMovie()) {
+        const QVariantList locations = picAttributeForKey(Key::kQtLocations).toList();
+        if (locations.isEmpty()) {
+            return 0.0;
+        }
+        const Bytes text = locations.first().toMap().value(kHAccuracyData).toByteArray();
+        return LocationCodecs::doubleValueOfText(TimestampCodecs::stringFromUnterminatedStringData(text));
+    }
+    const QVariantMap location = picAttributeForKey(Key::kGPSLocation).toMap();
+    if (const auto error = entry(location, QStringLiteral("hPositioningError_Data"))) {
+        return LocationCodecs::accuracyValueFromData(error->toByteArray(), location.value(kNeedsConv).toBool());
+    }
+    if (const auto xmp = entry(picAttributeForKey(Key::kGPSLocationXmp).toMap(), QStringLiteral("hPositioningError"))) {
+        return xmp->toDouble();
+    }
+    return 0.0;
+}

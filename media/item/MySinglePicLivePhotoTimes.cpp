@@ -1,0 +1,137 @@
+// The times of a Live Photo pair: when the still was taken, to the millisecond, and when its movie starts. The
+// folder links consecutive Live Photos whose movies overlap by them.
+
+#include "media/item/MySinglePic.h"
+
+#include "media/MediaFolder.h"
+#include "media/readers/TimestampCodecs.h"
+
+#include <QtCore/QStringList>
+
+namespace {
+
+using Key = MySinglePic::AttributeKey;
+using platform::OptionalDate;
+
+const QString kSubsecTimeOriginal = QStringLiteral("SubsecTimeOriginal");
+const QString kDateTimeOriginal = QStringLiteral("DateTimeOriginal");
+const QString kDateTimeDigitized = QStringLiteral("DateTimeDigitized");
+const QString kCustomRendered = QStringLiteral("CustomRendered");
+const QString kDateTime = QStringLiteral("DateTime");
+const QString kModel = QStringLiteral("Model");
+
+// Values of usesSimplerLPExactTime_cached.
+constexpr int64_t kSimplerUnknown = 0;
+constexpr int64_t kSimplerYes = 1;
+constexpr int64_t kSimplerNo = -1;
+// From the iPhone 13 on, a Live Photo is sorted by its movie's own date.
+constexpr int kFirstSimplerModelNumber = 13;
+
+bool isEXIFIgnoredFor(const MySinglePic& pic) {
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    return folder && folder->isEXIFIgnored();
+}
+
+// The still's date in a folder that ignores metadata: the EXIF or TIFF text as UTC; none without one.
+OptionalDate dateOfTextsIgnoringMetadata(const MySinglePic& pic) {
+    const QVariantMap exif = pic.exifDict();
+    for (const QString& key : {kDateTimeOriginal, kDateTimeDigitized}) {
+        if (const QVariant text = exif.value(key); text.isValid()) {
+            return TimestampCodecs::utcDateFromEXIFTimeStamp(text.toString());
+        }
+    }
+    if (const QVariant text = pic.tiffDict().value(kDateTime); text.isValid()) {
+        return TimestampCodecs::utcDateFromEXIFTimeStamp(text.toString());
+    }
+    return std::nullopt;
+}
+
+// The still's date from its recorded fields: with the field's offset time, else as UTC. The TIFF date does not
+// count where it gave way to the file creation date (type 4); without any field, the item date.
+OptionalDate dateOfRecordedFields(const MySinglePic& pic) {
+    struct Field {
+        const QString& date;
+        const QString& offsetTime;
+        bool isTiff;
+    };
+    const Field fields[] = {
+        {Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData, false},
+        {Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData, false},
+        {Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, true},
+    };
+    for (const Field& field : fields) {
+        if (field.isTiff && pic.spType() == 4) {
+            break;
+        }
+        const QVariant data = pic.picAttributeForKey(field.date);
+        if (!data.isValid()) {
+            continue;
+        }
+        const QVariant offset = pic.picAttributeForKey(field.offsetTime);
+        return offset.isValid() ? TimestampCodecs::dateFromExifData(data.toByteArray(), offset.toByteArray())
+                                : TimestampCodecs::utcDateFromExifData(data.toByteArray());
+    }
+    return pic.spDateTimeOriginal();
+}
+
+} // namespace
+
+int64_t MySinglePic::customRendered() const { return exifDict().value(kCustomRendered).toLongLong(); }
+
+bool MySinglePic::hasSubSeconds() const {
+    const QVariantMap exif = exifDict();
+    return exif.contains(kSubsecTimeOriginal) && (!isEXIFIgnoredFor(*this) || exif.contains(kDateTimeOriginal));
+}
+
+double MySinglePic::subSeconds() const { return exifDict().value(kSubsecTimeOriginal).toLongLong() * 0.001; }
+
+bool MySinglePic::usesSimplerLPExactTime() {
+    MediaFolder* folder = spSingleRealFolder();
+    if (!folder || !folder->sortFolderLPsByMov()) {
+        return false;
+    }
+    if (const int64_t cached = usesSimplerLPExactTime_cached(); cached != kSimplerUnknown) {
+        return cached == kSimplerYes;
+    }
+    const MySinglePic* dependent = bundleDependentImage();
+    if (!dependent || !dependent->isMovie()) {
+        setUsesSimplerLPExactTime_cached(kSimplerNo);
+        return false;
+    }
+    const QVariantMap tiff = tiffDict();
+    if (tiff.isEmpty()) {
+        return false;   // asked again once the still's values are loaded
+    }
+    const QStringList words = tiff.value(kModel).toString().split(u' ');
+    const bool simpler = words.size() >= 2 && words.at(1).toInt() >= kFirstSimplerModelNumber;
+    setUsesSimplerLPExactTime_cached(simpler ? kSimplerYes : kSimplerNo);
+    return simpler;
+}
+
+OptionalDate MySinglePic::livePhotoExactTime() {
+    if (const OptionalDate cached = livePhotoExactTimeCached()) {
+        return cached;
+    }
+    if (usesSimplerLPExactTime()) {
+        const MySinglePic* movie = bundleDependentImage();
+        const OptionalDate creation = movie->slideshowMovCreationDateJustForLPComps();
+        return creation ? creation : movie->spDateTimeOriginal();
+    }
+    const OptionalDate base =
+        isEXIFIgnoredFor(*this) ? dateOfTextsIgnoringMetadata(*this) : dateOfRecordedFields(*this);
+    if (!base) {
+        return std::nullopt;
+    }
+    const platform::Date exact = base->addingTimeInterval(subSeconds());
+    setLivePhotoExactTimeCached(exact);
+    return exact;
+}
+
+OptionalDate MySinglePic::livePhotoStartTime() {
+    const OptionalDate exact = livePhotoExactTime();
+    if (!exact || usesSimplerLPExactTime()) {
+        return exact;
+    }
+    const MySinglePic* movie = bundleDependentImage();
+    return exact->addingTimeInterval(movie ? -movie->livePhotoStillImageTime().seconds() : 0.0);
+}

@@ -1,0 +1,510 @@
+// The location model of a media item: its current and old position with the accuracy that goes with them, the
+// undoable move and removal of a location, the backup of the own location while a GPS track places the item, and the
+// late loading of the location field records.
+
+#include "media/item/MySinglePic.h"
+
+#include "media/AppHub.h"
+#include "media/readers/LocationCodecs.h"
+#include "media/MediaFolder.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using platform::Bytes;
+using Coordinate = MySinglePic::Coordinate;
+using Key = MySinglePic::AttributeKey;
+
+const QString kLat = QStringLiteral("lat");
+const QString kLon = QStringLiteral("lon");
+const QString kAdded = QStringLiteral("added");
+const QString kType = QStringLiteral("type");
+const QString kHAcc = QStringLiteral("hAcc");
+const QString kNeedsConv = QStringLiteral("needsConv");
+const QString kAccuracyData = QStringLiteral("hPositioningError_Data");
+
+std::optional<double> numberIn(const QVariantMap& map, const QString& key) {
+    const QVariant value = map.value(key);
+    return value.isValid() && !value.isNull() ? std::optional<double>(value.toDouble()) : std::nullopt;
+}
+
+std::optional<QVariantMap> mapAttribute(const MySinglePic& pic, const QString& key) {
+    const QVariant value = pic.picAttributeForKey(key);
+    return value.isValid() && !value.isNull() ? std::optional<QVariantMap>(value.toMap()) : std::nullopt;
+}
+
+QVariantMap positionRecord(std::optional<double> latitude, std::optional<double> longitude) {
+    QVariantMap record;
+    if (latitude) {
+        record.insert(kLat, *latitude);
+    }
+    if (longitude) {
+        record.insert(kLon, *longitude);
+    }
+    return record;
+}
+
+// A backed-up position as a coordinate the map can show; none outside the valid ranges (the marker of no earlier
+// location among them).
+std::optional<Coordinate> validCoordinateIn(const QVariantMap& record) {
+    const std::optional<double> latitude = numberIn(record, kLat);
+    const std::optional<double> longitude = numberIn(record, kLon);
+    if (!latitude || !longitude || !(std::fabs(*latitude) <= 90.0) || !(std::fabs(*longitude) <= 180.0)) {
+        return std::nullopt;
+    }
+    return Coordinate{*latitude, *longitude};
+}
+
+// The item's own position; a latitude without longitude stands on the prime meridian.
+std::optional<Coordinate> ownCoordinateOf(const MySinglePic& pic) {
+    const std::optional<double> latitude = pic.gpsLat();
+    if (!latitude) {
+        return std::nullopt;
+    }
+    return Coordinate{*latitude, pic.gpsLong().value_or(0.0)};
+}
+
+void setPosition(MySinglePic& pic, const std::optional<Coordinate>& coordinate) {
+    pic.setGpsLat(coordinate ? std::optional(coordinate->latitude) : std::nullopt);
+    pic.setGpsLong(coordinate ? std::optional(coordinate->longitude) : std::nullopt);
+}
+
+// The location a move or removal acts on: the dependent's when only the dependent has one, else the master's when
+// the master has one, else the item's own.
+MySinglePic& locationTargetOf(MySinglePic& pic) {
+    MySinglePic* dependent = pic.bundleDependentImage();
+    if (!pic.hasLocation() && dependent && dependent->hasLocation()) {
+        return *dependent;
+    }
+    MySinglePic* master = pic.bundleMasterImage();
+    return master && master->hasLocation() ? *master : pic;
+}
+
+MySinglePic& masterOrSelf(MySinglePic& pic) {
+    MySinglePic* master = pic.bundleMasterImage();
+    return master ? *master : pic;
+}
+
+// Before the first change: the position it had, or, for an item without one of its own (none, or a track's), the
+// marker of no earlier location; the group then counts as having an added location, no longer placed by the tracks.
+void recordLocationBeforeFirstChange(MySinglePic& target) {
+    if (!target.hasLocation() || target.isLocationFromTrack()) {
+        target.setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
+        target.setGpsLongOld(MySinglePic::kNoLocationBeforeChange);
+        target.setHasAddedLocation(1);
+        if (MySinglePic* dependent = target.bundleDependentImage()) {
+            dependent->setHasAddedLocation(1);
+        }
+        target.setLinkedToFolderTracksType(target.linkedToFolderTracksType() - 1);
+        return;
+    }
+    target.setGpsLatOld(target.gpsLat());
+    target.setGpsLongOld(target.gpsLong());
+}
+
+// Back to the position before the first change. An added location of an item that had none goes again, and the
+// item is handed back to its folder's tracks.
+void restoreLocationBeforeFirstChange(MySinglePic& target) {
+    const std::optional<double> oldLatitude = target.gpsLatOld();
+    const bool hadNoLocation =
+        target.hasAddedLocation() != 0 && oldLatitude == MySinglePic::kNoLocationBeforeChange;
+    if (hadNoLocation) {
+        setPosition(target, std::nullopt);
+    } else {
+        target.setGpsLat(oldLatitude);
+        target.setGpsLong(target.gpsLongOld());
+    }
+    target.setGpsLatOld(std::nullopt);
+    target.setGpsLongOld(std::nullopt);
+    if (!hadNoLocation) {
+        return;
+    }
+    // The placement marked the dependent too: left at 1 it would count the master's next change as its own.
+    target.setHasAddedLocation(0);
+    if (MySinglePic* dependent = target.bundleDependentImage()) {
+        dependent->setHasAddedLocation(0);
+    }
+    int64_t linked = target.linkedToFolderTracksType() + 1;
+    const MediaFolder* folder = target.spSingleRealFolder();
+    if (linked == 0 && folder && folder->hasLinkedTracks() && !target.isTrackLinkingPrevented()) {
+        linked = 1;
+    }
+    target.setLinkedToFolderTracksType(linked);
+    if (linked != 0) {
+        AppHub::shared().refreshPositionForPic(target);
+    }
+}
+
+// Stores the value in one step; true when it changed between none and a value.
+bool storeChangingPresence(platform::AtomicValue<std::optional<double>>& slot, std::optional<double> value) {
+    const bool had = slot.update([&value](std::optional<double>& stored) {
+        const bool present = stored.has_value();
+        stored = value;
+        return present;
+    });
+    return had != value.has_value();
+}
+
+bool isUndoing(const platform::UndoManager* undo) { return undo && undo->isUndoing(); }
+bool isRedoing(const platform::UndoManager* undo) { return undo && undo->isRedoing(); }
+
+// What undo and redo restore after a location step: the item that changed (the group master), the selection and
+// the multi-selection, and that a map action ran.
+void noteLocationStep(MySinglePic& undoTarget, bool isMain, const std::optional<QSet<MySinglePic*>>& multi) {
+    AppHub& hub = AppHub::shared();
+    hub.setUndoRedoLastAffectedObject(&undoTarget);
+    if (isMain) {
+        hub.setUndoRedoSelection(&undoTarget);
+    }
+    hub.undoRedoAddImageToMultiSelection(&undoTarget);
+    hub.undoRedoAddMultiFromHashTable(multi);
+    hub.setDidUndoRedoMapAction(true);
+}
+
+// One step of removeLocationChange: restoreOld puts the position before the first change back (a do or an undo);
+// otherwise the change is made again with the position given, none for no location (a redo).
+void removeLocationChangeStep(MySinglePic& pic, bool restoreOld, const std::optional<Coordinate>& position,
+                              bool isMain) {
+    MySinglePic& target = locationTargetOf(pic);
+    MySinglePic& undoTarget = masterOrSelf(target);
+    std::optional<Coordinate> changed;
+    if (restoreOld) {
+        // Without an earlier position there is nothing to go back to: restoring none would lose the location.
+        if (!target.gpsLatOld()) {
+            return;
+        }
+        changed = ownCoordinateOf(target);
+        restoreLocationBeforeFirstChange(target);
+    } else {
+        recordLocationBeforeFirstChange(target);
+        setPosition(target, position);
+    }
+    noteLocationStep(undoTarget, isMain, std::nullopt);
+    if (platform::UndoManager* undo = AppHub::shared().uManager()) {
+        undo->registerUndo(&pic, [pic = &pic, restoreOld, changed, isMain] {
+            removeLocationChangeStep(*pic, !restoreOld, changed, isMain);
+        });
+    }
+}
+
+} // namespace
+
+// --- Positions --------------------------------------------------------------------------------------------
+
+void MySinglePic::refreshTrackLocationIfNeeded() const {
+    if (m_needsTrackLocationRefresh.exchange(false, std::memory_order_relaxed)) {
+        // The tracks list places the item anew; reading never makes an item a const object.
+        AppHub::shared().refreshPositionForPic(const_cast<MySinglePic&>(*this));
+    }
+}
+
+std::optional<double> MySinglePic::gpsLat() const {
+    refreshTrackLocationIfNeeded();
+    return m_gpsLat.load();
+}
+
+std::optional<double> MySinglePic::gpsLong() const {
+    refreshTrackLocationIfNeeded();
+    return m_gpsLong.load();
+}
+
+void MySinglePic::setGpsLat(std::optional<double> latitude) {
+    if (storeChangingPresence(m_gpsLat, latitude)) {
+        clearTypeIconCaches();
+    }
+}
+
+void MySinglePic::setGpsLatOld(std::optional<double> latitude) {
+    if (storeChangingPresence(m_gpsLatOld, latitude)) {
+        AppHub::shared().setHadLocationChange(true);
+    }
+}
+
+void MySinglePic::setHasAddedLocation(int64_t added) {
+    const int64_t old = m_hasAddedLocation.exchange(added, std::memory_order_relaxed);
+    if ((old != 0) != (added != 0)) {
+        AppHub::shared().setHadLocationChange(true);
+    }
+}
+
+void MySinglePic::clearTypeIconCaches() {
+    AppHub& hub = AppHub::shared();
+    if (hub.shouldShowLocationIcons()) {
+        hub.setMarkersNeedUpdate(true);
+    }
+}
+
+bool MySinglePic::isLocationFromTrack() const { return !locAddedByTrackKey().isEmpty() || hasAddedLocation() == 2; }
+
+// --- Questions of the views, the map and the save ---------------------------------------------------------
+
+bool MySinglePic::hasLocation() const { return gpsLat().has_value(); }
+
+bool MySinglePic::hasBundleLocation() const {
+    const MySinglePic* dependent = bundleDependentImage();
+    return hasLocation() || (dependent && dependent->hasLocation());
+}
+
+bool MySinglePic::hasBundleLocationXtra() const {
+    const MySinglePic* master = bundleMasterImage();
+    return hasBundleLocation() || (master && master->hasLocation());
+}
+
+MySinglePic* MySinglePic::bundleGroupedImage() const {
+    MySinglePic* dependent = bundleDependentImage();
+    return dependent ? dependent : bundleMasterImage();
+}
+
+bool MySinglePic::hasUiRelevantChange() const {
+    const auto changed = [](const MySinglePic& pic) { return pic.isThisTimeUnsaved() || pic.hasLocationChange(); };
+    const MySinglePic* dependent = bundleDependentImage();
+    return changed(*this) || (dependent && changed(*dependent));
+}
+
+std::optional<MySinglePic::Coordinate> MySinglePic::coordinate() const {
+    if (const std::optional<Coordinate> own = ownCoordinateOf(*this)) {
+        return own;
+    }
+    const MySinglePic* dependent = bundleDependentImage();
+    return dependent ? ownCoordinateOf(*dependent) : std::nullopt;
+}
+
+bool MySinglePic::willAddNewLocation() const {
+    if (hasAddedLocation() == 0) {
+        return false;
+    }
+    std::optional<QVariantMap> backup = GPSTrackLocation();
+    if (const MySinglePic* master = bundleMasterImage(); !backup && master) {
+        backup = master->GPSTrackLocation();
+    }
+    return !backup || backup->value(kAdded).toLongLong() != 0;
+}
+
+bool MySinglePic::hasLocationEditableData() const {
+    if (!relevantSidecarInfos().isEmpty() || !isMovie()) {
+        return true;
+    }
+    const QVariant locations = picAttributeForKey(Key::kQtLocations);
+    if (!locations.isValid()) {
+        return false;
+    }
+    const QVariantList records = locations.toList();
+    return std::all_of(records.cbegin(), records.cend(), [](const QVariant& record) {
+        return record.toMap().value(QStringLiteral("edit")).toBool();
+    });
+}
+
+bool MySinglePic::isBundleLocationAddable() const {
+    if (bundleDependentImage() || bundleMasterImage()) {
+        return true;
+    }
+    switch (fileFormatType()) {
+    case FileFormat::kJpeg:
+    case FileFormat::kHeif:
+    case FileFormat::kRaw:
+    case FileFormat::kTiff:
+    case FileFormat::kWebP:
+    case FileFormat::kPng:
+    case FileFormat::kAvif:
+        return true;
+    default:
+        return false;   // formats without GPS fields, and movies
+    }
+}
+
+bool MySinglePic::isBundleLocationEditable() const {
+    const MySinglePic* dependent = bundleDependentImage();
+    const bool dependentHasLocation = dependent && dependent->hasLocation();
+    if (hasLocation()) {
+        return hasLocationEditableData() && (!dependentHasLocation || dependent->hasLocationEditableData()) &&
+               hasAddedLocation() != 2;
+    }
+    if (dependentHasLocation) {
+        return dependent->hasLocationEditableData() && hasAddedLocation() != 2;
+    }
+    return isBundleLocationAddable();
+}
+
+double MySinglePic::locationHAccuracy() const {
+    const auto notNegative = [](double metres) { return metres < 0.0 ? 0.0 : metres; };
+    if (const MySinglePic* master = bundleMasterImage(); master && master->newLocationHAccuracy() != kNoAccuracy) {
+        return notNegative(master->newLocationHAccuracy());
+    }
+    if (const double own = newLocationHAccuracy(); own != kNoAccuracy) {
+        return notNegative(own);
+    }
+    if (!hasLocation()) {
+        const MySinglePic* dependent = bundleDependentImage();
+        return dependent ? dependent->locationHAccuracy() : 0.0;
+    }
+    return fileLocationHAccuracy();
+}
+
+bool MySinglePic::shouldChangeLocationHAccuracy() const {
+    return AppHub::shared().userDefaults().boolForKey(QStringLiteral("setPositioningErrorsToZeroOnChange")) ||
+           newLocationHAccuracy() != kNoAccuracy;
+}
+
+std::optional<QVariantMap> MySinglePic::GPSTrackLocation() const { return mapAttribute(*this, Key::kGPSTrackLocation); }
+
+std::optional<double> MySinglePic::GPSTrackLocationLat() const {
+    const std::optional<QVariantMap> backup = GPSTrackLocation();
+    return backup ? numberIn(*backup, kLat) : std::nullopt;
+}
+
+std::optional<double> MySinglePic::GPSTrackLocationLon() const {
+    const std::optional<QVariantMap> backup = GPSTrackLocation();
+    return backup ? numberIn(*backup, kLon) : std::nullopt;
+}
+
+QList<Bytes> MySinglePic::locationDataFromCoordinateFromLat(double latitude, double longitude) const {
+    const QVariantMap location = picAttributeForKey(Key::kGPSLocation).toMap();
+    const bool needsConv = location.value(kNeedsConv).toBool();
+    // A reference is one letter and its zero byte.
+    QList<Bytes> values{latitude < 0.0 ? Bytes("S", 2) : Bytes("N", 2),
+                        LocationCodecs::coordDataFrom(std::fabs(latitude), needsConv),
+                        longitude < 0.0 ? Bytes("W", 2) : Bytes("E", 2),
+                        LocationCodecs::coordDataFrom(std::fabs(longitude), needsConv)};
+    if (!location.contains(kAccuracyData)) {
+        return values;   // a file without an accuracy field gets none
+    }
+    const double accuracy = locationHAccuracy();
+    if (newLocationHAccuracy() != kNoAccuracy) {
+        values.append(LocationCodecs::accuracyDataFrom(accuracy, needsConv));
+    } else if (accuracy > kDefaultMinLocationHAccuracy) {
+        values.append(LocationCodecs::accuracyDataFrom(kDefaultMinLocationHAccuracy, needsConv));
+    }
+    return values;
+}
+
+// --- Undoable changes -------------------------------------------------------------------------------------
+
+void MySinglePic::updateCoord(const std::optional<Coordinate>& coordinate, bool isMain, bool isFirst,
+                              const std::optional<QSet<MySinglePic*>>& multi) {
+    MySinglePic& target = locationTargetOf(*this);
+    MySinglePic& undoTarget = masterOrSelf(target);
+    const std::optional<Coordinate> previous = ownCoordinateOf(target);
+    AppHub& hub = AppHub::shared();
+    platform::UndoManager* undo = hub.uManager();
+    if (isFirst && isUndoing(undo)) {
+        restoreLocationBeforeFirstChange(target);   // the first change is undone as a whole
+    } else {
+        if (isFirst && isRedoing(undo)) {
+            recordLocationBeforeFirstChange(target);
+        }
+        setPosition(target, coordinate);
+    }
+    noteLocationStep(undoTarget, isMain, multi);
+    if (undo) {
+        undo->registerUndo(this, [this, previous, isMain, isFirst, multi] {
+            updateCoord(previous, isMain, isFirst, multi);
+        });
+    }
+}
+
+void MySinglePic::removeLocationChange(const std::optional<Coordinate>& position, bool isMain) {
+    removeLocationChangeStep(*this, !position, position, isMain);
+}
+
+// --- Track linking ----------------------------------------------------------------------------------------
+
+void MySinglePic::backupLocationBeforeTrackLinking() {
+    if (isLocationFromTrack()) {
+        return;   // the own location was backed up before the first track position
+    }
+    if (const std::optional<double> latitude = gpsLat()) {
+        QVariantMap location = positionRecord(latitude, gpsLong());
+        location.insert(kAdded, qint64(hasAddedLocation()));
+        setPicAttribute(location, Key::kGPSTrackLocation);
+        if (const std::optional<double> oldLatitude = gpsLatOld()) {
+            setPicAttribute(positionRecord(oldLatitude, gpsLongOld()), Key::kGPSTrackLocationOLD);
+        }
+        const qint64 accuracyType = newLocationHAccuracy() != kNoAccuracy ? 1 : 0;
+        setPicAttribute(QVariantMap{{kType, accuracyType}, {kHAcc, locationHAccuracy()}}, Key::kGPSTrackHAcc);
+    }
+    if (MySinglePic* dependent = bundleDependentImage()) {
+        dependent->backupLocationBeforeTrackLinking();
+    }
+}
+
+void MySinglePic::restoreLocationAfterTrackLinking() {
+    if (!isLocationFromTrack()) {
+        return;   // only a location a track placed has a backup to go back to
+    }
+    if (const std::optional<QVariantMap> location = mapAttribute(*this, Key::kGPSTrackLocation)) {
+        setGpsLat(numberIn(*location, kLat));
+        setGpsLong(numberIn(*location, kLon));
+        setHasAddedLocation(location->value(kAdded).toLongLong() != 0 ? 1 : 0);
+        removePicAttributeForKey(Key::kGPSTrackLocation);
+    } else {
+        setGpsLat(std::nullopt);
+        setGpsLong(std::nullopt);
+        setHasAddedLocation(0);
+    }
+
+    if (const std::optional<QVariantMap> location = mapAttribute(*this, Key::kGPSTrackLocationOLD)) {
+        setGpsLatOld(numberIn(*location, kLat));
+        setGpsLongOld(numberIn(*location, kLon));
+        removePicAttributeForKey(Key::kGPSTrackLocationOLD);
+    } else {
+        setGpsLatOld(std::nullopt);
+        setGpsLongOld(std::nullopt);
+    }
+
+    const QVariantMap accuracy = picAttributeForKey(Key::kGPSTrackHAcc).toMap();
+    setNewLocationHAccuracy(accuracy.value(kType).toLongLong() == 1 ? accuracy.value(kHAcc).toDouble() : kNoAccuracy);
+    removePicAttributeForKey(Key::kGPSTrackHAcc);
+
+    if (MySinglePic* dependent = bundleDependentImage()) {
+        dependent->restoreLocationAfterTrackLinking();
+    }
+}
+
+std::optional<MySinglePic::Coordinate> MySinglePic::backupedLocationDuringLinking() const {
+    const double accuracy = newLocationHAccuracy();
+    if (accuracy != kNoAccuracy && accuracy > AppHub::shared().showAccuracyThreshold()) {
+        return std::nullopt;
+    }
+    if (const std::optional<QVariantMap> old = mapAttribute(*this, Key::kGPSTrackLocationOLD)) {
+        return validCoordinateIn(*old);
+    }
+    if (const std::optional<QVariantMap> location = GPSTrackLocation()) {
+        return validCoordinateIn(*location);
+    }
+    return std::nullopt;
+}
+
+double MySinglePic::backedLocationHAccuracyDuringLinking() const {
+    const double accuracy = newLocationHAccuracy();
+    if (accuracy != kNoAccuracy && accuracy > AppHub::shared().showAccuracyThreshold()) {
+        return accuracy;
+    }
+    if (const std::optional<QVariantMap> backup = mapAttribute(*this, Key::kGPSTrackHAcc)) {
+        if (const std::optional<double> backedUp = numberIn(*backup, kHAcc)) {
+            return *backedUp;
+        }
+    }
+    return locationHAccuracy();
+}
+
+// --- Late loading -----------------------------------------------------------------------------------------
+
+void MySinglePic::lateLoadEditableLocationData() {
+    MediaFolder* folder = spSingleRealFolder();
+    if (!folder) {
+        return;
+    }
+    if (isMovie()) {
+        setMovieLocationAttributesFromMVHDData(folder->movieDictForMov(*this));   // no location keys: nothing
+        return;
+    }
+    const QVariantMap datesData = folder->datesDataForPic(*this);
+    if (const auto location = datesData.constFind(Key::kGPSLocation); location != datesData.cend()) {
+        setPicAttribute(*location, Key::kGPSLocation);
+        removePicAttributeForKey(Key::kGPSLocationXmp);
+    }
+}

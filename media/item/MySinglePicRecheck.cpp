@@ -1,0 +1,345 @@
+// Re-check of a media item restored from an older working state (dates whose bytes were never recorded, missing
+// offset times, a movie's missing metadata date), the queries of its XMP dates, and a location from XMP values.
+
+#include "media/item/MySinglePic.h"
+
+#include "media/readers/LocationCodecs.h"
+#include "media/MediaFolder.h"
+#include "media/readers/TimestampCodecs.h"
+#include "media/readers/XmpDateRecords.h"
+#include "platform/FfmpegHandles.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QStringList>
+
+namespace {
+
+using Key = MySinglePic::AttributeKey;
+using FileState = MySinglePic::FileState;
+using platform::Bytes;
+using platform::OptionalDate;
+using platform::TimeZone;
+
+// The re-check cases.
+constexpr int64_t kCaseUnrecordedDates = 1;
+constexpr int64_t kCaseOffsetTimes = 2;
+constexpr int64_t kCaseMovieMetadataDate = 3;
+
+// The QuickTime metadata key of the creation date. FFmpeg's QuickTime demuxer lists metadata items under their
+// keys; its "creation_time" is the movie header's time, which nearly every movie has, so it does not count.
+constexpr const char* kQuickTimeCreationDateKey = "com.apple.quicktime.creationdate";
+
+const QString kXmpType = QStringLiteral("type");
+
+bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
+
+bool isRecorded(const MySinglePic& pic, const QString& key) { return pic.picAttributeForKey(key).isValid(); }
+
+// The value of a reader record's key, when the record has it.
+std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
+    const auto it = map.constFind(key);
+    return it == map.cend() ? std::nullopt : std::optional<QVariant>(*it);
+}
+
+QVariantMap xmpRecordsOf(const MySinglePic& pic) { return pic.picAttributeForKey(Key::kXmpDateInfos).toMap(); }
+
+int64_t xmpTypeOf(const std::optional<QVariantMap>& record) {
+    return record ? record->value(kXmpType).toLongLong() : 0;
+}
+
+// The movie file holds a creation date under the QuickTime metadata key, in any key space.
+bool hasQuickTimeCreationDate(const QString& path) {
+    // The file protocol alone: a path is never taken for a network address or another protocol's name.
+    const QByteArray url = "file:" + QFile::encodeName(path);
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    AVFormatContext* opened = nullptr;
+    // Types 16 to 20 are QuickTime or ISO-BMFF movies: the QuickTime demuxer is named rather than probed for.
+    const int status = avformat_open_input(&opened, url.constData(), av_find_input_format("mov"), &options);
+    av_dict_free(&options);
+    if (status < 0) {
+        return false;   // the demuxer freed the context itself
+    }
+    const platform::FormatContextPtr context(opened);
+    return av_dict_get(context->metadata, kQuickTimeCreationDateKey, nullptr, AV_DICT_MATCH_CASE) != nullptr;
+}
+
+} // namespace
+
+// --- Re-check cases --------------------------------------------------------------------------------------------
+
+bool MySinglePic::shouldRecheck(int64_t recheckCase) const {
+    switch (recheckCase) {
+    case kCaseUnrecordedDates:
+        return shouldRecheckCaseOne();
+    case kCaseOffsetTimes:
+        return shouldRecheckCaseTwo();
+    default:
+        return shouldRecheckCaseThree();
+    }
+}
+
+bool MySinglePic::applyData(const QVariantMap& data, int64_t recheckCase) {
+    switch (recheckCase) {
+    case kCaseUnrecordedDates:
+        return applyDataForCaseOne(data);
+    case kCaseOffsetTimes:
+        return applyDataForCaseTwo(data);
+    default:
+        return applyDataForCaseThree(data);
+    }
+}
+
+bool MySinglePic::shouldRecheckCaseOne() const {
+    if (isMovie() || tiffHeaderStartOffset() == kNoTiffHeader) {
+        return false;
+    }
+    const QVariantMap exif = exifDict();
+    if ((!isRecorded(*this, Key::kExifDateTimeOriginalData) && exif.contains(QStringLiteral("DateTimeOriginal"))) ||
+        (!isRecorded(*this, Key::kExifDateTimeDigitizedData) && exif.contains(QStringLiteral("DateTimeDigitized")))) {
+        return true;
+    }
+    return !isRecorded(*this, Key::kTIFFDateTimeData) && tiffDict().contains(QStringLiteral("DateTime"));
+}
+
+bool MySinglePic::applyDataForCaseOne(const QVariantMap& data) {
+    const bool noOriginal = !isRecorded(*this, Key::kExifDateTimeOriginalData);
+    const bool noDigitized = !isRecorded(*this, Key::kExifDateTimeDigitizedData);
+    const bool noModify = !isRecorded(*this, Key::kTIFFDateTimeData);
+    const auto xmp = entry(data, Key::kXmpDateInfos);
+    const QVariantMap records = xmp ? xmp->toMap() : QVariantMap();
+    // The dates would change the item's date source or its dates, which only a new import decides.
+    const bool unrecorded = (data.contains(QStringLiteral("ExifDateTimeOriginal")) && noOriginal) ||
+                            (data.contains(QStringLiteral("ExifDateTimeDigitized")) && noDigitized) ||
+                            (data.contains(QStringLiteral("TIFFDateTime")) && noModify) ||
+                            (xmp && XmpDateRecords::hasXmpCrea(records) && noOriginal) ||
+                            (xmp && XmpDateRecords::hasXmpDigi(records) && noDigitized) ||
+                            (xmp && XmpDateRecords::hasXmpMod(records) && noModify);
+    if (unrecorded) {
+        markForReimport(kCaseUnrecordedDates);
+    }
+    return false;
+}
+
+bool MySinglePic::shouldRecheckCaseTwo() const {
+    return !isMovie() &&
+           (isRecorded(*this, Key::kExifDateTimeOriginalData) || isRecorded(*this, Key::kExifDateTimeDigitizedData) ||
+            isRecorded(*this, Key::kTIFFDateTimeData));
+}
+
+bool MySinglePic::applyDataForCaseTwo(const QVariantMap& data) {
+    struct OffsetKind {
+        const char* resultKey;
+        const QString& dateKey;
+        const QString& offsetOffsetKey;
+        const QString& offsetDataKey;
+        OptionalDate (MySinglePic::*old)() const;
+        bool taken;    // the kind takes an offset time at all
+        bool tested;   // the offset time must leave the OLD date as it is
+    };
+    const int32_t type = spType();
+    const OffsetKind kinds[] = {
+        // reader record  recorded stamp, offset-time offset and data  OLD date  taken  tested
+        {"ExifOffsetTimeOriginal", Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalOffset,
+         Key::kExifOffsetTimeOriginalData, &MySinglePic::exifDateTimeOriginalOLD, type == 1, true},
+        {"ExifOffsetTimeDigitized", Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedOffset,
+         Key::kExifOffsetTimeDigitizedData, &MySinglePic::exifDateTimeDigitizedOLD, true, type != 1},
+        {"ExifOffsetTIFFTime", Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeOffset, Key::kTIFFOffsetTimeData,
+         &MySinglePic::tiffDateTimeOLD, true, type != 1 && type != 2},
+    };
+    bool added = false;
+    for (const OffsetKind& kind : kinds) {
+        const auto record = entry(data, QLatin1String(kind.resultKey));
+        if (!record || !kind.taken) {
+            continue;
+        }
+        const QVariantMap offsetRecord = record->toMap();
+        const auto offsetData = entry(offsetRecord, QStringLiteral("offsetData"));
+        const auto offsetOffset = entry(offsetRecord, QStringLiteral("offsetOffset"));
+        if (!offsetData || !offsetOffset) {
+            continue;
+        }
+        if (kind.tested) {
+            const Bytes stamp = picAttributeForKey(kind.dateKey).toByteArray();
+            const OptionalDate date = TimestampCodecs::dateFromExifData(stamp, offsetData->toByteArray());
+            const OptionalDate old = (this->*kind.old)();
+            // An empty stamp dates nothing for the EXIF and TIFF source types, as when the item was read.
+            const bool datesNothing = !date || (typeIn(type, 1, 3) && date->isDistantPast());
+            const bool agrees = datesNothing ? !old : old && *old == *date;
+            if (!agrees) {
+                markForReimport(kCaseOffsetTimes);
+                return false;
+            }
+        }
+        setPicAttribute(*offsetOffset, kind.offsetOffsetKey);
+        setPicAttribute(*offsetData, kind.offsetDataKey);
+        added = true;
+    }
+    verifyGPSDataIn(data);
+    return added;
+}
+
+bool MySinglePic::shouldRecheckCaseThree() const {
+    return typeIn(spType(), 16, 20) && !isRecorded(*this, Key::kQTMetaDateData) && hasQuickTimeCreationDate(spPath());
+}
+
+bool MySinglePic::applyDataForCaseThree(const QVariantMap& data) {
+    const auto metaData = entry(data, QStringLiteral("QtCreationdateData"));
+    const auto metaOffset = entry(data, QStringLiteral("QtCreationdateOffset"));
+    if (!metaData || !metaOffset || isRecorded(*this, Key::kQTMetaDateData)) {
+        return false;
+    }
+    const MediaFolder* folder = spSingleRealFolder();
+    if (folder && folder->isQuicktimeMDTADateEnabled()) {
+        markForReimport(kCaseMovieMetadataDate);   // the metadata date would become the date source
+        return false;
+    }
+    setPicAttribute(*metaOffset, Key::kQTMetaDateOffset);
+    setPicAttribute(*metaData, Key::kQTMetaDateData);
+    return true;
+}
+
+void MySinglePic::markForReimport(int64_t recheckCase) {
+    setWouldBenefitFromReImport(recheckCase);
+    if (fileUnchangedState() != FileState::kUnchanged) {
+        setLastCheckedAt(std::nullopt);
+        setFileUnchangedState(updatedUnchangedFileState());
+    } else {
+        setFileUnchangedState(FileState::kOutdated);
+    }
+}
+
+void MySinglePic::verifyGPSDataIn(const QVariantMap& data) {
+    const auto dateStamp = entry(data, Key::kGPSDateStamp);
+    if (!dateStamp || data.contains(Key::kGPSTimeStamp)) {
+        return;
+    }
+    setPicAttribute(*dateStamp, Key::kGPSDateStamp);
+    updateGpsDateWithCreationDate(spDateTimeOriginal());
+}
+
+// --- XMP dates -------------------------------------------------------------------------------------------------
+
+bool MySinglePic::isDataSourceXmp() const {
+    const int32_t type = spType();
+    if (isCreaXmp()) {
+        return type == 1;
+    }
+    if (isDigiXmp()) {
+        return type == 2;
+    }
+    return isModiXmp() && (type == 3 || type == 4);
+}
+
+std::optional<QVariantMap> MySinglePic::sourceXmpDateInfos() const {
+    const int32_t type = spType();
+    const QVariantMap records = xmpRecordsOf(*this);
+    std::optional<QVariantMap> record;
+    if (isCreaXmp() && type == 1) {
+        record = XmpDateRecords::xmpCreaDictFrom(records);
+    }
+    if (isDigiXmp() && type == 2) {
+        record = XmpDateRecords::xmpDigiDictFrom(records);
+    }
+    if (isModiXmp() && (type == 3 || type == 4)) {
+        record = XmpDateRecords::xmpModDictFrom(records);
+    }
+    return record;
+}
+
+int64_t MySinglePic::sourceXmpDateType() const { return xmpTypeOf(sourceXmpDateInfos()); }
+
+bool MySinglePic::isSourceDateXmpOfType(int64_t type) const {
+    return isDataSourceXmp() && sourceXmpDateType() == type;
+}
+
+bool MySinglePic::isDigiDateXmpOfType(int64_t type) const {
+    return isDigiXmp() && xmpTypeOf(XmpDateRecords::xmpDigiDictFrom(xmpRecordsOf(*this))) == type;
+}
+
+bool MySinglePic::isModDateXmpOfType(int64_t type) const {
+    return isModiXmp() && xmpTypeOf(XmpDateRecords::xmpModDictFrom(xmpRecordsOf(*this))) == type;
+}
+
+bool MySinglePic::isGpsDateXmpOfType(int64_t type) const {
+    return isGpsXmp() && xmpTypeOf(XmpDateRecords::xmpGpsDictFrom(xmpRecordsOf(*this))) == type;
+}
+
+OptionalDate MySinglePic::sourceXmpDateUsingTimeZone(const TimeZone& zone) const {
+    const int32_t type = spType();
+    if (isCreaXmp() && type == 1) {
+        return XmpDateRecords::xmpCreaDateFrom(xmpRecordsOf(*this), zone);
+    }
+    if (isDigiXmp() && type == 2) {
+        return XmpDateRecords::xmpDigiDateFrom(xmpRecordsOf(*this), zone);
+    }
+    if (isModiXmp() && (type == 3 || type == 4)) {
+        return XmpDateRecords::xmpModDateFrom(xmpRecordsOf(*this), zone);
+    }
+    return std::nullopt;
+}
+
+OptionalDate MySinglePic::sourceXmpLocalDateUsingTimeZone(const TimeZone& zone) const {
+    return XmpDateRecords::xmpLocalDateFromStampInfos(sourceXmpDateInfos(), zone);
+}
+
+OptionalDate MySinglePic::xmpDigiDateUsingTimeZone(const TimeZone& zone) const {
+    return isDigiXmp() ? XmpDateRecords::xmpDigiDateFrom(xmpRecordsOf(*this), zone) : std::nullopt;
+}
+
+OptionalDate MySinglePic::xmpModDateUsingTimeZone(const TimeZone& zone) const {
+    return isModiXmp() ? XmpDateRecords::xmpModDateFrom(xmpRecordsOf(*this), zone) : std::nullopt;
+}
+
+// --- XMP location ----------------------------------------------------------------------------------------------
+
+void MySinglePic::addRelevantSidecarInfos(QVariantMap values) {
+    addRelevantInfos(std::move(values), kXmpInfosFromSidecar);
+}
+
+void MySinglePic::addRelevantXmpInfos(QVariantMap values) { addRelevantInfos(std::move(values), kXmpInfosEmbedded); }
+
+void MySinglePic::addRelevantInfos(QVariantMap values, int64_t kind) {
+    values.remove(QStringLiteral("extensions"));
+    const auto latText = entry(values, QStringLiteral("gpsLat"));
+    const auto lonText = entry(values, QStringLiteral("gpsLon"));
+    if (!latText || !lonText) {
+        return;
+    }
+    const std::optional<double> lat =
+        LocationCodecs::xmpCoordinateFrom(latText->toString(), values.value(QStringLiteral("gpsLatRef")).toString());
+    const std::optional<double> lon =
+        LocationCodecs::xmpCoordinateFrom(lonText->toString(), values.value(QStringLiteral("gpsLonRef")).toString());
+    // A coordinate that does not read would stand as 0.0 beside the other one: a place on the equator or the
+    // prime meridian that the file never named.
+    if (!lat || !lon) {
+        return;
+    }
+    if (!(*lat >= -90.0 && *lat <= 90.0 && *lon >= -180.0 && *lon <= 180.0) || (*lat == 0.0 && *lon == 0.0)) {
+        return;
+    }
+    setGpsLat(lat);
+    setGpsLong(lon);
+    if (kind == kXmpInfosFromSidecar) {
+        setRelevantSidecarInfos(values);
+    } else if (kind == kXmpInfosEmbedded) {
+        setPicAttribute(values, kRelevantXmpInfosKey);
+    }
+
+    const auto error = entry(values, QStringLiteral("gpsPosError"));
+    if (!error) {
+        return;
+    }
+    const QString kAccuracy = QStringLiteral("hPositioningError");
+    const QStringList parts = error->toString().split(u'/');
+    if (parts.size() == 1) {
+        setPicAttribute(QVariantMap{{kAccuracy, parts.first()}}, Key::kGPSLocationXmp);
+    } else if (parts.size() == 2) {
+        // A rational with a zero denominator names no accuracy; the recorded one stays.
+        const double denominator = LocationCodecs::doubleValueOfText(parts[1]);
+        if (denominator != 0.0) {
+            setPicAttribute(QVariantMap{{kAccuracy, LocationCodecs::doubleValueOfText(parts[0]) / denominator}},
+                            Key::kGPSLocationXmp);
+        }
+    }
+}

@@ -1,0 +1,719 @@
+// Time-zone update and daylight-saving checks of a media item: its local fields read again in a new source zone,
+// the embedded-zone, group and GPS differences, and the ambiguity of local times at import and at export.
+
+#include "media/item/MySinglePic.h"
+
+#include "media/MediaFolder.h"
+#include "media/readers/TimestampCodecs.h"
+#include "media/readers/XmpDateRecords.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+using Key = MySinglePic::AttributeKey;
+using DateKind = MySinglePic::DateKind;
+using MajorDifference = MySinglePic::MajorDateDifference;
+using SpecialCase = MySinglePic::DstSpecialCase;
+using platform::Bytes;
+using platform::Date;
+using platform::OptionalDate;
+using platform::TimeZone;
+
+// The step of most daylight-saving transitions: an embedded-zone difference of this size is looked at closer.
+constexpr double kDstHour = 3600.0;
+// A local stamp written and read back at most this far from the date stands for the same instant.
+constexpr double kRoundTripTolerance = 10.0;
+// Group members this many seconds apart or more diverge.
+constexpr double kGroupDeviation = 301.0;
+// A GPS time this far or more from a local date is a minor difference; closer counts as the clocks' drift.
+constexpr double kGpsDifference = 1800.0;
+// An export can be ambiguous only within two hours of a transition on either side.
+constexpr double kExportWindowHalf = 7200.0;
+// Beyond this many seconds from 1970 an instant has no wall-clock time (the calendar counts seconds in 64 bits).
+constexpr double kLargestWallClockSeconds = 9.0e18;
+
+const QString kXmpType = QStringLiteral("type");
+const QString kXmpSubtype = QStringLiteral("subtype");
+const QString kXmpData = QStringLiteral("data");
+constexpr int64_t kXmpLocal = 3;
+
+bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
+
+// A date that stands for an instant: set, and not the marker of a present but empty stamp.
+bool isUsable(OptionalDate date) { return date && !date->isDistantPast() && std::isfinite(date->secondsSince1970()); }
+
+bool isRecorded(const MySinglePic& pic, const QString& key) { return pic.picAttributeForKey(key).isValid(); }
+
+// The recorded bytes under the key; null when not recorded.
+Bytes recordedBytes(const MySinglePic& pic, const QString& key) {
+    const QVariant value = pic.picAttributeForKey(key);
+    return value.isValid() ? value.toByteArray() : Bytes();
+}
+
+QVariantMap xmpRecordsOf(const MySinglePic& pic) { return pic.picAttributeForKey(Key::kXmpDateInfos).toMap(); }
+
+TimeZone zoneOrSystem(const std::optional<TimeZone>& zone) { return zone ? *zone : TimeZone::system(); }
+
+bool isQtCorrectionEnabled(const MySinglePic& pic) {
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    return folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
+}
+
+void setMajorBit(MySinglePic& pic, uint64_t bit, bool on) {
+    const uint64_t bits = pic.majorDateDifferenceType();
+    pic.setMajorDateDifferenceType(on ? bits | bit : bits & ~bit);
+}
+
+bool hasMovieHeaderData(const MySinglePic& pic) {
+    return isRecorded(pic, Key::kQTMvhdCreaDateData) || isRecorded(pic, Key::kQTMvhdModDateData);
+}
+
+bool hasMajorDifference(const MySinglePic& pic) {
+    constexpr uint64_t kMajor = MajorDifference::kEmbeddedZoneDisagrees | MajorDifference::kGroupMembersApart;
+    return (pic.majorDateDifferenceType() & kMajor) != 0;
+}
+
+// The recorded stamp and offset-time keys of the EXIF or TIFF field of a date source (types 1 to 4).
+struct ExifFieldKeys {
+    const QString* date = nullptr;
+    const QString* offset = nullptr;
+};
+
+std::optional<ExifFieldKeys> exifSourceKeys(int32_t type) {
+    switch (type) {
+    case 1:
+        return ExifFieldKeys{&Key::kExifDateTimeOriginalData, &Key::kExifOffsetTimeOriginalData};
+    case 2:
+        return ExifFieldKeys{&Key::kExifDateTimeDigitizedData, &Key::kExifOffsetTimeDigitizedData};
+    case 3:
+    case 4:
+        return ExifFieldKeys{&Key::kTIFFDateTimeData, &Key::kTIFFOffsetTimeData};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The date's local XMP stamp in the zone (19 characters, 16 with the no-seconds subtype); null when the date
+// cannot be written.
+QString localStamp(OptionalDate date, const TimeZone& zone, int subtype = 0) {
+    const auto stamp = TimestampCodecs::xmpTimeStampFromDate(date, zone, true, subtype);
+    return stamp ? *stamp : QString();
+}
+
+bool haveSameLocalStamp(OptionalDate a, OptionalDate b, const TimeZone& zone, int subtype) {
+    const QString first = localStamp(a, zone, subtype);
+    return !first.isNull() && first == localStamp(b, zone, subtype);
+}
+
+// The date is the later of two instants that share their wall-clock time in the zone (the time repeated when
+// daylight-saving time ends): a local stamp is read as this instant, and its alternative lies one step before it. The
+// zone's own repeated interval decides, so a half-hour step (Lord Howe Island) counts like the usual hour.
+bool isLaterOfRepeatedTime(OptionalDate date, const TimeZone& zone) {
+    if (!isUsable(date)) {
+        return false;
+    }
+    const double interval = MySinglePic::repeatedLocalTimeInterval(*date, zone);
+    return interval > 0.0 && zone.localFromDate(date->addingTimeInterval(-interval)) == zone.localFromDate(*date);
+}
+
+// A difference that is the zone's daylight-saving step between the two instants: an hour, or the zone's own
+// offset change between them where the clocks move by another amount.
+bool isDstStep(double difference, Date a, Date b, const TimeZone& zone) {
+    if (std::fabs(difference) == kDstHour) {
+        return true;
+    }
+    const int step = zone.secondsFromGMT(a) - zone.secondsFromGMT(b);
+    return difference != 0.0 && std::fabs(difference) == std::abs(step);
+}
+
+// withZone minus asLocal: a stamp read with its own zone and its local part read in the zone. A daylight-saving
+// step is no disagreement when the two instants are the two occurrences of one repeated local time (special case
+// 1), nor when the stamp's local part does not come back written in the zone (special case 2): both answer 0.
+double embeddedZoneDifference(OptionalDate withZone, OptionalDate asLocal, const TimeZone& zone, int subtype,
+                              bool stampComesBack, int64_t* specialCase) {
+    if (!withZone || !asLocal) {
+        return 0.0;
+    }
+    const double difference = withZone->timeIntervalSince(*asLocal);
+    if (!isDstStep(difference, *withZone, *asLocal, zone)) {
+        return difference;
+    }
+    if (haveSameLocalStamp(withZone, asLocal, zone, subtype)) {
+        if (specialCase) {
+            *specialCase = SpecialCase::kRepeatedTime;
+        }
+        return 0.0;
+    }
+    if (stampComesBack) {
+        return difference;
+    }
+    if (specialCase) {
+        *specialCase = SpecialCase::kNotReproduced;
+    }
+    return 0.0;
+}
+
+// NSString's capitalizedString: the first letter of each white-space separated word upper case, the rest lower.
+QString capitalizedWords(const QString& text) {
+    QString result = text;
+    bool wordStart = true;
+    for (QChar& c : result) {
+        c = wordStart ? c.toUpper() : c.toLower();
+        wordStart = c.isSpace();
+    }
+    return result;
+}
+
+// One EXIF or TIFF date kind of a still: its recorded keys, OLD date, XMP flag and the date source it stands for.
+struct StillKind {
+    uint64_t bit;
+    const QString& dateKey;
+    const QString& offsetKey;
+    OptionalDate (MySinglePic::*old)() const;
+    void (MySinglePic::*setOld)(OptionalDate);
+    bool (MySinglePic::*isXmp)() const;
+    std::optional<QVariantMap> (*xmpRecord)(const QVariantMap&);
+    int32_t sourceType;
+};
+
+const StillKind& stillKind(size_t i) {
+    static const StillKind kKinds[] = {
+        // bit  recorded stamp, offset time  OLD date and setter  XMP flag  its record  source type
+        {DateKind::kOriginal, Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData,
+         &MySinglePic::exifDateTimeOriginalOLD, &MySinglePic::setExifDateTimeOriginalOLD, &MySinglePic::isCreaXmp,
+         &XmpDateRecords::xmpCreaDictFrom, 1},
+        {DateKind::kDigitized, Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData,
+         &MySinglePic::exifDateTimeDigitizedOLD, &MySinglePic::setExifDateTimeDigitizedOLD, &MySinglePic::isDigiXmp,
+         &XmpDateRecords::xmpDigiDictFrom, 2},
+        {DateKind::kModify, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, &MySinglePic::tiffDateTimeOLD,
+         &MySinglePic::setTiffDateTimeOLD, &MySinglePic::isModiXmp, &XmpDateRecords::xmpModDictFrom, 3},
+    };
+    return kKinds[i];
+}
+constexpr size_t kStillKindCount = 3;
+
+} // namespace
+
+// --- Time-zone update ------------------------------------------------------------------------------------------
+
+bool MySinglePic::updateAllDatesAfterUpdatingTimezone() {
+    return updateAllDatesAfterUpdatingTimezoneUsingTimeZone(sourceTimeZone(), nullptr);
+}
+
+bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone& zone, const ZoneProvider* provider) {
+    bool changed = false;
+    const int32_t type = spType();
+    if (typeIn(type, 1, 4)) {
+        const QVariantMap records = xmpRecordsOf(*this);
+        for (size_t i = 0; i < kStillKindCount; ++i) {
+            const StillKind& kind = stillKind(i);
+            if ((this->*kind.isXmp)()) {
+                const OptionalDate date = XmpDateRecords::xmpDateFromStampInfos(kind.xmpRecord(records), zone);
+                (this->*kind.setOld)(date);
+                if (type == kind.sourceType) {
+                    setSpDateTimeOriginal(date);
+                }
+            }
+        }
+        for (size_t i = 0; i < kStillKindCount; ++i) {
+            const StillKind& kind = stillKind(i);
+            const OptionalDate old = (this->*kind.old)();
+            if (!isRecorded(*this, kind.dateKey) || !old || old->isDistantPast()) {
+                continue;
+            }
+            const Bytes data = recordedBytes(*this, kind.dateKey);
+            // A stamp with its own offset time names its instant; only a local stamp moves with the zone.
+            const Bytes offset = recordedBytes(*this, kind.offsetKey);
+            const OptionalDate date = offset.isNull() ? TimestampCodecs::dateFromExifData(data, zone)
+                                                      : TimestampCodecs::dateFromExifData(data, offset);
+            (this->*kind.setOld)(date);
+            if (type == kind.sourceType) {
+                setSpDateTimeOriginal(date);
+            }
+        }
+        if (type == 4 && !isSourceMetaModAndYoungerThanFileCrea(tiffDateTimeOLD())) {
+            setSpType(3);
+            setSpDateTimeOriginal(tiffDateTimeOLD());
+        } else if (type == 3 && isSourceMetaModAndYoungerThanFileCrea(tiffDateTimeOLD())) {
+            setSpType(4);
+            setSpDateTimeOriginal(fileCreationDateOLD());
+        }
+        changed = true;
+    } else if (typeIn(type, 16, 18)) {
+        const bool correction = isQtCorrectionEnabled(*this);
+        if (isRecorded(*this, Key::kQTMvhdCreaDateData)) {
+            const OptionalDate created = TimestampCodecs::finalDateFromMVHDData(
+                recordedBytes(*this, Key::kQTMvhdCreaDateData), correction, zone);
+            setExifDateTimeOriginalOLD(created);
+            setSpDateTimeOriginal(created);
+        }
+        if (isRecorded(*this, Key::kQTMvhdModDateData)) {
+            const OptionalDate modified = TimestampCodecs::finalDateFromMVHDData(
+                recordedBytes(*this, Key::kQTMvhdModDateData), correction, zone);
+            setTiffDateTimeOLD(modified);
+            if (type == 17) {
+                setSpDateTimeOriginal(modified);
+            }
+            if (type == 18 && !isSourceMetaModAndYoungerThanFileCrea(modified)) {
+                setSpType(17);
+                setSpDateTimeOriginal(modified);
+            } else if (type == 17 && isSourceMetaModAndYoungerThanFileCrea(modified)) {
+                setSpType(18);
+                setSpDateTimeOriginal(fileCreationDateOLD());
+            }
+        }
+        changed = true;
+    } else if (type == 15) {
+        // An item without its recorded stamp keeps its date: there is nothing to read again.
+        if (const QVariant stamp = picAttributeForKey(Key::kRiffCreaDateString); stamp.isValid()) {
+            const OptionalDate created = TimestampCodecs::dateFromRIFFTimeStamp(stamp.toString(), zone);
+            setExifDateTimeOriginalOLD(created);
+            setSpDateTimeOriginal(created);
+        }
+        changed = true;
+    }
+
+    if (MySinglePic* dependent = bundleDependentImage()) {
+        changed = dependent->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone) || changed;
+    }
+    if (spGpsUTCDate()) {
+        updateGpsDateWithCreationDate(spDateTimeOriginal());
+    }
+    if (!bundleMasterImage()) {
+        if (const MediaFolder* folder = spSingleRealFolder()) {
+            folder->validateTZCUnsavedForPic(*this, provider);
+        }
+    }
+
+    // With the reason at 0 the import ambiguity is computed anew; a chosen alternative applies again only while
+    // the date source stays ambiguous in the new zone.
+    const int64_t reason = usesAltTimeAtAmbiguityReason();
+    setUsesAltTimeAtAmbiguityReason(0);
+    const bool validated = validateDateDifferencesUsingTimeZone(zone);
+    setUsesAltTimeAtAmbiguityReason(reason);
+    if (reason != 0 && isDateSourceAmbiguousAtImport()) {
+        reapplyAmbiguityCorrection(zone);
+        (void)validateDateDifferencesUsingTimeZone(zone);
+    }
+    return changed || validated;
+}
+
+// --- Date differences ------------------------------------------------------------------------------------------
+
+bool MySinglePic::validateDateDifferences() { return validateDateDifferencesUsingTimeZone(sourceTimeZone()); }
+
+bool MySinglePic::validateDateDifferencesUsingTimeZone(const TimeZone& zone) {
+    const bool hadMajor = hasMajorDifference(*this);
+    const bool hadMinor = hasMinorDateDifference();
+
+    setMajorBit(*this, MajorDifference::kEmbeddedZoneDisagrees,
+                checkMDTADateWithTimeZone(zone) != 0.0 || checkEXOFTimeWithTimeZone(zone) != 0.0);
+    const bool groupApart = validateGroupDeviations();   // maintains the divergence bit itself
+    setMajorBit(*this, MajorDifference::kGroupMembersApart, groupApart);
+    setHasMinorDateDifference(differenceFromGPSDateToDate(spDateTimeOriginal()) != 0.0 && isDataSourceLocal());
+    checkImportDivergencyAndAmbiguityUsingZone(zone);
+    setDSTAmbiguityAtExportForDateSourceTo(hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(std::nullopt, zone));
+
+    return hadMajor != hasMajorDifference(*this) || hadMinor != hasMinorDateDifference();
+}
+
+bool MySinglePic::validateGroupDeviations() {
+    const MySinglePic* dependent = bundleDependentImage();
+    if (!dependent) {
+        return false;
+    }
+    if (!dependent->isMovie()) {
+        MediaFolder* folder = spSingleRealFolder();
+        if (folder && folder->harmonizingRawJpgsType() != 0) {
+            setMajorBit(*this, MajorDifference::kGroupDivergence, true);
+            if (isGroupHarmonized()) {
+                return false;
+            }
+        }
+    }
+    const OptionalDate own = spDateTimeOriginal();
+    const OptionalDate partner = dependent->spDateTimeOriginal();
+    if (own && partner && std::fabs(std::trunc(own->timeIntervalSince(*partner))) >= kGroupDeviation) {
+        setMajorBit(*this, MajorDifference::kGroupDivergence, true);
+        return isDataSourceLocal() != dependent->isDataSourceLocal();
+    }
+    setMajorBit(*this, MajorDifference::kGroupDivergence, false);
+    return false;
+}
+
+bool MySinglePic::isDataSourceLocal() const {
+    const int32_t type = spType();
+    if (isMovie()) {
+        return (type == 16 || type == 17 || type == 19 || type == 20) && isQtCorrectionEnabled(*this);
+    }
+    if (type == 4) {
+        return false;   // the file creation date names its instant
+    }
+    if (exifDateTimeOriginalOLD()) {
+        return isCreaXmp() ? isSourceDateXmpLocal() : !isRecorded(*this, Key::kExifOffsetTimeOriginalData);
+    }
+    if (exifDateTimeDigitizedOLD()) {
+        return isDigiXmp() ? isDigiDateXmpLocal() : !isRecorded(*this, Key::kExifOffsetTimeDigitizedData);
+    }
+    if (tiffDateTimeOLD()) {
+        return isModiXmp() ? isModDateXmpLocal() : !isRecorded(*this, Key::kTIFFOffsetTimeData);
+    }
+    return false;
+}
+
+bool MySinglePic::isAffectedByQtTimezoneCorrection() const {
+    return typeIn(spType(), 16, 20) && isQtCorrectionEnabled(*this);
+}
+
+double MySinglePic::differenceFromGPSDate(OptionalDate gpsDate, OptionalDate date) const {
+    if (!gpsDate || !date || !isDataSourceLocal()) {
+        return 0.0;
+    }
+    const double difference = gpsDate->timeIntervalSince(*date);
+    return std::fabs(difference) >= kGpsDifference ? difference : 0.0;
+}
+
+double MySinglePic::differenceFromGPSDateToDate(OptionalDate date) const {
+    const OptionalDate gps = spGpsUTCDate();
+    return gps ? differenceFromGPSDate(gps, date) : 0.0;
+}
+
+// --- Divergence and ambiguity at import --------------------------------------------------------------------------
+
+void MySinglePic::checkImportDivergencyAndAmbiguityUsingZone(const std::optional<TimeZone>& zone) {
+    const DstCheck check = checkDSTDivergence(zone);
+    setDstDivergenceState(check.divergence);
+    // While the alternative time is used, the state it was chosen under stays.
+    if (usesAltTimeAtAmbiguityReason() == 0) {
+        setDstAmbiguityAtImportState(check.ambiguity);
+    }
+}
+
+MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZone>& zone) const {
+    return checkDSTDivergence(zone, exifDateTimeOriginalOLD(), exifDateTimeDigitizedOLD(), tiffDateTimeOLD());
+}
+
+MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZone>& zoneOrNone,
+                                                      OptionalDate creaDate, OptionalDate digiDate,
+                                                      OptionalDate modeDate) const {
+    const TimeZone zone = zoneOrSystem(zoneOrNone);
+    const int32_t type = spType();
+    DstCheck result;
+
+    if (typeIn(type, 1, 4)) {
+        const QVariantMap records = xmpRecordsOf(*this);
+        const OptionalDate dates[kStillKindCount] = {creaDate, digiDate, modeDate};
+        bool checked[kStillKindCount] = {};
+        for (size_t i = 0; i < kStillKindCount; ++i) {
+            const StillKind& kind = stillKind(i);
+            const OptionalDate date = dates[i];
+            if (!isUsable(date)) {
+                continue;   // a missing date is never divergent or ambiguous
+            }
+            bool divergent = false;
+            if ((this->*kind.isXmp)()) {
+                const std::optional<QVariantMap> record = kind.xmpRecord(records);
+                const QString stored = xmpStampIfLocalFrom(record);
+                if (stored.isNull()) {
+                    continue;   // a UTC or zoned XMP stamp names its instant
+                }
+                divergent = stored != localStamp(date, zone, record->value(kXmpSubtype).toInt());
+            } else {
+                if (isRecorded(*this, kind.offsetKey)) {
+                    continue;   // a stamp with its offset time names its instant
+                }
+                const Bytes stored = recordedBytes(*this, kind.dateKey);
+                const auto written = TimestampCodecs::exifDataFromDate(date, zone);
+                divergent = !stored.isNull() && !(written && *written == stored);
+            }
+            checked[i] = true;
+            // An equal date copies the bits of the kind before it: the same stamp, checked once.
+            if (i > 0 && checked[i - 1] && date == dates[i - 1]) {
+                const uint64_t before = stillKind(i - 1).bit;
+                if (result.divergence & before) {
+                    result.divergence |= kind.bit;
+                }
+                if (result.ambiguity & before) {
+                    result.ambiguity |= kind.bit;
+                }
+                continue;
+            }
+            if (divergent) {
+                result.divergence |= kind.bit;
+            }
+            if (isLaterOfRepeatedTime(date, zone)) {
+                result.ambiguity |= kind.bit;
+            }
+        }
+        return result;
+    }
+
+    const bool hasMovieHeader = hasMovieHeaderData(*this);
+    if (hasMovieHeader && !isNullerFile()) {
+        if (!isQtCorrectionEnabled(*this) || type == 21) {
+            return result;   // header times in UTC name their instants
+        }
+        const auto diverges = [&](OptionalDate date, const QString& key) {
+            const Bytes stored = recordedBytes(*this, key);
+            const auto written = TimestampCodecs::mvhdDataFromDate(date, true, zone);
+            return !stored.isNull() && !(written && *written == stored);
+        };
+        if (isUsable(creaDate)) {
+            if (diverges(creaDate, Key::kQTMvhdCreaDateData)) {
+                result.divergence |= DateKind::kOriginal;
+            }
+            if (isLaterOfRepeatedTime(creaDate, zone)) {
+                result.ambiguity |= DateKind::kOriginal;
+            }
+        }
+        if (!isUsable(modeDate)) {
+            return result;
+        }
+        if (modeDate == creaDate) {
+            if (result.divergence != 0) {
+                result.divergence |= DateKind::kModify;
+            }
+            if (result.ambiguity != 0) {
+                result.ambiguity |= DateKind::kModify;
+            }
+            return result;
+        }
+        if (diverges(modeDate, Key::kQTMvhdModDateData)) {
+            result.divergence |= DateKind::kModify;
+        }
+        if (isLaterOfRepeatedTime(modeDate, zone)) {
+            result.ambiguity |= DateKind::kModify;
+        }
+        return result;
+    }
+
+    if (type == 15 && isUsable(creaDate)) {
+        const QVariant stored = picAttributeForKey(Key::kRiffCreaDateString);
+        const auto written = TimestampCodecs::riffTimeStampFromDate(creaDate, zone);
+        if (stored.isValid() && !(written && *written == capitalizedWords(stored.toString()))) {
+            result.divergence |= DateKind::kOriginal;
+        }
+        if (isLaterOfRepeatedTime(creaDate, zone)) {
+            result.ambiguity |= DateKind::kOriginal;
+        }
+    }
+    return result;
+}
+
+bool MySinglePic::isDateSourceAmbiguousAtImport() const {
+    const uint64_t state = dstAmbiguityAtImportState();
+    if (state == 0) {
+        return false;
+    }
+    if (exifDateTimeOriginalOLD()) {
+        return (state & DateKind::kOriginal) != 0;
+    }
+    if (exifDateTimeDigitizedOLD()) {
+        return (state & DateKind::kDigitized) != 0;
+    }
+    if (tiffDateTimeOLD()) {
+        return (state & DateKind::kModify) != 0;
+    }
+    return false;
+}
+
+bool MySinglePic::hasImportAmbiguityForDate(OptionalDate date, const std::optional<TimeZone>& zone) const {
+    if (!date) {
+        return false;
+    }
+    const int32_t type = spType();
+    const bool hasMovieHeader = hasMovieHeaderData(*this);
+    const bool holdsLocalTime = typeIn(type, 1, 4) || type == 15 ||
+                                (hasMovieHeader && isQtCorrectionEnabled(*this) && type != 21 && !isNullerFile());
+    return holdsLocalTime && isLaterOfRepeatedTime(date, zoneOrSystem(zone));
+}
+
+void MySinglePic::validateMovieDatesOnImport() {
+    const TimeZone zone = sourceTimeZone();
+    if (checkMDTADateWithTimeZone(zone) != 0.0) {
+        setMajorBit(*this, MajorDifference::kEmbeddedZoneDisagrees, true);
+    }
+    checkImportDivergencyAndAmbiguityUsingZone(zone);
+}
+
+// --- Embedded zones --------------------------------------------------------------------------------------------
+
+double MySinglePic::checkMDTADateWithTimeZone(const TimeZone& zone, int64_t* specialCase) const {
+    if (specialCase) {
+        *specialCase = SpecialCase::kNone;
+    }
+    const QString stamp = qTMetaDateString();
+    // The 20-byte form ends in "Z": a UTC stamp has no local part to disagree with.
+    if (stamp.isNull() || qTMetaDateData().size() == 20) {
+        return 0.0;
+    }
+    const OptionalDate withZone = TimestampCodecs::dateFromMDTATimeStamp(stamp, zone);
+    const OptionalDate asLocal = TimestampCodecs::dateIgnoringFromMDTATimeStamp(stamp, zone);
+    const QString written = localStamp(asLocal, zone);
+    return embeddedZoneDifference(withZone, asLocal, zone, 0, !written.isNull() && stamp.left(19) == written,
+                                  specialCase);
+}
+
+double MySinglePic::checkEXOFTimeWithTimeZone(const TimeZone& zone, int64_t* specialCase) const {
+    if (specialCase) {
+        *specialCase = SpecialCase::kNone;
+    }
+    if (isDataSourceXmp()) {
+        return sourceXmpDateType() == 2 ? checkXmpTZTimeWithTimeZone(zone, specialCase) : 0.0;
+    }
+    const std::optional<ExifFieldKeys> keys = exifSourceKeys(spType());
+    if (!keys || !isRecorded(*this, *keys->offset) || !isRecorded(*this, *keys->date)) {
+        return 0.0;
+    }
+    const Bytes data = recordedBytes(*this, *keys->date);
+    const OptionalDate withZone = TimestampCodecs::dateFromExifData(data, recordedBytes(*this, *keys->offset));
+    const OptionalDate asLocal = TimestampCodecs::dateFromExifData(data, zone);
+    const auto written = TimestampCodecs::exifDataFromDate(asLocal, zone);
+    return embeddedZoneDifference(withZone, asLocal, zone, 0, written && *written == data, specialCase);
+}
+
+double MySinglePic::checkXmpTZTimeWithTimeZone(const TimeZone& zone, int64_t* specialCase) const {
+    if (specialCase) {
+        *specialCase = SpecialCase::kNone;
+    }
+    const std::optional<QVariantMap> record = sourceXmpDateInfos();
+    if (!record) {
+        return 0.0;
+    }
+    const int subtype = record->value(kXmpSubtype).toInt();
+    const OptionalDate withZone = XmpDateRecords::xmpDateFromStampInfos(record, zone);
+    const OptionalDate asLocal = XmpDateRecords::xmpLocalDateFromStampInfos(record, zone);
+    const QString written = localStamp(asLocal, zone, subtype);
+    const bool comesBack = !written.isNull() && XmpDateRecords::xmpLocalStampFromStampInfos(record) == written;
+    return embeddedZoneDifference(withZone, asLocal, zone, subtype, comesBack, specialCase);
+}
+
+QString MySinglePic::xmpStampIfLocalFrom(const std::optional<QVariantMap>& record) {
+    if (!record || record->value(kXmpType).toLongLong() != kXmpLocal) {
+        return {};
+    }
+    const bool noSeconds = (record->value(kXmpSubtype).toLongLong() & TimestampCodecs::kXmpSubtypeNoSeconds) != 0;
+    return QString::fromLatin1(record->value(kXmpData).toByteArray().left(noSeconds ? 16 : 19));
+}
+
+QString MySinglePic::xmpCreaStampIfLocal() const {
+    return xmpStampIfLocalFrom(XmpDateRecords::xmpCreaDictFrom(xmpRecordsOf(*this)));
+}
+
+QString MySinglePic::xmpDigiStampIfLocal() const {
+    return xmpStampIfLocalFrom(XmpDateRecords::xmpDigiDictFrom(xmpRecordsOf(*this)));
+}
+
+QString MySinglePic::xmpModStampIfLocal() const {
+    return xmpStampIfLocalFrom(XmpDateRecords::xmpModDictFrom(xmpRecordsOf(*this)));
+}
+
+namespace {
+
+QString stampIfLocalWithSubtype(const std::optional<QVariantMap>& record, int64_t& subtype) {
+    if (record) {
+        subtype = record->value(kXmpSubtype).toLongLong();
+    }
+    return MySinglePic::xmpStampIfLocalFrom(record);
+}
+
+} // namespace
+
+QString MySinglePic::xmpCreaStampIfLocalSubtype(int64_t& subtype) const {
+    return stampIfLocalWithSubtype(XmpDateRecords::xmpCreaDictFrom(xmpRecordsOf(*this)), subtype);
+}
+
+QString MySinglePic::xmpDigiStampIfLocalSubtype(int64_t& subtype) const {
+    return stampIfLocalWithSubtype(XmpDateRecords::xmpDigiDictFrom(xmpRecordsOf(*this)), subtype);
+}
+
+QString MySinglePic::xmpModStampIfLocalSubtype(int64_t& subtype) const {
+    return stampIfLocalWithSubtype(XmpDateRecords::xmpModDictFrom(xmpRecordsOf(*this)), subtype);
+}
+
+// --- Ambiguity at export ---------------------------------------------------------------------------------------
+
+bool MySinglePic::hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(
+    const std::optional<TimeZone>& targetZone, const std::optional<TimeZone>& knownSourceZone) const {
+    const MediaFolder* folder = spSingleRealFolder();
+    const double folderShift = folder ? folder->sfDateModificationsTimeInterval() : 0.0;
+    if (folderShift == 0.0 && singlePicModification() == 0.0 && !isNullerFile()) {
+        return false;   // nothing will be written
+    }
+    TimeZone zone = TimeZone::system();
+    if (targetZone) {
+        zone = *targetZone;
+    } else if (folder) {
+        zone = folder->targetTimeZoneForPic(*this, knownSourceZone);
+    }
+    return hasDSTAmbiguityForDate(spDateTimeModified(), 0, zone);
+}
+
+double MySinglePic::repeatedLocalTimeInterval(Date date, const TimeZone& zone) {
+    // Wall-clock fields exist only for instants whose seconds fit 64 bits (a damaged archive may hold any number).
+    if (!(std::fabs(date.secondsSince1970()) < kLargestWallClockSeconds)) {
+        return 0.0;
+    }
+    const auto [earlier, later] = zone.datesFromLocal(zone.localFromDate(date));
+    return later.timeIntervalSince(earlier);
+}
+
+bool MySinglePic::isDSTAmbiguityAtExportPossibleForDate(Date date, const TimeZone& zone) {
+    const Date from = date.addingTimeInterval(-kExportWindowHalf);
+    const std::optional<Date> transition = zone.nextDaylightSavingTimeTransition(from);
+    return transition && transition->timeIntervalSince(from) < 2 * kExportWindowHalf;
+}
+
+bool MySinglePic::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const TimeZone& zone,
+                                         bool preFilter) const {
+    if (!isUsable(date)) {
+        return false;
+    }
+    const auto nearTransition = [&] { return !preFilter || isDSTAmbiguityAtExportPossibleForDate(*date, zone); };
+    const int32_t type = spType();
+    OptionalDate readBack;
+    if (typeIn(type, 1, 10)) {
+        if (!nearTransition()) {
+            return false;
+        }
+        uint64_t field = DateKind::kModify;
+        if (kind == 1 || (kind == 0 && (type == 1 || type == 5 || type == 8))) {
+            field = DateKind::kOriginal;
+        } else if (kind == 2 || (kind == 0 && (type == 2 || type == 6 || type == 9))) {
+            field = DateKind::kDigitized;
+        }
+        // A zoned or UTC stamp is written with its zone and always reads back as the same instant.
+        bool writesLocalTime = false;
+        if (field == DateKind::kOriginal) {
+            writesLocalTime =
+                isCreaXmp() ? isSourceDateXmpLocal() : !isRecorded(*this, Key::kExifOffsetTimeOriginalData);
+        } else if (field == DateKind::kDigitized) {
+            writesLocalTime =
+                isDigiXmp() ? isDigiDateXmpLocal() : !isRecorded(*this, Key::kExifOffsetTimeDigitizedData);
+        } else {
+            writesLocalTime = isModiXmp() ? isModDateXmpLocal() : !isRecorded(*this, Key::kTIFFOffsetTimeData);
+        }
+        if (!writesLocalTime) {
+            return false;
+        }
+        const auto written = TimestampCodecs::exifDataFromDate(date, zone);
+        readBack = written ? TimestampCodecs::dateFromExifData(*written, zone) : std::nullopt;
+    } else if (type == 15) {
+        if (!nearTransition()) {
+            return false;
+        }
+        const auto written = TimestampCodecs::riffTimeStampFromDate(date, zone);
+        readBack = written ? TimestampCodecs::dateFromRIFFTimeStamp(*written, zone) : std::nullopt;
+    } else if (typeIn(type, 16, 20)) {
+        if (!isQtCorrectionEnabled(*this) || !nearTransition()) {
+            return false;
+        }
+        const auto written = TimestampCodecs::mvhdDataFromDate(date, true, zone);
+        readBack = written ? TimestampCodecs::correctedDateFromMVHDData(*written, zone) : std::nullopt;
+    } else {
+        return false;
+    }
+    return readBack && std::fabs(readBack->timeIntervalSince(*date)) > kRoundTripTolerance;
+}

@@ -1,0 +1,340 @@
+// The unchanged-file verification of a media item: the file must be exactly as it was read before anything is
+// written at a recorded offset. Also the combined state of a group and the pre-save keys and texts for it.
+
+#include "media/item/MySinglePic.h"
+
+#include "media/MediaFolder.h"
+#include "platform/Localized.h"
+#include "platform/PositionedReader.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QVariantList>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+using Key = MySinglePic::AttributeKey;
+using FileState = MySinglePic::FileState;
+using platform::Bytes;
+using platform::Date;
+using platform::OptionalDate;
+using platform::PositionedReader;
+
+// Date-time fields are recorded with their zero byte; the file's own terminator is never compared.
+constexpr uint64_t kDateStampLength = 19;
+constexpr uint64_t kOffsetTimeLength = 7;
+constexpr uint64_t kMvhdTimeLength = 4;
+constexpr uint64_t kRiffDateLength = 26;
+// A metadata creation stamp is read with the length it was recorded with when that is one of the UTC or zoned
+// forms; any other recorded length is compared against the usual 24.
+constexpr qsizetype kMdtaUtcLength = 20;
+constexpr qsizetype kMdtaZonedLength = 25;
+constexpr qsizetype kMdtaDefaultLength = 24;
+
+bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
+
+uint64_t offsetOf(const QVariant& value) { return value.toULongLong(); }
+
+// The recorded bytes of a field equal the file's bytes at its offset. Absent recorded data never matches.
+bool matches(const PositionedReader& file, uint64_t offset, uint64_t length, const QVariant& recorded,
+             bool appendZero = false) {
+    if (!recorded.isValid()) {
+        return false;
+    }
+    auto bytes = file.bytesAt(offset, length);
+    if (!bytes) {
+        return false;
+    }
+    if (appendZero) {
+        bytes->append('\0');
+    }
+    return *bytes == recorded.toByteArray();
+}
+
+OptionalDate dateOf(const QVariant& value) {
+    return value.canConvert<Date>() ? OptionalDate(value.value<Date>()) : std::nullopt;
+}
+
+// Both known and strictly less than one second apart, or one of them unknown (not compared).
+bool withinOneSecond(OptionalDate a, OptionalDate b) {
+    if (!a || !b) {
+        return true;
+    }
+    const double apart = a->timeIntervalSince(*b);
+    return apart > -1.0 && apart < 1.0;
+}
+
+bool isBefore1970(OptionalDate date) { return date && date->secondsSince1970() < 0.0; }
+bool isEpoch(OptionalDate date) { return date && date->secondsSince1970() == 0.0; }
+
+QString pathExtension(const QString& name) {
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot <= slash + 1 ? QString() : name.mid(dot + 1);
+}
+
+bool allSidecarsExist(const MySinglePic& pic) {
+    const QStringList sidecars = pic.spSidecarPaths();
+    return std::all_of(sidecars.cbegin(), sidecars.cend(), [](const QString& path) { return QFileInfo::exists(path); });
+}
+
+} // namespace
+
+int64_t MySinglePic::updatedUnchangedFileState() {
+    // The application's own writes stamp the folder; a check made since then still holds.
+    if (const OptionalDate checked = lastCheckedAt()) {
+        const MediaFolder* folder = spSingleRealFolder();
+        const OptionalDate localChange = folder ? folder->lastLocalChange() : std::nullopt;
+        if (!localChange || *checked >= *localChange) {
+            return fileUnchangedState();
+        }
+    }
+    setLastCheckedAt(Date::now());
+    if (fileUnchangedState() == FileState::kOutdated) {
+        return FileState::kOutdated;
+    }
+    const QString path = spPath();
+    if (!QFileInfo::exists(path)) {
+        return FileState::kMissing;
+    }
+    if (!allSidecarsExist(*this)) {
+        return FileState::kContentChanged;
+    }
+    const auto file = PositionedReader::open(path);
+    if (!file) {
+        return FileState::kCannotOpen;
+    }
+    const int64_t state = fileUnchangedStateAtHandle(*file);
+    if (state == FileState::kUnchanged && wouldBenefitFromReImport() != 0) {
+        return FileState::kOutdated;
+    }
+    return state;
+}
+
+int64_t MySinglePic::fileUnchangedStateAtHandle(const PositionedReader& file) const {
+    // The one rule for a missing sidecar, whoever verifies: the group's content is no longer as read.
+    if (!allSidecarsExist(*this)) {
+        return FileState::kContentChanged;
+    }
+    if (!areTheFileAttributesUnchanged(platform::FileTimes::ofDescriptor(file.descriptor()))) {
+        return FileState::kSizeOrFileDatesChanged;
+    }
+    if (isMetadataIgnored()) {
+        return FileState::kUnchanged;
+    }
+    if (!areXmpInfosUnchangedAtHandle(file) || !areRecordedFieldsUnchangedAtHandle(file)) {
+        return FileState::kContentChanged;
+    }
+    return FileState::kUnchanged;
+}
+
+bool MySinglePic::areTheFileAttributesUnchanged(const std::optional<platform::FileTimes>& current) const {
+    if (!current) {
+        return false;
+    }
+    const QVariant storedSize = picAttributeForKey(Key::kFileSize);
+    const bool sameSize = storedSize.isValid() && storedSize.toULongLong() == current->size;
+    const OptionalDate storedCreation = dateOf(picAttributeForKey(Key::kFileCreationDate));
+    const OptionalDate storedModification = dateOf(picAttributeForKey(Key::kFileModificationDate));
+    const bool modificationKept = withinOneSecond(storedModification, current->modification);
+    if (sameSize && modificationKept && withinOneSecond(storedCreation, current->creation)) {
+        return true;
+    }
+    // Volumes that cannot store dates before 1970 report the epoch instead.
+    const bool clampedCreation = isBefore1970(storedCreation) && isEpoch(current->creation);
+    const bool clampedModification = isBefore1970(storedModification) && isEpoch(current->modification);
+    return sameSize && clampedCreation && (clampedModification || modificationKept);
+}
+
+bool MySinglePic::areXmpInfosUnchangedAtHandle(const PositionedReader& file) const {
+    const QVariantMap records = picAttributeForKey(Key::kXmpDateInfos).toMap();
+    for (const QVariant& value : records) {
+        const QVariantMap record = value.toMap();
+        const QVariant data = record.value(QStringLiteral("data"));
+        const uint64_t length = static_cast<uint64_t>(data.toByteArray().size());
+        if (!matches(file, offsetOf(record.value(QStringLiteral("offset"))), length, data)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MySinglePic::areRecordedFieldsUnchangedAtHandle(const PositionedReader& file) const {
+    const QVariantMap attributes = singlePicAttributes();
+    const int32_t type = spType();
+
+    if (typeIn(type, 1, 12)) {
+        struct DateRow {
+            const QString& dateOffset;
+            const QString& dateData;
+            const QString& offsetTimeOffset;
+            const QString& offsetTimeData;
+        };
+        const DateRow dateRows[] = {
+            {Key::kTIFFDateTimeOffset, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeOffset, Key::kTIFFOffsetTimeData},
+            {Key::kExifDateTimeOriginalOffset, Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalOffset,
+             Key::kExifOffsetTimeOriginalData},
+            {Key::kExifDateTimeDigitizedOffset, Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedOffset,
+             Key::kExifOffsetTimeDigitizedData},
+        };
+        bool unchanged = true;
+        for (const DateRow& row : dateRows) {
+            const uint64_t at = offsetOf(attributes.value(row.dateOffset));
+            if (at == 0) {
+                continue;   // an offset time without its date is never compared
+            }
+            unchanged = matches(file, at, kDateStampLength, attributes.value(row.dateData), true) && unchanged;
+            if (const uint64_t offsetTimeAt = offsetOf(attributes.value(row.offsetTimeOffset)); offsetTimeAt != 0) {
+                unchanged =
+                    matches(file, offsetTimeAt, kOffsetTimeLength, attributes.value(row.offsetTimeData)) && unchanged;
+            }
+        }
+        const std::pair<const QString&, uint64_t> gpsStamps[] = {{Key::kGPSTimeStamp, 24}, {Key::kGPSDateStamp, 11}};
+        for (const auto& [key, length] : gpsStamps) {
+            const QVariantMap stamp = attributes.value(key).toMap();
+            if (const uint64_t at = offsetOf(stamp.value(QStringLiteral("dateOffset"))); at != 0) {
+                unchanged = matches(file, at, length, stamp.value(QStringLiteral("dateData"))) && unchanged;
+            }
+        }
+        if (!unchanged) {
+            return false;
+        }
+        const QVariantMap location = attributes.value(Key::kGPSLocation).toMap();
+        const std::pair<const char*, uint64_t> locationRows[] = {
+            {"latitudeRef", 2}, {"latitude", 24}, {"longitudeRef", 2}, {"longitude", 24},
+            {"altitudeRef", 1}, {"altitude", 8},  {"hPositioningError", 8}};
+        for (const auto& [field, length] : locationRows) {
+            const QString name = QLatin1String(field);
+            const uint64_t at = offsetOf(location.value(name + QLatin1String("_Offset")));
+            if (at != 0 && !matches(file, at, length, location.value(name + QLatin1String("_Data")))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    if (typeIn(type, 15, 21)) {
+        const qsizetype mdtaLength = attributes.value(Key::kQTMetaDateData).toByteArray().size();
+        const uint64_t mdtaRead =
+            mdtaLength == kMdtaUtcLength || mdtaLength == kMdtaZonedLength ? mdtaLength : kMdtaDefaultLength;
+        const std::tuple<const QString&, uint64_t, const QString&> movieRows[] = {
+            {Key::kQTMetaDateOffset, mdtaRead, Key::kQTMetaDateData},
+            {Key::kQTMvhdCreaDateOffset, kMvhdTimeLength, Key::kQTMvhdCreaDateData},
+            {Key::kQTMvhdModDateOffset, kMvhdTimeLength, Key::kQTMvhdModDateData},
+            {Key::kRiffCreaDateOffset, kRiffDateLength, Key::kRiffCreaDateData},
+        };
+        for (const auto& [offsetKey, length, dataKey] : movieRows) {
+            const uint64_t at = offsetOf(attributes.value(offsetKey));
+            if (at != 0 && !matches(file, at, length, attributes.value(dataKey))) {
+                return false;
+            }
+        }
+        for (const QVariant& value : attributes.value(Key::kQtLocations).toList()) {
+            const QVariantMap record = value.toMap();
+            const std::pair<const char*, const char*> parts[] = {{"offset", "data"},
+                                                                 {"HAccuracyOffset", "HAccuracyData"}};
+            for (const auto& [offsetName, dataName] : parts) {
+                const uint64_t at = offsetOf(record.value(QLatin1String(offsetName)));
+                const QVariant data = record.value(QLatin1String(dataName));
+                if (at != 0 && !matches(file, at, static_cast<uint64_t>(data.toByteArray().size()), data)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+int64_t MySinglePic::updatedBundleUnchangedState() {
+    setFileUnchangedState(updatedUnchangedFileState());
+    if (MySinglePic* dependent = bundleDependentImage()) {
+        dependent->setFileUnchangedState(dependent->updatedUnchangedFileState());
+    }
+    return bundleUnchangedState();
+}
+
+int64_t MySinglePic::bundleUnchangedState() const {
+    const int64_t own = fileUnchangedState();
+    const MySinglePic* dependent = bundleDependentImage();
+    if (!dependent) {
+        return own;
+    }
+    const int64_t other = dependent->fileUnchangedState();
+    if (own == other && (own == FileState::kUnchanged || own == FileState::kMissing || own == FileState::kOutdated)) {
+        return own;
+    }
+    if ((own == FileState::kOutdated && other == FileState::kUnchanged) ||
+        (own == FileState::kUnchanged && other == FileState::kOutdated)) {
+        return FileState::kOutdated;
+    }
+    // One missing member, and any member that cannot be opened or changed, make the group changed.
+    return FileState::kContentChanged;
+}
+
+QSet<QString> MySinglePic::checkFileUnchangedStateForSaveRenameErrors() const {
+    const bool group = bundleDependentImage() != nullptr;
+    const int64_t state = group ? bundleUnchangedState() : fileUnchangedState();
+    if (state == FileState::kMissing) {
+        return {group ? QStringLiteral("error_07_notFound") : QStringLiteral("error_05_notFound")};
+    }
+    if (state == FileState::kOutdated) {
+        return {group ? QStringLiteral("error_11_oldVersion_group") : QStringLiteral("error_11_oldVersion_file")};
+    }
+    if (state >= FileState::kCannotOpen) {
+        return {group ? QStringLiteral("error_08_modifiedAfterImport")
+                      : QStringLiteral("error_06_modifiedAfterImport")};
+    }
+    return {};
+}
+
+QString MySinglePic::bundleUnchangedStateDescription() const {
+    const int64_t state = bundleUnchangedState();
+    const MySinglePic* dependent = bundleDependentImage();
+    if (state == FileState::kUnchanged) {
+        return {};
+    }
+    if (state == FileState::kMissing) {
+        const MediaFolder* folder = spSingleRealFolder();
+        if (folder && folder->isDisconnected()) {
+            return platform::localized(QStringLiteral("preSaveSummary_error_10_disconnected"));
+        }
+        return platform::localized(dependent ? QStringLiteral("preSaveSummary_error_07_notFound")
+                                             : QStringLiteral("preSaveSummary_error_05_notFound"));
+    }
+    if (state == FileState::kOutdated) {
+        return platform::localized(dependent ? QStringLiteral("preSaveSummary_error_11_oldVersion_group")
+                                             : QStringLiteral("preSaveSummary_error_11_oldVersion_file"));
+    }
+    if (!dependent) {
+        return platform::localized(QStringLiteral("preSaveSummary_error_06_modifiedAfterImport"));
+    }
+    // The group text introduces a list: its last character becomes a colon, then one detail per member.
+    QString text = platform::localized(QStringLiteral("preSaveSummary_error_08_modifiedAfterImport"));
+    if (!text.isEmpty()) {
+        text.back() = u':';
+    }
+    const std::pair<const MySinglePic*, bool> details[] = {{this, true}, {dependent, true}, {this, false},
+                                                           {dependent, false}};
+    for (const auto& [member, missing] : details) {
+        const int64_t memberState = member->fileUnchangedState();
+        if (missing ? memberState == FileState::kMissing : memberState >= FileState::kCannotOpen) {
+            const QString format =
+                platform::localized(missing ? QStringLiteral("preSaveSummary_error_groupDetail_notFound")
+                                            : QStringLiteral("preSaveSummary_error_groupDetail_modifiedAfterImport"));
+            text = format.arg(text, pathExtension(member->spName()));
+        }
+    }
+    return text;
+}
+
+QString MySinglePic::renameErrorDescription() const {
+    QString name = cleanCachedTargetName();
+    if (const MySinglePic* master = bundleMasterImage()) {
+        name = MediaFolder::adaptedTargetName(master->cleanCachedTargetName(), spName(), false);
+    }
+    return QStringLiteral("%1 : %2").arg(platform::localized(QStringLiteral("errorString_filename")), name);
+}
+
+bool MySinglePic::isFileUnmoved() const { return QFileInfo::exists(spPath()); }

@@ -1,0 +1,711 @@
+#include "media/writing/ExifToolDriver.h"
+
+#include "media/AppHub.h"
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/DateFormatter.h"
+#include "platform/Localized.h"
+#include "platform/SupportFolder.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QStandardPaths>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+Q_LOGGING_CATEGORY(lcExifTool, "horavane.media.exiftool")
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// No summary or "{ready}" line comes near this length; the rest of a longer line is dropped, so that a child
+// printing without line breaks cannot fill memory.
+constexpr qsizetype kMaxOutputLineBytes = 64 * 1024;
+constexpr std::size_t kReadChunkBytes = 64 * 1024;
+// ExifTool polls its argument file every 10 ms and leaves soon after "-stay_open false"; a child still there
+// after this is terminated, and one still there after as long again is killed.
+constexpr auto kExitGrace = 1000ms;
+
+const QString kZeroAccuracySetting = QStringLiteral("setPositioningErrorsToZeroOnChange");
+const QString kSupportStamps = QStringLiteral("supportStamps");
+
+// The XMP tag that takes each prepared full stamp of tempCache "supportStamps".
+struct XmpStampTag {
+    const char* key;
+    const char* tag;
+};
+constexpr XmpStampTag kXmpStampTags[] = {
+    // stamp key                ExifTool tag
+    {"ExifDateTimeDigitized", "-XMP-exif:DateTimeDigitized"},
+    {"ExifDateTimeOriginal", "-XMP-exif:DateTimeOriginal"},
+    {"PhotoshopDateCreated", "-XMP-photoshop:DateCreated"},
+    {"TiffDateTime", "-XMP-tiff:DateTime"},
+    {"XmpCreateDate", "-XMP-xmp:CreateDate"},
+    {"XmpMetadataDate", "-XMP-xmp:MetadataDate"},
+    {"XmpModifyDate", "-XMP-xmp:ModifyDate"},
+};
+
+QString fixed14(double value) { return QString::asprintf("%0.14f", value); }
+QString fixed6(double value) { return QString::asprintf("%f", value); }
+// A stored coordinate's own text: the shortest digits that give the value back, never in exponent form.
+QString storedText(double value) { return QString::number(value, 'f', QLocale::FloatingPointShortest); }
+
+// What the track of the source's group knows at the source's time.
+struct TrackValues {
+    std::optional<double> elevation;
+    std::optional<double> accuracy;
+};
+
+TrackValues trackValuesFor(const MySinglePic& source) {
+    const MySinglePic* owner = source.bundleMasterImage() ? source.bundleMasterImage() : &source;
+    if (!owner->isLocationFromTrack()) {
+        return {};
+    }
+    const std::optional<GPXPointInfos> point = AppHub::shared().infosForPic(*owner);
+    if (!point) {
+        return {};   // the track is gone: nothing is known, so nothing is written
+    }
+    TrackValues values;
+    if (point->elevation != GPXPointInfos::kUnknown) {
+        values.elevation = point->elevation;
+    }
+    if (point->hAcc != GPXPointInfos::kUnknown) {
+        values.accuracy = point->hAcc;
+    }
+    return values;
+}
+
+bool zeroesAccuracyOnChange() { return AppHub::shared().userDefaults().boolForKey(kZeroAccuracySetting); }
+
+bool isPng(const MySinglePic& pic) { return pic.fileFormatType() == MySinglePic::FileFormat::kPng; }
+
+// The path with its extension replaced by "xmp" (appended when it has none).
+QString sidecarPathFor(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QString base = dot > slash + 1 ? path.left(dot) : path;
+    return base + QStringLiteral(".xmp");
+}
+
+// ExifTool reads its argument file line by line and has no escape that keeps every character (its "#[CSTR]"
+// lines turn "$" and "@" into "\$" and "\@"), and a path with a line break would both inject arguments and let
+// ExifTool's messages print whole lines of our choosing. Such arguments are refused, as are relative paths,
+// which ExifTool could take for options.
+bool isSafeArgument(const QString& argument) {
+    return !argument.contains(u'\n') && !argument.contains(u'\r');
+}
+
+QString visibleText(QString text) {
+    return text.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+}
+
+bool isWholeChangeLine(const QString& line) {
+    const QString summary = line.trimmed();
+    return summary == QLatin1String("1 image files updated") || summary == QLatin1String("1 image files created");
+}
+
+QString systemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<std::size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+XtController::~XtController() { cleanup(); }
+
+// ---- Process and argument file.
+
+bool XtController::createArgsFile() {
+    removeArgsFile();
+    struct Place {
+        QString folder;
+        QString pattern;
+    };
+    // A unique name per child: concurrent runs and several instances never share a file.
+    const Place places[] = {{platform::supportFolderPath(), QStringLiteral(".args-XXXXXX.txt")},
+                            {QDir::tempPath(), QStringLiteral("horaVane-args-XXXXXX.txt")}};
+    for (const Place& place : places) {
+        if (place.folder.isEmpty()) {
+            continue;
+        }
+        QByteArray name = QFile::encodeName(QDir(place.folder).filePath(place.pattern));
+        // mkostemps creates the file exclusively with mode 0600.
+        const int fd = ::mkostemps(name.data(), 4, O_APPEND | O_CLOEXEC);
+        if (fd >= 0) {
+            m_argsFd = fd;
+            m_argsPath = QFile::decodeName(name);
+            return true;
+        }
+        qCWarning(lcExifTool) << "cannot create an argument file in" << place.folder << std::strerror(errno);
+    }
+    return false;
+}
+
+void XtController::removeArgsFile() {
+    if (m_argsFd >= 0) {
+        ::close(m_argsFd);
+        m_argsFd = -1;
+    }
+    if (!m_argsPath.isEmpty()) {
+        ::unlink(QFile::encodeName(m_argsPath).constData());
+        m_argsPath.clear();
+    }
+}
+
+bool XtController::startTool() {
+    stopChild();
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (program.isEmpty()) {
+        failCommand(platform::localized(QStringLiteral("xTErrorToolNotFound")));
+        return false;
+    }
+    if (!createArgsFile()) {
+        const QString places = platform::supportFolderPath() + QStringLiteral(", ") + QDir::tempPath();
+        failCommand(platform::localized(QStringLiteral("xTErrorArgsFile")).arg(places));
+        return false;
+    }
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) {
+        failCommand(platform::localized(QStringLiteral("xTErrorToolStart")).arg(systemErrorText(errno)));
+        return false;
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    // The save thread may block or ignore signals; the child starts with the defaults.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigaddset(&signals, SIGPIPE);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    QByteArray programBytes = QFile::encodeName(program);
+    QByteArray argsBytes = QFile::encodeName(m_argsPath);
+    char stayOpen[] = "-stay_open";
+    char yes[] = "true";
+    char readFile[] = "-@";
+    char* argv[] = {programBytes.data(), stayOpen, yes, readFile, argsBytes.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, programBytes.constData(), &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(output[1]);
+    if (spawned != 0) {
+        ::close(output[0]);
+        removeArgsFile();
+        failCommand(platform::localized(QStringLiteral("xTErrorToolStart")).arg(systemErrorText(spawned)));
+        return false;
+    }
+    m_pid = pid;
+    m_outputFd = output[0];
+    m_pendingOutput.clear();
+    qCDebug(lcExifTool) << "started" << program << "pid" << pid << "with" << m_argsPath;
+    return true;
+}
+
+bool XtController::isToolRunning() {
+    if (m_pid == 0) {
+        return false;
+    }
+    int status = 0;
+    pid_t reaped = 0;
+    do {
+        reaped = ::waitpid(m_pid, &status, WNOHANG);
+    } while (reaped < 0 && errno == EINTR);
+    if (reaped == 0) {
+        return true;
+    }
+    qCDebug(lcExifTool) << "child" << m_pid << "has ended";
+    m_pid = 0;   // reaped (or not ours to reap any more)
+    stopChild();
+    return false;
+}
+
+void XtController::reapChild(std::chrono::milliseconds grace) {
+    const auto waitFor = [this](std::chrono::milliseconds span) {
+        const auto deadline = Clock::now() + span;
+        for (;;) {
+            int status = 0;
+            const pid_t reaped = ::waitpid(m_pid, &status, WNOHANG);
+            if (reaped == m_pid || (reaped < 0 && errno != EINTR)) {
+                return true;
+            }
+            if (Clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+    };
+    if (waitFor(grace)) {
+        return;
+    }
+    ::kill(m_pid, SIGTERM);
+    if (waitFor(grace)) {
+        return;
+    }
+    ::kill(m_pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void XtController::endTool() {
+    stopChild();
+    m_currentlyModifiedPic = nullptr;
+}
+
+void XtController::stopChild() {
+    if (m_pid != 0) {
+        if (m_argsFd >= 0) {
+            writeAll(m_argsFd, QByteArrayLiteral("-stay_open\nfalse\n"));
+            ::kill(m_pid, SIGCONT);   // ends ExifTool's wait between polls of the file
+        }
+        reapChild(kExitGrace);
+        m_pid = 0;
+    }
+    if (m_outputFd >= 0) {
+        ::close(m_outputFd);
+        m_outputFd = -1;
+    }
+    m_pendingOutput.clear();
+}
+
+void XtController::cleanup() {
+    endTool();
+    removeArgsFile();
+}
+
+// ---- One command.
+
+void XtController::preAction(MySinglePic* pic) {
+    m_currentlyModifiedPic = pic;
+    m_didChangeOnLastAction = false;
+    m_error.clear();
+    m_needsSeparateHaccRun = false;
+    m_pendingOutput.clear();
+}
+
+bool XtController::addArgs(const QStringList& arguments) {
+    QByteArray text;
+    for (const QString& argument : arguments) {
+        text += argument.toUtf8();
+        text += '\n';
+    }
+    return m_argsFd >= 0 && writeAll(m_argsFd, text);
+}
+
+void XtController::runCommand(const QStringList& tagArguments, const QString& path, bool fast) {
+    m_currentPath = path;
+    QStringList arguments = tagArguments;
+    arguments << QStringLiteral("-overwrite_original") << QStringLiteral("-F") << QStringLiteral("-m");
+    if (fast) {
+        arguments << QStringLiteral("-fast");
+    }
+    arguments << path;
+    if (!path.startsWith(u'/') || !std::all_of(arguments.cbegin(), arguments.cend(), isSafeArgument)) {
+        failCommand(platform::localized(QStringLiteral("xTErrorUnsafePath")).arg(visibleText(path)));
+        return;
+    }
+    if (!isToolRunning() && !startTool()) {
+        return;
+    }
+    ++m_commandNumber;
+    arguments << QStringLiteral("-execute%1").arg(m_commandNumber);
+    if (!addArgs(arguments)) {
+        failCommand(platform::localized(QStringLiteral("xTErrorArgsFile")).arg(m_argsPath));
+        endTool();
+        return;
+    }
+    ::kill(m_pid, SIGCONT);   // saves ExifTool's 10 ms poll delay
+    postAction();
+}
+
+void XtController::postAction() {
+    m_commandDone = false;
+    m_sawChangeLine = false;
+    const auto deadline = Clock::now() + m_commandTimeout;
+    QByteArray chunk(static_cast<qsizetype>(kReadChunkBytes), Qt::Uninitialized);
+    while (!m_commandDone) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left <= 0ms) {
+            handleTimeOut();
+            return;
+        }
+        pollfd readable{m_outputFd, POLLIN, 0};
+        const int ready = ::poll(&readable, 1, static_cast<int>(std::min<int64_t>(left.count(), 60'000)));
+        if (ready == 0 || (ready < 0 && errno == EINTR)) {
+            continue;
+        }
+        const ssize_t count = ready < 0 ? -1 : ::read(m_outputFd, chunk.data(), kReadChunkBytes);
+        if (count > 0) {
+            m_pendingOutput.append(chunk.constData(), count);
+            takeOutputLines();
+            continue;
+        }
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        // End of the output (or a broken pipe): the child is gone before it answered.
+        failCommand(platform::localized(QStringLiteral("xTErrorToolEnded")).arg(visibleText(m_currentPath)));
+        endTool();
+        return;
+    }
+}
+
+void XtController::takeOutputLines() {
+    const QByteArray readyLine = QByteArrayLiteral("{ready") + QByteArray::number(m_commandNumber) + '}';
+    QString firstErrorLine;
+    qsizetype start = 0;
+    while (!m_commandDone) {
+        const qsizetype end = m_pendingOutput.indexOf('\n', start);
+        if (end < 0) {
+            break;
+        }
+        QByteArray line = m_pendingOutput.mid(start, end - start);
+        start = end + 1;
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        if (line == readyLine) {
+            m_commandDone = true;
+            break;
+        }
+        const QString text = QString::fromUtf8(line);
+        if (firstErrorLine.isEmpty() && text.startsWith(QLatin1String("Error"))) {
+            firstErrorLine = text;
+        }
+        m_sawChangeLine = m_sawChangeLine || isWholeChangeLine(text);
+    }
+    m_pendingOutput.remove(0, start);
+    if (m_pendingOutput.size() > kMaxOutputLineBytes) {
+        m_pendingOutput.truncate(kMaxOutputLineBytes);
+    }
+    if (!firstErrorLine.isEmpty()) {
+        m_error = firstErrorLine;   // the first error line of the latest read that had one
+    }
+    if (m_commandDone) {
+        finishCommand();
+    }
+}
+
+void XtController::finishCommand() {
+    if (m_sawChangeLine) {
+        if (m_currentlyModifiedPic) {
+            m_currentlyModifiedPic->setNeedsInternalDataRefresh(true);
+        }
+        m_didChangeOnLastAction = true;
+    } else if (!m_error.isEmpty()) {
+        addError(m_error, m_currentErrorType);
+    }
+    m_pendingOutput.clear();
+    m_currentlyModifiedPic = nullptr;
+}
+
+void XtController::handleTimeOut() {
+    const QString seconds = QString::number(static_cast<double>(m_commandTimeout.count()) / 1000.0);
+    failCommand(platform::localized(QStringLiteral("xTErrorTimeOut")).arg(seconds, visibleText(m_currentPath)));
+    endTool();
+}
+
+void XtController::failCommand(const QString& text) {
+    m_error = text;
+    m_didChangeOnLastAction = false;
+    m_currentlyModifiedPic = nullptr;
+    addError(text, m_currentErrorType);
+    qCInfo(lcExifTool) << text;
+}
+
+// ---- The commands.
+
+void XtController::completeFullExifDateTagsFor(MySinglePic& pic) {
+    preAction(&pic);
+    m_currentErrorType = ErrorType::kDateTags;
+    const platform::TimeZone zone = pic.targetTimeZone();
+    QStringList arguments;
+    const auto addDate = [&](platform::OptionalDate date, const QString& dateTag, const QString& offsetTag) {
+        const auto parts = date ? stringsForDate(*date, exifDateFormatter(), zone) : std::nullopt;
+        if (parts) {
+            arguments << dateTag + QStringLiteral("=\"") + (*parts)[0] + u'"' << offsetTag + u'=' + (*parts)[1];
+        }
+    };
+    const uint64_t tags = pic.tagAddType();
+    if (tags & MySinglePic::TagAdd::kDateTimeOriginal) {
+        addDate(pic.exifDateTimeOriginalNEW(), QStringLiteral("-ExifIFD:DateTimeOriginal"),
+                QStringLiteral("-ExifIFD:OffsetTimeOriginal"));
+    }
+    if (tags & MySinglePic::TagAdd::kCreateDate) {
+        addDate(pic.exifDateTimeDigitizedNEW(), QStringLiteral("-ExifIFD:CreateDate"),
+                QStringLiteral("-ExifIFD:OffsetTimeDigitized"));
+    }
+    if ((tags & MySinglePic::TagAdd::kModifyDate) || pic.isModiXmp()) {
+        addDate(pic.tiffDateTimeNEW(), QStringLiteral("-IFD0:ModifyDate"), QStringLiteral("-ExifIFD:OffsetTime"));
+    }
+    runCommand(arguments, pic.spPath(), isPng(pic));
+}
+
+void XtController::extendShortXmpDateTagsFor(MySinglePic& pic) {
+    preAction(&pic);
+    m_currentErrorType = ErrorType::kShortXmpDates;
+    const QVariantMap stamps = pic.tempCache().value(kSupportStamps).toMap();
+    QStringList arguments;
+    for (auto it = stamps.cbegin(); it != stamps.cend(); ++it) {
+        const QString stamp = it.value().toString();
+        const auto tag = std::find_if(std::begin(kXmpStampTags), std::end(kXmpStampTags),
+                                      [&](const XmpStampTag& entry) { return it.key() == QLatin1String(entry.key); });
+        if (tag != std::end(kXmpStampTags) && !stamp.isEmpty()) {
+            arguments << QLatin1String(tag->tag) + u'=' + stamp;
+        }
+    }
+    runCommand(arguments, pic.spPath(), isPng(pic));
+}
+
+void XtController::updateLocationType(int64_t type, MySinglePic& pic, const MySinglePic* source) {
+    preAction(&pic);
+    m_currentErrorType = type == LocationType::kAddGps ? ErrorType::kGpsAdded : ErrorType::kLocation;
+    const MySinglePic& from = source ? *source : pic;
+    const std::optional<double> latitude = from.gpsLat();
+    const std::optional<double> longitude = from.gpsLong();
+    if (!latitude || !longitude) {
+        qCDebug(lcExifTool) << "no position to write for" << pic.spPath();
+        return;
+    }
+    const double lat = *latitude;
+    const double lon = *longitude;
+    const QString latRef = lat < 0 ? QStringLiteral("S") : QStringLiteral("N");
+    const QString lonRef = lon < 0 ? QStringLiteral("W") : QStringLiteral("E");
+    const TrackValues track = trackValuesFor(from);
+    const bool zeroAccuracy = zeroesAccuracyOnChange();
+    // Each tag takes the signed elevation; ExifTool derives the reference from its sign.
+    const auto altitude = [&](const QString& group) {
+        return QStringList{group + QStringLiteral("GPSAltitude=") + fixed6(*track.elevation),
+                           group + QStringLiteral("GPSAltitudeRef=") + fixed6(*track.elevation)};
+    };
+    const auto accuracy = [&](const QString& group, std::optional<double> value) {
+        return group + QStringLiteral("GPSHPositioningError=") + (value ? fixed6(*value) : QStringLiteral("0"));
+    };
+    const QString exif = QStringLiteral("-EXIF:");
+    const QString xmp = QStringLiteral("-XMP:");
+
+    QStringList arguments;
+    switch (type) {
+    case LocationType::kAddGps:
+        arguments << QStringLiteral("-GPSLatitude=") + fixed14(std::abs(lat))
+                  << QStringLiteral("-GPSLatitudeRef=") + latRef
+                  << QStringLiteral("-GPSLongitude=") + fixed14(std::abs(lon))
+                  << QStringLiteral("-GPSLongitudeRef=") + lonRef;
+        if (track.elevation) {
+            arguments << altitude(QStringLiteral("-"));
+        }
+        if (track.accuracy) {
+            arguments << accuracy(QStringLiteral("-"), track.accuracy);
+        }
+        break;
+    case LocationType::kUpdateExif:
+        arguments << QStringLiteral("-if")
+                  << QStringLiteral("(defined $EXIF:GPSLatitude and defined $EXIF:GPSLongitude)")
+                  << exif + QStringLiteral("GPSLatitude=") + fixed14(std::abs(lat))
+                  << exif + QStringLiteral("GPSLatitudeRef=") + latRef
+                  << exif + QStringLiteral("GPSLongitude=") + fixed14(std::abs(lon))
+                  << exif + QStringLiteral("GPSLongitudeRef=") + lonRef;
+        if (track.elevation) {
+            arguments << altitude(exif);
+        }
+        m_needsSeparateHaccRun = track.accuracy || zeroAccuracy;
+        break;
+    case LocationType::kUpdateXmp:
+        arguments << QStringLiteral("-if")
+                  << QStringLiteral("(defined $XMP:GPSLatitude and defined $XMP:GPSLongitude)")
+                  << xmp + QStringLiteral("GPSLatitude=") + storedText(lat)
+                  << xmp + QStringLiteral("GPSLongitude=") + storedText(lon);
+        if (track.elevation) {
+            arguments << altitude(xmp);
+        }
+        m_needsSeparateHaccRun = track.accuracy || zeroAccuracy;
+        break;
+    case LocationType::kUpdateExisting:
+        arguments << QStringLiteral("-wm") << QStringLiteral("w")
+                  << exif + QStringLiteral("GPSLatitude=") + fixed14(std::abs(lat))
+                  << exif + QStringLiteral("GPSLatitudeRef=") + latRef
+                  << exif + QStringLiteral("GPSLongitude=") + fixed14(std::abs(lon))
+                  << exif + QStringLiteral("GPSLongitudeRef=") + lonRef
+                  << xmp + QStringLiteral("GPSLatitude=") + fixed14(lat)
+                  << xmp + QStringLiteral("GPSLongitude=") + fixed14(lon);
+        if (track.elevation) {
+            arguments << altitude(exif) << altitude(xmp);
+        }
+        if (track.accuracy || zeroAccuracy) {
+            arguments << accuracy(exif, track.accuracy) << accuracy(xmp, track.accuracy);
+        }
+        break;
+    case LocationType::kXmpAccuracy:
+    case LocationType::kExifAccuracy: {
+        const bool inXmp = type == LocationType::kXmpAccuracy;
+        arguments << QStringLiteral("-if")
+                  << (inXmp ? QStringLiteral("(defined $XMP:GPSHPositioningError)")
+                            : QStringLiteral("(defined $EXIF:GPSHPositioningError)"));
+        if (track.accuracy || zeroAccuracy) {
+            arguments << accuracy(inXmp ? xmp : exif, track.accuracy);
+        }
+        break;
+    }
+    default:
+        qCWarning(lcExifTool) << "unknown location type" << type;
+        return;
+    }
+    runCommand(arguments, pic.spPath(), isPng(pic));
+}
+
+void XtController::extendExifLocationFor(MySinglePic& pic) {
+    preAction(&pic);
+    m_currentErrorType = ErrorType::kLocation;
+    const TrackValues track = trackValuesFor(pic);
+    QStringList arguments;
+    if (track.elevation) {
+        arguments << QStringLiteral("-EXIF:GPSAltitude=") + fixed6(*track.elevation)
+                  << QStringLiteral("-EXIF:GPSAltitudeRef=") + fixed6(*track.elevation);
+    }
+    if (track.accuracy) {
+        arguments << QStringLiteral("-EXIF:GPSHPositioningError=") + fixed6(*track.accuracy);
+    }
+    runCommand(arguments, pic.spPath(), isPng(pic));
+}
+
+void XtController::updateXmpLocationInSidecarFor(MySinglePic& pic, const MySinglePic* source) {
+    preAction(&pic);
+    const QString known = pic.spXMPPath();
+    const bool isNew = known.isEmpty();
+    const QString path = isNew ? sidecarPathFor(pic.spPath()) : known;
+    if (isNew && QFileInfo::exists(path)) {
+        m_currentlyModifiedPic = nullptr;
+        m_currentErrorType = ErrorType::kForeignSidecar;
+        addError(path, ErrorType::kForeignSidecar);
+        return;
+    }
+    m_currentErrorType = pic.hasAddedLocation() != 0 ? ErrorType::kSidecarOfAddedLocation : ErrorType::kLocation;
+    const MySinglePic& from = source ? *source : pic;
+    const std::optional<double> latitude = from.gpsLat();
+    const std::optional<double> longitude = from.gpsLong();
+    if (!latitude || !longitude) {
+        qCDebug(lcExifTool) << "no position to write into the sidecar of" << pic.spPath();
+        return;
+    }
+    const TrackValues track = trackValuesFor(from);
+    QStringList arguments{QStringLiteral("-XMP:GPSLatitude=") + storedText(*latitude),
+                          QStringLiteral("-XMP:GPSLongitude=") + storedText(*longitude)};
+    if (isNew) {
+        arguments << QStringLiteral("-XMP:SidecarForExtension=") + QFileInfo(pic.spPath()).suffix().toUpper();
+    }
+    if (track.elevation) {
+        arguments << QStringLiteral("-XMP:GPSAltitude=") + fixed6(*track.elevation)
+                  << QStringLiteral("-XMP:GPSAltitudeRef=") + fixed6(*track.elevation);
+    }
+    if (track.accuracy) {
+        arguments << QStringLiteral("-XMP:GPSHPositioningError=") + fixed6(*track.accuracy);
+    } else if (!pic.willAddNewLocation() && zeroesAccuracyOnChange()) {
+        arguments << QStringLiteral("-wm") << QStringLiteral("w") << QStringLiteral("-XMP:GPSHPositioningError=0");
+    }
+    runCommand(arguments, path, false);
+}
+
+// ---- Errors.
+
+void XtController::addError(const QString& text, int64_t type) {
+    std::lock_guard lock(m_errorsMutex);
+    QStringList& entries = m_errorCollector[type];
+    if (!entries.contains(text)) {
+        entries << text;
+    }
+}
+
+int64_t XtController::errorCollectorCount() const {
+    std::lock_guard lock(m_errorsMutex);
+    int64_t count = 0;
+    for (const auto& [type, entries] : m_errorCollector) {
+        count += entries.size();
+    }
+    return count;
+}
+
+QString XtController::errorsSummaryString() const {
+    std::lock_guard lock(m_errorsMutex);
+    QString summary;
+    for (const auto& [type, entries] : m_errorCollector) {
+        if (type < 0 || type > 7 || entries.isEmpty()) {
+            continue;
+        }
+        summary += platform::localized(QStringLiteral("xTError_ID_%1").arg(type)) + QStringLiteral("\n\n");
+        for (const QString& entry : entries) {
+            summary += u'\t' + entry + u'\n';
+        }
+    }
+    return summary;
+}
+
+XtController::ErrorCollector XtController::errorCollector() const {
+    std::lock_guard lock(m_errorsMutex);
+    return m_errorCollector;
+}
+
+void XtController::setErrorCollector(ErrorCollector collector) {
+    std::lock_guard lock(m_errorsMutex);
+    m_errorCollector = std::move(collector);
+}
+
+// ---- Dates.
+
+const platform::DateFormatter& XtController::exifDateFormatter() {
+    static const platform::DateFormatter formatter(QStringLiteral("yyyy:MM:dd HH:mm:ssxxx"));
+    return formatter;
+}
+
+std::optional<std::array<QString, 2>> XtController::stringsForDate(platform::Date date,
+                                                                   const platform::DateFormatter& formatter,
+                                                                   const platform::TimeZone& zone) {
+    const QString text = formatter.format(date, zone);
+    if (text.size() != 25) {
+        return std::nullopt;
+    }
+    return std::array<QString, 2>{text.left(19), text.right(6)};
+}

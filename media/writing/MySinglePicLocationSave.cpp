@@ -1,0 +1,487 @@
+// The location step of a media item's save: the changed position written over the recorded GPS fields or movie
+// texts in place, else through ExifTool or into the XMP sidecar, and the records brought in line with the file.
+
+#include "media/item/MySinglePic.h"
+
+#include "media/AppHub.h"
+#include "media/writing/ExifToolDriver.h"
+#include "media/readers/LocationCodecs.h"
+#include "media/MediaFolder.h"
+#include "platform/PositionedReader.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QLoggingCategory>
+
+#include <algorithm>
+#include <array>
+
+Q_LOGGING_CATEGORY(lcLocationSave, "horavane.media.save")
+
+namespace {
+
+using platform::Bytes;
+using platform::ByteView;
+using platform::PositionedWriter;
+using Key = MySinglePic::AttributeKey;
+using LocationType = XtController::LocationType;
+
+const QString kNeedsConv = QStringLiteral("needsConv");
+const QString kDataSuffix = QStringLiteral("_Data");
+const QString kOffsetSuffix = QStringLiteral("_Offset");
+const QString kLatitudeRef = QStringLiteral("latitudeRef");
+const QString kLatitude = QStringLiteral("latitude");
+const QString kLongitudeRef = QStringLiteral("longitudeRef");
+const QString kLongitude = QStringLiteral("longitude");
+const QString kAltitudeRef = QStringLiteral("altitudeRef");
+const QString kAltitude = QStringLiteral("altitude");
+const QString kHPositioningError = QStringLiteral("hPositioningError");
+const QString kData = QStringLiteral("data");
+const QString kOffset = QStringLiteral("offset");
+const QString kHAccuracyData = QStringLiteral("HAccuracyData");
+const QString kHAccuracyOffset = QStringLiteral("HAccuracyOffset");
+const QString kNeedsRefresh = QStringLiteral("needsRefresh");
+const QString kLat = QStringLiteral("lat");
+const QString kLon = QStringLiteral("lon");
+const QString kSyncXmpSetting = QStringLiteral("syncXMPDataOnSave");
+const QString kZeroAccuracySetting = QStringLiteral("setPositioningErrorsToZeroOnChange");
+// The movie reader's keys of the three location sources (metadata, user-data atom, user-data item).
+const std::array<QString, 3> kMovieLocationKeys = {QStringLiteral("locationISO6709Data"),
+                                                   QStringLiteral("locationISO6709Data_2"),
+                                                   QStringLiteral("locationISO6709Data_3")};
+
+// ActionErrorId of a file that could not be written.
+constexpr int64_t kCannotWriteErrorId = 2;
+
+bool zeroesAccuracyOnChange() { return AppHub::shared().userDefaults().boolForKey(kZeroAccuracySetting); }
+
+QTMovLocDataMeasure2 measureOf(const QVariantMap& record) {
+    return {record.value(QStringLiteral("int1")).toLongLong(), record.value(QStringLiteral("int2")).toLongLong(),
+            record.value(QStringLiteral("frac1")).toLongLong(), record.value(QStringLiteral("frac2")).toLongLong()};
+}
+
+// The new text replaces exactly the position part of the stored one: the stored text has the record's layout.
+bool hasLayout(ByteView stored, const QTMovLocDataMeasure2& measure) {
+    const auto digits = LocationCodecs::digitsOfData(stored);
+    return digits && *digits == LocationCodecs::ISO6709Digits{measure.int1, measure.int2, measure.frac1, measure.frac2};
+}
+
+// Writes into the media file at recorded offsets. The first write that fails or stops short ends the writing: the
+// file is closed and the item gets its error; the field then records what the file holds there now.
+class FieldWrites {
+public:
+    FieldWrites(MySinglePic& pic, std::optional<PositionedWriter>& file, bool allowed,
+                const MySinglePic::LocationFieldWriter& writer)
+        : m_pic(pic), m_file(file), m_allowed(allowed), m_writer(writer) {}
+
+    // Writing was allowed: the save verified the file.
+    [[nodiscard]] bool isAllowed() const { return m_allowed; }
+    // Writing was allowed and nothing has failed.
+    [[nodiscard]] bool isWriting() const { return m_allowed && !m_failed; }
+    [[nodiscard]] bool hasFailed() const { return m_failed; }
+    [[nodiscard]] bool didChangeFile() const { return m_changed; }
+
+    // The bytes the field holds after the attempt: the new ones once written; after a failed write what the file
+    // holds now (the old bytes when it cannot be read); none when nothing was attempted.
+    std::optional<Bytes> write(uint64_t offset, const Bytes& bytes, const Bytes& old) {
+        if (!isWriting() || offset == 0) {
+            return std::nullopt;
+        }
+        const bool written = m_file && (m_writer ? m_writer(*m_file, offset, bytes) : m_file->writeAt(offset, bytes));
+        if (written) {
+            m_changed = m_changed || bytes != old;
+            return bytes;
+        }
+        m_failed = true;
+        // Without a handle (the save could not open the file for updating) nothing was written.
+        const std::optional<Bytes> now =
+            m_file ? m_file->reader().bytesAt(offset, static_cast<uint64_t>(bytes.size())) : std::optional(old);
+        m_changed = m_changed || !now || *now != old;
+        qCWarning(lcLocationSave) << m_pic.spPath() << "location field at" << offset << "could not be written";
+        m_pic.invalidPicErrorID(kCannotWriteErrorId, true);   // as the save reports a file it cannot open
+        close();
+        return now ? *now : old;
+    }
+
+    void close() { m_file.reset(); }
+
+private:
+    MySinglePic& m_pic;
+    std::optional<PositionedWriter>& m_file;
+    bool m_allowed = false;
+    bool m_failed = false;
+    bool m_changed = false;
+    const MySinglePic::LocationFieldWriter& m_writer;
+};
+
+// One "GPSLocation" field (latitudeRef ... hPositioningError): its recorded data becomes what the file holds
+// after the write. A field without offset, or recorded with another length, is not written.
+void writeGpsField(FieldWrites& writes, QVariantMap& location, const QString& field, const Bytes& bytes) {
+    const QString dataKey = field + kDataSuffix;
+    const Bytes old = location.value(dataKey).toByteArray();
+    if (old.size() != bytes.size()) {
+        return;
+    }
+    const uint64_t offset = location.value(field + kOffsetSuffix).toULongLong();
+    if (const std::optional<Bytes> now = writes.write(offset, bytes, old)) {
+        location.insert(dataKey, *now);
+    }
+}
+
+// The outcome of the last ExifTool command: a command that reported an error or ran out of time and changed
+// nothing has not written.
+struct Outcome {
+    bool changed = false;
+    bool failed = false;
+};
+
+Outcome outcomeOf(const XtController& xt) {
+    return {xt.didChangeOnLastAction(), !xt.didChangeOnLastAction() && !xt.error().isEmpty()};
+}
+
+} // namespace
+
+// --- Movie text forms -------------------------------------------------------------------------------------
+
+platform::Bytes MySinglePic::locationDataISO6709WIth(const QTMovLocDataMeasure2& measure) const {
+    const std::optional<double> latitude = gpsLat();
+    const std::optional<double> longitude = gpsLong();
+    if (!latitude || !longitude) {
+        return {};
+    }
+    return LocationCodecs::iso6709DataFrom(*latitude, *longitude,
+                                           {measure.int1, measure.int2, measure.frac1, measure.frac2});
+}
+
+platform::Bytes MySinglePic::locationHAccuracyData(double metres, qsizetype length) {
+    return LocationCodecs::accuracyTextDataFrom(metres, length);
+}
+
+// --- Bookkeeping ------------------------------------------------------------------------------------------
+
+void MySinglePic::cleanupAfterSavingLocationWithDataSource(const MySinglePic& source) {
+    if (isLocationFromTrack()) {
+        const QString trackKey = locAddedByTrackKey();
+        setLastSave_locAddedByTrackKey(trackKey);
+        setLastSave_trackTimeCorrection(AppHub::shared().timeCorrectionForTrackKey(trackKey));
+        QVariantMap saved;
+        if (const std::optional<double> latitude = gpsLat()) {
+            saved.insert(kLat, *latitude);
+        }
+        if (const std::optional<double> longitude = gpsLong()) {
+            saved.insert(kLon, *longitude);
+        }
+        setPicAttribute(saved, Key::kGPSTrackLocation);
+        removePicAttributeForKey(Key::kGPSTrackLocationOLD);
+    } else {
+        setHasAddedLocation(0);
+        setLastSave_locAddedByTrackKey(QString());
+        setLastSave_trackTimeCorrection(0.0);
+    }
+    if (&source == this) {
+        setGpsLatOld(std::nullopt);
+        setGpsLongOld(std::nullopt);
+    } else {
+        setGpsLat(source.gpsLat());
+        setGpsLong(source.gpsLong());
+    }
+}
+
+void MySinglePic::cleanupSpecialCasedMaster() {
+    const auto clearLocationError = [this] { setSaveErrorType(saveErrorType() & ~SaveError::kLocation); };
+    const std::optional<QVariantMap> saved = GPSTrackLocation();
+    if (isLocationFromTrack() && (!saved || !saved->contains(kLat))) {
+        const QString trackKey = locAddedByTrackKey();
+        setLastSave_locAddedByTrackKey(trackKey);
+        setLastSave_trackTimeCorrection(AppHub::shared().timeCorrectionForTrackKey(trackKey));
+        setGpsLatOld(std::nullopt);
+        setGpsLongOld(std::nullopt);
+        clearLocationError();
+    } else if (!hasLocation()) {
+        clearLocationError();
+    }
+}
+
+// --- The step ---------------------------------------------------------------------------------------------
+
+bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& file, bool isWithoutError,
+                                     bool& isFileChanged, const LocationFieldWriter& writer) {
+    // 1. Whose position is written, and whether in full or only the accuracy.
+    const MySinglePic* master = bundleMasterImage();
+    const bool masterPlacedOrAdded = master && (master->hasAddedLocation() != 0 || master->isLocationFromTrack());
+    const MySinglePic* source = nullptr;
+    bool isFull = true;
+    if ((gpsLatOld() || (master && shouldReSaveLoc()) || (!master && (hasSaveErrorLocation() || shouldReSaveLoc()))) &&
+        !masterPlacedOrAdded) {
+        source = this;
+    } else if (master && (master->gpsLatOld() || master->hasSaveErrorLocation())) {
+        source = master;
+    } else if (newLocationHAccuracy() != kNoAccuracy) {
+        source = this;
+        isFull = false;
+    } else {
+        file.reset();
+        return false;   // nothing to write
+    }
+
+    FieldWrites writes(*this, file, isWithoutError, writer);
+    const bool hasSidecar = !spXMPPath().isEmpty();
+    const std::optional<double> sourceLatitude = source->gpsLat();
+    const std::optional<double> sourceLongitude = source->gpsLong();
+    bool altitudeToAdd = false;
+
+    // 2. A movie's ISO 6709 texts and accuracy text.
+    if (const QVariant stored = picAttributeForKey(Key::kQtLocations); !hasSidecar && stored.isValid()) {
+        QVariantList records = stored.toList();
+        if (writes.isWriting() && !records.isEmpty() && records.first().toMap().value(kNeedsRefresh).toBool()) {
+            const MediaFolder* folder = spSingleRealFolder();
+            const QVariantMap movie = folder ? folder->movieDictForMov(*this) : QVariantMap();
+            if (std::any_of(kMovieLocationKeys.cbegin(), kMovieLocationKeys.cend(),
+                            [&movie](const QString& key) { return movie.contains(key); })) {
+                setMovieLocationAttributesFromMVHDData(movie);
+                records = picAttributeForKey(Key::kQtLocations).toList();
+            } else {
+                QVariantMap first = records.first().toMap();
+                first.remove(kNeedsRefresh);
+                records.first() = first;
+            }
+        }
+        for (QVariant& entry : records) {
+            QVariantMap record = entry.toMap();
+            if (isFull) {
+                const QTMovLocDataMeasure2 measure = measureOf(record);
+                const Bytes text = source->locationDataISO6709WIth(measure);
+                Bytes data = record.value(kData).toByteArray();
+                const qsizetype length = text.size();
+                if (!text.isNull() && length == measure.int1 + measure.int2 + measure.frac1 + measure.frac2 + 4 &&
+                    hasLayout(data, measure)) {
+                    const uint64_t offset = record.value(kOffset).toULongLong();
+                    if (const auto now = writes.write(offset, text, data.left(length))) {
+                        data.replace(0, now->size(), *now);
+                        record.insert(kData, data);
+                    }
+                }
+            }
+            if (record.contains(kHAccuracyData) && shouldChangeLocationHAccuracy()) {
+                const double accuracy = newLocationHAccuracy() != kNoAccuracy
+                                            ? std::max(newLocationHAccuracy(), 0.0)
+                                            : std::min(defaultMinLocationHAccuracy(), locationHAccuracy());
+                const Bytes old = record.value(kHAccuracyData).toByteArray();
+                const Bytes text = locationHAccuracyData(accuracy, old.size());
+                if (!text.isNull() && text.size() == old.size()) {
+                    const uint64_t offset = record.value(kHAccuracyOffset).toULongLong();
+                    if (const auto now = writes.write(offset, text, old)) {
+                        record.insert(kHAccuracyData, *now);
+                    }
+                }
+            }
+            entry = record;
+        }
+        setPicAttribute(records, Key::kQtLocations);
+        if (writes.isWriting()) {
+            cleanupAfterSavingLocationWithDataSource(*source);
+        }
+    }
+
+    // 3. A still image's GPS fields.
+    if (const QVariant stored = picAttributeForKey(Key::kGPSLocation); !hasSidecar && stored.isValid()) {
+        QVariantMap location = stored.toMap();
+        const bool needsConv = location.value(kNeedsConv).toBool();
+        const QList<Bytes> values =
+            locationDataFromCoordinateFromLat(sourceLatitude.value_or(0.0), sourceLongitude.value_or(0.0));
+        if (values.size() == 4 || values.size() == 5) {
+            if (isFull) {
+                const std::array<QString, 4> fields = {kLatitudeRef, kLatitude, kLongitudeRef, kLongitude};
+                for (size_t i = 0; i < fields.size(); ++i) {
+                    writeGpsField(writes, location, fields[i], values[static_cast<qsizetype>(i)]);
+                }
+            }
+            if (values.size() == 5 && shouldChangeLocationHAccuracy()) {
+                writeGpsField(writes, location, kHPositioningError, values[4]);
+            }
+            if (writes.isWriting()) {
+                std::optional<double> elevation;
+                if (isLocationFromTrack()) {
+                    if (const std::optional<GPXPointInfos> point = AppHub::shared().infosForPic(*this);
+                        point && point->elevation != GPXPointInfos::kUnknown) {
+                        elevation = point->elevation;
+                    }
+                }
+                const bool hasAltitudeFields = location.value(kAltitude + kOffsetSuffix).toULongLong() != 0 &&
+                                               location.value(kAltitudeRef + kOffsetSuffix).toULongLong() != 0;
+                if (!hasAltitudeFields) {
+                    altitudeToAdd = elevation.has_value();
+                } else if (elevation) {
+                    writeGpsField(writes, location, kAltitude, LocationCodecs::altitudeDataFrom(*elevation, needsConv));
+                    writeGpsField(writes, location, kAltitudeRef, LocationCodecs::altitudeRefDataFrom(*elevation));
+                }
+            }
+            setPicAttribute(location, Key::kGPSLocation);
+            if (writes.isAllowed()) {
+                fixPngOfType(1);   // also after a write that stopped short: the chunk holds what the file holds
+            }
+            if (isFull && writes.isWriting()) {
+                cleanupAfterSavingLocationWithDataSource(*source);
+            }
+        }
+    }
+
+    // 4. The in-place writes are done.
+    writes.close();
+    const bool isAllowed = writes.isAllowed();
+    bool isStepFailed = writes.hasFailed();
+    isFileChanged = isFileChanged || writes.didChangeFile();
+
+    // 5. ExifTool and the XMP sidecar.
+    XtController& xt = AppHub::shared().xtController();
+    bool didRunOnMediaFile = false;
+    bool didRunSidecar = false;
+    const auto writeSidecar = [&]() {
+        didRunSidecar = true;
+        const bool hadSidecar = !spXMPPath().isEmpty();
+        const bool refreshBefore = needsInternalDataRefresh();   // the media file itself does not change
+        xt.updateXmpLocationInSidecarFor(*this, source);
+        setNeedsInternalDataRefresh(refreshBefore);
+        if (!xt.didChangeOnLastAction()) {
+            return false;
+        }
+        if (!hadSidecar) {
+            addSidecarExtension(QStringLiteral("xmp"));
+        }
+        if (!needsInternalDataRefresh()) {
+            if (source->newLocationHAccuracy() != kNoAccuracy) {
+                setPicAttribute(QVariantMap{{kHPositioningError, source->newLocationHAccuracy()}},
+                                Key::kGPSLocationXmp);
+            } else if (zeroesAccuracyOnChange()) {
+                removePicAttributeForKey(Key::kGPSLocationXmp);
+            }
+        }
+        refreshRelevantSidecarInfos();
+        cleanupAfterSavingLocationWithDataSource(*source);
+        return true;
+    };
+    // A location command on the media file; its separate accuracy command follows a change when asked for.
+    const auto runLocationType = [&](int64_t type) {
+        didRunOnMediaFile = true;
+        xt.updateLocationType(type, *this, source);
+        return outcomeOf(xt);
+    };
+    const auto runAccuracyAfter = [&](int64_t type) {
+        if (!xt.needsSeparateHaccRun()) {
+            return true;
+        }
+        xt.setNeedsSeparateHaccRun(false);
+        const Outcome accuracy = runLocationType(type);
+        isFileChanged = isFileChanged || accuracy.changed;
+        return !accuracy.failed;
+    };
+    // A change written by a location command; false when it, or its accuracy command, did not write.
+    const auto finishLocationCommand = [&](int64_t accuracyType) {
+        isFileChanged = true;
+        if (accuracyType != 0 && !runAccuracyAfter(accuracyType)) {
+            return false;
+        }
+        cleanupAfterSavingLocationWithDataSource(*source);
+        return true;
+    };
+    const bool hasGpsFields = picAttributeForKey(Key::kGPSLocation).isValid();
+    // True when the location was to go through ExifTool or into the sidecar and did not get there.
+    const auto exifToolStageFails = [&]() {
+        const bool sync = AppHub::shared().userDefaults().boolForKey(kSyncXmpSetting);
+        const bool adding = willAddNewLocation();
+        const bool toSidecar = hasSidecar || (adding && isRaw() && AppHub::shared().addRawLocationsOnlyInSidecars());
+        if (!(hasSidecar || (isMovie() ? adding : (!hasGpsFields || sync)))) {
+            return false;   // written in place, and no XMP copy to keep in step
+        }
+        if (isMovie() || hasSidecar) {
+            return toSidecar && !writeSidecar();
+        }
+        if (!hasGpsFields && !adding) {
+            // A location from the file's XMP: update whichever GPS tags the file has.
+            int64_t type = sync ? LocationType::kUpdateExisting : LocationType::kUpdateExif;
+            Outcome outcome = runLocationType(type);
+            if (!sync && !outcome.changed) {
+                type = LocationType::kUpdateXmp;
+                outcome = runLocationType(type);
+            }
+            if (!outcome.changed) {
+                return !writeSidecar();
+            }
+            const int64_t accuracyType = type == LocationType::kUpdateExif  ? LocationType::kExifAccuracy
+                                         : type == LocationType::kUpdateXmp ? LocationType::kXmpAccuracy
+                                                                            : 0;
+            return !finishLocationCommand(accuracyType);
+        }
+        if (toSidecar) {
+            return !writeSidecar();
+        }
+        const int64_t type = adding ? LocationType::kAddGps : LocationType::kUpdateXmp;
+        const Outcome outcome = runLocationType(type);
+        if (outcome.changed) {
+            return !finishLocationCommand(type == LocationType::kUpdateXmp ? LocationType::kXmpAccuracy : 0);
+        }
+        // Nothing written: a failed command, or no XMP copy of a location the file's fields now hold.
+        return (outcome.failed || !hasGpsFields || !sync) && !writeSidecar();
+    };
+    if (isAllowed && !isStepFailed) {
+        isStepFailed = exifToolStageFails();
+    }
+
+    // 6. The additions that ExifTool makes in the same pass.
+    bool isTagAdditionFailed = false;
+    if (isAllowed && !isStepFailed) {
+        if (shouldAddExifDateTimeTags()) {
+            didRunOnMediaFile = true;
+            xt.completeFullExifDateTagsFor(*this);
+            if (xt.didChangeOnLastAction()) {
+                isFileChanged = true;
+                removeExifDateTimeAddition();
+                setDidAddExifDateTimeTags(true);
+            } else {
+                isTagAdditionFailed = true;
+            }
+        }
+        if (!isTagAdditionFailed && needsXmpSaveSupport()) {
+            didRunOnMediaFile = true;
+            xt.extendShortXmpDateTagsFor(*this);
+            isFileChanged = isFileChanged || xt.didChangeOnLastAction();
+            isTagAdditionFailed = !xt.didChangeOnLastAction();
+        }
+        if (!isTagAdditionFailed && spXMPPath().isEmpty() && altitudeToAdd) {
+            didRunOnMediaFile = true;
+            xt.extendExifLocationFor(*this);
+            isFileChanged = isFileChanged || xt.didChangeOnLastAction();
+            isStepFailed = !xt.didChangeOnLastAction();
+        }
+    }
+
+    // 7. The file keeps the dates it was verified with. A file this step was not allowed to write into was not
+    // touched, and putting the recorded dates back on it would hide an outside change from the next verification.
+    if (isAllowed) {
+        resetFinderDates();
+    }
+
+    // 8. The records follow what ExifTool wrote.
+    if (needsInternalDataRefresh() || didRunOnMediaFile) {
+        if (didRunSidecar && source->newLocationHAccuracy() != kNoAccuracy) {
+            setPicAttribute(QVariantMap{{kHPositioningError, source->newLocationHAccuracy()}}, Key::kGPSLocationXmp);
+        } else if (zeroesAccuracyOnChange()) {
+            removePicAttributeForKey(Key::kGPSLocationXmp);
+        }
+        refreshInternalData();
+        setNeedsInternalDataRefresh(true);
+    }
+
+    // 9. A change that was not written stays pending (its Old values were kept) with the location error.
+    const bool succeeded = isAllowed && !isStepFailed && !isTagAdditionFailed;
+    if (!succeeded) {
+        uint64_t errors = saveErrorType();
+        if (!isAllowed || isStepFailed) {
+            errors |= SaveError::kLocation;
+        }
+        if (isTagAdditionFailed) {
+            errors |= SaveError::kTagAddition;
+        }
+        setSaveErrorType(errors);
+    }
+    return succeeded;
+}

@@ -1,0 +1,805 @@
+// The NEW values of an item's five field dates under the date-change options, the bookkeeping of EXIF date-time
+// tags still to be added, and the pre-save check of the calculated values.
+
+#include "media/item/MySinglePic.h"
+
+#include "media/AppHub.h"
+#include "media/MediaFolder.h"
+#include "media/writing/SaveOptions.h"
+#include "media/readers/TimestampCodecs.h"
+#include "platform/TimeZone.h"
+#include "platform/UserDefaults.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using platform::Date;
+using platform::OptionalDate;
+using platform::TimeZone;
+using EncodeError = TimestampCodecs::EncodeError;
+using Key = MySinglePic::AttributeKey;
+using Field = MySinglePic::NewDateField;
+using TagAdd = MySinglePic::TagAdd;
+using ErrorKey = MySinglePic::PreSaveErrorKey;
+
+// A movie's header date this close after the 1904 epoch may fall before it once converted to local time.
+constexpr double kPre1904Window = 3624.0;
+// The field lengths of the in-place writes.
+constexpr qsizetype kExifFieldLength = 20;   // "yyyy:MM:dd HH:mm:ss" and a zero byte
+constexpr qsizetype kRiffFieldLength = 26;   // "EEE MMM dd HH:mm:ss yyyy\n" and a zero byte
+constexpr qsizetype kMvhdFieldLength = 4;
+constexpr qsizetype kGpsStampLength = 19;
+
+bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
+
+OptionalDate shifted(OptionalDate date, double seconds) {
+    return date ? OptionalDate(date->addingTimeInterval(seconds)) : date;
+}
+
+// The later of two dates; the one that is set when the other is not.
+OptionalDate laterOf(OptionalDate a, OptionalDate b) {
+    if (!a) {
+        return b;
+    }
+    if (!b) {
+        return a;
+    }
+    return std::max(*a, *b);
+}
+
+// Seconds between two dates; none when either is missing.
+std::optional<double> distance(OptionalDate a, OptionalDate b) {
+    return a && b ? std::optional<double>(std::fabs(a->timeIntervalSince(*b))) : std::nullopt;
+}
+
+// An OLD value that is not there: never read, or the distant past of a tag still to be added.
+bool isMissing(OptionalDate date) { return !date || date->isDistantPast(); }
+
+bool before1970(OptionalDate date) { return date && date->secondsSince1970() < 0.0; }
+
+uint64_t offsetOf(const QVariant& value) { return value.toULongLong(); }
+
+// The item lies in the folder, which may be a compound folder of several.
+bool isInFolder(const MySinglePic& pic, MediaFolder* folder) {
+    const MediaFolder* own = pic.spSingleRealFolder();
+    if (!folder || !own) {
+        return false;
+    }
+    const std::vector<MediaFolder*> members = folder->folders();
+    return folder == own || std::find(members.begin(), members.end(), own) != members.end();
+}
+
+// What one calculation works with. N is the new main date, M the old one, R the reference modification date.
+struct Calculation {
+    SaveOptions options;
+    double threshold = 0.0;
+    Date saveTime;
+    OptionalDate newMain;
+    OptionalDate oldMain;
+    OptionalDate referenceModification;
+
+    // At most the threshold apart; a missing date matches nothing.
+    [[nodiscard]] bool matched(OptionalDate a, OptionalDate b) const {
+        const std::optional<double> apart = distance(a, b);
+        return apart && *apart <= threshold;
+    }
+    // A date after the save time stays; any other becomes the save time.
+    [[nodiscard]] OptionalDate saveTimeRule(OptionalDate date) const {
+        return date && *date > saveTime ? date : OptionalDate(saveTime);
+    }
+    [[nodiscard]] double mainShift() const {
+        return newMain && oldMain ? newMain->timeIntervalSince(*oldMain) : 0.0;
+    }
+    // The old value moved as the main date moved, never before the bound.
+    [[nodiscard]] OptionalDate shiftRule(OptionalDate old, OptionalDate bound) const {
+        return laterOf(shifted(old, mainShift()), bound);
+    }
+};
+
+Calculation calculationFor(const MySinglePic& pic, const SaveOptions* frozen) {
+    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    Calculation c;
+    c.options = frozen ? *frozen : SaveOptions::fromDefaults(defaults);
+    c.threshold = static_cast<double>(SaveOptions::dateComparisonThreshold(defaults));
+    // A live calculation does not know the moment of the save: the distant future stands for it.
+    c.saveTime = c.options.nowDate.value_or(Date::distantFuture());
+    c.newMain = pic.spDateTimeModified_tempFIX();
+    c.oldMain = pic.spDateTimeOriginal();
+    const bool modificationBeforeCreation =
+        (pic.normalizationType() & MySinglePic::Normalization::kFileModificationBeforeCreation) != 0;
+    c.referenceModification = modificationBeforeCreation ? pic.fileCreationDateOLD() : pic.fileModificationDateOLD();
+    return c;
+}
+
+// The file-system modification date that follows the other dates when they matched it (the "unchanged rule"): the
+// one of the creation date and the main date pair (TIFF, else digitized, else main) that matched the reference
+// modification date R moves with its new value.
+OptionalDate unchangedRule(const MySinglePic& pic, const Calculation& c, int64_t unchangedOption) {
+    const OptionalDate r = c.referenceModification;
+    const OptionalDate creation = pic.fileCreationDateOLD();
+    const OptionalDate newCreation = pic.fileCreationDateNEW();
+    if (unchangedOption == 0) {
+        return laterOf(r, newCreation);
+    }
+    OptionalDate pair = c.oldMain;
+    OptionalDate newPair = c.newMain;
+    if (pic.tiffDateTimeOLD()) {
+        pair = pic.tiffDateTimeOLD();
+        newPair = pic.tiffDateTimeNEW();
+    } else if (pic.exifDateTimeDigitizedOLD()) {
+        pair = pic.exifDateTimeDigitizedOLD();
+        newPair = pic.exifDateTimeDigitizedNEW();
+    }
+    const bool creationMatched = c.matched(r, creation);
+    const bool pairMatched = c.matched(r, pair);
+    if (!creationMatched && !pairMatched) {
+        return laterOf(r, newCreation);
+    }
+    const bool creationLeads = creationMatched && (!pairMatched || (newCreation && newPair && *newCreation > *newPair));
+    if (creationLeads) {
+        // A creation date that matched only roughly and does not move says nothing about the modification date.
+        return distance(r, creation) > 0.0 && creation == newCreation ? laterOf(r, newCreation) : newCreation;
+    }
+    return distance(r, pair) > 0.0 && pair == newPair ? laterOf(r, newCreation) : newPair;
+}
+
+void calculateExifRoad(MySinglePic& pic, const Calculation& c) {
+    const SaveOptions& o = c.options;
+    const OptionalDate n = c.newMain;
+    const OptionalDate originalOld = pic.exifDateTimeOriginalOLD();
+    const OptionalDate digitizedOld = pic.exifDateTimeDigitizedOLD();
+    const OptionalDate tiffOld = pic.tiffDateTimeOLD();
+
+    const OptionalDate originalNew = originalOld ? n : std::nullopt;
+    pic.setExifDateTimeOriginalNEW(originalNew);
+
+    if (!digitizedOld) {
+        pic.setExifDateTimeDigitizedNEW(std::nullopt);
+    } else if (!originalOld) {
+        pic.setExifDateTimeDigitizedNEW(n);
+    } else {
+        switch (o.dateChangeEXIFEXIFDigiDate) {
+        case 0:
+            pic.setExifDateTimeDigitizedNEW(n);
+            break;
+        case 1:
+            pic.setExifDateTimeDigitizedNEW(o.dateChangeEXIFEXIFDigiDateUnchangedOption != 0 &&
+                                                    c.matched(digitizedOld, c.oldMain)
+                                                ? n
+                                                : laterOf(digitizedOld, originalNew));
+            break;
+        case 3:
+            pic.setExifDateTimeDigitizedNEW(c.shiftRule(digitizedOld, originalNew));
+            break;
+        default:   // 2 (not recomputed) and values outside the range keep the NEW value
+            break;
+        }
+    }
+    const OptionalDate digitizedNew = pic.exifDateTimeDigitizedNEW();
+
+    if (!tiffOld) {
+        pic.setTiffDateTimeNEW(std::nullopt);
+    } else if (!originalOld && !digitizedOld) {
+        pic.setTiffDateTimeNEW(n);
+    } else {
+        const OptionalDate exifNew = digitizedNew ? digitizedNew : originalNew;
+        switch (o.dateChangeEXIFEXIFModDate) {
+        case 0:
+            pic.setTiffDateTimeNEW(exifNew);
+            break;
+        case 1: {
+            // The EXIF date the TIFF date went with, and where that date goes now.
+            const OptionalDate exifOld = digitizedOld ? digitizedOld : originalOld;
+            const OptionalDate exifMoved = digitizedOld ? digitizedNew : n;
+            const bool follows = o.dateChangeEXIFEXIFModDateUnchangedOption != 0 && exifOld != exifMoved &&
+                                 c.matched(tiffOld, exifOld);
+            pic.setTiffDateTimeNEW(follows ? exifMoved : laterOf(tiffOld, exifNew));
+            break;
+        }
+        case 2:
+            pic.setTiffDateTimeNEW(c.saveTimeRule(exifNew));
+            break;
+        case 3:
+            pic.setTiffDateTimeNEW(c.shiftRule(tiffOld, exifNew));
+            break;
+        default:
+            break;
+        }
+    }
+    const OptionalDate tiffNew = pic.tiffDateTimeNEW();
+
+    if (o.dateChangeEXIFChangeFinderWhenChangingEXIF == 0) {
+        pic.setFileCreationDateNEW(pic.fileCreationDateOLD());
+        pic.setFileModificationDateNEW(c.referenceModification);
+        return;
+    }
+    const OptionalDate digitizedOrMain = digitizedNew ? digitizedNew : n;
+    switch (o.dateChangeEXIFFinderCreaDate2) {
+    case 0:
+        pic.setFileCreationDateNEW(n);
+        break;
+    case 1:
+        pic.setFileCreationDateNEW(digitizedOrMain);
+        break;
+    default:
+        pic.setFileCreationDateNEW(tiffNew ? tiffNew : digitizedOrMain);
+        break;
+    }
+    switch (o.dateChangeEXIFFinderModDate) {
+    case 0:
+        if (tiffNew) {
+            pic.setFileModificationDateNEW(tiffNew);
+            break;
+        }
+        switch (o.dateChangeEXIFFinderModDateEXIFModDateOptions) {
+        case 0:
+            pic.setFileModificationDateNEW(digitizedNew ? digitizedNew : originalNew);
+            break;
+        case 1:
+            pic.setFileModificationDateNEW(
+                unchangedRule(pic, c, o.dateChangeEXIFFinderModDateEXIFModDateUnchangedOption));
+            break;
+        case 2:
+            pic.setFileModificationDateNEW(c.saveTimeRule(n));
+            break;
+        default:
+            break;
+        }
+        break;
+    case 1:
+        pic.setFileModificationDateNEW(unchangedRule(pic, c, o.dateChangeEXIFFinderModDateUnchangedOption));
+        break;
+    case 2:
+        pic.setFileModificationDateNEW(c.saveTimeRule(n));
+        break;
+    default:
+        break;
+    }
+}
+
+// Items dated by a file-system date (no EXIF date, or a movie's file date).
+void calculateNoExifRoad(MySinglePic& pic, const Calculation& c) {
+    const SaveOptions& o = c.options;
+    const OptionalDate n = c.newMain;
+    const OptionalDate r = c.referenceModification;
+    pic.setFileCreationDateNEW(n);
+    switch (o.dateChangeNoEXIFFinderModDate) {
+    case 0:
+        pic.setFileModificationDateNEW(n);
+        break;
+    case 1:
+        pic.setFileModificationDateNEW(c.saveTimeRule(n));
+        break;
+    case 2:
+        pic.setFileModificationDateNEW(
+            o.dateChangeNoEXIFFinderModDateUnchangedOption != 0 && c.matched(r, c.oldMain) ? n : laterOf(r, n));
+        break;
+    case 3:
+        pic.setFileModificationDateNEW(c.shiftRule(r, n));
+        break;
+    default:
+        break;
+    }
+}
+
+// Items dated by the file creation date although they carry a later TIFF (or movie modification) date.
+void calculateTiffOnlyRoad(MySinglePic& pic, const Calculation& c) {
+    const SaveOptions& o = c.options;
+    const OptionalDate n = c.newMain;
+    const OptionalDate r = c.referenceModification;
+    const OptionalDate tiffOld = pic.tiffDateTimeOLD();
+    pic.setFileCreationDateNEW(n);
+    switch (o.dateChangeNoEXIFButTIFFMetaModDate) {
+    case 0:
+        pic.setTiffDateTimeNEW(MySinglePic::cleanDate(n));
+        break;
+    case 1:
+        pic.setTiffDateTimeNEW(c.saveTimeRule(n));
+        break;
+    case 2:
+        pic.setTiffDateTimeNEW(laterOf(tiffOld, n));
+        break;
+    case 3:
+        pic.setTiffDateTimeNEW(shifted(tiffOld, c.mainShift()));
+        break;
+    default:
+        break;
+    }
+    const OptionalDate tiffNew = pic.tiffDateTimeNEW();
+    switch (o.dateChangeNoEXIFButTIFFFinderModDate) {
+    case 0:
+        pic.setFileModificationDateNEW(tiffNew);
+        break;
+    case 1:
+        pic.setFileModificationDateNEW(c.saveTimeRule(n));
+        break;
+    case 2: {
+        const bool tiffMatched = c.matched(tiffOld, r);
+        const bool mainMatched = c.matched(c.oldMain, r);
+        if (o.dateChangeNoEXIFButTIFFFinderModDateUnchangedOption == 0 || (!tiffMatched && !mainMatched)) {
+            pic.setFileModificationDateNEW(laterOf(r, n));
+        } else if (tiffMatched) {
+            pic.setFileModificationDateNEW(tiffNew == tiffOld ? laterOf(r, n) : tiffNew);
+        } else {
+            pic.setFileModificationDateNEW(n);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The new date a live drag or keyboard move shows for the item; none while none is shown.
+OptionalDate liveModificationDate(const MySinglePic& pic) {
+    if (const MySinglePic* master = pic.bundleMasterImage()) {
+        const MySinglePic::DateInfo live = master->tempTimeDuringLiveMod();
+        const double move = master->tempMoveDateByDuringLiveMod();
+        if (live && *live && move != 0.0) {
+            return shifted(pic.spDateTimeModified(), move);
+        }
+    }
+    const double move = pic.tempMoveDateByDuringLiveMod();
+    if (move == 0.0) {
+        return std::nullopt;
+    }
+    const MySinglePic* dependent = pic.bundleDependentImage();
+    MediaFolder* folder = pic.spSingleRealFolder();
+    if (dependent && dependent->isMovie() && folder && folder->sortFolderLPsByMov()) {
+        return shifted(pic.spDateTimeModified(), move);   // the live date is the movie's, which the pair sorts by
+    }
+    return pic.tempTimeDuringLiveModSave();
+}
+
+// Nothing the save writes into the file's dates: no date change, and at most a location that goes to the sidecar.
+bool isUnchangedForDates(const MySinglePic& pic) {
+    if (pic.isThisTimeUnsaved() || pic.isThisHarmonizationChanged()) {
+        return false;
+    }
+    return !pic.hasLocationChangeIgnoringSpecialCases() || !pic.spXMPPath().isEmpty();
+}
+
+// The pair carries the same Live Photo identifier as far as the two items know it. The identifiers come from the
+// files through the late completion of image values; a still whose identifier was not read counts as different,
+// and two empty identifiers (neither file has one) as the same.
+bool haveSameLivePhotoIdentifier(const MySinglePic& still, const MySinglePic& movie) {
+    const QString stillId = still.UUID();
+    const QString movieId = movie.UUID();
+    if (stillId.isNull() || movieId.isNull()) {
+        return false;
+    }
+    return stillId == movieId;
+}
+
+bool isLivePhotoUUIDValidated(const MySinglePic& still, const MySinglePic& movie) {
+    return !still.UUID().isEmpty() && still.UUID() == movie.UUID();
+}
+
+// A Live Photo's still and movie would be saved further apart than the grouping rule allows, compared as wall-clock
+// times of the zone (the still's local stamp has no zone, the movie's mdta stamp is read without its offset).
+bool isDriftingApartFromLivePhotoMovie(const MySinglePic& still, const TimeZone& zone) {
+    const MySinglePic* movie = still.bundleDependentImage();
+    if (!movie || movie->spType() != 21 || !typeIn(still.spType(), 1, 10) || still.isGroupHarmonized() ||
+        isLivePhotoUUIDValidated(still, *movie) || !still.sourceOffsetExifData().isEmpty()) {
+        return false;
+    }
+    if (const int64_t xmpType = still.sourceXmpDateType(); xmpType != 0 && xmpType != 3) {
+        return false;
+    }
+    constexpr int kMovieStampLength = 24;
+    const auto movieStamp =
+        TimestampCodecs::mdtaDataOfLength(kMovieStampLength, movie->exifDateTimeOriginalNEW(), zone);
+    const auto stillStamp = TimestampCodecs::exifDataFromDate(still.exifDateTimeOriginalNEW(), zone);
+    if (!movieStamp || !stillStamp) {
+        return false;
+    }
+    const OptionalDate movieTime =
+        TimestampCodecs::dateIgnoringFromMDTATimeStamp(QString::fromLatin1(*movieStamp), TimeZone::gmt());
+    const OptionalDate stillTime = TimestampCodecs::utcDateFromExifData(*stillStamp);
+    if (!movieTime || !stillTime) {
+        return false;
+    }
+    return !MediaFolder::isBundlingAllowedForUtcDates(*stillTime, *movieTime) &&
+           !haveSameLivePhotoIdentifier(still, *movie);
+}
+
+// The field can take the encoded value: the encoder formed it with the field's length. No date at all is not a
+// problem of the field: the save then has nothing to write there.
+template <typename T, typename FormCheck>
+bool canHold(const TimestampCodecs::Encoded<T>& encoded, FormCheck hasFieldForm) {
+    return encoded ? hasFieldForm(*encoded) : encoded.error() == EncodeError::NoDate;
+}
+
+bool exifFieldCanHold(OptionalDate date, const TimeZone& zone, bool withOffsetTime) {
+    if (withOffsetTime) {
+        return canHold(TimestampCodecs::exifWithOffsetDatasFromDate(date, zone), [](const auto&) { return true; });
+    }
+    return canHold(TimestampCodecs::exifDataFromDate(date, zone),
+                   [](const platform::Bytes& bytes) { return bytes.size() == kExifFieldLength; });
+}
+
+// An embedded XMP record rewritten in its own form (UTC, with its zone designator, or local) and subtype.
+bool xmpRecordCanHold(const QVariantMap& record, OptionalDate date, const TimeZone& zone) {
+    const int64_t form = record.value(QStringLiteral("type")).toLongLong();
+    const int subtype = record.value(QStringLiteral("subtype")).toInt();
+    const bool isLocal = form != 1 && form != 2;
+    const TimeZone stampZone = form == 1 ? TimeZone::gmt() : zone;
+    const qsizetype length = TimestampCodecs::xmpStampLength(isLocal, subtype);
+    return canHold(TimestampCodecs::xmpTimeStampFromDate(date, stampZone, isLocal, subtype),
+                   [length](const QString& stamp) { return stamp.size() >= length; });
+}
+
+// The GPS date the save writes: the old one moved by the shift, or the new main date.
+OptionalDate newGpsDate(const MySinglePic& pic, const platform::UserDefaults& defaults) {
+    if (!SaveOptions::syncGPSDataOnSaveType(defaults)) {
+        return pic.spDateTimeModified_tempFIX();
+    }
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    const double shift = folder && folder->sfEditMode() == 1 ? folder->sfDateModificationsTimeInterval()
+                                                             : pic.singlePicModification();
+    return shifted(pic.spGpsUTCDate(), shift);
+}
+
+uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attributes, const TimeZone& zone) {
+    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    uint64_t unwritable = 0;
+    const auto mark = [&](uint64_t field, bool writable) {
+        if (!writable) {
+            unwritable |= field;
+        }
+    };
+
+    struct ExifRow {
+        uint64_t field;
+        const QString& dateOffset;
+        const QString& offsetTimeOffset;
+        OptionalDate oldDate;
+        OptionalDate newDate;
+        bool isFromXmp;
+    };
+    const ExifRow exifRows[] = {
+        {Field::kExifDateTimeOriginal, Key::kExifDateTimeOriginalOffset, Key::kExifOffsetTimeOriginalOffset,
+         pic.exifDateTimeOriginalOLD(), pic.exifDateTimeOriginalNEW(), pic.isCreaXmp()},
+        {Field::kExifDateTimeDigitized, Key::kExifDateTimeDigitizedOffset, Key::kExifOffsetTimeDigitizedOffset,
+         pic.exifDateTimeDigitizedOLD(), pic.exifDateTimeDigitizedNEW(), pic.isDigiXmp()},
+        {Field::kTiffDateTime, Key::kTIFFDateTimeOffset, Key::kTIFFOffsetTimeOffset, pic.tiffDateTimeOLD(),
+         pic.tiffDateTimeNEW(), pic.isModiXmp()},
+    };
+    for (const ExifRow& row : exifRows) {
+        if (offsetOf(attributes.value(row.dateOffset)) != 0 && row.oldDate && !row.isFromXmp) {
+            mark(row.field, exifFieldCanHold(row.newDate, zone, offsetOf(attributes.value(row.offsetTimeOffset)) != 0));
+        }
+    }
+
+    const OptionalDate oldGps = pic.spGpsUTCDate();
+    const bool syncsGps = oldGps && SaveOptions::syncGPSDataOnSave(defaults);
+    if (syncsGps && !pic.isGpsXmp()) {
+        const OptionalDate gps = newGpsDate(pic, defaults);
+        const auto recorded = [&](const QString& key) {
+            return offsetOf(attributes.value(key).toMap().value(QStringLiteral("dateOffset"))) != 0;
+        };
+        const bool hasGpsField = recorded(Key::kGPSTimeStamp) || recorded(Key::kGPSDateStamp);
+        if (gps != oldGps && hasGpsField) {
+            mark(Field::kGpsStamps, canHold(TimestampCodecs::gpsTimeStampFromDate(gps),
+                                            [](const QString& stamp) { return stamp.size() == kGpsStampLength; }));
+        }
+    }
+
+    const QVariantMap records = attributes.value(Key::kXmpDateInfos).toMap();
+    if (records.isEmpty()) {
+        return unwritable;
+    }
+    const bool syncsXmpCopies = SaveOptions::syncXMPDataOnSave(defaults);
+    // The date's own XMP property, and its copy when the settings want it or there is no own property.
+    const auto markXmpKind = [&](uint64_t field, bool written, const char* own, const char* copy, OptionalDate date) {
+        if (!written) {
+            return;
+        }
+        const QString ownKey = QLatin1String(own);
+        const QString copyKey = QLatin1String(copy);
+        if (records.contains(ownKey)) {
+            mark(field, xmpRecordCanHold(records.value(ownKey).toMap(), date, zone));
+        }
+        if ((syncsXmpCopies || !records.contains(ownKey)) && records.contains(copyKey)) {
+            mark(field, xmpRecordCanHold(records.value(copyKey).toMap(), date, zone));
+        }
+    };
+    markXmpKind(Field::kXmpCreaDate, pic.isCreaXmp(), "PhotoshopDateCreated", "ExifDateTimeOriginal",
+                pic.exifDateTimeOriginalNEW());
+    markXmpKind(Field::kXmpDigiDate, pic.isDigiXmp(), "XmpCreateDate", "ExifDateTimeDigitized",
+                pic.exifDateTimeDigitizedNEW());
+    markXmpKind(Field::kXmpModDate, pic.isModiXmp() || pic.hasModiXmp(), "XmpModifyDate", "TiffDateTime",
+                pic.tiffDateTimeNEW());
+    const QString gpsKey = QStringLiteral("GPSTimeStamp");
+    if (syncsGps && pic.isGpsXmp() && records.contains(gpsKey)) {
+        mark(Field::kXmpGpsDate, xmpRecordCanHold(records.value(gpsKey).toMap(), newGpsDate(pic, defaults), zone));
+    }
+    return unwritable;
+}
+
+uint64_t unwritableMovieFields(const MySinglePic& pic, const QVariantMap& attributes, const TimeZone& zone) {
+    const int32_t type = pic.spType();
+    uint64_t unwritable = 0;
+    const auto mark = [&](uint64_t field, bool writable) {
+        if (!writable) {
+            unwritable |= field;
+        }
+    };
+    const auto hasLength = [](qsizetype length) {
+        return [length](const auto& value) { return value.size() == length; };
+    };
+    // Header times of types 16 to 20 follow the folder's correction to local time; type 21 got its date from mdta.
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
+    const auto mvhdData = [&](OptionalDate date) {
+        return type == 21 ? TimestampCodecs::mvhdDataFromDate(date)
+                          : TimestampCodecs::mvhdDataFromDate(date, correction, zone);
+    };
+
+    if (pic.exifDateTimeOriginalOLD()) {
+        const OptionalDate original = pic.exifDateTimeOriginalNEW();
+        if (type == 15 && offsetOf(attributes.value(Key::kRiffCreaDateOffset)) != 0) {
+            mark(Field::kRiffCreaDate,
+                 canHold(TimestampCodecs::riffTimeStampFromDate(original, zone), [](const QString& stamp) {
+                     return TimestampCodecs::riffDataFromTimeStamp(stamp).size() == kRiffFieldLength;
+                 }));
+        }
+        if (typeIn(type, 16, 21) && offsetOf(attributes.value(Key::kQTMetaDateOffset)) != 0) {
+            const qsizetype read = attributes.value(Key::kQTMetaDateData).toByteArray().size();
+            const int length = read == 20 || read == 25 ? static_cast<int>(read) : 24;
+            mark(Field::kQtMetaDate,
+                 canHold(TimestampCodecs::mdtaDataOfLength(length, original, zone), hasLength(length)));
+        }
+        if (typeIn(type, 16, 21) && offsetOf(attributes.value(Key::kQTMvhdCreaDateOffset)) != 0) {
+            mark(Field::kMvhdCreaDate, canHold(mvhdData(original), hasLength(kMvhdFieldLength)));
+        }
+    }
+    if (pic.tiffDateTimeOLD() && typeIn(type, 16, 21) && offsetOf(attributes.value(Key::kQTMvhdModDateOffset)) != 0) {
+        mark(Field::kMvhdModDate, canHold(mvhdData(pic.tiffDateTimeNEW()), hasLength(kMvhdFieldLength)));
+    }
+    return unwritable;
+}
+
+} // namespace
+
+// --- Calculation ------------------------------------------------------------------------------------------
+
+void MySinglePic::calculateNewDatesWithCachedPrefSettings(const SaveOptions* options) {
+    AppHub& hub = AppHub::shared();
+    if (!options && hub.isSavingInProgress()) {
+        return;   // a save works on the values its frozen options gave
+    }
+    bool forced = !options && hub.isAltSaveButtonEnabled() && isInFolder(*this, hub.selectedFolder());
+    int32_t type = spType();
+    if (shouldAddExifDateTimeTags()) {
+        forced = true;
+        if (prepareExifDateTimeAddition()) {
+            setSpDateTimeOriginal(exifDateTimeOriginalOLD());
+            type = 1;
+        }
+    }
+    setSpDateTimeModified_tempFIX(spDateTimeModified());
+    if (hub.hasPreviewsTempSource()) {
+        if (const OptionalDate live = liveModificationDate(*this)) {
+            setSpDateTimeModified_tempFIX(live);
+            forced = true;
+        }
+    }
+
+    MySinglePic* dependent = bundleDependentImage();
+    const bool savesAnyway =
+        options && (options->isSavingPhotosWithoutDateChangesEnabled || shouldAddExifDateTimeTags());
+    if (!forced && !savesAnyway && isUnchangedForDates(*this)) {
+        afterCalculationSetNewToOldWith(options);
+        if (options && dependent) {
+            dependent->calculateNewDatesWithCachedPrefSettings(options);
+        }
+        return;
+    }
+    if (options) {
+        setIsAffectedBySave(true);
+    }
+
+    const Calculation calculation = calculationFor(*this, options);
+    if (type == 4 || type == 18) {
+        calculateTiffOnlyRoad(*this, calculation);
+    } else if (type == 11 || type == 12 || type == 14) {
+        if (options && dependent && type != 14) {
+            dependent->calculateNewDatesWithCachedPrefSettings(options);
+        }
+        calculateNoExifRoad(*this, calculation);
+    } else {
+        if (options && dependent) {
+            dependent->calculateNewDatesWithCachedPrefSettings(options);
+        }
+        calculateExifRoad(*this, calculation);
+    }
+    cleanupExifDateTimeAddition();
+}
+
+void MySinglePic::afterCalculationSetNewToOldWith(const SaveOptions* options) {
+    setExifDateTimeOriginalNEW(exifDateTimeOriginalOLD());
+    setExifDateTimeDigitizedNEW(exifDateTimeDigitizedOLD());
+    setTiffDateTimeNEW(tiffDateTimeOLD());
+    setFileCreationDateNEW(fileCreationDateOLD());
+    setFileModificationDateNEW(fileModificationDateOLD());
+    if (options) {
+        setIsAffectedBySave(false);
+    }
+}
+
+platform::OptionalDate MySinglePic::cleanDate(OptionalDate date) {
+    return date ? OptionalDate(Date::fromSecondsSince1970(std::floor(date->secondsSince1970()))) : date;
+}
+
+// --- Tag additions ----------------------------------------------------------------------------------------
+
+bool MySinglePic::prepareExifDateTimeAddition() {
+    if (!shouldAddExifDateTimeTags()) {
+        return false;
+    }
+    if (tagAddType() == 0) {
+        uint64_t missing = 0;
+        missing |= isMissing(exifDateTimeOriginalOLD()) ? TagAdd::kDateTimeOriginal : 0;
+        missing |= isMissing(exifDateTimeDigitizedOLD()) ? TagAdd::kCreateDate : 0;
+        missing |= isMissing(tiffDateTimeOLD()) ? TagAdd::kModifyDate : 0;
+        if (missing != 0) {
+            setTagAddType(missing);
+        }
+    }
+
+    // A base for the calculation: each missing OLD value from the date the item has instead.
+    OptionalDate original = exifDateTimeOriginalOLD();
+    OptionalDate digitized = exifDateTimeDigitizedOLD();
+    OptionalDate tiff = tiffDateTimeOLD();
+    const bool originalMissing = isMissing(original);
+    const bool digitizedMissing = isMissing(digitized);
+    const bool tiffMissing = isMissing(tiff);
+    switch (spType()) {
+    case 11:
+        original = originalMissing ? cleanDate(fileCreationDateOLD()) : original;
+        digitized = digitizedMissing ? cleanDate(fileCreationDateOLD()) : digitized;
+        tiff = tiffMissing ? cleanDate(fileModificationDateOLD()) : tiff;
+        break;
+    case 4:
+        original = originalMissing ? cleanDate(fileCreationDateOLD()) : original;
+        digitized = digitizedMissing ? cleanDate(fileCreationDateOLD()) : digitized;
+        break;
+    case 3:
+        original = originalMissing ? tiff : original;
+        digitized = digitizedMissing ? tiff : digitized;
+        break;
+    default:
+        if (originalMissing && !digitizedMissing) {
+            original = digitized;
+        } else if (digitizedMissing && !originalMissing) {
+            digitized = original;
+        }
+        tiff = tiffMissing ? cleanDate(fileModificationDateOLD()) : tiff;
+        break;
+    }
+    setExifDateTimeOriginalOLD(original);
+    setExifDateTimeDigitizedOLD(digitized);
+    setTiffDateTimeOLD(tiff);
+    return true;
+}
+
+void MySinglePic::cleanupExifDateTimeAddition() {
+    if (!shouldAddExifDateTimeTags()) {
+        return;
+    }
+    const uint64_t tags = tagAddType();
+    if (tags & TagAdd::kDateTimeOriginal) {
+        setExifDateTimeOriginalOLD(Date::distantPast());
+    }
+    if (tags & TagAdd::kCreateDate) {
+        setExifDateTimeDigitizedOLD(Date::distantPast());
+    }
+    if (tags & TagAdd::kModifyDate) {
+        setTiffDateTimeOLD(Date::distantPast());
+    }
+}
+
+void MySinglePic::removeExifDateTimeAddition() {
+    setShouldAddExifDateTimeTags(false);
+    const uint64_t tags = tagAddType();
+    if (tags & TagAdd::kDateTimeOriginal) {
+        setExifDateTimeOriginalOLD(std::nullopt);
+        setExifDateTimeOriginalNEW(std::nullopt);
+    }
+    if (tags & TagAdd::kCreateDate) {
+        setExifDateTimeDigitizedOLD(std::nullopt);
+        setExifDateTimeDigitizedNEW(std::nullopt);
+    }
+    if (tags & TagAdd::kModifyDate) {
+        setTiffDateTimeOLD(std::nullopt);
+        setTiffDateTimeNEW(std::nullopt);
+    }
+    setTagAddType(0);
+}
+
+// --- Pre-save check ---------------------------------------------------------------------------------------
+
+QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
+    QSet<QString> errors;
+    const TimeZone zone = targetTimeZone();
+    const int32_t type = spType();
+
+    // The mvhd field cannot hold a time before its 1904 epoch; the save would write its first second instead.
+    bool originalPre1904 = false;
+    bool tiffPre1904 = false;
+    if (typeIn(type, 16, 21)) {
+        const MediaFolder* folder = spSingleRealFolder();
+        const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled() && type != 21;
+        const Date epoch = TimestampCodecs::mvhdEpoch();
+        const auto candidate = [&](OptionalDate date) -> OptionalDate {
+            if (!date || !(*date < epoch.addingTimeInterval(kPre1904Window))) {
+                return std::nullopt;
+            }
+            return correction ? TimestampCodecs::mvhdDateFromCorrectedDate(date, zone) : date;
+        };
+        const OptionalDate original = candidate(exifDateTimeOriginalNEW());
+        const OptionalDate tiff = !correction && original ? std::nullopt : candidate(tiffDateTimeNEW());
+        const Date firstSecond = epoch.addingTimeInterval(1.0);
+        originalPre1904 = original && *original < firstSecond;
+        tiffPre1904 = tiff && *tiff < firstSecond;
+        if (originalPre1904 || tiffPre1904) {
+            errors.insert(ErrorKey::kPre1904);
+        }
+    }
+
+    if (before1970(fileCreationDateNEW()) || before1970(fileModificationDateNEW())) {
+        errors.insert(ErrorKey::kPre1970);
+    }
+
+    if ((!originalPre1904 && hasDSTAmbiguityForDate(exifDateTimeOriginalNEW(), 1, zone, false)) ||
+        hasDSTAmbiguityForDate(exifDateTimeDigitizedNEW(), 2, zone, false) ||
+        (!tiffPre1904 && hasDSTAmbiguityForDate(tiffDateTimeNEW(), 3, zone, false))) {
+        errors.insert(ErrorKey::kAmbiguousStamp);
+    }
+
+    if (isDriftingApartFromLivePhotoMovie(*this, zone)) {
+        errors.insert(ErrorKey::kLivePhotoDriftingApart);
+    }
+
+    if (unwritableNewDateFields() != 0) {
+        errors.insert(ErrorKey::kOutOfRange);
+    }
+    return errors;
+}
+
+uint64_t MySinglePic::unwritableNewDateFields() const {
+    const TimeZone zone = targetTimeZone();
+    const QVariantMap attributes = singlePicAttributes();
+    const int32_t type = spType();
+    uint64_t unwritable = 0;
+    if (typeIn(type, 1, 10)) {
+        unwritable |= unwritableStillFields(*this, attributes, zone);
+    } else if (typeIn(type, 15, 21)) {
+        unwritable |= unwritableMovieFields(*this, attributes, zone);
+    }
+
+    // Tags to add are written by ExifTool as EXIF stamps with their offset times, whatever the item's type.
+    if (shouldAddExifDateTimeTags()) {
+        const uint64_t tags = tagAddType();
+        const struct {
+            uint64_t tag;
+            uint64_t field;
+            OptionalDate date;
+        } additions[] = {
+            {TagAdd::kDateTimeOriginal, Field::kExifDateTimeOriginal, exifDateTimeOriginalNEW()},
+            {TagAdd::kCreateDate, Field::kExifDateTimeDigitized, exifDateTimeDigitizedNEW()},
+            {TagAdd::kModifyDate, Field::kTiffDateTime, tiffDateTimeNEW()},
+        };
+        for (const auto& addition : additions) {
+            if ((tags & addition.tag) && !exifFieldCanHold(addition.date, zone, true)) {
+                unwritable |= addition.field;
+            }
+        }
+    }
+    return unwritable;
+}

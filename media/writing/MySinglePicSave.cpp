@@ -1,0 +1,1109 @@
+// The in-place save of a media item: the file verified again on the handle the save writes through, the group
+// partner first, the location and ExifTool steps, the date fields overwritten at their recorded offsets with bytes of
+// their own length, the file-system dates and the refresh; and the item's side of the EXIF date-tag addition.
+
+#include "media/item/MySinglePic.h"
+
+#include "media/AppHub.h"
+#include "media/writing/ExifToolDriver.h"
+#include "media/MediaFolder.h"
+#include "media/writing/SaveOptions.h"
+#include "media/readers/TimestampCodecs.h"
+#include "platform/FileTimes.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PositionedReader.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcInPlaceSave, "horavane.media.save")
+
+namespace {
+
+using Key = MySinglePic::AttributeKey;
+using ErrorId = MySinglePic::SaveErrorId;
+using FileState = MySinglePic::FileState;
+using FilesOfType = MySinglePic::SaveFilesOfType;
+using Field = MySinglePic::NewDateField;
+using TagAdd = MySinglePic::TagAdd;
+using platform::Bytes;
+using platform::ByteView;
+using platform::Date;
+using platform::OptionalDate;
+using platform::PositionedReader;
+using platform::PositionedWriter;
+using platform::TimeZone;
+
+// TIFF type of text fields.
+constexpr int64_t kAsciiType = 2;
+// An EXIF stamp is written without its zero byte and recorded with it; the other fields have fixed lengths.
+constexpr qsizetype kExifStampLength = 19;
+constexpr qsizetype kExifDataLength = 20;
+constexpr qsizetype kOffsetTimeLength = 7;
+constexpr qsizetype kGpsTimeLength = 24;
+constexpr qsizetype kGpsDateLength = 11;
+constexpr qsizetype kGpsStampLength = 19;   // "yyyy:MM:dd HH:mm:ss", the text the GPS fields are made of
+constexpr qsizetype kRiffLength = 26;
+constexpr qsizetype kMvhdLength = 4;
+// A metadata creation stamp keeps the length it was read with when that is the UTC or the zoned form.
+constexpr qsizetype kMdtaUtcLength = 20;
+constexpr qsizetype kMdtaZonedLength = 25;
+constexpr qsizetype kMdtaDefaultLength = 24;
+
+const QString kDateData = QStringLiteral("dateData");
+const QString kDateOffset = QStringLiteral("dateOffset");
+const QString kOffsetOffset = QStringLiteral("offsetOffset");
+const QString kNeedsConv = QStringLiteral("needsConv");
+const QString kFieldType = QStringLiteral("fieldType");
+const QString kFieldCount = QStringLiteral("fieldCount");
+const QString kTrackAccuracyType = QStringLiteral("type");
+const QString kTrackAccuracy = QStringLiteral("hAcc");
+const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
+const QString kChangeType = QStringLiteral("changeType");
+const QString& kAmbiguousStamp = MySinglePic::PreSaveErrorKey::kAmbiguousStamp;
+const QString& kPre1904 = MySinglePic::PreSaveErrorKey::kPre1904;
+// ExpertChangeType of a requested or withdrawn EXIF date-tag addition.
+constexpr int64_t kChangeExifDateTimeTags = 1;
+
+bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
+
+uint64_t offsetOf(const QVariant& value) { return value.toULongLong(); }
+
+OptionalDate dateOf(const QVariant& value) {
+    return value.canConvert<Date>() ? OptionalDate(value.value<Date>()) : std::nullopt;
+}
+
+// An OLD value that is not there: never read, or the distant past of an empty or missing tag.
+bool isMissing(OptionalDate date) { return !date || date->isDistantPast(); }
+
+// One EXIF or TIFF date field with its offset time: the reader's and the recorded keys, and the item's values.
+struct ExifRow {
+    uint64_t tag;                     // TagAdd bit: the tag ExifTool writes for the field
+    const char* readerKey;            // the still reader's records, for a layout that was not recorded
+    const char* offsetTimeReaderKey;
+    const QString& dateOffsetKey;
+    const QString& dateDataKey;
+    const QString& offsetTimeOffsetKey;
+    const QString& offsetTimeDataKey;
+    OptionalDate (MySinglePic::*oldDate)() const;
+    OptionalDate (MySinglePic::*newDate)() const;
+    void (MySinglePic::*setOldDate)(OptionalDate);
+    bool (MySinglePic::*isFromXmp)() const;
+};
+
+const std::array<ExifRow, 3>& exifRows() {
+    // In the order the save writes them.
+    static const std::array<ExifRow, 3> kRows = {{
+        {TagAdd::kDateTimeOriginal, "ExifDateTimeOriginal", "ExifOffsetTimeOriginal", Key::kExifDateTimeOriginalOffset,
+         Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalOffset, Key::kExifOffsetTimeOriginalData,
+         &MySinglePic::exifDateTimeOriginalOLD, &MySinglePic::exifDateTimeOriginalNEW,
+         &MySinglePic::setExifDateTimeOriginalOLD, &MySinglePic::isCreaXmp},
+        {TagAdd::kCreateDate, "ExifDateTimeDigitized", "ExifOffsetTimeDigitized", Key::kExifDateTimeDigitizedOffset,
+         Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedOffset, Key::kExifOffsetTimeDigitizedData,
+         &MySinglePic::exifDateTimeDigitizedOLD, &MySinglePic::exifDateTimeDigitizedNEW,
+         &MySinglePic::setExifDateTimeDigitizedOLD, &MySinglePic::isDigiXmp},
+        {TagAdd::kModifyDate, "TIFFDateTime", "ExifOffsetTIFFTime", Key::kTIFFDateTimeOffset, Key::kTIFFDateTimeData,
+         Key::kTIFFOffsetTimeOffset, Key::kTIFFOffsetTimeData, &MySinglePic::tiffDateTimeOLD,
+         &MySinglePic::tiffDateTimeNEW, &MySinglePic::setTiffDateTimeOLD, &MySinglePic::isModiXmp},
+    }};
+    return kRows;
+}
+
+// The recorded layout keys of a row's date and offset-time fields, made once.
+struct LayoutKeys {
+    QString dateType;
+    QString dateCount;
+    QString offsetTimeType;
+    QString offsetTimeCount;
+};
+
+const LayoutKeys& layoutKeysOf(const ExifRow& row) {
+    static const std::array<LayoutKeys, 3> kKeys = [] {
+        std::array<LayoutKeys, 3> keys;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const ExifRow& of = exifRows()[i];
+            keys[i] = {Key::fieldTypeKey(of.dateOffsetKey), Key::fieldCountKey(of.dateOffsetKey),
+                       Key::fieldTypeKey(of.offsetTimeOffsetKey), Key::fieldCountKey(of.offsetTimeOffsetKey)};
+        }
+        return keys;
+    }();
+    return kKeys[static_cast<size_t>(&row - exifRows().data())];
+}
+
+// The save writes the row's field: it is recorded, was read as a date, does not come from XMP, and has a new value.
+bool isRowToWrite(const MySinglePic& pic, const QVariantMap& attributes, const ExifRow& row) {
+    return offsetOf(attributes.value(row.dateOffsetKey)) != 0 && (pic.*row.oldDate)() && !(pic.*row.isFromXmp)() &&
+           (pic.*row.newDate)();
+}
+
+// After ExifTool changed the file: the file keeps its recorded dates and the records are read again from it.
+void refreshAfterExifTool(MySinglePic& pic) {
+    pic.resetFinderDates();
+    pic.refreshInternalData();
+    pic.setNeedsInternalDataRefresh(true);
+}
+
+// The media file as the save holds it open: for reading only while nothing is to be written into it.
+class SaveFile {
+public:
+    explicit SaveFile(QString path) : m_path(std::move(path)) {}
+
+    bool open(bool forUpdating) {
+        close();
+        if (forUpdating) {
+            m_writer = PositionedWriter::open(m_path);
+        } else {
+            m_reader = PositionedReader::open(m_path);
+        }
+        return isOpen();
+    }
+    void close() {
+        m_writer.reset();
+        m_reader.reset();
+    }
+    [[nodiscard]] bool isOpen() const { return m_writer || m_reader; }
+    [[nodiscard]] bool isForUpdating() const { return m_writer.has_value(); }
+    [[nodiscard]] const PositionedReader& reader() const { return m_writer ? m_writer->reader() : *m_reader; }
+    // The handle the location step writes through and closes.
+    [[nodiscard]] std::optional<PositionedWriter>& writer() { return m_writer; }
+    [[nodiscard]] const std::optional<PositionedWriter>& writer() const { return m_writer; }
+    [[nodiscard]] const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    std::optional<PositionedWriter> m_writer;
+    std::optional<PositionedReader> m_reader;
+};
+
+// One field write of a date: the bytes the verified file holds at the offset and the new bytes of the same length, and
+// how the field's record takes the bytes the file holds.
+struct FieldWrite {
+    uint64_t offset = 0;
+    Bytes oldBytes;
+    Bytes newBytes;
+    std::function<void(const Bytes& fileHolds)> record;
+};
+
+// One date to write, planned before the first date write so that a value no field can hold stops the date writes
+// before any of them: its field writes, and what the item takes once the file holds all of them.
+struct DateChange {
+    std::vector<FieldWrite> writes;
+    std::function<void()> onWritten;
+};
+
+// What the item recorded before the date writes, to come back to when they fail.
+struct RecordsBefore {
+    QVariantMap xmpDateInfos;
+    OptionalDate original;
+    OptionalDate digitized;
+    OptionalDate modification;
+    OptionalDate gps;
+};
+
+// One run of the verification and the writes for one item (the real operation of the save).
+class SaveRoad {
+public:
+    SaveRoad(MySinglePic& pic, bool saving, int64_t type, bool isWithoutError,
+             const MySinglePic::LocationFieldWriter& writer)
+        : m_pic(pic), m_saving(saving), m_type(type), m_ok(isWithoutError), m_writer(writer), m_file(pic.spPath()),
+          m_locationWork(pic.hasLocationChange() || pic.hasSaveErrorLocation()) {}
+
+    bool run();
+
+private:
+    // --- Reporting and ending.
+    void report(int64_t savingId);
+    void reportOutdated();
+    bool finish();
+    bool fail();
+    void keepRecordedFileDates();
+
+    // --- Roads.
+    bool stillRoad();
+    bool movieRoad();
+    bool dispatch();
+    bool fileDateRoad();
+    bool tail();
+
+    // --- Steps.
+    void saveDependentFirst();
+    void runLocationStep(bool& fileChanged);
+    void runExifToolSteps(bool& fileChanged);
+    void rewriteShortFieldsThroughExifTool(bool& fileChanged);
+    [[nodiscard]] bool isNothingMoreToWrite(bool fileChanged) const;
+    bool isWithoutErrorAfterRefresh();
+    void fetchZones();
+    bool openForWriting();
+
+    // --- Date writes.
+    bool write(uint64_t offset, ByteView bytes);
+    [[nodiscard]] Bytes bytesNowAt(uint64_t offset, qsizetype length, const Bytes& old) const;
+    bool planStillWrites(std::vector<DateChange>& changes);
+    bool planMovieWrites(std::vector<DateChange>& changes);
+    bool writeStillDates();
+    bool writeMovieDates();
+    bool applyChanges(const std::vector<DateChange>& changes, const RecordsBefore& before);
+    void writeBack(const std::vector<DateChange>& changes, const RecordsBefore& before);
+    [[nodiscard]] RecordsBefore recordsBefore() const;
+
+    MySinglePic& m_pic;
+    const bool m_saving;
+    const int64_t m_type;
+    bool m_ok;
+    const MySinglePic::LocationFieldWriter& m_writer;
+    SaveFile m_file;
+    const bool m_locationWork;
+    bool m_reported = false;       // this run reported an error id already
+    bool m_wroteDates = false;     // the date writes began: the file may differ from its verified state
+    bool m_wroteExif = false;      // EXIF or GPS bytes were written: a PNG's eXIf chunk needs its checksum again
+    bool m_hasZones = false;
+    std::optional<uint64_t> m_shortFields;   // exifDateFieldsForExifTool() while the records stay as they are
+    TimeZone m_sourceZone = TimeZone::system();
+    TimeZone m_targetZone = TimeZone::system();
+};
+
+// --- Reporting and ending -------------------------------------------------------------------------------------
+
+void SaveRoad::report(int64_t savingId) {
+    m_pic.invalidPicErrorID(m_saving ? savingId : savingId + ErrorId::kWhenVerifying, m_saving);
+    m_reported = true;
+    m_ok = false;
+}
+
+// Outdated data (state 5) fails the item; reported unless this run has already reported why it fails.
+void SaveRoad::reportOutdated() {
+    if (m_pic.fileUnchangedState() != FileState::kOutdated) {
+        return;
+    }
+    if (m_reported) {
+        m_ok = false;
+    } else {
+        report(ErrorId::kChanged);
+    }
+}
+
+bool SaveRoad::finish() {
+    m_file.close();
+    return m_ok;
+}
+
+// A failure after the date writes began leaves the file with the modification date it was verified with; the
+// fields hold what the writes left, and their records say so.
+bool SaveRoad::fail() {
+    m_ok = false;
+    m_file.close();
+    if (m_wroteExif) {
+        m_pic.fixPngOfType(1);   // the chunk written into keeps a valid checksum
+    }
+    if (m_wroteDates) {
+        keepRecordedFileDates();
+    }
+    return false;
+}
+
+void SaveRoad::keepRecordedFileDates() {
+    const QString& path = m_file.path();
+    if (const OptionalDate recorded = dateOf(m_pic.picAttributeForKey(Key::kFileModificationDate));
+        recorded && !platform::FileTimes::setModificationTime(path, *recorded)) {
+        qCWarning(lcInPlaceSave) << path << "modification date not put back after a failed save";
+    }
+    const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(path);
+    if (!now || m_pic.areTheFileAttributesUnchanged(now)) {
+        return;
+    }
+    // The date could not be put back: the records take the file's dates, so that the next verification still
+    // compares against what the file is.
+    if (now->creation) {
+        m_pic.setPicAttribute(QVariant::fromValue(*now->creation), Key::kFileCreationDate);
+    } else {
+        m_pic.removePicAttributeForKey(Key::kFileCreationDate);
+    }
+    m_pic.setFileCreationDateOLD(now->creation);
+    m_pic.setPicAttribute(QVariant::fromValue(now->modification), Key::kFileModificationDate);
+    m_pic.setFileModificationDateOLD(now->modification);
+}
+
+// --- Roads --------------------------------------------------------------------------------------------------------
+
+bool SaveRoad::run() {
+    if (!m_saving && m_pic.isInvalidDueToChangesAfterImport()) {
+        return false;
+    }
+    // Opened first: only a file that does not open is looked for, a stat less for every file that does.
+    const bool opened = m_ok && m_file.open(!m_pic.isWriteUnnecessaryDuringActiveSave());
+    if (!opened && !QFileInfo::exists(m_file.path())) {
+        report(ErrorId::kMissing);
+        m_pic.setFileUnchangedState(FileState::kMissing);
+    } else if (m_ok && !opened) {
+        report(ErrorId::kCannotWrite);
+    }
+    // The one rule of the verification, on the very handle the writes go through.
+    if (m_file.isOpen()) {
+        if (const int64_t state = m_pic.fileUnchangedStateAtHandle(m_file.reader()); state != FileState::kUnchanged) {
+            m_file.close();
+            report(ErrorId::kChanged);
+            m_pic.setFileUnchangedState(state);
+        }
+    }
+
+    const int32_t type = m_pic.spType();
+    if (m_pic.isMetadataIgnored()) {
+        return finish();
+    }
+    if (typeIn(type, 1, 10)) {
+        return stillRoad();
+    }
+    if (typeIn(type, 15, 21)) {
+        return movieRoad();
+    }
+    if (type == 12 && m_saving && m_ok) {
+        m_pic.setSpType(11);   // an import option dated it by the file: the file's dates now hold the date
+        return dispatch();
+    }
+    if (m_pic.fileUnchangedState() == FileState::kOutdated) {
+        reportOutdated();
+        return finish();
+    }
+    return dispatch();
+}
+
+bool SaveRoad::stillRoad() {
+    reportOutdated();
+    if (!m_saving || !m_ok) {
+        m_file.close();
+        // A verification checks the dependent too; a failed save passes its failure on to it.
+        MySinglePic* dependent = m_pic.bundleDependentImage();
+        if (!dependent || m_type == FilesOfType::kItemOnly) {
+            return m_ok;
+        }
+        const bool dependentOk =
+            dependent->validatePicWithSavingChanges(m_saving, FilesOfType::kItemAndDependent, m_ok, m_writer);
+        return m_ok && dependentOk;
+    }
+    saveDependentFirst();
+
+    bool fileChanged = false;
+    if (m_locationWork) {
+        runLocationStep(fileChanged);
+    } else if (m_ok && (m_pic.shouldAddExifDateTimeTags() || m_pic.needsXmpSaveSupport())) {
+        runExifToolSteps(fileChanged);
+    }
+    if (isNothingMoreToWrite(fileChanged)) {
+        m_pic.setNeedsInternalDataRefresh(false);
+        return finish();
+    }
+    if (m_ok) {
+        rewriteShortFieldsThroughExifTool(fileChanged);
+    }
+    if (!m_ok || !isWithoutErrorAfterRefresh()) {
+        return fail();
+    }
+    fetchZones();
+    if (!openForWriting() || !writeStillDates()) {
+        return fail();
+    }
+    return dispatch();
+}
+
+bool SaveRoad::movieRoad() {
+    reportOutdated();
+    if (!m_saving || !m_ok) {
+        return finish();
+    }
+    bool fileChanged = false;
+    if (m_locationWork) {
+        runLocationStep(fileChanged);
+    }
+    if (isNothingMoreToWrite(fileChanged)) {
+        m_pic.setNeedsInternalDataRefresh(false);
+        return finish();
+    }
+    if (!m_ok || !isWithoutErrorAfterRefresh()) {
+        return fail();
+    }
+    fetchZones();
+    if (!openForWriting() || !writeMovieDates()) {
+        return fail();
+    }
+    return dispatch();
+}
+
+bool SaveRoad::dispatch() {
+    if (!m_saving || !m_ok) {
+        return finish();
+    }
+    switch (m_pic.spType()) {
+    case 11:
+    case 14:
+        return fileDateRoad();
+    default:
+        // An AVI (15) has had its location step and its RIFF date on the movie road; a second location step would
+        // find nothing left to write and fail.
+        return tail();
+    }
+}
+
+bool SaveRoad::fileDateRoad() {
+    saveDependentFirst();
+    bool fileChanged = false;
+    if (!m_locationWork) {
+        if (m_ok && m_pic.shouldAddExifDateTimeTags()) {
+            m_file.close();
+            m_ok = m_pic.addExifDateTimeTagsisFileChanged(fileChanged);
+        }
+        if (m_ok) {
+            m_ok = isWithoutErrorAfterRefresh();
+        }
+    } else {
+        runLocationStep(fileChanged);
+        if (m_ok) {
+            if (isNothingMoreToWrite(fileChanged)) {
+                m_pic.setNeedsInternalDataRefresh(false);
+            } else {
+                m_ok = isWithoutErrorAfterRefresh();
+            }
+        }
+    }
+    if (isNothingMoreToWrite(fileChanged)) {
+        return finish();
+    }
+    return tail();
+}
+
+bool SaveRoad::tail() {
+    if (!m_ok) {
+        // Nothing of the date was saved: the file keeps its dates and the item its date and pending changes.
+        return fail();
+    }
+    bool needsFullUpdate = false;
+    const AppHub::PreSaveErrors preSave = AppHub::shared().savingPreProcessErrors();
+    if (m_pic.isMovie() && preSave.value(kPre1904).contains(&m_pic)) {
+        needsFullUpdate = true;
+    }
+    if (preSave.value(kAmbiguousStamp).contains(&m_pic)) {
+        needsFullUpdate = true;
+        m_pic.setUsesAltTimeAtAmbiguityReason(1);
+    }
+    const int32_t type = m_pic.spType();
+    if (type == 3 || type == 4 || type == 17 || type == 18) {
+        needsFullUpdate = true;
+    }
+    m_file.close();
+    if (!m_pic.updateFinderDates()) {
+        m_reported = true;   // error 0, reported by the file-date step
+        m_wroteDates = true;
+        return fail();
+    }
+    m_pic.setSpDateTimeOriginal(m_pic.spDateTimeModified_tempFIX());
+    fetchZones();
+    if (m_type == FilesOfType::kDependentAlone) {
+        if (MySinglePic* master = m_pic.bundleMasterImage()) {
+            master->refreshAfterSaveWithSource(m_sourceZone, m_targetZone, needsFullUpdate);
+        }
+        needsFullUpdate = false;
+    }
+    m_pic.refreshAfterSaveWithSource(m_sourceZone, m_targetZone, needsFullUpdate);
+    return true;
+}
+
+// --- Steps ------------------------------------------------------------------------------------------------------
+
+void SaveRoad::saveDependentFirst() {
+    MySinglePic* dependent = m_pic.bundleDependentImage();
+    if (m_type == FilesOfType::kItemOnly || !dependent) {
+        return;
+    }
+    if (!dependent->validatePicWithSavingChanges(true, FilesOfType::kItemAndDependent, true, m_writer)) {
+        m_file.close();
+        m_ok = false;   // the item is not written, but its location step still runs to keep its records
+    }
+}
+
+void SaveRoad::runLocationStep(bool& fileChanged) {
+    const bool hadLocation = m_pic.hasLocation();
+    // A file opened for reading only (its location goes into the sidecar) is opened for updating should the step
+    // write into it after all; the step fails that write when it cannot be.
+    if (m_ok && m_file.isOpen() && !m_file.isForUpdating()) {
+        m_file.open(true);
+    }
+    m_ok = m_pic.saveLocationChange(m_file.writer(), m_ok, fileChanged, m_writer);
+    m_file.close();
+    if (m_ok && hadLocation) {
+        if (MySinglePic* master = m_pic.bundleMasterImage()) {
+            master->cleanupSpecialCasedMaster();
+        }
+    }
+}
+
+void SaveRoad::runExifToolSteps(bool& fileChanged) {
+    m_file.close();
+    if (m_pic.shouldAddExifDateTimeTags()) {
+        m_ok = m_pic.addExifDateTimeTagsisFileChanged(fileChanged);
+    }
+    if (m_ok && m_pic.needsXmpSaveSupport()) {
+        m_ok = m_pic.extendShortXmpDateTagsisFileChanged(fileChanged);
+    }
+}
+
+// Fields too short for their bytes get them from ExifTool, which rewrites the file with full-length fields.
+void SaveRoad::rewriteShortFieldsThroughExifTool(bool& fileChanged) {
+    const uint64_t tags = m_pic.exifDateFieldsForExifTool();
+    m_shortFields = tags;
+    if (tags == 0) {
+        return;
+    }
+    m_shortFields.reset();   // the records are read again after ExifTool's rewrite
+    m_file.close();
+    XtController& xt = AppHub::shared().xtController();
+    const uint64_t requested = m_pic.tagAddType();
+    m_pic.setTagAddType(tags);   // the driver's date command writes the fields named here
+    xt.completeFullExifDateTagsFor(m_pic);
+    m_pic.setTagAddType(requested);
+    if (!xt.didChangeOnLastAction()) {
+        qCWarning(lcInPlaceSave) << m_file.path() << "date fields too short to be written in place, and ExifTool"
+                                 << "did not rewrite them:" << xt.error();
+        report(ErrorId::kCannotWrite);
+        return;
+    }
+    fileChanged = true;
+    refreshAfterExifTool(m_pic);
+}
+
+bool SaveRoad::isNothingMoreToWrite(bool fileChanged) const {
+    return !m_pic.isThisTimeUnsaved() && !AppHub::shared().isSavingPhotosWithoutDateChangesEnabled() &&
+           (!m_locationWork || !fileChanged);
+}
+
+// After ExifTool rewrote the file and the records were read again, they must verify against it.
+bool SaveRoad::isWithoutErrorAfterRefresh() {
+    if (m_pic.isWithoutErrorAfterRefreshingInternalData()) {
+        return true;
+    }
+    if (!m_reported) {
+        report(ErrorId::kChanged);
+    }
+    return false;
+}
+
+void SaveRoad::fetchZones() {
+    if (!m_hasZones) {
+        m_sourceZone = m_pic.sourceTimeZone();
+        m_targetZone = m_pic.targetTimeZone();
+        m_hasZones = true;
+    }
+}
+
+// The handle the date writes go through. A handle opened anew (after the location or ExifTool steps, or for reading
+// only) is verified again before the first write.
+bool SaveRoad::openForWriting() {
+    if (m_file.isForUpdating()) {
+        return true;
+    }
+    if (!m_file.open(true)) {
+        report(ErrorId::kCannotWrite);
+        return false;
+    }
+    if (const int64_t state = m_pic.fileUnchangedStateAtHandle(m_file.reader()); state != FileState::kUnchanged) {
+        report(ErrorId::kChanged);
+        m_pic.setFileUnchangedState(state);
+        return false;
+    }
+    return true;
+}
+
+// --- Date writes ------------------------------------------------------------------------------------------------
+
+bool SaveRoad::write(uint64_t offset, ByteView bytes) {
+    m_wroteDates = true;
+    const PositionedWriter& file = *m_file.writer();
+    if (m_writer ? m_writer(file, offset, bytes) : file.writeAt(offset, bytes)) {
+        return true;
+    }
+    qCWarning(lcInPlaceSave) << m_file.path() << "field at" << offset << "could not be written";
+    return false;
+}
+
+// What the file holds at a field (a write may stop short); the old bytes when it cannot be read.
+Bytes SaveRoad::bytesNowAt(uint64_t offset, qsizetype length, const Bytes& old) const {
+    const auto now = m_file.writer() ? m_file.writer()->reader().bytesAt(offset, static_cast<uint64_t>(length))
+                                     : std::nullopt;
+    return now ? *now : old;
+}
+
+RecordsBefore SaveRoad::recordsBefore() const {
+    return {m_pic.picAttributeForKey(Key::kXmpDateInfos).toMap(), m_pic.exifDateTimeOriginalOLD(),
+            m_pic.exifDateTimeDigitizedOLD(), m_pic.tiffDateTimeOLD(), m_pic.spGpsUTCDate()};
+}
+
+// Writes every field; the first write that fails or stops short ends the writes, and what was written goes back.
+bool SaveRoad::applyChanges(const std::vector<DateChange>& changes, const RecordsBefore& before) {
+    for (const DateChange& change : changes) {
+        for (const FieldWrite& field : change.writes) {
+            m_wroteExif = true;
+            if (!write(field.offset, field.newBytes)) {
+                report(ErrorId::kCannotWrite);
+                writeBack(changes, before);
+                return false;
+            }
+        }
+    }
+    for (const DateChange& change : changes) {
+        for (const FieldWrite& field : change.writes) {
+            field.record(field.newBytes);
+        }
+        change.onWritten();
+    }
+    return true;
+}
+
+// After a failed date write the fields go back to the bytes they were verified with, and the item to the OLD values it
+// had: the pending change stays whole, so that the next save computes every field from the same values again (a field
+// taken as written would otherwise move twice under the options that shift the old value). Each record then takes
+// what the file holds, so that the next verification passes even where a field could not be put back.
+void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBefore& before) {
+    for (const DateChange& change : changes) {
+        for (const FieldWrite& field : change.writes) {
+            if (bytesNowAt(field.offset, field.oldBytes.size(), field.oldBytes) != field.oldBytes) {
+                write(field.offset, field.oldBytes);
+            }
+            field.record(bytesNowAt(field.offset, field.oldBytes.size(), field.oldBytes));
+        }
+    }
+    if (!before.xmpDateInfos.isEmpty()) {
+        // The stamps the XMP step wrote go back too.
+        const PositionedReader& file = m_file.writer()->reader();
+        for (const QVariant& value : before.xmpDateInfos) {
+            const QVariantMap record = value.toMap();
+            const Bytes old = record.value(QStringLiteral("data")).toByteArray();
+            const uint64_t at = offsetOf(record.value(QStringLiteral("offset")));
+            if (at != 0 && !old.isEmpty() && !file.matchesAt(at, old)) {
+                write(at, old);
+            }
+        }
+        m_pic.setPicAttribute(before.xmpDateInfos, Key::kXmpDateInfos);
+        m_pic.refreshXmpDateInfosDataAtHandle(file);
+        m_pic.fixPngOfType(2);
+    }
+    m_pic.setExifDateTimeOriginalOLD(before.original);
+    m_pic.setExifDateTimeDigitizedOLD(before.digitized);
+    m_pic.setTiffDateTimeOLD(before.modification);
+    m_pic.setSpGpsUTCDate(before.gps);
+}
+
+bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
+    const QVariantMap attributes = m_pic.singlePicAttributes();
+    const uint64_t shortFields = m_shortFields ? *m_shortFields : m_pic.exifDateFieldsForExifTool();
+    bool writable = true;
+
+    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    const OptionalDate oldGps = m_pic.spGpsUTCDate();
+    if (!m_pic.isGpsXmp() && oldGps && SaveOptions::syncGPSDataOnSave(defaults)) {
+        const OptionalDate newGps = m_pic.newGpsDateForSave(defaults);
+        const QVariantMap timeRecord = attributes.value(Key::kGPSTimeStamp).toMap();
+        const QVariantMap dateRecord = attributes.value(Key::kGPSDateStamp).toMap();
+        if (newGps != oldGps && (!timeRecord.isEmpty() || !dateRecord.isEmpty())) {
+            const auto stamp = TimestampCodecs::gpsTimeStampFromDate(newGps);
+            if (!stamp || stamp->size() != kGpsStampLength) {
+                qCWarning(lcInPlaceSave) << m_file.path() << "GPS stamps cannot take their new value";
+                return false;
+            }
+            DateChange change;
+            change.onWritten = [this, newGps] { m_pic.setSpGpsUTCDate(newGps); };
+            if (const uint64_t at = offsetOf(timeRecord.value(kDateOffset)); at != 0) {
+                const Bytes old = timeRecord.value(kDateData).toByteArray();
+                const Bytes bytes = m_pic.gpsTimeDataFromTimeStamp(*stamp);
+                writable = writable && bytes.size() == kGpsTimeLength && old.size() == kGpsTimeLength;
+                const QVariant offset = timeRecord.value(kDateOffset);
+                const QVariant needsConv = timeRecord.value(kNeedsConv, false);
+                change.writes.push_back({at, old, bytes, [this, offset, needsConv](const Bytes& holds) {
+                                             const QVariantMap record{
+                                                 {kDateData, holds}, {kDateOffset, offset}, {kNeedsConv, needsConv}};
+                                             m_pic.setPicAttribute(record, Key::kGPSTimeStamp);
+                                         }});
+            }
+            if (const uint64_t at = offsetOf(dateRecord.value(kDateOffset)); at != 0) {
+                const Bytes old = dateRecord.value(kDateData).toByteArray();
+                const Bytes bytes = TimestampCodecs::gpsDateDataFromTimeStamp(*stamp);
+                writable = writable && bytes.size() == kGpsDateLength && old.size() == kGpsDateLength;
+                if (bytes != old) {
+                    const QVariant offset = dateRecord.value(kDateOffset);
+                    change.writes.push_back({at, old, bytes, [this, offset](const Bytes& holds) {
+                                                 const QVariantMap record{{kDateData, holds}, {kDateOffset, offset}};
+                                                 m_pic.setPicAttribute(record, Key::kGPSDateStamp);
+                                             }});
+                }
+            }
+            changes.push_back(std::move(change));
+        }
+    }
+
+    for (const ExifRow& row : exifRows()) {
+        if (!isRowToWrite(m_pic, attributes, row)) {
+            continue;
+        }
+        const uint64_t dateAt = offsetOf(attributes.value(row.dateOffsetKey));
+        const uint64_t offsetTimeAt = offsetOf(attributes.value(row.offsetTimeOffsetKey));
+        const OptionalDate date = (m_pic.*row.newDate)();
+        Bytes stamp;
+        Bytes offsetTime;
+        if (offsetTimeAt != 0) {
+            if (const auto datas = TimestampCodecs::exifWithOffsetDatasFromDate(date, m_targetZone)) {
+                stamp = datas->first;
+                offsetTime = datas->second;
+            }
+        } else if (const auto data = TimestampCodecs::exifDataFromDate(date, m_targetZone)) {
+            stamp = *data;
+        }
+        const Bytes oldStamp = attributes.value(row.dateDataKey).toByteArray();
+        const Bytes oldOffsetTime = attributes.value(row.offsetTimeDataKey).toByteArray();
+        const bool fits = stamp.size() == kExifDataLength && oldStamp.size() == kExifDataLength &&
+                          (offsetTimeAt == 0 ||
+                           (offsetTime.size() == kOffsetTimeLength && oldOffsetTime.size() == kOffsetTimeLength));
+        if (!fits || (shortFields & row.tag) != 0) {
+            qCWarning(lcInPlaceSave) << m_file.path() << row.readerKey << "cannot take its new value in place";
+            writable = false;
+            continue;
+        }
+        DateChange change;
+        // The stamp is written without its zero byte and recorded with it, as the verification compares it.
+        change.writes.push_back({dateAt, oldStamp.first(kExifStampLength), stamp.first(kExifStampLength),
+                                 [this, &row](const Bytes& holds) {
+                                     m_pic.setPicAttribute(holds + '\0', row.dateDataKey);
+                                 }});
+        if (offsetTimeAt != 0) {
+            change.writes.push_back({offsetTimeAt, oldOffsetTime, offsetTime, [this, &row](const Bytes& holds) {
+                                         m_pic.setPicAttribute(holds, row.offsetTimeDataKey);
+                                     }});
+        }
+        change.onWritten = [this, &row] { (m_pic.*row.setOldDate)((m_pic.*row.newDate)()); };
+        changes.push_back(std::move(change));
+    }
+
+    // Embedded XMP stamps: the XMP step refuses a stamp its form cannot hold; here such a date stops every date write.
+    if (!m_pic.picAttributeForKey(Key::kXmpDateInfos).toMap().isEmpty()) {
+        uint64_t xmp = m_pic.unwritableNewDateFields() &
+                       (Field::kXmpCreaDate | Field::kXmpDigiDate | Field::kXmpModDate | Field::kXmpGpsDate);
+        const std::pair<uint64_t, OptionalDate> written[] = {{Field::kXmpCreaDate, m_pic.exifDateTimeOriginalNEW()},
+                                                             {Field::kXmpDigiDate, m_pic.exifDateTimeDigitizedNEW()},
+                                                             {Field::kXmpModDate, m_pic.tiffDateTimeNEW()}};
+        for (const auto& [field, date] : written) {
+            if (!date) {
+                xmp &= ~field;   // no new value: nothing is written there
+            }
+        }
+        if (xmp != 0) {
+            qCWarning(lcInPlaceSave) << m_file.path() << "XMP dates cannot take their new value";
+            writable = false;
+        }
+    }
+    return writable;
+}
+
+bool SaveRoad::writeStillDates() {
+    std::vector<DateChange> changes;
+    if (!planStillWrites(changes)) {
+        report(ErrorId::kCannotWrite);
+        return false;
+    }
+    const RecordsBefore before = recordsBefore();
+    if (!before.xmpDateInfos.isEmpty()) {
+        m_wroteDates = true;
+        if (!m_pic.writeXmpNewDatesAtHandle(*m_file.writer(), m_targetZone)) {
+            qCWarning(lcInPlaceSave) << m_file.path() << "XMP dates not written";
+            report(ErrorId::kCannotWrite);
+            writeBack({}, before);
+            return false;
+        }
+    }
+    if (!applyChanges(changes, before)) {
+        return false;
+    }
+    // Empty tags dated by an import option hold real dates now.
+    static constexpr int32_t kPlainTypes[] = {1, 2, 3, 1, 2, 3};
+    if (const int32_t type = m_pic.spType(); typeIn(type, 5, 10)) {
+        m_pic.setSpType(kPlainTypes[type - 5]);
+    }
+    if (m_wroteExif) {
+        m_pic.fixPngOfType(1);
+    }
+    return true;
+}
+
+bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
+    const QVariantMap attributes = m_pic.singlePicAttributes();
+    const int32_t type = m_pic.spType();
+    bool writable = true;
+    // One field written whole; false (and nothing planned) when the bytes do not have the field's recorded length.
+    const auto plan = [&](const QString& offsetKey, const QString& dataKey, const Bytes& bytes, qsizetype length,
+                          std::function<void()> onWritten) {
+        const Bytes old = attributes.value(dataKey).toByteArray();
+        if (bytes.size() != length || old.size() != length) {
+            qCWarning(lcInPlaceSave) << m_file.path() << dataKey << "cannot take its new value in place";
+            writable = false;
+            return;
+        }
+        DateChange change;
+        const uint64_t offset = offsetOf(attributes.value(offsetKey));
+        change.writes.push_back(
+            {offset, old, bytes, [this, &dataKey](const Bytes& holds) { m_pic.setPicAttribute(holds, dataKey); }});
+        change.onWritten = std::move(onWritten);
+        changes.push_back(std::move(change));
+    };
+    const auto setsOriginal = [this] { m_pic.setExifDateTimeOriginalOLD(m_pic.exifDateTimeOriginalNEW()); };
+    const auto setsNothing = [] {};
+    const MediaFolder* folder = m_pic.spSingleRealFolder();
+    const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
+    // Header times of types 16 to 20 follow the folder's correction; type 21 took its date from the metadata stamp.
+    const auto mvhdData = [&](OptionalDate date) -> Bytes {
+        const auto data = type == 21 ? TimestampCodecs::mvhdDataFromDate(date)
+                                     : TimestampCodecs::mvhdDataFromDate(date, correction, m_targetZone);
+        return data ? *data : Bytes();
+    };
+
+    if (const OptionalDate original = m_pic.exifDateTimeOriginalNEW(); m_pic.exifDateTimeOriginalOLD() && original) {
+        if (type == 15 && offsetOf(attributes.value(Key::kRiffCreaDateOffset)) != 0) {
+            const auto stamp = TimestampCodecs::riffTimeStampFromDate(original, m_targetZone);
+            const Bytes data = stamp ? TimestampCodecs::riffDataFromTimeStamp(*stamp) : Bytes();
+            plan(Key::kRiffCreaDateOffset, Key::kRiffCreaDateData, data, kRiffLength, [this, setsOriginal, stamp] {
+                m_pic.setPicAttribute(*stamp, Key::kRiffCreaDateString);
+                setsOriginal();
+            });
+        }
+        if (typeIn(type, 16, 21) && offsetOf(attributes.value(Key::kQTMetaDateOffset)) != 0) {
+            const qsizetype read = attributes.value(Key::kQTMetaDateData).toByteArray().size();
+            const qsizetype length = read == kMdtaUtcLength || read == kMdtaZonedLength ? read : kMdtaDefaultLength;
+            const auto data = TimestampCodecs::mdtaDataOfLength(static_cast<int>(length), original, m_targetZone);
+            plan(Key::kQTMetaDateOffset, Key::kQTMetaDateData, data ? *data : Bytes(), length,
+                 type == 21 ? std::function<void()>(setsOriginal) : setsNothing);
+        }
+        if (typeIn(type, 16, 21) && offsetOf(attributes.value(Key::kQTMvhdCreaDateOffset)) != 0) {
+            plan(Key::kQTMvhdCreaDateOffset, Key::kQTMvhdCreaDateData, mvhdData(original), kMvhdLength,
+                 type != 21 ? std::function<void()>(setsOriginal) : setsNothing);
+        }
+    }
+    if (const OptionalDate modification = m_pic.tiffDateTimeNEW();
+        m_pic.tiffDateTimeOLD() && modification && typeIn(type, 16, 21) &&
+        offsetOf(attributes.value(Key::kQTMvhdModDateOffset)) != 0) {
+        plan(Key::kQTMvhdModDateOffset, Key::kQTMvhdModDateData, mvhdData(modification), kMvhdLength,
+             [this] { m_pic.setTiffDateTimeOLD(m_pic.tiffDateTimeNEW()); });
+    }
+    return writable;
+}
+
+bool SaveRoad::writeMovieDates() {
+    std::vector<DateChange> changes;
+    if (!planMovieWrites(changes)) {
+        report(ErrorId::kCannotWrite);
+        return false;
+    }
+    if (!applyChanges(changes, recordsBefore())) {
+        return false;
+    }
+    // Zero header times hold real times now.
+    if (const int32_t type = m_pic.spType(); type == 19 || type == 20) {
+        m_pic.setSpType(16);
+    }
+    return true;
+}
+
+} // namespace
+
+// --- The save -------------------------------------------------------------------------------------------------
+
+bool MySinglePic::validatePicWithSavingChanges(bool saving, int64_t type, bool isWithoutError,
+                                               const LocationFieldWriter& writer) {
+    if (!saving) {
+        return realValidatePicWithSavingChanges(false, type, isWithoutError, writer);
+    }
+    setDidRefreshTimesAfterSave(false);
+    AppHub& hub = AppHub::shared();
+    const bool dateWork = hub.isSavingPhotosWithoutDateChangesEnabled() || isThisPureTimeUnsaved();
+    const bool locationWork = hasLocationChange() || hasSaveErrorLocation();
+    const bool tagWork = shouldAddExifDateTimeTags();
+    const QString sidecar = spXMPPath();
+    if (!dateWork && !tagWork) {
+        const bool toSidecarOnly =
+            (isRaw() && hasAddedLocation() != 0 && hub.addRawLocationsOnlyInSidecars()) || !sidecar.isEmpty();
+        setIsWriteUnnecessaryDuringActiveSave(!locationWork || toSidecarOnly);
+    }
+    bool ok = isWithoutError;
+    if (locationWork && !sidecar.isEmpty()) {
+        if (!QFileInfo::exists(sidecar)) {
+            ok = invalidPicErrorID(SaveErrorId::kSidecarMissing, true);
+        } else if (!PositionedWriter::open(sidecar)) {
+            ok = invalidPicErrorID(SaveErrorId::kSidecarUnwritable, true);
+        }
+    }
+
+    const bool saved = realValidatePicWithSavingChanges(true, type, ok, writer);
+    setIsWriteUnnecessaryDuringActiveSave(false);
+    if (saved) {
+        setShouldReSaveLoc(false);
+        setSaveErrorType(0);
+        if ((normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
+            setNormalizationType(normalizationType() & ~Normalization::kFileModificationBeforeCreation);
+            validateFilesystemNormalization();
+        }
+    } else {
+        setSaveErrorType((locationWork ? SaveError::kLocation : 0) | (dateWork ? SaveError::kDateTime : 0) |
+                         (tagWork ? SaveError::kTagAddition : 0));
+        // A dependent whose position was written re-saves next time only from its own old position, from its master's
+        // change, or when told to: with neither left, it is told to, so its change is not lost with this failure.
+        const MySinglePic* master = bundleMasterImage();
+        if (locationWork && master && !gpsLatOld() && !master->gpsLatOld() && !master->hasSaveErrorLocation()) {
+            setShouldReSaveLoc(true);
+        }
+    }
+    // A master that had nothing to write itself is refreshed after its dependent's save.
+    if (saved && type != SaveFilesOfType::kDependentAlone && bundleDependentImage() && !didRefreshTimesAfterSave()) {
+        refreshAfterSaveWithSource(sourceTimeZone(), targetTimeZone(), false);
+    }
+    const MySinglePic* dependent = bundleDependentImage();
+    if (!bundleMasterImage() && !hasSaveErrorLocation() && !(dependent && dependent->hasSaveErrorLocation())) {
+        setNewLocationHAccuracy(kNoAccuracy);
+        setPicAttribute(QVariantMap{{kTrackAccuracyType, qint64(0)}, {kTrackAccuracy, locationHAccuracy()}},
+                        AttributeKey::kGPSTrackHAcc);
+    }
+    QVariantMap cache = tempCache();
+    if (cache.remove(kSupportStampsKey) > 0) {
+        setTempCache(cache);
+    }
+    return saved;
+}
+
+bool MySinglePic::realValidatePicWithSavingChanges(bool saving, int64_t type, bool isWithoutError,
+                                                   const LocationFieldWriter& writer) {
+    return SaveRoad(*this, saving, type, isWithoutError, writer).run();
+}
+
+QString MySinglePic::riffDateString() const { return picAttributeForKey(AttributeKey::kRiffCreaDateString).toString(); }
+
+// --- EXIF date-time tags through ExifTool -------------------------------------------------------------------------
+
+bool MySinglePic::areExifDateTimeTagsAddable() const {
+    const int32_t type = spType();
+    const bool anyMissing =
+        isMissing(exifDateTimeOriginalOLD()) || isMissing(exifDateTimeDigitizedOLD()) || isMissing(tiffDateTimeOLD());
+    return !shouldAddExifDateTimeTags() && typeIn(type, 1, 12) && anyMissing && !isCreaXmp() && !isDigiXmp() &&
+           (!isModiXmp() || type >= 3) && isBundleLocationAddable() && fileFormatType() != FileFormat::kRaw;
+}
+
+bool MySinglePic::areBundleExifDateTimeTagsAddable() const {
+    const MySinglePic* dependent = bundleDependentImage();
+    const MySinglePic* master = bundleMasterImage();
+    return (dependent && dependent->areExifDateTimeTagsAddable()) || (master && master->areExifDateTimeTagsAddable()) ||
+           areExifDateTimeTagsAddable();
+}
+
+bool MySinglePic::shouldBundleAddExifDateTimeTags() const {
+    const MySinglePic* dependent = bundleDependentImage();
+    const MySinglePic* master = bundleMasterImage();
+    return (dependent && dependent->shouldAddExifDateTimeTags()) || (master && master->shouldAddExifDateTimeTags()) ||
+           shouldAddExifDateTimeTags();
+}
+
+void MySinglePic::completeExifDateTimeTags(bool add, bool isMain) {
+    for (MySinglePic* pic : {this, bundleDependentImage()}) {
+        if (!pic) {
+            continue;
+        }
+        if (add && pic->areExifDateTimeTagsAddable()) {
+            pic->setShouldAddExifDateTimeTags(true);
+        } else if (!add && pic->shouldAddExifDateTimeTags()) {
+            pic->removeExifDateTimeAddition();
+        }
+    }
+    AppHub& hub = AppHub::shared();
+    platform::UndoManager* undo = hub.uManager();
+    if (!undo || (!undo->isUndoing() && !undo->isRedoing())) {
+        const QVariantMap info{{kChangeType, QVariant::fromValue<qint64>(kChangeExifDateTimeTags)}};
+        platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade, info);
+    } else {
+        hub.setUndoRedoLastAffectedObject(this);
+        if (isMain) {
+            hub.setUndoRedoSelection(this);
+        }
+        hub.undoRedoAddImageToMultiSelection(this);
+        hub.setDidUndoRedoAddExiDateTimeTags(true);
+    }
+    if (undo) {
+        undo->registerUndo(this, [this, add, isMain] { completeExifDateTimeTags(!add, isMain); });
+    }
+}
+
+bool MySinglePic::addExifDateTimeTagsisFileChanged(bool& isFileChanged) {
+    if (!shouldAddExifDateTimeTags()) {
+        return true;
+    }
+    XtController& xt = AppHub::shared().xtController();
+    xt.completeFullExifDateTagsFor(*this);
+    if (!xt.didChangeOnLastAction()) {
+        return false;   // the records still describe the file, which ExifTool left as it was
+    }
+    isFileChanged = true;
+    removeExifDateTimeAddition();
+    setDidAddExifDateTimeTags(true);
+    refreshAfterExifTool(*this);
+    return true;
+}
+
+bool MySinglePic::extendShortXmpDateTagsisFileChanged(bool& isFileChanged) {
+    XtController& xt = AppHub::shared().xtController();
+    xt.extendShortXmpDateTagsFor(*this);
+    if (!xt.didChangeOnLastAction()) {
+        return false;
+    }
+    isFileChanged = true;
+    refreshAfterExifTool(*this);
+    return true;
+}
+
+uint64_t MySinglePic::exifDateFieldsForExifTool() {
+    const QVariantMap attributes = singlePicAttributes();
+    std::optional<QVariantMap> reread;   // the still reader's records, read at most once
+    // The field's layout fits: an ASCII field of at least `minimum` values. A layout not recorded is taken from the
+    // reader's record at the same offset, and recorded.
+    const auto fits = [&](const QString& offsetKey, const QString& typeKey, const QString& countKey,
+                          const char* readerKey, const QString& readerOffsetKey, int64_t minimum) {
+        QVariant type = attributes.value(typeKey);
+        QVariant count = attributes.value(countKey);
+        if (!type.isValid() || !count.isValid()) {
+            if (!reread) {
+                const MediaFolder* folder = spSingleRealFolder();
+                reread = folder ? folder->datesDataForPic(*this) : QVariantMap();
+            }
+            const QVariantMap record = reread->value(QLatin1String(readerKey)).toMap();
+            if (offsetOf(record.value(readerOffsetKey)) != offsetOf(attributes.value(offsetKey)) ||
+                !record.contains(kFieldType) || !record.contains(kFieldCount)) {
+                return false;
+            }
+            type = record.value(kFieldType);
+            count = record.value(kFieldCount);
+            setPicAttribute(type, typeKey);
+            setPicAttribute(count, countKey);
+        }
+        return type.toLongLong() == kAsciiType && count.toLongLong() >= minimum;
+    };
+    uint64_t tags = 0;
+    for (const ExifRow& row : exifRows()) {
+        if (!isRowToWrite(*this, attributes, row)) {
+            continue;
+        }
+        const LayoutKeys& keys = layoutKeysOf(row);
+        const bool dateFits = fits(row.dateOffsetKey, keys.dateType, keys.dateCount, row.readerKey, kDateOffset,
+                                   kMinInPlaceDateFieldCount);
+        const bool hasOffsetTime = offsetOf(attributes.value(row.offsetTimeOffsetKey)) != 0;
+        if (!dateFits || (hasOffsetTime && !fits(row.offsetTimeOffsetKey, keys.offsetTimeType, keys.offsetTimeCount,
+                                                 row.offsetTimeReaderKey, kOffsetOffset,
+                                                 kMinInPlaceOffsetTimeFieldCount))) {
+            tags |= row.tag;
+        }
+    }
+    return tags;
+}

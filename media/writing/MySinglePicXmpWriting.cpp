@@ -1,0 +1,414 @@
+// XMP date stamps rewritten in place: the save's XMP step, the support stamps for short stamps, the synchronisation
+// of saved EXIF dates into the XMP copies, and the PNG chunk checksum after an in-place change.
+
+#include "media/item/MySinglePic.h"
+
+#include "media/AppHub.h"
+#include "media/MediaFolder.h"
+#include "media/readers/MySingleFolderDataReader.h"
+#include "media/writing/SaveOptions.h"
+#include "media/readers/TimestampCodecs.h"
+#include "media/readers/XmpDateRecords.h"
+#include "platform/FileTimes.h"
+#include "platform/PositionedReader.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcXmpWrite, "horavane.media.xmpwrite")
+
+namespace {
+
+using Key = MySinglePic::AttributeKey;
+using Reader = MySingleFolderDataReader;
+using platform::OptionalDate;
+using platform::PositionedReader;
+using platform::PositionedWriter;
+using platform::TimeZone;
+
+const QString kData = QStringLiteral("data");
+const QString kOffset = QStringLiteral("offset");
+const QString kType = QStringLiteral("type");
+const QString kSubtype = QStringLiteral("subtype");
+
+using namespace XmpRecordKey;
+
+// The date part: "yyyy-MM-ddTHH:mm:ss", or without seconds "yyyy-MM-ddTHH:mm".
+constexpr qsizetype kDatePartLength = 19;
+constexpr qsizetype kShortDatePartLength = 16;
+// The offset of a form-2 stamp: "+hh:mm", or "+hhmm" without colon.
+constexpr qsizetype kOffsetLength = 6;
+constexpr qsizetype kCompactOffsetLength = 5;
+
+// Error ids of the synchronisation (the hub's error collection).
+constexpr int64_t kErrorMediaFileUnreadable = 6;
+constexpr int64_t kErrorSidecarUnreadable = 7;
+constexpr int64_t kErrorSidecarMissing = 15;
+
+// The reader's format code for "the packet starts at the given offset" (a CR3 packet found through its box).
+constexpr int64_t kXmpKnownStart = 10;
+// The reader's format code of a sidecar, read from its start.
+constexpr int64_t kXmpSidecar = 0;
+
+// PNG chunks whose checksum fixPngOfType() renews.
+constexpr int kPngXmpChunk = 2;
+
+bool hasFlag(int64_t subtype, int flag) { return (subtype & flag) != 0; }
+
+// What one stamp write did to the file: a write that failed after it began may have left some bytes.
+enum class StampWrite { NotWritten, Written, Damaged };
+
+StampWrite writeXmpStamp(const PositionedWriter& file, const QVariantMap& record, OptionalDate date,
+                         const TimeZone& zone) {
+    if (record.isEmpty()) {
+        return StampWrite::NotWritten;
+    }
+    const int64_t type = record.value(kType).toLongLong();
+    const int64_t subtype = record.value(kSubtype).toLongLong();
+    const bool noSeconds = hasFlag(subtype, TimestampCodecs::kXmpSubtypeNoSeconds);
+    const bool compact = hasFlag(subtype, TimestampCodecs::kXmpSubtypeCompactOffset);
+    const bool isLocal = type != kUtcForm && type != kOffsetForm;
+    const auto stamp = TimestampCodecs::xmpTimeStampFromDate(date, type == kUtcForm ? TimeZone::gmt() : zone,
+                                                             isLocal, static_cast<int>(subtype));
+    if (!stamp) {
+        return StampWrite::NotWritten;
+    }
+    const qsizetype datePart = noSeconds ? kShortDatePartLength : kDatePartLength;
+    const qsizetype suffix = type == kOffsetForm ? (compact ? kCompactOffsetLength : kOffsetLength) : 0;
+    const qsizetype required = isLocal ? datePart : TimestampCodecs::xmpStampLength(false, static_cast<int>(subtype));
+    if (stamp->size() < required || !MySinglePic::seemsValidXMPString(*stamp, subtype)) {
+        return StampWrite::NotWritten;
+    }
+    // The field must hold the date part and, after it, the offset: a shorter one would have its offset written over
+    // its own date part.
+    const qsizetype fieldLength = record.value(kData).toByteArray().size();
+    const uint64_t offset = record.value(kOffset).toULongLong();
+    if (fieldLength < datePart + suffix || offset == 0) {
+        return StampWrite::NotWritten;
+    }
+    if (!file.writeAt(offset, stamp->left(datePart).toLatin1())) {
+        qCWarning(lcXmpWrite) << "XMP date part not written at" << offset;
+        return StampWrite::Damaged;
+    }
+    if (suffix > 0 &&
+        !file.writeAt(offset + static_cast<uint64_t>(fieldLength - suffix), stamp->mid(datePart, suffix).toLatin1())) {
+        qCWarning(lcXmpWrite) << "XMP offset not written at" << offset + static_cast<uint64_t>(fieldLength - suffix);
+        return StampWrite::Damaged;
+    }
+    return StampWrite::Written;
+}
+
+// The writes of one save or synchronisation: how many stamps were written, whether any byte may have changed, and
+// whether every attempted stamp was written.
+struct StampWrites {
+    int64_t written = 0;
+    bool touched = false;
+    bool allWritten = true;
+
+    bool write(const PositionedWriter& file, const QVariantMap& records, const QString& key, OptionalDate date,
+               const TimeZone& zone) {
+        const auto found = records.constFind(key);
+        if (found == records.cend()) {
+            return true;   // no such property: nothing to write
+        }
+        const StampWrite outcome = writeXmpStamp(file, found->toMap(), date, zone);
+        written += outcome == StampWrite::Written ? 1 : 0;
+        touched = touched || outcome != StampWrite::NotWritten;
+        allWritten = allWritten && outcome == StampWrite::Written;
+        return outcome == StampWrite::Written;
+    }
+};
+
+} // namespace
+
+// --- One stamp -----------------------------------------------------------------------------------------------
+
+int64_t MySinglePic::modifyXmpDateAtHandle(const PositionedWriter& file, const QVariantMap& record, OptionalDate date,
+                                           const TimeZone& zone) {
+    return writeXmpStamp(file, record, date, zone) == StampWrite::Written ? 1 : 0;
+}
+
+bool MySinglePic::seemsValidXMPString(const QString& stamp, int64_t subtype) {
+    if (hasFlag(subtype, TimestampCodecs::kXmpSubtypeNoSeconds)) {
+        if (stamp.size() < kShortDatePartLength) {
+            return false;
+        }
+    } else if (stamp.size() < kDatePartLength || stamp.at(16) != u':') {
+        return false;
+    }
+    return stamp.at(4) == u'-' && stamp.at(7) == u'-' && stamp.at(10) == u'T' && stamp.at(13) == u':';
+}
+
+// --- The save's XMP step -------------------------------------------------------------------------------------
+
+bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const TimeZone& zone) {
+    const QVariantMap records = picAttributeForKey(Key::kXmpDateInfos).toMap();
+    if (records.isEmpty()) {
+        return true;
+    }
+    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    const bool writesCopies = SaveOptions::syncXMPDataOnSave(defaults);
+    StampWrites writes;
+    // A kind's own property, and its copy when the settings want it or there is no own property. True when every
+    // stamp there is was written.
+    const auto writeKind = [&](const QString& own, const QString& copy, OptionalDate date) {
+        bool written = writes.write(file, records, own, date, zone);
+        if (writesCopies || !records.contains(own)) {
+            written = writes.write(file, records, copy, date, zone) && written;
+        }
+        return written;
+    };
+    // A date whose stamp could not be written keeps its OLD value: the change stays pending instead of being
+    // reported as saved while the file still holds the old stamp.
+    if (isCreaXmp() && writeKind(kPhotoshopDateCreated, kExifDateTimeOriginal, exifDateTimeOriginalNEW())) {
+        setExifDateTimeOriginalOLD(exifDateTimeOriginalNEW());
+    }
+    if (isDigiXmp() && writeKind(kXmpCreateDate, kExifDateTimeDigitized, exifDateTimeDigitizedNEW())) {
+        setExifDateTimeDigitizedOLD(exifDateTimeDigitizedNEW());
+    }
+    if ((isModiXmp() || hasModiXmp()) && writeKind(kXmpModifyDate, kTiffDateTime, tiffDateTimeNEW()) && isModiXmp()) {
+        setTiffDateTimeOLD(tiffDateTimeNEW());
+    }
+    if (isGpsXmp() && spGpsUTCDate() && SaveOptions::syncGPSDataOnSave(defaults)) {
+        const OptionalDate gps = newGpsDateForSave(defaults);
+        if (records.contains(kGpsTimeStamp) && writes.write(file, records, kGpsTimeStamp, gps, zone)) {
+            setSpGpsUTCDate(gps);
+        }
+    }
+    if (writes.touched) {
+        refreshXmpDateInfosDataAtHandle(file.reader());
+        fixPngOfType(kPngXmpChunk);
+    }
+    return writes.allWritten;
+}
+
+void MySinglePic::refreshXmpDateInfosDataAtHandle(const PositionedReader& file) {
+    QVariantMap records = picAttributeForKey(Key::kXmpDateInfos).toMap();
+    if (records.isEmpty()) {
+        return;
+    }
+    // The GPS stamp is written too, so its record follows the file like the others; the verification compares
+    // every record.
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        if (it.key() != kXmpMetadataDate) {
+            *it = updatedXmpInfoDict(it->toMap(), file);
+        }
+    }
+    setPicAttribute(records, Key::kXmpDateInfos);
+}
+
+QVariantMap MySinglePic::updatedXmpInfoDict(const QVariantMap& record, const PositionedReader& file) {
+    QVariantMap updated = record;
+    const auto length = static_cast<uint64_t>(record.value(kData).toByteArray().size());
+    if (const auto bytes = file.bytesAt(record.value(kOffset).toULongLong(), length)) {
+        updated.insert(kData, *bytes);
+    }
+    return updated;
+}
+
+// --- Short stamps ----------------------------------------------------------------------------------------------
+
+bool MySinglePic::needsXmpSaveSupport() {
+    if ((!isCreaXmp() && !isDigiXmp() && !isModiXmp()) || !isThisTimeUnsaved()) {
+        return false;
+    }
+    QVariantMap cache = tempCache();
+    if (const auto stamps = cache.constFind(kSupportStampsKey); stamps != cache.cend()) {
+        return !stamps->toMap().isEmpty();
+    }
+    cache.insert(kSupportStampsKey, QVariantMap());
+    setTempCache(cache);
+    const QVariantMap records = picAttributeForKey(Key::kXmpDateInfos).toMap();
+    bool needs = false;
+    const auto ask = [&](bool isSourced, const std::optional<QVariantMap>& record, OptionalDate date) {
+        if (isSourced && record) {
+            needs = needsXmpSaveSupport(*record, date) || needs;
+        }
+    };
+    ask(isCreaXmp(), XmpDateRecords::xmpCreaDictFrom(records), exifDateTimeOriginalNEW());
+    ask(isDigiXmp(), XmpDateRecords::xmpDigiDictFrom(records), exifDateTimeDigitizedNEW());
+    ask(isModiXmp(), XmpDateRecords::xmpModDictFrom(records), tiffDateTimeNEW());
+    return needs;
+}
+
+bool MySinglePic::needsXmpSaveSupport(const QVariantMap& record, OptionalDate date) {
+    const int64_t subtype = record.value(kSubtype).toLongLong();
+    if (!hasFlag(subtype, TimestampCodecs::kXmpSubtypeNoSeconds)) {
+        return false;
+    }
+    const int64_t type = record.value(kType).toLongLong();
+    const bool isLocal = type != kUtcForm && type != kOffsetForm;
+    const int fullSubtype = static_cast<int>(subtype) & ~TimestampCodecs::kXmpSubtypeNoSeconds;
+    const TimeZone zone = type == kUtcForm ? TimeZone::gmt() : targetTimeZone();
+    const auto full = TimestampCodecs::xmpTimeStampFromDate(date, zone, isLocal, fullSubtype);
+    if (!full || full->mid(17, 2) == QLatin1String("00")) {
+        return false;   // the short stamp stays exact
+    }
+    const qsizetype zoneLength =
+        type == kOffsetForm ? (hasFlag(subtype, TimestampCodecs::kXmpSubtypeCompactOffset) ? kCompactOffsetLength
+                                                                                             : kOffsetLength)
+                            : 0;
+    const QString text = QString::fromLatin1(record.value(kData).toByteArray());
+    if (full->size() < kDatePartLength + zoneLength || text.size() < kShortDatePartLength + zoneLength) {
+        return false;
+    }
+    QString support = full->left(kDatePartLength) + text.mid(kShortDatePartLength);
+    if (zoneLength > 0) {
+        support.replace(support.size() - zoneLength, zoneLength, full->right(zoneLength));
+    }
+    QVariantMap cache = tempCache();
+    QVariantMap stamps = cache.value(kSupportStampsKey).toMap();
+    stamps.insert(keyForXmpInfos(record), support);
+    cache.insert(kSupportStampsKey, stamps);
+    setTempCache(cache);
+    return true;
+}
+
+QString MySinglePic::keyForXmpInfos(const QVariantMap& record) const {
+    const QVariantMap records = picAttributeForKey(Key::kXmpDateInfos).toMap();
+    for (auto it = records.cbegin(); it != records.cend(); ++it) {
+        if (it->toMap() == record) {
+            return it.key();
+        }
+    }
+    return QLatin1String("");
+}
+
+// --- Synchronisation -------------------------------------------------------------------------------------------
+
+std::optional<QVariantMap> MySinglePic::xmpDataDictForSync() {
+    AppHub& hub = AppHub::shared();
+    if (const QString sidecar = spXMPPath(); !sidecar.isEmpty()) {
+        if (!QFileInfo::exists(sidecar)) {
+            hub.addErrorID(kErrorSidecarMissing, *this);
+            return std::nullopt;
+        }
+        bool cannotOpen = false;
+        auto records = Reader::savereadXMPDatesAtPath(sidecar, kXmpSidecar, 0, &cannotOpen);
+        if (cannotOpen) {
+            hub.addErrorID(kErrorSidecarUnreadable, *this);
+        }
+        return records;
+    }
+    int64_t format = fileFormatType();
+    uint32_t start = tiffHeaderStartOffset();
+    if (const QVariant cr3 = picAttributeForKey(Key::kCr3XmpOffset); cr3.isValid()) {
+        format = kXmpKnownStart;
+        start = static_cast<uint32_t>(std::min<quint64>(cr3.toULongLong(), Reader::kNotFound));
+    } else if (format == FileFormat::kWebP) {
+        const QVariant chunk = picAttributeForKey(Key::kXmpHeaderStartOffset);
+        if (!chunk.isValid()) {
+            return std::nullopt;
+        }
+        start = static_cast<uint32_t>(std::min<quint64>(chunk.toULongLong(), Reader::kNotFound));
+    }
+    if (start == Reader::kNotFound) {
+        return std::nullopt;
+    }
+    bool cannotOpen = false;
+    auto records = Reader::savereadXMPDatesAtPath(spPath(), format, start, &cannotOpen);
+    if (cannotOpen) {
+        hub.addErrorID(kErrorMediaFileUnreadable, *this);
+    }
+    return records;
+}
+
+void MySinglePic::syncXMPDates() {
+    const std::optional<QVariantMap> records = xmpDataDictForSync();
+    if (!records || records->isEmpty()) {
+        return;
+    }
+    if (!exifDateTimeOriginalOLD() && !exifDateTimeDigitizedOLD() && !tiffDateTimeOLD()) {
+        return;
+    }
+    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    OptionalDate gps;
+    if (SaveOptions::syncGPSDataOnSave(defaults) && picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
+        picAttributeForKey(Key::kGPSDateStamp).isValid()) {
+        gps = spGpsUTCDate();
+    }
+
+    const QString sidecar = spXMPPath();
+    const bool intoSidecar = !sidecar.isEmpty();
+    const QString path = intoSidecar ? sidecar : spPath();
+    std::optional<platform::FileTimes> before;
+    StampWrites writes;
+    {
+        const std::optional<PositionedWriter> file = PositionedWriter::open(path);
+        if (!file) {
+            AppHub::shared().addErrorID(intoSidecar ? kErrorSidecarUnreadable : kErrorMediaFileUnreadable, *this);
+            return;
+        }
+        if (!intoSidecar) {
+            before = platform::FileTimes::ofDescriptor(file->reader().descriptor());
+        }
+        const TimeZone zone = sourceTimeZone();
+        struct SyncRow {
+            OptionalDate date;
+            const QString& first;
+            const QString& second;
+        };
+        const SyncRow rows[] = {
+            {exifDateTimeOriginalOLD(), kExifDateTimeOriginal, kPhotoshopDateCreated},
+            {exifDateTimeDigitizedOLD(), kExifDateTimeDigitized, kXmpCreateDate},
+            {tiffDateTimeOLD(), kTiffDateTime, kXmpModifyDate},
+            {gps, kGpsTimeStamp, kGpsTimeStamp},
+        };
+        for (const SyncRow& row : rows) {
+            if (!row.date) {
+                continue;
+            }
+            writes.write(*file, *records, row.first, row.date, zone);
+            if (&row.second != &row.first) {
+                writes.write(*file, *records, row.second, row.date, zone);
+            }
+        }
+    }   // the file is closed here, before its checksum and dates are put right
+
+    // Only a media file that was written needs its checksum and dates put right: renewing a checksum that did not
+    // change would still give the file a new modification date, which the verification takes for an outside change.
+    if (intoSidecar || !writes.touched) {
+        return;
+    }
+    fixPngOfType(kPngXmpChunk);
+    // Writing does not change a file's birth time; the modification time goes back to what it was.
+    if (before && !platform::FileTimes::setModificationTime(path, before->modification)) {
+        qCWarning(lcXmpWrite) << "modification date of" << path << "not restored after the XMP synchronisation";
+    }
+    // Recorded XMP date records of the packet just written follow it, so that the verification still matches.
+    if (picAttributeForKey(Key::kXmpDateInfos).isValid()) {
+        if (const auto reader = PositionedReader::open(path)) {
+            refreshXmpDateInfosDataAtHandle(*reader);
+        }
+    }
+}
+
+// --- PNG checksum ----------------------------------------------------------------------------------------------
+
+void MySinglePic::fixPngOfType(int type) {
+    if (fileFormatType() != FileFormat::kPng) {
+        return;
+    }
+    if (!Reader::lockPNGChunkOfType(type, spPath())) {
+        qCWarning(lcXmpWrite) << "PNG chunk checksum of type" << type << "not renewed in" << spPath();
+    }
+    // Values that a tag addition created are read by the next completion of the image values.
+    if (spType() <= 10 && tiffDict().isEmpty() && exifDict().isEmpty()) {
+        setWasLocationDataSearched(false);
+        setInfoString2Cache({});
+    }
+}
+
+OptionalDate MySinglePic::newGpsDateForSave(const platform::UserDefaults& defaults) const {
+    if (!SaveOptions::syncGPSDataOnSaveType(defaults)) {
+        return spDateTimeModified_tempFIX();
+    }
+    const OptionalDate old = spGpsUTCDate();
+    const MediaFolder* folder = spSingleRealFolder();
+    const double shift =
+        folder && folder->sfEditMode() == 1 ? folder->sfDateModificationsTimeInterval() : singlePicModification();
+    return old ? OptionalDate(old->addingTimeInterval(shift)) : old;
+}

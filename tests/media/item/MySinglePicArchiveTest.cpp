@@ -1,0 +1,473 @@
+#include "media/item/MySinglePic.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "tests/media/MediaTestDoubles.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+namespace {
+
+using media_testing::FakeFolder;
+using media_testing::FakeHub;
+using platform::ArchiveClasses;
+using platform::Archivable;
+using platform::Bytes;
+using platform::Date;
+using platform::FailedElements;
+using platform::KeyedArchiver;
+using platform::KeyedUnarchiver;
+using platform::MediaTime;
+using testing_support::utcDate;
+
+// A folder that archives itself with its items, lists dependents and tells file formats by extension, as
+// folder records do; an item's back reference reaches it while it is read.
+class ArchivedFolder : public FakeFolder, public Archivable, public MySinglePic::ArchivingFolder {
+public:
+    explicit ArchivedFolder(QString path) : FakeFolder(std::move(path), QStringLiteral("photos")) {}
+
+    QString archivedClassName() const override { return QStringLiteral("TestFolder"); }
+    void encode(KeyedArchiver& out) const override {
+        out.encodeString(sfFolderPath(), "path");
+        out.encodeObjectArray(pics, "pics");
+        out.encodeObjectArray(dependents, "dependents");
+    }
+    static std::shared_ptr<ArchivedFolder> decode(KeyedUnarchiver& in) {
+        auto folder = std::make_shared<ArchivedFolder>(in.decodeStringForKey("path"));
+        in.publishDecodedObject(folder);
+        using Pics = std::vector<std::shared_ptr<MySinglePic>>;
+        folder->decodedPics =
+            in.decodeObjectArrayForKey<MySinglePic>("pics", FailedElements::KeepAsNull).value_or(Pics());
+        return folder;
+    }
+
+    std::optional<int64_t> archivedPositionOfDependent(const MySinglePic& dependent, bool livePhotos) const override {
+        const auto found = std::find(dependents.cbegin(), dependents.cend(), &dependent);
+        return found == dependents.cend() ? std::nullopt : std::optional<int64_t>(found - dependents.cbegin());
+    }
+    int64_t archivedFileFormatForPath(const QString& path) const override {
+        return path.endsWith(QStringLiteral(".png")) ? MySinglePic::FileFormat::kPng : MySinglePic::FileFormat::kJpeg;
+    }
+    bool isDisconnected() const override { return disconnected; }
+
+    std::vector<MySinglePic*> pics;
+    std::vector<MySinglePic*> dependents;
+    std::vector<std::shared_ptr<MySinglePic>> decodedPics;
+    bool disconnected = false;
+};
+
+// An item written key by key, as an older version wrote it.
+struct OldItem : Archivable {
+    std::function<void(KeyedArchiver&)> write;
+    QString archivedClassName() const override { return QStringLiteral("MySinglePic"); }
+    void encode(KeyedArchiver& out) const override { write(out); }
+};
+
+ArchiveClasses itemClasses() {
+    ArchiveClasses classes;
+    classes.allow<MySinglePic>(QStringLiteral("MySinglePic"));
+    classes.allow<ArchivedFolder>(QStringLiteral("TestFolder"));
+    return classes;
+}
+
+Bytes archived(const Archivable& root) {
+    const auto data = KeyedArchiver::archivedData(root);
+    EXPECT_TRUE(data) << (data ? "" : platform::archiveErrorName(data.error().error).toStdString());
+    return data ? *data : Bytes();
+}
+
+// The root decoded with its unarchiver, which keeps the folder an item points back to alive.
+template <typename T>
+struct Decoded {
+    std::unique_ptr<KeyedUnarchiver> unarchiver;
+    std::shared_ptr<T> root;
+};
+
+template <typename T>
+Decoded<T> decoded(const Bytes& data) {
+    Decoded<T> result{std::make_unique<KeyedUnarchiver>(data, itemClasses()), nullptr};
+    result.root = result.unarchiver->template decodeRootObject<T>();
+    EXPECT_TRUE(result.unarchiver->failures().empty());
+    return result;
+}
+
+class MySinglePicArchiveTest : public testing::Test {
+protected:
+    FakeHub m_hub;
+};
+
+// Stored codes are fixed: type 4 is stored as 21, 5 to 10 as 4 to 9, 18 as 22, 21 as 17, 22 as 18; values
+// outside 1 to 22 pass unchanged both ways.
+TEST_F(MySinglePicArchiveTest, DateSourceTypesHaveFixedStoredCodes) {
+    const std::pair<int32_t, int32_t> kCodes[] = {
+        {1, 1},   {2, 2},   {3, 3},   {4, 21},  {5, 4},   {6, 5},   {7, 6},   {8, 7},   {9, 8},   {10, 9},  {11, 10},
+        {12, 11}, {13, 12}, {14, 13}, {15, 14}, {16, 15}, {17, 16}, {18, 22}, {19, 19}, {20, 20}, {21, 17}, {22, 18},
+        {0, 0},   {23, 23}, {-1, -1},
+    };
+    for (const auto& [type, code] : kCodes) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(MySinglePic::savedValueForActualValue(type), code);
+        EXPECT_EQ(MySinglePic::actualValueFromSavedValue(code), type);
+    }
+}
+
+// Every archived field comes back; unsigned offsets survive their 32-bit integer form, a still's unset
+// importedState is written as 9 (and becomes 9 in the item), and a master names its dependent's position.
+TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
+    ArchivedFolder folder(QStringLiteral("/photos"));
+    MySinglePic pic(QStringLiteral("IMG_1.CR2"), &folder, 4, utcDate(2021, 7, 4, 10, 30));
+    MySinglePic dependent(QStringLiteral("IMG_1.JPG"), &folder, 1, utcDate(2021, 7, 4, 10, 30));
+    pic.setBundleDependentImage(&dependent);
+    dependent.setBundleMasterImage(&pic);
+    dependent.setIsBundleDependentImage(true);
+    folder.pics = {&pic, &dependent};
+    folder.dependents = {&dependent};
+
+    pic.setSpNameAtImport(QStringLiteral("IMG_0001.CR2"));
+    pic.setSpSidecarExtensions({QStringLiteral("JPG"), QStringLiteral("xmp")});
+    const QVariantMap attributes{{QStringLiteral("ExifDateTimeOriginalData"), QByteArray("2021:07:04 10:30:00\0", 20)},
+                                 {QStringLiteral("ExifDateTimeOriginalOffset"), qint64(4242)},
+                                 {QStringLiteral("NSFileCreationDate"), QVariant::fromValue(utcDate(2021, 7, 5))}};
+    pic.setSinglePicAttributes(attributes);
+    pic.setExifDateTimeOriginalOLD(utcDate(2021, 7, 4, 10, 30));
+    pic.setFileModificationDateOLD(utcDate(2021, 7, 6));
+    pic.setFileFormatType(MySinglePic::FileFormat::kRaw);
+    pic.setIsKeeper(true);
+    pic.setSaveErrorType(5);
+    pic.setActiveChangeType(4);
+    pic.setNormalizationType(4);
+    pic.setHasRenameError(17);
+    pic.setTiffHeaderStartOffset(MySinglePic::kNoTiffHeader);
+    pic.setPreviewEoiOffset(0x80000010u);
+    pic.setPivImageWidth(6000);
+    pic.setPivImageHeight(4000);
+    pic.setPivMakeModel(QStringLiteral("Canon EOS R5"));
+    pic.setGpsLat(48.1);
+    pic.setGpsLong(-11.5);
+    pic.setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
+    pic.setLastSave_locAddedByTrackKey(QStringLiteral("track-1"));
+    pic.setMajorDateDifferenceType(6);
+    pic.setDstAmbiguityAtExportState(2);
+    pic.setSinglePicModification(-3600.5);
+    pic.setExifDict(
+        {{QStringLiteral("PixelXDimension"), qint64(6000)}, {QStringLiteral("PixelYDimension"), qint64(4000)}});
+    pic.setTiffDict({{QStringLiteral("Orientation"), qint64(6)}});
+    pic.setRecheckImageSizeType(2);
+    pic.setMetasReadOnSystem({14, 2, 1});
+    pic.setFileUnchangedState(MySinglePic::FileState::kContentChanged);
+    pic.setUUID(QStringLiteral("5A1C-22"));
+    pic.setIndexInSource_full(12);
+
+    const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder));
+    ASSERT_TRUE(restored.root);
+    ASSERT_EQ(restored.root->decodedPics.size(), 2u);
+    const MySinglePic& copy = *restored.root->decodedPics[0];
+    EXPECT_EQ(pic.importedState(), MySinglePic::ImportedState::kLateLoaded);
+    EXPECT_EQ(copy.importedState(), MySinglePic::ImportedState::kLateLoaded);
+    EXPECT_EQ(copy.spSingleRealFolder(), restored.root.get());
+    EXPECT_EQ(copy.spName(), pic.spName());
+    EXPECT_EQ(copy.spNameAtImport(), pic.spNameAtImport());
+    EXPECT_EQ(copy.spSidecarExtensions(), pic.spSidecarExtensions());
+    EXPECT_EQ(copy.singlePicAttributes(), attributes);
+    EXPECT_EQ(copy.spDateTimeOriginal(), pic.spDateTimeOriginal());
+    EXPECT_EQ(copy.exifDateTimeOriginalOLD(), pic.exifDateTimeOriginalOLD());
+    EXPECT_EQ(copy.fileModificationDateOLD(), pic.fileModificationDateOLD());
+    EXPECT_FALSE(copy.tiffDateTimeOLD());
+    EXPECT_EQ(copy.spType(), 4);
+    EXPECT_EQ(copy.fileFormatType(), MySinglePic::FileFormat::kRaw);
+    EXPECT_TRUE(copy.isKeeper());
+    EXPECT_EQ(copy.saveErrorType(), 5u);
+    EXPECT_EQ(copy.activeChangeType(), 4u);
+    EXPECT_EQ(copy.normalizationType(), 4u);
+    EXPECT_EQ(copy.hasRenameError(), 17);
+    EXPECT_EQ(copy.tiffHeaderStartOffset(), MySinglePic::kNoTiffHeader);
+    EXPECT_EQ(copy.previewEoiOffset(), 0x80000010u);
+    EXPECT_EQ(copy.pivImageWidth(), 6000);
+    EXPECT_EQ(copy.pivMakeModel(), QStringLiteral("Canon EOS R5"));
+    // Orientation 6 is a quarter turn: the stored dimensions swap.
+    EXPECT_EQ(copy.pivExifWidth(), 4000);
+    EXPECT_EQ(copy.pivExifHeight(), 6000);
+    EXPECT_EQ(copy.recheckImageSizeType(), 2);
+    EXPECT_EQ(copy.gpsLat(), 48.1);
+    EXPECT_EQ(copy.gpsLong(), -11.5);
+    EXPECT_EQ(copy.gpsLatOld(), MySinglePic::kNoLocationBeforeChange);
+    EXPECT_FALSE(copy.gpsLongOld());
+    EXPECT_EQ(copy.lastSave_locAddedByTrackKey(), QStringLiteral("track-1"));
+    EXPECT_EQ(copy.newLocationHAccuracy(), MySinglePic::kNoAccuracy);
+    EXPECT_EQ(copy.majorDateDifferenceType(), 6u);
+    EXPECT_EQ(copy.dstAmbiguityAtExportState(), 2u);
+    EXPECT_EQ(copy.singlePicModification(), -3600.5);
+    EXPECT_EQ(copy.metasReadOnSystem(), QList<int>({14, 2, 1}));
+    EXPECT_EQ(copy.fileUnchangedState(), MySinglePic::FileState::kContentChanged);
+    EXPECT_EQ(copy.UUID(), QStringLiteral("5A1C-22"));
+    EXPECT_EQ(copy.indexInSource_full(), 12);
+    EXPECT_EQ(copy.indexInSource_filtered(), 12);
+    EXPECT_EQ(copy.movDuration(), -1.0);
+    EXPECT_TRUE(copy.isThumbSuppressed());
+    EXPECT_EQ(copy.archivedDependentPosition(), (MySinglePic::ArchivedDependentPosition{false, 0}));
+    EXPECT_TRUE(restored.root->decodedPics[1]->isBundleDependentImage());
+    EXPECT_FALSE(restored.root->decodedPics[1]->archivedDependentPosition());
+}
+
+// A movie keeps its positions and media times; a Live Photo movie (a dependent) its still-image time. An item
+// of a disconnected folder is written as unchanged: its files are checked again once the folder is back.
+TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStoresUnchanged) {
+    ArchivedFolder folder(QStringLiteral("/photos"));
+    folder.disconnected = true;
+    MySinglePic still(QStringLiteral("IMG_2.HEIC"), &folder, 1, utcDate(2022, 1, 2));
+    MySinglePic movie(QStringLiteral("IMG_2.MOV"), &folder, 21, utcDate(2022, 1, 2));
+    still.setBundleDependentImage(&movie);
+    movie.setBundleMasterImage(&still);
+    folder.pics = {&movie};
+    movie.setFileUnchangedState(MySinglePic::FileState::kMissing);
+    movie.setMovCurrentTime(MediaTime{1200, 600, MediaTime::kValid, 0});
+    movie.setMovChapterTime(MediaTime{300, 600, MediaTime::kValid, 0});
+    movie.setLivePhotoStillImageTime(MediaTime{5, 30, MediaTime::kValid, 0});
+    movie.setMovDuration(3.2);
+    const QVariantMap positions{{QStringLiteral("1.5"), QVariantMap{{QStringLiteral("isSaved"), false}}}};
+    movie.setMovPositions(positions);
+    movie.setPivImageWidth(1920);
+    movie.setPivImageHeight(1080);
+
+    const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder));
+    ASSERT_TRUE(restored.root);
+    const MySinglePic& copy = *restored.root->decodedPics.at(0);
+    EXPECT_EQ(copy.spType(), 21);
+    EXPECT_EQ(copy.movCurrentTime(), movie.movCurrentTime());
+    EXPECT_EQ(copy.movChapterTime(), movie.movChapterTime());
+    EXPECT_EQ(copy.livePhotoStillImageTime(), movie.livePhotoStillImageTime());
+    EXPECT_EQ(copy.movDuration(), 3.2);
+    EXPECT_EQ(copy.movPositions(), positions);
+    EXPECT_TRUE(copy.isSpecDone());
+    EXPECT_EQ(copy.fileUnchangedState(), MySinglePic::FileState::kUnchanged);
+}
+
+struct UpgradeCase {
+    const char* name;
+    int64_t version;
+    std::function<void(KeyedArchiver&)> keys;
+    std::function<void(const MySinglePic&)> check;
+};
+
+// Items written by older versions, key by key as those versions wrote them.
+TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
+    const QVariantMap thumbPosition{{QStringLiteral("isSaved"), true}, {QStringLiteral("thumb"), QByteArray("jpg")}};
+    const UpgradeCase kCases[] = {
+        {"v79SaveErrorFlagBecomesDateErrorAndOutdated", 79,
+         [](KeyedArchiver& out) { out.encodeBool(true, "hasSaveError"); },
+         [](const MySinglePic& pic) {
+             EXPECT_EQ(pic.saveErrorType(), MySinglePic::SaveError::kDateTime);
+             EXPECT_EQ(pic.fileUnchangedState(), MySinglePic::FileState::kOutdated);
+         }},
+        {"v81ReadsBothSaveErrorForms", 81,
+         [](KeyedArchiver& out) {
+             out.encodeInt64(1, "saveErrorType");
+             out.encodeBool(true, "hasSaveError");
+         },
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.saveErrorType(), 5u); }},
+        {"v82IgnoresTheSaveErrorFlag", 82,
+         [](KeyedArchiver& out) {
+             out.encodeBool(true, "hasSaveError");
+             out.encodeInt64(3, "fileUnchangedState");
+         },
+         [](const MySinglePic& pic) {
+             EXPECT_EQ(pic.saveErrorType(), 0u);
+             EXPECT_EQ(pic.fileUnchangedState(), 3);
+         }},
+        {"NoImportedStateIsToBeRechecked", 91, [](KeyedArchiver&) {},
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.importedState(), MySinglePic::ImportedState::kToRecheck); }},
+        {"v79StillWithoutRecordedOriginalIsRechecked", 79,
+         [](KeyedArchiver& out) {
+             out.encodeInt64(5, "importedState");
+             out.encodeInt64(1, "format");
+             out.encodeInt32(12, "tiffHeaderStartOffset");
+             out.encodeValue(QVariantMap{{QStringLiteral("DateTimeOriginal"), QStringLiteral("2020")}}, "exifDict");
+         },
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.importedState(), MySinglePic::ImportedState::kToRecheck); }},
+        {"v81TrackLocationWithoutGpsFieldsIsSavedAgain", 81,
+         [](KeyedArchiver& out) { out.encodeString(QStringLiteral("track-7"), "lastSave_locAddedByTrackKey"); },
+         [](const MySinglePic& pic) { EXPECT_TRUE(pic.shouldReSaveLoc()); }},
+        {"v81TrackLocationWithGpsFieldsIsNot", 81,
+         [](KeyedArchiver& out) {
+             out.encodeString(QStringLiteral("track-7"), "lastSave_locAddedByTrackKey");
+             out.encodeValue(QVariantMap{{QStringLiteral("GPSLocation"), QVariantMap()}}, "singlePicAttributes");
+         },
+         [](const MySinglePic& pic) { EXPECT_FALSE(pic.shouldReSaveLoc()); }},
+        {"v85ReadsTheFlag", 85,
+         [](KeyedArchiver& out) { out.encodeString(QStringLiteral("track-7"), "lastSave_locAddedByTrackKey"); },
+         [](const MySinglePic& pic) { EXPECT_FALSE(pic.shouldReSaveLoc()); }},
+        {"v90MajorDifferenceFlagsBecomeBits", 90,
+         [](KeyedArchiver& out) {
+             out.encodeBool(true, "hasMajorDateDifference");
+             out.encodeBool(true, "hasGroupDivergence");
+             out.encodeInt64(2, "majorDateDifferenceType");
+         },
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.majorDateDifferenceType(), 5u); }},
+        {"v91ReadsTheBits", 91,
+         [](KeyedArchiver& out) {
+             out.encodeBool(true, "hasMajorDateDifference");
+             out.encodeInt64(2, "majorDateDifferenceType");
+         },
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.majorDateDifferenceType(), 2u); }},
+        {"v45XmpSidecarByName", 45,
+         [](KeyedArchiver& out) { out.encodeString(QStringLiteral("IMG_1.XMP"), "spXMPName"); },
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.spSidecarExtensions(), QStringList{QStringLiteral("XMP")}); }},
+        {"v53FormatZeroStaysZero", 53, [](KeyedArchiver&) {},
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.fileFormatType(), 0); }},
+        {"v52FormatZeroIsTakenFromTheName", 52, [](KeyedArchiver&) {},
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.fileFormatType(), MySinglePic::FileFormat::kPng); }},
+        {"OlderRenameFlagWins", 91,
+         [](KeyedArchiver& out) {
+             out.encodeInt64(9, "hasRenameErrorType");
+             out.encodeBool(true, "hasRenameError");
+         },
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.hasRenameError(), 1); }},
+        {"v81OwnShiftSetsItsChangeBit", 81, [](KeyedArchiver& out) { out.encodeDouble(60.0, "singlePicModification"); },
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.activeChangeType(), MySinglePic::ActiveChange::kOwnShift); }},
+        {"v49StillWithMakeWasSearched", 49,
+         [](KeyedArchiver& out) {
+             out.encodeString(QStringLiteral("NIKON D850"), "pivMakeModel");
+             out.encodeInt64(8256, "pivImageWidth");
+             out.encodeInt64(5504, "pivImageHeight");
+         },
+         [](const MySinglePic& pic) {
+             EXPECT_TRUE(pic.wasLocationDataSearched());
+             EXPECT_EQ(pic.pivMakeModel(), QStringLiteral("NIKON D850"));
+         }},
+        {"v70DescribedPreviewIsReadAgain", 70,
+         [](KeyedArchiver& out) {
+             out.encodeString(QStringLiteral("NIKON D850"), "pivMakeModel");
+             out.encodeInt32(1000, "previewSoiOffset");
+             out.encodeInt64(8256, "pivImageWidth");
+             out.encodeInt64(5504, "pivImageHeight");
+         },
+         [](const MySinglePic& pic) {
+             EXPECT_EQ(pic.pivMakeModel(), QStringLiteral("-"));
+             EXPECT_EQ(pic.pivImageWidth(), 0);
+             EXPECT_FALSE(pic.isSpecDone());
+         }},
+    };
+    for (const UpgradeCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ArchivedFolder folder(QStringLiteral("/photos"));
+        OldItem item;
+        item.write = [&c, &folder](KeyedArchiver& out) {
+            out.encodeInt64(c.version, "stateVersion");
+            out.encodeString(QStringLiteral("IMG_1.png"), "spName");
+            out.encodeInt64(1, "spType");
+            out.encodeObject(&folder, "spSingleFolder");
+            c.keys(out);
+        };
+        const Decoded<MySinglePic> restored = decoded<MySinglePic>(archived(item));
+        ASSERT_TRUE(restored.root);
+        c.check(*restored.root);
+    }
+}
+
+// Movies before version 52 kept each position's thumbnail inside the position.
+TEST_F(MySinglePicArchiveTest, OldMoviePositionThumbnailsMoveApart) {
+    OldItem item;
+    item.write = [](KeyedArchiver& out) {
+        out.encodeInt64(51, "stateVersion");
+        out.encodeString(QStringLiteral("clip.mov"), "spName");
+        out.encodeInt64(MySinglePic::savedValueForActualValue(16), "spType");
+        out.encodeValue(QVariantMap{{QStringLiteral("2.0"), QVariantMap{{QStringLiteral("isSaved"), true},
+                                                                         {QStringLiteral("thumb"), QByteArray("jpg")}}},
+                                    {QStringLiteral("4.0"), QVariantMap{{QStringLiteral("isSaved"), false}}}},
+                        "movPositions");
+    };
+    const Decoded<MySinglePic> restored = decoded<MySinglePic>(archived(item));
+    ASSERT_TRUE(restored.root);
+    const MySinglePic& movie = *restored.root;
+    EXPECT_EQ(movie.movPositionThumbs(), (MySinglePic::MovPositionThumbs{{QStringLiteral("2.0"), QByteArray("jpg")}}));
+    EXPECT_EQ(movie.movPositions(),
+              (QVariantMap{{QStringLiteral("2.0"), QVariantMap{{QStringLiteral("isSaved"), true}}},
+                           {QStringLiteral("4.0"), QVariantMap{{QStringLiteral("isSaved"), false}}}}));
+}
+
+// A value of the wrong kind fails the item alone (the unarchiver lists it); nothing half-read is returned.
+TEST_F(MySinglePicArchiveTest, ValueOfAnotherKindFailsTheItem) {
+    for (const char* key : {"spName", "gpsLat", "metasReadOnSystem", "bundleDependentsRawAndJPGIndex"}) {
+        SCOPED_TRACE(key);
+        OldItem item;
+        item.write = [key](KeyedArchiver& out) {
+            out.encodeInt64(91, "stateVersion");
+            out.encodeValue(QVariantList{QStringLiteral("not"), QStringLiteral("this")}, key);
+        };
+        const auto result = KeyedUnarchiver::unarchivedObject<MySinglePic>(archived(item), itemClasses());
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().key, QString::fromLatin1(key));
+    }
+}
+
+TEST_F(MySinglePicArchiveTest, MoveOptionsCarryTheEarlierItemOver) {
+    FakeFolder folder(QStringLiteral("/photos"));
+    {
+        MySinglePic pic(QStringLiteral("a.jpg"), &folder, 1, utcDate(2021, 1, 1));
+        EXPECT_FALSE(pic.processMoveOptions(std::nullopt));
+        pic.setReimportId(5);
+        EXPECT_TRUE(pic.processMoveOptions(QVariantMap{{QStringLiteral("wasOnShelf"), true}}));
+        EXPECT_EQ(pic.reimportId(), 0);
+    }
+    MySinglePic pic(QStringLiteral("a.jpg"), &folder, 1, utcDate(2021, 1, 1));
+    const QVariantMap options{
+        {QStringLiteral("cachedTargetName"), QStringLiteral("holiday000001")},
+        {QStringLiteral("hasCTNAddonCounter"), true},
+        {QStringLiteral("hasRenameError"), 3},
+        {QStringLiteral("keeper"), true},
+        {QStringLiteral("movCurrentTime"), QVariant::fromValue(MediaTime{60, 30, MediaTime::kValid, 0})},
+        {QStringLiteral("isPossibleBundlePicAtMove"), true},
+        {QStringLiteral("gpsLat"), 1.5},
+        {QStringLiteral("gpsLong"), 2.5},
+        {QStringLiteral("hasAddedLocation"), 1},
+        {QStringLiteral("spDateTimeModified"), QVariant::fromValue(utcDate(2021, 2, 2))},
+        {QStringLiteral("currentReimportId"), 8},
+    };
+    EXPECT_FALSE(pic.processMoveOptions(options));
+    EXPECT_EQ(pic.cleanCachedTargetName(), QStringLiteral("holiday"));
+    EXPECT_EQ(pic.hasRenameError(), 3);
+    EXPECT_TRUE(pic.isKeeper());
+    EXPECT_EQ(pic.movCurrentTime(), (MediaTime{60, 30, MediaTime::kValid, 0}));
+    EXPECT_EQ(pic.isPossibleBundlePicTemp(), std::optional<bool>(true));
+    EXPECT_EQ(pic.reimportId(), 8);
+    // The modified date is carried only into a folder that changes items one by one (edit mode 2).
+    EXPECT_EQ(pic.tempDataAtReimport(), (QVariantMap{{QStringLiteral("gpsLat"), 1.5},
+                                                    {QStringLiteral("gpsLong"), 2.5},
+                                                    {QStringLiteral("hasAddedLocation"), 1}}));
+}
+
+TEST_F(MySinglePicArchiveTest, SlideshowModeKeepsOnlyFileSystemAttributes) {
+    FakeFolder folder(QStringLiteral("/photos"));
+    MySinglePic pic(QStringLiteral("a.jpg"), &folder, 1, utcDate(2021, 1, 1));
+    pic.setSinglePicAttributes({{QStringLiteral("ExifDateTimeOriginalOffset"), 10},
+                                {QStringLiteral("TIFFDateTimeOffset"), 20}});
+    pic.cleanInternalAttributesWhenChangingToSlideshowMode();
+    EXPECT_TRUE(pic.singlePicAttributes().isEmpty());
+    pic.setSinglePicAttributes({{QStringLiteral("NSFileSize"), 99}, {QStringLiteral("TIFFDateTimeOffset"), 20}});
+    pic.cleanInternalAttributesWhenChangingToSlideshowMode();
+    EXPECT_EQ(pic.singlePicAttributes(), (QVariantMap{{QStringLiteral("NSFileSize"), 99}}));
+}
+
+// Format-4 states kept movie dates under the EXIF keys and a per-item date instead of a shift.
+TEST_F(MySinglePicArchiveTest, FormatFourItemsAreConverted) {
+    FakeFolder folder(QStringLiteral("/photos"));
+    MySinglePic movie(QStringLiteral("clip.mov"), &folder, 16, utcDate(2015, 5, 5));
+    movie.setSinglePicAttributes({{QStringLiteral("ExifDateTimeOriginalOffset"), 44},
+                                  {QStringLiteral("ExifDateTimeOriginalData"), QByteArray("abcd")},
+                                  {QStringLiteral("singlePicModeDate"), QVariant::fromValue(utcDate(2015, 5, 6))},
+                                  {QStringLiteral("NSFileModificationDate"),
+                                   QVariant::fromValue(utcDate(2016, 1, 1))}});
+    movie.convertPre5stateInfos();
+    const QVariantMap attributes = movie.singlePicAttributes();
+    EXPECT_EQ(movie.singlePicModification(), 86400.0);
+    EXPECT_EQ(movie.fileModificationDateOLD(), utcDate(2016, 1, 1));
+    EXPECT_EQ(attributes.value(QStringLiteral("QTMvhdCreaDateOffset")), QVariant(44));
+    EXPECT_EQ(attributes.value(QStringLiteral("QTMvhdCreaDateData")), QVariant(QByteArray("abcd")));
+    EXPECT_FALSE(attributes.contains(QStringLiteral("ExifDateTimeOriginalOffset")));
+    EXPECT_FALSE(attributes.contains(QStringLiteral("singlePicModeDate")));
+}
+
+} // namespace

@@ -1,0 +1,402 @@
+// Change states, warnings and filter values of a media item: the unsaved rules and their strengths, location
+// changes of track positions, the thumbnail shape, the date-source filter, the lens record, the highlight settings
+// and the daylight-saving offset state.
+
+#include "media/item/MySinglePic.h"
+#include "platform/TimeZone.h"
+#include "tests/media/MediaTestDoubles.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using media_testing::FakeFolder;
+using media_testing::ScopedSystemZone;
+using testing_support::utcDate;
+
+// A folder whose edit mode, shift, Live Photo sorting and harmonisation a test sets.
+class EditableFolder : public FakeFolder {
+public:
+    EditableFolder() : FakeFolder(QStringLiteral("/photos"), QStringLiteral("photos")) {}
+    int32_t sfEditMode() const override { return editMode; }
+    double sfDateModificationsTimeInterval() const override { return shift; }
+    bool sortFolderLPsByMov() override { return livePhotosByMovie; }
+    int64_t harmonizingRawJpgsType() override { return harmonizing; }
+
+    int32_t editMode = 1;
+    double shift = 0.0;
+    bool livePhotosByMovie = false;
+    int64_t harmonizing = 0;
+};
+
+// The hub answers the tracks' time corrections a test sets.
+class TracksHub : public media_testing::FakeHub {
+public:
+    double timeCorrectionForTrackKey(const QString& key) const override { return corrections.value(key); }
+    QMap<QString, double> corrections;
+};
+
+class MySinglePicChangeStatesTest : public testing::Test {
+protected:
+    std::unique_ptr<MySinglePic> pic(int32_t type = 1, platform::OptionalDate date = utcDate(2021, 7, 4, 10, 30)) {
+        return std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), &m_folder, type, date);
+    }
+    static void group(MySinglePic& master, MySinglePic& dependent) {
+        master.setBundleDependentImage(&dependent);
+        dependent.setBundleMasterImage(&master);
+        dependent.setIsBundleDependentImage(true);
+    }
+
+    TracksHub m_hub;
+    EditableFolder m_folder;
+};
+
+struct UnsavedCase {
+    const char* name;
+    std::function<void(MySinglePic&, EditableFolder&)> setup;
+    // isThisUnsaved with (errors, options) ignored: neither, errors, options, both.
+    bool plain, ignoringErrors, ignoringOptions, ignoringBoth;
+};
+
+TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
+    using Error = MySinglePic::SaveError;
+    const UnsavedCase cases[] = {
+        {"Clean", [](MySinglePic&, EditableFolder&) {}, false, false, false, false},
+        {"DateSaveError", [](MySinglePic& p, EditableFolder&) { p.setSaveErrorType(Error::kDateTime); },
+         true, false, true, false},
+        {"LocationSaveError", [](MySinglePic& p, EditableFolder&) { p.setSaveErrorType(Error::kLocation); },
+         true, false, true, false},
+        // A zone change answers even when errors are ignored.
+        {"SaveErrorAndZoneChange",
+         [](MySinglePic& p, EditableFolder&) {
+             p.setSaveErrorType(Error::kTagAddition);
+             p.setIsUnsavedDueToTZC(true);
+         },
+         true, true, true, true},
+        {"ImportOptionDate", [](MySinglePic& p, EditableFolder&) { p.setSpType(5); }, true, true, false, false},
+        {"SaveErrorAndImportOptionDate",
+         [](MySinglePic& p, EditableFolder&) {
+             p.setSpType(7);
+             p.setSaveErrorType(Error::kDateTime);
+         },
+         true, true, true, false},
+        // An own shift counts only in single-item mode, the folder's only in folder mode.
+        {"OwnShiftInFolderMode", [](MySinglePic& p, EditableFolder&) { p.setSinglePicModification(60); },
+         false, false, false, false},
+        {"OwnShiftInSingleItemMode",
+         [](MySinglePic& p, EditableFolder& f) {
+             f.editMode = 2;
+             p.setSinglePicModification(60);
+         },
+         true, true, true, true},
+        {"FolderShiftInFolderMode", [](MySinglePic&, EditableFolder& f) { f.shift = 3600; }, true, true, true, true},
+        {"FolderShiftInSingleItemMode",
+         [](MySinglePic&, EditableFolder& f) {
+             f.editMode = 2;
+             f.shift = 3600;
+         },
+         false, false, false, false},
+        {"MovedLocation", [](MySinglePic& p, EditableFolder&) { p.setGpsLatOld(48.0); }, true, true, true, true},
+        {"NewAccuracyAlone", [](MySinglePic& p, EditableFolder&) { p.setNewLocationHAccuracy(5.0); },
+         true, true, true, true},
+        {"LocationToWriteAgain", [](MySinglePic& p, EditableFolder&) { p.setShouldReSaveLoc(true); },
+         true, true, true, true},
+        {"ImportOptionDateWithTagsToAdd",
+         [](MySinglePic& p, EditableFolder&) {
+             p.setSpType(12);
+             p.setShouldAddExifDateTimeTags(true);
+         },
+         true, true, true, true},
+    };
+    for (const UnsavedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_folder = EditableFolder();
+        const auto item = pic();
+        c.setup(*item, m_folder);
+        EXPECT_EQ(item->isThisUnsaved(false, false), c.plain);
+        EXPECT_EQ(item->isThisUnsaved(true, false), c.ignoringErrors);
+        EXPECT_EQ(item->isThisUnsaved(false, true), c.ignoringOptions);
+        EXPECT_EQ(item->isThisUnsaved(true, true), c.ignoringBoth);
+    }
+}
+
+TEST_F(MySinglePicChangeStatesTest, SaveErrorBitsAndTheirStrengths) {
+    using Error = MySinglePic::SaveError;
+    const auto raw = pic();
+    const auto jpeg = pic();
+    group(*raw, *jpeg);
+
+    jpeg->setSaveErrorType(Error::kTagAddition);
+    EXPECT_TRUE(jpeg->hasSaveErrorTime());   // a failed tag addition is a failed date
+    EXPECT_FALSE(jpeg->hasSaveErrorLocation());
+    EXPECT_TRUE(jpeg->isThisTimeUnsaved());
+    EXPECT_FALSE(raw->hasSaveError());
+    EXPECT_TRUE(raw->hasBundleSaveError());
+    EXPECT_TRUE(raw->filter_miscState_3());
+
+    jpeg->setSaveErrorType(Error::kLocation);
+    EXPECT_FALSE(jpeg->hasSaveErrorTime());
+    EXPECT_FALSE(jpeg->isThisTimeUnsaved());
+    EXPECT_TRUE(raw->isUnsaved());
+    EXPECT_FALSE(raw->isUnsavedIgnoringSaveError());
+}
+
+TEST_F(MySinglePicChangeStatesTest, GroupMembersShareTheirUnsavedState) {
+    const auto raw = pic(1);
+    const auto jpeg = pic(1);
+    group(*raw, *jpeg);
+
+    raw->setGpsLat(48.1);
+    raw->setGpsLong(11.5);
+    raw->setGpsLatOld(47.0);
+    raw->setGpsLongOld(11.0);
+    // A dependent without a location of its own does not follow its master's move...
+    EXPECT_FALSE(jpeg->hasLocationChange());
+    EXPECT_TRUE(jpeg->isUnsaved());   // ...but is unsaved with its master
+    EXPECT_TRUE(jpeg->hasGroupLocationChange());
+    // ...while one with a location (or an added one) does.
+    jpeg->setHasAddedLocation(1);
+    EXPECT_TRUE(jpeg->hasLocationChange());
+
+    raw->setGpsLatOld(std::nullopt);
+    jpeg->setHasAddedLocation(0);
+    jpeg->setShouldAddExifDateTimeTags(true);
+    EXPECT_TRUE(raw->isUnsaved());
+    EXPECT_FALSE(raw->isThisUnsaved(false, false));
+    EXPECT_TRUE(raw->isUnsavedQS());
+    EXPECT_TRUE(raw->hasUiRelevantChange());
+
+    // A dependent that the harmonisation dates by its master counts as a date change of its own.
+    jpeg->setShouldAddExifDateTimeTags(false);
+    m_folder.harmonizing = 1;
+    jpeg->setSpDateTimeOriginal(utcDate(2021, 7, 4, 10, 36));
+    EXPECT_TRUE(jpeg->isThisHarmonizationChanged());
+    EXPECT_TRUE(jpeg->isThisPureTimeUnsaved());
+    EXPECT_FALSE(raw->isThisTimeUnsaved());
+    EXPECT_TRUE(raw->isUnsavedOrGroupHarmonized());
+}
+
+struct TrackChangeCase {
+    const char* name;
+    QString lastSavedKey;
+    double lastSavedCorrection;
+    double currentCorrection;
+    double ownShift;   // in single-item mode
+    bool changed;
+};
+
+// A saved track position stays where the save wrote it unless the track, its correction or the item's time moved.
+TEST_F(MySinglePicChangeStatesTest, TrackPositionChangesOnlyWithTrackCorrectionOrTime) {
+    const TrackChangeCase cases[] = {
+        {"SavedAndUnchanged", "track-1", 30, 30, 0, false},
+        {"SavedButTimeUnsaved", "track-1", 30, 30, 120, true},
+        {"CorrectionChanged", "track-1", 30, 45, 0, true},
+        {"OtherTrackSaved", "track-2", 30, 30, 0, true},
+        {"NeverSaved", QString(), 0, 0, 0, true},
+    };
+    m_folder.editMode = 2;
+    for (const TrackChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto item = pic();
+        item->setGpsLat(48.1);
+        item->setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
+        item->setHasAddedLocation(2);
+        item->setLocAddedByTrackKey(QStringLiteral("track-1"));
+        item->setLastSave_locAddedByTrackKey(c.lastSavedKey);
+        item->setLastSave_trackTimeCorrection(c.lastSavedCorrection);
+        item->setSinglePicModification(c.ownShift);
+        m_hub.corrections.insert(QStringLiteral("track-1"), c.currentCorrection);
+        EXPECT_EQ(item->hasLocationChange(), c.changed);
+    }
+}
+
+TEST_F(MySinglePicChangeStatesTest, LocationChangeSpecialCases) {
+    // A RAW file's added location goes into its sidecar alone.
+    const auto raw = pic();
+    raw->setFileFormatType(MySinglePic::FileFormat::kRaw);
+    raw->setGpsLat(1.0);
+    raw->setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
+    raw->setHasAddedLocation(1);
+    EXPECT_TRUE(raw->hasLocationChange());
+    EXPECT_FALSE(raw->hasLocationChangeIgnoringSpecialCases());
+
+    // A track position whose backup the dependent holds, the item none.
+    const auto master = pic();
+    const auto dependent = pic();
+    group(*master, *dependent);
+    master->setGpsLat(2.0);
+    master->setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
+    master->setLocAddedByTrackKey(QStringLiteral("track-1"));
+    dependent->setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}}, MySinglePic::AttributeKey::kGPSTrackLocation);
+    EXPECT_FALSE(master->hasLocationChangeIgnoringSpecialCases());
+    master->setPicAttribute(QVariantMap{{"lat", 5.0}, {"lon", 6.0}}, MySinglePic::AttributeKey::kGPSTrackLocation);
+    EXPECT_TRUE(master->hasLocationChangeIgnoringSpecialCases());
+
+    // A group linked to the folder's tracks is left to the tracks.
+    master->setLinkedToFolderTracksType(1);
+    EXPECT_TRUE(master->hasGroupLocationChange());
+    EXPECT_FALSE(master->hasGroupLocationChangeExcludingTrackLink());
+}
+
+TEST_F(MySinglePicChangeStatesTest, ThumbnailShape) {
+    struct ShapeCase {
+        const char* name;
+        int width, height;
+        int64_t expected;
+    };
+    const ShapeCase cases[] = {
+        {"AlmostSquare", 100, 105, 3}, {"Portrait", 100, 111, 2}, {"Landscape", 111, 100, 1},
+        {"Square", 50, 50, 3},         {"JustUnderTenPercent", 109, 100, 3},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto item = pic();
+        item->setSpThumb(QImage(c.width, c.height, QImage::Format_RGB32));
+        EXPECT_EQ(item->thumbOrientationType(), c.expected);
+        item->setIsThumbSuppressed(true);
+        EXPECT_EQ(item->thumbOrientationType(), 0);
+    }
+    EXPECT_EQ(pic()->thumbOrientationType(), 0);   // no thumbnail
+}
+
+struct DataSourceCase {
+    const char* name;
+    int32_t type;
+    bool fromXmp;   // the date source's XMP flag
+    int64_t expected;
+};
+
+TEST_F(MySinglePicChangeStatesTest, DataSourceFilterValue) {
+    const DataSourceCase cases[] = {
+        {"ExifOriginal", 1, false, 0}, {"ExifOriginalFromXmp", 1, true, 8}, {"ExifDigitized", 2, false, 0},
+        {"DigitizedFromXmp", 2, true, 8}, {"Tiff", 3, false, 1},            {"TiffFromXmp", 3, true, 8},
+        {"PrefersFileDate", 4, true, 7},  {"EmptyTags", 5, false, 7},       {"NoMetadataDate", 11, false, 5},
+        {"ImportOption", 12, false, 7},   {"Ignored", 13, false, 6},        {"MovieFileDate", 14, false, 7},
+        {"Avi", 15, false, 4},            {"MovieHeader", 16, false, 2},    {"MovieHeaderModified", 17, false, 2},
+        {"MoviePrefersFileDate", 18, false, 7}, {"ZeroHeader", 19, false, 7}, {"QuickTimeMetadata", 21, false, 3},
+        {"MovieIgnored", 22, false, 6},
+    };
+    for (const DataSourceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto item = pic(c.type);
+        item->setIsCreaXmp(c.fromXmp && c.type == 1);
+        item->setIsDigiXmp(c.fromXmp && c.type == 2);
+        item->setIsModiXmp(c.fromXmp && c.type >= 3);
+        EXPECT_EQ(item->filter_dataSource(), c.expected);
+    }
+
+    // A Live Photo sorted by its movie answers for the movie.
+    const auto still = pic(1);
+    const auto movie = pic(21);
+    group(*still, *movie);
+    EXPECT_EQ(still->filter_dataSource(), 0);
+    m_folder.livePhotosByMovie = true;
+    EXPECT_EQ(still->filter_dataSource(), 3);
+    EXPECT_EQ(still->filter_mediaType(), 2);
+    movie->setSpType(22);
+    EXPECT_EQ(still->filter_dateTimeModified(), std::nullopt);   // a movie whose metadata is ignored
+}
+
+TEST_F(MySinglePicChangeStatesTest, LensRecordAndTexts) {
+    const auto item = pic();
+    item->setExifDict({{"LensMake", " Canon "}, {"LensModel", ""}, {"LensSerialNumber", "0000"}});
+    item->setExifAuxDict({{"LensModel", "EF 50mm f/1.8"}, {"LensSerialNumber", "12"}});
+    // The EXIF serial of zeros is no serial and is not replaced: the auxiliary one stands in for empty values only.
+    EXPECT_EQ(item->lensInfos(), (QVariantMap{{"make", "Canon"}, {"model", "EF 50mm f/1.8"}}));
+    EXPECT_EQ(item->pivMakeModelLens(), "Canon EF 50mm f/1.8");
+    EXPECT_EQ(item->filter_pivMakeModelLens(), "Canon EF 50mm f/1.8");
+
+    // Computed once: later dictionary changes keep the cached record.
+    item->setExifDict({{"LensSerialNumber", " 0815 "}});
+    EXPECT_EQ(item->lensInfos()->value("model").toString(), "EF 50mm f/1.8");
+
+    const auto serial = pic();
+    serial->setExifDict({{"LensModel", "RF 24-70"}, {"LensSerialNumber", " 0815 "}});
+    EXPECT_EQ(serial->lensInfos(), (QVariantMap{{"model", "RF 24-70"}, {"sn", "0815"}}));
+    EXPECT_EQ(serial->pivMakeModelLensWithSn(), "RF 24-70  [0815]");
+
+    EXPECT_EQ(pic()->lensInfos(), std::nullopt);
+    EXPECT_TRUE(pic()->filter_pivMakeModelLens().isNull());
+
+    // Camera bodies: a serial extends a make and model, never "-".
+    const auto body = pic();
+    body->setExifAuxDict({{"SerialNumber", " 42 "}});
+    EXPECT_TRUE(body->filter_pivMakeModel().isNull());   // "-" alone
+    body->setPivMakeModel(QStringLiteral("Canon EOS R5"));
+    EXPECT_EQ(body->filter_pivMakeModel(), "Canon EOS R5  [42]");
+}
+
+TEST_F(MySinglePicChangeStatesTest, WarningsFollowTheirHighlightSettings) {
+    const auto item = pic(5);
+    EXPECT_FALSE(item->hasEmptyMetaTags());
+    EXPECT_FALSE(item->hasEmptyMetaTagsAndThatsImportant());
+    m_hub.defaults.setValue(QStringLiteral("highlightEmptyMetaTags"), true);
+    EXPECT_TRUE(item->hasEmptyMetaTagsAndThatsImportant());
+    EXPECT_TRUE(item->filter_miscState_6());
+
+    const auto minor = pic();
+    minor->setHasMinorDateDifference(true);
+    EXPECT_FALSE(minor->hasBundleMinorDateDifferencesAndThatsImportant());
+    m_hub.defaults.setValue(QStringLiteral("highlightMinorDateDifferences"), true);
+    EXPECT_TRUE(minor->hasBundleMinorDateDifferencesAndThatsImportant());
+    // A major difference in the group takes the place of the minor one.
+    minor->setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
+    EXPECT_FALSE(minor->hasBundleMinorDateDifferencesAndThatsImportant());
+    EXPECT_TRUE(minor->hasBundlePossWrongTZ());
+    EXPECT_FALSE(minor->hasBundleDiffTimezone());
+
+    // A file-dated item before 1970, or its dependent.
+    const auto master = pic(1, utcDate(1969, 12, 31, 23, 59));
+    const auto dependent = pic(11, utcDate(1969, 12, 31, 23, 59));
+    EXPECT_FALSE(master->isMetaLessWith70Problem());
+    group(*master, *dependent);
+    EXPECT_TRUE(master->isMetaLessWith70Problem());
+    EXPECT_FALSE(pic(11, utcDate(1970, 1, 1))->isMetaLessWith70Problem());
+}
+
+TEST_F(MySinglePicChangeStatesTest, StoredFieldBytesBySourceType) {
+    using Key = MySinglePic::AttributeKey;
+    const auto item = pic();
+    const QByteArray original("2021:07:04 10:30:00", 20);
+    const QByteArray tiff("2021:07:05 10:30:00", 20);
+    item->setPicAttribute(original, Key::kExifDateTimeOriginalData);
+    item->setPicAttribute(tiff, Key::kTIFFDateTimeData);
+    item->setPicAttribute(QByteArray("header-created"), Key::kQTMvhdCreaDateData);
+    item->setPicAttribute(QByteArray("header-modified"), Key::kQTMvhdModDateData);
+    const struct {
+        int32_t type;
+        QByteArray exif, mvhd;
+    } cases[] = {{1, original, {}}, {2, {}, {}}, {4, tiff, {}}, {5, {}, {}}, {16, {}, "header-created"},
+                 {17, {}, "header-modified"}, {18, {}, "header-modified"}, {21, {}, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        item->setSpType(c.type);
+        EXPECT_EQ(item->sourceDateExifData(), c.exif);
+        EXPECT_EQ(item->sourceDateMvhdData(), c.mvhd);
+    }
+    item->setPicAttribute(QByteArray("2021-07-04T10:30:00Z"), Key::kQTMetaDateData);
+    EXPECT_TRUE(item->isMdtaUtc());
+    item->setPicAttribute(QByteArray("2021-07-04T10:30:00+0200"), Key::kQTMetaDateData);
+    EXPECT_FALSE(item->isMdtaUtc());
+}
+
+// Neighbours in date order on either side of a daylight-saving change in the system zone.
+TEST_F(MySinglePicChangeStatesTest, DaylightSavingOffsetStateAgainstTheNextItem) {
+    const ScopedSystemZone berlin("Europe/Berlin");
+    const auto winter = pic(1, utcDate(2021, 3, 27, 12));
+    const auto summer = pic(1, utcDate(2021, 3, 28, 12));
+    const auto laterSummer = pic(1, utcDate(2021, 7, 1, 12));
+    EXPECT_EQ(winter->validatedDSTOffsetStateWithNext(*summer), 1);
+    EXPECT_EQ(summer->validatedDSTOffsetStateWithNext(*winter), 2);
+    EXPECT_EQ(summer->dstOffsetState(), 2);
+    EXPECT_EQ(laterSummer->validatedDSTOffsetStateWithNext(*summer), -1);
+    // Kept until the shown source is rebuilt, which resets it.
+    EXPECT_EQ(summer->validatedDSTOffsetStateWithNext(*laterSummer), 2);
+    summer->setDstOffsetState(0);
+    EXPECT_EQ(summer->validatedDSTOffsetStateWithNext(*laterSummer), -1);
+}
+
+} // namespace

@@ -1,0 +1,385 @@
+// The unchanged-file verification: a file verifies as unchanged only while its existence, sidecars, size,
+// file-system dates and every recorded byte are as they were read; and the group states and pre-save keys.
+
+#include "media/readers/MySingleFolderDataReader.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/PositionedReader.h"
+#include "tests/media/MediaTestDoubles.h"
+#include "tests/media/StillFileBuilders.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+
+namespace {
+
+using FileState = MySinglePic::FileState;
+using Key = MySinglePic::AttributeKey;
+using media_testing::FakeFolder;
+using media_testing::FakeHub;
+using platform::Bytes;
+using platform::ByteOrder;
+using platform::Date;
+using platform::FileTimes;
+using platform::OptionalDate;
+using still_testing::JpegBuilder;
+using still_testing::TiffBuilder;
+using still_testing::text;
+using testing_support::utcDate;
+
+Bytes stampData(std::string_view stamp) { return text(stamp) + Bytes(1, '\0'); }
+
+// A folder whose own-write stamp and connection the tests set.
+class WatchedFolder : public FakeFolder {
+public:
+    using FakeFolder::FakeFolder;
+    OptionalDate lastLocalChange() const override { return localChange; }
+    bool isDisconnected() const override { return disconnected; }
+    OptionalDate localChange;
+    bool disconnected = false;
+};
+
+bool setModificationTime(const QString& path, Date date) {
+    const double whole = std::floor(date.secondsSince1970());
+    const long nanoseconds = static_cast<long>((date.secondsSince1970() - whole) * 1e9);
+    const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(whole), nanoseconds}};
+    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+// Changes one byte and puts the modification time back, as a program that hides its write would.
+bool flipByteAt(const QString& path, uint64_t offset) {
+    const auto before = FileTimes::atPath(path);
+    const auto writer = platform::PositionedWriter::open(path);
+    if (!before || !writer) {
+        return false;
+    }
+    const auto byte = writer->reader().bytesAt(offset, 1);
+    return byte && writer->writeAt(offset, Bytes(1, static_cast<char>(byte->front() ^ 0x20))) &&
+           setModificationTime(path, before->modification);
+}
+
+// A JPEG with a TIFF date, an EXIF original date with its offset time and GPS time, date and position.
+Bytes sampleJpeg() {
+    TiffBuilder tiff(ByteOrder::Little);
+    const int exif = tiff.addIfd();
+    const int gps = tiff.addIfd();
+    tiff.ascii(0, 0x0132, stampData("2021:07:04 12:00:00")).pointer(0, 0x8769, exif).pointer(0, 0x8825, gps);
+    tiff.ascii(exif, 0x9003, stampData("2021:07:04 10:30:00")).ascii(exif, 0x9011, stampData("+02:00"));
+    tiff.ascii(gps, 1, text(std::string_view("N\0", 2)))
+        .rationals(gps, 2, {{48, 1}, {51, 1}, {30240, 1000}})
+        .ascii(gps, 3, text(std::string_view("E\0", 2)))
+        .rationals(gps, 4, {{2, 1}, {17, 1}, {40200, 1000}})
+        .rationals(gps, 7, {{8, 1}, {30, 1}, {0, 1}})
+        .ascii(gps, 29, stampData("2021:07:04"));
+    return JpegBuilder().exif(tiff.build()).append(platform::bytesOf({0xFF, 0xD9})).build();
+}
+
+class VerificationTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString write(const QString& name, const Bytes& bytes) {
+        QFile file(m_dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return file.fileName();
+    }
+    // The sample JPEG taken in as the import takes it.
+    std::unique_ptr<MySinglePic> importedJpeg(const QString& name = QStringLiteral("a.jpg")) {
+        const QString path = write(name, sampleJpeg());
+        auto pic = std::make_unique<MySinglePic>(name, &m_folder, 1, utcDate(2021, 7, 4, 8, 30));
+        pic->setImageAttributesFromTheDatesData(MySingleFolderDataReader::savereadDatesAtPath(path, 1).value());
+        pic->setImageAttributesFromFileAttributes();
+        return pic;
+    }
+    // A fresh verification, as after the folder's own write.
+    static int64_t verify(MySinglePic& pic) {
+        pic.setLastCheckedAt(std::nullopt);
+        return pic.updatedUnchangedFileState();
+    }
+
+    FakeHub m_hub;
+    QTemporaryDir m_dir;
+    WatchedFolder m_folder{m_dir.path(), QStringLiteral("photos")};
+};
+
+TEST_F(VerificationTest, EveryRecordedByteCounts) {
+    const auto probe = importedJpeg();
+    ASSERT_EQ(verify(*probe), FileState::kUnchanged);
+    const QVariantMap attributes = probe->singlePicAttributes();
+    const auto offset = [&attributes](const QString& key, const char* part = nullptr) {
+        const QVariant value = attributes.value(key);
+        return part ? value.toMap().value(QLatin1String(part)).toULongLong() : value.toULongLong();
+    };
+    struct Field {
+        const char* name;
+        uint64_t offset;
+        int64_t expected;
+    };
+    const std::vector<Field> fields = {
+        {"TiffDate", offset(Key::kTIFFDateTimeOffset), FileState::kContentChanged},
+        {"OriginalDateLastDigit", offset(Key::kExifDateTimeOriginalOffset) + 18, FileState::kContentChanged},
+        // The field's own terminator is never compared: a writer may leave any byte there.
+        {"OriginalDateTerminator", offset(Key::kExifDateTimeOriginalOffset) + 19, FileState::kUnchanged},
+        {"OffsetTime", offset(Key::kExifOffsetTimeOriginalOffset) + 1, FileState::kContentChanged},
+        {"GpsTime", offset(Key::kGPSTimeStamp, "dateOffset") + 8, FileState::kContentChanged},
+        {"GpsDate", offset(Key::kGPSDateStamp, "dateOffset"), FileState::kContentChanged},
+        {"Latitude", offset(Key::kGPSLocation, "latitude_Offset") + 23, FileState::kContentChanged},
+        {"LongitudeRef", offset(Key::kGPSLocation, "longitudeRef_Offset"), FileState::kContentChanged},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        ASSERT_NE(field.offset, 0u);
+        const auto pic = importedJpeg(QStringLiteral("copy.jpg"));
+        ASSERT_TRUE(flipByteAt(pic->spPath(), field.offset));
+        EXPECT_EQ(verify(*pic), field.expected);
+    }
+}
+
+TEST_F(VerificationTest, ModificationDateMovedByOneSecondIsAChange) {
+    const std::vector<std::pair<double, int64_t>> moves = {
+        {1.0, FileState::kSizeOrFileDatesChanged}, {-1.0, FileState::kSizeOrFileDatesChanged},
+        {0.5, FileState::kUnchanged},              {-0.999, FileState::kUnchanged}};
+    for (const auto& [seconds, expected] : moves) {
+        SCOPED_TRACE(seconds);
+        const auto pic = importedJpeg();
+        ASSERT_TRUE(setModificationTime(pic->spPath(), pic->fileModificationDateOLD()->addingTimeInterval(seconds)));
+        EXPECT_EQ(verify(*pic), expected);
+    }
+}
+
+struct AttributeCase {
+    const char* name;
+    OptionalDate storedCreation;
+    Date storedModification;
+    FileTimes current;
+    bool expected;
+};
+
+// Linux cannot set a file's birth time, so the comparison is fed the times a file system would report.
+TEST_F(VerificationTest, FileAttributeComparison) {
+    const Date created = utcDate(2021, 7, 4, 10);
+    const Date modified = utcDate(2021, 7, 5, 10);
+    const Date y1965 = utcDate(1965, 5, 1, 12);
+    const Date epoch = Date::fromSecondsSince1970(0);
+    const std::vector<AttributeCase> cases = {
+        {"Same", created, modified, {100, modified, created}, true},
+        {"CreationMovedExactlyOneSecond", created, modified, {100, modified, created.addingTimeInterval(1.0)}, false},
+        {"CreationMovedHalfASecond", created, modified, {100, modified, created.addingTimeInterval(0.5)}, true},
+        {"CreationMovedBackAlmostOneSecond", created, modified, {100, modified, created.addingTimeInterval(-0.999)},
+         true},
+        {"ModificationMovedExactlyOneSecond", created, modified, {100, modified.addingTimeInterval(-1.0), created},
+         false},
+        {"SizeDiffers", created, modified, {101, modified, created}, false},
+        {"CreationNowUnknownIsNotCompared", created, modified, {100, modified, std::nullopt}, true},
+        {"CreationUnknownAtImportIsNotCompared", std::nullopt, modified, {100, modified, created}, true},
+        {"VolumeClampsBothDatesBefore1970", y1965, y1965.addingTimeInterval(60), {100, epoch, epoch}, true},
+        {"VolumeClampsTheCreationDateOnly", y1965, modified, {100, modified.addingTimeInterval(0.5), epoch}, true},
+        {"ClampedCreationButModificationMoved", y1965, modified, {100, modified.addingTimeInterval(5), epoch}, false},
+        {"ClampedButSizeDiffers", y1965, y1965, {99, epoch, epoch}, false},
+        {"CreationAfter1970IsNotClamped", created, modified, {100, modified, epoch}, false},
+    };
+    for (const AttributeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MySinglePic pic(QStringLiteral("a.jpg"), &m_folder, 1, created);
+        pic.setImageAttributesFromFileAttributes(FileTimes{100, c.storedModification, c.storedCreation});
+        EXPECT_EQ(pic.areTheFileAttributesUnchanged(c.current), c.expected);
+    }
+    MySinglePic unread(QStringLiteral("a.jpg"), &m_folder, 1, created);
+    EXPECT_FALSE(unread.areTheFileAttributesUnchanged(FileTimes{100, modified, created}));   // no recorded size
+    EXPECT_FALSE(unread.areTheFileAttributesUnchanged(std::nullopt));
+}
+
+TEST_F(VerificationTest, OrderOfTheTestsAndTheShortcut) {
+    // Outdated data stays outdated, even once the file is gone.
+    auto outdated = importedJpeg();
+    outdated->setFileUnchangedState(FileState::kOutdated);
+    ASSERT_TRUE(QFile::remove(outdated->spPath()));
+    EXPECT_EQ(verify(*outdated), FileState::kOutdated);
+    outdated->setFileUnchangedState(FileState::kUnchanged);
+    EXPECT_EQ(verify(*outdated), FileState::kMissing);
+
+    // A sidecar that is gone is a change of the group's content, whatever else holds.
+    const auto pic = importedJpeg();
+    pic->setSpSidecarExtensions({QStringLiteral("XMP")});
+    EXPECT_EQ(verify(*pic), FileState::kContentChanged);
+    EXPECT_EQ(pic->fileUnchangedStateAtHandle(*platform::PositionedReader::open(pic->spPath())),
+              FileState::kContentChanged);
+    write(QStringLiteral("a.XMP"), text("<x:xmpmeta/>"));
+    EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+
+    // Values that a re-import would complete.
+    pic->setWouldBenefitFromReImport(1);
+    EXPECT_EQ(verify(*pic), FileState::kOutdated);
+    pic->setWouldBenefitFromReImport(0);
+
+    // A check made after the folder's last own write still holds, without reading the file.
+    pic->setFileUnchangedState(verify(*pic));
+    ASSERT_TRUE(setModificationTime(pic->spPath(), utcDate(2001, 1, 1)));
+    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::kUnchanged);   // the folder has no stamp yet
+    m_folder.localChange = pic->lastCheckedAt();
+    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::kUnchanged);
+    m_folder.localChange = pic->lastCheckedAt()->addingTimeInterval(0.001);
+    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::kSizeOrFileDatesChanged);
+
+    // Items whose metadata is ignored: only existence, sidecars and attributes.
+    const auto ignored = importedJpeg(QStringLiteral("ignored.jpg"));
+    ignored->setSpType(13);
+    ASSERT_TRUE(flipByteAt(ignored->spPath(), ignored->picAttributeForKey(Key::kTIFFDateTimeOffset).toULongLong()));
+    EXPECT_EQ(verify(*ignored), FileState::kUnchanged);
+
+    if (geteuid() != 0) {
+        const auto locked = importedJpeg(QStringLiteral("locked.jpg"));
+        ASSERT_TRUE(QFile::setPermissions(locked->spPath(), QFileDevice::Permissions()));
+        EXPECT_EQ(verify(*locked), FileState::kCannotOpen);
+    }
+}
+
+struct FieldCase {
+    const char* name;
+    int32_t type;
+    QVariantMap attributes;   // besides the file attributes
+    int64_t expected;
+};
+
+// Fields recorded at offsets of a plain file whose bytes are known.
+TEST_F(VerificationTest, RecordedFieldsByDateSourceType) {
+    Bytes content;
+    for (int i = 0; i < 256; ++i) {
+        content.append(static_cast<char>(i));
+    }
+    const auto at = [&content](qsizetype offset, qsizetype length) { return content.mid(offset, length); };
+    const auto u64 = [](quint64 v) { return QVariant::fromValue(v); };
+    const std::vector<FieldCase> cases = {
+        {"MetaDate24", 21, {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 24)}}, 0},
+        {"MetaDate20", 21, {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 20)}}, 0},
+        {"MetaDate25", 21, {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 25)}}, 0},
+        // A stamp of another length is compared against 24 bytes, which it cannot equal.
+        {"MetaDate22", 21, {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 22)}}, 4},
+        {"MvhdTimes", 16,
+         {{Key::kQTMvhdCreaDateOffset, u64(40)}, {Key::kQTMvhdCreaDateData, at(40, 4)},
+          {Key::kQTMvhdModDateOffset, u64(44)}, {Key::kQTMvhdModDateData, at(45, 4)}},
+         4},
+        {"RiffDate", 15, {{Key::kRiffCreaDateOffset, u64(100)}, {Key::kRiffCreaDateData, at(100, 26)}}, 0},
+        {"LocationAndAccuracy", 16,
+         {{Key::kQtLocations, QVariantList{QVariantMap{{"offset", u64(60)},
+                                                       {"data", at(60, 18)},
+                                                       {"HAccuracyOffset", u64(80)},
+                                                       {"HAccuracyData", at(81, 9)}}}}},
+         4},
+        {"LocationRecordWithoutData", 17, {{Key::kQtLocations, QVariantList{QVariantMap{{"offset", u64(60)}}}}}, 4},
+        {"MovieDatedByItsFileDate", 14, {{Key::kQTMvhdCreaDateOffset, u64(40)}, {Key::kQTMvhdCreaDateData, at(1, 4)}},
+         0},
+        {"StillOffsetTimeWithoutItsDate", 1,
+         {{Key::kTIFFDateTimeOffset, u64(0)}, {Key::kTIFFOffsetTimeOffset, u64(30)},
+          {Key::kTIFFOffsetTimeData, Bytes(7, 'x')}},
+         0},
+        {"StillDateWithoutRecordedData", 3, {{Key::kTIFFDateTimeOffset, u64(30)}}, 4},
+        {"XmpRecordChanged", 11,
+         {{Key::kXmpDateInfos, QVariantMap{{"XmpModifyDate", QVariantMap{{"offset", u64(200)},
+                                                                         {"data", at(201, 20)}}}}}},
+         4},
+        {"XmpRecordKept", 11,
+         {{Key::kXmpDateInfos, QVariantMap{{"XmpModifyDate", QVariantMap{{"offset", u64(200)},
+                                                                         {"data", at(200, 20)}}}}}},
+         0},
+    };
+    const QString path = write(QStringLiteral("fields.bin"), content);
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MySinglePic pic(QStringLiteral("fields.bin"), &m_folder, c.type, utcDate(2021, 7, 4));
+        pic.setImageAttributesFromFileAttributes(FileTimes::atPath(path));
+        for (auto it = c.attributes.cbegin(); it != c.attributes.cend(); ++it) {
+            pic.setPicAttribute(it.value(), it.key());
+        }
+        EXPECT_EQ(verify(pic), c.expected);
+    }
+}
+
+struct GroupCase {
+    int64_t master;
+    int64_t dependent;
+    int64_t state;
+    QString key;
+};
+
+TEST_F(VerificationTest, GroupStateAndPreSaveKeys) {
+    const std::vector<GroupCase> groups = {
+        {0, 0, 0, {}},
+        {1, 1, 1, "error_07_notFound"},
+        {5, 5, 5, "error_11_oldVersion_group"},
+        {5, 0, 5, "error_11_oldVersion_group"},
+        {0, 5, 5, "error_11_oldVersion_group"},
+        {0, 1, 4, "error_08_modifiedAfterImport"},
+        {1, 0, 4, "error_08_modifiedAfterImport"},
+        {2, 2, 4, "error_08_modifiedAfterImport"},
+        {3, 0, 4, "error_08_modifiedAfterImport"},
+        {5, 1, 4, "error_08_modifiedAfterImport"},
+    };
+    for (const GroupCase& c : groups) {
+        SCOPED_TRACE(testing::Message() << c.master << "," << c.dependent);
+        MySinglePic master(QStringLiteral("a.CR2"), &m_folder, 1, utcDate(2021, 7, 4));
+        MySinglePic dependent(QStringLiteral("a.JPG"), &m_folder, 1, utcDate(2021, 7, 4));
+        master.setBundleDependentImage(&dependent);
+        dependent.setBundleMasterImage(&master);
+        master.setFileUnchangedState(c.master);
+        dependent.setFileUnchangedState(c.dependent);
+        EXPECT_EQ(master.bundleUnchangedState(), c.state);
+        EXPECT_EQ(master.checkFileUnchangedStateForSaveRenameErrors(),
+                  c.key.isNull() ? QSet<QString>() : QSet<QString>{c.key});
+        EXPECT_EQ(master.bundleUnchangedStateDescription().isNull(), c.state == 0);
+    }
+    const std::vector<std::pair<int64_t, QString>> singles = {
+        {0, {}}, {1, "error_05_notFound"}, {2, "error_06_modifiedAfterImport"}, {3, "error_06_modifiedAfterImport"},
+        {4, "error_06_modifiedAfterImport"}, {5, "error_11_oldVersion_file"}};
+    for (const auto& [state, key] : singles) {
+        SCOPED_TRACE(state);
+        MySinglePic pic(QStringLiteral("a.jpg"), &m_folder, 1, utcDate(2021, 7, 4));
+        pic.setFileUnchangedState(state);
+        EXPECT_EQ(pic.bundleUnchangedState(), state);
+        const QSet<QString> expected = key.isNull() ? QSet<QString>() : QSet<QString>{key};
+        EXPECT_EQ(pic.checkFileUnchangedStateForSaveRenameErrors(), expected);
+    }
+}
+
+TEST_F(VerificationTest, DescriptionsNameTheMembersThatChanged) {
+    MySinglePic master(QStringLiteral("a.CR2"), &m_folder, 1, utcDate(2021, 7, 4));
+    MySinglePic dependent(QStringLiteral("a.JPG"), &m_folder, 1, utcDate(2021, 7, 4));
+    master.setBundleDependentImage(&dependent);
+    dependent.setBundleMasterImage(&master);
+    dependent.setFileUnchangedState(FileState::kMissing);
+    master.setFileUnchangedState(FileState::kContentChanged);
+
+    QString expected = platform::localized(QStringLiteral("preSaveSummary_error_08_modifiedAfterImport"));
+    expected.back() = u':';
+    expected = platform::localized(QStringLiteral("preSaveSummary_error_groupDetail_notFound")).arg(expected, "JPG");
+    expected = platform::localized(QStringLiteral("preSaveSummary_error_groupDetail_modifiedAfterImport"))
+                   .arg(expected, "CR2");
+    EXPECT_EQ(master.bundleUnchangedStateDescription(), expected);
+    EXPECT_TRUE(expected.contains(QLatin1String("JPG file")));
+    EXPECT_FALSE(expected.contains(QLatin1String("preSaveSummary")));   // the texts are in the table
+
+    dependent.setFileUnchangedState(FileState::kMissing);
+    master.setFileUnchangedState(FileState::kMissing);
+    EXPECT_EQ(master.bundleUnchangedStateDescription(),
+              platform::localized(QStringLiteral("preSaveSummary_error_07_notFound")));
+    m_folder.disconnected = true;
+    EXPECT_EQ(master.bundleUnchangedStateDescription(),
+              platform::localized(QStringLiteral("preSaveSummary_error_10_disconnected")));
+
+    dependent.setCachedTargetName(QStringLiteral("2021-07-04 Paris.JPG"));
+    master.setCachedTargetName(QStringLiteral("2021-07-04 Paris.CR2"));
+    EXPECT_EQ(dependent.renameErrorDescription(),
+              platform::localized(QStringLiteral("errorString_filename")) + QStringLiteral(" : 2021-07-04 Paris.JPG"));
+}
+
+} // namespace
