@@ -1,21 +1,99 @@
 #include "shell/AppController.h"
 
+#include "shell/AppMenuValidator.h"
+#include "shell/InterruptedRunRescue.h"
+#include "shell/MainMenus.h"
+#include "shell/MainNavigation.h"
+#include "shell/MainNavigator.h"
+#include "shell/MainSplitController.h"
+#include "shell/MainToolbarController.h"
 #include "shell/MainWindow.h"
+#include "shell/MainWindowController.h"
+#include "shell/OpenFoldersInfo.h"
+#include "shell/SettingsMigrations.h"
+#include "shell/StatusStrip.h"
+#include "shell/SystemTimeZoneWatcher.h"
+#include "shell/TimeZoneChangeHandler.h"
+#include "shell/UserDateFormatter.h"
+#include "shell/ValueTransformer.h"
 
-#include "media/writing/SaveOptions.h"
 #include "media/readers/TimestampCodecs.h"
+#include "media/writing/SaveOptions.h"
+#include "platform/Localized.h"
+#include "platform/RegisteredDefaults.h"
+#include "platform/SupportFolder.h"
+#include "platform/TimeZone.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+#include <cmath>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcShell, "horavane.shell")
+
 AppController* g_shared = nullptr;
+
+QString key(const char* name) { return QString::fromLatin1(name); }
+
+// The quit-time files of a working state by version, newest first: folders, additional data, thumbnails.
+constexpr std::array<std::array<const char*, 3>, 3> kQuitTimeFiles = {{
+    {"savedFolders_v6", "savedAdditionalData_v6", "savedThumbs_v6"},
+    {"savedFolders_v5", "savedAdditionalData_v5", "savedThumbs_v5"},
+    {"savedFolders", "savedAdditionalData", "savedThumbs"},
+}};
+
 } // namespace
 
-AppController::AppController(QObject* parent) : QObject(parent) {
+AppController::AppController(QObject* parent)
+    : QObject(parent), m_undoManager(std::make_unique<platform::UndoManager>()),
+      m_userDateFormatter(std::make_unique<UserDateFormatter>()) {
     g_shared = this;
     AppHub::install(this);
-    SaveOptions::registerDefaults(userDefaults());
+    platform::UserDefaults& defaults = userDefaults();
+    platform::RegisteredDefaults::registerAll(defaults);
+    SaveOptions::registerDefaults(defaults);
+
+    // Construction-time migrations need the stored version before anything else changes the settings.
+    SettingsMigrations(defaults, {}).atApplicationConstruction();
+    if (!defaults.hasStoredValue(key("prefFixDateDate"))) {
+        changePrefFixDateDateToNow();
+    }
+    SettingsMigrations::clampTimelineHeights(defaults);
+
+    for (const char* name : {"BoolToNSColorTransformer", "BoolToWhiteColorTransformer", "SaveNegateBooleanTransformer"}) {
+        ValueTransformer::setNamed(QLatin1String(name), ValueTransformer::makeOfClass(QLatin1String(name)));
+    }
+
+    m_sortLPsByMovCached = defaults.boolForKey(key("sortLPsByMov"));
+    m_tokens.push_back(defaults.observe(key("sortLPsByMov"), [this](const QVariant& value) { m_sortLPsByMovCached = value.toBool(); }));
+    m_tokens.push_back(defaults.observe(key("preventCustomDatePicker"), [this](const QVariant& value) {
+        // Only a real change counts: the same value posted again changes no picker.
+        const QString name = key("preventCustomDatePicker");
+        if (m_userPrefsObservingWA.value(name) == value) {
+            return;
+        }
+        m_userPrefsObservingWA.insert(name, value);
+        platform::NotificationCenter::main().post(key("datePickerTypeChanged"));
+    }));
+    registerCommands();
 }
 
 AppController::~AppController() {
+    m_menus.reset();
+    m_mainWindowController.reset();
     if (g_shared == this) {
         g_shared = nullptr;
         AppHub::install(nullptr);
@@ -24,9 +102,692 @@ AppController::~AppController() {
 
 AppController* AppController::shared() { return g_shared; }
 
+MainWindow* AppController::mainWindow() const {
+    return m_mainWindowController ? m_mainWindowController->mainWindow() : nullptr;
+}
+
+// --- Launch ----------------------------------------------------------------------------------------------------------
+
+void AppController::applicationWillFinishLaunching() {
+    if (m_mainWindowController) {
+        return;
+    }
+    platform::UserDefaults& defaults = userDefaults();
+    SettingsMigrations(defaults, {}).beforeLaunchFinishes();
+
+    m_mainWindowController = std::make_unique<MainWindowController>(*this);
+    m_mainWindowController->setup();
+    MainWindow* window = m_mainWindowController->mainWindow();
+    connect(window, &MainWindow::closeRequested, this, [this] { requestTermination(); });
+    connect(window, &MainWindow::activationChanged, this, &AppController::applicationActiveChanged);
+    m_menus = std::make_unique<MainMenus>(*this, *window->menuBar());
+
+    // Locale and zone: the user date formatter follows them; a zone change is watched for.
+    m_userDateFormatter->update();
+    TimeZoneChangeHandler::Hooks hooks;
+    hooks.areImportsSilenced = [] { return false; };
+    hooks.rebuildForNewZone = [this] {
+        platform::TimeZone::resetSystem();
+        m_userDateFormatter->update();
+        platform::NotificationCenter::main().post(key("userDateFormatterUpdated"));
+    };
+    hooks.updateEveryFileDate = [] { return int64_t{0}; };
+    hooks.showMajorChangesAlert = [this] { showAlert(key("alertString_TZC_majorChangesWarning_messageText")); };
+    hooks.announceChange = [] {
+        platform::NotificationCenter::main().post(key("expertRelevantChangeWasMade"), {{key("kind"), 3}});
+    };
+    m_timeZoneChangeHandler = std::make_unique<TimeZoneChangeHandler>(hooks);
+    m_timeZoneWatcher = std::make_unique<SystemTimeZoneWatcher>();
+    connect(m_timeZoneWatcher.get(), &SystemTimeZoneWatcher::systemTimeZoneDidChange, this,
+            &AppController::systemTimeZoneDidChangeNotification);
+
+    const QString support = platform::supportFolderPath();
+    checkForUncleanedTempFiles(support);
+    lookForStateToRestoreAtLaunch(support);
+    refreshStatusBar();
+}
+
 void AppController::applicationDidFinishLaunching() {
+    applicationWillFinishLaunching();   // nothing when it ran already
     // The date codecs' tables are built before any background work can ask for them.
     TimestampCodecs::preheatFormatterCaches();
-    m_mainWindow = std::make_unique<MainWindow>();
-    m_mainWindow->show();
+    m_isLaunched = true;
+
+    platform::UserDefaults& defaults = userDefaults();
+    SettingsMigrations::Environment environment;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        environment.mainScreenHeight = screen->geometry().height();
+    }
+    environment.showBookmarkAlert = [this](std::function<void(bool)> done) {
+        auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(key("indivBugTitle")),
+                                    platform::localized(key("indivBugMsg")), QMessageBox::NoButton, mainWindow());
+        QPushButton* again = box->addButton(platform::localized(key("indivBugDefault")), QMessageBox::AcceptRole);
+        box->addButton(platform::localized(key("indivBugAlternate")), QMessageBox::RejectRole);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        setIsStandardBlocked(true);
+        connect(box, &QMessageBox::finished, this, [this, box, again, done] {
+            setIsStandardBlocked(false);
+            done(box->clickedButton() == static_cast<QAbstractButton*>(again));
+        });
+        box->open();
+    };
+    SettingsMigrations(defaults, environment).afterLaunchFinished();
+
+    MainWindow* window = mainWindow();
+    restoreNavigationAtQuit();
+    m_mainWindowController->addMainToolbar();
+    if (defaults.boolForKey(key("wasFullScreenOnQuit"))) {
+        defaults.setValue(key("wasFullScreenOnQuit"), false);
+        window->showFullScreen();
+    } else {
+        window->show();
+    }
+    defaults.setValue(key("stateAtQuitType"), 0);
+    completeDidFinishLaunching();
+}
+
+void AppController::restoreNavigationAtQuit() {
+    platform::UserDefaults& defaults = userDefaults();
+    const QuitDecision::QuitNavigation navigation =
+        QuitDecision::decodeStateAtQuit(defaults.integerForKey(key("stateAtQuitType")));
+    const int64_t split = defaults.integerForKey(key("splitAtQuitType"));
+    MainNavigator& navigator = m_mainWindowController->navigator();
+    if (navigation.tag > 0) {
+        navigator.toggleMainNavi(navigation.tag);
+        if (split != 0) {
+            navigator.toggleSplits(MainNavigation::splitTagForSplitType(split));
+        }
+    } else {
+        navigator.selectSegment(0);
+    }
+}
+
+void AppController::completeDidFinishLaunching() {
+    bool restored = false;
+    if (m_statePaths) {
+        if (m_stateStore) {
+            m_isRestoreInProgress = true;
+            restored = m_stateStore->restoreAppState(*m_statePaths);
+            m_isRestoreInProgress = false;
+        } else {
+            qCInfo(lcShell) << "a working state waits in" << m_statePaths->folders << "but no state store is installed";
+            showAlert(key("notAvailable_restoreState"));
+        }
+    }
+    if (!restored && userDefaults().boolForKey(key("wasStateTrayOpen"))) {
+        qCInfo(lcShell) << "the state tray was open at the last quit; the tray is not part of this build";
+    }
+    if (!m_foldersToOpenAtLaunch.isEmpty()) {
+        const QStringList folders = std::exchange(m_foldersToOpenAtLaunch, {});
+        openFolders(folders);
+    }
+    refreshStatusBar();
+    revalidateMenus();
+    Q_EMIT launchCompleted();
+}
+
+void AppController::lookForStateToRestoreAtLaunch(const QString& supportFolder) {
+    m_statePaths.reset();
+    if (supportFolder.isEmpty()) {
+        return;
+    }
+    const QDir support(supportFolder);
+    for (const auto& names : kQuitTimeFiles) {
+        if (!QFileInfo::exists(support.filePath(QLatin1String(names[0])))) {
+            continue;
+        }
+        WorkingStateStore::StatePaths paths;
+        paths.folders = support.filePath(QLatin1String(names[0]));
+        if (QFileInfo::exists(support.filePath(QLatin1String(names[1])))) {
+            paths.additionalData = support.filePath(QLatin1String(names[1]));
+        }
+        if (QFileInfo::exists(support.filePath(QLatin1String(names[2])))) {
+            paths.thumbs = support.filePath(QLatin1String(names[2]));
+        }
+        m_statePaths = paths;
+        return;
+    }
+}
+
+void AppController::checkForUncleanedTempFiles(const QString& supportFolder) {
+    // The package is named by the local time of the system's zone.
+    const InterruptedRunRescue::Outcome outcome = InterruptedRunRescue::run(supportFolder, QDateTime::currentDateTime());
+    if (outcome.rescued) {
+        platform::UserDefaults& defaults = userDefaults();
+        defaults.setValue(key("wasFullScreenOnQuit"), false);
+        defaults.setValue(key("wasStateTrayOpen"), true);
+        defaults.setValue(key("stateTraySubfolderPath"), InterruptedRunRescue::kStatesToVerifyName);
+        m_didMoveTempState = true;
+        qCInfo(lcShell) << "rescued the state of an interrupted run into" << outcome.packagePath;
+    }
+    if (outcome.temporaryFolderLeft && !outcome.failedPaths.isEmpty()) {
+        const QStringList paths = outcome.failedPaths;
+        QTimer::singleShot(1000, this, [this, paths] {
+            showAlert(paths.size() == 1 ? key("alert_deletingImpossible_single_message")
+                                               : key("alert_deletingImpossible_multi_message"));
+            qCWarning(lcShell) << "could not delete" << paths;
+        });
+    }
+}
+
+// --- Subsystems ------------------------------------------------------------------------------------------------------
+
+void AppController::installFolderImporter(std::unique_ptr<FolderImporter> importer) {
+    m_importer = std::move(importer);
+    if (!m_importer) {
+        return;
+    }
+    FolderImporter::Observer observer;
+    observer.progress = [this](const FolderImporter::Progress& progress) { importerProgress(progress); };
+    observer.finished = [this](const QString& path, bool ok, const QString& error) { importerFinished(path, ok, error); };
+    m_importer->setObserver(std::move(observer));
+}
+
+void AppController::installStateStore(std::unique_ptr<WorkingStateStore> store) { m_stateStore = std::move(store); }
+
+void AppController::setOpenFolders(OpenFoldersInfo* folders) {
+    m_openFolders = folders;
+    for (const char* name : {"addedFolder", "deletedFolders"}) {
+        m_tokens.push_back(platform::NotificationCenter::main().observe(
+            QLatin1String(name), [this](const platform::Notification&) { refreshStatusBar(); }));
+    }
+    refreshStatusBar();
+}
+
+int64_t AppController::openFolderCount() const {
+    return m_openFolders ? static_cast<int64_t>(m_openFolders->openFolders().size()) : 0;
+}
+
+// --- Folders ---------------------------------------------------------------------------------------------------------
+
+void AppController::showOpenFolderPanel() {
+    if (!m_importer) {
+        showAlert(key("notAvailable_openFolders"));
+        return;
+    }
+    auto* dialog = new QFileDialog(mainWindow(), platform::localized(key("menu_openFolder")), urlForKey(key("lastDirs_openFolders")));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    setIsStandardBlocked(true);
+    connect(dialog, &QFileDialog::finished, this, [this, dialog](int result) {
+        setIsStandardBlocked(false);
+        const QStringList chosen = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+        if (!chosen.isEmpty()) {
+            setURLForKey(chosen.first(), key("lastDirs_openFolders"));
+            openFolders(chosen);
+        }
+    });
+    dialog->open();
+}
+
+void AppController::openFolders(const QStringList& folderPaths) {
+    if (folderPaths.isEmpty()) {
+        return;
+    }
+    if (!m_importer) {
+        qCInfo(lcShell) << "no import installed; not opening" << folderPaths;
+        showAlert(key("notAvailable_openFolders"));
+        return;
+    }
+    platform::NotificationCenter::main().post(key("changeImportCancelMode"), {{key("mode"), 1}});
+    m_importer->importFolders(folderPaths);
+    revalidateMenus();
+}
+
+void AppController::importerProgress(const FolderImporter::Progress& progress) {
+    if (MainWindow* window = mainWindow()) {
+        const QString name = QFileInfo(progress.folderPath).fileName();
+        window->statusStrip()->setProgress(
+            progress.done, progress.total,
+            platform::localized(key("importProgress_text")).arg(name).arg(progress.done).arg(progress.total));
+    }
+}
+
+void AppController::importerFinished(const QString& folderPath, bool ok, const QString& error) {
+    if (!ok) {
+        qCWarning(lcShell) << "could not open" << folderPath << error;
+    }
+    if (!m_importer || !m_importer->isImporting()) {
+        if (MainWindow* window = mainWindow()) {
+            window->statusStrip()->clearProgress();
+        }
+        platform::NotificationCenter::main().post(key("changeImportCancelMode"), {{key("mode"), 5}});
+    }
+    refreshStatusBar();
+    revalidateMenus();
+}
+
+QString AppController::statusText() const {
+    if (!m_openFolders) {
+        return platform::localized(key("statusText_noFolders"));
+    }
+    const std::vector<OpenFoldersInfo::Folder> folders = m_openFolders->openFolders();
+    if (folders.empty()) {
+        return platform::localized(key("statusText_noFolders"));
+    }
+    int64_t media = 0;
+    for (const OpenFoldersInfo::Folder& folder : folders) {
+        media += folder.mediaCount;
+    }
+    const QString itemsKey = media == 1 ? key("statusText_items_single") : key("statusText_items");
+    const QString foldersKey = folders.size() == 1 ? key("statusText_folders_single") : key("statusText_folders");
+    return platform::localized(itemsKey).arg(media) + QStringLiteral(" · ") +
+           platform::localized(foldersKey).arg(folders.size());
+}
+
+void AppController::refreshStatusBar() {
+    const QString text = statusText();
+    if (MainWindow* window = mainWindow()) {
+        window->statusStrip()->setStatusText(text);
+        window->statusStrip()->folderCountDidChange(openFolderCount());
+    }
+    Q_EMIT statusTextChanged(text);
+}
+
+// --- Blocking and modes ----------------------------------------------------------------------------------------------
+
+void AppController::setIsStandardBlocked(bool blocked) {
+    if (m_isStandardBlocked == blocked) {
+        return;
+    }
+    m_isStandardBlocked = blocked;
+    Q_EMIT isAppBlockedChanged(isAppBlocked());
+    revalidateMenus();
+}
+
+HubModeQueries::PreviewState AppController::previewState() const {
+    // Until the grid and the full-screen preview exist, the grid area's places stand for the grid.
+    HubModeQueries::PreviewState state;
+    if (m_mainWindowController && mainWindow()) {
+        state.gridOpen = mainWindow()->currentPage() == MainWindow::Page::GridArea;
+        state.splitType = m_mainWindowController->navigator().lastSplitType();
+    }
+    return state;
+}
+
+bool AppController::isAnyPrevOpening() const { return HubModeQueries::isAnyPrevOpening(previewState()); }
+
+bool AppController::isFspOrVqsFspInFront() const { return HubModeQueries::isFspOrVqsFspInFront(previewState()); }
+
+bool AppController::isMapVisible() const {
+    const MainWindow* window = mainWindow();
+    return window && window->currentPage() == MainWindow::Page::GridArea &&
+           window->view(MainWindow::Place::Map)->isVisibleTo(const_cast<MainWindow*>(window));
+}
+
+bool AppController::isFullscreen() const { return mainWindow() && mainWindow()->isFullScreen(); }
+
+void AppController::setCurrentTimelineHeightTarget(double height) {
+    if (m_currentTimelineHeightTarget == height) {
+        return;
+    }
+    m_currentTimelineHeightTarget = height;
+    Q_EMIT currentTimelineHeightTargetChanged(height);
+}
+
+// --- Commands --------------------------------------------------------------------------------------------------------
+
+void AppController::registerCommands() {
+    auto& c = m_commands;
+    c.insert(key("openFolders:"), [this](qint64) { showOpenFolderPanel(); });
+    c.insert(key("cancelImports:"), [this](qint64) {
+        if (m_importer) {
+            m_importer->cancelImports();
+        }
+    });
+    c.insert(key("terminateCustom:"), [this](qint64 tag) {
+        m_customQuitState = QuitDecision::customQuitStateForTag(tag, userDefaults().boolForKey(key("savingStateIsDefaultOption")));
+        requestTermination();
+    });
+    c.insert(key("undo:"), [this](qint64) { m_undoManager->undo(); });
+    c.insert(key("redo:"), [this](qint64) { m_undoManager->redo(); });
+    c.insert(key("toggleMainNavi:"), [this](qint64 tag) {
+        m_mainWindowController->navigator().toggleMainNavi(tag, MainNavigator::Source::MenuItem);
+    });
+    c.insert(key("toggleSplits:"), [this](qint64 tag) { m_mainWindowController->navigator().toggleSplits(tag); });
+    c.insert(key("toggleSidebar:"), [this](qint64) { m_mainWindowController->splitController().toggleSidebar(); });
+    c.insert(key("changePopoverCurrentSize:"), [this](qint64 tag) { m_mainWindowController->changePopoverCurrentSize(tag); });
+    c.insert(key("toggleFullScreen:"), [this](qint64) {
+        // Held back while the sidebar animates; the window's own full-screen handling follows.
+        if (m_activeSidebarAnimType != 0 || !mainWindow()) {
+            return;
+        }
+        mainWindow()->isFullScreen() ? mainWindow()->showNormal() : mainWindow()->showFullScreen();
+    });
+    c.insert(key("performMiniaturize:"), [this](qint64) {
+        if (mainWindow()) {
+            mainWindow()->showMinimized();
+        }
+    });
+    c.insert(key("orderFrontStandardAboutPanel:"), [this](qint64) {
+        QMessageBox::about(mainWindow(), platform::localized(key("menu_about")),
+                           platform::localized(key("aboutText")).arg(QCoreApplication::applicationVersion()));
+    });
+    c.insert(key("cancelOperation:"), [this](qint64) {
+        HubModeQueries::EscapeState state;
+        state.mainWindowFullScreen = isFullscreen();
+        if (HubModeQueries::cancelOperation(state) == HubModeQueries::EscapeStep::LeaveFullScreen) {
+            mainWindow()->showNormal();
+        }
+    });
+
+    // Settings toggles: the tag is stored and nothing else.
+    const std::pair<const char*, const char*> storeTag[] = {
+        {"toggleQtMdtaEnabledGeneralValue:", "isMDTADateEnabled"},
+        {"toggleQtMvhdTimezoneCorrectionGeneralValue:", "isMVHDTimezoneCorrectionEnabled"},
+        {"toggleLivePhotoPreview:", "livePhotoPreviewType"},
+        {"toggleLivePhotoPreviewCompensation:", "livePhotoPreviewCompensationType"},
+        {"toggleLivePhotoPreviewDurationAndSpeed:", "livePhotoPreviewDurationAndSpeedType"},
+        {"toggleSlideshowPlaybackDefault:", "slideshowPlaybackDefaultType"},
+        {"toggleSlideshowPlaybackMovieStart:", "slideshowPlaybackMovieStartType"},
+        {"toggleAnimatedTransition:", "useAnimatedTransitionDuringSlideshow"},
+    };
+    for (const auto& [command, setting] : storeTag) {
+        const QString name = QLatin1String(setting);
+        const bool asBool = name == QLatin1String("isMDTADateEnabled") || name == QLatin1String("isMVHDTimezoneCorrectionEnabled");
+        c.insert(QLatin1String(command), [this, name, asBool](qint64 tag) {
+            userDefaults().setValue(name, asBool ? QVariant(tag != 0) : QVariant(tag));
+        });
+    }
+    c.insert(key("toggleTimeLabels:"), [this](qint64) { invertSetting(key("displayTimelineLabels")); });
+    c.insert(key("toggleTimeGaps:"), [this](qint64) { invertSetting(key("displayTimelineGaps")); });
+    c.insert(key("toggleDstMarkers:"), [this](qint64) { invertSetting(key("displayTimelineDstMarkers")); });
+    c.insert(key("toggleLocationIcons:"), [this](qint64) {
+        invertSetting(key("shouldShowLocationIcons"));
+        platform::NotificationCenter::main().post(key("fullRefreshWithoutSelectionChange"));
+    });
+    const std::pair<const char*, const char*> highlighting[] = {
+        {"toggleNoMetasHighlighting:", "highlightMediaWithoutEmbeddedMetas"},
+        {"toggleJustMetaModificationHighlighting:", "highlightMediaPreferringFileDate"},
+        {"toggleAltogetherChangesHighlighting:", "highlightUnsavedChangesInAltogetherMode"},
+        {"toggleMinorDateDiffHighlighting:", "highlightMinorDateDifferences"},
+        {"toggleEmptyMetaTagsHighlighting:", "highlightEmptyMetaTags"},
+        {"toggleGroupDivergenceHighlighting:", "highlightGroupDivergence"},
+    };
+    for (const auto& [command, setting] : highlighting) {
+        const QString name = QLatin1String(setting);
+        c.insert(QLatin1String(command), [this, name](qint64) { toggleHighlightingWithKey(name); });
+    }
+    c.insert(key("toggleLivePhotoCompHighlighting:"), [this](qint64) { invertSetting(key("highlightLivePhotoComps")); });
+
+    // Commands of subsystems that are not part of this build say so.
+    const std::pair<const char*, const char*> unavailable[] = {
+        {"showPrefPanel:", "notAvailable_preferences"},
+        {"showAppStateTray:", "notAvailable_stateTray"},
+    };
+    for (const auto& [command, text] : unavailable) {
+        const QString textKey = QLatin1String(text);
+        c.insert(QLatin1String(command), [this, textKey](qint64) { showAlert(textKey); });
+    }
+}
+
+void AppController::invertSetting(const QString& name) {
+    userDefaults().setValue(name, !userDefaults().boolForKey(name));
+    revalidateMenus();
+}
+
+void AppController::toggleHighlightingWithKey(const QString& name) {
+    invertSetting(name);
+    auto& center = platform::NotificationCenter::main();
+    center.post(key("refreshSelectionListSourceIfStateColVisible"));
+    // Every highlighting except the unsaved-changes one changes which warnings the media carry.
+    if (name != QLatin1String("highlightUnsavedChangesInAltogetherMode")) {
+        center.post(key("staticAlertsNeedValidation"));
+    }
+}
+
+void AppController::perform(const QString& action, qint64 tag) {
+    const auto it = m_commands.constFind(action);
+    if (it == m_commands.constEnd()) {
+        qCInfo(lcShell) << "command" << action << "is not part of this build";
+        showAlert(key("notAvailable_command"));
+        return;
+    }
+    (*it)(tag);
+    revalidateMenus();
+}
+
+MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) const {
+    if (m_mainWindowController) {
+        if (auto own = m_mainWindowController->validateMenuItem(item)) {
+            return *own;
+        }
+        MainNavigation::NavigationMenuState navigation;
+        navigation.selectedSegmentTag = m_mainWindowController->navigator().selectedSegmentTag();
+        navigation.splitType = m_mainWindowController->navigator().lastSplitType();
+        navigation.isAppBlocked = isAppBlocked();
+        navigation.isAnyPrevOpening = isAnyPrevOpening();
+        navigation.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState());
+        if (auto result = MainNavigation::validateNavigationItem(item, navigation)) {
+            return *result;
+        }
+    }
+    if (item.action == QLatin1String("undo:")) {
+        return {!isAppBlocked() && m_undoManager->canUndo(), {}, {}, {}, {}};
+    }
+    if (item.action == QLatin1String("redo:")) {
+        return {!isAppBlocked() && m_undoManager->canRedo(), {}, {}, {}, {}};
+    }
+    if (item.action == QLatin1String("toggleFullScreen:")) {
+        return {m_activeSidebarAnimType == 0, {}, {}, {}, {}};
+    }
+    if (item.action == QLatin1String("performMiniaturize:") || item.action == QLatin1String("orderFrontStandardAboutPanel:")) {
+        return {};
+    }
+    MenuItemValidation result = AppMenuValidator::validate(item, menuValidationContext());
+    // Commands of subsystems that are not part of this build stay off.
+    if (!m_commands.contains(item.action)) {
+        result.enabled = false;
+    }
+    return result;
+}
+
+MenuValidationContext AppController::menuValidationContext() const {
+    MenuValidationContext c;
+    c.isAppBlocked = isAppBlocked();
+    c.isStandardBlocked = m_isStandardBlocked;
+    const HubModeQueries::PreviewState state = previewState();
+    c.isAnyPrevOpening = HubModeQueries::isAnyPrevOpening(state);
+    c.isVqsSelectionModeFront = HubModeQueries::isVqsSelectionModeFront(state);
+    c.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(state);
+    c.isFspOrVqsFspInFront = HubModeQueries::isFspOrVqsFspInFront(state);
+    c.isVqsFspModeFront = HubModeQueries::isVqsFspModeFront(state);
+    c.isFSPFront = HubModeQueries::isFSPFront(state);
+    c.splitType = state.splitType;
+    c.isMapVisible = isMapVisible();
+    c.isMapOpenOnMain = c.isMapVisible;
+    c.isMainWindowVisible = mainWindow() && mainWindow()->isVisible();
+    c.isWindowBlocked = !(mainWindow() && mainWindow()->isActiveWindow());
+    c.isAddingImportPossible = m_importer != nullptr;
+    c.foldersInImportCount = m_importer && m_importer->isImporting() ? 1 : 0;
+    c.sortLPsByMov = m_sortLPsByMovCached;
+    c.tempHiddenPicInfosAtIndex = m_tempHiddenPicInfosAtIndex;
+    if (m_openFolders) {
+        const std::vector<OpenFoldersInfo::Folder> folders = m_openFolders->openFolders();
+        c.openFoldersCount = static_cast<int64_t>(folders.size());
+        for (const OpenFoldersInfo::Folder& folder : folders) {
+            c.anyFolderUnsavedAndConnected = c.anyFolderUnsavedAndConnected || (folder.isUnsaved && !folder.isDisconnected);
+            c.anyFolderWithMediaConnected = c.anyFolderWithMediaConnected || (folder.mediaCount > 0 && !folder.isDisconnected);
+            c.anyFolderSaveableEvenWithout = c.anyFolderWithMediaConnected;
+        }
+    }
+    const platform::UserDefaults* defaults = &userDefaults();
+    c.integerDefault = [defaults](const QString& name) { return defaults->integerForKey(name); };
+    return c;
+}
+
+void AppController::revalidateMenus() {
+    if (m_menus) {
+        m_menus->validate();
+    }
+    if (m_mainWindowController && m_mainWindowController->toolbarController()) {
+        m_mainWindowController->toolbarController()->refreshEnabled(isAppBlocked(), false, openFolderCount() > 0);
+    }
+}
+
+// --- Quitting --------------------------------------------------------------------------------------------------------
+
+void AppController::requestTermination() {
+    if (m_isTerminating || m_terminationPending) {
+        return;
+    }
+    switch (applicationShouldTerminate()) {
+    case QuitDecision::Reply::Now: terminateNow(); break;
+    case QuitDecision::Reply::Later: m_terminationPending = true; break;
+    case QuitDecision::Reply::Cancel: break;
+    }
+}
+
+QuitDecision::Reply AppController::applicationShouldTerminate() {
+    QuitDecision::Request request;
+    request.forceQuitAllowed = m_forceQuitAllowed;
+    request.customQuitState = std::exchange(m_customQuitState, QuitDecision::kFollowSetting);
+    request.isStandardBlocked = m_isStandardBlocked;
+    request.savingStateIsDefault = userDefaults().boolForKey(key("savingStateIsDefaultOption"));
+    request.hasStateSavingFailed = m_hasStateSavingFailed;
+    request.openFoldersCount = openFolderCount();
+    const QuitDecision::Decision decision = QuitDecision::shouldTerminate(request);
+    if (decision.beep) {
+        QApplication::beep();
+        if (mainWindow()) {
+            mainWindow()->activateWindow();
+        }
+        return decision.reply;
+    }
+    m_saveStateThisQuit = decision.saveStateThisQuit;
+    if (decision.startStateSave) {
+        if (!m_stateStore) {
+            // Nothing can keep the state: the user is told, and the quit takes the normal path afterwards.
+            m_hasStateSavingFailed = true;
+            showAlert(key("notAvailable_saveState"), [this] { continueNormalQuitPath(); });
+            return QuitDecision::Reply::Later;
+        }
+        setIsStandardBlocked(true);
+        m_stateStore->saveAtQuit([this](bool ok) {
+            setIsStandardBlocked(false);
+            if (ok) {
+                m_forceQuitAllowed = true;
+                replyToApplicationShouldTerminate(true);
+            } else {
+                m_hasStateSavingFailed = true;
+                continueNormalQuitPath();
+            }
+        });
+        return decision.reply;
+    }
+    return decision.reply;
+}
+
+void AppController::continueNormalQuitPath() {
+    m_terminationPending = false;
+    m_customQuitState = QuitDecision::kFollowSetting;
+    requestTermination();
+}
+
+void AppController::replyToApplicationShouldTerminate(bool quit) {
+    m_terminationPending = false;
+    if (quit) {
+        terminateNow();
+    }
+}
+
+void AppController::terminateNow() {
+    if (m_isTerminating) {
+        return;
+    }
+    m_isTerminating = true;
+    applicationWillTerminate();
+    if (MainWindow* window = mainWindow()) {
+        window->setAllowClose(true);
+        window->close();
+    }
+    QCoreApplication::quit();
+}
+
+void AppController::applicationWillTerminate() {
+    platform::UserDefaults& defaults = userDefaults();
+    if (m_mainWindowController) {
+        const MainNavigator& navigator = m_mainWindowController->navigator();
+        const HubModeQueries::PreviewState state = previewState();
+        defaults.setValue(key("stateAtQuitType"),
+                          QVariant::fromValue<qint64>(QuitDecision::stateAtQuitType(
+                              navigator.selectedSegmentTag(), HubModeQueries::isFSPFront(state),
+                              HubModeQueries::isVqsFspModeFront(state))));
+        defaults.setValue(key("splitAtQuitType"), QVariant::fromValue<qint64>(navigator.lastSplitType()));
+        defaults.setValue(key("wasFullScreenOnQuit"), isFullscreen());
+    }
+    // The tray is reopened at the next launch only when it was open and the state was kept.
+    defaults.setValue(key("wasStateTrayOpen"), false);
+    const QString tempFolder = QDir(platform::supportFolderPath()).filePath(InterruptedRunRescue::kTempStateFolderName);
+    if (QFileInfo(tempFolder).isDir() && !QDir(tempFolder).removeRecursively()) {
+        qCWarning(lcShell) << "could not delete the temporary state folder" << tempFolder;
+    }
+    defaults.sync();
+}
+
+// --- Settings toggles and helpers ------------------------------------------------------------------------------------
+
+void AppController::changePrefFixDateDateToNow() {
+    // Stored as seconds since 1970, without fractions of a second.
+    userDefaults().setValue(key("prefFixDateDate"), std::floor(platform::Date::now().secondsSince1970()));
+}
+
+void AppController::setURLForKey(const QString& path, const QString& name) {
+    if (path.isEmpty() || !QFileInfo(path).isAbsolute()) {
+        userDefaults().removeValue(name);
+        return;
+    }
+    userDefaults().setValue(name, QDir::cleanPath(path));
+}
+
+QString AppController::urlForKey(const QString& name) const {
+    const QString path = userDefaults().stringForKey(name);
+    return QFileInfo(path).isDir() ? path : QString();
+}
+
+bool AppController::isDarkMode() {
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+void AppController::systemTimeZoneDidChangeNotification() {
+    if (m_timeZoneChangeHandler) {
+        m_timeZoneChangeHandler->systemTimeZoneDidChange();
+    }
+}
+
+void AppController::applicationActiveChanged(bool active) {
+    // No process is told when TZ changes; coming back to the application is the moment to look.
+    if (active && m_timeZoneWatcher) {
+        m_timeZoneWatcher->check();
+    }
+}
+
+void AppController::showAlert(const QString& textKey, std::function<void()> afterwards) {
+    qCInfo(lcShell) << "not available:" << textKey;
+    if (!mainWindow() || !mainWindow()->isVisible()) {
+        if (afterwards) {
+            QTimer::singleShot(0, this, afterwards);
+        }
+        return;
+    }
+    if (m_openAlert) {
+        m_openAlert->close();
+    }
+    auto* box = new QMessageBox(QMessageBox::Information, platform::localized(key("appName")),
+                                platform::localized(textKey), QMessageBox::Ok, mainWindow());
+    box->setObjectName(QStringLiteral("notAvailableAlert"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    setIsStandardBlocked(true);
+    connect(box, &QMessageBox::finished, this, [this, afterwards] {
+        setIsStandardBlocked(false);
+        if (afterwards) {
+            afterwards();
+        }
+    });
+    m_openAlert = box;
+    box->open();
 }

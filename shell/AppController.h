@@ -1,16 +1,44 @@
 #pragma once
 
+#include "shell/FolderImporter.h"
+#include "shell/HubModeQueries.h"
+#include "shell/MenuItemValidation.h"
+#include "shell/QuitDecision.h"
+#include "shell/WorkingStateStore.h"
+
 #include "media/AppHub.h"
+#include "platform/NotificationCenter.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtWidgets/QMessageBox>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class MainWindow;
+class MainWindowController;
+class MainMenus;
+class OpenFoldersInfo;
+class SystemTimeZoneWatcher;
+class TimeZoneChangeHandler;
+class UserDateFormatter;
+struct MenuValidationContext;
 
-// The application's hub: created at start-up, alive for the whole process; owns the feature
-// controllers and the main window and hands the central objects to every other part. It is the
-// installed AppHub while it lives.
+namespace platform {
+class UndoManager;
+}
+
+// The application's hub: created at start-up, alive for the whole process; owns the feature controllers and
+// the main window and hands the central objects to every other part. It is the installed AppHub while it lives.
+//
+// Launch runs in three stages (construction, will-finish, did-finish, then complete); quitting asks the quit
+// rules and saves the working state through the installed state store. Opening folders goes through the
+// installed importer. Without an importer or a state store the application says that the feature is not
+// available yet.
 class AppController : public QObject, public AppHub {
     Q_OBJECT
 public:
@@ -20,11 +48,142 @@ public:
     // The one instance (null before construction and after destruction).
     static AppController* shared();
 
-    // Launch steps after the application object exists: shows the main window.
+    // --- Launch.
+    void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
+    void completeDidFinishLaunching();
+    // Folders named on the command line: opened once launching (and a restore) has finished.
+    void setFoldersToOpenAtLaunch(const QStringList& folders) { m_foldersToOpenAtLaunch = folders; }
+    [[nodiscard]] bool isLaunched() const { return m_isLaunched; }
 
-    [[nodiscard]] MainWindow* mainWindow() const { return m_mainWindow.get(); }
+    // --- Subsystems installed by their owners.
+    void installFolderImporter(std::unique_ptr<FolderImporter> importer);
+    void installStateStore(std::unique_ptr<WorkingStateStore> store);
+    // The open-folders collection (not owned; it outlives the controller's use of it).
+    void setOpenFolders(OpenFoldersInfo* folders);
+    [[nodiscard]] FolderImporter* folderImporter() const { return m_importer.get(); }
+    [[nodiscard]] WorkingStateStore* stateStore() const { return m_stateStore.get(); }
+
+    [[nodiscard]] MainWindow* mainWindow() const;
+    [[nodiscard]] MainWindowController* mainWindowController() const { return m_mainWindowController.get(); }
+    [[nodiscard]] UserDateFormatter& userDateFormatter() const { return *m_userDateFormatter; }
+    [[nodiscard]] MainMenus* menus() const { return m_menus.get(); }
+
+    // --- AppHub.
+    [[nodiscard]] platform::UndoManager* uManager() const override { return m_undoManager.get(); }
+    [[nodiscard]] bool isRestoreInProgress() const override { return m_isRestoreInProgress; }
+    [[nodiscard]] bool sortLPsByMov() const override { return m_sortLPsByMovCached; }
+
+    // --- Blocking and modes.
+    [[nodiscard]] bool isStandardBlocked() const { return m_isStandardBlocked; }
+    void setIsStandardBlocked(bool blocked);
+    [[nodiscard]] bool isAppBlocked() const { return m_isStandardBlocked; }
+    [[nodiscard]] bool iaAppUnblockedOrHasTdv() const { return !m_isStandardBlocked; }
+    [[nodiscard]] HubModeQueries::PreviewState previewState() const;
+    [[nodiscard]] bool isAnyPrevOpening() const;
+    [[nodiscard]] bool isFspOrVqsFspInFront() const;
+    [[nodiscard]] bool isMapVisible() const;
+    [[nodiscard]] bool isFullscreen() const;
+    [[nodiscard]] bool shouldIgnoreFullscreenSettings() const { return false; }
+    [[nodiscard]] int64_t activeSidebarAnimType() const { return m_activeSidebarAnimType; }
+    void setActiveSidebarAnimType(int64_t kind) { m_activeSidebarAnimType = kind; }
+    [[nodiscard]] double currentTimelineHeightTarget() const { return m_currentTimelineHeightTarget; }
+    void setCurrentTimelineHeightTarget(double height);
+
+    // --- Commands, by the selector name of the menu item or control, with its tag.
+    void perform(const QString& action, qint64 tag = 0);
+    [[nodiscard]] MenuItemValidation validateMenuItem(const MenuItemInfo& item) const;
+    // Menus and toolbar items follow a state change.
+    void revalidateMenus();
+    [[nodiscard]] bool hasCommand(const QString& action) const { return m_commands.contains(action); }
+
+    // --- Folders.
+    // Imports the folders through the installed importer (the status bar shows the progress).
+    void openFolders(const QStringList& folderPaths);
+    // The folder chooser of File > Open Folder.
+    void showOpenFolderPanel();
+    // What the status bar says about the open folders.
+    [[nodiscard]] QString statusText() const;
+
+    // --- Quitting.
+    // A quit request (the quit commands set the state beforehand; the window's close button does not).
+    void requestTermination();
+    [[nodiscard]] QuitDecision::Reply applicationShouldTerminate();
+    // Answers a request that was answered "later" (the state save, an alert): true quits.
+    void replyToApplicationShouldTerminate(bool quit);
+    void applicationWillTerminate();
+    [[nodiscard]] bool isTerminating() const { return m_isTerminating; }
+
+    // --- Settings toggles and helpers.
+    void changePrefFixDateDateToNow();
+    // The last folder of a folder chooser (path settings).
+    void setURLForKey(const QString& path, const QString& key);
+    [[nodiscard]] QString urlForKey(const QString& key) const;
+    // The application's appearance is dark (from the window colour of the palette).
+    [[nodiscard]] static bool isDarkMode();
+
+    // The system's time zone changed (the watcher reports it; tests call it).
+    void systemTimeZoneDidChangeNotification();
+    // The application became active or inactive.
+    void applicationActiveChanged(bool active);
+
+    // An alert of one text with an OK button (window-modal, does not wait): a feature whose subsystem is not
+    // installed, a file that could not be deleted. `afterwards` runs when it is closed.
+    void showAlert(const QString& textKey, std::function<void()> afterwards = {});
+    [[nodiscard]] QMessageBox* openAlert() const { return m_openAlert; }
+
+Q_SIGNALS:
+    void isAppBlockedChanged(bool blocked);
+    void currentTimelineHeightTargetChanged(double height);
+    void statusTextChanged(const QString& text);
+    // Every stage of launching has run (and a restore has been started).
+    void launchCompleted();
 
 private:
-    std::unique_ptr<MainWindow> m_mainWindow;
+    void registerCommands();
+    void lookForStateToRestoreAtLaunch(const QString& supportFolder);
+    void checkForUncleanedTempFiles(const QString& supportFolder);
+    void restoreNavigationAtQuit();
+    void refreshStatusBar();
+    void importerProgress(const FolderImporter::Progress& progress);
+    void importerFinished(const QString& folderPath, bool ok, const QString& error);
+    void terminateNow();
+    void continueNormalQuitPath();
+    void toggleHighlightingWithKey(const QString& key);
+    void invertSetting(const QString& key);
+    [[nodiscard]] MenuValidationContext menuValidationContext() const;
+    [[nodiscard]] int64_t openFolderCount() const;
+
+    std::unique_ptr<platform::UndoManager> m_undoManager;
+    std::unique_ptr<UserDateFormatter> m_userDateFormatter;
+    std::unique_ptr<SystemTimeZoneWatcher> m_timeZoneWatcher;
+    std::unique_ptr<TimeZoneChangeHandler> m_timeZoneChangeHandler;
+    std::unique_ptr<MainWindowController> m_mainWindowController;
+    std::unique_ptr<MainMenus> m_menus;
+    std::unique_ptr<FolderImporter> m_importer;
+    std::unique_ptr<WorkingStateStore> m_stateStore;
+    OpenFoldersInfo* m_openFolders = nullptr;
+    QHash<QString, std::function<void(qint64)>> m_commands;
+    std::vector<platform::ObserverToken> m_tokens;
+    QPointer<QMessageBox> m_openAlert;
+    QStringList m_foldersToOpenAtLaunch;
+    std::optional<WorkingStateStore::StatePaths> m_statePaths;
+    QHash<QString, QVariant> m_userPrefsObservingWA;
+
+    bool m_isLaunched = false;
+    bool m_isStandardBlocked = false;
+    bool m_isRestoreInProgress = false;
+    bool m_sortLPsByMovCached = false;
+    bool m_didMoveTempState = false;
+    int64_t m_activeSidebarAnimType = 0;
+    double m_currentTimelineHeightTarget = 0;
+    int64_t m_tempHiddenPicInfosAtIndex = -1;
+
+    // Quitting.
+    int64_t m_customQuitState = QuitDecision::kFollowSetting;
+    bool m_saveStateThisQuit = false;
+    bool m_hasStateSavingFailed = false;
+    bool m_forceQuitAllowed = false;
+    bool m_terminationPending = false;
+    bool m_isTerminating = false;
 };

@@ -1,8 +1,183 @@
 #include "shell/MainWindow.h"
 
+#include "shell/ShellIcons.h"
+#include "shell/SplitLayout.h"
+#include "shell/StatusStrip.h"
+#include "shell/ViewPlaceholder.h"
+
 #include "platform/Localized.h"
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// Per place: the object name, the text key of its placeholder.
+struct PlaceInfo {
+    MainWindow::Place place;
+    const char* name;
+    const char* textKey;
+};
+constexpr PlaceInfo kPlaces[] = {
+    {MainWindow::Place::Sidebar, "sidebar", "placeholder_sidebar"},
+    {MainWindow::Place::Timelines, "timelines", "placeholder_timelines"},
+    {MainWindow::Place::PreviewsBar, "previewsBar", "placeholder_previewsBar"},
+    {MainWindow::Place::Grid, "grid", "placeholder_grid"},
+    {MainWindow::Place::List, "list", "placeholder_list"},
+    {MainWindow::Place::Map, "map", "placeholder_map"},
+    {MainWindow::Place::SidePreviewsBar, "sidePreviewsBar", "placeholder_previewsBar"},
+};
+
+const PlaceInfo& infoOf(MainWindow::Place place) {
+    for (const PlaceInfo& info : kPlaces) {
+        if (info.place == place) {
+            return info;
+        }
+    }
+    return kPlaces[0];
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), m_mainSplit(new QSplitter(Qt::Horizontal, this)), m_content(new QStackedWidget),
+      m_timelineSplit(new QSplitter(Qt::Vertical)), m_timelinePane(new QWidget), m_gridPage(new QWidget),
+      m_gridArea(new QSplitter(Qt::Horizontal)), m_statusStrip(new StatusStrip) {
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(platform::localized(QStringLiteral("appName")));
+    setWindowIcon(ShellIcons::applicationIcon());
+    setMinimumSize(kMinWidth, kMinHeight);
     resize(1200, 800);
+
+    // Main split: sidebar, main content, side previews bar (hidden until the grid adds it).
+    m_mainSplit->setObjectName(QStringLiteral("mainSplit"));
+    m_mainSplit->setChildrenCollapsible(false);
+    m_content->setObjectName(QStringLiteral("mainContent"));
+    m_content->setMinimumWidth(static_cast<int>(SplitLayout::kMainContentMinWidth));
+    m_mainSplit->addWidget(makePlaceholder(Place::Sidebar));
+    m_mainSplit->addWidget(m_content);
+    m_mainSplit->addWidget(makePlaceholder(Place::SidePreviewsBar));
+    m_mainSplit->setStretchFactor(0, 0);
+    m_mainSplit->setStretchFactor(1, 1);
+    m_mainSplit->setStretchFactor(2, 0);
+    m_mainSplit->widget(2)->hide();
+    m_views[Place::Sidebar] = m_mainSplit->widget(0);
+    m_views[Place::SidePreviewsBar] = m_mainSplit->widget(2);
+    m_views[Place::Sidebar]->setMinimumWidth(static_cast<int>(SplitLayout::kSidebarMinWidth));
+    m_views[Place::Sidebar]->setMaximumWidth(static_cast<int>(SplitLayout::kSidebarMaxWidth));
+
+    // Timelines page: the timelines with the status bar, above the previews bar.
+    auto* paneLayout = new QVBoxLayout(m_timelinePane);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->setSpacing(0);
+    m_views[Place::Timelines] = makePlaceholder(Place::Timelines);
+    paneLayout->addWidget(m_views[Place::Timelines], 1);
+    m_timelineSplit->setObjectName(QStringLiteral("timelineSplit"));
+    m_timelineSplit->setChildrenCollapsible(false);
+    m_timelineSplit->addWidget(m_timelinePane);
+    m_views[Place::PreviewsBar] = makePlaceholder(Place::PreviewsBar);
+    m_timelineSplit->addWidget(m_views[Place::PreviewsBar]);
+    m_timelineSplit->setStretchFactor(0, 1);
+    m_views[Place::PreviewsBar]->setMinimumHeight(static_cast<int>(SplitLayout::kTimelineBottomMinHeight));
+    m_content->addWidget(m_timelineSplit);
+
+    // Grid area: grid, list and map; the navigation shows one or two of them.
+    auto* gridLayout = new QVBoxLayout(m_gridPage);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setSpacing(0);
+    m_gridArea->setObjectName(QStringLiteral("gridArea"));
+    for (Place place : {Place::Grid, Place::List, Place::Map}) {
+        m_views[place] = makePlaceholder(place);
+        m_gridArea->addWidget(m_views[place]);
+        m_views[place]->hide();
+    }
+    gridLayout->addWidget(m_gridArea, 1);
+    m_content->addWidget(m_gridPage);
+
+    setCentralWidget(m_mainSplit);
+    placeStatusStrip(Page::Timelines);
+    m_mainSplit->setSizes({300, 900, 0});
+    updateTimelinePaneMinimum();
+}
+
+QString MainWindow::placeName(Place place) { return QLatin1String(infoOf(place).name); }
+
+QWidget* MainWindow::makePlaceholder(Place place) const {
+    const PlaceInfo& info = infoOf(place);
+    return new ViewPlaceholder(QLatin1String(info.name), platform::localized(QLatin1String(info.textKey)));
+}
+
+QWidget* MainWindow::view(Place place) const {
+    const auto it = m_views.find(place);
+    return it == m_views.end() ? nullptr : it->second;
+}
+
+void MainWindow::setView(Place place, QWidget* newView) {
+    QWidget* old = view(place);
+    if (!old || !newView || old == newView) {
+        return;
+    }
+    newView->setObjectName(placeName(place));
+    QWidget* parent = old->parentWidget();
+    if (auto* splitter = qobject_cast<QSplitter*>(parent)) {
+        const int index = splitter->indexOf(old);
+        newView->setVisible(old->isVisibleTo(splitter));
+        newView->setMinimumSize(old->minimumSize());
+        newView->setMaximumSize(old->maximumSize());
+        splitter->replaceWidget(index, newView);
+    } else if (parent && parent->layout()) {
+        parent->layout()->replaceWidget(old, newView);
+    }
+    m_views[place] = newView;
+    old->deleteLater();
+}
+
+void MainWindow::showPage(Page page) {
+    m_content->setCurrentIndex(static_cast<int>(page));
+    placeStatusStrip(page);
+}
+
+MainWindow::Page MainWindow::currentPage() const { return static_cast<Page>(m_content->currentIndex()); }
+
+void MainWindow::placeStatusStrip(Page page) {
+    QWidget* host = page == Page::Timelines ? m_timelinePane : m_gridPage;
+    if (m_statusStrip->parentWidget() == host) {
+        return;
+    }
+    static_cast<QVBoxLayout*>(host->layout())->addWidget(m_statusStrip);
+    m_statusStrip->switchToMode(page == Page::Timelines ? 0 : 2);
+    m_statusStrip->show();
+}
+
+void MainWindow::updateTimelinePaneMinimum() {
+    // The top pane's minimum counts the area under the toolbar; here the toolbar sits above the panes.
+    int toolbarHeight = 0;
+    for (QToolBar* toolbar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        if (toolbar->isVisible() || !isVisible()) {
+            toolbarHeight = qMax(toolbarHeight, toolbar->sizeHint().height());
+        }
+    }
+    m_timelinePane->setMinimumHeight(qMax(0, static_cast<int>(SplitLayout::kTimelineTopMinHeight) - toolbarHeight));
+    if (QWidget* previews = view(Place::PreviewsBar)) {
+        previews->setMinimumHeight(qMax(0, static_cast<int>(SplitLayout::kTimelineBottomMinHeight) - toolbarHeight));
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_allowClose) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    Q_EMIT closeRequested();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        Q_EMIT activationChanged(isActiveWindow());
+    }
+    QMainWindow::changeEvent(event);
 }

@@ -1,25 +1,66 @@
 #include "platform/MainThread.h"
 #include "platform/TimeZone.h"
 #include "shell/AppController.h"
+#include "shell/CommandLine.h"
+#include "shell/ShellIcons.h"
 
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcStartup, "horavane.startup", QtWarningMsg)
+
+void print(FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Answered before anything touches a window system, so they work over SSH without a display.
+    const CommandLine commandLine = CommandLine::parse(argc, argv);
+    switch (commandLine.action) {
+    case CommandLine::Action::PrintVersion: print(stdout, CommandLine::versionText()); return 0;
+    case CommandLine::Action::PrintHelp: print(stdout, CommandLine::helpText()); return 0;
+    case CommandLine::Action::Error:
+        print(stderr, QStringLiteral("horavane: unknown option %1\n\n").arg(commandLine.badArgument));
+        print(stderr, CommandLine::helpText());
+        return 2;
+    case CommandLine::Action::Run: break;
+    }
+
     // Every date is an absolute instant; every formatter that shows local time names its zone.
     platform::TimeZone::setProcessDefaultToGMT();
 
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("horaVane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("horaVane"));
     QApplication::setOrganizationName(QStringLiteral("horaVane"));
+    QApplication::setApplicationVersion(QStringLiteral(HORAVANE_VERSION));
+    // The task bar and the window manager find the desktop entry (and its icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("horavane"));
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(ShellIcons::applicationIcon());
     platform::markMainThread();
 
     AppController controller;
-    QTimer::singleShot(0, &controller, [&controller] { controller.applicationDidFinishLaunching(); });
-
-    // Used by the start-up test: launch completely, then quit through the normal path.
-    if (QApplication::arguments().contains(QStringLiteral("--quit-after-launch"))) {
-        QTimer::singleShot(0, &app, [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
+    controller.setFoldersToOpenAtLaunch(commandLine.folders);
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &controller,
+                     [&controller](Qt::ApplicationState state) { controller.applicationActiveChanged(state == Qt::ApplicationActive); });
+    if (commandLine.quitAfterLaunch) {
+        // Start-up tests and the start-up benchmark: launch completely, then quit through the normal path.
+        QObject::connect(&controller, &AppController::launchCompleted, &controller, [&controller] {
+            const auto shown = std::chrono::system_clock::now().time_since_epoch();
+            qCInfo(lcStartup).noquote()
+                << "window shown at" << std::chrono::duration_cast<std::chrono::microseconds>(shown).count();
+            QTimer::singleShot(0, &controller, [&controller] { controller.requestTermination(); });
+        });
     }
+    QTimer::singleShot(0, &controller, [&controller] { controller.applicationDidFinishLaunching(); });
     return QApplication::exec();
 }

@@ -1,13 +1,44 @@
 #include "shell/AppController.h"
+#include "shell/MainMenus.h"
+#include "shell/MainNavigator.h"
 #include "shell/MainWindow.h"
+#include "shell/MainWindowController.h"
+#include "shell/StatusStrip.h"
 
-#include <QtCore/QCoreApplication>
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QProgressBar>
 
 #include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+// A folder of n (empty) media files.
+QString mediaFolder(const QTemporaryDir& dir, const QString& name, int n) {
+    const QString path = QDir(dir.path()).filePath(name);
+    QDir().mkpath(path);
+    for (int i = 0; i < n; ++i) {
+        QFile file(QDir(path).filePath(QStringLiteral("IMG_%1.JPG").arg(i)));
+        file.open(QIODevice::WriteOnly);
+    }
+    return path;
+}
+
+QString statusText(const AppController& controller) { return controller.mainWindow()->statusStrip()->statusText()->text(); }
+
+} // namespace
 
 // The start-up path the executable takes: the controller exists, launching finishes on the event loop,
 // the main window is shown, and tearing it all down leaves no hub behind.
 TEST(AppController, LaunchShowsTheMainWindowAndQuitsCleanly) {
+    ShellEnvironment environment;
     {
         AppController controller;
         EXPECT_EQ(AppController::shared(), &controller);
@@ -16,6 +47,169 @@ TEST(AppController, LaunchShowsTheMainWindowAndQuitsCleanly) {
         QCoreApplication::processEvents();
         ASSERT_NE(controller.mainWindow(), nullptr);
         EXPECT_TRUE(controller.mainWindow()->isVisible());
+        EXPECT_TRUE(controller.isLaunched());
+        EXPECT_EQ(environment.defaults().integerForKey("prefVersion"), 810);
+        EXPECT_EQ(statusText(controller), "No folder open");
     }
     EXPECT_EQ(AppController::shared(), nullptr);
+}
+
+TEST(AppController, OpenFolderShowsTheItemCountAndTheProgress) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    const QString trip = mediaFolder(photos, "Trip", 3);
+    const QString party = mediaFolder(photos, "Party", 1);
+    FakeOpenFolders folders;
+    AppController controller;
+    auto importer = std::make_unique<FakeImporter>(folders);
+    FakeImporter* fake = importer.get();
+    controller.installFolderImporter(std::move(importer));
+    controller.setOpenFolders(&folders);
+    controller.applicationDidFinishLaunching();
+
+    controller.openFolders({trip});
+    const StatusStrip* strip = controller.mainWindow()->statusStrip();
+    ASSERT_TRUE(waitUntil([&] { return strip->progressIndicator()->isVisibleTo(controller.mainWindow()); }));
+    EXPECT_EQ(strip->progressText()->text(), "Opening Trip: 3 of 3");
+    ASSERT_TRUE(waitUntil([&] { return fake->imported.size() == 1; }));
+    EXPECT_EQ(statusText(controller), "3 items · 1 folder");
+    EXPECT_FALSE(controller.mainWindow()->statusStrip()->progressIndicator()->isVisibleTo(controller.mainWindow()));
+    controller.openFolders({party});
+    ASSERT_TRUE(waitUntil([&] { return fake->imported.size() == 2; }));
+    EXPECT_EQ(statusText(controller), "4 items · 2 folders");
+}
+
+TEST(AppController, RealFixtureFolderCountsItsMedia) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    FakeOpenFolders folders;
+    AppController controller;
+    auto importer = std::make_unique<FakeImporter>(folders);
+    FakeImporter* fake = importer.get();
+    controller.installFolderImporter(std::move(importer));
+    controller.setOpenFolders(&folders);
+    controller.applicationDidFinishLaunching();
+    const QString jpegs = QDir(fixtures).filePath("jpeg");
+    if (!QFileInfo(jpegs).isDir()) {
+        GTEST_SKIP() << "no jpeg folder in " << fixtures.toStdString();
+    }
+    controller.openFolders({jpegs});
+    ASSERT_TRUE(waitUntil([&] { return fake->imported.size() == 1; }));
+    ASSERT_EQ(folders.folders.size(), 1u);
+    EXPECT_GT(folders.folders.front().mediaCount, 0);
+    EXPECT_TRUE(statusText(controller).startsWith(QString::number(folders.folders.front().mediaCount) + " item"));
+}
+
+TEST(AppController, WithoutAnImportOpeningFoldersSaysItIsNotAvailable) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.perform("openFolders:");
+    ASSERT_NE(controller.openAlert(), nullptr);
+    EXPECT_TRUE(controller.openAlert()->text().contains("not available yet"));
+    // The alert blocks the interface while it is up, like every sheet.
+    EXPECT_TRUE(controller.isAppBlocked());
+    controller.openAlert()->accept();
+    EXPECT_FALSE(controller.isAppBlocked());
+}
+
+// Quitting with the working state kept writes it; the next start restores the folders it held.
+TEST(AppController, QuitWithStateAndStartAgainRestoresTheFolder) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    const QString trip = mediaFolder(photos, "Trip", 2);
+    {
+        FakeOpenFolders folders;
+        AppController controller;
+        auto importer = std::make_unique<FakeImporter>(folders);
+        FakeImporter* fake = importer.get();
+        controller.installFolderImporter(std::move(importer));
+        controller.installStateStore(std::make_unique<FakeStateStore>(controller, folders, environment.supportFolder()));
+        controller.setOpenFolders(&folders);
+        controller.applicationDidFinishLaunching();
+        controller.openFolders({trip});
+        ASSERT_TRUE(waitUntil([&] { return fake->imported.size() == 1; }));
+        controller.mainWindowController()->navigator().toggleMainNavi(3);   // the grid
+        controller.perform("terminateCustom:", 1);                            // quit and keep the state
+        ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }));
+        EXPECT_TRUE(QFile::exists(QDir(environment.supportFolder()).filePath("savedFolders_v6")));
+        EXPECT_EQ(environment.defaults().integerForKey("stateAtQuitType"), 3);
+    }
+    FakeOpenFolders folders;
+    AppController controller;
+    auto importer = std::make_unique<FakeImporter>(folders);
+    FakeImporter* fake = importer.get();
+    auto store = std::make_unique<FakeStateStore>(controller, folders, environment.supportFolder());
+    FakeStateStore* fakeStore = store.get();
+    controller.installFolderImporter(std::move(importer));
+    controller.installStateStore(std::move(store));
+    controller.setOpenFolders(&folders);
+    controller.applicationDidFinishLaunching();
+    EXPECT_EQ(fakeStore->restores, 1);
+    ASSERT_TRUE(waitUntil([&] { return fake->imported.size() == 1; }));
+    EXPECT_EQ(fake->imported, QStringList{trip});
+    EXPECT_EQ(statusText(controller), "2 items · 1 folder");
+    // The navigation comes back too, and the record is consumed.
+    EXPECT_EQ(controller.mainWindowController()->navigator().selectedSegmentTag(), 3);
+    EXPECT_EQ(controller.mainWindow()->currentPage(), MainWindow::Page::GridArea);
+    EXPECT_EQ(environment.defaults().integerForKey("stateAtQuitType"), 0);
+}
+
+TEST(AppController, QuitRules) {
+    ShellEnvironment environment;
+    FakeOpenFolders folders;
+    folders.folders.push_back({"/x", "x", 1, false, false});
+    AppController controller;
+    controller.setOpenFolders(&folders);
+    controller.applicationDidFinishLaunching();
+    // While a sheet is up quitting is refused.
+    controller.setIsStandardBlocked(true);
+    controller.requestTermination();
+    EXPECT_FALSE(controller.isTerminating());
+    controller.setIsStandardBlocked(false);
+    // Keeping the state without a state store: the user is told, then the quit goes on without it.
+    controller.perform("terminateCustom:", 1);
+    EXPECT_FALSE(controller.isTerminating());
+    ASSERT_NE(controller.openAlert(), nullptr);
+    EXPECT_TRUE(controller.openAlert()->text().contains("not available yet"));
+    controller.openAlert()->accept();
+    ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }));
+}
+
+// Command-line folders open once launching has finished.
+TEST(AppController, FoldersFromTheCommandLineOpenAfterLaunch) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    const QString trip = mediaFolder(photos, "Trip", 1);
+    FakeOpenFolders folders;
+    AppController controller;
+    auto importer = std::make_unique<FakeImporter>(folders);
+    FakeImporter* fake = importer.get();
+    controller.installFolderImporter(std::move(importer));
+    controller.setOpenFolders(&folders);
+    controller.setFoldersToOpenAtLaunch({trip});
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(waitUntil([&] { return fake->imported.size() == 1; }));
+}
+
+TEST(AppController, SettingsTogglesAndTheirMenuStates) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    platform::UserDefaults& defaults = environment.defaults();
+    QAction* dst = controller.menus()->item("toggleDstMarkers:");
+    ASSERT_NE(dst, nullptr);
+    controller.menus()->validate();
+    EXPECT_TRUE(dst->isChecked());
+    controller.perform("toggleDstMarkers:");
+    EXPECT_FALSE(defaults.boolForKey("displayTimelineDstMarkers"));
+    EXPECT_FALSE(dst->isChecked());
+    controller.perform("toggleLivePhotoPreview:", 2);
+    EXPECT_EQ(defaults.integerForKey("livePhotoPreviewType"), 2);
+    controller.perform("toggleQtMdtaEnabledGeneralValue:", 0);
+    EXPECT_FALSE(defaults.boolForKey("isMDTADateEnabled"));
+    // A command whose subsystem is missing stays disabled in the menu.
+    QAction* trash = controller.menus()->item("dateValuesSave:");
+    ASSERT_NE(trash, nullptr);
+    EXPECT_FALSE(trash->isEnabled());
 }

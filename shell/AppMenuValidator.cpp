@@ -1,0 +1,721 @@
+#include "shell/AppMenuValidator.h"
+
+#include "shell/MediaTypeTexts.h"
+#include "platform/Localized.h"
+
+#include <QtCore/QSet>
+
+namespace AppMenuValidator {
+namespace {
+
+using Ctx = MenuValidationContext;
+using State = MenuItemState;
+
+QSet<QString> names(std::initializer_list<const char*> list) {
+    QSet<QString> result;
+    for (const char* name : list) {
+        result.insert(QLatin1String(name));
+    }
+    return result;
+}
+
+const QSet<QString>& quickSelections() {
+    static const QSet<QString> set = names({
+        "quickSelectCameraType:", "quickSelectLensType:", "quickSelectOrientationType:",
+        "quickSelectByLocationRadius:", "quickSelectPicsFromRepresentedHash:", "quickSelectionSaveCustomSelection",
+        "quickSelectionLoadCustomSelection", "quickSelectionsSelectGPS", "quickSelectionsSelectChanges",
+        "quickSelectionsSelectKeepers", "quickSelectionsSelectLocationChanges", "quickSelectionsSelectRejects",
+        "quickSelectionsSelectNeutrals", "quickSelectionsSelectSaveErrors", "quickSelectionsSelectRenameErrors",
+        "quickSelectionsSelectExternalDeleted", "quickSelectionsSelectOtherUnsavedModifications",
+        "quickSelectionsSelectExternalChanged", "quickSelectionsSelectOutdatedData",
+        "quickSelectionsSelectUnsavedChapters", "quickSelectionsSelectMajorDateDifferences",
+        "quickSelectionsSelectMinorDateDifferences", "quickSelectionsSelectGroupDivergence",
+        "quickSelectionsSelectAffectedByTZC", "quickSelectionsSelectDSTDivergences",
+        "quickSelectionsSelectDSTAmbiguityAtExport", "quickSelectionsSelectDSTAmbiguityAtImport",
+        "quickSelectionsSelectInvalidTargetDates", "quickSelectionsSelectHasBundleNormalizationType",
+    });
+    return set;
+}
+
+const QSet<QString>& highlightingToggles() {
+    static const QSet<QString> set = names({
+        "toggleNoMetasHighlighting:", "toggleJustMetaModificationHighlighting:", "toggleAltogetherChangesHighlighting:",
+        "toggleMinorDateDiffHighlighting:", "toggleEmptyMetaTagsHighlighting:", "toggleLivePhotoCompHighlighting:",
+        "toggleGroupDivergenceHighlighting:",
+    });
+    return set;
+}
+
+// The commands the grid selection window in front keeps.
+const QSet<QString>& gridFrontCommands() {
+    static const QSet<QString> set = [] {
+        QSet<QString> s = names({
+            "showPrefPanel:", "showAppStateTray:", "removeCurrentFolder:", "showErrorLog:", "openFolders:",
+            "dateValuesSave:", "dateValuesSaveEvenWithoutDateChanges:", "dateValuesSaveAll:",
+            "dateValuesSaveAllEvenWithoutDateChanges:", "renameCurrent:", "renameAll:", "deselectAll:", "selectAll:",
+            "activateSearchField:", "searchNext:", "searchPrevious:", "openSearch:", "removeTimeline:",
+            "addTimelineShelf:", "shelfMoveSelection:", "addTimelineMirror:", "toggleTimelinesSelectionsMode:",
+            "toggleTimeLabels:", "toggleLivePhotoPreview:", "toggleLivePhotoPreviewCompensation:",
+            "toggleLivePhotoPreviewDurationAndSpeed:", "toggleSlideshowPlaybackDefault:",
+            "toggleSlideshowPlaybackMovieStart:", "toggleAnimatedTransition:", "changeSlideshowOnlyMode:",
+            "changeLivePhotoSortMode:", "removeDate:", "removeSelectedDates:", "removeAllDates:", "removeLocation:",
+            "removeSelectedLocations:", "removeAllLocations:", "removeSelectedExifDateTimeTagAdditions:",
+            "removeAllExifDateTimeTagAdditions:", "completeExifDateTimeTags:", "realignSelection:", "copy:", "paste:",
+            "pasteToSelection:", "invertSelection:", "changeDates:", "singleModeNextImage:", "singleModePrevImage:",
+            "showFullScreenPreview:", "showFullScreenPreviewAltMode:", "changePreviewType:",
+            "changePreviewTypeSlideshow:", "showPicInfos:", "showPicInfosNext:", "toggleLocationIcons:",
+            "toggleDstMarkers:", "removeAllData:", "removeSelectionData:", "saveChapterText:", "reimportAll:",
+            "reimportSelection:", "useAmbiguityAlternative:", "loadMissingImageValues", "changeAutoThumbMode:",
+            "changedAutoBGThumbGeneration:", "openMap:", "terminateCustom:", "toggleGroupHarmonizationRawJpg:",
+            "toggleGroupDisplayRawJpgPreviewType:", "toggleQtMvhdTimezoneCorrection:", "toggleSortLPsByMovModifier:",
+            "rateKeeper:", "rateKeeperSelection:", "rateNeutral:", "rateNeutralSelection:", "rateRejected:",
+            "rateRejectedSelection:", "rateUp:", "rateDown:", "markPhoto:", "showMarkedPhoto:", "removePicSelection:",
+            "removePicSelectionDependentFiles:", "movePicSelectionToTrash:", "movePicSelectionsDependentFilesToTrash:",
+            "moveFiles:",
+        });
+        s.unite(highlightingToggles());
+        return s;
+    }();
+    return set;
+}
+
+const QSet<QString>& trashCommands() {
+    static const QSet<QString> set =
+        names({"moveFiles:", "movePicSelectionToTrash:", "movePicSelectionsDependentFilesToTrash:"});
+    return set;
+}
+
+const QSet<QString>& ratings() {
+    static const QSet<QString> set = names({"rateKeeper:", "rateKeeperSelection:", "rateNeutral:",
+                                             "rateNeutralSelection:", "rateRejected:", "rateRejectedSelection:",
+                                             "rateUp:", "rateDown:"});
+    return set;
+}
+
+MenuItemValidation enabled(bool on = true) {
+    MenuItemValidation v;
+    v.enabled = on;
+    return v;
+}
+
+MenuItemValidation disabled() { return enabled(false); }
+
+State stateOf(bool on) { return on ? State::On : State::Off; }
+
+int64_t intDefault(const Ctx& c, const char* key) {
+    return c.integerDefault ? c.integerDefault(QLatin1String(key)) : 0;
+}
+
+bool boolDefault(const Ctx& c, const char* key) { return intDefault(c, key) != 0; }
+
+// The state of a per-folder option of a compound folder: off where the option is not available, mixed where
+// several are, on where exactly this one is.
+State compoundOptionState(const std::vector<bool>& available, int64_t tag) {
+    if (tag < 0 || static_cast<size_t>(tag) >= available.size() || !available[static_cast<size_t>(tag)]) {
+        return State::Off;
+    }
+    return hasMultipleValuesIn(available) ? State::Mixed : State::On;
+}
+
+MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d);
+
+} // namespace
+
+MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
+    const QString& a = item.action;
+    const bool b = c.isAppBlocked;
+
+    // Stage 1: commands decided before anything else.
+    if (a == QLatin1String("zoomMap:")) {
+        return enabled((!b || c.isTdvVisible) && c.isMapVisible && c.mapHasImagesWithGPSOrSearchResult);
+    }
+    if (a == QLatin1String("changeSnapToTrackType:")) {
+        MenuItemValidation v;
+        v.state = stateOf(item.tag == intDefault(c, "snapToTrackType"));
+        return v;
+    }
+    if (a == QLatin1String("nextSnapToTrackType:")) {
+        return enabled(c.mapTopViewIsMovingPossible);
+    }
+    if (a == QLatin1String("openHelpUrl:") || a == QLatin1String("dateValuesModify:")) {
+        return enabled();
+    }
+
+    bool d = false;   // shown, but disabled by the rules that name it
+    // Stage 2: the grid selection window is in front.
+    if (c.isVqsSelectionModeFront) {
+        static const QSet<QString> kWithoutVisibleGrid =
+            names({"removeTimeline:", "addTimelineShelf:", "addTimelineMirror:", "toggleTimelinesSelectionsMode:",
+                   "toggleTimeLabels:"});
+        if (quickSelections().contains(a)) {
+            return enabled();
+        }
+        if (!c.isVqsSelectionModeVisible && kWithoutVisibleGrid.contains(a)) {
+            d = true;
+        } else if (!gridFrontCommands().contains(a)) {
+            return disabled();
+        } else if (c.gridHasCurrentSelectionTarget && trashCommands().contains(a)) {
+            return disabled();
+        }
+    }
+
+    // Stage 3: blocked. Stage 4: not blocked.
+    if (b) {
+        static const QSet<QString> kShownDisabled = names({
+            "dateValuesSaveEvenWithoutDateChanges:", "dateValuesSaveAllEvenWithoutDateChanges:", "toggleTimeLabels:",
+            "toggleTimeGaps:", "toggleDstMarkers:", "toggleLocationIcons:", "changeDates:", "changeSlideshowOnlyMode:",
+            "changeLivePhotoSortMode:", "showFullScreenPreviewAltMode:", "removeTimeline:", "addTimelineShelf:",
+            "shelfMoveSelection:", "addTimelineMirror:", "toggleTimelinesSelectionsMode:", "removeCurrentFolder:",
+        });
+        static const QSet<QString> kDisabled = [] {
+            QSet<QString> s = names({
+                "removeAllDates:", "removeAllLocations:", "removeAllExifDateTimeTagAdditions:", "dateValuesSave:",
+                "dateValuesSaveAll:", "singleModeNextImage:", "realignSelection:", "useAmbiguityAlternative:",
+                "completeExifDateTimeTags:", "reimportAll:", "removeAllData:", "renameAll:", "renameCurrent:",
+                "saveChapterText:", "toggleGroupDisplayRawJpgPreviewType:", "toggleGroupHarmonizationRawJpg:",
+                "toggleSortLPsByMovModifier:", "toggleQtMvhdTimezoneCorrection:", "openSearch:", "searchNext:",
+                "searchPrevious:", "invertSelection:", "singleModePrevImage:",
+            });
+            s.unite(highlightingToggles());
+            return s;
+        }();
+        if (kShownDisabled.contains(a)) {
+            d = true;
+        } else if (kDisabled.contains(a)) {
+            return disabled();
+        } else if ((a == QLatin1String("changeAutoThumbMode:") || a == QLatin1String("changedAutoBGThumbGeneration:")) &&
+                   !c.hasAutoThumbsController) {
+            return disabled();
+        } else if (a == QLatin1String("openFolders:") && !c.isAddingImportPossible) {
+            return disabled();
+        }
+    } else if (a == QLatin1String("removeCurrentFolder:") && !c.isMainWindowVisible && !c.isMapWindowVisible) {
+        d = true;
+    }
+
+    // Stage 5: moving and trashing media.
+    if (trashCommands().contains(a)) {
+        if (c.isTrashingInProgress || b) {
+            return disabled();
+        }
+        if (!c.isMainWindowVisible && !c.isMapWindowVisible && !c.isGridFspWindowKey) {
+            return disabled();
+        }
+        if (c.areCurrentSelectionFilesFullyMissing) {
+            return disabled();
+        }
+    }
+
+    // Stage 6: a full-screen preview is in front.
+    static const QSet<QString> kGridFspSkips =
+        names({"changedAutoBGThumbGeneration:", "changeAutoThumbMode:", "toggleTimeLabels:",
+               "toggleLivePhotoCompHighlighting:", "toggleLocationIcons:"});
+    if (c.isFspOrVqsFspInFront && !(c.isVqsFspModeFront && kGridFspSkips.contains(a))) {
+        static const QSet<QString> kShownDisabled =
+            names({"markPhoto:", "changePreviewType:", "changePreviewTypeSlideshow:", "toggleDstMarkers:",
+                   "addTimelineMirror:", "addTimelineShelf:", "showPicInfos:"});
+        static const QSet<QString> kKept = names({
+            "terminateCustom:", "saveChapterText:", "toggleLivePhotoPreview:", "toggleLivePhotoPreviewCompensation:",
+            "toggleLivePhotoPreviewDurationAndSpeed:", "toggleSlideshowPlaybackDefault:",
+            "toggleSlideshowPlaybackMovieStart:", "changeSlideshowOnlyMode:", "changeLivePhotoSortMode:",
+            "toggleAnimatedTransition:", "showAppStateTray:", "showPrefPanel:", "showFullScreenPreview:",
+            "showFullScreenPreviewAltMode:", "toggleLocationIcons:",
+        });
+        if (a == QLatin1String("copy:")) {
+            return enabled(!item.isAlternate);
+        }
+        if (!d) {
+            if (kShownDisabled.contains(a)) {
+                d = true;
+            } else if (kKept.contains(a)) {
+                d = false;
+            } else if (a == QLatin1String("openSearch:")) {
+                if (!c.isTrayWindowKey) {
+                    return disabled();
+                }
+            } else {
+                return disabled();
+            }
+        }
+    }
+
+    // Stage 7: the rules per command.
+    return rule(item, c, d);
+}
+
+QString folderCountifiedString(const QString& text, bool isCompound, int64_t compoundCount) {
+    const QString replacement =
+        isCompound && compoundCount > 1
+            ? QStringLiteral("(%1 %2)").arg(compoundCount).arg(platform::localized(QStringLiteral("templateName_folders")))
+            : QStringLiteral("(%1)").arg(platform::localized(QStringLiteral("templateName_folder")));
+    QString result = text;
+    return result.replace(QStringLiteral("(*)"), replacement);
+}
+
+bool hasMultipleValuesIn(const std::vector<bool>& values) {
+    int found = 0;
+    for (bool value : values) {
+        if (value && ++found == 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
+    const QString& a = item.action;
+    const bool b = c.isAppBlocked;
+    const bool unblockedOrTdv = !c.isStandardBlocked || c.isTdvVisible;
+    const bool s = c.hasSelectedFolder;
+    const auto is = [&a](const char* name) { return a == QLatin1String(name); };
+    const auto titled = [](const QString& key, bool on) {
+        MenuItemValidation v;
+        v.enabled = on;
+        v.titleKey = key;
+        return v;
+    };
+    const auto stated = [](State state, bool on) {
+        MenuItemValidation v;
+        v.enabled = on;
+        v.state = state;
+        return v;
+    };
+    const auto stateByKey = [&c](const char* key) { return stateOf(boolDefault(c, key)); };
+    const auto stateByTag = [&c, &item](const char* key) { return stateOf(item.tag == intDefault(c, key)); };
+    const bool tl2 = c.secondTimeline != Ctx::SecondTimeline::None;
+    const bool tl2Shelf = c.secondTimeline == Ctx::SecondTimeline::Shelf;
+    const bool tl2Mirror = c.secondTimeline == Ctx::SecondTimeline::Mirror;
+    const bool split = c.splitType != 0;
+    const bool v = c.isVqsSelectionModeVisible;
+    // The folder conditions of the date and location removals in the one-by-one mode.
+    const bool singleModeFolder =
+        s && c.hasPic && c.folderEditMode == 2 && c.picFolderIsSelected && !c.folderIsEXIFIgnored;
+
+    if (is("openFolders:") || is("showErrorLog:")) {
+        return enabled(unblockedOrTdv);
+    }
+    if (is("moveFiles:")) {
+        return enabled(!c.anySelBundleUnchanged);
+    }
+    if (is("showAppStateTray:")) {
+        return titled(QStringLiteral("menuItem_tray_active"), unblockedOrTdv);
+    }
+    if (is("showPrefPanel:")) {
+        return enabled();
+    }
+    if (is("dateValuesSave:")) {
+        return enabled(s && c.folderIsUnsaved && !c.folderIsDisconnected);
+    }
+    if (is("dateValuesSaveEvenWithoutDateChanges:")) {
+        MenuItemValidation result;
+        result.titleText = MediaTypeTexts::stringByAddingMediaTypeTo(
+            platform::localized(QStringLiteral("fileMenuSaveCurrentEvenWithout")),
+            s ? c.folderMediaTypesState : -1, false, true);
+        result.enabled = !d && s && !c.folderIsEXIFIgnored && c.folderSfPics != 0 && !c.folderIsDisconnected;
+        return result;
+    }
+    if (is("dateValuesSaveAll:")) {
+        return enabled(c.anyFolderUnsavedAndConnected);
+    }
+    if (is("dateValuesSaveAllEvenWithoutDateChanges:")) {
+        MenuItemValidation result;
+        result.titleText = MediaTypeTexts::stringByAddingMediaTypeTo(
+            platform::localized(QStringLiteral("fileMenuSaveAllEvenWithout")), -1, false, true);
+        result.enabled = !d && c.anyFolderSaveableEvenWithout;
+        return result;
+    }
+    if (is("renameCurrent:")) {
+        return enabled(s && !c.folderIsDisconnected && c.folderSfPics > 0);
+    }
+    if (is("renameAll:")) {
+        return enabled(c.anyFolderWithMediaConnected);
+    }
+    if (is("selectAll:")) {
+        MenuItemValidation result;
+        bool on = c.isSelectAllThumbsPossible;
+        if (item.isInContextMenu) {
+            result.titleKey = QStringLiteral("menu_selectAll_media");
+        } else if (c.isMapActive) {
+            const bool filtered = boolDefault(c, "mapFilter_enabled") && boolDefault(c, "mapFilter_hideOthers");
+            result.titleKey = filtered ? QStringLiteral("menu_selectAll_filteredLocations")
+                                       : QStringLiteral("menu_selectAll_locations");
+            if (filtered) {
+                on = on && c.mapFilteredAnnotationsNotEmpty;
+            } else if (!boolDefault(c, "mapSelectMediaWithoutLocationDataToo")) {
+                on = on && c.mapActiveFolderAnnotationsNotEmpty;
+            }
+        }
+        result.enabled = on;
+        return result;
+    }
+    if (is("deselectAll:")) {
+        return enabled(!b && !c.isFspOrVqsFspInFront);
+    }
+    if (is("removeCurrentFolder:")) {
+        if (item.tag == 22) {
+            return titled(s && c.folderSfPics == 0 ? QStringLiteral("menu_removeAllEmpty") : QStringLiteral("menu_removeAll"),
+                          !d && c.openFoldersCount >= 1 && c.foldersInImportCount <= 0);
+        }
+        if (!c.hasSelectedFolderRow) {
+            return disabled();
+        }
+        MenuItemValidation result;
+        if (c.folderCompoundCount < 2) {
+            result.titleKey = QStringLiteral("menu_removeCurrent");
+        } else {
+            result.titleText = platform::localized(QStringLiteral("menu_removeCompound")).arg(c.folderCompoundCount);
+        }
+        result.enabled = !d && !(c.folderCount > c.folderSfPics);
+        return result;
+    }
+    if (is("toggleTimeLabels:")) {
+        const bool mapCase = !(v && !c.isMapActive) && c.isMapOpenOnMain;
+        const char* key = "displayTimelineLabels";
+        bool dd = d;
+        if (v && !c.isMapActive) {
+            key = "displayVqsLabels";
+        } else if (c.isMapOpenOnMain) {
+            key = "displayLocationLabels";
+        } else if (c.isVqsFspModeFront) {
+            key = "displayFspVqsLabels";
+            dd = dd || c.fspIsRandomModeEnabled;
+        }
+        MenuItemValidation result;
+        result.titleKey = boolDefault(c, key) ? QStringLiteral("menu_timeLabels_close") : QStringLiteral("menu_timeLabels_open");
+        if (c.isListActive && !split) {
+            result.titleKey = QStringLiteral("menu_timeLabels_open");
+        }
+        if (mapCase && intDefault(c, "locationMapType") != 1 && item.tag != 111) {
+            result.titleKey = QStringLiteral("menu_timeLabels_close");
+        }
+        if (c.isListActive) {
+            dd = true;
+        }
+        if (mapCase) {
+            dd = intDefault(c, "locationMapType") == 1 ? false : true;
+        }
+        result.enabled = !dd;
+        return result;
+    }
+    if (is("toggleTimeGaps:")) {
+        return titled(boolDefault(c, "displayTimelineGaps") ? QStringLiteral("menu_timeGaps_close")
+                                                            : QStringLiteral("menu_timeGaps_open"),
+                      !d && boolDefault(c, "displayTimelineLabels"));
+    }
+    if (is("toggleDstMarkers:")) {
+        return stated(stateByKey("displayTimelineDstMarkers"), !d);
+    }
+    if (is("toggleLocationIcons:")) {
+        return stated(stateByKey("shouldShowLocationIcons"), !d);
+    }
+    if (is("showPicInfos:")) {
+        const bool shown = c.isBivActivated || c.tempHiddenPicInfosAtIndex >= 0;
+        bool on = true;
+        if (!c.isBivGuest) {
+            on = !d && c.hasPic && (!b || (c.isTdvVisible && c.willBivBeGuest));
+        }
+        return titled(shown ? QStringLiteral("menu_picInfo_close") : QStringLiteral("menu_picInfo_open"), on);
+    }
+    if (is("showPicInfosNext:")) {
+        return enabled(c.hasPic && (!b || c.isTdvVisible) && c.isBivVisible && c.picHasBundleDependent);
+    }
+    if (is("movePicSelectionToTrash:")) {
+        return enabled(!c.isWindowBlocked && c.picIndex >= 0);
+    }
+    if (is("movePicSelectionsDependentFilesToTrash:")) {
+        return enabled(!c.isWindowBlocked && (c.picHasBundleDependent || c.anyMultiHasBundleDependent));
+    }
+    if (is("removePicSelection:")) {
+        return enabled(!c.isWindowBlocked && c.picIndex >= 0 && !c.anySelUnsaved);
+    }
+    if (is("removePicSelectionDependentFiles:")) {
+        return enabled(!c.isWindowBlocked && c.picIndex >= 0 && !c.anySelUnsaved && c.anySelHasBundleDependent);
+    }
+    if (is("changeDates:")) {
+        MenuItemValidation result;
+        result.titleKey = QStringLiteral("menu_changeDates_single");
+        if (c.hasPic) {
+            if (c.picFolderEditMode == 1) {
+                result.titleKey.reset();
+                result.titleText = folderCountifiedString(platform::localized(QStringLiteral("menu_changeDates_folder")),
+                                                          c.folderIsCompound, c.folderCompoundCount);
+            } else if (c.multiCount > 0) {
+                result.titleKey = QStringLiteral("menu_changeDates_selection");
+            }
+        }
+        result.enabled = c.hasPic && !d && c.isTdvPossible && !c.isWindowBlocked && !c.tracksPickerSet &&
+                         c.picFolderIsSelected;
+        return result;
+    }
+    if (is("removeDate:") || is("removeSelectedDates:")) {
+        const bool selection = is("removeSelectedDates:") && c.selCount > 0;
+        const QString key = selection && c.selCount >= 2 ? QStringLiteral("removeDateTimeChange_selection")
+                                                         : QStringLiteral("removeDateTimeChange_single");
+        const bool has = selection ? c.anySelHasSinglePicModeDate : c.picHasSinglePicModeDate;
+        return titled(key, singleModeFolder && !b && has);
+    }
+    if (is("removeAllDates:")) {
+        return titled(QStringLiteral("resetAllInSingleMode"),
+                      !b && s && !c.folderIsEXIFIgnored &&
+                          (c.folderEditMode == 1 ? c.folderIsTogetherDateUIModified : c.folderIsDateModified));
+    }
+    if (is("removeLocation:") || is("removeSelectedLocations:")) {
+        const bool selection = is("removeSelectedLocations:") && c.selCount > 0;
+        const QString key = selection && c.selCount >= 2 ? QStringLiteral("removeLocationChange_selection")
+                                                         : QStringLiteral("removeLocationChange_single");
+        const bool has = selection ? c.anySelHasGroupLocationChange : c.picHasGroupLocationChange;
+        return titled(key, singleModeFolder && !b && has);
+    }
+    if (is("removeAllLocations:")) {
+        return titled(QStringLiteral("removeLocationChange_all"),
+                      !b && s && !c.folderIsEXIFIgnored && c.folderEditMode != 1 && c.folderLocationChangedCount != 0);
+    }
+    if (is("removeSelectedExifDateTimeTagAdditions:")) {
+        return titled(c.multiCount < 2 ? QStringLiteral("completeDateTimeTags_remove_single")
+                                       : QStringLiteral("completeDateTimeTags_remove_multi"),
+                      !b && s && c.hasPic && c.picFolderIsSelected && !c.folderIsEXIFIgnored &&
+                          c.anySelShouldAddExifDateTimeTags);
+    }
+    if (is("removeAllExifDateTimeTagAdditions:")) {
+        return titled(QStringLiteral("completeDateTimeTags_remove_all"),
+                      !b && s && !c.folderIsEXIFIgnored && c.folderExifDateTimeAddedCount != 0);
+    }
+    if (is("singleModeNextImage:")) {
+        return enabled(s && c.folderHasUiRelevantChanges &&
+                       (c.picIndex < 0 || c.picIndex < c.folderLastChangedPicIndex));
+    }
+    if (is("singleModePrevImage:")) {
+        return enabled(s && c.folderHasUiRelevantChanges &&
+                       (c.picIndex < 0 || c.folderFirstChangedPicIndex < c.picIndex));
+    }
+    if (is("showFullScreenPreview:") || is("showFullScreenPreviewAltMode:")) {
+        const bool alt = is("showFullScreenPreviewAltMode:");
+        MenuItemValidation result;
+        if (alt) {
+            result.state = c.isFspOrVqsFspInFront ? State::Mixed : State::Off;
+        } else {
+            result.state = c.isFSPFront ? State::On : (c.isVqsFspModeFront ? State::Mixed : State::Off);
+        }
+        const bool selection = c.sourceFilteredNotEmpty && c.multiCount >= 2;
+        if (alt) {
+            result.titleKey = selection ? QStringLiteral("menu_slideshowFilterOn_selection")
+                                        : QStringLiteral("menu_slideshowFilterOn_single");
+        } else {
+            result.titleKey = selection ? QStringLiteral("menu_slideshow_selection") : QStringLiteral("menu_slideshow_single");
+        }
+        result.enabled = c.sourceFilteredNotEmpty && !d && !c.fspShouldReOpenOrReClose &&
+                         (!c.isListActive || c.listIsShowFspPossible);
+        return result;
+    }
+    if (is("changePreviewType:")) {
+        return stated(stateByTag("previewType"), !d && !b);
+    }
+    if (is("changePreviewTypeSlideshow:")) {
+        return stated(stateByTag("fspRawPreviewType"), !d && !b);
+    }
+    if (is("markPhoto:")) {
+        const size_t slot = static_cast<size_t>(item.tag - 1);
+        const int64_t held = item.tag >= 1 && slot < c.markerSlotState.size() ? c.markerSlotState[slot] : 0;
+        const bool usable = c.picIndex >= 0 && !b && !c.isWindowOrKeyBlocked;
+        if (held == 0) {
+            return titled(QStringLiteral("marking_set"), usable && !d);
+        }
+        if (usable) {
+            return titled(held == 1 ? QStringLiteral("marking_remove") : QStringLiteral("marking_replace"), !d);
+        }
+        return titled(QStringLiteral("marking_replace"), false);
+    }
+    if (ratings().contains(a)) {
+        bool on = (!c.isAnyPrevOpening || c.isVqsSelectionModeFront) && c.hasPic && !b && !c.isWindowOrKeyBlocked;
+        if (is("rateUp:")) {
+            on = on && !c.picIsKeeper;
+        } else if (is("rateDown:")) {
+            on = on && !c.picIsRejected;
+        }
+        return enabled(on);
+    }
+    if (is("invertSelection:")) {
+        return enabled(c.isSelectAllThumbsPossible);
+    }
+    if (is("showMarkedPhoto:")) {
+        return enabled(c.isMarkedPhotoSelectable && c.isMarkedPhotoSelectable(item.tag) && !c.isWindowOrKeyBlocked);
+    }
+    if (is("copy:")) {
+        if ((item.isAlternate && c.isTdvActivated) || c.isDateControlFirstResponder || c.isTdvVisibleAndOnTheKeyWindow) {
+            return enabled();
+        }
+        return enabled(c.picIndex >= 0 && !b && c.picFolderModifyImportBecauseOfCommand < 3);
+    }
+    if (is("paste:")) {
+        const bool editable = c.picFolderModifyImportBecauseOfCommand < 3;
+        if (!c.isPastingLocationPossible) {
+            MenuItemValidation result;
+            result.titleKey = QStringLiteral("dateMod_paste");
+            if (c.isListOpenOnMain && !split && !boolDefault(c, "vqsSelectionArePreviewsVisible")) {
+                result.titleKey.reset();
+                result.enabled = false;
+                return result;
+            }
+            if (c.hasPasteDate && (c.isDateControlFirstResponder || c.isTdvVisibleAndOnTheKeyWindow)) {
+                return result;
+            }
+            result.enabled = c.picIndex >= 0 && c.hasPasteDate && c.picFolderIsSelected && !b && editable;
+            return result;
+        }
+        return titled(QStringLiteral("locationMod_paste"), c.hasPasteLocation && c.hasPic &&
+                                                               c.picRealFolderEditMode == 2 && !b && editable &&
+                                                               c.picIsBundleLocationEditable);
+    }
+    if (is("pasteToSelection:")) {
+        return titled(c.isPastingLocationPossible ? QStringLiteral("locationMod_paste_selection")
+                                                  : QStringLiteral("default_paste_selection"),
+                      c.isPastingLocationPossible && c.hasPasteLocation && c.hasPic && c.picRealFolderEditMode == 2 &&
+                          !b && c.picFolderModifyImportBecauseOfCommand < 3 && c.anySelLocationEditable);
+    }
+    if (is("toggleQtMvhdTimezoneCorrection:")) {
+        if (c.folderIsCompound && c.folderQtMvhdMixed) {
+            return stated(State::Mixed, true);
+        }
+        return stated(stateOf(item.tag == (c.folderQtMvhdEnabled ? 1 : 0)), true);
+    }
+    if (is("toggleSortLPsByMovModifier:")) {
+        MenuItemValidation result;
+        if (c.folderIsCompound && c.folderSortLPsMixedState != 0) {
+            const int64_t bit = item.tag == 0 ? 1 : (item.tag == 1 ? 2 : (item.tag == 2 ? 4 : 0));
+            result.state = (c.folderSortLPsMixedState & bit) != 0 ? State::Mixed : State::Off;
+        } else {
+            result.state = stateOf(item.tag == c.folderSortLPsModifier);
+        }
+        if (item.tag == 0) {
+            result.titleKey = c.sortLPsByMov ? QStringLiteral("timeCorrection_lpSort_video")
+                                             : QStringLiteral("timeCorrection_lpSort_photo");
+        }
+        return result;
+    }
+    if (is("toggleGroupHarmonizationRawJpg:") || is("toggleGroupDisplayRawJpgPreviewType:")) {
+        const bool harmonize = is("toggleGroupHarmonizationRawJpg:");
+        if (c.folderIsCompound) {
+            return stated(compoundOptionState(harmonize ? c.folderAvailableHarmonizingTypes : c.folderAvailableDisplayTypes,
+                                              item.tag),
+                          c.folderHasRawJpgPairs);
+        }
+        const int64_t current = harmonize ? c.folderHarmonizingRawJpgsType : c.folderRawJpgDisplayType;
+        return stated(stateOf(item.tag == current), c.folderHasRawJpgPairs);
+    }
+    if (is("terminateCustom:")) {
+        MenuItemValidation result;
+        if (item.tag != 0) {
+            result.titleKey = boolDefault(c, "savingStateIsDefaultOption") ? QStringLiteral("terminateAPP_withoutState")
+                                                                           : QStringLiteral("terminateAPP_withState");
+        }
+        result.enabled = unblockedOrTdv;
+        return result;
+    }
+    if (is("addTimelineMirror:") || is("addTimelineShelf:")) {
+        const bool mirror = is("addTimelineMirror:");
+        const QString prefix = v ? QStringLiteral("gridsSplit_") : QStringLiteral("timelinesSplit_");
+        QString key = prefix + (mirror ? QStringLiteral("addMirrored") : QStringLiteral("addShelf"));
+        if (mirror && tl2Mirror) {
+            key = prefix + QStringLiteral("removeMirrored");
+        } else if (!mirror && tl2Shelf) {
+            key = prefix + QStringLiteral("removeShelf");
+        }
+        const bool blockedByOther = mirror ? tl2Shelf : tl2Mirror;
+        return titled(key, !split && !d && !blockedByOther);
+    }
+    if (is("shelfMoveSelection:")) {
+        const bool contextForm = item.title.isEmpty();
+        const QString move = contextForm ? QStringLiteral("gridsSplit_moveToShelf_CM") : QStringLiteral("gridsSplit_moveToShelf");
+        if (tl2 && !tl2Shelf) {
+            return titled(move, false);
+        }
+        const QString key = c.previewOriginIsShelf
+                                ? (contextForm ? QStringLiteral("gridsSplit_removeFromShelf_CM")
+                                               : QStringLiteral("gridsSplit_removeFromShelf"))
+                                : move;
+        const bool hasSelection = v ? c.gridTimelineHasPicSelection : c.hasPic;
+        return titled(key, !d && hasSelection);
+    }
+    if (is("removeTimeline:")) {
+        const QString prefix = v ? QStringLiteral("gridsSplit_") : QStringLiteral("timelinesSplit_");
+        QString key = prefix + QStringLiteral("removeGeneral");
+        if (tl2Shelf) {
+            key = prefix + QStringLiteral("removeShelf");
+        } else if (tl2Mirror) {
+            key = prefix + QStringLiteral("removeMirrored");
+        }
+        return titled(key, tl2 && !d && !split);
+    }
+    if (is("toggleTimelinesSelectionsMode:")) {
+        MenuItemValidation result;
+        const bool several = c.timelinesCount >= 2;
+        result.state = several ? stateOf(item.tag == c.selectionsMode) : State::Off;
+        result.indentationLevel = several ? 1 : 0;
+        result.enabled = !d && !split && several;
+        return result;
+    }
+    if (is("realignSelection:")) {
+        if ((s && c.folderIsEXIFIgnored) || c.timelinesCount < 1) {
+            return disabled();
+        }
+        const int64_t t = item.tag;
+        if (t == 22 || t == 23) {
+            return enabled(c.hasPic && c.isMapVisible && c.mapIsRealignSelectionPossible);
+        }
+        if (t == 20 || t == 21) {
+            return enabled(c.hasPic && c.isMapVisible && c.mapIsRepositionSelectionBatchesPossible);
+        }
+        if ((1 < t && t < 5 && c.multiCount >= 2) || (t < 5 && c.multiCount >= 3)) {
+            return enabled();
+        }
+        return enabled(t > 4 && s && c.folderEditMode == 2 && c.hasPic);
+    }
+    if (is("openMap:")) {
+        return enabled(!b || c.isTdvVisible);
+    }
+    if (highlightingToggles().contains(a)) {
+        static const QHash<QString, const char*> kKeys = {
+            {QStringLiteral("toggleNoMetasHighlighting:"), "highlightMediaWithoutEmbeddedMetas"},
+            {QStringLiteral("toggleJustMetaModificationHighlighting:"), "highlightMediaPreferringFileDate"},
+            {QStringLiteral("toggleAltogetherChangesHighlighting:"), "highlightUnsavedChangesInAltogetherMode"},
+            {QStringLiteral("toggleMinorDateDiffHighlighting:"), "highlightMinorDateDifferences"},
+            {QStringLiteral("toggleEmptyMetaTagsHighlighting:"), "highlightEmptyMetaTags"},
+            {QStringLiteral("toggleLivePhotoCompHighlighting:"), "highlightLivePhotoComps"},
+            {QStringLiteral("toggleGroupDivergenceHighlighting:"), "highlightGroupDivergence"},
+        };
+        return stated(stateByKey(kKeys.value(a)), !d);
+    }
+    if (is("changeSlideshowOnlyMode:") || is("changeLivePhotoSortMode:")) {
+        const bool on = is("changeSlideshowOnlyMode:") ? boolDefault(c, "isSlideshowOnlyAltMode") : c.sortLPsByMov;
+        return stated(stateOf(item.tag == 0 ? !on : on), !d);
+    }
+    if (is("saveChapterText:")) {
+        return enabled(c.hasPic && c.picHasMovPositions);
+    }
+    static const QHash<QString, const char*> kTagSettings = {
+        {QStringLiteral("toggleLivePhotoPreview:"), "livePhotoPreviewType"},
+        {QStringLiteral("toggleLivePhotoPreviewCompensation:"), "livePhotoPreviewCompensationType"},
+        {QStringLiteral("toggleLivePhotoPreviewDurationAndSpeed:"), "livePhotoPreviewDurationAndSpeedType"},
+        {QStringLiteral("toggleSlideshowPlaybackDefault:"), "slideshowPlaybackDefaultType"},
+        {QStringLiteral("toggleSlideshowPlaybackMovieStart:"), "slideshowPlaybackMovieStartType"},
+        {QStringLiteral("toggleAnimatedTransition:"), "useAnimatedTransitionDuringSlideshow"},
+    };
+    if (const auto it = kTagSettings.constFind(a); it != kTagSettings.constEnd()) {
+        return stated(stateByTag(*it), true);
+    }
+    if (is("searchNext:") || is("searchPrevious:")) {
+        return enabled(!c.isTrayWindowKey && !c.currentSearchStringNN.isEmpty());
+    }
+    if (is("completeExifDateTimeTags:")) {
+        return titled(c.selCount < 2 ? QStringLiteral("completeDateTimeTags_single")
+                                     : QStringLiteral("completeDateTimeTags_multi"),
+                      c.anySelExifDateTimeTagsAddable);
+    }
+    return enabled();
+}
+
+} // namespace
+
+} // namespace AppMenuValidator

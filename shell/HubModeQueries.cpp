@@ -1,0 +1,48 @@
+#include "shell/HubModeQueries.h"
+
+namespace HubModeQueries {
+
+bool isAnyPrevOpening(const PreviewState& s) { return s.fspOpen || s.gridOpen || s.fspKeepsAnyPrevOpeningAlive; }
+
+bool isFSPFront(const PreviewState& s) { return s.fspOpen && !s.gridOpen; }
+
+bool isFspOrVqsFspInFront(const PreviewState& s) { return s.fspOpen || (s.gridOpen && s.gridType == 2); }
+
+bool isVqsSelectionModeFront(const PreviewState& s) { return s.gridOpen && s.gridType == 1; }
+
+bool isVqsFspModeFront(const PreviewState& s) { return s.gridOpen && s.gridType == 2; }
+
+bool isSplitTypeVqs(int64_t splitType) { return splitType == 1 || splitType == 3; }
+
+bool isVqsSelectionModeVisible(const PreviewState& s) {
+    return isVqsSelectionModeFront(s) && (!s.gridHostsGuestView || isSplitTypeVqs(s.splitType));
+}
+
+bool isVqsSelectionModeVisibleNonSplit(const PreviewState& s) {
+    return s.splitType == 0 && isVqsSelectionModeVisible(s);
+}
+
+bool isVqsSelectionModeVisibleAndActive(const PreviewState& s) {
+    return isVqsSelectionModeVisible(s) && !s.mapVisibleAndActive && !s.listVisibleAndActive;
+}
+
+EscapeStep cancelOperation(const EscapeState& s) {
+    if (s.locationSearchShowsResults) {
+        return EscapeStep::HideLocationSearchResults;
+    }
+    if (s.searchOpen) {
+        return EscapeStep::CloseSearch;
+    }
+    if (s.infoPopoverVisible) {
+        return EscapeStep::CloseInfoPopover;
+    }
+    if (s.trayVisibleOverMainWindow) {
+        return EscapeStep::CancelTray;
+    }
+    if (s.mainWindowFullScreen) {
+        return EscapeStep::LeaveFullScreen;
+    }
+    return EscapeStep::None;
+}
+
+} // namespace HubModeQueries

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+// The hub's mode queries, derived from the states the grid and the full-screen preview report. Every subsystem
+// asks them before it acts; pure.
+namespace HubModeQueries {
+
+struct PreviewState {
+    bool fspOpen = false;               // the full-screen preview is open or opening
+    bool fspKeepsAnyPrevOpeningAlive = false;
+    bool gridOpen = false;              // the grid is open or opening
+    int64_t gridType = 1;               // 1 the selection grid of the main window, 2 the grid inside the full-screen preview
+    bool gridHostsGuestView = false;    // the list or the map was moved into the grid's area
+    int64_t splitType = 0;              // 0 none, 1 grid and list, 3 grid and map, 5 list and map
+    bool mapVisibleAndActive = false;
+    bool listVisibleAndActive = false;
+};
+
+[[nodiscard]] bool isAnyPrevOpening(const PreviewState& s);
+[[nodiscard]] bool isFSPFront(const PreviewState& s);
+[[nodiscard]] bool isFspOrVqsFspInFront(const PreviewState& s);
+[[nodiscard]] bool isVqsSelectionModeFront(const PreviewState& s);
+[[nodiscard]] bool isVqsFspModeFront(const PreviewState& s);
+// The split shows a grid (grid and list, or grid and map).
+[[nodiscard]] bool isSplitTypeVqs(int64_t splitType);
+[[nodiscard]] bool isVqsSelectionModeVisible(const PreviewState& s);
+[[nodiscard]] bool isVqsSelectionModeVisibleNonSplit(const PreviewState& s);
+[[nodiscard]] bool isVqsSelectionModeVisibleAndActive(const PreviewState& s);
+
+// What Escape (or Ctrl+period) does when no view or window took it: one step per press, the first that applies.
+enum class EscapeStep : uint8_t { None, HideLocationSearchResults, CloseSearch, CloseInfoPopover, CancelTray, LeaveFullScreen };
+struct EscapeState {
+    bool locationSearchShowsResults = false;
+    bool searchOpen = false;
+    bool infoPopoverVisible = false;
+    bool trayVisibleOverMainWindow = false;   // visible, on the current desktop, overlapping the main window
+    bool mainWindowFullScreen = false;
+};
+[[nodiscard]] EscapeStep cancelOperation(const EscapeState& s);
+
+} // namespace HubModeQueries

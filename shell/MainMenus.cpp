@@ -1,0 +1,163 @@
+#include "shell/MainMenus.h"
+
+#include "shell/AppController.h"
+#include "shell/ShellIcons.h"
+
+#include "platform/Localized.h"
+
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+namespace {
+
+const char* const kActionProperty = "hvAction";
+const char* const kTagProperty = "hvTag";
+const char* const kAlternateProperty = "hvAlternate";
+const char* const kTitleKeyProperty = "hvTitleKey";
+
+// The desktops' own conventions (GNOME, KDE): Ctrl where the design has Command.
+QKeySequence ctrl(Qt::Key key, Qt::KeyboardModifiers extra = {}) {
+    return QKeySequence(QKeyCombination(Qt::ControlModifier | extra, key));
+}
+
+} // namespace
+
+MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
+    : QObject(parent), m_hub(hub), m_menuBar(menuBar) {
+    const auto menuNamed = [this](const char* name, const char* titleKey) {
+        QMenu* menu = m_menuBar.addMenu(platform::localized(QLatin1String(titleKey)));
+        menu->setObjectName(QLatin1String(name));
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { validate(menu); });
+        return menu;
+    };
+
+    QMenu* file = menuNamed("fileMenu", "menu_file");
+    add(file, QStringLiteral("openFolders:"), 0, "menu_openFolder", ctrl(Qt::Key_O));
+    file->addSeparator();
+    add(file, QStringLiteral("dateValuesSave:"), 0, "menu_save", ctrl(Qt::Key_S));
+    add(file, QStringLiteral("dateValuesSaveAll:"), 0, "menu_saveAll", ctrl(Qt::Key_S, Qt::ShiftModifier));
+    add(file, QStringLiteral("removeCurrentFolder:"), 0, "menu_removeCurrent", ctrl(Qt::Key_W));
+    add(file, QStringLiteral("removeCurrentFolder:"), 22, "menu_removeAll");
+    file->addSeparator();
+    add(file, QStringLiteral("showAppStateTray:"), 0, "menuItem_tray_active", ctrl(Qt::Key_T));
+    file->addSeparator();
+    add(file, QStringLiteral("terminateCustom:"), 0, "menu_quit", ctrl(Qt::Key_Q));
+    QAction* quitAlternate = add(file, QStringLiteral("terminateCustom:"), 1, "terminateAPP_withState",
+                                 ctrl(Qt::Key_Q, Qt::AltModifier));
+    quitAlternate->setProperty(kAlternateProperty, true);
+
+    QMenu* edit = menuNamed("editMenu", "menu_edit");
+    add(edit, QStringLiteral("undo:"), 0, "menu_undo", ctrl(Qt::Key_Z));
+    add(edit, QStringLiteral("redo:"), 0, "menu_redo", ctrl(Qt::Key_Z, Qt::ShiftModifier));
+    edit->addSeparator();
+    add(edit, QStringLiteral("copy:"), 0, "menu_copy", ctrl(Qt::Key_C));
+    add(edit, QStringLiteral("paste:"), 0, "default_paste", ctrl(Qt::Key_V));
+    edit->addSeparator();
+    add(edit, QStringLiteral("selectAll:"), 0, "default_selectAll", ctrl(Qt::Key_A));
+    add(edit, QStringLiteral("deselectAll:"), 0, "menu_deselectAll", ctrl(Qt::Key_A, Qt::ShiftModifier));
+    add(edit, QStringLiteral("invertSelection:"), 0, "menu_invertSelection", ctrl(Qt::Key_I));
+    edit->addSeparator();
+    add(edit, QStringLiteral("showPrefPanel:"), 0, "mainMenu_prefsItem", ctrl(Qt::Key_Comma));
+
+    QMenu* view = menuNamed("viewMenu", "menu_view");
+    add(view, QStringLiteral("toggleMainNavi:"), 1, "navi_timelines", ctrl(Qt::Key_1));
+    add(view, QStringLiteral("toggleMainNavi:"), 3, "navi_grid", ctrl(Qt::Key_2));
+    add(view, QStringLiteral("toggleMainNavi:"), 4, "navi_list", ctrl(Qt::Key_3));
+    add(view, QStringLiteral("toggleMainNavi:"), 2, "navi_map", ctrl(Qt::Key_4));
+    QMenu* splits = view->addMenu(platform::localized(QStringLiteral("menu_splits")));
+    splits->setObjectName(QStringLiteral("splitsMenu"));
+    connect(splits, &QMenu::aboutToShow, this, [this, splits] { validate(splits); });
+    add(splits, QStringLiteral("toggleSplits:"), 5, "navi_split_gridList");
+    add(splits, QStringLiteral("toggleSplits:"), 6, "navi_split_gridMap");
+    add(splits, QStringLiteral("toggleSplits:"), 7, "navi_split_listMap");
+    add(view, QStringLiteral("swapMultiView:"), 0, "timelinesSplit_swapActive");
+    add(view, QStringLiteral("rotateSplit:"), 0, "multi_rotateToVertical");
+    view->addSeparator();
+    add(view, QStringLiteral("toggleSidebar:"), 0, "mainSidebar_hide", ctrl(Qt::Key_S, Qt::AltModifier));
+    view->addSeparator();
+    add(view, QStringLiteral("toggleTimeLabels:"), 0, "menu_timeLabels_close");
+    add(view, QStringLiteral("toggleTimeGaps:"), 0, "menu_timeGaps_close");
+    add(view, QStringLiteral("toggleDstMarkers:"), 0, "menu_dstMarkers");
+    add(view, QStringLiteral("toggleLocationIcons:"), 0, "menu_locationIcons");
+    QMenu* highlighting = view->addMenu(platform::localized(QStringLiteral("menu_highlighting")));
+    highlighting->setObjectName(QStringLiteral("highlightingMenu"));
+    connect(highlighting, &QMenu::aboutToShow, this, [this, highlighting] { validate(highlighting); });
+    add(highlighting, QStringLiteral("toggleNoMetasHighlighting:"), 0, "menu_highlight_noMetas");
+    add(highlighting, QStringLiteral("toggleJustMetaModificationHighlighting:"), 0, "menu_highlight_fileDate");
+    add(highlighting, QStringLiteral("toggleAltogetherChangesHighlighting:"), 0, "menu_highlight_altogether");
+    add(highlighting, QStringLiteral("toggleMinorDateDiffHighlighting:"), 0, "menu_highlight_minorDiff");
+    add(highlighting, QStringLiteral("toggleEmptyMetaTagsHighlighting:"), 0, "menu_highlight_emptyTags");
+    add(highlighting, QStringLiteral("toggleLivePhotoCompHighlighting:"), 0, "menu_highlight_livePhotos");
+    add(highlighting, QStringLiteral("toggleGroupDivergenceHighlighting:"), 0, "menu_highlight_groups");
+    view->addSeparator();
+    add(view, QStringLiteral("toggleFullScreen:"), 0, "menu_fullScreen", QKeySequence(Qt::Key_F11));
+
+    QMenu* window = menuNamed("windowMenu", "menu_window");
+    add(window, QStringLiteral("performMiniaturize:"), 0, "menu_minimize", ctrl(Qt::Key_M));
+
+    QMenu* help = menuNamed("helpMenu", "menu_help");
+    add(help, QStringLiteral("orderFrontStandardAboutPanel:"), 0, "menu_about");
+}
+
+QAction* MainMenus::add(QMenu* menu, const QString& action, qint64 tag, const char* titleKey,
+                        const QKeySequence& shortcut) {
+    QAction* item = menu->addAction(platform::localized(QLatin1String(titleKey)));
+    item->setObjectName(action + QString::number(tag));
+    item->setProperty(kActionProperty, action);
+    item->setProperty(kTagProperty, tag);
+    item->setProperty(kTitleKeyProperty, QLatin1String(titleKey));
+    if (!shortcut.isEmpty()) {
+        item->setShortcut(shortcut);
+        item->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    connect(item, &QAction::triggered, this, [this, item, action, tag] {
+        // A shortcut can arrive without its menu opening: the item is validated again before it runs.
+        apply(item);
+        if (item->isEnabled()) {
+            m_hub.perform(action, tag);
+        }
+    });
+    m_items << item;
+    return item;
+}
+
+QAction* MainMenus::item(const QString& action, qint64 tag) const {
+    for (QAction* candidate : m_items) {
+        if (candidate->property(kActionProperty).toString() == action && candidate->property(kTagProperty).toLongLong() == tag) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+QMenu* MainMenus::menu(const QString& objectName) const { return m_menuBar.findChild<QMenu*>(objectName); }
+
+void MainMenus::validate(QMenu* menu) {
+    for (QAction* candidate : m_items) {
+        if (!menu || candidate->associatedObjects().contains(menu)) {
+            apply(candidate);
+        }
+    }
+}
+
+void MainMenus::apply(QAction* item) {
+    MenuItemInfo info;
+    info.action = item->property(kActionProperty).toString();
+    info.tag = item->property(kTagProperty).toLongLong();
+    info.isAlternate = item->property(kAlternateProperty).toBool();
+    info.title = item->text();
+    const MenuItemValidation result = m_hub.validateMenuItem(info);
+    item->setEnabled(result.enabled);
+    if (result.titleText) {
+        item->setText(*result.titleText);
+    } else if (result.titleKey) {
+        item->setText(platform::localized(*result.titleKey));
+    }
+    if (result.state) {
+        // Qt has no mixed check state: a mixed item shows a dash in place of the check mark.
+        item->setCheckable(*result.state != MenuItemState::Mixed);
+        item->setChecked(*result.state == MenuItemState::On);
+        item->setIcon(*result.state == MenuItemState::Mixed ? ShellIcons::icon(QStringLiteral("minus")) : QIcon());
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+
+class AppController;
+class QAction;
+class QMenu;
+class QMenuBar;
+
+// The menu bar of the main window. Every item names the command it sends (the selector of the design,
+// "toggleMainNavi:") and a tag; the hub validates each item when its menu opens and again before its shortcut
+// runs, and performs the command. Shortcuts use Ctrl where the design has Command.
+class MainMenus : public QObject {
+    Q_OBJECT
+public:
+    MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent = nullptr);
+
+    // The item that sends `action` with `tag`; null when there is none.
+    [[nodiscard]] QAction* item(const QString& action, qint64 tag = 0) const;
+    [[nodiscard]] const QList<QAction*>& items() const { return m_items; }
+    [[nodiscard]] QMenu* menu(const QString& objectName) const;
+
+    // Validates the items of a menu (all menus when null) and applies titles, check states and enabling.
+    void validate(QMenu* menu = nullptr);
+
+private:
+    QAction* add(QMenu* menu, const QString& action, qint64 tag, const char* titleKey, const QKeySequence& shortcut = {});
+    void apply(QAction* item);
+
+    AppController& m_hub;
+    QMenuBar& m_menuBar;
+    QList<QAction*> m_items;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "shell/MenuItemValidation.h"
+#include "shell/NavigationControl.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include <memory>
+#include <optional>
+
+class AppController;
+class MainNavigator;
+class MainSplitController;
+class MainToolbarController;
+class MainWindow;
+class PlaceholderNavigationViews;
+class QMenu;
+
+namespace platform {
+class ObserverToken;
+}
+
+// The controller of the main window: builds its layout (splits, navigation, toolbars, status bar), keeps the
+// height of the timeline thumbnails in step between the slider, the hub and the settings, and tells everyone
+// which settings family applies (the standard window's or full screen's).
+class MainWindowController : public QObject {
+    Q_OBJECT
+public:
+    explicit MainWindowController(AppController& hub, QObject* parent = nullptr);
+    ~MainWindowController() override;
+
+    // Launch: the window and its layout (before launching finishes), then the toolbars (when it has finished).
+    void setup();
+    void addMainToolbar();
+
+    [[nodiscard]] MainWindow* mainWindow() const { return m_window.get(); }
+    [[nodiscard]] MainNavigator& navigator() const { return *m_navigator; }
+    [[nodiscard]] MainSplitController& splitController() const { return *m_splitController; }
+    [[nodiscard]] MainToolbarController* toolbarController() const { return m_toolbarController.get(); }
+    [[nodiscard]] NavigationControl* navigationControl() const { return m_navigationControl; }
+    [[nodiscard]] QMenu* timelineSplitContextMenu() const { return m_timelineSplitMenu; }
+
+    // The settings families: "_FUS" while the full-screen family applies (and the hub does not ignore it),
+    // else "_STD".
+    [[nodiscard]] QString completedKey(const QString& key) const;
+    [[nodiscard]] QString searchFilterBarWidthKey() const;
+    [[nodiscard]] bool needsFullscreenSettings() const { return m_needsFullscreenSettings; }
+    void setNeedsFullscreenSettings(bool on) { m_needsFullscreenSettings = on; }
+
+    // Thumbnail heights: one step smaller (n = 1) or larger (any other n), 10 points, within 82 to 222.
+    void scaleThumbnails(int n);
+    void trackingSessionWillStart();
+    void trackingSessionDidEnd();
+    [[nodiscard]] bool isThumbsSizing() const { return m_isThumbsSizing; }
+
+    // The popover size of the current window family, from a menu item's tag.
+    void changePopoverCurrentSize(qint64 tag);
+
+    // Validation of this controller's menu items; none for the others.
+    [[nodiscard]] std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item) const;
+
+    // The live-preview modifier rule: which held keys turn the under-cursor preview on (Qt modifier flags).
+    [[nodiscard]] static bool shouldUCLPreviewEnableFor(Qt::KeyboardModifiers modifiers, int64_t uclpType);
+
+private:
+    void timelineHeightSettingChanged(const QString& key);
+    void currentTimelineHeightTargetChanged(double target);
+
+    AppController& m_hub;
+    std::unique_ptr<MainWindow> m_window;
+    QPointer<NavigationControl> m_navigationControl;
+    std::unique_ptr<PlaceholderNavigationViews> m_navigationViews;
+    std::unique_ptr<MainNavigator> m_navigator;
+    std::unique_ptr<MainSplitController> m_splitController;
+    std::unique_ptr<MainToolbarController> m_toolbarController;
+    QMenu* m_timelineSplitMenu = nullptr;
+    std::vector<platform::ObserverToken> m_tokens;
+    bool m_needsFullscreenSettings = false;
+    bool m_isThumbsSizing = false;
+};

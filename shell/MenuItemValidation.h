@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <optional>
+
+// A menu item as validation sees it: the command it sends (named by its selector, "toggleMainNavi:"), its
+// tag, whether it is the Alt-key alternate of another item, its current title and whether it sits in a
+// context menu (a menu without a parent menu).
+struct MenuItemInfo {
+    QString action;
+    int64_t tag = 0;
+    bool isAlternate = false;
+    QString title;
+    bool isInContextMenu = false;
+};
+
+// Check-mark states of a menu item.
+enum class MenuItemState : int8_t { Mixed = -1, Off = 0, On = 1 };
+
+// The outcome of validating one item: whether it is enabled, and what validation changed on it. Titles are
+// string-table keys (looked up when applied); a title given as `titleText` is already a display text.
+struct MenuItemValidation {
+    bool enabled = true;
+    std::optional<MenuItemState> state;
+    std::optional<QString> titleKey;
+    std::optional<QString> titleText;
+    std::optional<int> indentationLevel;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "shell/MainNavigationViews.h"
+
+class MainWindow;
+
+// The navigation's views while the grid, the list and the map do not exist: the grid area of the main window
+// shows their places (placeholders until the views are set) as the mode and the split ask.
+class PlaceholderNavigationViews : public MainNavigationViews {
+public:
+    explicit PlaceholderNavigationViews(MainWindow& window) : m_window(window) {}
+
+    bool isAnyPrevOpening() const override { return m_gridOpen; }
+    bool hasGuestView() const override { return m_listGuest || m_mapGuest; }
+    bool hasTwoGuestViews() const override { return m_listGuest && m_mapGuest; }
+    bool isListOpenOnMain() const override { return m_listGuest; }
+    bool isMapVisible() const override { return m_mapGuest; }
+    int64_t splitType() const override { return m_splitType; }
+    void setSplitType(int64_t splitType) override;
+
+    void showVQSPreview() override;
+    void showSelectionList() override;
+    void openMap() override;
+    void removeGuestView2() override;
+    void didChangeMode() override { update(); }
+
+private:
+    // Shows the page and the places of the current state.
+    void update();
+
+    MainWindow& m_window;
+    bool m_gridOpen = false;
+    bool m_listGuest = false;
+    bool m_mapGuest = false;
+    int64_t m_splitType = 0;
+};

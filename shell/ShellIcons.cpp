@@ -1,0 +1,100 @@
+#include "shell/ShellIcons.h"
+
+#include <QtCore/QHash>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPalette>
+#include <QtGui/QPixmap>
+
+namespace ShellIcons {
+namespace {
+
+// Symbols and the freedesktop icon names that show the same thing.
+const QHash<QString, QString>& themeNames() {
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("sidebar.leading"), QStringLiteral("view-split-left-right")},
+        {QStringLiteral("info.circle"), QStringLiteral("dialog-information")},
+        {QStringLiteral("trash"), QStringLiteral("user-trash")},
+        {QStringLiteral("tray"), QStringLiteral("document-open-recent")},
+        {QStringLiteral("photo"), QStringLiteral("image-x-generic")},
+        {QStringLiteral("folder"), QStringLiteral("folder")},
+        {QStringLiteral("eye"), QStringLiteral("view-fullscreen")},
+        {QStringLiteral("gearshape"), QStringLiteral("preferences-system")},
+        {QStringLiteral("map"), QStringLiteral("find-location")},
+        {QStringLiteral("doc.viewfinder"), QStringLiteral("system-file-manager")},
+        {QStringLiteral("line.3.horizontal.decrease.circle"), QStringLiteral("view-filter")},
+    };
+    return names;
+}
+
+// A plain line drawing for a symbol the theme lacks.
+QPixmap drawn(const QString& symbol, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
+    painter.setPen(QPen(ink, size / 14.0));
+    const QRectF box(size * 0.15, size * 0.2, size * 0.7, size * 0.6);
+    if (symbol.startsWith(QLatin1String("rectangle.split.1x2"))) {
+        painter.drawRoundedRect(box, 2, 2);
+        painter.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
+    } else if (symbol.startsWith(QLatin1String("rectangle.split.2x1")) || symbol == QLatin1String("sidebar.leading")) {
+        painter.drawRoundedRect(box, 2, 2);
+        const double x = symbol == QLatin1String("sidebar.leading") ? box.left() + box.width() / 3 : box.center().x();
+        painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+    } else if (symbol.startsWith(QLatin1String("info.circle"))) {
+        painter.drawEllipse(box.center(), size * 0.32, size * 0.32);
+        painter.drawLine(QPointF(size / 2.0, size * 0.45), QPointF(size / 2.0, size * 0.7));
+        painter.drawPoint(QPointF(size / 2.0, size * 0.32));
+    } else if (symbol == QLatin1String("minus")) {
+        painter.drawLine(QPointF(size * 0.25, size * 0.5), QPointF(size * 0.75, size * 0.5));
+    } else if (symbol == QLatin1String("xmark.circle")) {
+        painter.drawEllipse(box.center(), size * 0.32, size * 0.32);
+        painter.drawLine(QPointF(size * 0.38, size * 0.38), QPointF(size * 0.62, size * 0.62));
+        painter.drawLine(QPointF(size * 0.62, size * 0.38), QPointF(size * 0.38, size * 0.62));
+    } else if (symbol == QLatin1String("trash")) {
+        painter.drawRect(QRectF(size * 0.28, size * 0.3, size * 0.44, size * 0.55));
+        painter.drawLine(QPointF(size * 0.2, size * 0.3), QPointF(size * 0.8, size * 0.3));
+    } else if (symbol == QLatin1String("eye")) {
+        QPainterPath eye;
+        eye.moveTo(size * 0.1, size * 0.5);
+        eye.quadTo(size * 0.5, size * 0.15, size * 0.9, size * 0.5);
+        eye.quadTo(size * 0.5, size * 0.85, size * 0.1, size * 0.5);
+        painter.drawPath(eye);
+        painter.drawEllipse(QPointF(size * 0.5, size * 0.5), size * 0.1, size * 0.1);
+    } else {
+        // Anything else: a framed first letter of the symbol's name.
+        painter.drawRoundedRect(box, 2, 2);
+        QFont font = painter.font();
+        font.setPixelSize(static_cast<int>(size * 0.4));
+        painter.setFont(font);
+        painter.drawText(box, Qt::AlignCenter, symbol.left(1).toUpper());
+    }
+    return pixmap;
+}
+
+} // namespace
+
+QIcon icon(const QString& symbolName) {
+    const QString themeName = themeNames().value(symbolName);
+    if (!themeName.isEmpty() && QIcon::hasThemeIcon(themeName)) {
+        return QIcon::fromTheme(themeName);
+    }
+    QIcon result;
+    for (int size : {16, 24, 32, 48}) {
+        result.addPixmap(drawn(symbolName, size));
+    }
+    return result;
+}
+
+QIcon applicationIcon() {
+    QIcon builtIn;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        builtIn.addFile(QStringLiteral(":/icons/horavane-%1.png").arg(size), QSize(size, size));
+    }
+    return QIcon::fromTheme(QStringLiteral("horavane"), builtIn);
+}
+
+} // namespace ShellIcons

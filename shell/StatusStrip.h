@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+class QLabel;
+class QProgressBar;
+class QSlider;
+class QToolButton;
+
+// The status bar under the timelines: the filter button, the status text (what is open and selected), the
+// import progress, and the slider for the height of the timeline thumbnails with the previews-bar button
+// beside it. Thin: the arithmetic is StatusBarLayout's.
+class StatusStrip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 25;
+
+    explicit StatusStrip(QWidget* parent = nullptr);
+
+    [[nodiscard]] QToolButton* filterButton() const { return m_filterButton; }
+    [[nodiscard]] QLabel* statusText() const { return m_statusText; }
+    [[nodiscard]] QProgressBar* progressIndicator() const { return m_progressIndicator; }
+    [[nodiscard]] QLabel* progressText() const { return m_progressText; }
+    [[nodiscard]] QSlider* sizeSlider() const { return m_sizeSlider; }
+    [[nodiscard]] QToolButton* prevsBarButton() const { return m_prevsBarButton; }
+
+    void setStatusText(const QString& text);
+    // Import progress: shown with a text while it runs; hidden by clearProgress().
+    void setProgress(qint64 done, qint64 total, const QString& text);
+    void clearProgress();
+
+    // 0 under the timelines, 1 in the grid's previews bar, 2 in the grid's main content.
+    void switchToMode(int mode);
+    [[nodiscard]] int mode() const { return m_mode; }
+
+    // The number of open folders changed; after folders had been open, every notice with none left emits
+    // lastFolderClosed() (the state of the closed folders is cleared each time).
+    void folderCountDidChange(qint64 folderCount);
+
+Q_SIGNALS:
+    // The slider moved: the new target height of the timeline thumbnails.
+    void sizeChanged(double height);
+    // A drag of the slider's knob starts or ends.
+    void trackingSessionWillStart();
+    void trackingSessionDidEnd();
+    void lastFolderClosed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void relayout();
+
+    QToolButton* m_filterButton;
+    QLabel* m_statusText;
+    QProgressBar* m_progressIndicator;
+    QLabel* m_progressText;
+    QSlider* m_sizeSlider;
+    QLabel* m_sizeImageSmall;
+    QLabel* m_sizeImageLarge;
+    QToolButton* m_prevsBarButton;
+    int m_mode = 0;
+    bool m_hadFoldersAlready = false;
+};

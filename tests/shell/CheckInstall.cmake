@@ -1,0 +1,24 @@
+# Installs the build into a fresh prefix and checks what a desktop needs to find and start the application.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+    RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+foreach(path
+        bin/horavane
+        share/applications/horavane.desktop
+        share/icons/hicolor/scalable/apps/horavane.svg
+        share/icons/hicolor/48x48/apps/horavane.png
+        share/icons/hicolor/256x256/apps/horavane.png)
+    if(NOT EXISTS "${PREFIX}/${path}")
+        message(FATAL_ERROR "missing after install: ${path}")
+    endif()
+endforeach()
+file(READ "${PREFIX}/share/applications/horavane.desktop" entry)
+foreach(line "Type=Application" "Name=horaVane" "Exec=horavane %F" "Icon=horavane" "MimeType=inode/directory;")
+    string(FIND "${entry}" "${line}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the desktop entry lacks \"${line}\"")
+    endif()
+endforeach()

@@ -1,0 +1,52 @@
+#include "shell/HubModeQueries.h"
+
+#include <gtest/gtest.h>
+
+using namespace HubModeQueries;
+
+TEST(HubModeQueries, PreviewModes) {
+    PreviewState s;
+    EXPECT_FALSE(isAnyPrevOpening(s));
+    s.gridOpen = true;
+    EXPECT_TRUE(isVqsSelectionModeFront(s));
+    EXPECT_TRUE(isVqsSelectionModeVisibleNonSplit(s));
+    // The list hosted beside the grid keeps the grid visible; list and map alone hide it.
+    s.gridHostsGuestView = true;
+    s.splitType = 1;
+    EXPECT_TRUE(isVqsSelectionModeVisible(s));
+    s.splitType = 5;
+    EXPECT_FALSE(isVqsSelectionModeVisible(s));
+    s.splitType = 0;
+    s.gridHostsGuestView = false;
+    s.mapVisibleAndActive = true;
+    EXPECT_FALSE(isVqsSelectionModeVisibleAndActive(s));
+    // The grid inside the full-screen preview.
+    s.gridType = 2;
+    EXPECT_TRUE(isVqsFspModeFront(s));
+    EXPECT_TRUE(isFspOrVqsFspInFront(s));
+    EXPECT_FALSE(isVqsSelectionModeFront(s));
+    s = {};
+    s.fspOpen = true;
+    EXPECT_TRUE(isFSPFront(s));
+    s.gridOpen = true;
+    EXPECT_FALSE(isFSPFront(s));
+    s = {};
+    s.fspKeepsAnyPrevOpeningAlive = true;
+    EXPECT_TRUE(isAnyPrevOpening(s));
+}
+
+TEST(HubModeQueries, EscapeTakesOneStepPerPress) {
+    EscapeState s{.locationSearchShowsResults = false, .searchOpen = true, .infoPopoverVisible = true,
+                  .trayVisibleOverMainWindow = true, .mainWindowFullScreen = true};
+    EXPECT_EQ(cancelOperation(s), EscapeStep::CloseSearch);
+    s.searchOpen = false;
+    EXPECT_EQ(cancelOperation(s), EscapeStep::CloseInfoPopover);
+    s.infoPopoverVisible = false;
+    EXPECT_EQ(cancelOperation(s), EscapeStep::CancelTray);
+    s.trayVisibleOverMainWindow = false;
+    EXPECT_EQ(cancelOperation(s), EscapeStep::LeaveFullScreen);
+    s.mainWindowFullScreen = false;
+    EXPECT_EQ(cancelOperation(s), EscapeStep::None);
+    s.locationSearchShowsResults = true;
+    EXPECT_EQ(cancelOperation(s), EscapeStep::HideLocationSearchResults);
+}

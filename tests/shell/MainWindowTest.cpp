@@ -1,0 +1,176 @@
+#include "shell/AppController.h"
+#include "shell/MainMenus.h"
+#include "shell/MainNavigator.h"
+#include "shell/MainSplitController.h"
+#include "shell/MainToolbarController.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowController.h"
+#include "shell/NavigationControl.h"
+#include "shell/StatusStrip.h"
+#include "shell/ToolbarModel.h"
+#include "shell/ViewPlaceholder.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        controller = std::make_unique<AppController>();
+        controller->applicationDidFinishLaunching();
+        window = controller->mainWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(waitUntil([this] { return window->isVisible(); }));
+    }
+
+    ShellEnvironment environment;
+    std::unique_ptr<AppController> controller;
+    MainWindow* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
+    EXPECT_EQ(window->windowTitle(), "horaVane");
+    EXPECT_GE(window->minimumWidth(), MainWindow::kMinWidth);
+    EXPECT_GE(window->minimumHeight(), MainWindow::kMinHeight);
+
+    const auto* toolbar = window->findChild<QToolBar*>(ToolbarModel::kMainToolbar);
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_TRUE(toolbar->isVisible());
+    EXPECT_EQ(controller->mainWindowController()->toolbarController()->currentToolbar(), toolbar);
+    EXPECT_TRUE(window->statusStrip()->isVisible());
+    EXPECT_TRUE(window->statusStrip()->sizeSlider()->isVisible());
+
+    QStringList menus;
+    for (QAction* action : window->menuBar()->actions()) {
+        menus << action->text().remove('&');
+    }
+    EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Window", "Help"}));
+    // Shortcuts use Ctrl where the design has Command.
+    EXPECT_EQ(controller->menus()->item("openFolders:")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(controller->menus()->item("terminateCustom:")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    // Every later view has its named place; until it exists a placeholder says what comes there.
+    for (const char* place : {"sidebar", "timelines", "previewsBar", "grid", "list", "map"}) {
+        const auto* placeholder = window->findChild<ViewPlaceholder*>(QLatin1String(place));
+        ASSERT_NE(placeholder, nullptr) << place;
+        EXPECT_TRUE(placeholder->text().contains("will appear here")) << place;
+    }
+    EXPECT_TRUE(window->view(MainWindow::Place::Timelines)->isVisible());
+    EXPECT_FALSE(window->view(MainWindow::Place::Grid)->isVisible());
+
+    // A view set later takes its place.
+    auto* timelines = new QWidget;
+    window->setView(MainWindow::Place::Timelines, timelines);
+    EXPECT_EQ(window->view(MainWindow::Place::Timelines), timelines);
+    EXPECT_EQ(timelines->objectName(), "timelines");
+}
+
+TEST_F(MainWindowTest, NavigationControlSwitchesModesAndSplits) {
+    NavigationControl* control = controller->mainWindowController()->navigationControl();
+    control->segment(1)->click();   // the grid
+    EXPECT_EQ(window->currentPage(), MainWindow::Page::GridArea);
+    EXPECT_TRUE(window->view(MainWindow::Place::Grid)->isVisible());
+    EXPECT_EQ(control->selectedSegments(), (std::set<int>{1}));
+    // The status bar moves with the page.
+    EXPECT_TRUE(window->statusStrip()->isVisible());
+
+    controller->perform("toggleSplits:", 7);   // list and map
+    EXPECT_TRUE(window->view(MainWindow::Place::List)->isVisible());
+    EXPECT_TRUE(window->view(MainWindow::Place::Map)->isVisible());
+    EXPECT_FALSE(window->view(MainWindow::Place::Grid)->isVisible());
+    EXPECT_EQ(control->selectedSegments(), (std::set<int>{2, 3}));
+    controller->menus()->validate();
+    QAction* mapItem = controller->menus()->item("toggleMainNavi:", 2);
+    EXPECT_FALSE(mapItem->isCheckable());   // mixed: the front pane of the split
+    EXPECT_TRUE(controller->menus()->item("toggleSplits:", 7)->isChecked());
+
+    control->segment(0)->click();   // back to the timelines
+    EXPECT_EQ(window->currentPage(), MainWindow::Page::Timelines);
+    EXPECT_EQ(control->selectedSegments(), (std::set<int>{0}));
+}
+
+// Two quick sidebar toggles: the second waits for the first animation's end, then runs; the widths and the
+// collapsed state are remembered.
+TEST_F(MainWindowTest, SidebarTogglesAnimateAndQueue) {
+    MainSplitController& split = controller->mainWindowController()->splitController();
+    ASSERT_FALSE(split.isSidebarCollapsed());
+    int collapsedNotices = 0;
+    const auto token = platform::NotificationCenter::main().observe(
+        "splitViewItemDidChangeCollapsed", [&collapsedNotices](const platform::Notification&) { ++collapsedNotices; });
+    controller->perform("toggleSidebar:");
+    EXPECT_NE(controller->activeSidebarAnimType(), 0);
+    controller->perform("toggleSidebar:");
+    EXPECT_EQ(split.didTryToggleSidebar(), 1);
+    // The first animation collapses the sidebar; its end starts the queued one, which expands it again.
+    ASSERT_TRUE(waitUntil([&] { return collapsedNotices == 2 && controller->activeSidebarAnimType() == 0; }));
+    EXPECT_FALSE(split.isSidebarCollapsed());
+    EXPECT_FALSE(environment.defaults().boolForKey("searchFilterBarCollapsed"));
+    EXPECT_EQ(collapsedNotices, 2);
+    EXPECT_EQ(split.didTryToggleSidebar(), 0);
+    // Collapsed, the toolbar shows the folder controls and drops the sidebar settings.
+    split.collapseSidebar();
+    const QStringList items = controller->mainWindowController()->toolbarController()->currentItemIdentifiers();
+    EXPECT_TRUE(items.contains(ToolbarModel::kFolderUIGroup));
+    EXPECT_FALSE(items.contains(ToolbarModel::kSidebarCM));
+}
+
+TEST_F(MainWindowTest, ThumbnailHeightFollowsSliderAndSteps) {
+    MainWindowController& windowController = *controller->mainWindowController();
+    EXPECT_EQ(controller->currentTimelineHeightTarget(), 128);
+    windowController.trackingSessionWillStart();
+    window->statusStrip()->sizeSlider()->setValue(150);
+    windowController.trackingSessionDidEnd();
+    EXPECT_EQ(environment.defaults().doubleForKey("timelineHeight_STD"), 150);
+    windowController.scaleThumbnails(2);
+    EXPECT_EQ(controller->currentTimelineHeightTarget(), 160);
+    controller->setCurrentTimelineHeightTarget(215);
+    windowController.scaleThumbnails(2);
+    EXPECT_EQ(controller->currentTimelineHeightTarget(), 222);
+    EXPECT_EQ(window->statusStrip()->sizeSlider()->value(), 222);
+    controller->setCurrentTimelineHeightTarget(85);
+    windowController.scaleThumbnails(1);
+    EXPECT_EQ(controller->currentTimelineHeightTarget(), 82);
+    // A stored full-screen height does not reach the standard window's target.
+    environment.defaults().setValue("timelineHeight_FUS", 200.0);
+    EXPECT_EQ(controller->currentTimelineHeightTarget(), 82);
+    environment.defaults().setValue("timelineHeight_STD", 190.0);
+    EXPECT_EQ(controller->currentTimelineHeightTarget(), 190);
+}
+
+TEST(MainWindowController, LivePreviewModifierRule) {
+    using M = Qt::KeyboardModifier;
+    // Ctrl stands for Command: never; Meta for Control.
+    EXPECT_FALSE(MainWindowController::shouldUCLPreviewEnableFor(M::ControlModifier | M::ShiftModifier | M::MetaModifier, 0));
+    EXPECT_TRUE(MainWindowController::shouldUCLPreviewEnableFor(M::ShiftModifier | M::MetaModifier, 0));
+    EXPECT_TRUE(MainWindowController::shouldUCLPreviewEnableFor(M::ShiftModifier | M::MetaModifier | M::KeypadModifier, 0));
+    EXPECT_FALSE(MainWindowController::shouldUCLPreviewEnableFor(M::ShiftModifier | M::AltModifier, 0));
+    EXPECT_TRUE(MainWindowController::shouldUCLPreviewEnableFor(M::ShiftModifier | M::AltModifier, 1));
+    EXPECT_FALSE(MainWindowController::shouldUCLPreviewEnableFor(M::ShiftModifier, 1));
+}
+
+// A picture of the window for people to look at: build folder, main-window.png.
+TEST_F(MainWindowTest, ScreenshotOfTheMainWindow) {
+    window->resize(1200, 800);
+    QCoreApplication::processEvents();
+    const QImage image = window->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("main-window.png");
+    ASSERT_TRUE(image.save(path));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}

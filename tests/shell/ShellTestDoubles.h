@@ -1,0 +1,150 @@
+#pragma once
+
+#include "shell/AppController.h"
+#include "shell/FolderImporter.h"
+#include "shell/OpenFoldersInfo.h"
+#include "shell/WorkingStateStore.h"
+
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace shell_testing {
+
+// The open-folders collection as a list the fake import fills.
+class FakeOpenFolders : public OpenFoldersInfo {
+public:
+    std::vector<Folder> openFolders() const override { return folders; }
+    std::vector<Folder> folders;
+};
+
+// An import that counts the media files of a folder (by extension) on the next event-loop pass, reporting
+// progress per file as the real import does.
+class FakeImporter : public FolderImporter {
+public:
+    explicit FakeImporter(FakeOpenFolders& folders) : m_folders(folders) {}
+
+    void setObserver(Observer observer) override { m_observer = std::move(observer); }
+    void importFolders(const QStringList& paths) override {
+        m_running += static_cast<int>(paths.size());
+        for (const QString& path : paths) {
+            QTimer::singleShot(0, [this, path] { importOne(path); });
+        }
+    }
+    void cancelImports() override { ++cancels; }
+    bool isImporting() const override { return m_running > 0; }
+
+    int cancels = 0;
+    QStringList imported;
+
+private:
+    void importOne(const QString& path) {
+        const QStringList files = QDir(path).entryList(
+            {"*.jpg", "*.JPG", "*.jpeg", "*.heic", "*.HEIC", "*.mov", "*.MOV", "*.mp4", "*.cr2", "*.CR2", "*.cr3",
+             "*.CR3", "*.nef", "*.NEF", "*.arw", "*.ARW", "*.dng", "*.DNG", "*.png", "*.tif", "*.avi"},
+            QDir::Files);
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            if (m_observer.progress) {
+                m_observer.progress({path, i + 1, files.size()});
+            }
+        }
+        // The folder arrives on a later pass, as from the import's own thread.
+        QTimer::singleShot(0, [this, path, count = files.size()] { finishOne(path, count); });
+    }
+
+    void finishOne(const QString& path, qsizetype count) {
+        --m_running;
+        const bool ok = QFileInfo(path).isDir();
+        if (ok) {
+            m_folders.folders.push_back({path, QFileInfo(path).fileName(), static_cast<int64_t>(count), false, false});
+            imported << path;
+            platform::NotificationCenter::main().post(QStringLiteral("addedFolder"));
+        }
+        if (m_observer.finished) {
+            m_observer.finished(path, ok, ok ? QString() : QStringLiteral("not a folder"));
+        }
+    }
+
+    FakeOpenFolders& m_folders;
+    Observer m_observer;
+    int m_running = 0;
+};
+
+// A state store that keeps the open folders' paths in the support folder's quit-time folders file and opens them
+// again through the hub when restoring.
+class FakeStateStore : public WorkingStateStore {
+public:
+    FakeStateStore(AppController& hub, FakeOpenFolders& folders, QString supportFolder)
+        : m_hub(hub), m_folders(folders), m_support(std::move(supportFolder)) {}
+
+    void saveAtQuit(std::function<void(bool)> done) override {
+        QStringList paths;
+        for (const auto& folder : m_folders.folders) {
+            paths << folder.path;
+        }
+        QFile file(QDir(m_support).filePath("savedFolders_v6"));
+        const bool ok = file.open(QIODevice::WriteOnly) && file.write(paths.join('\n').toUtf8()) >= 0;
+        ++saves;
+        QTimer::singleShot(0, [done, ok] { done(ok); });
+    }
+    bool restoreAppState(const StatePaths& paths) override {
+        QFile file(paths.folders);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QStringList folders = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        file.close();
+        QFile::remove(paths.folders);   // a restored state is consumed
+        m_hub.openFolders(folders);
+        ++restores;
+        return !folders.isEmpty();
+    }
+
+    int saves = 0;
+    int restores = 0;
+
+private:
+    AppController& m_hub;
+    FakeOpenFolders& m_folders;
+    QString m_support;
+};
+
+// The application's environment for one test: its own support folder and in-memory settings, never the user's.
+class ShellEnvironment {
+public:
+    ShellEnvironment()
+        : m_dataHome(), m_xdg("XDG_DATA_HOME", m_dataHome.path().toUtf8()), m_defaults(std::make_unique<platform::UserDefaults>()) {
+        platform::UserDefaults::setStandardForTesting(m_defaults.get());
+    }
+    ~ShellEnvironment() { platform::UserDefaults::setStandardForTesting(nullptr); }
+
+    [[nodiscard]] QString supportFolder() const { return QDir(m_dataHome.path()).filePath("horaVane"); }
+    [[nodiscard]] platform::UserDefaults& defaults() { return *m_defaults; }
+
+private:
+    QTemporaryDir m_dataHome;
+    testing_support::ScopedEnv m_xdg;
+    std::unique_ptr<platform::UserDefaults> m_defaults;
+};
+
+// Runs the event loop until the condition holds or the time is up.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return condition();
+}
+
+} // namespace shell_testing
