@@ -1,0 +1,219 @@
+#include "saving/ActionErrors.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "saving/TrashWording.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QSet>
+
+namespace {
+
+// The group of an item: its main item and the partner, if any.
+struct Group {
+    MySinglePic* main = nullptr;
+    MySinglePic* partner = nullptr;
+};
+
+Group groupOf(MySinglePic& pic) {
+    if (MySinglePic* dependent = pic.bundleDependentImage()) {
+        return {&pic, dependent};
+    }
+    if (MySinglePic* master = pic.bundleMasterImage()) {
+        return {master, &pic};
+    }
+    return {&pic, nullptr};
+}
+
+bool isGrouped(const MySinglePic& pic) { return pic.bundleDependentImage() || pic.bundleMasterImage(); }
+
+// The path with its extension replaced (a path without one gets the extension appended).
+QString withExtension(const QString& path, const QString& extension) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QString base = dot > slash + 1 ? path.left(dot) : path;
+    return base + u'.' + extension;
+}
+
+QString count(int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); }
+
+} // namespace
+
+void ActionErrors::addErrorID(int64_t id, MySinglePic& pic, const QString& extension) {
+    if (id < 0 || id >= ActionErrorId::kCount) {
+        return;
+    }
+    std::lock_guard lock(m_mutex);
+    if (id == ActionErrorId::kTrashFailed) {
+        m_lists[id].emplace_back(&pic);
+        return;
+    }
+    const Group group = groupOf(pic);
+    const auto anyOfGroup = [&group](auto&& test) { return test(*group.main) || (group.partner && test(*group.partner)); };
+    if (ActionErrorId::isRenameKind(id)) {
+        if (!anyOfGroup([](const MySinglePic& p) { return p.hasRenameError() != 0; })) {
+            if (MediaFolder* folder = group.main->spSingleRealFolder()) {
+                folder->addRenameError();
+            }
+        }
+        const int32_t mark = id == ActionErrorId::kMovedUnderNewName ? 2 : 1;
+        group.main->setHasRenameError(mark);
+        if (group.partner) {
+            group.partner->setHasRenameError(mark);
+        }
+    } else if (ActionErrorId::isSaveKind(id)) {
+        if (!anyOfGroup([](const MySinglePic& p) { return p.hasSaveError(); })) {
+            if (auto* folder = dynamic_cast<MySingleFolder*>(group.main->spSingleRealFolder())) {
+                folder->addSaveError();
+            }
+        }
+    } else if (!extension.isEmpty() && ActionErrorId::takesExtension(id)) {
+        m_lists[id].emplace_back(withExtension(pic.spPath(), extension));
+        return;
+    } else if (id == ActionErrorId::kSidecarMissing) {
+        m_lists[id].emplace_back(pic.spXMPPath());
+        return;
+    }
+    if (group.main->bundleUnchangedState() == MySinglePic::FileState::kOutdated) {
+        if (id == ActionErrorId::kChanged) {
+            id = ActionErrorId::kChangedOldState;
+        } else if (id == ActionErrorId::kRenameChanged) {
+            id = ActionErrorId::kRenameChangedOldState;
+        } else if (id == ActionErrorId::kMoveChanged) {
+            id = ActionErrorId::kMoveChangedOldState;
+        }
+    }
+    m_lists[id].emplace_back(&pic);
+}
+
+void ActionErrors::addErrorID(int64_t id, const QString& path) {
+    if (id < 0 || id >= ActionErrorId::kCount) {
+        return;
+    }
+    std::lock_guard lock(m_mutex);
+    m_lists[id].emplace_back(path);
+}
+
+int32_t ActionErrors::actionErrorsToShow() const {
+    std::lock_guard lock(m_mutex);
+    return actionErrorsToShowInList(m_lists);
+}
+
+int32_t ActionErrors::actionErrorsToShowInList(const Lists& lists) {
+    int64_t total = 0;
+    for (const auto& list : lists) {
+        total += static_cast<int64_t>(list.size());
+    }
+    return static_cast<int32_t>(total);
+}
+
+ActionErrors::Lists ActionErrors::lists() const {
+    std::lock_guard lock(m_mutex);
+    return m_lists;
+}
+
+ActionErrors::Lists ActionErrors::takeAll() {
+    std::lock_guard lock(m_mutex);
+    Lists taken;
+    std::swap(taken, m_lists);
+    return taken;
+}
+
+ActionErrors::Sections ActionErrors::sections(const Lists& lists) {
+    Sections shown;
+    for (int64_t id = 0; id < ActionErrorId::kCount; ++id) {
+        if (!lists[id].empty()) {
+            shown.emplace_back(id, lists[id]);
+        }
+    }
+    return shown;
+}
+
+ActionErrors::Sections ActionErrors::importSections(const std::array<std::vector<Entry>, 3>& lists) {
+    constexpr int64_t kIds[] = {ActionErrorId::kImportFirstList, ActionErrorId::kImportSidecarAmbiguous,
+                                ActionErrorId::kImportSidecarOrphan};
+    Sections shown;
+    for (size_t i = 0; i < lists.size(); ++i) {
+        if (!lists[i].empty()) {
+            shown.emplace_back(kIds[i], lists[i]);
+        }
+    }
+    return shown;
+}
+
+QString ActionErrors::errorMessageInfoWithErrors(int64_t errorCount, int64_t itemCount) {
+    const QString front = errorCount == 1
+                              ? platform::localized(QStringLiteral("errorPanelInformativeText_front_single"))
+                              : platform::localized(QStringLiteral("errorPanelInformativeText_front_multi"))
+                                    .arg(count(errorCount));
+    if (itemCount == 0) {
+        return front + u'.';
+    }
+    const QString back = itemCount == 1
+                             ? platform::localized(QStringLiteral("errorPanelInformativeText_back_single"))
+                             : platform::localized(QStringLiteral("errorPanelInformativeText_back_multi"))
+                                   .arg(count(itemCount));
+    return front + u' ' + back;
+}
+
+QString ActionErrors::descriptionText(int64_t id) {
+    const QString key = QStringLiteral("errorPanelDescriptionText_ID%1").arg(id);
+    return id == ActionErrorId::kTrashFailed ? TrashWording::localizedTrashStringForKey(key) : platform::localized(key);
+}
+
+QString ActionErrors::pathOf(const Entry& entry) {
+    if (const auto* pic = std::get_if<MySinglePic*>(&entry)) {
+        return (*pic)->spPath();
+    }
+    return std::get<QString>(entry);
+}
+
+std::optional<ActionErrors::Alert> ActionErrors::alertFor(const Sections& sections, int64_t givenCount,
+                                                          int64_t driverErrorCount, const QString& driverSummary,
+                                                          const QString& dateText) {
+    int64_t entries = 0;
+    QSet<const MySinglePic*> items;
+    QSet<QString> paths;
+    for (const auto& [id, list] : sections) {
+        entries += static_cast<int64_t>(list.size());
+        for (const Entry& entry : list) {
+            if (const auto* pic = std::get_if<MySinglePic*>(&entry)) {
+                items.insert(*pic);
+            } else {
+                paths.insert(std::get<QString>(entry));
+            }
+        }
+    }
+    Alert alert;
+    alert.errorCount = givenCount + driverErrorCount;
+    if (alert.errorCount == 0) {
+        alert.errorCount = entries;
+        if (alert.errorCount == 0) {
+            return std::nullopt;
+        }
+    }
+    alert.itemCount = items.size() + paths.size();
+    alert.informative = errorMessageInfoWithErrors(alert.errorCount, alert.itemCount);
+
+    QString text = QStringLiteral("%1 - %2\n").arg(dateText, alert.informative);
+    for (const auto& [id, list] : sections) {
+        text += u'\n' + descriptionText(id) + QStringLiteral("\n\n");
+        bool hasGroup = false;
+        for (const Entry& entry : list) {
+            text += u'\t' + pathOf(entry) + u'\n';
+            if (const auto* pic = std::get_if<MySinglePic*>(&entry)) {
+                hasGroup = hasGroup || isGrouped(**pic);
+            }
+        }
+        if (hasGroup && ActionErrorId::showsGroupNote(id)) {
+            text += QStringLiteral("\n(%1)\n").arg(platform::localized(QStringLiteral("errorPanelDescriptionText_bundleAddOn")));
+        }
+    }
+    if (driverErrorCount > 0) {
+        text += u'\n' + driverSummary;
+    }
+    text += u'\n';
+    alert.fullText = text;
+    return alert;
+}
