@@ -64,7 +64,7 @@ bool ensurePrivateDirectory(const QString& path) {
 }
 
 bool ensureTrashLayout(const QString& trash) {
-    return ensurePrivateDirectory(trash) && ensurePrivateDirectory(trash + u'/' + kFilesFolder) &&
+    return QDir().mkpath(QFileInfo(trash).path()) && ensurePrivateDirectory(trash) && ensurePrivateDirectory(trash + u'/' + kFilesFolder) &&
            ensurePrivateDirectory(trash + u'/' + kInfoFolder);
 }
 
