@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/Date.h"
+#include "saving/RenameSheetOptions.h"
+
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class MediaFolder;
+class MySingleFolder;
+class MySinglePic;
+
+// The application controller as the engines of saving, renaming and file operations see it: the open-folders
+// collection's run snapshot, the selection and the shown source, the import silence, the blocking flag, and the
+// views and controllers the engines tell about their work. The shell implements it; the neutral answers below let
+// tests and tools override only what they use.
+//
+// Threads: the getters of folders, sources and selections and the sheet's options are called from the run threads
+// while the main thread waits in the run's modal loop; everything else is called on the main thread.
+class SavingHub {
+public:
+    virtual ~SavingHub() = default;
+
+    // --- The open-folders collection's snapshot of a run.
+    // Freezes the folders of a run: the members of the selected compound folder when the run is limited to it (and,
+    // for process type 4, every open folder for its rename), else every open folder in list order.
+    virtual void startSaveRenameWithProecssType(int64_t processType, bool limitedToCompound) {}
+    [[nodiscard]] virtual std::vector<MySingleFolder*> droppedFoldersTempFix() const { return {}; }
+    // The folders the rename part works on: the rename list when one was frozen, else the run's.
+    [[nodiscard]] virtual std::vector<MySingleFolder*> droppedFoldersTempFixRename() const {
+        return droppedFoldersTempFix();
+    }
+    // Validates the frozen folders' warnings and releases the snapshot.
+    virtual void endSaveRename() {}
+    // The open folders with unsaved work.
+    [[nodiscard]] virtual std::vector<MySingleFolder*> unsavedFolders() const { return {}; }
+    // The folder watcher ignores these folders from the first call until the second, which stamps their last local
+    // change and their items' last check.
+    virtual void willModifyFolders(const std::vector<MySingleFolder*>& folders) {}
+    virtual void didModifyFolders(const std::vector<MySingleFolder*>& folders) {}
+
+    // --- Selection and sources.
+    [[nodiscard]] virtual MediaFolder* selectedFolder() const { return nullptr; }
+    // Every item of every open folder in source order.
+    [[nodiscard]] virtual std::vector<MySinglePic*> sourceFull() const { return {}; }
+    // The selected items of timeline 1 or 2 in source order; none when nothing is selected there.
+    [[nodiscard]] virtual std::optional<std::vector<MySinglePic*>> sortedAllSelectedThumbs(int timeline) const {
+        return std::nullopt;
+    }
+    // The folder belongs to the selected folder (itself, or a member of the selected compound folder).
+    [[nodiscard]] virtual bool isFolderInCurrentSelection(const MediaFolder& folder) const { return false; }
+    // The save and rename sheet's options (its controller lives as long as the process).
+    [[nodiscard]] virtual RenameSheetOptions renameSheetOptions() const { return {}; }
+
+    // --- Imports and the blocked interface.
+    virtual void silenceImports() {}
+    virtual void resumeImports() {}
+    virtual void setIsStandardBlocked(bool blocked) {}
+
+    // --- Views after a run.
+    [[nodiscard]] virtual bool isAnyPrevOpening() const { return false; }
+    [[nodiscard]] virtual bool isVqsSelectionModeVisible() const { return false; }
+    virtual void setNeedsDisplayOnTimelines() {}
+    virtual void setNeedsDisplayOnGrids() {}
+    // The end of the progress sheet: the folder shift controls go back to zero, the changes display and the folder
+    // selection are refreshed, and the map redraws.
+    virtual void resetDateControlsAfterRun() {}
+    // After a folder was saved: its undo steps go, the single-item controls and the map's accuracy overlay follow.
+    virtual void clearUndoRedoFromFolder(MySingleFolder& folder) {}
+    virtual void updateSinglePicSelectionUI() {}
+    virtual void setLastActiveAccuracyOverlayId(int64_t overlay) {}
+    // Switches the folder (which belongs to the current selection) between whole-folder and one-by-one mode.
+    virtual void changeEditMode(MySingleFolder& folder) {}
+
+    // --- What waits for a run: a quit, a folder removal, the removal of all folders.
+    virtual void replyToApplicationShouldTerminate(bool terminate) {}
+    virtual void finishFolderRemoval() {}
+    virtual void removeAllFoldersEnded() {}
+
+    // A date and time in the user's date format, for the first line of an error alert.
+    [[nodiscard]] virtual QString userDateText(platform::Date date) const;
+};

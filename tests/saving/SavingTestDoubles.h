@@ -1,0 +1,212 @@
+#pragma once
+
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/MainThread.h"
+#include "platform/RegisteredDefaults.h"
+#include "platform/UserDefaults.h"
+#include "saving/ActionErrors.h"
+#include "saving/ProgressSheetModel.h"
+#include "saving/RunItemSave.h"
+#include "saving/RunUi.h"
+#include "saving/SaveRunHub.h"
+#include "saving/SavingHub.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace saving_testing {
+
+// A screen that answers at once: it keeps the progress panel's state, records every alert and answers them as told.
+class FakeRunUi : public RunUi {
+public:
+    void setUpSaveDatesPanel(std::function<void()> cancelAction) override { panel.setUp(bool(cancelAction)); }
+    void setSaveDatesPanelStatus(const QString& text) override {
+        panel.setStatus(text);
+        statuses.push_back(text);
+    }
+    void setProgressValue(double value) override {
+        panel.setValue(value);
+        values.push_back(value);
+    }
+    void setProgressMaxValue(double value) override { panel.setMaxValue(value); }
+    void runProgressSheet(const std::function<void()>& started) override {
+        ++sheetsShown;
+        m_ended = false;
+        started();
+        // A job on a thread of its own ends the sheet from there, through the main thread's event loop.
+        while (!m_ended) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        }
+    }
+    void endProgressSheet() override { m_ended = true; }
+    bool runPreSaveAlert(PreSaveAlertModel& alert) override {
+        ++preSaveAlerts;
+        if (onPreSaveAlert) {
+            onPreSaveAlert(alert);
+        }
+        return confirmPreSaveAlert;
+    }
+    void showErrorAlert(const ActionErrors::Alert& alert, std::function<void()> dismissed) override {
+        errorAlerts.push_back(alert);
+        dismissed();
+    }
+    void showConfirmation(const ConfirmationAlert& alert, std::function<void(int, bool)> answered) override {
+        confirmations.push_back(alert);
+        answered(confirmationAnswer, suppressAnswer);
+    }
+
+    ProgressSheetModel panel;
+    std::vector<QString> statuses;
+    std::vector<double> values;
+    int sheetsShown = 0;
+    int preSaveAlerts = 0;
+    bool confirmPreSaveAlert = true;
+    std::function<void(PreSaveAlertModel&)> onPreSaveAlert;
+    std::vector<ActionErrors::Alert> errorAlerts;
+    std::vector<ConfirmationAlert> confirmations;
+    int confirmationAnswer = RunUi::kFirstButton;
+    bool suppressAnswer = false;
+
+private:
+    std::atomic<bool> m_ended{false};
+};
+
+// The application controller with the folders, source and selections a test gives it.
+class FakeSavingHub : public SavingHub {
+public:
+    std::vector<MySingleFolder*> droppedFoldersTempFix() const override { return folders; }
+    std::vector<MySingleFolder*> unsavedFolders() const override {
+        std::vector<MySingleFolder*> unsaved;
+        for (MySingleFolder* folder : folders) {
+            if (folder->isUnsavedFolder()) {
+                unsaved.push_back(folder);
+            }
+        }
+        return unsaved;
+    }
+    void startSaveRenameWithProecssType(int64_t processType, bool limited) override { ++snapshots; }
+    void endSaveRename() override { ++snapshotsReleased; }
+    void willModifyFolders(const std::vector<MySingleFolder*>& list) override { modified += int(list.size()); }
+    void didModifyFolders(const std::vector<MySingleFolder*>& list) override { modified -= int(list.size()); }
+    MediaFolder* selectedFolder() const override { return selected; }
+    std::vector<MySinglePic*> sourceFull() const override {
+        std::vector<MySinglePic*> source;
+        for (MySingleFolder* folder : folders) {
+            for (MySinglePic* pic : folder->sortedSfPicDetails_Full()) {
+                source.push_back(pic);
+            }
+        }
+        return source;
+    }
+    std::optional<std::vector<MySinglePic*>> sortedAllSelectedThumbs(int timeline) const override {
+        return timeline == 1 ? selection1 : selection2;
+    }
+    bool isFolderInCurrentSelection(const MediaFolder& folder) const override {
+        return selected && (selected == &folder || (selected->isCompound() && [&] {
+                                for (MediaFolder* member : selected->folders()) {
+                                    if (member == &folder) {
+                                        return true;
+                                    }
+                                }
+                                return false;
+                            }()));
+    }
+    RenameSheetOptions renameSheetOptions() const override { return sheet; }
+    void silenceImports() override { ++silenced; }
+    void resumeImports() override { --silenced; }
+    void setIsStandardBlocked(bool blocked) override { isBlocked = blocked; }
+    void changeEditMode(MySingleFolder& folder) override { folder.setSfEditMode(folder.sfEditMode() == 1 ? 2 : 1); }
+    void replyToApplicationShouldTerminate(bool terminate) override { terminationReplies.push_back(terminate); }
+    void finishFolderRemoval() override { ++folderRemovals; }
+    void removeAllFoldersEnded() override { ++removeAllEnded; }
+    QString userDateText(platform::Date) const override { return QStringLiteral("DATE"); }
+
+    std::vector<MySingleFolder*> folders;
+    MediaFolder* selected = nullptr;
+    std::optional<std::vector<MySinglePic*>> selection1;
+    std::optional<std::vector<MySinglePic*>> selection2;
+    RenameSheetOptions sheet;
+    int snapshots = 0;
+    int snapshotsReleased = 0;
+    int modified = 0;
+    int silenced = 0;
+    bool isBlocked = false;
+    std::vector<bool> terminationReplies;
+    int folderRemovals = 0;
+    int removeAllEnded = 0;
+};
+
+// The items' save as a test wants it: every check passes and every save succeeds, except for the items named.
+class FakeItemSave : public RunItemSave {
+public:
+    bool save(MySinglePic& pic, int64_t filesOfType) override {
+        saved.push_back(&pic);
+        return !failingSaves.contains(&pic);
+    }
+    bool verify(MySinglePic& pic) override { return !failingChecks.contains(&pic); }
+    void syncXMPDates(MySinglePic& pic) override { synced.push_back(&pic); }
+    void calculateNewDates(MySinglePic& pic, const SaveOptions&) override { calculated.push_back(&pic); }
+    void invalidPicErrorID(MySinglePic& pic, int64_t errorId) override { invalidated.emplace_back(&pic, errorId); }
+    void finish() override { ++finished; }
+    DriverErrors driverErrors() const override { return {}; }
+    void clearDriverErrors() override {}
+
+    QSet<const MySinglePic*> failingSaves;
+    QSet<const MySinglePic*> failingChecks;
+    std::vector<MySinglePic*> saved;
+    std::vector<MySinglePic*> synced;
+    std::vector<MySinglePic*> calculated;
+    std::vector<std::pair<MySinglePic*, int64_t>> invalidated;
+    int finished = 0;
+};
+
+// A temporary folder of small files, with the application's registered settings and a hub that collects the items'
+// errors; XDG_DATA_HOME points into the temporary folder.
+class SavingFixture {
+public:
+    SavingFixture() {
+        platform::RegisteredDefaults::registerAll(defaults);
+        QDir().mkpath(path());
+    }
+    QString path(const QString& name = {}) const {
+        return name.isEmpty() ? m_dir.filePath(QStringLiteral("photos")) : m_dir.filePath(QStringLiteral("photos/") + name);
+    }
+    QString tempPath(const QString& name) const { return m_dir.filePath(name); }
+    QString write(const QString& name, const QByteArray& contents = "data") const {
+        QFile file(path(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(contents);
+        return file.fileName();
+    }
+    bool exists(const QString& name) const { return QFile::exists(path(name)); }
+    QStringList files() const { return QDir(path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    QTemporaryDir m_dir;
+    testing_support::ScopedEnv dataHome{"XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data")))};
+    platform::UserDefaults defaults;
+    ActionErrors errors;
+    SaveRunHub appHub{defaults, errors};
+};
+
+// An item of the folder for a file written there; its place in the full source follows the order of creation.
+inline MySinglePic* addFileItem(MySingleFolder& folder, const QString& name, platform::OptionalDate date,
+                                int64_t indexInSource) {
+    MySinglePic* pic = folder.addPic(std::make_shared<MySinglePic>(name, &folder, 1, date));
+    pic->setIndexInSource_full(indexInSource);
+    pic->setIndexInFolder_full(indexInSource);
+    return pic;
+}
+
+} // namespace saving_testing
