@@ -9,9 +9,16 @@
 // default settings (one save run over all files); each line holds the item after the save and the error ids the
 // save reported ("saveErrors"). Exit status 1 when a file could not be read or saved, 2 for
 // wrong arguments (--shift without --save among them).
+//
+// horavane-inspect --rename TEMPLATE FILE...: RENAMES THE FILES. The files are taken in and grouped as the import does
+// (RAW+JPEG, Live Photos, sidecars) and renamed by one run of the application's rename with the registered default
+// settings; TEMPLATE is "{n}" for token n and "{n:k}" with option k, other text literal ("{1}{2:1}{3}_{7:3}"), or a
+// number 1 to 5 for a default template. One line per file: {"path", "newPath", "errors"}. Exit status 1 when a file
+// could not be taken in or renamed, 2 for wrong arguments.
 
 #include "tools/InspectJson.h"
 #include "tools/MediaInspector.h"
+#include "tools/RenameInspector.h"
 
 #include "folders/SingleItemSaveRun.h"
 #include "media/writing/SaveOptions.h"
@@ -25,7 +32,8 @@
 namespace {
 
 constexpr const char* kUsage = "usage: horavane-inspect [--readers-only] FILE...\n"
-                               "       horavane-inspect [--shift SECONDS] --save FILE...\n";
+                               "       horavane-inspect [--shift SECONDS] --save FILE...\n"
+                               "       horavane-inspect --rename TEMPLATE FILE...\n";
 
 int usage(const char* problem = nullptr) {
     if (problem) {
@@ -45,6 +53,7 @@ void printLine(const QVariantMap& report) {
 int main(int argc, char** argv) {
     bool readersOnly = false;
     bool save = false;
+    std::optional<QString> renameTemplate;
     std::optional<double> shift;
     int first = 1;
     for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
@@ -52,6 +61,8 @@ int main(int argc, char** argv) {
             readersOnly = true;
         } else if (std::strcmp(argv[first], "--save") == 0) {
             save = true;
+        } else if (std::strcmp(argv[first], "--rename") == 0 && first + 1 < argc) {
+            renameTemplate = QString::fromLocal8Bit(argv[++first]);
         } else if (std::strcmp(argv[first], "--shift") == 0 && first + 1 < argc) {
             bool isNumber = false;
             shift = QString::fromLocal8Bit(argv[++first]).toDouble(&isNumber);
@@ -68,6 +79,9 @@ int main(int argc, char** argv) {
     if (save && readersOnly) {
         return usage("--save and --readers-only exclude each other");
     }
+    if (renameTemplate && (save || readersOnly)) {
+        return usage("--rename runs on its own");
+    }
     if (argc <= first) {
         return usage();
     }
@@ -75,7 +89,20 @@ int main(int argc, char** argv) {
     platform::TimeZone::setProcessDefaultToGMT();
     MediaInspector inspector;
     bool anyFailed = false;
-    if (save) {
+    if (renameTemplate) {
+        const std::optional<RenameTemplate> parsed = RenameTemplate::fromSpelling(*renameTemplate);
+        if (!parsed) {
+            return usage("the template is not spelled as {n}, {n:k} and text, nor a default template 1 to 5");
+        }
+        QStringList paths;
+        for (int i = first; i < argc; ++i) {
+            paths.append(QString::fromLocal8Bit(argv[i]));
+        }
+        for (const QVariantMap& report : RenameInspector::rename(*parsed, paths)) {
+            anyFailed = anyFailed || RenameInspector::hasError(report);
+            printLine(report);
+        }
+    } else if (save) {
         // The registered defaults, never the user's stored settings: a maintainer's run is the same everywhere.
         platform::UserDefaults defaults;
         SaveOptions::registerDefaults(defaults);
