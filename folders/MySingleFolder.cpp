@@ -148,13 +148,17 @@ double leadingDouble(const QString& text) {
     return std::strtod(bytes.left(end).constData(), nullptr);
 }
 
-// Whole units of a magnitude, without the undefined conversion of NaN or of values beyond 64 bits.
-int64_t truncatedToInt64(double value) {
-    if (!std::isfinite(value)) {
-        return 0;
+// The largest shift in whole seconds that 64 bits hold exactly as a double (2^63 - 1024): a shift is split
+// into days, hours, minutes and seconds in integers, so its magnitude must convert without overflow.
+constexpr double kLargestShiftSeconds = 9223372036854774784.0;
+
+// A shift in seconds as the record keeps it: not a number and the infinities are no shift, and a magnitude
+// beyond 64-bit whole seconds is held at the largest one, so that the texts can always describe it.
+double storableShift(double seconds) {
+    if (!std::isfinite(seconds)) {
+        return 0.0;
     }
-    constexpr double kLimit = 9.2e18;
-    return static_cast<int64_t>(std::trunc(std::clamp(value, -kLimit, kLimit)));
+    return std::clamp(seconds, -kLargestShiftSeconds, kLargestShiftSeconds);
 }
 
 MySingleFolder::DateModifications dateModificationsRecord(const QString& direction, const QString& days,
@@ -615,6 +619,9 @@ void MySingleFolder::setDirection(const QString& direction, const QString& days,
     const int64_t whole = int64_t(leadingInt32(seconds)) + int64_t(leadingInt32(minutes)) * 60 +
                           int64_t(leadingInt32(hours)) * 3600;
     double total = static_cast<double>(whole) + leadingDouble(days) * 60 * 60 * 24;
+    if (!std::isfinite(total)) {
+        total = 0.0;   // a days text such as "1e400": no shift rather than an infinite one
+    }
     const bool backwards = direction == QStringLiteral("-");
     if (backwards) {
         total = -total;
@@ -633,7 +640,8 @@ void MySingleFolder::setDirection(const QString& direction, const QString& days,
     platform::runOnMainThread([this] { posDidChangeActiveChangeType(); }, false);
 }
 
-void MySingleFolder::setSfDateModificationsFromTimeInterval(double seconds, bool backwards) {
+void MySingleFolder::setSfDateModificationsFromTimeInterval(double requestedSeconds, bool backwards) {
+    const double seconds = storableShift(requestedSeconds);
     m_timeInterval.store(seconds);
     AppHub& hub = AppHub::shared();
     const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
@@ -655,17 +663,18 @@ void MySingleFolder::setSfDateModificationsFromTimeInterval(double seconds, bool
         m_hasChangedDirection.store(false);
         m_tempHasChangedDirection.store(false);
         direction = QStringLiteral("+");
-    } else {   // zero or not a number
+    } else {   // zero (and what was not a number)
         m_hasChangedDirection.store(backwards);
         m_tempHasChangedDirection.store(backwards);
         direction = backwards ? QStringLiteral("-") : QStringLiteral("+");
     }
-    const int64_t days = truncatedToInt64(magnitude / 86400);
-    double rest = std::isfinite(magnitude) ? magnitude - static_cast<double>(days) * 86400 : 0.0;
-    const int64_t hours = truncatedToInt64(rest / 3600);
-    rest -= static_cast<double>(hours) * 3600;
-    const int64_t minutes = truncatedToInt64(rest / 60);
-    const int64_t wholeSeconds = truncatedToInt64(rest - static_cast<double>(minutes) * 60);   // fraction dropped
+    // Split in whole seconds (the fraction is dropped here only): integer division cannot leave a negative
+    // or oversized rest, as a division of doubles can for large shifts.
+    const int64_t whole = static_cast<int64_t>(std::trunc(magnitude));
+    const int64_t days = whole / 86400;
+    const int64_t hours = whole % 86400 / 3600;
+    const int64_t minutes = whole % 3600 / 60;
+    const int64_t wholeSeconds = whole % 60;
     m_dateModifications.store(dateModificationsRecord(direction, QString::number(days), QString::number(hours),
                                                       QString::number(minutes), QString::number(wholeSeconds)));
     sfUpdatePicsFromAndTill();

@@ -172,10 +172,13 @@ public:
     [[nodiscard]] int64_t hasDSTJumperType() const { return m_hasDSTJumperType.load(); }
     void setHasDSTJumperType(int64_t type) { m_hasDSTJumperType.store(type); }
 
-    // The shift from texts, kept exactly as given; only the days may carry a fraction.
+    // The shift from texts, kept exactly as given; only the days may carry a fraction. Texts whose total is not
+    // finite ("1e400" days) give no shift.
     void setDirection(const QString& direction, const QString& days, const QString& hours, const QString& minutes,
                       const QString& seconds);
-    // The shift from seconds; backwards gives the direction when the seconds are 0.
+    // The shift from seconds; backwards gives the direction when the seconds are 0. Not a number and the
+    // infinities are stored as 0, a magnitude beyond 64-bit whole seconds as the largest one, so that the texts
+    // always describe the stored seconds (less their fraction).
     void setSfDateModificationsFromTimeInterval(double seconds, bool backwards);
     // One undo or redo step of the folder-wide shift; registers its opposite on the hub's undo manager.
     void undoRedoUpdateFolderModeDateModifications(double seconds, MySinglePic* selection, int64_t firstRespState,

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using folder_testing::addItem;
@@ -62,6 +64,60 @@ TEST_F(MyCompoundFolderTest, ShiftFieldsThatDifferShowABar) {
     EXPECT_TRUE(compound.hasChangesOfType(MySingleFolder::kDmDays));
     EXPECT_FALSE(compound.hasChangesOfType(MySingleFolder::kDmHours));
     EXPECT_EQ(compound.sfDateModifications()->value(MySingleFolder::kDmDays), QStringLiteral("3"));
+}
+
+// The seconds a shift record spells out: the days may carry a fraction, the other fields are whole numbers.
+double secondsSpelledBy(const MySingleFolder::DateModifications& record) {
+    const double magnitude = record.value(MySingleFolder::kDmDays).toDouble() * 86400 +
+                             record.value(MySingleFolder::kDmHours).toDouble() * 3600 +
+                             record.value(MySingleFolder::kDmMinutes).toDouble() * 60 +
+                             record.value(MySingleFolder::kDmSeconds).toDouble();
+    return record.value(MySingleFolder::kDmDirection) == QStringLiteral("-") ? -magnitude : magnitude;
+}
+
+// Whatever shift reaches the members through the compound, from seconds or from texts, each member's texts spell
+// out its seconds (less their fraction), and the compound's record shows "|" exactly in the fields the members
+// spell differently.
+TEST_F(MyCompoundFolderTest, ShiftTextsStayInStepWithEveryMembersSeconds) {
+    MySingleFolder& one = member(QStringLiteral("one"));
+    MySingleFolder& two = member(QStringLiteral("two"));
+    addItem(one, QStringLiteral("a.jpg"), utcDate(2021, 7, 1));
+    addItem(two, QStringLiteral("b.jpg"), utcDate(2021, 7, 2));
+    MyCompoundFolder compound({&one, &two});
+
+    const double kShifts[] = {0.0,       1.0,         -1.0,        59.999,        -3600.5,        86399.999,
+                              -86400.0,  90061.0,     864000000.0, -864000061.0,  1e7 * 86400 + 1, 1.5e11,
+                              -1.5e11,   std::nan(""), HUGE_VAL,   -HUGE_VAL};
+    for (const double shift : kShifts) {
+        SCOPED_TRACE(shift);
+        compound.setSfDateModificationsFromTimeInterval(shift, false);
+        for (const MySingleFolder* m : {&one, &two}) {
+            EXPECT_EQ(secondsSpelledBy(m->sfDateModifications()), std::trunc(m->sfDateModificationsTimeInterval()));
+        }
+        EXPECT_EQ(compound.sfDateModifications(), one.sfDateModifications());
+
+        // The second member moves one second further on its own: only the fields that now differ show a bar.
+        two.setSfDateModificationsFromTimeInterval(two.sfDateModificationsTimeInterval() + 1, false);
+        EXPECT_EQ(secondsSpelledBy(two.sfDateModifications()), std::trunc(two.sfDateModificationsTimeInterval()));
+        const auto mixed = compound.sfDateModifications();
+        ASSERT_TRUE(mixed);
+        for (const QString& key : mixed->keys()) {
+            const bool differ = one.sfDateModifications().value(key) != two.sfDateModifications().value(key);
+            EXPECT_EQ(mixed->value(key) == QStringLiteral("|"), differ) << key.toStdString();
+            if (!differ) {
+                EXPECT_EQ(mixed->value(key), one.sfDateModifications().value(key));
+            }
+        }
+    }
+
+    // From texts (the date-shift fields): kept as typed, and spelling out the seconds all the same.
+    compound.setDirection(QStringLiteral("-"), QStringLiteral("10000"), QStringLiteral("25"), QStringLiteral("61"),
+                          QStringLiteral("5"));
+    for (const MySingleFolder* m : {&one, &two}) {
+        EXPECT_EQ(m->sfDateModificationsTimeInterval(), -(10000.0 * 86400 + 25 * 3600 + 61 * 60 + 5));
+        EXPECT_EQ(secondsSpelledBy(m->sfDateModifications()), m->sfDateModificationsTimeInterval());
+        EXPECT_EQ(m->sfDateModifications().value(MySingleFolder::kDmHours), QStringLiteral("25"));
+    }
 }
 
 // Different defaults merge to "_MULTIPLE" and the sets of one name to their union, leaving the members' own

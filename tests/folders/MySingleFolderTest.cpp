@@ -104,18 +104,28 @@ struct IntervalCase {
     bool backwards;
     Dm expected;
     bool changedDirection;
+    double storedSeconds;
 };
 
 TEST_F(MySingleFolderTest, ShiftFromSecondsWritesNormalisedTexts) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     const IntervalCase kCases[] = {
-        {"BackwardsWithFraction", -90061.5, false, dm("-", "1", "1", "1", "1"), true},
-        {"ZeroBackwards", 0.0, true, dm("-", "0", "0", "0", "0"), true},
-        {"ZeroForwards", 0.0, false, dm("+", "0", "0", "0", "0"), false},
-        {"JustUnderADay", 86399.9, true, dm("+", "0", "23", "59", "59"), false},
-        {"ManyDays", 400.0 * 86400 + 3600, false, dm("+", "400", "1", "0", "0"), false},
-        // Not a number shows as no shift in the given direction instead of an undefined conversion.
-        {"NotANumber", nan, true, dm("-", "0", "0", "0", "0"), true},
+        {"BackwardsWithFraction", -90061.5, false, dm("-", "1", "1", "1", "1"), true, -90061.5},
+        {"ZeroBackwards", 0.0, true, dm("-", "0", "0", "0", "0"), true, 0.0},
+        {"ZeroForwards", 0.0, false, dm("+", "0", "0", "0", "0"), false, 0.0},
+        {"JustUnderADay", 86399.9, true, dm("+", "0", "23", "59", "59"), false, 86399.9},
+        {"ManyDays", 400.0 * 86400 + 3600, false, dm("+", "400", "1", "0", "0"), false, 400.0 * 86400 + 3600},
+        {"TenThousandDaysBack", -10000.0 * 86400 - 59, false, dm("-", "10000", "0", "0", "59"), true,
+         -10000.0 * 86400 - 59},
+        {"TenMillionDays", 1e7 * 86400 + 7261, false, dm("+", "10000000", "2", "1", "1"), false, 1e7 * 86400 + 7261},
+        // Not a number and the infinities are no shift in the given direction, never an undefined conversion.
+        {"NotANumber", nan, true, dm("-", "0", "0", "0", "0"), true, 0.0},
+        {"Infinity", inf, false, dm("+", "0", "0", "0", "0"), false, 0.0},
+        {"MinusInfinity", -inf, true, dm("-", "0", "0", "0", "0"), true, 0.0},
+        // Beyond 64-bit whole seconds the shift is held at the largest one, which the texts still spell out.
+        {"BeyondSixtyFourBits", -1e30, false, dm("-", "106751991167300", "15", "13", "4"), true,
+         -9223372036854774784.0},
     };
     MySingleFolder folder(m_dir.path(), false);
     addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));   // an emptied folder-mode folder drops its shift
@@ -125,9 +135,7 @@ TEST_F(MySingleFolderTest, ShiftFromSecondsWritesNormalisedTexts) {
         EXPECT_EQ(folder.sfDateModifications(), c.expected);
         EXPECT_EQ(folder.hasChangedDirection(), c.changedDirection);
         EXPECT_EQ(folder.tempHasChangedDirection(), c.changedDirection);
-        if (!std::isnan(c.seconds)) {
-            EXPECT_EQ(folder.sfDateModificationsTimeInterval(), c.seconds);
-        }
+        EXPECT_EQ(folder.sfDateModificationsTimeInterval(), c.storedSeconds);
     }
 }
 
@@ -145,6 +153,9 @@ TEST_F(MySingleFolderTest, ShiftFromTextsKeepsTheTextsAndReadsTheirLeadingNumber
         {"LeadingSpacesAndTrailingText", dm("+", " 2", "1h", "x", "30 s"), 2 * 86400.0 + 3600 + 30, false},
         // 600,000 hours times 3600 s overflows 32 bits; the shift must not wrap around to a negative value.
         {"HoursBeyond32BitSeconds", dm("+", "0", "600000", "0", "0"), 2160000000.0, false},
+        {"TenThousandDays", dm("-", "10000", "0", "0", "0"), -864000000.0, true},
+        // A days text whose product is not finite is no shift, kept as text like any other.
+        {"DaysBeyondADouble", dm("+", "1e400", "0", "0", "0"), 0.0, false},
     };
     MySingleFolder folder(m_dir.path(), false);
     addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
