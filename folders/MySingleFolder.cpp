@@ -1053,6 +1053,7 @@ void MySingleFolder::emptyFolderWithRefresh(bool refresh) {
         if (const QString trackKey = pic->locAddedByTrackKey(); !trackKey.isEmpty()) {
             hub.removedTrackFromUsage(trackKey);
         }
+        hub.removePicLayers(*pic);
         pic->setIsMovedToTrash(true);
     }
     {

@@ -18,6 +18,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -92,6 +94,9 @@ public:
 
     [[nodiscard]] bool isDisconnected() const override { return m_isDisconnected.load(); }
     void setIsDisconnected(bool on) { m_isDisconnected.store(on); }
+    // A folder found again after it was lost is repaired once: set when its reconnection is under way.
+    [[nodiscard]] bool isReconnectionHandled() const { return m_isReconnectionHandled.load(); }
+    void setIsReconnectionHandled(bool on) { m_isReconnectionHandled.store(on); }
     [[nodiscard]] int64_t lastConnectedState() const { return m_lastConnectedState.load(); }
     void setLastConnectedState(int64_t version) { m_lastConnectedState.store(version); }
     [[nodiscard]] int32_t folderFileDescriptor() const { return m_folderFileDescriptor.load(); }
@@ -413,6 +418,36 @@ public:
     [[nodiscard]] bool hasLivePhotos() const { return !bundleDependentsLivePhotos().empty(); }
     [[nodiscard]] bool hasGroupHarmonizationRelevancy() const { return hasRawJpgs(); }
     [[nodiscard]] bool hasMoviesWithUnsavedMovieChapter() const;
+    // Fixed dates, save or rename errors, or own shifts in single-item mode.
+    [[nodiscard]] bool hasSingleChangesOrErrors() const;
+    // Some item (with its dependent) is missing, cannot be opened or changed on disk (bundleUnchangedState 1 to 4).
+    [[nodiscard]] bool isInconsistent() const;
+    // The folder has its own Live Photo sort (modifier not 0) that differs from the application setting, and has
+    // Live Photos for it to matter.
+    [[nodiscard]] bool isFolderAffectedByLPSortModifier();
+
+    // --- Loading and file states (folders/MySingleFolderQueries.cpp) -----------------------------------------
+
+    // 0 every item's metadata is loaded, 1 loaded but a movie has no usable duration, 2 metadata still missing.
+    // Items missing on disk or loaded late in this run count only with checkMissings.
+    [[nodiscard]] int64_t metasLoadedStateCheckMissings(bool checkMissings) const;
+    [[nodiscard]] int64_t metasLoadedState() const { return metasLoadedStateCheckMissings(false); }
+    [[nodiscard]] int64_t metasLoadedStateAll() const { return metasLoadedStateCheckMissings(true); }
+    // The item's file state verified anew when it differs from the stored one, else -1 (also when the item was
+    // checked after the application's own last write into the folder). The stored state does not change.
+    [[nodiscard]] int64_t unchangedFileStateIfModifiedFor(MySinglePic& pic) const;
+    // Verifies every item and dependent, stores each one's state, and answers the items per changed state
+    // (1 to 5); none when every file is unchanged. The folder must be reachable; re-verification thread.
+    using PicsByFileState = std::map<int64_t, std::vector<MySinglePic*>>;
+    [[nodiscard]] std::optional<PicsByFileState> picsUnchangedFilesStatesNeedsOpen();
+
+    // --- Undo forwarders: steps registered on the folder as their target --------------------------------------
+
+    // A time-zone sheet step: the sheet puts the recorded maps back (through the hub).
+    void undoRedoFullSettings(const ZoneProvider& record);
+    // A step whose action another controller (the tracks list) keeps: runs it with this folder.
+    void performUndoRedo(const std::function<void(MySingleFolder&)>& action) { action(*this); }
+
     // 0 no media, 1 stills only, 2 movies only, 3 both; kept by the import.
     [[nodiscard]] int64_t mediaTypesState() const { return m_mediaTypesState.load(); }
     void setMediaTypesState(int64_t state) { m_mediaTypesState.store(state); }
@@ -431,6 +466,12 @@ public:
     // one whose movie overlaps its own, trying past an HDR rendering of the same moment. Links already made stay:
     // whoever redoes them clears the items' links and cached exact times first. Main or restoring thread.
     void refreshCompoundLivePhotosStates();
+    // The links around one item whose movie became known (main thread, same setting): it is tested against its
+    // neighbours in time (past an HDR rendering); newly linked neighbours and the item are redrawn in a later pass.
+    void refreshCompoundLivePhotosStatesFor(MySinglePic& pic);
+    // The views redraw the items' compound Live Photo marks: "refreshVQS" while a preview window is opening (only
+    // while the grid shows its selection), else "refreshTimelineView"; each item as object, {"type": "lpComp"}.
+    static void noteLPCompStateChangedFor(const std::vector<MySinglePic*>& pics);
     // Links a to the later b (a's compoundLivePhotoNext, b's compoundLivePhotoPrev) when both movies carry a still
     // time and both stills sub-seconds, b's movie starts within a's and does not end more than 0.5 s before it, and
     // the two come from one camera with the same sizes. Another rendering (an HDR of the same moment) sets
@@ -504,6 +545,7 @@ private:
     QString m_lastKnownFolderPath;
     QString m_sfFolder;
     std::atomic<bool> m_isDisconnected{false};
+    std::atomic<bool> m_isReconnectionHandled{false};
     std::atomic<int64_t> m_lastConnectedState{0};
     std::atomic<int32_t> m_folderFileDescriptor{-1};
     platform::AtomicDate m_lastKnownModDateTime;

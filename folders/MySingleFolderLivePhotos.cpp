@@ -4,6 +4,8 @@
 #include "folders/MySingleFolder.h"
 
 #include "media/AppHub.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QCollator>
@@ -137,5 +139,60 @@ void MySingleFolder::refreshCompoundLivePhotosStates() {
         if (i >= 2) {
             doesLP(*sorted[i - 2], current, ignored);
         }
+    }
+}
+
+void MySingleFolder::refreshCompoundLivePhotosStatesFor(MySinglePic& pic) {
+    const MySinglePic* dependent = pic.bundleDependentImage();
+    if (!dependent || !dependent->isMovie() || !AppHub::shared().userDefaults().boolForKey(kHighlightLivePhotoComps)) {
+        return;
+    }
+    const std::vector<MySinglePic*> sorted = sfPicDetails_full_sortedByLivePhotoExactTime();
+    const auto found = std::find(sorted.cbegin(), sorted.cend(), &pic);
+    if (found == sorted.cend()) {
+        return;
+    }
+    const size_t i = static_cast<size_t>(found - sorted.cbegin());
+    const MySinglePic* previousBefore = pic.compoundLivePhotoPrev();
+    const MySinglePic* nextBefore = pic.compoundLivePhotoNext();
+
+    bool isHdrBreaker = false;
+    if (i > 0) {
+        doesLP(*sorted[i - 1], pic, isHdrBreaker);
+        if (isHdrBreaker && i > 1) {
+            doesLP(*sorted[i - 2], pic, isHdrBreaker);
+        }
+    }
+    isHdrBreaker = false;
+    if (i + 1 < sorted.size()) {
+        doesLP(pic, *sorted[i + 1], isHdrBreaker);
+        if (isHdrBreaker && i + 2 < sorted.size()) {
+            doesLP(pic, *sorted[i + 2], isHdrBreaker);
+        }
+    }
+
+    std::vector<MySinglePic*> changed;
+    if (!previousBefore && pic.compoundLivePhotoPrev()) {
+        changed.push_back(pic.compoundLivePhotoPrev());
+    }
+    if (!nextBefore && pic.compoundLivePhotoNext()) {
+        changed.push_back(pic.compoundLivePhotoNext());
+    }
+    if (!changed.empty()) {
+        changed.push_back(&pic);
+        platform::runOnMainThreadLater([changed] { noteLPCompStateChangedFor(changed); });
+    }
+}
+
+void MySingleFolder::noteLPCompStateChangedFor(const std::vector<MySinglePic*>& pics) {
+    const AppHub& hub = AppHub::shared();
+    const bool previewOpening = hub.isAnyPrevOpening();
+    if (previewOpening && !hub.isGridShowingSelection()) {
+        return;
+    }
+    const QString name = previewOpening ? QStringLiteral("refreshVQS") : QStringLiteral("refreshTimelineView");
+    const QVariantMap info{{QStringLiteral("type"), QStringLiteral("lpComp")}};
+    for (MySinglePic* pic : pics) {
+        platform::NotificationCenter::main().post(name, pic, info);
     }
 }

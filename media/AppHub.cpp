@@ -56,6 +56,12 @@ void AppHub::validateDSTAmbiguityAtExportForBundle(MySinglePic& pic) { pic.valid
 
 void AppHub::markForPicsDateTimeRefresh(const std::vector<MySinglePic*>&) {}
 
+void AppHub::undoRedoFullSettings(MediaFolder&, const ZoneProvider&) {}
+
+bool AppHub::isAnyPrevOpening() const { return false; }
+
+bool AppHub::isGridShowingSelection() const { return false; }
+
 void AppHub::setUndoRedoLastAffectedObject(MediaFolder*) {}
 
 void AppHub::setUndoRedoSelection(MySinglePic*) {}
@@ -85,6 +91,8 @@ void AppHub::setMarkersNeedUpdate(bool) {}
 void AppHub::removePicFromGrids(MySinglePic&) {}
 
 void AppHub::removePicFromSubTLs(MySinglePic&) {}
+
+void AppHub::removePicLayers(MySinglePic&) {}
 
 void AppHub::removePicFromRandomSource(MySinglePic&) {}
 

@@ -14,6 +14,7 @@
 
 class MediaFolder;
 class MySinglePic;
+struct ZoneProvider;
 class XtController;
 
 namespace platform {
@@ -84,6 +85,14 @@ public:
     virtual void validateDSTAmbiguityAtExportForBundle(MySinglePic& pic);
     virtual void markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics);
 
+    // The time-zone sheet puts a folder's recorded zone maps back (an undo or redo step registered on the folder);
+    // the built-in hub has no sheet and ignores it.
+    virtual void undoRedoFullSettings(MediaFolder& folder, const ZoneProvider& record);
+    // A preview window is opening; the grid shows its selection mode, or its full-screen mode is in front. Both
+    // false in the built-in hub.
+    [[nodiscard]] virtual bool isAnyPrevOpening() const;
+    [[nodiscard]] virtual bool isGridShowingSelection() const;
+
     // Undo bookkeeping of a folder's shift step: what the step touched, restored after undo or redo.
     virtual void setUndoRedoLastAffectedObject(MediaFolder* folder);
     virtual void setUndoRedoSelection(MySinglePic* pic);
@@ -111,6 +120,9 @@ public:
     // An item leaves the views (trashed, moved to another folder, or its folder closed).
     virtual void removePicFromGrids(MySinglePic& pic);
     virtual void removePicFromSubTLs(MySinglePic& pic);
+    // The views drop the layers they draw the item with (its date layer and its thumbnail layers with their type
+    // and rating badges): its folder is being closed.
+    virtual void removePicLayers(MySinglePic& pic);
     // Out of the random-order source; the source is cleared when it becomes empty.
     virtual void removePicFromRandomSource(MySinglePic& pic);
     // Out of the multi-selection of every visible timeline.

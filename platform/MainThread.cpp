@@ -31,4 +31,13 @@ void runOnMainThread(std::function<void()> work, bool waitUntilDone) {
                               waitUntilDone ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
 }
 
+void runOnMainThreadLater(std::function<void()> work) {
+    auto* app = QCoreApplication::instance();
+    if (app == nullptr) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
 } // namespace platform

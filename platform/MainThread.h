@@ -14,4 +14,8 @@ void markMainThread();
 // would deadlock: there it is a direct call anyway).
 void runOnMainThread(std::function<void()> work, bool waitUntilDone);
 
+// Runs `work` in a later pass of the main thread's event loop, also when called on the main thread (what the
+// caller does now finishes first). Without an application object there is no loop to wait for: a direct call.
+void runOnMainThreadLater(std::function<void()> work);
+
 } // namespace platform

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace folder_testing {
@@ -38,6 +39,12 @@ public:
         std::lock_guard lock(mutex);
         dateRefreshBatches.push_back(pics);
     }
+    bool isAnyPrevOpening() const override { return previewOpening; }
+    bool isGridShowingSelection() const override { return gridShowsSelection; }
+    void undoRedoFullSettings(MediaFolder& folder, const ZoneProvider& record) override {
+        zoneUndoRecords.emplace_back(&folder, record);
+    }
+    void removePicLayers(MySinglePic& pic) override { record(layersRemoved, pic); }
     void removePicFromGrids(MySinglePic& pic) override { record(removedFromGrids, pic); }
     void removePicFromStaticAlerts(MySinglePic& pic) override { record(removedFromAlerts, pic); }
     void removedTrackFromUsage(const QString& key) override {
@@ -51,6 +58,10 @@ public:
     bool restoring = false;
     bool reImporting = false;
     MediaFolder* locationFolder = nullptr;
+    bool previewOpening = false;
+    bool gridShowsSelection = false;
+    std::vector<std::pair<MediaFolder*, ZoneProvider>> zoneUndoRecords;
+    std::vector<MySinglePic*> layersRemoved;
     mutable platform::UserDefaults defaults;
     mutable platform::UndoManager undo;
     std::mutex mutex;

@@ -5,9 +5,11 @@
 #include "media/item/MySinglePic.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/NotificationCenter.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,59 @@ TEST_F(MySingleFolderLivePhotosTest, NothingIsLinkedWhileOverlapsAreNotShown) {
     addLivePhoto(folder, {"b", 1.0});
     folder.refreshCompoundLivePhotosStates();
     EXPECT_EQ(first->compoundLivePhotoNext(), nullptr);
+}
+
+// The Live Photo whose movie values arrived late is tested against its neighbours on both sides; the views learn of
+// the new links in a later pass: the timelines, or the grid only while it shows its selection during a preview.
+TEST_F(MySingleFolderLivePhotosTest, OneItemIsLinkedToBothNeighboursAndTheViewsAreToldLater) {
+    struct ViewCase {
+        const char* name;
+        bool previewOpening;
+        bool gridShowsSelection;
+        const char* notification;   // null: nothing is posted
+    };
+    const ViewCase cases[] = {
+        {"Timelines", false, false, "refreshTimelineView"},
+        {"GridDuringPreview", true, true, "refreshVQS"},
+        {"GridHiddenDuringPreview", true, false, nullptr},
+    };
+    for (const ViewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_hub.previewOpening = c.previewOpening;
+        m_hub.gridShowsSelection = c.gridShowsSelection;
+        MySingleFolder folder(m_dir.path(), false);
+        MySinglePic* first = addLivePhoto(folder, {"a", 0});
+        MySinglePic* middle = addLivePhoto(folder, {"b", 1.0});
+        MySinglePic* last = addLivePhoto(folder, {"c", 2.0});
+        std::vector<std::pair<QString, const void*>> posted;
+        std::vector<platform::ObserverToken> tokens;
+        for (const char* name : {"refreshTimelineView", "refreshVQS"}) {
+            tokens.push_back(platform::NotificationCenter::main().observe(
+                QString::fromLatin1(name), [&posted](const platform::Notification& n) {
+                    EXPECT_EQ(n.userInfo.value(QStringLiteral("type")).toString(), QStringLiteral("lpComp"));
+                    posted.emplace_back(n.name, n.object);
+                }));
+        }
+
+        folder.refreshCompoundLivePhotosStatesFor(*middle);
+        EXPECT_EQ(middle->compoundLivePhotoPrev(), first);
+        EXPECT_EQ(middle->compoundLivePhotoNext(), last);
+        EXPECT_EQ(last->compoundLivePhotoPrev(), middle);
+        EXPECT_TRUE(posted.empty());   // not before the next pass of the event loop
+        QCoreApplication::processEvents();
+        if (!c.notification) {
+            EXPECT_TRUE(posted.empty());
+            continue;
+        }
+        const QString name = QString::fromLatin1(c.notification);
+        EXPECT_EQ(posted, (std::vector<std::pair<QString, const void*>>{{name, first}, {name, last}, {name, middle}}));
+
+        // Asked again, nothing became linked anew: nothing to redraw.
+        posted.clear();
+        folder.refreshCompoundLivePhotosStatesFor(*middle);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(posted.empty());
+    }
 }
 
 // The links are not stored: a restored folder makes them again.

@@ -1,0 +1,116 @@
+// What the rest of the application asks a folder about its state: unsaved work of single items, consistency of its
+// files on disk, the Live Photo sort, whether its metadata is fully loaded, and the undo steps it forwards.
+
+#include "folders/MySingleFolder.h"
+
+#include "media/AppHub.h"
+#include "media/item/MySinglePic.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+using FileState = MySinglePic::FileState;
+
+constexpr int64_t kAllLoaded = 0;
+constexpr int64_t kMovieWithoutDuration = 1;
+constexpr int64_t kMetadataMissing = 2;
+// importedState of an item imported for a re-check whose values are still to be read.
+constexpr int64_t kImportedForRecheck = 1;
+
+bool isMissingOnDisk(const MySinglePic& pic) { return pic.fileUnchangedState() == FileState::kMissing; }
+
+// The metadata state one item (or dependent) adds: kMetadataMissing ends the walk, kMovieWithoutDuration is kept.
+int64_t loadedStateOf(const MySinglePic& pic, bool isDependent) {
+    if (pic.importedState() == kImportedForRecheck && (isDependent || pic.bundleUnchangedState() == 0)) {
+        return kMetadataMissing;
+    }
+    if (!pic.isMovie()) {
+        return pic.metaDataIncludedState() == 0 ? kMetadataMissing : kAllLoaded;
+    }
+    if (!pic.wasLocationDataSearched()) {
+        return kMetadataMissing;
+    }
+    // A movie whose metadata is not included and whose duration is unknown cannot be shown in full; a master's
+    // counts only while its thumbnail is suppressed.
+    const bool noDuration = pic.metaDataIncludedState() == 0 && !(pic.movDuration() > 0);
+    return noDuration && (isDependent || pic.isThumbSuppressed()) ? kMovieWithoutDuration : kAllLoaded;
+}
+
+} // namespace
+
+bool MySingleFolder::hasSingleChangesOrErrors() const {
+    return fixedDates() != 0 || saveErrors() != 0 || renameErrors() != 0 || (sfEditMode() == 2 && isDateModified());
+}
+
+bool MySingleFolder::isInconsistent() const {
+    const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
+    return std::any_of(pics.cbegin(), pics.cend(), [](const MySinglePic* pic) {
+        const int64_t state = pic->bundleUnchangedState();
+        return state >= FileState::kMissing && state <= FileState::kContentChanged;
+    });
+}
+
+bool MySingleFolder::isFolderAffectedByLPSortModifier() {
+    const int64_t modifier = sortLPsByMovModifier();
+    return modifier != 0 && hasLivePhotos() && (modifier - 1 != 0) != AppHub::shared().sortLPsByMov();
+}
+
+int64_t MySingleFolder::metasLoadedStateCheckMissings(bool checkMissings) const {
+    int64_t result = kAllLoaded;
+    for (const MySinglePic* pic : sfPicDetails_fullArray()) {
+        const MySinglePic* dependent = pic->bundleDependentImage();
+        if (!checkMissings) {
+            const bool missing = isMissingOnDisk(*pic) || (dependent && isMissingOnDisk(*dependent));
+            const bool lateLoaded =
+                pic->didLateLoadThisSession() || (dependent && dependent->didLateLoadThisSession());
+            if (missing || lateLoaded) {
+                continue;
+            }
+        }
+        using Entry = std::pair<const MySinglePic*, bool>;   // the item, whether it is the dependent
+        for (const auto& [item, isDependent] : {Entry{pic, false}, Entry{dependent, true}}) {
+            if (!item) {
+                continue;
+            }
+            const int64_t state = loadedStateOf(*item, isDependent);
+            if (state == kMetadataMissing) {
+                return kMetadataMissing;
+            }
+            result = std::max(result, state);
+        }
+    }
+    return result;
+}
+
+int64_t MySingleFolder::unchangedFileStateIfModifiedFor(MySinglePic& pic) const {
+    const platform::OptionalDate localChange = lastLocalChange();
+    const platform::OptionalDate checked = pic.lastCheckedAt();
+    if (localChange && checked && *checked >= *localChange) {
+        return -1;   // checked after the application's own last write into the folder
+    }
+    const int64_t updated = pic.updatedUnchangedFileState();
+    return updated != pic.fileUnchangedState() ? updated : -1;
+}
+
+std::optional<MySingleFolder::PicsByFileState> MySingleFolder::picsUnchangedFilesStatesNeedsOpen() {
+    PicsByFileState changed;
+    for (MySinglePic* pic : sfPicDetails_fullArray()) {
+        for (MySinglePic* item : {pic, pic->bundleDependentImage()}) {
+            if (!item) {
+                continue;
+            }
+            const int64_t state = item->updatedUnchangedFileState();
+            item->setFileUnchangedState(state);
+            if (state != FileState::kUnchanged) {
+                changed[state].push_back(item);
+            }
+        }
+    }
+    return changed.empty() ? std::nullopt : std::optional(std::move(changed));
+}
+
+void MySingleFolder::undoRedoFullSettings(const ZoneProvider& record) {
+    AppHub::shared().undoRedoFullSettings(*this, record);
+}
