@@ -30,6 +30,8 @@ public:
     void markForUnsavedStateRefresh() override { ++unsavedRefreshes; }
     platform::UserDefaults& userDefaults() const override { return defaults; }
     bool isRestoreInProgress() const override { return restoring; }
+    MediaFolder* selectedFolder() const override { return selected; }
+    void setMarkersNeedUpdate(bool) override { ++markerUpdates; }
     bool isReImporting() const override { return reImporting; }
     platform::UndoManager* uManager() const override { return &undo; }
     MediaFolder* locationActiveFolder() const override { return locationFolder; }
@@ -58,6 +60,8 @@ public:
     bool restoring = false;
     bool reImporting = false;
     MediaFolder* locationFolder = nullptr;
+    MediaFolder* selected = nullptr;
+    std::atomic<int> markerUpdates{0};
     bool previewOpening = false;
     bool gridShowsSelection = false;
     std::vector<std::pair<MediaFolder*, ZoneProvider>> zoneUndoRecords;

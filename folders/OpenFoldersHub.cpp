@@ -1,0 +1,9 @@
+#include "folders/OpenFoldersHub.h"
+
+#include "platform/DateFormatter.h"
+#include "platform/TimeZone.h"
+
+QString OpenFoldersHub::userDateText(platform::Date date) const {
+    static const platform::DateFormatter formatter(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return formatter.format(date, platform::TimeZone::system());
+}
