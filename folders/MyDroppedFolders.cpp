@@ -13,9 +13,9 @@
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
+#include "platform/LocalizedStandardCompare.h"
 #include "platform/MainThread.h"
 
-#include <QtCore/QCollator>
 #include <QtCore/QLocale>
 
 #include <algorithm>
@@ -45,17 +45,6 @@ std::vector<MySingleFolder*> rawPointers(const std::vector<std::shared_ptr<MySin
     return raw;
 }
 
-// The order a file browser lists names in: case-insensitive, digits compared as numbers.
-int compareNames(const QString& a, const QString& b) {
-    static const QCollator collator = [] {
-        QCollator c;
-        c.setNumericMode(true);
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator.compare(a, b);
-}
-
 template <typename T>
 int compareValues(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
@@ -65,7 +54,7 @@ int compareByKey(MySingleFolder& a, MySingleFolder& b, MyDroppedFolders::SortKey
     using Key = MyDroppedFolders::SortKey;
     switch (key) {
     case Key::Name:
-        return compareNames(a.sfFolder(), b.sfFolder());
+        return platform::localizedStandardCompare(a.sfFolder(), b.sfFolder());
     case Key::FirstDate:
         return compareValues(a.sfFrom(), b.sfFrom());   // a folder without a first date sorts first
     case Key::MediaCount:

@@ -4,11 +4,11 @@
 #include "folders/MySingleFolder.h"
 
 #include "media/AppHub.h"
+#include "platform/LocalizedStandardCompare.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
-#include <QtCore/QCollator>
 
 #include <algorithm>
 #include <cmath>
@@ -100,15 +100,11 @@ std::vector<MySinglePic*> MySingleFolder::sfPicDetails_full_sortedByLivePhotoExa
         keyed.push_back({isNumber ? std::optional(exact->secondsSince1970()) : std::nullopt,
                          pic->spSortNameCachedErrorOrReal(), pic});
     }
-    // The order a file browser lists names in: case-insensitive, digits compared as numbers.
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(keyed.begin(), keyed.end(), [&collator](const Keyed& x, const Keyed& y) {
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
         if (x.exact != y.exact) {
             return x.exact < y.exact;
         }
-        return collator.compare(x.name, y.name) < 0;
+        return platform::localizedStandardCompare(x.name, y.name) < 0;
     });
     std::vector<MySinglePic*> sorted;
     sorted.reserve(keyed.size());

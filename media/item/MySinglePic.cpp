@@ -5,9 +5,9 @@
 #include "media/MyFullScreenSimpleCache.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/CivilTime.h"
+#include "platform/LocalizedStandardCompare.h"
 #include "platform/UserDefaults.h"
 
-#include <QtCore/QCollator>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeDatabase>
 
@@ -45,11 +45,8 @@ QString lastPathComponent(const QString& path) { return path.mid(path.lastIndexO
 
 // The order a file browser lists names in: case-insensitive, digits compared as numbers.
 void sortLikeFileBrowser(QStringList& names) {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(names.begin(), names.end(),
-              [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+              [](const QString& a, const QString& b) { return platform::localizedStandardCompare(a, b) < 0; });
 }
 
 bool isXmp(const QString& extension) { return extension.compare(u"xmp", Qt::CaseInsensitive) == 0; }

@@ -1,4 +1,5 @@
 #include "platform/Localized.h"
+#include "platform/LocalizedStandardCompare.h"
 #include "platform/SupportFolder.h"
 
 #include <QtCore/QDir>
@@ -6,6 +7,8 @@
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 TEST(Localized, BuiltInTableAnswersKeysAndUnknownKeysAnswerThemselves) {
     EXPECT_EQ(platform::localized(QStringLiteral("appName")), QStringLiteral("horaVane"));
@@ -21,3 +24,27 @@ TEST(SupportFolder, LivesUnderTheXdgDataDirectoryAndIsCreated) {
     EXPECT_EQ(path, QDir(home.path()).filePath(QStringLiteral("horaVane")));
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
+
+namespace {
+
+// Names in the order a file browser lists them, from any thread: digit runs as numbers, case ignored.
+TEST(LocalizedStandardCompareTest, OrdersNamesLikeAFileBrowserOnEveryThread) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {{"IMG_9.JPG", "IMG_10.JPG", -1}, {"img_2.jpg", "IMG_10.JPG", -1},
+                          {"Holiday 2021", "holiday 2021", 0}, {"b", "A", 1}};
+    const auto check = [&cases] {
+        for (const Case& c : cases) {
+            const int order = platform::localizedStandardCompare(QString::fromLatin1(c.a), QString::fromLatin1(c.b));
+            EXPECT_EQ((order > 0) - (order < 0), c.sign) << c.a << " " << c.b;
+        }
+    };
+    std::thread other(check);
+    check();
+    other.join();
+}
+
+} // namespace
