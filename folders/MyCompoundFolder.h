@@ -77,7 +77,7 @@ public:
     [[nodiscard]] double sfDateModificationsTimeInterval() const override;
     [[nodiscard]] bool isQuicktimeMDTADateEnabled() const override;
     [[nodiscard]] int64_t harmonizingRawJpgsType() override;
-    [[nodiscard]] int64_t rawJpgDisplayType();
+    [[nodiscard]] int64_t rawJpgDisplayType() override;
     [[nodiscard]] bool sortFolderLPsByMov() override;
     [[nodiscard]] platform::OptionalDate lastLocalChange() const override;
     [[nodiscard]] int32_t fixedDates() const;

@@ -79,21 +79,6 @@ QString pathExtension(const QString& name) {
 
 bool isXmpExtension(const QString& extension) { return extension.compare(u"xmp", Qt::CaseInsensitive) == 0; }
 
-// Each word (a run between spaces, tabs and line ends) with its first character upper case, the rest lower.
-QString capitalized(const QString& text) {
-    QString result = text.toLower();
-    bool wordStart = true;
-    for (QChar& c : result) {
-        if (c.isSpace()) {
-            wordStart = true;
-        } else if (wordStart) {
-            c = c.toUpper();
-            wordStart = false;
-        }
-    }
-    return result;
-}
-
 // Leading whitespace skipped, then an optional sign and digits; nothing readable counts as 0. Values beyond
 // 32 bits stop at the nearest limit, as the platform's integer value of a text does.
 int32_t leadingInt32(const QString& text) {
@@ -1514,23 +1499,5 @@ bool MySingleFolder::hasMoviesWithUnsavedMovieChapter() const {
 
 int64_t MySingleFolder::fileFormatTypeForMediumAtPath(const QString& path) {
     return fileFormatTable().value(pathExtension(path).toLower(), FileFormat::kUnsupported);
-}
-
-QString MySingleFolder::completeMakerModelString(const QString& maker, const QString& model) {
-    const QString make = maker.trimmed();
-    const QString camera = model.trimmed();
-    if (make.isEmpty() && camera.isEmpty()) {
-        return QStringLiteral("-");
-    }
-    if (make.isEmpty()) {
-        return camera;
-    }
-    if (camera.isEmpty()) {
-        return make;
-    }
-    if (capitalized(camera).startsWith(capitalized(make))) {
-        return camera;   // "Canon" + "Canon EOS R5": the model already names the make
-    }
-    return make + u' ' + camera;
 }
 

@@ -232,7 +232,7 @@ public:
     // the folder has pairs of the kind; until then it answers 0 and stores nothing.
     [[nodiscard]] int64_t harmonizingRawJpgsType() override;
     [[nodiscard]] int64_t sortLPsByMovModifier();
-    [[nodiscard]] int64_t rawJpgDisplayType();
+    [[nodiscard]] int64_t rawJpgDisplayType() override;
     void setHarmonizingRawJpgsType(int64_t type) { m_harmonizingRawJpgsType.store(type); }
     void setSortLPsByMovModifier(int64_t modifier) { m_sortLPsByMovModifier.store(modifier); }
     void setRawJpgDisplayType(int64_t type) { m_rawJpgDisplayType.store(type); }
@@ -399,8 +399,7 @@ public:
 
     // The file format code (MySinglePic::FileFormat) of a file by its lower-case extension; 0 for others.
     [[nodiscard]] static int64_t fileFormatTypeForMediumAtPath(const QString& path);
-    // "Make Model" from trimmed parts: "-" for none; one alone; the model alone when it starts with the make.
-    [[nodiscard]] static QString completeMakerModelString(const QString& maker, const QString& model);
+    // completeMakerModelString() is MediaFolder's: every folder answers it alike.
 
     // --- Unsaved state and relevance (the compound folder combines its members' answers) -------------------
 

@@ -143,3 +143,7 @@ void AppHub::setSavingPreProcessErrors(PreSaveErrors errors) {
 }
 
 void AppHub::setDidUndoRedoAddExiDateTimeTags(bool) {}
+
+void AppHub::updateBivInfosIfVisibleFromPic(uint32_t) {}
+
+double AppHub::mainWindowBackingScaleFactor() const { return 1.0; }

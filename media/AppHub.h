@@ -189,6 +189,14 @@ public:
     // An EXIF date-tag request was undone or redone: the main window restores the selection it names.
     virtual void setDidUndoRedoAddExiDateTimeTags(bool did);
 
+    // --- What the image values and the current image of media items ask of the application.
+
+    // Main thread: the big image view refreshes its information when it shows the item with this session id (an
+    // id, not the item, since the request may arrive after the item is gone). The built-in hub ignores it.
+    virtual void updateBivInfosIfVisibleFromPic(uint32_t sessionUniqueId);
+    // The backing scale factor of the main window (device pixels per point); 1 while there is none.
+    [[nodiscard]] virtual double mainWindowBackingScaleFactor() const;
+
 private:
     std::atomic<bool> m_isSavingInProgress{false};
     std::atomic<bool> m_isAltSaveButtonEnabled{false};

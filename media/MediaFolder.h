@@ -67,6 +67,11 @@ public:
     [[nodiscard]] virtual bool sortFolderLPsByMov() { return false; }
     // The folder cannot be reached.
     [[nodiscard]] virtual bool isDisconnected() const { return false; }
+    // The folder's path while it can be reached (it exists as a directory); none otherwise. Linux has no
+    // security scope to open: reaching the folder is all there is to check.
+    [[nodiscard]] virtual std::optional<QString> unlockedSecUrl() const;
+    // How a RAW+JPEG pair is shown: 1 by its JPEG file, otherwise by the RAW file.
+    [[nodiscard]] virtual int64_t rawJpgDisplayType() { return 0; }
     // The instant of the application's own last write into the folder; none before the first.
     [[nodiscard]] virtual platform::OptionalDate lastLocalChange() const { return std::nullopt; }
     [[nodiscard]] virtual int64_t compoundFoldersCount() const { return 0; }
@@ -167,6 +172,9 @@ public:
     }
 
     // --- Names.
+    // Camera make and model as one text: both trimmed; "-" when both are empty; the one that is not empty; the
+    // model alone when it already begins with the make (compared word-capitalised); else "make model".
+    [[nodiscard]] static QString completeMakerModelString(const QString& maker, const QString& model);
 
     // The target name of a group partner: the given name with the extension of the partner's file name; with
     // a counter, the last 6 characters of the given name (its counter add-on) follow. The same rule in every

@@ -27,9 +27,6 @@ std::shared_ptr<ImageSource> ImageSource::open(const QString& path, int64_t form
         return nullptr;
     }
     ImageProperties properties = ImagePropertiesReader::read(*file, formatHint);
-    if (properties.format == 0) {
-        return nullptr;
-    }
     auto source = std::shared_ptr<ImageSource>(new ImageSource);
     source->m_path = path;
     source->m_properties = std::move(properties);

@@ -32,8 +32,8 @@ public:
         FullImage,          // always the full image
     };
 
-    // None when the file cannot be opened or is not a still image the walk recognises. `formatHint` is the file
-    // format code by the file's extension; for a RAW file, `rawPreview` is where its largest embedded JPEG lies
+    // None when the file cannot be opened; a file the walk does not recognise opens with format 0 and answers no
+    // images. `formatHint` is the file format code by the file's extension; for a RAW file, `rawPreview` is where its largest embedded JPEG lies
     // (recorded earlier, checked to lie in the file); empty: it is searched when first needed.
     static std::shared_ptr<ImageSource> open(const QString& path, int64_t formatHint,
                                              ImageProperties::Span rawPreview = {});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/MyThumbLayerCache.h"
+#include "media/readers/ImageProperties.h"
 #include "platform/AtomicValue.h"
 #include "platform/Bytes.h"
 #include "platform/Date.h"
@@ -27,9 +28,12 @@
 #include <mutex>
 #include <optional>
 
+class ImageSource;
 class MediaFolder;
+class MovieAsset;
 class MyShelfUndoTarget;
 class QImageReader;
+class QWindow;
 struct SaveOptions;
 struct ZoneProvider;
 
@@ -1226,7 +1230,7 @@ public:
     // exifDict holds the capture date's sub-seconds ("SubsecTimeOriginal"), and in a folder that ignores metadata
     // "DateTimeOriginal" as well.
     [[nodiscard]] bool hasSubSeconds() const;
-    // The sub-seconds as a count of milliseconds times 0.001; 0 without them.
+    // The sub-seconds as the decimal fraction their digits write ("5" 0.5 s, "05" 0.05 s); 0 without them.
     [[nodiscard]] double subSeconds() const;
     // While the folder sorts Live Photos by their movies: an iPhone 13 or later (the second word of the TIFF model)
     // is dated by its movie. Cached in usesSimplerLPExactTime_cached once the still's TIFF values are known.
@@ -1239,6 +1243,188 @@ public:
     // When the movie starts: the exact time minus the still's position in the movie (not under the simpler rule).
     [[nodiscard]] platform::OptionalDate livePhotoStartTime();
     // ======== End of Live Photo times ========
+
+    // ======== Display names and information strings ========
+    // The name an item is shown under with its companion files, and two short information lines about the picture
+    // or movie (media/item/MySinglePicDisplayStrings.cpp). Numbers follow the default QLocale.
+
+    // The display name with every companion: "IMG_1.HEIC (+.aae, [.mov, .xmp])" when the group holds the XMP
+    // sidecar (the dependent lists "isXmpMaster"), else "IMG_3.JPG (+.aae, .xmp)".
+    [[nodiscard]] QString spNameComplete() const;
+    // The display name with its XMP and AAE companions only.
+    [[nodiscard]] QString spNameCompleteJustMain() const;
+    // The forms of a group's dependent in the full-screen view and in lists.
+    [[nodiscard]] QString spNameDependentOnly() const;
+    [[nodiscard]] QString spNameDependentList() const;
+    // A movie time: "mm:ss" below an hour, else "hh:mm:ss", from the seconds rounded half away from zero.
+    [[nodiscard]] static QString stringFromQTTimeInterval(double seconds);
+    // Pixel size, megapixels (stills) and file size: "4,032 x 3,024   (12.2 MP)   2.2 MB".
+    [[nodiscard]] QString infoString1() const;
+    // Exposure values of a still ("ISO 100   4.25 mm   0 EV   ƒ/1.8   1/120"; "-" without any), or the duration
+    // of a movie ("??:??" while it is 0 or unknown).
+    [[nodiscard]] QString infoString2();
+    // Fills infoString2Cache from the EXIF values; leaves it alone when none of the five values is there.
+    void createInfoStringFromExifDictionary(const QVariantMap& exif);
+    // The platform's byte count of a file size: "Zero KB", "1 byte", "999 bytes", "12 KB", "2.2 MB", "1.25 GB".
+    [[nodiscard]] static QString byteCountText(uint64_t bytes);
+    // ======== End of display names and information strings ========
+
+    // ======== Movie metadata, frames and chapters ========
+    // What a movie's container tells beyond the byte-level reader (media/images/MySinglePicMovie.cpp): duration and
+    // display size, a few metadata values, the chapter list, and frames at a time for thumbnails, previews and
+    // still export. Each operation opens its own asset; any thread.
+
+    // The frame shown at the time, turned by the track's display matrix (zero tolerance); none when the file cannot
+    // be opened as a movie. A frame that cannot be decoded gives a black image of the movie's display size when one
+    // is known. The first call also records duration and display size (isSpecDone), reads the metadata and loads
+    // the chapters. needsLpFromLpWA asks for the encoded pixels, which every frame here is.
+    QImage newMovieImageAtTime(platform::MediaTime time, bool needsLpFromLpWA);
+    QImage newMovieImageAtTime(platform::MediaTime time) { return newMovieImageAtTime(time, false); }
+    // At movChapterTime while chapterMovPosKey is set, else at movCurrentTime.
+    QImage newMovieImageAtCurrentTime();
+    // With the folder reached first; none when it cannot be.
+    QImage newMovieImageAtTimeWithOpeningSecUrl(platform::MediaTime time);
+    // The chapter list, read once (didTryToLoadChapters) for movies.
+    void loadChapters();
+    // Each chapter start becomes a saved movie position keyed by movPositionKey(); a list without chapters
+    // leaves movPositions as it is.
+    void loadChaptersForAsset(const MovieAsset& asset);
+    // The metadata reader, once (wasLocationDataSearched), with the folder held open by the caller.
+    void readMovieMetaDataSecIsOpen();
+    // Title, ISO 6709 location, make, model, Live Photo identifier and (for folders that ignore metadata) creation
+    // date, then duration and display size; without an asset the duration is not a number and the size 0 by 0.
+    void readMovieMetaDataForAsset(const MovieAsset* asset);
+    // The key of a movie position: seconds with three decimals ("12.346").
+    [[nodiscard]] static QString movPositionKey(double seconds);
+    // ======== End of movie metadata, frames and chapters ========
+
+    // ======== Image values ========
+    // What views show about a still beyond what the save needs (media/item/MySinglePicImageValues.cpp): pixel size,
+    // EXIF size, make and model, the TIFF and EXIF dictionaries, the IPTC title, the Live Photo identifier, and a
+    // location the recorded fields did not give. Completed once per item from the file's image properties (the
+    // system's own walk, ImagePropertiesReader): during import by its completion operations, or when a view or a
+    // save needs them. Any thread; one operation at a time per item.
+
+    void completeImageValuesDuringImport() { completeImageValues(true); }
+    void completeImageValuesLater() { completeImageValues(false); }
+    // Opens the item's file as an image source and completes from it; nothing when it cannot be opened.
+    void completeImageValues(bool isImport);
+    void lateCompleteImageValuesWithImageSource(const ImageSource& source) {
+        lateCompleteImageValuesWithImageSource(source, false);
+    }
+    // The completion (once: isSpecDone, wasLocationDataSearched and metaDataIncludedState mark it done; later
+    // calls refresh the property dictionaries only). Formats outside 1 to 15 get the size -1 by -1. A camera RAW
+    // file, whose developed size only a RAW decoder knows, takes its size from its largest embedded JPEG when
+    // its EXIF gives none.
+    void lateCompleteImageValuesWithImageSource(const ImageSource& source, bool isImport);
+    // Looks for a location in the file's embedded XMP: a PNG's packet, or a CR3's (whose packet offset is read
+    // once when alsoReadCr3 is set).
+    void lateSearchXmpLocation(bool alsoReadCr3);
+    // gpsLat and gpsLong from image properties' GPS values ("Latitude", "LatitudeRef", "Longitude",
+    // "LongitudeRef"); nothing for a missing part, 0/0 or a value out of range. A "HPositioningError" becomes the
+    // XMP accuracy record when the file's GPS fields were not recorded.
+    void saveValuesFromGpsDictionary(const QVariantMap& gps);
+    // Asked of a Live Photo's still: it and its movie (the dependent) carry the same non-empty identifier.
+    [[nodiscard]] bool isLivePhotoUUIDValidated() const;
+    // The same, reading a missing identifier from its file first: the still's from its maker note (empty when
+    // none), the movie's from its metadata. Two files without identifiers count as a pair.
+    bool lateValidateLivePhoto();
+    // The big image view refreshes its information when it shows this item (main thread, not waited for).
+    void updateBivIfItsShownForSelf();
+    // ======== End of image values ========
+
+    // ======== Current image and image size ========
+    // The item renders an image of its current file at a side for the previews bar, the full-screen view, movie
+    // thumbnails and placeholders (media/images/MySinglePicCurrentImage.cpp), choosing the embedded image, the
+    // full image or the cached-size thumbnail by its preview type, and keeps its stored pixel size in step with
+    // what the decoded images show. Runs on the caller's thread, which should not be the main thread; one render
+    // per item at a time (tempImageSource and tempMaxSide belong to the render in progress).
+
+    // How the caller holds the item's folder.
+    struct OpenState {
+        static constexpr int64_t kOpenHere = 0;             // the render reaches the folder itself
+        static constexpr int64_t kHeldOpen = 1;             // the caller did
+        static constexpr int64_t kHeldOpenWithoutIcon = 2;  // the caller did, and wants no icon for a missing frame
+    };
+    // What a render may be forced to take.
+    struct ForcedSpec {
+        static constexpr int64_t kNone = 0;
+        static constexpr int64_t kEmbeddedImage = 1;
+        static constexpr int64_t kFullImage = 2;
+    };
+    // Levels of sizeVerificationLevel: what confirmed the stored pixel size.
+    struct SizeLevel {
+        static constexpr int32_t kNone = 0;
+        static constexpr int32_t kThumbnail = 1;
+        static constexpr int32_t kRawDecode = 2;
+        static constexpr int32_t kFullImage = 3;
+    };
+    // An embedded preview longer than this is not read: no camera writes one, and the recorded offsets may come
+    // from an archive.
+    static constexpr uint64_t kMaxInternalPreviewLength = 64 * 1024 * 1024;
+
+    // The image at the side (0: as decoded) for the target's window (the main window's scale without one), or
+    // none. The source, when given, is used instead of opening the file.
+    QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
+                                         const QWindow* target);
+    QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
+                                         int64_t forcedSpec, const QWindow* target);
+    // The render itself at a scale factor (device pixels per point): a side above 0 is doubled for a factor
+    // above 1; a HEIF file's odd side is raised by one.
+    QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
+                                         int64_t forcedSpec, double scaleFactor);
+    // The side an image gets in a square space: 93 % of it for a nearly square image (edges less than 10 %
+    // apart), the whole side otherwise. isErrorPic changes nothing.
+    [[nodiscard]] int64_t imageMaxForSpaceMax(int64_t side, bool isErrorPic) const;
+    // Images from tempImageSource for the render in progress: the cached-size thumbnail (embedded when it is
+    // large enough, else made from the full image), the embedded image at tempMaxSide, the full image at
+    // tempMaxSide (the embedded image standing in when the full image cannot be decoded).
+    QImage newThumbUsingImageSource();
+    QImage newExifImageUsingImageSource();
+    QImage newFullImageUsingImageSource();
+    // A RAW file whose full image cannot be decoded: marked isUnsupportedRaw, with its embedded image's size as
+    // pivInternalPreviewSize_specialCase.
+    void updateIsUnsupportedRawUsingImageSource(const ImageSource& source);
+    // The embedded JPEG preview of a RAW file at the recorded offsets, as an image (which marks the item
+    // isUnsupportedRaw and records the preview's size) or as its bytes. None without recorded offsets, or when
+    // the offsets do not lie in order inside the file, the preview is longer than kMaxInternalPreviewLength, or
+    // it does not decode.
+    QImage internalPreview();
+    platform::Bytes internalPreviewData();
+    // The image source a thumbnail or the current image is made from: the group partner's file when the partner
+    // is not a movie and the folder shows RAW+JPEG pairs by their JPEG, else the item's own file. None when it
+    // cannot be opened.
+    [[nodiscard]] std::shared_ptr<ImageSource> newImageSourceForThumb() const;
+    // Placeholders: the embedded preview or a generic picture of a file (none, and isMoved set, when the file is
+    // gone); the same fitted to the cached side with alpha, and fitted to 1024 pixels.
+    QImage tempImage();
+    QImage unsupportedIconImage();
+    QImage newUnsupportedIconRef();
+    // Confirms the stored pixel size with an image's size at a level: only while sizeVerificationLevel is at most
+    // 1 (it then takes the new level); when the two sizes disagree in orientation, width and height are exchanged.
+    void verifySizeWithImageSize(QSize size, int32_t level) { verifySizeWithImageSize(size, level, false); }
+    void verifySizeWithImageSize(QSize size, int32_t level, bool isImport);
+    // The sizes views lay the item out with: a Live Photo movie takes its still's; the embedded preview's size
+    // of an unsupported RAW file stands in for display.
+    [[nodiscard]] int32_t groupImageWidth() const;
+    [[nodiscard]] int32_t groupImageHeight() const;
+    [[nodiscard]] int32_t displayImageWidth() const;
+    [[nodiscard]] int32_t displayImageHeight() const;
+    // Replaces the item's thumbnail with the image fitted to the cached side (the thumbnail cache keeps its
+    // entries in step with spThumb).
+    void updateThumb(const QImage& image);
+
+private:
+    // Where the recorded largest embedded preview lies: empty unless its start comes before its end and it is
+    // not longer than kMaxInternalPreviewLength (whether it lies in the file is checked when it is read).
+    [[nodiscard]] ImageProperties::Span recordedPreviewSpan() const;
+    // The preview's bytes at the recorded offsets, when they pass the checks of internalPreview().
+    [[nodiscard]] std::optional<platform::Bytes> boundedInternalPreviewBytes() const;
+    // The image scaled as step 6 of the render draws it; unchanged when no scaling is due.
+    [[nodiscard]] QImage scaledCurrentImage(const QImage& image, int64_t side) const;
+
+public:
+    // ======== End of current image and image size ========
 
     // ======== Archive ========
     // The item writes itself into its folder's keyed archive and reads itself back (media/MySinglePicArchive.cpp):
@@ -1430,7 +1616,7 @@ public:
     HV_PIC_ATOMIC(bool, isLegalCacheEviction, setIsLegalCacheEviction);
     HV_PIC_ATOMIC(bool, lastPreviewWasError, setLastPreviewWasError);
     HV_PIC_ATOMIC(bool, wasVisisbleInPreviewsWithoutThumb, setWasVisisbleInPreviewsWithoutThumb);
-    HV_PIC_VALUE(std::shared_ptr<QImageReader>, tempImageSource, setTempImageSource);
+    HV_PIC_VALUE(std::shared_ptr<ImageSource>, tempImageSource, setTempImageSource);
     HV_PIC_ATOMIC(int64_t, tempMaxSide, setTempMaxSide);
     HV_PIC_VALUE(QVariantMap, tempCache, setTempCache);
 

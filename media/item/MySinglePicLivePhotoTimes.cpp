@@ -8,6 +8,9 @@
 
 #include <QtCore/QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using Key = MySinglePic::AttributeKey;
@@ -83,7 +86,17 @@ bool MySinglePic::hasSubSeconds() const {
     return exif.contains(kSubsecTimeOriginal) && (!isEXIFIgnoredFor(*this) || exif.contains(kDateTimeOriginal));
 }
 
-double MySinglePic::subSeconds() const { return exifDict().value(kSubsecTimeOriginal).toLongLong() * 0.001; }
+double MySinglePic::subSeconds() const {
+    // The digits are a decimal fraction of the second: "5" is 0.5 s, "05" 0.05 s, "123" 0.123 s. Digits after the
+    // ninth say nothing a date can hold; anything but digits (and padding spaces) gives no sub-seconds.
+    constexpr qsizetype kMaxDigits = 9;
+    const QString digits = exifDict().value(kSubsecTimeOriginal).toString().trimmed();
+    if (digits.isEmpty() || std::any_of(digits.cbegin(), digits.cend(), [](QChar c) { return c < u'0' || c > u'9'; })) {
+        return 0.0;
+    }
+    const QString kept = digits.left(kMaxDigits);
+    return kept.toDouble() / std::pow(10.0, double(kept.size()));
+}
 
 bool MySinglePic::usesSimplerLPExactTime() {
     MediaFolder* folder = spSingleRealFolder();

@@ -375,16 +375,12 @@ bool haveSameLivePhotoIdentifier(const MySinglePic& still, const MySinglePic& mo
     return stillId == movieId;
 }
 
-bool isLivePhotoUUIDValidated(const MySinglePic& still, const MySinglePic& movie) {
-    return !still.UUID().isEmpty() && still.UUID() == movie.UUID();
-}
-
 // A Live Photo's still and movie would be saved further apart than the grouping rule allows, compared as wall-clock
 // times of the zone (the still's local stamp has no zone, the movie's mdta stamp is read without its offset).
 bool isDriftingApartFromLivePhotoMovie(const MySinglePic& still, const TimeZone& zone) {
     const MySinglePic* movie = still.bundleDependentImage();
     if (!movie || movie->spType() != 21 || !typeIn(still.spType(), 1, 10) || still.isGroupHarmonized() ||
-        isLivePhotoUUIDValidated(still, *movie) || !still.sourceOffsetExifData().isEmpty()) {
+        still.isLivePhotoUUIDValidated() || !still.sourceOffsetExifData().isEmpty()) {
         return false;
     }
     if (const int64_t xmpType = still.sourceXmpDateType(); xmpType != 0 && xmpType != 3) {

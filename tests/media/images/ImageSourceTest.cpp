@@ -142,9 +142,12 @@ TEST_F(ImageSourceTest, RawFileAnswersItsPreview) {
 }
 
 TEST_F(ImageSourceTest, NotAnImage) {
-    EXPECT_FALSE(ImageSource::open(write("notes.txt", text("just text, no picture")), 0));
+    const auto text = ImageSource::open(write("notes.txt", still_testing::text("just text, no picture")), 0);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->format(), 0);
+    EXPECT_TRUE(text->image(0, Origin::EmbeddedElseFull).isNull());
     EXPECT_FALSE(ImageSource::open(m_dir.filePath("missing.jpg"), 1));
-    EXPECT_FALSE(ImageSource::fromData(text("\xFF\xD8 and no marker after")));
+    EXPECT_FALSE(ImageSource::fromData(still_testing::text("\xFF\xD8 and no marker after")));
 }
 
 // Every decodable still fixture gives an image at side 252 with the aspect ratio of its upright pixel size.

@@ -1,0 +1,48 @@
+#include "media/MediaFolder.h"
+
+#include <QtCore/QFileInfo>
+
+namespace {
+
+// Each word (a run between spaces, tabs and line ends) with its first character upper case, the rest lower.
+QString capitalized(const QString& text) {
+    QString result = text.toLower();
+    bool wordStart = true;
+    for (QChar& c : result) {
+        if (c.isSpace()) {
+            wordStart = true;
+        } else if (wordStart) {
+            c = c.toUpper();
+            wordStart = false;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::optional<QString> MediaFolder::unlockedSecUrl() const {
+    const QString path = sfFolderPath();
+    if (path.isEmpty() || !QFileInfo(path).isDir()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+QString MediaFolder::completeMakerModelString(const QString& maker, const QString& model) {
+    const QString make = maker.trimmed();
+    const QString camera = model.trimmed();
+    if (make.isEmpty() && camera.isEmpty()) {
+        return QStringLiteral("-");
+    }
+    if (make.isEmpty()) {
+        return camera;
+    }
+    if (camera.isEmpty()) {
+        return make;
+    }
+    if (capitalized(camera).startsWith(capitalized(make))) {
+        return camera;   // "Canon" + "Canon EOS R5": the model already names the make
+    }
+    return make + u' ' + camera;
+}

@@ -1,0 +1,202 @@
+// What a movie item takes from its container beyond the byte-level reader: duration, display size, metadata,
+// chapters and frames.
+
+#include "media/item/MySinglePic.h"
+
+#include "media/MediaFolder.h"
+#include "media/images/MovieAsset.h"
+#include "media/readers/MySingleFolderDataReader.h"
+#include "media/readers/TimestampCodecs.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Format = MySinglePic::FileFormat;
+
+// Date source types whose metadata is read although they are not QuickTime movies: the AVI date (14) and
+// movies whose metadata is ignored (22).
+constexpr int32_t kTypeRiffDate = 14;
+constexpr int32_t kTypeMetadataIgnored = 22;
+// Values of livePhotoPreviewDisplayWAType.
+constexpr int64_t kPreviewWAUnknown = 0;
+constexpr int64_t kPreviewWAOrdinary = 1;
+constexpr int64_t kPreviewWAUnrotatedFrame = 2;
+
+bool isEXIFIgnoredFor(const MySinglePic& pic) {
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    return folder && folder->isEXIFIgnored();
+}
+
+QImage blackImage(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    return image;
+}
+
+// iPhone 11 movies written by iOS 13.0 and 13.1 hand their frames over unrotated.
+bool hasUnrotatedFrames(const MySinglePic& pic, const MovieAsset& asset, const QImage& image) {
+    if (!pic.pivMakeModel().startsWith(QLatin1String("Apple iPhone 11"))) {
+        return false;
+    }
+    const QStringList version = asset.metadata().software.value_or(QString()).split(u'.');
+    if (version.size() < 3 || version[0].toInt() != 13 || version[1].toInt() >= 2) {
+        return false;
+    }
+    const QSize natural = asset.naturalSize();
+    return image.size() == natural || image.size() == natural.transposed();
+}
+
+} // namespace
+
+QString MySinglePic::movPositionKey(double seconds) { return QString::asprintf("%.3f", seconds); }
+
+QImage MySinglePic::newMovieImageAtTime(platform::MediaTime time, bool) {
+    fillTypeString();
+    const auto asset = MovieAsset::open(spPath());
+    if (!asset) {
+        setIsSpecDone(true);   // not tried again for the size
+        return {};
+    }
+    QImage image = asset->frameAt(time);
+    if (livePhotoPreviewDisplayWAType() == kPreviewWAUnknown) {
+        if (!wasLocationDataSearched()) {
+            readMovieMetaDataForAsset(asset.get());
+        }
+        setLivePhotoPreviewDisplayWAType(hasUnrotatedFrames(*this, *asset, image) ? kPreviewWAUnrotatedFrame
+                                                                                  : kPreviewWAOrdinary);
+    }
+    const QSize display = asset->displaySize();
+    if (image.isNull()) {
+        // No frame: a black picture of the movie's size stands in when one is known.
+        const QSize size = display.isEmpty() ? asset->firstNonEmptyDisplaySize() : display;
+        const std::optional<double> duration = asset->duration();
+        if (!size.isEmpty() && duration && *duration != 0) {
+            setPivImageWidth(size.width());
+            setPivImageHeight(size.height());
+            setMovDuration(*duration);
+            image = blackImage(size);
+        }
+    }
+    if (!isSpecDone()) {
+        if (!image.isNull()) {
+            setMovDuration(asset->duration().value_or(std::numeric_limits<double>::quiet_NaN()));
+            const QSize size = display.isEmpty() ? image.size() : display;
+            setPivImageWidth(size.width());
+            setPivImageHeight(size.height());
+        } else {
+            setPivImageWidth(0);
+            setPivImageHeight(0);
+        }
+        if (!wasLocationDataSearched()) {
+            readMovieMetaDataForAsset(asset.get());
+        }
+        if (!didTryToLoadChapters()) {
+            loadChaptersForAsset(*asset);
+        }
+        setIsSpecDone(true);
+    }
+    return image;
+}
+
+QImage MySinglePic::newMovieImageAtCurrentTime() {
+    return newMovieImageAtTime(chapterMovPosKey().isEmpty() ? movCurrentTime() : movChapterTime());
+}
+
+QImage MySinglePic::newMovieImageAtTimeWithOpeningSecUrl(platform::MediaTime time) {
+    const MediaFolder* folder = spSingleRealFolder();
+    if (!folder || !folder->unlockedSecUrl()) {
+        return {};
+    }
+    return newMovieImageAtTime(time);
+}
+
+void MySinglePic::loadChapters() {
+    if (!isMovie() || didTryToLoadChapters()) {
+        return;
+    }
+    if (const auto asset = MovieAsset::open(spPath())) {
+        loadChaptersForAsset(*asset);
+    }
+    setDidTryToLoadChapters(true);
+}
+
+void MySinglePic::loadChaptersForAsset(const MovieAsset& asset) {
+    setDidTryToLoadChapters(true);
+    QVariantMap positions;
+    for (const MovieAsset::Chapter& chapter : asset.chapters()) {
+        const platform::MediaTime& start = chapter.start;
+        const double seconds = start.seconds();
+        positions.insert(movPositionKey(seconds),
+                         QVariantMap{{QStringLiteral("timeArray"),
+                                      QVariantList{qint64(start.value), qint64(start.timeScale), quint32(start.flags),
+                                                   qint64(start.epoch)}},
+                                     {QStringLiteral("seconds"), seconds},
+                                     {QStringLiteral("isSaved"), true}});
+    }
+    if (!positions.isEmpty()) {
+        setMovPositions(positions);
+    }
+}
+
+void MySinglePic::readMovieMetaDataSecIsOpen() {
+    if (wasLocationDataSearched()) {
+        return;
+    }
+    const auto asset = MovieAsset::open(spPath());
+    readMovieMetaDataForAsset(asset.get());
+}
+
+void MySinglePic::readMovieMetaDataForAsset(const MovieAsset* asset) {
+    const int32_t type = spType();
+    if (!asset) {
+        setMovDuration(std::numeric_limits<double>::quiet_NaN());
+        setPivImageWidth(0);
+        setPivImageHeight(0);
+    } else {
+        if (isQtMovie() || type == kTypeRiffDate || type == kTypeMetadataIgnored) {
+            const MovieAsset::Metadata& m = asset->metadata();
+            if (m.location) {
+                if (const auto location = MovieAsset::parseISO6709(*m.location)) {
+                    setGpsLat(location->latitude);
+                    setGpsLong(location->longitude);
+                }
+            }
+            setUUID(m.contentIdentifier.value_or(QStringLiteral("")));
+            if (isEXIFIgnoredFor(*this) && m.creationDate) {
+                setSlideshowMovCreationDateJustForLPComps(TimestampCodecs::dateFromMDTATimeStamp(*m.creationDate));
+            }
+            if (m.make || m.model || m.title) {
+                QVariantMap custom = customDict();
+                if (m.make && m.model) {
+                    setPivMakeModel(QStringLiteral("%1 %2").arg(*m.make, *m.model));
+                } else if (m.make || m.model) {
+                    setPivMakeModel(m.make ? *m.make : *m.model);
+                }
+                if (m.make) {
+                    custom.insert(QStringLiteral("Make"), *m.make);
+                }
+                if (m.model) {
+                    custom.insert(QStringLiteral("Model"), *m.model);
+                }
+                if (m.title) {
+                    custom.insert(QStringLiteral("Title"), *m.title);
+                }
+                setCustomDict(custom);
+            }
+            if (type == kTypeMetadataIgnored && fileFormatType() == Format::kOtherMovie && !m.make && !m.model) {
+                if (const auto riff = MySingleFolderDataReader::riffHeaderDataForMovieFileAtPath(spPath())) {
+                    setPivMakeModel(riff->value(QStringLiteral("infoString")).toString());
+                }
+            }
+        }
+        setMovDuration(asset->duration().value_or(std::numeric_limits<double>::quiet_NaN()));
+        const QSize size = asset->displaySize();
+        setPivImageWidth(size.width());
+        setPivImageHeight(size.height());
+    }
+    fillTypeString();
+    setWasLocationDataSearched(true);
+    setMetaDataIncludedState(1);
+}

@@ -1,0 +1,247 @@
+// Display names of an item with its companion files, movie times as text, and the two information lines.
+
+#include "media/item/MySinglePic.h"
+
+#include "platform/Localized.h"
+
+#include <QtCore/QLocale>
+
+#include <cmath>
+
+namespace {
+
+const QString kAae = QStringLiteral("aae");
+const QString kXmp = QStringLiteral("xmp");
+
+QString text(const char* key) { return platform::localized(QLatin1String(key)); }
+
+// The extension of a path: what follows its last dot after its last slash; empty without one.
+QString extensionOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot <= slash + 1 ? QString() : path.mid(dot + 1);
+}
+
+// A number with at most two fraction digits, none when they are zeros ("4.25", "1.8", "120").
+QString upToTwoDecimals(double value) {
+    const QLocale locale;
+    QString number = locale.toString(value, 'f', 2);
+    const QString point = locale.decimalPoint();
+    if (number.contains(point)) {
+        while (number.endsWith(u'0')) {
+            number.chop(1);
+        }
+        if (number.endsWith(point)) {
+            number.chop(point.size());
+        }
+    }
+    return number;
+}
+
+// "0.0": one fraction digit.
+QString formatA(double value) { return QLocale().toString(value, 'f', 1); }
+// "0.0;0;0.0", 0 to 2 fraction digits: zero as "0", negative numbers without their sign.
+QString formatB(double value) { return value == 0.0 ? QStringLiteral("0") : upToTwoDecimals(std::fabs(value)); }
+// "+0.0;0;-0.0", 0 to 2 fraction digits: the sign always shown, zero as "0".
+QString formatC(double value) {
+    if (value == 0.0) {
+        return QStringLiteral("0");
+    }
+    return (value > 0 ? QStringLiteral("+") : QLocale().negativeSign()) + upToTwoDecimals(std::fabs(value));
+}
+
+} // namespace
+
+// --- Names ----------------------------------------------------------------------------------------------------
+
+QString MySinglePic::spNameComplete() const {
+    const QStringList extensions = spSidecarExtensions();
+    const QString name = spDisplayName();
+    if (extensions.isEmpty()) {
+        return name;
+    }
+    const MySinglePic* dependent = bundleDependentImage();
+    const QStringList dependents = dependent ? dependent->spSidecarExtensions() : QStringList();
+    if (!dependents.isEmpty() && dependents.first() == kXmpMasterMarker) {
+        // The XMP sidecar belongs to the whole group: it and the dependent's file go in brackets.
+        QString xmp;
+        QString aae;
+        QString other;
+        for (const QString& extension : extensions) {
+            const QString lower = extension.toLower();
+            if (xmp.isEmpty() && lower == kXmp) {
+                xmp = lower;
+            } else if (aae.isEmpty() && lower == kAae) {
+                aae = lower;
+            } else {
+                other = lower;
+            }
+        }
+        if (!xmp.isEmpty() && !other.isEmpty()) {
+            return aae.isEmpty() ? QStringLiteral("%1 (+[.%2, .%3])").arg(name, other, xmp)
+                                 : QStringLiteral("%1 (+.%2, [.%3, .%4])").arg(name, aae, other, xmp);
+        }
+    }
+    return QStringLiteral("%1 (+.%2)").arg(name, extensions.join(QStringLiteral(", .")));
+}
+
+QString MySinglePic::spNameCompleteJustMain() const {
+    const QStringList extensions = spSidecarExtensions();
+    const QString name = spDisplayName();
+    if (extensions.isEmpty()) {
+        return name;
+    }
+    const MySinglePic* dependent = bundleDependentImage();
+    const QStringList dependents = dependent ? dependent->spSidecarExtensions() : QStringList();
+    if (!dependents.isEmpty() && dependents.first() == kXmpMasterMarker) {
+        bool skippedXmp = false;
+        for (const QString& extension : extensions) {
+            const QString lower = extension.toLower();
+            if (!skippedXmp && lower == kXmp) {
+                skippedXmp = true;
+            } else if (lower == kAae) {
+                return QStringLiteral("%1 (+.%2)").arg(name, extension);
+            }
+        }
+        return name;
+    }
+    QStringList companions;
+    for (const QString& extension : extensions) {
+        const QString lower = extension.toLower();
+        if (lower == kXmp || lower == kAae) {
+            companions.append(extension);
+        }
+    }
+    return companions.isEmpty() ? name : QStringLiteral("%1 (+.%2)").arg(name, companions.join(QStringLiteral(", .")));
+}
+
+QString MySinglePic::spNameDependentOnly() const {
+    const QString xmpPath = spXMPPath();
+    return xmpPath.isNull() ? QStringLiteral("( %1 )").arg(spDisplayName())
+                            : QStringLiteral("( %1, .%2 )").arg(spDisplayName(), extensionOf(xmpPath));
+}
+
+QString MySinglePic::spNameDependentList() const {
+    const QString xmpPath = spXMPPath();
+    return xmpPath.isNull() ? spDisplayName() : QStringLiteral("%1 (+.%2 )").arg(spDisplayName(), extensionOf(xmpPath));
+}
+
+// --- Times and information lines -------------------------------------------------------------------------------
+
+QString MySinglePic::stringFromQTTimeInterval(double seconds) {
+    // Beyond this a count of seconds has no meaning as a movie time; it would also not fit the integers below.
+    constexpr double kLargestSeconds = 1e12;
+    if (!std::isfinite(seconds) || std::fabs(seconds) > kLargestSeconds) {
+        return QStringLiteral("??:??");
+    }
+    const auto s = static_cast<int64_t>(std::round(seconds));   // half away from zero
+    const int64_t hours = s / 3600;
+    const int64_t minutes = s / 60 % 60;
+    const int64_t rest = s % 60;
+    if (s > -3600 && s < 3600) {
+        return QString::asprintf("%02lld:%02lld", static_cast<long long>(minutes), static_cast<long long>(rest));
+    }
+    return QString::asprintf("%02lld:%02lld:%02lld", static_cast<long long>(hours), static_cast<long long>(minutes),
+                             static_cast<long long>(rest));
+}
+
+QString MySinglePic::byteCountText(uint64_t bytes) {
+    const QLocale locale;
+    if (bytes == 0) {
+        return text("byteCount_zero");
+    }
+    if (bytes < 1000) {
+        return text(bytes == 1 ? "byteCount_byte" : "byteCount_bytes").arg(locale.toString(qulonglong(bytes)));
+    }
+    // Decimal units as file browsers count them; more digits for the larger units.
+    struct Unit {
+        const char* key;
+        double size;
+        int decimals;
+    };
+    constexpr Unit kUnits[] = {{"byteCount_KB", 1e3, 0}, {"byteCount_MB", 1e6, 1}, {"byteCount_GB", 1e9, 2},
+                               {"byteCount_TB", 1e12, 2}};
+    const Unit* unit = &kUnits[0];
+    for (const Unit& candidate : kUnits) {
+        if (double(bytes) >= candidate.size) {
+            unit = &candidate;
+        }
+    }
+    return text(unit->key).arg(locale.toString(double(bytes) / unit->size, 'f', unit->decimals));
+}
+
+QString MySinglePic::infoString1() const {
+    const int32_t w = pivImageWidth();
+    const int32_t h = pivImageHeight();
+    const double duration = movDuration();
+    const QString size = byteCountText(picAttributeForKey(AttributeKey::kFileSize).toULongLong());
+    if (w <= 0 && h <= 0 && duration <= 0) {
+        return size;
+    }
+    const QLocale locale;
+    if (duration < 0) {
+        const double megapixels = double(int64_t(w) * int64_t(h)) / 1000000.0;
+        return text("infoString1_still").arg(locale.toString(w), locale.toString(h), formatA(megapixels), size);
+    }
+    return text("infoString1_movie").arg(locale.toString(w), locale.toString(h), size);
+}
+
+QString MySinglePic::infoString2() {
+    const double duration = movDuration();
+    if (duration < 0) {
+        if (infoString2Cache().isEmpty()) {
+            if (const QVariantMap exif = exifDict(); !exif.isEmpty()) {
+                createInfoStringFromExifDictionary(exif);
+            }
+            if (infoString2Cache().isEmpty()) {
+                setInfoString2Cache(QStringLiteral("-"));
+            }
+        }
+        return infoString2Cache();
+    }
+    if (duration == 0 || !std::isfinite(duration)) {
+        return QStringLiteral("??:??");
+    }
+    return stringFromQTTimeInterval(duration);
+}
+
+void MySinglePic::createInfoStringFromExifDictionary(const QVariantMap& exif) {
+    const QVariant fNumber = exif.value(QStringLiteral("FNumber"));
+    const QVariant isoRatings = exif.value(QStringLiteral("ISOSpeedRatings"));
+    const QVariant focalLength = exif.value(QStringLiteral("FocalLength"));
+    const QVariant bias = exif.value(QStringLiteral("ExposureBiasValue"));
+    const QVariant exposure = exif.value(QStringLiteral("ExposureTime"));
+    if (!fNumber.isValid() && !isoRatings.isValid() && !focalLength.isValid() && !bias.isValid() &&
+        !exposure.isValid()) {
+        return;
+    }
+    std::optional<int64_t> iso;
+    if (isoRatings.isValid()) {
+        if (const QVariantList ratings = isoRatings.toList(); !ratings.isEmpty()) {
+            iso = ratings.first().toLongLong();
+        }
+    } else if (const int64_t speed = exif.value(QStringLiteral("ISOSpeed")).toLongLong(); speed != 0) {
+        iso = speed;
+    }
+    QString line;
+    if (iso && *iso > 0) {
+        line += text("infoString2_iso").arg(QLocale().toString(qlonglong(*iso)));
+    }
+    if (focalLength.isValid()) {
+        line += text("infoString2_focalLength").arg(formatB(focalLength.toDouble()));
+    }
+    if (bias.isValid()) {
+        line += text("infoString2_exposureBias").arg(formatC(bias.toDouble()));
+    }
+    if (fNumber.isValid()) {
+        line += text("infoString2_fNumber").arg(formatB(fNumber.toDouble()));
+    }
+    if (exposure.isValid()) {
+        const double t = exposure.toDouble();
+        line += t > 0 && t < 0.50001 ? text("infoString2_exposureTime").arg(formatB(std::floor(1.0 / t + 0.5)))
+                                     : formatB(t);
+    } else if (line.size() >= 4) {
+        line.chop(3);   // the spaces after the last part
+    }
+    setInfoString2Cache(line);
+}
