@@ -22,9 +22,16 @@ QString extensionOf(const QString& path) {
     return dot <= slash + 1 ? QString() : path.mid(dot + 1);
 }
 
+// The default locale's digits and decimal point, without group separators: the formats below have none.
+QLocale ungroupedLocale() {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 // A number with at most two fraction digits, none when they are zeros ("4.25", "1.8", "120").
 QString upToTwoDecimals(double value) {
-    const QLocale locale;
+    const QLocale locale = ungroupedLocale();
     QString number = locale.toString(value, 'f', 2);
     const QString point = locale.decimalPoint();
     if (number.contains(point)) {
@@ -39,7 +46,7 @@ QString upToTwoDecimals(double value) {
 }
 
 // "0.0": one fraction digit.
-QString formatA(double value) { return QLocale().toString(value, 'f', 1); }
+QString formatA(double value) { return ungroupedLocale().toString(value, 'f', 1); }
 // "0.0;0;0.0", 0 to 2 fraction digits: zero as "0", negative numbers without their sign.
 QString formatB(double value) { return value == 0.0 ? QStringLiteral("0") : upToTwoDecimals(std::fabs(value)); }
 // "+0.0;0;-0.0", 0 to 2 fraction digits: the sign always shown, zero as "0".

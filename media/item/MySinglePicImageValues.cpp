@@ -250,12 +250,6 @@ void MySinglePic::lateSearchXmpLocation(bool alsoReadCr3) {
     }
 }
 
-bool MySinglePic::isLivePhotoUUIDValidated() const {
-    const MySinglePic* movie = bundleDependentImage();
-    const QString own = UUID();
-    return movie && !own.isEmpty() && own == movie->UUID();
-}
-
 bool MySinglePic::lateValidateLivePhoto() {
     MySinglePic* movie = bundleDependentImage();
     if (!movie) {

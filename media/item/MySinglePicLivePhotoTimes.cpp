@@ -79,6 +79,12 @@ OptionalDate dateOfRecordedFields(const MySinglePic& pic) {
 
 } // namespace
 
+bool MySinglePic::isLivePhotoUUIDValidated() const {
+    const MySinglePic* movie = bundleDependentImage();
+    const QString own = UUID();
+    return movie && !own.isEmpty() && own == movie->UUID();
+}
+
 int64_t MySinglePic::customRendered() const { return exifDict().value(kCustomRendered).toLongLong(); }
 
 bool MySinglePic::hasSubSeconds() const {
