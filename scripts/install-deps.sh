@@ -11,8 +11,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev libxkbcommon-dev
     # dates, XML, checksums
     libicu-dev libexpat1-dev zlib1g-dev
-    # images
-    libvips-dev libheif-dev libjpeg-dev libwebp-dev libpng-dev libtiff-dev
+    # images (libvips-tools: vipsthumbnail, the reference of the image benchmark)
+    libvips-dev libheif-dev libjpeg-dev libwebp-dev libpng-dev libtiff-dev libvips-tools
     # movies
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
     # distances

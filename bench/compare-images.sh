@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Times horaVane's still-image work side by side with the reference programs over the same files, each program
+# once as one process over all files, after one warm-up run:
+#  1. image values: the real fixtures' still folders (JPEG, HEIF, AVIF, PNG, GIF, WebP, TIFF, PICT, RAW, CR3)
+#     copied COPIES times (default 40): `ImageDecodingBench --values` (and `--complete`, the media item's whole
+#     completion) against `exiftool -fast -ImageSize -Orientation` (goal: at least 3x faster);
+#  2. rendering: a 252-pixel image of every JPEG and HEIF fixture: `ImageDecodingBench --render 252` against
+#     `vipsthumbnail -s 252` (goal: at most 1.2x its time); it prints how often the embedded image served.
+# Each rendering side runs ROUNDS times (default 3) and the fastest round counts.
+#
+# Environment: BUILD_DIR (default <repo>/build), FIXTURES (default <repo>/../shared/fixtures/real), COPIES, ROUNDS.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$repo/build}
+fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
+copies=${COPIES:-40}
+rounds=${ROUNDS:-3}
+ours=$build/bench/ImageDecodingBench
+
+for program in "$ours" exiftool vipsthumbnail; do
+    if ! command -v "$program" >/dev/null 2>&1; then
+        echo "compare-images: $program not found (build the benchmarks; install exiftool and libvips-tools)" >&2
+        exit 2
+    fi
+done
+if [[ ! -d $fixtures ]]; then
+    echo "compare-images: no fixtures at $fixtures" >&2
+    exit 2
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/horavane-images.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+stills=(jpeg heic avif png gif webp tiff pict raw cr3)
+for ((i = 0; i < copies; i++)); do
+    target=$work/copy-$(printf '%02d' "$i")
+    mkdir -p "$target"
+    for folder in "${stills[@]}"; do
+        cp -r "$fixtures/$folder" "$target/$folder"
+    done
+done
+chmod -R u+w "$work"
+mapfile -t files < <(find "$work" -type f | sort)
+mapfile -t renderFiles < <(find "$work/copy-00/jpeg" "$work/copy-00/heic" -type f | sort)
+cat "${files[@]}" >/dev/null   # warms the page cache
+mkdir -p "$work/thumbnails"
+
+# Seconds (with nanoseconds) that one command takes; output and exit status do not matter here: exiftool and
+# vipsthumbnail fail on some files and go on with the rest.
+seconds_of() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
+fastest_of() {
+    local best="" t
+    for ((r = 0; r < rounds; r++)); do
+        t=$(seconds_of "$@")
+        if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+    done
+    echo "$best"
+}
+
+seconds_of "$ours" --values "${files[0]}" >/dev/null
+seconds_of exiftool -fast -ImageSize -Orientation "${files[0]}" >/dev/null
+values=$(seconds_of "$ours" --values "${files[@]}")
+complete=$(seconds_of "$ours" --complete "${files[@]}")
+exiftool_time=$(seconds_of exiftool -fast -ImageSize -Orientation "${files[@]}")
+
+seconds_of "$ours" --render 252 "${renderFiles[0]}" >/dev/null
+render=$(fastest_of "$ours" --render 252 "${renderFiles[@]}")
+vips=$(fastest_of vipsthumbnail -s 252 -o "$work/thumbnails/%s.jpg" "${renderFiles[@]}")
+"$ours" --render 252 "${renderFiles[@]}" 2>/dev/null | sed 's/^/  /'
+
+awk -v n="${#files[@]}" -v r="${#renderFiles[@]}" -v values="$values" -v complete="$complete" \
+    -v et="$exiftool_time" -v render="$render" -v vips="$vips" 'BEGIN {
+    printf "image values of %d files (stills copied)\n", n
+    printf "  %-44s %8.3f s\n", "ImageDecodingBench --values", values
+    printf "  %-44s %8.3f s\n", "ImageDecodingBench --complete (media items)", complete
+    printf "  %-44s %8.3f s\n", "exiftool -fast -ImageSize -Orientation", et
+    printf "  values %.1fx faster than exiftool (goal 3x); item completion %.1fx\n", et / values, et / complete
+    printf "252-pixel images of %d JPEG and HEIF files (fastest of the rounds)\n", r
+    printf "  %-44s %8.3f s\n", "ImageDecodingBench --render 252", render
+    printf "  %-44s %8.3f s\n", "vipsthumbnail -s 252", vips
+    printf "  horaVane takes %.2fx the time of vipsthumbnail (goal at most 1.2x)\n", render / vips
+}'
