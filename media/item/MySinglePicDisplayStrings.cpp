@@ -57,6 +57,13 @@ QString formatC(double value) {
     return (value > 0 ? QStringLiteral("+") : QLocale().negativeSign()) + upToTwoDecimals(std::fabs(value));
 }
 
+// The dependent handed its XMP sidecar to the item: it belongs to the whole group.
+bool groupHoldsXmpSidecar(const MySinglePic& master) {
+    const MySinglePic* dependent = master.bundleDependentImage();
+    const QStringList extensions = dependent ? dependent->spSidecarExtensions() : QStringList();
+    return !extensions.isEmpty() && extensions.first() == MySinglePic::kXmpMasterMarker;
+}
+
 } // namespace
 
 // --- Names ----------------------------------------------------------------------------------------------------
@@ -67,9 +74,7 @@ QString MySinglePic::spNameComplete() const {
     if (extensions.isEmpty()) {
         return name;
     }
-    const MySinglePic* dependent = bundleDependentImage();
-    const QStringList dependents = dependent ? dependent->spSidecarExtensions() : QStringList();
-    if (!dependents.isEmpty() && dependents.first() == kXmpMasterMarker) {
+    if (groupHoldsXmpSidecar(*this)) {
         // The XMP sidecar belongs to the whole group: it and the dependent's file go in brackets.
         QString xmp;
         QString aae;
@@ -98,9 +103,7 @@ QString MySinglePic::spNameCompleteJustMain() const {
     if (extensions.isEmpty()) {
         return name;
     }
-    const MySinglePic* dependent = bundleDependentImage();
-    const QStringList dependents = dependent ? dependent->spSidecarExtensions() : QStringList();
-    if (!dependents.isEmpty() && dependents.first() == kXmpMasterMarker) {
+    if (groupHoldsXmpSidecar(*this)) {
         bool skippedXmp = false;
         for (const QString& extension : extensions) {
             const QString lower = extension.toLower();

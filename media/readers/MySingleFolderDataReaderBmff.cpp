@@ -3,6 +3,8 @@
 
 #include "media/readers/MySingleFolderDataReader.h"
 
+#include "media/readers/BoxWalk.h"
+
 #include "platform/CheckedMath.h"
 
 #include <QtCore/QByteArrayView>
@@ -14,20 +16,16 @@
 
 namespace {
 
+using box_walk::Box;
+using box_walk::boxAt;
+using box_walk::forEachBox;
+using box_walk::fourcc;
+using box_walk::Range;
 using platform::Bytes;
 using platform::ByteView;
 using platform::checkedAdd;
 using platform::fitsIn;
 using platform::PositionedReader;
-
-// The four characters of a box type packed big-endian, as the type field reads.
-constexpr uint32_t fourcc(const char (&code)[5]) {
-    uint32_t packed = 0;
-    for (int i = 0; i < 4; ++i) {
-        packed = packed << 8 | static_cast<uint8_t>(code[i]);
-    }
-    return packed;
-}
 
 // The QuickTime location atom and item type: the byte 0xA9 followed by "xyz".
 constexpr uint32_t kLocationType = 0xA978797Au;
@@ -78,67 +76,6 @@ QVariant offset32(uint64_t offset) { return QVariant::fromValue<quint32>(static_
 // Still offsets are 32-bit: a structure beyond 4 GiB - 1 is never recorded.
 bool fitsStillOffset(uint64_t offset) { return offset <= UINT32_MAX; }
 
-struct Range {
-    uint64_t begin = 0;
-    uint64_t end = 0;
-};
-
-struct Box {
-    uint32_t type = 0;
-    uint64_t offset = 0;        // absolute position of the size field
-    uint64_t headerLength = 8;  // 16 with a 64-bit size
-    uint64_t end = 0;           // absolute position after the box
-
-    [[nodiscard]] uint64_t contentBegin() const { return offset + headerLength; }
-    [[nodiscard]] Range content() const { return {contentBegin(), end}; }
-};
-
-// The box at `at` of a parent that ends at `parentEnd` (never beyond the file). Size 1: a 64-bit size
-// follows the type and the content starts 16 bytes in; size 0: the box runs to the parent's end. None when
-// the header cannot be read, or the box is shorter than its header or ends past its parent.
-std::optional<Box> boxAt(const PositionedReader& file, uint64_t at, uint64_t parentEnd) {
-    if (!fitsIn(at, 8, parentEnd)) {
-        return std::nullopt;
-    }
-    const auto size32 = file.u32At(at, platform::ByteOrder::Big);
-    const auto type = file.u32At(at + 4, platform::ByteOrder::Big);
-    if (!size32 || !type) {
-        return std::nullopt;
-    }
-    Box box;
-    box.type = *type;
-    box.offset = at;
-    uint64_t size = *size32;
-    if (size == 1) {
-        const auto large = fitsIn(at, 16, parentEnd) ? file.u64At(at + 8, platform::ByteOrder::Big) : std::nullopt;
-        if (!large) {
-            return std::nullopt;
-        }
-        size = *large;
-        box.headerLength = 16;
-    } else if (size == 0) {
-        size = parentEnd - at;
-    }
-    if (size < box.headerLength || size > parentEnd - at) {
-        return std::nullopt;
-    }
-    box.end = at + size;
-    return box;
-}
-
-// Visits the boxes of `range` in order until `visit` answers false, a box cannot be read or does not fit,
-// or `maxBoxes` were visited. A box is at least as long as its header, so every step advances.
-template <typename Visit>
-void forEachBox(const PositionedReader& file, Range range, uint32_t maxBoxes, Visit&& visit) {
-    uint32_t visited = 0;
-    for (uint64_t at = range.begin; at < range.end && visited < maxBoxes; ++visited) {
-        const std::optional<Box> box = boxAt(file, at, range.end);
-        if (!box || !visit(*box)) {
-            return;
-        }
-        at = box->end;
-    }
-}
 
 // Big-endian fields read in order inside a range. A read that does not lie wholly in the range (or in the
 // source) answers 0 and makes failed() true from then on, so a record is read straight through and checked

@@ -7,6 +7,7 @@
 #include "platform/PositionedReader.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QFile>
 #include <QtGui/QImage>
 
 #include <cstdint>
@@ -238,6 +239,15 @@ private:
     std::vector<uint64_t> m_offsets;
 };
 
+// Writes the bytes as a file of the folder and answers its path.
+inline QString writeFile(const QString& folder, const QString& name, const Bytes& bytes) {
+    QFile file(folder + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        return {};
+    }
+    return file.fileName();
+}
+
 // A real baseline JPEG of the given pixel size (written by Qt's JPEG plugin).
 inline Bytes realJpeg(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -247,6 +257,15 @@ inline Bytes realJpeg(int width, int height) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", 50);
     return out;
+}
+
+// The payload of a JPEG frame header (SOF0) of the given size: all a size reader needs, without pixels.
+inline Bytes jpegFrameHeader(int width, int height) {
+    Bytes payload = platform::bytesOf({8});
+    appendU16(payload, static_cast<uint16_t>(height), ByteOrder::Big);
+    appendU16(payload, static_cast<uint16_t>(width), ByteOrder::Big);
+    payload.append(platform::bytesOf({1, 1, 0x11, 0}));
+    return payload;
 }
 
 // A PNG file: the signature, then chunks in the order added.

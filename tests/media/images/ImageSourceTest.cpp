@@ -61,12 +61,7 @@ bool isRed(QRgb pixel) { return qRed(pixel) > 180 && qGreen(pixel) < 80 && qBlue
 
 class ImageSourceTest : public testing::Test {
 protected:
-    QString write(const QString& name, const Bytes& bytes) {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
+    QString write(const QString& name, const Bytes& bytes) { return writeFile(m_dir.path(), name, bytes); }
     QTemporaryDir m_dir;
 };
 

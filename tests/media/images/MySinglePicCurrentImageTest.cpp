@@ -26,12 +26,7 @@ using Open = MySinglePic::OpenState;
 
 class CurrentImage : public testing::Test {
 protected:
-    QString write(const QString& name, const Bytes& bytes) {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
+    QString write(const QString& name, const Bytes& bytes) { return writeFile(m_dir.path(), name, bytes); }
     std::unique_ptr<MySinglePic> item(const QString& name, int64_t format, int32_t type = 1) {
         auto pic = std::make_unique<MySinglePic>(name, &m_folder, type, testing_support::utcDate(2021, 7, 4));
         pic->setFileFormatType(format);

@@ -26,15 +26,6 @@ Bytes shortValue(uint16_t v) {
     return out;
 }
 
-// A JPEG frame header (SOF0) of the given size.
-Bytes frame(int width, int height) {
-    Bytes payload = platform::bytesOf({8});
-    appendU16(payload, static_cast<uint16_t>(height), ByteOrder::Big);
-    appendU16(payload, static_cast<uint16_t>(width), ByteOrder::Big);
-    payload.append(platform::bytesOf({1, 1, 0x11, 0}));
-    return payload;
-}
-
 // Apple's maker note holding a Live Photo content identifier.
 Bytes appleMakerNote(const QByteArray& identifier) {
     Bytes note = text(std::string_view("Apple iOS\0\0\x01MM", 14));
@@ -50,12 +41,7 @@ Bytes appleMakerNote(const QByteArray& identifier) {
 
 class ImageValues : public testing::Test {
 protected:
-    QString write(const QString& name, const Bytes& bytes) {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
+    QString write(const QString& name, const Bytes& bytes) { return writeFile(m_dir.path(), name, bytes); }
     std::unique_ptr<MySinglePic> still(const QString& name, int64_t format) {
         auto pic = std::make_unique<MySinglePic>(name, &m_folder, 1, testing_support::utcDate(2021, 7, 4));
         pic->setFileFormatType(format);
@@ -82,7 +68,7 @@ TEST_F(ImageValues, PortraitPhoneJpegIsCompletedOnce) {
     Bytes photoshop = text(std::string_view("Photoshop 3.0\0" "8BIM\x04\x04\0\0", 22));
     appendU32(photoshop, static_cast<uint32_t>(iptc.size()), ByteOrder::Big);
     photoshop.append(iptc);
-    write("IMG_1.JPG", JpegBuilder().exif(tiff.build()).segment(0xED, photoshop).segment(0xC0, frame(4032, 3024)).build());
+    write("IMG_1.JPG", JpegBuilder().exif(tiff.build()).segment(0xED, photoshop).segment(0xC0, jpegFrameHeader(4032, 3024)).build());
 
     const auto pic = still("IMG_1.JPG", Format::kJpeg);
     pic->completeImageValuesDuringImport();
@@ -226,7 +212,7 @@ TEST_F(ImageValues, LivePhotoIdentifiers) {
         } else {
             tiff.ascii(0, 0x010F, text(std::string_view("Apple\0", 6)));
         }
-        write("IMG_3.HEIC.jpg", JpegBuilder().exif(tiff.build()).segment(0xC0, frame(8, 8)).build());
+        write("IMG_3.HEIC.jpg", JpegBuilder().exif(tiff.build()).segment(0xC0, jpegFrameHeader(8, 8)).build());
         movie_testing::MovieSpec spec;
         spec.audioSeconds = 1;
         if (!c.movie.isEmpty()) {

@@ -35,15 +35,6 @@ Bytes shorts(std::initializer_list<uint16_t> values, ByteOrder order) {
 
 Bytes longValue(uint32_t v, ByteOrder order) { return u32Bytes(v, order); }
 
-// A JPEG frame header segment (SOF0) of the given size.
-Bytes frame(int width, int height) {
-    Bytes payload = platform::bytesOf({8});
-    appendU16(payload, static_cast<uint16_t>(height), ByteOrder::Big);
-    appendU16(payload, static_cast<uint16_t>(width), ByteOrder::Big);
-    payload.append(platform::bytesOf({1, 1, 0x11, 0}));
-    return payload;
-}
-
 TEST(ImagePropertiesReader, PortraitCameraJpegValues) {
     for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
         SCOPED_TRACE(order == ByteOrder::Big ? "big-endian" : "little-endian");
@@ -70,7 +61,7 @@ TEST(ImagePropertiesReader, PortraitCameraJpegValues) {
             .entry(ifd1, 0x0202, kLong, 1, longValue(static_cast<uint32_t>(thumbnail.size()), order))
             .append(thumbnail);
         JpegBuilder jpeg;
-        jpeg.exif(tiff.build()).segment(0xC0, frame(4032, 3024));
+        jpeg.exif(tiff.build()).segment(0xC0, jpegFrameHeader(4032, 3024));
         const Bytes file = jpeg.build();
 
         const ImageProperties p = readBytes(file);
@@ -107,7 +98,7 @@ TEST(ImagePropertiesReader, DamagedValuesAreLeftOut) {
         .raw(0, 0x0110, kAscii, 40, 0x7FFFFFF0)
         .nextIfd(0, 0);
     tiff.rationals(exif, 0x829A, {{1, 0}}).rationals(exif, 0x920A, {{425, 100}});
-    const ImageProperties p = readBytes(JpegBuilder().exif(tiff.build()).segment(0xC0, frame(8, 8)).build());
+    const ImageProperties p = readBytes(JpegBuilder().exif(tiff.build()).segment(0xC0, jpegFrameHeader(8, 8)).build());
     EXPECT_EQ(p.tiff.value(QStringLiteral("Make")).toString(), QStringLiteral("Canon"));
     EXPECT_FALSE(p.tiff.contains(QStringLiteral("Model")));
     EXPECT_FALSE(p.exif.contains(QStringLiteral("ExposureTime")));
@@ -138,7 +129,7 @@ TEST(ImagePropertiesReader, AppleMakerNoteAndIptcTitle) {
     photoshop.append(iptc);
 
     const ImageProperties p =
-        readBytes(JpegBuilder().exif(tiff.build()).segment(0xED, photoshop).segment(0xC0, frame(4, 3)).build());
+        readBytes(JpegBuilder().exif(tiff.build()).segment(0xED, photoshop).segment(0xC0, jpegFrameHeader(4, 3)).build());
     EXPECT_EQ(p.makerApple.value(QStringLiteral("17")).toString(),
               QStringLiteral("4E5B1C2D-0000-4000-8000-00000000ABCD"));
     EXPECT_EQ(p.iptc.value(QStringLiteral("ObjectName")).toString(), QStringLiteral("Sunrise!"));
