@@ -43,8 +43,8 @@ public:
     static constexpr qsizetype kMaxMetadataTextLength = 1024;
     // ISO 6709 texts for a point are a few dozen characters.
     static constexpr qsizetype kMaxISO6709Length = 64;
-    // A chapter title is a line of text.
-    static constexpr qsizetype kMaxChapterTitleLength = 256;
+    // A chapter title is a short line of text.
+    static constexpr qsizetype kMaxChapterTitleLength = 200;
     // Movies with chapters have tens of them.
     static constexpr size_t kMaxChapters = 10'000;
 

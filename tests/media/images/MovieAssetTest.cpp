@@ -77,11 +77,12 @@ protected:
 TEST_F(MovieFiles, ChaptersMetadataAndAMovieWithoutVideo) {
     MovieSpec spec;
     spec.audioSeconds = 20;
-    spec.chapters = {{0, "Start"}, {123456, "Later"}};
+    spec.chapters = {{0, "Start"}, {123456, "Later"}, {150000, QByteArray(240, 'x')}};
     spec.metadata = {{"com.apple.quicktime.location.ISO6709", "+47.3000+008.5000+400.000/"},
                      {"com.apple.quicktime.make", "Apple"},
                      {"com.apple.quicktime.model", "iPhone 12"},
                      {"com.apple.quicktime.content.identifier", "4E5B1C2D-0000-4000-8000-00000000ABCD"},
+                     {"com.apple.quicktime.software", QByteArray(2000, '1')},
                      {"title", "Lake"}};
     const auto asset = MovieAsset::open(write("audio.mov", spec));
     ASSERT_TRUE(asset);
@@ -92,11 +93,12 @@ TEST_F(MovieFiles, ChaptersMetadataAndAMovieWithoutVideo) {
     EXPECT_EQ(asset->metadata().make, QStringLiteral("Apple"));
     EXPECT_EQ(asset->metadata().model, QStringLiteral("iPhone 12"));
     EXPECT_EQ(asset->metadata().title, QStringLiteral("Lake"));
-    EXPECT_FALSE(asset->metadata().software);
+    EXPECT_FALSE(asset->metadata().software);   // longer than any metadata text: refused
     const auto chapters = asset->chapters();
-    ASSERT_EQ(chapters.size(), 2u);
+    ASSERT_EQ(chapters.size(), 3u);
     EXPECT_NEAR(chapters[1].start.seconds(), 12.3456, 1e-3);   // the muxer keeps milliseconds
     EXPECT_EQ(chapters[1].title, QStringLiteral("Later"));
+    EXPECT_TRUE(chapters[2].title.isEmpty());   // longer than a chapter title: refused, the start kept
 
     media_testing::FakeHub hub;
     media_testing::FakeFolder folder(m_dir.path());
@@ -104,7 +106,8 @@ TEST_F(MovieFiles, ChaptersMetadataAndAMovieWithoutVideo) {
     movie.setFileFormatType(MySinglePic::FileFormat::kQuickTimeMovie);
     movie.loadChapters();
     const QVariantMap positions = movie.movPositions();
-    EXPECT_EQ(positions.keys(), (QStringList{QStringLiteral("0.000"), QStringLiteral("12.346")}));
+    EXPECT_EQ(positions.keys(),
+              (QStringList{QStringLiteral("0.000"), QStringLiteral("12.346"), QStringLiteral("15.000")}));
     const QVariantMap later = positions.value(QStringLiteral("12.346")).toMap();
     EXPECT_TRUE(later.value(QStringLiteral("isSaved")).toBool());
     EXPECT_NEAR(later.value(QStringLiteral("seconds")).toDouble(), 12.3456, 1e-3);
