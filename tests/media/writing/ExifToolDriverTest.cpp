@@ -382,6 +382,8 @@ TEST_F(ExifToolDriverTest, TimeoutIsAnErrorOfTheCommandTypeAndTheNextCommandGets
     EXPECT_FALSE(processExists(hung[0]));
     EXPECT_EQ(driver.processId(), 0);
 
+    // The new child answers; a busy machine must not make its start-up look like another hang.
+    driver.setCommandTimeout(std::chrono::seconds(30));
     driver.completeFullExifDateTagsFor(*pic);
     EXPECT_TRUE(driver.didChangeOnLastAction());
     EXPECT_TRUE(driver.error().isEmpty());
