@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -568,7 +569,6 @@ TEST_F(LocationSaveTest, ExifToolCommandsThatFailOrTimeOutAreNotWritten) {
     const QString logPath = tool.filePath(QStringLiteral("log.txt"));
     ScopedEnv path("PATH", QFile::encodeName(tool.path()) + ':' + qgetenv("PATH"));
     ScopedEnv log("LOCSAVE_FAKE_LOG", QFile::encodeName(logPath));
-    m_hub.driver.setCommandTimeout(std::chrono::milliseconds(300));
 
     const std::vector<ExifToolCase> cases = {
         {"AddedGps", false, false, true, false, false, "updated", {"|-GPSLatitude=33.5"}, true},
@@ -587,6 +587,9 @@ TEST_F(LocationSaveTest, ExifToolCommandsThatFailOrTimeOutAreNotWritten) {
         QFile::remove(logPath);
         m_hub.driver.cleanup();   // the next child starts with this case's answers
         ScopedEnv answers("LOCSAVE_FAKE_ANSWERS", c.answers);
+        // Short only where the fake hangs: a busy machine must not turn a slow answer into a time-out.
+        const bool hangs = std::string_view(c.answers).find("hang") != std::string_view::npos;
+        m_hub.driver.setCommandTimeout(hangs ? std::chrono::milliseconds(300) : std::chrono::milliseconds(30000));
         m_hub.defaults.setValue(QStringLiteral("syncXMPDataOnSave"), c.sync);
         m_hub.defaults.setValue(QStringLiteral("setPositioningErrorsToZeroOnChange"), c.zeroAccuracy);
         const QString name = QString::fromLatin1(c.name) + QStringLiteral(".jpg");
