@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class MySingleFolder;
 
 // The watcher of the open folders' directories as the open-folders collection needs it. The folder watcher
@@ -8,6 +10,8 @@ class FolderWatching {
 public:
     virtual ~FolderWatching() = default;
 
+    // Starts watching an opened folder's directory; the descriptor of the watch, or -1 when it is not watched.
+    virtual int32_t watchDirectory(MySingleFolder& folder) { return -1; }
     // Ends the watch of a folder that closes; it is called only while the folder has a watch (descriptor >= 0).
     virtual void stopWatching(MySingleFolder& folder) {}
     // The folder is gone: it and its items are marked missing and the views follow.

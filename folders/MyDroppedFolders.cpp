@@ -7,6 +7,7 @@
 #include "folders/FolderTimeZonePicker.h"
 #include "folders/FolderTimelines.h"
 #include "folders/FolderWatching.h"
+#include "folders/ImportDelayer.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "folders/OpenFoldersHub.h"
@@ -114,9 +115,16 @@ MyDroppedFolders::MyDroppedFolders(Peers peers) : m_neutral(std::make_unique<Neu
                 addFolderToFolderSelection(*folder);
             }
         }));
+    m_observers.push_back(center.observe(QStringLiteral("newSubfoldersAdded"),
+                                         [this](const platform::Notification& n) { newSubfoldersAdded(n); }));
+    m_observers.push_back(center.observe(QStringLiteral("importRemovesDelayer"), [this](const platform::Notification& n) {
+        if (MySingleFolder* folder = openFolder(n.object)) {
+            removeDelayer(folder->picsDelayedAtImportDueToCombAction(), *folder);
+        }
+    }));
 }
 
-MyDroppedFolders::~MyDroppedFolders() = default;
+MyDroppedFolders::~MyDroppedFolders() { shutDownImports(); }
 
 void MyDroppedFolders::setPeers(Peers peers) {
     m_peers = {peers.hub ? peers.hub : &m_neutral->hub,

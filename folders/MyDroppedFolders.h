@@ -1,8 +1,11 @@
 #pragma once
 
+#include "folders/DroppedItem.h"
+#include "folders/FolderImportEntry.h"
 #include "media/MyFullScreenSimpleCache.h"
 #include "platform/NotificationCenter.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -10,11 +13,17 @@
 #include <QtCore/QVariant>
 #include <QtGui/QImage>
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <map>
 #include <set>
+#include <thread>
+#include <variant>
 #include <vector>
 
 class FileBrowser;
@@ -24,7 +33,9 @@ class FolderSidebar;
 class FolderTimelines;
 class FolderTimeZonePicker;
 class FolderWatching;
+class ImportDelayer;
 class MediaFolder;
+class MySinglePic;
 class MySingleFolder;
 class OpenFoldersHub;
 
@@ -123,6 +134,64 @@ public:
     // A state restore replaces the list: each folder keeps its colour, which leaves the free colours; "addedFolder"
     // is posted. The folders are renumbered in list order.
     void setDroppedFolders(std::vector<std::shared_ptr<MySingleFolder>> folders);
+
+    // --- Importing (folders/MyDroppedFoldersImport.cpp) -----------------------------------------------------------
+    // A drop (or the open panel, or the command line) becomes drop items; the triage sends GPX tracks and state
+    // packages their way and asks about single files; the expansion builds the import request and one entry per
+    // folder; the entries become folder records queued for the one analysis thread, which loads them in order. All on
+    // the main thread, except the thread's own body and reimportMovedFiles().
+    //
+    // The analysis lock guards the queue, the running flag, the folder under import and its abortability, and the
+    // insertion of queued subfolders into the list. Nobody waits for the main thread while holding it: the values for
+    // the progress display are read under the lock and handed over after it is released.
+
+    // The drop item of a path: a folder (with its reference), a GPX file, a state package ("vaneing"), a plain file;
+    // none for another package, or a folder or GPX file that cannot be referenced.
+    [[nodiscard]] static std::optional<DroppedItem> pathAndBookmarkFromAccessable(const QString& path);
+    // Leaves the full-screen views, then takes the drop in (to the shelf while the preview timeline is the shelf).
+    void processDroppedFolders(const std::vector<DroppedItem>& items);
+    void processDroppedFoldersAddingToShelf(const std::vector<DroppedItem>& items, bool addingToShelf);
+    // The triage: refused while blocked, tracks and state packages apart, the single-file alert when needed.
+    void processFolders(const std::vector<DroppedItem>& items);
+    // An item is a single file: neither a folder nor a GPX track.
+    [[nodiscard]] static bool hasNONFolderTypeInFilesAndBookmarks(const std::vector<DroppedItem>& items);
+    // Single files may be imported: the setting "isAdvanced" and granted folders.
+    [[nodiscard]] bool isSingleImportOptionEnabled() const;
+    // The expansion: with the request given (a subfolder's inherited one when a parent is given without), entries
+    // for folders not open yet, for files of open folders opened from single files, and for single files by folder.
+    void processDroppedFolders(const std::vector<DroppedItem>& items, MySingleFolder* parent,
+                               std::optional<int64_t> depth, std::optional<QVariantMap> keyStates);
+    // Creates and queues the folder records of the entries (all of one drop, sharing its request and parent).
+    void newFoldersDropped(std::vector<FolderImportEntry> entries);
+    // The names minus every name the folder holds, and its items' sidecars.
+    [[nodiscard]] static QStringList doublesRemovedFrom(const QStringList& names, const MySingleFolder& folder);
+    [[nodiscard]] static bool isPathPartOfPhotosLibrary(const QString& path);
+
+    // Queues a folder whose moved files wait in its import list (any thread).
+    void reimportMovedFiles(MySingleFolder& folder);
+    // Empties the queue; folders never loaded are closed; the folder under import stops cheaply.
+    void cancelImports();
+    // Quitting: the queue is emptied, the folder under import leaves its loop, import sheets are cancelled, and the
+    // call returns once the analysis thread has ended (the main thread's events are processed meanwhile).
+    void shutDownImports();
+
+    // The drop's date sequence: held by each of its folders, finished by the last one to complete.
+    void addDelayer(const std::shared_ptr<ImportDelayer>& delayer, MySingleFolder& folder);
+    void removeDelayer(const std::shared_ptr<ImportDelayer>& delayer, MySingleFolder& folder);
+    // Dates the held items in one sequence (by folder path, then name) and lists them in their folders.
+    void finishDelayedImport(const std::shared_ptr<ImportDelayer>& delayer);
+
+    [[nodiscard]] bool analyseThreadIsRunning() const;
+    [[nodiscard]] MySingleFolder* currentlyImportingFolder() const { return m_currentlyImportingFolder.load(); }
+    [[nodiscard]] bool canCurrentlyImportingFolderBeAborted() const { return m_canCurrentlyImportingFolderBeAborted.load(); }
+    // The folders waiting for the analysis thread.
+    [[nodiscard]] std::vector<MySingleFolder*> dropQueue() const;
+    // A drop waits behind an alert: the single-file alert, or the unreachable-files alert.
+    [[nodiscard]] bool needsSingleImportAlert() const { return m_needsSingleImportAlert; }
+    [[nodiscard]] bool isDropWaiting() const { return !std::holds_alternative<std::monostate>(m_tempFilesDuringAlert); }
+    // 0 not determined, 1 only folders and tracks, 2 single media files.
+    [[nodiscard]] int64_t tioHasCurrentImportPartialsState() const { return m_tioHasCurrentImportPartialsState; }
+    [[nodiscard]] bool tioAddToShelf() const { return m_tioAddToShelf; }
 
     // --- Closing ----------------------------------------------------------------------------------------------
 
@@ -321,6 +390,41 @@ private:
     std::unique_ptr<FolderTimeZonePicker> m_folderTimeZonePicker;
     std::unique_ptr<FolderSelectionList> m_selectionList;
     bool m_selectionListPrefsApplied = false;
+
+    // Importing.
+    struct AnalyseThread {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    // A drop waiting behind an alert: its items, or the failed entries with the grants as they stood.
+    struct FailedEntries {
+        std::vector<FolderImportEntry> entries;
+        QVariant grantsBefore;
+    };
+    void queueFolders(std::vector<std::shared_ptr<MySingleFolder>> top, std::vector<std::shared_ptr<MySingleFolder>> sub,
+                      const MySingleFolder* parent);
+    void startAnalyseThread();
+    void continueAnalyseThread();
+    void joinEndedThreads();
+    void showSingleImportAlert();
+    void singleImportAlertOptionDisabledAlertDidEnd(int returnCode);
+    void showUnreachableFilesAlert(int64_t errorCount);
+    void verifyingSingleImportAlertDidEnd(int returnCode);
+    void leaveWaitingDrop();
+    void newSubfoldersAdded(const platform::Notification& notification);
+
+    mutable std::mutex m_analyseLock;
+    std::deque<std::shared_ptr<MySingleFolder>> m_dropQueue;
+    bool m_analyseThreadIsRunning = false;
+    std::atomic<MySingleFolder*> m_currentlyImportingFolder{nullptr};
+    std::atomic<bool> m_canCurrentlyImportingFolderBeAborted{false};
+    std::vector<AnalyseThread> m_analyseThreads;   // main thread
+    std::map<ImportDelayer*, int64_t> m_delayedImports;
+    std::variant<std::monostate, std::vector<DroppedItem>, FailedEntries> m_tempFilesDuringAlert;
+    bool m_needsSingleImportAlert = false;
+    bool m_needsTempImportOptions = false;
+    int64_t m_tioHasCurrentImportPartialsState = 0;
+    bool m_tioAddToShelf = false;
 
     std::vector<platform::ObserverToken> m_observers;
     // Expires with the collection: work queued for a later pass checks it first.

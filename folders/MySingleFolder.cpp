@@ -7,6 +7,7 @@
 #include "media/readers/TimestampCodecs.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "platform/OperationQueue.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 
@@ -32,7 +33,10 @@ const QString kFolderMediaTypesStateChanged = QStringLiteral("folderMediaTypesSt
 
 using FileFormat = MySinglePic::FileFormat;
 
-// File format codes by lower-case extension.
+// File format codes by lower-case extension, as the type of each extension conforms to the image and movie types:
+// "hif" is HEIF; every camera RAW extension is RAW, DNG-based ones (GoPro's "gpr") included; "m4v" is an MPEG-4 movie
+// (its header is read as MPEG-4); "mts", "m2ts" and "3gp" are other movies (no QuickTime or MPEG-4 header is read for
+// them, so the AVI date or the file's creation date dates them).
 const QHash<QString, int64_t>& fileFormatTable() {
     static const QHash<QString, int64_t> table = [] {
         struct Row {

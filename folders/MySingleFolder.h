@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/DroppedItem.h"
 #include "folders/FolderReference.h"
 #include "folders/FolderZoneMap.h"
 #include "media/MediaFolder.h"
@@ -11,6 +12,7 @@
 #include "platform/TimeZone.h"
 
 #include <QtCore/QMap>
+#include <QtCore/QStringList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
@@ -25,6 +27,12 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+class ImportDelayer;
+
+namespace platform {
+class OperationQueue;
+}
 
 // The record of one open folder: where it is, the media it holds, the folder-wide date shift, its two
 // time-zone maps, its counters and the options its import ran with.
@@ -395,11 +403,174 @@ public:
     bool moveTimeZoneInfosFromDependent(const MySinglePic& dependent, const MySinglePic& master);
     void removePicFromAllZones(const MySinglePic& pic);
 
+    // --- The import (folders/MySingleFolderLoad.cpp, MySingleFolderMovies.cpp, MySingleFolderGrouping.cpp,
+    // MySingleFolderImportCompletion.cpp) -------------------------------------------------------------------------
+    // A load lists the folder (or takes a prepared list of names), classifies each file, reads its dates and builds
+    // its item on the import analysis thread; thumbnails and the remaining values are completed by operations in
+    // parallel; pairs are grouped, sidecars attached, and the main thread takes the new items into the folder at the
+    // end. New items stay out of sfPicDetails_fullArray until then, so the views never see a half-loaded folder.
+
+    // One file to import: its name, and for a moved or re-imported file the values its earlier item carried over.
+    struct ImportEntry {
+        QString name;
+        std::optional<QVariantMap> moveInfo;
+    };
+    // A prepared list of files; a move import takes in files moved into the folder, some of which it may hold.
+    struct ImportBatch {
+        std::vector<ImportEntry> entries;
+        bool isMoveImport = false;
+    };
+    // Sidecar files the load could not attach: error 16 (they match media but none could take them) and 17 (their
+    // base name matches no medium), by path; error 1 has a list of its own.
+    struct ImportErrors {
+        QStringList errorOne;
+        QStringList unattachedSidecars;
+        QStringList unmatchedSidecars;
+        [[nodiscard]] bool isEmpty() const {
+            return errorOne.isEmpty() && unattachedSidecars.isEmpty() && unmatchedSidecars.isEmpty();
+        }
+    };
+    // What a load hands to the main thread at its end.
+    struct ImportHandOver {
+        std::vector<DroppedItem> subfolders;
+        bool isMoveImport = false;
+        bool addToShelf = false;
+    };
+    static constexpr int64_t kErrorSidecarUnattached = 16;
+    static constexpr int64_t kErrorSidecarUnmatched = 17;
+    // tempFullMediaCountBeforeImport of a folder record the import made.
+    static constexpr int64_t kNewFolderMediaCount = -5;
+
+    // Queues names to import; with a filter text only those the import filter passes (wasChangedFromImportFilter
+    // when it dropped some). Any thread; the load takes one batch per run.
+    void addImagesToImport(const QStringList& names, const QString& filter, int64_t filterType);
+    void addImportBatch(ImportBatch batch);
+    [[nodiscard]] bool hasImagesToImport() const;
+    void clearImagesToImport();
+    std::optional<ImportBatch> takeImagesToImport();
+    // The import filter over names of the folder: the filter text names extensions (split at blanks, points and
+    // commas); type 0 keeps the named kinds, XMP and AAE sidecars and directories, type 1 drops the named kinds
+    // (never sidecars), any other type keeps nothing. The order stays.
+    // A directory that is a document rather than a folder (a state package, an application bundle); not imported as
+    // a subfolder.
+    [[nodiscard]] static bool isFilePackage(const QString& path);
+    [[nodiscard]] static QStringList filteredPaths(const QString& folderPath, const QStringList& names,
+                                                   const QString& filter, int64_t filterType);
+
+    // The folder's path while it can be reached (the directory referenced is there and readable); else the empty
+    // string. The stand-in for opening a security scope: nothing needs to be closed afterwards.
+    [[nodiscard]] QString unlockedSecUrl() const;
+    // Remembers the directory's modification date (lastKnownModDateTime).
+    void rememberModDateTimeIsOpen(bool isOpen);
+
+    // Loads the folder (analysis thread): reads the queued batch or the whole folder, and hands the result to the
+    // main thread (importCompletedWithSubfolders), waiting for it. A folder that cannot be reached ends at once
+    // (importStoppedBeforeChanges).
+    void updatePicData();
+    // A new item of the running load: owned by the folder, and held in the drop's delayer when there is one, else in
+    // the waiting list until the load completes (importedFile).
+    MySinglePic* registerImportedPic(std::shared_ptr<MySinglePic> pic);
+    void importedFile(MySinglePic* pic);
+    // Every item of the folder: listed ones, those held for a date sequence, those waiting for the load's end.
+    [[nodiscard]] std::vector<MySinglePic*> allImportRelevantFiles() const;
+    [[nodiscard]] std::vector<MySinglePic*> picsImportedAndTempStoredUntilAllReady() const;
+    // Subfolders are imported: the request's choice, else the L key of the drop, else the setting.
+    [[nodiscard]] bool isSubfolderImportEnabledEvenTemp() const;
+    // Records an import error (1, 16 or 17) for the path; other ids are ignored.
+    void addErrorID(int64_t errorId, const QString& path);
+    [[nodiscard]] std::optional<ImportErrors> importErrors() const;
+    void clearImportErrors();
+    // Sets the item's file-system dates from its metadata date, for items whose dates and partner are clean.
+    void possiblyFixFinderDateForPic(MySinglePic& pic);
+
+    [[nodiscard]] bool isImportSheetDone() const { return m_isImportSheetDone.load(); }
+    void setIsImportSheetDone(bool done) { m_isImportSheetDone.store(done); }
+    // The user cancelled the import: the completion operations take the cheap path. Main thread writes, any reads.
+    [[nodiscard]] bool shouldStopImport() const { return m_shouldStopImport.load(std::memory_order_relaxed); }
+    void setShouldStopImport(bool stop) { m_shouldStopImport.store(stop, std::memory_order_relaxed); }
+    // The application quits: the running load leaves its loop at the next entry.
+    [[nodiscard]] bool isImportAbandoned() const { return m_isImportAbandoned.load(); }
+    void setIsImportAbandoned(bool abandoned) { m_isImportAbandoned.store(abandoned); }
+    [[nodiscard]] int64_t importDepth() const { return m_importDepth.load(); }
+    void setImportDepth(int64_t depth) { m_importDepth.store(depth); }
+    // kNewFolderMediaCount for a record the import made; the media count before an import that adds files (-1 for
+    // none); 0 when nothing was noted.
+    [[nodiscard]] int64_t tempFullMediaCountBeforeImport() const { return m_tempFullMediaCountBeforeImport.load(); }
+    void setTempFullMediaCountBeforeImport(int64_t count) { m_tempFullMediaCountBeforeImport.store(count); }
+    [[nodiscard]] bool wasChangedFromImportFilter() const { return m_wasChangedFromImportFilter.load(); }
+    void setWasChangedFromImportFilter(bool changed) { m_wasChangedFromImportFilter.store(changed); }
+    // GPX files found in the folder by the load.
+    [[nodiscard]] QSet<QString> gpxAddedPaths() const { return m_gpxAddedPaths.load(); }
+    void setGpxAddedPaths(QSet<QString> paths) { m_gpxAddedPaths.store(std::move(paths)); }
+    // The drop's date sequence: new items are held there instead of the waiting list.
+    [[nodiscard]] std::shared_ptr<ImportDelayer> picsDelayedAtImportDueToCombAction() const {
+        return m_delayer.load();
+    }
+    void setPicsDelayedAtImportDueToCombAction(std::shared_ptr<ImportDelayer> delayer) {
+        m_delayer.store(std::move(delayer));
+    }
+    // The completion operations of the running load (analysis thread); none outside a load.
+    [[nodiscard]] platform::OperationQueue* finishImportQueue() const { return m_finishImportQueue.get(); }
+
+    // Progress of the load, posted on the main thread: "setupProgressBar" (userInfo "maximum"), "advanceProgressBar"
+    // (userInfo "units": 2 a full step, 1 a half step; advances from any thread are added up until the main thread
+    // posts them), "clearProgressBar" followed by "folderDataChanged". The folder is each one's object.
+    void sendSetupProgressBarMessage(int64_t maximum);
+    void sendAdvanceProgressBarMessage() { sendAdvanceProgressBarUnits(2); }
+    void sendAdvanceProgressBarMessageHalf() { sendAdvanceProgressBarUnits(1); }
+    void sendAdvanceProgressBarUnits(int64_t units);
+    void sendClearProgressBarMessage();
+
+    // --- Movies (folders/MySingleFolderMovies.cpp) ---
+
+    // Creates (or, given one, re-dates) the movie item of the file: the AVI date (15), the movie header's creation or
+    // modification date (16, 17) or its metadata creation date (21), zero header dates (19), the file's creation date
+    // (14) without a usable header, the distant past (22) when the folder ignores metadata. The movie options are
+    // decided once per folder, asking the user when the settings say so. unverifiedType: 1 QuickTime, 2 MPEG-4, 0
+    // other (read as RIFF). The new item is registered with the running load.
+    MySinglePic* addMovie(const QString& name, int unverifiedType, MySinglePic* existing = nullptr);
+    // Re-dates a QuickTime movie that was dated quickly during the load.
+    void updateQTMovieImport(MySinglePic& pic) { addMovie(pic.spName(), 1, &pic); }
+    // Completes a movie item on the load's operation queue: its metadata, or a preview frame as its thumbnail.
+    void completeImportForMovie(MySinglePic& pic, bool shouldBuildPrev);
+
+    // --- Pairs (folders/MySingleFolderGrouping.cpp) ---
+
+    // Groups RAW+JPEG pairs (the RAW file is the master) and Live Photos (the still is the master) among items of
+    // the same base name, at least one of the two named in `names`. Analysis thread; each pair's shared state moves on
+    // the main thread, which the thread waits for.
+    void checkForPossibleBundles(const QSet<QString>& names, bool isMoveImport);
+    // The RAW file and the JPEG of one shot: on true the pair's shared state has moved to the RAW file.
+    bool isRawRawToPic(MySinglePic& raw, MySinglePic& pic);
+    // The still and movie of one Live Photo: on true the shared state has moved to the still.
+    bool isMovieLiveMovieToPic(MySinglePic& movie, MySinglePic& still);
+    // Links the dependent to the master, passes on its sidecars and, when it holds a moved location, its position.
+    void makeImageTheDependentImageTo(MySinglePic& dependent, MySinglePic& master);
+    // The zones after pairing: the dependent's zone entries pass to the master, whose dates are read again.
+    void changeDAndM(MySinglePic& dependent, MySinglePic& master);
+    // Main thread: the rating, marker, shift, fixed-date and rename state, layers and selections of the dependent
+    // go to the master.
+    void moveInfosFromDependentToMaster(MySinglePic& dependent, MySinglePic& master);
+
+    // --- The end of a load (folders/MySingleFolderImportCompletion.cpp), main thread ---
+
+    // Takes the new items in, announces subfolders, places items on the shelf, reports sidecar errors, announces the
+    // change and tells the hub that the import ended.
+    void importCompletedWithSubfolders(const ImportHandOver& handOver);
+    // The folder's own end when no sidecar errors are shown: counts, progress cleared, the hub's completion.
+    void importCompletedSave();
+    // The end of a load that could not start (the folder was not reachable).
+    void importStoppedBeforeChanges();
+
     // --- Pure services -----------------------------------------------------------------------------------
 
     // The file format code (MySinglePic::FileFormat) of a file by its lower-case extension; 0 for others.
     [[nodiscard]] static int64_t fileFormatTypeForMediumAtPath(const QString& path);
     // completeMakerModelString() is MediaFolder's: every folder answers it alike.
+    // The type of the image in the file by its content (MediaTypeSniffer); a recognised type gives its format code.
+    // None (and the code left as it is) for content that is no image this knows.
+    [[nodiscard]] static std::optional<QString> typeStringForImageAtPath(const QString& path,
+                                                                         int64_t& newFileFormatType);
 
     // --- Unsaved state and relevance (the compound folder combines its members' answers) -------------------
 
@@ -614,4 +785,24 @@ private:
 
     // Kinds of media.
     std::atomic<int64_t> m_mediaTypesState{0};
+
+    // Import. The waiting list and the prepared batches have locks of their own; the operation queue belongs to the
+    // analysis thread while a load runs.
+    mutable std::mutex m_imagesToImportMutex;
+    std::vector<ImportBatch> m_imagesToImport;
+    std::optional<std::vector<MySinglePic*>> m_picsImportedAndTempStoredUntilAllReady;   // under m_mediaMutex
+    mutable std::mutex m_importErrorsMutex;
+    std::optional<ImportErrors> m_importErrors;
+    platform::AtomicValue<std::shared_ptr<ImportDelayer>> m_delayer;
+    platform::AtomicValue<QSet<QString>> m_gpxAddedPaths;
+    std::unique_ptr<platform::OperationQueue> m_finishImportQueue;
+    std::atomic<bool> m_isImportSheetDone{false};
+    std::atomic<bool> m_shouldStopImport{false};
+    std::atomic<bool> m_isImportAbandoned{false};
+    std::atomic<int64_t> m_importDepth{0};
+    std::atomic<int64_t> m_tempFullMediaCountBeforeImport{0};
+    std::atomic<bool> m_wasChangedFromImportFilter{false};
+    std::atomic<int64_t> m_pendingProgressUnits{0};
+
+    friend class FolderLoad;
 };

@@ -4,7 +4,10 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <memory>
 
 namespace platform {
@@ -35,11 +38,16 @@ icu::UnicodeString unicode(const QString& text) {
     return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
 }
 
+// A collator is safe to share only for reading; each thread keeps its own.
+const icu::Collator* threadCollator() {
+    thread_local const std::unique_ptr<icu::Collator> collator = makeCollator();
+    return collator.get();
+}
+
 } // namespace
 
 int localizedStandardCompare(const QString& a, const QString& b) {
-    // A collator is safe to share only for reading; each thread keeps its own.
-    thread_local const std::unique_ptr<icu::Collator> collator = makeCollator();
+    const icu::Collator* collator = threadCollator();
     if (!collator) {
         return a.compare(b, Qt::CaseInsensitive);
     }
@@ -49,6 +57,27 @@ int localizedStandardCompare(const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive);
     }
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
+void sortInLocalizedStandardOrder(QStringList& names) {
+    const icu::Collator* collator = threadCollator();
+    if (!collator) {
+        std::stable_sort(names.begin(), names.end(),
+                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        return;
+    }
+    std::vector<std::pair<std::string, QString>> keyed;
+    keyed.reserve(static_cast<size_t>(names.size()));
+    for (const QString& name : names) {
+        const icu::UnicodeString text = unicode(name);
+        std::string key(static_cast<size_t>(collator->getSortKey(text, nullptr, 0)), '\0');
+        collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+        keyed.emplace_back(std::move(key), name);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        names[static_cast<qsizetype>(i)] = std::move(keyed[i].second);
+    }
 }
 
 } // namespace platform

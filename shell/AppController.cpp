@@ -1,6 +1,7 @@
 #include "shell/AppController.h"
 
 #include "shell/AppMenuValidator.h"
+#include "shell/CollectionAdapters.h"
 #include "shell/InterruptedRunRescue.h"
 #include "shell/MainMenus.h"
 #include "shell/MainNavigation.h"
@@ -17,6 +18,8 @@
 #include "shell/UserDateFormatter.h"
 #include "shell/ValueTransformer.h"
 
+#include "folders/ImportBookkeeping.h"
+#include "folders/MyDroppedFolders.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/Localized.h"
@@ -89,9 +92,13 @@ AppController::AppController(QObject* parent)
         platform::NotificationCenter::main().post(key("datePickerTypeChanged"));
     }));
     registerCommands();
+    setUpOpenFolders();
 }
 
 AppController::~AppController() {
+    // The analysis thread ends first: it reaches the controller through the import's hub.
+    m_dataSource->shutDownImports();
+    ImportHub::install(nullptr);
     m_menus.reset();
     m_mainWindowController.reset();
     if (g_shared == this) {
@@ -272,6 +279,37 @@ void AppController::checkForUncleanedTempFiles(const QString& supportFolder) {
 }
 
 // --- Subsystems ------------------------------------------------------------------------------------------------------
+
+void AppController::setUpOpenFolders() {
+    ImportBookkeeping::Peers peers;
+    peers.setStandardBlocked = [this](bool blocked) { setIsStandardBlocked(blocked); };
+    peers.importStateChanged = [this] {
+        // The last folder's end arrives before the count of folders in import returns to 0.
+        if (!m_importBookkeeping->isImporting() && m_importer && !m_importer->isImporting()) {
+            if (MainWindow* window = mainWindow()) {
+                window->statusStrip()->clearProgress();
+            }
+            refreshStatusBar();
+        }
+        revalidateMenus();
+    };
+    peers.currentDropKeys = [] {
+        // Ctrl stands where the design has Command, the Meta key where it has Control.
+        const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+        return ImportHub::DropKeys{held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+                                   held.testFlag(Qt::MetaModifier), held.testFlag(Qt::AltModifier)};
+    };
+    peers.openFolderCount = [this] { return openFolderCount(); };
+    m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), nullptr, std::move(peers));
+    ImportHub::install(m_importBookkeeping.get());
+    m_collectionHub = std::make_unique<CollectionHub>(*m_importBookkeeping, [this] { return isAppBlocked(); });
+    MyDroppedFolders::Peers collectionPeers;
+    collectionPeers.hub = m_collectionHub.get();
+    m_dataSource = std::make_unique<MyDroppedFolders>(collectionPeers);
+    m_dataSourceInfo = std::make_unique<CollectionFoldersInfo>(*m_dataSource);
+    installFolderImporter(std::make_unique<CollectionImporter>(*m_dataSource, *m_importBookkeeping));
+    setOpenFolders(m_dataSourceInfo.get());
+}
 
 void AppController::installFolderImporter(std::unique_ptr<FolderImporter> importer) {
     m_importer = std::move(importer);

@@ -19,8 +19,12 @@
 #include <memory>
 #include <optional>
 
+class CollectionFoldersInfo;
+class CollectionHub;
+class ImportBookkeeping;
 class MainWindow;
 class MainWindowController;
+class MyDroppedFolders;
 class MainMenus;
 class OpenFoldersInfo;
 class SystemTimeZoneWatcher;
@@ -62,6 +66,9 @@ public:
     // The open-folders collection (not owned; it outlives the controller's use of it).
     void setOpenFolders(OpenFoldersInfo* folders);
     [[nodiscard]] FolderImporter* folderImporter() const { return m_importer.get(); }
+    // The open-folders collection (theDataSource) and the import's bookkeeping, made with the controller.
+    [[nodiscard]] MyDroppedFolders& theDataSource() const { return *m_dataSource; }
+    [[nodiscard]] ImportBookkeeping& importBookkeeping() const { return *m_importBookkeeping; }
     [[nodiscard]] WorkingStateStore* stateStore() const { return m_stateStore.get(); }
 
     [[nodiscard]] MainWindow* mainWindow() const;
@@ -154,7 +161,13 @@ private:
     [[nodiscard]] MenuValidationContext menuValidationContext() const;
     [[nodiscard]] int64_t openFolderCount() const;
 
+    void setUpOpenFolders();
+
     std::unique_ptr<platform::UndoManager> m_undoManager;
+    std::unique_ptr<ImportBookkeeping> m_importBookkeeping;
+    std::unique_ptr<CollectionHub> m_collectionHub;
+    std::unique_ptr<MyDroppedFolders> m_dataSource;
+    std::unique_ptr<CollectionFoldersInfo> m_dataSourceInfo;
     std::unique_ptr<UserDateFormatter> m_userDateFormatter;
     std::unique_ptr<SystemTimeZoneWatcher> m_timeZoneWatcher;
     std::unique_ptr<TimeZoneChangeHandler> m_timeZoneChangeHandler;

@@ -10,20 +10,30 @@
 // save reported ("saveErrors"). Exit status 1 when a file could not be read or saved, 2 for
 // wrong arguments (--shift without --save among them).
 //
+// horavane-inspect --folder DIR...: imports each folder as the application does (its own thread, classification,
+// dates, RAW+JPEG and Live Photo groups, sidecars) with the registered default settings, and prints one line per
+// item, each group's dependent after its master with the links between the two ("dependent", "master", "group"),
+// then a line with the folder's unattached sidecars when there are any. Exit status 1 when a folder could not be
+// read, 2 for wrong arguments.
+//
 // horavane-inspect --rename TEMPLATE FILE...: RENAMES THE FILES. The files are taken in and grouped as the import does
 // (RAW+JPEG, Live Photos, sidecars) and renamed by one run of the application's rename with the registered default
 // settings; TEMPLATE is "{n}" for token n and "{n:k}" with option k, other text literal ("{1}{2:1}{3}_{7:3}"), or a
 // number 1 to 5 for a default template. One line per file: {"path", "newPath", "errors"}. Exit status 1 when a file
 // could not be taken in or renamed, 2 for wrong arguments.
 
+#include "tools/FolderInspector.h"
 #include "tools/InspectJson.h"
 #include "tools/MediaInspector.h"
 #include "tools/RenameInspector.h"
 
 #include "folders/SingleItemSaveRun.h"
+#include "platform/MainThread.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
+
+#include <QtCore/QCoreApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -33,7 +43,8 @@ namespace {
 
 constexpr const char* kUsage = "usage: horavane-inspect [--readers-only] FILE...\n"
                                "       horavane-inspect [--shift SECONDS] --save FILE...\n"
-                               "       horavane-inspect --rename TEMPLATE FILE...\n";
+                               "       horavane-inspect --rename TEMPLATE FILE...\n"
+                               "       horavane-inspect --folder DIR...\n";
 
 int usage(const char* problem = nullptr) {
     if (problem) {
@@ -53,12 +64,15 @@ void printLine(const QVariantMap& report) {
 int main(int argc, char** argv) {
     bool readersOnly = false;
     bool save = false;
+    bool folders = false;
     std::optional<QString> renameTemplate;
     std::optional<double> shift;
     int first = 1;
     for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
         if (std::strcmp(argv[first], "--readers-only") == 0) {
             readersOnly = true;
+        } else if (std::strcmp(argv[first], "--folder") == 0) {
+            folders = true;
         } else if (std::strcmp(argv[first], "--save") == 0) {
             save = true;
         } else if (std::strcmp(argv[first], "--rename") == 0 && first + 1 < argc) {
@@ -82,6 +96,9 @@ int main(int argc, char** argv) {
     if (renameTemplate && (save || readersOnly)) {
         return usage("--rename runs on its own");
     }
+    if (folders && (save || readersOnly || renameTemplate)) {
+        return usage("--folder runs on its own");
+    }
     if (argc <= first) {
         return usage();
     }
@@ -89,7 +106,17 @@ int main(int argc, char** argv) {
     platform::TimeZone::setProcessDefaultToGMT();
     MediaInspector inspector;
     bool anyFailed = false;
-    if (renameTemplate) {
+    if (folders) {
+        // The import's thread hands its results to the main thread's event loop.
+        QCoreApplication app(argc, argv);
+        platform::markMainThread();
+        for (int i = first; i < argc; ++i) {
+            for (const QVariantMap& report : FolderInspector::importFolder(QString::fromLocal8Bit(argv[i]))) {
+                anyFailed = anyFailed || MediaInspector::isError(report);
+                printLine(report);
+            }
+        }
+    } else if (renameTemplate) {
         const std::optional<RenameTemplate> parsed = RenameTemplate::fromSpelling(*renameTemplate);
         if (!parsed) {
             return usage("the template is not spelled as {n}, {n:k} and text, nor a default template 1 to 5");

@@ -1,4 +1,6 @@
 #include "shell/AppController.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
 #include "shell/MainMenus.h"
 #include "shell/MainNavigator.h"
 #include "shell/MainWindow.h"
@@ -79,6 +81,25 @@ TEST(AppController, OpenFolderShowsTheItemCountAndTheProgress) {
     EXPECT_EQ(statusText(controller), "4 items · 2 folders");
 }
 
+// The application's own import: the folder joins the open-folders collection, read on the import's thread, and the
+// status bar counts its media once the import has ended.
+TEST(AppController, OpenFolderImportsTheFolderIntoTheCollection) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    const QString jpegs = QDir(fixtures).filePath("jpeg");
+    const qsizetype files = QDir(jpegs).entryList(QDir::Files).size();
+    controller.openFolders({jpegs});
+    ASSERT_TRUE(waitUntil([&] {
+        return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+               controller.theDataSource().count() == 1 && controller.theDataSource().droppedFolders().front()->sfPics() >= 0;
+    }));
+    EXPECT_EQ(controller.theDataSource().droppedFolders().front()->sfPics(), files);
+    EXPECT_EQ(statusText(controller), QStringLiteral("%1 items · 1 folder").arg(files));
+    EXPECT_FALSE(controller.mainWindow()->statusStrip()->progressIndicator()->isVisibleTo(controller.mainWindow()));
+}
+
 TEST(AppController, RealFixtureFolderCountsItsMedia) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
@@ -103,6 +124,7 @@ TEST(AppController, RealFixtureFolderCountsItsMedia) {
 TEST(AppController, WithoutAnImportOpeningFoldersSaysItIsNotAvailable) {
     ShellEnvironment environment;
     AppController controller;
+    controller.installFolderImporter(nullptr);
     controller.applicationDidFinishLaunching();
     controller.perform("openFolders:");
     ASSERT_NE(controller.openAlert(), nullptr);

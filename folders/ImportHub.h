@@ -1,0 +1,155 @@
+#pragma once
+
+#include "folders/DroppedItem.h"
+#include "folders/SubfolderAnnouncement.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ImportSheetHandover;
+class ImportUi;
+class MySingleFolder;
+class MySinglePic;
+
+// The application controller as the import sees it: the count of folders in import, the runs of the analysis
+// thread, the silence that holds completions and sheets back while a dialogue is up, the two import sheets with
+// their hand-over, the folders granted for single files, the tracks found among dropped items, and the views told
+// about finished imports. ImportBookkeeping is the application's; until one is installed (and in tests that install
+// their own) this built-in one answers at once: nothing counted, nothing silenced, sheets closed with the settings as
+// they stand, every folder granted.
+//
+// Threads: the members run on the main thread, except those marked "any thread". The analysis thread reaches the
+// others through main-thread calls.
+class ImportHub {
+public:
+    // The modifier keys held at a drop, by their roles on the platform of the design: Command is Ctrl on Linux,
+    // Control is the Meta (Super) key, Option is Alt.
+    struct DropKeys {
+        bool shift = false;
+        bool command = false;
+        bool control = false;
+        bool option = false;
+    };
+
+    ImportHub();
+    virtual ~ImportHub();
+    ImportHub(const ImportHub&) = delete;
+    ImportHub& operator=(const ImportHub&) = delete;
+
+    // The installed hub, else the built-in one.
+    static ImportHub& shared();
+    // Installs a hub that outlives every import; nullptr restores the built-in one.
+    static void install(ImportHub* hub);
+
+    // The screen's sheets and alerts.
+    [[nodiscard]] virtual ImportUi& ui();
+
+    // --- Thumbnails (any thread) ----------------------------------------------------------------------------------
+
+    // The thumbnail cache was purged: imports complete image values without building thumbnails.
+    [[nodiscard]] virtual bool isThumbCachePurged() const { return false; }
+    virtual void setIsThumbCachePurged(bool purged) {}
+    // The item waits for its thumbnail (the import builds none for it now).
+    virtual void addImageWithoutThumb(MySinglePic& pic) {}
+    // Imports block the automatic thumbnails while they run; express imports count apart.
+    virtual void increaseLiveThumbBlock(bool express) {}
+    virtual void decreaseLiveThumbBlock(bool express) {}
+    virtual void checkThumbs() {}
+
+    // --- Folders in import and runs of the analysis thread ---------------------------------------------------------
+
+    virtual void increaseFoldersInImportProgress() {}
+    virtual void increaseFoldersInReImportProgress() {}
+    virtual void decreaseFoldersInImportProgress() {}
+    virtual void decreaseFoldersInImportProgressBy(int64_t count) {}
+    virtual void importStarted() {}
+    virtual void importEnded() {}
+    [[nodiscard]] virtual bool isImportInProgress() const { return false; }
+    // The progress display: folders still to import (the current one included) and whether it may be aborted.
+    virtual void validateImportProgressUI(int64_t remaining, bool abortable) {}
+    virtual void disableImportAbortButton() {}
+
+    // --- Blocking, silence and the waiting drop -------------------------------------------------------------------
+
+    // The keys held now (a drop reads them as it arrives).
+    [[nodiscard]] virtual DropKeys currentDropKeys() const { return {}; }
+    [[nodiscard]] virtual bool isAppBlocked() const { return false; }
+    [[nodiscard]] virtual bool isAddingImportPossible() const { return true; }
+    virtual void setIsImportSheetOpen(bool open) {}
+    virtual void setIsStandardBlocked(bool blocked) {}
+    virtual void silenceImports() {}
+    virtual void resumeImports() {}
+    [[nodiscard]] virtual bool areImportsSilenced() const { return false; }
+    // While imports are silenced: the folder's completion waits (true), or the subfolders it found wait to be
+    // announced (true); false when imports are not silenced.
+    virtual bool addSilencedImportFolder(MySingleFolder& folder) { return false; }
+    virtual bool addSubfoldersDuringSilence(const SubfolderAnnouncement& announcement) { return false; }
+    // The folder's sidecar errors: imports are silenced for the alert, which resumes them when it is dismissed.
+    virtual void showImportErrorAlert(MySingleFolder& folder);
+
+    // --- Import sheets ----------------------------------------------------------------------------------------------
+
+    // Prepares the first-date sheet for the folder (or the movie sheet for the folder's name) and answers the
+    // hand-over the analysis thread waits on. Shown at once, or when imports resume.
+    virtual std::shared_ptr<ImportSheetHandover> showImportSheet(MySingleFolder& folder);
+    virtual std::shared_ptr<ImportSheetHandover> showMovieImportSheet(const QString& folderName);
+    // The application quits: sheets still waiting are cancelled, so no analysis thread keeps waiting for them.
+    virtual void cancelImportSheets() {}
+
+    // --- Folders granted for single files ---------------------------------------------------------------------------
+
+    // The granted folders are stored (the setting "advancedBookmarks_7" is not empty).
+    [[nodiscard]] virtual bool hasAdvancedBookmarks() const { return true; }
+    virtual void updateAdvancedBookmarks() {}
+    // The granted folder that covers the path, when it can be reached; none otherwise.
+    [[nodiscard]] virtual std::optional<QString> advancedBookmarkForFolderPath(const QString& path) const {
+        return path;
+    }
+
+    // --- Tracks and state packages among dropped items ----------------------------------------------------------
+
+    // GPX files dropped with media, by path: imported with their folder, or on their own when the imports end.
+    virtual void addSingleTrackInImport(const DroppedItem& track) {}
+    virtual void removeSingleTrackInImport(const QString& path) {}
+    [[nodiscard]] virtual bool hasSingleTracksInImport() const { return false; }
+    virtual void runGpxAfterOtherImports() {}
+    virtual void processSingleImportedGpxs(const std::vector<DroppedItem>& tracks) {}
+    virtual void processProjects(const QStringList& paths, int64_t type) {}
+    // The views leave full screen before a drop is taken in; the previews are shown on the shelf timeline.
+    virtual void leaveFullScreenViews() {}
+    [[nodiscard]] virtual bool isPreviewOriginTimelineShelf() const { return false; }
+
+    // --- A folder's import ended ------------------------------------------------------------------------------------
+
+    virtual void importCompleted(MySingleFolder& folder) {}
+    virtual void importStoppedBeforeChanges(MySingleFolder& folder) {}
+    virtual void importDidEnd(MySingleFolder& folder) {}
+    // Media that the grouping after an import tied to other media: RAW+JPEG and Live Photo dependents.
+    virtual void importFinishedWithRelatedDeps(const std::vector<MySinglePic*>& rawJpgDependents,
+                                               const std::vector<MySinglePic*>& livePhotoDependents) {}
+    virtual void validateStaticAlertsForFolder(MySingleFolder& folder) {}
+    virtual void validateAlerts() {}
+    virtual void setDocumentEdited(bool edited) {}
+    // The folder's import was saved into it; the change display follows when it is (part of) the selected folder.
+    virtual void refreshAfterImportOf(MySingleFolder& folder) {}
+    // A Live Photo's movie joined its still: its missing values are loaded later.
+    virtual void loadMissingAllValuesOnDependentMovie(MySinglePic& movie) {}
+    // Moved files were imported into the folder: the quick selections and the re-import learn which items arrived.
+    virtual void finishedReimport(MySingleFolder& folder, const std::vector<MySinglePic*>& pics) {}
+
+    // --- The shelf timeline --------------------------------------------------------------------------------------
+
+    [[nodiscard]] virtual bool hasShelfTimeline() const { return false; }
+    [[nodiscard]] virtual bool isOnShelf(const MySinglePic& pic) const { return false; }
+    [[nodiscard]] virtual bool isInSourceWithoutShelfs(const MySinglePic& pic) const { return false; }
+    virtual void shelfImportCompleted(const std::vector<MySinglePic*>& pics) {}
+
+private:
+    std::unique_ptr<ImportUi> m_ui;
+};

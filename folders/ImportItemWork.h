@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QtGui/QImage>
+
+class MySinglePic;
+
+// The media code's work on one imported item that the completion operations run: its thumbnail, its remaining image
+// values, a movie's metadata and preview frame. Installed for the whole process; tests install their own to decide
+// what the files' values turn out to be. Any thread, one item at a time per call.
+class ImportItemWork {
+public:
+    ImportItemWork() = default;
+    virtual ~ImportItemWork() = default;
+    ImportItemWork(const ImportItemWork&) = delete;
+    ImportItemWork& operator=(const ImportItemWork&) = delete;
+
+    // The installed one, else the built-in one.
+    static ImportItemWork& shared();
+    static void install(ImportItemWork* work);
+
+    // Builds the still's thumbnail, completing its image values on the way.
+    virtual void buildThumbDuringImport(MySinglePic& pic);
+    // Completes the still's image values: location, size, make and model.
+    virtual void completeImageValuesDuringImport(MySinglePic& pic);
+    // Reads a movie's metadata (location, make and model, Live Photo identifier, duration).
+    virtual void readMovieMetaDataSecIsOpen(MySinglePic& pic);
+    // A frame of the movie for its thumbnail; null when none can be made.
+    virtual QImage moviePreviewFrame(MySinglePic& pic);
+};

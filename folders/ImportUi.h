@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <optional>
+
+// An alert of the import or of the folder dialogues: texts already localized, with the keys they came from.
+struct ImportAlert {
+    // Return codes: the first, second and third button.
+    static constexpr int kFirstButton = 1000;
+    static constexpr int kSecondButton = 1001;
+    static constexpr int kThirdButton = 1002;
+
+    QString messageKey;
+    QString messageText;
+    QString informativeText;
+    // Keys and titles of the buttons, in order (return codes 1000, 1001, 1002).
+    QStringList buttonKeys;
+    QStringList buttonTitles;
+    bool showsSuppressionButton = false;
+    // A button shown but not enabled (a disconnected folder cannot be saved); none: all enabled.
+    std::optional<int> disabledButton;
+    // Application-modal rather than a sheet on the main window.
+    bool isApplicationModal = false;
+    // What a screen that shows nothing answers.
+    int defaultReturnCode = kFirstButton;
+};
+
+// The sheets and alerts of the import and of opening and closing folders, as the screen shows them. The shell's
+// windows implement it; this one shows nothing and answers at once: sheets are closed with the settings as they
+// stand, alerts answer their default return code without a ticked suppression box. Every call comes on the main
+// thread, and every answer must come there too, now or later.
+class ImportUi {
+public:
+    virtual ~ImportUi() = default;
+
+    // The first-date sheet (dates for files whose date tags are empty) for the folder; its choices go into the
+    // settings ("withEmptyExifFixDate", "prefFixDateDate", "prefFixDateStepValue", ...). `dateSequence`: the drop
+    // gives a date sequence, so the sheet's date is not offered. `closed` runs when the user closes it.
+    virtual void showFirstDateSheet(const QString& folderName, bool dateSequence, std::function<void()> closed) {
+        closed();
+    }
+    // The movie sheet: how QuickTime movie dates are read ("isMDTADateEnabled", "isMVHDTimezoneCorrectionEnabled").
+    virtual void showMovieSheet(const QString& folderName, std::function<void()> closed) { closed(); }
+    // An alert; `ended` gets the return code and whether the suppression box was ticked.
+    virtual void runAlert(const ImportAlert& alert, std::function<void(int returnCode, bool suppressed)> ended) {
+        ended(alert.defaultReturnCode, false);
+    }
+    // The sidecar files of a folder's import that could not be attached (error ids 16 and 17, with their paths).
+    virtual void showImportErrors(const QString& folderName, const QStringList& unattached,
+                                  const QStringList& unmatched, std::function<void()> dismissed) {
+        dismissed();
+    }
+    virtual void beep() {}
+};

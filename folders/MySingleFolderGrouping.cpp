@@ -1,0 +1,271 @@
+// Pairs formed after a folder's load: a camera RAW file with the JPEG of the same shot (the RAW file is the master),
+// and a Live Photo's still with its movie (the still is the master).
+
+#include "folders/MySingleFolder.h"
+
+#include "folders/ImportDelayer.h"
+#include "folders/ImportHub.h"
+#include "folders/ImportRequest.h"
+#include "folders/MyCompleteImportOperation.h"
+#include "media/AppHub.h"
+#include "media/item/MySinglePic.h"
+#include "media/readers/TimestampCodecs.h"
+#include "platform/MainThread.h"
+#include "platform/OperationQueue.h"
+
+#include <algorithm>
+
+namespace {
+
+using platform::OptionalDate;
+using platform::TimeZone;
+using FileFormat = MySinglePic::FileFormat;
+
+bool hasFlag(const MySinglePic& pic, bool isMoveImport) {
+    return isMoveImport ? pic.isPossibleBundlePicTemp().has_value() : pic.isPossibleBundlePic().has_value();
+}
+
+void clearFlag(MySinglePic& pic, bool isMoveImport) {
+    isMoveImport ? pic.setIsPossibleBundlePicTemp(std::nullopt) : pic.setIsPossibleBundlePic(std::nullopt);
+}
+
+} // namespace
+
+void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool isMoveImport) {
+    std::vector<MySinglePic*> pics = allImportRelevantFiles();
+    if (std::none_of(pics.cbegin(), pics.cend(), [isMoveImport](const MySinglePic* pic) {
+            return hasFlag(*pic, isMoveImport);
+        })) {
+        return;
+    }
+    // Base names in order; within one base name the flagged files (RAW files, QuickTime movies) first.
+    std::vector<std::pair<QString, MySinglePic*>> sorted;
+    sorted.reserve(pics.size());
+    for (MySinglePic* pic : pics) {
+        sorted.emplace_back(pic->spBaseName(), pic);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [isMoveImport](const auto& a, const auto& b) {
+        if (a.first != b.first) {
+            return a.first < b.first;
+        }
+        return hasFlag(*a.second, isMoveImport) && !hasFlag(*b.second, isMoveImport);
+    });
+
+    const bool ignoresMetadata = isEXIFIgnored();
+    ImportHub& hub = ImportHub::shared();
+    std::vector<MySinglePic*> rawJpgDependents;
+    std::vector<MySinglePic*> livePhotoDependents;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        MySinglePic& item = *sorted[i].second;
+        bool waitsForLateReading = isMoveImport && item.isPossibleBundlePicTemp().value_or(false) && item.spType() >= 14;
+        for (size_t j = i + 1; j < sorted.size() && sorted[j].first == sorted[i].first && hasFlag(item, isMoveImport);
+             ++j) {
+            MySinglePic& other = *sorted[j].second;
+            const bool named = names.contains(item.spName()) || names.contains(other.spName());
+            if (!named || item.bundleDependentImage() || other.bundleDependentImage() || other.bundleMasterImage()) {
+                continue;
+            }
+            if (item.spType() < 14) {
+                if (isRawRawToPic(item, other)) {
+                    clearFlag(item, false);
+                    makeImageTheDependentImageTo(other, item);
+                    rawJpgDependents.push_back(&other);
+                    changeDAndM(other, item);
+                }
+            } else if (isMovieLiveMovieToPic(item, other)) {
+                clearFlag(item, false);
+                makeImageTheDependentImageTo(item, other);
+                livePhotoDependents.push_back(&item);
+                changeDAndM(item, other);
+                waitsForLateReading = false;
+                if (!(ignoresMetadata && other.isThumbSuppressed())) {
+                    platform::runOnMainThread([&item] { ImportHub::shared().loadMissingAllValuesOnDependentMovie(item); },
+                                              false);
+                }
+            }
+        }
+        if (isMoveImport) {
+            item.setIsPossibleBundlePicTemp(std::nullopt);
+        }
+        if (item.qTMovieLateReadingInfo()) {
+            if (item.spType() >= 14 && (item.isPossibleBundlePic().has_value() || waitsForLateReading)) {
+                // No Live Photo's movie: dated as an ordinary movie.
+                updateQTMovieImport(item);
+                item.setQTMovieLateReadingInfo(std::nullopt);
+                item.validateMovieDatesOnImport();
+                const int type = hub.isThumbCachePurged() ? MyCompleteImportOperation::kMovieWithoutPreview
+                                                          : MyCompleteImportOperation::kMovieWithPreview;
+                if (m_finishImportQueue) {
+                    m_finishImportQueue->addOperation(std::make_shared<MyCompleteImportOperation>(type, &item)->asOperation());
+                }
+            } else {
+                item.setQTMovieLateReadingInfo(std::nullopt);
+                item.validateMovieDatesOnImport();
+                sendAdvanceProgressBarMessageHalf();
+            }
+        }
+    }
+
+    if (rawJpgDependents.empty() && livePhotoDependents.empty()) {
+        return;
+    }
+    std::vector<MySinglePic*> dependents = rawJpgDependents;
+    dependents.insert(dependents.end(), livePhotoDependents.cbegin(), livePhotoDependents.cend());
+    {
+        std::lock_guard lock(m_mediaMutex);
+        const auto isDependent = [&dependents](MySinglePic* pic) {
+            return std::find(dependents.cbegin(), dependents.cend(), pic) != dependents.cend();
+        };
+        std::erase_if(m_fullArray, isDependent);
+        if (m_picsImportedAndTempStoredUntilAllReady) {
+            std::erase_if(*m_picsImportedAndTempStoredUntilAllReady, isDependent);
+        }
+        m_dependentsRawAndJPG.insert(m_dependentsRawAndJPG.end(), rawJpgDependents.cbegin(), rawJpgDependents.cend());
+        m_dependentsLivePhotos.insert(m_dependentsLivePhotos.end(), livePhotoDependents.cbegin(),
+                                      livePhotoDependents.cend());
+    }
+    if (const std::shared_ptr<ImportDelayer> delayer = picsDelayedAtImportDueToCombAction()) {
+        delayer->remove(dependents);
+    }
+    platform::runOnMainThread([&rawJpgDependents, &livePhotoDependents] {
+        ImportHub::shared().importFinishedWithRelatedDeps(rawJpgDependents, livePhotoDependents);
+    }, true);
+}
+
+bool MySingleFolder::isRawRawToPic(MySinglePic& raw, MySinglePic& pic) {
+    if (pic.fileFormatType() != FileFormat::kJpeg) {
+        return false;
+    }
+    if (!isEXIFIgnored()) {
+        const QString rawCamera = raw.pivMakeModel();
+        const QString jpegCamera = pic.pivMakeModel();
+        // "-" stands for an unknown camera and never keeps a pair apart.
+        if (rawCamera.size() >= 2 && jpegCamera.size() >= 2 && rawCamera != jpegCamera) {
+            return false;
+        }
+        constexpr int32_t kRawTypes[] = {1, 2, 3, 4, 5, 8};
+        if (std::find(std::begin(kRawTypes), std::end(kRawTypes), raw.spType()) == std::end(kRawTypes)) {
+            return false;
+        }
+        if (pic.spType() < 1 || pic.spType() > 11 || raw.hasSaveError() || pic.hasSaveError()) {
+            return false;
+        }
+    }
+    platform::runOnMainThread([this, &pic, &raw] { moveInfosFromDependentToMaster(pic, raw); }, true);
+    return true;
+}
+
+bool MySingleFolder::isMovieLiveMovieToPic(MySinglePic& movie, MySinglePic& still) {
+    if (still.fileFormatType() != FileFormat::kJpeg && still.fileFormatType() != FileFormat::kHeif) {
+        return false;
+    }
+    if (!isEXIFIgnored()) {
+        const QString identifier = still.UUID();
+        const bool sameIdentifier =
+            !identifier.isEmpty() && identifier == movie.UUID() && movie.spType() != 14 && movie.spType() != 15;
+        if (!sameIdentifier) {
+            if (movie.spType() != 21 || still.spType() != 1) {
+                return false;
+            }
+            const QString camera = movie.pivMakeModel();
+            if (camera.isEmpty() || camera != still.pivMakeModel() || movie.hasSaveError() || still.hasSaveError()) {
+                return false;
+            }
+            const OptionalDate stillDate = TimestampCodecs::utcDateFromExifData(still.sourceDateExifData());
+            const OptionalDate movieDate =
+                TimestampCodecs::dateIgnoringFromMDTATimeStamp(movie.qTMetaDateString(), TimeZone::gmt());
+            if (!stillDate || !movieDate || !MediaFolder::isBundlingAllowedForUtcDates(*stillDate, *movieDate)) {
+                return false;
+            }
+        }
+    }
+    platform::runOnMainThread([this, &movie, &still] { moveInfosFromDependentToMaster(movie, still); }, true);
+    movie.setImageAttributesFromFileAttributes();
+    return true;
+}
+
+void MySingleFolder::makeImageTheDependentImageTo(MySinglePic& dependent, MySinglePic& master) {
+    master.setBundleDependentImage(&dependent);
+    dependent.setIsBundleDependentImage(true);
+    dependent.setBundleMasterImage(&master);
+    makeImage(dependent, master);
+    // A location the dependent was given meanwhile becomes the master's; the dependent keeps its file's own.
+    if (dependent.gpsLatOld() && master.gpsLat()) {
+        master.setGpsLatOld(master.gpsLat());
+        master.setGpsLongOld(master.gpsLong());
+        master.setGpsLat(dependent.gpsLat());
+        master.setGpsLong(dependent.gpsLong());
+        const std::optional<double> oldLat = dependent.gpsLatOld();
+        const std::optional<double> oldLong = dependent.gpsLongOld();
+        const bool hadNone = oldLat == MySinglePic::kNoLocationBeforeChange;
+        dependent.setGpsLat(hadNone ? std::nullopt : oldLat);
+        dependent.setGpsLong(hadNone ? std::nullopt : oldLong);
+        dependent.setGpsLatOld(std::nullopt);
+        dependent.setGpsLongOld(std::nullopt);
+    }
+}
+
+void MySingleFolder::changeDAndM(MySinglePic& dependent, MySinglePic& master) {
+    moveTimeZoneInfosFromDependent(dependent, master);
+    if (sourceTimeZones() || targetTimeZones()) {
+        master.updateAllDatesAfterUpdatingTimezone();
+    } else {
+        master.validateDateDifferencesUsingTimeZone(TimeZone::system());
+        dependent.validateDateDifferencesUsingTimeZone(TimeZone::system());
+    }
+}
+
+void MySingleFolder::moveInfosFromDependentToMaster(MySinglePic& dependent, MySinglePic& master) {
+    AppHub& hub = AppHub::shared();
+    hub.removeFixedValuesFor({&dependent, &master}, false);
+    if (dependent.isMovie() && !isEXIFIgnored()) {
+        dependent.transformToLivePhotoMovie();
+    }
+    if (dependent.isKeeper()) {
+        dependent.setIsKeeper(false);
+        master.isKeeper() ? setKeepers(keepers() - 1) : master.setIsKeeper(true);
+    }
+    if (dependent.isRejected()) {
+        dependent.setIsRejected(false);
+        master.isRejected() ? setRejects(rejects() - 1) : master.setIsRejected(true);
+    }
+    if (dependent.marker() != 0) {
+        master.setMarker(dependent.marker());
+        hub.setMarkersNeedUpdate(true);
+    }
+    dependent.setMovPositions({});
+    dependent.setCurrentMovPosKey(QString());
+    if (sfEditMode() == 2 && dependent.singlePicModification() != 0.0) {
+        if (master.singlePicModification() != 0.0) {
+            dependent.setSinglePicModification(master.singlePicModification());
+        } else {
+            master.setSinglePicModification(dependent.singlePicModification());
+            addSinglePicModeImage(master);
+        }
+        removeSinglePicModeImage(dependent);
+    }
+    if (dependent.hasImportOptionChanges() && !master.hasImportOptionChanges()) {
+        m_fixedDates.fetch_sub(1);
+    }
+    if (dependent.hasRenameError() != 0) {
+        if (master.hasRenameError() != 0) {
+            removeRenameError();
+        } else {
+            master.setHasRenameError(dependent.hasRenameError());
+            master.setHasCTNAddonCounter(dependent.hasCTNAddonCounter());
+            master.setCachedTargetName(
+                adaptedTargetName(dependent.cachedTargetName(), master, dependent.hasCTNAddonCounter()));
+        }
+        dependent.setHasRenameError(0);
+    }
+    dependent.setCachedTargetName(QString());
+    dependent.setHasCTNAddonCounter(false);
+    if (const auto shelfTarget = dependent.WA_shelfUndoTarget()) {
+        master.setWA_shelfUndoTarget(shelfTarget);
+        dependent.setWA_shelfUndoTarget(nullptr);
+    }
+    std::lock_guard lock(m_mediaMutex);
+    if (m_quickSelection && m_quickSelection->remove(&dependent)) {
+        m_quickSelection->insert(&master);
+    }
+}

@@ -1,0 +1,129 @@
+// The end of a folder's load, on the main thread: the new items join the folder, subfolders are announced, the
+// change is posted and the hub learns that the import ended.
+
+#include "folders/MySingleFolder.h"
+
+#include "folders/ImportDelayer.h"
+#include "folders/ImportHub.h"
+#include "folders/SubfolderAnnouncement.h"
+#include "media/item/MySinglePic.h"
+#include "platform/NotificationCenter.h"
+
+namespace {
+
+const QString kNewSubfoldersAdded = QStringLiteral("newSubfoldersAdded");
+const QString kShelfImportCompleted = QStringLiteral("shelfImportCompleted");
+const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
+const QString kImportRemovesDelayer = QStringLiteral("importRemovesDelayer");
+
+// Change kinds of "expertRelevantChangeWasMade".
+constexpr int64_t kChangeFolderAdded = 31;
+constexpr int64_t kChangeMediaAdded = 33;
+
+} // namespace
+
+void MySingleFolder::importCompletedWithSubfolders(const ImportHandOver& handOver) {
+    ImportHub& hub = ImportHub::shared();
+    sendAdvanceProgressBarMessageHalf();
+
+    if (!handOver.subfolders.empty()) {
+        if (importDepth() < 0) {
+            setImportDepth(0);
+        }
+        const SubfolderAnnouncement announcement{handOver.subfolders, this, importDepth() + 1};
+        if (!hub.addSubfoldersDuringSilence(announcement)) {
+            platform::NotificationCenter::main().post(kNewSubfoldersAdded, &announcement);
+        }
+    }
+    setImportDepth(0);
+
+    std::vector<MySinglePic*> arrived;
+    std::optional<std::vector<MySinglePic*>> waiting;
+    {
+        std::lock_guard lock(m_mediaMutex);
+        waiting = std::exchange(m_picsImportedAndTempStoredUntilAllReady, std::nullopt);
+        if (waiting) {
+            m_fullArray.insert(m_fullArray.end(), waiting->cbegin(), waiting->cend());
+        }
+    }
+    if (waiting) {
+        arrived = *waiting;
+        if (hub.hasShelfTimeline()) {
+            const std::vector<MySinglePic*> listed = sfPicDetails_fullArray();
+            const MySinglePic* first = listed.empty() ? nullptr : listed.front();
+            std::vector<MySinglePic*> chosen;
+            for (MySinglePic* pic : arrived) {
+                bool toShelf = false;
+                if (!handOver.addToShelf) {
+                    toShelf = (sfEditMode() == 1 && first && hub.isOnShelf(*first)) || pic->forceGroupInView() == 2;
+                } else if (!(sfEditMode() == 1 && first && hub.isInSourceWithoutShelfs(*first))) {
+                    toShelf = pic->forceGroupInView() != 1;
+                }
+                if (toShelf) {
+                    chosen.push_back(pic);
+                }
+            }
+            if (!chosen.empty()) {
+                hub.shelfImportCompleted(chosen);
+                platform::NotificationCenter::main().post(kShelfImportCompleted, &chosen);
+            }
+        }
+    }
+
+    updateFolderValuesOnPicMove();
+
+    if (!hub.addSilencedImportFolder(*this)) {
+        const std::optional<ImportErrors> errors = importErrors();
+        if (errors && !errors->isEmpty()) {
+            hub.showImportErrorAlert(*this);
+        } else {
+            importCompletedSave();
+        }
+    }
+
+    if (picsDelayedAtImportDueToCombAction()) {
+        platform::NotificationCenter::main().post(kImportRemovesDelayer, static_cast<MediaFolder*>(this));
+    }
+
+    refreshCompoundLivePhotosStates();
+    hub.validateStaticAlertsForFolder(*this);
+    hub.validateAlerts();
+
+    const int64_t before = tempFullMediaCountBeforeImport();
+    if (before == kNewFolderMediaCount) {
+        platform::NotificationCenter::main().post(
+            kExpertRelevantChangeWasMade, {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeFolderAdded)}});
+        setTempFullMediaCountBeforeImport(0);
+    } else if (before != 0) {
+        const int64_t now = fullMediaCount() == 0 ? -1 : fullMediaCount();
+        if (now != before) {
+            platform::NotificationCenter::main().post(
+                kExpertRelevantChangeWasMade,
+                {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeMediaAdded)}});
+            setTempFullMediaCountBeforeImport(0);
+        }
+    }
+
+    if (!handOver.isMoveImport) {
+        hub.importDidEnd(*this);
+    } else if (!arrived.empty()) {
+        hub.finishedReimport(*this, arrived);
+    }
+}
+
+void MySingleFolder::importCompletedSave() {
+    ImportHub& hub = ImportHub::shared();
+    sfUpdatePicsFromAndTill();
+    sendClearProgressBarMessage();
+    hub.importCompleted(*this);
+    if (fixedDates() != 0) {
+        hub.setDocumentEdited(true);
+    }
+    hub.refreshAfterImportOf(*this);
+}
+
+void MySingleFolder::importStoppedBeforeChanges() {
+    sfUpdatePicsFromAndTill();
+    sendClearProgressBarMessage();
+    ImportHub::shared().importStoppedBeforeChanges(*this);
+}

@@ -1,0 +1,187 @@
+// Movies of a folder's import: their dating from the container headers and the completion of a movie item.
+
+#include "folders/MySingleFolder.h"
+
+#include "folders/ImportHub.h"
+#include "folders/ImportItemWork.h"
+#include "folders/ImportRequest.h"
+#include "folders/ImportSheetHandover.h"
+#include "media/AppHub.h"
+#include "media/item/MySinglePic.h"
+#include "media/readers/MySingleFolderDataReader.h"
+#include "media/readers/TimestampCodecs.h"
+#include "platform/FileTimes.h"
+#include "platform/MainThread.h"
+#include "platform/UserDefaults.h"
+
+namespace {
+
+using Reader = MySingleFolderDataReader;
+using platform::Date;
+using platform::OptionalDate;
+using platform::TimeZone;
+
+// Header movie types of the readers' results.
+constexpr int64_t kRiffDate = 15;
+constexpr int64_t kMvhdCreation = 16;
+constexpr int64_t kMvhdModification = 17;
+constexpr int64_t kMvhdZeroTimes = 19;
+// Date source types of movies.
+constexpr int32_t kFileCreationDate = 14;
+constexpr int32_t kMetadataDate = 21;
+constexpr int32_t kMetadataIgnored = 22;
+
+OptionalDate creationDateOfFile(const QString& path) {
+    const auto times = platform::FileTimes::atPath(path);
+    if (!times) {
+        return std::nullopt;
+    }
+    return times->creation ? times->creation : OptionalDate(times->modification);
+}
+
+OptionalDate metadataDateOf(const QVariantMap& header) {
+    const QByteArray data = header.value(QStringLiteral("QtCreationdateData")).toByteArray();
+    if (data.isEmpty()) {
+        return std::nullopt;
+    }
+    return TimestampCodecs::dateFromMDTATimeStamp(TimestampCodecs::stringFromUnterminatedStringData(data));
+}
+
+} // namespace
+
+MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, MySinglePic* existing) {
+    const QString path = sfFolderPath() + u'/' + name;
+    const std::optional<TimeZone> zoneForAll = changedSourceTimeZoneForAllPics();
+    const TimeZone zone = zoneForAll.value_or(TimeZone::system());
+
+    int32_t type = kFileCreationDate;
+    OptionalDate date;
+    std::optional<QVariantMap> header;
+    if (ImportRequest::isExpress(modifyImportBecauseOfCommand())) {
+        type = kMetadataIgnored;
+        date = Date::distantPast();
+    } else {
+        if (unverifiedType == 0) {
+            header = Reader::riffHeaderDataForMovieFileAtPath(path);
+        } else {
+            if (!isMovieImportSheetDone() && !platform::isMainThread()) {
+                // The movie options, decided once per folder.
+                platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+                bool metadataDate = defaults.boolForKey(QStringLiteral("isMDTADateEnabled"));
+                bool zoneCorrection = defaults.boolForKey(QStringLiteral("isMVHDTimezoneCorrectionEnabled"));
+                if (defaults.boolForKey(QStringLiteral("useMovieOptionsQTValuesWithoutShowingSheet"))) {
+                    const QVariantList perImport = perImportImportOptions();
+                    const QVariantMap options = perImport.isEmpty() ? QVariantMap() : perImport.first().toMap();
+                    metadataDate = options.value(QStringLiteral("isMDTADateEnabled"), metadataDate).toBool();
+                    zoneCorrection =
+                        options.value(QStringLiteral("isMVHDTimezoneCorrectionEnabled"), zoneCorrection).toBool();
+                } else {
+                    std::shared_ptr<ImportSheetHandover> handover;
+                    const QString folderName = sfFolder();
+                    platform::runOnMainThread(
+                        [&handover, &folderName] { handover = ImportHub::shared().showMovieImportSheet(folderName); },
+                        true);
+                    if (handover) {
+                        handover->wait();
+                    }
+                    metadataDate = defaults.boolForKey(QStringLiteral("isMDTADateEnabled"));
+                    zoneCorrection = defaults.boolForKey(QStringLiteral("isMVHDTimezoneCorrectionEnabled"));
+                }
+                setIsQuicktimeMDTADateEnabled(metadataDate);
+                setIsQuicktimeMVHDTimezoneCorrectionEnabled(zoneCorrection);
+                setIsMovieImportSheetDone(true);
+            }
+            header = existing && existing->qTMovieLateReadingInfo()
+                         ? existing->qTMovieLateReadingInfo()
+                         : Reader::quicktimeHeaderDataForMovieFileAtPath(path, true);
+        }
+        if (!header) {
+            date = creationDateOfFile(path);
+        } else {
+            const int64_t movieType = header->value(QStringLiteral("movieType")).toLongLong();
+            const OptionalDate metaDate = metadataDateOf(*header);
+            const bool hasCreation = header->contains(QStringLiteral("creaDateData"));
+            if (movieType == kRiffDate) {
+                type = kRiffDate;
+                date = TimestampCodecs::dateFromRIFFTimeStamp(
+                    header->value(QStringLiteral("creaDateDataString")).toString(), zone);
+                if (!date) {
+                    type = kFileCreationDate;
+                    date = creationDateOfFile(path);
+                }
+            } else if (movieType == kMvhdCreation || movieType == kMvhdModification) {
+                if (metaDate && (isQuicktimeMDTADateEnabled() || !hasCreation)) {
+                    type = kMetadataDate;
+                    date = metaDate;
+                } else {
+                    const QString field =
+                        hasCreation || metaDate ? QStringLiteral("creaDateData") : QStringLiteral("modDateData");
+                    type = static_cast<int32_t>(movieType);
+                    date = TimestampCodecs::finalDateFromMVHDData(header->value(field).toByteArray(),
+                                                                   isQuicktimeMVHDTimezoneCorrectionEnabled(), zone);
+                }
+            } else if (movieType == kMvhdZeroTimes) {
+                type = kMvhdZeroTimes;
+                date = Date::distantPast();
+            } else {
+                // A header of no known type dates nothing: the file's creation date dates the movie, as without a
+                // header, so that no movie is left without a date.
+                type = kFileCreationDate;
+                date = creationDateOfFile(path);
+                header.reset();
+            }
+        }
+    }
+
+    MySinglePic* pic = existing;
+    if (pic) {
+        pic->setSpType(type);
+        pic->setSpDateTimeOriginal(date);
+    } else {
+        pic = registerImportedPic(std::make_shared<MySinglePic>(name, this, type, date));
+    }
+    if (header) {
+        if (type == kRiffDate) {
+            pic->setMovieAttributesFromRIFFData(*header);
+        } else if (type == kMvhdCreation || type == kMvhdModification || type == kMvhdZeroTimes ||
+                   type == kMetadataDate || unverifiedType != 0) {
+            pic->setMovieAttributesFromMVHDData(*header);
+        }
+        if (const auto info = header->constFind(QStringLiteral("infoString")); info != header->cend()) {
+            pic->setPivMakeModel(info->toString());
+        }
+    }
+    if (pic->pivMakeModel().isEmpty()) {
+        pic->setPivMakeModel(QStringLiteral("-"));
+    }
+    pic->setImageAttributesFromFileAttributes();
+    if (zoneForAll) {
+        pic->validateDateDifferencesUsingTimeZone(*zoneForAll);
+    }
+    return pic;
+}
+
+void MySingleFolder::completeImportForMovie(MySinglePic& pic, bool shouldBuildPrev) {
+    ImportItemWork& work = ImportItemWork::shared();
+    const bool noPreview = !shouldBuildPrev || modifyImportBecauseOfCommand() != 0;
+    QImage preview;
+    if (noPreview || !pic.spThumb().isNull()) {
+        if (pic.spType() != kMetadataIgnored) {
+            work.readMovieMetaDataSecIsOpen(pic);
+        }
+        if (!pic.spThumb().isNull()) {
+            return;
+        }
+    } else {
+        preview = work.moviePreviewFrame(pic);
+    }
+    if (noPreview) {
+        pic.setIsThumbSuppressed(true);
+        ImportHub::shared().addImageWithoutThumb(pic);
+    } else {
+        pic.setIsThumbSuppressed(false);
+    }
+    if (!preview.isNull()) {
+        pic.setSpThumb(preview);
+    }
+}

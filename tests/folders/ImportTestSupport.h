@@ -1,0 +1,195 @@
+#pragma once
+
+#include "folders/ImportBookkeeping.h"
+#include "folders/ImportItemWork.h"
+#include "folders/ImportUi.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RegisteredDefaults.h"
+#include "tests/folders/FolderTestDoubles.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtCore/QTemporaryDir>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace import_testing {
+
+// Processes the main thread's events until the condition holds (or a generous time passed); true when it held.
+inline bool runUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Loads the folder on a thread of its own, as the analysis thread does, while this (main) thread takes what the load
+// hands to it.
+inline void loadFolder(MySingleFolder& folder) {
+    std::atomic<bool> done{false};
+    std::thread load([&folder, &done] {
+        folder.updatePicData();
+        done.store(true);
+    });
+    runUntil([&done] { return done.load(); });
+    load.join();
+    QCoreApplication::processEvents();
+}
+
+inline QString writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+}
+
+// The application's hub for media code with the registered settings in memory; installed for its lifetime.
+class SettingsHub : public folder_testing::RecordingHub {
+public:
+    SettingsHub() { platform::RegisteredDefaults::registerAll(defaults); }
+};
+
+// Sheets and alerts as a test answers them: the first-date sheet writes the chosen empty-tag option and closes at
+// once, or stays open until the test closes it; alerts answer the code queued for them, else their default.
+class ScriptedUi : public ImportUi {
+public:
+    void showFirstDateSheet(const QString& folderName, bool dateSequence, std::function<void()> closed) override {
+        ++firstDateSheets;
+        sheetFolders.append(folderName);
+        if (holdSheets) {
+            heldSheet = std::move(closed);
+            return;
+        }
+        if (onSheet) {
+            onSheet();
+        }
+        closed();
+    }
+    void showMovieSheet(const QString& folderName, std::function<void()> closed) override {
+        ++movieSheets;
+        closed();
+    }
+    void runAlert(const ImportAlert& alert, std::function<void(int, bool)> ended) override {
+        alerts.append(alert.messageKey);
+        const int code = answers.isEmpty() ? alert.defaultReturnCode : answers.takeFirst();
+        ended(code, false);
+    }
+    void showImportErrors(const QString& folderName, const QStringList& unattached, const QStringList& unmatched,
+                          std::function<void()> dismissed) override {
+        errorAlerts.append(folderName);
+        unattachedSidecars += unattached;
+        unmatchedSidecars += unmatched;
+        dismissed();
+    }
+    void beep() override { ++beeps; }
+    // Closes a sheet that was held open.
+    void closeHeldSheet() {
+        if (heldSheet) {
+            std::exchange(heldSheet, {})();
+        }
+    }
+
+    bool holdSheets = false;
+    std::function<void()> onSheet;
+    std::function<void()> heldSheet;
+    int firstDateSheets = 0;
+    int movieSheets = 0;
+    QStringList sheetFolders;
+    QList<int> answers;
+    QStringList alerts;
+    QStringList errorAlerts;
+    QStringList unattachedSidecars;
+    QStringList unmatchedSidecars;
+    int beeps = 0;
+};
+
+// The bookkeeping with a scripted screen, installed as the import's hub for its lifetime.
+class TestBookkeeping : public ImportBookkeeping {
+public:
+    explicit TestBookkeeping(platform::UserDefaults& defaults) : ImportBookkeeping(defaults, &ui) {
+        ImportHub::install(this);
+    }
+    ~TestBookkeeping() override { ImportHub::install(nullptr); }
+    void importStarted() override {
+        ++runsStarted;
+        ImportBookkeeping::importStarted();
+    }
+    void importEnded() override {
+        ++runsEnded;
+        ImportBookkeeping::importEnded();
+    }
+    ScriptedUi ui;
+    int runsStarted = 0;
+    int runsEnded = 0;
+};
+
+// What the completion finds in the files, as the test decides it: camera texts and Live Photo identifiers by file
+// name; everything else as the built-in work leaves it. Installed for its lifetime.
+class StandInItemWork : public ImportItemWork {
+public:
+    StandInItemWork() { ImportItemWork::install(this); }
+    ~StandInItemWork() override { ImportItemWork::install(nullptr); }
+    void buildThumbDuringImport(MySinglePic& pic) override { complete(pic); }
+    void completeImageValuesDuringImport(MySinglePic& pic) override { complete(pic); }
+    void readMovieMetaDataSecIsOpen(MySinglePic& pic) override { complete(pic); }
+
+    QHash<QString, QString> cameras;
+    QHash<QString, QString> identifiers;
+    std::atomic<int> completions{0};
+
+private:
+    void complete(MySinglePic& pic) {
+        ++completions;
+        if (const auto camera = cameras.constFind(pic.spName()); camera != cameras.cend()) {
+            pic.setPivMakeModel(*camera);
+        }
+        if (const auto identifier = identifiers.constFind(pic.spName()); identifier != identifiers.cend()) {
+            pic.setUUID(*identifier);
+        }
+    }
+};
+
+// The progress a folder's load reports: the bar's maximum, the units advanced, and whether it was cleared.
+class ProgressRecorder {
+public:
+    explicit ProgressRecorder(const MySingleFolder& folder) {
+        const void* object = static_cast<const MediaFolder*>(&folder);
+        platform::NotificationCenter& center = platform::NotificationCenter::main();
+        m_tokens.push_back(center.observe(QStringLiteral("setupProgressBar"), [this, object](const platform::Notification& n) {
+            if (n.object == object) {
+                maximum = n.userInfo.value(QStringLiteral("maximum")).toLongLong();
+            }
+        }));
+        m_tokens.push_back(center.observe(QStringLiteral("advanceProgressBar"), [this, object](const platform::Notification& n) {
+            if (n.object == object) {
+                units += n.userInfo.value(QStringLiteral("units")).toLongLong();
+            }
+        }));
+        m_tokens.push_back(center.observe(QStringLiteral("clearProgressBar"), [this, object](const platform::Notification& n) {
+            if (n.object == object) {
+                ++clears;
+            }
+        }));
+    }
+    int64_t maximum = -1;
+    int64_t units = 0;
+    int clears = 0;
+
+private:
+    std::vector<platform::ObserverToken> m_tokens;
+};
+
+} // namespace import_testing

@@ -1,0 +1,107 @@
+#include "tools/FolderInspector.h"
+
+#include "tools/MediaInspector.h"
+
+#include "folders/DroppedItem.h"
+#include "folders/ImportBookkeeping.h"
+#include "folders/ImportUi.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/AppHub.h"
+#include "media/item/MySinglePic.h"
+#include "platform/RegisteredDefaults.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFileInfo>
+
+namespace {
+
+// The application's registered settings, in memory, for the whole inspection.
+class RegisteredSettingsHub : public AppHub {
+public:
+    RegisteredSettingsHub() {
+        platform::RegisteredDefaults::registerAll(m_defaults);
+        AppHub::install(this);
+    }
+    ~RegisteredSettingsHub() override { AppHub::install(nullptr); }
+    platform::UserDefaults& userDefaults() const override { return m_defaults; }
+
+private:
+    mutable platform::UserDefaults m_defaults;
+};
+
+// Shows nothing and answers at once; keeps the sidecar errors an import reports.
+class ReportingUi : public ImportUi {
+public:
+    void showImportErrors(const QString& folderName, const QStringList& unattached, const QStringList& unmatched,
+                          std::function<void()> dismissed) override {
+        errors.insert(folderName, QVariantMap{{QStringLiteral("16"), unattached}, {QStringLiteral("17"), unmatched}});
+        dismissed();
+    }
+    QVariantMap errors;
+};
+
+QVariantMap itemLine(const MySinglePic& pic, const QString& group) {
+    QVariantMap line{{QStringLiteral("path"), pic.spPath()},
+                     {QStringLiteral("name"), pic.spName()},
+                     {QStringLiteral("fileFormatType"), QVariant::fromValue<qint64>(pic.fileFormatType())},
+                     {QStringLiteral("typeString"), pic.typeString()},
+                     {QStringLiteral("sidecars"), pic.spSidecarExtensions()},
+                     {QStringLiteral("item"), MediaInspector::itemReport(pic)}};
+    if (const MySinglePic* dependent = pic.bundleDependentImage()) {
+        line.insert(QStringLiteral("dependent"), dependent->spName());
+        line.insert(QStringLiteral("group"), group);
+    }
+    if (const MySinglePic* master = pic.bundleMasterImage()) {
+        line.insert(QStringLiteral("master"), master->spName());
+        line.insert(QStringLiteral("group"), group);
+    }
+    return line;
+}
+
+} // namespace
+
+std::vector<QVariantMap> FolderInspector::importFolder(const QString& path) {
+    const QString folderPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const std::optional<DroppedItem> item = MyDroppedFolders::pathAndBookmarkFromAccessable(folderPath);
+    if (!item || !item->bookmarkData || !QFileInfo(folderPath).isReadable()) {
+        return {{{QStringLiteral("path"), path}, {QStringLiteral("error"), QStringLiteral("not a readable folder")}}};
+    }
+    RegisteredSettingsHub settings;
+    ReportingUi ui;
+    ImportBookkeeping bookkeeping(settings.userDefaults(), &ui);
+    ImportHub::install(&bookkeeping);
+    std::vector<QVariantMap> lines;
+    {
+        MyDroppedFolders collection;
+        QEventLoop loop;
+        bool started = false;
+        collection.processDroppedFolders({*item});
+        // The import ends when the thread has run and nothing is left in import.
+        while (collection.analyseThreadIsRunning() || bookkeeping.isImportInProgress() || bookkeeping.isImporting() ||
+               !started) {
+            started = true;
+            loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        }
+        for (MySingleFolder* folder : collection.droppedFolders()) {
+            std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
+            for (MySinglePic* pic : pics) {
+                const bool livePhoto = pic->bundleDependentImage() && pic->bundleDependentImage()->isMovie();
+                const QString group = livePhoto ? QStringLiteral("livePhoto") : QStringLiteral("rawJpg");
+                lines.push_back(itemLine(*pic, group));
+                if (const MySinglePic* dependent = pic->bundleDependentImage()) {
+                    lines.push_back(itemLine(*dependent, group));
+                }
+            }
+            if (ui.errors.contains(folder->sfFolder())) {
+                lines.push_back({{QStringLiteral("path"), folder->sfFolderPath()},
+                                 {QStringLiteral("importErrors"), ui.errors.value(folder->sfFolder())}});
+            }
+        }
+    }
+    ImportHub::install(nullptr);
+    return lines;
+}
