@@ -162,7 +162,7 @@ void FolderLoad::advance(int64_t units) {
 // --- The load ----------------------------------------------------------------------------------------------------
 
 void FolderLoad::run() {
-    m_path = m_folder.unlockedSecUrl();
+    m_path = m_folder.unlockedSecUrl().value_or(QString());
     if (m_path.isEmpty()) {
         qCInfo(lcFolderLoad) << "cannot read the folder" << m_folder.sfFolderPath();
         onMain([this] { m_folder.importStoppedBeforeChanges(); });

@@ -18,7 +18,8 @@ public:
     static ImportItemWork& shared();
     static void install(ImportItemWork* work);
 
-    // Builds the still's thumbnail, completing its image values on the way.
+    // The still's completion when its thumbnail is due: its image values (the views' thumbnail service makes the
+    // thumbnail itself when one is shown).
     virtual void buildThumbDuringImport(MySinglePic& pic);
     // Completes the still's image values: location, size, make and model.
     virtual void completeImageValuesDuringImport(MySinglePic& pic);

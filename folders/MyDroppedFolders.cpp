@@ -196,6 +196,14 @@ void MyDroppedFolders::insertFoldersAfter(const MySingleFolder* parent,
             at = m_folders.insert(at, std::move(folder)) + 1;
         }
     }
+    if (parentAt) {
+        // The list is resorted by opening order: the folders are renumbered in list order, so that the subfolders
+        // keep their place after the parent.
+        m_folderOrderCounter = 0;
+        for (const auto& folder : m_folders) {
+            folder->setFolderSortGeneral(m_folderOrderCounter++);
+        }
+    }
 }
 
 void MyDroppedFolders::setDroppedFolders(std::vector<std::shared_ptr<MySingleFolder>> folders) {

@@ -129,7 +129,7 @@ public:
     // A new top-level folder joins the end of the list; "addedFolder" is posted.
     MySingleFolder* appendFolder(std::shared_ptr<MySingleFolder> folder);
     // Subfolders found by an import join directly after their parent, in their order (at the end when the parent
-    // is not open).
+    // is not open); after a parent, every folder is renumbered in list order so that a resort keeps them there.
     void insertFoldersAfter(const MySingleFolder* parent, std::vector<std::shared_ptr<MySingleFolder>> folders);
     // A state restore replaces the list: each folder keeps its colour, which leaves the free colours; "addedFolder"
     // is posted. The folders are renumbered in list order.

@@ -252,7 +252,7 @@ void MyDroppedFolders::processDroppedFolders(const std::vector<DroppedItem>& ite
             if (open->isAdvanced()) {
                 // Opened from single files: the whole folder is taken in now.
                 open->setIsAdvancedOver(true);
-                const QString reachable = open->unlockedSecUrl();
+                const QString reachable = open->unlockedSecUrl().value_or(QString());
                 if (reachable.isEmpty()) {
                     open->setIsAdvancedOver(false);
                     continue;
@@ -569,8 +569,7 @@ void MyDroppedFolders::startAnalyseThread() {
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread thread([this, done] {
         platform::runOnMainThread([] { ImportHub::shared().importStarted(); }, true);
-        continueAnalyseThread();
-        platform::runOnMainThread([] { ImportHub::shared().importEnded(); }, true);
+        continueAnalyseThread();   // ends the run on the main thread
         done->store(true);
     });
     m_analyseThreads.push_back({std::move(thread), std::move(done)});
@@ -583,17 +582,37 @@ void MyDroppedFolders::continueAnalyseThread() {
         bool abortable = false;
         {
             std::lock_guard lock(m_analyseLock);
-            if (m_dropQueue.empty()) {
-                m_analyseThreadIsRunning = false;
+            if (!m_dropQueue.empty()) {
+                folder = std::move(m_dropQueue.front());
+                m_dropQueue.pop_front();
+                m_currentlyImportingFolder.store(folder.get());
+                folder->setShouldStopImport(false);
+                abortable = folder->modifyImportBecauseOfCommand() == 0;
+                m_canCurrentlyImportingFolderBeAborted.store(abortable);
+                remaining = static_cast<int64_t>(m_dropQueue.size()) + 1;
+            }
+        }
+        if (!folder) {
+            // The run ends on the main thread, where drops queue their folders: a drop is either still taken by this
+            // run, or it comes after the run's end and starts the next run, whose start follows this end.
+            bool ended = false;
+            platform::runOnMainThread([this, &ended] {
+                {
+                    std::lock_guard lock(m_analyseLock);
+                    ended = m_dropQueue.empty();
+                    if (ended) {
+                        m_analyseThreadIsRunning = false;
+                    }
+                }
+                if (ended) {
+                    ImportHub::shared().validateImportProgressUI(0, false);
+                    ImportHub::shared().importEnded();
+                }
+            }, true);
+            if (ended) {
                 return;
             }
-            folder = std::move(m_dropQueue.front());
-            m_dropQueue.pop_front();
-            m_currentlyImportingFolder.store(folder.get());
-            folder->setShouldStopImport(false);
-            abortable = folder->modifyImportBecauseOfCommand() == 0;
-            m_canCurrentlyImportingFolderBeAborted.store(abortable);
-            remaining = static_cast<int64_t>(m_dropQueue.size()) + 1;
+            continue;
         }
         platform::runOnMainThread([remaining, abortable] {
             ImportHub::shared().validateImportProgressUI(remaining, abortable);
@@ -602,20 +621,8 @@ void MyDroppedFolders::continueAnalyseThread() {
         platform::runOnMainThread([] { ImportHub::shared().decreaseFoldersInImportProgress(); }, false);
         // The folder may have been closed meanwhile: it is let go on the main thread, where folders end.
         platform::runOnMainThread([folder = std::move(folder)] {}, false);
-
-        bool ended = false;
-        {
-            std::lock_guard lock(m_analyseLock);
-            m_currentlyImportingFolder.store(nullptr);
-            if (m_dropQueue.empty()) {
-                m_analyseThreadIsRunning = false;
-                ended = true;
-            }
-        }
-        if (ended) {
-            platform::runOnMainThread([] { ImportHub::shared().validateImportProgressUI(0, false); }, true);
-            return;
-        }
+        std::lock_guard lock(m_analyseLock);
+        m_currentlyImportingFolder.store(nullptr);
     }
 }
 

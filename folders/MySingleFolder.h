@@ -457,9 +457,9 @@ public:
     [[nodiscard]] static QStringList filteredPaths(const QString& folderPath, const QStringList& names,
                                                    const QString& filter, int64_t filterType);
 
-    // The folder's path while it can be reached (the directory referenced is there and readable); else the empty
-    // string. The stand-in for opening a security scope: nothing needs to be closed afterwards.
-    [[nodiscard]] QString unlockedSecUrl() const;
+    // The folder's path while it can be reached (the directory referenced is there and readable); none otherwise.
+    // The stand-in for opening a security scope: nothing needs to be closed afterwards.
+    [[nodiscard]] std::optional<QString> unlockedSecUrl() const override;
     // Remembers the directory's modification date (lastKnownModDateTime).
     void rememberModDateTimeIsOpen(bool isOpen);
 

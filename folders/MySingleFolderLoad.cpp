@@ -120,17 +120,17 @@ bool MySingleFolder::isFilePackage(const QString& path) {
 
 // --- Reaching the folder -----------------------------------------------------------------------------------------
 
-QString MySingleFolder::unlockedSecUrl() const {
+std::optional<QString> MySingleFolder::unlockedSecUrl() const {
     const std::optional<FolderReference> reference = sfFolderReference();
     const QString path = reference ? reference->resolvedPath() : QString();
     if (path.isEmpty() || ::access(QFile::encodeName(path).constData(), R_OK | X_OK) != 0) {
-        return {};
+        return std::nullopt;
     }
     return path;
 }
 
 void MySingleFolder::rememberModDateTimeIsOpen(bool isOpen) {
-    const QString path = isOpen ? unlockedSecUrl() : sfFolderPath();
+    const QString path = isOpen ? unlockedSecUrl().value_or(QString()) : sfFolderPath();
     struct stat attributes {};
     if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &attributes) == 0) {
         setLastKnownModDateTime(platform::Date::fromSecondsSince1970(

@@ -182,6 +182,8 @@ void MySingleFolder::completeImportForMovie(MySinglePic& pic, bool shouldBuildPr
         pic.setIsThumbSuppressed(false);
     }
     if (!preview.isNull()) {
-        pic.setSpThumb(preview);
+        pic.updateThumb(preview);
+    } else if (!pic.isThumbSuppressed()) {
+        pic.setSpThumb(pic.unsupportedIconImage());
     }
 }

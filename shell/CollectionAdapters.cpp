@@ -43,7 +43,7 @@ CollectionImporter::CollectionImporter(MyDroppedFolders& collection, ImportBookk
         const MediaFolder* folder = folderOf(n);
         const auto* single = dynamic_cast<const MySingleFolder*>(folder);
         const QString path = folder ? folder->sfFolderPath() : progress.folderPath;
-        const bool reached = single && !single->unlockedSecUrl().isEmpty();
+        const bool reached = single && single->unlockedSecUrl().has_value();
         if (m_observer.finished) {
             m_observer.finished(path, reached, reached ? QString() : QStringLiteral("the folder cannot be read"));
         }

@@ -125,6 +125,7 @@ public:
     ~TestBookkeeping() override { ImportHub::install(nullptr); }
     void importStarted() override {
         ++runsStarted;
+        overlappingRuns += isImportInProgress() ? 1 : 0;   // a run started before the previous one ended
         ImportBookkeeping::importStarted();
     }
     void importEnded() override {
@@ -134,20 +135,43 @@ public:
     ScriptedUi ui;
     int runsStarted = 0;
     int runsEnded = 0;
+    int overlappingRuns = 0;
 };
 
 // What the completion finds in the files, as the test decides it: camera texts and Live Photo identifiers by file
-// name; everything else as the built-in work leaves it. Installed for its lifetime.
+// name; everything else as the built-in work leaves it, or (readsFiles) as the built-in work reads it from the files
+// before the test's values replace what it read. Installed for its lifetime.
 class StandInItemWork : public ImportItemWork {
 public:
     StandInItemWork() { ImportItemWork::install(this); }
     ~StandInItemWork() override { ImportItemWork::install(nullptr); }
-    void buildThumbDuringImport(MySinglePic& pic) override { complete(pic); }
-    void completeImageValuesDuringImport(MySinglePic& pic) override { complete(pic); }
-    void readMovieMetaDataSecIsOpen(MySinglePic& pic) override { complete(pic); }
+    void buildThumbDuringImport(MySinglePic& pic) override {
+        if (readsFiles) {
+            ImportItemWork::buildThumbDuringImport(pic);
+        }
+        complete(pic);
+    }
+    void completeImageValuesDuringImport(MySinglePic& pic) override {
+        if (readsFiles) {
+            ImportItemWork::completeImageValuesDuringImport(pic);
+        }
+        complete(pic);
+    }
+    void readMovieMetaDataSecIsOpen(MySinglePic& pic) override {
+        if (readsFiles) {
+            ImportItemWork::readMovieMetaDataSecIsOpen(pic);
+        }
+        complete(pic);
+    }
+    QImage moviePreviewFrame(MySinglePic& pic) override {
+        QImage frame = readsFiles ? ImportItemWork::moviePreviewFrame(pic) : QImage();
+        complete(pic);
+        return frame;
+    }
 
     QHash<QString, QString> cameras;
     QHash<QString, QString> identifiers;
+    bool readsFiles = false;
     std::atomic<int> completions{0};
 
 private:

@@ -250,3 +250,51 @@ TEST(HoravaneInspect, SaveWritesTheShiftIntoTheFile) {
 }
 
 } // namespace
+
+namespace {
+
+// A JPEG (or, as a TIFF structure, a RAW file) whose EXIF says when it was taken.
+Bytes takenAt(bool jpeg, std::string_view stamp) {
+    still_testing::TiffBuilder tiff(platform::ByteOrder::Big);
+    const int exif = tiff.addIfd();
+    tiff.pointer(0, 0x8769, exif);
+    tiff.ascii(exif, 0x9003, still_testing::text(stamp) + Bytes(1, '\0'));
+    return jpeg ? still_testing::JpegBuilder().exif(tiff.build()).append(platform::bytesOf({0xFF, 0xD9})).build()
+                : tiff.build();
+}
+
+// The folder is imported as the application does: a RAW+JPEG pair is one group, its JPEG right after the RAW file,
+// each naming the other; a sidecar without medium is reported; a folder that cannot be read fails the run.
+TEST(HoravaneInspect, FolderPrintsItsItemsWithTheirGroupLinks) {
+    QTemporaryDir dir;
+    const auto put = [&dir](const char* name, const Bytes& bytes) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    put("IMG_1.CR2", takenAt(false, "2021:07:04 10:30:00"));
+    put("IMG_1.JPG", takenAt(true, "2021:07:04 10:30:00"));
+    put("IMG_2.JPG", takenAt(true, "2021:07:04 11:00:00"));
+    put("lonely.AAE", "<plist/>");
+
+    const ToolRun run = runTool({QStringLiteral("--folder"), dir.path()});
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.allLinesAreJson);
+    ASSERT_EQ(run.lines.size(), 4);
+    EXPECT_EQ(run.lines[0].value("name").toString(), "IMG_1.CR2");
+    EXPECT_EQ(run.lines[0].value("fileFormatType").toInt(), 3);
+    EXPECT_EQ(run.lines[0].value("dependent").toString(), "IMG_1.JPG");
+    EXPECT_EQ(run.lines[0].value("group").toString(), "rawJpg");
+    EXPECT_EQ(run.lines[1].value("name").toString(), "IMG_1.JPG");
+    EXPECT_EQ(run.lines[1].value("master").toString(), "IMG_1.CR2");
+    EXPECT_EQ(run.lines[2].value("name").toString(), "IMG_2.JPG");
+    EXPECT_FALSE(run.lines[2].contains("group"));
+    EXPECT_EQ(run.lines[3].value("importErrors").toObject().value("17").toArray().size(), 1);
+
+    const ToolRun missing = runTool({QStringLiteral("--folder"), dir.filePath("gone")});
+    EXPECT_EQ(missing.exitCode, 1);
+    ASSERT_EQ(missing.lines.size(), 1);
+    EXPECT_TRUE(missing.lines[0].contains("error"));
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// The hub's import bookkeeping: folders granted for single files, and the first-date sheet held back while imports are
+// silenced.
+
+#include "folders/FolderReference.h"
+#include "folders/MySingleFolder.h"
+#include "folders/ImportSheetHandover.h"
+#include "tests/folders/ImportTestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A grant covers its folder and what lies below it, compared by whole path components: /a/b never covers /a/bc.
+TEST(ImportBookkeeping, GrantedFolderCoversWholePathComponentsOnly) {
+    import_testing::SettingsHub hub;
+    import_testing::TestBookkeeping bookkeeping(hub.defaults);
+    QTemporaryDir dir;
+    for (const char* sub : {"a/b/c", "a/bc", "a/b c"}) {
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QLatin1String(sub))));
+    }
+    const QString granted = dir.filePath("a/b");
+    hub.defaults.setValue("advancedBookmarks_7",
+                          QVariantList{ImportBookkeeping::storedEntry(*FolderReference::forPath(granted), granted)});
+    bookkeeping.updateAdvancedBookmarks();
+    ASSERT_TRUE(bookkeeping.hasAdvancedBookmarks());
+
+    const struct {
+        const char* path;
+        bool covered;
+    } cases[] = {{"a/b", true}, {"a/b/", true}, {"a/b/c", true}, {"a/bc", false}, {"a/b c", false}, {"a", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::optional<QString> grant = bookkeeping.advancedBookmarkForFolderPath(dir.filePath(QLatin1String(c.path)));
+        EXPECT_EQ(grant.has_value(), c.covered);
+        if (grant) {
+            EXPECT_EQ(*grant, QDir::cleanPath(granted));
+        }
+    }
+}
+
+// A sheet asked for during the silence waits, unshown, and comes up when imports resume; the analysis thread's
+// hand-over closes with it. Quitting instead cancels the hand-over, which releases the waiting thread.
+TEST(ImportBookkeeping, SheetAskedForInSilenceWaitsForTheResumeOrIsCancelled) {
+    import_testing::SettingsHub hub;
+    import_testing::TestBookkeeping bookkeeping(hub.defaults);
+    QTemporaryDir dir;
+    MySingleFolder folder(dir.path(), false);
+
+    bookkeeping.silenceImports();
+    const std::shared_ptr<ImportSheetHandover> shown = bookkeeping.showImportSheet(folder);
+    EXPECT_TRUE(bookkeeping.isImportSheetPaused());
+    EXPECT_EQ(bookkeeping.ui.firstDateSheets, 0);
+    bookkeeping.resumeImports();
+    ASSERT_TRUE(import_testing::runUntil([&] { return shown->outcome() != ImportSheetHandover::Outcome::Pending; }));
+    EXPECT_EQ(shown->outcome(), ImportSheetHandover::Outcome::Closed);
+    EXPECT_EQ(bookkeeping.ui.firstDateSheets, 1);
+
+    bookkeeping.silenceImports();
+    const std::shared_ptr<ImportSheetHandover> waiting = bookkeeping.showImportSheet(folder);
+    std::thread analysis([waiting] { EXPECT_EQ(waiting->wait(), ImportSheetHandover::Outcome::Cancelled); });
+    bookkeeping.cancelImportSheets();
+    analysis.join();
+    EXPECT_FALSE(bookkeeping.isImportSheetPaused());
+    EXPECT_EQ(bookkeeping.ui.firstDateSheets, 1);
+}
+
+} // namespace
