@@ -41,6 +41,10 @@ public:
     // Stops the modal loop and takes the panel away.
     virtual void endProgressSheet() = 0;
 
+    // --- The save and rename sheet: opened for a sheet type 1 to 6 (its controller answers the run with
+    // closeRenameSheet or abortRenameSheet).
+    virtual void showRenameSheetOfType(int sheetType) {}
+
     // --- Alerts.
     // The pre-save alert, run modally; true when the user confirmed.
     virtual bool runPreSaveAlert(PreSaveAlertModel& alert) = 0;

@@ -1,9 +1,53 @@
 #include "saving/SavingHub.h"
 
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "saving/ErrorLog.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
+
+void SavingHub::startSaveRenameWithProecssType(int64_t processType) {
+    if (m_collection) {
+        m_collection->startSaveRename(processType);
+    }
+}
+
+std::vector<MySingleFolder*> SavingHub::droppedFoldersTempFix() const {
+    return m_collection ? m_collection->droppedFoldersTempFix() : std::vector<MySingleFolder*>{};
+}
+
+std::vector<MySingleFolder*> SavingHub::droppedFoldersTempFixRename() const {
+    return m_collection ? m_collection->droppedFoldersTempFixRename() : droppedFoldersTempFix();
+}
+
+void SavingHub::endSaveRename() {
+    if (m_collection) {
+        m_collection->endSaveRename();
+    }
+}
+
+std::vector<MySingleFolder*> SavingHub::unsavedFolders() const {
+    return m_collection ? m_collection->unsavedFolders() : std::vector<MySingleFolder*>{};
+}
+
+void SavingHub::didModifyFolders(const std::vector<MySingleFolder*>& folders) {
+    const platform::Date now = platform::Date::now();
+    for (MySingleFolder* folder : folders) {
+        folder->setLastLocalChange(now);
+        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            pic->setLastCheckedAt(now);
+            if (MySinglePic* dependent = pic->bundleDependentImage()) {
+                dependent->setLastCheckedAt(now);
+            }
+        }
+    }
+}
 
 QString SavingHub::userDateText(platform::Date date) const {
     const auto msecs = static_cast<qint64>(date.secondsSince1970() * 1000.0);
     return QLocale().toString(QDateTime::fromMSecsSinceEpoch(msecs), QLocale::ShortFormat);
 }
+
+void SavingHub::showErrorLog(const QString& text) { ErrorLog::updateLogOnDiskWithErrorLog(text); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class MediaFolder;
+class MyDroppedFolders;
 class MySingleFolder;
 class MySinglePic;
 
@@ -22,25 +23,26 @@ class MySinglePic;
 // while the main thread waits in the run's modal loop; everything else is called on the main thread.
 class SavingHub {
 public:
+    SavingHub() = default;
+    // The run snapshot through the open-folders collection.
+    explicit SavingHub(MyDroppedFolders* collection) : m_collection(collection) {}
     virtual ~SavingHub() = default;
 
-    // --- The open-folders collection's snapshot of a run.
+    // --- The open-folders collection's snapshot of a run (the collection's own, when one was given).
     // Freezes the folders of a run: the members of the selected compound folder when the run is limited to it (and,
     // for process type 4, every open folder for its rename), else every open folder in list order.
-    virtual void startSaveRenameWithProecssType(int64_t processType, bool limitedToCompound) {}
-    [[nodiscard]] virtual std::vector<MySingleFolder*> droppedFoldersTempFix() const { return {}; }
+    virtual void startSaveRenameWithProecssType(int64_t processType);
+    [[nodiscard]] virtual std::vector<MySingleFolder*> droppedFoldersTempFix() const;
     // The folders the rename part works on: the rename list when one was frozen, else the run's.
-    [[nodiscard]] virtual std::vector<MySingleFolder*> droppedFoldersTempFixRename() const {
-        return droppedFoldersTempFix();
-    }
+    [[nodiscard]] virtual std::vector<MySingleFolder*> droppedFoldersTempFixRename() const;
     // Validates the frozen folders' warnings and releases the snapshot.
-    virtual void endSaveRename() {}
+    virtual void endSaveRename();
     // The open folders with unsaved work.
-    [[nodiscard]] virtual std::vector<MySingleFolder*> unsavedFolders() const { return {}; }
+    [[nodiscard]] virtual std::vector<MySingleFolder*> unsavedFolders() const;
     // The folder watcher ignores these folders from the first call until the second, which stamps their last local
-    // change and their items' last check.
+    // change and their items' (and partners') last check with the current time.
     virtual void willModifyFolders(const std::vector<MySingleFolder*>& folders) {}
-    virtual void didModifyFolders(const std::vector<MySingleFolder*>& folders) {}
+    virtual void didModifyFolders(const std::vector<MySingleFolder*>& folders);
 
     // --- Selection and sources.
     [[nodiscard]] virtual MediaFolder* selectedFolder() const { return nullptr; }
@@ -80,6 +82,20 @@ public:
     virtual void finishFolderRemoval() {}
     virtual void removeAllFoldersEnded() {}
 
+    // Waiting actions finished after a run without errors: the folder removal, the removal of all folders.
+    virtual void finishRemoveAllFolders() {}
+    // Whether any open folder has unsaved work (the main window's edited state).
+    [[nodiscard]] virtual bool isAnyFolderModified() const { return !unsavedFolders().empty(); }
+    // An import sheet is open: collected errors wait for it.
+    [[nodiscard]] virtual bool isImportSheetOpen() const { return false; }
+    // An item of a folder is completed after its import (lateRefreshImportedStateFor:).
+    virtual void lateRefreshImportedStateFor(MySingleFolder& folder, MySinglePic& pic) {}
+
     // A date and time in the user's date format, for the first line of an error alert.
     [[nodiscard]] virtual QString userDateText(platform::Date date) const;
+    // An error alert's text after it was dismissed: the log window shows it; the log file gets it.
+    virtual void showErrorLog(const QString& text);
+
+private:
+    MyDroppedFolders* m_collection = nullptr;
 };

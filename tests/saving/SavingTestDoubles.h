@@ -51,6 +51,12 @@ public:
         }
     }
     void endProgressSheet() override { m_ended = true; }
+    void showRenameSheetOfType(int sheetType) override {
+        sheetTypes.push_back(sheetType);
+        if (onSheet) {
+            onSheet(sheetType);
+        }
+    }
     bool runPreSaveAlert(PreSaveAlertModel& alert) override {
         ++preSaveAlerts;
         if (onPreSaveAlert) {
@@ -68,6 +74,8 @@ public:
     }
 
     ProgressSheetModel panel;
+    std::vector<int> sheetTypes;
+    std::function<void(int)> onSheet;   // the sheet's answer, at once
     std::vector<QString> statuses;
     std::vector<double> values;
     int sheetsShown = 0;
@@ -96,7 +104,7 @@ public:
         }
         return unsaved;
     }
-    void startSaveRenameWithProecssType(int64_t processType, bool limited) override { ++snapshots; }
+    void startSaveRenameWithProecssType(int64_t processType) override { ++snapshots; }
     void endSaveRename() override { ++snapshotsReleased; }
     void willModifyFolders(const std::vector<MySingleFolder*>& list) override { modified += int(list.size()); }
     void didModifyFolders(const std::vector<MySingleFolder*>& list) override { modified -= int(list.size()); }

@@ -1,0 +1,317 @@
+#include "saving/PreSaveAlertModel.h"
+
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "media/readers/TimestampCodecs.h"
+#include "platform/DateFormatter.h"
+#include "platform/Localized.h"
+
+#include <QtCore/QCollator>
+#include <QtCore/QDate>
+#include <QtCore/QLocale>
+#include <QtCore/QSet>
+
+#include <algorithm>
+
+namespace {
+
+using Key = MySinglePic::PreSaveErrorKey;
+using Piece = PreSaveAlertModel::Piece;
+using Style = PreSaveAlertModel::Style;
+
+const QString kMvhd1904Warning = QStringLiteral("mvhdDate<1904Warning");
+const QString kFilesystem1970Warning = QStringLiteral("filesytemDate<1970Warning");
+const QString kNotFound = QStringLiteral("error_05_notFound");
+const QString kDisconnectedDetails = QStringLiteral("preSaveSummary_error_10_disconnected_details");
+// 1904-01-01 00:00:00 UTC, the movie header's epoch, and the start of 1970.
+constexpr double k1904 = -2082844800.0;
+constexpr double k1970 = 0.0;
+// Movie dates this close after the epoch stand for a movie header that holds no date.
+constexpr double kEpochTolerance = 1.0;
+// Stamp lengths of a movie's metadata date.
+constexpr int kMdtaShort = 20;
+constexpr int kMdtaZoned = 25;
+constexpr int kMdtaLong = 24;
+
+QCollator fileBrowserOrder() {
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+const platform::DateFormatter& resultsDateFormatter() {
+    static const platform::DateFormatter formatter(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return formatter;
+}
+
+QString standardLabel() {
+    return QStringLiteral("%1 (!)").arg(platform::localized(QStringLiteral("tzc_ui_details_datesourceStd")));
+}
+
+// The label of a date's source line: the standard one where the field is the item's date source.
+QString labelFor(const MySinglePic& member, int kind) {
+    const int32_t type = member.spType();
+    const auto imageType = [](int n) { return platform::localized(QStringLiteral("imageType_%1").arg(n)); };
+    switch (kind) {
+    case 1:
+        return standardLabel();
+    case 2:
+        if (type == 9 || type == 6) {
+            return imageType(type);
+        }
+        return type == 2 ? standardLabel() : imageType(2);
+    default:
+        if (type == 7 || type == 10) {
+            return imageType(type);
+        }
+        if (type == 16 || type == 19 || type == 20) {
+            return imageType(17);
+        }
+        return type == 3 || type == 17 ? standardLabel() : imageType(3);
+    }
+}
+
+// A group partner's label names the partner's file: "<label>, [.<ext>]".
+QString modifiedTypeString(const QString& label, const MySinglePic& member) {
+    if (!member.bundleMasterImage()) {
+        return label;
+    }
+    const QString name = member.spName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? QStringLiteral("%1, [.%2]").arg(label, name.mid(dot + 1)) : label;
+}
+
+void addDateDetails(std::vector<Piece>& text, const QString& label) {
+    text.push_back({u'\n' + platform::localized(QStringLiteral("tzc_ui_details_mainPositioning")).arg(label) + u'\n',
+                    Style::NonDate});
+}
+
+QString formatted(platform::Date date, const platform::TimeZone& zone) {
+    return resultsDateFormatter().format(date, zone);
+}
+
+} // namespace
+
+PreSaveAlertModel::PreSaveAlertModel(Errors errors, int64_t processType)
+    : m_errors(std::move(errors)), m_processType(processType) {
+    QSet<const MySinglePic*> all;
+    for (auto it = m_errors.cbegin(); it != m_errors.cend(); ++it) {
+        m_problemCount += it.value().size();
+        all.unite(it.value());
+    }
+    m_rows.assign(all.begin(), all.end());
+    std::sort(m_rows.begin(), m_rows.end(), [](const MySinglePic* a, const MySinglePic* b) {
+        return a->indexInSource_full() != b->indexInSource_full() ? a->indexInSource_full() < b->indexInSource_full()
+                                                                  : a < b;
+    });
+}
+
+QStringList PreSaveAlertModel::errorsForPic(const MySinglePic& pic) const {
+    const MySinglePic* partner = pic.bundleDependentImage() ? pic.bundleDependentImage() : pic.bundleMasterImage();
+    QStringList keys;
+    for (auto it = m_errors.cbegin(); it != m_errors.cend(); ++it) {
+        if (it.value().contains(&pic) || (partner && it.value().contains(partner))) {
+            keys.append(it.key());
+        }
+    }
+    const QCollator collator = fileBrowserOrder();
+    std::sort(keys.begin(), keys.end(), [&collator](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+    return keys;
+}
+
+QString PreSaveAlertModel::problemsText(const MySinglePic& pic) const {
+    QStringList texts;
+    for (const QString& key : errorsForPic(pic)) {
+        texts.append(tableTextForKey(key));
+    }
+    return texts.join(QStringLiteral(",  "));
+}
+
+QString PreSaveAlertModel::tableTextForKey(const QString& key) {
+    const QString tableKey = QStringLiteral("preSaveSummary_") + key;
+    return key == Key::kPre1904 || key == Key::kPre1970 ? completedHelpStringForKey(tableKey)
+                                                        : platform::localized(tableKey);
+}
+
+QString PreSaveAlertModel::completedHelpStringForKey(const QString& key) {
+    const bool is1904 = key.contains(u"1904");
+    const QDate limit = is1904 ? QDate(1904, 1, 1) : QDate(1970, 1, 1);
+    const QString text = platform::localized(key);
+    return text.contains(u"%1") ? text.arg(QLocale().toString(limit, QLocale::ShortFormat)) : text;
+}
+
+QString PreSaveAlertModel::headline() const {
+    const bool single = m_problemCount == 1;
+    if (m_processType == 2) {
+        return platform::localized(single ? QStringLiteral("preRenameSummary_header_single")
+                                          : QStringLiteral("preRenameSummary_header_multi"));
+    }
+    return platform::localized(single ? QStringLiteral("preSaveSummary_header_single")
+                                      : QStringLiteral("preSaveSummary_header_multi"));
+}
+
+QString PreSaveAlertModel::subline() const {
+    return platform::localized(m_processType == 2 ? QStringLiteral("preRenameSummary_header_subline")
+                                                  : QStringLiteral("preSaveSummary_header_subline"));
+}
+
+QString PreSaveAlertModel::confirmButtonTitle() const {
+    switch (m_processType) {
+    case 1:
+        return platform::localized(QStringLiteral("preSaveSummary_submit_save"));
+    case 2:
+        return platform::localized(QStringLiteral("preRenameSummary_submit_rename"));
+    default:
+        return platform::localized(QStringLiteral("preSaveSummary_submit_save&renamne"));
+    }
+}
+
+PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& pic) const {
+    Details details;
+    const QStringList keys = errorsForPic(pic);
+    std::vector<Piece>& text = details.text;
+    const Piece margin{QStringLiteral(" \n"), Style::MarginLine};
+    text.push_back(margin);
+    text.push_back(margin);
+    details.hasDateError = std::any_of(keys.begin(), keys.end(), [](const QString& key) {
+        return key == Key::kAmbiguousStamp || key == Key::kPre1904 || key == Key::kPre1970 ||
+               key == Key::kLivePhotoDriftingApart;
+    });
+    if (details.hasDateError) {
+        text.push_back({platform::localized(QStringLiteral("preSave_ui_details_mainTitle")), Style::NonDate});
+    }
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    const platform::TimeZone zone = pic.targetTimeZone();
+    std::vector<const MySinglePic*> members{&pic};
+    if (const MySinglePic* dependent = pic.bundleDependentImage()) {
+        members.push_back(dependent);
+    }
+    for (const QString& key : keys) {
+        text.push_back(margin);
+        if (key == Key::kAmbiguousStamp) {
+            for (const MySinglePic* member : members) {
+                const std::pair<platform::OptionalDate, int> dates[] = {
+                    {member->exifDateTimeOriginalNEW(), 1}, {member->exifDateTimeDigitizedNEW(), 2},
+                    {member->tiffDateTimeNEW(), 3}};
+                for (const auto& [date, kind] : dates) {
+                    if (date && member->hasDSTAmbiguityForDate(date, kind, zone, false)) {
+                        text.push_back({formatted(*date, zone), Style::Error});
+                        addDateDetails(text, modifiedTypeString(labelFor(*member, kind), *member));
+                    }
+                }
+            }
+            details.explanations.append(platform::localized(QStringLiteral("alertString_dstAmbiguityAtExport")));
+        } else if (key == Key::kPre1904) {
+            for (const MySinglePic* member : members) {
+                if (!member->isMovie()) {
+                    continue;
+                }
+                const std::pair<platform::OptionalDate, int> dates[] = {{member->exifDateTimeOriginalNEW(), 1},
+                                                                         {member->tiffDateTimeNEW(), 3}};
+                for (const auto& [date, kind] : dates) {
+                    if (date && date->secondsSince1970() - k1904 < kEpochTolerance) {
+                        text.push_back({formatted(*date, zone), Style::Error});
+                        addDateDetails(text, modifiedTypeString(labelFor(*member, kind), *member));
+                    }
+                }
+            }
+            details.explanations.append(completedHelpStringForKey(kMvhd1904Warning));
+        } else if (key == Key::kPre1970) {
+            for (const MySinglePic* member : members) {
+                if (const platform::OptionalDate created = member->fileCreationDateNEW();
+                    created && created->secondsSince1970() < k1970) {
+                    const bool isDateSource = member->spType() == 11 || member->spType() == 12;
+                    text.push_back({formatted(*created, zone), isDateSource ? Style::Error : Style::Warning});
+                    const QString label = isDateSource ? standardLabel()
+                                                       : QStringLiteral("%1 (%2)").arg(
+                                                             platform::localized(QStringLiteral("pivFilesystem")),
+                                                             platform::localized(QStringLiteral("pivCreation")));
+                    addDateDetails(text, modifiedTypeString(label, *member));
+                }
+                if (const platform::OptionalDate modified = member->fileModificationDateNEW();
+                    modified && modified->secondsSince1970() < k1970) {
+                    text.push_back({formatted(*modified, zone), Style::Warning});
+                    addDateDetails(text, modifiedTypeString(QStringLiteral("%1 (%2)").arg(
+                                                                platform::localized(QStringLiteral("pivFilesystem")),
+                                                                platform::localized(QStringLiteral("pivModific"))),
+                                                            *member));
+                }
+            }
+            details.explanations.append(completedHelpStringForKey(kFilesystem1970Warning));
+        } else if (key == Key::kLivePhotoDriftingApart) {
+            if (const auto photo = TimestampCodecs::exifDataFromDate(pic.exifDateTimeOriginalNEW(), zone)) {
+                if (const auto date = TimestampCodecs::dateFromExifData(*photo, zone)) {
+                    text.push_back({formatted(*date, zone), Style::Warning});
+                    addDateDetails(text, standardLabel());
+                }
+            }
+            if (const MySinglePic* movie = pic.bundleDependentImage()) {
+                const qsizetype length = movie->qTMetaDateData().size();
+                const int stampLength = length == kMdtaShort || length == kMdtaZoned ? static_cast<int>(length) : kMdtaLong;
+                if (const auto stamp = TimestampCodecs::mdtaDataOfLength(stampLength, movie->exifDateTimeOriginalNEW(), zone)) {
+                    if (const auto date = TimestampCodecs::dateFromMDTATimeStamp(QString::fromLatin1(*stamp), zone)) {
+                        text.push_back({formatted(*date, zone), Style::Warning});
+                        const QString name = movie->spName();
+                        addDateDetails(text, platform::localized(QStringLiteral("tzc_ui_details_livePhotoMovWith"))
+                                                 .arg(name.mid(name.lastIndexOf(u'.') + 1)));
+                    }
+                }
+            }
+            details.explanations.append(
+                platform::localized(QStringLiteral("preSaveSummary_error_04_livePhotoDriftingApart_details")));
+        } else {
+            text.push_back({pic.bundleUnchangedStateDescription(), Style::Error});
+            const bool disconnected = key == kNotFound && folder && folder->isDisconnected();
+            details.explanations.append(platform::localized(
+                disconnected ? kDisconnectedDetails : QStringLiteral("preSaveSummary_%1_details").arg(key)));
+        }
+    }
+    return details;
+}
+
+QString PreSaveAlertModel::alertText(const QStringList& explanations) {
+    if (explanations.size() == 1) {
+        return explanations.front();
+    }
+    QStringList bullets;
+    for (const QString& explanation : explanations) {
+        bullets.append(QStringLiteral("\u2022\t") + explanation);
+    }
+    return bullets.join(QStringLiteral("\n\n"));
+}
+
+std::optional<PreSaveAlertModel::Selection> PreSaveAlertModel::selectionAfterAbort(
+    const std::vector<MySinglePic*>& selectedRows, const std::vector<MySinglePic*>& visibleOfSelectedFolder,
+    int32_t editMode, const std::vector<MySinglePic*>& filteredSource) {
+    if (selectedRows.empty()) {
+        return std::nullopt;
+    }
+    const QSet<MySinglePic*> visible(visibleOfSelectedFolder.begin(), visibleOfSelectedFolder.end());
+    std::vector<MySinglePic*> shown;
+    for (MySinglePic* pic : selectedRows) {
+        if (visible.contains(pic)) {
+            shown.push_back(pic);
+        }
+    }
+    Selection selection;
+    if (shown.size() >= 2 && editMode == 2) {
+        selection.multiSelection = shown;
+        selection.main = shown.front();
+        return selection;
+    }
+    if (!shown.empty()) {
+        selection.main = shown.front();
+        return selection;
+    }
+    const QSet<MySinglePic*> rows(selectedRows.begin(), selectedRows.end());
+    for (MySinglePic* pic : filteredSource) {
+        if (rows.contains(pic)) {
+            selection.main = pic;
+            return selection;
+        }
+    }
+    return std::nullopt;
+}

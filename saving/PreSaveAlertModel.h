@@ -1,0 +1,82 @@
+#pragma once
+
+#include "media/AppHub.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class MySinglePic;
+
+// What the pre-save alert shows and answers, without its window: the rows (every problem item once, in source
+// order), each row's problem texts, the headline, subline and confirm button by the run type, the details text of
+// one item (the offending dates in the item's zone and the explanations), and the selection the main window gets
+// when the user aborts. The alert's view (MyPreSaveAlertController) draws it. Main thread.
+class PreSaveAlertModel {
+public:
+    using Errors = AppHub::PreSaveErrors;
+    // The answer of the alert (lastAlertEndedWithType).
+    static constexpr int kAborted = 1;
+    static constexpr int kConfirmed = 2;
+
+    // Text styles of the details: colours by appearance, a tiny margin line.
+    enum class Style : uint8_t { Black, Dark, Medium, Light, Warning, Error, NonDate, MarginLine };
+    struct Piece {
+        QString text;
+        Style style = Style::Black;
+        bool operator==(const Piece&) const = default;
+    };
+    struct Details {
+        std::vector<Piece> text;
+        QStringList explanations;   // shown by the help button, as bullet paragraphs from the second on
+        bool hasDateError = false;  // one of the four date problems: the details carry the main title
+    };
+
+    // processType: 1 save, 2 rename, other save and rename.
+    PreSaveAlertModel(Errors errors, int64_t processType);
+
+    [[nodiscard]] const std::vector<const MySinglePic*>& allSortedPicsWithError() const { return m_rows; }
+    // Items under two keys count twice.
+    [[nodiscard]] int64_t problemCount() const { return m_problemCount; }
+    // The keys whose set holds the item or its group partner, in the file browser's name order.
+    [[nodiscard]] QStringList errorsForPic(const MySinglePic& pic) const;
+    // The row's problem texts joined by ",  ".
+    [[nodiscard]] QString problemsText(const MySinglePic& pic) const;
+    [[nodiscard]] static QString tableTextForKey(const QString& key);
+    [[nodiscard]] QString headline() const;
+    [[nodiscard]] QString subline() const;
+    [[nodiscard]] QString confirmButtonTitle() const;
+    // The details of one item.
+    [[nodiscard]] Details detailsForPic(const MySinglePic& pic) const;
+    // The explanations as the help popover shows them: one as it stands, several as "•\t" paragraphs.
+    [[nodiscard]] static QString alertText(const QStringList& explanations);
+    // A help text with its date limit (1904 or 1970) in the user's short date format.
+    [[nodiscard]] static QString completedHelpStringForKey(const QString& key);
+
+    // The answer.
+    void confirmPicker() { m_lastAlertEndedWithType = kConfirmed; }
+    void abortPicker() { m_lastAlertEndedWithType = kAborted; }
+    [[nodiscard]] int lastAlertEndedWithType() const { return m_lastAlertEndedWithType; }
+    [[nodiscard]] const Errors& savingPreProcessErrors() const { return m_errors; }
+
+    // The selection after an abort: the selected rows that the main timeline shows of the selected folder; two or
+    // more in a one-by-one folder become the multi-selection with the first as main item, otherwise the first alone;
+    // none of them shown: the first item of the filtered source that is among the rows. None: nothing to select.
+    struct Selection {
+        std::vector<MySinglePic*> multiSelection;
+        MySinglePic* main = nullptr;
+    };
+    [[nodiscard]] static std::optional<Selection> selectionAfterAbort(
+        const std::vector<MySinglePic*>& selectedRows, const std::vector<MySinglePic*>& visibleOfSelectedFolder,
+        int32_t editMode, const std::vector<MySinglePic*>& filteredSource);
+
+private:
+    Errors m_errors;
+    int64_t m_processType;
+    std::vector<const MySinglePic*> m_rows;
+    int64_t m_problemCount = 0;
+    int m_lastAlertEndedWithType = 0;
+};

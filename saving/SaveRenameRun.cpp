@@ -1,0 +1,481 @@
+#include "saving/SaveRenameRun.h"
+
+#include "folders/MyCompoundFolder.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "media/writing/SaveOptions.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "platform/UserDefaults.h"
+#include "saving/ActionErrors.h"
+#include "saving/ErrorAlert.h"
+#include "saving/FolderAccess.h"
+#include "saving/PreSaveAlertModel.h"
+#include "saving/ProgressSheetModel.h"
+#include "saving/RunItemSave.h"
+#include "saving/RunUi.h"
+#include "saving/SavingHub.h"
+
+#include <QtCore/QLocale>
+
+namespace {
+
+const QString kRenameAtSave = QStringLiteral("renameAtSave");
+// The pre-process thread updates the bar at every this many items (and at the last).
+constexpr int64_t kPreProcessStep = 100;
+
+bool isUnsaved(MediaFolder* folder) {
+    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+        return single->isUnsavedFolder();
+    }
+    if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+        return compound->isUnsavedFolder();
+    }
+    return false;
+}
+
+QString count(int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); }
+
+} // namespace
+
+SaveRenameRun::SaveRenameRun(Context context, Threading threading)
+    : m_context(context), m_threading(threading),
+      m_savePhases({context.ui, context.hub, context.errors, context.defaults, context.itemSave}),
+      m_renamePhase({context.ui, context.hub, context.errors, context.defaults, context.itemSave}) {}
+
+SaveRenameRun::~SaveRenameRun() { joinThread(); }
+
+MediaFolder* SaveRenameRun::selectedFolder() const { return m_context.hub.selectedFolder(); }
+
+bool SaveRenameRun::isCurrentFolderModified() const { return isUnsaved(selectedFolder()); }
+
+// --- Entry actions ------------------------------------------------------------------------------------------------
+
+void SaveRenameRun::dateValuesSave(Sender sender) {
+    m_context.hub.silenceImports();
+    if (sender != Sender::Express && sender != Sender::Hub) {
+        m_isSavingPhotosWithoutDateChanges = false;
+    }
+    showRenameSheetOfType(m_isSavingPhotosWithoutDateChanges ? 5 : 3);
+}
+
+void SaveRenameRun::dateValuesSaveAll(Sender sender) {
+    m_context.hub.silenceImports();
+    if (sender != Sender::Express && sender != Sender::Hub) {
+        m_isSavingPhotosWithoutDateChanges = false;
+    }
+    showRenameSheetOfType(m_isSavingPhotosWithoutDateChanges ? 6 : 4);
+}
+
+void SaveRenameRun::dateValuesSaveEvenWithoutDateChanges() {
+    m_isSavingPhotosWithoutDateChanges = true;
+    dateValuesSave(Sender::Hub);
+}
+
+void SaveRenameRun::dateValuesSaveAllEvenWithoutDateChanges() {
+    m_isSavingPhotosWithoutDateChanges = true;
+    dateValuesSaveAll(Sender::Hub);
+}
+
+void SaveRenameRun::renameCurrent(Sender sender) {
+    m_context.hub.silenceImports();
+    if (sender != Sender::Save && isCurrentFolderModified()) {
+        confirmSaveBeforeRename(1);
+        return;
+    }
+    showRenameSheetOfType(1);
+}
+
+void SaveRenameRun::renameAll(Sender sender) {
+    m_context.hub.silenceImports();
+    if (sender != Sender::Save && m_context.hub.isAnyFolderModified()) {
+        confirmSaveBeforeRename(2);
+        return;
+    }
+    showRenameSheetOfType(2);
+}
+
+void SaveRenameRun::confirmSaveBeforeRename(int which) {
+    ConfirmationAlert alert;
+    const auto text = [](const char* key) { return platform::localized(QString::fromLatin1(key)); };
+    if (which == 2) {
+        const int64_t unsaved = static_cast<int64_t>(m_context.hub.unsavedFolders().size());
+        alert.buttons.append(text("confirmSaveBeforeRenameDefaultButtonAll"));
+        alert.message = unsaved == 1 ? text("confirmSaveBeforeRenameMessageTextAll_single")
+                                     : text("confirmSaveBeforeRenameMessageTextAll_multi").arg(count(unsaved));
+    } else {
+        alert.buttons.append(text("confirmSaveBeforeRenameDefaultButtonCurrent"));
+        auto* compound = dynamic_cast<MyCompoundFolder*>(selectedFolder());
+        if (!compound) {
+            alert.message = text("confirmSaveBeforeRenameMessageTextCurrent");
+        } else {
+            const int64_t unsaved = compound->unsavedSubfolders();
+            alert.message = unsaved == 1
+                                ? text("confirmSaveBeforeRenameMessageTextCurrent_compoundSingle")
+                                : text("confirmSaveBeforeRenameMessageTextCurrent_compoundMulti").arg(count(unsaved));
+        }
+    }
+    alert.informative = text("confirmSaveBeforeRenameInformativeText");
+    alert.buttons.append(text("confirmSaveBeforeRenameOtherButton"));
+    SavingHub& hub = m_context.hub;
+    hub.setIsStandardBlocked(true);
+    m_context.ui.showConfirmation(alert, [this, which, &hub](int returnCode, bool) {
+        hub.setIsStandardBlocked(false);
+        if (returnCode != RunUi::kFirstButton) {
+            hub.resumeImports();
+            return;
+        }
+        // The rename becomes a save that renames afterwards; the entry silences the imports once more.
+        hub.resumeImports();
+        if (which == 1) {
+            m_context.defaults.setValue(kRenameAtSave, 1);
+            m_context.defaults.setValue(QStringLiteral("renameAtSave_prefersCompoundAltOption"),
+                                        selectedFolder() && selectedFolder()->isCompound());
+            dateValuesSave(Sender::Other);
+        } else {
+            m_context.defaults.setValue(kRenameAtSave, 2);
+            dateValuesSaveAll(Sender::Other);
+        }
+    });
+}
+
+// --- Sheet glue ---------------------------------------------------------------------------------------------------
+
+void SaveRenameRun::showRenameSheetOfType(int sheetType) {
+    m_context.hub.setIsStandardBlocked(true);
+    m_context.ui.showRenameSheetOfType(sheetType);
+}
+
+void SaveRenameRun::closeRenameSheet(int renameSheetType) {
+    switch (renameSheetType) {
+    case 1:
+        proceedWithRenameCurrent();
+        break;
+    case 2:
+        proceedWithRenameAll();
+        break;
+    case 3:
+        proceedWithDateValuesSave();
+        break;
+    case 4:
+        proceedWithDateValuesSaveAll();
+        break;
+    default:
+        break;
+    }
+}
+
+void SaveRenameRun::abortRenameSheet(Sender sender) {
+    m_context.hub.setIsStandardBlocked(false);
+    if (sender == Sender::Hub) {
+        return;
+    }
+    giveUpWaitingAction();
+}
+
+void SaveRenameRun::proceedWithRenameCurrent() { processPics(true, isCurrentFolderModified() ? 3 : 2); }
+
+void SaveRenameRun::proceedWithRenameAll() { processPics(false, m_context.hub.isAnyFolderModified() ? 4 : 2); }
+
+void SaveRenameRun::proceedWithDateValuesSave() {
+    const int64_t renameAtSave = m_context.defaults.integerForKey(kRenameAtSave);
+    processPics(true, renameAtSave == 1 ? 3 : (renameAtSave == 2 ? 4 : 1));
+}
+
+void SaveRenameRun::proceedWithDateValuesSaveAll() {
+    const int64_t renameAtSave = m_context.defaults.integerForKey(kRenameAtSave);
+    processPics(false, renameAtSave == 1 ? 3 : (renameAtSave == 2 ? 4 : 1));
+}
+
+// --- The run ------------------------------------------------------------------------------------------------------
+
+void SaveRenameRun::startThread(std::function<void()> work) {
+    joinThread();
+    if (m_threading == Threading::OnCaller) {
+        work();
+        return;
+    }
+    m_thread = std::thread(std::move(work));
+}
+
+void SaveRenameRun::joinThread() {
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+void SaveRenameRun::processPics(bool currentFolderOnly, int32_t processType) {
+    SavingHub& hub = m_context.hub;
+    RunUi& ui = m_context.ui;
+    Arguments arguments{processType, nullptr};
+    MediaFolder* selected = selectedFolder();
+    if (currentFolderOnly && selected && selected->isCompound()) {
+        m_isSavingLimitedToCompound = true;
+    } else {
+        m_isSavingLimitedToCompound = false;
+        if (currentFolderOnly) {
+            arguments.folder = dynamic_cast<MySingleFolder*>(selected);
+        }
+    }
+    hub.startSaveRenameWithProecssType(processType);
+    AppHub::shared().setIsSavingPhotosWithoutDateChangesEnabled(m_isSavingPhotosWithoutDateChanges);
+
+    m_paused = false;
+    ui.setUpSaveDatesPanel({});
+    ui.runProgressSheet([this, arguments] { startThread([this, arguments] { preProcessThread(arguments); }); });
+    joinThread();
+    if (m_paused) {
+        PreSaveAlertModel alert(AppHub::shared().savingPreProcessErrors(), processType);
+        if (!ui.runPreSaveAlert(alert)) {
+            // Aborted: nothing is written.
+            alert.abortPicker();
+            AppHub::shared().setIsSavingInProgress(false);
+            AppHub::shared().setSavingPreProcessErrors({});
+            hub.setIsStandardBlocked(false);
+            hub.endSaveRename();
+            giveUpWaitingAction();
+            return;
+        }
+        alert.confirmPicker();
+        ui.setUpSaveDatesPanel({});
+        ui.runProgressSheet([this, arguments] { startThread([this, arguments] { continueProcessThread(arguments); }); });
+        joinThread();
+    }
+    endOfRun();
+}
+
+void SaveRenameRun::addErrors(const QSet<QString>& keys, const MySinglePic& pic, PreSaveErrors& errors) {
+    for (const QString& key : keys) {
+        errors[key].insert(&pic);
+    }
+}
+
+void SaveRenameRun::preProcessThread(Arguments arguments) {
+    AppHub& appHub = AppHub::shared();
+    SavingHub& hub = m_context.hub;
+    RunUi& ui = m_context.ui;
+    appHub.setIsSavingInProgress(true);
+    const int32_t type = arguments.processType;
+    MySingleFolder* folder = arguments.folder;
+    platform::runOnMainThread(
+        [&ui] {
+            ui.setSaveDatesPanelStatus(platform::localized(QStringLiteral("workPanelPreSave")));
+            ui.setProgressValue(0.0);
+        },
+        true);
+    const bool allItems = m_isSavingPhotosWithoutDateChanges;
+    const std::vector<MySingleFolder*> snapshot = hub.droppedFoldersTempFix();
+
+    std::optional<QSet<const MySinglePic*>> restricted;
+    const int restriction = hub.renameSheetOptions().restrictRenameType;
+    if (type == 2 && (restriction == 1 || restriction == 2)) {
+        if (const auto selection = hub.sortedAllSelectedThumbs(restriction)) {
+            restricted = QSet<const MySinglePic*>(selection->begin(), selection->end());
+        }
+    }
+
+    // The folders and the item total.
+    std::vector<MySingleFolder*> folders;
+    int64_t total = 0;
+    const auto unsavedCount = [](const MySingleFolder& listed) {
+        int64_t unsaved = 0;
+        for (const MySinglePic* pic : listed.sfPicDetails_fullArray()) {
+            unsaved += pic->isUnsavedOrGroupHarmonized() ? 1 : 0;
+        }
+        return unsaved;
+    };
+    const bool subtractsSaved = type == 1 && !allItems;
+    if ((type == 2 && !folder) || type == 4) {
+        for (MySingleFolder* listed : snapshot) {
+            if (listed->sfPics() > 0) {
+                folders.push_back(listed);
+                total += listed->sfPics();
+            }
+        }
+    } else if (!folder) {
+        for (MySingleFolder* listed : SavePhases::foldersToSave(nullptr, snapshot, allItems)) {
+            folders.push_back(listed);
+            total += subtractsSaved ? unsavedCount(*listed) : listed->sfPics();
+        }
+    } else {
+        folders.push_back(folder);
+        total = subtractsSaved ? unsavedCount(*folder) : std::max<int64_t>(folder->sfPics(), 0);
+    }
+    if (restricted) {
+        total = restricted->size();
+    }
+    platform::runOnMainThread([&ui, total] { ui.setProgressMaxValue(static_cast<double>(total)); }, true);
+    std::optional<SaveOptions> options;
+    if (type != 2) {
+        options = SaveOptions::cachedSaveOptions(m_context.defaults, SaveOptions::nowDateWithoutSubSeconds(), allItems);
+    }
+
+    PreSaveErrors errors;
+    int64_t counted = 0;
+    for (MySingleFolder* checking : folders) {
+        (void)FolderAccess::unlock(*checking);
+        checking->setLastLocalChange(platform::Date::now());
+        bool valueChecks = false;
+        if (type != 2) {
+            valueChecks = folder != nullptr ||
+                          ((allItems || checking->isUnsavedFolder()) && !checking->isEXIFIgnored() && checking->sfPics() > 0);
+        }
+        for (MySinglePic* pic : checking->sfPicDetails_fullArray()) {
+            if ((subtractsSaved && !pic->isUnsavedOrGroupHarmonized()) || (restricted && !restricted->contains(pic))) {
+                continue;
+            }
+            ++counted;
+            if (counted % kPreProcessStep == 0 || counted == total) {
+                platform::runOnMainThread([&ui, counted] { ui.setProgressValue(static_cast<double>(counted)); }, true);
+            }
+            if (pic->indexInSource_full() < 0) {
+                continue;
+            }
+            MySinglePic* dependent = pic->bundleDependentImage();
+            pic->setFileUnchangedState(pic->updatedUnchangedFileState());
+            if (dependent) {
+                dependent->setFileUnchangedState(dependent->updatedUnchangedFileState());
+            }
+            const bool toComplete = pic->importedState() == MySinglePic::ImportedState::kToRecheck ||
+                                    (dependent && dependent->importedState() == MySinglePic::ImportedState::kToRecheck);
+            if (toComplete && pic->bundleUnchangedState() == MySinglePic::FileState::kUnchanged) {
+                for (MySinglePic* member : {pic, dependent}) {
+                    if (member && member->importedState() == MySinglePic::ImportedState::kToRecheck) {
+                        hub.lateRefreshImportedStateFor(*checking, *member);
+                    }
+                }
+            }
+            addErrors(pic->checkFileUnchangedStateForSaveRenameErrors(), *pic, errors);
+            if (!valueChecks || !options) {
+                continue;
+            }
+            if (!allItems && !pic->isUnsavedOrGroupHarmonized()) {
+                continue;
+            }
+            // Rule B: the item's own changes are checked, and its partner's (filed under the item).
+            const bool ownChanges = allItems || pic->isUnsavedIgnoringSaveError();
+            m_context.itemSave.calculateNewDates(*pic, *options);
+            if (ownChanges) {
+                addErrors(pic->checkCalculatedValuesForSaveErrors(), *pic, errors);
+            }
+            if (dependent) {
+                addErrors(dependent->checkCalculatedValuesForSaveErrors(), *pic, errors);
+            }
+        }
+    }
+    if (errors.isEmpty()) {
+        continueProcessThread(arguments);
+        return;
+    }
+    platform::runOnMainThread([this, errors] { pauseSaveProgressSheetToShowAlertFor(errors); }, true);
+}
+
+void SaveRenameRun::pauseSaveProgressSheetToShowAlertFor(PreSaveErrors errors) {
+    AppHub::shared().setSavingPreProcessErrors(std::move(errors));
+    m_paused = true;
+    m_context.ui.endProgressSheet();
+}
+
+void SaveRenameRun::continueProcessThread(Arguments arguments) {
+    AppHub& appHub = AppHub::shared();
+    SavingHub& hub = m_context.hub;
+    appHub.setIsSavingInProgress(true);
+    const int32_t type = arguments.processType;
+    MySingleFolder* folder = arguments.folder;
+    const bool allItems = m_isSavingPhotosWithoutDateChanges;
+    std::vector<MySingleFolder*> bracketed;
+    if (type != 1) {
+        bracketed = !folder || type == 4 ? hub.droppedFoldersTempFixRename() : std::vector<MySingleFolder*>{folder};
+    } else {
+        bracketed = SavePhases::foldersToSave(folder, hub.droppedFoldersTempFix(), allItems);
+    }
+    platform::runOnMainThread([&hub, &bracketed] { hub.willModifyFolders(bracketed); }, true);
+    if (type != 2) {
+        m_savePhases.saveThread(folder, type, allItems);
+        if (m_savePhases.syncXMPDataOnSave()) {
+            m_savePhases.syncXMPDataThread(folder, type);
+        }
+        m_context.itemSave.finish();
+        for (MySingleFolder* touched : bracketed) {
+            touched->setTempHasChangedDirection(false);
+            touched->setHasDSTJumperType(0);
+        }
+    }
+    if (type != 1) {
+        m_renamePhase.renameThread(folder, type);
+    }
+    appHub.setIsSavingInProgress(false);
+    if (!hub.isAnyPrevOpening() || hub.isVqsSelectionModeVisible()) {
+        platform::runOnMainThread([this] { refreshViewsOnMain(); }, true);
+    }
+    platform::runOnMainThread(
+        [this, &hub, &bracketed] {
+            hub.didModifyFolders(bracketed);
+            endSheet();
+        },
+        true);
+}
+
+void SaveRenameRun::endSheet() {
+    RunUi& ui = m_context.ui;
+    ui.endProgressSheet();
+    m_context.hub.setIsStandardBlocked(false);
+    m_context.hub.resetDateControlsAfterRun();
+    ui.setProgressValue(0.0);
+    ui.setProgressMaxValue(1.0);
+}
+
+void SaveRenameRun::refreshViewsOnMain() {
+    SavingHub& hub = m_context.hub;
+    if (!hub.isAnyPrevOpening()) {
+        hub.setNeedsDisplayOnTimelines();
+    } else if (hub.isVqsSelectionModeVisible()) {
+        hub.setNeedsDisplayOnGrids();
+    }
+}
+
+void SaveRenameRun::endOfRun() {
+    AppHub::shared().setSavingPreProcessErrors({});
+    SavingHub& hub = m_context.hub;
+    const bool shown = ErrorAlert::showActionErrorAlert(
+        m_context.ui, hub, m_context.errors, &m_context.itemSave, m_context.errors.actionErrorsToShow(), [this, &hub] {
+            hub.endSaveRename();
+            giveUpWaitingAction();
+        });
+    if (!shown) {
+        hub.endSaveRename();
+        hub.resumeImports();
+        settleWaitingActionAfterSuccess();
+    }
+}
+
+void SaveRenameRun::giveUpWaitingAction() {
+    SavingHub& hub = m_context.hub;
+    if (m_isQuitInProgress) {
+        m_isQuitInProgress = false;
+        hub.replyToApplicationShouldTerminate(false);
+    } else if (m_isFolderRemoveInProgress) {
+        m_isFolderRemoveInProgress = false;
+    } else if (m_isFolderRemoveAllInProgress) {
+        m_isFolderRemoveAllInProgress = false;
+        hub.resumeImports();
+        hub.removeAllFoldersEnded();
+        return;
+    }
+    hub.resumeImports();
+}
+
+void SaveRenameRun::settleWaitingActionAfterSuccess() {
+    // What waited for the save goes on: "save, then quit" quits, "save, then close" closes.
+    SavingHub& hub = m_context.hub;
+    if (m_isQuitInProgress) {
+        m_isQuitInProgress = false;
+        hub.replyToApplicationShouldTerminate(true);
+    } else if (m_isFolderRemoveInProgress) {
+        m_isFolderRemoveInProgress = false;
+        hub.finishFolderRemoval();
+    } else if (m_isFolderRemoveAllInProgress) {
+        m_isFolderRemoveAllInProgress = false;
+        hub.finishRemoveAllFolders();
+    }
+}

@@ -1,0 +1,216 @@
+#include "saving/SaveRenameRun.h"
+
+#include "tests/saving/SavingTestDoubles.h"
+
+#include "folders/MediaFileImport.h"
+#include "platform/Localized.h"
+#include "saving/ErrorLog.h"
+#include "saving/PreSaveAlertModel.h"
+#include "saving/RenameTemplate.h"
+#include "tests/media/MediaTestDoubles.h"
+#include "tests/support/ExifToolOracle.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using testing_support::utcDate;
+
+namespace {
+
+using namespace saving_testing;
+using Threading = SaveRenameRun::Threading;
+
+QString localized(const char* key) { return platform::localized(QString::fromLatin1(key)); }
+
+// A run with nothing to do shows which phases each run type passes through.
+class SaveRenameRunTest : public testing::Test, protected SavingFixture {
+protected:
+    SaveRenameRun& run(Threading threading = Threading::OnCaller) {
+        m_run = std::make_unique<SaveRenameRun>(SaveRenameRun::Context{m_ui, m_hub, errors, defaults, m_itemSave},
+                                                threading);
+        m_ui.onSheet = [this](int type) { m_run->closeRenameSheet(type == 5 ? 3 : (type == 6 ? 4 : type)); };
+        return *m_run;
+    }
+
+    FakeRunUi m_ui;
+    FakeSavingHub m_hub;
+    FakeItemSave m_itemSave;
+    std::unique_ptr<SaveRenameRun> m_run;
+};
+
+TEST_F(SaveRenameRunTest, EntryActionsChooseTheRunType) {
+    struct Case {
+        const char* name;
+        int renameAtSave;
+        std::vector<const char*> phases;
+    };
+    const Case cases[] = {
+        {"SaveOnly", 0, {"workPanelPreSave", "workPanelSave"}},
+        {"SaveThenRenameTheFolder", 1, {"workPanelPreSave", "workPanelSave", "workPanelRename"}},
+        {"SaveThenRenameAll", 2, {"workPanelPreSave", "workPanelSave", "workPanelRename"}},
+        {"UnknownOptionSaves", 7, {"workPanelPreSave", "workPanelSave"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ui.statuses.clear();
+        defaults.setValue(u"renameAtSave"_s, c.renameAtSave);
+        run().dateValuesSaveAll();
+        std::vector<QString> expected;
+        for (const char* phase : c.phases) {
+            expected.push_back(localized(phase));
+        }
+        EXPECT_EQ(m_ui.statuses, expected);
+        EXPECT_EQ(m_hub.silenced, 0);   // every way out resumes the imports
+        EXPECT_FALSE(m_hub.isBlocked);
+        EXPECT_FALSE(AppHub::shared().isSavingInProgress());
+    }
+    m_ui.statuses.clear();
+    run().renameAll();
+    EXPECT_EQ(m_ui.statuses, (std::vector{localized("workPanelPreSave"), localized("workPanelRename")}));
+    EXPECT_EQ(m_ui.sheetTypes, (std::vector{4, 4, 4, 4, 2}));
+}
+
+// "Save, then quit" quits after a run without errors; a run with errors keeps the application open.
+TEST_F(SaveRenameRunTest, AWaitingQuitGoesOnOnlyAfterARunWithoutErrors) {
+    SaveRenameRun& saving = run();
+    saving.setIsQuitInProgress(true);
+    saving.dateValuesSaveAll();
+    EXPECT_EQ(m_hub.terminationReplies, std::vector<bool>{true});
+    EXPECT_TRUE(m_ui.errorAlerts.empty());
+
+    saving.setIsQuitInProgress(true);
+    errors.addErrorID(ActionErrorId::kTrashFailed, u"/somewhere/a.jpg"_s);
+    saving.dateValuesSaveAll();
+    EXPECT_EQ(m_hub.terminationReplies, (std::vector<bool>{true, false}));
+    ASSERT_EQ(m_ui.errorAlerts.size(), 1u);
+    EXPECT_TRUE(ErrorLog::contents().contains(u"\t/somewhere/a.jpg\n"_s));
+    EXPECT_EQ(m_hub.silenced, 0);
+}
+
+TEST_F(SaveRenameRunTest, RenamingWithUnsavedChangesOffersToSaveFirst) {
+    MySingleFolder folder{path(), false};
+    write(u"a.jpg"_s);
+    addFileItem(folder, u"a.jpg"_s, utcDate(2020, 1, 1), 0);
+    folder.setSfDateModificationsFromTimeInterval(60, false);
+    m_hub.folders = {&folder};
+    m_hub.selected = &folder;
+    m_ui.confirmationAnswer = RunUi::kSecondButton;
+    run().renameCurrent();
+    ASSERT_EQ(m_ui.confirmations.size(), 1u);
+    EXPECT_EQ(m_ui.confirmations[0].message, localized("confirmSaveBeforeRenameMessageTextCurrent"));
+    EXPECT_TRUE(m_ui.sheetTypes.empty());
+    EXPECT_EQ(m_hub.silenced, 0);
+    // The sender "save" renames without asking.
+    m_ui.onSheet = {};
+    m_run->renameCurrent(SaveRenameRun::Sender::Save);
+    EXPECT_EQ(m_ui.sheetTypes, std::vector<int>{1});
+    EXPECT_EQ(m_ui.confirmations.size(), 1u);
+    m_run->abortRenameSheet();
+    EXPECT_EQ(m_hub.silenced, 0);
+    // The first button turns it into a save that renames afterwards.
+    m_ui.confirmationAnswer = RunUi::kFirstButton;
+    m_run->renameCurrent();
+    EXPECT_EQ(defaults.integerForKey(u"renameAtSave"_s), 1);
+    EXPECT_EQ(m_ui.sheetTypes, (std::vector<int>{1, 3}));
+}
+
+// Copies of real photos in a folder shifted by one hour: after the run exiftool reads the new dates, the folder's
+// shift is gone, nothing failed and the error log stays empty. Both the thread of the run and its modal loop on the
+// main thread take part.
+TEST_F(SaveRenameRunTest, ASavedFolderHoldsTheShiftedDates) {
+    HV_REQUIRE_REAL_FIXTURES(root);
+    if (!testing_support::exiftoolAvailable()) {
+        GTEST_SKIP() << "exiftool is not installed; the saved dates cannot be checked";
+    }
+    media_testing::ScopedSystemZone utc("UTC");
+    const QStringList fixtures{u"jpeg/Canon.jpg"_s, u"jpeg/Sony.jpg"_s, u"jpeg/Pentax.jpg"_s, u"jpeg/Kodak.jpg"_s};
+    QStringList copies;
+    for (const QString& fixture : fixtures) {
+        copies.append(testing_support::copyRealFixture(fixture, path()));
+    }
+    const auto before = testing_support::exiftoolJsonForFiles(copies, {u"-DateTimeOriginal"_s});
+    ASSERT_TRUE(before);
+    MySingleFolder folder{path(), false};
+    int64_t index = 0;
+    for (const QString& copy : copies) {
+        MySinglePic* pic = MediaFileImport::importFile(folder, QFileInfo(copy).fileName());
+        ASSERT_NE(pic, nullptr);
+        pic->setIndexInSource_full(index++);
+    }
+    folder.sfUpdatePicsFromAndTill();
+    folder.setSfDateModificationsFromTimeInterval(3600, false);
+    m_hub.folders = {&folder};
+    m_hub.selected = &folder;
+
+    RunItemSave realSave;
+    SaveRenameRun saving({m_ui, m_hub, errors, defaults, realSave}, Threading::Detached);
+    m_ui.onSheet = [&saving](int type) { saving.closeRenameSheet(type); };
+    saving.dateValuesSave();
+
+    EXPECT_TRUE(m_ui.errorAlerts.empty());
+    EXPECT_TRUE(ErrorLog::contents().isEmpty());
+    EXPECT_EQ(folder.sfDateModificationsTimeInterval(), 0.0);
+    EXPECT_EQ(folder.sfEditMode(), 1);
+    EXPECT_FALSE(folder.isUnsavedFolder());
+    const auto after = testing_support::exiftoolJsonForFiles(copies, {u"-DateTimeOriginal"_s});
+    ASSERT_TRUE(after);
+    for (const QString& copy : copies) {
+        SCOPED_TRACE(copy.toStdString());
+        const QString old = before->at(copy).value(u"ExifIFD:DateTimeOriginal"_s).toString();
+        const QString now = after->at(copy).value(u"ExifIFD:DateTimeOriginal"_s).toString();
+        const QDateTime oldTime = QDateTime::fromString(old, u"yyyy:MM:dd HH:mm:ss"_s);
+        EXPECT_EQ(QDateTime::fromString(now, u"yyyy:MM:dd HH:mm:ss"_s), oldTime.addSecs(3600));
+    }
+}
+
+// A problem found before anything is written pauses the run; aborting writes nothing.
+TEST_F(SaveRenameRunTest, AnAbortedPreSaveAlertWritesNothing) {
+    HV_REQUIRE_REAL_FIXTURES(root);
+    media_testing::ScopedSystemZone utc("UTC");
+    const QString copy = testing_support::copyRealFixture(u"jpeg/Canon.jpg"_s, path());
+    const QString gone = testing_support::copyRealFixture(u"jpeg/Sony.jpg"_s, path());
+    MySingleFolder folder{path(), false};
+    MySinglePic* kept = MediaFileImport::importFile(folder, QFileInfo(copy).fileName());
+    MySinglePic* missing = MediaFileImport::importFile(folder, QFileInfo(gone).fileName());
+    ASSERT_TRUE(kept && missing);
+    kept->setIndexInSource_full(0);
+    missing->setIndexInSource_full(1);
+    folder.sfUpdatePicsFromAndTill();
+    folder.setSfDateModificationsFromTimeInterval(60, false);
+    ASSERT_TRUE(QFile::remove(gone));
+    m_hub.folders = {&folder};
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    std::vector<const MySinglePic*> rows;
+    QString problems;
+    m_ui.confirmPreSaveAlert = false;
+    m_ui.onPreSaveAlert = [&](PreSaveAlertModel& alert) {
+        rows = alert.allSortedPicsWithError();
+        problems = alert.problemsText(*missing);
+    };
+    run().dateValuesSaveAll();
+    EXPECT_EQ(m_ui.preSaveAlerts, 1);
+    EXPECT_EQ(rows, std::vector<const MySinglePic*>{missing});
+    EXPECT_EQ(problems, PreSaveAlertModel::tableTextForKey(u"error_05_notFound"_s));
+    EXPECT_TRUE(m_itemSave.saved.empty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_FALSE(AppHub::shared().isSavingInProgress());
+    EXPECT_TRUE(AppHub::shared().savingPreProcessErrors().isEmpty());
+    EXPECT_EQ(m_hub.silenced, 0);
+    EXPECT_EQ(m_hub.snapshotsReleased, 1);
+
+    // Confirmed, the run goes on and writes.
+    m_ui.confirmPreSaveAlert = true;
+    m_run->dateValuesSaveAll();
+    EXPECT_EQ(m_ui.preSaveAlerts, 2);
+    EXPECT_EQ(m_itemSave.saved.size(), 2u);
+}
+
+} // namespace
