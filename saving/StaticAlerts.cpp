@@ -1,0 +1,322 @@
+#include "saving/StaticAlerts.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+
+#include <QtCore/QFileInfo>
+
+const QString StaticAlerts::kFilterRelevantChangeWasMade = QStringLiteral("filterRelevantChangeWasMade");
+const QString StaticAlerts::kFilterMiscState = QStringLiteral("filter_miscState");
+
+bool StaticAlerts::Hub::fileExists(const QString& path) const { return QFileInfo::exists(path); }
+
+namespace {
+
+// A date before 1970-01-01 00:00 UTC.
+bool isBefore1970(const platform::OptionalDate& date) { return date && date->secondsSince1970() < 0.0; }
+
+// Date source types of items dated by their file dates, for the special re-check of type 5.
+bool isFileDatedForSpecialCheck(int64_t spType) { return spType == 11 || spType == 12 || spType == 14; }
+
+} // namespace
+
+bool StaticAlerts::hasStaticAlertOfType(const MySinglePic& pic, int type) {
+    switch (type) {
+    case kSaveError:
+        return pic.hasBundleSaveError();
+    case kRenameError:
+        return pic.hasRenameError() != 0;
+    case kFileMissing:
+        return pic.bundleUnchangedState() == MySinglePic::FileState::kMissing;
+    case kFileChanged: {
+        const int64_t state = pic.bundleUnchangedState();
+        return state != MySinglePic::FileState::kUnchanged && state != MySinglePic::FileState::kMissing;
+    }
+    case kBefore1970:
+        return pic.isMetaLessWith70Problem();
+    case kEmptyMetaTags:
+        return pic.hasEmptyMetaTagsAndThatsImportant();
+    case kMinorDateDifferences:
+        return pic.hasBundleMinorDateDifferencesAndThatsImportant();
+    case kPossiblyWrongZone:
+        return pic.hasBundlePossWrongTZ();
+    case kDifferentZone:
+        return pic.hasBundleDiffTimezone();
+    case kGroupDivergence:
+        return pic.hasGroupDivergenceAndThatsImportant();
+    case kIgnoredEmbeddedMetas:
+        return pic.hasIgnoredEmbeddedMetasAndThatsImportant();
+    case kPrefersFileDate:
+        return pic.isPreferringFileDateAndThatsImportant();
+    case kDstDivergence:
+        return pic.hasBundleDstDivergence();
+    case kDstAmbiguityAtExport:
+        return pic.hasBundleDstAmbiguityAtExport();
+    case kDstAmbiguityAtImport:
+        return pic.hasBundleDstAmbiguityAtImport();
+    case kNeedsNormalization:
+        return pic.needsBundleNormalization();
+    default:
+        return false;
+    }
+}
+
+// --- The register -------------------------------------------------------------------------------------------------
+
+void StaticAlerts::addPic(const MySinglePic& pic, int type) { m_types[type].insert(&pic); }
+
+bool StaticAlerts::isInType(const MySinglePic& pic, int type) const {
+    const auto found = m_types.find(type);
+    return found != m_types.end() && found->second.contains(&pic);
+}
+
+void StaticAlerts::removeFromType(const MySinglePic& pic, int type) {
+    const auto found = m_types.find(type);
+    if (found == m_types.end()) {
+        return;
+    }
+    found->second.remove(&pic);
+    if (found->second.isEmpty()) {
+        m_types.erase(found);
+    }
+}
+
+QSet<const MySinglePic*> StaticAlerts::picsWithStaticAlertOfType(int type) const {
+    const auto found = m_types.find(type);
+    return found == m_types.end() ? QSet<const MySinglePic*>{} : found->second;
+}
+
+bool StaticAlerts::validateStaticAlertsForPic(const MySinglePic& pic) {
+    bool any = false;
+    for (int type = 1; type <= kTypeCount; ++type) {
+        if (hasStaticAlertOfType(pic, type)) {
+            addPic(pic, type);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void StaticAlerts::validateStaticAlertsForPics(const std::vector<MySinglePic*>& pics) {
+    for (const MySinglePic* pic : pics) {
+        if (validateStaticAlertsForPic(*pic)) {
+            m_picsWithStaticAlerts.insert(pic);
+        } else {
+            removePicFromStaticAlerts(*pic);
+        }
+    }
+}
+
+void StaticAlerts::validateStaticAlertsForFolder(const MySingleFolder& folder) {
+    validateStaticAlertsForPics(folder.sfPicDetails_fullArray());
+    postFilterChange();
+}
+
+void StaticAlerts::validateStaticAlerts() {
+    m_picsWithStaticAlerts.clear();
+    m_types.clear();
+    for (const MySinglePic* pic : m_hub.sourceFull()) {
+        if (validateStaticAlertsForPic(*pic)) {
+            m_picsWithStaticAlerts.insert(pic);
+        }
+    }
+}
+
+void StaticAlerts::validateSpecialAlertsForPics(const std::vector<MySinglePic*>& pics) {
+    bool anyChanged = false;
+    for (const MySinglePic* pic : pics) {
+        // Whether the dates start before 1970 is a property of the item's own folder: a list may span folders.
+        const auto* folder = dynamic_cast<const MySingleFolder*>(pic->spSingleRealFolder());
+        const bool before1970 = folder && isBefore1970(folder->sfFrom());
+        const bool has14 = pic->hasBundleDstAmbiguityAtExport();
+        const bool has5 = before1970 && isFileDatedForSpecialCheck(pic->spType()) && pic->isMetaLessWith70Problem();
+        bool changed = false;
+        const std::pair<int, bool> rechecked[] = {{kDstAmbiguityAtExport, has14}, {kBefore1970, has5}};
+        for (const auto& [type, has] : rechecked) {
+            if (has != isInType(*pic, type)) {
+                changed = true;
+                if (!has) {
+                    removeFromType(*pic, type);
+                }
+            }
+        }
+        if (!changed) {
+            continue;
+        }
+        anyChanged = true;
+        if (m_picsWithStaticAlerts.contains(pic)) {
+            if (!hasPicStaticAlert(*pic)) {
+                m_picsWithStaticAlerts.remove(pic);
+            }
+        } else if (has14 || has5) {
+            m_picsWithStaticAlerts.insert(pic);
+        }
+        validateStaticAlertsForPic(*pic);
+    }
+    if (anyChanged) {
+        postFilterChange();
+    }
+}
+
+void StaticAlerts::removePicFromStaticAlerts(const MySinglePic& pic) {
+    if (!m_picsWithStaticAlerts.remove(&pic)) {
+        return;
+    }
+    for (auto& [type, pics] : m_types) {
+        pics.remove(&pic);
+    }
+    m_didStaticAlertsChange = true;
+}
+
+void StaticAlerts::removeFolderFromStaticAlerts(const MySingleFolder& folder) {
+    for (const MySinglePic* pic : folder.sfPicDetails_fullArray()) {
+        removePicFromStaticAlerts(*pic);
+    }
+}
+
+bool StaticAlerts::hasPicStaticAlert(const MySinglePic& pic) const {
+    if (pic.isMovedToTrash()) {
+        return false;
+    }
+    for (int type = 1; type <= kTypeCount; ++type) {
+        // Types 8 and 9 are one test: a major date difference of the group.
+        if (type == kPossiblyWrongZone || type == kDifferentZone) {
+            continue;
+        }
+        if (hasStaticAlertOfType(pic, type)) {
+            return true;
+        }
+    }
+    return pic.hasBundleMajorDateDifference();
+}
+
+void StaticAlerts::postFilterChange() const {
+    platform::NotificationCenter::main().post(kFilterRelevantChangeWasMade,
+                                              {{QStringLiteral("object"), kFilterMiscState}});
+}
+
+// --- Refreshing and stepping --------------------------------------------------------------------------------------
+
+void StaticAlerts::validateAlerts() {
+    if (m_didStaticAlertsChange) {
+        validateStaticAlerts();
+        m_didStaticAlertsChange = false;
+        postFilterChange();
+    }
+    if (m_picsWithStaticAlerts.isEmpty()) {
+        m_hub.updateAlertsUIState(false);
+        m_hub.updateAlertsButtonsPrevState(false);
+        m_hub.updateAlertsButtonsNextState(false);
+        return;
+    }
+    m_hub.updateAlertsUIState(true);
+    validateAlertButtons();
+}
+
+void StaticAlerts::delayedValidateAlerts() {
+    platform::runOnMainThreadLater([this] { validateAlerts(); });
+}
+
+void StaticAlerts::validateAlertsWithStaticsRecheck() {
+    m_didStaticAlertsChange = true;
+    validateAlerts();
+}
+
+bool StaticAlerts::warnedItemBeforeAndAfter(bool& before, bool& after) const {
+    before = false;
+    after = false;
+    if (m_picsWithStaticAlerts.isEmpty() || m_hub.isThumbDateViewActive()) {
+        return false;
+    }
+    const MySinglePic* main = m_hub.mainItem();
+    bool passedMain = main == nullptr;
+    for (const MySinglePic* pic : m_hub.filteredSource()) {
+        if (pic == main) {
+            passedMain = true;
+            continue;
+        }
+        if (!m_picsWithStaticAlerts.contains(pic)) {
+            continue;
+        }
+        // Without a main item every warned item lies both ways.
+        if (!main) {
+            before = after = true;
+            break;
+        }
+        (passedMain ? after : before) = true;
+    }
+    return true;
+}
+
+void StaticAlerts::validateAlertButtons() {
+    if (MySinglePic* main = m_hub.mainItem()) {
+        MediaFolder* folder = main->spSingleRealFolder();
+        if (main->fileUnchangedState() == MySinglePic::FileState::kMissing && folder && !folder->isDisconnected() &&
+            m_hub.fileExists(main->spPath())) {
+            const MySinglePic* partner = main->bundleDependentImage();
+            if (!partner || m_hub.fileExists(partner->spPath())) {
+                m_hub.didChangeContentAtFolder(*folder);
+            }
+        }
+    }
+    m_hub.validateFspButtonState();
+    bool before = false;
+    bool after = false;
+    warnedItemBeforeAndAfter(before, after);
+    m_hub.updateAlertsButtonsPrevState(before);
+    m_hub.updateAlertsButtonsNextState(after);
+}
+
+void StaticAlerts::jumpToAlert(bool forward) {
+    if (m_picsWithStaticAlerts.isEmpty()) {
+        return;
+    }
+    const std::vector<MySinglePic*> source = m_hub.filteredSource();
+    const MySinglePic* main = m_hub.mainItem();
+    const auto mainAt = main ? std::find(source.begin(), source.end(), main) : source.end();
+    const bool hasMain = mainAt != source.end();
+    MySinglePic* found = nullptr;
+    if (forward) {
+        for (auto at = hasMain ? mainAt + 1 : source.begin(); at != source.end(); ++at) {
+            if (m_picsWithStaticAlerts.contains(*at)) {
+                found = *at;
+                break;
+            }
+        }
+    } else {
+        for (auto at = hasMain ? mainAt : source.end(); at != source.begin();) {
+            --at;
+            if (m_picsWithStaticAlerts.contains(*at)) {
+                found = *at;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        return;
+    }
+    m_hub.selectThumb(*found);
+    m_hub.selectFolderWithCurrentImage();
+    if (!m_hub.isBivActivated() && m_hub.autoShowAlertTextPopover()) {
+        m_hub.showPicInfos();
+    }
+}
+
+// --- Small services -----------------------------------------------------------------------------------------------
+
+bool StaticAlerts::isValueChanged(const QVariant& value, const QString& keyPath) {
+    const auto found = m_userPrefsObserving.constFind(keyPath);
+    if (found != m_userPrefsObserving.constEnd() && *found == value) {
+        return false;
+    }
+    m_userPrefsObserving.insert(keyPath, value);
+    return true;
+}
+
+void StaticAlerts::deleteValueForUserDefaultsKeyPath(const QString& keyPath) { m_userPrefsObserving.remove(keyPath); }
+
+QString StaticAlerts::dayCountTextAtEndOfEditing(const QString& text) {
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
