@@ -10,6 +10,7 @@
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -37,6 +38,18 @@ protected:
 
     FakeRunUi m_ui;
     FakeSavingHub m_hub;
+    // The folder, shifted by an hour, saved by the application's own save on the run's thread.
+    void saveShiftedByAnHour(MySingleFolder& folder) {
+        folder.sfUpdatePicsFromAndTill();
+        folder.setSfDateModificationsFromTimeInterval(3600, false);
+        m_hub.folders = {&folder};
+        m_hub.selected = &folder;
+        RunItemSave realSave;
+        SaveRenameRun saving({m_ui, m_hub, errors, defaults, realSave}, Threading::Detached);
+        m_ui.onSheet = [&saving](int type) { saving.closeRenameSheet(type); };
+        saving.dateValuesSave();
+    }
+
     FakeItemSave m_itemSave;
     std::unique_ptr<SaveRenameRun> m_run;
 };
@@ -140,15 +153,7 @@ TEST_F(SaveRenameRunTest, ASavedFolderHoldsTheShiftedDates) {
         ASSERT_NE(pic, nullptr);
         pic->setIndexInSource_full(index++);
     }
-    folder.sfUpdatePicsFromAndTill();
-    folder.setSfDateModificationsFromTimeInterval(3600, false);
-    m_hub.folders = {&folder};
-    m_hub.selected = &folder;
-
-    RunItemSave realSave;
-    SaveRenameRun saving({m_ui, m_hub, errors, defaults, realSave}, Threading::Detached);
-    m_ui.onSheet = [&saving](int type) { saving.closeRenameSheet(type); };
-    saving.dateValuesSave();
+    saveShiftedByAnHour(folder);
 
     EXPECT_TRUE(m_ui.errorAlerts.empty());
     EXPECT_TRUE(ErrorLog::contents().isEmpty());
@@ -211,6 +216,55 @@ TEST_F(SaveRenameRunTest, AnAbortedPreSaveAlertWritesNothing) {
     m_run->dateValuesSaveAll();
     EXPECT_EQ(m_ui.preSaveAlerts, 2);
     EXPECT_EQ(m_itemSave.saved.size(), 2u);
+}
+
+// With "syncXMPDataOnSave" on, the XMP phase follows the save on the same items: the XMP copies of the saved dates,
+// in the sidecar when the item has one, else in the packet inside the photo, read by exiftool as shifted.
+TEST_F(SaveRenameRunTest, TheXmpPhaseBringsTheXmpDatesInStepWithTheSavedOnes) {
+    HV_REQUIRE_REAL_FIXTURES(root);
+    if (!testing_support::exiftoolAvailable()) {
+        GTEST_SKIP() << "exiftool is not installed; the saved dates cannot be checked";
+    }
+    media_testing::ScopedSystemZone utc("UTC");
+    defaults.setValue(u"syncXMPDataOnSave"_s, 1);
+    struct Case {
+        const char* name;
+        bool sidecar;
+    };
+    for (const Case& c : {Case{"EmbeddedPacket", false}, Case{"Sidecar", true}}) {
+        SCOPED_TRACE(c.name);
+        const QString dir = tempPath(QString::fromLatin1(c.name));
+        QDir().mkpath(dir);
+        const QString photo = dir + u"/IMG_5910.jpg"_s;
+        ASSERT_TRUE(QFile::rename(testing_support::copyRealFixture(u"jpeg/exifr_IMG_5910.jpg"_s, dir), photo));
+        const QString sidecar = dir + u"/IMG_5910.xmp"_s;
+        if (c.sidecar) {
+            ASSERT_TRUE(QFile::rename(testing_support::copyRealFixture(u"xmp/exifr_IMG_5910.xmp"_s, dir), sidecar));
+        }
+        MySingleFolder folder{dir, false};
+        MySinglePic* pic = MediaFileImport::importFile(folder, u"IMG_5910.jpg"_s);
+        ASSERT_NE(pic, nullptr);
+        if (c.sidecar) {
+            pic->addSidecarExtension(u"xmp"_s);
+        }
+        pic->setIndexInSource_full(0);
+        saveShiftedByAnHour(folder);
+        EXPECT_TRUE(m_ui.errorAlerts.empty());
+        EXPECT_TRUE(ErrorLog::contents().isEmpty());
+
+        const QString xmpFile = c.sidecar ? sidecar : photo;
+        const auto after = testing_support::exiftoolJsonForFiles(
+            {photo, xmpFile}, {u"-EXIF:DateTimeOriginal"_s, u"-XMP:CreateDate"_s, u"-XMP:DateCreated"_s});
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->at(photo).value(u"ExifIFD:DateTimeOriginal"_s).toString(), u"2015:06:11 11:29:26"_s);
+        EXPECT_TRUE(after->at(xmpFile).value(u"XMP-xmp:CreateDate"_s).toString().startsWith(u"2015:06:11 11:29:26"_s))
+            << after->at(xmpFile).value(u"XMP-xmp:CreateDate"_s).toString().toStdString();
+        EXPECT_TRUE(
+            after->at(xmpFile).value(u"XMP-photoshop:DateCreated"_s).toString().startsWith(u"2015:06:11 11:29:26"_s))
+            << after->at(xmpFile).value(u"XMP-photoshop:DateCreated"_s).toString().toStdString();
+        m_hub.folders.clear();
+        m_hub.selected = nullptr;
+    }
 }
 
 } // namespace
