@@ -5,6 +5,8 @@
 #include "media/item/MySinglePic.h"
 #include "saving/ErrorLog.h"
 
+#include <QtCore/QSet>
+
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 
@@ -51,3 +53,15 @@ QString SavingHub::userDateText(platform::Date date) const {
 }
 
 void SavingHub::showErrorLog(const QString& text) { ErrorLog::updateLogOnDiskWithErrorLog(text); }
+
+int64_t SavingHub::affectedFoldersInMultiSelection() const {
+    const MediaFolder* selected = selectedFolder();
+    if (!selected || !selected->isCompound()) {
+        return 0;
+    }
+    QSet<const MediaFolder*> folders;
+    for (const MySinglePic* pic : previewOriginSelection()) {
+        folders.insert(pic->spSingleRealFolder());
+    }
+    return folders.size();
+}

@@ -96,6 +96,76 @@ public:
     // An error alert's text after it was dismissed: the log window shows it; the log file gets it.
     virtual void showErrorLog(const QString& text);
 
+    // --- The preview-origin timeline (the one whose selection the file operations act on) and the views around it.
+    // Its selected items in source order (by default the first timeline's), and its main item.
+    [[nodiscard]] virtual std::vector<MySinglePic*> previewOriginSelection() const {
+        return sortedAllSelectedThumbs(1).value_or(std::vector<MySinglePic*>{});
+    }
+    [[nodiscard]] virtual MySinglePic* previewOriginMainItem() const { return nullptr; }
+    // The number of distinct folders of the selected items when the selected folder is a compound folder, else 0.
+    [[nodiscard]] int64_t affectedFoldersInMultiSelection() const;
+    // Its filtered source, and (grid mode) its visible items of the selected folder.
+    [[nodiscard]] virtual std::vector<MySinglePic*> filteredSource() const { return sourceFull(); }
+    [[nodiscard]] virtual std::vector<MySinglePic*> sortedVisibleThumbsFromSelectedFolder() const {
+        return filteredSource();
+    }
+    // The selection list is active: its sorted items.
+    [[nodiscard]] virtual bool isSelectionListActive() const { return false; }
+    [[nodiscard]] virtual std::vector<MySinglePic*> sortedActivePics() const { return {}; }
+    // The full-screen preview is in front (or the grid's full-screen mode), and the item it shows.
+    [[nodiscard]] virtual bool isFspInFront() const { return false; }
+    [[nodiscard]] virtual bool isFspOrVqsFspInFront() const { return isFspInFront(); }
+    [[nodiscard]] virtual MySinglePic* fullScreenItem() const { return nullptr; }
+    // The map is active; whether its navigation admits the item.
+    [[nodiscard]] virtual bool isMapActive() const { return false; }
+    [[nodiscard]] virtual bool isPicPartOfRestrictedNavSource(const MySinglePic& pic) const { return true; }
+    // Selecting: the main item without side effects, one item, one item keeping the multi-selection, a selection
+    // target (marked in the grid, not selected).
+    virtual void setPicSelectionSilent(MySinglePic& pic) {}
+    virtual void selectThumb(MySinglePic& pic) {}
+    virtual void selectThumbKeepingMultiSelection(MySinglePic& pic) {}
+    virtual void setSelectionTarget(MySinglePic& pic) {}
+    virtual void multiSelectionReplaceAll(const std::vector<MySinglePic*>& pics) {}
+    virtual void multiSelectionRemoveAll() {}
+    virtual void multiSelectionAddFromSet(const std::vector<MySinglePic*>& pics) {}
+    // The mirror timeline keeps its multi-selection across a file operation.
+    virtual void rememberMirrorMultiSelection() {}
+    virtual void restoreMirrorMultiSelection() {}
+    virtual void selectFolderWithCurrentImage() {}
+    // The shown source is rebuilt; the folder selection and the folder name follow.
+    virtual void buildNewSource() {}
+    virtual void refreshFolderSelectionUI() {}
+    virtual void validateFolderName() {}
+    // The media info popover.
+    [[nodiscard]] virtual bool isBivActivated() const { return false; }
+    virtual void hidePicInfoPopup() {}
+    // The warnings are validated again, now or in a later pass of the event loop.
+    virtual void validateAlerts() {}
+    virtual void delayedValidateAlerts() {}
+
+    // --- Trash and removal from the view.
+    // The grids know that trashing is under way.
+    virtual void setNeedsTrashingUpdate(bool trashing) {}
+    // The views drop the thumbnails of trashed items.
+    virtual void removeThumbLayersFor(const std::vector<MySinglePic*>& pics) {}
+    // The items leave the view; their files stay on disk.
+    virtual void removeUnverified(const std::vector<MySinglePic*>& pics) {}
+
+    // --- Move to another folder.
+    // The tracks list forgets the locations that folder tracks gave to the items.
+    virtual void removeTrackLocationsFromPics(const std::vector<MySinglePic*>& pics) {}
+    // Every visible timeline deselects everything.
+    virtual void deselectAllTimelines() {}
+    // The items' files, moved out of a folder that ignored their metadata, are imported anew into the target.
+    virtual void reimportPics(const std::vector<MySinglePic*>& pics, MySingleFolder& from, MySingleFolder& to) {}
+    // The second timeline is a shelf that holds any of the items.
+    [[nodiscard]] virtual bool shelfHoldsAnyOf(const std::vector<MySinglePic*>& pics) const { return false; }
+    // The views learn that the items left a folder (finally: a shelf drops them too) and joined another.
+    virtual void movedFilesOutOfFolder(MySingleFolder& folder, const std::vector<MySinglePic*>& pics, bool isFinal) {}
+    virtual void movedFilesIntoFolder(MySingleFolder& folder, const std::vector<MySinglePic*>& pics, bool isFinal) {}
+    // The sidebar updates its values for items that changed folders.
+    virtual void picsChangedFolders(const std::vector<MySinglePic*>& pics) {}
+
 private:
     MyDroppedFolders* m_collection = nullptr;
 };

@@ -140,11 +140,29 @@ public:
     void finishFolderRemoval() override { ++folderRemovals; }
     void removeAllFoldersEnded() override { ++removeAllEnded; }
     QString userDateText(platform::Date) const override { return QStringLiteral("DATE"); }
+    std::vector<MySinglePic*> previewOriginSelection() const override {
+        return selection1.value_or(std::vector<MySinglePic*>{});
+    }
+    MySinglePic* previewOriginMainItem() const override { return main; }
+    std::vector<MySinglePic*> filteredSource() const override { return source.empty() ? sourceFull() : source; }
+    std::vector<MySinglePic*> sortedVisibleThumbsFromSelectedFolder() const override { return filteredSource(); }
+    bool isSelectionListActive() const override { return selectionListActive; }
+    std::vector<MySinglePic*> sortedActivePics() const override { return activePics; }
+    void selectThumb(MySinglePic& pic) override { selectedThumbs.push_back(&pic); }
+    void setSelectionTarget(MySinglePic& pic) override { targets.push_back(&pic); }
+    void removeUnverified(const std::vector<MySinglePic*>& pics) override { removedFromView = pics; }
 
     std::vector<MySingleFolder*> folders;
     MediaFolder* selected = nullptr;
     std::optional<std::vector<MySinglePic*>> selection1;
     std::optional<std::vector<MySinglePic*>> selection2;
+    std::vector<MySinglePic*> source;   // the filtered source (empty: every item in source order)
+    MySinglePic* main = nullptr;
+    bool selectionListActive = false;
+    std::vector<MySinglePic*> activePics;
+    std::vector<MySinglePic*> selectedThumbs;
+    std::vector<MySinglePic*> targets;
+    std::vector<MySinglePic*> removedFromView;
     RenameSheetOptions sheet;
     int snapshots = 0;
     int snapshotsReleased = 0;

@@ -1,0 +1,215 @@
+#include "saving/TrashRun.h"
+
+#include "tests/saving/SavingTestDoubles.h"
+
+#include "folders/FreedesktopTrash.h"
+#include "platform/FileTimes.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "tests/folders/FolderTestDoubles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using testing_support::utcDate;
+
+namespace {
+
+using namespace saving_testing;
+
+TEST(TrashRunRules, BatchesOfFifty) {
+    EXPECT_EQ(TrashRun::batchSizes(0), std::vector<int64_t>{});
+    EXPECT_EQ(TrashRun::batchSizes(50), std::vector<int64_t>{50});
+    EXPECT_EQ(TrashRun::batchSizes(51), (std::vector<int64_t>{50, 1}));
+    EXPECT_EQ(TrashRun::batchSizes(120), (std::vector<int64_t>{50, 50, 20}));
+}
+
+class TrashRunTest : public testing::Test, protected SavingFixture {
+protected:
+    TrashRunTest() {
+        m_hub.folders = {&m_folder};
+        m_hub.selected = &m_folder;
+        m_changes = platform::NotificationCenter::main().observe(
+            u"expertRelevantChangeWasMade"_s, [this](const platform::Notification& note) {
+                m_changeTypes.push_back(note.userInfo.value(u"changeType"_s).toLongLong());
+            });
+    }
+    MySinglePic* item(const QString& name, const QStringList& sidecars = {}, MySingleFolder* folder = nullptr) {
+        MySingleFolder& owner = folder ? *folder : m_folder;
+        QFile file(owner.sfFolderPath() + u'/' + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name.toUtf8());
+        file.close();
+        MySinglePic* pic = addFileItem(owner, name, utcDate(2021, 6, 5), m_nextIndex++);
+        for (const QString& extension : sidecars) {
+            write(QFileInfo(name).completeBaseName() + u'.' + extension, "sidecar");
+            pic->addSidecarExtension(extension);
+        }
+        m_hub.source.push_back(pic);
+        return pic;
+    }
+    void select(std::vector<MySinglePic*> pics, MySinglePic* main) {
+        m_hub.selection1 = std::move(pics);
+        m_hub.main = main;
+    }
+    TrashRun& run(TrashRun::Threading threading = TrashRun::Threading::OnCaller) {
+        m_run = std::make_unique<TrashRun>(TrashRun::Context{m_ui, m_hub, errors, defaults}, threading);
+        return *m_run;
+    }
+    QString homeTrash() const { return FreedesktopTrash::homeTrashPath(); }
+    QStringList trashed() const { return QDir(homeTrash() + u"/files"_s).entryList(QDir::Files, QDir::Name); }
+
+    MySingleFolder m_folder{path(), false};
+    FakeSavingHub m_hub;
+    FakeRunUi m_ui;
+    std::unique_ptr<TrashRun> m_run;
+    int64_t m_nextIndex = 0;
+    std::vector<int64_t> m_changeTypes;
+    platform::ObserverToken m_changes;
+};
+
+// Whole items go to the desktop's Trash with their sidecars, each with an info file it can be restored from; the
+// next item is selected and the run ends with the imports resumed.
+TEST_F(TrashRunTest, ItemsGoToTheTrashWithTheirSidecarsAndCanBeRestored) {
+    MySinglePic* first = item(u"a.jpg"_s, {u"xmp"_s});
+    MySinglePic* second = item(u"b.jpg"_s);
+    MySinglePic* kept = item(u"c.jpg"_s);
+    select({first, second}, first);
+    run().movePicSelectionToTrash();
+    ASSERT_EQ(m_ui.confirmations.size(), 1u);
+    EXPECT_TRUE(m_ui.confirmations[0].showsSuppressionBox);
+    EXPECT_EQ(files(), QStringList{u"c.jpg"_s});
+    EXPECT_EQ(trashed(), (QStringList{u"a.jpg"_s, u"a.xmp"_s, u"b.jpg"_s}));
+    EXPECT_TRUE(first->isMovedToTrash());
+    EXPECT_TRUE(second->isMovedToTrash());
+    EXPECT_FALSE(kept->isMovedToTrash());
+    EXPECT_EQ(m_changeTypes, std::vector<int64_t>{TrashRun::kChangeTrashed});
+    EXPECT_EQ(errors.actionErrorsToShow(), 0);
+    EXPECT_EQ(m_hub.selectedThumbs, std::vector<MySinglePic*>{kept});
+    EXPECT_FALSE(m_run->isTrashingInProgress());
+    EXPECT_EQ(m_hub.silenced, 0);
+    EXPECT_FALSE(m_hub.isBlocked);
+
+    // Restored from its info file, the file is back under its old name.
+    ASSERT_EQ(FreedesktopTrash::restore(homeTrash() + u"/info/a.xmp.trashinfo"_s), platform::MoveStatus::Moved);
+    EXPECT_TRUE(exists(u"a.xmp"_s));
+}
+
+// With a subfolder named in the settings, a batched run (more than 50 files) moves every file there, never into the
+// Trash, and the progress counts on across batches.
+TEST_F(TrashRunTest, ManyFilesGoInBatchesAndTheSubfolderOptionKeepsThemOutOfTheTrash) {
+    std::vector<MySinglePic*> pics;
+    for (int k = 0; k < 120; ++k) {
+        pics.push_back(item(u"p%1.jpg"_s.arg(k, 3, 10, QLatin1Char('0'))));
+    }
+    defaults.setValue(u"insteadOfTrashingMoveFilesToASubfolderNamed"_s, u"removed"_s);
+    defaults.setValue(u"trashingPicAlertSuppressed"_s, true);
+    select(pics, pics.front());
+    run(TrashRun::Threading::Detached).movePicSelectionToTrash();   // the batches on a thread behind the panel
+    EXPECT_TRUE(m_ui.confirmations.empty());
+    EXPECT_EQ(QDir(path(u"removed"_s)).entryList(QDir::Files).size(), 120);
+    EXPECT_TRUE(trashed().isEmpty());
+    EXPECT_EQ(m_ui.values, (std::vector<double>{0.0, 50.0, 100.0, 120.0, 0.0}));
+    EXPECT_EQ(m_run->currentPicTempVar(), 120);
+    EXPECT_EQ(m_hub.silenced, 0);
+}
+
+// Files that stay become errors; their items stay in the view.
+TEST_F(TrashRunTest, FilesThatStayAreReportedAndTheirItemsStay) {
+    MySinglePic* pic = item(u"a.jpg"_s);
+    write(u"taken"_s, "a file where the subfolder should be");
+    defaults.setValue(u"insteadOfTrashingMoveFilesToASubfolderNamed"_s, u"taken"_s);
+    select({pic}, pic);
+    run().movePicSelectionToTrash();
+    EXPECT_TRUE(exists(u"a.jpg"_s));
+    EXPECT_FALSE(pic->isMovedToTrash());
+    ASSERT_EQ(m_ui.errorAlerts.size(), 1u);
+    EXPECT_TRUE(m_ui.errorAlerts[0].fullText.contains(path(u"a.jpg"_s)));
+    EXPECT_TRUE(m_changeTypes.empty());
+    EXPECT_EQ(m_hub.silenced, 0);
+}
+
+// Only the partners go: the main items stay selected with their own sidecars, and the pairs are parted.
+TEST_F(TrashRunTest, APartnerRunLeavesTheMainItems) {
+    MySinglePic* raw = item(u"b.cr2"_s);
+    MySinglePic* jpeg = folder_testing::addDependent(m_folder, *raw, u"b.jpg"_s);
+    write(u"b.jpg"_s, "jpeg");
+    MySingleFolder::makeImage(*jpeg, *raw);
+    raw->addSidecarExtension(u"xmp"_s);
+    write(u"b.xmp"_s, "xmp");
+    select({raw}, raw);
+    run().movePicSelectionsOrDependentFilesToTrash(true);
+    ASSERT_EQ(m_ui.confirmations.size(), 1u);
+    EXPECT_EQ(m_ui.confirmations[0].message,
+              platform::localized(u"confirmTrashImagesDependetFilesMessageTextSingle"_s));
+    EXPECT_EQ(files(), (QStringList{u"b.cr2"_s, u"b.xmp"_s}));
+    EXPECT_EQ(trashed(), QStringList{u"b.jpg"_s});
+    EXPECT_FALSE(raw->isMovedToTrash());
+    EXPECT_TRUE(jpeg->isMovedToTrash());
+    EXPECT_EQ(raw->bundleDependentImage(), nullptr);
+    EXPECT_EQ(raw->spSidecarExtensions(), QStringList{u"xmp"_s});
+    EXPECT_EQ(m_hub.silenced, 0);
+
+    // Without a partner in the selection the alternate trash does nothing.
+    m_ui.confirmations.clear();
+    m_run->movePicSelectionsOrDependentFilesToTrash(true);
+    EXPECT_TRUE(m_ui.confirmations.empty());
+    EXPECT_EQ(m_hub.silenced, 0);
+}
+
+TEST_F(TrashRunTest, NextItemRules) {
+    MySingleFolder other{tempPath(u"other"_s), false};
+    QDir().mkpath(other.sfFolderPath());
+    MySinglePic* a = item(u"a.jpg"_s);
+    MySinglePic* b = item(u"b.jpg"_s);
+    MySinglePic* x = item(u"x.jpg"_s, {}, &other);
+    MySinglePic* c = item(u"c.jpg"_s);
+    const std::vector<MySinglePic*> all{a, b, x, c};
+    b->setIsMovedToTrash(true);
+    EXPECT_EQ(TrashRun::nextNonTrashedIn(all, 0), x);
+    EXPECT_EQ(TrashRun::nextNonTrashedIn(all, 3), x);
+    EXPECT_EQ(TrashRun::nextNonTrashedIn({}, 0), nullptr);
+    EXPECT_EQ(TrashRun::nextPartOfRestrictedNavSourceIn(all, 0, [c](const MySinglePic& pic) { return &pic == c; }), c);
+    EXPECT_EQ(TrashRun::nextPartOfRestrictedNavSourceIn(all, 3, [a](const MySinglePic& pic) { return &pic == a; }), a);
+    EXPECT_FALSE(TrashRun::hasSourceUndeletedFrom(all, 4, {}));
+    EXPECT_TRUE(TrashRun::hasSourceUndeletedFrom(all, 1, {}));
+    EXPECT_FALSE(TrashRun::hasSourceUndeletedFrom(all, 2, {x, c}));
+
+    // Grid: an item of another folder between the trashed item and the next one of its folder is the target.
+    const TrashRun::NextChoice forward = TrashRun::stopRule(all, *b, *c, {});
+    EXPECT_EQ(forward.select, nullptr);
+    EXPECT_EQ(forward.target, x);
+    const TrashRun::NextChoice direct = TrashRun::stopRule(all, *a, *b, {});
+    EXPECT_EQ(direct.select, b);
+    EXPECT_EQ(direct.target, nullptr);
+    const TrashRun::NextChoice backward = TrashRun::stopRule(all, *c, *a, {c});
+    EXPECT_EQ(backward.select, nullptr);
+    EXPECT_EQ(backward.target, x);
+}
+
+// Removal from the view marks the files missing only when it goes ahead.
+TEST_F(TrashRunTest, RemovalMarksNothingWhenItStops) {
+    MySinglePic* a = item(u"a.jpg"_s);
+    MySinglePic* b = item(u"b.jpg"_s);
+    select({a}, a);
+    m_hub.selectionListActive = true;
+    m_hub.activePics = {b};
+    run().verifiedRemovePicSelection();
+    EXPECT_EQ(a->fileUnchangedState(), MySinglePic::FileState::kUnchanged);
+    EXPECT_TRUE(m_hub.removedFromView.empty());
+    EXPECT_TRUE(m_changeTypes.empty());
+
+    m_hub.activePics = {a, b};
+    m_run->verifiedRemovePicSelection();
+    EXPECT_EQ(a->fileUnchangedState(), MySinglePic::FileState::kMissing);
+    EXPECT_EQ(m_hub.removedFromView, std::vector<MySinglePic*>{a});
+    EXPECT_EQ(m_hub.selectedThumbs, std::vector<MySinglePic*>{b});
+    EXPECT_EQ(m_changeTypes, std::vector<int64_t>{TrashRun::kChangeRemovedFromView});
+    EXPECT_TRUE(exists(u"a.jpg"_s));
+}
+
+} // namespace
