@@ -386,6 +386,10 @@ std::vector<TrashRun::Undeleted> TrashRun::movePicsToTrash(const std::vector<MyS
     for (const MySinglePic* pic : pics) {
         media.append(pic->spPath());
         if (m_isTrashingOnlyDependents) {
+            // A partner that owns the pair's XMP sidecar takes it along.
+            if (const QString xmp = pic->spXMPPath(); !xmp.isEmpty() && platform::FileMoves::existsNoFollow(xmp)) {
+                sidecars.append(xmp);
+            }
             continue;
         }
         const MySinglePic* partner = pic->bundleDependentImage();
@@ -418,13 +422,18 @@ std::vector<TrashRun::Undeleted> TrashRun::movePicsToTrash(const std::vector<MyS
         }
         if (m_isTrashingOnlyDependents) {
             if (MySinglePic* master = pic->bundleMasterImage()) {
-                // The pair is parted: the master keeps its own sidecars, the partner's extension goes.
-                QStringList extensions = master->spSidecarExtensions();
-                const QString name = pic->spName();
-                extensions.removeAll(name.mid(name.lastIndexOf(u'.') + 1));
+                const QString xmp = pic->spXMPPath();
+                if (!xmp.isEmpty() && platform::FileMoves::existsNoFollow(xmp)) {
+                    undeleted.emplace_back(xmp);
+                }
+                // The pair is parted: the master keeps its own sidecars (the pair's XMP goes with a partner that
+                // owned it), the partner's extension goes.
                 folder.removeFromDependents(pic, pic->isMovie() ? MySingleFolder::DependentKind::LivePhoto
                                                                 : MySingleFolder::DependentKind::RawAndJpg);
                 folder.markThumbAsDeleted(*pic);
+                QStringList extensions = master->spSidecarExtensions();
+                const QString name = pic->spName();
+                extensions.removeAll(name.mid(name.lastIndexOf(u'.') + 1));
                 master->setSpSidecarExtensions(extensions);
                 master->setBundleDependentImage(nullptr);
                 pic->setBundleMasterImage(nullptr);

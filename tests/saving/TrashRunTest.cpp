@@ -154,6 +154,21 @@ TEST_F(TrashRunTest, APartnerRunLeavesTheMainItems) {
     EXPECT_EQ(raw->spSidecarExtensions(), QStringList{u"xmp"_s});
     EXPECT_EQ(m_hub.silenced, 0);
 
+    // A partner that owns the pair's XMP sidecar takes it along.
+    MySinglePic* raw2 = item(u"d.cr2"_s);
+    MySinglePic* jpeg2 = folder_testing::addDependent(m_folder, *raw2, u"d.jpg"_s);
+    write(u"d.jpg"_s, "jpeg");
+    MySingleFolder::makeImage(*jpeg2, *raw2);
+    raw2->addSidecarExtension(u"xmp"_s);
+    jpeg2->setSpSidecarExtensions({MySinglePic::kXmpMasterMarker});
+    write(u"d.xmp"_s, "xmp of the pair");
+    select({raw2}, raw2);
+    m_run->movePicSelectionsDependentFilesToTrash();
+    EXPECT_EQ(trashed(), (QStringList{u"b.jpg"_s, u"d.jpg"_s, u"d.xmp"_s}));
+    EXPECT_TRUE(raw2->spSidecarExtensions().isEmpty());
+    EXPECT_EQ(raw2->bundleDependentImage(), nullptr);
+    select({raw}, raw);
+
     // Without a partner in the selection the alternate trash does nothing.
     m_ui.confirmations.clear();
     m_run->movePicSelectionsOrDependentFilesToTrash(true);
