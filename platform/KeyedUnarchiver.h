@@ -7,6 +7,7 @@
 #include "platform/MediaTime.h"
 #include "platform/Result.h"
 
+#include <QtCore/QCborStreamReader>
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -192,6 +193,8 @@ private:
     static QString siteKey(const QString& key, int64_t index);
 
     void readRoot();
+    void readEntriesByOffset(qsizetype arrayStart, const std::vector<uint64_t>& offsets);
+    void readEntriesInOrder(QCborStreamReader& reader, const QString& key);
     Resolved resolveRoot();
     Resolved resolveKey(const QString& key, Link link);
     std::optional<std::vector<Resolved>> resolveArray(const QString& key);
