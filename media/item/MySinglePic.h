@@ -2,6 +2,7 @@
 
 #include "media/MyThumbLayerCache.h"
 #include "media/readers/ImageProperties.h"
+#include "platform/ArchivedField.h"
 #include "platform/AtomicValue.h"
 #include "platform/Bytes.h"
 #include "platform/Date.h"
@@ -27,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 
 class ImageSource;
 class MediaFolder;
@@ -1457,6 +1459,8 @@ public:
     void encode(platform::KeyedArchiver& archiver) const override;
     // Reads an item of any state version; null when the archive's values do not fit (the object fails).
     static std::shared_ptr<MySinglePic> decode(platform::KeyedUnarchiver& unarchiver);
+    // Every key the item stores, in the order it writes them: encode() and decode() work from this table.
+    [[nodiscard]] static std::span<const platform::ArchivedField<MySinglePic>> archivedFields();
 
     // spType and the code stored under "spType"; a value outside 1 to 22 stays as it is both ways.
     [[nodiscard]] static int32_t savedValueForActualValue(int32_t type);

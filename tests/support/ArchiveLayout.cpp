@@ -1,6 +1,7 @@
 #include "tests/support/ArchiveLayout.h"
 
 #include "platform/KeyedArchiver.h"
+#include "platform/MediaTime.h"
 
 #include <QtCore/QCborArray>
 #include <QtCore/QCborMap>
@@ -100,6 +101,54 @@ Bytes formatOneArchive(const Bytes& archive) {
     old.insert(QLatin1StringView(KeyedArchiver::kTopKey), root.value(QLatin1StringView(KeyedArchiver::kTopKey)));
     old.insert(QLatin1StringView(KeyedArchiver::kObjectsKey), objects);
     return QCborValue(QCborKnownTags::Signature, old).toCbor();
+}
+
+std::vector<QSet<QString>> storedKeys(const Bytes& archive) {
+    std::vector<QSet<QString>> keys;
+    const QCborMap root = QCborValue::fromCbor(archive).taggedValue().toMap();
+    for (const QCborValue& entry : root.value(QLatin1StringView(KeyedArchiver::kObjectsKey)).toArray()) {
+        const QCborMap object = QCborValue::fromCbor(entry.toArray().at(1).taggedValue().toByteArray()).toMap();
+        QSet<QString> names;
+        for (const QCborValue& key : object.keys()) {
+            names.insert(key.toString());
+        }
+        keys.push_back(names);
+    }
+    return keys;
+}
+
+QVariant archivedSample(platform::ArchivedKind kind, int row) {
+    using platform::ArchivedKind;
+    const QString text = QStringLiteral("value %1").arg(row);
+    switch (kind) {
+    case ArchivedKind::Int64:
+    case ArchivedKind::Int32:
+        return QVariant::fromValue<qint64>(1000 + row);
+    case ArchivedKind::Bool:
+        return true;
+    case ArchivedKind::Double:
+    case ArchivedKind::Number:
+        return 0.25 + row;
+    case ArchivedKind::Text:
+        return text;
+    case ArchivedKind::Date:
+        return QVariant::fromValue(platform::Date::fromSecondsSince1970(1.6e9 + 3600.5 * row));
+    case ArchivedKind::Map:
+        return QVariantMap{{text, QVariant::fromValue<qint64>(row)}};
+    case ArchivedKind::List:
+        return QVariantList{QVariantMap{{text, true}}};
+    case ArchivedKind::StringList:
+        return QStringList{text, QStringLiteral("xmp")};
+    case ArchivedKind::IntList:
+        return QVariant::fromValue(QList<int>{row, 2, 1});
+    case ArchivedKind::StringSet:
+        return QVariant::fromValue(QSet<QString>{text, QStringLiteral("track")});
+    case ArchivedKind::MediaTime:
+        return QVariant::fromValue(platform::MediaTime{int64_t(600 + row), 600, platform::MediaTime::kValid, 0});
+    case ArchivedKind::Custom:
+        break;
+    }
+    return {};
 }
 
 } // namespace testing_support

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/ArchivedField.h"
 #include "platform/Bytes.h"
 
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtCore/QtGlobal>
 
 #include <optional>
@@ -31,5 +35,11 @@ std::optional<ArchiveLayout> archiveLayout(const platform::Bytes& archive);
 // The same graph in format 1 (the object maps as embedded CBOR, no checksums, no offset table), as archives
 // written before format 2 stand on disk.
 platform::Bytes formatOneArchive(const platform::Bytes& archive);
+
+// The keys each object's map holds, "$class" included, by object id.
+std::vector<QSet<QString>> storedKeys(const platform::Bytes& archive);
+
+// A value of the kind that no new object holds, different for every row of a key table.
+QVariant archivedSample(platform::ArchivedKind kind, int row);
 
 } // namespace testing_support
