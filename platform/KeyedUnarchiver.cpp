@@ -1040,6 +1040,21 @@ std::optional<std::vector<KeyedUnarchiver::Resolved>> KeyedUnarchiver::resolveAr
     return resolved;
 }
 
+std::vector<KeyedUnarchiver::Resolved> KeyedUnarchiver::resolveUnreached(const QString& className) {
+    std::vector<Resolved> resolved;
+    for (std::size_t id = 0; id < m_entries.size(); ++id) {
+        if (m_entries[id].state != Entry::State::Waiting) {
+            continue;
+        }
+        QHash<QString, QByteArrayView> values;
+        if (const Result<QString, ArchiveError> name = scanObject(m_entries[id].bytes, values);
+            name && *name == className) {
+            resolved.push_back(resolve(id, Link::Strong, QLatin1StringView(KeyedArchiver::kObjectsKey), int64_t(id)));
+        }
+    }
+    return resolved;
+}
+
 void KeyedUnarchiver::publishDecodedObject(std::shared_ptr<Archivable> object) {
     Frame* frame = currentFrame();
     if (!frame || !object) {
@@ -1059,6 +1074,12 @@ void KeyedUnarchiver::failDecoding(ArchiveError error, const QString& key) {
         return;
     }
     frame->failure = ArchiveFailure{error, frame->id, m_entries[frame->id].className, key};
+}
+
+void KeyedUnarchiver::reportDamage(ArchiveError error, const QString& key) {
+    const Frame* frame = currentFrame();
+    const int64_t id = frame ? frame->id : -1;
+    record({error, id, frame ? m_entries[std::size_t(id)].className : QString(), key});
 }
 
 bool KeyedUnarchiver::hasFailed() const {
