@@ -473,7 +473,11 @@ std::optional<std::vector<uint64_t>> offsetsFrom(const Bytes& table) {
 // The head of an array of `count` elements in its shortest form, as the writer writes it.
 Bytes arrayHead(uint64_t count) {
     const int extraBytes = count < 24 ? 0 : count <= 0xFF ? 1 : count <= 0xFFFF ? 2 : count <= 0xFFFFFFFF ? 4 : 8;
-    const int info = extraBytes == 0 ? int(count) : extraBytes == 1 ? 24 : extraBytes == 2 ? 25 : extraBytes == 4 ? 26 : 27;
+    const int info = extraBytes == 0   ? int(count)
+                     : extraBytes == 1 ? 24
+                     : extraBytes == 2 ? 25
+                     : extraBytes == 4 ? 26
+                                       : 27;
     Bytes head(1, static_cast<char>(0x80 | info));
     for (int i = extraBytes - 1; i >= 0; --i) {
         head.append(static_cast<char>((count >> (8 * i)) & 0xFF));

@@ -194,7 +194,8 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
     using Field = ArchivedField<MySinglePic>;
     static const std::vector<Field> kFields = [] {
         std::vector<Field> fields = {
-            {"indexInSource", ArchivedKind::Int64, 0, [](const MySinglePic& p) { return integer(p.indexInSource_full()); },
+            {"indexInSource", ArchivedKind::Int64, 0,
+             [](const MySinglePic& p) { return integer(p.indexInSource_full()); },
              [](MySinglePic& p, const QVariant& v) {
                  p.setIndexInSource_full(v.toLongLong());
                  p.setIndexInSource_filtered(v.toLongLong());
@@ -217,8 +218,12 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             HV_ITEM_DATE("fileModificationDateOLD", 0, fileModificationDateOLD, setFileModificationDateOLD),
             // The item's folder: a reference to the folder object (a back reference when read).
             {"spSingleFolder", ArchivedKind::Custom},
-            {"spType", ArchivedKind::Int32, 0, [](const MySinglePic& p) { return integer(savedValueForActualValue(p.spType())); },
-             [](MySinglePic& p, const QVariant& v) { p.setSpType(actualValueFromSavedValue(int32_t(v.toLongLong()))); }},
+            // Stored under its fixed code.
+            {"spType", ArchivedKind::Int32, 0,
+             [](const MySinglePic& p) { return integer(savedValueForActualValue(p.spType())); },
+             [](MySinglePic& p, const QVariant& v) {
+                 p.setSpType(actualValueFromSavedValue(int32_t(v.toLongLong())));
+             }},
             HV_ITEM_INT("format", 0, fileFormatType, setFileFormatType, int64_t),
             HV_ITEM_BOOL("isKeeper", 0, isKeeper, setIsKeeper),
             HV_ITEM_BOOL("isRejected", 0, isRejected, setIsRejected),

@@ -156,7 +156,8 @@ GraphView viewOf(const MySingleFolder& folder) {
         }
     }
     const ZoneProvider maps = folder.zoneMaps();
-    for (const auto& [side, map] : {std::pair{"source", &maps.sourceTimeZones}, std::pair{"target", &maps.targetTimeZones}}) {
+    for (const auto& [side, map] :
+         {std::pair{"source", &maps.sourceTimeZones}, std::pair{"target", &maps.targetTimeZones}}) {
         if (!*map) {
             continue;
         }
@@ -919,7 +920,8 @@ TEST_F(MySingleFolderArchiveTest, EveryDamagedByteIsDetectedAndCostsOnlyItsObjec
                 }
             }
             if (view != expected) {
-                faults.push_back(where + "lost or changed more than " + (lost.isEmpty() ? "nothing" : lost.toStdString()));
+                faults.push_back(where + "lost or changed more than " +
+                                 (lost.isEmpty() ? "nothing" : lost.toStdString()));
             }
         }
     }

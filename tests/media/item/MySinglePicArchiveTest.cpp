@@ -284,8 +284,9 @@ TEST_F(MySinglePicArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
         }
     }
     // Keys the coder writes itself, checked one by one below.
-    EXPECT_EQ(customKeys, (QSet<QString>{QStringLiteral("spSingleFolder"), QStringLiteral("bundleDependentsRawAndJPGIndex"),
-                                         QStringLiteral("bundleDependentsLivePhotosIndex")}));
+    EXPECT_EQ(customKeys,
+              (QSet<QString>{QStringLiteral("spSingleFolder"), QStringLiteral("bundleDependentsRawAndJPGIndex"),
+                             QStringLiteral("bundleDependentsLivePhotosIndex")}));
 
     const Bytes data = archived(folder);
     const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(data);
