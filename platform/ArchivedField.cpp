@@ -26,15 +26,6 @@ bool isNumber(const QVariant& value) {
     }
 }
 
-int clampedInt32(const QVariant& number) {
-    const double value = number.toDouble();
-    if (!(value == value)) {   // NaN
-        return 0;
-    }
-    return static_cast<int>(std::clamp(value, double(std::numeric_limits<int32_t>::min()),
-                                       double(std::numeric_limits<int32_t>::max())));
-}
-
 QVariantList variantList(const QVariant& value) {
     if (value.typeId() == QMetaType::QStringList) {
         QVariantList list;
@@ -54,6 +45,15 @@ QVariantList variantList(const QVariant& value) {
 }
 
 } // namespace
+
+int32_t clampedInt32(const QVariant& number) {
+    const double value = number.toDouble();
+    if (!(value == value)) {   // NaN
+        return 0;
+    }
+    return static_cast<int32_t>(std::clamp(value, double(std::numeric_limits<int32_t>::min()),
+                                           double(std::numeric_limits<int32_t>::max())));
+}
 
 void encodeArchivedValue(KeyedArchiver& out, ArchivedKind kind, const QVariant& value, const QString& key) {
     switch (kind) {

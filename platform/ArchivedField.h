@@ -48,6 +48,9 @@ struct ArchivedField {
     QVariant whenAbsent = {};
 };
 
+// A stored number (integer or floating-point) kept to 32 bits; not a number is 0.
+[[nodiscard]] int32_t clampedInt32(const QVariant& number);
+
 // Writes the value as its kind stores it; an invalid QVariant is nil.
 void encodeArchivedValue(KeyedArchiver& out, ArchivedKind kind, const QVariant& value, const QString& key);
 // Reads the value of the kind; a value of another kind fails the object being decoded and reads as nil.

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -60,15 +59,6 @@ QString pathExtension(const QString& name) {
     const qsizetype slash = name.lastIndexOf(u'/');
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot <= slash + 1 ? QString() : name.mid(dot + 1);
-}
-
-int32_t clampedInt32(const QVariant& number) {
-    const double value = number.toDouble();
-    if (!(value == value)) {   // NaN
-        return 0;
-    }
-    return static_cast<int32_t>(std::clamp(value, double(std::numeric_limits<int32_t>::min()),
-                                           double(std::numeric_limits<int32_t>::max())));
 }
 
 // --- Values of the key table as they travel to and from the archive ---
@@ -451,8 +441,8 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in) {
             if (o >= 5 && o <= 8) {   // rotated by a quarter turn: the stored width is the height
                 std::swap(x, y);
             }
-            pic->setPivExifWidth(clampedInt32(x));
-            pic->setPivExifHeight(clampedInt32(y));
+            pic->setPivExifWidth(platform::clampedInt32(x));
+            pic->setPivExifHeight(platform::clampedInt32(y));
         }
         if (version < since::kImageSizeRecheck) {
             pic->setRecheckImageSizeType(1);
