@@ -283,6 +283,7 @@ MySingleFolder::MySingleFolder(const QString& path, bool singleMode)
 }
 
 MySingleFolder::~MySingleFolder() {
+    m_lifetime.end();   // work queued on the main thread no longer reaches the folder
     // Undo steps capture the folder and its items; none may run once they are gone.
     if (platform::UndoManager* undo = AppHub::shared().uManager()) {
         undo->removeAllActions(this);
@@ -564,11 +565,11 @@ void MySingleFolder::makeImage(MySinglePic& dependent, MySinglePic& master) {
 // --- Counts and first and last new dates ------------------------------------------------------------------
 
 void MySingleFolder::sfUpdatePicsFromAndTill() {
-    platform::runOnMainThread([this] { sfUpdatePicsFromAndTillMain(); }, true);
+    platform::runOnMainThread(
+        [watch = m_lifetime.watcher(), this] { watch.runIfAlive([this] { sfUpdatePicsFromAndTillMain(); }); }, true);
 }
 
-void MySingleFolder::sfUpdatePicsFromAndTillMain() {
-    AppHub& hub = AppHub::shared();
+int64_t MySingleFolder::recountPicsFromAndTill() {
     const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
     const int64_t oldCount = m_sfPics.exchange(static_cast<int64_t>(pics.size()));
     if (!pics.empty()) {
@@ -581,12 +582,29 @@ void MySingleFolder::sfUpdatePicsFromAndTillMain() {
         const auto [first, last] = std::minmax_element(dates.cbegin(), dates.cend());
         m_sfFrom.store(*first);
         m_sfTill.store(*last);
-    } else if (oldCount != 0 && !hub.isReImporting()) {
-        m_sfFrom.store(std::nullopt);
-        m_sfTill.store(std::nullopt);
+    }
+    return oldCount;
+}
+
+bool MySingleFolder::wasEmptied(int64_t oldCount) const {
+    return count() == 0 && oldCount != 0 && !AppHub::shared().isReImporting();
+}
+
+void MySingleFolder::resetShiftOfEmptiedFolder() {
+    m_sfFrom.store(std::nullopt);
+    m_sfTill.store(std::nullopt);
+    if (sfEditMode() == 1) {
+        m_dateModifications.store(noDateModifications());
+        m_timeInterval.store(0.0);
+    }
+}
+
+void MySingleFolder::sfUpdatePicsFromAndTillMain() {
+    AppHub& hub = AppHub::shared();
+    const int64_t oldCount = recountPicsFromAndTill();
+    if (wasEmptied(oldCount)) {
+        resetShiftOfEmptiedFolder();
         if (sfEditMode() == 1) {
-            m_dateModifications.store(noDateModifications());
-            m_timeInterval.store(0.0);
             if (platform::UndoManager* undo = hub.uManager()) {
                 undo->removeAllActions(this);
             }
@@ -596,6 +614,14 @@ void MySingleFolder::sfUpdatePicsFromAndTillMain() {
     }
     if (oldCount >= 0 && hub.locationActiveFolder() == this) {
         platform::NotificationCenter::main().post(kChangedImageCountOfLocationActiveFolder);
+    }
+}
+
+void MySingleFolder::countDecodedPics() {
+    // Nothing else knows the folder yet: it is counted on the decoding thread, without waiting for the main
+    // thread (which may itself be waiting for the decoding) and without telling anyone.
+    if (wasEmptied(recountPicsFromAndTill())) {
+        resetShiftOfEmptiedFolder();
     }
 }
 
@@ -626,10 +652,18 @@ void MySingleFolder::setDirection(const QString& direction, const QString& days,
     }
     hub.markForPicsDateTimeRefresh(pics);
     sfUpdatePicsFromAndTill();
-    platform::runOnMainThread([this] { posDidChangeActiveChangeType(); }, false);
+    announceActiveChangeType();
 }
 
-void MySingleFolder::setSfDateModificationsFromTimeInterval(double requestedSeconds, bool backwards) {
+void MySingleFolder::setSfDateModificationsFromTimeInterval(double seconds, bool backwards) {
+    applySfDateModificationsFromTimeInterval(seconds, backwards);
+    sfUpdatePicsFromAndTill();
+    if (!AppHub::shared().isRestoreInProgress()) {
+        announceActiveChangeType();
+    }
+}
+
+void MySingleFolder::applySfDateModificationsFromTimeInterval(double requestedSeconds, bool backwards) {
     const double seconds = storableShift(requestedSeconds);
     m_timeInterval.store(seconds);
     AppHub& hub = AppHub::shared();
@@ -666,10 +700,6 @@ void MySingleFolder::setSfDateModificationsFromTimeInterval(double requestedSeco
     const int64_t wholeSeconds = whole % 60;
     m_dateModifications.store(dateModificationsRecord(direction, QString::number(days), QString::number(hours),
                                                       QString::number(minutes), QString::number(wholeSeconds)));
-    sfUpdatePicsFromAndTill();
-    if (!hub.isRestoreInProgress()) {
-        platform::runOnMainThread([this] { posDidChangeActiveChangeType(); }, false);
-    }
 }
 
 void MySingleFolder::undoRedoUpdateFolderModeDateModifications(double seconds, MySinglePic* selection,
@@ -693,6 +723,12 @@ bool MySingleFolder::isTogetherDateUIModified() const {
 }
 
 void MySingleFolder::posDidChangeActiveChangeType() { AppHub::shared().markForUnsavedStateRefresh(); }
+
+void MySingleFolder::announceActiveChangeType() {
+    platform::runOnMainThread(
+        [watch = m_lifetime.watcher(), this] { watch.runIfAlive([this] { posDidChangeActiveChangeType(); }); },
+        false);
+}
 
 // --- Import options and group options ---------------------------------------------------------------------
 

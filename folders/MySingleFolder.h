@@ -5,10 +5,12 @@
 #include "folders/FolderZoneMap.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/ArchivedField.h"
 #include "platform/AtomicValue.h"
 #include "platform/Date.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/LifetimeGuard.h"
 #include "platform/TimeZone.h"
 
 #include <QtCore/QMap>
@@ -25,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -172,6 +175,9 @@ public:
     // Recounts the items and their first and last new dates on the main thread (waits when called elsewhere).
     void sfUpdatePicsFromAndTill();
     void sfUpdatePicsFromAndTillMain();
+    // The same count for a folder just decoded, which nothing else knows yet: on the caller's thread, told to
+    // nobody.
+    void countDecodedPics();
 
     // --- Folder-wide shift --------------------------------------------------------------------------------
 
@@ -193,6 +199,9 @@ public:
     // infinities are stored as 0, a magnitude beyond 64-bit whole seconds as the largest one, so that the texts
     // always describe the stored seconds (less their fraction).
     void setSfDateModificationsFromTimeInterval(double seconds, bool backwards);
+    // Its part that touches the folder's shift and asks the items and the sidebar for their refreshes, without
+    // the count and the announcement (a decoded folder counts itself).
+    void applySfDateModificationsFromTimeInterval(double seconds, bool backwards);
     // One undo or redo step of the folder-wide shift; registers its opposite on the hub's undo manager.
     void undoRedoUpdateFolderModeDateModifications(double seconds, MySinglePic* selection, int64_t firstRespState,
                                                    bool direction);
@@ -673,6 +682,8 @@ public:
     static std::shared_ptr<MySingleFolder> decode(platform::KeyedUnarchiver& unarchiver);
     // The classes a folder's archive admits: the folder record and its media items.
     [[nodiscard]] static platform::ArchiveClasses archiveClasses();
+    // Every key the record stores: encode() and decode() work from this table.
+    [[nodiscard]] static std::span<const platform::ArchivedField<MySingleFolder>> archivedFields();
 
     [[nodiscard]] std::optional<int64_t> archivedPositionOfDependent(const MySinglePic& dependent,
                                                                      bool livePhotos) const override;
@@ -698,6 +709,14 @@ public:
     void markStateAsConverted();
 
 private:
+    // Counts the items and their first and last dates; answers the count before.
+    int64_t recountPicsFromAndTill();
+    // The folder lost its last item outside a re-import (given the count before).
+    [[nodiscard]] bool wasEmptied(int64_t oldCount) const;
+    // An emptied folder has no dates, and in folder mode no shift.
+    void resetShiftOfEmptiedFolder();
+    // posDidChangeActiveChangeType on the main thread, while the folder lives, without waiting.
+    void announceActiveChangeType();
     // Sets or clears change bits of an item and keeps distinctChanges.
     void setActiveChangeBits(MySinglePic& pic, uint64_t bits, bool on);
     // The counters an item brings along (+1) or takes away (-1).
@@ -805,4 +824,7 @@ private:
     std::atomic<int64_t> m_pendingProgressUnits{0};
 
     friend class FolderLoad;
+
+    // Ended first in the destructor: work queued on the main thread runs only while the folder lives.
+    platform::LifetimeGuard m_lifetime;
 };

@@ -12,12 +12,16 @@
 #include <QtCore/QLoggingCategory>
 
 #include <algorithm>
+#include <iterator>
+#include <tuple>
 #include <unordered_set>
 
 Q_LOGGING_CATEGORY(lcFolderArchive, "horavane.folders.archive", QtWarningMsg)
 
 namespace {
 
+using platform::ArchivedField;
+using platform::ArchivedKind;
 using platform::FailedElements;
 using platform::IndexSet;
 using platform::KeyedArchiver;
@@ -102,28 +106,90 @@ std::vector<MySinglePic*> rawPointers(const Pics& pics) {
     return pointers;
 }
 
-// An item stands once in a folder, and in no other: a second reference to it, or an item that another folder
-// object of the archive took (only a damaged archive holds either) is dropped where it stands, so that each
-// position still names what the writer put there.
-void dropForeignAndRepeatedItems(Pics& pics, const MySingleFolder& folder,
-                                 std::unordered_set<const MySinglePic*>& seen) {
-    for (auto& pic : pics) {
-        if (!pic) {
-            continue;
-        }
-        const MediaFolder* own = pic->spSingleRealFolder();
-        if ((own && own != &folder) || !seen.insert(pic.get()).second) {
-            qCDebug(lcFolderArchive) << "an item stands twice in the archive; the repeat is dropped";
-            pic.reset();
-        }
+// The kind of item each dependent list holds: the JPEG half of a RAW+JPEG pair is a still, the movie half of a
+// Live Photo a movie; masters are stills.
+bool isStill(const MySinglePic& pic) { return pic.spType() < 14; }
+
+// The marker by which a dependent says that its master holds the pair's XMP sidecar.
+bool hasXmpMasterMarker(const MySinglePic& pic) {
+    const QStringList extensions = pic.spSidecarExtensions();
+    return !extensions.isEmpty() && extensions.first() == MySinglePic::kXmpMasterMarker;
+}
+
+// An item taken out of its group: it names no dependent and no longer speaks for a pair's sidecar.
+void makeSingle(MySinglePic& pic) {
+    pic.setIsBundleDependentImage(false);
+    pic.setArchivedDependentPosition(std::nullopt);
+    if (hasXmpMasterMarker(pic)) {
+        pic.setSpSidecarExtensions({});
     }
 }
 
-// Masters name their dependent by its position in a dependent list. Only items of the media list are
-// masters and only listed dependents are dependents, each of one master: no other link can be made.
-void linkGroups(const Pics& masters, const Pics& rawJpgDependents, const Pics& livePhotoDependents,
-                const std::vector<const Pics*>& others) {
-    for (const auto& master : masters) {
+QString elementKey(const char* list, size_t index) {
+    return QStringLiteral("%1[%2]").arg(QLatin1StringView(list)).arg(index);
+}
+
+// The media lists as read, each position kept (a failed or dropped item is null there).
+struct ReadLists {
+    Pics pics;
+    Pics rawJpg;
+    Pics livePhotos;
+};
+
+// Every reference of the lists is checked before the folder takes an item; what does not hold together is
+// reported and dropped where it stands, so that every position still names what the writer put there:
+// - a dependent of the wrong kind for its list leaves the list;
+// - an item stands once, in its own folder: a repeat, or an item that another folder object of the archive took,
+//   is dropped.
+// Answers the items that left a dependent list for their kind and stand nowhere else: they are kept as single
+// items.
+Pics dropUnfitReferences(KeyedUnarchiver& in, ReadLists& lists, const MySingleFolder& folder) {
+    Pics misfits;
+    for (const auto& [list, key, stills] : {std::tuple{&lists.rawJpg, "bundleDependentsRawAndJPG", true},
+                                            std::tuple{&lists.livePhotos, "bundleDependentsLivePhotos", false}}) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            auto& pic = (*list)[i];
+            if (pic && isStill(*pic) != stills) {
+                in.reportDamage(platform::ArchiveError::InconsistentGraph, elementKey(key, i));
+                misfits.push_back(std::move(pic));
+                pic.reset();
+            }
+        }
+    }
+    std::unordered_set<const MySinglePic*> seen;
+    for (const auto& [list, key] : {std::pair{&lists.rawJpg, "bundleDependentsRawAndJPG"},
+                                    std::pair{&lists.livePhotos, "bundleDependentsLivePhotos"},
+                                    std::pair{&lists.pics, "sfPicDetails"}}) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            auto& pic = (*list)[i];
+            if (!pic) {
+                continue;
+            }
+            const MediaFolder* own = pic->spSingleRealFolder();
+            if ((own && own != &folder) || !seen.insert(pic.get()).second) {
+                in.reportDamage(platform::ArchiveError::InconsistentGraph, elementKey(key, i));
+                pic.reset();
+            }
+        }
+    }
+    Pics kept;
+    for (auto& misfit : misfits) {
+        const MediaFolder* own = misfit->spSingleRealFolder();
+        if ((!own || own == &folder) && seen.insert(misfit.get()).second) {
+            makeSingle(*misfit);
+            kept.push_back(std::move(misfit));
+        }
+    }
+    return kept;
+}
+
+// Masters name their dependent by its position in a dependent list. Only stills of the media list are masters
+// and only listed dependents are dependents, each of one master. A position that names no dependent, one
+// another master took, or a master of the wrong kind is reported and no link is made; a position at an item
+// that failed (reported with it) just makes none.
+void linkGroups(KeyedUnarchiver& in, const ReadLists& lists) {
+    for (size_t i = 0; i < lists.pics.size(); ++i) {
+        const auto& master = lists.pics[i];
         if (!master) {
             continue;
         }
@@ -132,24 +198,47 @@ void linkGroups(const Pics& masters, const Pics& rawJpgDependents, const Pics& l
         if (!position) {
             continue;
         }
-        const Pics& list = position->isLivePhoto ? livePhotoDependents : rawJpgDependents;
+        const Pics& list = position->isLivePhoto ? lists.livePhotos : lists.rawJpg;
         const bool inRange = position->index >= 0 && uint64_t(position->index) < list.size();
         MySinglePic* dependent = inRange ? list[size_t(position->index)].get() : nullptr;
-        if (!dependent || dependent->bundleMasterImage() || master->bundleDependentImage()) {
+        if (inRange && !dependent) {
+            continue;
+        }
+        if (!dependent || dependent->bundleMasterImage() || master->bundleDependentImage() || !isStill(*master)) {
             qCDebug(lcFolderArchive) << "a group position names no free dependent; the item stays single:"
                                        << master->spName() << position->index;
+            in.reportDamage(platform::ArchiveError::InconsistentGraph, elementKey("sfPicDetails", i));
             continue;
         }
         master->setBundleDependentImage(dependent);
         dependent->setBundleMasterImage(master.get());
     }
-    for (const Pics* list : others) {
+    for (const Pics* list : {&lists.rawJpg, &lists.livePhotos}) {
         for (const auto& pic : *list) {
             if (pic) {
                 pic->setArchivedDependentPosition(std::nullopt);   // a dependent names no dependent of its own
             }
         }
     }
+}
+
+// A dependent left without its master (the master failed, or named another) is kept as a single item, so that
+// it stays visible; it no longer speaks for a pair's sidecar. Reported: a whole archive has no such dependent.
+Pics takeOrphans(KeyedUnarchiver& in, ReadLists& lists) {
+    Pics orphans;
+    for (const auto& [list, key] : {std::pair{&lists.rawJpg, "bundleDependentsRawAndJPG"},
+                                    std::pair{&lists.livePhotos, "bundleDependentsLivePhotos"}}) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            auto& dependent = (*list)[i];
+            if (dependent && !dependent->bundleMasterImage()) {
+                in.reportDamage(platform::ArchiveError::InconsistentGraph, elementKey(key, i));
+                makeSingle(*dependent);
+                orphans.push_back(std::move(dependent));
+                dependent.reset();
+            }
+        }
+    }
+    return orphans;
 }
 
 // Records before version 64 could list dependents whose master was gone; a Live Photo movie dated by a
@@ -240,23 +329,165 @@ QVariant MySingleFolder::saveableTimeZones(const std::optional<FolderZoneMap>& m
     return form;
 }
 
+namespace {
+
+// The dependents that are written: those not moved to the Trash (they went with their master).
+std::vector<MySinglePic*> savedDependents(const std::vector<MySinglePic*>& dependents) {
+    std::vector<MySinglePic*> saved;
+    std::copy_if(dependents.cbegin(), dependents.cend(), std::back_inserter(saved),
+                 [](const MySinglePic* pic) { return !pic->isMovedToTrash(); });
+    return saved;
+}
+
+} // namespace
+
 std::optional<int64_t> MySingleFolder::archivedPositionOfDependent(const MySinglePic& dependent,
                                                                    bool livePhotos) const {
     std::lock_guard lock(m_mediaMutex);
-    const std::vector<MySinglePic*>& list = livePhotos ? m_dependentsLivePhotos : m_dependentsRawAndJPG;
-    const auto found = std::find(list.cbegin(), list.cend(), &dependent);
-    return found == list.cend() ? std::nullopt : std::optional<int64_t>(found - list.cbegin());
+    int64_t position = 0;
+    for (const MySinglePic* listed : livePhotos ? m_dependentsLivePhotos : m_dependentsRawAndJPG) {
+        if (listed == &dependent) {
+            return listed->isMovedToTrash() ? std::nullopt : std::optional<int64_t>(position);
+        }
+        position += listed->isMovedToTrash() ? 0 : 1;   // the position among the dependents written
+    }
+    return std::nullopt;
 }
 
+// --- The key table ---------------------------------------------------------------------------------------
+
+#define HV_FOLDER_INT(key, since, getter, setter, Type)                                                       \
+    ArchivedField<MySingleFolder> {                                                                          \
+        key, ArchivedKind::Int64, since,                                                                     \
+            [](const MySingleFolder& f) { return QVariant::fromValue<qint64>(int64_t(f.getter())); },         \
+            [](MySingleFolder& f, const QVariant& v) { f.setter(static_cast<Type>(v.toLongLong())); }          \
+    }
+#define HV_FOLDER_INT32(key, since, getter, setter)                                                           \
+    ArchivedField<MySingleFolder> {                                                                          \
+        key, ArchivedKind::Int32, since,                                                                     \
+            [](const MySingleFolder& f) { return QVariant::fromValue<qint64>(f.getter()); },                  \
+            [](MySingleFolder& f, const QVariant& v) { f.setter(int32_t(v.toLongLong())); }                    \
+    }
+#define HV_FOLDER_BOOL(key, since, getter, setter)                                                            \
+    ArchivedField<MySingleFolder> {                                                                          \
+        key, ArchivedKind::Bool, since, [](const MySingleFolder& f) { return QVariant(f.getter()); },         \
+            [](MySingleFolder& f, const QVariant& v) { f.setter(v.toBool()); }                                 \
+    }
+// A group option as decided: a folder with pairs decides it now, as its getter does.
+#define HV_FOLDER_GROUP_OPTION(key, getter, setter)                                                           \
+    ArchivedField<MySingleFolder> {                                                                          \
+        key, ArchivedKind::Int64, 0,                                                                         \
+            [](const MySingleFolder& f) {                                                                    \
+                return QVariant::fromValue<qint64>(const_cast<MySingleFolder&>(f).getter());                   \
+            },                                                                                               \
+            [](MySingleFolder& f, const QVariant& v) { f.setter(v.toLongLong()); }                             \
+    }
+
+std::span<const ArchivedField<MySingleFolder>> MySingleFolder::archivedFields() {
+    using Field = ArchivedField<MySingleFolder>;
+    static const std::vector<Field> kFields = {
+        HV_FOLDER_INT("lastConnectedState", 0, lastConnectedState, setLastConnectedState, int64_t),
+        // Where the folder was: read only when it cannot be reached.
+        {"sfFolderPath_OLD", ArchivedKind::Custom},
+        {"sfFolder_lastKnown", ArchivedKind::Custom},
+        // The media, by reference, and the positions that name them.
+        {"sfPicDetails", ArchivedKind::Custom},
+        {"bundleDependentsRawAndJPG", ArchivedKind::Custom},
+        {"bundleDependentsLivePhotos", ArchivedKind::Custom},
+        HV_FOLDER_INT32("sfEditMode", 0, sfEditMode, setSfEditMode),
+        HV_FOLDER_BOOL("isQuicktimeMDTADateEnabled", 0, isQuicktimeMDTADateEnabled, setIsQuicktimeMDTADateEnabled),
+        HV_FOLDER_BOOL("isQuicktimeMVHDTimezoneCorrectionEnabled", 0, isQuicktimeMVHDTimezoneCorrectionEnabled,
+                       setIsQuicktimeMVHDTimezoneCorrectionEnabled),
+        HV_FOLDER_BOOL("isAdvanced", 0, isAdvanced, setIsAdvanced),
+        HV_FOLDER_INT32("modifyImportBecauseOfCommand", 0, modifyImportBecauseOfCommand,
+                        setModifyImportBecauseOfCommand),
+        // Older records kept the empty-tag option under another key.
+        {"perFolderImportOptions", ArchivedKind::Map, 0,
+         [](const MySingleFolder& f) { return QVariant(f.perFolderImportOptions()); },
+         [](MySingleFolder& f, const QVariant& v) {
+             QVariantMap options = v.toMap();
+             if (const QString older = QStringLiteral("withoutExifFixDate"); options.contains(older)) {
+                 options.insert(QStringLiteral("withEmptyExifFixDate"), options.take(older));
+             }
+             f.setPerFolderImportOptions(options);
+         }},
+        {"perImportImportOptions", ArchivedKind::List, 0,
+         [](const MySingleFolder& f) { return QVariant(f.perImportImportOptions()); },
+         [](MySingleFolder& f, const QVariant& v) { f.setPerImportImportOptions(v.toList()); }},
+        HV_FOLDER_BOOL("isEXIFIgnored", 0, isEXIFIgnored, setIsEXIFIgnored),
+        // The folder reference serves as both bookmarks: the one that grants access and the plain one.
+        {"sfSecBookmark", ArchivedKind::Custom},
+        {"sfUnSecBookmark", ArchivedKind::Custom},
+        HV_FOLDER_BOOL("isMovieImportSheetDone", 0, isMovieImportSheetDone, setIsMovieImportSheetDone),
+        {"colorIndex", ArchivedKind::Int64, 0,
+         [](const MySingleFolder& f) { return QVariant::fromValue<qint64>(f.colorIndex()); },
+         [](MySingleFolder& f, const QVariant& v) { f.setColorIndex(static_cast<uint16_t>(v.toLongLong() & 0xFFFF)); }},
+        // Taken as it stands; the shift record is made from it once the folder holds its items.
+        {"sfDateModificationsTimeInterval", ArchivedKind::Double, 0,
+         [](const MySingleFolder& f) { return QVariant(f.sfDateModificationsTimeInterval()); },
+         [](MySingleFolder& f, const QVariant& v) { f.m_timeInterval.store(v.toDouble()); }},
+        HV_FOLDER_INT32("fixedDates", 0, fixedDates, setFixedDates),
+        HV_FOLDER_INT32("saveErrors", 0, saveErrors, setSaveErrors),
+        HV_FOLDER_INT32("renameErrors", 0, renameErrors, setRenameErrors),
+        HV_FOLDER_INT32("keepers", 0, keepers, setKeepers),
+        HV_FOLDER_INT32("rejects", 0, rejects, setRejects),
+        HV_FOLDER_INT("singlePicModeImages", 0, singlePicModeImages, setSinglePicModeImages, int64_t),
+        // Zone maps by the positions of their media.
+        {"sourceTimeZones", ArchivedKind::Custom},
+        {"targetTimeZones", ArchivedKind::Custom},
+        HV_FOLDER_GROUP_OPTION("harmonizingRawJpgsType", harmonizingRawJpgsType, setHarmonizingRawJpgsType),
+        // Older records knew the direction only from the sign of the shift.
+        {"hasChangedDirection", ArchivedKind::Bool, since::kDirectionFlag,
+         [](const MySingleFolder& f) { return QVariant(f.hasChangedDirection()); },
+         [](MySingleFolder& f, const QVariant& v) { f.m_hasChangedDirection.store(v.toBool()); }},
+        HV_FOLDER_GROUP_OPTION("sortLPsByMovModifier", sortLPsByMovModifier, setSortLPsByMovModifier),
+        HV_FOLDER_GROUP_OPTION("rawJpgDisplayType", rawJpgDisplayType, setRawJpgDisplayType),
+        {"lastRenameAddOns", ArchivedKind::Map, 0,
+         [](const MySingleFolder& f) { return QVariant(f.lastRenameAddOns()); },
+         [](MySingleFolder& f, const QVariant& v) { f.setLastRenameAddOns(v.toMap()); }},
+        // Nil without tracks; an empty set is read as none.
+        {"linkedTracksKeys", ArchivedKind::StringSet, 0,
+         [](const MySingleFolder& f) {
+             const std::optional<QSet<QString>> tracks = f.linkedTracksKeys();
+             return tracks ? QVariant::fromValue(*tracks) : QVariant();
+         },
+         [](MySingleFolder& f, const QVariant& v) {
+             if (const auto tracks = v.value<QSet<QString>>(); !tracks.isEmpty()) {
+                 f.setLinkedTracksKeys(tracks);
+             }
+         }},
+        HV_FOLDER_INT("folderSortGeneral", 0, folderSortGeneral, setFolderSortGeneral, int64_t),
+        // Not written while the folder cannot be reached: it is looked at again once it is back.
+        {"lastKnownModDateTime", ArchivedKind::Date, 0,
+         [](const MySingleFolder& f) {
+             const platform::OptionalDate modified = f.lastKnownModDateTime();
+             return modified ? QVariant::fromValue(*modified) : QVariant();
+         },
+         [](MySingleFolder& f, const QVariant& v) {
+             f.setLastKnownModDateTime(v.metaType() == QMetaType::fromType<platform::Date>()
+                                           ? platform::OptionalDate(v.value<platform::Date>())
+                                           : std::nullopt);
+         },
+         nullptr, [](const MySingleFolder& f) { return f.lastKnownModDateTime() && !f.isDisconnected(); }},
+        // The custom quick selection by position.
+        {"quickSelectionIndexSet", ArchivedKind::Custom},
+    };
+    return kFields;
+}
+
+#undef HV_FOLDER_INT
+#undef HV_FOLDER_INT32
+#undef HV_FOLDER_BOOL
+#undef HV_FOLDER_GROUP_OPTION
+
 void MySingleFolder::encode(KeyedArchiver& out) const {
-    const bool disconnected = isDisconnected();
     out.encodeInt64(kStateVersion, "stateVersion");
-    out.encodeInt64(lastConnectedState(), "lastConnectedState");
+    platform::encodeArchivedFields(out, archivedFields(), *this);
+
     out.encodeString(sfLastKnownFolderPath(), "sfFolderPath_OLD");
     out.encodeString(sfFolder(), "sfFolder_lastKnown");
-
-    // Items moved to the Trash are gone; items not yet placed in the shown source (a state saved while an
-    // import runs) are kept.
+    // Items moved to the Trash are gone, with their dependents; items not yet placed in the shown source (a
+    // state saved while an import runs) are kept.
     std::vector<MySinglePic*> saved;
     for (MySinglePic* pic : sfPicDetails_fullArray()) {
         if (!pic->isMovedToTrash()) {
@@ -264,50 +495,13 @@ void MySingleFolder::encode(KeyedArchiver& out) const {
         }
     }
     out.encodeObjectArray(saved, "sfPicDetails");
-    out.encodeObjectArray(bundleDependentsRawAndJPG(), "bundleDependentsRawAndJPG");
-    out.encodeObjectArray(bundleDependentsLivePhotos(), "bundleDependentsLivePhotos");
-
-    out.encodeInt64(sfEditMode(), "sfEditMode");
-    out.encodeBool(isQuicktimeMDTADateEnabled(), "isQuicktimeMDTADateEnabled");
-    out.encodeBool(isQuicktimeMVHDTimezoneCorrectionEnabled(), "isQuicktimeMVHDTimezoneCorrectionEnabled");
-    out.encodeBool(isAdvanced(), "isAdvanced");
-    out.encodeInt64(modifyImportBecauseOfCommand(), "modifyImportBecauseOfCommand");
-    out.encodeValue(perFolderImportOptions(), "perFolderImportOptions");
-    out.encodeValue(perImportImportOptions(), "perImportImportOptions");
-    out.encodeBool(isEXIFIgnored(), "isEXIFIgnored");
-    // The folder reference serves as both bookmarks: the one that grants access and the plain one.
+    out.encodeObjectArray(savedDependents(bundleDependentsRawAndJPG()), "bundleDependentsRawAndJPG");
+    out.encodeObjectArray(savedDependents(bundleDependentsLivePhotos()), "bundleDependentsLivePhotos");
     const QVariant reference = savedReference(sfFolderReference());
     out.encodeValue(reference, "sfSecBookmark");
     out.encodeValue(reference, "sfUnSecBookmark");
-
-    out.encodeBool(isMovieImportSheetDone(), "isMovieImportSheetDone");
-    out.encodeInt64(colorIndex(), "colorIndex");
-    out.encodeDouble(sfDateModificationsTimeInterval(), "sfDateModificationsTimeInterval");
-    out.encodeInt64(fixedDates(), "fixedDates");
-    out.encodeInt64(saveErrors(), "saveErrors");
-    out.encodeInt64(renameErrors(), "renameErrors");
-    out.encodeInt64(keepers(), "keepers");
-    out.encodeInt64(rejects(), "rejects");
-    out.encodeInt64(singlePicModeImages(), "singlePicModeImages");
     out.encodeValue(saveableTimeZones(sourceTimeZones(), saved), "sourceTimeZones");
     out.encodeValue(saveableTimeZones(targetTimeZones(), saved), "targetTimeZones");
-
-    // The group options are stored as decided: a folder with pairs decides them now, as its getters do.
-    auto* deciding = const_cast<MySingleFolder*>(this);
-    out.encodeInt64(deciding->harmonizingRawJpgsType(), "harmonizingRawJpgsType");
-    out.encodeBool(hasChangedDirection(), "hasChangedDirection");
-    out.encodeInt64(deciding->sortLPsByMovModifier(), "sortLPsByMovModifier");
-    out.encodeInt64(deciding->rawJpgDisplayType(), "rawJpgDisplayType");
-    out.encodeValue(lastRenameAddOns(), "lastRenameAddOns");
-    if (const std::optional<QSet<QString>> tracks = linkedTracksKeys()) {
-        out.encodeStringSet(*tracks, "linkedTracksKeys");
-    } else {
-        out.encodeValue(QVariant(), "linkedTracksKeys");
-    }
-    out.encodeInt64(folderSortGeneral(), "folderSortGeneral");
-    if (const platform::OptionalDate modified = lastKnownModDateTime(); modified && !disconnected) {
-        out.encodeDate(modified, "lastKnownModDateTime");
-    }
     if (const std::optional<QSet<MySinglePic*>> selection = quickSelection()) {
         IndexSet positions;
         for (size_t i = 0; i < saved.size(); ++i) {
@@ -354,7 +548,6 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in) {
     auto folder = std::make_shared<MySingleFolder>(QString(), false);
     in.publishDecodedObject(folder);   // its items refer back to it while they are read
     const int64_t version = in.decodeInt64ForKey("stateVersion");
-    folder->setLastConnectedState(in.decodeInt64ForKey("lastConnectedState"));
 
     // Where the folder is: reachable when the directory of its reference is still at the reference's path.
     const std::optional<FolderReference> access = referenceFrom(in.decodeValueForKey("sfSecBookmark"));
@@ -380,60 +573,34 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in) {
     // Media. Failed items keep their places as nulls, so that every stored position still names the item the
     // writer meant; the lists are compacted as the folder takes the items.
     folder->setFolderFileDescriptor(-1);
-    Pics rawJpg = in.decodeObjectArrayForKey<MySinglePic>("bundleDependentsRawAndJPG", FailedElements::KeepAsNull)
-                      .value_or(Pics());
-    Pics livePhotos =
+    ReadLists lists;
+    lists.rawJpg = in.decodeObjectArrayForKey<MySinglePic>("bundleDependentsRawAndJPG", FailedElements::KeepAsNull)
+                       .value_or(Pics());
+    lists.livePhotos =
         in.decodeObjectArrayForKey<MySinglePic>("bundleDependentsLivePhotos", FailedElements::KeepAsNull)
             .value_or(Pics());
-    Pics pics = in.decodeObjectArrayForKey<MySinglePic>("sfPicDetails", FailedElements::KeepAsNull).value_or(Pics());
-    std::unordered_set<const MySinglePic*> seen;
-    dropForeignAndRepeatedItems(rawJpg, *folder, seen);
-    dropForeignAndRepeatedItems(livePhotos, *folder, seen);
-    dropForeignAndRepeatedItems(pics, *folder, seen);
-    const std::vector<MySinglePic*> atPosition = rawPointers(pics);
-
-    // Edit mode, import options and counters.
-    folder->setSfEditMode(in.decodeInt32ForKey("sfEditMode"));
-    folder->setIsQuicktimeMDTADateEnabled(in.decodeBoolForKey("isQuicktimeMDTADateEnabled"));
-    folder->setIsQuicktimeMVHDTimezoneCorrectionEnabled(
-        in.decodeBoolForKey("isQuicktimeMVHDTimezoneCorrectionEnabled"));
-    folder->setIsAdvanced(in.decodeBoolForKey("isAdvanced"));
-    folder->setModifyImportBecauseOfCommand(in.decodeInt32ForKey("modifyImportBecauseOfCommand"));
-    QVariantMap perFolder = in.decodeMapForKey("perFolderImportOptions").value_or(QVariantMap());
-    if (const QString older = QStringLiteral("withoutExifFixDate"); perFolder.contains(older)) {
-        perFolder.insert(QStringLiteral("withEmptyExifFixDate"), perFolder.take(older));
+    lists.pics = in.decodeObjectArrayForKey<MySinglePic>("sfPicDetails", FailedElements::KeepAsNull).value_or(Pics());
+    Pics singles = dropUnfitReferences(in, lists, *folder);
+    // Items that no reference reaches any more (a changed reference cut them off) stay, as single items.
+    for (auto& unreached : in.decodeUnreachedObjects<MySinglePic>(QStringLiteral("MySinglePic"))) {
+        if (const MediaFolder* own = unreached->spSingleRealFolder(); own && own != folder.get()) {
+            continue;
+        }
+        in.reportDamage(platform::ArchiveError::InconsistentGraph, QLatin1StringView(KeyedArchiver::kObjectsKey));
+        makeSingle(*unreached);
+        singles.push_back(std::move(unreached));
     }
-    folder->setPerFolderImportOptions(perFolder);
-    folder->setPerImportImportOptions(in.decodeListForKey("perImportImportOptions").value_or(QVariantList()));
-    folder->setIsEXIFIgnored(in.decodeBoolForKey("isEXIFIgnored"));
-    folder->setIsMovieImportSheetDone(in.decodeBoolForKey("isMovieImportSheetDone"));
-    folder->setColorIndex(static_cast<uint16_t>(in.decodeInt64ForKey("colorIndex") & 0xFFFF));
-    folder->setFixedDates(in.decodeInt32ForKey("fixedDates"));
-    folder->setSaveErrors(in.decodeInt32ForKey("saveErrors"));
-    folder->setRenameErrors(in.decodeInt32ForKey("renameErrors"));
-    folder->setKeepers(in.decodeInt32ForKey("keepers"));
-    folder->setRejects(in.decodeInt32ForKey("rejects"));
+    const std::vector<MySinglePic*> atPosition = rawPointers(lists.pics);
+
+    // The record's own values.
+    platform::decodeArchivedFields(in, archivedFields(), *folder, version);
     folder->setFirstChangedPicIndex(-1);
     folder->setLastChangedPicIndex(-2);
-    folder->setSinglePicModeImages(in.decodeInt64ForKey("singlePicModeImages"));
-
-    // Zone maps, dates, group options, tracks.
     folder->setZoneMaps({timeZonesFromSavedData(in.decodeValueForKey("sourceTimeZones"), atPosition),
                          timeZonesFromSavedData(in.decodeValueForKey("targetTimeZones"), atPosition)});
     folder->setLastFullCheckOn_TEMP(in.decodeDateForKey("lastFullCheckOn"));
-    folder->setLastKnownModDateTime(in.decodeDateForKey("lastKnownModDateTime"));
-    folder->setHarmonizingRawJpgsType(in.decodeInt64ForKey("harmonizingRawJpgsType"));
-    folder->setLastRenameAddOns(in.decodeMapForKey("lastRenameAddOns").value_or(QVariantMap()));
-    if (const auto tracks = in.decodeStringSetForKey("linkedTracksKeys"); tracks && !tracks->isEmpty()) {
-        folder->setLinkedTracksKeys(*tracks);
-    }
-    folder->setFolderSortGeneral(in.decodeInt64ForKey("folderSortGeneral"));
-
-    // The shift: older records knew the direction only from the sign.
-    const double interval = in.decodeDoubleForKey("sfDateModificationsTimeInterval");
-    const bool backwards = version >= since::kDirectionFlag ? in.decodeBoolForKey("hasChangedDirection") : interval < 0;
-    folder->setSortLPsByMovModifier(in.decodeInt64ForKey("sortLPsByMovModifier"));
-    folder->setRawJpgDisplayType(in.decodeInt64ForKey("rawJpgDisplayType"));
+    const double interval = folder->sfDateModificationsTimeInterval();
+    const bool backwards = version >= since::kDirectionFlag ? folder->hasChangedDirection() : interval < 0;
 
     // The quick selection by position, read before anything below talks to the rest of the application.
     std::optional<QSet<MySinglePic*>> selection;
@@ -448,25 +615,34 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in) {
     }
 
     // The folder takes its items, linking each master to the dependent it names.
-    linkGroups(pics, rawJpg, livePhotos, {&rawJpg, &livePhotos});
+    linkGroups(in, lists);
     std::vector<MySinglePic*> retypedMasters;
-    const bool converted =
-        version < since::kMastersChecked && dropMasterlessDependents(rawJpg, livePhotos, retypedMasters);
-    for (const auto& [list, kind] : {std::pair{&rawJpg, DependentKind::RawAndJpg},
-                                     std::pair{&livePhotos, DependentKind::LivePhoto}}) {
+    bool converted = false;
+    if (version < since::kMastersChecked) {
+        converted = dropMasterlessDependents(lists.rawJpg, lists.livePhotos, retypedMasters);
+    } else {
+        for (auto& orphan : takeOrphans(in, lists)) {
+            singles.push_back(std::move(orphan));
+        }
+    }
+    for (const auto& [list, kind] : {std::pair{&lists.rawJpg, DependentKind::RawAndJpg},
+                                     std::pair{&lists.livePhotos, DependentKind::LivePhoto}}) {
         for (const auto& dependent : *list) {
             if (dependent) {
                 folder->addDependentPic(dependent, kind);
             }
         }
     }
-    for (const auto& pic : pics) {
-        if (pic) {
-            folder->addPic(pic);
+    for (Pics* list : {&lists.pics, &singles}) {
+        for (const auto& pic : *list) {
+            if (pic) {
+                folder->addPic(pic);
+            }
         }
     }
     folder->setQuickSelection(selection);
-    folder->setSfDateModificationsFromTimeInterval(interval, backwards);
+    folder->applySfDateModificationsFromTimeInterval(interval, backwards);
+    folder->countDecodedPics();
 
     // A folder that cannot be reached: its files count as missing until it is back.
     if (folder->isDisconnected()) {

@@ -26,7 +26,14 @@ SingleItemSaveRun::~SingleItemSaveRun() {
     AppHub::install(m_previousHub);
 }
 
-void SingleItemSaveRun::finish() { m_xtController.cleanup(); }
+bool SingleItemSaveRun::finish() {
+    m_xtController.cleanup();
+    const std::vector<MySinglePic*> unsynced = m_written.sync();
+    for (MySinglePic* pic : unsynced) {
+        addErrorID(errorListId(SaveErrorId::CannotWrite), *pic);
+    }
+    return unsynced.empty();
+}
 
 SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
     size_t firstError = 0;
@@ -65,6 +72,7 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
     outcome.saved = onlyDependent
                         ? dependent->validatePicWithSavingChanges(true, FilesOfType::kDependentAlone)
                         : pic.validatePicWithSavingChanges(true);
+    m_written.add(pic);
     setSavingPreProcessErrors({});
 
     const MediaFolder* folder = pic.spSingleRealFolder();

@@ -3,6 +3,7 @@
 #include "media/AppHub.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/writing/SaveOptions.h"
+#include "media/writing/WrittenItemFiles.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -44,8 +45,10 @@ public:
     // Verifies, calculates and saves the item (with its group partner as the save phase does). A saved item's own
     // shift has been written and goes; a failed one keeps its pending changes for the next save.
     Outcome saveItem(MySinglePic& pic);
-    // Ends the ExifTool child, as the end of a save run does; the destructor calls it.
-    void finish();
+    // Ends the ExifTool child and puts what the run wrote on disk (one syncfs per file system), as the end of a save
+    // run does; an item whose file system could not be synced gets error 2. True when everything reached the disk.
+    // The destructor calls it.
+    bool finish();
 
     [[nodiscard]] const SaveOptions& options() const { return m_options; }
     // Every error id of the run with the item it was reported for, in order.
@@ -63,4 +66,5 @@ private:
     mutable XtController m_xtController;
     mutable std::mutex m_errorsMutex;
     std::vector<std::pair<int64_t, const MySinglePic*>> m_errors;
+    WrittenItemFiles m_written;
 };

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <zlib.h>
+
 namespace platform {
 
 namespace {
@@ -254,6 +256,21 @@ Bytes nilValue() {
     return cborOf([](QCborStreamWriter& writer) { writer.appendNull(); });
 }
 
+void appendBigEndian32(Bytes& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.append(static_cast<char>((value >> shift) & 0xFF));
+    }
+}
+
+// An unsigned integer in its four-byte form whatever its value, so that every entry's head has one length.
+void appendFixedUnsigned32(Bytes& out, uint32_t value) {
+    out.append(static_cast<char>((kUnsigned << 5) | 26));
+    appendBigEndian32(out, value);
+}
+
+// Offsets in the table are four bytes wide.
+constexpr uint64_t kMaxOffset = 0xFFFFFFFFu;
+
 void appendReference(Bytes& out, uint64_t id) {
     appendHead(out, kTag, KeyedArchiver::kObjectReferenceTag);
     appendHead(out, kUnsigned, id);
@@ -291,6 +308,10 @@ QString archiveErrorName(ArchiveError error) {
         return QStringLiteral("DependsOnFailedObject");
     case ArchiveError::UnsupportedValue:
         return QStringLiteral("UnsupportedValue");
+    case ArchiveError::ChecksumMismatch:
+        return QStringLiteral("ChecksumMismatch");
+    case ArchiveError::InconsistentGraph:
+        return QStringLiteral("InconsistentGraph");
     }
     return QStringLiteral("Unknown");
 }
@@ -498,25 +519,59 @@ Bytes KeyedArchiver::assembled(const Draft& draft) const {
 }
 
 // The root map's entries are written in this order so that a reader of a truncated archive has read the
-// version and the root's id before it meets the cut in the object table.
-Bytes KeyedArchiver::archive(uint64_t rootId) const {
+// version and the root's id before it meets the cut in the object table. The offset table comes before the
+// objects, which come last: a reader that finds them through the table needs nothing after them.
+Result<Bytes, ArchiveFailure> KeyedArchiver::archive(uint64_t rootId) const {
+    Bytes entries;
+    std::vector<uint64_t> offsets;
+    offsets.reserve(m_objects.size() + 1);
+    for (const Bytes& object : m_objects) {
+        offsets.push_back(static_cast<uint64_t>(entries.size()));
+        appendHead(entries, kArray, 2);
+        appendFixedUnsigned32(entries, archiveChecksum(object));
+        appendHead(entries, kTag, kEmbeddedCborTag);
+        appendHead(entries, kByteString, static_cast<uint64_t>(object.size()));
+        entries.append(object);
+    }
+    offsets.push_back(static_cast<uint64_t>(entries.size()));
+    if (offsets.back() > kMaxOffset) {
+        return ArchiveFailure{ArchiveError::UnsupportedValue, -1, QString(), QLatin1StringView(kObjectsKey)};
+    }
+    Bytes table;
+    table.reserve(qsizetype(4 * offsets.size() + 4));
+    for (uint64_t offset : offsets) {
+        appendBigEndian32(table, static_cast<uint32_t>(offset));
+    }
+    appendBigEndian32(table, archiveChecksum(table));
+
     Bytes out;
     appendHead(out, kTag, kSelfDescribedCborTag);
-    appendHead(out, kMap, 4);
+    appendHead(out, kMap, 5);
     appendText(out, QLatin1StringView(kArchiverKey));
     appendText(out, QLatin1StringView(kArchiverName));
     appendText(out, QLatin1StringView(kVersionKey));
     appendHead(out, kUnsigned, kFormatVersion);
     appendText(out, QLatin1StringView(kTopKey));
     appendReference(out, rootId);
+    appendText(out, QLatin1StringView(kOffsetsKey));
+    appendHead(out, kByteString, static_cast<uint64_t>(table.size()));
+    out.append(table);
     appendText(out, QLatin1StringView(kObjectsKey));
     appendHead(out, kArray, m_objects.size());
-    for (const Bytes& object : m_objects) {
-        appendHead(out, kTag, kEmbeddedCborTag);
-        appendHead(out, kByteString, static_cast<uint64_t>(object.size()));
-        out.append(object);
-    }
+    out.append(entries);
     return out;
+}
+
+uint32_t archiveChecksum(QByteArrayView bytes) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
+    for (qsizetype done = 0; done < bytes.size();) {
+        // zlib counts in uInt: long inputs go in pieces.
+        const auto piece = static_cast<uInt>(std::min<qsizetype>(bytes.size() - done, 1 << 30));
+        crc = crc32(crc, data + done, piece);
+        done += piece;
+    }
+    return static_cast<uint32_t>(crc);
 }
 
 } // namespace platform

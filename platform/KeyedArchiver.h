@@ -49,10 +49,15 @@ enum class ArchiveError : uint8_t {
     DecoderFailed,           // the class's decoder refused the object
     DependsOnFailedObject,   // a back reference to an object whose decoding then failed
     UnsupportedValue,        // (writing) a value of a type the archive cannot hold
+    ChecksumMismatch,        // an object's entry or the offset table does not match its checksum: damaged
+    InconsistentGraph,       // references whose objects do not fit together (a decoder's own check)
 };
 
 // The error's enumerator name, for logs and test messages.
 [[nodiscard]] QString archiveErrorName(ArchiveError error);
+
+// The checksum that guards an object's entry and the offset table: CRC-32 as zlib computes it.
+[[nodiscard]] uint32_t archiveChecksum(QByteArrayView bytes);
 
 // One failure: of the archive as a whole (objectId -1), of one object, or of one reference to an object.
 struct ArchiveFailure {
@@ -71,8 +76,10 @@ struct ArchiveFailure {
 // calls after it do nothing.
 class KeyedArchiver {
 public:
-    // Written into every archive's root; a reader refuses archives of a newer format.
-    static constexpr int64_t kFormatVersion = 1;
+    // Written into every archive's root; a reader refuses archives of a newer format and reads every older one.
+    // Version 2 added a checksum to each object's entry and the table of the entries' offsets.
+    static constexpr int64_t kFormatVersion = 2;
+    static constexpr int64_t kFirstFormatVersion = 1;
     // CBOR tags of the values that are not plain CBOR (tag 1, seconds since 1970, holds dates).
     static constexpr uint64_t kObjectReferenceTag = 26742;
     static constexpr uint64_t kIndexSetTag = 26743;
@@ -83,6 +90,7 @@ public:
     static constexpr const char* kArchiverName = "horaVaneKeyedArchive";
     static constexpr const char* kVersionKey = "$version";
     static constexpr const char* kTopKey = "$top";
+    static constexpr const char* kOffsetsKey = "$offsets";
     static constexpr const char* kObjectsKey = "$objects";
     static constexpr const char* kClassKey = "$class";
     // Objects that hold objects this deep are real only in a damaged archive; the limit keeps the recursion
@@ -153,7 +161,7 @@ private:
     void put(const QString& key, Bytes value);
     void fail(ArchiveError error, const QString& key, int64_t index = -1);
     [[nodiscard]] Bytes assembled(const Draft& draft) const;
-    [[nodiscard]] Bytes archive(uint64_t rootId) const;
+    [[nodiscard]] Result<Bytes, ArchiveFailure> archive(uint64_t rootId) const;
 
     std::unordered_map<const Archivable*, uint64_t> m_ids;
     std::vector<Bytes> m_objects;                  // each object's CBOR map, by id

@@ -435,8 +435,96 @@ void KeyedUnarchiver::recordWrongClass(int64_t id, const QString& key) {
     record({ArchiveError::WrongClass, id, className, key});
 }
 
-// The root map: "$archiver", "$version", "$top" and the object table "$objects", whose entries are read up to
-// the first damage that hides where the next one begins.
+namespace {
+
+// The offsets in the table are four bytes each, as is the table's own checksum after them.
+constexpr qsizetype kOffsetWidth = 4;
+
+uint32_t bigEndian32At(const Bytes& bytes, qsizetype at) {
+    uint32_t value = 0;
+    for (qsizetype i = 0; i < kOffsetWidth; ++i) {
+        value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+    }
+    return value;
+}
+
+// The offsets of the entries and of the end of the last, relative to the first entry; none when the table is
+// not whole (its checksum, its length or its order are wrong), and the entries are then read one after another.
+std::optional<std::vector<uint64_t>> offsetsFrom(const Bytes& table) {
+    if (table.size() < 2 * kOffsetWidth || table.size() % kOffsetWidth != 0) {
+        return std::nullopt;
+    }
+    const qsizetype checked = table.size() - kOffsetWidth;
+    if (archiveChecksum(QByteArrayView(table.constData(), checked)) != bigEndian32At(table, checked)) {
+        return std::nullopt;
+    }
+    std::vector<uint64_t> offsets;
+    offsets.reserve(std::size_t(checked / kOffsetWidth));
+    for (qsizetype at = 0; at < checked; at += kOffsetWidth) {
+        const uint64_t offset = bigEndian32At(table, at);
+        if ((offsets.empty() && offset != 0) || (!offsets.empty() && offset <= offsets.back())) {
+            return std::nullopt;   // every entry takes at least one byte
+        }
+        offsets.push_back(offset);
+    }
+    return offsets;
+}
+
+// The head of an array of `count` elements in its shortest form, as the writer writes it.
+Bytes arrayHead(uint64_t count) {
+    const int extraBytes = count < 24 ? 0 : count <= 0xFF ? 1 : count <= 0xFFFF ? 2 : count <= 0xFFFFFFFF ? 4 : 8;
+    const int info = extraBytes == 0   ? int(count)
+                     : extraBytes == 1 ? 24
+                     : extraBytes == 2 ? 25
+                     : extraBytes == 4 ? 26
+                                       : 27;
+    Bytes head(1, static_cast<char>(0x80 | info));
+    for (int i = extraBytes - 1; i >= 0; --i) {
+        head.append(static_cast<char>((count >> (8 * i)) & 0xFF));
+    }
+    return head;
+}
+
+// One entry of the object table, given as exactly its bytes: the object's map. Format 1 stores the map as
+// embedded CBOR (tag 24 over a byte string); format 2 stores [checksum of the map, embedded CBOR].
+Result<Bytes, ArchiveError> entryObject(QByteArrayView entry, int64_t version) {
+    QCborStreamReader reader(entry.data(), entry.size());
+    std::optional<uint64_t> checksum;
+    if (version >= 2) {
+        if (!reader.isArray() || !reader.isLengthKnown() || reader.length() != 2 || !reader.enterContainer()) {
+            return reader.lastError() == QCborError::NoError ? ArchiveError::Malformed : errorOf(reader);
+        }
+        const Result<uint64_t, ArchiveError> stored = readUnsigned(reader);
+        if (!stored) {
+            return stored.error() == ArchiveError::Truncated ? ArchiveError::Truncated : ArchiveError::Malformed;
+        }
+        checksum = *stored;
+    }
+    if (!isTag(reader, quint64(QCborKnownTags::EncodedCbor)) || !reader.next() || !reader.isByteArray()) {
+        return reader.lastError() == QCborError::NoError ? ArchiveError::Malformed : errorOf(reader);
+    }
+    Result<QByteArray, ArchiveError> bytes = readBytes(reader);
+    if (!bytes) {
+        return bytes.error();
+    }
+    if (checksum && (!reader.leaveContainer() || reader.lastError() != QCborError::NoError)) {
+        return errorOf(reader) == ArchiveError::Truncated ? ArchiveError::Truncated : ArchiveError::Malformed;
+    }
+    if (reader.currentOffset() != entry.size()) {
+        return ArchiveError::Malformed;
+    }
+    if (checksum && *checksum != archiveChecksum(*bytes)) {
+        return ArchiveError::ChecksumMismatch;
+    }
+    return std::move(bytes).value();
+}
+
+} // namespace
+
+// The root map: "$archiver", "$version", "$top", the offset table "$offsets" (format 2) and the object table
+// "$objects". With a whole offset table each entry is read from its own bytes, so a damaged entry, its head
+// included, costs that entry alone; the table's objects then end the root map. Without one, the entries are
+// read one after another up to the first damage that hides where the next one begins.
 void KeyedUnarchiver::readRoot() {
     const auto refuse = [this](ArchiveError error, const QString& key) {
         m_topId.reset();
@@ -454,6 +542,8 @@ void KeyedUnarchiver::readRoot() {
     }
     bool named = false;
     bool haveTable = false;
+    bool sawOffsets = false;
+    std::optional<std::vector<uint64_t>> offsets;
     while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
         const Result<QString, ArchiveError> key = readText(reader);
         if (!key) {
@@ -469,7 +559,7 @@ void KeyedUnarchiver::readRoot() {
             named = true;
         } else if (*key == QLatin1StringView(KeyedArchiver::kVersionKey)) {
             const Result<uint64_t, ArchiveError> version = readUnsigned(reader);
-            if (!version || *version == 0) {
+            if (!version || *version < uint64_t(KeyedArchiver::kFirstFormatVersion)) {
                 refuse(ArchiveError::Malformed, *key);
                 return;
             }
@@ -485,39 +575,39 @@ void KeyedUnarchiver::readRoot() {
                 return;
             }
             m_topId = *id;
+        } else if (*key == QLatin1StringView(KeyedArchiver::kOffsetsKey) && m_formatVersion >= 2) {
+            sawOffsets = true;
+            const Result<QByteArray, ArchiveError> table = readBytes(reader);
+            if (!table) {
+                if (reader.lastError() != QCborError::NoError) {
+                    record({table.error(), -1, QString(), *key});
+                    break;
+                }
+                skipItem(reader);
+            }
+            offsets = table ? offsetsFrom(*table) : std::nullopt;
+            if (!offsets) {
+                // The entries are still there, one after another; the damage is reported all the same.
+                record({ArchiveError::ChecksumMismatch, -1, QString(), *key});
+            }
         } else if (*key == QLatin1StringView(KeyedArchiver::kObjectsKey)) {
             haveTable = true;
-            if (!reader.isArray() || !reader.enterContainer()) {
-                refuse(ArchiveError::Malformed, *key);
-                return;
+            if (m_formatVersion >= 2 && !sawOffsets) {
+                record({ArchiveError::Malformed, -1, QString(), QLatin1StringView(KeyedArchiver::kOffsetsKey)});
             }
-            while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
-                Entry entry;
-                if (isTag(reader, quint64(QCborKnownTags::EncodedCbor)) && reader.next() && reader.isByteArray()) {
-                    Result<QByteArray, ArchiveError> bytes = readBytes(reader);
-                    if (!bytes) {
-                        break;
-                    }
-                    entry.bytes = std::move(bytes).value();
-                } else {
-                    // Something else stands in the table: it takes its place, so the ids after it stay right.
-                    if (!skipItem(reader)) {
-                        break;
-                    }
-                    entry.state = Entry::State::Failed;
-                    record({ArchiveError::Malformed, int64_t(m_entries.size()), QString(), *key});
-                }
-                m_entries.push_back(std::move(entry));
-            }
-            if (reader.lastError() != QCborError::NoError) {
-                // The objects read so far stay; references to the rest point nowhere.
-                record({errorOf(reader), int64_t(m_entries.size()), QString(), *key});
+            if (offsets && m_formatVersion >= 2) {
+                readEntriesByOffset(qsizetype(reader.currentOffset()), *offsets);
                 break;
             }
-            reader.leaveContainer();
+            readEntriesInOrder(reader, *key);
+            if (reader.lastError() != QCborError::NoError) {
+                break;
+            }
         } else if (!skipItem(reader)) {
             record({errorOf(reader), -1, QString(), *key});
             break;
+        } else if (m_formatVersion >= 2) {
+            record({ArchiveError::Malformed, -1, QString(), *key});   // format 2 has no other keys
         }
     }
     if (!named) {
@@ -529,7 +619,76 @@ void KeyedUnarchiver::readRoot() {
                QLatin1StringView(KeyedArchiver::kTopKey));
     } else if (!haveTable) {
         refuse(ArchiveError::Malformed, QLatin1StringView(KeyedArchiver::kObjectsKey));
+    } else if (m_formatVersion >= 2 && *m_topId != 0) {
+        // The writer numbers objects in the order it meets them, the root first: another root is damage.
+        refuse(ArchiveError::Malformed, QLatin1StringView(KeyedArchiver::kTopKey));
     }
+}
+
+// Each entry from the bytes the offset table gives it. The array's head must be the one the writer wrote for
+// that many entries; a damaged head is reported, and the entries are read all the same.
+void KeyedUnarchiver::readEntriesByOffset(qsizetype arrayStart, const std::vector<uint64_t>& offsets) {
+    const QString key = QLatin1StringView(KeyedArchiver::kObjectsKey);
+    const uint64_t count = offsets.size() - 1;
+    const Bytes head = arrayHead(count);
+    if (m_data.mid(arrayStart, head.size()) != head) {
+        record({ArchiveError::Malformed, -1, QString(), key});
+    }
+    const qsizetype base = arrayStart + head.size();
+    m_entries.resize(std::size_t(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& entry = m_entries[i];
+        const auto id = int64_t(i);
+        const uint64_t begin = uint64_t(base) + offsets[i];
+        const uint64_t end = uint64_t(base) + offsets[i + 1];
+        if (end > uint64_t(m_data.size())) {
+            entry.state = Entry::State::Failed;
+            record({ArchiveError::Truncated, id, QString(), key});
+            continue;
+        }
+        Result<Bytes, ArchiveError> object = entryObject(
+            QByteArrayView(m_data.constData() + begin, qsizetype(end - begin)), m_formatVersion);
+        if (!object) {
+            entry.state = Entry::State::Failed;
+            record({object.error(), id, QString(), key});
+            continue;
+        }
+        entry.bytes = std::move(object).value();
+    }
+}
+
+// The entries one after another, each taken whole before it is read, so that an entry of the wrong shape fails
+// alone; an entry whose extent cannot be told ends the table, and references to the rest point nowhere.
+void KeyedUnarchiver::readEntriesInOrder(QCborStreamReader& reader, const QString& key) {
+    if (!reader.isArray() || !reader.enterContainer()) {
+        if (reader.lastError() == QCborError::NoError) {
+            skipItem(reader);
+        }
+        record({ArchiveError::Malformed, -1, QString(), key});
+        return;
+    }
+    while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+        const qint64 begin = reader.currentOffset();
+        if (!skipItem(reader)) {
+            break;
+        }
+        const qint64 end = reader.currentOffset();
+        Entry entry;
+        Result<Bytes, ArchiveError> object =
+            entryObject(QByteArrayView(m_data.constData() + begin, end - begin), m_formatVersion);
+        if (object) {
+            entry.bytes = std::move(object).value();
+        } else {
+            entry.state = Entry::State::Failed;
+            record({object.error(), int64_t(m_entries.size()), QString(), key});
+        }
+        m_entries.push_back(std::move(entry));
+    }
+    if (reader.lastError() != QCborError::NoError) {
+        record({errorOf(reader), int64_t(m_entries.size()), QString(), key});
+        return;
+    }
+    reader.leaveContainer();
 }
 
 KeyedUnarchiver::Frame* KeyedUnarchiver::currentFrame() const {
@@ -885,6 +1044,21 @@ std::optional<std::vector<KeyedUnarchiver::Resolved>> KeyedUnarchiver::resolveAr
     return resolved;
 }
 
+std::vector<KeyedUnarchiver::Resolved> KeyedUnarchiver::resolveUnreached(const QString& className) {
+    std::vector<Resolved> resolved;
+    for (std::size_t id = 0; id < m_entries.size(); ++id) {
+        if (m_entries[id].state != Entry::State::Waiting) {
+            continue;
+        }
+        QHash<QString, QByteArrayView> values;
+        if (const Result<QString, ArchiveError> name = scanObject(m_entries[id].bytes, values);
+            name && *name == className) {
+            resolved.push_back(resolve(id, Link::Strong, QLatin1StringView(KeyedArchiver::kObjectsKey), int64_t(id)));
+        }
+    }
+    return resolved;
+}
+
 void KeyedUnarchiver::publishDecodedObject(std::shared_ptr<Archivable> object) {
     Frame* frame = currentFrame();
     if (!frame || !object) {
@@ -904,6 +1078,12 @@ void KeyedUnarchiver::failDecoding(ArchiveError error, const QString& key) {
         return;
     }
     frame->failure = ArchiveFailure{error, frame->id, m_entries[frame->id].className, key};
+}
+
+void KeyedUnarchiver::reportDamage(ArchiveError error, const QString& key) {
+    const Frame* frame = currentFrame();
+    const int64_t id = frame ? frame->id : -1;
+    record({error, id, frame ? m_entries[std::size_t(id)].className : QString(), key});
 }
 
 bool KeyedUnarchiver::hasFailed() const {

@@ -7,6 +7,7 @@
 #include "platform/MediaTime.h"
 #include "platform/Result.h"
 
+#include <QtCore/QCborStreamReader>
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -159,11 +160,28 @@ public:
         return objects;
     }
 
+    // The objects of the class that nothing decoded so far referred to, decoded now. The writer writes only
+    // objects it reached, so these are what damage cut off (a reference changed or lost); a decoder may keep them
+    // rather than lose them.
+    template <typename T>
+    std::vector<std::shared_ptr<T>> decodeUnreachedObjects(const QString& className) {
+        std::vector<std::shared_ptr<T>> objects;
+        for (const Resolved& resolved : resolveUnreached(className)) {
+            if (std::shared_ptr<T> object = objectAs<T>(resolved, QLatin1StringView(KeyedArchiver::kObjectsKey))) {
+                objects.push_back(std::move(object));
+            }
+        }
+        return objects;
+    }
+
     // Makes the object being decoded reachable through back references while its decoder goes on reading.
     // The decoder must then return this very object.
     void publishDecodedObject(std::shared_ptr<Archivable> object);
     // A decoder's own check failed: the object being decoded fails.
     void failDecoding(ArchiveError error = ArchiveError::DecoderFailed, const QString& key = {});
+    // Damage that the decoder works around (a reference it drops, a link it does not make): listed in
+    // failures() for the object being decoded, which decodes on.
+    void reportDamage(ArchiveError error, const QString& key);
     // True once the object being decoded has failed; its decoder may stop reading.
     [[nodiscard]] bool hasFailed() const;
 
@@ -192,9 +210,12 @@ private:
     static QString siteKey(const QString& key, int64_t index);
 
     void readRoot();
+    void readEntriesByOffset(qsizetype arrayStart, const std::vector<uint64_t>& offsets);
+    void readEntriesInOrder(QCborStreamReader& reader, const QString& key);
     Resolved resolveRoot();
     Resolved resolveKey(const QString& key, Link link);
     std::optional<std::vector<Resolved>> resolveArray(const QString& key);
+    std::vector<Resolved> resolveUnreached(const QString& className);
     Resolved resolve(uint64_t id, Link link, const QString& key, int64_t index = -1);
     void decodeEntry(int64_t id);
     void finishEntry(int64_t id, std::shared_ptr<Archivable> result, std::size_t firstDoneIndex);

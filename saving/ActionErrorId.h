@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/SaveErrorId.h"
+
 #include <cstdint>
 
 // The numbered lists in which a file operation collects what failed (save, XMP synchronisation, rename, trash,
@@ -38,6 +40,16 @@ struct ActionErrorId {
     static constexpr int64_t kMoveChangedOldState = 29;       // kMoveChanged likewise
 
     static constexpr int64_t kCount = 30;
+
+    // The media items report their save errors under these ids.
+    static_assert(errorListId(SaveErrorId::FileDates) == kFileDates && errorListId(SaveErrorId::CannotWrite) == kCannotWrite &&
+                  errorListId(SaveErrorId::Changed) == kChanged && errorListId(SaveErrorId::Missing) == kMissing &&
+                  errorListId(SaveErrorId::EmbeddedXmp) == kEmbeddedXmp &&
+                  errorListId(SaveErrorId::Sidecar) == kSidecarUnwritable &&
+                  errorListId(SaveErrorId::SidecarMissing) == kSidecarMissing);
+    static_assert(verifyingErrorListId(SaveErrorId::CannotWrite) == kRenameCannotWrite &&
+                  verifyingErrorListId(SaveErrorId::Changed) == kRenameChanged &&
+                  verifyingErrorListId(SaveErrorId::Missing) == kRenameMissing);
 
     // Ids that mark the item's rename state and count a rename error on its folder.
     [[nodiscard]] static constexpr bool isRenameKind(int64_t id) {

@@ -8,15 +8,27 @@ void RunItemSave::calculateNewDates(MySinglePic& pic, const SaveOptions& options
     pic.calculateNewDatesWithCachedPrefSettings(&options);
 }
 
-bool RunItemSave::save(MySinglePic& pic, int64_t filesOfType) { return pic.validatePicWithSavingChanges(true, filesOfType); }
+bool RunItemSave::save(MySinglePic& pic, int64_t filesOfType) {
+    const bool saved = pic.validatePicWithSavingChanges(true, filesOfType);
+    m_written.add(pic);
+    return saved;
+}
 
 bool RunItemSave::verify(MySinglePic& pic) { return pic.validatePicWithSavingChanges(false); }
 
-void RunItemSave::syncXMPDates(MySinglePic& pic) { pic.syncXMPDates(); }
+void RunItemSave::syncXMPDates(MySinglePic& pic) {
+    pic.syncXMPDates();
+    m_written.add(pic);
+}
 
 void RunItemSave::invalidPicErrorID(MySinglePic& pic, int64_t errorId) { pic.invalidPicErrorID(errorId, true); }
 
-void RunItemSave::finish() { AppHub::shared().xtController().cleanup(); }
+void RunItemSave::finish() {
+    AppHub::shared().xtController().cleanup();
+    for (MySinglePic* pic : m_written.sync()) {
+        pic->invalidPicErrorID(SaveErrorId::CannotWrite, true);
+    }
+}
 
 RunItemSave::DriverErrors RunItemSave::driverErrors() const {
     const XtController& driver = AppHub::shared().xtController();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/writing/WrittenItemFiles.h"
+
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -31,9 +33,13 @@ public:
     virtual void syncXMPDates(MySinglePic& pic);
     // Marks the item invalid with the error id (the save phase's folder without access).
     virtual void invalidPicErrorID(MySinglePic& pic, int64_t errorId);
-    // Ends the ExifTool child and removes its argument file (the end of a run's writing phases).
+    // Ends the ExifTool child and removes its argument file, and puts what the run wrote on disk (one syncfs per file
+    // system; an item whose file system could not be synced gets error 2), at the end of a run's writing phases.
     virtual void finish();
     [[nodiscard]] virtual DriverErrors driverErrors() const;
     // The error alert took the driver's errors.
     virtual void clearDriverErrors();
+
+private:
+    WrittenItemFiles m_written;
 };

@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
                         !report.value(QStringLiteral("saveErrors")).toList().isEmpty();
             printLine(report);
         }
-        run.finish();
+        anyFailed = !run.finish() || anyFailed;   // what was written is on disk before the exit status says so
     } else {
         for (int i = first; i < argc; ++i) {
             const QString path = QString::fromLocal8Bit(argv[i]);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "media/MyThumbLayerCache.h"
+#include "media/SaveErrorId.h"
 #include "media/readers/ImageProperties.h"
+#include "platform/ArchivedField.h"
 #include "platform/AtomicValue.h"
 #include "platform/Bytes.h"
 #include "platform/Date.h"
@@ -27,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 
 class ImageSource;
 class MediaFolder;
@@ -1098,8 +1101,11 @@ public:
     // its modification date, its recorded XMP date records follow the write, and a PNG's XMP chunk checksum is
     // renewed. Error 7 (sidecar) or 6 (media file) when it cannot be opened for updating.
     void syncXMPDates();
-    // PNG only: renews the checksum of the eXIf chunk (1) or of the XMP chunk (2) after bytes inside it changed.
-    void fixPngOfType(int type);
+    // PNG only: renews the checksum of the eXIf chunk (1) or of the XMP chunk (2) after bytes inside it were written,
+    // through the handle they were written through (and through `writer` when one is given). True when renewed, or
+    // not a PNG; false is the caller's error to report.
+    [[nodiscard]] bool fixPngOfType(int type, const platform::PositionedWriter& file,
+                                    const LocationFieldWriter& writer = {});
     // ======== End of XMP date writing and synchronisation ========
 
     // ======== After-save refresh and file-system dates ========
@@ -1146,7 +1152,9 @@ public:
     // there. Without a target zone the same by needsFullUpdate alone, in the system zone.
     void refreshAfterSaveWithSource(const platform::TimeZone& sourceZone,
                                     const std::optional<platform::TimeZone>& targetZone, bool needsFullUpdate);
-    // Marks the item invalid (unless it has a group master) and hands the error id to the hub; always false.
+    // Marks the item invalid (unless it has a group master) and hands the error id to the hub; always false. The
+    // second form takes an id of the run's error lists (ActionErrorId) as a run passes it in.
+    bool invalidPicErrorID(SaveErrorId errorId, bool whileSaving);
     bool invalidPicErrorID(int64_t errorId, bool whileSaving);
     // ======== End of after-save refresh and file-system dates ========
 
@@ -1169,15 +1177,6 @@ public:
         static constexpr int64_t kItemAndDependent = 0;
         static constexpr int64_t kItemOnly = 1;         // the dependent is neither written nor verified
         static constexpr int64_t kDependentAlone = 2;   // called on a dependent; its master gets the after-save refresh
-    };
-    // ActionErrorIds of the save; the verification before a rename reports the first three plus kWhenVerifying.
-    struct SaveErrorId {
-        static constexpr int64_t kCannotWrite = 2;          // not opened for updating, or a field not written
-        static constexpr int64_t kChanged = 3;              // changed since it was read, or outdated (state 5)
-        static constexpr int64_t kMissing = 4;
-        static constexpr int64_t kSidecarUnwritable = 7;    // location work, and the XMP sidecar cannot be updated
-        static constexpr int64_t kSidecarMissing = 15;
-        static constexpr int64_t kWhenVerifying = 8;
     };
     // In-place writes take ASCII fields of at least these counts: a stamp and its zero byte, an offset time.
     static constexpr int64_t kMinInPlaceDateFieldCount = 20;
@@ -1457,6 +1456,8 @@ public:
     void encode(platform::KeyedArchiver& archiver) const override;
     // Reads an item of any state version; null when the archive's values do not fit (the object fails).
     static std::shared_ptr<MySinglePic> decode(platform::KeyedUnarchiver& unarchiver);
+    // Every key the item stores, in the order it writes them: encode() and decode() work from this table.
+    [[nodiscard]] static std::span<const platform::ArchivedField<MySinglePic>> archivedFields();
 
     // spType and the code stored under "spType"; a value outside 1 to 22 stays as it is both ways.
     [[nodiscard]] static int32_t savedValueForActualValue(int32_t type);

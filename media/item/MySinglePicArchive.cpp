@@ -5,17 +5,19 @@
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/TimestampCodecs.h"
+#include "platform/ArchivedField.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
-using platform::ArchiveError;
+using platform::ArchivedField;
+using platform::ArchivedKind;
 using platform::Date;
 using platform::KeyedArchiver;
 using platform::KeyedUnarchiver;
@@ -59,83 +61,28 @@ QString pathExtension(const QString& name) {
     return dot <= slash + 1 ? QString() : name.mid(dot + 1);
 }
 
-bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
+// --- Values of the key table as they travel to and from the archive ---
+
+QVariant dateValue(OptionalDate date) { return date ? QVariant::fromValue(*date) : QVariant(); }
+
+OptionalDate dateFrom(const QVariant& value) {
+    return value.metaType() == QMetaType::fromType<Date>() ? OptionalDate(value.value<Date>()) : std::nullopt;
 }
 
-int32_t clampedInt32(const QVariant& number) {
-    const double value = number.toDouble();
-    if (!(value == value)) {   // NaN
-        return 0;
-    }
-    return static_cast<int32_t>(std::clamp(value, double(std::numeric_limits<int32_t>::min()),
-                                           double(std::numeric_limits<int32_t>::max())));
+QVariant numberValue(std::optional<double> number) { return number ? QVariant(*number) : QVariant(); }
+
+std::optional<double> numberFrom(const QVariant& value) {
+    return value.isValid() ? std::optional<double>(value.toDouble()) : std::nullopt;
 }
 
-// --- Writing values that may be absent ---
+// Bit sets and unsigned offsets are stored as signed integers of their width and read back bit for bit.
+QVariant integer(int64_t value) { return QVariant::fromValue<qint64>(value); }
 
-void encodeOptionalDouble(KeyedArchiver& out, const std::optional<double>& value, const QString& key) {
-    if (value) {
-        out.encodeDouble(*value, key);
-    } else {
-        out.encodeValue(QVariant(), key);
-    }
+MediaTime mediaTimeFrom(const QVariant& value, MediaTime absent) {
+    return value.metaType() == QMetaType::fromType<MediaTime>() ? value.value<MediaTime>() : absent;
 }
 
-void encodeBits(KeyedArchiver& out, uint64_t bits, const QString& key) {
-    out.encodeInt64(static_cast<int64_t>(bits), key);   // read back bit for bit
-}
-
-// --- Reading values whose stored kind is wider than the archive's own kinds ---
-
-// A number object (a double, or an integer from an older writer); nil or absent: none. Anything else fails
-// the item.
-std::optional<double> decodeNumber(KeyedUnarchiver& in, const QString& key) {
-    const QVariant value = in.decodeValueForKey(key);
-    if (!value.isValid()) {
-        return std::nullopt;
-    }
-    if (!isNumber(value)) {
-        in.failDecoding(ArchiveError::TypeMismatch, key);
-        return std::nullopt;
-    }
-    return value.toDouble();
-}
-
-QStringList decodeStringList(KeyedUnarchiver& in, const QString& key) {
-    QStringList strings;
-    for (const QVariant& element : in.decodeListForKey(key).value_or(QVariantList())) {
-        if (element.typeId() != QMetaType::QString) {
-            in.failDecoding(ArchiveError::TypeMismatch, key);
-            return {};
-        }
-        strings.append(element.toString());
-    }
-    return strings;
-}
-
-QList<int> decodeIntList(KeyedUnarchiver& in, const QString& key) {
-    QList<int> numbers;
-    for (const QVariant& element : in.decodeListForKey(key).value_or(QVariantList())) {
-        if (!isNumber(element)) {
-            in.failDecoding(ArchiveError::TypeMismatch, key);
-            return {};
-        }
-        numbers.append(clampedInt32(element));
-    }
-    return numbers;
-}
-
-QVariantMap decodeMap(KeyedUnarchiver& in, const QString& key) {
-    return in.decodeMapForKey(key).value_or(QVariantMap());
-}
+bool isMovieItem(const MySinglePic& pic) { return pic.isMovie(); }
 
 // Positions stored before version 52 carried their thumbnail inside; it moves to movPositionThumbs.
 void separatePositionThumbs(MySinglePic& pic) {
@@ -187,101 +134,240 @@ int32_t MySinglePic::actualValueFromSavedValue(int32_t code) {
     return found == kTypeCodes.cend() ? code : found->type;
 }
 
+// --- The key table ---------------------------------------------------------------------------------------
+
+// Fields whose value is one accessor pair of the item; a table row names the key, the kind, the first state
+// version that stores it and the accessors.
+#define HV_ITEM_INT(key, since, getter, setter, Type)                                                         \
+    ArchivedField<MySinglePic> {                                                                             \
+        key, ArchivedKind::Int64, since, [](const MySinglePic& p) { return integer(int64_t(p.getter())); },   \
+            [](MySinglePic& p, const QVariant& v) { p.setter(static_cast<Type>(v.toLongLong())); }             \
+    }
+#define HV_ITEM_INT32(key, since, getter, setter, Type)                                                       \
+    ArchivedField<MySinglePic> {                                                                             \
+        key, ArchivedKind::Int32, since,                                                                     \
+            [](const MySinglePic& p) { return integer(static_cast<int32_t>(p.getter())); },                    \
+            [](MySinglePic& p, const QVariant& v) { p.setter(static_cast<Type>(int32_t(v.toLongLong()))); }    \
+    }
+#define HV_ITEM_BOOL(key, since, getter, setter)                                                              \
+    ArchivedField<MySinglePic> {                                                                             \
+        key, ArchivedKind::Bool, since, [](const MySinglePic& p) { return QVariant(bool(p.getter())); },      \
+            [](MySinglePic& p, const QVariant& v) { p.setter(v.toBool()); }                                    \
+    }
+#define HV_ITEM_DOUBLE(key, since, getter, setter)                                                            \
+    ArchivedField<MySinglePic> {                                                                             \
+        key, ArchivedKind::Double, since, [](const MySinglePic& p) { return QVariant(double(p.getter())); },  \
+            [](MySinglePic& p, const QVariant& v) { p.setter(v.toDouble()); }                                  \
+    }
+#define HV_ITEM_NUMBER(key, since, getter, setter)                                                            \
+    ArchivedField<MySinglePic> {                                                                             \
+        key, ArchivedKind::Number, since, [](const MySinglePic& p) { return numberValue(p.getter()); },       \
+            [](MySinglePic& p, const QVariant& v) { p.setter(numberFrom(v)); }                                 \
+    }
+#define HV_ITEM_TEXT(key, since, getter, setter)                                                              \
+    ArchivedField<MySinglePic> {                                                                             \
+        key, ArchivedKind::Text, since, [](const MySinglePic& p) { return QVariant(p.getter()); },            \
+            [](MySinglePic& p, const QVariant& v) { p.setter(v.toString()); }                                  \
+    }
+#define HV_ITEM_DATE(key, since, getter, setter)                                                              \
+    ArchivedField<MySinglePic> {                                                                             \
+        key, ArchivedKind::Date, since, [](const MySinglePic& p) { return dateValue(p.getter()); },           \
+            [](MySinglePic& p, const QVariant& v) { p.setter(dateFrom(v)); }                                   \
+    }
+#define HV_ITEM_MAP(key, since, getter, setter)                                                               \
+    ArchivedField<MySinglePic> {                                                                             \
+        key, ArchivedKind::Map, since, [](const MySinglePic& p) { return QVariant(p.getter()); },             \
+            [](MySinglePic& p, const QVariant& v) { p.setter(v.toMap()); }                                     \
+    }
+
+std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
+    using Field = ArchivedField<MySinglePic>;
+    static const std::vector<Field> kFields = [] {
+        std::vector<Field> fields = {
+            {"indexInSource", ArchivedKind::Int64, 0,
+             [](const MySinglePic& p) { return integer(p.indexInSource_full()); },
+             [](MySinglePic& p, const QVariant& v) {
+                 p.setIndexInSource_full(v.toLongLong());
+                 p.setIndexInSource_filtered(v.toLongLong());
+             },
+             nullptr, nullptr, integer(-1)},
+            HV_ITEM_TEXT("spName", 0, spName, setSpName),
+            {"spNameAtImport", ArchivedKind::Text, 0, [](const MySinglePic& p) { return QVariant(p.spNameAtImport()); },
+             [](MySinglePic& p, const QVariant& v) { p.setSpNameAtImport(v.isValid() ? v.toString() : p.spName()); }},
+            {"spSidecarExtensions", ArchivedKind::StringList, since::kSidecarList,
+             [](const MySinglePic& p) { return QVariant(p.spSidecarExtensions()); },
+             [](MySinglePic& p, const QVariant& v) { p.setSpSidecarExtensions(v.toStringList()); }},
+            HV_ITEM_MAP("singlePicAttributes", 0, singlePicAttributes, setSinglePicAttributes),
+            HV_ITEM_TEXT("cachedTargetName", 0, cachedTargetName, setCachedTargetName),
+            HV_ITEM_BOOL("hasCTNAddonCounter", 0, hasCTNAddonCounter, setHasCTNAddonCounter),
+            HV_ITEM_DATE("spDateTimeOriginal", 0, spDateTimeOriginal, setSpDateTimeOriginal),
+            HV_ITEM_DATE("exifDateTimeOriginalOLD", 0, exifDateTimeOriginalOLD, setExifDateTimeOriginalOLD),
+            HV_ITEM_DATE("exifDateTimeDigitizedOLD", 0, exifDateTimeDigitizedOLD, setExifDateTimeDigitizedOLD),
+            HV_ITEM_DATE("tiffDateTimeOLD", 0, tiffDateTimeOLD, setTiffDateTimeOLD),
+            HV_ITEM_DATE("fileCreationDateOLD", 0, fileCreationDateOLD, setFileCreationDateOLD),
+            HV_ITEM_DATE("fileModificationDateOLD", 0, fileModificationDateOLD, setFileModificationDateOLD),
+            // The item's folder: a reference to the folder object (a back reference when read).
+            {"spSingleFolder", ArchivedKind::Custom},
+            // Stored under its fixed code.
+            {"spType", ArchivedKind::Int32, 0,
+             [](const MySinglePic& p) { return integer(savedValueForActualValue(p.spType())); },
+             [](MySinglePic& p, const QVariant& v) {
+                 p.setSpType(actualValueFromSavedValue(int32_t(v.toLongLong())));
+             }},
+            HV_ITEM_INT("format", 0, fileFormatType, setFileFormatType, int64_t),
+            HV_ITEM_BOOL("isKeeper", 0, isKeeper, setIsKeeper),
+            HV_ITEM_BOOL("isRejected", 0, isRejected, setIsRejected),
+            HV_ITEM_INT("saveErrorType", since::kChangeBits, saveErrorType, setSaveErrorType, uint64_t),
+            HV_ITEM_INT("activeChangeType", since::kChangeBits, activeChangeType, setActiveChangeType, uint64_t),
+            HV_ITEM_INT("tagAddType", since::kChangeBits, tagAddType, setTagAddType, uint64_t),
+            HV_ITEM_INT("normalizationType", since::kNormalization, normalizationType, setNormalizationType, uint64_t),
+            HV_ITEM_INT32("hasRenameErrorType", 0, hasRenameError, setHasRenameError, int32_t),
+            HV_ITEM_INT32("tiffHeaderStartOffset", 0, tiffHeaderStartOffset, setTiffHeaderStartOffset, uint32_t),
+            HV_ITEM_BOOL("tiffHeaderType", 0, tiffHeaderType, setTiffHeaderType),
+            HV_ITEM_INT32("previewSoiOffset", 0, previewSoiOffset, setPreviewSoiOffset, uint32_t),
+            HV_ITEM_INT32("previewEoiOffset", 0, previewEoiOffset, setPreviewEoiOffset, uint32_t),
+            HV_ITEM_BOOL("isExtensionHidden", 0, isExtensionHidden, setIsExtensionHidden),
+            HV_ITEM_INT32("pivImageWidth", since::kPixelSizeAndLocation, pivImageWidth, setPivImageWidth, int32_t),
+            HV_ITEM_INT32("pivImageHeight", since::kPixelSizeAndLocation, pivImageHeight, setPivImageHeight, int32_t),
+            // As stored: nil stays nil (the getter answers a default for it).
+            {"pivMakeModel", ArchivedKind::Text, since::kPixelSizeAndLocation,
+             [](const MySinglePic& p) { return QVariant(p.m_pivMakeModel.load()); },
+             [](MySinglePic& p, const QVariant& v) { p.setPivMakeModel(v.toString()); }},
+            // The location as it stands: writing neither asks the tracks for a pending refresh nor ends it.
+            {"gpsLong", ArchivedKind::Number, since::kPixelSizeAndLocation,
+             [](const MySinglePic& p) { return numberValue(p.m_gpsLong.load()); },
+             [](MySinglePic& p, const QVariant& v) { p.setGpsLong(numberFrom(v)); }},
+            {"gpsLat", ArchivedKind::Number, since::kPixelSizeAndLocation,
+             [](const MySinglePic& p) { return numberValue(p.m_gpsLat.load()); },
+             [](MySinglePic& p, const QVariant& v) { p.setGpsLat(numberFrom(v)); }},
+            HV_ITEM_NUMBER("gpsLongOld", since::kChangeBits, gpsLongOld, setGpsLongOld),
+            HV_ITEM_NUMBER("gpsLatOld", since::kChangeBits, gpsLatOld, setGpsLatOld),
+            HV_ITEM_INT("hasAddedLocation", since::kTrackLocation, hasAddedLocation, setHasAddedLocation, int64_t),
+            HV_ITEM_TEXT("locAddedByTrackKey", since::kTrackLocation, locAddedByTrackKey, setLocAddedByTrackKey),
+            HV_ITEM_TEXT("lastSave_locAddedByTrackKey", since::kTrackLocation, lastSave_locAddedByTrackKey,
+                         setLastSave_locAddedByTrackKey),
+            HV_ITEM_DOUBLE("lastSave_trackTimeCorrection", since::kTrackLocation, lastSave_trackTimeCorrection,
+                           setLastSave_trackTimeCorrection),
+            HV_ITEM_INT("linkedToFolderTracksType", since::kChangeBits, linkedToFolderTracksType,
+                        setLinkedToFolderTracksType, int64_t),
+            HV_ITEM_BOOL("needsTrackLocationRefresh", since::kChangeBits, needsTrackLocationRefresh,
+                         setNeedsTrackLocationRefresh),
+            HV_ITEM_BOOL("isTrackLinkingPrevented", since::kChangeBits, isTrackLinkingPrevented,
+                         setIsTrackLinkingPrevented),
+            {"newLocationHAccuracy", ArchivedKind::Double, 0,
+             [](const MySinglePic& p) { return QVariant(p.newLocationHAccuracy()); },
+             [](MySinglePic& p, const QVariant& v) { p.setNewLocationHAccuracy(v.toDouble()); }, nullptr, nullptr,
+             QVariant(kNoAccuracy)},
+            HV_ITEM_TEXT("currentMovPosKey", 0, currentMovPosKey, setCurrentMovPosKey),
+            HV_ITEM_TEXT("chapterMovPosKey", 0, chapterMovPosKey, setChapterMovPosKey),
+            HV_ITEM_BOOL("wasLocationDataSearched", since::kGroupsAndSearchFlag, wasLocationDataSearched,
+                         setWasLocationDataSearched),
+            // YES gives the flag YES; NO leaves it unknown.
+            {"isPossibleBundlePic", ArchivedKind::Bool, since::kGroupsAndSearchFlag,
+             [](const MySinglePic& p) { return QVariant(p.isPossibleBundlePic().value_or(false)); },
+             [](MySinglePic& p, const QVariant& v) {
+                 if (v.toBool()) {
+                     p.setIsPossibleBundlePic(true);
+                 }
+             }},
+            HV_ITEM_BOOL("isBundleDependentImage", since::kGroupsAndSearchFlag, isBundleDependentImage,
+                         setIsBundleDependentImage),
+            HV_ITEM_BOOL("hasMinorDateDifference", 0, hasMinorDateDifference, setHasMinorDateDifference),
+            HV_ITEM_INT("majorDateDifferenceType", since::kMajorDifferenceBits, majorDateDifferenceType,
+                        setMajorDateDifferenceType, uint64_t),
+            HV_ITEM_INT("dstDivergenceState", 0, dstDivergenceState, setDstDivergenceState, uint64_t),
+            HV_ITEM_INT("dstDivergenceStateNew", 0, dstAmbiguityAtExportState, setDstAmbiguityAtExportState, uint64_t),
+            HV_ITEM_INT("dstAmbiguityAtImportState", 0, dstAmbiguityAtImportState, setDstAmbiguityAtImportState,
+                        uint64_t),
+            HV_ITEM_INT("usesAltTimeAtAmbiguityReason", 0, usesAltTimeAtAmbiguityReason,
+                        setUsesAltTimeAtAmbiguityReason, int64_t),
+            HV_ITEM_BOOL("isUnsavedDueToTZC", 0, isUnsavedDueToTZC, setIsUnsavedDueToTZC),
+            HV_ITEM_DATE("spGpsUTCDate", 0, spGpsUTCDate, setSpGpsUTCDate),
+            HV_ITEM_DOUBLE("singlePicModification", 0, singlePicModification, setSinglePicModification),
+            HV_ITEM_MAP("lastRenameAddOns", 0, lastRenameAddOns, setLastRenameAddOns),
+            HV_ITEM_MAP("exifDict", 0, exifDict, setExifDict),
+            HV_ITEM_MAP("exifAuxDict", 0, exifAuxDict, setExifAuxDict),
+            HV_ITEM_MAP("tiffDict", 0, tiffDict, setTiffDict),
+            HV_ITEM_INT("recheckImageSizeType", since::kImageSizeRecheck, recheckImageSizeType,
+                        setRecheckImageSizeType, int64_t),
+            {"metasReadOnSystem", ArchivedKind::IntList, 0,
+             [](const MySinglePic& p) { return QVariant::fromValue(p.metasReadOnSystem()); },
+             [](MySinglePic& p, const QVariant& v) { p.setMetasReadOnSystem(v.value<QList<int>>()); }},
+            HV_ITEM_MAP("customDict", 0, customDict, setCustomDict),
+            HV_ITEM_INT("metaDataIncludedState", 0, metaDataIncludedState, setMetaDataIncludedState, int64_t),
+            HV_ITEM_TEXT("typeString", 0, typeString, setTypeString),
+            HV_ITEM_MAP("relevantSidecarInfos", 0, relevantSidecarInfos, setRelevantSidecarInfos),
+            HV_ITEM_BOOL("isCreaXmp", 0, isCreaXmp, setIsCreaXmp),
+            HV_ITEM_BOOL("isDigiXmp", 0, isDigiXmp, setIsDigiXmp),
+            HV_ITEM_BOOL("isModiXmp", 0, isModiXmp, setIsModiXmp),
+            HV_ITEM_BOOL("hasModiXmp", 0, hasModiXmp, setHasModiXmp),
+            HV_ITEM_BOOL("isGpsXmp", 0, isGpsXmp, setIsGpsXmp),
+            HV_ITEM_BOOL("shouldAddExifDateTimeTags", since::kTrackLocation, shouldAddExifDateTimeTags,
+                         setShouldAddExifDateTimeTags),
+            // A dependent whose location save failed is saved again after a restore.
+            HV_ITEM_BOOL("shouldReSaveLoc", since::kReSaveLocation, shouldReSaveLoc, setShouldReSaveLoc),
+            HV_ITEM_INT("importedState", 0, importedState, setImportedState, int64_t),
+            // A disconnected folder's files could not be checked: they are checked again once it is back.
+            {"fileUnchangedState", ArchivedKind::Int64, 0,
+             [](const MySinglePic& p) {
+                 const MediaFolder* folder = p.spSingleRealFolder();
+                 return integer(folder && folder->isDisconnected() ? FileState::kUnchanged : p.fileUnchangedState());
+             },
+             [](MySinglePic& p, const QVariant& v) { p.setFileUnchangedState(v.toLongLong()); }},
+            HV_ITEM_INT("wouldBenefitFromReImport", 0, wouldBenefitFromReImport, setWouldBenefitFromReImport, int64_t),
+            HV_ITEM_TEXT("UUID", since::kLivePhotoId, UUID, setUUID),
+            // A master's dependent by its position in one of the folder's dependent lists.
+            {"bundleDependentsRawAndJPGIndex", ArchivedKind::Custom},
+            {"bundleDependentsLivePhotosIndex", ArchivedKind::Custom},
+            {"movCurrentTime", ArchivedKind::MediaTime, since::kPixelSizeAndLocation,
+             [](const MySinglePic& p) { return QVariant::fromValue(p.movCurrentTime()); },
+             [](MySinglePic& p, const QVariant& v) { p.setMovCurrentTime(mediaTimeFrom(v, MediaTime::zero())); },
+             isMovieItem},
+            {"movChapterTime", ArchivedKind::MediaTime, since::kPixelSizeAndLocation,
+             [](const MySinglePic& p) { return QVariant::fromValue(p.movChapterTime()); },
+             [](MySinglePic& p, const QVariant& v) { p.setMovChapterTime(mediaTimeFrom(v, MediaTime::zero())); },
+             isMovieItem},
+            // Only the movie of a Live Photo (a dependent) has one.
+            {"livePhotoStillImageTime", ArchivedKind::MediaTime, 0,
+             [](const MySinglePic& p) { return QVariant::fromValue(p.livePhotoStillImageTime()); },
+             [](MySinglePic& p, const QVariant& v) {
+                 p.setLivePhotoStillImageTime(mediaTimeFrom(v, MediaTime::invalid()));
+             },
+             isMovieItem, [](const MySinglePic& p) { return p.bundleMasterImage() != nullptr; }},
+            {"movDuration", ArchivedKind::Double, 0, [](const MySinglePic& p) { return QVariant(p.movDuration()); },
+             [](MySinglePic& p, const QVariant& v) { p.setMovDuration(v.toDouble()); }, isMovieItem},
+            {"movPositions", ArchivedKind::Map, 0, [](const MySinglePic& p) { return QVariant(p.movPositions()); },
+             [](MySinglePic& p, const QVariant& v) { p.setMovPositions(v.toMap()); }, isMovieItem,
+             [](const MySinglePic& p) { return !p.movPositions().isEmpty(); }},
+        };
+        return fields;
+    }();
+    return kFields;
+}
+
+#undef HV_ITEM_INT
+#undef HV_ITEM_INT32
+#undef HV_ITEM_BOOL
+#undef HV_ITEM_DOUBLE
+#undef HV_ITEM_NUMBER
+#undef HV_ITEM_TEXT
+#undef HV_ITEM_DATE
+#undef HV_ITEM_MAP
+
 // --- Writing ----------------------------------------------------------------------------------------------
 
 void MySinglePic::encode(KeyedArchiver& out) const {
-    MediaFolder* folder = spSingleRealFolder();
-    out.encodeInt64(kStateVersion, "stateVersion");
-    out.encodeInt64(indexInSource_full(), "indexInSource");
-    out.encodeString(spName(), "spName");
-    out.encodeString(spNameAtImport(), "spNameAtImport");
-    out.encodeValue(spSidecarExtensions(), "spSidecarExtensions");
-    out.encodeValue(singlePicAttributes(), "singlePicAttributes");
-    out.encodeString(cachedTargetName(), "cachedTargetName");
-    out.encodeBool(hasCTNAddonCounter(), "hasCTNAddonCounter");
-    out.encodeDate(spDateTimeOriginal(), "spDateTimeOriginal");
-    out.encodeDate(exifDateTimeOriginalOLD(), "exifDateTimeOriginalOLD");
-    out.encodeDate(exifDateTimeDigitizedOLD(), "exifDateTimeDigitizedOLD");
-    out.encodeDate(tiffDateTimeOLD(), "tiffDateTimeOLD");
-    out.encodeDate(fileCreationDateOLD(), "fileCreationDateOLD");
-    out.encodeDate(fileModificationDateOLD(), "fileModificationDateOLD");
-    // A folder that is not itself archivable (a test double) is stored as nil.
-    out.encodeObject(dynamic_cast<const platform::Archivable*>(folder), "spSingleFolder");
-    out.encodeInt64(savedValueForActualValue(spType()), "spType");
-    out.encodeInt64(fileFormatType(), "format");
-    out.encodeBool(isKeeper(), "isKeeper");
-    out.encodeBool(isRejected(), "isRejected");
-    encodeBits(out, saveErrorType(), "saveErrorType");
-    encodeBits(out, activeChangeType(), "activeChangeType");
-    encodeBits(out, tagAddType(), "tagAddType");
-    encodeBits(out, normalizationType(), "normalizationType");
-    out.encodeInt64(hasRenameError(), "hasRenameErrorType");
-    // Offsets are unsigned 32-bit numbers stored as 32-bit integers; they read back bit for bit.
-    out.encodeInt32(static_cast<int32_t>(tiffHeaderStartOffset()), "tiffHeaderStartOffset");
-    out.encodeBool(tiffHeaderType(), "tiffHeaderType");
-    out.encodeInt32(static_cast<int32_t>(previewSoiOffset()), "previewSoiOffset");
-    out.encodeInt32(static_cast<int32_t>(previewEoiOffset()), "previewEoiOffset");
-    out.encodeBool(isExtensionHidden(), "isExtensionHidden");
-    out.encodeInt64(pivImageWidth(), "pivImageWidth");
-    out.encodeInt64(pivImageHeight(), "pivImageHeight");
-    out.encodeString(m_pivMakeModel.load(), "pivMakeModel");   // as stored: nil stays nil
-    encodeOptionalDouble(out, gpsLong(), "gpsLong");
-    encodeOptionalDouble(out, gpsLat(), "gpsLat");
-    encodeOptionalDouble(out, gpsLongOld(), "gpsLongOld");
-    encodeOptionalDouble(out, gpsLatOld(), "gpsLatOld");
-    out.encodeInt64(hasAddedLocation(), "hasAddedLocation");
-    out.encodeString(locAddedByTrackKey(), "locAddedByTrackKey");
-    out.encodeString(lastSave_locAddedByTrackKey(), "lastSave_locAddedByTrackKey");
-    out.encodeDouble(lastSave_trackTimeCorrection(), "lastSave_trackTimeCorrection");
-    out.encodeInt64(linkedToFolderTracksType(), "linkedToFolderTracksType");
-    out.encodeBool(needsTrackLocationRefresh(), "needsTrackLocationRefresh");
-    out.encodeBool(isTrackLinkingPrevented(), "isTrackLinkingPrevented");
-    out.encodeDouble(newLocationHAccuracy(), "newLocationHAccuracy");
-    out.encodeString(currentMovPosKey(), "currentMovPosKey");
-    out.encodeString(chapterMovPosKey(), "chapterMovPosKey");
-    out.encodeBool(wasLocationDataSearched(), "wasLocationDataSearched");
-    out.encodeBool(isPossibleBundlePic().value_or(false), "isPossibleBundlePic");
-    out.encodeBool(isBundleDependentImage(), "isBundleDependentImage");
-    out.encodeBool(hasMinorDateDifference(), "hasMinorDateDifference");
-    encodeBits(out, majorDateDifferenceType(), "majorDateDifferenceType");
-    encodeBits(out, dstDivergenceState(), "dstDivergenceState");
-    encodeBits(out, dstAmbiguityAtExportState(), "dstDivergenceStateNew");
-    encodeBits(out, dstAmbiguityAtImportState(), "dstAmbiguityAtImportState");
-    out.encodeInt64(usesAltTimeAtAmbiguityReason(), "usesAltTimeAtAmbiguityReason");
-    out.encodeBool(isUnsavedDueToTZC(), "isUnsavedDueToTZC");
-    out.encodeDate(spGpsUTCDate(), "spGpsUTCDate");
-    out.encodeDouble(singlePicModification(), "singlePicModification");
-    out.encodeValue(lastRenameAddOns(), "lastRenameAddOns");
-    out.encodeValue(exifDict(), "exifDict");
-    out.encodeValue(exifAuxDict(), "exifAuxDict");
-    out.encodeValue(tiffDict(), "tiffDict");
-    out.encodeInt64(recheckImageSizeType(), "recheckImageSizeType");
-    QVariantList metas;
-    for (int number : metasReadOnSystem()) {
-        metas.append(number);
-    }
-    out.encodeValue(metas, "metasReadOnSystem");
-    out.encodeValue(customDict(), "customDict");
-    out.encodeInt64(metaDataIncludedState(), "metaDataIncludedState");
-    out.encodeString(typeString(), "typeString");
-    out.encodeValue(relevantSidecarInfos(), "relevantSidecarInfos");
-    out.encodeBool(isCreaXmp(), "isCreaXmp");
-    out.encodeBool(isDigiXmp(), "isDigiXmp");
-    out.encodeBool(isModiXmp(), "isModiXmp");
-    out.encodeBool(hasModiXmp(), "hasModiXmp");
-    out.encodeBool(isGpsXmp(), "isGpsXmp");
-    out.encodeBool(shouldAddExifDateTimeTags(), "shouldAddExifDateTimeTags");
     if (importedState() == ImportedState::kNeverSet) {
         // Writing marks the item itself as late-loaded, as every reader of it expects; the atomic field is
         // changed through the item, which is never a const object.
         const_cast<MySinglePic*>(this)->setImportedState(ImportedState::kLateLoaded);
     }
-    out.encodeInt64(importedState(), "importedState");
-    // A disconnected folder's files could not be checked: they are checked again once it is back.
-    const bool disconnected = folder && folder->isDisconnected();
-    out.encodeInt64(disconnected ? FileState::kUnchanged : fileUnchangedState(), "fileUnchangedState");
-    out.encodeInt64(wouldBenefitFromReImport(), "wouldBenefitFromReImport");
-    out.encodeString(UUID(), "UUID");
+    out.encodeInt64(kStateVersion, "stateVersion");
+    platform::encodeArchivedFields(out, archivedFields(), *this);
+
+    MediaFolder* folder = spSingleRealFolder();
+    // A folder that is not itself archivable (a test double) is stored as nil.
+    out.encodeObject(dynamic_cast<const platform::Archivable*>(folder), "spSingleFolder");
     if (const MySinglePic* dependent = bundleDependentImage()) {
         const bool livePhoto = dependent->spType() >= 14;
         const auto* archiving = dynamic_cast<const ArchivingFolder*>(folder);
@@ -292,107 +378,42 @@ void MySinglePic::encode(KeyedArchiver& out) const {
                             livePhoto ? "bundleDependentsLivePhotosIndex" : "bundleDependentsRawAndJPGIndex");
         }
     }
-    if (isMovie()) {
-        out.encodeMediaTime(movCurrentTime(), "movCurrentTime");
-        out.encodeMediaTime(movChapterTime(), "movChapterTime");
-        if (bundleMasterImage()) {
-            out.encodeMediaTime(livePhotoStillImageTime(), "livePhotoStillImageTime");
-        }
-        out.encodeDouble(movDuration(), "movDuration");
-        if (const QVariantMap positions = movPositions(); !positions.isEmpty()) {
-            out.encodeValue(positions, "movPositions");
-        }
-    }
 }
 
 // --- Reading ----------------------------------------------------------------------------------------------
 
 std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in) {
     const int64_t version = in.decodeInt64ForKey("stateVersion");
-    const QString name = in.decodeStringForKey("spName");
-    auto pic = std::make_shared<MySinglePic>(name, nullptr, 0, std::nullopt);
+    auto pic = std::make_shared<MySinglePic>(QString(), nullptr, 0, std::nullopt);
     pic->setMarker(0);
-    const QString nameAtImport = in.decodeStringForKey("spNameAtImport");
-    pic->setSpNameAtImport(nameAtImport.isNull() ? name : nameAtImport);
+    // The folder is still being read (it published itself); the item points back at it, never owning it.
+    const std::shared_ptr<MediaFolder> folder = in.decodeBackReferenceForKey<MediaFolder>("spSingleFolder").lock();
+    pic->setSpSingleFolder(folder.get());
+    platform::decodeArchivedFields(in, archivedFields(), *pic, version);
+    pic->setIsThumbSuppressed(true);   // the thumbnail comes from the state's thumbnails file
 
-    // Sidecars: older items knew only their XMP sidecar, by name.
+    // Upgrades of items written by older versions, and what reading derives from the fields.
     if (version < since::kSidecarList) {
+        // Older items knew only their XMP sidecar, by name.
         QStringList extensions;
         const QString xmpName = in.decodeStringForKey("spXMPName");
         if (const QString extension = pathExtension(xmpName); !xmpName.isEmpty() && !extension.isEmpty()) {
             extensions.append(extension);
         }
         pic->setSpSidecarExtensions(extensions);
-    } else {
-        pic->setSpSidecarExtensions(decodeStringList(in, "spSidecarExtensions"));
     }
-
-    // Place in the source, names, dates, folder, date source type and format.
-    if (in.containsValueForKey("indexInSource")) {
-        const int64_t index = in.decodeInt64ForKey("indexInSource", -1);
-        pic->setIndexInSource_full(index);
-        pic->setIndexInSource_filtered(index);
-    }
-    pic->setSinglePicAttributes(decodeMap(in, "singlePicAttributes"));
-    pic->setCachedTargetName(in.decodeStringForKey("cachedTargetName"));
-    pic->setHasCTNAddonCounter(in.decodeBoolForKey("hasCTNAddonCounter"));
-    pic->setSpDateTimeOriginal(in.decodeDateForKey("spDateTimeOriginal"));
-    pic->setExifDateTimeOriginalOLD(in.decodeDateForKey("exifDateTimeOriginalOLD"));
-    pic->setExifDateTimeDigitizedOLD(in.decodeDateForKey("exifDateTimeDigitizedOLD"));
-    pic->setTiffDateTimeOLD(in.decodeDateForKey("tiffDateTimeOLD"));
-    pic->setFileCreationDateOLD(in.decodeDateForKey("fileCreationDateOLD"));
-    pic->setFileModificationDateOLD(in.decodeDateForKey("fileModificationDateOLD"));
-    // The folder is still being read (it published itself); the item points back at it, never owning it.
-    const std::shared_ptr<MediaFolder> folder = in.decodeBackReferenceForKey<MediaFolder>("spSingleFolder").lock();
-    pic->setSpSingleFolder(folder.get());
-    pic->setSpType(actualValueFromSavedValue(in.decodeInt32ForKey("spType")));
-    pic->setFileFormatType(in.decodeInt64ForKey("format"));
     if (pic->fileFormatType() == FileFormat::kUnsupported && version < since::kFileFormat) {
         if (const auto* archiving = dynamic_cast<const ArchivingFolder*>(folder.get())) {
             pic->setFileFormatType(archiving->archivedFileFormatForPath(pic->spPath()));
         }
     }
-
-    // Rating and the file's state.
-    pic->setIsKeeper(in.decodeBoolForKey("isKeeper"));
-    pic->setIsRejected(in.decodeBoolForKey("isRejected"));
-    pic->setFileUnchangedState(in.decodeInt64ForKey("fileUnchangedState"));
-
-    // Save errors and change bits.
-    const auto markOldSaveError = [&pic] {
+    if (version < since::kSaveErrorBits && in.decodeBoolForKey("hasSaveError")) {
         pic->setSaveErrorType(pic->saveErrorType() | SaveError::kDateTime);
         pic->setFileUnchangedState(FileState::kOutdated);
-    };
-    if (version < since::kChangeBits) {
-        if (in.decodeBoolForKey("hasSaveError")) {
-            markOldSaveError();
-        }
-    } else {
-        pic->setSaveErrorType(static_cast<uint64_t>(in.decodeInt64ForKey("saveErrorType")));
-        if (version < since::kSaveErrorBits && in.decodeBoolForKey("hasSaveError")) {
-            markOldSaveError();
-        }
-        pic->setActiveChangeType(static_cast<uint64_t>(in.decodeInt64ForKey("activeChangeType")));
-        pic->setTagAddType(static_cast<uint64_t>(in.decodeInt64ForKey("tagAddType")));
     }
-
-    // Rename error (an older Boolean wins), offsets and names.
-    if (in.containsValueForKey("hasRenameError")) {
+    if (in.containsValueForKey("hasRenameError")) {   // the older Boolean wins
         pic->setHasRenameError(in.decodeBoolForKey("hasRenameError") ? 1 : 0);
-    } else {
-        pic->setHasRenameError(in.decodeInt32ForKey("hasRenameErrorType"));
     }
-    pic->setTiffHeaderStartOffset(static_cast<uint32_t>(in.decodeInt32ForKey("tiffHeaderStartOffset")));
-    pic->setTiffHeaderType(in.decodeBoolForKey("tiffHeaderType"));
-    pic->setPreviewSoiOffset(static_cast<uint32_t>(in.decodeInt32ForKey("previewSoiOffset")));
-    pic->setPreviewEoiOffset(static_cast<uint32_t>(in.decodeInt32ForKey("previewEoiOffset")));
-    pic->setIsThumbSuppressed(true);   // the thumbnail comes from the state's thumbnails file
-    pic->setIsExtensionHidden(in.decodeBoolForKey("isExtensionHidden"));
-    pic->setCurrentMovPosKey(in.decodeStringForKey("currentMovPosKey"));
-    pic->setChapterMovPosKey(in.decodeStringForKey("chapterMovPosKey"));
-    pic->setHasMinorDateDifference(in.decodeBoolForKey("hasMinorDateDifference"));
-
-    // Date differences and zones, the own shift.
     if (version < since::kMajorDifferenceBits) {
         uint64_t major = 0;
         if (in.decodeBoolForKey("hasMajorDateDifference")) {
@@ -402,29 +423,15 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in) {
             major |= MajorDateDifference::kGroupDivergence;
         }
         pic->setMajorDateDifferenceType(major);
-    } else {
-        pic->setMajorDateDifferenceType(static_cast<uint64_t>(in.decodeInt64ForKey("majorDateDifferenceType")));
     }
-    pic->setDstDivergenceState(static_cast<uint64_t>(in.decodeInt64ForKey("dstDivergenceState")));
-    pic->setDstAmbiguityAtExportState(static_cast<uint64_t>(in.decodeInt64ForKey("dstDivergenceStateNew")));
-    pic->setDstAmbiguityAtImportState(static_cast<uint64_t>(in.decodeInt64ForKey("dstAmbiguityAtImportState")));
-    pic->setUsesAltTimeAtAmbiguityReason(in.decodeInt64ForKey("usesAltTimeAtAmbiguityReason"));
-    pic->setIsUnsavedDueToTZC(in.decodeBoolForKey("isUnsavedDueToTZC"));
-    pic->setSpGpsUTCDate(in.decodeDateForKey("spGpsUTCDate"));
-    pic->setSinglePicModification(in.decodeDoubleForKey("singlePicModification"));
     if (version < since::kSaveErrorBits && pic->singlePicModification() != 0.0) {
         // Older items kept no change bits; set directly, the sidebar is refreshed after the restore anyway.
         pic->m_activeChangeType.store(pic->activeChangeType() | ActiveChange::kOwnShift, std::memory_order_relaxed);
     }
 
-    // Image description and its pixel size from the image properties.
-    pic->setWouldBenefitFromReImport(in.decodeInt64ForKey("wouldBenefitFromReImport"));
-    pic->setLastRenameAddOns(decodeMap(in, "lastRenameAddOns"));
+    // The pixel size from the image properties.
     const std::optional<QVariantMap> exif = in.decodeMapForKey("exifDict");
-    pic->setExifDict(exif.value_or(QVariantMap()));
-    pic->setExifAuxDict(decodeMap(in, "exifAuxDict"));
     const std::optional<QVariantMap> tiff = in.decodeMapForKey("tiffDict");
-    pic->setTiffDict(tiff.value_or(QVariantMap()));
     if (exif && tiff) {
         const QVariant orientation = tiff->value(QStringLiteral("Orientation"));
         QVariant x = exif->value(QStringLiteral("PixelXDimension"));
@@ -434,65 +441,24 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in) {
             if (o >= 5 && o <= 8) {   // rotated by a quarter turn: the stored width is the height
                 std::swap(x, y);
             }
-            pic->setPivExifWidth(clampedInt32(x));
-            pic->setPivExifHeight(clampedInt32(y));
+            pic->setPivExifWidth(platform::clampedInt32(x));
+            pic->setPivExifHeight(platform::clampedInt32(y));
         }
-        pic->setRecheckImageSizeType(version >= since::kImageSizeRecheck ? in.decodeInt64ForKey("recheckImageSizeType")
-                                                                          : 1);
+        if (version < since::kImageSizeRecheck) {
+            pic->setRecheckImageSizeType(1);
+        }
     }
-    pic->setMetasReadOnSystem(decodeIntList(in, "metasReadOnSystem"));
-    pic->setCustomDict(decodeMap(in, "customDict"));
-    pic->setMetaDataIncludedState(in.decodeInt64ForKey("metaDataIncludedState"));
-    pic->setTypeString(in.decodeStringForKey("typeString"));
-    pic->setRelevantSidecarInfos(decodeMap(in, "relevantSidecarInfos"));
-    pic->setIsCreaXmp(in.decodeBoolForKey("isCreaXmp"));
-    pic->setIsDigiXmp(in.decodeBoolForKey("isDigiXmp"));
-    pic->setIsModiXmp(in.decodeBoolForKey("isModiXmp"));
-    pic->setHasModiXmp(in.decodeBoolForKey("hasModiXmp"));
-    pic->setIsGpsXmp(in.decodeBoolForKey("isGpsXmp"));
-
-    if (version >= since::kPixelSizeAndLocation) {
-        pic->setPivImageWidth(in.decodeInt32ForKey("pivImageWidth"));
-        pic->setPivImageHeight(in.decodeInt32ForKey("pivImageHeight"));
-        pic->setPivMakeModel(in.decodeStringForKey("pivMakeModel"));
-        pic->setGpsLong(decodeNumber(in, "gpsLong"));
-        pic->setGpsLat(decodeNumber(in, "gpsLat"));
-    }
-    if (version >= since::kChangeBits) {
-        pic->setGpsLongOld(decodeNumber(in, "gpsLongOld"));
-        pic->setGpsLatOld(decodeNumber(in, "gpsLatOld"));
-        pic->setLinkedToFolderTracksType(in.decodeInt64ForKey("linkedToFolderTracksType"));
-        pic->setNeedsTrackLocationRefresh(in.decodeBoolForKey("needsTrackLocationRefresh"));
-        pic->setIsTrackLinkingPrevented(in.decodeBoolForKey("isTrackLinkingPrevented"));
-    }
-    pic->setNewLocationHAccuracy(in.containsValueForKey("newLocationHAccuracy")
-                                     ? in.decodeDoubleForKey("newLocationHAccuracy")
-                                     : kNoAccuracy);
 
     // Location and group keys by version.
     if (version < since::kGroupsAndSearchFlag) {
         pic->setWasLocationDataSearched(!pic->isMovie() && !pic->m_pivMakeModel.load().isEmpty());
     } else {
-        if (version >= since::kTrackLocation) {
-            pic->setHasAddedLocation(in.decodeInt64ForKey("hasAddedLocation"));
-            pic->setLocAddedByTrackKey(in.decodeStringForKey("locAddedByTrackKey"));
-            pic->setLastSave_locAddedByTrackKey(in.decodeStringForKey("lastSave_locAddedByTrackKey"));
-            pic->setLastSave_trackTimeCorrection(in.decodeDoubleForKey("lastSave_trackTimeCorrection"));
-            pic->setShouldAddExifDateTimeTags(in.decodeBoolForKey("shouldAddExifDateTimeTags"));
-            if (version >= since::kReSaveLocation) {
-                pic->setShouldReSaveLoc(in.decodeBoolForKey("shouldReSaveLoc"));
-            } else {
-                // A track location saved before version 85 may lack the fields only a later save writes.
-                pic->setShouldReSaveLoc(!pic->lastSave_locAddedByTrackKey().isNull() &&
-                                        !pic->singlePicAttributes().contains(Attribute::kGPSLocation) &&
-                                        pic->relevantSidecarInfos().isEmpty());
-            }
+        if (version >= since::kTrackLocation && version < since::kReSaveLocation) {
+            // A track location saved before version 85 may lack the fields only a later save writes.
+            pic->setShouldReSaveLoc(!pic->lastSave_locAddedByTrackKey().isNull() &&
+                                    !pic->singlePicAttributes().contains(Attribute::kGPSLocation) &&
+                                    pic->relevantSidecarInfos().isEmpty());
         }
-        pic->setWasLocationDataSearched(in.decodeBoolForKey("wasLocationDataSearched"));
-        if (in.decodeBoolForKey("isPossibleBundlePic")) {
-            pic->setIsPossibleBundlePic(true);
-        }
-        pic->setIsBundleDependentImage(in.decodeBoolForKey("isBundleDependentImage"));
         if (!pic->isBundleDependentImage()) {
             // The folder links the dependent once it has read its lists (MySingleFolder::decode).
             for (const auto& [key, livePhoto] : {std::pair{"bundleDependentsRawAndJPGIndex", false},
@@ -502,23 +468,10 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in) {
                 }
             }
         }
-        if (version >= since::kLivePhotoId) {
-            pic->setUUID(in.decodeStringForKey("UUID"));
-        }
     }
 
     // Movies.
     if (pic->isMovie()) {
-        if (version < since::kPixelSizeAndLocation) {
-            pic->setMovCurrentTime(MediaTime::zero());
-        } else {
-            pic->setMovCurrentTime(in.decodeMediaTimeForKey("movCurrentTime").value_or(MediaTime::zero()));
-            pic->setMovChapterTime(in.decodeMediaTimeForKey("movChapterTime").value_or(MediaTime::zero()));
-        }
-        pic->setLivePhotoStillImageTime(
-            in.decodeMediaTimeForKey("livePhotoStillImageTime").value_or(MediaTime::invalid()));
-        pic->setMovDuration(in.decodeDoubleForKey("movDuration"));
-        pic->setMovPositions(decodeMap(in, "movPositions"));
         if (version < since::kPositionThumbsApart) {
             separatePositionThumbs(*pic);
         }
@@ -550,31 +503,25 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in) {
     }
 
     // The re-check state after import.
-    const int64_t imported = in.decodeInt64ForKey("importedState");
-    if (imported == ImportedState::kNeverSet) {
+    if (pic->importedState() == ImportedState::kNeverSet) {
         pic->setImportedState(ImportedState::kToRecheck);
-    } else {
-        pic->setImportedState(imported);
-        if (version < since::kChangeBits && !pic->isMovie() && pic->fileFormatType() < FileFormat::kPict &&
-            pic->tiffHeaderStartOffset() != kNoTiffHeader) {
-            // Items read before the offsets of these dates were recorded are checked again.
-            const QVariantMap attributes = pic->singlePicAttributes();
-            const QVariantMap exifDict = pic->exifDict();
-            if ((exifDict.contains(QStringLiteral("DateTimeOriginal")) &&
-                 !attributes.contains(Attribute::kExifDateTimeOriginalData)) ||
-                (exifDict.contains(QStringLiteral("DateTimeDigitized")) &&
-                 !attributes.contains(Attribute::kExifDateTimeDigitizedData))) {
-                pic->setImportedState(ImportedState::kToRecheck);
-            }
+    } else if (version < since::kChangeBits && !pic->isMovie() && pic->fileFormatType() < FileFormat::kPict &&
+               pic->tiffHeaderStartOffset() != kNoTiffHeader) {
+        // Items read before the offsets of these dates were recorded are checked again.
+        const QVariantMap attributes = pic->singlePicAttributes();
+        const QVariantMap exifDict = pic->exifDict();
+        if ((exifDict.contains(QStringLiteral("DateTimeOriginal")) &&
+             !attributes.contains(Attribute::kExifDateTimeOriginalData)) ||
+            (exifDict.contains(QStringLiteral("DateTimeDigitized")) &&
+             !attributes.contains(Attribute::kExifDateTimeDigitizedData))) {
+            pic->setImportedState(ImportedState::kToRecheck);
         }
     }
 
     if (in.hasFailed()) {
         return nullptr;   // the unarchiver discards the item; nothing below need run on its defaults
     }
-    if (version >= since::kNormalization) {
-        pic->setNormalizationType(static_cast<uint64_t>(in.decodeInt64ForKey("normalizationType")));
-    } else {
+    if (version < since::kNormalization) {
         const int64_t format = pic->fileFormatType();
         if (version < since::kSaveErrorBits && pic->gpsLat() &&
             (format == FileFormat::kQuickTimeMovie || format == FileFormat::kMpeg4Movie)) {

@@ -30,6 +30,7 @@ public:
     using Bytes = platform::Bytes;
     using ByteView = platform::ByteView;
     using PositionedReader = platform::PositionedReader;
+    using PositionedWriter = platform::PositionedWriter;
 
     static constexpr uint32_t kNotFound = 0xFFFFFFFF;
     // The header search and the preview scan read the file in chunks of this size.
@@ -78,8 +79,15 @@ public:
     static uint32_t xmpStartOffsetFromPNG(const QString& path);
     // The data offset of the eXIf chunk, or kNotFound.
     static uint32_t exifStartOffsetFromPNG(const PositionedReader& file);
-    // Rewrites the CRC of the eXIf chunk (type 1) or of the XMP iTXt chunk (any other type) after bytes
-    // inside it changed. True when a CRC was written.
+    // The CRC of the eXIf chunk (type 1) or of the XMP iTXt chunk (any other type) as the chunk's bytes are now, with
+    // the offset it belongs at; none when there is no such chunk or it runs past the end of the file.
+    struct PngChunkChecksum {
+        uint64_t offset = 0;
+        Bytes bytes;   // four bytes, big-endian
+    };
+    static std::optional<PngChunkChecksum> pngChunkChecksumOfType(int type, const PositionedReader& file);
+    // Rewrites the CRC of the chunk after bytes inside it changed. True when a CRC was written.
+    static bool lockPNGChunkOfType(int type, const PositionedWriter& file);
     static bool lockPNGChunkOfType(int type, const QString& path);
     // True when an XMP packet begins at the offset ("<?xpacket begin=" or "<x:xmpmeta ").
     static bool isXmpPacketStart(const PositionedReader& file, uint64_t offset);

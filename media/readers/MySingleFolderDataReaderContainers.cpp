@@ -137,23 +137,19 @@ uint32_t MySingleFolderDataReader::exifStartOffsetFromPNG(const PositionedReader
     return pngChunkOffset(file, PngTarget::Exif);
 }
 
-bool MySingleFolderDataReader::lockPNGChunkOfType(int type, const QString& path) {
-    const auto writer = PositionedWriter::open(path);
-    if (!writer) {
-        return false;
-    }
-    const PositionedReader& file = writer->reader();
+std::optional<MySingleFolderDataReader::PngChunkChecksum>
+MySingleFolderDataReader::pngChunkChecksumOfType(int type, const PositionedReader& file) {
     const bool exif = type == 1;
     const uint32_t inside = exif ? exifStartOffsetFromPNG(file) : xmpStartOffsetFromPNG(file);
     if (inside == kNotFound) {
-        return false;
+        return std::nullopt;
     }
     const uint64_t chunk = inside - (exif ? kPngDataInChunk : kXmpPacketInChunk);
     const auto length = file.u32At(chunk, ByteOrder::Big);
     // The length comes from the file: type, data and the CRC after them must all lie in it.
     if (!length || !fitsIn(chunk + 4, uint64_t(*length) + 8, file.size())) {
-        qCDebug(lcContainerRead) << "PNG chunk at" << chunk << "runs past the end of" << path;
-        return false;
+        qCDebug(lcContainerRead) << "PNG chunk at" << chunk << "runs past the end of the file";
+        return std::nullopt;
     }
     uLong crc = crc32(0L, Z_NULL, 0);
     std::vector<uint8_t> piece(kCrcPieceLength);
@@ -161,14 +157,24 @@ bool MySingleFolderDataReader::lockPNGChunkOfType(int type, const QString& path)
     for (uint64_t at = chunk + 4; at < end;) {
         const auto wanted = static_cast<size_t>(std::min<uint64_t>(piece.size(), end - at));
         if (file.readAt(at, piece.data(), wanted) != wanted) {
-            return false;
+            return std::nullopt;
         }
         crc = crc32(crc, piece.data(), static_cast<uInt>(wanted));
         at += wanted;
     }
     const char bytes[4] = {static_cast<char>(crc >> 24), static_cast<char>(crc >> 16), static_cast<char>(crc >> 8),
                            static_cast<char>(crc)};
-    return writer->writeAt(end, ByteView(bytes, 4));
+    return PngChunkChecksum{end, Bytes(bytes, 4)};
+}
+
+bool MySingleFolderDataReader::lockPNGChunkOfType(int type, const PositionedWriter& file) {
+    const std::optional<PngChunkChecksum> checksum = pngChunkChecksumOfType(type, file.reader());
+    return checksum && file.writeAt(checksum->offset, checksum->bytes);
+}
+
+bool MySingleFolderDataReader::lockPNGChunkOfType(int type, const QString& path) {
+    const auto writer = PositionedWriter::open(path);
+    return writer && lockPNGChunkOfType(type, *writer);
 }
 
 bool MySingleFolderDataReader::isXmpPacketStart(const PositionedReader& file, uint64_t offset) {

@@ -324,6 +324,7 @@ void XtController::preAction(MySinglePic* pic) {
     m_didChangeOnLastAction = false;
     m_error.clear();
     m_needsSeparateHaccRun = false;
+    m_changeExpected = false;
     m_pendingOutput.clear();
 }
 
@@ -436,8 +437,14 @@ void XtController::finishCommand() {
             m_currentlyModifiedPic->setNeedsInternalDataRefresh(true);
         }
         m_didChangeOnLastAction = true;
-    } else if (!m_error.isEmpty()) {
-        addError(m_error, m_currentErrorType);
+    } else {
+        if (m_error.isEmpty() && m_changeExpected) {
+            // The command had to write and did not, without an error line: it failed all the same.
+            m_error = platform::localized(QStringLiteral("xTErrorNothingWritten")).arg(visibleText(m_currentPath));
+        }
+        if (!m_error.isEmpty()) {
+            addError(m_error, m_currentErrorType);
+        }
     }
     m_pendingOutput.clear();
     m_currentlyModifiedPic = nullptr;
@@ -462,6 +469,7 @@ void XtController::failCommand(const QString& text) {
 void XtController::completeFullExifDateTagsFor(MySinglePic& pic) {
     preAction(&pic);
     m_currentErrorType = ErrorType::kDateTags;
+    m_changeExpected = true;
     const platform::TimeZone zone = pic.targetTimeZone();
     QStringList arguments;
     const auto addDate = [&](platform::OptionalDate date, const QString& dateTag, const QString& offsetTag) {
@@ -488,6 +496,7 @@ void XtController::completeFullExifDateTagsFor(MySinglePic& pic) {
 void XtController::extendShortXmpDateTagsFor(MySinglePic& pic) {
     preAction(&pic);
     m_currentErrorType = ErrorType::kShortXmpDates;
+    m_changeExpected = true;
     const QVariantMap stamps = pic.tempCache().value(kSupportStamps).toMap();
     QStringList arguments;
     for (auto it = stamps.cbegin(); it != stamps.cend(); ++it) {
@@ -600,6 +609,7 @@ void XtController::updateLocationType(int64_t type, MySinglePic& pic, const MySi
 void XtController::extendExifLocationFor(MySinglePic& pic) {
     preAction(&pic);
     m_currentErrorType = ErrorType::kLocation;
+    m_changeExpected = true;
     const TrackValues track = trackValuesFor(pic);
     QStringList arguments;
     if (track.elevation) {
@@ -624,6 +634,7 @@ void XtController::updateXmpLocationInSidecarFor(MySinglePic& pic, const MySingl
         return;
     }
     m_currentErrorType = pic.hasAddedLocation() != 0 ? ErrorType::kSidecarOfAddedLocation : ErrorType::kLocation;
+    m_changeExpected = true;
     const MySinglePic& from = source ? *source : pic;
     const std::optional<double> latitude = from.gpsLat();
     const std::optional<double> longitude = from.gpsLong();

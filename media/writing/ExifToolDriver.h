@@ -88,7 +88,8 @@ public:
 
     // --- Outcome of the last command.
 
-    // The command's first "Error" line (or the driver's own error text); empty when none.
+    // The command's first "Error" line (or the driver's own error text; also when a command that must write answered
+    // without writing and without an error line); empty when none.
     [[nodiscard]] QString error() const { return m_error; }
     // ExifTool reported "1 image files updated" or "1 image files created" as a whole summary line.
     [[nodiscard]] bool didChangeOnLastAction() const { return m_didChangeOnLastAction; }
@@ -160,6 +161,7 @@ private:
     int64_t m_currentErrorType = 0;
     bool m_commandDone = false;
     bool m_sawChangeLine = false;
+    bool m_changeExpected = false;  // the command fails unless it writes (not so a location update of type 2 to 6)
     QByteArray m_pendingOutput;     // output after the last complete line
 
     // Outcome.

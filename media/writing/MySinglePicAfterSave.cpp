@@ -26,9 +26,6 @@ using platform::Date;
 using platform::OptionalDate;
 using platform::TimeZone;
 
-// Error id of file-system dates that cannot be set.
-constexpr int64_t kErrorFileDates = 0;
-
 // Keys of the still reader's result whose presence means that the file holds dates.
 const char* const kDateResultKeys[] = {"ExifDateTimeOriginal", "ExifDateTimeDigitized", "TIFFDateTime",
                                        "xmpDateInfos"};
@@ -72,14 +69,14 @@ bool MySinglePic::updateFinderDates() {
     }
     if (!platform::FileTimes::setModificationTime(path, *modification)) {
         qCWarning(lcAfterSave) << "file dates of" << path << "cannot be set";
-        return invalidPicErrorID(kErrorFileDates, true);
+        return invalidPicErrorID(SaveErrorId::FileDates, true);
     }
     // Recorded as the file now reports them: the creation date it keeps, and the modification date at the
     // file system's precision.
     const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(path);
     if (!now) {
         qCWarning(lcAfterSave) << "file dates of" << path << "cannot be read back";
-        return invalidPicErrorID(kErrorFileDates, true);
+        return invalidPicErrorID(SaveErrorId::FileDates, true);
     }
     if (now->creation) {
         setPicAttribute(QVariant::fromValue(*now->creation), Key::kFileCreationDate);
@@ -230,6 +227,10 @@ void MySinglePic::refreshAfterSaveWithSource(const TimeZone& sourceZone, const s
         validateDateDifferencesUsingTimeZone(TimeZone::system());
     }
     setIsUnsavedDueToTZC(false);
+}
+
+bool MySinglePic::invalidPicErrorID(SaveErrorId errorId, bool whileSaving) {
+    return invalidPicErrorID(errorListId(errorId), whileSaving);
 }
 
 bool MySinglePic::invalidPicErrorID(int64_t errorId, bool /*whileSaving*/) {

@@ -49,8 +49,8 @@ const std::array<QString, 3> kMovieLocationKeys = {QStringLiteral("locationISO67
                                                    QStringLiteral("locationISO6709Data_2"),
                                                    QStringLiteral("locationISO6709Data_3")};
 
-// ActionErrorId of a file that could not be written.
-constexpr int64_t kCannotWriteErrorId = 2;
+// The PNG chunk the GPS fields lie in.
+constexpr int kPngExifChunk = 1;
 
 bool zeroesAccuracyOnChange() { return AppHub::shared().userDefaults().boolForKey(kZeroAccuracySetting); }
 
@@ -65,8 +65,8 @@ bool hasLayout(ByteView stored, const QTMovLocDataMeasure2& measure) {
     return digits && *digits == LocationCodecs::ISO6709Digits{measure.int1, measure.int2, measure.frac1, measure.frac2};
 }
 
-// Writes into the media file at recorded offsets. The first write that fails or stops short ends the writing: the
-// file is closed and the item gets its error; the field then records what the file holds there now.
+// Writes into the media file at recorded offsets. The first write that fails or stops short ends the writing and the
+// item gets its error; the field then records what the file holds there now. The file closes with close().
 class FieldWrites {
 public:
     FieldWrites(MySinglePic& pic, std::optional<PositionedWriter>& file, bool allowed,
@@ -86,30 +86,46 @@ public:
         if (!isWriting() || offset == 0) {
             return std::nullopt;
         }
+        m_wrote = m_wrote || m_file.has_value();
         const bool written = m_file && (m_writer ? m_writer(*m_file, offset, bytes) : m_file->writeAt(offset, bytes));
         if (written) {
             m_changed = m_changed || bytes != old;
             return bytes;
         }
-        m_failed = true;
         // Without a handle (the save could not open the file for updating) nothing was written.
         const std::optional<Bytes> now =
             m_file ? m_file->reader().bytesAt(offset, static_cast<uint64_t>(bytes.size())) : std::optional(old);
         m_changed = m_changed || !now || *now != old;
         qCWarning(lcLocationSave) << m_pic.spPath() << "location field at" << offset << "could not be written";
-        m_pic.invalidPicErrorID(kCannotWriteErrorId, true);   // as the save reports a file it cannot open
-        close();
+        fail();
         return now ? *now : old;
+    }
+
+    // After a write into a PNG's eXIf chunk (also one that stopped short: the chunk holds what the file holds), its
+    // checksum is renewed through the same handle; when that fails, the item has its error and the writes end.
+    void renewPngChecksum() {
+        if (m_wrote && m_file && !m_pic.fixPngOfType(kPngExifChunk, *m_file, m_writer)) {
+            fail();
+        }
     }
 
     void close() { m_file.reset(); }
 
 private:
+    // The item's error, reported once (as the save reports a file it cannot open); the writes end.
+    void fail() {
+        if (!m_failed) {
+            m_pic.invalidPicErrorID(SaveErrorId::CannotWrite, true);
+        }
+        m_failed = true;
+    }
+
     MySinglePic& m_pic;
     std::optional<PositionedWriter>& m_file;
     bool m_allowed = false;
     bool m_failed = false;
     bool m_changed = false;
+    bool m_wrote = false;   // a write went to the file
     const MySinglePic::LocationFieldWriter& m_writer;
 };
 
@@ -316,9 +332,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
                 }
             }
             setPicAttribute(location, Key::kGPSLocation);
-            if (writes.isAllowed()) {
-                fixPngOfType(1);   // also after a write that stopped short: the chunk holds what the file holds
-            }
+            writes.renewPngChecksum();
             if (isFull && writes.isWriting()) {
                 cleanupAfterSavingLocationWithDataSource(*source);
             }
@@ -473,6 +487,9 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
 
     // 9. A change that was not written stays pending (its Old values were kept) with the location error.
     const bool succeeded = isAllowed && !isStepFailed && !isTagAdditionFailed;
+    if (!succeeded && isAllowed && !writes.hasFailed()) {
+        invalidPicErrorID(SaveErrorId::CannotWrite, true);   // an ExifTool command did not write
+    }
     if (!succeeded) {
         uint64_t errors = saveErrorType();
         if (!isAllowed || isStepFailed) {

@@ -27,7 +27,6 @@ Q_LOGGING_CATEGORY(lcInPlaceSave, "horavane.media.save")
 namespace {
 
 using Key = MySinglePic::AttributeKey;
-using ErrorId = MySinglePic::SaveErrorId;
 using FileState = MySinglePic::FileState;
 using FilesOfType = MySinglePic::SaveFilesOfType;
 using Field = MySinglePic::NewDateField;
@@ -68,10 +67,41 @@ const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChang
 const QString kChangeType = QStringLiteral("changeType");
 const QString& kAmbiguousStamp = MySinglePic::PreSaveErrorKey::kAmbiguousStamp;
 const QString& kPre1904 = MySinglePic::PreSaveErrorKey::kPre1904;
+// The PNG chunks a save writes into: the EXIF and GPS fields, the XMP packet.
+constexpr int kPngExifChunk = 1;
+constexpr int kPngXmpChunk = 2;
 // ExpertChangeType of a requested or withdrawn EXIF date-tag addition.
 constexpr int64_t kChangeExifDateTimeTags = 1;
 
 bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
+
+// The date sources (spType) the save tells apart.
+struct DateSource {
+    static constexpr int32_t kTiffModifyDate = 3;
+    static constexpr int32_t kTiffLaterThanFileDate = 4;     // as 3; the file's creation date was taken instead
+    static constexpr int32_t kStillFileDate = 11;            // no date tags: the file's dates
+    static constexpr int32_t kStillImportOption = 12;        // no date tags: an import option
+    static constexpr int32_t kMovieFileDate = 14;            // no usable movie dates: the file's dates
+    static constexpr int32_t kAviDate = 15;                  // the RIFF date
+    static constexpr int32_t kMovieHeaderCreation = 16;
+    static constexpr int32_t kMovieHeaderModification = 17;
+    static constexpr int32_t kMovieLaterThanFileDate = 18;   // as 17; the file's creation date was taken instead
+    static constexpr int32_t kMovieMetadata = 21;            // the QuickTime metadata creation date
+};
+
+// A still dated by an EXIF or TIFF field of its own (1 to 3, 4), or by an import option over such a field left empty
+// (5 to 10, which become 1, 2 or 3 once the field holds the date).
+bool isStillDatedByItsFields(int32_t type) { return typeIn(type, 1, 10); }
+bool isEmptyStillFieldDatedByOption(int32_t type) { return typeIn(type, 5, 10); }
+// A movie dated by a field of its own: the AVI's RIFF date, a QuickTime header or metadata date (15 to 21).
+bool isMovieDatedByItsFields(int32_t type) { return typeIn(type, DateSource::kAviDate, DateSource::kMovieMetadata); }
+// A still that can take EXIF date tags: dated by its fields, its file or an import option (1 to 12).
+bool isStillWithTagsToAdd(int32_t type) { return typeIn(type, 1, DateSource::kStillImportOption); }
+// Dated by a modify date, or by the file's creation date in its place: the refresh after the save starts afresh.
+bool isDatedByModifyDate(int32_t type) {
+    return type == DateSource::kTiffModifyDate || type == DateSource::kTiffLaterThanFileDate ||
+           type == DateSource::kMovieHeaderModification || type == DateSource::kMovieLaterThanFileDate;
+}
 
 uint64_t offsetOf(const QVariant& value) { return value.toULongLong(); }
 
@@ -218,7 +248,7 @@ public:
 
 private:
     // --- Reporting and ending.
-    void report(int64_t savingId);
+    void report(SaveErrorId id);
     void reportOutdated();
     bool finish();
     bool fail();
@@ -236,6 +266,7 @@ private:
     void runLocationStep(bool& fileChanged);
     void runExifToolSteps(bool& fileChanged);
     void rewriteShortFieldsThroughExifTool(bool& fileChanged);
+    void reportExifToolFailure();
     [[nodiscard]] bool isNothingMoreToWrite(bool fileChanged) const;
     bool isWithoutErrorAfterRefresh();
     void fetchZones();
@@ -249,6 +280,7 @@ private:
     bool writeStillDates();
     bool writeMovieDates();
     bool applyChanges(const std::vector<DateChange>& changes, const RecordsBefore& before);
+    bool renewPngChecksum(int chunk);
     void writeBack(const std::vector<DateChange>& changes, const RecordsBefore& before);
     [[nodiscard]] RecordsBefore recordsBefore() const;
 
@@ -261,7 +293,7 @@ private:
     const bool m_locationWork;
     bool m_reported = false;       // this run reported an error id already
     bool m_wroteDates = false;     // the date writes began: the file may differ from its verified state
-    bool m_wroteExif = false;      // EXIF or GPS bytes were written: a PNG's eXIf chunk needs its checksum again
+    bool m_wroteExif = false;      // EXIF or GPS bytes were written since a PNG's eXIf chunk had its checksum renewed
     bool m_hasZones = false;
     std::optional<uint64_t> m_shortFields;   // exifDateFieldsForExifTool() while the records stay as they are
     TimeZone m_sourceZone = TimeZone::system();
@@ -270,8 +302,8 @@ private:
 
 // --- Reporting and ending -------------------------------------------------------------------------------------
 
-void SaveRoad::report(int64_t savingId) {
-    m_pic.invalidPicErrorID(m_saving ? savingId : savingId + ErrorId::kWhenVerifying, m_saving);
+void SaveRoad::report(SaveErrorId id) {
+    m_pic.invalidPicErrorID(m_saving ? errorListId(id) : verifyingErrorListId(id), m_saving);
     m_reported = true;
     m_ok = false;
 }
@@ -284,7 +316,7 @@ void SaveRoad::reportOutdated() {
     if (m_reported) {
         m_ok = false;
     } else {
-        report(ErrorId::kChanged);
+        report(SaveErrorId::Changed);
     }
 }
 
@@ -297,10 +329,11 @@ bool SaveRoad::finish() {
 // fields hold what the writes left, and their records say so.
 bool SaveRoad::fail() {
     m_ok = false;
-    m_file.close();
-    if (m_wroteExif) {
-        m_pic.fixPngOfType(1);   // the chunk written into keeps a valid checksum
+    // The chunk written into gets the checksum of what it holds now, through the handle the writes went through.
+    if (m_wroteExif && !renewPngChecksum(kPngExifChunk) && !m_reported) {
+        report(SaveErrorId::CannotWrite);
     }
+    m_file.close();
     if (m_wroteDates) {
         keepRecordedFileDates();
     }
@@ -338,16 +371,16 @@ bool SaveRoad::run() {
     // Opened first: only a file that does not open is looked for, a stat less for every file that does.
     const bool opened = m_ok && m_file.open(!m_pic.isWriteUnnecessaryDuringActiveSave());
     if (!opened && !QFileInfo::exists(m_file.path())) {
-        report(ErrorId::kMissing);
+        report(SaveErrorId::Missing);
         m_pic.setFileUnchangedState(FileState::kMissing);
     } else if (m_ok && !opened) {
-        report(ErrorId::kCannotWrite);
+        report(SaveErrorId::CannotWrite);
     }
     // The one rule of the verification, on the very handle the writes go through.
     if (m_file.isOpen()) {
         if (const int64_t state = m_pic.fileUnchangedStateAtHandle(m_file.reader()); state != FileState::kUnchanged) {
             m_file.close();
-            report(ErrorId::kChanged);
+            report(SaveErrorId::Changed);
             m_pic.setFileUnchangedState(state);
         }
     }
@@ -356,14 +389,15 @@ bool SaveRoad::run() {
     if (m_pic.isMetadataIgnored()) {
         return finish();
     }
-    if (typeIn(type, 1, 10)) {
+    if (isStillDatedByItsFields(type)) {
         return stillRoad();
     }
-    if (typeIn(type, 15, 21)) {
+    if (isMovieDatedByItsFields(type)) {
         return movieRoad();
     }
-    if (type == 12 && m_saving && m_ok) {
-        m_pic.setSpType(11);   // an import option dated it by the file: the file's dates now hold the date
+    if (type == DateSource::kStillImportOption && m_saving && m_ok) {
+        // An import option dated it by the file: the file's dates now hold the date.
+        m_pic.setSpType(DateSource::kStillFileDate);
         return dispatch();
     }
     if (m_pic.fileUnchangedState() == FileState::kOutdated) {
@@ -439,8 +473,8 @@ bool SaveRoad::dispatch() {
         return finish();
     }
     switch (m_pic.spType()) {
-    case 11:
-    case 14:
+    case DateSource::kStillFileDate:
+    case DateSource::kMovieFileDate:
         return fileDateRoad();
     default:
         // An AVI (15) has had its location step and its RIFF date on the movie road; a second location step would
@@ -456,6 +490,7 @@ bool SaveRoad::fileDateRoad() {
         if (m_ok && m_pic.shouldAddExifDateTimeTags()) {
             m_file.close();
             m_ok = m_pic.addExifDateTimeTagsisFileChanged(fileChanged);
+            reportExifToolFailure();
         }
         if (m_ok) {
             m_ok = isWithoutErrorAfterRefresh();
@@ -491,7 +526,7 @@ bool SaveRoad::tail() {
         m_pic.setUsesAltTimeAtAmbiguityReason(1);
     }
     const int32_t type = m_pic.spType();
-    if (type == 3 || type == 4 || type == 17 || type == 18) {
+    if (isDatedByModifyDate(type)) {
         needsFullUpdate = true;
     }
     m_file.close();
@@ -549,6 +584,15 @@ void SaveRoad::runExifToolSteps(bool& fileChanged) {
     if (m_ok && m_pic.needsXmpSaveSupport()) {
         m_ok = m_pic.extendShortXmpDateTagsisFileChanged(fileChanged);
     }
+    reportExifToolFailure();
+}
+
+// An ExifTool step that did not write fails the item with an error id of its own, whatever ExifTool printed; the
+// driver collects its text for the run.
+void SaveRoad::reportExifToolFailure() {
+    if (!m_ok && !m_reported) {
+        report(SaveErrorId::CannotWrite);
+    }
 }
 
 // Fields too short for their bytes get them from ExifTool, which rewrites the file with full-length fields.
@@ -568,7 +612,7 @@ void SaveRoad::rewriteShortFieldsThroughExifTool(bool& fileChanged) {
     if (!xt.didChangeOnLastAction()) {
         qCWarning(lcInPlaceSave) << m_file.path() << "date fields too short to be written in place, and ExifTool"
                                  << "did not rewrite them:" << xt.error();
-        report(ErrorId::kCannotWrite);
+        report(SaveErrorId::CannotWrite);
         return;
     }
     fileChanged = true;
@@ -586,7 +630,7 @@ bool SaveRoad::isWithoutErrorAfterRefresh() {
         return true;
     }
     if (!m_reported) {
-        report(ErrorId::kChanged);
+        report(SaveErrorId::Changed);
     }
     return false;
 }
@@ -606,11 +650,11 @@ bool SaveRoad::openForWriting() {
         return true;
     }
     if (!m_file.open(true)) {
-        report(ErrorId::kCannotWrite);
+        report(SaveErrorId::CannotWrite);
         return false;
     }
     if (const int64_t state = m_pic.fileUnchangedStateAtHandle(m_file.reader()); state != FileState::kUnchanged) {
-        report(ErrorId::kChanged);
+        report(SaveErrorId::Changed);
         m_pic.setFileUnchangedState(state);
         return false;
     }
@@ -641,17 +685,23 @@ RecordsBefore SaveRoad::recordsBefore() const {
             m_pic.exifDateTimeDigitizedOLD(), m_pic.tiffDateTimeOLD(), m_pic.spGpsUTCDate()};
 }
 
-// Writes every field; the first write that fails or stops short ends the writes, and what was written goes back.
+// Writes every field; the first write that fails or stops short ends the writes, and what was written goes back. So
+// does a PNG chunk whose checksum cannot be renewed, before the records take the new bytes.
 bool SaveRoad::applyChanges(const std::vector<DateChange>& changes, const RecordsBefore& before) {
     for (const DateChange& change : changes) {
         for (const FieldWrite& field : change.writes) {
             m_wroteExif = true;
             if (!write(field.offset, field.newBytes)) {
-                report(ErrorId::kCannotWrite);
+                report(SaveErrorId::CannotWrite);
                 writeBack(changes, before);
                 return false;
             }
         }
+    }
+    if (m_wroteExif && !renewPngChecksum(kPngExifChunk)) {
+        report(SaveErrorId::CannotWrite);
+        writeBack(changes, before);
+        return false;
     }
     for (const DateChange& change : changes) {
         for (const FieldWrite& field : change.writes) {
@@ -660,6 +710,16 @@ bool SaveRoad::applyChanges(const std::vector<DateChange>& changes, const Record
         change.onWritten();
     }
     return true;
+}
+
+// A PNG chunk's checksum after writes into the chunk, through the verified handle (and the test's writer).
+bool SaveRoad::renewPngChecksum(int chunk) {
+    const bool renewed = m_file.writer() ? m_pic.fixPngOfType(chunk, *m_file.writer(), m_writer)
+                                         : m_pic.fileFormatType() != MySinglePic::FileFormat::kPng;
+    if (renewed && chunk == kPngExifChunk) {
+        m_wroteExif = false;
+    }
+    return renewed;
 }
 
 // After a failed date write the fields go back to the bytes they were verified with, and the item to the OLD values it
@@ -678,17 +738,21 @@ void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBe
     if (!before.xmpDateInfos.isEmpty()) {
         // The stamps the XMP step wrote go back too.
         const PositionedReader& file = m_file.writer()->reader();
+        bool wroteBack = false;
         for (const QVariant& value : before.xmpDateInfos) {
             const QVariantMap record = value.toMap();
             const Bytes old = record.value(QStringLiteral("data")).toByteArray();
             const uint64_t at = offsetOf(record.value(QStringLiteral("offset")));
             if (at != 0 && !old.isEmpty() && !file.matchesAt(at, old)) {
                 write(at, old);
+                wroteBack = true;
             }
         }
         m_pic.setPicAttribute(before.xmpDateInfos, Key::kXmpDateInfos);
         m_pic.refreshXmpDateInfosDataAtHandle(file);
-        m_pic.fixPngOfType(2);
+        if (wroteBack && !renewPngChecksum(kPngXmpChunk) && !m_reported) {
+            report(SaveErrorId::CannotWrite);
+        }
     }
     m_pic.setExifDateTimeOriginalOLD(before.original);
     m_pic.setExifDateTimeDigitizedOLD(before.digitized);
@@ -808,7 +872,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
 bool SaveRoad::writeStillDates() {
     std::vector<DateChange> changes;
     if (!planStillWrites(changes)) {
-        report(ErrorId::kCannotWrite);
+        report(SaveErrorId::CannotWrite);
         return false;
     }
     const RecordsBefore before = recordsBefore();
@@ -816,7 +880,7 @@ bool SaveRoad::writeStillDates() {
         m_wroteDates = true;
         if (!m_pic.writeXmpNewDatesAtHandle(*m_file.writer(), m_targetZone)) {
             qCWarning(lcInPlaceSave) << m_file.path() << "XMP dates not written";
-            report(ErrorId::kCannotWrite);
+            report(SaveErrorId::CannotWrite);
             writeBack({}, before);
             return false;
         }
@@ -826,11 +890,8 @@ bool SaveRoad::writeStillDates() {
     }
     // Empty tags dated by an import option hold real dates now.
     static constexpr int32_t kPlainTypes[] = {1, 2, 3, 1, 2, 3};
-    if (const int32_t type = m_pic.spType(); typeIn(type, 5, 10)) {
+    if (const int32_t type = m_pic.spType(); isEmptyStillFieldDatedByOption(type)) {
         m_pic.setSpType(kPlainTypes[type - 5]);
-    }
-    if (m_wroteExif) {
-        m_pic.fixPngOfType(1);
     }
     return true;
 }
@@ -861,13 +922,13 @@ bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
     const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
     // Header times of types 16 to 20 follow the folder's correction; type 21 took its date from the metadata stamp.
     const auto mvhdData = [&](OptionalDate date) -> Bytes {
-        const auto data = type == 21 ? TimestampCodecs::mvhdDataFromDate(date)
+        const auto data = type == DateSource::kMovieMetadata ? TimestampCodecs::mvhdDataFromDate(date)
                                      : TimestampCodecs::mvhdDataFromDate(date, correction, m_targetZone);
         return data ? *data : Bytes();
     };
 
     if (const OptionalDate original = m_pic.exifDateTimeOriginalNEW(); m_pic.exifDateTimeOriginalOLD() && original) {
-        if (type == 15 && offsetOf(attributes.value(Key::kRiffCreaDateOffset)) != 0) {
+        if (type == DateSource::kAviDate && offsetOf(attributes.value(Key::kRiffCreaDateOffset)) != 0) {
             const auto stamp = TimestampCodecs::riffTimeStampFromDate(original, m_targetZone);
             const Bytes data = stamp ? TimestampCodecs::riffDataFromTimeStamp(*stamp) : Bytes();
             plan(Key::kRiffCreaDateOffset, Key::kRiffCreaDateData, data, kRiffLength, [this, setsOriginal, stamp] {
@@ -875,20 +936,20 @@ bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
                 setsOriginal();
             });
         }
-        if (typeIn(type, 16, 21) && offsetOf(attributes.value(Key::kQTMetaDateOffset)) != 0) {
+        if (m_pic.isQtMovie() && offsetOf(attributes.value(Key::kQTMetaDateOffset)) != 0) {
             const qsizetype read = attributes.value(Key::kQTMetaDateData).toByteArray().size();
             const qsizetype length = read == kMdtaUtcLength || read == kMdtaZonedLength ? read : kMdtaDefaultLength;
             const auto data = TimestampCodecs::mdtaDataOfLength(static_cast<int>(length), original, m_targetZone);
             plan(Key::kQTMetaDateOffset, Key::kQTMetaDateData, data ? *data : Bytes(), length,
-                 type == 21 ? std::function<void()>(setsOriginal) : setsNothing);
+                 type == DateSource::kMovieMetadata ? std::function<void()>(setsOriginal) : setsNothing);
         }
-        if (typeIn(type, 16, 21) && offsetOf(attributes.value(Key::kQTMvhdCreaDateOffset)) != 0) {
+        if (m_pic.isQtMovie() && offsetOf(attributes.value(Key::kQTMvhdCreaDateOffset)) != 0) {
             plan(Key::kQTMvhdCreaDateOffset, Key::kQTMvhdCreaDateData, mvhdData(original), kMvhdLength,
-                 type != 21 ? std::function<void()>(setsOriginal) : setsNothing);
+                 type != DateSource::kMovieMetadata ? std::function<void()>(setsOriginal) : setsNothing);
         }
     }
     if (const OptionalDate modification = m_pic.tiffDateTimeNEW();
-        m_pic.tiffDateTimeOLD() && modification && typeIn(type, 16, 21) &&
+        m_pic.tiffDateTimeOLD() && modification && m_pic.isQtMovie() &&
         offsetOf(attributes.value(Key::kQTMvhdModDateOffset)) != 0) {
         plan(Key::kQTMvhdModDateOffset, Key::kQTMvhdModDateData, mvhdData(modification), kMvhdLength,
              [this] { m_pic.setTiffDateTimeOLD(m_pic.tiffDateTimeNEW()); });
@@ -899,15 +960,15 @@ bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
 bool SaveRoad::writeMovieDates() {
     std::vector<DateChange> changes;
     if (!planMovieWrites(changes)) {
-        report(ErrorId::kCannotWrite);
+        report(SaveErrorId::CannotWrite);
         return false;
     }
     if (!applyChanges(changes, recordsBefore())) {
         return false;
     }
     // Zero header times hold real times now.
-    if (const int32_t type = m_pic.spType(); type == 19 || type == 20) {
-        m_pic.setSpType(16);
+    if (m_pic.isNullerFile()) {
+        m_pic.setSpType(DateSource::kMovieHeaderCreation);
     }
     return true;
 }
@@ -935,9 +996,9 @@ bool MySinglePic::validatePicWithSavingChanges(bool saving, int64_t type, bool i
     bool ok = isWithoutError;
     if (locationWork && !sidecar.isEmpty()) {
         if (!QFileInfo::exists(sidecar)) {
-            ok = invalidPicErrorID(SaveErrorId::kSidecarMissing, true);
+            ok = invalidPicErrorID(SaveErrorId::SidecarMissing, true);
         } else if (!PositionedWriter::open(sidecar)) {
-            ok = invalidPicErrorID(SaveErrorId::kSidecarUnwritable, true);
+            ok = invalidPicErrorID(SaveErrorId::Sidecar, true);
         }
     }
 
@@ -990,8 +1051,8 @@ bool MySinglePic::areExifDateTimeTagsAddable() const {
     const int32_t type = spType();
     const bool anyMissing =
         isMissing(exifDateTimeOriginalOLD()) || isMissing(exifDateTimeDigitizedOLD()) || isMissing(tiffDateTimeOLD());
-    return !shouldAddExifDateTimeTags() && typeIn(type, 1, 12) && anyMissing && !isCreaXmp() && !isDigiXmp() &&
-           (!isModiXmp() || type >= 3) && isBundleLocationAddable() && fileFormatType() != FileFormat::kRaw;
+    return !shouldAddExifDateTimeTags() && isStillWithTagsToAdd(type) && anyMissing && !isCreaXmp() && !isDigiXmp() &&
+           (!isModiXmp() || type >= DateSource::kTiffModifyDate) && isBundleLocationAddable() && fileFormatType() != FileFormat::kRaw;
 }
 
 bool MySinglePic::areBundleExifDateTimeTagsAddable() const {

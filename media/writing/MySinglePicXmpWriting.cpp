@@ -43,11 +43,6 @@ constexpr qsizetype kShortDatePartLength = 16;
 constexpr qsizetype kOffsetLength = 6;
 constexpr qsizetype kCompactOffsetLength = 5;
 
-// Error ids of the synchronisation (the hub's error collection).
-constexpr int64_t kErrorMediaFileUnreadable = 6;
-constexpr int64_t kErrorSidecarUnreadable = 7;
-constexpr int64_t kErrorSidecarMissing = 15;
-
 // The reader's format code for "the packet starts at the given offset" (a CR3 packet found through its box).
 constexpr int64_t kXmpKnownStart = 10;
 // The reader's format code of a sidecar, read from its start.
@@ -180,7 +175,9 @@ bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const T
     }
     if (writes.touched) {
         refreshXmpDateInfosDataAtHandle(file.reader());
-        fixPngOfType(kPngXmpChunk);
+        if (!fixPngOfType(kPngXmpChunk, file)) {
+            return false;
+        }
     }
     return writes.allWritten;
 }
@@ -283,13 +280,13 @@ std::optional<QVariantMap> MySinglePic::xmpDataDictForSync() {
     AppHub& hub = AppHub::shared();
     if (const QString sidecar = spXMPPath(); !sidecar.isEmpty()) {
         if (!QFileInfo::exists(sidecar)) {
-            hub.addErrorID(kErrorSidecarMissing, *this);
+            hub.addErrorID(errorListId(SaveErrorId::SidecarMissing), *this);
             return std::nullopt;
         }
         bool cannotOpen = false;
         auto records = Reader::savereadXMPDatesAtPath(sidecar, kXmpSidecar, 0, &cannotOpen);
         if (cannotOpen) {
-            hub.addErrorID(kErrorSidecarUnreadable, *this);
+            hub.addErrorID(errorListId(SaveErrorId::Sidecar), *this);
         }
         return records;
     }
@@ -311,7 +308,7 @@ std::optional<QVariantMap> MySinglePic::xmpDataDictForSync() {
     bool cannotOpen = false;
     auto records = Reader::savereadXMPDatesAtPath(spPath(), format, start, &cannotOpen);
     if (cannotOpen) {
-        hub.addErrorID(kErrorMediaFileUnreadable, *this);
+        hub.addErrorID(errorListId(SaveErrorId::EmbeddedXmp), *this);
     }
     return records;
 }
@@ -339,7 +336,7 @@ void MySinglePic::syncXMPDates() {
     {
         const std::optional<PositionedWriter> file = PositionedWriter::open(path);
         if (!file) {
-            AppHub::shared().addErrorID(intoSidecar ? kErrorSidecarUnreadable : kErrorMediaFileUnreadable, *this);
+            AppHub::shared().addErrorID(errorListId(intoSidecar ? SaveErrorId::Sidecar : SaveErrorId::EmbeddedXmp), *this);
             return;
         }
         if (!intoSidecar) {
@@ -366,14 +363,16 @@ void MySinglePic::syncXMPDates() {
                 writes.write(*file, *records, row.second, row.date, zone);
             }
         }
-    }   // the file is closed here, before its checksum and dates are put right
+        // Only a chunk that was written into gets its checksum renewed: renewing one that did not change would still
+        // give the file a new modification date, which the verification takes for an outside change.
+        if (!intoSidecar && writes.touched && !fixPngOfType(kPngXmpChunk, *file)) {
+            AppHub::shared().addErrorID(errorListId(SaveErrorId::EmbeddedXmp), *this);
+        }
+    }   // the file is closed here, before its dates are put right
 
-    // Only a media file that was written needs its checksum and dates put right: renewing a checksum that did not
-    // change would still give the file a new modification date, which the verification takes for an outside change.
     if (intoSidecar || !writes.touched) {
         return;
     }
-    fixPngOfType(kPngXmpChunk);
     // Writing does not change a file's birth time; the modification time goes back to what it was.
     if (before && !platform::FileTimes::setModificationTime(path, before->modification)) {
         qCWarning(lcXmpWrite) << "modification date of" << path << "not restored after the XMP synchronisation";
@@ -388,11 +387,14 @@ void MySinglePic::syncXMPDates() {
 
 // --- PNG checksum ----------------------------------------------------------------------------------------------
 
-void MySinglePic::fixPngOfType(int type) {
+bool MySinglePic::fixPngOfType(int type, const PositionedWriter& file, const LocationFieldWriter& writer) {
     if (fileFormatType() != FileFormat::kPng) {
-        return;
+        return true;
     }
-    if (!Reader::lockPNGChunkOfType(type, spPath())) {
+    const std::optional<Reader::PngChunkChecksum> checksum = Reader::pngChunkChecksumOfType(type, file.reader());
+    const bool renewed = checksum && (writer ? writer(file, checksum->offset, checksum->bytes)
+                                             : file.writeAt(checksum->offset, checksum->bytes));
+    if (!renewed) {
         qCWarning(lcXmpWrite) << "PNG chunk checksum of type" << type << "not renewed in" << spPath();
     }
     // Values that a tag addition created are read by the next completion of the image values.
@@ -400,6 +402,7 @@ void MySinglePic::fixPngOfType(int type) {
         setWasLocationDataSearched(false);
         setInfoString2Cache({});
     }
+    return renewed;
 }
 
 OptionalDate MySinglePic::newGpsDateForSave(const platform::UserDefaults& defaults) const {

@@ -5,15 +5,26 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
 #include "tests/folders/FolderTestDoubles.h"
+#include "tests/support/ArchiveLayout.h"
 #include "tests/support/TestSupport.h"
 
+#include <QtCore/QCborArray>
+#include <QtCore/QCborMap>
+#include <QtCore/QCborValue>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <string>
+#include <string_view>
+#include <thread>
 
 namespace {
 
@@ -104,6 +115,107 @@ MySinglePic* named(const MySingleFolder& folder, const QString& name) {
         }
     }
     return nullptr;
+}
+
+// What a decoded folder holds, as values to compare: every stored field of the record and of each item (items by
+// name, with the names of their group partners), the lists, the zone maps and the quick selection by name.
+struct GraphView {
+    QVariantMap record;
+    QMap<QString, QVariantMap> items;
+    QVariantMap zones;
+    QStringList selection;
+    bool operator==(const GraphView&) const = default;
+};
+
+QVariantMap fieldsOf(const MySinglePic& pic) {
+    QVariantMap fields;
+    for (const auto& field : MySinglePic::archivedFields()) {
+        if (field.kind != platform::ArchivedKind::Custom && (!field.applies || field.applies(pic))) {
+            fields.insert(QString::fromLatin1(field.key), field.get(pic));
+        }
+    }
+    fields.insert(QStringLiteral("master"), pic.bundleMasterImage() ? pic.bundleMasterImage()->spName() : QString());
+    fields.insert(QStringLiteral("dependent"),
+                  pic.bundleDependentImage() ? pic.bundleDependentImage()->spName() : QString());
+    return fields;
+}
+
+GraphView viewOf(const MySingleFolder& folder) {
+    GraphView view;
+    for (const auto& field : MySingleFolder::archivedFields()) {
+        if (field.kind != platform::ArchivedKind::Custom) {
+            view.record.insert(QString::fromLatin1(field.key), field.get(folder));
+        }
+    }
+    view.record.insert(QStringLiteral("sfFolder"), folder.sfFolder());
+    view.record.insert(QStringLiteral("sfFolderPath"), folder.sfFolderPath());
+    for (const auto& list : {folder.sfPicDetails_fullArray(), folder.bundleDependentsRawAndJPG(),
+                             folder.bundleDependentsLivePhotos()}) {
+        for (const MySinglePic* pic : list) {
+            view.items.insert(pic->spName(), fieldsOf(*pic));
+        }
+    }
+    const ZoneProvider maps = folder.zoneMaps();
+    for (const auto& [side, map] :
+         {std::pair{"source", &maps.sourceTimeZones}, std::pair{"target", &maps.targetTimeZones}}) {
+        if (!*map) {
+            continue;
+        }
+        view.zones.insert(QStringLiteral("%1 _DEFAULT").arg(QLatin1StringView(side)), (*map)->defaultName());
+        for (const QString& name : (*map)->zoneNames()) {
+            view.zones.insert(QStringLiteral("%1 %2").arg(QLatin1StringView(side), name),
+                              sortedNamesOf((*map)->picsWithZoneName(name)));
+        }
+    }
+    if (const auto selection = folder.quickSelection()) {
+        for (const MySinglePic* pic : *selection) {
+            view.selection.append(pic->spName());
+        }
+        view.selection.sort();
+    }
+    return view;
+}
+
+// The view without an item: out of the zone maps and the selection too.
+GraphView without(GraphView view, const QString& name) {
+    view.items.remove(name);
+    view.selection.removeAll(name);
+    for (auto it = view.zones.begin(); it != view.zones.end(); ++it) {
+        if (it.value().typeId() == QMetaType::QStringList) {
+            QStringList names = it.value().toStringList();
+            names.removeAll(name);
+            it.value() = names;
+        }
+    }
+    return view;
+}
+
+// The spName stored in each object of an archive, by object id (null for the folder).
+std::vector<QString> storedNames(const Bytes& data) {
+    std::vector<QString> names;
+    const QCborMap root = QCborValue::fromCbor(data).taggedValue().toMap();
+    for (const QCborValue& entry : root.value(QLatin1StringView(KeyedArchiver::kObjectsKey)).toArray()) {
+        const QCborMap object = QCborValue::fromCbor(entry.toArray().at(1).taggedValue().toByteArray()).toMap();
+        names.push_back(object.value(QLatin1StringView("spName")).toString(QString()));
+    }
+    return names;
+}
+
+// The folder the damage tests start from: a single item, a RAW+JPEG pair and a Live Photo, zone maps, a quick
+// selection and a shift.
+void fillWithPairs(MySingleFolder& folder) {
+    MySinglePic* single = addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 1));
+    MySinglePic* raw = addItem(folder, QStringLiteral("m.CR2"), utcDate(2021, 7, 4));
+    addDependent(folder, *raw, QStringLiteral("m.JPG"));
+    MySinglePic* still = addItem(folder, QStringLiteral("l.HEIC"), utcDate(2021, 7, 5));
+    addDependent(folder, *still, QStringLiteral("l.MOV"), 21);
+    FolderZoneMap source(QStringLiteral("Europe/Berlin"));
+    source.addPic(*raw, QStringLiteral("Asia/Tokyo"));
+    source.addPic(*still, QStringLiteral("Asia/Tokyo"));
+    folder.setZoneMaps({source, std::nullopt});
+    folder.setQuickSelection(QSet<MySinglePic*>{single, still});
+    folder.setSfDateModificationsFromTimeInterval(3600.0, false);
+    folder.setKeepers(1);
 }
 
 class MySingleFolderArchiveTest : public testing::Test {
@@ -219,7 +331,7 @@ TEST_F(MySingleFolderArchiveTest, FolderSurvivesARoundTrip) {
 
 // Every position read from an archive is checked: an item that fails keeps its place as a gap, so the positions
 // after it still name the right items; positions past the list, at a gap or at a repeated item are dropped, and
-// so are group positions that name no free dependent.
+// so are group positions that name no free dependent. What does not hold together is reported.
 TEST_F(MySingleFolderArchiveTest, StoredPositionsAreCheckedAndDropped) {
     const auto p0 = writtenItem(QStringLiteral("p0.jpg"), 1, [](KeyedArchiver& out) {
         out.encodeInt64(-1, "bundleDependentsRawAndJPGIndex");
@@ -255,9 +367,16 @@ TEST_F(MySingleFolderArchiveTest, StoredPositionsAreCheckedAndDropped) {
     keepAsSeed(data, QStringLiteral("damaged-positions.archive"));
     const Restored copy = restored(data);
     ASSERT_TRUE(copy.folder);
-    ASSERT_EQ(copy.failures.size(), 1u);
-    EXPECT_EQ(copy.failures[0].error, ArchiveError::TypeMismatch);
-    EXPECT_EQ(copy.failures[0].key, QStringLiteral("format"));
+    // The broken item, the repeated reference, a position past its list and one already taken: each reported.
+    QStringList reported;
+    for (const platform::ArchiveFailure& failure : copy.failures) {
+        reported.append(platform::archiveErrorName(failure.error) + u' ' + failure.key);
+    }
+    reported.sort();
+    EXPECT_EQ(reported, (QStringList{QStringLiteral("InconsistentGraph sfPicDetails[0]"),
+                                     QStringLiteral("InconsistentGraph sfPicDetails[3]"),
+                                     QStringLiteral("InconsistentGraph sfPicDetails[4]"),
+                                     QStringLiteral("TypeMismatch format")}));
 
     const MySingleFolder& back = *copy.folder;
     EXPECT_EQ(namesOf(back.sfPicDetails_fullArray()),
@@ -601,6 +720,212 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
         }
         c.check(*copy.folder);
     }
+}
+
+// Every key of the record's table set to a value no new record holds, archived, read and compared; the keys the
+// record writes itself (its media, groups, zone maps, selection and where the folder is) are checked one by one,
+// the last of them once more with the folder gone. The keys written are exactly the table's.
+TEST_F(MySingleFolderArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
+    MySingleFolder folder(m_path, false);
+    fillWithPairs(folder);
+    folder.setSfFolder(QStringLiteral("Trip to Kyoto"));
+    const auto fields = MySingleFolder::archivedFields();
+    const MySingleFolder fresh(m_path, false);
+    QSet<QString> customKeys;
+    for (int row = 0; row < int(fields.size()); ++row) {
+        const auto& field = fields[size_t(row)];
+        if (field.kind == platform::ArchivedKind::Custom) {
+            customKeys.insert(QString::fromLatin1(field.key));
+            continue;
+        }
+        SCOPED_TRACE(field.key);
+        // A backward shift, so that the direction read back agrees with the stored one.
+        const QVariant value = field.key == std::string_view("sfDateModificationsTimeInterval")
+                                   ? QVariant(-90061.5 - row)
+                                   : testing_support::archivedSample(field.kind, row);
+        field.set(folder, value);
+        EXPECT_NE(field.get(folder), field.get(fresh)) << "the sample is what a new record holds";
+    }
+    EXPECT_EQ(customKeys,
+              (QSet<QString>{QStringLiteral("sfFolderPath_OLD"), QStringLiteral("sfFolder_lastKnown"),
+                             QStringLiteral("sfPicDetails"), QStringLiteral("bundleDependentsRawAndJPG"),
+                             QStringLiteral("bundleDependentsLivePhotos"), QStringLiteral("sfSecBookmark"),
+                             QStringLiteral("sfUnSecBookmark"), QStringLiteral("sourceTimeZones"),
+                             QStringLiteral("targetTimeZones"), QStringLiteral("quickSelectionIndexSet")}));
+
+    const Bytes data = archived(folder);
+    const Restored copy = restored(data);
+    ASSERT_TRUE(copy.folder);
+    EXPECT_TRUE(copy.failures.empty());
+    for (const auto& field : fields) {
+        if (field.kind != platform::ArchivedKind::Custom) {
+            SCOPED_TRACE(field.key);
+            EXPECT_EQ(field.get(*copy.folder), field.get(folder));
+        }
+    }
+    QSet<QString> expectedKeys{QStringLiteral("$class"), QStringLiteral("stateVersion")};
+    for (const auto& field : fields) {
+        expectedKeys.insert(QString::fromLatin1(field.key));
+    }
+    EXPECT_EQ(testing_support::storedKeys(data).at(0), expectedKeys);
+
+    // The keys the record writes itself.
+    GraphView expected = viewOf(folder);
+    expected.record.insert(QStringLiteral("sfFolder"), QStringLiteral("Trip"));   // the folder's name on disk
+    EXPECT_EQ(viewOf(*copy.folder), expected);
+    EXPECT_EQ(copy.folder->sfFolderReference(), folder.sfFolderReference());
+    ASSERT_TRUE(QDir(m_path).removeRecursively());
+    const Restored gone = restored(data);
+    ASSERT_TRUE(gone.folder);
+    EXPECT_TRUE(gone.folder->isDisconnected());
+    EXPECT_EQ(gone.folder->sfFolder(), QStringLiteral("Trip to Kyoto"));
+    EXPECT_EQ(gone.folder->sfLastKnownFolderPath(), m_path);
+}
+
+// A restore decodes folders on workers while the main thread waits for them: decoding never waits for the main
+// thread in turn (the folder counts its items on the worker).
+TEST_F(MySingleFolderArchiveTest, DecodingOnAWorkerNeverWaitsForTheMainThread) {
+    MySingleFolder folder(m_path, false);
+    fillWithPairs(folder);
+    const Bytes data = archived(folder);
+    std::promise<int64_t> counted;
+    std::future<int64_t> count = counted.get_future();
+    std::thread worker([&] {
+        const Restored copy = restored(data);
+        counted.set_value(copy.folder ? copy.folder->sfPics() : -2);
+    });
+    // The main thread is busy waiting, its events not served, as while a restore waits for its queue.
+    const bool finished = count.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    while (count.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        QCoreApplication::processEvents();   // let a waiting worker through before the test fails
+    }
+    worker.join();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(count.get(), 3);
+}
+
+// Records written in format 1 (no checksums, no offset table) read as before.
+TEST_F(MySingleFolderArchiveTest, FormatOneRecordsStillRead) {
+    MySingleFolder folder(m_path, false);
+    fillWithPairs(folder);
+    const Bytes data = archived(folder);
+    const Restored current = restored(data);
+    const Restored old = restored(testing_support::formatOneArchive(data));
+    ASSERT_TRUE(current.folder && old.folder);
+    EXPECT_TRUE(old.failures.empty());
+    EXPECT_EQ(viewOf(*old.folder), viewOf(*current.folder));
+}
+
+// A reference in the RAW+JPEG dependents changed to the Live Photo movie's. With checksums the folder's entry is
+// refused as damaged. Where nothing guards it (format 1), the reference is reported and not followed: the movie
+// stays with its still, the RAW stays single, and the JPEG that nothing reaches any more stays as a single item.
+// Before, such an archive read without a failure, the RAW paired with the movie and the JPEG gone.
+TEST_F(MySingleFolderArchiveTest, AReferenceToAnItemOfAnotherKindIsReportedNotFollowed) {
+    MySingleFolder folder(m_path, false);
+    fillWithPairs(folder);
+    const Bytes data = archived(folder);
+    const std::vector<QString> names = storedNames(data);
+    const auto idOf = [&names](const QString& name) {
+        return char(std::find(names.cbegin(), names.cend(), name) - names.cbegin());
+    };
+    const auto pointedAtMovie = [&](Bytes archive) {
+        // "bundleDependentsRawAndJPG": [reference to m.JPG]
+        const Bytes list = QCborValue(QStringLiteral("bundleDependentsRawAndJPG")).toCbor() +
+                           QByteArray::fromHex("81d96876") + idOf(QStringLiteral("m.JPG"));
+        const qsizetype at = archive.indexOf(list);
+        EXPECT_GE(at, 0);
+        archive[at + list.size() - 1] = idOf(QStringLiteral("l.MOV"));
+        return archive;
+    };
+
+    const Restored guarded = restored(pointedAtMovie(data));
+    EXPECT_FALSE(guarded.folder);
+    ASSERT_FALSE(guarded.failures.empty());
+    EXPECT_EQ(guarded.failures[0].error, ArchiveError::ChecksumMismatch);
+    EXPECT_EQ(guarded.failures[0].objectId, 0);
+
+    const Restored unguarded = restored(pointedAtMovie(testing_support::formatOneArchive(data)));
+    ASSERT_TRUE(unguarded.folder);
+    EXPECT_TRUE(std::any_of(unguarded.failures.cbegin(), unguarded.failures.cend(), [](const auto& failure) {
+        return failure.error == ArchiveError::InconsistentGraph &&
+               failure.key == QStringLiteral("bundleDependentsRawAndJPG[0]");
+    }));
+    const MySingleFolder& back = *unguarded.folder;
+    MySinglePic* raw = named(back, QStringLiteral("m.CR2"));
+    MySinglePic* still = named(back, QStringLiteral("l.HEIC"));
+    MySinglePic* jpeg = named(back, QStringLiteral("m.JPG"));
+    ASSERT_TRUE(raw && still && jpeg);
+    EXPECT_FALSE(raw->bundleDependentImage());
+    ASSERT_TRUE(still->bundleDependentImage());
+    EXPECT_EQ(still->bundleDependentImage()->spName(), QStringLiteral("l.MOV"));
+    EXPECT_FALSE(jpeg->bundleMasterImage());
+    EXPECT_FALSE(jpeg->isBundleDependentImage());
+    EXPECT_TRUE(back.bundleDependentsRawAndJPG().empty());
+}
+
+// Every byte of a folder archive with pairs flipped in three ways (xor 0x01, 0x80, 0xFF). Either the folder reads
+// as it was, or a failure is reported and nothing is lost beyond the damaged object and what refers to it: an
+// item's damage loses that item (its partner stays, single), the folder's own damage or the archive's head
+// loses the folder, damage to the offset table loses nothing.
+TEST_F(MySingleFolderArchiveTest, EveryDamagedByteIsDetectedAndCostsOnlyItsObject) {
+    MySingleFolder folder(m_path, false);
+    fillWithPairs(folder);
+    const Bytes data = archived(folder);
+    const auto layout = testing_support::archiveLayout(data);
+    ASSERT_TRUE(layout);
+    const std::vector<QString> names = storedNames(data);
+    const Restored clean = restored(data);
+    ASSERT_TRUE(clean.folder);
+    const GraphView reference = viewOf(*clean.folder);
+    // The fields of an item that its group decides.
+    const QStringList groupFields{QStringLiteral("master"), QStringLiteral("dependent"),
+                                  QStringLiteral("isBundleDependentImage")};
+
+    std::vector<std::string> faults;
+    for (qsizetype at = 0; at < data.size(); ++at) {
+        for (const uint8_t mask : {0x01, 0x80, 0xFF}) {
+            Bytes damaged = data;
+            damaged[at] = static_cast<char>(damaged[at] ^ mask);
+            const Restored copy = restored(damaged);
+            const std::string where = "byte " + std::to_string(at) + " xor " + std::to_string(mask) + ": ";
+            if (copy.failures.empty()) {
+                if (!copy.folder || viewOf(*copy.folder) != reference) {
+                    faults.push_back(where + "changed without a failure");
+                }
+                continue;
+            }
+            const int64_t entry = layout->entryAt(at);
+            if (!copy.folder) {
+                if (entry > 0 || layout->offsetTable.contains(at)) {
+                    faults.push_back(where + "the folder was lost for damage elsewhere");
+                }
+                continue;
+            }
+            const QString lost = entry > 0 ? names[size_t(entry)] : QString();
+            const QVariantMap lostFields = reference.items.value(lost);
+            QString partner = lostFields.value(QStringLiteral("master")).toString();
+            if (partner.isEmpty()) {
+                partner = lostFields.value(QStringLiteral("dependent")).toString();
+            }
+            GraphView view = viewOf(*copy.folder);
+            GraphView expected = reference;
+            if (!lost.isEmpty()) {
+                view = without(view, lost);
+                expected = without(expected, lost);
+            }
+            if (!partner.isEmpty() && view.items.contains(partner)) {
+                for (const QString& key : groupFields) {
+                    view.items[partner].remove(key);
+                    expected.items[partner].remove(key);
+                }
+            }
+            if (view != expected) {
+                faults.push_back(where + "lost or changed more than " +
+                                 (lost.isEmpty() ? "nothing" : lost.toStdString()));
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " flips, the first: " << (faults.empty() ? "" : faults[0]);
 }
 
 // Taking over a moved file's options: the folder counts the rating and keeps the item in its quick selection.

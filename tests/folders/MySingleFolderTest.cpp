@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -259,6 +262,29 @@ TEST_F(MySingleFolderTest, EmptiedFolderModeFolderDropsItsShiftAndUndoStepsUnles
     folder.sfUpdatePicsFromAndTill();   // already empty: nothing more
     QCoreApplication::processEvents();
     EXPECT_EQ(posted, 1);
+}
+
+// A shift set on a worker queues the sidebar's refresh on the main thread without waiting for it. Should the folder
+// be gone before the main thread gets to it, the refresh is not run on the freed folder: it is dropped.
+TEST_F(MySingleFolderTest, WorkQueuedOnTheMainThreadRunsOnlyWhileTheFolderLives) {
+    for (const bool folderStays : {true, false}) {
+        SCOPED_TRACE(folderStays);
+        const int before = m_hub.unsavedRefreshes;
+        auto folder = std::make_unique<MySingleFolder>(m_dir.path(), false);
+        addItem(*folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4, 10));
+        std::thread worker([&] {
+            folder->setSfDateModificationsFromTimeInterval(3600.0, false);   // waits for the count, queues the refresh
+        });
+        while (folder->sfPics() < 0) {
+            QCoreApplication::processEvents();   // serves the count the worker waits for, and stops there
+        }
+        worker.join();
+        if (!folderStays) {
+            folder.reset();
+        }
+        QCoreApplication::processEvents();   // the refresh queued by the worker comes due
+        EXPECT_EQ(m_hub.unsavedRefreshes - before, folderStays ? 1 : 0);
+    }
 }
 
 TEST_F(MySingleFolderTest, ShiftUndoAndRedoRestoreSecondsAndDirection) {

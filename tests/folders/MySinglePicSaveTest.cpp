@@ -60,6 +60,12 @@ Bytes stillFile(ByteOrder order, const StillDates& dates) {
     return still_testing::JpegBuilder().exif(stillTiff(order, dates)).append(scanAndEnd()).build();
 }
 
+// The same EXIF in a PNG's eXIf chunk, whose checksum covers the dates.
+Bytes pngFile(const StillDates& dates) {
+    return still_testing::PngBuilder().ihdr().idat().exif(stillTiff(ByteOrder::Big, dates)).iend().build();
+}
+constexpr size_t kPngExifChunkIndex = 2;
+
 // A QuickTime movie dated by its header (2021-07-04 08:30:00 UTC, seconds since 1904) with a metadata creation stamp.
 Bytes movieFile(uint32_t seconds, const QByteArray& stamp) {
     using box_testing::Box;
@@ -122,6 +128,8 @@ TEST_F(InPlaceSave, ChangesExactlyTheDateBytes) {
         {"JpegLittleEndian", "little.jpg", stillFile(ByteOrder::Little, {}),
          stillFile(ByteOrder::Little, {kStampLater, 9}), 1},
         {"JpegBigEndian", "big.jpg", stillFile(ByteOrder::Big, {}), stillFile(ByteOrder::Big, {kStampLater, 9}), 1},
+        // The eXIf chunk's checksum is renewed over the new dates.
+        {"Png", "still.png", pngFile({}), pngFile({kStampLater, 9}), 1},
         {"Movie", "movie.mov", movieFile(kMovieSeconds, "2021-07-04T10:30:00+0200"),
          movieFile(kMovieSeconds + 3600, "2021-07-04T11:30:00+0200"), 16},
         {"Avi", "movie.avi", aviFile("Mon Mar 10 15:04:43 2003"), aviFile("Mon Mar 10 16:04:43 2003"), 15},
@@ -338,6 +346,34 @@ TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
         EXPECT_EQ(pic->saveErrorType(), 0u);
         EXPECT_EQ(verify(*pic), FileState::kUnchanged);
     }
+}
+
+// A PNG's eXIf chunk checksum is written with the dates, through the handle the save verified; when it cannot be, the
+// save fails with error 2 and the dates go back, so that the file keeps a chunk whose checksum matches, and the next
+// save writes them.
+TEST_F(InPlaceSave, PngChecksumThatCannotBeWrittenFailsTheSaveAndTheDatesGoBack) {
+    const Bytes bytes = pngFile({});
+    MySinglePic* pic = importWritten(QStringLiteral("checksum.png"), bytes);
+    ASSERT_TRUE(pic);
+    const auto crcAt = still_testing::PngBuilder().ihdr().idat().exif(stillTiff(ByteOrder::Big, {})).iend()
+                           .chunkOffset(kPngExifChunkIndex + 1) - 4;
+    const MySinglePic::LocationFieldWriter writer = [crcAt](const platform::PositionedWriter& file, uint64_t offset,
+                                                            platform::ByteView data) {
+        return offset != crcAt && file.writeAt(offset, data);
+    };
+    const platform::Date modification = recordedModification(*pic);
+    pic->updateSinglePicModificationBy(kHour);
+    EXPECT_FALSE(saveThrough(*pic, writer));
+    EXPECT_EQ(errorIdsOf(*pic), std::vector<int64_t>{2});
+    EXPECT_EQ(pic->saveErrorType(), SaveError::kDateTime);
+    EXPECT_EQ(readAll(pic->spPath()), bytes);
+    EXPECT_EQ(platform::FileTimes::atPath(pic->spPath())->modification, modification);
+    EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+
+    const SingleItemSaveRun::Outcome retry = m_run->saveItem(*pic);
+    EXPECT_TRUE(retry.saved);
+    EXPECT_EQ(readAll(pic->spPath()), pngFile({kStampLater, 9}));
+    EXPECT_TRUE(m_run->finish());   // on disk before the run reports success
 }
 
 // The location step writes a dependent's new position in place and clears its Old values; when a later ExifTool step

@@ -1,13 +1,16 @@
-// Folder archives of arbitrary bytes, read as the state files read them. A folder that decodes must be whole:
-// every group link goes both ways between its own items, every item points back at it, and every index it read
-// named one of its items. It must also write again, and what it writes must read without any failure and write
-// back to the same bytes (reading the first time may upgrade older records and items).
+// Folder archives of arbitrary bytes, read as the state files read them; half of them with their checksums made
+// whole first, so that the folder's and the items' decoders are reached. A folder that decodes must be whole:
+// every group link goes both ways between its own items, a still and a dependent of its list's kind, every item
+// points back at it, and every index it read named one of its items. It must also write again, and what it
+// writes must read without any failure and write back to the same bytes (reading the first time may upgrade
+// older records and items).
 //
 // Seeds: archives that tests/folders/MySingleFolderArchiveTest.cpp writes to the folder named by
 // HORAVANE_FOLDER_ARCHIVE_SEEDS.
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/KeyedArchiver.h"
+#include "tests/fuzz/ArchiveResealer.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/TimeZone.h"
 
@@ -15,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using platform::ArchiveError;
@@ -56,11 +60,12 @@ void checkWhole(MySingleFolder& folder) {
             require(!dependent->bundleDependentImage());
         }
     }
-    for (const auto* list : {&rawJpg, &livePhotos}) {
+    // Every listed dependent has its master (one left without becomes a single item) and is of its list's kind.
+    for (const auto& [list, movies] : {std::pair{&rawJpg, false}, std::pair{&livePhotos, true}}) {
         for (MySinglePic* dependent : *list) {
-            if (const MySinglePic* master = dependent->bundleMasterImage()) {
-                require(contains(pics, master) && master->bundleDependentImage() == dependent);
-            }
+            const MySinglePic* master = dependent->bundleMasterImage();
+            require(master && contains(pics, master) && master->bundleDependentImage() == dependent);
+            require(dependent->isMovie() == movies && !master->isMovie());
         }
     }
     if (const auto selection = folder.quickSelection()) {
@@ -106,7 +111,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes = fuzzing::fuzzedArchive(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     const std::shared_ptr<MySingleFolder> folder = decodedFolder(bytes, false);
     if (!folder) {
         return 0;

@@ -1,10 +1,12 @@
 // Keyed archives of arbitrary bytes, decoded through a small class hierarchy whose objects hold arrays of
-// shared objects, strong references and back references. Whatever decodes must also write and read again: the
-// archive written from the decoded graph reads without failure and writes back to the same bytes.
+// shared objects, strong references and back references; half of them with their checksums and offset table made
+// whole first, so that the decoding behind the checks is reached. Whatever decodes must also write and read
+// again: the archive written from the decoded graph reads without failure and writes back to the same bytes.
 //
 // With KEYED_ARCHIVE_FUZZER_SEEDS=<folder> set, the fuzzer first writes valid archives there as a seed corpus.
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "tests/fuzz/ArchiveResealer.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -248,7 +250,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes = fuzzing::fuzzedArchive(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     std::shared_ptr<FuzzNode> root;
     {
         KeyedUnarchiver unarchiver(bytes, fuzzClasses());

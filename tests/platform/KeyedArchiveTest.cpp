@@ -1,5 +1,6 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "tests/support/ArchiveLayout.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QCborArray>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -507,7 +509,8 @@ TEST_F(KeyedArchiveTest, AnArchiveThatCannotBeReadFailsAsAWhole) {
          QCborValue(QCborMap{{"$archiver", "other"}, {"$version", 1}, {"$top", ref(0)}, {"$objects", QCborArray{}}})
              .toCbor(),
          ArchiveError::NotAnArchive},
-        {"NewerVersion", handMade({node}, 2), ArchiveError::UnsupportedVersion},
+        {"NewerVersion", handMade({node}, qint64(KeyedArchiver::kFormatVersion + 1)), ArchiveError::UnsupportedVersion},
+        {"VersionZero", handMade({node}, 0), ArchiveError::Malformed},
         {"VersionAsText", handMade({node}, "1"), ArchiveError::Malformed},
         {"NoTop",
          QCborValue(QCborMap{{"$archiver", "horaVaneKeyedArchive"}, {"$version", 1}, {"$objects", QCborArray{}}})
@@ -808,14 +811,120 @@ TEST_F(KeyedArchiveTest, ObjectNestingIsBoundedOnBothSides) {
     EXPECT_EQ(unarchiver.failures()[0].objectId, KeyedArchiver::kMaxObjectDepth);
 }
 
-// The bytes of the layout that stored files depend on: root keys, tags and an object's map.
+// The bytes of the layout that stored files depend on: root keys, the offset table (offsets of the entries and
+// of the end, then the table's CRC-32), and each entry as [CRC-32 of the object's map, embedded map]. The
+// checksums are zlib's CRC-32 of the bytes, worked out apart from the code.
 TEST_F(KeyedArchiveTest, WritesTheDocumentedLayout) {
     Probe probe;
     probe.write = [](KeyedArchiver& out) { out.encodeInt64(91, "stateVersion"); };
+    const QByteArray map =
+        QByteArray::fromHex("a2") + text("$class") + text("Probe") + text("stateVersion") + QByteArray::fromHex("185b");
     const QByteArray expected =
-        QByteArray::fromHex("d9d9f7a4") + text("$archiver") + text("horaVaneKeyedArchive") + text("$version") +
-        QByteArray::fromHex("01") + text("$top") + QByteArray::fromHex("d9687600") + text("$objects") +
-        QByteArray::fromHex("81d818") + cbor(QByteArray::fromHex("a2") + text("$class") + text("Probe") +
-                                                   text("stateVersion") + QByteArray::fromHex("185b"));
+        QByteArray::fromHex("d9d9f7a5") + text("$archiver") + text("horaVaneKeyedArchive") + text("$version") +
+        QByteArray::fromHex("02") + text("$top") + QByteArray::fromHex("d9687600") + text("$offsets") +
+        QByteArray::fromHex("4c" "00000000" "00000027" "c0286a02") + text("$objects") +
+        QByteArray::fromHex("81" "82" "1aacd65ce4" "d818") + cbor(map);
     EXPECT_EQ(archived(probe), expected);
+}
+
+namespace {
+
+// A root with ten children numbered 1 to 10 (ids 1 to 10), as the archiver writes it.
+Bytes tenChildrenArchive() {
+    Node root;
+    for (int i = 1; i <= 10; ++i) {
+        root.children.push_back(std::make_shared<Node>());
+        root.children.back()->number = i;
+        root.children.back()->name = QStringLiteral("child %1").arg(i);
+    }
+    return archived(root);
+}
+
+} // namespace
+
+// Every byte of an archive flipped in three ways: either nothing changes, or a failure is reported and only the
+// object whose entry holds the byte is missing. Damage to the offset table loses nothing; damage to the root's
+// own keys refuses the archive. No flip changes a value unseen.
+TEST_F(KeyedArchiveTest, AnyDamagedByteCostsAtMostTheObjectWhoseEntryHoldsIt) {
+    const Bytes data = tenChildrenArchive();
+    const auto layout = testing_support::archiveLayout(data);
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->entries.size(), 11u);
+    for (qsizetype at = 0; at < data.size(); ++at) {
+        for (const uint8_t mask : {0x01, 0x80, 0xFF}) {
+            Bytes damaged = data;
+            damaged[at] = static_cast<char>(damaged[at] ^ mask);
+            SCOPED_TRACE(testing::Message() << "byte " << at << " xor " << int(mask));
+            KeyedUnarchiver unarchiver(damaged, nodeClasses());
+            const auto root = unarchiver.decodeRootObject<Node>();
+            const int64_t entry = layout->entryAt(at);
+            ASSERT_FALSE(unarchiver.failures().empty());
+            if (!root) {
+                // Only the root's own entry or the archive's head may take everything.
+                EXPECT_TRUE(entry == 0 || (entry < 0 && !layout->offsetTable.contains(at)));
+                continue;
+            }
+            ASSERT_EQ(root->children.size(), 10u);
+            for (int i = 0; i < 10; ++i) {
+                if (i + 1 == entry) {
+                    EXPECT_FALSE(root->children[i]);
+                    continue;
+                }
+                ASSERT_TRUE(root->children[i]) << "child " << i + 1;
+                EXPECT_EQ(root->children[i]->number, i + 1);
+                EXPECT_EQ(root->children[i]->name, QStringLiteral("child %1").arg(i + 1));
+            }
+        }
+    }
+}
+
+// The failure names what was damaged: an entry's bytes or its checksum (the object, ChecksumMismatch), an
+// entry's head (the object), the offset table (the table; every object still read).
+TEST_F(KeyedArchiveTest, DamageIsReportedWhereItIs) {
+    const Bytes data = tenChildrenArchive();
+    const auto layout = testing_support::archiveLayout(data);
+    ASSERT_TRUE(layout);
+    struct Case {
+        std::string name;
+        qsizetype at;
+        int64_t objectId;
+        ArchiveError error;
+    };
+    const auto& third = layout->entries[3];
+    const std::vector<Case> cases = {
+        {"ObjectBytes", layout->objects[3].begin + 3, 3, ArchiveError::ChecksumMismatch},
+        {"Checksum", third.begin + 2, 3, ArchiveError::ChecksumMismatch},
+        {"EntryLength", layout->objects[3].begin - 1, 3, ArchiveError::Malformed},
+        {"EntryArrayHead", third.begin, 3, ArchiveError::Malformed},
+        {"OffsetTable", layout->offsetTable.begin + 6, -1, ArchiveError::ChecksumMismatch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes damaged = data;
+        damaged[c.at] = static_cast<char>(damaged[c.at] ^ 0x01);
+        KeyedUnarchiver unarchiver(damaged, nodeClasses());
+        const auto root = unarchiver.decodeRootObject<Node>();
+        ASSERT_TRUE(root);
+        ASSERT_EQ(unarchiver.failures().size(), 1u) << describe(unarchiver.failures());
+        EXPECT_EQ(unarchiver.failures()[0].objectId, c.objectId) << describe(unarchiver.failures());
+        if (c.name != "EntryLength") {   // a shorter or longer byte string breaks the entry either way
+            EXPECT_EQ(unarchiver.failures()[0].error, c.error) << describe(unarchiver.failures());
+        }
+        EXPECT_EQ(std::count(root->children.begin(), root->children.end(), nullptr), c.objectId < 0 ? 0 : 1);
+    }
+}
+
+// Archives of format 1 (no checksums, no offset table) read as before.
+TEST_F(KeyedArchiveTest, FormatOneArchivesStillRead) {
+    const Bytes old = testing_support::formatOneArchive(tenChildrenArchive());
+    KeyedUnarchiver unarchiver(old, nodeClasses());
+    const auto root = unarchiver.decodeRootObject<Node>();
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(unarchiver.failures().empty()) << describe(unarchiver.failures());
+    EXPECT_EQ(unarchiver.formatVersion(), 1);
+    ASSERT_EQ(root->children.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(root->children[i]);
+        EXPECT_EQ(root->children[i]->name, QStringLiteral("child %1").arg(i + 1));
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,23 @@ TEST(SupportFolder, LivesUnderTheXdgDataDirectoryAndIsCreated) {
     saved.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", saved);
     EXPECT_EQ(path, QDir(home.path()).filePath(QStringLiteral("horaVane")));
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+// The test programs' main points the XDG folders into a temporary folder of the run: the support folder and the
+// settings file of the tests never lie in the user's home.
+TEST(SupportFolder, TestsUseATemporaryHomeNotTheUsers) {
+    const QString userHome = QDir::homePath();
+    const QString support = platform::supportFolderPath();
+    const QString settings =
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("horaVane"), QStringLiteral("horaVane"))
+            .fileName();
+    for (const QString& path : {support, settings}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(path.isEmpty());
+        EXPECT_TRUE(path.startsWith(QDir::tempPath() + u'/'));
+        EXPECT_FALSE(path.startsWith(userHome + QStringLiteral("/.local")));
+        EXPECT_FALSE(path.startsWith(userHome + QStringLiteral("/.config")));
+    }
 }
 
 namespace {

@@ -1,13 +1,36 @@
 #include "platform/MainThread.h"
 #include "platform/TimeZone.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <utility>
+
 // Every test program runs as the application does: process default zone GMT, an application object
-// on the main thread (offscreen), then the tests.
+// on the main thread (offscreen), then the tests. The XDG data, settings and cache folders point into a
+// temporary folder of this run, set before anything asks for them (QSettings keeps the first paths it
+// computes), so no test reads or writes the user's own.
 int main(int argc, char** argv) {
+    const QTemporaryDir home(QDir::temp().filePath(QStringLiteral("horavane-tests-XXXXXX")));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary home for the tests: %s\n", qPrintable(home.errorString()));
+        return 2;
+    }
+    for (const auto& [name, folder] : {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CONFIG_HOME", "config"},
+                                       std::pair{"XDG_CACHE_HOME", "cache"}}) {
+        const QString path = home.filePath(QString::fromLatin1(folder));
+        QDir().mkpath(path);
+        qputenv(name, QFile::encodeName(path));
+    }
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.filePath(QStringLiteral("config")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.filePath(QStringLiteral("config")));
+
     platform::TimeZone::setProcessDefaultToGMT();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);

@@ -2,12 +2,14 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "tests/media/MediaTestDoubles.h"
+#include "tests/support/ArchiveLayout.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -243,6 +245,72 @@ TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStore
     EXPECT_EQ(copy.movPositions(), positions);
     EXPECT_TRUE(copy.isSpecDone());
     EXPECT_EQ(copy.fileUnchangedState(), MySinglePic::FileState::kUnchanged);
+}
+
+// Every key of the item's table set to a value no new item holds, archived, read and compared: a still, and
+// the movie of a Live Photo (the keys only movies and dependents store). The keys written are exactly the
+// table's, so a key written by hand, or one in the table that the coder skips, fails here too.
+TEST_F(MySinglePicArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
+    ArchivedFolder folder(QStringLiteral("/photos"));
+    MySinglePic still(QStringLiteral("IMG_1.CR2"), &folder, 1, utcDate(2021, 7, 4));
+    MySinglePic master(QStringLiteral("IMG_2.HEIC"), &folder, 1, utcDate(2021, 7, 4));
+    MySinglePic movie(QStringLiteral("IMG_2.MOV"), &folder, 21, utcDate(2021, 7, 4));
+    master.setBundleDependentImage(&movie);
+    movie.setBundleMasterImage(&master);
+    folder.pics = {&still, &movie, &master};
+    folder.dependents = {&movie};
+
+    const auto fields = MySinglePic::archivedFields();
+    // The stored codes of a RAW still (type 4) and of a Live Photo movie (type 21).
+    const std::pair<MySinglePic*, int64_t> kItems[] = {{&still, 21}, {&movie, 17}};
+    QSet<QString> customKeys;
+    for (const auto& [pic, typeCode] : kItems) {
+        const MySinglePic fresh(QString(), nullptr, 0, std::nullopt);
+        for (int row = 0; row < int(fields.size()); ++row) {
+            const auto& field = fields[size_t(row)];
+            if (field.kind == platform::ArchivedKind::Custom) {
+                customKeys.insert(QString::fromLatin1(field.key));
+                continue;
+            }
+            if (field.applies && !field.applies(*pic)) {
+                continue;
+            }
+            SCOPED_TRACE(field.key);
+            const QVariant value = field.key == std::string_view("spType")
+                                       ? QVariant::fromValue<qint64>(typeCode)
+                                       : testing_support::archivedSample(field.kind, row);
+            field.set(*pic, value);
+            EXPECT_NE(field.get(*pic), field.get(fresh)) << "the sample is what a new item holds";
+        }
+    }
+    // Keys the coder writes itself, checked one by one below.
+    EXPECT_EQ(customKeys,
+              (QSet<QString>{QStringLiteral("spSingleFolder"), QStringLiteral("bundleDependentsRawAndJPGIndex"),
+                             QStringLiteral("bundleDependentsLivePhotosIndex")}));
+
+    const Bytes data = archived(folder);
+    const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(data);
+    ASSERT_TRUE(restored.root);
+    ASSERT_EQ(restored.root->decodedPics.size(), 3u);
+    const std::vector<QSet<QString>> stored = testing_support::storedKeys(data);
+    for (size_t i = 0; i < 2; ++i) {
+        const MySinglePic& pic = *kItems[i].first;
+        const MySinglePic& copy = *restored.root->decodedPics[i];
+        QSet<QString> expectedKeys{QStringLiteral("$class"), QStringLiteral("stateVersion"),
+                                   QStringLiteral("spSingleFolder")};
+        for (const auto& field : fields) {
+            if (field.kind == platform::ArchivedKind::Custom || (field.applies && !field.applies(pic))) {
+                continue;
+            }
+            SCOPED_TRACE(field.key);
+            expectedKeys.insert(QString::fromLatin1(field.key));
+            EXPECT_EQ(field.get(copy), field.get(pic));
+        }
+        EXPECT_EQ(copy.spSingleRealFolder(), restored.root.get());
+        EXPECT_EQ(stored.at(i + 1), expectedKeys);   // object 0 is the folder
+    }
+    EXPECT_EQ(restored.root->decodedPics[2]->archivedDependentPosition(),
+              (MySinglePic::ArchivedDependentPosition{true, 0}));
 }
 
 struct UpgradeCase {

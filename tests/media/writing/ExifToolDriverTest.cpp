@@ -497,6 +497,36 @@ TEST_F(ExifToolDriverTest, EachDriverHasItsOwnPrivateArgumentFileRemovedAtCleanu
     EXPECT_FALSE(QFileInfo::exists(fallbackPath));
 }
 
+// ExifTool may answer without writing and without an error line. A command that must write has failed all the same
+// and says so; a location update of an existing tag may rightly change nothing.
+TEST_F(ExifToolDriverTest, CommandThatMustWriteFailsWithAnErrorWhenNothingWasWritten) {
+    FakeExifTool fake("unchanged");
+    ASSERT_TRUE(fake.isReady());
+    auto pic = picNamed(QStringLiteral("a.jpg"));
+    pic->setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal);
+    XtController driver;
+
+    driver.updateLocationType(LocationType::kUpdateExif, *pic, nullptr);
+    EXPECT_FALSE(driver.didChangeOnLastAction());
+    EXPECT_TRUE(driver.error().isEmpty());
+
+    const QString nothingWritten =
+        platform::localized(QStringLiteral("xTErrorNothingWritten")).arg(pic->spPath());
+    const std::vector<std::pair<std::function<void()>, int64_t>> mustWrite = {
+        {[&] { driver.completeFullExifDateTagsFor(*pic); }, ErrorType::kDateTags},
+        {[&] { driver.extendShortXmpDateTagsFor(*pic); }, ErrorType::kShortXmpDates},
+        {[&] { driver.extendExifLocationFor(*pic); }, ErrorType::kLocation},
+    };
+    for (const auto& [command, type] : mustWrite) {
+        SCOPED_TRACE(type);
+        command();
+        EXPECT_FALSE(driver.didChangeOnLastAction());
+        EXPECT_EQ(driver.error(), nothingWritten);
+        EXPECT_EQ(driver.errorCollector().at(type), QStringList{nothingWritten});
+    }
+    driver.cleanup();
+}
+
 TEST_F(ExifToolDriverTest, MissingProgramIsAnErrorOfEachCommandType) {
     QTemporaryDir empty;
     ScopedEnv path("PATH", QFile::encodeName(empty.path()));

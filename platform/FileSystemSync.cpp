@@ -1,0 +1,59 @@
+#include "platform/FileSystemSync.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcFileSystemSync, "horavane.platform.sync")
+
+namespace platform {
+
+void FileSystemSync::add(const QString& path) {
+    struct stat status {};
+    const QByteArray file = QFile::encodeName(path);
+    if (::stat(file.constData(), &status) != 0 &&
+        ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &status) != 0) {
+        return;
+    }
+    QStringList& paths = m_pathsByDevice[status.st_dev];
+    if (!paths.contains(path)) {
+        paths.append(path);
+    }
+}
+
+QStringList FileSystemSync::syncAll() {
+    QStringList failed;
+    for (const auto& [device, paths] : m_pathsByDevice) {
+        // Any file or folder of the file system serves as its handle.
+        int fd = -1;
+        for (const QString& path : paths) {
+            fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            if (fd < 0) {
+                fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                            O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+            }
+            if (fd >= 0) {
+                break;
+            }
+        }
+        const bool synced = fd >= 0 && ::syncfs(fd) == 0;
+        if (!synced) {
+            qCWarning(lcFileSystemSync) << "file system of" << paths.first() << "not synced:" << std::strerror(errno);
+            failed.append(paths);
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    m_pathsByDevice.clear();
+    return failed;
+}
+
+} // namespace platform
