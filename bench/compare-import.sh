@@ -28,12 +28,18 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/horavane-import.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-mapfile -t sources < <(find "$fixtures" -type f ! -path '*/gpx/*' ! -name '*.md' | sort)
-for ((i = 0; i < files; i++)); do
-    source=${sources[i % ${#sources[@]}]}
-    cp "$source" "$work/$(printf '%04d' $((i / ${#sources[@]})))_$(basename "$source")"
-done
-chmod -R u+w "$work"
+# One process copies every file (a process per file takes minutes on a busy machine).
+python3 - "$fixtures" "$work" "$files" <<'PY'
+import os, shutil, sys
+fixtures, work, files = sys.argv[1], sys.argv[2], int(sys.argv[3])
+sources = sorted(os.path.join(d, f) for d, _, names in os.walk(fixtures) for f in names
+                 if "/gpx" not in d and not f.endswith(".md"))
+for i in range(files):
+    source = sources[i % len(sources)]
+    target = os.path.join(work, "%04d_%s" % (i // len(sources), os.path.basename(source)))
+    shutil.copyfile(source, target)
+    os.chmod(target, 0o644)
+PY
 bytes=$(cat "$work"/* | wc -c)    # also warms the page cache
 echo "files: $files ($bytes bytes) in $work"
 

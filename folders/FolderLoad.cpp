@@ -764,15 +764,11 @@ void FolderLoad::attachXmpSidecars() {
         }
     }
     for (const QString& path : std::as_const(m_xmpPaths)) {
-        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-        const QString extension = extensionOf(name);
-        if (extension.isEmpty()) {
+        const std::optional<Sidecar> sidecarFile = takeSidecar(path);
+        if (!sidecarFile) {
             continue;
         }
-        const bool rescanned = m_rescannedPaths.contains(path);
-        if (!rescanned) {
-            advance(2);
-        }
+        const auto& [name, extension, rescanned] = *sidecarFile;
         const auto found = byBase.constFind(baseNameOf(name));
         if (found == byBase.cend() || found->empty()) {
             if (!rescanned) {
@@ -808,6 +804,18 @@ void FolderLoad::attachXmpSidecars() {
     }
 }
 
+std::optional<FolderLoad::Sidecar> FolderLoad::takeSidecar(const QString& path) {
+    Sidecar sidecar{path.mid(path.lastIndexOf(u'/') + 1), QString(), m_rescannedPaths.contains(path)};
+    sidecar.extension = extensionOf(sidecar.name);
+    if (sidecar.extension.isEmpty()) {
+        return std::nullopt;
+    }
+    if (!sidecar.rescanned) {
+        advance(2);
+    }
+    return sidecar;
+}
+
 void FolderLoad::attachAaeSidecars() {
     if (m_aaePaths.isEmpty()) {
         return;
@@ -817,15 +825,11 @@ void FolderLoad::attachAaeSidecars() {
         byBase[baseNameOf(pic->spName())].push_back(pic);
     }
     for (const QString& path : std::as_const(m_aaePaths)) {
-        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-        const QString extension = extensionOf(name);
-        if (extension.isEmpty()) {
+        const std::optional<Sidecar> sidecarFile = takeSidecar(path);
+        if (!sidecarFile) {
             continue;
         }
-        const bool rescanned = m_rescannedPaths.contains(path);
-        if (!rescanned) {
-            advance(2);
-        }
+        const auto& [name, extension, rescanned] = *sidecarFile;
         const auto found = byBase.constFind(baseNameOf(name));
         const size_t count = found == byBase.cend() ? 0 : found->size();
         if (count == 1) {

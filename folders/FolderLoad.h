@@ -59,6 +59,14 @@ private:
     void afterLastEntry();
     void attachXmpSidecars();
     void attachAaeSidecars();
+    // A sidecar path of the listing or the re-scan: its name, extension and origin; a listed sidecar advances its
+    // step here. None for a name without extension.
+    struct Sidecar {
+        QString name;
+        QString extension;
+        bool rescanned = false;
+    };
+    std::optional<Sidecar> takeSidecar(const QString& path);
     void restoreReimportedValues();
     void linkToFolderTracks();
     void rescanSidecars();

@@ -16,20 +16,8 @@
 namespace {
 
 using FileFormat = MySinglePic::FileFormat;
+using import_testing::formatForFileType;
 using import_testing::loadFolder;
-
-// exiftool's FileType and the format code the import gives such a file (0: no medium, a sidecar).
-int64_t formatForFileType(const QString& fileType) {
-    static const QHash<QString, int64_t> table{
-        {"JPEG", FileFormat::kJpeg}, {"HEIC", FileFormat::kHeif}, {"HEIF", FileFormat::kHeif},
-        {"TIFF", FileFormat::kTiff}, {"DNG", FileFormat::kRaw}, {"CR2", FileFormat::kRaw}, {"CR3", FileFormat::kRaw},
-        {"NEF", FileFormat::kRaw}, {"ARW", FileFormat::kRaw}, {"PEF", FileFormat::kRaw}, {"RW2", FileFormat::kRaw},
-        {"IIQ", FileFormat::kRaw}, {"PNG", FileFormat::kPng}, {"GIF", FileFormat::kGif}, {"PICT", FileFormat::kPict},
-        {"WEBP", FileFormat::kWebP}, {"Extended WEBP", FileFormat::kWebP}, {"AVIF", FileFormat::kAvif},
-        {"MOV", FileFormat::kQuickTimeMovie}, {"MP4", FileFormat::kMpeg4Movie}, {"AVI", FileFormat::kOtherMovie},
-        {"XMP", FileFormat::kUnsupported}};
-    return table.value(fileType, -1);
-}
 
 // Every item of the folder, dependents included, by file name.
 QHash<QString, MySinglePic*> itemsByName(MySingleFolder& folder) {

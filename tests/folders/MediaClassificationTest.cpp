@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/PositionedReader.h"
+#include "tests/folders/ImportTestSupport.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using FileFormat = MySinglePic::FileFormat;
+using import_testing::formatForFileType;
 using platform::Bytes;
 using platform::ByteOrder;
 using platform::PositionedReader;
@@ -96,19 +98,6 @@ TEST(MediaClassification, ContentDecidesByMagicBytes) {
             EXPECT_FALSE(kind->typeString.isEmpty());
         }
     }
-}
-
-// exiftool's FileType of each real file and the format code the import gives it.
-int64_t formatForFileType(const QString& fileType) {
-    static const QHash<QString, int64_t> table{
-        {"JPEG", FileFormat::kJpeg}, {"HEIC", FileFormat::kHeif}, {"HEIF", FileFormat::kHeif},
-        {"TIFF", FileFormat::kTiff}, {"DNG", FileFormat::kRaw}, {"CR2", FileFormat::kRaw}, {"CR3", FileFormat::kRaw},
-        {"NEF", FileFormat::kRaw}, {"ARW", FileFormat::kRaw}, {"PEF", FileFormat::kRaw}, {"RW2", FileFormat::kRaw},
-        {"IIQ", FileFormat::kRaw}, {"PNG", FileFormat::kPng}, {"GIF", FileFormat::kGif}, {"PICT", FileFormat::kPict},
-        {"WEBP", FileFormat::kWebP}, {"Extended WEBP", FileFormat::kWebP}, {"AVIF", FileFormat::kAvif},
-        {"MOV", FileFormat::kQuickTimeMovie}, {"MP4", FileFormat::kMpeg4Movie}, {"AVI", FileFormat::kOtherMovie},
-        {"XMP", FileFormat::kUnsupported}};
-    return table.value(fileType, -1);
 }
 
 TEST(MediaClassificationRealFiles, EveryFileIsClassifiedAsExiftoolsFileTypeSays) {
