@@ -96,7 +96,8 @@ void DateAligner::alignByMatchingGaps() {
     const double step = (last - first) / static_cast<double>(sorted.size() - 1);
     std::vector<DateDifferenceInfo> records{{sorted.front(), 0.0}, {sorted.back(), 0.0}};
     for (size_t i = 1; i + 1 < sorted.size(); ++i) {
-        records.push_back(recordTo(sorted[i], SingleDateChanges::roundedSeconds(first + static_cast<double>(i) * step)));
+        const double target = SingleDateChanges::roundedSeconds(first + static_cast<double>(i) * step);
+        records.push_back(recordTo(sorted[i], target));
     }
     apply(records, QStringLiteral("alignByMatchingGaps"));
 }
@@ -240,7 +241,9 @@ DateAligner::CopyMenuState DateAligner::validateForAlignByCopyingOtherFileDate()
     if (selected.empty()) {
         return state;
     }
-    const auto allKnown = [&state] { return std::all_of(state.enabled.cbegin(), state.enabled.cend(), std::identity{}); };
+    const auto allKnown = [&state] {
+        return std::all_of(state.enabled.cbegin(), state.enabled.cend(), std::identity{});
+    };
     for (MySinglePic* pic : selected) {
         if (allKnown()) {
             break;

@@ -86,7 +86,9 @@ public:
     // mode changed, and the folder selection handled anew.
     virtual void selectFolderRows(const std::vector<MySingleFolder*>& folders, bool extend) {}
     // The rows already selected hold every one of these folders.
-    [[nodiscard]] virtual bool areFolderRowsSelected(const std::vector<MySingleFolder*>& folders) const { return false; }
+    [[nodiscard]] virtual bool areFolderRowsSelected(const std::vector<MySingleFolder*>& folders) const {
+        return false;
+    }
     // The selected rows share at least one folder with these.
     [[nodiscard]] virtual bool intersectsSelectedFolderRows(const std::vector<MySingleFolder*>& folders) const {
         return false;

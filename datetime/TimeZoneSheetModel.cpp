@@ -28,6 +28,12 @@ bool typeIn(int32_t type, int32_t low, int32_t high) { return type >= low && typ
 
 bool isSkippedType(const MySinglePic& pic) { return typeIn(pic.spType(), 11, 14); }
 
+// Movie header times of the item's folder are local times of its source zone.
+bool isMvhdCorrectionOn(const MySinglePic& pic) {
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    return folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
+}
+
 // The date of the item's date source read in the zone; relevant is cleared where the zone plays no part.
 OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool& relevant) {
     const int32_t type = pic.spType();
@@ -49,12 +55,13 @@ OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool
         }
         return TimestampCodecs::dateFromExifData(data, zone);
     };
-    const bool correction = pic.spSingleRealFolder() && pic.spSingleRealFolder()->isQuicktimeMVHDTimezoneCorrectionEnabled();
+    const bool correction = isMvhdCorrectionOn(pic);
     const auto mvhdDate = [&](const platform::Bytes& data) -> OptionalDate {
         if (!correction) {
             relevant = false;
         }
-        return data.isEmpty() ? pic.spDateTimeOriginal() : TimestampCodecs::finalDateFromMVHDData(data, correction, zone);
+        return data.isEmpty() ? pic.spDateTimeOriginal()
+                              : TimestampCodecs::finalDateFromMVHDData(data, correction, zone);
     };
 
     if (pic.isDataSourceXmp()) {
@@ -113,7 +120,7 @@ OptionalDate localModiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) 
 
 // The item's zone-dependent dates handed to its divergence and ambiguity check.
 MySinglePic::DstCheck checkTempDstDivergence(const MySinglePic& pic, OptionalDate date, const TimeZone& zone) {
-    const bool correction = pic.spSingleRealFolder() && pic.spSingleRealFolder()->isQuicktimeMVHDTimezoneCorrectionEnabled();
+    const bool correction = isMvhdCorrectionOn(pic);
     const auto correctedModification = [&]() -> OptionalDate {
         const platform::Bytes data = pic.modDateMvhdData();
         return data.isEmpty() ? std::nullopt : TimestampCodecs::finalDateFromMVHDData(data, true, zone);
@@ -227,7 +234,9 @@ void TimeZoneSheetModel::abortPicker() {
     }
     MySinglePic* first = m_rows.at(*m_selectedRows.begin()).pic;
     const std::vector<MySinglePic*> shown = m_timeline.visibleThumbsFromFolder(first->spSingleFolder());
-    const auto isShown = [&shown](MySinglePic* pic) { return std::find(shown.cbegin(), shown.cend(), pic) != shown.cend(); };
+    const auto isShown = [&shown](MySinglePic* pic) {
+        return std::find(shown.cbegin(), shown.cend(), pic) != shown.cend();
+    };
     std::vector<MySinglePic*> kept;
     for (const size_t row : m_selectedRows) {
         if (isShown(m_rows.at(row).pic)) {
@@ -448,9 +457,11 @@ bool isTargetSelector(TimeZoneSheetModel::Selector selector) {
 
 QString undoActionKey(bool target, bool selection) {
     if (target) {
-        return selection ? QStringLiteral("tzc_ui_undoRedo_targetSelection") : QStringLiteral("tzc_ui_undoRedo_targetFolder");
+        return selection ? QStringLiteral("tzc_ui_undoRedo_targetSelection")
+                         : QStringLiteral("tzc_ui_undoRedo_targetFolder");
     }
-    return selection ? QStringLiteral("tzc_ui_undoRedo_sourceSelection") : QStringLiteral("tzc_ui_undoRedo_sourceFolder");
+    return selection ? QStringLiteral("tzc_ui_undoRedo_sourceSelection")
+                     : QStringLiteral("tzc_ui_undoRedo_sourceFolder");
 }
 
 } // namespace
@@ -709,7 +720,8 @@ TimeZoneSheetModel::AppliedChanges TimeZoneSheetModel::applyChanges() {
         const QString full = platform::localized(QStringLiteral("tzc_ui_undoRedo_full"));
         const QString ambiguity = platform::localized(QStringLiteral("ambiguityCorrection_undoRedo"));
         if (applied.zoneChanged && applied.ambiguityChanged) {
-            undo->setActionName(QStringLiteral("%1 %2 %3").arg(full, platform::localized(QStringLiteral("and")), ambiguity));
+            const QString both = platform::localized(QStringLiteral("and"));
+            undo->setActionName(QStringLiteral("%1 %2 %3").arg(full, both, ambiguity));
         } else {
             undo->setActionName(applied.zoneChanged ? full : ambiguity);
         }
@@ -882,7 +894,8 @@ void TimeZoneSheetModel::applyAmbiguityCorrections(const std::vector<AmbiguityCh
         TimeZoneTableRow& row = m_rows.at(change.row);
         rows.insert(change.row);
         previous.push_back({change.row, row.usesAltTimeAtAmbiguityReason, row.usesAltTimeAtAmbiguityReason_dep});
-        if (row.usesAltTimeAtAmbiguityReason != change.medium || row.usesAltTimeAtAmbiguityReason_dep != change.dependent) {
+        if (row.usesAltTimeAtAmbiguityReason != change.medium ||
+            row.usesAltTimeAtAmbiguityReason_dep != change.dependent) {
             row.calculatedData.reset();
         }
         row.usesAltTimeAtAmbiguityReason = change.medium;
