@@ -10,6 +10,8 @@
 #include "platform/UndoManager.h"
 
 #include <QtCore/QCborArray>
+#include <QtCore/QCborStreamReader>
+#include <QtCore/QCborStreamWriter>
 #include <QtCore/QCborValue>
 
 #include <cmath>
@@ -40,7 +42,11 @@ DateClipboard::DateClipboard(DatePasteboard& pasteboard, DateEntryPeers& peers, 
 // --- Stored forms ------------------------------------------------------------------------------------------------
 
 QByteArray DateClipboard::encodeDate(platform::Date date) {
-    return QCborValue(QCborKnownTags::UnixTime_t, date.secondsSince1970()).toCbor();
+    QByteArray data;
+    QCborStreamWriter writer(&data);
+    writer.append(QCborKnownTags::UnixTime_t);
+    writer.append(date.secondsSince1970());
+    return data;
 }
 
 QByteArray DateClipboard::encodeLocation(const Location& location) {
@@ -48,15 +54,27 @@ QByteArray DateClipboard::encodeLocation(const Location& location) {
 }
 
 std::optional<platform::Date> DateClipboard::decodeDate(const QByteArray& data) {
-    QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(data, &error);
-    if (error.error != QCborError::NoError || !value.isTag() ||
-        value.tag() != QCborTag(QCborKnownTags::UnixTime_t)) {
+    // Read by the stream reader: QCborValue turns an epoch tag into a date of millisecond precision.
+    QCborStreamReader reader(data);
+    if (!reader.isTag() || reader.toTag() != QCborTag(QCborKnownTags::UnixTime_t) || !reader.next()) {
         return std::nullopt;
     }
-    const std::optional<double> seconds = numberOf(value.taggedValue());
-    if (!seconds || !std::isfinite(*seconds)) {
-        return std::nullopt;
+    std::optional<double> seconds;
+    if (reader.isDouble()) {
+        seconds = reader.toDouble();
+    } else if (reader.isFloat()) {
+        seconds = reader.toFloat();
+    } else if (reader.isInteger()) {
+        seconds = static_cast<double>(reader.toInteger());
+    }
+    if (seconds) {
+        reader.next();
+    }
+    const QCborError error = reader.lastError();
+    if (!seconds || reader.currentOffset() != data.size() ||
+        (error != QCborError::NoError && error != QCborError::EndOfFile) ||
+        !std::isfinite(*seconds)) {
+        return std::nullopt;   // another value, trailing data, or not a finite number
     }
     const platform::Date date = platform::Date::fromSecondsSince1970(*seconds);
     return date_engines::isWithinRange(date) ? std::optional<platform::Date>(date) : std::nullopt;

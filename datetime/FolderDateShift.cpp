@@ -62,8 +62,8 @@ void FolderDateShift::dateValuesModify(const Fields& fields) {
 }
 
 void FolderDateShift::dateCompoundValuesModify(const Fields& fields, MyCompoundFolder& compound) {
-    const std::optional<double> days =
-        fields.days ? std::optional<double>(std::trunc(*fields.days)) : std::nullopt;   // whole days only
+    const bool daysGiven = fields.days.has_value();
+    const double days = daysGiven ? std::trunc(*fields.days) : 0.0;   // whole days only
     platform::UndoManager* undo = date_engines::uManager();
     if (undo) {
         undo->beginUndoGrouping();
@@ -72,7 +72,7 @@ void FolderDateShift::dateCompoundValuesModify(const Fields& fields, MyCompoundF
     bool appearedOrWent = false;
     for (MySingleFolder* member : compound.members()) {
         const MySingleFolder::DateModifications own = member->sfDateModifications();
-        double total = totalOf(days.value_or(own.value(MySingleFolder::kDmDays).toDouble()),
+        double total = totalOf(daysGiven ? days : own.value(MySingleFolder::kDmDays).toDouble(),
                                fields.hours.value_or(intOf(own.value(MySingleFolder::kDmHours))),
                                fields.minutes.value_or(intOf(own.value(MySingleFolder::kDmMinutes))),
                                fields.seconds.value_or(intOf(own.value(MySingleFolder::kDmSeconds))));

@@ -142,14 +142,13 @@ TEST(DateAligner, CopyingAFileDateSkipsDatesThatAreNotClean) {
 TEST(DateAligner, TagCompletionIsOneStepUndoneAndRedone) {
     AlignerFixture f;
     f.select({at(0, 0), at(5, 0)});
+    for (MySinglePic* pic : f.pics) {
+        pic->setFileFormatType(MySinglePic::FileFormat::kJpeg);   // JPEG files without any EXIF date
+    }
     f.aligner.changeExifDateTimeTags(DateAligner::TagChange::Complete, QStringLiteral("Complete tags"));
     f.engines.endPass();
-    const bool added = f.pics[0]->shouldBundleAddExifDateTimeTags();
-    ASSERT_EQ(added, f.pics[0]->shouldAddExifDateTimeTags());
+    EXPECT_TRUE(f.pics[0]->shouldBundleAddExifDateTimeTags());
     EXPECT_EQ(f.engines.hub.undo.undoActionName(), QStringLiteral("Complete tags"));
-    if (!added) {
-        GTEST_SKIP() << "the bare items cannot get EXIF date-time tags";
-    }
     EXPECT_EQ(f.folder->exifDateTimeAddedImages(), 2);
     f.engines.hub.undo.undo();
     EXPECT_FALSE(f.pics[0]->shouldBundleAddExifDateTimeTags());

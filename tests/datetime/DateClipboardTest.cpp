@@ -5,6 +5,7 @@
 
 #include <QtCore/QCborArray>
 #include <QtCore/QCborMap>
+#include <QtCore/QCborStreamWriter>
 #include <QtCore/QCborValue>
 #include <QtCore/QHash>
 
@@ -64,7 +65,13 @@ struct ClipboardFixture {
                             engines.singleChanges};
 };
 
-QByteArray taggedDate(const QCborValue& value) { return QCborValue(QCborKnownTags::UnixTime_t, value).toCbor(); }
+QByteArray taggedDate(const QCborValue& value) {
+    QByteArray data;
+    QCborStreamWriter writer(&data);
+    writer.append(QCborKnownTags::UnixTime_t);
+    value.toCbor(writer);
+    return data;
+}
 
 } // namespace
 
@@ -87,6 +94,7 @@ TEST(DateClipboard, DecodesOnlyFiniteDatesAndCoordinatesWithinRange) {
         {"Infinite", taggedDate(QCborValue(inf)), std::nullopt},
         {"Text", taggedDate(QCborValue(QStringLiteral("2021-07-04"))), std::nullopt},
         {"Untagged", QCborValue(1625392800.0).toCbor(), std::nullopt},
+        {"TrailingValue", DateClipboard::encodeDate(utc(2021, 7, 4, 10)) + QCborValue(1.0).toCbor(), std::nullopt},
         {"Garbage", QByteArray("\xff\x00\x13", 3), std::nullopt},
         {"Empty", QByteArray(), std::nullopt},
     };
@@ -266,6 +274,9 @@ TEST(DateClipboard, RemovingAMovedLocationUndoesAndRedoes) {
     MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
     pic->setGpsLat(48.0);
     pic->setGpsLong(11.0);
+    // What the map does before the first move of an item's own location: the position before the change is kept.
+    pic->setGpsLatOld(48.0);
+    pic->setGpsLongOld(11.0);
     pic->updateCoord(MySinglePic::Coordinate{50.0, 10.0}, true, true, std::nullopt);
     f.engines.endPass();
     ASSERT_TRUE(pic->hasGroupLocationChangeExcludingTrackLink());

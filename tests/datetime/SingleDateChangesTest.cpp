@@ -21,19 +21,19 @@ std::vector<platform::OptionalDate> newDates(const std::vector<MySinglePic*>& pi
 TEST(SingleDateChanges, SpreadingBetweenNeighboursRoundsHalvesAwayFromZeroAndUndoes) {
     DateEngines engines;
     auto folder = folderWith(QStringLiteral("/tmp/s"),
-                             {utc(2021, 7, 4, 9), utc(2021, 7, 4, 9, 30), utc(2021, 7, 4, 10, 0, 5)}, true);
+                             {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10, 0, 5), utc(2021, 7, 4, 11)}, true);
     engines.hub.selected = folder.get();
     const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
     const auto before = newDates(pics);
 
-    // 10:00:02.5, 10:00:05 and 10:00:07.5; the third is already at its target and gets no record.
+    // 10:00:02.5, 10:00:05 and 10:00:07.5; the second is already at its target and gets no record.
     engines.singleChanges.dragChangedSinglePicAltModeDates(pics, utc(2021, 7, 4, 10), utc(2021, 7, 4, 10, 0, 10));
     engines.endPass();
     const auto after = newDates(pics);
     EXPECT_EQ(after[0], utc(2021, 7, 4, 10, 0, 3));
-    EXPECT_EQ(after[1], utc(2021, 7, 4, 10, 0, 8));
-    EXPECT_EQ(after[2], utc(2021, 7, 4, 10, 0, 5));
-    EXPECT_EQ(pics[2]->singlePicModification(), 0.0);
+    EXPECT_EQ(after[1], utc(2021, 7, 4, 10, 0, 5));
+    EXPECT_EQ(after[2], utc(2021, 7, 4, 10, 0, 8));
+    EXPECT_EQ(pics[1]->singlePicModification(), 0.0);
     EXPECT_EQ(engines.hub.undo.undoActionName(), platform::localized(QStringLiteral("altDragMultiInSingleMode")));
     EXPECT_EQ(engines.changes.kinds, std::vector<int64_t>{1});
 
