@@ -165,25 +165,18 @@ FolderDateShift::Result FolderDateShift::shiftFolder(double total, MySingleFolde
 }
 
 void FolderDateShift::dragChangedDates(double total, const std::vector<MySingleFolder*>& folders, Sender sender) {
-    if (!hasTimeline()) {
-        return;
-    }
-    platform::UndoManager* undo = date_engines::uManager();
-    if (undo) {
-        undo->beginUndoGrouping();
-    }
-    Result largest = Result::Nothing;
-    for (MySingleFolder* folder : folders) {
-        largest = std::max(largest, dragChangedDatesForSubfolder(total, *folder, sender));
-    }
-    if (undo) {
-        undo->endUndoGrouping();
-    }
-    refreshByResult(largest);
+    shiftFolders(folders, sender, [total](const MySingleFolder&) { return total; });
 }
 
 void FolderDateShift::dragChangedDatesWithDiff(double increment, const std::vector<MySingleFolder*>& folders,
                                                Sender sender) {
+    shiftFolders(folders, sender, [increment](const MySingleFolder& folder) {
+        return folder.sfDateModificationsTimeInterval() + increment;
+    });
+}
+
+void FolderDateShift::shiftFolders(const std::vector<MySingleFolder*>& folders, Sender sender,
+                                   const std::function<double(const MySingleFolder&)>& totalFor) {
     if (!hasTimeline()) {
         return;
     }
@@ -193,8 +186,7 @@ void FolderDateShift::dragChangedDatesWithDiff(double increment, const std::vect
     }
     Result largest = Result::Nothing;
     for (MySingleFolder* folder : folders) {
-        largest = std::max(largest, dragChangedDatesForSubfolder(folder->sfDateModificationsTimeInterval() + increment,
-                                                                 *folder, sender));
+        largest = std::max(largest, dragChangedDatesForSubfolder(totalFor(*folder), *folder, sender));
     }
     if (undo) {
         undo->endUndoGrouping();

@@ -3,6 +3,7 @@
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
 private:
     [[nodiscard]] bool hasTimeline() const;
     Result shiftFolder(double total, MySingleFolder& folder, Sender sender);
+    // Several folders in one undo group, each with the total the function gives it.
+    void shiftFolders(const std::vector<MySingleFolder*>& folders, Sender sender,
+                      const std::function<double(const MySingleFolder&)>& totalFor);
     void refreshByResult(Result result);
     void redrawGridsIfShiftAppearedOrWent(bool appearedOrWent);
 

@@ -243,32 +243,21 @@ void UndoRestoration::selectFolderAffectedByUndoRedoSettingMode(int32_t mode) {
 }
 
 void UndoRestoration::updateSelectionAfterUndoRedoInFolderMode() {
-    if (m_selection && !*m_selection) {
-        m_timeline.clearSelection();
-        return;
-    }
-    if (m_selection && !(*m_selection)->isMovedToTrash()) {
-        m_timeline.setPicSelection(*m_selection);
-        return;
-    }
-    const std::vector<MySinglePic*> shown = m_timeline.visibleThumbsFromFolder(lastAffectedFolder());
-    if (!shown.empty()) {
-        m_timeline.setPicSelection(shown.front());
-    }
+    restoreMainSelection(m_timeline.visibleThumbsFromFolder(lastAffectedFolder()));
 }
 
 void UndoRestoration::updateSelectionAfterUndoRedoInSingleMode() {
     const std::vector<MySinglePic*> multi = sortedMultiSelection();
     m_timeline.setSelectedThumbs(multi.size() >= 2 ? multi : std::vector<MySinglePic*>{});
+    restoreMainSelection(multi);
+}
+
+void UndoRestoration::restoreMainSelection(const std::vector<MySinglePic*>& fallback) {
     if (m_selection && !*m_selection) {
         m_timeline.clearSelection();
-        return;
-    }
-    if (m_selection && !(*m_selection)->isMovedToTrash()) {
+    } else if (m_selection && !(*m_selection)->isMovedToTrash()) {
         m_timeline.setPicSelection(*m_selection);
-        return;
-    }
-    if (!multi.empty()) {
-        m_timeline.setPicSelection(multi.front());
+    } else if (!fallback.empty()) {
+        m_timeline.setPicSelection(fallback.front());   // none to restore, or it went to the Trash meanwhile
     }
 }

@@ -63,6 +63,8 @@ private:
     void selectFolderAffectedByUndoRedoSettingMode(int32_t mode);
     void updateSelectionAfterUndoRedoInFolderMode();
     void updateSelectionAfterUndoRedoInSingleMode();
+    // The selection the step recorded: none asked for (cleared), an item, or else the first of the fallback.
+    void restoreMainSelection(const std::vector<MySinglePic*>& fallback);
     void restoreFocus(bool isUndo);
     void addAffectedFolder(MySingleFolder* folder);
     [[nodiscard]] MediaFolder* lastAffectedFolder() const;

@@ -23,13 +23,7 @@ struct AlignerFixture {
         engines.timeline.multi = pics;
         engines.timeline.selection = pics[main];
     }
-    std::vector<platform::OptionalDate> dates() const {
-        std::vector<platform::OptionalDate> result;
-        for (const MySinglePic* pic : pics) {
-            result.push_back(pic->spDateTimeModified());
-        }
-        return result;
-    }
+    std::vector<platform::OptionalDate> dates() const { return newDates(pics); }
     // The aligner's change is one undo step: undone it gives the dates before, redone the dates after.
     void expectUndoRedo(const std::vector<platform::OptionalDate>& before, const QString& actionKey) {
         engines.endPass();

@@ -27,7 +27,7 @@ namespace {
 constexpr int kFilesPerFolder = 3;
 
 // Imports copies of the real JPEG files whose capture date comes from EXIF into the folder, up to the count.
-std::vector<MySinglePic*> importCopies(MySingleFolder& folder, const QString& root, int count) {
+std::vector<MySinglePic*> importCopies(MySingleFolder& folder, int count) {
     std::vector<MySinglePic*> pics;
     for (const QString& fixture : testing_support::realFixtureFiles(QStringLiteral("jpeg"))) {
         if (static_cast<int>(pics.size()) == count) {
@@ -45,14 +45,6 @@ std::vector<MySinglePic*> importCopies(MySingleFolder& folder, const QString& ro
     return pics;
 }
 
-std::vector<platform::OptionalDate> newDates(const std::vector<MySinglePic*>& pics) {
-    std::vector<platform::OptionalDate> dates;
-    for (const MySinglePic* pic : pics) {
-        dates.push_back(pic->spDateTimeModified());
-    }
-    return dates;
-}
-
 } // namespace
 
 TEST(DateSaveRealFiles, ShiftedAndAlignedCopiesAreSavedWithTheirNewDates) {
@@ -68,8 +60,8 @@ TEST(DateSaveRealFiles, ShiftedAndAlignedCopiesAreSavedWithTheirNewDates) {
     DateEngines engines;
     MySingleFolder shifted(dir.filePath(QStringLiteral("shift")), false);
     MySingleFolder aligned(dir.filePath(QStringLiteral("align")), true);
-    const std::vector<MySinglePic*> shiftedPics = importCopies(shifted, root, kFilesPerFolder);
-    const std::vector<MySinglePic*> alignedPics = importCopies(aligned, root, kFilesPerFolder);
+    const std::vector<MySinglePic*> shiftedPics = importCopies(shifted, kFilesPerFolder);
+    const std::vector<MySinglePic*> alignedPics = importCopies(aligned, kFilesPerFolder);
     ASSERT_EQ(shiftedPics.size(), static_cast<size_t>(kFilesPerFolder)) << "too few dated JPEG files in the fixtures";
     ASSERT_EQ(alignedPics.size(), static_cast<size_t>(kFilesPerFolder));
 

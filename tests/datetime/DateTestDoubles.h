@@ -193,6 +193,15 @@ struct DateEngines {
     UndoRestoration restoration{hub.undo, timeline, views, folderShift, singleChanges};
 };
 
+// The items' new dates, in the order given.
+inline std::vector<platform::OptionalDate> newDates(const std::vector<MySinglePic*>& pics) {
+    std::vector<platform::OptionalDate> dates;
+    for (const MySinglePic* pic : pics) {
+        dates.push_back(pic->spDateTimeModified());
+    }
+    return dates;
+}
+
 // A folder of items at the given UTC dates, counted as the import leaves it.
 inline std::unique_ptr<MySingleFolder> folderWith(const QString& path, const std::vector<platform::Date>& dates,
                                                   bool singleMode) {

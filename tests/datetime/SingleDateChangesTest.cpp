@@ -6,18 +6,6 @@
 
 using namespace date_testing;
 
-namespace {
-
-std::vector<platform::OptionalDate> newDates(const std::vector<MySinglePic*>& pics) {
-    std::vector<platform::OptionalDate> dates;
-    for (const MySinglePic* pic : pics) {
-        dates.push_back(pic->spDateTimeModified());
-    }
-    return dates;
-}
-
-} // namespace
-
 TEST(SingleDateChanges, SpreadingBetweenNeighboursRoundsHalvesAwayFromZeroAndUndoes) {
     DateEngines engines;
     auto folder = folderWith(QStringLiteral("/tmp/s"),
