@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/Date.h"
+
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <vector>
+
+class MediaFolder;
+class MySingleFolder;
+class MySinglePic;
+
+namespace platform {
+class UndoManager;
+}
+
+// What the date engines share: the supported date range, the application's undo manager, the folders behind a
+// selected folder and the change announcement.
+namespace date_engines {
+
+// 0001-01-02 00:00:00 GMT and 4999-12-31 23:59:59 GMT; a change that would carry an item outside is refused.
+// The lower limit is the second day of year 1, not the first.
+[[nodiscard]] platform::Date minDate();
+[[nodiscard]] platform::Date maxDate();
+// The date lies within the range; a date on a limit is accepted.
+[[nodiscard]] bool isWithinRange(platform::Date date);
+
+// The application's undo manager (none while there is none).
+[[nodiscard]] platform::UndoManager* uManager();
+
+// A single folder itself, a compound folder's members in order; none for no folder.
+[[nodiscard]] std::vector<MySingleFolder*> realFolders(MediaFolder* folder);
+// The folder's items (masters and single items) in folder order; a compound folder's in source order.
+[[nodiscard]] std::vector<MySinglePic*> folderPics(MediaFolder* folder);
+
+// "expertRelevantChangeWasMade" with the change kind: 1 single-item change, 2 folder-mode change, 3 time zones.
+inline const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
+void postExpertChange(int64_t changeType);
+
+} // namespace date_engines

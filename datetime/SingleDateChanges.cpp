@@ -1,0 +1,197 @@
+#include "datetime/SingleDateChanges.h"
+
+#include "datetime/DateEngineSupport.h"
+#include "datetime/DateViews.h"
+#include "folders/MySingleFolder.h"
+#include "media/AppHub.h"
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/UndoManager.h"
+
+#include <cmath>
+
+namespace {
+
+void registerShiftUndo(platform::UndoManager* undo, MySinglePic& pic, double seconds, bool isSelection,
+                       int64_t state) {
+    if (undo) {
+        undo->registerUndo(&pic, [pic = &pic, seconds, isSelection, state] {
+            pic->undoRedoUpdateSinglePicModeDate(-seconds, isSelection, state);
+        });
+    }
+}
+
+// The folder whose first and last dates follow the change: the item's own folder (a compound folder recounts
+// through its members).
+void recountFolderOf(MySinglePic* pic, bool main) {
+    if (!pic) {
+        return;
+    }
+    if (auto* folder = dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder())) {
+        if (main) {
+            folder->sfUpdatePicsFromAndTillMain();
+        } else {
+            folder->sfUpdatePicsFromAndTill();
+        }
+    }
+}
+
+} // namespace
+
+SingleDateChanges::SingleDateChanges(DateTimeline& timeline, DateViewsRefresh& views)
+    : m_timeline(timeline), m_views(views) {}
+
+double SingleDateChanges::roundedSeconds(double seconds) { return std::round(seconds); }
+
+void SingleDateChanges::updateThumbValues(const std::vector<DateDifferenceInfo>& records, MySinglePic* selection) {
+    platform::UndoManager* undo = date_engines::uManager();
+    const int64_t state = m_timeline.mirrorFirstRespState();
+    MySinglePic* first = records.empty() ? nullptr : records.front().thumb;
+    for (const DateDifferenceInfo& record : records) {
+        if (!record.thumb || record.thumb->isMovedToTrash()) {
+            continue;
+        }
+        record.thumb->updateSinglePicModificationBy(record.dateDifference);
+        registerShiftUndo(undo, *record.thumb, record.dateDifference, record.thumb == selection, state);
+    }
+    recountFolderOf(first, false);
+}
+
+void SingleDateChanges::quickUpdateThumbValues(const std::vector<DateDifferenceInfo>& records) {
+    for (const DateDifferenceInfo& record : records) {
+        if (record.thumb && !record.thumb->isMovedToTrash()) {
+            record.thumb->updateSinglePicModificationBy(record.dateDifference);
+        }
+    }
+    recountFolderOf(records.empty() ? nullptr : records.front().thumb, false);
+}
+
+void SingleDateChanges::dragMovesValuesBy(double seconds, const std::vector<MySinglePic*>& pics,
+                                          MySinglePic* selection) {
+    if (pics.empty()) {
+        return;
+    }
+    platform::UndoManager* undo = date_engines::uManager();
+    const int64_t state = m_timeline.mirrorFirstRespState();
+    if (undo) {
+        undo->beginUndoGrouping();
+    }
+    for (MySinglePic* pic : pics) {
+        if (!pic->isMovedToTrash()) {
+            pic->updateSinglePicModificationBy(seconds);
+            registerShiftUndo(undo, *pic, seconds, pic == selection, state);
+        }
+    }
+    if (undo) {
+        undo->setActionName(platform::localized(QStringLiteral("dragInSingleMode")));
+        undo->endUndoGrouping();
+    }
+    recountFolderOf(pics.front(), true);
+    updateSeveralThingsAfterDragInSingleMode();
+}
+
+void SingleDateChanges::quickDragMovesValuesBy(double seconds, const std::vector<MySinglePic*>& pics,
+                                               MySinglePic* /*selection*/) {
+    if (pics.empty()) {
+        return;
+    }
+    for (MySinglePic* pic : pics) {
+        if (!pic->isMovedToTrash()) {
+            pic->updateSinglePicModificationBy(seconds);
+        }
+    }
+    recountFolderOf(pics.front(), true);
+    updateSeveralThingsAfterDragInSingleMode();
+}
+
+void SingleDateChanges::dragChangedSinglePicModeDate(const std::vector<MySinglePic*>& selectedThumbs,
+                                                     double moveDateToTarget) {
+    const bool liveMove = m_timeline.isArrowsLiveMoveInProgress();
+    if (moveDateToTarget == 0.0 && !liveMove) {
+        updateSeveralThings_like_AfterDragInSingleMode();
+        return;
+    }
+    const std::vector<MySinglePic*> sorted = m_timeline.sortedThumbsArray(selectedThumbs);
+    const auto shifted = [moveDateToTarget](const MySinglePic* pic) -> platform::OptionalDate {
+        const platform::OptionalDate read = pic->spDateTimeOriginal();
+        if (!read) {
+            return std::nullopt;
+        }
+        return read->addingTimeInterval(pic->singlePicModification() + moveDateToTarget);
+    };
+    if (!sorted.empty()) {
+        const platform::OptionalDate earliest = shifted(sorted.front());
+        const platform::OptionalDate latest = shifted(sorted.back());
+        if ((earliest && *earliest < date_engines::minDate()) || (latest && *latest > date_engines::maxDate())) {
+            m_views.beep();
+            updateSeveralThings_like_AfterDragInSingleMode();
+            return;
+        }
+    }
+    m_timeline.addFocusTargetIfEmpty();
+    if (liveMove && m_timeline.sortedSelectedThumbsArray().size() > 1) {
+        quickDragMovesValuesBy(moveDateToTarget, selectedThumbs, m_timeline.picSelection());
+    } else {
+        dragMovesValuesBy(moveDateToTarget, selectedThumbs, m_timeline.picSelection());
+    }
+}
+
+void SingleDateChanges::dragChangedSinglePicAltModeDates(const std::vector<MySinglePic*>& sortedSelectedThumbs,
+                                                         platform::Date fromDate, platform::Date toDate) {
+    const double n = static_cast<double>(sortedSelectedThumbs.size());
+    const double step = toDate.timeIntervalSince(fromDate) / (n + 1.0);
+    std::vector<DateDifferenceInfo> records;
+    for (size_t i = 0; i < sortedSelectedThumbs.size(); ++i) {
+        MySinglePic* pic = sortedSelectedThumbs[i];
+        const double target =
+            roundedSeconds(fromDate.secondsSince1970() + static_cast<double>(i + 1) * step);
+        const platform::OptionalDate current = pic->spDateTimeModified_sort();
+        if (current && target != current->secondsSince1970()) {
+            records.push_back({pic, target - current->secondsSince1970()});
+        }
+    }
+    const bool liveMove = m_timeline.isArrowsLiveMoveInProgress();
+    if (records.empty() && !liveMove) {
+        updateSeveralThings_like_AfterDragInSingleMode();
+        return;
+    }
+    if (liveMove && m_timeline.sortedSelectedThumbsArray().size() > 1) {
+        quickUpdateThumbValues(records);
+        updateSeveralThingsAfterDragInSingleMode();
+        return;
+    }
+    updateThumbValues(records, m_timeline.picSelection());
+    if (platform::UndoManager* undo = date_engines::uManager()) {
+        undo->setActionName(platform::localized(QStringLiteral("altDragMultiInSingleMode")));
+    }
+    updateSeveralThingsAfterDragInSingleMode();
+}
+
+void SingleDateChanges::dateValuesResetSingleMode() {
+    std::vector<DateDifferenceInfo> records;
+    for (MySinglePic* pic : date_engines::folderPics(AppHub::shared().selectedFolder())) {
+        const platform::OptionalDate shifted = pic->singlePicModeDate();
+        const platform::OptionalDate read = pic->spDateTimeOriginal();
+        if (shifted && read) {
+            records.push_back({pic, read->timeIntervalSince(*shifted)});
+        }
+    }
+    updateThumbValues(records, m_timeline.picSelection());
+    if (platform::UndoManager* undo = date_engines::uManager()) {
+        undo->setActionName(platform::localized(QStringLiteral("resetAllInSingleMode")));
+    }
+    updateSeveralThingsAfterDragInSingleMode();
+}
+
+void SingleDateChanges::updateSeveralThingsWasRealDragInSingleMode(bool wasReal) {
+    m_views.refreshFolderSelectionUIOptimizeOnlyDatesChanged();
+    m_views.buildNewSource();
+    m_views.updateChangesUI();
+    m_views.updateSinglePicSelectionUI();
+    if (wasReal) {
+        date_engines::postExpertChange(1);
+    }
+    m_views.validateSpecialAlertsForPics(date_engines::folderPics(AppHub::shared().selectedFolder()));
+    m_views.validateAlerts();
+}

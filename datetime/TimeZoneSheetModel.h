@@ -1,0 +1,201 @@
+#pragma once
+
+#include "folders/FolderZoneMap.h"
+#include "platform/Date.h"
+#include "platform/TimeZone.h"
+#include "platform/UndoManager.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class DateTimeline;
+class MediaFolder;
+class MySingleFolder;
+class MySinglePic;
+class SingleDateChanges;
+
+// What one row of the sheet computes under the working maps; every value optional as in the table's dictionary.
+struct TimeZoneRowDates {
+    platform::OptionalDate dateInSource;   // the shown member's date read in the source zone, after the DST choice
+    double diffGPS = 0.0;
+    double diffMDTA = 0.0;
+    double diffEXXOFF = 0.0;
+    double diffBundleSources = 0.0;        // master minus dependent, only beyond 300 s either way
+    int64_t diffMDTAInvalid = 0;
+    int64_t diffMDTAInvalidDep = 0;
+    int64_t diffEXOFInvalid = 0;
+    int64_t diffEXOFInvalidDep = 0;
+    uint64_t dstDiverge = 0;
+    uint64_t dstDivergeDep = 0;
+    uint64_t dstAmbiguousAtImport = 0;
+    uint64_t dstAmbiguousAtImportDep = 0;
+    bool dstAmbiguousAtExport = false;
+    bool dstAmbiguousAtExportDep = false;
+    bool setAndNotDefault = false;         // an own source or target entry other than "_SYSTEM"
+    bool systemTargetIdent = false;        // the target text equals the system text
+    QString dateStringTarget;
+    QString dateStringSystem;              // only without a shift
+    platform::OptionalDate dateSystemNew;  // only with a shift
+};
+
+// One row of the sheet: an item (its group dependent rides along) and the sheet's daylight-saving choices for both.
+struct TimeZoneTableRow {
+    MySinglePic* pic = nullptr;
+    int64_t usesAltTimeAtAmbiguityReason = 0;
+    int64_t usesAltTimeAtAmbiguityReason_dep = 0;
+    std::optional<TimeZoneRowDates> calculatedData;   // none: to be computed
+
+    [[nodiscard]] platform::OptionalDate sourceDateOld() const {
+        return calculatedData ? calculatedData->dateInSource : std::nullopt;
+    }
+    [[nodiscard]] platform::OptionalDate targetDateNew() const {
+        return calculatedData && calculatedData->dateSystemNew ? calculatedData->dateSystemNew : sourceDateOld();
+    }
+};
+
+// What the sheet asks of the application while it is open: the imports pause, the standard commands are blocked,
+// the rows are selected in the table, and the views and alerts follow a confirmed change. Neutral: nothing.
+class TimeZoneSheetPeers {
+public:
+    virtual ~TimeZoneSheetPeers() = default;
+    virtual void silenceImports() {}
+    virtual void resumeImports() {}
+    virtual void setIsStandardBlocked(bool blocked) {}
+    // The table selects exactly these rows (undo and redo of a choice reselect the rows it concerned).
+    virtual void selectTableRows(const std::set<size_t>& rows) {}
+    virtual void reloadTable() {}
+    virtual void validateStaticAlertsForFolder(MySingleFolder& folder) {}
+    virtual void validateFolderName() {}
+    // The hub's undo bookkeeping for the folder step (the restoration keeps the selection after it).
+    virtual void noteUndoRedoFolderStep(MySingleFolder& folder) {}
+    // A date as text in a zone (the user's date format).
+    [[nodiscard]] virtual QString dateText(platform::Date date, const platform::TimeZone& zone) const;
+};
+
+// The time-zone correction sheet without its window: the working copies of the folder's zone maps that the sheet
+// edits (and through which every zone of its rows is resolved while it is open), the four zone choices with the
+// sheet's own undo, the summary of the selected rows, the per-row dates under the working maps, the daylight-saving
+// choices and their menus, and the confirmation that applies everything as one step of the application's undo
+// manager. Widgets (menus, table, details text) sit on top of it. Main thread.
+class TimeZoneSheetModel {
+public:
+    // The four zone pop-ups.
+    enum class Selector { SourceFolder, TargetFolder, SourceSelection, TargetSelection };
+
+    TimeZoneSheetModel(TimeZoneSheetPeers& peers, DateTimeline& timeline, SingleDateChanges& singleChanges);
+    ~TimeZoneSheetModel();
+
+    // --- Opening and closing.
+    // Rows for the folder's items in folder order; working maps copied from the folder (a compound folder's merged
+    // maps); the rows of the application-wide selection are preselected.
+    void openPickerForFolder(MediaFolder* folder);
+    [[nodiscard]] bool isOpen() const { return m_targetFolder != nullptr; }
+    [[nodiscard]] MediaFolder* targetFolder() const { return m_targetFolder; }
+    // The folders whose maps the sheet edits: a compound folder's members, else the folder itself.
+    [[nodiscard]] std::vector<MySingleFolder*> targetFolderSubfolders() const;
+    // Cancel: the selected rows' items become the application-wide selection where the timeline shows them, then the
+    // sheet closes with its working maps, rows and undo history.
+    void abortPicker();
+    void reallyAbort();
+    // OK: applies the changes, stores the working maps into the folders, revalidates, refreshes and closes. The
+    // changed items (none when nothing changed).
+    std::optional<QSet<MySinglePic*>> confirmPicker();
+
+    // --- Rows and selection.
+    [[nodiscard]] const std::vector<TimeZoneTableRow>& rows() const { return m_rows; }
+    [[nodiscard]] const std::set<size_t>& selectedRows() const { return m_selectedRows; }
+    void setSelectedRows(const std::set<size_t>& rows) { m_selectedRows = rows; }
+    // The row's dates, computed on first request and kept until a choice drops them.
+    const TimeZoneRowDates& datesForRow(size_t row);
+    void dropCalculatedData();
+
+    // --- Working maps and zone choices.
+    [[nodiscard]] const std::optional<FolderZoneMap>& sourceTimeZones() const { return m_provider.sourceTimeZones; }
+    [[nodiscard]] const std::optional<FolderZoneMap>& targetTimeZones() const { return m_provider.targetTimeZones; }
+    // The sheet as zone provider of every resolution while it is open.
+    [[nodiscard]] const ZoneProvider& zoneProvider() const { return m_provider; }
+    // A choice of the user: registered on the sheet's undo manager, then applied.
+    void completeSelectZone(const QString& value, Selector selector);
+    void selectZoneName(const QString& value, Selector selector);
+    void saveSourceZoneFolderWithName(const QString& value);
+    void saveTargetZoneFolderWithName(const QString& value);
+    void saveSourceZoneSelectionWithName(const QString& value);
+    void saveTargetZoneSelectionWithName(const QString& value);
+    // The summary of the selected rows' own names: nil (none), a name, or "_MULTIPLE"; the target's nil reads
+    // "_UNCHANGED".
+    [[nodiscard]] QString tempSourceZoneNameForSelection() const;
+    [[nodiscard]] QString tempTargetZoneNameForSelection() const;
+    [[nodiscard]] platform::UndoManager& undoManager() { return *m_undoManager; }
+
+    // "America/Argentina/Buenos_Aires" shown as "America / Argentina / Buenos Aires", and back to a known identifier
+    // (the part in " (...)" of a picked entry first); null when no zone has that name.
+    [[nodiscard]] static QString cleanComponent(const QString& identifier);
+    [[nodiscard]] static QString unCleanComponent(const QString& text);
+
+    // --- Applying (the confirmation's first step) and the folder undo record.
+    struct AppliedChanges {
+        QSet<MySinglePic*> changed;
+        // Items whose date differences are checked again once the new maps are stored.
+        std::vector<MySinglePic*> toRevalidate;
+        bool zoneChanged = false;
+        bool ambiguityChanged = false;
+    };
+    [[nodiscard]] AppliedChanges applyChanges();
+    [[nodiscard]] static ZoneProvider undoRedoSettingsForFolder(const MySingleFolder& folder);
+    // Undo and redo of a confirmed change: the folder takes the recorded maps and its items read their dates again.
+    void undoRedoFullSettings(MySingleFolder& folder, const ZoneProvider& record);
+
+    // --- Daylight-saving choice (context menu and its submenu).
+    struct ContextMenuState {
+        bool selectItemsVisible = false;     // items 1 to 3 (select the clicked row, add it)
+        bool ambiguityItemVisible = false;   // items 21 and 22
+        QString ambiguityTitleKey;
+    };
+    // The clicked row (none: not on a row) decides the rows the menu speaks of.
+    ContextMenuState prepareContextMenu(std::optional<size_t> clickedRow);
+    enum class CheckState { Off, On, Mixed };
+    struct MenuEntry {
+        bool isSeparator = false;
+        bool isHeader = false;
+        int64_t tag = 0;         // 1 all stamps, 2 group masters, 3 dependents, 4 full groups
+        QString title;           // localized
+        CheckState state = CheckState::Off;
+    };
+    [[nodiscard]] std::vector<MenuEntry> ambiguityMenu();
+    void useAmbiguityAlternative(int64_t tag, CheckState state);
+    struct AmbiguityChange {
+        size_t row = 0;
+        int64_t medium = 0;
+        int64_t dependent = 0;
+    };
+    void applyAmbiguityCorrections(const std::vector<AmbiguityChange>& changes);
+    [[nodiscard]] const std::vector<size_t>& lastTargetedRows() const { return m_lastTargetedRows; }
+
+private:
+    TimeZoneRowDates calculateDatesForRow(const TimeZoneTableRow& row) const;
+    [[nodiscard]] MySingleFolder* folderOf(const MySinglePic& pic) const;
+    [[nodiscard]] QString tempZoneNameForPic(const MySinglePic& pic, bool target) const;
+    [[nodiscard]] QString oldZoneNameForPic(const MySinglePic& pic, bool target) const;
+    [[nodiscard]] QString zoneNameForSelection(const std::optional<FolderZoneMap>& map) const;
+    void saveSelectionToTempZones(std::optional<FolderZoneMap>& map, const QString& name);
+    void removeSelectionFromTempZones(std::optional<FolderZoneMap>& map);
+    void updateZones(bool target, const std::optional<FolderZoneMap>& map, const std::optional<std::set<size_t>>& rows);
+    void storeWorkingMaps();
+
+    TimeZoneSheetPeers& m_peers;
+    DateTimeline& m_timeline;
+    SingleDateChanges& m_singleChanges;
+    std::unique_ptr<platform::UndoManager> m_undoManager;
+    MediaFolder* m_targetFolder = nullptr;
+    std::vector<TimeZoneTableRow> m_rows;
+    std::set<size_t> m_selectedRows;
+    ZoneProvider m_provider;
+    QString m_currentTimeZoneNameAtOpen;
+    std::vector<size_t> m_lastTargetedRows;
+};

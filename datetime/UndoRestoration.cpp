@@ -1,0 +1,263 @@
+#include "datetime/UndoRestoration.h"
+
+#include "datetime/DateEngineSupport.h"
+#include "datetime/DateViews.h"
+#include "datetime/FolderDateShift.h"
+#include "datetime/SingleDateChanges.h"
+#include "folders/MySingleFolder.h"
+#include "media/AppHub.h"
+#include "media/item/MySinglePic.h"
+#include "platform/UndoManager.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kChangedFolderEditMode = QStringLiteral("changedFolderEditMode");
+
+} // namespace
+
+UndoRestoration::UndoRestoration(platform::UndoManager& undo, DateTimeline& timeline, DateViewsRefresh& views,
+                                 FolderDateShift& folderShift, SingleDateChanges& singleChanges)
+    : m_undo(undo), m_timeline(timeline), m_views(views), m_folderShift(folderShift), m_singleChanges(singleChanges) {
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    using platform::UndoManager;
+    for (const QString& name : {UndoManager::kWillUndoChange, UndoManager::kWillRedoChange}) {
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
+            undoManagerWillUndoRedoChange();
+        }, &m_undo));
+    }
+    m_tokens.push_back(center.observe(UndoManager::kDidUndoChange, [this](const platform::Notification&) {
+        undoManagerDidUndoRedoChange(true);
+    }, &m_undo));
+    m_tokens.push_back(center.observe(UndoManager::kDidRedoChange, [this](const platform::Notification&) {
+        undoManagerDidUndoRedoChange(false);
+    }, &m_undo));
+}
+
+// --- Bookkeeping -------------------------------------------------------------------------------------------------
+
+void UndoRestoration::addAffectedFolder(MySingleFolder* folder) {
+    if (folder && std::find(m_affectedFolders.cbegin(), m_affectedFolders.cend(), folder) == m_affectedFolders.cend()) {
+        m_affectedFolders.push_back(folder);
+    }
+}
+
+void UndoRestoration::setUndoRedoLastAffectedObject(MediaFolder* folder) {
+    m_lastAffectedFolder = folder;
+    m_lastAffectedPic = nullptr;
+    for (MySingleFolder* real : date_engines::realFolders(folder)) {
+        addAffectedFolder(real);
+    }
+}
+
+void UndoRestoration::setUndoRedoLastAffectedObject(MySinglePic* pic) {
+    m_lastAffectedPic = pic;
+    m_lastAffectedFolder = nullptr;
+    if (pic) {
+        addAffectedFolder(dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder()));
+    }
+}
+
+void UndoRestoration::undoRedoAddImageToMultiSelection(MySinglePic* pic) {
+    if (pic && std::find(m_multiSelection.cbegin(), m_multiSelection.cend(), pic) == m_multiSelection.cend()) {
+        m_multiSelection.push_back(pic);
+    }
+}
+
+void UndoRestoration::undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>& pics) {
+    if (!pics || m_didMultiHash) {
+        return;
+    }
+    m_didMultiHash = true;
+    for (MySinglePic* pic : *pics) {
+        undoRedoAddImageToMultiSelection(pic);
+    }
+}
+
+void UndoRestoration::undoRedoCleanup() {
+    m_multiSelection.clear();
+    m_selection.reset();
+    m_lastAffectedFolder = nullptr;
+    m_lastAffectedPic = nullptr;
+    m_preventSelectionChange = false;
+    m_didMultiHash = false;
+    m_affectedFolders.clear();
+    m_firstRespState = 0;
+}
+
+MediaFolder* UndoRestoration::lastAffectedFolder() const {
+    return m_lastAffectedPic ? m_lastAffectedPic->spSingleFolder() : m_lastAffectedFolder;
+}
+
+std::vector<MySinglePic*> UndoRestoration::sortedMultiSelection() const {
+    return m_timeline.sortedThumbsArray(m_multiSelection);
+}
+
+// --- Closing folders ---------------------------------------------------------------------------------------------
+
+void UndoRestoration::clearUndoRedoFromFolder(MySingleFolder& folder) {
+    const auto dropPic = [this](MySinglePic* pic) {
+        if (!pic) {
+            return;
+        }
+        m_undo.removeAllActions(pic);
+        if (const auto shelfTarget = pic->WA_shelfUndoTarget()) {
+            m_undo.removeAllActions(shelfTarget.get());
+            pic->setWA_shelfUndoTarget(nullptr);
+        }
+    };
+    std::vector<MySinglePic*> pics = folder.sfPicDetails_fullArray();
+    for (const auto& dependents : {folder.bundleDependentsRawAndJPG(), folder.bundleDependentsLivePhotos()}) {
+        pics.insert(pics.end(), dependents.cbegin(), dependents.cend());
+    }
+    for (MySinglePic* pic : pics) {
+        dropPic(pic);
+        dropPic(pic->bundleDependentImage());
+        dropPic(pic->bundleMasterImage());
+    }
+    m_undo.removeAllActions(&folder);
+}
+
+void UndoRestoration::clearAllFromAllFolders() { m_undo.removeAllActions(); }
+
+// --- Will and did ------------------------------------------------------------------------------------------------
+
+void UndoRestoration::undoManagerWillUndoRedoChange() {
+    m_preIsMapVisible = m_views.isMapVisible();
+    m_preFoldersSelection = date_engines::realFolders(AppHub::shared().selectedFolder());
+    if (m_timeline.isArrowsLiveMoveInProgress()) {
+        return;   // the live move registers and manages its own step
+    }
+    undoRedoCleanup();
+    m_didMapAction = false;
+    m_didAddTags = false;
+}
+
+void UndoRestoration::undoManagerDidUndoRedoChange(bool isUndo) {
+    if (m_timeline.isArrowsLiveMoveInProgress()) {
+        return;
+    }
+    MediaFolder* selected = AppHub::shared().selectedFolder();
+    if (m_didAddTags) {
+        for (MySingleFolder* folder : date_engines::realFolders(selected)) {
+            folder->refreshExifDateTimeAddedImages();
+        }
+    }
+    bool reusePins = false;
+    if (m_views.isMapVisible()) {
+        reusePins = !(m_preIsMapVisible && m_preFoldersSelection &&
+                      *m_preFoldersSelection != date_engines::realFolders(selected));
+    }
+    m_preFoldersSelection.reset();
+
+    restoreFocus(isUndo);
+    if (m_didMapAction) {
+        for (MySingleFolder* folder : date_engines::realFolders(selected)) {
+            folder->refreshLocationMovedImages();
+        }
+    }
+    const bool singleMode = m_lastAffectedPic != nullptr;
+    selectFolderAffectedByUndoRedoSettingMode(singleMode ? 2 : 1);
+    if (singleMode) {
+        for (MySingleFolder* folder : date_engines::realFolders(AppHub::shared().selectedFolder())) {
+            folder->sfUpdatePicsFromAndTill();
+        }
+        if (!m_preventSelectionChange) {
+            updateSelectionAfterUndoRedoInSingleMode();
+        }
+        m_singleChanges.updateSeveralThings_like_AfterDragInSingleMode();
+    } else {
+        if (!m_preventSelectionChange) {
+            updateSelectionAfterUndoRedoInFolderMode();
+        }
+        m_folderShift.updateSeveralThings_like_AfterDragInFolderMode();
+    }
+
+    std::vector<MySinglePic*> affected = m_multiSelection;
+    if (m_selection && *m_selection &&
+        std::find(affected.cbegin(), affected.cend(), *m_selection) == affected.cend()) {
+        affected.push_back(*m_selection);
+    }
+    const bool mapAction = m_didMapAction;
+    const std::vector<MySingleFolder*> folders = m_affectedFolders;
+    undoRedoCleanup();
+    m_affectedFolders = folders;
+    if (mapAction || m_views.isMapVisible()) {
+        m_views.refreshMapAfterUndoRedo(affected, reusePins);
+    }
+    m_didMapAction = false;
+}
+
+void UndoRestoration::restoreFocus(bool isUndo) {
+    using Which = DateTimeline::Which;
+    if (!m_timeline.hasSecondTimeline() || m_timeline.isSecondTimelineShelf()) {
+        return;
+    }
+    std::optional<Which> target;
+    switch (m_firstRespState) {
+    case 1:
+        target = Which::Main;
+        break;
+    case 2:
+        target = Which::Second;
+        break;
+    case 3:
+        m_timeline.simpleClearSelection(isUndo ? Which::Second : Which::Main);
+        target = isUndo ? Which::Main : Which::Second;
+        break;
+    case 4:
+        m_timeline.simpleClearSelection(isUndo ? Which::Main : Which::Second);
+        target = isUndo ? Which::Second : Which::Main;
+        break;
+    default:
+        break;
+    }
+    if (target) {
+        m_timeline.focusTimeline(*target);
+    }
+}
+
+void UndoRestoration::selectFolderAffectedByUndoRedoSettingMode(int32_t mode) {
+    bool modeChanged = false;
+    bool anyFolderMode = false;
+    for (MySingleFolder* folder : m_affectedFolders) {
+        if (folder->sfEditMode() != mode && !m_preventSelectionChange) {
+            folder->setSfEditMode(mode);
+            modeChanged = true;
+        }
+        anyFolderMode = anyFolderMode || folder->sfEditMode() == 1;
+    }
+    if (!m_affectedFolders.empty()) {
+        if (anyFolderMode) {
+            m_views.selectFolderRows(m_affectedFolders, false);
+        } else if (!m_views.areFolderRowsSelected(m_affectedFolders)) {
+            m_views.selectFolderRows(m_affectedFolders, m_views.intersectsSelectedFolderRows(m_affectedFolders));
+        }
+    }
+    if (modeChanged) {
+        m_views.refreshFolderSelectionUI();
+        platform::NotificationCenter::main().post(kChangedFolderEditMode);
+    }
+    m_views.selectionChanged();
+}
+
+void UndoRestoration::updateSelectionAfterUndoRedoInFolderMode() {
+    restoreMainSelection(m_timeline.visibleThumbsFromFolder(lastAffectedFolder()));
+}
+
+void UndoRestoration::updateSelectionAfterUndoRedoInSingleMode() {
+    const std::vector<MySinglePic*> multi = sortedMultiSelection();
+    m_timeline.setSelectedThumbs(multi.size() >= 2 ? multi : std::vector<MySinglePic*>{});
+    restoreMainSelection(multi);
+}
+
+void UndoRestoration::restoreMainSelection(const std::vector<MySinglePic*>& fallback) {
+    if (m_selection && !*m_selection) {
+        m_timeline.clearSelection();
+    } else if (m_selection && !(*m_selection)->isMovedToTrash()) {
+        m_timeline.setPicSelection(*m_selection);
+    } else if (!fallback.empty()) {
+        m_timeline.setPicSelection(fallback.front());   // none to restore, or it went to the Trash meanwhile
+    }
+}

@@ -1,0 +1,218 @@
+#pragma once
+
+#include "datetime/DateEngineSupport.h"
+#include "datetime/DateViews.h"
+#include "datetime/FolderDateShift.h"
+#include "datetime/SingleDateChanges.h"
+#include "datetime/TimeZoneSheetModel.h"
+#include "datetime/UndoRestoration.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/CivilTime.h"
+#include "platform/NotificationCenter.h"
+#include "tests/folders/FolderTestDoubles.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace date_testing {
+
+// Seconds since 1970 of UTC wall-clock fields.
+inline platform::Date utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return platform::Date::fromSecondsSince1970(
+        static_cast<double>(platform::civil::secondsFromCivil({year, month, day, hour, minute, second})));
+}
+
+// The recording hub of the folder tests with the undo bookkeeping forwarded to the restoration under test, and
+// undo steps grouped per event-loop pass as in the application (tests close a pass with closeEventGroup()).
+class DateHub : public folder_testing::RecordingHub {
+public:
+    DateHub() { undo.setGroupsByEvent(true); }
+
+    void setUndoRedoLastAffectedObject(MediaFolder* folder) override {
+        if (restoration) {
+            restoration->setUndoRedoLastAffectedObject(folder);
+        }
+    }
+    void setUndoRedoSelection(MySinglePic* pic) override {
+        if (restoration) {
+            restoration->setUndoRedoSelection(pic);
+        }
+    }
+    void setUndoRedoFirstRespState(int64_t state) override {
+        if (restoration) {
+            restoration->setUndoRedoFirstRespState(state);
+        }
+    }
+    void setUndoRedoLastAffectedObject(MySinglePic* pic) override {
+        if (restoration) {
+            restoration->setUndoRedoLastAffectedObject(pic);
+        }
+    }
+    void undoRedoAddImageToMultiSelection(MySinglePic* pic) override {
+        if (restoration) {
+            restoration->undoRedoAddImageToMultiSelection(pic);
+        }
+    }
+    void setPreventSelectionChangeAfterUndoRedo(bool prevent) override {
+        if (restoration) {
+            restoration->setPreventSelectionChangeAfterUndoRedo(prevent);
+        }
+    }
+    void setDidUndoRedoAddExiDateTimeTags(bool did) override {
+        if (restoration) {
+            restoration->setDidUndoRedoAddExiDateTimeTags(did);
+        }
+    }
+    void setDidUndoRedoMapAction(bool did) override {
+        if (restoration) {
+            restoration->setDidUndoRedoMapAction(did);
+        }
+    }
+
+    // The time-zone sheet puts a folder's recorded maps back.
+    void undoRedoFullSettings(MediaFolder& folder, const ZoneProvider& record) override {
+        if (auto* single = dynamic_cast<MySingleFolder*>(&folder); single && sheet) {
+            sheet->undoRedoFullSettings(*single, record);
+        }
+    }
+
+    UndoRestoration* restoration = nullptr;
+    TimeZoneSheetModel* sheet = nullptr;
+};
+
+// A preview-origin timeline holding a selection; records what the restoration asks of it.
+class FakeTimeline : public DateTimeline {
+public:
+    bool hasDragTarget() const override { return false; }
+    bool hasPreviewOrigin() const override { return hasTimeline; }
+    bool isArrowsLiveMoveInProgress() const override { return liveMove; }
+    MySinglePic* picSelection() const override { return selection; }
+    std::vector<MySinglePic*> sortedSelectedThumbsArray() const override { return sortedThumbsArray(multi); }
+    std::vector<MySinglePic*> allSelectedThumbs() const override {
+        std::vector<MySinglePic*> all = multi;
+        if (selection && std::find(all.cbegin(), all.cend(), selection) == all.cend()) {
+            all.push_back(selection);
+        }
+        return all;
+    }
+    // Source order: new date, then name.
+    std::vector<MySinglePic*> sortedThumbsArray(const std::vector<MySinglePic*>& pics) const override {
+        std::vector<MySinglePic*> sorted = pics;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const MySinglePic* a, const MySinglePic* b) {
+            const auto da = a->spDateTimeModified_sort();
+            const auto db = b->spDateTimeModified_sort();
+            return da != db ? da < db : a->spName() < b->spName();
+        });
+        return sorted;
+    }
+    int64_t mirrorFirstRespState() const override { return state; }
+    void clearSelection() override {
+        selection = nullptr;
+        multi.clear();
+        ++clears;
+    }
+    void setPicSelection(MySinglePic* pic) override { selection = pic; }
+    void setSelectedThumbs(const std::vector<MySinglePic*>& pics) override { multi = pics; }
+    std::vector<MySinglePic*> visibleThumbsFromFolder(MediaFolder* folder) const override {
+        std::vector<MySinglePic*> shown;
+        for (MySinglePic* pic : date_engines::folderPics(folder)) {
+            if (!pic->isMovedToTrash()) {
+                shown.push_back(pic);
+            }
+        }
+        return sortedThumbsArray(shown);
+    }
+    bool hasSecondTimeline() const override { return secondTimeline; }
+    void simpleClearSelection(Which which) override { simpleCleared.push_back(which); }
+    void focusTimeline(Which which) override { focused.push_back(which); }
+
+    bool hasTimeline = true;
+    bool liveMove = false;
+    bool secondTimeline = false;
+    int64_t state = 0;
+    MySinglePic* selection = nullptr;
+    std::vector<MySinglePic*> multi;
+    int clears = 0;
+    std::vector<Which> simpleCleared;
+    std::vector<Which> focused;
+};
+
+// Views that count refreshes and refusals.
+class FakeViews : public DateViewsRefresh {
+public:
+    void beep() override { ++beeps; }
+    void buildNewSource() override { ++sourceRebuilds; }
+    void updateChangesUI() override { ++changesUIUpdates; }
+    void selectFolderRows(const std::vector<MySingleFolder*>& folders, bool) override { selectedRows = folders; }
+    void redrawTimelines() override { ++timelineRedraws; }
+    void setNeedsDisplayOnGrids() override { ++gridRedraws; }
+    bool isVqsSelectionModeVisible() const override { return gridSelectionMode; }
+    bool isAnyPrevOpening() const override { return previewOpening; }
+
+    int beeps = 0;
+    int sourceRebuilds = 0;
+    int changesUIUpdates = 0;
+    int timelineRedraws = 0;
+    int gridRedraws = 0;
+    bool gridSelectionMode = false;
+    bool previewOpening = false;
+    std::vector<MySingleFolder*> selectedRows;
+};
+
+// Counts "expertRelevantChangeWasMade" by change kind.
+class ExpertChanges {
+public:
+    ExpertChanges()
+        : m_token(platform::NotificationCenter::main().observe(
+              date_engines::kExpertRelevantChangeWasMade, [this](const platform::Notification& n) {
+                  kinds.push_back(n.userInfo.value(QStringLiteral("changeType")).toLongLong());
+              })) {}
+    std::vector<int64_t> kinds;
+
+private:
+    platform::ObserverToken m_token;
+};
+
+// The hub, the fakes and the engines wired as the application wires them.
+struct DateEngines {
+    DateEngines() { hub.restoration = &restoration; }
+    ~DateEngines() { hub.restoration = nullptr; }
+
+    // Ends the current event-loop pass: what was registered so far is one undo step.
+    void endPass() { hub.undo.closeEventGroup(); }
+
+    DateHub hub;
+    FakeTimeline timeline;
+    FakeViews views;
+    ExpertChanges changes;
+    FolderDateShift folderShift{timeline, views};
+    SingleDateChanges singleChanges{timeline, views};
+    UndoRestoration restoration{hub.undo, timeline, views, folderShift, singleChanges};
+};
+
+// The items' new dates, in the order given.
+inline std::vector<platform::OptionalDate> newDates(const std::vector<MySinglePic*>& pics) {
+    std::vector<platform::OptionalDate> dates;
+    for (const MySinglePic* pic : pics) {
+        dates.push_back(pic->spDateTimeModified());
+    }
+    return dates;
+}
+
+// A folder of items at the given UTC dates, counted as the import leaves it.
+inline std::unique_ptr<MySingleFolder> folderWith(const QString& path, const std::vector<platform::Date>& dates,
+                                                  bool singleMode) {
+    auto folder = std::make_unique<MySingleFolder>(path, singleMode);
+    int index = 0;
+    for (const platform::Date date : dates) {
+        MySinglePic* pic = folder_testing::addItem(*folder, QStringLiteral("IMG_%1.JPG").arg(++index), date);
+        pic->setIndexInFolder_full(index);
+    }
+    folder->sfUpdatePicsFromAndTill();
+    return folder;
+}
+
+} // namespace date_testing

@@ -1,0 +1,73 @@
+#include "tests/datetime/DateTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+using namespace date_testing;
+using Which = DateTimeline::Which;
+
+TEST(UndoRestoration, SingleItemUndoSwitchesTheFolderBackToSingleItemMode) {
+    DateEngines engines;
+    auto folder = folderWith(QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9)}, true);
+    MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
+    engines.singleChanges.updateThumbValues({{pic, 60.0}}, pic);
+    engines.endPass();
+    folder->setSfEditMode(1);
+    int modeChanges = 0;
+    const auto token = platform::NotificationCenter::main().observe(
+        QStringLiteral("changedFolderEditMode"), [&](const platform::Notification&) { ++modeChanges; });
+
+    engines.hub.undo.undo();
+    EXPECT_EQ(folder->sfEditMode(), 2);
+    EXPECT_EQ(modeChanges, 1);
+    EXPECT_EQ(engines.views.selectedRows, std::vector<MySingleFolder*>{folder.get()});
+    EXPECT_TRUE(engines.changes.kinds.empty());
+}
+
+TEST(UndoRestoration, FocusReturnsToTheTimelineTheChangeCameFrom) {
+    DateEngines engines;
+    engines.timeline.secondTimeline = true;
+    engines.timeline.state = 3;
+    auto folder = folderWith(QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9)}, true);
+    MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
+    engines.singleChanges.updateThumbValues({{pic, 60.0}}, pic);
+    engines.endPass();
+
+    engines.hub.undo.undo();
+    EXPECT_EQ(engines.timeline.simpleCleared, std::vector<Which>{Which::Second});
+    EXPECT_EQ(engines.timeline.focused, std::vector<Which>{Which::Main});
+    engines.hub.undo.redo();
+    EXPECT_EQ(engines.timeline.simpleCleared, (std::vector<Which>{Which::Second, Which::Main}));
+    EXPECT_EQ(engines.timeline.focused, (std::vector<Which>{Which::Main, Which::Second}));
+}
+
+// Steps registered on the items of a folder in folder mode (tag additions, location moves, own shifts made before
+// the mode changed) must go with the folder: the undo manager does not keep its targets alive.
+TEST(UndoRestoration, ClosingAFolderRemovesItsItemStepsWhateverItsModeAndKeepsOthers) {
+    DateEngines engines;
+    auto closing = folderWith(QStringLiteral("/tmp/closing"), {utc(2021, 7, 4, 9)}, true);
+    auto staying = folderWith(QStringLiteral("/tmp/staying"), {utc(2021, 7, 4, 9)}, true);
+    MySinglePic* other = staying->sfPicDetailsAtIndex(0);
+    engines.singleChanges.updateThumbValues({{other, 60.0}}, other);
+    engines.endPass();
+    engines.singleChanges.updateThumbValues({{closing->sfPicDetailsAtIndex(0), 60.0}}, nullptr);
+    engines.endPass();
+    closing->setSfEditMode(1);
+    engines.folderShift.dragChangedDates(120.0, closing.get(), FolderDateShift::Sender::None);
+    engines.endPass();
+
+    engines.restoration.clearUndoRedoFromFolder(*closing);
+    closing.reset();
+    ASSERT_TRUE(engines.hub.undo.canUndo());
+    engines.hub.undo.undo();   // the staying folder's step, nothing of the closed one
+    EXPECT_EQ(other->singlePicModification(), 0.0);
+    EXPECT_FALSE(engines.hub.undo.canUndo());
+}
+
+TEST(UndoRestoration, ClearingEverythingEmptiesTheUndoManager) {
+    DateEngines engines;
+    auto folder = folderWith(QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9)}, false);
+    engines.folderShift.dragChangedDates(60.0, folder.get(), FolderDateShift::Sender::None);
+    engines.endPass();
+    engines.restoration.clearAllFromAllFolders();
+    EXPECT_FALSE(engines.hub.undo.canUndo());
+}
