@@ -61,8 +61,7 @@ constexpr std::array<std::array<const char*, 3>, 3> kQuitTimeFiles = {{
 } // namespace
 
 AppController::AppController(QObject* parent)
-    : QObject(parent), m_undoManager(std::make_unique<platform::UndoManager>()),
-      m_userDateFormatter(std::make_unique<UserDateFormatter>()) {
+    : QObject(parent), m_undoManager(std::make_unique<platform::UndoManager>()) {
     g_shared = this;
     AppHub::install(this);
     platform::UserDefaults& defaults = userDefaults();
@@ -130,7 +129,7 @@ void AppController::applicationWillFinishLaunching() {
     m_menus = std::make_unique<MainMenus>(*this, *window->menuBar());
 
     // Locale and zone: the user date formatter follows them; a zone change is watched for.
-    m_userDateFormatter->update();
+    m_userDateFormatter = std::make_unique<UserDateFormatter>();
     TimeZoneChangeHandler::Hooks hooks;
     hooks.areImportsSilenced = [] { return false; };
     hooks.rebuildForNewZone = [this] {

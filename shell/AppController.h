@@ -73,7 +73,8 @@ public:
 
     [[nodiscard]] MainWindow* mainWindow() const;
     [[nodiscard]] MainWindowController* mainWindowController() const { return m_mainWindowController.get(); }
-    [[nodiscard]] UserDateFormatter& userDateFormatter() const { return *m_userDateFormatter; }
+    // Built before launching finishes (none before).
+    [[nodiscard]] UserDateFormatter* userDateFormatter() const { return m_userDateFormatter.get(); }
     [[nodiscard]] MainMenus* menus() const { return m_menus.get(); }
 
     // --- AppHub.

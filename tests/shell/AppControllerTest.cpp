@@ -6,6 +6,9 @@
 #include "shell/MainWindow.h"
 #include "shell/MainWindowController.h"
 #include "shell/StatusStrip.h"
+#include "shell/UserDateFormatter.h"
+
+#include "platform/TimeZone.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 
@@ -234,4 +237,25 @@ TEST(AppController, SettingsTogglesAndTheirMenuStates) {
     QAction* trash = controller.menus()->item("dateValuesSave:");
     ASSERT_NE(trash, nullptr);
     EXPECT_FALSE(trash->isEnabled());
+}
+
+// A change of the system's zone reaches the user date formatter and is announced.
+TEST(AppController, SystemZoneChangeRebuildsTheUserDateFormatter) {
+    ShellEnvironment environment;
+    testing_support::ScopedEnv zone("TZ", "Europe/Berlin");
+    platform::TimeZone::resetSystem();
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_NE(controller.userDateFormatter(), nullptr);
+    EXPECT_EQ(controller.userDateFormatter()->zone().name(), "Europe/Berlin");
+    int updates = 0;
+    const auto token = platform::NotificationCenter::main().observe(
+        "userDateFormatterUpdated", [&updates](const platform::Notification&) { ++updates; });
+    {
+        testing_support::ScopedEnv tokyo("TZ", "Asia/Tokyo");
+        controller.systemTimeZoneDidChangeNotification();
+        EXPECT_EQ(controller.userDateFormatter()->zone().name(), "Asia/Tokyo");
+        EXPECT_EQ(updates, 1);
+    }
+    platform::TimeZone::resetSystem();
 }
