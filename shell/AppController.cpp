@@ -789,6 +789,43 @@ bool AppController::isDarkMode() {
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
+void AppController::setPrevUsesFastRedraw(bool on) {
+    if (on) {
+        m_prevUsesFastRedraw = true;
+        return;
+    }
+    if (!m_prevUsesFastRedraw) {
+        return;
+    }
+    m_prevUsesFastRedraw = false;
+    platform::NotificationCenter::main().post(key("prevFastRedrawTurnedOff"));
+}
+
+void AppController::rememberFirstRespWhenStartingExternalDrag() {
+    if (m_hasFirstRespAtExternalDrag || !mainWindow()) {
+        return;
+    }
+    // The focus widget of the main window, or none (which is remembered as well).
+    m_firstRespAtExternalDrag = mainWindow()->focusWidget();
+    m_hasFirstRespAtExternalDrag = true;
+}
+
+void AppController::clearFirstRespWhenStartingExternalDrag() {
+    m_hasFirstRespAtExternalDrag = false;
+    m_firstRespAtExternalDrag = nullptr;
+}
+
+void AppController::restoreFirstRespWhenStartingExternalDrag() {
+    if (!m_hasFirstRespAtExternalDrag) {
+        return;
+    }
+    QPointer<QWidget> remembered = m_firstRespAtExternalDrag;
+    clearFirstRespWhenStartingExternalDrag();
+    if (remembered) {
+        remembered->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void AppController::systemTimeZoneDidChangeNotification() {
     if (m_timeZoneChangeHandler) {
         m_timeZoneChangeHandler->systemTimeZoneDidChange();

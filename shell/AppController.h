@@ -130,6 +130,17 @@ public:
     // The application's appearance is dark (from the window colour of the palette).
     [[nodiscard]] static bool isDarkMode();
 
+    // The previews draw in their fast mode while keys are held; turning it off posts "prevFastRedrawTurnedOff"
+    // once, so that they redraw at full quality.
+    [[nodiscard]] bool prevUsesFastRedraw() const { return m_prevUsesFastRedraw; }
+    void setPrevUsesFastRedraw(bool on);
+
+    // The keyboard focus around a drag from another application: remembered when the drag enters a drop target,
+    // forgotten when the drop is performed, given back when the drag ends without one.
+    void rememberFirstRespWhenStartingExternalDrag();
+    void clearFirstRespWhenStartingExternalDrag();
+    void restoreFirstRespWhenStartingExternalDrag();
+
     // The system's time zone changed (the watcher reports it; tests call it).
     void systemTimeZoneDidChangeNotification();
     // The application became active or inactive.
@@ -184,6 +195,9 @@ private:
     std::optional<WorkingStateStore::StatePaths> m_statePaths;
     QHash<QString, QVariant> m_userPrefsObservingWA;
 
+    QPointer<QWidget> m_firstRespAtExternalDrag;
+    bool m_hasFirstRespAtExternalDrag = false;
+    bool m_prevUsesFastRedraw = false;
     bool m_isLaunched = false;
     bool m_isStandardBlocked = false;
     bool m_isRestoreInProgress = false;

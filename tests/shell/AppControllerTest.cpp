@@ -16,6 +16,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 
@@ -258,4 +259,38 @@ TEST(AppController, SystemZoneChangeRebuildsTheUserDateFormatter) {
         EXPECT_EQ(updates, 1);
     }
     platform::TimeZone::resetSystem();
+}
+
+TEST(AppController, FastRedrawAndFocusAroundExternalDrags) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    int turnedOff = 0;
+    const auto token = platform::NotificationCenter::main().observe(
+        "prevFastRedrawTurnedOff", [&turnedOff](const platform::Notification&) { ++turnedOff; });
+    controller.setPrevUsesFastRedraw(false);
+    EXPECT_EQ(turnedOff, 0);   // only a change from on to off is announced
+    controller.setPrevUsesFastRedraw(true);
+    controller.setPrevUsesFastRedraw(false);
+    controller.setPrevUsesFastRedraw(false);
+    EXPECT_EQ(turnedOff, 1);
+
+    // The focus comes back when a drag ends, but not after a drop.
+    auto* field = new QLineEdit(controller.mainWindow());
+    auto* other = new QLineEdit(controller.mainWindow());
+    field->show();
+    other->show();
+    controller.mainWindow()->activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return controller.mainWindow()->focusWidget() == field; }));
+    controller.rememberFirstRespWhenStartingExternalDrag();
+    other->setFocus();
+    controller.rememberFirstRespWhenStartingExternalDrag();   // the first one counts
+    controller.restoreFirstRespWhenStartingExternalDrag();
+    EXPECT_EQ(controller.mainWindow()->focusWidget(), field);
+    controller.rememberFirstRespWhenStartingExternalDrag();
+    other->setFocus();
+    controller.clearFirstRespWhenStartingExternalDrag();
+    controller.restoreFirstRespWhenStartingExternalDrag();
+    EXPECT_EQ(controller.mainWindow()->focusWidget(), other);
 }
