@@ -832,6 +832,39 @@ void AppController::systemTimeZoneDidChangeNotification() {
     }
 }
 
+void AppController::applicationDidBecomeActive() {
+    if (m_didHandleActivationAndOrReopen) {
+        m_didHandleActivationAndOrReopen = false;
+        return;
+    }
+    handleActivationAndOrReopen();
+    m_didHandleActivationAndOrReopen = true;
+    m_isAppInactive = false;
+    QTimer::singleShot(kActivationSettleMs, this, [this] { m_didHandleActivationAndOrReopen = false; });
+}
+
+void AppController::applicationDidResignActive() { m_isAppInactive = true; }
+
+void AppController::handleActivationAndOrReopen() {
+    MainWindow* window = mainWindow();
+    if (!m_isLaunched || !window || isFspOrVqsFspInFront() || window->isVisible()) {
+        return;
+    }
+    bool otherWindowVisible = false;
+    for (QWidget* topLevel : QApplication::topLevelWidgets()) {
+        otherWindowVisible = otherWindowVisible || (topLevel != window && topLevel->isVisible() && topLevel->isWindow());
+    }
+    if (!otherWindowVisible) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    } else if (!window->isMinimized()) {
+        // Behind the application's other windows: it comes back without covering what the user looks at.
+        window->show();
+        window->lower();
+    }
+}
+
 void AppController::applicationActiveChanged(bool active) {
     // No process is told when TZ changes; coming back to the application is the moment to look.
     if (active && m_timeZoneWatcher) {

@@ -141,6 +141,18 @@ public:
     void clearFirstRespWhenStartingExternalDrag();
     void restoreFirstRespWhenStartingExternalDrag();
 
+    // The application became active: the first activation after launch does nothing more; a later one brings the
+    // main window back when it is hidden, unless a preview is open in full screen or launching has not finished.
+    // The flag `WA_didHandleActivationAndOrReopen` keeps an activation that arrives twice at once from being
+    // handled twice; it is set at construction and for a short moment after each handled activation.
+    void applicationDidBecomeActive();
+    void applicationDidResignActive();
+    void handleActivationAndOrReopen();
+    [[nodiscard]] bool isAppInactive() const { return m_isAppInactive; }
+    [[nodiscard]] bool didHandleActivationAndOrReopen() const { return m_didHandleActivationAndOrReopen; }
+    // How long a handled activation keeps the flag set.
+    static constexpr int kActivationSettleMs = 10;
+
     // The system's time zone changed (the watcher reports it; tests call it).
     void systemTimeZoneDidChangeNotification();
     // The application became active or inactive.
@@ -198,6 +210,8 @@ private:
     QPointer<QWidget> m_firstRespAtExternalDrag;
     bool m_hasFirstRespAtExternalDrag = false;
     bool m_prevUsesFastRedraw = false;
+    bool m_didHandleActivationAndOrReopen = true;
+    bool m_isAppInactive = false;
     bool m_isLaunched = false;
     bool m_isStandardBlocked = false;
     bool m_isRestoreInProgress = false;

@@ -52,7 +52,15 @@ int main(int argc, char** argv) {
     AppController controller;
     controller.setFoldersToOpenAtLaunch(commandLine.folders);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &controller,
-                     [&controller](Qt::ApplicationState state) { controller.applicationActiveChanged(state == Qt::ApplicationActive); });
+                     [&controller](Qt::ApplicationState state) {
+                         const bool active = state == Qt::ApplicationActive;
+                         if (active) {
+                             controller.applicationDidBecomeActive();
+                         } else {
+                             controller.applicationDidResignActive();
+                         }
+                         controller.applicationActiveChanged(active);
+                     });
     if (commandLine.quitAfterLaunch) {
         // Start-up tests and the start-up benchmark: launch completely, then quit through the normal path.
         QObject::connect(&controller, &AppController::launchCompleted, &controller, [&controller] {

@@ -294,3 +294,30 @@ TEST(AppController, FastRedrawAndFocusAroundExternalDrags) {
     controller.restoreFirstRespWhenStartingExternalDrag();
     EXPECT_EQ(controller.mainWindow()->focusWidget(), other);
 }
+
+// The first activation after launch changes nothing; a later one brings a hidden main window back, once even when
+// the activation arrives twice at the same moment.
+TEST(AppController, ActivationBringsTheHiddenMainWindowBackOnce) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    MainWindow* window = controller.mainWindow();
+    ASSERT_TRUE(window->isVisible());
+    window->hide();
+    controller.applicationDidBecomeActive();   // the launch's own activation
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(controller.didHandleActivationAndOrReopen());
+
+    controller.applicationDidResignActive();
+    EXPECT_TRUE(controller.isAppInactive());
+    controller.applicationDidBecomeActive();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(controller.isAppInactive());
+    EXPECT_TRUE(controller.didHandleActivationAndOrReopen());
+    window->hide();
+    controller.applicationDidBecomeActive();   // the same activation again, within the moment
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !controller.didHandleActivationAndOrReopen(); }));
+    controller.applicationDidBecomeActive();
+    EXPECT_TRUE(window->isVisible());
+}
