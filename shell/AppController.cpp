@@ -61,8 +61,7 @@ constexpr std::array<std::array<const char*, 3>, 3> kQuitTimeFiles = {{
 } // namespace
 
 AppController::AppController(QObject* parent)
-    : QObject(parent), m_undoManager(std::make_unique<platform::UndoManager>()),
-      m_userDateFormatter(std::make_unique<UserDateFormatter>()) {
+    : QObject(parent), m_undoManager(std::make_unique<platform::UndoManager>()) {
     g_shared = this;
     AppHub::install(this);
     platform::UserDefaults& defaults = userDefaults();
@@ -130,7 +129,7 @@ void AppController::applicationWillFinishLaunching() {
     m_menus = std::make_unique<MainMenus>(*this, *window->menuBar());
 
     // Locale and zone: the user date formatter follows them; a zone change is watched for.
-    m_userDateFormatter->update();
+    m_userDateFormatter = std::make_unique<UserDateFormatter>();
     TimeZoneChangeHandler::Hooks hooks;
     hooks.areImportsSilenced = [] { return false; };
     hooks.rebuildForNewZone = [this] {
@@ -790,9 +789,79 @@ bool AppController::isDarkMode() {
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
+void AppController::setPrevUsesFastRedraw(bool on) {
+    if (on) {
+        m_prevUsesFastRedraw = true;
+        return;
+    }
+    if (!m_prevUsesFastRedraw) {
+        return;
+    }
+    m_prevUsesFastRedraw = false;
+    platform::NotificationCenter::main().post(key("prevFastRedrawTurnedOff"));
+}
+
+void AppController::rememberFirstRespWhenStartingExternalDrag() {
+    if (m_hasFirstRespAtExternalDrag || !mainWindow()) {
+        return;
+    }
+    // The focus widget of the main window, or none (which is remembered as well).
+    m_firstRespAtExternalDrag = mainWindow()->focusWidget();
+    m_hasFirstRespAtExternalDrag = true;
+}
+
+void AppController::clearFirstRespWhenStartingExternalDrag() {
+    m_hasFirstRespAtExternalDrag = false;
+    m_firstRespAtExternalDrag = nullptr;
+}
+
+void AppController::restoreFirstRespWhenStartingExternalDrag() {
+    if (!m_hasFirstRespAtExternalDrag) {
+        return;
+    }
+    QPointer<QWidget> remembered = m_firstRespAtExternalDrag;
+    clearFirstRespWhenStartingExternalDrag();
+    if (remembered) {
+        remembered->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void AppController::systemTimeZoneDidChangeNotification() {
     if (m_timeZoneChangeHandler) {
         m_timeZoneChangeHandler->systemTimeZoneDidChange();
+    }
+}
+
+void AppController::applicationDidBecomeActive() {
+    if (m_didHandleActivationAndOrReopen) {
+        m_didHandleActivationAndOrReopen = false;
+        return;
+    }
+    handleActivationAndOrReopen();
+    m_didHandleActivationAndOrReopen = true;
+    m_isAppInactive = false;
+    QTimer::singleShot(kActivationSettleMs, this, [this] { m_didHandleActivationAndOrReopen = false; });
+}
+
+void AppController::applicationDidResignActive() { m_isAppInactive = true; }
+
+void AppController::handleActivationAndOrReopen() {
+    MainWindow* window = mainWindow();
+    if (!m_isLaunched || !window || isFspOrVqsFspInFront() || window->isVisible()) {
+        return;
+    }
+    bool otherWindowVisible = false;
+    for (QWidget* topLevel : QApplication::topLevelWidgets()) {
+        otherWindowVisible = otherWindowVisible || (topLevel != window && topLevel->isVisible() && topLevel->isWindow());
+    }
+    if (!otherWindowVisible) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    } else if (!window->isMinimized()) {
+        // Behind the application's other windows: it comes back without covering what the user looks at.
+        window->show();
+        window->lower();
     }
 }
 

@@ -73,7 +73,8 @@ public:
 
     [[nodiscard]] MainWindow* mainWindow() const;
     [[nodiscard]] MainWindowController* mainWindowController() const { return m_mainWindowController.get(); }
-    [[nodiscard]] UserDateFormatter& userDateFormatter() const { return *m_userDateFormatter; }
+    // Built before launching finishes (none before).
+    [[nodiscard]] UserDateFormatter* userDateFormatter() const { return m_userDateFormatter.get(); }
     [[nodiscard]] MainMenus* menus() const { return m_menus.get(); }
 
     // --- AppHub.
@@ -129,6 +130,29 @@ public:
     // The application's appearance is dark (from the window colour of the palette).
     [[nodiscard]] static bool isDarkMode();
 
+    // The previews draw in their fast mode while keys are held; turning it off posts "prevFastRedrawTurnedOff"
+    // once, so that they redraw at full quality.
+    [[nodiscard]] bool prevUsesFastRedraw() const { return m_prevUsesFastRedraw; }
+    void setPrevUsesFastRedraw(bool on);
+
+    // The keyboard focus around a drag from another application: remembered when the drag enters a drop target,
+    // forgotten when the drop is performed, given back when the drag ends without one.
+    void rememberFirstRespWhenStartingExternalDrag();
+    void clearFirstRespWhenStartingExternalDrag();
+    void restoreFirstRespWhenStartingExternalDrag();
+
+    // The application became active: the first activation after launch does nothing more; a later one brings the
+    // main window back when it is hidden, unless a preview is open in full screen or launching has not finished.
+    // The flag `WA_didHandleActivationAndOrReopen` keeps an activation that arrives twice at once from being
+    // handled twice; it is set at construction and for a short moment after each handled activation.
+    void applicationDidBecomeActive();
+    void applicationDidResignActive();
+    void handleActivationAndOrReopen();
+    [[nodiscard]] bool isAppInactive() const { return m_isAppInactive; }
+    [[nodiscard]] bool didHandleActivationAndOrReopen() const { return m_didHandleActivationAndOrReopen; }
+    // How long a handled activation keeps the flag set.
+    static constexpr int kActivationSettleMs = 10;
+
     // The system's time zone changed (the watcher reports it; tests call it).
     void systemTimeZoneDidChangeNotification();
     // The application became active or inactive.
@@ -183,6 +207,11 @@ private:
     std::optional<WorkingStateStore::StatePaths> m_statePaths;
     QHash<QString, QVariant> m_userPrefsObservingWA;
 
+    QPointer<QWidget> m_firstRespAtExternalDrag;
+    bool m_hasFirstRespAtExternalDrag = false;
+    bool m_prevUsesFastRedraw = false;
+    bool m_didHandleActivationAndOrReopen = true;
+    bool m_isAppInactive = false;
     bool m_isLaunched = false;
     bool m_isStandardBlocked = false;
     bool m_isRestoreInProgress = false;

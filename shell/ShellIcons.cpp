@@ -7,6 +7,8 @@
 #include <QtGui/QPalette>
 #include <QtGui/QPixmap>
 
+#include <cmath>
+
 namespace ShellIcons {
 namespace {
 
@@ -48,6 +50,61 @@ QPixmap drawn(const QString& symbol, int size) {
         painter.drawEllipse(box.center(), size * 0.32, size * 0.32);
         painter.drawLine(QPointF(size / 2.0, size * 0.45), QPointF(size / 2.0, size * 0.7));
         painter.drawPoint(QPointF(size / 2.0, size * 0.32));
+    } else if (symbol == QLatin1String("folder")) {
+        QPainterPath folder;
+        folder.moveTo(box.left(), box.bottom());
+        folder.lineTo(box.left(), box.top());
+        folder.lineTo(box.left() + box.width() * 0.4, box.top());
+        folder.lineTo(box.left() + box.width() * 0.5, box.top() + box.height() * 0.2);
+        folder.lineTo(box.right(), box.top() + box.height() * 0.2);
+        folder.lineTo(box.right(), box.bottom());
+        folder.closeSubpath();
+        painter.drawPath(folder);
+    } else if (symbol == QLatin1String("photo")) {
+        painter.drawRoundedRect(box, 2, 2);
+        QPainterPath hills;
+        hills.moveTo(box.left(), box.bottom() - box.height() * 0.15);
+        hills.lineTo(box.left() + box.width() * 0.35, box.top() + box.height() * 0.45);
+        hills.lineTo(box.left() + box.width() * 0.6, box.bottom() - box.height() * 0.3);
+        hills.lineTo(box.left() + box.width() * 0.75, box.top() + box.height() * 0.6);
+        hills.lineTo(box.right(), box.bottom() - box.height() * 0.15);
+        painter.drawPath(hills);
+    } else if (symbol == QLatin1String("tray")) {
+        QPainterPath tray;
+        tray.moveTo(box.left(), box.center().y());
+        tray.lineTo(box.left() + box.width() * 0.3, box.center().y());
+        tray.lineTo(box.left() + box.width() * 0.38, box.center().y() + box.height() * 0.18);
+        tray.lineTo(box.right() - box.width() * 0.38, box.center().y() + box.height() * 0.18);
+        tray.lineTo(box.right() - box.width() * 0.3, box.center().y());
+        tray.lineTo(box.right(), box.center().y());
+        painter.drawPath(tray);
+        painter.drawRoundedRect(box, 2, 2);
+    } else if (symbol == QLatin1String("gearshape")) {
+        const QPointF c(size / 2.0, size / 2.0);
+        painter.drawEllipse(c, size * 0.22, size * 0.22);
+        painter.drawEllipse(c, size * 0.08, size * 0.08);
+        for (int i = 0; i < 8; ++i) {
+            const double angle = i * 3.14159265358979 / 4;
+            painter.drawLine(c + QPointF(std::cos(angle), std::sin(angle)) * size * 0.22,
+                             c + QPointF(std::cos(angle), std::sin(angle)) * size * 0.34);
+        }
+    } else if (symbol == QLatin1String("line.3.horizontal.decrease.circle")) {
+        painter.drawEllipse(QPointF(size / 2.0, size / 2.0), size * 0.36, size * 0.36);
+        for (int i = 0; i < 3; ++i) {
+            const double half = size * (0.2 - i * 0.06);
+            const double y = size * (0.38 + i * 0.12);
+            painter.drawLine(QPointF(size / 2.0 - half, y), QPointF(size / 2.0 + half, y));
+        }
+    } else if (symbol == QLatin1String("doc.viewfinder")) {
+        painter.drawRect(QRectF(size * 0.32, size * 0.28, size * 0.36, size * 0.44));
+        const double e = size * 0.12;
+        for (const QPointF& corner : {QPointF(size * 0.15, size * 0.15), QPointF(size * 0.85, size * 0.15),
+                                      QPointF(size * 0.15, size * 0.85), QPointF(size * 0.85, size * 0.85)}) {
+            const double dx = corner.x() < size / 2.0 ? e : -e;
+            const double dy = corner.y() < size / 2.0 ? e : -e;
+            painter.drawLine(corner, corner + QPointF(dx, 0));
+            painter.drawLine(corner, corner + QPointF(0, dy));
+        }
     } else if (symbol == QLatin1String("minus")) {
         painter.drawLine(QPointF(size * 0.25, size * 0.5), QPointF(size * 0.75, size * 0.5));
     } else if (symbol == QLatin1String("xmark.circle")) {

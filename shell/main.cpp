@@ -9,6 +9,7 @@
 #include <QtWidgets/QApplication>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 
 namespace {
@@ -51,13 +52,25 @@ int main(int argc, char** argv) {
     AppController controller;
     controller.setFoldersToOpenAtLaunch(commandLine.folders);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &controller,
-                     [&controller](Qt::ApplicationState state) { controller.applicationActiveChanged(state == Qt::ApplicationActive); });
+                     [&controller](Qt::ApplicationState state) {
+                         const bool active = state == Qt::ApplicationActive;
+                         if (active) {
+                             controller.applicationDidBecomeActive();
+                         } else {
+                             controller.applicationDidResignActive();
+                         }
+                         controller.applicationActiveChanged(active);
+                     });
     if (commandLine.quitAfterLaunch) {
         // Start-up tests and the start-up benchmark: launch completely, then quit through the normal path.
         QObject::connect(&controller, &AppController::launchCompleted, &controller, [&controller] {
             const auto shown = std::chrono::system_clock::now().time_since_epoch();
+            // The processor time of the process so far (every thread): on a busy machine the wall-clock time also
+            // counts the waits for a processor.
+            const auto processorMicroseconds = static_cast<long long>(std::clock()) * 1'000'000 / CLOCKS_PER_SEC;
             qCInfo(lcStartup).noquote()
-                << "window shown at" << std::chrono::duration_cast<std::chrono::microseconds>(shown).count();
+                << "window shown at" << std::chrono::duration_cast<std::chrono::microseconds>(shown).count()
+                << "processor time" << processorMicroseconds;
             QTimer::singleShot(0, &controller, [&controller] { controller.requestTermination(); });
         });
     }

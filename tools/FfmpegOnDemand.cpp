@@ -1,7 +1,7 @@
-// The FFmpeg functions the media library calls, defined for horavane-inspect alone so that FFmpeg is loaded when one
-// of them is first called rather than at every start: loading libavformat with the libraries it needs takes about
-// 40 ms, more than a save run spends on a thousand files, while the tool calls FFmpeg only to re-check items of an
-// older working state. Each function forwards to FFmpeg's own; without FFmpeg it answers as FFmpeg answers a failure.
+// The FFmpeg functions the media library calls, defined for the programs (horavane-inspect and the application) so
+// that FFmpeg is loaded when one of them is first called rather than at every start: loading libavformat with the
+// libraries it needs takes about 40 ms, more than a save run spends on a thousand files, while the tool calls FFmpeg
+// only to re-check items of an older working state and the application not before media are opened. Each function forwards to FFmpeg's own; without FFmpeg it answers as FFmpeg answers a failure.
 // The definitions are hidden, so that FFmpeg's calls among its own functions never come here.
 
 extern "C" {

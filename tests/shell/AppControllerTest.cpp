@@ -6,6 +6,9 @@
 #include "shell/MainWindow.h"
 #include "shell/MainWindowController.h"
 #include "shell/StatusStrip.h"
+#include "shell/UserDateFormatter.h"
+
+#include "platform/TimeZone.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 
@@ -13,6 +16,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 
@@ -234,4 +238,86 @@ TEST(AppController, SettingsTogglesAndTheirMenuStates) {
     QAction* trash = controller.menus()->item("dateValuesSave:");
     ASSERT_NE(trash, nullptr);
     EXPECT_FALSE(trash->isEnabled());
+}
+
+// A change of the system's zone reaches the user date formatter and is announced.
+TEST(AppController, SystemZoneChangeRebuildsTheUserDateFormatter) {
+    ShellEnvironment environment;
+    testing_support::ScopedEnv zone("TZ", "Europe/Berlin");
+    platform::TimeZone::resetSystem();
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_NE(controller.userDateFormatter(), nullptr);
+    EXPECT_EQ(controller.userDateFormatter()->zone().name(), "Europe/Berlin");
+    int updates = 0;
+    const auto token = platform::NotificationCenter::main().observe(
+        "userDateFormatterUpdated", [&updates](const platform::Notification&) { ++updates; });
+    {
+        testing_support::ScopedEnv tokyo("TZ", "Asia/Tokyo");
+        controller.systemTimeZoneDidChangeNotification();
+        EXPECT_EQ(controller.userDateFormatter()->zone().name(), "Asia/Tokyo");
+        EXPECT_EQ(updates, 1);
+    }
+    platform::TimeZone::resetSystem();
+}
+
+TEST(AppController, FastRedrawAndFocusAroundExternalDrags) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    int turnedOff = 0;
+    const auto token = platform::NotificationCenter::main().observe(
+        "prevFastRedrawTurnedOff", [&turnedOff](const platform::Notification&) { ++turnedOff; });
+    controller.setPrevUsesFastRedraw(false);
+    EXPECT_EQ(turnedOff, 0);   // only a change from on to off is announced
+    controller.setPrevUsesFastRedraw(true);
+    controller.setPrevUsesFastRedraw(false);
+    controller.setPrevUsesFastRedraw(false);
+    EXPECT_EQ(turnedOff, 1);
+
+    // The focus comes back when a drag ends, but not after a drop.
+    auto* field = new QLineEdit(controller.mainWindow());
+    auto* other = new QLineEdit(controller.mainWindow());
+    field->show();
+    other->show();
+    controller.mainWindow()->activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return controller.mainWindow()->focusWidget() == field; }));
+    controller.rememberFirstRespWhenStartingExternalDrag();
+    other->setFocus();
+    controller.rememberFirstRespWhenStartingExternalDrag();   // the first one counts
+    controller.restoreFirstRespWhenStartingExternalDrag();
+    EXPECT_EQ(controller.mainWindow()->focusWidget(), field);
+    controller.rememberFirstRespWhenStartingExternalDrag();
+    other->setFocus();
+    controller.clearFirstRespWhenStartingExternalDrag();
+    controller.restoreFirstRespWhenStartingExternalDrag();
+    EXPECT_EQ(controller.mainWindow()->focusWidget(), other);
+}
+
+// The first activation after launch changes nothing; a later one brings a hidden main window back, once even when
+// the activation arrives twice at the same moment.
+TEST(AppController, ActivationBringsTheHiddenMainWindowBackOnce) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    MainWindow* window = controller.mainWindow();
+    ASSERT_TRUE(window->isVisible());
+    window->hide();
+    controller.applicationDidBecomeActive();   // the launch's own activation
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(controller.didHandleActivationAndOrReopen());
+
+    controller.applicationDidResignActive();
+    EXPECT_TRUE(controller.isAppInactive());
+    controller.applicationDidBecomeActive();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(controller.isAppInactive());
+    EXPECT_TRUE(controller.didHandleActivationAndOrReopen());
+    window->hide();
+    controller.applicationDidBecomeActive();   // the same activation again, within the moment
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !controller.didHandleActivationAndOrReopen(); }));
+    controller.applicationDidBecomeActive();
+    EXPECT_TRUE(window->isVisible());
 }

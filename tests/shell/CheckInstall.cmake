@@ -10,15 +10,21 @@ foreach(path
         share/applications/horavane.desktop
         share/icons/hicolor/scalable/apps/horavane.svg
         share/icons/hicolor/48x48/apps/horavane.png
-        share/icons/hicolor/256x256/apps/horavane.png)
+        share/icons/hicolor/256x256/apps/horavane.png
+        share/mime/packages/horavane-state.xml)
     if(NOT EXISTS "${PREFIX}/${path}")
         message(FATAL_ERROR "missing after install: ${path}")
     endif()
 endforeach()
 file(READ "${PREFIX}/share/applications/horavane.desktop" entry)
-foreach(line "Type=Application" "Name=horaVane" "Exec=horavane %F" "Icon=horavane" "MimeType=inode/directory;")
+foreach(line "Type=Application" "Name=horaVane" "Exec=horavane %F" "Icon=horavane" "MimeType=inode/directory;application/x-horavane-state;")
     string(FIND "${entry}" "${line}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the desktop entry lacks \"${line}\"")
     endif()
 endforeach()
+file(READ "${PREFIX}/share/mime/packages/horavane-state.xml" mime)
+string(FIND "${mime}" "type=\"application/x-horavane-state\"" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "the state package type is not the one the desktop entry names")
+endif()
