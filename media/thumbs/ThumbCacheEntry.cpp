@@ -15,9 +15,9 @@ void ThumbCacheEntry::setMaxiThumb(const QImage& image) {
     }
 }
 
-ThumbCacheEntry::Made ThumbCacheEntry::fromImage(const QImage& image, bool downSizing, int cachedSide,
+MadeThumbCacheEntry ThumbCacheEntry::fromImage(const QImage& image, bool downSizing, int cachedSide,
                                                  bool keepsMaxiThumb) {
-    Made made;
+    MadeThumbCacheEntry made;
     if (image.isNull()) {
         return made;
     }
@@ -42,8 +42,8 @@ ThumbCacheEntry::Made ThumbCacheEntry::fromImage(const QImage& image, bool downS
     return made;
 }
 
-ThumbCacheEntry::Made ThumbCacheEntry::fromCompressedData(const QByteArray& data, bool keepsMaxiThumb) {
-    Made made;
+MadeThumbCacheEntry ThumbCacheEntry::fromCompressedData(const QByteArray& data, bool keepsMaxiThumb) {
+    MadeThumbCacheEntry made;
     const QImage image = ThumbImageCodec::imageFromData(data);
     made.largestThumbSize = QSizeF(image.size());
     if (image.isNull()) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 class MySinglePic;
+struct MadeThumbCacheEntry;
 
 // What the thumbnail cache keeps for one media item: the thumbnail at the cached side in compressed form, decoded
 // small thumbnails of 50 and 126 pixels, and with the setting "vqsFspUsesHigherResScrollingAtTheCostOfMuchRam" a
@@ -34,18 +35,19 @@ struct ThumbCacheEntry {
 
     [[nodiscard]] bool hasMaxiThumb() const { return !maxiThumbData.isEmpty() || !maxiThumbImage.isNull(); }
 
-    // An entry and the size of the image it was made of (the item's largestThumbSize).
-    struct Made {
-        std::optional<ThumbCacheEntry> entry;   // none: nothing is stored
-        QSizeF largestThumbSize;
-    };
     // From a decoded image. With downSizing, an image larger than cachedSide is scaled to it before it is
     // compressed; keepsMaxiThumb is the setting that keeps 252-pixel images. A null image makes no entry.
-    [[nodiscard]] static Made fromImage(const QImage& image, bool downSizing, int cachedSide, bool keepsMaxiThumb);
+    [[nodiscard]] static MadeThumbCacheEntry fromImage(const QImage& image, bool downSizing, int cachedSide, bool keepsMaxiThumb);
     // From stored compressed data (a state file, a moved file's item), which becomes "compressedData" unchanged.
     // Data that does not decode makes no entry.
-    [[nodiscard]] static Made fromCompressedData(const QByteArray& data, bool keepsMaxiThumb);
+    [[nodiscard]] static MadeThumbCacheEntry fromCompressedData(const QByteArray& data, bool keepsMaxiThumb);
 
     // JPEG data at 0.5 in maxiThumbData for an image without alpha, else the image in maxiThumbImage.
     void setMaxiThumb(const QImage& image);
+};
+
+// An entry and the size of the image it was made of (the item's largestThumbSize).
+struct MadeThumbCacheEntry {
+    std::optional<ThumbCacheEntry> entry;   // none: nothing is stored
+    QSizeF largestThumbSize;
 };
