@@ -407,6 +407,18 @@ void ThumbsController::ranAutoBGThumb(MySinglePic*) {
     }
 }
 
+void ThumbsController::loadMissingAllValuesOnDependentMovie(MySinglePic& movie) {
+    platform::runOnMainThread(
+        [alive = std::weak_ptr(m_alive), weak = movie.weak_from_this()] {
+            const auto self = alive.lock();
+            const auto pic = weak.lock();
+            if (self && pic) {
+                (*self)->host().loadMissingAllValuesOnDependentMovie(*pic);
+            }
+        },
+        false);
+}
+
 void ThumbsController::checkForIgnoredThumbsInLimitedSourceObjects(
     const std::vector<MySinglePic*>& rows, int64_t location, int64_t length,
     const std::unordered_set<int64_t>& forcedRows, bool isAltDirection,

@@ -115,6 +115,9 @@ public:
     [[nodiscard]] bool isPicVisibleInPreviews(const MySinglePic& pic) const;
     // Main thread: one build operation ended (the item is none when it was gone).
     void ranAutoBGThumb(MySinglePic* pic);
+    // Any thread: the movie half of a Live Photo pair whose still got its thumbnail is read late (on the main thread,
+    // not waited for).
+    void loadMissingAllValuesOnDependentMovie(MySinglePic& movie);
     // The media lists' run over their rows: the visible rows [location, location + length), rows to build whatever the
     // mode (forced), the direction; the finish controller receives the completions.
     void checkForIgnoredThumbsInLimitedSourceObjects(const std::vector<MySinglePic*>& rows, int64_t location,

@@ -73,7 +73,9 @@ public:
         controller->setHost(&host);
     }
     ~ThumbsTestHub() override {
-        controller.reset();   // before the items and the settings go
+        // Builds still running reach the controller through this hub: they end first.
+        controller->waitUntilAllOperationsAreFinished();
+        controller.reset();
     }
     ThumbsController& thumbsController() const override { return *controller; }
 
