@@ -4,8 +4,12 @@
 #include "media/thumbs/ThumbCacheEntry.h"
 #include "media/thumbs/ThumbImageCodec.h"
 #include "platform/NotificationCenter.h"
+#include "tests/media/StillFileBuilders.h"
 #include "tests/media/thumbs/ThumbTestImages.h"
 #include "tests/media/thumbs/ThumbsTestHub.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +145,105 @@ TEST_F(MySinglePicThumbsTest, TheItemTakesItsEntryWithIt) {
     pic.reset();
     EXPECT_FALSE(controller().thumbCache().contains(key));
     EXPECT_FALSE(controller().isEvictionCleanupPending());
+}
+
+// Building from the file. The full image is blue and its embedded thumbnail red, so the stored thumbnail tells
+// which one it came from.
+class MySinglePicBuildThumbTest : public MySinglePicThumbsTest {
+protected:
+    static platform::Bytes jpegOf(int width, int height, QColor color) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(color);
+        platform::Bytes out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 90);
+        return out;
+    }
+    // A 600 x 400 JPEG file, with an IFD1 thumbnail of the size when it is not empty.
+    std::shared_ptr<MySinglePic> stillWithThumbnail(const QString& name, QSize embedded) {
+        using namespace still_testing;
+        const platform::Bytes full = jpegOf(600, 400, Qt::blue);
+        platform::Bytes file = full;
+        if (!embedded.isEmpty()) {
+            const platform::Bytes thumbnail = jpegOf(embedded.width(), embedded.height(), Qt::red);
+            TiffBuilder tiff;
+            Bytes topLeft;
+            appendU16(topLeft, 1, ByteOrder::Little);
+            tiff.entry(0, 0x0112, kShort, 1, topLeft);   // orientation: as stored
+            const int ifd1 = tiff.addIfd();
+            tiff.nextIfd(0, ifd1)
+                .tailPointer(ifd1, 0x0201, kLong, 1)
+                .entry(ifd1, 0x0202, kLong, 1, u32Bytes(static_cast<uint32_t>(thumbnail.size()), ByteOrder::Little))
+                .append(thumbnail);
+            file = full.left(2) + JpegBuilder().exif(tiff.build()).build().mid(2) + full.mid(2);
+        }
+        EXPECT_FALSE(writeFile(dir.path(), name, file).isEmpty());
+        auto pic = std::make_shared<MySinglePic>(name, &fileFolder, 1, testing_support::utcDate(2021, 7, 4, 10, 30));
+        pic->setFileFormatType(MySinglePic::FileFormat::kJpeg);
+        pic->setPivImageWidth(600);
+        pic->setPivImageHeight(400);
+        pic->setIsSpecDone(true);
+        controller().addImageWithoutThumbMAIN(*pic);
+        return pic;
+    }
+
+    QTemporaryDir dir;
+    media_testing::FakeFolder fileFolder{dir.path(), QStringLiteral("photos")};
+};
+
+TEST_F(MySinglePicBuildThumbTest, EmbeddedThumbnailWhereLargeEnoughElseTheFullImage) {
+    using Level = MySinglePic::SizeLevel;
+    const struct {
+        const char* name;
+        QSize embedded;   // empty: none in the file
+        int64_t mode;
+        bool shownInPreviews;
+        QRgb expectedColor;   // 0: no thumbnail stored
+        int32_t expectedLevel;
+    } cases[] = {
+        {"EmbeddedReachesTheSide", {300, 200}, 0, false, qRgb(255, 0, 0), Level::kThumbnail},
+        {"EmbeddedSmallerOnBothEdges", {160, 120}, 0, false, qRgb(0, 0, 255), Level::kFullImage},
+        {"NoneEmbeddedFullDecodeAllowed", {}, 0, false, qRgb(0, 0, 255), Level::kThumbnail},
+        {"NoneEmbeddedEmbeddedOnlyMode", {}, 1, false, 0, Level::kNone},
+        {"NoneEmbeddedButShownInPreviews", {}, 1, true, qRgb(0, 0, 255), Level::kThumbnail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller().changeAutoThumbMode(c.mode);
+        ASSERT_EQ(controller().autoThumbMode(), c.mode);
+        const auto pic = stillWithThumbnail(QStringLiteral("%1.jpg").arg(QLatin1String(c.name)), c.embedded);
+        pic->setWasVisisbleInPreviewsWithoutThumb(c.shownInPreviews);
+        pic->buildThumb();
+
+        if (c.expectedColor == 0) {
+            EXPECT_FALSE(pic->thumbCacheEntry());
+            EXPECT_TRUE(pic->isThumbSuppressed());
+            EXPECT_TRUE(pic->didEXIFThumbFail());
+            EXPECT_EQ(pic->forcedPreviewMode(), 2);
+            EXPECT_FALSE(pic->didBuildThumbFail());
+            continue;
+        }
+        ASSERT_TRUE(pic->thumbCacheEntry());
+        EXPECT_FALSE(pic->isThumbSuppressed());
+        EXPECT_FALSE(controller().isImageWithoutThumb(*pic));
+        EXPECT_FALSE(pic->wasVisisbleInPreviewsWithoutThumb());
+        const QImage stored = pic->currentSizeImage();
+        EXPECT_EQ(stored.size(), QSize(252, 168));
+        const QRgb center = stored.pixel(stored.width() / 2, stored.height() / 2);
+        EXPECT_NEAR(qRed(center), qRed(c.expectedColor), 40);
+        EXPECT_NEAR(qBlue(center), qBlue(c.expectedColor), 40);
+        EXPECT_EQ(pic->sizeVerificationLevel(), c.expectedLevel);
+    }
+}
+
+TEST_F(MySinglePicBuildThumbTest, AFileThatCannotBeReadFailsTheBuildForGood) {
+    const auto pic = stillWithThumbnail(QStringLiteral("gone.jpg"), {});
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("gone.jpg"))));
+    pic->buildThumb();
+    EXPECT_TRUE(pic->didBuildThumbFail());
+    EXPECT_FALSE(controller().isImageWithoutThumb(*pic));
+    EXPECT_FALSE(pic->thumbCacheEntry());
 }
 
 } // namespace
