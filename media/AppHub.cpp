@@ -2,6 +2,7 @@
 
 #include "media/writing/ExifToolDriver.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/UserDefaults.h"
 
 #include <atomic>
@@ -128,6 +129,11 @@ void AppHub::addErrorID(int64_t, MySinglePic&) {}
 XtController& AppHub::xtController() const {
     static XtController driver;
     return driver;
+}
+
+ThumbsController& AppHub::thumbsController() const {
+    static ThumbsController controller;
+    return controller;
 }
 
 std::optional<GPXPointInfos> AppHub::infosForPic(const MySinglePic&) const { return std::nullopt; }

@@ -14,6 +14,7 @@
 
 class MediaFolder;
 class MySinglePic;
+class ThumbsController;
 struct ZoneProvider;
 class XtController;
 
@@ -196,6 +197,10 @@ public:
     virtual void updateBivInfosIfVisibleFromPic(uint32_t sessionUniqueId);
     // The backing scale factor of the main window (device pixels per point); 1 while there is none.
     [[nodiscard]] virtual double mainWindowBackingScaleFactor() const;
+
+    // --- The thumbnail service: the thumbnail cache, the list of items without thumbnail and their building
+    // (media/thumbs/ThumbsController.h). The built-in hub's serves the whole process, with the standard settings.
+    [[nodiscard]] virtual ThumbsController& thumbsController() const;
 
 private:
     std::atomic<bool> m_isSavingInProgress{false};

@@ -322,13 +322,6 @@ std::shared_ptr<ImageSource> MySinglePic::newImageSourceForThumb() const {
     return ImageSource::open(shown.spPath(), shown.fileFormatType(), shown.recordedPreviewSpan());
 }
 
-void MySinglePic::updateThumb(const QImage& image) {
-    const int side = CachedThumbSize::side();
-    setSpThumb(image.width() > side || image.height() > side
-                   ? image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                   : image);
-}
-
 // --- The embedded preview of a RAW file and placeholders ----------------------------------------------------
 
 ImageProperties::Span MySinglePic::recordedPreviewSpan() const {

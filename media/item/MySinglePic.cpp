@@ -4,6 +4,7 @@
 #include "media/MediaFolder.h"
 #include "media/MyFullScreenSimpleCache.h"
 #include "media/readers/TimestampCodecs.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/CivilTime.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/UserDefaults.h"
@@ -67,12 +68,18 @@ bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first &&
 
 MySinglePic::MySinglePic(const QString& name, MediaFolder* folder, int32_t type, platform::OptionalDate date,
                          const QImage& thumb)
-    : m_spType(type), m_spDateTimeOriginal(date), m_spThumb(thumb), m_spName(name), m_spSingleFolder(folder) {
+    : m_spType(type), m_spDateTimeOriginal(date), m_spName(name), m_spSingleFolder(folder) {
     setSpNameAtImport(name);
     setupThumbCaches();
+    if (!thumb.isNull()) {
+        setSpThumb(thumb);
+    }
 }
 
 MySinglePic::~MySinglePic() {
+    // The item takes its own thumbnail entry with it; the eviction handling ignores that.
+    setIsLegalCacheEviction(true);
+    AppHub::shared().thumbsController().thumbCache().removeObjectForKey(sessionUniqueId());
     if (MySinglePic* dependent = bundleDependentImage()) {
         MySinglePic* self = this;
         dependent->m_bundleMasterImage.compare_exchange_strong(self, nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "media/MyThumbLayerCache.h"
 #include "media/SaveErrorId.h"
 #include "media/readers/ImageProperties.h"
+#include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/ArchivedField.h"
 #include "platform/AtomicValue.h"
 #include "platform/Bytes.h"
@@ -35,6 +35,7 @@ class ImageSource;
 class MediaFolder;
 class MovieAsset;
 class MyShelfUndoTarget;
+struct ThumbCacheEntry;
 class QImageReader;
 class QWindow;
 struct SaveOptions;
@@ -102,8 +103,10 @@ struct QTMovLocDataMeasure2 {
 // shift, location, rating, group partner, change and error states, movie positions and thumbnails.
 //
 // The folder owns its items, both members of a group included; the folder, group and neighbour links
-// here never own. Destroying one member of a group clears its partner's link to it.
-class MySinglePic : public platform::Archivable {
+// here never own. Destroying one member of a group clears its partner's link to it. Background work that must
+// outlive a moment (thumbnail building and rendering) holds an item through weak_from_this(), so an item that is not
+// owned by a shared pointer gets no such work.
+class MySinglePic : public platform::Archivable, public std::enable_shared_from_this<MySinglePic> {
 public:
     // Bits of saveErrorType: what the last save failed to write.
     struct SaveError {
@@ -216,6 +219,69 @@ public:
         return *m_thumbLayerCaches.at(viewIndex);
     }
     [[nodiscard]] const ThumbLayerCaches& thumbLayerCaches() const { return m_thumbLayerCaches; }
+
+    // ======== Thumbnails ========
+    // The item's thumbnails live in the application's thumbnail cache (ThumbsController, media/thumbs), as one
+    // ThumbCacheEntry under the item's sessionUniqueId; the item writes, replaces, reads and builds its own entry
+    // (media/thumbs/MySinglePicThumbs.cpp). Getters answer on any thread and never build: while the item is
+    // isThumbSuppressed they answer the placeholder, and an item without entry answers the placeholder and puts itself
+    // on the list of items without thumbnail (unless its build failed). Writers hold the item's thumbnail lock and set
+    // isLegalCacheEviction around their cache write, so the eviction handling ignores the entry they replace.
+
+    // The 126-pixel thumbnail, else (with the flag set) the 50-pixel one.
+    [[nodiscard]] QImage spThumb() const { return spThumbIsMiniFallBack(nullptr); }
+    [[nodiscard]] QImage spThumbIsMiniFallBack(bool* isMiniFallBack) const;
+    // The 252-pixel thumbnail when the entry keeps one, else as spThumbIsMiniFallBack().
+    [[nodiscard]] QImage spMaxThumbIsMiniFallBack(bool* isMiniFallBack) const;
+    [[nodiscard]] QImage spThumbMini() const;
+    // The thumbnail at the cached side, decoded afresh from the entry's compressed data (not kept).
+    [[nodiscard]] QImage currentSizeImage() const { return currentSizeImageAcceptingMaxiThumb(false); }
+    [[nodiscard]] QImage spMaxThumbOrCurrentSizeImage() const { return currentSizeImageAcceptingMaxiThumb(true); }
+    [[nodiscard]] QImage currentSizeImageAcceptingMaxiThumb(bool acceptsMaxiThumb) const;
+    // The entry's "maxiThumb" as an image: held as data, it is decoded once into the thumbnail compression cache.
+    [[nodiscard]] QImage uncompressedImageFrom(const ThumbCacheEntry& entry, const QString& key) const;
+    [[nodiscard]] QImage uncompressedImageFromData(const QByteArray& data, const QString& key) const;
+    // The size of the image last stored as thumbnail; 200 x 200 while there is none.
+    [[nodiscard]] QSizeF validatedThumbSize() const;
+    [[nodiscard]] QSizeF validatedThumbSizeWithExtraVerification() const;
+    // The item's entry in the thumbnail cache, or none (the state files store its "compressedData").
+    [[nodiscard]] std::shared_ptr<const ThumbCacheEntry> thumbCacheEntry() const;
+
+    // Builds and stores the entry from a decoded image (scaled down to the cached side); a null image or the
+    // placeholder removes the entry.
+    void setSpThumb(const QImage& image) { setSpThumb(image, true); }
+    void setSpThumb(const QImage& image, bool withDownSizing);
+    // Builds and stores the entry from stored compressed data (state files, a moved file's item); none: nothing.
+    void setSpThumbFromCompressedData(const QByteArray& data);
+    // The same, then the main-thread follow-up of a new thumbnail (not waited for).
+    void setSpThumbFromCompressedDataWithRefresh(const QByteArray& data);
+    // A movie position's image, kept compressed under the position key.
+    void addMovPosImage(const QString& positionKey, const QImage& image);
+
+    // A new thumbnail and its main-thread follow-ups (posted, not waited for). A null image stands for a build
+    // that gave none: the entry goes and the item is queued again.
+    void updateThumb(const QImage& image) { updateThumb(image, false); }
+    void updateThumb(const QImage& image, bool isImport);
+    void updateThumbWithTempImage();
+    void updatePreviewAndThumbWithPreviewImage(const QImage& image);
+    // Main thread: the item has its thumbnail (leaves the list), is queued again, or failed for good.
+    void updateThumbCleanupOnMain();
+    void updateTempThumbCleanupOnMain();
+    void updateThumbCleanupAndThumbOnMain();
+    void hadBuildThumbError();
+    void updateBuildThumbErrorOnMain();
+    // Main thread: every view that draws the item draws it anew.
+    void updateThumbOnMain();
+
+    // Builds the thumbnail from the item's file when it is isThumbSuppressed and not trashed: its embedded
+    // thumbnail, or a full decode where the automatic mode allows one. Background threads.
+    void buildThumb() { buildThumb(false); }
+    void buildThumbDuringImport() { buildThumb(true); }
+    void buildThumb(bool isImport);
+
+    // The file size among the file attributes ("NSFileSize"); 0 when none is known.
+    [[nodiscard]] uint64_t fileSize() const;
+    // ======== End of thumbnails ========
 
     // Identity.
     [[nodiscard]] QString uniqueString() const;
@@ -1409,9 +1475,6 @@ public:
     [[nodiscard]] int32_t groupImageHeight() const;
     [[nodiscard]] int32_t displayImageWidth() const;
     [[nodiscard]] int32_t displayImageHeight() const;
-    // Replaces the item's thumbnail with the image fitted to the cached side (the thumbnail cache keeps its
-    // entries in step with spThumb).
-    void updateThumb(const QImage& image);
 
 private:
     // Where the recorded largest embedded preview lies: empty unless its start comes before its end and it is
@@ -1609,8 +1672,7 @@ public:
     HV_PIC_VALUE(QString, infoString2Cache, setInfoString2Cache);
     HV_PIC_ATOMIC(bool, isMoved, setIsMoved);
 
-    // Thumbnails.
-    HV_PIC_VALUE(QImage, spThumb, setSpThumb);
+    // Thumbnails (the pictures themselves are in the thumbnail cache).
     HV_PIC_ATOMIC(bool, isThumbSuppressed, setIsThumbSuppressed);
     HV_PIC_ATOMIC(bool, didEXIFThumbFail, setDidEXIFThumbFail, false);
     HV_PIC_ATOMIC(bool, didBuildThumbFail, setDidBuildThumbFail);
@@ -1660,4 +1722,6 @@ private:
     mutable std::mutex m_attributesMutex;
     QVariantMap m_singlePicAttributes;
     ThumbLayerCaches m_thumbLayerCaches;
+    // Held for the whole replacement of the item's thumbnail cache entry.
+    mutable std::mutex m_thumbMutex;
 };

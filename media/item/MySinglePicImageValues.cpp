@@ -182,8 +182,8 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
     if (pivMakeModel().size() < 2 || (make.size() >= 2 && model.size() >= 3)) {
         setPivMakeModel(MediaFolder::completeMakerModelString(make, model));
     }
-    // A thumbnail not built yet has no size to confirm anything with.
-    if (!isThumbSuppressed() && sizeVerificationLevel() == SizeLevel::kNone && !spThumb().isNull()) {
+    // A thumbnail not built yet has no size to confirm anything with (the placeholder is square).
+    if (!isThumbSuppressed() && sizeVerificationLevel() == SizeLevel::kNone && thumbCacheEntry()) {
         verifySizeWithImageSize(spThumb().size(), SizeLevel::kThumbnail, isImport);
     }
     if (!p.gps.isEmpty()) {

@@ -61,7 +61,8 @@ TEST_F(CurrentImage, NearlySquareImagesGet93PercentOfTheSpace) {
         {"landscape", QSize(1050, 1000), {}, true, 279},
         {"unknownSizeComplete", QSize(0, 0), {}, true, 279},
         {"unknownSizeFromThumb", QSize(0, 0), QSize(100, 200), false, 300},
-        {"unknownSizeNoThumb", QSize(0, 0), {}, false, 300},
+        // Without a thumbnail the item answers the square placeholder (and goes on the list of items without one).
+        {"unknownSizeNoThumb", QSize(0, 0), {}, false, 279},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

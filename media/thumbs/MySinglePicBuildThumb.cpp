@@ -1,0 +1,78 @@
+#include "media/item/MySinglePic.h"
+
+#include "media/AppHub.h"
+#include "media/MediaFolder.h"
+#include "media/images/CachedThumbSize.h"
+#include "media/images/ImageSource.h"
+#include "media/thumbs/ThumbImageCodec.h"
+#include "media/thumbs/ThumbsController.h"
+
+// Building the thumbnail from the item's file: the embedded thumbnail where it is at least the cached side on one edge,
+// else (where the automatic mode allows it) one made from the full image.
+void MySinglePic::buildThumb(bool isImport) {
+    if (!isThumbSuppressed() || isMovedToTrash()) {
+        return;
+    }
+    ThumbsController& thumbs = AppHub::shared().thumbsController();
+    const int64_t openState = isImport ? OpenState::kHeldOpen : OpenState::kOpenHere;
+    if (isMovie()) {
+        const QImage frame = newCurrentImageWithTargetSide(0, nullptr, openState, nullptr);
+        if (frame.isNull()) {
+            hadBuildThumbError();
+            return;
+        }
+        updatePreviewAndThumbWithPreviewImage(frame);
+        return;
+    }
+    // During an import the caller holds the folder open.
+    if (!isImport) {
+        const MediaFolder* folder = spSingleRealFolder();
+        if (!folder || !folder->unlockedSecUrl()) {
+            hadBuildThumbError();
+            return;
+        }
+    }
+    const std::shared_ptr<ImageSource> source = newImageSourceForThumb();
+    if (!source) {
+        hadBuildThumbError();
+        return;
+    }
+    if (!isSpecDone()) {
+        lateCompleteImageValuesWithImageSource(*source, isImport);
+    }
+    const bool ifAbsent = isImport || thumbs.autoThumbMode() == ThumbsController::AutoThumbMode::kAllStills ||
+                          wasVisisbleInPreviewsWithoutThumb();
+    const int side = CachedThumbSize::side();
+    int32_t level = SizeLevel::kThumbnail;
+    QImage image = source->image(side, ifAbsent, false);
+    if (!image.isNull() && image.width() < side && image.height() < side) {
+        // The embedded thumbnail is smaller than the cached side: one is made from the full image.
+        if (QImage full = source->image(side, false, true); !full.isNull()) {
+            image = std::move(full);
+            level = SizeLevel::kFullImage;
+        }
+    }
+    QSize pixelSize;
+    if (!image.isNull()) {
+        pixelSize = image.size();
+        if (side > image.width() && side > image.height()) {
+            image = ThumbImageCodec::scaledProportionally(image, side);
+        }
+        setWasVisisbleInPreviewsWithoutThumb(false);
+    } else if (!ifAbsent) {
+        // No embedded thumbnail, and the mode allows no full decode: the item keeps its placeholder.
+        setForcedPreviewMode(2);
+        setDidEXIFThumbFail(true);
+        return;
+    } else {
+        image = unsupportedIconImage();
+    }
+    updateThumb(image, isImport);
+    // An icon stands in without a size of its own: the stored size stays as it is.
+    if (!pixelSize.isEmpty()) {
+        verifySizeWithImageSize(pixelSize, level, isImport);
+    }
+    if (MySinglePic* dependent = bundleDependentImage(); dependent && dependent->isMovie()) {
+        thumbs.loadMissingAllValuesOnDependentMovie(*dependent);
+    }
+}

@@ -1,0 +1,285 @@
+#include "media/item/MySinglePic.h"
+
+#include "media/AppHub.h"
+#include "media/images/CachedThumbSize.h"
+#include "media/thumbs/ThumbCacheEntry.h"
+#include "media/thumbs/ThumbImageCodec.h"
+#include "media/thumbs/ThumbsController.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+
+namespace {
+
+const QString kMaxiThumbKey = QStringLiteral("maxiThumb");
+const QString kCompressedDataKey = QStringLiteral("compressedData");
+const QString kPrevThumbKey = QStringLiteral("prevThumb");
+const QString kMiniThumbKey = QStringLiteral("miniThumb");
+const QString kAutoBGThumbGeneration = QStringLiteral("autoBGThumbGeneration");
+
+// The size answered while an item has no thumbnail.
+constexpr QSizeF kNoThumbSize(200.0, 200.0);
+
+ThumbsController& thumbs() { return AppHub::shared().thumbsController(); }
+
+// The item's entry for a getter: none while the item is suppressed; an item without entry goes on the list of items
+// without thumbnail, unless its build failed for good.
+std::shared_ptr<const ThumbCacheEntry> entryForGetter(const MySinglePic& pic) {
+    if (pic.isThumbSuppressed()) {
+        return nullptr;
+    }
+    ThumbsController& controller = thumbs();
+    std::shared_ptr<const ThumbCacheEntry> entry = controller.thumbCache().objectForKey(pic.sessionUniqueId());
+    if (!entry && !pic.didBuildThumbFail()) {
+        // Queuing the item for its thumbnail changes none of its values.
+        controller.addImageWithoutThumb(const_cast<MySinglePic&>(pic));
+    }
+    return entry;
+}
+
+// Runs the step on the main thread: at once when already there, else posted without waiting (and dropped when the
+// item is gone by then).
+void onMainThread(MySinglePic& pic, void (MySinglePic::*step)()) {
+    if (platform::isMainThread()) {
+        (pic.*step)();
+        return;
+    }
+    platform::runOnMainThread(
+        [weak = pic.weak_from_this(), step] {
+            if (const std::shared_ptr<MySinglePic> item = weak.lock()) {
+                ((*item).*step)();
+            }
+        },
+        false);
+}
+
+void markersRuleFor(const MySinglePic& pic) {
+    if (pic.marker() != 0) {
+        AppHub::shared().setMarkersNeedUpdate(true);
+    }
+}
+
+// Stores an entry under the item's key while the caller holds the item's lock and has set isLegalCacheEviction.
+void storeEntry(MySinglePic& pic, ThumbCacheEntry entry) {
+    entry.selfInHash = pic.weak_from_this();
+    ThumbCache& cache = thumbs().thumbCache();
+    cache.setObject(std::make_shared<const ThumbCacheEntry>(std::move(entry)), pic.sessionUniqueId());
+    if (AppHub::shared().userDefaults().boolForKey(kAutoBGThumbGeneration) && !cache.contains(pic.sessionUniqueId())) {
+        // The cache dropped the entry at once: memory is short, so background building stops.
+        platform::runOnMainThread([] { AppHub::shared().thumbsController().stopAllOnFirstEvictMAIN(); }, false);
+    }
+}
+
+} // namespace
+
+// --- Getters ---------------------------------------------------------------------------------------------------
+
+std::shared_ptr<const ThumbCacheEntry> MySinglePic::thumbCacheEntry() const {
+    return thumbs().thumbCache().objectForKey(sessionUniqueId());
+}
+
+QImage MySinglePic::spThumbIsMiniFallBack(bool* isMiniFallBack) const {
+    const auto entry = entryForGetter(*this);
+    if (!entry) {
+        return thumbs().unsupportedThumb();
+    }
+    if (!entry->prevThumb.isNull()) {
+        return entry->prevThumb;
+    }
+    if (isMiniFallBack) {
+        *isMiniFallBack = true;
+    }
+    return entry->miniThumb;
+}
+
+QImage MySinglePic::spMaxThumbIsMiniFallBack(bool* isMiniFallBack) const {
+    const auto entry = entryForGetter(*this);
+    if (!entry) {
+        return thumbs().unsupportedThumb();
+    }
+    if (entry->hasMaxiThumb()) {
+        if (QImage maxi = uncompressedImageFrom(*entry, kMaxiThumbKey); !maxi.isNull()) {
+            return maxi;
+        }
+    }
+    if (!entry->prevThumb.isNull()) {
+        return entry->prevThumb;
+    }
+    if (isMiniFallBack) {
+        *isMiniFallBack = true;
+    }
+    return entry->miniThumb;
+}
+
+QImage MySinglePic::spThumbMini() const {
+    const auto entry = entryForGetter(*this);
+    return entry ? entry->miniThumb : thumbs().unsupportedThumb();
+}
+
+QImage MySinglePic::currentSizeImageAcceptingMaxiThumb(bool acceptsMaxiThumb) const {
+    const auto entry = entryForGetter(*this);
+    if (!entry) {
+        return thumbs().unsupportedThumb();
+    }
+    if (acceptsMaxiThumb && entry->hasMaxiThumb()) {
+        if (QImage maxi = uncompressedImageFrom(*entry, kMaxiThumbKey); !maxi.isNull()) {
+            return maxi;
+        }
+    }
+    return ThumbImageCodec::imageFromData(entry->compressedData);
+}
+
+QImage MySinglePic::uncompressedImageFrom(const ThumbCacheEntry& entry, const QString& key) const {
+    if (key == kMaxiThumbKey) {
+        return entry.maxiThumbImage.isNull() ? uncompressedImageFromData(entry.maxiThumbData, key)
+                                             : entry.maxiThumbImage;
+    }
+    if (key == kCompressedDataKey) {
+        return uncompressedImageFromData(entry.compressedData, key);
+    }
+    if (key == kPrevThumbKey) {
+        return entry.prevThumb;
+    }
+    return key == kMiniThumbKey ? entry.miniThumb : QImage();
+}
+
+QImage MySinglePic::uncompressedImageFromData(const QByteArray& data, const QString& key) const {
+    ThumbsController& controller = thumbs();
+    const QString cacheKey = QStringLiteral("%1_%2").arg(sessionUniqueId()).arg(key);
+    if (std::optional<QImage> cached = controller.compressionCacheImage(cacheKey)) {
+        return *cached;
+    }
+    QImage image = ThumbImageCodec::imageFromData(data);
+    if (!image.isNull()) {
+        controller.setCompressionCacheImage(image, cacheKey);
+    }
+    return image;
+}
+
+QSizeF MySinglePic::validatedThumbSize() const { return isThumbSuppressed() ? kNoThumbSize : largestThumbSize(); }
+
+QSizeF MySinglePic::validatedThumbSizeWithExtraVerification() const {
+    return thumbs().isUnsupportedThumb(spThumb()) ? kNoThumbSize : largestThumbSize();
+}
+
+uint64_t MySinglePic::fileSize() const {
+    return singlePicAttributes().value(QStringLiteral("NSFileSize")).toULongLong();
+}
+
+// --- Writers ---------------------------------------------------------------------------------------------------
+
+void MySinglePic::setSpThumb(const QImage& image, bool withDownSizing) {
+    ThumbsController& controller = thumbs();
+    if (image.isNull() || controller.isUnsupportedThumb(image)) {
+        const std::lock_guard lock(m_thumbMutex);
+        setIsLegalCacheEviction(true);
+        controller.thumbCache().removeObjectForKey(sessionUniqueId());
+        setIsLegalCacheEviction(false);
+        return;
+    }
+    const bool keepsMaxiThumb = controller.keepsMaxiThumbs();
+    const std::lock_guard lock(m_thumbMutex);
+    MadeThumbCacheEntry made = ThumbCacheEntry::fromImage(image, withDownSizing, CachedThumbSize::side(), keepsMaxiThumb);
+    setLargestThumbSize(made.largestThumbSize);
+    setIsLegalCacheEviction(true);
+    storeEntry(*this, std::move(*made.entry));
+    setIsLegalCacheEviction(false);
+}
+
+void MySinglePic::setSpThumbFromCompressedData(const QByteArray& data) {
+    if (data.isEmpty()) {
+        return;
+    }
+    const bool keepsMaxiThumb = thumbs().keepsMaxiThumbs();
+    const std::lock_guard lock(m_thumbMutex);
+    setIsThumbSuppressed(false);
+    setIsLegalCacheEviction(true);
+    MadeThumbCacheEntry made = ThumbCacheEntry::fromCompressedData(data, keepsMaxiThumb);
+    setLargestThumbSize(made.largestThumbSize);
+    if (made.entry) {
+        storeEntry(*this, std::move(*made.entry));
+    }
+    setIsLegalCacheEviction(false);
+}
+
+void MySinglePic::setSpThumbFromCompressedDataWithRefresh(const QByteArray& data) {
+    setSpThumbFromCompressedData(data);
+    onMainThread(*this, &MySinglePic::updateThumbCleanupAndThumbOnMain);
+}
+
+void MySinglePic::addMovPosImage(const QString& positionKey, const QImage& image) {
+    MovPositionThumbs positions = movPositionThumbs();
+    positions.insert(positionKey, ThumbImageCodec::compressedDataFromImage(image));
+    setMovPositionThumbs(std::move(positions));
+}
+
+// --- Updates and their main-thread follow-ups ---------------------------------------------------------------------
+
+void MySinglePic::updateThumb(const QImage& image, bool isImport) {
+    if (image.isNull()) {
+        updateThumbWithTempImage();
+        return;
+    }
+    setSpThumb(image);
+    onMainThread(*this, isImport ? &MySinglePic::updateThumbCleanupOnMain : &MySinglePic::updateThumbCleanupAndThumbOnMain);
+}
+
+void MySinglePic::updateThumbWithTempImage() {
+    setSpThumb(thumbs().unsupportedThumb());
+    onMainThread(*this, &MySinglePic::updateTempThumbCleanupOnMain);
+    onMainThread(*this, &MySinglePic::updateThumbOnMain);
+}
+
+void MySinglePic::updatePreviewAndThumbWithPreviewImage(const QImage& image) {
+    if (image.isNull()) {
+        onMainThread(*this, &MySinglePic::updateThumbCleanupOnMain);
+        return;
+    }
+    updateThumb(image);
+}
+
+void MySinglePic::updateThumbCleanupOnMain() {
+    setIsThumbSuppressed(false);
+    thumbs().removeImageWithoutThumb(*this);
+    markersRuleFor(*this);
+}
+
+void MySinglePic::updateTempThumbCleanupOnMain() {
+    if (!isThumbSuppressed()) {
+        thumbs().addImageWithoutThumbMAIN(*this);
+    }
+    markersRuleFor(*this);
+}
+
+void MySinglePic::updateThumbCleanupAndThumbOnMain() {
+    updateThumbCleanupOnMain();
+    updateThumbOnMain();
+}
+
+void MySinglePic::hadBuildThumbError() {
+    setDidBuildThumbFail(true);
+    onMainThread(*this, &MySinglePic::updateBuildThumbErrorOnMain);
+}
+
+void MySinglePic::updateBuildThumbErrorOnMain() {
+    thumbs().removeImageWithoutThumb(*this);
+    markersRuleFor(*this);
+}
+
+void MySinglePic::updateThumbOnMain() {
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    if (thumbs().isFSPFront()) {
+        center.post(QStringLiteral("refreshListView"), this);
+        return;
+    }
+    for (const auto& cache : thumbLayerCaches()) {
+        cache->setShowsCachePrev(true);
+    }
+    center.post(QStringLiteral("refreshTimelineView"), this);
+    center.post(QStringLiteral("refreshVQS"), this);
+    center.post(QStringLiteral("refreshListView"), this);
+    updateBivIfItsShownForSelf();
+    if (!isThumbSuppressed() && (pivImageWidth() < 2 || pivImageHeight() < 2)) {
+        center.post(QStringLiteral("refreshPreviewForObject"), this);
+    }
+}

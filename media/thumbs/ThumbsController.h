@@ -1,0 +1,222 @@
+#pragma once
+
+#include "media/MyFullScreenSimpleCache.h"
+#include "media/thumbs/ThumbCache.h"
+#include "media/thumbs/ThumbsHost.h"
+#include "platform/AtomicValue.h"
+
+#include <QtGui/QImage>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class MediaFolder;
+class MySinglePic;
+class QTimer;
+
+namespace platform {
+class Operation;
+class OperationQueue;
+class UserDefaults;
+}
+
+// The thumbnail service that every view shares: the thumbnail cache (one ThumbCacheEntry per item), the list of items
+// that still need a thumbnail, and the background queue that builds them. Views never build: an item without entry
+// puts itself on the list (MySinglePic's getters), views ask for a check after they scrolled or changed, and a run
+// 0.1 s later queues build operations for the items nearest to what is shown, in scroll direction, and with automatic
+// background building for the rest. Each finished build reports back; the next run starts when a run is used up.
+//
+// Entries the cache drops without being asked (memory pressure) switch background building off and, 0.5 s after
+// the first such drop, put every item that lost its entry back on the list.
+//
+// Everything runs on the main thread except the cache's eviction handling and addImageWithoutThumb(), which may be
+// called from any thread; the cache, the compression cache, the placeholder and the modes may be read from any
+// thread. The application owns one (AppHub::thumbsController()).
+class ThumbsController {
+public:
+    // AutoThumbMode: the tags of the automatic thumbnail menu.
+    struct AutoThumbMode {
+        static constexpr int64_t kAllStills = 0;              // a full decode where no thumbnail is embedded
+        static constexpr int64_t kAllStillsEmbeddedOnly = 1;  // items never shown in a preview: embedded only
+        static constexpr int64_t kVisibleStillsOnly = 2;
+        static constexpr int64_t kAllMovies = 3;
+        static constexpr int64_t kVisibleMoviesOnly = 4;
+    };
+    // Tags of the menu items that switch background building off and on.
+    static constexpr int64_t kAutoBGOffTag = 5;
+    static constexpr int64_t kAutoBGOnTag = 6;
+    // The number of decoded 252-pixel thumbnails kept.
+    static constexpr int64_t kCompressionCacheLimit = 500;
+    // The "changeType" of "expertRelevantChangeWasMade" after the caches were emptied.
+    static constexpr int64_t kChangeCachesCleared = 12;
+    // How long checks and foreign evictions are gathered before a run or a clean-up.
+    static constexpr int kRunDelayMs = 100;
+    static constexpr int kEvictionCleanupDelayMs = 500;
+
+    // The settings it reads and writes; none: the installed hub's, looked up at each use.
+    explicit ThumbsController(platform::UserDefaults* defaults = nullptr);
+    ~ThumbsController();
+    ThumbsController(const ThumbsController&) = delete;
+    ThumbsController& operator=(const ThumbsController&) = delete;
+
+    // The views and the application around them; none (the default) stands for no view open. Not owned.
+    void setHost(ThumbsHost* host);
+    // What a build operation does with its item: MySinglePic::buildThumb() unless replaced (benchmarks, tests).
+    void setBuildAction(std::function<void(MySinglePic&)> build);
+
+    // --- The caches and the placeholder (any thread).
+    [[nodiscard]] ThumbCache& thumbCache() { return m_thumbCache; }
+    // Decoded 252-pixel thumbnails, least recently used first out.
+    [[nodiscard]] std::optional<QImage> compressionCacheImage(const QString& key) const;
+    void setCompressionCacheImage(const QImage& image, const QString& key);
+    // The placeholder thumbnail of the cached side; told apart from real thumbnails by identity.
+    [[nodiscard]] QImage unsupportedThumb() const { return m_unsupportedThumb.load(); }
+    [[nodiscard]] bool isUnsupportedThumb(const QImage& image) const;
+    // The setting that keeps 252-pixel thumbnails in the entries; the automatic modes.
+    [[nodiscard]] bool keepsMaxiThumbs() const;
+    [[nodiscard]] int64_t autoThumbMode() const { return m_autoThumbMode.load(); }
+    [[nodiscard]] int64_t autoThumbModeMovies() const { return m_autoThumbModeMovies.load(); }
+    [[nodiscard]] bool isFSPFront() const;
+    [[nodiscard]] bool isAutoBGThumbGenerationOn() const;
+
+    // --- Settings (main thread).
+    // Applies "cachedThumbSizeMode" (0 to 3: 50, 126, 252, 500 pixels; other values leave the side as it is).
+    void cachedThumbSizeModeChanged();
+    void updateUnsupportedThumbImages();
+    // The user's button that empties the caches; the clean-up that follows it.
+    void emptyAllCaches();
+    void updateAfterEmptyThumbCache();
+
+    // --- The list of items without thumbnail.
+    // Any thread; waits for the main thread. Sets the item's isThumbSuppressed.
+    void addImageWithoutThumb(MySinglePic& pic);
+    void addImageWithoutThumbMAIN(MySinglePic& pic);
+    void removeImageWithoutThumb(MySinglePic& pic);
+    // A folder closes: its items leave the list (those of its members for a compound folder).
+    void clearMissingThumbsFromFolder(MediaFolder& folder);
+    [[nodiscard]] bool isImageWithoutThumb(const MySinglePic& pic) const;
+    [[nodiscard]] std::size_t imagesWithoutThumbCount() const;
+
+    // --- Checks and runs.
+    void checkThumbs() { checkThumbsAfterScrolling(nullptr); }
+    void checkThumbsFromPreview() { checkThumbs(); }
+    void checkThumbsAfterScrolling(QObject* view);
+    [[nodiscard]] bool isRunPending() const;
+    void runThumbs();
+    [[nodiscard]] int maxCountWithAutoBG(bool autoBG) const;
+    bool addOperationForImage(MySinglePic& pic);
+    [[nodiscard]] bool isPicVisibleInPreviews(const MySinglePic& pic) const;
+    // Main thread: one build operation ended (the item is none when it was gone).
+    void ranAutoBGThumb(MySinglePic* pic);
+    // Any thread: the movie half of a Live Photo pair whose still got its thumbnail is read late (on the main thread,
+    // not waited for).
+    void loadMissingAllValuesOnDependentMovie(MySinglePic& movie);
+    // The media lists' run over their rows: the visible rows [location, location + length), rows to build whatever the
+    // mode (forced), the direction; the finish controller receives the completions.
+    void checkForIgnoredThumbsInLimitedSourceObjects(const std::vector<MySinglePic*>& rows, int64_t location,
+                                                     int64_t length, const std::unordered_set<int64_t>& forcedRows,
+                                                     bool isAltDirection,
+                                                     const std::shared_ptr<ThumbsFinishController>& finishController);
+    bool addOperationForImageObject(MySinglePic& pic, bool forceCreation, const std::unordered_set<int64_t>& building,
+                                    const std::shared_ptr<ThumbsFinishController>& finishController);
+
+    [[nodiscard]] int64_t runningOPs() const { return m_runningOPs; }
+    [[nodiscard]] int64_t doneOPs() const { return m_doneOPs; }
+    [[nodiscard]] int64_t thumbsCreatedOnlyDueToPrevsVisibility() const { return m_thumbsCreatedOnlyDueToPrevsVisibility; }
+    // Operations queued and not finished (0 before the first run).
+    [[nodiscard]] int queuedOperationCount() const;
+    // Tests and benchmarks: waits until the queue is empty.
+    void waitUntilAllOperationsAreFinished();
+
+    // --- Automatic modes and background building (main thread).
+    void changeAutoThumbMode(int64_t tag);
+    void validateAutoThumbMenu();
+    void changedAutoBGThumbGeneration(int64_t tag);
+    void updateAutoBGThumbMenuItems();
+    [[nodiscard]] bool isAutoBGThumbsEnabledAndPossible() const;
+    void pauseAutoBGTHumbs();
+    void resumeAutoBGTHumbs();
+    [[nodiscard]] bool isAutoBGThumbsPaused() const { return m_isAutoBGThumbsPaused; }
+    void increaseLiveThumbBlock(bool express);
+    void decreaseLiveThumbBlock(bool express);
+    [[nodiscard]] bool isAutoBgThumbsAllowed() const;
+    [[nodiscard]] int32_t isLiveThumbsBlocked() const { return m_isLiveThumbsBlocked; }
+    // Clears a block that no import holds any more.
+    void disableThumbBlocking();
+    // The open media list that takes the work instead of this controller; none when no list is open.
+    void setAutoThumbsController(std::shared_ptr<AutoThumbsController> controller);
+
+    // --- The status display.
+    void startSpinner();
+    void endSpinner();
+    void updateSpinner(bool force);
+    [[nodiscard]] const ThumbsStatus& thumbsStatus() const { return m_status; }
+
+    // --- Evictions.
+    // The cache's eviction handler: any thread.
+    void cacheWillEvictObject(const ThumbCacheEntry& entry);
+    void evictCleanupMAIN();
+    void stopAllOnFirstEvictMAIN();
+    void doEvictionCleanupNOW();
+    [[nodiscard]] bool isThumbCachePurged() const { return m_isThumbCachePurged; }
+    void setIsThumbCachePurged(bool purged) { m_isThumbCachePurged = purged; }
+    [[nodiscard]] bool isEvictionCleanupPending() const;
+
+private:
+    struct BuildOperation {
+        std::shared_ptr<platform::Operation> operation;
+        std::weak_ptr<MySinglePic> pic;
+        std::shared_ptr<std::atomic<bool>> isBuilding;
+    };
+    [[nodiscard]] ThumbsHost& host() const;
+    [[nodiscard]] platform::UserDefaults& defaults() const;
+    [[nodiscard]] platform::OperationQueue& queue();
+    void queueBuild(MySinglePic& pic, std::shared_ptr<ThumbsFinishController> finishController);
+    // Cancels every operation and answers the items of those that were building, by the index the key gives.
+    std::unordered_set<int64_t> cancelAndCollectBuilding(const std::function<int64_t(const MySinglePic&)>& index);
+    void setAutoBGThumbGeneration(bool on);
+    void showStatus(ThumbsStatus status);
+    void pruneImagesWithoutThumb();
+
+    platform::UserDefaults* m_defaults;
+    ThumbsHost* m_host = nullptr;
+    std::function<void(MySinglePic&)> m_build;
+    // Queued main-thread work holds this weakly: it does nothing once the controller is gone.
+    std::shared_ptr<ThumbsController*> m_alive;
+
+    ThumbCache m_thumbCache;
+    mutable std::mutex m_compressionMutex;
+    mutable MyFullScreenSimpleCache<QImage> m_thumbCompressionCache{kCompressionCacheLimit};
+    platform::AtomicValue<QImage> m_unsupportedThumb;
+    std::atomic<int64_t> m_autoThumbMode{AutoThumbMode::kAllStills};
+    std::atomic<int64_t> m_autoThumbModeMovies{AutoThumbMode::kAllMovies};
+
+    // Items without thumbnail, held without keeping them alive (main thread).
+    std::unordered_map<MySinglePic*, std::weak_ptr<MySinglePic>> m_imagesWithoutThumb;
+
+    std::unique_ptr<platform::OperationQueue> m_thumbsQueue;
+    std::vector<BuildOperation> m_buildOperations;
+    std::unique_ptr<QTimer> m_thumbTimer;
+    std::unique_ptr<QTimer> m_evictionCleanupTimer;
+    mutable std::mutex m_evictionMutex;
+    bool m_runsEvictionCleanup = false;   // guarded by m_evictionMutex
+
+    std::shared_ptr<AutoThumbsController> m_autoThumbsController;
+    bool m_isAutoBGThumbsPaused = false;
+    bool m_isThumbCachePurged = false;
+    bool m_wasCachePurgedByUser = false;
+    bool m_wasAutoOnOnCachePurge = false;
+    int32_t m_isLiveThumbsBlocked = 0;
+    int32_t m_isBlockedThroughExpress = 0;
+    int64_t m_runningOPs = 0;
+    int64_t m_doneOPs = 0;
+    int64_t m_thumbsCreatedOnlyDueToPrevsVisibility = 0;
+    ThumbsStatus m_status;
+};

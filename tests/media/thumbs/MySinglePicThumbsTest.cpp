@@ -1,0 +1,249 @@
+#include "media/item/MySinglePic.h"
+
+#include "media/images/CachedThumbSize.h"
+#include "media/thumbs/ThumbCacheEntry.h"
+#include "media/thumbs/ThumbImageCodec.h"
+#include "platform/NotificationCenter.h"
+#include "tests/media/StillFileBuilders.h"
+#include "tests/media/thumbs/ThumbTestImages.h"
+#include "tests/media/thumbs/ThumbsTestHub.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace thumbs_testing;
+
+namespace {
+
+// Sets the cached side for the test's lifetime.
+class ScopedCachedSide {
+public:
+    explicit ScopedCachedSide(int side) : m_old(CachedThumbSize::side()) { CachedThumbSize::setSide(side); }
+    ~ScopedCachedSide() { CachedThumbSize::setSide(m_old); }
+
+private:
+    int32_t m_old;
+};
+
+class MySinglePicThumbsTest : public testing::Test {
+protected:
+    ThumbsController& controller() { return *hub.controller; }
+    std::shared_ptr<MySinglePic> newPic() { return makePics(1, &folder).front(); }
+
+    ThumbsTestHub hub;
+    media_testing::FakeFolder folder{QStringLiteral("/photos")};
+    ScopedCachedSide side{252};
+};
+
+TEST_F(MySinglePicThumbsTest, GettersAnswerFromTheEntry) {
+    const auto pic = newPic();
+    pic->setSpThumb(filledImage(400, 300));
+    EXPECT_EQ(pic->largestThumbSize(), QSizeF(400, 300));
+    EXPECT_EQ(pic->validatedThumbSize(), QSizeF(400, 300));
+
+    bool isMini = false;
+    EXPECT_EQ(pic->spThumbIsMiniFallBack(&isMini).size(), QSize(126, 95));
+    EXPECT_FALSE(isMini);
+    EXPECT_EQ(pic->spThumbMini().size(), QSize(50, 38));
+    EXPECT_EQ(pic->currentSizeImage().size(), QSize(252, 189));
+    EXPECT_EQ(pic->spMaxThumbIsMiniFallBack(&isMini).size(), QSize(126, 95));   // no 252-pixel copy kept
+
+    // An image not larger than 126 pixels has no 126-pixel thumbnail: the getters fall back to the 50-pixel one.
+    const auto small = newPic();
+    small->setSpThumb(filledImage(126, 80));
+    EXPECT_EQ(small->spThumbIsMiniFallBack(&isMini).size(), QSize(50, 32));
+    EXPECT_TRUE(isMini);
+    EXPECT_FALSE(controller().isImageWithoutThumb(*small));
+}
+
+TEST_F(MySinglePicThumbsTest, AnItemWithoutEntryAnswersThePlaceholderAndQueuesItself) {
+    const auto pic = newPic();
+    const QImage thumb = pic->spThumb();
+    EXPECT_TRUE(controller().isUnsupportedThumb(thumb));
+    EXPECT_TRUE(pic->isThumbSuppressed());
+    EXPECT_TRUE(controller().isImageWithoutThumb(*pic));
+    EXPECT_EQ(pic->validatedThumbSize(), QSizeF(200, 200));
+
+    // A failed build is not queued again.
+    const auto failed = newPic();
+    failed->setDidBuildThumbFail(true);
+    EXPECT_TRUE(controller().isUnsupportedThumb(failed->currentSizeImage()));
+    EXPECT_FALSE(controller().isImageWithoutThumb(*failed));
+    EXPECT_EQ(failed->validatedThumbSizeWithExtraVerification(), QSizeF(200, 200));
+
+    // The new thumbnail takes the item off the list, and every view draws it anew.
+    const auto queued = newPic();
+    (void)queued->spThumbMini();
+    int redraws = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("refreshTimelineView"), [&redraws](const platform::Notification&) { ++redraws; }, queued.get());
+    queued->updateThumb(filledImage(300, 200));
+    EXPECT_FALSE(queued->isThumbSuppressed());
+    EXPECT_FALSE(controller().isImageWithoutThumb(*queued));
+    EXPECT_EQ(redraws, 1);
+    for (const auto& record : queued->thumbLayerCaches()) {
+        EXPECT_TRUE(record->showsCachePrev());
+    }
+}
+
+TEST_F(MySinglePicThumbsTest, ThePlaceholderRemovesTheEntryWithoutCleanUp) {
+    const auto pic = newPic();
+    pic->setSpThumb(filledImage(300, 200));
+    ASSERT_TRUE(pic->thumbCacheEntry());
+
+    pic->setSpThumb(controller().unsupportedThumb());
+    EXPECT_FALSE(pic->thumbCacheEntry());
+    EXPECT_FALSE(controller().isEvictionCleanupPending());
+    EXPECT_TRUE(hub.defaults.boolForKey(QStringLiteral("autoBGThumbGeneration")));
+
+    // A build that gave nothing drops the entry and queues the item again.
+    pic->setSpThumb(filledImage(300, 200));
+    pic->updateThumbWithTempImage();
+    EXPECT_FALSE(pic->thumbCacheEntry());
+    EXPECT_TRUE(controller().isImageWithoutThumb(*pic));
+    EXPECT_FALSE(controller().isEvictionCleanupPending());
+}
+
+TEST_F(MySinglePicThumbsTest, StoredDataKeepsItsBytesAndDecodesTheLargerCopyOnce) {
+    hub.defaults.setValue(QStringLiteral("vqsFspUsesHigherResScrollingAtTheCostOfMuchRam"), "1");
+    const auto pic = newPic();
+    pic->setIsThumbSuppressed(true);
+    const QByteArray stored = ThumbImageCodec::compressedDataFromImage(filledImage(400, 300));
+    pic->setSpThumbFromCompressedData(stored);
+
+    EXPECT_FALSE(pic->isThumbSuppressed());
+    ASSERT_TRUE(pic->thumbCacheEntry());
+    EXPECT_EQ(pic->thumbCacheEntry()->compressedData, stored);
+    bool isMini = false;
+    const QImage maxi = pic->spMaxThumbIsMiniFallBack(&isMini);
+    EXPECT_EQ(maxi.size(), QSize(252, 189));
+    EXPECT_EQ(pic->spMaxThumbOrCurrentSizeImage().cacheKey(), maxi.cacheKey());   // from the compression cache
+    EXPECT_EQ(pic->currentSizeImage().size(), QSize(400, 300));
+
+    const auto broken = newPic();
+    broken->setSpThumbFromCompressedData(QByteArray("not an image"));
+    EXPECT_FALSE(broken->thumbCacheEntry());
+}
+
+TEST_F(MySinglePicThumbsTest, AFailedBuildLeavesTheListForGood) {
+    const auto pic = newPic();
+    (void)pic->spThumb();
+    ASSERT_TRUE(controller().isImageWithoutThumb(*pic));
+    pic->hadBuildThumbError();
+    EXPECT_TRUE(pic->didBuildThumbFail());
+    EXPECT_FALSE(controller().isImageWithoutThumb(*pic));
+    EXPECT_FALSE(controller().addOperationForImage(*pic));
+}
+
+TEST_F(MySinglePicThumbsTest, TheItemTakesItsEntryWithIt) {
+    auto pic = newPic();
+    pic->setSpThumb(filledImage(300, 200));
+    const uint32_t key = pic->sessionUniqueId();
+    ASSERT_TRUE(controller().thumbCache().contains(key));
+    pic.reset();
+    EXPECT_FALSE(controller().thumbCache().contains(key));
+    EXPECT_FALSE(controller().isEvictionCleanupPending());
+}
+
+// Building from the file. The full image is blue and its embedded thumbnail red, so the stored thumbnail tells
+// which one it came from.
+class MySinglePicBuildThumbTest : public MySinglePicThumbsTest {
+protected:
+    static platform::Bytes jpegOf(int width, int height, QColor color) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(color);
+        platform::Bytes out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 90);
+        return out;
+    }
+    // A 600 x 400 JPEG file, with an IFD1 thumbnail of the size when it is not empty.
+    std::shared_ptr<MySinglePic> stillWithThumbnail(const QString& name, QSize embedded) {
+        using namespace still_testing;
+        const platform::Bytes full = jpegOf(600, 400, Qt::blue);
+        platform::Bytes file = full;
+        if (!embedded.isEmpty()) {
+            const platform::Bytes thumbnail = jpegOf(embedded.width(), embedded.height(), Qt::red);
+            TiffBuilder tiff;
+            Bytes topLeft;
+            appendU16(topLeft, 1, ByteOrder::Little);
+            tiff.entry(0, 0x0112, kShort, 1, topLeft);   // orientation: as stored
+            const int ifd1 = tiff.addIfd();
+            tiff.nextIfd(0, ifd1)
+                .tailPointer(ifd1, 0x0201, kLong, 1)
+                .entry(ifd1, 0x0202, kLong, 1, u32Bytes(static_cast<uint32_t>(thumbnail.size()), ByteOrder::Little))
+                .append(thumbnail);
+            file = full.left(2) + JpegBuilder().exif(tiff.build()).build().mid(2) + full.mid(2);
+        }
+        EXPECT_FALSE(writeFile(dir.path(), name, file).isEmpty());
+        auto pic = std::make_shared<MySinglePic>(name, &fileFolder, 1, testing_support::utcDate(2021, 7, 4, 10, 30));
+        pic->setFileFormatType(MySinglePic::FileFormat::kJpeg);
+        pic->setPivImageWidth(600);
+        pic->setPivImageHeight(400);
+        pic->setIsSpecDone(true);
+        controller().addImageWithoutThumbMAIN(*pic);
+        return pic;
+    }
+
+    QTemporaryDir dir;
+    media_testing::FakeFolder fileFolder{dir.path(), QStringLiteral("photos")};
+};
+
+TEST_F(MySinglePicBuildThumbTest, EmbeddedThumbnailWhereLargeEnoughElseTheFullImage) {
+    using Level = MySinglePic::SizeLevel;
+    const struct {
+        const char* name;
+        QSize embedded;   // empty: none in the file
+        int64_t mode;
+        bool shownInPreviews;
+        QRgb expectedColor;   // 0: no thumbnail stored
+        int32_t expectedLevel;
+    } cases[] = {
+        {"EmbeddedReachesTheSide", {300, 200}, 0, false, qRgb(255, 0, 0), Level::kThumbnail},
+        {"EmbeddedSmallerOnBothEdges", {160, 120}, 0, false, qRgb(0, 0, 255), Level::kFullImage},
+        {"NoneEmbeddedFullDecodeAllowed", {}, 0, false, qRgb(0, 0, 255), Level::kThumbnail},
+        {"NoneEmbeddedEmbeddedOnlyMode", {}, 1, false, 0, Level::kNone},
+        {"NoneEmbeddedButShownInPreviews", {}, 1, true, qRgb(0, 0, 255), Level::kThumbnail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller().changeAutoThumbMode(c.mode);
+        ASSERT_EQ(controller().autoThumbMode(), c.mode);
+        const auto pic = stillWithThumbnail(QStringLiteral("%1.jpg").arg(QLatin1String(c.name)), c.embedded);
+        pic->setWasVisisbleInPreviewsWithoutThumb(c.shownInPreviews);
+        pic->buildThumb();
+
+        if (c.expectedColor == 0) {
+            EXPECT_FALSE(pic->thumbCacheEntry());
+            EXPECT_TRUE(pic->isThumbSuppressed());
+            EXPECT_TRUE(pic->didEXIFThumbFail());
+            EXPECT_EQ(pic->forcedPreviewMode(), 2);
+            EXPECT_FALSE(pic->didBuildThumbFail());
+            continue;
+        }
+        ASSERT_TRUE(pic->thumbCacheEntry());
+        EXPECT_FALSE(pic->isThumbSuppressed());
+        EXPECT_FALSE(controller().isImageWithoutThumb(*pic));
+        EXPECT_FALSE(pic->wasVisisbleInPreviewsWithoutThumb());
+        const QImage stored = pic->currentSizeImage();
+        EXPECT_EQ(stored.size(), QSize(252, 168));
+        const QRgb center = stored.pixel(stored.width() / 2, stored.height() / 2);
+        EXPECT_NEAR(qRed(center), qRed(c.expectedColor), 40);
+        EXPECT_NEAR(qBlue(center), qBlue(c.expectedColor), 40);
+        EXPECT_EQ(pic->sizeVerificationLevel(), c.expectedLevel);
+    }
+}
+
+TEST_F(MySinglePicBuildThumbTest, AFileThatCannotBeReadFailsTheBuildForGood) {
+    const auto pic = stillWithThumbnail(QStringLiteral("gone.jpg"), {});
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("gone.jpg"))));
+    pic->buildThumb();
+    EXPECT_TRUE(pic->didBuildThumbFail());
+    EXPECT_FALSE(controller().isImageWithoutThumb(*pic));
+    EXPECT_FALSE(pic->thumbCacheEntry());
+}
+
+} // namespace

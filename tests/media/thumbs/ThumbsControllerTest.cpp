@@ -1,0 +1,242 @@
+#include "media/thumbs/ThumbsController.h"
+
+#include "media/item/MySinglePic.h"
+#include "platform/NotificationCenter.h"
+#include "tests/media/thumbs/ThumbTestImages.h"
+#include "tests/media/thumbs/ThumbsTestHub.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+using namespace thumbs_testing;
+
+namespace {
+
+// Build operations wait here until the test lets a number of them through.
+class BuildGate {
+public:
+    void pass(int count) {
+        const std::lock_guard lock(m_mutex);
+        m_permits += count;
+        m_changed.notify_all();
+    }
+    void waitForPermit() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_permits > 0; });
+        --m_permits;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_permits = 0;
+};
+
+class ThumbsControllerTest : public testing::Test {
+protected:
+    ThumbsController& controller() { return *hub.controller; }
+    bool isAutoBGOn() { return hub.defaults.boolForKey(QStringLiteral("autoBGThumbGeneration")); }
+
+    ThumbsTestHub hub;
+    media_testing::FakeFolder folder{QStringLiteral("/photos")};
+};
+
+TEST_F(ThumbsControllerTest, ARunQueues151OfThreeHundredAndTheNextStartsWhenThe151stEnds) {
+    auto pics = makePics(300, &folder);
+    for (const auto& pic : pics) {
+        controller().addImageWithoutThumbMAIN(*pic);
+    }
+    hub.host.runSources = {ThumbRunSource{rawPointers(pics), 0, 20, false}};
+    auto gate = std::make_shared<BuildGate>();
+    controller().setBuildAction([gate](MySinglePic& pic) {
+        gate->waitForPermit();
+        pic.updateThumb(filledImage(40, 30));
+    });
+    ASSERT_TRUE(controller().isAutoBGThumbsEnabledAndPossible());
+
+    controller().checkThumbs();
+    controller().checkThumbs();   // checks within 0.1 s make one run
+    ASSERT_TRUE(controller().isRunPending());
+    ASSERT_TRUE(processEventsUntil([&] { return !controller().isRunPending(); }));
+    EXPECT_EQ(controller().runningOPs(), 151);
+    EXPECT_EQ(controller().queuedOperationCount(), 151);
+
+    gate->pass(150);
+    ASSERT_TRUE(processEventsUntil([&] { return controller().doneOPs() == 150; }));
+    processEventsFor(20);
+    EXPECT_FALSE(controller().isRunPending());
+    EXPECT_EQ(controller().imagesWithoutThumbCount(), 150u);
+
+    gate->pass(1);
+    ASSERT_TRUE(processEventsUntil([&] { return controller().doneOPs() == 151; }));
+    EXPECT_TRUE(controller().isRunPending());
+
+    // The next run takes the 149 left, visible or not.
+    ASSERT_TRUE(processEventsUntil([&] { return !controller().isRunPending(); }));
+    EXPECT_EQ(controller().runningOPs(), 149);
+    gate->pass(149);
+    ASSERT_TRUE(processEventsUntil([&] { return controller().imagesWithoutThumbCount() == 0; }));
+    controller().waitUntilAllOperationsAreFinished();
+}
+
+TEST_F(ThumbsControllerTest, WithoutBackgroundBuildingOnlyTheVisibleRangeIsQueued) {
+    hub.defaults.setValue(QStringLiteral("autoBGThumbGeneration"), "0");
+    auto pics = makePics(50, &folder);
+    for (const auto& pic : pics) {
+        controller().addImageWithoutThumbMAIN(*pic);
+    }
+    pics[11]->setDidBuildThumbFail(true);   // never queued again
+    pics[12]->setIsMovedToTrash(true);
+    hub.host.runSources = {ThumbRunSource{rawPointers(pics), 10, 5, false}};
+    std::atomic<int> built{0};
+    controller().setBuildAction([&built](MySinglePic&) { ++built; });
+
+    controller().runThumbs();
+    EXPECT_EQ(controller().runningOPs(), 3);
+    controller().waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(built.load(), 3);
+}
+
+TEST_F(ThumbsControllerTest, TwoForeignEvictionsWithinHalfASecondMakeOneCleanUp) {
+    auto pics = makePics(3, &folder);
+    for (const auto& pic : pics) {
+        pic->setSpThumb(filledImage(300, 200));
+    }
+    hub.host.fullSource = rawPointers(pics);
+    ASSERT_TRUE(isAutoBGOn());
+
+    // An item replacing its own entry changes nothing.
+    pics[2]->setSpThumb(filledImage(200, 300));
+    EXPECT_FALSE(controller().isEvictionCleanupPending());
+    EXPECT_TRUE(isAutoBGOn());
+
+    ThumbCache& cache = controller().thumbCache();
+    ASSERT_TRUE(cache.evictObjectForKey(pics[0]->sessionUniqueId()));
+    EXPECT_FALSE(isAutoBGOn());   // the first foreign eviction switches background building off
+    processEventsFor(100);
+    ASSERT_TRUE(cache.evictObjectForKey(pics[1]->sessionUniqueId()));
+    EXPECT_TRUE(controller().isEvictionCleanupPending());
+    EXPECT_EQ(hub.host.timelineRedraws, 0);
+
+    ASSERT_TRUE(processEventsUntil([&] { return !controller().isEvictionCleanupPending(); }, 2000));
+    EXPECT_EQ(hub.host.timelineRedraws, 1);
+    EXPECT_TRUE(controller().isThumbCachePurged());
+    EXPECT_TRUE(controller().isImageWithoutThumb(*pics[0]));
+    EXPECT_TRUE(controller().isImageWithoutThumb(*pics[1]));
+    EXPECT_FALSE(controller().isImageWithoutThumb(*pics[2]));
+    EXPECT_TRUE(pics[0]->isThumbSuppressed());
+    EXPECT_FALSE(isAutoBGOn());   // off until the user switches it on again
+}
+
+TEST_F(ThumbsControllerTest, EmptyingTheCachesKeepsBackgroundBuildingOnAndPostsTheChange) {
+    auto pics = makePics(2, &folder);
+    for (const auto& pic : pics) {
+        pic->setSpThumb(filledImage(300, 200));
+    }
+    hub.host.fullSource = rawPointers(pics);
+    QVariantMap posted;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("expertRelevantChangeWasMade"), [&posted](const platform::Notification& n) { posted = n.userInfo; });
+
+    controller().emptyAllCaches();
+    EXPECT_EQ(controller().thumbCache().count(), 0u);
+    EXPECT_EQ(hub.host.timelineLayerRemovals, 1);
+    EXPECT_FALSE(isAutoBGOn());   // off for the moment
+
+    ASSERT_TRUE(processEventsUntil([&] { return !posted.isEmpty(); }, 2000));
+    EXPECT_EQ(posted.value(QStringLiteral("changeType")).toLongLong(), 12);
+    EXPECT_TRUE(isAutoBGOn());
+    EXPECT_TRUE(controller().isImageWithoutThumb(*pics[0]));
+    EXPECT_TRUE(hub.host.menuChecks.at(ThumbsController::kAutoBGOnTag));
+}
+
+TEST_F(ThumbsControllerTest, LaunchKeepsOnlyTheModesThatRemain) {
+    const struct {
+        const char* name;
+        const char* stills;
+        const char* movies;
+        int64_t expectedStills, expectedMovies;
+    } cases[] = {
+        {"Kept", "2", "4", 2, 4},
+        {"EmbeddedOnlyBecomesAll", "1", "3", 0, 3},
+        {"UnknownMovieMode", "0", "7", 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hub.defaults.setValue(QStringLiteral("autoThumbMode"), c.stills);
+        hub.defaults.setValue(QStringLiteral("autoThumbModeMovies"), c.movies);
+        controller().validateAutoThumbMenu();
+        EXPECT_EQ(controller().autoThumbMode(), c.expectedStills);
+        EXPECT_EQ(controller().autoThumbModeMovies(), c.expectedMovies);
+        EXPECT_EQ(hub.defaults.integerForKey(QStringLiteral("autoThumbMode")), c.expectedStills);
+        for (int64_t tag = 0; tag <= 4; ++tag) {
+            EXPECT_EQ(hub.host.menuChecks.at(tag), tag == c.expectedStills || tag == c.expectedMovies) << tag;
+        }
+    }
+}
+
+TEST_F(ThumbsControllerTest, VisibleOnlyModesBuildWhatThePreviewsShow) {
+    auto pics = makePics(4, &folder);
+    for (const auto& pic : pics) {
+        controller().addImageWithoutThumbMAIN(*pic);
+    }
+    controller().setBuildAction([](MySinglePic&) {});
+    hub.host.visibleInPreviews = {pics[1].get()};
+    controller().changeAutoThumbMode(ThumbsController::AutoThumbMode::kVisibleStillsOnly);
+    ASSERT_EQ(controller().autoThumbMode(), ThumbsController::AutoThumbMode::kVisibleStillsOnly);
+
+    EXPECT_FALSE(controller().addOperationForImage(*pics[0]));
+    EXPECT_TRUE(controller().addOperationForImage(*pics[1]));
+    EXPECT_TRUE(pics[1]->wasVisisbleInPreviewsWithoutThumb());
+    EXPECT_EQ(controller().thumbsCreatedOnlyDueToPrevsVisibility(), 1);
+
+    // Mode 1 builds every still, except one whose embedded thumbnail was missing.
+    controller().changeAutoThumbMode(ThumbsController::AutoThumbMode::kAllStillsEmbeddedOnly);
+    pics[3]->setDidEXIFThumbFail(true);
+    EXPECT_TRUE(controller().addOperationForImage(*pics[2]));
+    EXPECT_FALSE(controller().addOperationForImage(*pics[3]));
+    controller().waitUntilAllOperationsAreFinished();
+}
+
+TEST_F(ThumbsControllerTest, AListsRunReportsToTheListAndStopsAt151) {
+    struct List : ThumbsFinishController {
+        void ranAutoBGThumb(MySinglePic*) override { ++finished; }
+        int finished = 0;
+    };
+    auto list = std::make_shared<List>();
+    auto pics = makePics(300, &folder);
+    for (const auto& pic : pics) {
+        controller().addImageWithoutThumbMAIN(*pic);
+    }
+    controller().setBuildAction([](MySinglePic&) {});
+
+    controller().checkForIgnoredThumbsInLimitedSourceObjects(rawPointers(pics), 100, 20, {}, false, list);
+    EXPECT_EQ(controller().runningOPs(), 151);
+    controller().waitUntilAllOperationsAreFinished();
+    ASSERT_TRUE(processEventsUntil([&] { return list->finished == 151; }));
+    EXPECT_EQ(controller().doneOPs(), 0);   // the controller's own count is not touched
+}
+
+TEST_F(ThumbsControllerTest, ImportsPauseBackgroundBuildingUntilTheLastBlockGoes) {
+    controller().increaseLiveThumbBlock(false);
+    controller().increaseLiveThumbBlock(false);
+    EXPECT_TRUE(controller().isAutoBGThumbsPaused());
+    EXPECT_FALSE(controller().isAutoBGThumbsEnabledAndPossible());
+
+    controller().decreaseLiveThumbBlock(false);
+    EXPECT_TRUE(controller().isAutoBGThumbsPaused());
+    controller().decreaseLiveThumbBlock(false);
+    EXPECT_FALSE(controller().isAutoBGThumbsPaused());
+    EXPECT_EQ(hub.host.verificationResumes, 1);
+    controller().decreaseLiveThumbBlock(false);   // never below 0
+    EXPECT_EQ(controller().isLiveThumbsBlocked(), 0);
+
+    // Beside an open grid a single block lets background building go on.
+    hub.host.anyPrevOpening = true;
+    controller().increaseLiveThumbBlock(false);
+    EXPECT_FALSE(controller().isAutoBGThumbsPaused());
+}
+
+} // namespace

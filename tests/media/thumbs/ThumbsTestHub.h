@@ -1,0 +1,107 @@
+#pragma once
+
+#include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
+#include "platform/RegisteredDefaults.h"
+#include "tests/media/MediaTestDoubles.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace thumbs_testing {
+
+// Runs the main thread's events until the condition holds or the time is up; answers the condition.
+inline bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+inline void processEventsFor(int ms) {
+    processEventsUntil([] { return false; }, ms);
+}
+
+// The views and application around the thumbnail service, with settable answers; counts the requests.
+class FakeThumbsHost : public ThumbsHost {
+public:
+    bool isAnyPrevOpening() const override { return anyPrevOpening; }
+    bool isGridOpen() const override { return gridOpen; }
+    bool isFSPFront() const override { return fspFront; }
+    bool isTimelineLiveScrolling() const override { return timelineLiveScrolling; }
+    std::vector<ThumbRunSource> visibleRunSources() const override { return runSources; }
+    std::vector<MySinglePic*> sourceFull() const override { return fullSource; }
+    bool isPicVisibleInPreviews(const MySinglePic& pic) const override { return visibleInPreviews.contains(&pic); }
+    void setNeedsDisplayOnTimelines() override { ++timelineRedraws; }
+    void removeAllThumbsLayers(bool inGrids) override { ++(inGrids ? gridLayerRemovals : timelineLayerRemovals); }
+    void setAutoThumbMenuItemChecked(int64_t tag, bool checked) override { menuChecks[tag] = checked; }
+    void resumeVerification() override { ++verificationResumes; }
+
+    bool anyPrevOpening = false;
+    bool gridOpen = false;
+    bool fspFront = false;
+    bool timelineLiveScrolling = false;
+    std::vector<ThumbRunSource> runSources;
+    std::vector<MySinglePic*> fullSource;
+    QSet<const MySinglePic*> visibleInPreviews;
+    int timelineRedraws = 0;
+    int timelineLayerRemovals = 0;
+    int gridLayerRemovals = 0;
+    int verificationResumes = 0;
+    std::map<int64_t, bool> menuChecks;
+};
+
+// A hub with the registered settings in memory and its own thumbnail service, installed for its lifetime.
+class ThumbsTestHub : public media_testing::FakeHub {
+public:
+    ThumbsTestHub() {
+        platform::RegisteredDefaults::registerAll(defaults);
+        controller = std::make_unique<ThumbsController>(&defaults);
+        controller->setHost(&host);
+    }
+    ~ThumbsTestHub() override {
+        // Builds still running reach the controller through this hub: they end first.
+        controller->waitUntilAllOperationsAreFinished();
+        controller.reset();
+    }
+    ThumbsController& thumbsController() const override { return *controller; }
+
+    FakeThumbsHost host;
+    std::unique_ptr<ThumbsController> controller;
+};
+
+// Items owned as the folders own them (background work holds them weakly), each with its place in the full source.
+inline std::vector<std::shared_ptr<MySinglePic>> makePics(int count, MediaFolder* folder, int32_t type = 1) {
+    std::vector<std::shared_ptr<MySinglePic>> pics;
+    for (int i = 0; i < count; ++i) {
+        auto pic = std::make_shared<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), folder, type,
+                                                 testing_support::utcDate(2021, 7, 4, 10, 30));
+        pic->setIndexInSource_full(i);
+        pic->setIndexInSource_filtered(i);
+        pics.push_back(std::move(pic));
+    }
+    return pics;
+}
+
+inline std::vector<MySinglePic*> rawPointers(const std::vector<std::shared_ptr<MySinglePic>>& pics) {
+    std::vector<MySinglePic*> raw;
+    for (const auto& pic : pics) {
+        raw.push_back(pic.get());
+    }
+    return raw;
+}
+
+} // namespace thumbs_testing
