@@ -88,6 +88,7 @@ enum GpsSlot { kLatitudeRef, kLatitude, kLongitudeRef, kLongitude, kAltitudeRef,
 constexpr uint16_t kTypeByte = 1;
 constexpr uint16_t kTypeAscii = 2;
 constexpr uint16_t kTypeRational = 5;
+constexpr uint16_t kTypeSRational = 10;
 
 // A GPS field is taken only in the one form that its bytes are read and written in: a phone that stores the
 // position as text ("52,0,50") gives no field, so that nothing reads the text as rationals or writes binary
@@ -395,7 +396,11 @@ void StillWalk::walkGpsIfd() {
             if (rule.tag != entry.tag) {
                 continue;
             }
-            if (entry.type != rule.type || entry.count != rule.count) {
+            // Signed rationals have the byte form of rationals for the values read and written here (degrees,
+            // minutes, seconds, metres, a time of day: all far below 2^31); some phones store the coordinates so.
+            const bool typeFits =
+                entry.type == rule.type || (rule.type == kTypeRational && entry.type == kTypeSRational);
+            if (!typeFits || entry.count != rule.count) {
                 qCDebug(lcStillRead) << "GPS tag" << entry.tag << "has type" << entry.type << "and count" << entry.count
                                      << "; left out";
                 m_gps[slot] = Field{true, 0, entry.type, entry.count};   // seen, and not found

@@ -287,7 +287,7 @@ TEST(StillWalk, BigEndianRationalsNeedConversion) {
 }
 
 // A GPS field is taken only in the form its bytes are read and written in (coordinates and time stamp three
-// rationals, altitude and accuracy one, references two ASCII bytes, altitude reference one byte, date stamp eleven
+// rationals, signed or not, altitude and accuracy one, references two ASCII bytes, altitude reference one byte, date stamp eleven
 // ASCII bytes). Some phones store the position and time as text: read as rationals, such text gave a position near
 // 1°N 1°E, and a save wrote 24 binary bytes over it. Any other form gives no record of the field; the others stay.
 TEST(StillWalk, TakesGpsFieldsOnlyInTheFormTheyAreWrittenIn) {
@@ -316,8 +316,11 @@ TEST(StillWalk, TakesGpsFieldsOnlyInTheFormTheyAreWrittenIn) {
          {"altitudeRef_Offset", "altitude_Offset"}},
         {"AltitudeAsText", 6, [](TiffBuilder& t, int g) { t.ascii(g, 6, text(std::string_view("34 m\0", 5))); },
          {"altitudeRef_Offset", "altitude_Offset"}},
-        {"AccuracyAsSignedRational", 31,
-         [&](TiffBuilder& t, int g) { t.entry(g, 31, kSRational, 1, signedRational); }, {"hPositioningError_Offset"}},
+        {"AccuracyAsShort", 31, [](TiffBuilder& t, int g) { t.raw(g, 31, kShort, 1, 5); }, {"hPositioningError_Offset"}},
+        // Signed rationals have the same bytes: taken.
+        {"LatitudeAsSignedRationals", 2,
+         [&](TiffBuilder& t, int g) { t.entry(g, 2, kSRational, 3, signedRational + signedRational + signedRational); },
+         {}},
     };
     const char* const results[] = {"GPSLocation", "GPSTimeStamp", "GPSDateStamp"};
     const char* const parts[] = {"latitude_Offset", "longitude_Offset", "altitudeRef_Offset", "altitude_Offset",
