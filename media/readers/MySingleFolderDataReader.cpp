@@ -43,7 +43,8 @@ constexpr int kLargeEnoughPreviewEdge = 640;
 // Texts of make and model are read from a window of this length; the text ends at its first zero byte.
 constexpr uint64_t kStringWindowLength = 128;
 
-// Value lengths as they are read, whatever type and count the entry states.
+// Value lengths as they are read: a date or offset time whatever type and count its entry states (the save checks
+// them before it writes), a GPS field in the one form of its rule (kGpsRules).
 constexpr uint64_t kDateLength = 19;
 constexpr uint64_t kOffsetTimeLength = 7;
 constexpr uint64_t kGpsTimeStampLength = 24;
@@ -83,14 +84,31 @@ constexpr std::array<ExifRule, kExifSlotCount> kExifRules = {{
 enum GpsSlot { kLatitudeRef, kLatitude, kLongitudeRef, kLongitude, kAltitudeRef, kAltitude, kGpsTimeStamp,
                kGpsDateStamp, kHPositioningError, kGpsSlotCount };
 
+// TIFF field types of the GPS fields.
+constexpr uint16_t kTypeByte = 1;
+constexpr uint16_t kTypeAscii = 2;
+constexpr uint16_t kTypeRational = 5;
+constexpr uint16_t kTypeSRational = 10;
+
+// A GPS field is taken only in the one form that its bytes are read and written in: a phone that stores the
+// position as text ("52,0,50") gives no field, so that nothing reads the text as rationals or writes binary
+// bytes over it.
 struct GpsRule {
     uint16_t tag;
-    bool inValueField;
+    uint16_t type;
+    uint32_t count;
+    bool inValueField;   // the value lies in the entry's own value field (else at header + value offset)
 };
 constexpr std::array<GpsRule, kGpsSlotCount> kGpsRules = {{
-    // tag  the value lies in the entry's own value field (else at header + value offset)
-    {1, true},  {2, false}, {3, true},  {4, false}, {5, true},
-    {6, false}, {7, false}, {29, false}, {31, false},
+    {1, kTypeAscii, 2, true},       // GPSLatitudeRef
+    {2, kTypeRational, 3, false},   // GPSLatitude
+    {3, kTypeAscii, 2, true},       // GPSLongitudeRef
+    {4, kTypeRational, 3, false},   // GPSLongitude
+    {5, kTypeByte, 1, true},        // GPSAltitudeRef
+    {6, kTypeRational, 1, false},   // GPSAltitude
+    {7, kTypeRational, 3, false},   // GPSTimeStamp
+    {29, kTypeAscii, 11, false},    // GPSDateStamp
+    {31, kTypeRational, 1, false},  // GPSHPositioningError
 }};
 
 struct Header {
@@ -374,11 +392,22 @@ void StillWalk::walkGpsIfd() {
             break;
         }
         for (size_t slot = 0; slot < kGpsRules.size(); ++slot) {
-            if (kGpsRules[slot].tag == entry.tag) {
-                const uint64_t offset = kGpsRules[slot].inValueField ? entry.at + 8 : header.offset + entry.value;
-                m_gps[slot] = fieldOf(entry, offset);
+            const GpsRule& rule = kGpsRules[slot];
+            if (rule.tag != entry.tag) {
+                continue;
+            }
+            // Signed rationals have the byte form of rationals for the values read and written here (degrees,
+            // minutes, seconds, metres, a time of day: all far below 2^31); some phones store the coordinates so.
+            const bool typeFits =
+                entry.type == rule.type || (rule.type == kTypeRational && entry.type == kTypeSRational);
+            if (!typeFits || entry.count != rule.count) {
+                qCDebug(lcStillRead) << "GPS tag" << entry.tag << "has type" << entry.type << "and count" << entry.count
+                                     << "; left out";
+                m_gps[slot] = Field{true, 0, entry.type, entry.count};   // seen, and not found
                 break;
             }
+            m_gps[slot] = fieldOf(entry, rule.inValueField ? entry.at + 8 : header.offset + entry.value);
+            break;
         }
     }
 }

@@ -31,6 +31,7 @@ struct StillDates {
     std::string_view stamp = kStamp;
     uint32_t gpsHour = 8;             // the GPS time stamp is UTC
     uint32_t originalCount = 20;      // the count of DateTimeOriginal's ASCII field
+    bool gpsAsText = false;           // latitude, longitude and time stamp as ASCII text, as some phones store them
 };
 
 // A JPEG whose EXIF holds the TIFF date, DateTimeOriginal with its offset time, DateTimeDigitized, GPS time and date
@@ -44,9 +45,14 @@ Bytes stillTiff(ByteOrder order, const StillDates& dates) {
     tiff.ascii(0, 0x0132, stamp).pointer(0, 0x8769, exif).pointer(0, 0x8825, gps);
     tiff.entry(exif, 0x9003, still_testing::kAscii, dates.originalCount, stamp.left(dates.originalCount));
     tiff.ascii(exif, 0x9004, stamp).ascii(exif, 0x9011, text(std::string_view("+02:00\0", 7)));
-    tiff.ascii(gps, 1, text(std::string_view("N\0", 2))).rationals(gps, 2, {{48, 1}, {51, 1}, {30240, 1000}});
-    tiff.ascii(gps, 3, text(std::string_view("E\0", 2))).rationals(gps, 4, {{2, 1}, {17, 1}, {40200, 1000}});
-    tiff.rationals(gps, 7, {{dates.gpsHour, 1}, {30, 1}, {0, 1}});
+    tiff.ascii(gps, 1, text(std::string_view("N\0", 2))).ascii(gps, 3, text(std::string_view("E\0", 2)));
+    if (dates.gpsAsText) {
+        tiff.ascii(gps, 2, text(std::string_view("48,51,30\0", 9))).ascii(gps, 4, text(std::string_view("2,17,40\0", 8)));
+        tiff.ascii(gps, 7, text(std::string_view("08,00000,30,00000,00,00000\0", 27)));
+    } else {
+        tiff.rationals(gps, 2, {{48, 1}, {51, 1}, {30240, 1000}}).rationals(gps, 4, {{2, 1}, {17, 1}, {40200, 1000}});
+        tiff.rationals(gps, 7, {{dates.gpsHour, 1}, {30, 1}, {0, 1}});
+    }
     tiff.ascii(gps, 0x1D, text(std::string_view("2021:07:04\0", 11)));
     return tiff.build();
 }
@@ -152,6 +158,27 @@ TEST_F(InPlaceSave, ChangesExactlyTheDateBytes) {
         EXPECT_EQ(pic->singlePicModification(), 0.0);   // the shift was written
         EXPECT_EQ(verify(*pic), FileState::kUnchanged);
     }
+}
+
+// Latitude, longitude and GPS time stored as text are no GPS fields of the item: it has no position and no GPS time
+// from them, and a save leaves the text as it is. Read as rationals, the text gave a position near 1°N 1°E, and the
+// save wrote 24 binary bytes over the time stamp.
+TEST_F(InPlaceSave, KeepsGpsFieldsStoredAsText) {
+    StillDates dates;
+    dates.gpsAsText = true;
+    MySinglePic* pic = importWritten(QStringLiteral("text-gps.jpg"), stillFile(ByteOrder::Little, dates));
+    ASSERT_TRUE(pic);
+    EXPECT_FALSE(pic->gpsLat());
+    EXPECT_FALSE(pic->gpsLong());
+    EXPECT_FALSE(pic->picAttributeForKey(Key::kGPSLocation).isValid());
+    EXPECT_FALSE(pic->picAttributeForKey(Key::kGPSTimeStamp).isValid());
+
+    const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic);
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_TRUE(outcome.errorIds.empty());
+    dates.stamp = kStampLater;
+    EXPECT_EQ(readAll(pic->spPath()), stillFile(ByteOrder::Little, dates));   // the dates moved, the text did not
+    EXPECT_EQ(verify(*pic), FileState::kUnchanged);
 }
 
 struct ErrorCase {

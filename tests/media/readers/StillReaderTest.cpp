@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -45,17 +47,22 @@ std::optional<uint32_t> recordedOffset(const QVariantMap& result, const char* ke
     return std::nullopt;
 }
 
-// A GPS IFD with every tag the reader takes.
-void addFullGps(TiffBuilder& tiff, int gps) {
-    tiff.raw(gps, 1, kAscii, 2, 'N')
-        .rationals(gps, 2, {{52, 1}, {30, 1}, {1234, 100}})
-        .raw(gps, 3, kAscii, 2, 'E')
-        .rationals(gps, 4, {{13, 1}, {22, 1}, {5678, 100}})
-        .entry(gps, 5, kByte, 1, platform::bytesOf({0}))
-        .rationals(gps, 6, {{3400, 100}})
-        .rationals(gps, 7, {{10, 1}, {30, 1}, {0, 1}})
-        .ascii(gps, 29, text(std::string_view("2021:07:04\0", 11)))
-        .rationals(gps, 31, {{5, 1}});
+// A GPS IFD with every tag the reader takes, each in the form the reader takes it in; without the tag `except`.
+void addFullGps(TiffBuilder& tiff, int gps, uint16_t except = 0) {
+    const auto add = [&](uint16_t tag, const auto& adding) {
+        if (tag != except) {
+            adding();
+        }
+    };
+    add(1, [&] { tiff.raw(gps, 1, kAscii, 2, 'N'); });
+    add(2, [&] { tiff.rationals(gps, 2, {{52, 1}, {30, 1}, {1234, 100}}); });
+    add(3, [&] { tiff.raw(gps, 3, kAscii, 2, 'E'); });
+    add(4, [&] { tiff.rationals(gps, 4, {{13, 1}, {22, 1}, {5678, 100}}); });
+    add(5, [&] { tiff.entry(gps, 5, kByte, 1, platform::bytesOf({0})); });
+    add(6, [&] { tiff.rationals(gps, 6, {{3400, 100}}); });
+    add(7, [&] { tiff.rationals(gps, 7, {{10, 1}, {30, 1}, {0, 1}}); });
+    add(29, [&] { tiff.ascii(gps, 29, text(std::string_view("2021:07:04\0", 11))); });
+    add(31, [&] { tiff.rationals(gps, 31, {{5, 1}}); });
 }
 
 // ---- Header search ---------------------------------------------------------------------------------------
@@ -276,6 +283,70 @@ TEST(StillWalk, BigEndianRationalsNeedConversion) {
         EXPECT_EQ(sub(result, "GPSTimeStamp").value("needsConv").toBool(), big);
         EXPECT_EQ(sub(result, "GPSLocation").value("needsConv").toBool(), big);
         EXPECT_EQ(sub(result, "GPSLocation").value("latitude_Data").toByteArray().left(4), u32Bytes(52, order));
+    }
+}
+
+// A GPS field is taken only in the form its bytes are read and written in (coordinates and time stamp three
+// rationals, signed or not, altitude and accuracy one, references two ASCII bytes, altitude reference one byte, date stamp eleven
+// ASCII bytes). Some phones store the position and time as text: read as rationals, such text gave a position near
+// 1°N 1°E, and a save wrote 24 binary bytes over it. Any other form gives no record of the field; the others stay.
+TEST(StillWalk, TakesGpsFieldsOnlyInTheFormTheyAreWrittenIn) {
+    constexpr uint16_t kSRational = 10;
+    const Bytes signedRational = u32Bytes(5, ByteOrder::Little) + u32Bytes(1, ByteOrder::Little);
+    const struct {
+        const char* name;
+        uint16_t tag;
+        std::function<void(TiffBuilder&, int)> other;   // adds the field in another form
+        std::vector<const char*> absent;                 // results, or "GPSLocation" parts, that must be missing
+    } cases[] = {
+        {"LatitudeAsText", 2, [](TiffBuilder& t, int g) { t.ascii(g, 2, text(std::string_view("52,0,50\0", 8))); },
+         {"GPSLocation"}},
+        {"LongitudeAsText", 4, [](TiffBuilder& t, int g) { t.ascii(g, 4, text(std::string_view("11,0,10\0", 8))); },
+         {"GPSLocation"}},
+        {"LatitudeWithTwoRationals", 2, [](TiffBuilder& t, int g) { t.rationals(g, 2, {{52, 1}, {30, 1}}); },
+         {"GPSLocation"}},
+        {"LatitudeRefOfOneByte", 1, [](TiffBuilder& t, int g) { t.raw(g, 1, kAscii, 1, 'N'); }, {"GPSLocation"}},
+        {"TimeStampAsText", 7,
+         [](TiffBuilder& t, int g) { t.ascii(g, 7, text(std::string_view("17,00000,8,00000,29,00000\0", 25))); },
+         {"GPSTimeStamp"}},
+        // Ten bytes followed by a zero byte: the eleven bytes read as a valid stamp.
+        {"DateStampOfTenBytes", 29, [](TiffBuilder& t, int g) { t.ascii(g, 29, text("2021:07:04")); },
+         {"GPSDateStamp"}},
+        {"AltitudeRefAsShort", 5, [](TiffBuilder& t, int g) { t.raw(g, 5, kShort, 1, 0); },
+         {"altitudeRef_Offset", "altitude_Offset"}},
+        {"AltitudeAsText", 6, [](TiffBuilder& t, int g) { t.ascii(g, 6, text(std::string_view("34 m\0", 5))); },
+         {"altitudeRef_Offset", "altitude_Offset"}},
+        {"AccuracyAsShort", 31, [](TiffBuilder& t, int g) { t.raw(g, 31, kShort, 1, 5); }, {"hPositioningError_Offset"}},
+        // Signed rationals have the same bytes: taken.
+        {"LatitudeAsSignedRationals", 2,
+         [&](TiffBuilder& t, int g) { t.entry(g, 2, kSRational, 3, signedRational + signedRational + signedRational); },
+         {}},
+    };
+    const char* const results[] = {"GPSLocation", "GPSTimeStamp", "GPSDateStamp"};
+    const char* const parts[] = {"latitude_Offset", "longitude_Offset", "altitudeRef_Offset", "altitude_Offset",
+                                 "hPositioningError_Offset"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TiffBuilder tiff;
+        const int gps = tiff.addIfd();
+        tiff.pointer(0, kGpsPointer, gps);
+        addFullGps(tiff, gps, c.tag);
+        c.other(tiff, gps);
+        tiff.append(Bytes(64, '\0'));   // bytes enough after every value for the lengths of the taken forms
+        const QVariantMap result = readStill(tiff.build(), 4);
+        const auto isAbsent = [&](const char* key) {
+            return std::find_if(c.absent.begin(), c.absent.end(),
+                                [&](const char* a) { return std::string_view(a) == key; }) != c.absent.end();
+        };
+        for (const char* key : results) {
+            EXPECT_EQ(result.contains(QLatin1String(key)), !isAbsent(key)) << key;
+        }
+        if (result.contains("GPSLocation")) {
+            const QVariantMap location = sub(result, "GPSLocation");
+            for (const char* part : parts) {
+                EXPECT_EQ(location.contains(QLatin1String(part)), !isAbsent(part)) << part;
+            }
+        }
     }
 }
 

@@ -58,8 +58,9 @@ const QStringList kGpsFields = {QStringLiteral("latitudeRef"), QStringLiteral("l
                                 QStringLiteral("hPositioningError")};
 
 // A JPEG with an EXIF date and a GPS IFD at 48.8584 N 2.2945 E: references, coordinates, altitude and, when
-// asked, a positioning error; or, with `gps` false, no GPS IFD at all.
-Bytes jpegWithGps(ByteOrder order, bool gps = true, bool accuracy = true) {
+// asked, a positioning error; or, with `gps` false, no GPS IFD at all. With `asText` the coordinates are ASCII
+// text, as some phones store them.
+Bytes jpegWithGps(ByteOrder order, bool gps = true, bool accuracy = true, bool asText = false) {
     TiffBuilder tiff(order);
     const int exif = tiff.addIfd();
     tiff.pointer(0, 0x8769, exif);
@@ -67,12 +68,13 @@ Bytes jpegWithGps(ByteOrder order, bool gps = true, bool accuracy = true) {
     if (gps) {
         const int ifd = tiff.addIfd();
         tiff.pointer(0, 0x8825, ifd);
-        tiff.ascii(ifd, 1, text(std::string_view("N\0", 2)))
-            .rationals(ifd, 2, {{48, 1}, {51, 1}, {30240, 1000}})
-            .ascii(ifd, 3, text(std::string_view("E\0", 2)))
-            .rationals(ifd, 4, {{2, 1}, {17, 1}, {40200, 1000}})
-            .entry(ifd, 5, still_testing::kByte, 1, Bytes(1, '\0'))
-            .rationals(ifd, 6, {{3500, 100}});
+        tiff.ascii(ifd, 1, text(std::string_view("N\0", 2))).ascii(ifd, 3, text(std::string_view("E\0", 2)));
+        if (asText) {
+            tiff.ascii(ifd, 2, zeroTerminated("48,51,30")).ascii(ifd, 4, zeroTerminated("2,17,40"));
+        } else {
+            tiff.rationals(ifd, 2, {{48, 1}, {51, 1}, {30240, 1000}}).rationals(ifd, 4, {{2, 1}, {17, 1}, {40200, 1000}});
+        }
+        tiff.entry(ifd, 5, still_testing::kByte, 1, Bytes(1, '\0')).rationals(ifd, 6, {{3500, 100}});
         if (accuracy) {
             tiff.rationals(ifd, 31, {{165, 1}});
         }
@@ -556,6 +558,7 @@ struct ExifToolCase {
     const char* answers;
     std::vector<const char*> commands;   // a text each command holds, in order
     bool ok;
+    bool gpsAsText = false;   // the file's coordinates are ASCII text: no GPS fields to write in place
 };
 
 TEST_F(LocationSaveTest, ExifToolCommandsThatFailOrTimeOutAreNotWritten) {
@@ -572,6 +575,8 @@ TEST_F(LocationSaveTest, ExifToolCommandsThatFailOrTimeOutAreNotWritten) {
 
     const std::vector<ExifToolCase> cases = {
         {"AddedGps", false, false, true, false, false, "updated", {"|-GPSLatitude=33.5"}, true},
+        // Coordinates stored as text give no position: the new one is added as to a file without GPS.
+        {"GpsAsText", true, false, true, false, false, "updated", {"|-GPSLatitude=33.5"}, true, true},
         // An item with a sidecar gets its location there only, even where its file has GPS fields.
         {"WithSidecar", true, true, false, false, false, "updated", {"WithSidecar.xmp"}, true},
         // The XMP copy of a position written in place: its time-out falls back to the sidecar, which times out.
@@ -593,7 +598,8 @@ TEST_F(LocationSaveTest, ExifToolCommandsThatFailOrTimeOutAreNotWritten) {
         m_hub.defaults.setValue(QStringLiteral("syncXMPDataOnSave"), c.sync);
         m_hub.defaults.setValue(QStringLiteral("setPositioningErrorsToZeroOnChange"), c.zeroAccuracy);
         const QString name = QString::fromLatin1(c.name) + QStringLiteral(".jpg");
-        const auto pic = importedJpeg(jpegWithGps(ByteOrder::Big, c.gpsInFile), name);
+        const auto pic = importedJpeg(jpegWithGps(ByteOrder::Big, c.gpsInFile, true, c.gpsAsText), name);
+        EXPECT_EQ(pic->gpsLat().has_value(), c.gpsInFile && !c.gpsAsText);
         if (c.sidecar) {
             write(QString::fromLatin1(c.name) + QStringLiteral(".xmp"), Bytes("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>"));
             pic->addSidecarExtension(QStringLiteral("xmp"));
@@ -625,7 +631,7 @@ TEST_F(LocationSaveTest, ExifToolCommandsThatFailOrTimeOutAreNotWritten) {
             EXPECT_TRUE(pic->gpsLatOld());   // nothing was written: the change stays pending
         }
         expectRecordsEqualFile(*pic);
-        if (!c.gpsInFile || c.sidecar) {
+        if (!c.gpsInFile || c.sidecar || c.gpsAsText) {
             EXPECT_EQ(readAll(pic->spPath()), before);   // nothing in place, and the stand-in changes no file
         }
     }
