@@ -506,10 +506,8 @@ TEST_F(MySinglePicXmpWritingTest, RealPacketsTakeNewDatesInPlace) {
             EXPECT_EQ(MySinglePic::modifyXmpDateAtHandle(*writer, record, date, offsetZone(kZoneOffset)), 1);
             expectedOfFile[f][it.key()] = expectedStamp(record, date, kZoneOffset);
         }
-    }
-    for (MySinglePic* pic : pics) {
-        if (pic) {
-            pic->fixPngOfType(2);
+        if (pics[f]) {
+            EXPECT_TRUE(pics[f]->fixPngOfType(2, *writer));
         }
     }
 
