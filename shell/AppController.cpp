@@ -12,6 +12,7 @@
 #include "shell/MainWindowController.h"
 #include "shell/OpenFoldersInfo.h"
 #include "shell/SettingsMigrations.h"
+#include "shell/SheetManager.h"
 #include "shell/StatusStrip.h"
 #include "shell/SystemTimeZoneWatcher.h"
 #include "shell/TimeZoneChangeHandler.h"
@@ -98,6 +99,7 @@ AppController::~AppController() {
     // The analysis thread ends first: it reaches the controller through the import's hub.
     m_dataSource->shutDownImports();
     ImportHub::install(nullptr);
+    m_sheetManager.reset();
     m_menus.reset();
     m_mainWindowController.reset();
     if (g_shared == this) {
@@ -127,6 +129,9 @@ void AppController::applicationWillFinishLaunching() {
     connect(window, &MainWindow::closeRequested, this, [this] { requestTermination(); });
     connect(window, &MainWindow::activationChanged, this, &AppController::applicationActiveChanged);
     m_menus = std::make_unique<MainMenus>(*this, *window->menuBar());
+    m_sheetManager = std::make_unique<SheetManager>(*window);
+    // A sheet blocks the interface while it is up.
+    connect(m_sheetManager.get(), &SheetManager::sheetsChanged, this, [this](bool up) { setIsStandardBlocked(up); });
 
     // Locale and zone: the user date formatter follows them; a zone change is watched for.
     m_userDateFormatter = std::make_unique<UserDateFormatter>();
@@ -736,6 +741,9 @@ void AppController::terminateNow() {
         return;
     }
     m_isTerminating = true;
+    if (m_sheetManager) {
+        m_sheetManager->endAllSheets();
+    }
     applicationWillTerminate();
     if (MainWindow* window = mainWindow()) {
         window->setAllowClose(true);
@@ -755,6 +763,7 @@ void AppController::applicationWillTerminate() {
                               HubModeQueries::isVqsFspModeFront(state))));
         defaults.setValue(key("splitAtQuitType"), QVariant::fromValue<qint64>(navigator.lastSplitType()));
         defaults.setValue(key("wasFullScreenOnQuit"), isFullscreen());
+        m_mainWindowController->saveFrame();
     }
     // The tray is reopened at the next launch only when it was open and the state was kept.
     defaults.setValue(key("wasStateTrayOpen"), false);
@@ -886,15 +895,10 @@ void AppController::showAlert(const QString& textKey, std::function<void()> afte
     auto* box = new QMessageBox(QMessageBox::Information, platform::localized(key("appName")),
                                 platform::localized(textKey), QMessageBox::Ok, mainWindow());
     box->setObjectName(QStringLiteral("notAvailableAlert"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    setIsStandardBlocked(true);
-    connect(box, &QMessageBox::finished, this, [this, afterwards] {
-        setIsStandardBlocked(false);
+    m_openAlert = box;
+    m_sheetManager->beginSheet(box, [afterwards](int) {
         if (afterwards) {
             afterwards();
         }
     });
-    m_openAlert = box;
-    box->open();
 }

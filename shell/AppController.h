@@ -26,6 +26,7 @@ class MainWindow;
 class MainWindowController;
 class MyDroppedFolders;
 class MainMenus;
+class SheetManager;
 class OpenFoldersInfo;
 class SystemTimeZoneWatcher;
 class TimeZoneChangeHandler;
@@ -76,6 +77,8 @@ public:
     // Built before launching finishes (none before).
     [[nodiscard]] UserDateFormatter* userDateFormatter() const { return m_userDateFormatter.get(); }
     [[nodiscard]] MainMenus* menus() const { return m_menus.get(); }
+    // The sheets of the main window (none before launching).
+    [[nodiscard]] SheetManager* sheetManager() const { return m_sheetManager.get(); }
 
     // --- AppHub.
     [[nodiscard]] platform::UndoManager* uManager() const override { return m_undoManager.get(); }
@@ -197,6 +200,7 @@ private:
     std::unique_ptr<TimeZoneChangeHandler> m_timeZoneChangeHandler;
     std::unique_ptr<MainWindowController> m_mainWindowController;
     std::unique_ptr<MainMenus> m_menus;
+    std::unique_ptr<SheetManager> m_sheetManager;
     std::unique_ptr<FolderImporter> m_importer;
     std::unique_ptr<WorkingStateStore> m_stateStore;
     OpenFoldersInfo* m_openFolders = nullptr;

@@ -7,8 +7,10 @@
 #include "shell/MainWindow.h"
 #include "shell/NavigationControl.h"
 #include "shell/PlaceholderNavigationViews.h"
+#include "shell/ScreenProvider.h"
 #include "shell/SettingsMigrations.h"
 #include "shell/StatusStrip.h"
+#include "shell/WindowFrameAutosave.h"
 
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -32,6 +34,12 @@ MainWindowController::~MainWindowController() {
     m_toolbarController.reset();
 }
 
+void MainWindowController::saveFrame() const {
+    if (m_window) {
+        WindowFrameAutosave(m_hub.userDefaults(), QtScreenProvider()).saveWidget(kFrameAutosaveName, *m_window);
+    }
+}
+
 void MainWindowController::setup() {
     m_window = std::make_unique<MainWindow>();
     m_navigationControl = new NavigationControl;
@@ -53,6 +61,9 @@ void MainWindowController::setup() {
     splitHooks.isFspOrVqsFspInFront = [this] { return m_hub.isFspOrVqsFspInFront(); };
     splitHooks.isWidthMemoryPaused = [this] { return m_hub.isRestoreInProgress(); };
     m_splitController = std::make_unique<MainSplitController>(*m_window, defaults, splitHooks);
+
+    // The window's frame as it was, on the screen that best matches the one it was saved on.
+    WindowFrameAutosave(defaults, QtScreenProvider()).restoreWidget(kFrameAutosaveName, *m_window);
 
     // The sidebar as it was: its width, and collapsed when it was.
     m_splitController->applyRememberedSidebarWidth();

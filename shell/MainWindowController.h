@@ -33,6 +33,9 @@ public:
     // Launch: the window and its layout (before launching finishes), then the toolbars (when it has finished).
     void setup();
     void addMainToolbar();
+    // The main window's frame is kept in the settings under this name (on the screen it was on).
+    static inline const QString kFrameAutosaveName = QStringLiteral("horaVane7");
+    void saveFrame() const;
 
     [[nodiscard]] MainWindow* mainWindow() const { return m_window.get(); }
     [[nodiscard]] MainNavigator& navigator() const { return *m_navigator; }

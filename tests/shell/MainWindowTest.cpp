@@ -1,4 +1,5 @@
 #include "shell/AppController.h"
+#include "shell/DimmOverlay.h"
 #include "shell/MainMenus.h"
 #include "shell/MainNavigator.h"
 #include "shell/MainSplitController.h"
@@ -6,6 +7,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MainWindowController.h"
 #include "shell/NavigationControl.h"
+#include "shell/SheetManager.h"
 #include "shell/StatusStrip.h"
 #include "shell/ToolbarModel.h"
 #include "shell/ViewPlaceholder.h"
@@ -15,6 +17,8 @@
 #include <QtCore/QDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QSplitter>
@@ -173,4 +177,82 @@ TEST_F(MainWindowTest, ScreenshotOfTheMainWindow) {
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("main-window.png");
     ASSERT_TRUE(image.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+// The window's frame survives a quit: the next launch puts it back where it was.
+TEST(MainWindowFrame, QuitAndStartAgainKeepsTheFrame) {
+    ShellEnvironment environment;
+    const QRect frame(120, 90, 1000, 700);
+    {
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        ASSERT_TRUE(waitUntil([&] { return controller.mainWindow()->isVisible(); }));
+        controller.mainWindow()->setGeometry(frame);
+        controller.applicationWillTerminate();
+    }
+    EXPECT_TRUE(environment.defaults().stringForKey("NSWindow Frame horaVane7").startsWith("120 "));
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(waitUntil([&] { return controller.mainWindow()->isVisible(); }));
+    EXPECT_EQ(controller.mainWindow()->geometry(), frame);
+}
+
+// Counts the blocking and unblocking a modal dialog causes on a window.
+class BlockWatcher : public QObject {
+public:
+    explicit BlockWatcher(QWidget* window) { window->installEventFilter(this); }
+    int blocked = 0;
+    int unblocked = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        blocked += event->type() == QEvent::WindowBlocked ? 1 : 0;
+        unblocked += event->type() == QEvent::WindowUnblocked ? 1 : 0;
+        return false;
+    }
+};
+
+// A sheet dims and blocks the main window only: another window of the application stays usable. Its end gives
+// the focus back. A quit refused while a sheet is up leaves it; a quit that goes ahead ends it.
+TEST_F(MainWindowTest, SheetBlocksOnlyItsWindowAndQuittingEndsIt) {
+    SheetManager& sheets = *controller->sheetManager();
+    auto* field = new QLineEdit(window);
+    field->show();
+    window->activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return window->focusWidget() == field; }));
+    QWidget other;
+    other.show();
+    const BlockWatcher mainWatch(window);
+    const BlockWatcher otherWatch(&other);
+
+    auto* sheet = new QDialog;
+    int result = -1;
+    sheets.beginSheet(sheet, [&result](int r) { result = r; });
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+    EXPECT_EQ(sheet->parentWidget(), window);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(controller->isAppBlocked());
+    ASSERT_NE(sheets.dimmOverlay(), nullptr);
+    EXPECT_TRUE(sheets.dimmOverlay()->isVisible());
+    EXPECT_EQ(sheets.dimmOverlay()->geometry(), window->centralWidget()->rect());
+    EXPECT_EQ(mainWatch.blocked, 1);
+    EXPECT_EQ(otherWatch.blocked, 0);
+
+    sheets.endSheet(sheet, QDialog::Accepted);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_FALSE(controller->isAppBlocked());
+    EXPECT_FALSE(sheets.hasSheet());
+    EXPECT_EQ(mainWatch.unblocked, 1);
+    ASSERT_TRUE(waitUntil([&] { return window->focusWidget() == field; }));
+
+    auto* second = new QDialog;
+    sheets.beginSheet(second, [&result](int r) { result = r; });
+    controller->requestTermination();   // refused with a beep: the sheet is up
+    EXPECT_FALSE(controller->isTerminating());
+    EXPECT_TRUE(sheets.hasSheet());
+    controller->replyToApplicationShouldTerminate(true);
+    EXPECT_TRUE(controller->isTerminating());
+    EXPECT_FALSE(sheets.hasSheet());
+    EXPECT_EQ(result, QDialog::Rejected);
 }
