@@ -79,7 +79,7 @@ RenderCount renderAll(const QStringList& files, int side) {
         PathFolder folder(QFileInfo(path).absolutePath());
         const auto pic = renderableItem(path, folder);
         const QImage image = pic->newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::kHeldOpen,
-                                                               MySinglePic::ForcedSpec::kNone, 1.0);
+                                                               MySinglePic::ForcedPreview::kNone, 1.0);
         if (image.isNull()) {
             ++count.failed;
             continue;

@@ -75,17 +75,17 @@ bool isLandscape(QSize size) { return size.width() > size.height(); }
 
 QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
                                                  const QWindow* target) {
-    return newCurrentImageWithTargetSide(side, std::move(source), openState, ForcedSpec::kNone, target);
+    return newCurrentImageWithTargetSide(side, std::move(source), openState, ForcedPreview::kNone, target);
 }
 
 QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
-                                                 int64_t forcedSpec, const QWindow* target) {
+                                                 int64_t forcedPreview, const QWindow* target) {
     const double scale = target ? target->devicePixelRatio() : AppHub::shared().mainWindowBackingScaleFactor();
-    return newCurrentImageWithTargetSide(side, std::move(source), openState, forcedSpec, scale);
+    return newCurrentImageWithTargetSide(side, std::move(source), openState, forcedPreview, scale);
 }
 
 QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
-                                                 int64_t forcedSpec, double scaleFactor) {
+                                                 int64_t forcedPreview, double scaleFactor) {
     int64_t target = side;
     if (fileFormatType() == Format::kHeif && target % 2 != 0) {
         ++target;   // HEIF decoders work in even sizes
@@ -114,7 +114,7 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
     QImage image;
     int64_t space = 0;
     if (isMovie()) {
-        const int64_t spec = forcedSpec != ForcedSpec::kNone ? forcedSpec : speccedPreviewType();
+        const int64_t previewKind = forcedPreview != ForcedPreview::kNone ? forcedPreview : speccedPreviewType();
         image = newMovieImageAtCurrentTime();
         if (!image.isNull()) {
             space = imageMaxForSpaceMax(target, false);
@@ -129,7 +129,7 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
                 return {};
             }
         }
-        if (spec == kPreviewCachedThumb) {
+        if (previewKind == kPreviewCachedThumb) {
             space = CachedThumbSize::side();
         }
         return scaledCurrentImage(image, space);
@@ -162,13 +162,13 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
     setTempMaxSide(space);
 
     const int64_t preview = speccedPreviewType();
-    if (forcedSpec == ForcedSpec::kEmbeddedImage && preview == kPreviewFull) {
+    if (forcedPreview == ForcedPreview::kEmbeddedImage && preview == kPreviewFull) {
         return {};
     }
-    const int64_t spec = preview == kPreviewCachedThumb ? kPreviewCachedThumb
-                         : forcedSpec != ForcedSpec::kNone ? forcedSpec
+    const int64_t previewKind = preview == kPreviewCachedThumb ? kPreviewCachedThumb
+                         : forcedPreview != ForcedPreview::kNone ? forcedPreview
                                                            : preview;
-    switch (spec) {
+    switch (previewKind) {
     case kPreviewCachedThumb:
         if (!isThumbSuppressed()) {
             return {};

@@ -1412,7 +1412,7 @@ public:
         static constexpr int64_t kHeldOpenWithoutIcon = 2;  // the caller did, and wants no icon for a missing frame
     };
     // What a render may be forced to take.
-    struct ForcedSpec {
+    struct ForcedPreview {
         static constexpr int64_t kNone = 0;
         static constexpr int64_t kEmbeddedImage = 1;
         static constexpr int64_t kFullImage = 2;
@@ -1433,11 +1433,11 @@ public:
     QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
                                          const QWindow* target);
     QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
-                                         int64_t forcedSpec, const QWindow* target);
+                                         int64_t forcedPreview, const QWindow* target);
     // The render itself at a scale factor (device pixels per point): a side above 0 is doubled for a factor
     // above 1; a HEIF file's odd side is raised by one.
     QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
-                                         int64_t forcedSpec, double scaleFactor);
+                                         int64_t forcedPreview, double scaleFactor);
     // The side an image gets in a square space: 93 % of it for a nearly square image (edges less than 10 %
     // apart), the whole side otherwise. isErrorPic changes nothing.
     [[nodiscard]] int64_t imageMaxForSpaceMax(int64_t side, bool isErrorPic) const;

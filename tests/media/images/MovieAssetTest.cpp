@@ -18,7 +18,7 @@
 
 namespace {
 
-using movie_testing::MovieSpec;
+using movie_testing::MovieRecipe;
 using platform::MediaTime;
 
 TEST(MovieAsset, ISO6709Texts) {
@@ -66,25 +66,25 @@ TEST(MovieAsset, PositionKeysHaveThreeDecimals) {
 
 class MovieFiles : public testing::Test {
 protected:
-    QString write(const QString& name, const MovieSpec& spec) {
+    QString write(const QString& name, const MovieRecipe& recipe) {
         const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(movie_testing::writeMovie(path, spec));
+        EXPECT_TRUE(movie_testing::writeMovie(path, recipe));
         return path;
     }
     QTemporaryDir m_dir;
 };
 
 TEST_F(MovieFiles, ChaptersMetadataAndAMovieWithoutVideo) {
-    MovieSpec spec;
-    spec.audioSeconds = 20;
-    spec.chapters = {{0, "Start"}, {123456, "Later"}, {150000, QByteArray(240, 'x')}};
-    spec.metadata = {{"com.apple.quicktime.location.ISO6709", "+47.3000+008.5000+400.000/"},
+    MovieRecipe recipe;
+    recipe.audioSeconds = 20;
+    recipe.chapters = {{0, "Start"}, {123456, "Later"}, {150000, QByteArray(240, 'x')}};
+    recipe.metadata = {{"com.apple.quicktime.location.ISO6709", "+47.3000+008.5000+400.000/"},
                      {"com.apple.quicktime.make", "Apple"},
                      {"com.apple.quicktime.model", "iPhone 12"},
                      {"com.apple.quicktime.content.identifier", "4E5B1C2D-0000-4000-8000-00000000ABCD"},
                      {"com.apple.quicktime.software", QByteArray(2000, '1')},
                      {"title", "Lake"}};
-    const auto asset = MovieAsset::open(write("audio.mov", spec));
+    const auto asset = MovieAsset::open(write("audio.mov", recipe));
     ASSERT_TRUE(asset);
     EXPECT_FALSE(asset->hasVideoTrack());
     EXPECT_EQ(asset->displaySize(), QSize(0, 0));
@@ -128,11 +128,11 @@ TEST_F(MovieFiles, ChaptersMetadataAndAMovieWithoutVideo) {
 // Chapters that name no time are left out, a movie without chapters leaves the positions as they are, and a file
 // that FFmpeg cannot open as a movie gives no frame but marks its size as known.
 TEST_F(MovieFiles, NoChaptersAndNoMovie) {
-    MovieSpec spec;
-    spec.audioSeconds = 1;
+    MovieRecipe recipe;
+    recipe.audioSeconds = 1;
     media_testing::FakeHub hub;
     media_testing::FakeFolder folder(m_dir.path());
-    write("plain.mov", spec);
+    write("plain.mov", recipe);
     MySinglePic movie(QStringLiteral("plain.mov"), &folder, 16, std::nullopt);
     movie.setMovPositions({{QStringLiteral("3.000"), QVariantMap{{QStringLiteral("isSaved"), false}}}});
     movie.loadChapters();
@@ -150,13 +150,13 @@ TEST_F(MovieFiles, NoChaptersAndNoMovie) {
 
 // The frame at a time is the one shown then (no tolerance either way), turned by the display matrix.
 TEST_F(MovieFiles, FramesAtExactTimesTurnedByTheMatrix) {
-    MovieSpec spec;
-    spec.width = 32;
-    spec.height = 16;
-    spec.frames = {Qt::red, Qt::green, Qt::blue, Qt::white};
-    spec.frameSeconds = 0.5;
-    spec.matrix = std::array<int, 4>{0, 1, -1, 0};   // shown turned 90° clockwise
-    const auto asset = MovieAsset::open(write("turned.mov", spec));
+    MovieRecipe recipe;
+    recipe.width = 32;
+    recipe.height = 16;
+    recipe.frames = {Qt::red, Qt::green, Qt::blue, Qt::white};
+    recipe.frameSeconds = 0.5;
+    recipe.matrix = std::array<int, 4>{0, 1, -1, 0};   // shown turned 90° clockwise
+    const auto asset = MovieAsset::open(write("turned.mov", recipe));
     ASSERT_TRUE(asset);
     EXPECT_EQ(asset->naturalSize(), QSize(32, 16));
     EXPECT_EQ(asset->displaySize(), QSize(16, 32));

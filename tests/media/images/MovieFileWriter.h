@@ -21,7 +21,7 @@ extern "C" {
 
 namespace movie_testing {
 
-struct MovieSpec {
+struct MovieRecipe {
     // Video: frame size and one colour per frame, shown frameSeconds each; no video track when empty.
     int width = 32;
     int height = 16;
@@ -38,7 +38,7 @@ struct MovieSpec {
 };
 
 // True when the movie was written to the path.
-inline bool writeMovie(const QString& path, const MovieSpec& spec) {
+inline bool writeMovie(const QString& path, const MovieRecipe& recipe) {
     AVFormatContext* out = nullptr;
     const QByteArray name = QFile::encodeName(path);
     if (avformat_alloc_output_context2(&out, nullptr, "mov", name.constData()) < 0) {
@@ -46,20 +46,20 @@ inline bool writeMovie(const QString& path, const MovieSpec& spec) {
     }
     AVStream* video = nullptr;
     AVStream* audio = nullptr;
-    if (!spec.frames.empty()) {
+    if (!recipe.frames.empty()) {
         video = avformat_new_stream(out, nullptr);
         video->time_base = AVRational{1, 1000};
         video->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
         video->codecpar->codec_id = AV_CODEC_ID_RAWVIDEO;
         video->codecpar->format = AV_PIX_FMT_RGB24;
         video->codecpar->codec_tag = MKTAG('r', 'a', 'w', ' ');
-        video->codecpar->width = spec.width;
-        video->codecpar->height = spec.height;
+        video->codecpar->width = recipe.width;
+        video->codecpar->height = recipe.height;
         video->codecpar->bits_per_coded_sample = 24;
-        if (spec.matrix) {
+        if (recipe.matrix) {
             auto* m = reinterpret_cast<int32_t*>(av_stream_new_side_data(video, AV_PKT_DATA_DISPLAYMATRIX, 36));
             std::memset(m, 0, 36);
-            const auto [a, b, c, d] = *spec.matrix;
+            const auto [a, b, c, d] = *recipe.matrix;
             m[0] = a << 16;
             m[1] = b << 16;
             m[3] = c << 16;
@@ -67,7 +67,7 @@ inline bool writeMovie(const QString& path, const MovieSpec& spec) {
             m[8] = 1 << 30;
         }
     }
-    if (spec.audioSeconds > 0) {
+    if (recipe.audioSeconds > 0) {
         audio = avformat_new_stream(out, nullptr);
         audio->time_base = AVRational{1, 8000};
         audio->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
@@ -77,7 +77,7 @@ inline bool writeMovie(const QString& path, const MovieSpec& spec) {
         audio->codecpar->bits_per_coded_sample = 16;
         audio->codecpar->block_align = 2;
     }
-    for (const auto& [start, title] : spec.chapters) {
+    for (const auto& [start, title] : recipe.chapters) {
         auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
         chapter->id = static_cast<int64_t>(out->nb_chapters);
         chapter->time_base = AVRational{1, 10000};
@@ -86,7 +86,7 @@ inline bool writeMovie(const QString& path, const MovieSpec& spec) {
         av_dict_set(&chapter->metadata, "title", title.constData(), 0);
         av_dynarray_add(&out->chapters, reinterpret_cast<int*>(&out->nb_chapters), chapter);
     }
-    for (const auto& [key, value] : spec.metadata) {
+    for (const auto& [key, value] : recipe.metadata) {
         av_dict_set(&out->metadata, key.constData(), value.constData(), 0);
     }
     AVDictionary* options = nullptr;
@@ -94,13 +94,13 @@ inline bool writeMovie(const QString& path, const MovieSpec& spec) {
     bool ok = avio_open(&out->pb, name.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, &options) >= 0;
     av_dict_free(&options);
     if (ok && video) {
-        const int frameMs = static_cast<int>(spec.frameSeconds * 1000);
-        for (size_t i = 0; ok && i < spec.frames.size(); ++i) {
+        const int frameMs = static_cast<int>(recipe.frameSeconds * 1000);
+        for (size_t i = 0; ok && i < recipe.frames.size(); ++i) {
             QByteArray pixels;
-            for (int p = 0; p < spec.width * spec.height; ++p) {
-                pixels.append(static_cast<char>(spec.frames[i].red()));
-                pixels.append(static_cast<char>(spec.frames[i].green()));
-                pixels.append(static_cast<char>(spec.frames[i].blue()));
+            for (int p = 0; p < recipe.width * recipe.height; ++p) {
+                pixels.append(static_cast<char>(recipe.frames[i].red()));
+                pixels.append(static_cast<char>(recipe.frames[i].green()));
+                pixels.append(static_cast<char>(recipe.frames[i].blue()));
             }
             AVPacket* packet = av_packet_alloc();
             av_new_packet(packet, static_cast<int>(pixels.size()));
@@ -114,7 +114,7 @@ inline bool writeMovie(const QString& path, const MovieSpec& spec) {
         }
     }
     if (ok && audio) {
-        const int samples = static_cast<int>(spec.audioSeconds * 8000);
+        const int samples = static_cast<int>(recipe.audioSeconds * 8000);
         AVPacket* packet = av_packet_alloc();
         av_new_packet(packet, samples * 2);
         std::memset(packet->data, 0, static_cast<size_t>(samples) * 2);

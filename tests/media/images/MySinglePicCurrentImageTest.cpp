@@ -21,7 +21,7 @@ using namespace still_testing;
 using media_testing::FakeFolder;
 using media_testing::FakeHub;
 using Format = MySinglePic::FileFormat;
-using Spec = MySinglePic::ForcedSpec;
+using Forced = MySinglePic::ForcedPreview;
 using Open = MySinglePic::OpenState;
 
 class CurrentImage : public testing::Test {
@@ -100,7 +100,7 @@ TEST_F(CurrentImage, FullImageConfirmsTheStoredSize) {
     write("IMG_4.JPG", portraitJpeg(40, 30));
     const auto pic = item("IMG_4.JPG", Format::kJpeg);
     m_hub.defaults.setValue("previewType", 2);
-    const QImage image = pic->newCurrentImageWithTargetSide(20, nullptr, Open::kHeldOpen, Spec::kNone, 1.0);
+    const QImage image = pic->newCurrentImageWithTargetSide(20, nullptr, Open::kHeldOpen, Forced::kNone, 1.0);
     EXPECT_EQ(image.size(), QSize(15, 20));
     EXPECT_TRUE(pic->isSpecDone());
     EXPECT_EQ(pic->pivImageWidth(), 30);
@@ -109,7 +109,7 @@ TEST_F(CurrentImage, FullImageConfirmsTheStoredSize) {
     EXPECT_FALSE(pic->tempImageSource());
     EXPECT_EQ(pic->tempMaxSide(), 0);
     // The embedded image is asked for while the preview type wants the full image: nothing.
-    EXPECT_TRUE(pic->newCurrentImageWithTargetSide(20, nullptr, Open::kHeldOpen, Spec::kEmbeddedImage, 1.0).isNull());
+    EXPECT_TRUE(pic->newCurrentImageWithTargetSide(20, nullptr, Open::kHeldOpen, Forced::kEmbeddedImage, 1.0).isNull());
 }
 
 // A HEIF file asked for side 125 at scale factor 2 works with side 252 (odd sides are raised for HEIF first).
@@ -125,7 +125,7 @@ TEST_F(CurrentImage, HeifSideForTheScaleFactor) {
     };
     for (const Case c : {Case{2.0, 252}, Case{1.0, 126}}) {
         SCOPED_TRACE(c.scale);
-        const QImage image = pic.newCurrentImageWithTargetSide(125, nullptr, Open::kHeldOpen, Spec::kNone, c.scale);
+        const QImage image = pic.newCurrentImageWithTargetSide(125, nullptr, Open::kHeldOpen, Forced::kNone, c.scale);
         EXPECT_EQ(std::max(image.width(), image.height()), c.longer);
     }
 }
@@ -136,9 +136,9 @@ TEST_F(CurrentImage, UnreachableFolder) {
     FakeFolder gone(m_dir.filePath("gone"), "gone");
     MySinglePic pic(QStringLiteral("IMG_4.JPG"), &gone, 1, std::nullopt);
     pic.setFileFormatType(Format::kJpeg);
-    EXPECT_TRUE(pic.newCurrentImageWithTargetSide(20, nullptr, Open::kOpenHere, Spec::kFullImage, 1.0).isNull());
+    EXPECT_TRUE(pic.newCurrentImageWithTargetSide(20, nullptr, Open::kOpenHere, Forced::kFullImage, 1.0).isNull());
     const auto here = item("IMG_4.JPG", Format::kJpeg);
-    EXPECT_FALSE(here->newCurrentImageWithTargetSide(20, nullptr, Open::kOpenHere, Spec::kFullImage, 1.0).isNull());
+    EXPECT_FALSE(here->newCurrentImageWithTargetSide(20, nullptr, Open::kOpenHere, Forced::kFullImage, 1.0).isNull());
 }
 
 // The embedded preview of a RAW file is read at its recorded offsets only when they lie in order inside the file
@@ -190,7 +190,7 @@ TEST_F(CurrentImage, RawFullImageFallsBackToThePreview) {
     write("IMG_6.CR2", tiff.build());
     const auto pic = item("IMG_6.CR2", Format::kRaw);
     pic->setIsSpecDone(true);
-    const QImage image = pic->newCurrentImageWithTargetSide(0, nullptr, Open::kHeldOpen, Spec::kFullImage, 1.0);
+    const QImage image = pic->newCurrentImageWithTargetSide(0, nullptr, Open::kHeldOpen, Forced::kFullImage, 1.0);
     EXPECT_EQ(image.size(), QSize(48, 32));
     EXPECT_EQ(pic->forcedPreviewMode(), 1);
     EXPECT_TRUE(pic->isUnsupportedRaw());
@@ -198,17 +198,17 @@ TEST_F(CurrentImage, RawFullImageFallsBackToThePreview) {
 }
 
 TEST_F(CurrentImage, MovieFrameOrPlaceholder) {
-    movie_testing::MovieSpec spec;
-    spec.frames = {Qt::red, Qt::green};
-    ASSERT_TRUE(movie_testing::writeMovie(m_dir.filePath("clip.mov"), spec));
+    movie_testing::MovieRecipe recipe;
+    recipe.frames = {Qt::red, Qt::green};
+    ASSERT_TRUE(movie_testing::writeMovie(m_dir.filePath("clip.mov"), recipe));
     const auto movie = item("clip.mov", Format::kQuickTimeMovie, 16);
-    EXPECT_EQ(movie->newCurrentImageWithTargetSide(64, nullptr, Open::kHeldOpen, Spec::kNone, 1.0).size(),
+    EXPECT_EQ(movie->newCurrentImageWithTargetSide(64, nullptr, Open::kHeldOpen, Forced::kNone, 1.0).size(),
               QSize(64, 32));
 
     write("broken.mov", text("not a movie at all"));
     const auto broken = item("broken.mov", Format::kQuickTimeMovie, 16);
-    EXPECT_TRUE(broken->newCurrentImageWithTargetSide(64, nullptr, Open::kHeldOpenWithoutIcon, Spec::kNone, 1.0).isNull());
-    const QImage icon = broken->newCurrentImageWithTargetSide(64, nullptr, Open::kHeldOpen, Spec::kNone, 1.0);
+    EXPECT_TRUE(broken->newCurrentImageWithTargetSide(64, nullptr, Open::kHeldOpenWithoutIcon, Forced::kNone, 1.0).isNull());
+    const QImage icon = broken->newCurrentImageWithTargetSide(64, nullptr, Open::kHeldOpen, Forced::kNone, 1.0);
     EXPECT_EQ(std::max(icon.width(), icon.height()), 64);
     EXPECT_TRUE(icon.hasAlphaChannel());
     // A file gone from its folder has no placeholder and is marked moved.

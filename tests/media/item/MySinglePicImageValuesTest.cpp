@@ -213,12 +213,12 @@ TEST_F(ImageValues, LivePhotoIdentifiers) {
             tiff.ascii(0, 0x010F, text(std::string_view("Apple\0", 6)));
         }
         write("IMG_3.HEIC.jpg", JpegBuilder().exif(tiff.build()).segment(0xC0, jpegFrameHeader(8, 8)).build());
-        movie_testing::MovieSpec spec;
-        spec.audioSeconds = 1;
+        movie_testing::MovieRecipe recipe;
+        recipe.audioSeconds = 1;
         if (!c.movie.isEmpty()) {
-            spec.metadata = {{"com.apple.quicktime.content.identifier", c.movie}};
+            recipe.metadata = {{"com.apple.quicktime.content.identifier", c.movie}};
         }
-        ASSERT_TRUE(movie_testing::writeMovie(m_dir.filePath("IMG_3.MOV"), spec));
+        ASSERT_TRUE(movie_testing::writeMovie(m_dir.filePath("IMG_3.MOV"), recipe));
         const auto photo = still("IMG_3.HEIC.jpg", Format::kJpeg);
         MySinglePic movie(QStringLiteral("IMG_3.MOV"), &m_folder, 21, std::nullopt);
         photo->setBundleDependentImage(&movie);
