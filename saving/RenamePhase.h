@@ -1,5 +1,7 @@
 #pragma once
 
+#include "saving/RunPhaseContext.h"
+
 #include "saving/FileMovePlanner.h"
 #include "saving/FileNameBuilder.h"
 #include "saving/RenameSheetOptions.h"
@@ -40,13 +42,7 @@ class UserDefaults;
 // had (cachedTargetName). Runs on the run thread; progress goes to the main thread, waiting.
 class RenamePhase {
 public:
-    struct Context {
-        RunUi& ui;
-        SavingHub& hub;
-        ActionErrors& errors;
-        platform::UserDefaults& defaults;
-        RunItemSave& itemSave;
-    };
+    using Context = RunPhaseContext;
     // ExpertChangeType posted after a folder's files were renamed.
     static constexpr int64_t kChangeRenamed = 101;
 

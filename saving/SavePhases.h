@@ -1,5 +1,7 @@
 #pragma once
 
+#include "saving/RunPhaseContext.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -26,13 +28,7 @@ class UserDefaults;
 // phase reads and clears them for the other run types.
 class SavePhases {
 public:
-    struct Context {
-        RunUi& ui;
-        SavingHub& hub;
-        ActionErrors& errors;
-        platform::UserDefaults& defaults;
-        RunItemSave& itemSave;
-    };
+    using Context = RunPhaseContext;
     // ExpertChangeType posted after a folder's files were written.
     static constexpr int64_t kChangeSaved = 55;
 
