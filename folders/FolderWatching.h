@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/Date.h"
+
 #include <cstdint>
+#include <vector>
 
 class MySingleFolder;
 
 // The watcher of the open folders' directories as the open-folders collection needs it. The folder watcher
-// implements it; until it exists the collection uses this neutral one, which watches nothing.
+// (FolderWatchController) implements it; until one is given the collection uses this neutral one, which watches
+// nothing but still brackets the application's own writes.
 class FolderWatching {
 public:
     virtual ~FolderWatching() = default;
@@ -19,4 +23,18 @@ public:
     // The folder is found again under another path: its name follows, and its items are verified anew.
     virtual void processRenamingOfFolder(MySingleFolder& folder) {}
     virtual void forceRevalidateFolder(MySingleFolder& folder) {}
+
+    // --- The application's own writes (main thread). Between the two calls a folder's changes are not taken for
+    // another program's; the closing call stamps the folder (ownChangeStamp). Brackets are counted
+    // (FolderWriteBrackets), so that a writer inside another writer's bracket closes only its own.
+    virtual void willModifyFolders(const std::vector<MySingleFolder*>& folders);
+    virtual void didModifyFolders(const std::vector<MySingleFolder*>& folders);
+    // The extra-verified forms: the opening one does nothing for a folder already waiting to be verified (the
+    // outside change seen before is still checked), the closing one only closes a bracket that is open.
+    virtual void willModifyFolderExtraVerified(MySingleFolder& folder);
+    virtual void didModifyFolderExtraVerified(MySingleFolder& folder);
+
+    // The stamp of an own write: now becomes the folder's lastLocalChange and the lastCheckedAt of every item and
+    // partner, and the folder remembers its directory's modification date.
+    static void ownChangeStamp(MySingleFolder& folder, platform::Date now);
 };

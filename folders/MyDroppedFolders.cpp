@@ -135,6 +135,10 @@ void MyDroppedFolders::setPeers(Peers peers) {
                peers.fileBrowser ? peers.fileBrowser : &m_neutral->fileBrowser};
 }
 
+void MyDroppedFolders::setWatcher(FolderWatching* watcher) {
+    m_peers.watcher = watcher ? watcher : &m_neutral->watcher;
+}
+
 // --- The list ---------------------------------------------------------------------------------------------------
 
 std::vector<MySingleFolder*> MyDroppedFolders::droppedFolders() const { return rawPointers(m_folders); }
@@ -253,6 +257,14 @@ void MyDroppedFolders::removeFromList(const std::vector<MySingleFolder*>& folder
     }
     // The views learn of the closing by notification in this pass and may still point at the folders meanwhile.
     platform::runOnMainThreadLater([removed = std::move(removed)] {});
+}
+
+void MyDroppedFolders::willModifyFolders(const std::vector<MySingleFolder*>& folders) {
+    m_peers.watcher->willModifyFolders(folders);
+}
+
+void MyDroppedFolders::didModifyFolders(const std::vector<MySingleFolder*>& folders) {
+    m_peers.watcher->didModifyFolders(folders);
 }
 
 void MyDroppedFolders::stopWatching(MySingleFolder& folder) {

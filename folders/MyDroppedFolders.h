@@ -104,6 +104,8 @@ public:
 
     // Replaces peers (the application controller sets them once its controllers exist); null: neutral again.
     void setPeers(Peers peers);
+    // The folder watcher alone (null: the neutral one); the watcher installs itself for its lifetime.
+    void setWatcher(FolderWatching* watcher);
     // How the time-zone sheet and the selection list are made when first needed; none: never made.
     void setTimeZonePickerFactory(TimeZonePickerFactory factory) { m_timeZonePickerFactory = std::move(factory); }
     void setSelectionListFactory(SelectionListFactory factory) { m_selectionListFactory = std::move(factory); }
@@ -266,6 +268,9 @@ public:
     void resortFolders();
     // Unless a state is being restored, resorts; the sidebar rebuilds its rows; "resetFolderSelectionUI".
     void refreshFolderSelectionUI();
+    // The application's own writes into the folders, bracketed for the folder watcher (FolderWatching).
+    void willModifyFolders(const std::vector<MySingleFolder*>& folders);
+    void didModifyFolders(const std::vector<MySingleFolder*>& folders);
     void refreshFolderSelectionUIOptimizeOnlyDatesChanged();
 
     // --- Colours (folders/MyDroppedFoldersColors.cpp) ---------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "saving/SavingHub.h"
 
+#include "folders/FolderWatching.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -34,16 +35,19 @@ std::vector<MySingleFolder*> SavingHub::unsavedFolders() const {
     return m_collection ? m_collection->unsavedFolders() : std::vector<MySingleFolder*>{};
 }
 
+void SavingHub::willModifyFolders(const std::vector<MySingleFolder*>& folders) {
+    if (m_collection) {
+        m_collection->willModifyFolders(folders);
+    } else {
+        FolderWatching().willModifyFolders(folders);
+    }
+}
+
 void SavingHub::didModifyFolders(const std::vector<MySingleFolder*>& folders) {
-    const platform::Date now = platform::Date::now();
-    for (MySingleFolder* folder : folders) {
-        folder->setLastLocalChange(now);
-        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            pic->setLastCheckedAt(now);
-            if (MySinglePic* dependent = pic->bundleDependentImage()) {
-                dependent->setLastCheckedAt(now);
-            }
-        }
+    if (m_collection) {
+        m_collection->didModifyFolders(folders);
+    } else {
+        FolderWatching().didModifyFolders(folders);
     }
 }
 

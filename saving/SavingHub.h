@@ -41,7 +41,8 @@ public:
     [[nodiscard]] virtual std::vector<MySingleFolder*> unsavedFolders() const;
     // The folder watcher ignores these folders from the first call until the second, which stamps their last local
     // change and their items' (and partners') last check with the current time.
-    virtual void willModifyFolders(const std::vector<MySingleFolder*>& folders) {}
+    // Through the collection's folder watcher when there is a collection; else the brackets alone.
+    virtual void willModifyFolders(const std::vector<MySingleFolder*>& folders);
     virtual void didModifyFolders(const std::vector<MySingleFolder*>& folders);
 
     // --- Selection and sources.

@@ -344,14 +344,18 @@ void TrashRun::verifiedMovePicSelectionToTrashNextOne() {
         resumeAllAfterTrashing();
         return;
     }
+    // The folder watcher takes the files leaving the folder for the run's own change (the closing bracket is in
+    // picsTrashedWithUndeletedOnes).
+    m_context.hub.willModifyFolders({folder});
     const std::vector<Undeleted> undeleted = movePicsToTrash(set, *folder);
     picsTrashedWithUndeletedOnes(undeleted, *folder);
 }
 
 QString TrashRun::subfolderInsteadOfTrash() const {
     const QString name = m_context.defaults.stringForKey(kSubfolderInsteadOfTrash);
-    // A setting can be edited by hand: only a plain name of one folder inside the media's own folder is used.
-    if (name.isEmpty() || !FileNameRule::isValidFileName(name)) {
+    // A setting can be edited by hand: only a plain name of one visible folder inside the media's own folder is used
+    // ("..", a path or a hidden name would put the files elsewhere, or out of sight); anything else counts as unset.
+    if (name.isEmpty() || !FileNameRule::isValidFileName(name) || name.startsWith(u'.')) {
         return {};
     }
     return name;

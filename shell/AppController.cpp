@@ -20,6 +20,7 @@
 #include "shell/ValueTransformer.h"
 
 #include "folders/ImportBookkeeping.h"
+#include "folders/FolderWatchController.h"
 #include "folders/MyDroppedFolders.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/writing/SaveOptions.h"
@@ -310,6 +311,7 @@ void AppController::setUpOpenFolders() {
     MyDroppedFolders::Peers collectionPeers;
     collectionPeers.hub = m_collectionHub.get();
     m_dataSource = std::make_unique<MyDroppedFolders>(collectionPeers);
+    m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource);
     m_dataSourceInfo = std::make_unique<CollectionFoldersInfo>(*m_dataSource);
     installFolderImporter(std::make_unique<CollectionImporter>(*m_dataSource, *m_importBookkeeping));
     setOpenFolders(m_dataSourceInfo.get());

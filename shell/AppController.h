@@ -24,6 +24,7 @@ class CollectionHub;
 class ImportBookkeeping;
 class MainWindow;
 class MainWindowController;
+class FolderWatchController;
 class MyDroppedFolders;
 class MainMenus;
 class SheetManager;
@@ -194,6 +195,7 @@ private:
     std::unique_ptr<ImportBookkeeping> m_importBookkeeping;
     std::unique_ptr<CollectionHub> m_collectionHub;
     std::unique_ptr<MyDroppedFolders> m_dataSource;
+    std::unique_ptr<FolderWatchController> m_folderWatch;   // ends before the collection
     std::unique_ptr<CollectionFoldersInfo> m_dataSourceInfo;
     std::unique_ptr<UserDateFormatter> m_userDateFormatter;
     std::unique_ptr<SystemTimeZoneWatcher> m_timeZoneWatcher;

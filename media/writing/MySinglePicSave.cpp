@@ -6,6 +6,7 @@
 
 #include "media/AppHub.h"
 #include "media/writing/ExifToolDriver.h"
+#include "media/FolderWriteBrackets.h"
 #include "media/MediaFolder.h"
 #include "media/writing/SaveOptions.h"
 #include "media/readers/TimestampCodecs.h"
@@ -983,6 +984,8 @@ bool MySinglePic::validatePicWithSavingChanges(bool saving, int64_t type, bool i
         return realValidatePicWithSavingChanges(false, type, isWithoutError, writer);
     }
     setDidRefreshTimesAfterSave(false);
+    // The folder watcher takes what this save writes (the item, its partner, their sidecars) for the application's own.
+    const FolderWriteBrackets::Scope ownWrite(spSingleRealFolder());
     AppHub& hub = AppHub::shared();
     const bool dateWork = hub.isSavingPhotosWithoutDateChangesEnabled() || isThisPureTimeUnsaved();
     const bool locationWork = hasLocationChange() || hasSaveErrorLocation();

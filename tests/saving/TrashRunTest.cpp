@@ -10,7 +10,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,58 @@ TEST_F(TrashRunTest, FilesThatStayAreReportedAndTheirItemsStay) {
     EXPECT_TRUE(m_ui.errorAlerts[0].fullText.contains(path(u"a.jpg"_s)));
     EXPECT_TRUE(m_changeTypes.empty());
     EXPECT_EQ(m_hub.silenced, 0);
+}
+
+// A file of the same name already in the subfolder is never replaced: the move fails, the item stays in the view as
+// undeleted and both files keep their bytes.
+TEST_F(TrashRunTest, TheSubfolderNeverLosesAFileOfTheSameName) {
+    MySinglePic* pic = item(u"a.jpg"_s);
+    ASSERT_TRUE(QDir(path()).mkdir(u"removed"_s));
+    write(u"removed/a.jpg"_s, "deleted the day before");
+    defaults.setValue(u"insteadOfTrashingMoveFilesToASubfolderNamed"_s, u"removed"_s);
+    select({pic}, pic);
+    run().movePicSelectionToTrash();
+    EXPECT_TRUE(exists(u"a.jpg"_s));
+    EXPECT_FALSE(pic->isMovedToTrash());
+    QFile kept(path(u"removed/a.jpg"_s));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("deleted the day before"));
+    ASSERT_EQ(m_ui.errorAlerts.size(), 1u);
+    EXPECT_TRUE(trashed().isEmpty());
+}
+
+// Only a single plain name is a subfolder: a setting that climbs out of the folder, names a path or a hidden folder is
+// taken as unset, and the files go to the Trash.
+TEST_F(TrashRunTest, ASubfolderNameThatIsNotOnePlainNameIsRefused) {
+    const QStringList refused = {u"../escape"_s, u".."_s, u"a/b"_s, path(u"abs"_s), u".hidden"_s, u"."_s};
+    for (const QString& name : refused) {
+        SCOPED_TRACE(name.toStdString());
+        MySinglePic* pic = item(u"x.jpg"_s);
+        defaults.setValue(u"insteadOfTrashingMoveFilesToASubfolderNamed"_s, name);
+        defaults.setValue(u"trashingPicAlertSuppressed"_s, true);
+        select({pic}, pic);
+        run().movePicSelectionToTrash();
+        EXPECT_FALSE(exists(u"x.jpg"_s));
+        EXPECT_TRUE(trashed().contains(u"x.jpg"_s));
+        EXPECT_TRUE(QDir(path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(path()).dir().filePath(u"escape"_s)));
+        QDir(homeTrash()).removeRecursively();
+    }
+}
+
+// Trashing writes an info file the desktop reads: its header, the original path percent-encoded and the date.
+TEST_F(TrashRunTest, TrashingWritesAValidInfoFile) {
+    MySinglePic* pic = item(u"a b%.jpg"_s);
+    select({pic}, pic);
+    run().movePicSelectionToTrash();
+    QFile info(homeTrash() + u"/info/a b%.jpg.trashinfo"_s);
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(info.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], u"[Trash Info]"_s);
+    EXPECT_EQ(lines[1], u"Path="_s + QString::fromUtf8(QUrl::toPercentEncoding(path(u"a b%.jpg"_s), "/")));
+    EXPECT_TRUE(QDateTime::fromString(lines[2].mid(13), Qt::ISODate).isValid()) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(u"DeletionDate="_s));
 }
 
 // Only the partners go: the main items stay selected with their own sidecars, and the pairs are parted.

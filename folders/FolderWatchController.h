@@ -1,0 +1,147 @@
+#pragma once
+
+#include "folders/FolderWatching.h"
+#include "folders/MyFolderWatcher.h"
+#include "platform/LifetimeGuard.h"
+#include "platform/NotificationCenter.h"
+
+#include <QtCore/QTimer>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+class MyDroppedFolders;
+class MySingleFolder;
+class MySinglePic;
+
+namespace platform {
+class OperationQueue;
+}
+
+// What the folder watching needs of the rest of the application; the neutral answers watch and verify with
+// nobody else to tell. The shell implements it.
+class FolderWatchHost {
+public:
+    virtual ~FolderWatchHost() = default;
+    // The application is in front; while it is not, a content change only queues its folder.
+    [[nodiscard]] virtual bool isApplicationActive() const { return true; }
+    // Background thumbnails are paused: no item is verified meanwhile.
+    [[nodiscard]] virtual bool isAutoBGThumbsPaused() const { return false; }
+    // A state restore is under way (its phase; 0: none), and its error sheet observes the folders.
+    [[nodiscard]] virtual int64_t isRestoreInProgress() const { return 0; }
+    [[nodiscard]] virtual bool isRestoreErrorSheetObserving() const { return false; }
+    // The slideshow-only mode rebuilds the shown source after a folder was renamed.
+    [[nodiscard]] virtual bool isSlideshowOnlyAltMode() const { return false; }
+    virtual void changeSlideshowOnlyMode() {}
+    // Loads the folders' missing metadata under a progress sheet and calls `done` afterwards.
+    virtual void loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) {}
+    // An item entered or left the missing state: the previews drop what they cached for it; an item back again
+    // whose thumbnail had failed is queued for a thumbnail.
+    virtual void dropPreviewCaches(MySinglePic& pic) {}
+    virtual void addImageWithoutThumb(MySinglePic& pic) {}
+    // The views after states changed.
+    virtual void setNeedsDisplayOnTimelines() {}
+    virtual void setNeedsDisplayOnGridsIfSelectionModeVisible() {}
+    virtual void revalidateStaticAlerts() {}
+};
+
+// The open folders' watching and re-verification. The kernel's events (MyFolderWatcher) become three cases: a
+// folder renamed or moved on disk follows its directory (0.1 s later; "processedRenamingOfFolder"), a deleted
+// folder is marked disconnected with all its items missing, and a content change, 1.0 s after the last event,
+// re-verifies the folder's items one at a time on a serial background queue with the unchanged-file verification;
+// the states that differ come back to the main thread, are stored and refresh the views.
+//
+// The application's own writes are not taken for outside changes: a folder inside a bracket (FolderWriteBrackets,
+// opened by willModifyFolders and by each item's save) or less than 1.0 s after its last own change is not
+// verified, and items checked at or after the folder's last own change are skipped without reading their files.
+//
+// Posts "processedRenamingOfFolder", "processedDeletionOfFolder" and "needsReverificationOfFolder" (object: the
+// folder), "filterRelevantChangeWasMade" ("object": "spSingleFolder.sfFolder") and
+// "fullRefreshWithoutSelectionChange". Observes "previewErrorForPicNotMarkedAsUnfound" and
+// "previewForPicMarkedAsUnfound" (object: the item). Main thread only, except the verification operations.
+class FolderWatchController : public FolderWatching, private MyFolderWatcher::Controller {
+public:
+    // Delays, in seconds: the rename's handling after its event, and the verification's start after the last
+    // content change. The quiet time after an own change is FolderWriteBrackets::kQuietInterval. The verification
+    // never starts sooner than kLocalChangeQuietTime after the change that queued it: events within that time are
+    // ignored, so a change made after an earlier start would go unseen.
+    struct Timing {
+        double renameDelay = 0.1;
+        double verificationDelay = 1.0;
+    };
+    static constexpr double kLocalChangeQuietTime = 1.0;
+
+    // Installs itself as the collection's watcher for its lifetime; it must end before the collection.
+    explicit FolderWatchController(MyDroppedFolders& collection, FolderWatchHost* host = nullptr);
+    FolderWatchController(MyDroppedFolders& collection, FolderWatchHost* host, Timing timing);
+    ~FolderWatchController() override;
+    FolderWatchController(const FolderWatchController&) = delete;
+    FolderWatchController& operator=(const FolderWatchController&) = delete;
+
+    [[nodiscard]] MyFolderWatcher& kernelWatcher() { return m_watcher; }
+
+    // --- FolderWatching.
+    int32_t watchDirectory(MySingleFolder& folder) override;
+    void stopWatching(MySingleFolder& folder) override;
+    void processDeletionOfFolder(MySingleFolder& folder) override;
+    void processRenamingOfFolder(MySingleFolder& folder) override;
+    void forceRevalidateFolder(MySingleFolder& folder) override;
+    void willModifyFolderExtraVerified(MySingleFolder& folder) override;
+
+    // --- The cases, by folder.
+    [[nodiscard]] MySingleFolder* folderForDescriptor(int32_t descriptor) const;
+    void didChangeContentAtFolder(MySingleFolder* folder);
+    // Whether a content change of the folder needs a verification; when it does the folder waits for it.
+    bool doesNeedVerificationAfterContentChangeAt(MySingleFolder* folder);
+
+    // --- Verification.
+    void verifyNextFolder();
+    // The application resigned active: what is queued is cancelled and the folder's unchecked items dropped.
+    void stopVerification();
+    // Background thumbnails resumed (or the application became active): verification goes on.
+    void resumeVerification();
+    [[nodiscard]] bool isVerifying() const { return m_queue != nullptr; }
+    [[nodiscard]] bool isWaitingForVerification(const MySingleFolder* folder) const {
+        return m_foldersWithUncheckedContentChanges.count(folder) != 0;
+    }
+    [[nodiscard]] bool isVerificationTimerActive() const { return m_verificationTimer.isActive(); }
+
+    // One verification's result: the item's new state and its dependent's (-1: nothing to report).
+    struct VerifiedState {
+        std::weak_ptr<MySinglePic> pic;
+        int64_t state = -1;
+        std::weak_ptr<MySinglePic> dependent;
+        int64_t dependentState = -1;
+    };
+
+private:
+    // MyFolderWatcher::Controller.
+    void didRenameFolderDesc(int32_t descriptor) override;
+    void didDeleteFolderDesc(int32_t descriptor) override;
+    void didChangeContentAtFolderDesc(int32_t descriptor) override;
+
+    void didRenameFolderDescDelayed(int32_t descriptor);
+    void forgetClosedFolder(const MySingleFolder* folder);
+    void verifyNextPic();
+    void verifiedPicWithState(const VerifiedState& result);
+    void processVerifiedPicsWithChanges();
+    [[nodiscard]] static VerifiedState verify(MySinglePic& pic);
+    void endQueue();
+
+    MyDroppedFolders& m_collection;
+    FolderWatchHost m_neutralHost;
+    FolderWatchHost& m_host;
+    Timing m_timing;
+    MyFolderWatcher m_watcher;
+    std::set<const MySingleFolder*> m_foldersWithUncheckedContentChanges;
+    MySingleFolder* m_folderBeingVerified = nullptr;
+    std::vector<std::weak_ptr<MySinglePic>> m_verifiyingPics;   // in folder order; the first is checked next
+    std::vector<VerifiedState> m_verifiedPicsWithChanges;
+    std::unique_ptr<platform::OperationQueue> m_queue;
+    bool m_operationInFlight = false;
+    QTimer m_verificationTimer;
+    std::vector<platform::ObserverToken> m_observers;
+    platform::LifetimeGuard m_guard;
+};

@@ -1,0 +1,39 @@
+#include "folders/FolderWatching.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/FolderWriteBrackets.h"
+#include "media/item/MySinglePic.h"
+
+void FolderWatching::willModifyFolders(const std::vector<MySingleFolder*>& folders) {
+    for (MySingleFolder* folder : folders) {
+        FolderWriteBrackets::willModify(folder);
+    }
+}
+
+void FolderWatching::didModifyFolders(const std::vector<MySingleFolder*>& folders) {
+    const platform::Date now = platform::Date::now();
+    for (MySingleFolder* folder : folders) {
+        FolderWriteBrackets::didModify(folder);
+        ownChangeStamp(*folder, now);
+    }
+}
+
+void FolderWatching::willModifyFolderExtraVerified(MySingleFolder& folder) { FolderWriteBrackets::willModify(&folder); }
+
+void FolderWatching::didModifyFolderExtraVerified(MySingleFolder& folder) {
+    if (FolderWriteBrackets::isModifying(&folder)) {
+        FolderWriteBrackets::didModify(&folder);
+        ownChangeStamp(folder, platform::Date::now());
+    }
+}
+
+void FolderWatching::ownChangeStamp(MySingleFolder& folder, platform::Date now) {
+    folder.setLastLocalChange(now);
+    for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
+        pic->setLastCheckedAt(now);
+        if (MySinglePic* dependent = pic->bundleDependentImage()) {
+            dependent->setLastCheckedAt(now);
+        }
+    }
+    folder.rememberModDateTimeIsOpen(false);
+}

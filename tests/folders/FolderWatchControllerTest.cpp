@@ -1,0 +1,243 @@
+// Watching open folders: an outside change to a file is seen and verified again, the application's own writes are
+// not taken for outside changes, a folder deleted or renamed on disk is reported, and a failed watch leaves nothing
+// open (never one of the standard streams).
+
+#include "folders/FolderWatchController.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/FolderWriteBrackets.h"
+#include "media/item/MySinglePic.h"
+#include "tests/folders/ImportTestSupport.h"
+#include "tests/media/StillFileBuilders.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using FileState = MySinglePic::FileState;
+using import_testing::runUntil;
+using platform::Bytes;
+using platform::ByteOrder;
+
+Bytes jpegTaken(std::string_view stamp) {
+    still_testing::TiffBuilder tiff(ByteOrder::Big);
+    const int exif = tiff.addIfd();
+    tiff.pointer(0, 0x8769, exif);
+    tiff.ascii(exif, 0x9003, still_testing::text(stamp) + Bytes(1, '\0'));
+    return still_testing::JpegBuilder().exif(tiff.build()).append(platform::bytesOf({0xFF, 0xD9})).build();
+}
+
+bool appendTo(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
+}
+
+// Processes events for a while, whatever happens.
+void runFor(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+int openDescriptorCount() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size()); }
+
+struct RecordingHost : FolderWatchHost {
+    void setNeedsDisplayOnTimelines() override { ++timelineRedraws; }
+    void revalidateStaticAlerts() override { ++alertRevalidations; }
+    int timelineRedraws = 0;
+    int alertRevalidations = 0;
+};
+
+class FolderWatchControllerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_root.isValid());
+        ASSERT_TRUE(QDir(m_root.path()).mkdir(QStringLiteral("trip")));
+        for (const char* name : {"a.jpg", "b.jpg"}) {
+            ASSERT_FALSE(import_testing::writeFile(path(QLatin1String(name)), jpegTaken("2021:07:04 10:30:00")).isEmpty());
+        }
+        m_folder = m_collection.appendFolder(m_collection.newFolderRecord(folderPath(), false));
+        import_testing::loadFolder(*m_folder);
+        ASSERT_EQ(m_folder->sfPicDetails_fullArray().size(), 2u);
+        if (!m_watch.kernelWatcher().isAvailable()) {
+            GTEST_SKIP() << "the kernel's folder watch (inotify) is not available here";
+        }
+        m_folder->setFolderFileDescriptor(m_watch.watchDirectory(*m_folder));
+        ASSERT_GT(m_folder->folderFileDescriptor(), STDERR_FILENO);
+    }
+    void TearDown() override { m_collection.deleteAllRows(); }
+
+    QString folderPath() const { return m_root.filePath(QStringLiteral("trip")); }
+    QString path(const QString& name) const { return folderPath() + u'/' + name; }
+    MySinglePic* item(const QString& name) const {
+        for (MySinglePic* pic : m_folder->sfPicDetails_fullArray()) {
+            if (pic->spName() == name) {
+                return pic;
+            }
+        }
+        return nullptr;
+    }
+    // Whatever comes, the folder is neither waiting for nor under verification.
+    bool staysQuiet(int milliseconds) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (m_watch.isWaitingForVerification(m_folder) || m_watch.isVerifying() ||
+                m_watch.isVerificationTimerActive()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    import_testing::SettingsHub m_hub;
+    import_testing::TestBookkeeping m_bookkeeping{m_hub.defaults};
+    import_testing::StandInItemWork m_work;
+    QTemporaryDir m_root;
+    MyDroppedFolders m_collection;
+    RecordingHost m_host;
+    FolderWatchController m_watch{m_collection, &m_host, FolderWatchController::Timing{0.05, 1.0}};
+    MySingleFolder* m_folder = nullptr;
+};
+
+// Another program changes one file: after the delay its item is verified again and marked changed, its neighbour
+// stays unchanged, and the views follow.
+TEST_F(FolderWatchControllerTest, AnOutsideChangeIsSeenAndVerifiedAgain) {
+    MySinglePic* changed = item(QStringLiteral("a.jpg"));
+    MySinglePic* kept = item(QStringLiteral("b.jpg"));
+    ASSERT_TRUE(changed && kept);
+    ASSERT_EQ(changed->fileUnchangedState(), FileState::kUnchanged);
+    ASSERT_TRUE(appendTo(changed->spPath(), "trailing bytes of another program"));
+    ASSERT_TRUE(runUntil([&] { return changed->fileUnchangedState() != FileState::kUnchanged; }, 5000));
+    EXPECT_EQ(changed->fileUnchangedState(), FileState::kSizeOrFileDatesChanged);
+    EXPECT_EQ(kept->fileUnchangedState(), FileState::kUnchanged);
+    ASSERT_TRUE(runUntil([&] { return !m_watch.isVerifying(); }, 5000));
+    EXPECT_GE(m_host.timelineRedraws, 1);
+    EXPECT_GE(m_host.alertRevalidations, 1);
+
+    // A file removed by another program makes its item missing.
+    ASSERT_TRUE(QFile::remove(kept->spPath()));
+    ASSERT_TRUE(runUntil([&] { return kept->fileUnchangedState() == FileState::kMissing; }, 5000));
+}
+
+// The application's own writes, bracketed by a run or by an item's save, start no verification, neither while they
+// run nor in the quiet second after; a change by another program after that is verified again.
+TEST_F(FolderWatchControllerTest, OwnWritesAreNotTakenForOutsideChanges) {
+    MySinglePic* saved = item(QStringLiteral("a.jpg"));
+    MySinglePic* other = item(QStringLiteral("b.jpg"));
+    ASSERT_TRUE(saved && other);
+    struct Case {
+        const char* name;
+        std::function<void(const std::function<void()>&)> bracket;
+    };
+    const Case cases[] = {
+        {"SaveRunBrackets",
+         [this](const std::function<void()>& write) {
+             m_collection.willModifyFolders({m_folder});
+             write();
+             m_collection.didModifyFolders({m_folder});
+         }},
+        {"ItemSaveScope",   // the in-place save of one item brackets its own writes
+         [this](const std::function<void()>& write) {
+             const FolderWriteBrackets::Scope own(m_folder);
+             write();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runFor(1100);   // past the quiet time of an earlier case
+        c.bracket([&] {
+            ASSERT_TRUE(appendTo(saved->spPath(), "bytes the application wrote"));
+            ASSERT_TRUE(import_testing::writeFile(path(QStringLiteral("a.tmp")), "temporary") != QString());
+            ASSERT_TRUE(QFile::remove(path(QStringLiteral("a.tmp"))));
+        });
+        EXPECT_TRUE(staysQuiet(1300));   // longer than the verification's delay
+        EXPECT_EQ(saved->fileUnchangedState(), FileState::kUnchanged);
+    }
+
+    // Past the quiet time, another program's change is seen again.
+    runFor(1100);
+    ASSERT_TRUE(appendTo(other->spPath(), "another program"));
+    ASSERT_TRUE(runUntil([&] { return other->fileUnchangedState() == FileState::kSizeOrFileDatesChanged; }, 5000));
+}
+
+// A folder deleted on disk is marked disconnected with all its items missing.
+TEST_F(FolderWatchControllerTest, ADeletedFolderIsReported) {
+    ASSERT_TRUE(QDir(folderPath()).removeRecursively());
+    ASSERT_TRUE(runUntil([&] { return m_folder->isDisconnected(); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return !m_watch.isVerifying(); }, 5000));
+    for (MySinglePic* pic : m_folder->sfPicDetails_fullArray()) {
+        EXPECT_EQ(pic->fileUnchangedState(), FileState::kMissing) << pic->spName().toStdString();
+        EXPECT_FALSE(pic->lastCheckedAt().has_value());
+    }
+    EXPECT_GE(m_host.timelineRedraws, 1);
+}
+
+// An empty folder removed by another program is reported too, although no entry inside it changed.
+TEST_F(FolderWatchControllerTest, ADeletedEmptyFolderIsReported) {
+    for (MySinglePic* pic : m_folder->sfPicDetails_fullArray()) {
+        ASSERT_TRUE(QFile::remove(pic->spPath()));
+    }
+    ASSERT_TRUE(runUntil([&] { return !m_watch.isVerifying() && !m_watch.isVerificationTimerActive(); }, 5000));
+    ASSERT_TRUE(QDir(m_root.path()).rmdir(QStringLiteral("trip")));
+    ASSERT_TRUE(runUntil([&] { return m_folder->isDisconnected(); }, 5000));
+}
+
+// A folder renamed on disk follows its directory: its path and name change, its items are found under the new path,
+// and "processedRenamingOfFolder" is posted.
+TEST_F(FolderWatchControllerTest, ARenamedFolderIsFollowed) {
+    int renamed = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("processedRenamingOfFolder"), [&](const platform::Notification& n) {
+            renamed += n.object == m_folder ? 1 : 0;
+        });
+    const QString moved = m_root.filePath(QStringLiteral("holiday"));
+    ASSERT_TRUE(QDir().rename(folderPath(), moved));
+    ASSERT_TRUE(runUntil([&] { return renamed == 1; }, 5000));
+    EXPECT_EQ(m_folder->sfFolderPath(), moved);
+    EXPECT_EQ(m_folder->sfFolder(), QStringLiteral("holiday"));
+    EXPECT_FALSE(m_folder->isDisconnected());
+    MySinglePic* pic = item(QStringLiteral("a.jpg"));
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->spPath(), moved + QStringLiteral("/a.jpg"));
+    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::kUnchanged);
+}
+
+// A path that cannot be watched answers -1 and leaves no descriptor open; a watch is never one of the standard
+// streams, and ending a watch never closes a descriptor the watcher did not hand out.
+TEST_F(FolderWatchControllerTest, FailedWatchesLeaveNothingOpenAndStandardStreamsAreNeverClosed) {
+    MyFolderWatcher& watcher = m_watch.kernelWatcher();
+    const int before = openDescriptorCount();
+    EXPECT_EQ(watcher.watchDirectory(m_root.filePath(QStringLiteral("nowhere"))), -1);
+    EXPECT_EQ(watcher.watchDirectory(path(QStringLiteral("a.jpg"))), -1);   // not a directory
+    EXPECT_EQ(watcher.watchDirectory(QString()), -1);
+    EXPECT_EQ(openDescriptorCount(), before);
+
+    // With standard input closed the lowest free descriptor is 0: the watch still takes one above 2.
+    const int savedInput = ::dup(STDIN_FILENO);
+    ASSERT_GE(savedInput, 0);
+    ::close(STDIN_FILENO);
+    const int32_t watch = watcher.watchDirectory(m_root.path());
+    const bool inputStillClosed = ::fcntl(STDIN_FILENO, F_GETFD) == -1;
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    EXPECT_GT(watch, STDERR_FILENO);
+    EXPECT_TRUE(inputStillClosed);
+    watcher.stopWatching(watch);
+
+    watcher.stopWatching(STDIN_FILENO);
+    EXPECT_NE(::fcntl(STDIN_FILENO, F_GETFD), -1);
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+} // namespace
