@@ -80,4 +80,15 @@ void sortInLocalizedStandardOrder(QStringList& names) {
     }
 }
 
+std::string localizedStandardSortKey(const QString& name) {
+    const icu::Collator* collator = threadCollator();
+    if (!collator) {
+        return name.toCaseFolded().toStdString();
+    }
+    const icu::UnicodeString text = unicode(name);
+    std::string key(static_cast<size_t>(collator->getSortKey(text, nullptr, 0)), '\0');
+    collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    return key;
+}
+
 } // namespace platform

@@ -1,5 +1,10 @@
 #include "shell/AppController.h"
 
+#include "timeline/controller/MyTimelinesController.h"
+#include "timeline/source/ShownSourceBuilder.h"
+#include "timeline/source/SourceFilter.h"
+#include "timeline/controller/TimelinesHub.h"
+
 #include "shell/AppMenuValidator.h"
 #include "shell/CollectionAdapters.h"
 #include "shell/InterruptedRunRescue.h"
@@ -21,6 +26,9 @@
 
 #include "folders/ImportBookkeeping.h"
 #include "folders/FolderWatchController.h"
+#include "folders/MyCompoundFolder.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
 #include "folders/MyDroppedFolders.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/writing/SaveOptions.h"
@@ -60,6 +68,19 @@ constexpr std::array<std::array<const char*, 3>, 3> kQuitTimeFiles = {{
     {"savedFolders", "savedAdditionalData", "savedThumbs"},
 }};
 
+// The timelines' view of the hub.
+class AppTimelinesHub : public TimelinesHub {
+public:
+    explicit AppTimelinesHub(AppController& app) : m_app(app) {}
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
+    void buildNewSource() override { m_app.buildNewSource(); }
+
+private:
+    AppController& m_app;
+};
+
 } // namespace
 
 AppController::AppController(QObject* parent)
@@ -93,7 +114,18 @@ AppController::AppController(QObject* parent)
         platform::NotificationCenter::main().post(key("datePickerTypeChanged"));
     }));
     registerCommands();
+    m_timelinesHub = std::make_unique<AppTimelinesHub>(*this);
+    MyTimelinesController::Peers timelinePeers;
+    timelinePeers.hub = m_timelinesHub.get();
+    timelinePeers.undoManager = m_undoManager.get();
+    timelinePeers.defaults = &defaults;
+    m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
     setUpOpenFolders();
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    for (const char* name : {"reloadThumbs", "clearProgressBar"}) {
+        m_tokens.push_back(center.observe(QLatin1String(name),
+                                          [this](const platform::Notification& n) { buildNewSource(&n); }));
+    }
 }
 
 AppController::~AppController() {
@@ -305,11 +337,16 @@ void AppController::setUpOpenFolders() {
                                    held.testFlag(Qt::MetaModifier), held.testFlag(Qt::AltModifier)};
     };
     peers.openFolderCount = [this] { return openFolderCount(); };
+    peers.increaseLiveThumbBlock = [this](bool express) { m_isBlockedThroughExpress += express ? 1 : 0; };
+    peers.decreaseLiveThumbBlock = [this](bool express) {
+        m_isBlockedThroughExpress = std::max<int64_t>(0, m_isBlockedThroughExpress - (express ? 1 : 0));
+    };
     m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), nullptr, std::move(peers));
     ImportHub::install(m_importBookkeeping.get());
     m_collectionHub = std::make_unique<CollectionHub>(*m_importBookkeeping, [this] { return isAppBlocked(); });
     MyDroppedFolders::Peers collectionPeers;
     collectionPeers.hub = m_collectionHub.get();
+    collectionPeers.timelines = m_timelinesController.get();
     m_dataSource = std::make_unique<MyDroppedFolders>(collectionPeers);
     m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource);
     m_dataSourceInfo = std::make_unique<CollectionFoldersInfo>(*m_dataSource);
@@ -341,6 +378,45 @@ void AppController::setOpenFolders(OpenFoldersInfo* folders) {
 
 int64_t AppController::openFolderCount() const {
     return m_openFolders ? static_cast<int64_t>(m_openFolders->openFolders().size()) : 0;
+}
+
+// --- The shown source ------------------------------------------------------------------------------------------------
+
+void AppController::buildNewSource(const platform::Notification* notification) {
+    const MediaFolder* folder = notification ? notification->objectAs<MediaFolder>() : nullptr;
+    if (!m_sourceRebuildGate.shouldRebuild(m_isBlockedThroughExpress, folder && folder->isEXIFIgnored())) {
+        return;
+    }
+    buildNewSourceWithNewSelectionOption(0, false);
+}
+
+void AppController::buildNewSourceWithNewSelectionOption(int option, bool optimizedRefilterOnly) {
+    buildNewSourceUsingOptimizedRefilterOnly(optimizedRefilterOnly);
+}
+
+void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
+    MyTimelinesController& timelines = *m_timelinesController;
+    ShownSourceBuilder::Inputs inputs;
+    inputs.folders = m_dataSource->droppedFolders();
+    inputs.compoundFolder = dynamic_cast<MyCompoundFolder*>(selectedFolder());
+    inputs.filter = m_filterPredicate;
+    inputs.foldersFilterActive = userDefaults().boolForKey(key("isFoldersFilterActive"));
+    if (inputs.foldersFilterActive) {
+        if (MediaFolder* selected = selectedFolder()) {
+            for (MediaFolder* member : selected->folders()) {
+                if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
+                    const std::vector<MySinglePic*> items = single->sfPicDetails_fullArray();
+                    inputs.selectedFolderItems.insert(inputs.selectedFolderItems.end(), items.begin(), items.end());
+                }
+            }
+        }
+    }
+    inputs.shelf = timelines.source_allShelfs();
+    inputs.optimized = optimized;
+    inputs.previousFull = &timelines.source_full();
+    inputs.previousHidden = &timelines.allFilteredImages();
+    m_lastFilterPredicate = m_filterPredicate ? m_filterPredicate->predicateFormat() : QString();
+    timelines.setShownSource(ShownSourceBuilder::build(inputs));
 }
 
 // --- Folders ---------------------------------------------------------------------------------------------------------

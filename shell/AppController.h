@@ -6,6 +6,8 @@
 #include "shell/QuitDecision.h"
 #include "shell/WorkingStateStore.h"
 
+#include "timeline/source/SourceRebuildGate.h"
+
 #include "media/AppHub.h"
 #include "platform/NotificationCenter.h"
 
@@ -23,6 +25,9 @@ class CollectionFoldersInfo;
 class CollectionHub;
 class ImportBookkeeping;
 class MainWindow;
+class MyTimelinesController;
+class SourceFilter;
+class TimelinesHub;
 class MainWindowController;
 class FolderWatchController;
 class MyDroppedFolders;
@@ -80,6 +85,22 @@ public:
     [[nodiscard]] MainMenus* menus() const { return m_menus.get(); }
     // The sheets of the main window (none before launching).
     [[nodiscard]] SheetManager* sheetManager() const { return m_sheetManager.get(); }
+
+    // --- The shown source (the timelines controller keeps the lists).
+    [[nodiscard]] MyTimelinesController& timelinesController() const { return *m_timelinesController; }
+    // A rebuild request: "reloadThumbs", the end of a folder's import (the notification carries the folder) and
+    // direct calls (none). While many express imports run, their requests wait (SourceRebuildGate).
+    void buildNewSource(const platform::Notification* notification = nullptr);
+    // The rebuild; `option` says how the timelines keep their selection across it.
+    void buildNewSourceWithNewSelectionOption(int option, bool optimizedRefilterOnly);
+    // The build itself: the open folders merged, sorted, filtered and handed to the timelines.
+    void buildNewSourceUsingOptimizedRefilterOnly(bool optimized);
+    // The filter editor's predicate (not owned); none: no filter. The text form of the last build's predicate.
+    void setFilterPredicate(const SourceFilter* filter) { m_filterPredicate = filter; }
+    [[nodiscard]] const QString& lastFilterPredicate() const { return m_lastFilterPredicate; }
+    // Express imports (folders taken in without their metadata) in progress.
+    [[nodiscard]] int64_t isBlockedThroughExpress() const { return m_isBlockedThroughExpress; }
+    [[nodiscard]] bool pauseBuildingSource() const { return m_sourceRebuildGate.pauseBuildingSource(); }
 
     // --- AppHub.
     [[nodiscard]] platform::UndoManager* uManager() const override { return m_undoManager.get(); }
@@ -193,6 +214,8 @@ private:
 
     std::unique_ptr<platform::UndoManager> m_undoManager;
     std::unique_ptr<ImportBookkeeping> m_importBookkeeping;
+    std::unique_ptr<TimelinesHub> m_timelinesHub;
+    std::unique_ptr<MyTimelinesController> m_timelinesController;
     std::unique_ptr<CollectionHub> m_collectionHub;
     std::unique_ptr<MyDroppedFolders> m_dataSource;
     std::unique_ptr<FolderWatchController> m_folderWatch;   // ends before the collection
@@ -226,6 +249,10 @@ private:
     int64_t m_activeSidebarAnimType = 0;
     double m_currentTimelineHeightTarget = 0;
     int64_t m_tempHiddenPicInfosAtIndex = -1;
+    const SourceFilter* m_filterPredicate = nullptr;
+    QString m_lastFilterPredicate;
+    SourceRebuildGate m_sourceRebuildGate;
+    int64_t m_isBlockedThroughExpress = 0;
 
     // Quitting.
     int64_t m_customQuitState = QuitDecision::kFollowSetting;

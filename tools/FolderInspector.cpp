@@ -64,28 +64,46 @@ QVariantMap itemLine(const MySinglePic& pic, const QString& group) {
 
 } // namespace
 
-std::vector<QVariantMap> FolderInspector::importFolder(const QString& path) {
-    const QString folderPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const std::optional<DroppedItem> item = MyDroppedFolders::pathAndBookmarkFromAccessable(folderPath);
-    if (!item || !item->bookmarkData || !QFileInfo(folderPath).isReadable()) {
-        return {{{QStringLiteral("path"), path}, {QStringLiteral("error"), QStringLiteral("not a readable folder")}}};
+std::vector<QVariantMap> FolderInspector::importFolders(
+    const QStringList& paths, const std::function<void(MyDroppedFolders&, const QVariantMap& importErrors)>& use) {
+    std::vector<QVariantMap> errors;
+    std::vector<DroppedItem> items;
+    for (const QString& path : paths) {
+        const QString folderPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        std::optional<DroppedItem> item = MyDroppedFolders::pathAndBookmarkFromAccessable(folderPath);
+        if (!item || !item->bookmarkData || !QFileInfo(folderPath).isReadable()) {
+            errors.push_back({{QStringLiteral("path"), path}, {QStringLiteral("error"), QStringLiteral("not a readable folder")}});
+            continue;
+        }
+        items.push_back(std::move(*item));
+    }
+    if (items.empty()) {
+        return errors;
     }
     RegisteredSettingsHub settings;
     ReportingUi ui;
     ImportBookkeeping bookkeeping(settings.userDefaults(), &ui);
     ImportHub::install(&bookkeeping);
-    std::vector<QVariantMap> lines;
     {
         MyDroppedFolders collection;
         QEventLoop loop;
         bool started = false;
-        collection.processDroppedFolders({*item});
+        collection.processDroppedFolders(items);
         // The import ends when the thread has run and nothing is left in import.
         while (collection.analyseThreadIsRunning() || bookkeeping.isImportInProgress() || bookkeeping.isImporting() ||
                !started) {
             started = true;
             loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         }
+        use(collection, ui.errors);
+    }
+    ImportHub::install(nullptr);
+    return errors;
+}
+
+std::vector<QVariantMap> FolderInspector::importFolder(const QString& path) {
+    std::vector<QVariantMap> lines;
+    std::vector<QVariantMap> errors = importFolders({path}, [&lines](MyDroppedFolders& collection, const QVariantMap& importErrors) {
         for (MySingleFolder* folder : collection.droppedFolders()) {
             std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
             for (MySinglePic* pic : pics) {
@@ -96,12 +114,11 @@ std::vector<QVariantMap> FolderInspector::importFolder(const QString& path) {
                     lines.push_back(itemLine(*dependent, group));
                 }
             }
-            if (ui.errors.contains(folder->sfFolder())) {
+            if (importErrors.contains(folder->sfFolder())) {
                 lines.push_back({{QStringLiteral("path"), folder->sfFolderPath()},
-                                 {QStringLiteral("importErrors"), ui.errors.value(folder->sfFolder())}});
+                                 {QStringLiteral("importErrors"), importErrors.value(folder->sfFolder())}});
             }
         }
-    }
-    ImportHub::install(nullptr);
-    return lines;
+    });
+    return errors.empty() ? lines : errors;
 }

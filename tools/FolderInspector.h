@@ -3,7 +3,10 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
+#include <functional>
 #include <vector>
+
+class MyDroppedFolders;
 
 // Imports a folder as the application does, for maintainers and tests (horavane-inspect --folder): the open-folders
 // collection takes the folder in like a drop, its one analysis thread loads it (classification, dates, pairs,
@@ -19,4 +22,10 @@
 class FolderInspector {
 public:
     [[nodiscard]] static std::vector<QVariantMap> importFolder(const QString& path);
+
+    // Imports the folders into one collection, in the given order, as the application does, and hands the
+    // collection (with the sidecar errors by folder name) to `use` before it goes. Answers {"path", "error"} for
+    // each folder that cannot be read; the others are imported.
+    static std::vector<QVariantMap> importFolders(
+        const QStringList& paths, const std::function<void(MyDroppedFolders&, const QVariantMap& importErrors)>& use);
 };

@@ -16,6 +16,11 @@
 // then a line with the folder's unattached sidecars when there are any. Exit status 1 when a folder could not be
 // read, 2 for wrong arguments.
 //
+// horavane-inspect --source DIR...: imports the folders together, in the order given, and prints the shown source
+// the application's timelines would browse: one line per item in its order (date, then name in the file browser's
+// order, then folder order) with its position, name, folder and sort date. Exit status 1 when a folder could not be
+// read, 2 for wrong arguments.
+//
 // horavane-inspect --rename TEMPLATE FILE...: RENAMES THE FILES. The files are taken in and grouped as the import does
 // (RAW+JPEG, Live Photos, sidecars) and renamed by one run of the application's rename with the registered default
 // settings; TEMPLATE is "{n}" for token n and "{n:k}" with option k, other text literal ("{1}{2:1}{3}_{7:3}"), or a
@@ -23,6 +28,7 @@
 // could not be taken in or renamed, 2 for wrong arguments.
 
 #include "tools/FolderInspector.h"
+#include "tools/SourceInspector.h"
 #include "tools/InspectJson.h"
 #include "tools/MediaInspector.h"
 #include "tools/RenameInspector.h"
@@ -44,7 +50,8 @@ namespace {
 constexpr const char* kUsage = "usage: horavane-inspect [--readers-only] FILE...\n"
                                "       horavane-inspect [--shift SECONDS] --save FILE...\n"
                                "       horavane-inspect --rename TEMPLATE FILE...\n"
-                               "       horavane-inspect --folder DIR...\n";
+                               "       horavane-inspect --folder DIR...\n"
+                               "       horavane-inspect --source DIR...\n";
 
 int usage(const char* problem = nullptr) {
     if (problem) {
@@ -65,6 +72,7 @@ int main(int argc, char** argv) {
     bool readersOnly = false;
     bool save = false;
     bool folders = false;
+    bool source = false;
     std::optional<QString> renameTemplate;
     std::optional<double> shift;
     int first = 1;
@@ -73,6 +81,8 @@ int main(int argc, char** argv) {
             readersOnly = true;
         } else if (std::strcmp(argv[first], "--folder") == 0) {
             folders = true;
+        } else if (std::strcmp(argv[first], "--source") == 0) {
+            source = true;
         } else if (std::strcmp(argv[first], "--save") == 0) {
             save = true;
         } else if (std::strcmp(argv[first], "--rename") == 0 && first + 1 < argc) {
@@ -99,6 +109,9 @@ int main(int argc, char** argv) {
     if (folders && (save || readersOnly || renameTemplate)) {
         return usage("--folder runs on its own");
     }
+    if (source && (folders || save || readersOnly || renameTemplate)) {
+        return usage("--source runs on its own");
+    }
     if (argc <= first) {
         return usage();
     }
@@ -106,7 +119,18 @@ int main(int argc, char** argv) {
     platform::TimeZone::setProcessDefaultToGMT();
     MediaInspector inspector;
     bool anyFailed = false;
-    if (folders) {
+    if (source) {
+        QCoreApplication app(argc, argv);
+        platform::markMainThread();
+        QStringList paths;
+        for (int i = first; i < argc; ++i) {
+            paths.append(QString::fromLocal8Bit(argv[i]));
+        }
+        for (const QVariantMap& report : SourceInspector::shownSource(paths)) {
+            anyFailed = anyFailed || MediaInspector::isError(report);
+            printLine(report);
+        }
+    } else if (folders) {
         // The import's thread hands its results to the main thread's event loop.
         QCoreApplication app(argc, argv);
         platform::markMainThread();

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "timeline/source/ShownSource.h"
+
+#include <QtCore/QtGlobal>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MediaFolder;
+class MySinglePic;
+class MyTimelinesController;
+class TimelineView;
+
+// One timeline as the model sees it: the list it shows, its role (main, mirror or shelf) and its selection. The
+// strip that draws it is reached through TimelineView. The timelines controller owns the timelines.
+//
+// The selection: a main item (picSelection), a selection target (an item of another folder than the selected
+// one, focused without being selected) and a multi-selection that is empty or holds two or more items, the main
+// item among them. Setting a main item clears the target. The target is held weakly: an item that goes away is
+// no target any more. Two timelines share one multi-selection set in the mirrored selections mode.
+class MyTimeline {
+public:
+    MyTimeline(MyTimelinesController& controller, int slot);
+    ~MyTimeline();
+    MyTimeline(const MyTimeline&) = delete;
+    MyTimeline& operator=(const MyTimeline&) = delete;
+
+    // 1 the main timeline, 2 the second, 3 the third (never shown by the application's actions).
+    [[nodiscard]] int slot() const { return m_slot; }
+    [[nodiscard]] int thumbCacheIndex() const { return m_slot - 1; }
+    [[nodiscard]] TimelineView* view() const { return m_view; }
+    void setView(TimelineView* view) { m_view = view; }
+    // 0: main or mirror; 1: shelf.
+    [[nodiscard]] int splitMode() const { return m_splitMode; }
+    void setSplitMode(int mode) { m_splitMode = mode; }
+    [[nodiscard]] bool isShelf() const { return m_splitMode == 1; }
+
+    // --- The shown list.
+    [[nodiscard]] const std::vector<MySinglePic*>& source_filtered() const { return m_source; }
+    void setSource_filtered(std::vector<MySinglePic*> source);
+    // The shelf's items (a shelf only; none on a mirror).
+    [[nodiscard]] std::optional<PicSet>& source_shelf_full() { return m_shelf; }
+    [[nodiscard]] const std::optional<PicSet>& source_shelf_full() const { return m_shelf; }
+
+    // --- Reading the selection.
+    [[nodiscard]] MySinglePic* picSelection() const { return m_main; }
+    [[nodiscard]] MySinglePic* currentSelectionTarget() const;
+    [[nodiscard]] MySinglePic* targetOrPicSelection() const;
+    [[nodiscard]] int64_t picSelectionCurrentIndex() const;
+    [[nodiscard]] int64_t picSelectionTargetCurrentIndex() const;
+    [[nodiscard]] int64_t thePicSelectionOldIndex() const { return m_mainOldIndex; }
+    [[nodiscard]] const PicSet& multiSelectionNEW() const { return *m_multi; }
+    [[nodiscard]] const std::shared_ptr<PicSet>& multiSelectionSet() const { return m_multi; }
+    void setMultiSelectionNEW(std::shared_ptr<PicSet> set) { m_multi = set ? std::move(set) : std::make_shared<PicSet>(); }
+    [[nodiscard]] std::vector<MySinglePic*> sortedSelectedThumbsArray() const;
+    // The multi-selection with the main item; none without a main item.
+    [[nodiscard]] std::optional<PicSet> allSelectedThumbs() const;
+    [[nodiscard]] std::vector<MySinglePic*> sortedAllSelectedThumbsArray() const;
+    // The items a date change of the selection moves: the main item's whole folder when it is shifted as a whole.
+    [[nodiscard]] std::vector<MySinglePic*> sortedAllThumbsAffectedByDateChange() const;
+    // The folder's items this timeline shows.
+    [[nodiscard]] PicSet visibleThumbsFromFolder(const MediaFolder* folder) const;
+    [[nodiscard]] std::vector<MySinglePic*> sortedVisibleThumbsFromFolder(const MediaFolder* folder) const;
+    [[nodiscard]] std::vector<MySinglePic*> sortedVisibleThumbsFromSelectedFolder() const;
+    // The rule of the multi-selection holds: empty, or two or more items with the main item.
+    [[nodiscard]] bool isMultiSelectionConsistent() const;
+
+    // --- Setters (no redraw, nothing posted unless named).
+    // The one place the main item is stored; mirrors it in the mirrored mode and clears the target.
+    void setPicSelectionSilentExtreme(MySinglePic* pic);
+    // ... then the selection display follows.
+    void setPicSelectionSilent(MySinglePic* pic);
+    // ... then "changedPicSelectionCurrentIndex".
+    void setPicSelection(MySinglePic* pic);
+    // An item moved to the Trash is refused.
+    void setCurrentSelectionTarget(MySinglePic* pic);
+    void clearOldSelectionTarget();
+
+    // --- Raw multi-selection changes: the caller keeps the rule.
+    void multiSelectionAddRaw(MySinglePic* pic);
+    void multiSelectionReplaceAll(const PicSet& pics);
+    void setSelectedThumbs(const std::vector<MySinglePic*>& pics);
+    // Takes the set whole (or empties the selection for fewer than two unless allowed); answers what changed.
+    PicSet multiSelectionReplaceAllVerified(const PicSet& pics, bool allowSingleMulti = false, bool returnChanges = false);
+
+    // --- Composite selection operations.
+    void refreshPic(MySinglePic* pic) const;
+    void redrawAll() const;
+    // Scrolls to the selection and redraws; true when it scrolled.
+    bool scrollIfNecessaryThenRedraw() const;
+    void selectThumb(MySinglePic* pic);
+    // An item of another folder becomes the target, any other the main item.
+    void selectThumbOrTarget(MySinglePic* pic);
+    void selectThumbPossiblyKeepingMultiSelection(MySinglePic* pic, bool redrawing);
+    void selectThumbRemovingMultiSelection_redrawing(MySinglePic* pic);
+    void selectThumbWithAddingToMultiSelection(MySinglePic* pic, bool redrawing);
+    void simpleSelectThumbWithIndex(int64_t index, bool redrawing = false);
+    void changeSelectionToJustTarget_redrawing(MySinglePic* pic);
+    void deselectAll();
+    void deselectAll_redrawing();
+    void clearSelection();
+    void clearSelectionForced();
+    void removeCurrentFromMultiSelectionAndSelect(MySinglePic* pic);
+    // The shown items of the selected folder that were not selected become the selection.
+    void invertSelection();
+    // The main item moves to the next shown keeper (or neutral/rejected item when the flag is false).
+    void selectNextIsKeeper(bool keeper);
+    void selectNextThumbBeforeRemovingFromMultiSelection();
+    // Moves the main item to a candidate near it, those on screen first; the multi-selection stays.
+    void selectNextThumbFromSortedTargetArray(const std::vector<MySinglePic*>& candidates);
+    // The range from s to t among the shown items of s's folder joins the multi-selection; t becomes main.
+    void multiSelectAllFrom(const PicSet* allowed, MySinglePic* source, MySinglePic* target, bool redrawingDirtyOne);
+
+    // --- Hidden selection while another timeline's items are dragged here, and hand-over.
+    void hideSelection();
+    void clearHiddenSelection();
+    [[nodiscard]] MySinglePic* hiddenPicSelection() const { return m_hiddenMain; }
+    [[nodiscard]] const PicSet& hiddenMultiSelection() const { return m_hiddenMulti; }
+    // This timeline takes the selection of the drag's origin timeline.
+    void getSelectionFromOrigin(MyTimeline& origin);
+
+    // --- Memory of the selection from before a series of filter changes.
+    void clearPreFilterValues();
+    [[nodiscard]] MySinglePic* preFilter_selection() const { return m_preFilterSelection; }
+    void setPreFilter_selection(MySinglePic* pic) { m_preFilterSelection = pic; }
+    [[nodiscard]] const PicSet& preFilter_multiSelection() const { return m_preFilterMulti; }
+    void setPreFilter_multiSelection(PicSet pics) { m_preFilterMulti = std::move(pics); }
+    [[nodiscard]] MySinglePic* preFilter_justFocus() const { return m_preFilterJustFocus; }
+
+    // Filtered index of the item under the last press; -1 for none.
+    [[nodiscard]] int64_t mouseDownOnPicIndex() const { return m_mouseDownOnPicIndex; }
+    void setMouseDownOnPicIndex(int64_t index) { m_mouseDownOnPicIndex = index; }
+    // On while a grid presents this timeline's list: changes are reported to it.
+    [[nodiscard]] bool shouldSendMultiSelectionChangeNotifications() const { return m_notifiesGrid; }
+    void setShouldSendMultiSelectionChangeNotifications(bool on) { m_notifiesGrid = on; }
+    void notifyJustRelatedGrid(const std::vector<MySinglePic*>& pics) const;
+
+    // A closed or trashed item leaves every set and field of the selection.
+    void forgetPics(const PicSet& pics);
+    // The main item and target without redrawing or posting (a timeline being removed).
+    void resetSelection();
+
+private:
+    [[nodiscard]] bool belongsToSelectedFolder(const MySinglePic* pic) const;
+    [[nodiscard]] bool isOnScreen(int64_t index) const;
+    [[nodiscard]] bool isCutOff(int64_t index) const;
+
+    MyTimelinesController& m_controller;
+    const int m_slot;
+    TimelineView* m_view = nullptr;
+    int m_splitMode = 0;
+    std::vector<MySinglePic*> m_source;
+    std::optional<PicSet> m_shelf;
+
+    MySinglePic* m_main = nullptr;
+    std::weak_ptr<MySinglePic> m_target;
+    std::shared_ptr<PicSet> m_multi = std::make_shared<PicSet>();
+    int64_t m_mainOldIndex = -1;
+    int64_t m_targetOldIndex = -1;
+
+    MySinglePic* m_hiddenMain = nullptr;
+    std::weak_ptr<MySinglePic> m_hiddenTarget;
+    PicSet m_hiddenMulti;
+
+    MySinglePic* m_preFilterSelection = nullptr;
+    MySinglePic* m_preFilterJustFocus = nullptr;
+    PicSet m_preFilterMulti;
+
+    int64_t m_mouseDownOnPicIndex = -1;
+    bool m_notifiesGrid = false;
+};

@@ -1,0 +1,687 @@
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "timeline/controller/MyShelfUndoTarget.h"
+#include "timeline/controller/TimelineView.h"
+#include "timeline/controller/TimelinesHub.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<MySinglePic*> toVector(const PicSet& pics) { return {pics.begin(), pics.end()}; }
+
+} // namespace
+
+MyTimelinesController::MyTimelinesController() : MyTimelinesController(Peers{}) {}
+
+MyTimelinesController::MyTimelinesController(Peers peers)
+    : m_hub(peers.hub), m_undoManager(peers.undoManager), m_defaults(peers.defaults), m_center(peers.center) {
+    if (!m_hub) {
+        m_neutralHub = std::make_unique<TimelinesHub>();
+        m_hub = m_neutralHub.get();
+    }
+    if (!m_center) {
+        m_center = &platform::NotificationCenter::main();
+    }
+    m_slots[0] = std::make_unique<MyTimeline>(*this, 1);
+    if (m_undoManager) {
+        // After an undo or redo step the shelf moves it collected are made in one go.
+        for (const QString& name : {platform::UndoManager::kDidUndoChange, platform::UndoManager::kDidRedoChange}) {
+            m_tokens.push_back(m_center->observe(name, [this](const platform::Notification& n) {
+                if (n.object == m_undoManager) {
+                    undoRedoShelfedState();
+                }
+            }));
+        }
+    }
+}
+
+MyTimelinesController::~MyTimelinesController() = default;
+
+platform::UserDefaults& MyTimelinesController::defaults() const {
+    return m_defaults ? *m_defaults : platform::UserDefaults::standard();
+}
+
+// --- The shown source -------------------------------------------------------------------------------------------------
+
+void MyTimelinesController::setShownSource(ShownSource source) {
+    m_source = std::move(source);
+    for (MyTimeline* timeline : visibleTimelines()) {
+        if (!timeline->isShelf()) {
+            timeline->setSource_filtered(m_source.filtered);
+            continue;
+        }
+        // The shelf shows its shown items in full-source order, numbered within the shelf and per folder.
+        if (!timeline->source_shelf_full()) {
+            timeline->source_shelf_full().emplace();
+        }
+        std::vector<MySinglePic*> list;
+        for (MySinglePic* pic : *timeline->source_shelf_full()) {
+            if (!m_source.hidden || !m_source.hidden->contains(pic)) {
+                list.push_back(pic);
+            }
+        }
+        list = sortedThumbsArray(std::move(list));
+        std::unordered_map<const MediaFolder*, int64_t> perFolder;
+        for (size_t i = 0; i < list.size(); ++i) {
+            list[i]->setIndexInSource_filtered(static_cast<int64_t>(i));
+            list[i]->setIndexInFolder_filtered(perFolder[list[i]->spSingleFolder()]++);
+        }
+        timeline->setSource_filtered(std::move(list));
+    }
+    for (MyTimeline* timeline : visibleTimelines()) {
+        timeline->redrawAll();
+    }
+}
+
+std::vector<MySinglePic*> MyTimelinesController::sortedThumbsArray(std::vector<MySinglePic*> pics) {
+    std::sort(pics.begin(), pics.end(), [](const MySinglePic* a, const MySinglePic* b) {
+        return a->indexInSource_full() < b->indexInSource_full();
+    });
+    return pics;
+}
+
+void MyTimelinesController::randomFullReshuffle() {
+    if (m_source.full.size() < 2) {
+        return;
+    }
+    m_random = RandomOrderSource::reshuffled(m_source.full, theTimelineView_1().picSelection(), m_generator);
+}
+
+void MyTimelinesController::resortRandomSourceToFocus(const MySinglePic* pic) {
+    if (m_random) {
+        RandomOrderSource::rotateToFocus(*m_random, pic);
+    }
+}
+
+void MyTimelinesController::clearRandomSourceFromFolder(const MediaFolder* folder) {
+    if (!m_random) {
+        return;
+    }
+    RandomOrderSource::removeFolder(*m_random, folder);
+    if (m_random->empty()) {
+        m_random.reset();
+    }
+}
+
+// --- Timelines --------------------------------------------------------------------------------------------------------
+
+MyTimeline* MyTimelinesController::theOtherTimeline(const MyTimeline& timeline) const {
+    if (!m_slots[1]) {
+        return nullptr;
+    }
+    return &timeline == m_slots[0].get() ? m_slots[1].get() : m_slots[0].get();
+}
+
+std::vector<MyTimeline*> MyTimelinesController::visibleTimelines() const {
+    std::vector<MyTimeline*> visible;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (m_slots[i] && m_shown[i]) {
+            visible.push_back(m_slots[i].get());
+        }
+    }
+    return visible;
+}
+
+std::vector<MyTimeline*> MyTimelinesController::visibleTimelinesOfSameTypeLike(MyTimeline& timeline) const {
+    if (isSplit() && !m_slots[0]->isShelf() && !m_slots[1]->isShelf()) {
+        return visibleTimelines();
+    }
+    return {&timeline};
+}
+
+MyTimeline* MyTimelinesController::timeline_shelf() const { return isShelfed() ? m_slots[1].get() : nullptr; }
+
+MyTimeline* MyTimelinesController::timeline_mirror() const { return isShelfed() ? nullptr : m_slots[1].get(); }
+
+MyTimeline& MyTimelinesController::timeline_previewOrigin() const {
+    if (isSplit() && m_lastFirstResp) {
+        for (MyTimeline* timeline : visibleTimelines()) {
+            if (timeline == m_lastFirstResp) {
+                return *timeline;
+            }
+        }
+    }
+    return *m_slots[0];
+}
+
+MyTimeline* MyTimelinesController::addTimelineForMode(int mode) {
+    size_t slot = 1;
+    if (m_shown[1]) {
+        slot = 2;
+        if (m_shown[2]) {
+            return nullptr;
+        }
+    }
+    if (!m_slots[slot]) {
+        m_slots[slot] = std::make_unique<MyTimeline>(*this, static_cast<int>(slot) + 1);
+    }
+    MyTimeline& added = *m_slots[slot];
+    added.setSplitMode(mode);
+    m_shown[slot] = true;
+    MyTimeline& main = *m_slots[0];
+    if (mode == 0) {
+        if (defaults().integerForKey(QStringLiteral("timelinesSelectionsMode_mirrored")) == 3) {
+            added.setMultiSelectionNEW(main.multiSelectionSet());
+            added.setCurrentSelectionTarget(main.currentSelectionTarget());
+            added.setPicSelectionSilentExtreme(main.picSelection());
+        }
+        added.setSource_filtered(m_source.filtered);
+    } else {
+        added.source_shelf_full().emplace();
+    }
+    return &added;
+}
+
+void MyTimelinesController::removeLastTimeline() {
+    const size_t slot = m_shown[2] ? 2 : 1;
+    if (!m_shown[slot]) {
+        return;
+    }
+    MyTimeline& removed = *m_slots[slot];
+    const bool wasShelf = removed.isShelf();
+    removed.setSource_filtered({});
+    removed.source_shelf_full().reset();
+    removed.resetSelection();
+    m_shown[slot] = false;
+    if (m_lastFirstResp == &removed) {
+        m_lastFirstResp = nullptr;
+    }
+    if (wasShelf) {
+        removeShelfUndosFor(m_source.full);
+        m_center->post(QStringLiteral("reloadThumbs"));
+    }
+}
+
+// --- Selections mode ----------------------------------------------------------------------------------------------------
+
+QString MyTimelinesController::selectionsModeKey() const {
+    return isMirrored() ? QStringLiteral("timelinesSelectionsMode_mirrored") : QStringLiteral("timelinesSelectionsMode");
+}
+
+int64_t MyTimelinesController::selectionsMode() const {
+    if (!isSplit()) {
+        return 0;
+    }
+    const QString key = selectionsModeKey();
+    const QVariant stored = defaults().value(key);
+    return stored.isValid() ? stored.toLongLong() : 1;
+}
+
+void MyTimelinesController::setSelectionsMode(int64_t mode) { defaults().setValue(selectionsModeKey(), QString::number(mode)); }
+
+void MyTimelinesController::toggleTimelinesSelectionsMode(int64_t mode) {
+    const int64_t old = selectionsMode();
+    if (mode == old) {
+        return;
+    }
+    setSelectionsMode(mode);
+    if (!isSplit()) {
+        return;
+    }
+    MyTimeline& origin = timeline_previewOrigin();
+    for (MyTimeline* other : visibleTimelines()) {
+        if (other == &origin) {
+            continue;
+        }
+        if (old == 3 && mode == 1) {
+            other->setMultiSelectionNEW(std::make_shared<PicSet>(origin.multiSelectionNEW()));
+        } else if (mode == 2) {
+            if (old == 3) {
+                other->setMultiSelectionNEW(std::make_shared<PicSet>(origin.multiSelectionNEW()));
+            }
+            other->clearSelection();
+        } else if (mode == 3) {
+            other->setMultiSelectionNEW(origin.multiSelectionSet());
+            other->setCurrentSelectionTarget(origin.currentSelectionTarget());
+            other->setPicSelectionSilentExtreme(origin.picSelection());
+            other->redrawAll();
+        }
+    }
+}
+
+void MyTimelinesController::enforceSelectionExclusivityFor(MyTimeline& timeline, bool always) {
+    if (!isSplit() || selectionsMode() != 2) {
+        return;
+    }
+    for (MyTimeline* other : visibleTimelines()) {
+        if (other != &timeline && (other->picSelection() || other->currentSelectionTarget())) {
+            if (always) {
+                other->clearSelectionForced();
+            } else {
+                other->clearSelection();
+            }
+        }
+    }
+}
+
+// --- Gestures -----------------------------------------------------------------------------------------------------------
+
+void MyTimelinesController::dragStartedFrom(MyTimeline& timeline, int mode) {
+    m_canBeginNewDrag = false;
+    m_dragOrigin = &timeline;
+    m_isRectSelecting = mode == 1;
+    m_isSelectionMoving = mode == 2;
+    m_isSelectionExtending = mode == 3;
+    m_isSelectionKeyboardMoving = mode < 1 || mode > 3;
+}
+
+void MyTimelinesController::dragEnded() {
+    m_dragOrigin = nullptr;
+    m_dragTarget = nullptr;
+    m_canBeginNewDrag = false;
+    m_isRectSelecting = m_isSelectionMoving = m_isSelectionExtending = m_isSelectionKeyboardMoving = false;
+    for (MyTimeline* timeline : visibleTimelines()) {
+        timeline->clearHiddenSelection();
+    }
+}
+
+// --- Folder changes -----------------------------------------------------------------------------------------------------
+
+void MyTimelinesController::willChangeToFolder(MediaFolder* folder, bool isUndoingOrRedoing) {
+    if (m_hub->isFspOrVqsFspInFront()) {
+        return;
+    }
+    const auto belongs = [folder](const MySinglePic* pic) {
+        if (!pic || !folder) {
+            return false;
+        }
+        const MediaFolder* own = pic->spSingleRealFolder();
+        if (own == folder) {
+            return true;
+        }
+        if (!folder->isCompound()) {
+            return false;
+        }
+        const std::vector<MediaFolder*> members = folder->folders();
+        return std::find(members.begin(), members.end(), own) != members.end();
+    };
+    bool changed = false;
+    for (MyTimeline* timeline : visibleTimelines()) {
+        if (MySinglePic* target = timeline->currentSelectionTarget(); target && belongs(target)) {
+            timeline->setCurrentSelectionTarget(nullptr);
+            timeline->setPicSelectionSilentExtreme(target);
+            changed = true;
+        } else if (MySinglePic* main = timeline->picSelection(); main && !belongs(main)) {
+            if (!isUndoingOrRedoing) {
+                timeline->setCurrentSelectionTarget(main);
+            }
+            timeline->multiSelectionReplaceAll({});
+            timeline->setPicSelectionSilent(nullptr);
+            changed = true;
+        }
+    }
+    if (!folder) {
+        m_hub->clearNumberOfSelectionsString();
+    }
+    if (changed) {
+        m_isChangingFolder = true;
+        m_hub->setSelectedFolder(folder);
+        postSelectionChanged();
+        m_isChangingFolder = false;
+    }
+}
+
+void MyTimelinesController::forgetPics(const PicSet& pics, const std::vector<MySingleFolder*>& folders) {
+    for (const auto& timeline : m_slots) {
+        if (timeline) {
+            timeline->forgetPics(pics);
+        }
+    }
+    const auto gone = [&pics](MySinglePic* pic) { return pics.contains(pic); };
+    std::erase_if(m_source.full, gone);
+    std::erase_if(m_source.filtered, gone);
+    if (m_source.hidden) {
+        std::erase_if(*m_source.hidden, gone);
+    }
+    std::erase_if(m_source.newlyHidden, gone);
+    if (m_random) {
+        std::erase_if(*m_random, gone);
+        if (m_random->empty()) {
+            m_random.reset();
+        }
+    }
+    removeShelfUndosFor(toVector(pics));
+    for (MySingleFolder* folder : folders) {
+        removeShelfUndosForFolder(folder);
+    }
+    for (const auto& timeline : m_slots) {
+        if (timeline && timeline->isShelf() && timeline->source_shelf_full() && timeline->source_shelf_full()->empty()) {
+            timeline->setSource_filtered({});
+        }
+    }
+}
+
+void MyTimelinesController::removeFolder(MySingleFolder& folder) {
+    // The folder's items are destroyed soon: no list, selection or undo step may keep them.
+    const std::vector<MySinglePic*> items = folder.sfPicDetails_fullArray();
+    PicSet pics(items.begin(), items.end());
+    for (MySinglePic* pic : m_source.full) {
+        if (pic->spSingleRealFolder() == &folder) {
+            pics.insert(pic);
+        }
+    }
+    forgetPics(pics, {&folder});
+}
+
+void MyTimelinesController::removeAllFolders() {
+    PicSet all(m_source.full.begin(), m_source.full.end());
+    forgetPics(all, {});
+    removeShelfUndosForFolder(nullptr);
+    for (MyTimeline* timeline : visibleTimelines()) {
+        timeline->multiSelectionReplaceAll({});
+        timeline->setPicSelectionSilentExtreme(nullptr);
+        timeline->setCurrentSelectionTarget(nullptr);
+        if (timeline->source_shelf_full()) {
+            timeline->source_shelf_full()->clear();
+        }
+        if (timeline->slot() != 1) {
+            timeline->setSource_filtered({});
+        }
+    }
+    m_source = {};
+    m_random.reset();
+}
+
+void MyTimelinesController::clearVisibleTimelines() {
+    for (MyTimeline* timeline : visibleTimelines()) {
+        timeline->clearSelectionForced();
+    }
+}
+
+void MyTimelinesController::clearPreFilterStates() {
+    for (const auto& timeline : m_slots) {
+        if (timeline) {
+            timeline->clearPreFilterValues();
+        }
+    }
+}
+
+MySinglePic* MyTimelinesController::lastFullSourceItem() const {
+    return m_source.full.empty() ? nullptr : m_source.full.back();
+}
+
+void MyTimelinesController::dropTrashedItemsFromRandomSource() {
+    if (!m_random) {
+        return;
+    }
+    std::erase_if(*m_random, [](const MySinglePic* pic) { return pic->isMovedToTrash(); });
+    if (m_random->empty()) {
+        m_random.reset();
+    }
+}
+
+// --- Selection operations ------------------------------------------------------------------------------------------------
+
+void MyTimelinesController::simpleSelectThumb(MySinglePic* pic, MyTimeline& timeline, bool redrawing,
+                                              bool notifyPreviews) {
+    MySinglePic* old = timeline.picSelection();
+    timeline.setPicSelectionSilentExtreme(pic);
+    // A multi-selection always holds the main item: one that does not is given up.
+    if (!timeline.multiSelectionNEW().empty() && (!pic || !timeline.multiSelectionNEW().contains(pic))) {
+        multiSelectionRemoveAll(timeline, true);
+    }
+    if (redrawing) {
+        timeline.refreshPic(old);
+        timeline.refreshPic(pic);
+    }
+    if (notifyPreviews) {
+        postSelectionChanged();
+    }
+    updateUIAfterSelectionChange();
+}
+
+void MyTimelinesController::changeMainSelectionTo(MySinglePic* pic, bool scrolling, MyTimeline& timeline) {
+    MySinglePic* old = timeline.picSelection();
+    if (pic == old) {
+        return;
+    }
+    bool post = !scrolling;
+    timeline.setPicSelectionSilentExtreme(pic);
+    if (pic) {
+        timeline.refreshPic(pic);
+        post = true;
+    }
+    timeline.refreshPic(old);
+    if (!timeline.multiSelectionNEW().empty() && (!pic || !timeline.multiSelectionNEW().contains(pic))) {
+        multiSelectionRemoveAll(timeline, true);
+    }
+    if (scrolling) {
+        m_preventScrollNotification = post;
+        const bool scrolled = timeline.view() && timeline.view()->scrollIfNecessary();
+        m_preventScrollNotification = false;
+        if (!scrolled) {
+            post = true;
+        }
+    }
+    std::vector<MySinglePic*> changed;
+    for (MySinglePic* item : {old, pic}) {
+        if (item) {
+            changed.push_back(item);
+        }
+    }
+    timeline.notifyJustRelatedGrid(changed);
+    updateUIAfterSelectionChange();
+    if (post) {
+        postSelectionChanged();
+    }
+}
+
+void MyTimelinesController::deselectAll_redrawing(MyTimeline& timeline) {
+    if (MySinglePic* main = timeline.picSelection()) {
+        multiSelectionRemoveAll(timeline, true);
+        timeline.setPicSelectionSilent(nullptr);
+        timeline.refreshPic(main);
+        timeline.notifyJustRelatedGrid({main});
+        updateUIAfterSelectionChange();
+        postSelectionChanged();
+    } else if (MySinglePic* target = timeline.currentSelectionTarget()) {
+        timeline.setCurrentSelectionTarget(nullptr);
+        timeline.refreshPic(target);
+        timeline.notifyJustRelatedGrid({target});
+    }
+}
+
+void MyTimelinesController::multiSelectionRemoveAll(MyTimeline& timeline, bool redrawing) {
+    if (timeline.multiSelectionNEW().empty()) {
+        return;
+    }
+    const std::vector<MySinglePic*> removed = toVector(timeline.multiSelectionNEW());
+    timeline.multiSelectionReplaceAllVerified({}, false, true);
+    if (redrawing) {
+        redraw(removed, timeline);
+    }
+    timeline.notifyJustRelatedGrid(removed);
+}
+
+void MyTimelinesController::multiSelectionAdd(MySinglePic* pic, MyTimeline& timeline, bool redrawing) {
+    if (!pic) {
+        return;
+    }
+    std::vector<MySinglePic*> added{pic};
+    // A multi-selection is never a single item, and always holds the main item.
+    if (timeline.multiSelectionNEW().empty() && timeline.picSelection() && timeline.picSelection() != pic) {
+        added.push_back(timeline.picSelection());
+    }
+    if (timeline.multiSelectionNEW().empty() && added.size() < 2) {
+        return;
+    }
+    for (MySinglePic* item : added) {
+        timeline.multiSelectionAddRaw(item);
+        if (redrawing) {
+            timeline.refreshPic(item);
+        }
+    }
+    if (!timeline.picSelection()) {
+        timeline.setPicSelectionSilentExtreme(pic);
+    }
+    timeline.notifyJustRelatedGrid(added);
+}
+
+void MyTimelinesController::multiSelectionRemove(MySinglePic* pic, MyTimeline& timeline, bool redrawing) {
+    if (!pic || !timeline.multiSelectionNEW().contains(pic)) {
+        return;
+    }
+    timeline.clearPreFilterValues();
+    // The main item passes to another selected item before it leaves.
+    if (pic == timeline.picSelection() && timeline.multiSelectionNEW().size() > 2) {
+        timeline.selectNextThumbBeforeRemovingFromMultiSelection();
+        if (timeline.picSelection() == pic) {
+            std::vector<MySinglePic*> rest = timeline.sortedSelectedThumbsArray();
+            std::erase(rest, pic);
+            simpleSelectThumb(rest.front(), timeline, redrawing, true);
+        }
+    }
+    std::vector<MySinglePic*> changed{pic};
+    PicSet remaining = timeline.multiSelectionNEW();
+    remaining.erase(pic);
+    if (remaining.size() < 2) {
+        changed.insert(changed.end(), remaining.begin(), remaining.end());
+        remaining.clear();
+    }
+    timeline.multiSelectionReplaceAllVerified(remaining, true, true);
+    if (redrawing) {
+        for (MySinglePic* item : changed) {
+            timeline.refreshPic(item);
+        }
+    }
+    timeline.notifyJustRelatedGrid(changed);
+}
+
+void MyTimelinesController::multiSelectionAddFromSet(const std::vector<MySinglePic*>& pics, MyTimeline& timeline) {
+    MySinglePic* main = timeline.picSelection();
+    if (pics.empty() || (pics.size() == 1 && ((pics.front() == main && timeline.multiSelectionNEW().contains(main)) ||
+                                               !main || (pics.front() == main && timeline.multiSelectionNEW().empty())))) {
+        return;
+    }
+    std::vector<MySinglePic*> added;
+    for (MySinglePic* pic : pics) {
+        if (pic && !timeline.multiSelectionNEW().contains(pic)) {
+            timeline.multiSelectionAddRaw(pic);
+            added.push_back(pic);
+        }
+    }
+    if (main && !timeline.multiSelectionNEW().contains(main) && !timeline.multiSelectionNEW().empty()) {
+        timeline.multiSelectionAddRaw(main);
+        added.push_back(main);
+    }
+    // Without a main item, the first of the set in source order takes that place: the set needs one.
+    if (!main && !timeline.multiSelectionNEW().empty()) {
+        timeline.setPicSelectionSilentExtreme(timeline.sortedSelectedThumbsArray().front());
+    }
+    if (timeline.multiSelectionNEW().size() < 2) {
+        timeline.multiSelectionReplaceAllVerified({}, false, true);
+    }
+    timeline.notifyJustRelatedGrid(added);
+}
+
+MySinglePic* MyTimelinesController::multiSelectionRemoveFromSet(const std::vector<MySinglePic*>& pics,
+                                                               MyTimeline& timeline) {
+    PicSet remaining = timeline.multiSelectionNEW();
+    std::vector<MySinglePic*> changed;
+    for (MySinglePic* pic : pics) {
+        if (remaining.erase(pic) > 0) {
+            changed.push_back(pic);
+        }
+    }
+    MySinglePic* leftOver = nullptr;
+    if (remaining.size() == 1) {
+        leftOver = *remaining.begin();
+        changed.push_back(leftOver);
+        remaining.clear();
+    }
+    timeline.multiSelectionReplaceAllVerified(remaining, true, true);
+    // A main item that left the set hands its place to one that stayed.
+    if (!remaining.empty() && !remaining.contains(timeline.picSelection())) {
+        timeline.setPicSelectionSilentExtreme(sortedThumbsArray(toVector(remaining)).front());
+        postSelectionChanged();
+    }
+    timeline.notifyJustRelatedGrid(changed);
+    return leftOver;
+}
+
+void MyTimelinesController::selectThumbWithAddingToMultiSelection(MySinglePic* pic, MyTimeline& timeline,
+                                                                 bool optimizedRedraw) {
+    MySinglePic* old = timeline.picSelection();
+    if (pic && pic != old) {
+        if (timeline.multiSelectionNEW().empty() && old) {
+            timeline.multiSelectionAddRaw(old);
+        }
+        timeline.multiSelectionAddRaw(pic);
+        if (timeline.multiSelectionNEW().size() < 2) {
+            timeline.multiSelectionReplaceAllVerified({}, false, true);
+        }
+        timeline.setPicSelectionSilentExtreme(pic);
+        timeline.refreshPic(old);
+        timeline.refreshPic(pic);
+        timeline.notifyJustRelatedGrid(old ? std::vector<MySinglePic*>{old, pic} : std::vector<MySinglePic*>{pic});
+        updateUIAfterSelectionChange();
+        postSelectionChanged();
+    }
+    if (optimizedRedraw) {
+        if (timeline.view()) {
+            timeline.view()->scrollIfNecessary();
+        }
+    } else {
+        timeline.scrollIfNecessaryThenRedraw();
+    }
+}
+
+void MyTimelinesController::selectThumbRemovingOldMainWithAddingToMultiSelection(MySinglePic* pic, MyTimeline& timeline) {
+    MySinglePic* old = timeline.picSelection();
+    selectThumbWithAddingToMultiSelection(pic, timeline, true);
+    if (old && old != pic) {
+        multiSelectionRemove(old, timeline, true);
+    }
+}
+
+void MyTimelinesController::updateUIAfterSelectionChange() {
+    if (m_hub->selectedFolderMode() == 2) {
+        m_hub->updateSinglePicSelectionUI();
+    } else {
+        m_hub->clearNumberOfSelectionsString();
+        m_hub->setIsMediaSelectionAvailable(timeline_previewOrigin().picSelection() != nullptr);
+    }
+}
+
+void MyTimelinesController::postSelectionChanged() { m_center->post(kChangedPicSelectionCurrentIndex); }
+
+// --- Redrawing ---------------------------------------------------------------------------------------------------------
+
+void MyTimelinesController::setNeedsDisplayOnTimelines() {
+    for (MyTimeline* timeline : visibleTimelines()) {
+        timeline->redrawAll();
+    }
+}
+
+void MyTimelinesController::redraw(const std::vector<MySinglePic*>& pics, MyTimeline& timeline) {
+    if (pics.size() >= kRedrawAllFrom) {
+        timeline.redrawAll();
+        return;
+    }
+    for (MySinglePic* pic : pics) {
+        timeline.refreshPic(pic);
+    }
+}
+
+void MyTimelinesController::multiTL_redraw(const std::vector<MySinglePic*>& pics, MyTimeline& timeline) {
+    for (MyTimeline* same : visibleTimelinesOfSameTypeLike(timeline)) {
+        redraw(pics, *same);
+    }
+}
+
+void MyTimelinesController::redrawDraggedPics(const std::vector<MySinglePic*>& pics, MyTimeline& timeline) {
+    const std::vector<MyTimeline*> visible = visibleTimelines();
+    for (MyTimeline* other : visible) {
+        if (visible.size() == 2 && other != &timeline) {
+            other->hideSelection();
+        }
+        redraw(pics, *other);
+    }
+}

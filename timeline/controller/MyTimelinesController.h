@@ -1,0 +1,202 @@
+#pragma once
+
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/source/RandomOrderSource.h"
+#include "timeline/source/ShownSource.h"
+
+#include "folders/FolderTimelines.h"
+#include "platform/NotificationCenter.h"
+
+#include <QtCore/QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class MediaFolder;
+class MySingleFolder;
+class MySinglePic;
+class TimelinesHub;
+
+namespace platform {
+class UndoManager;
+class UserDefaults;
+} // namespace platform
+
+// Knows every timeline and the shown source they browse: the full source, the hidden set and the filtered
+// source of the last build, the random-order source of random play, the main timeline and a second one that
+// mirrors it or serves as a shelf, and the selections mode that couples their selections. Its selection
+// operations change one timeline's selection, redraw what changed (item by item below 250 items, the whole strip
+// from 250 on) and post "changedPicSelectionCurrentIndex" once per change. The application controller owns it
+// for the life of the process.
+class MyTimelinesController : public FolderTimelines {
+public:
+    // Sets of this many items or more redraw the whole strip instead of item by item.
+    static constexpr size_t kRedrawAllFrom = 250;
+    static inline const QString kChangedPicSelectionCurrentIndex = QStringLiteral("changedPicSelectionCurrentIndex");
+
+    struct Peers {
+        TimelinesHub* hub = nullptr;                    // none: a neutral hub
+        platform::UndoManager* undoManager = nullptr;   // none: moves are not undoable
+        platform::UserDefaults* defaults = nullptr;     // none: the standard defaults
+        platform::NotificationCenter* center = nullptr; // none: the main centre
+    };
+
+    MyTimelinesController();
+    explicit MyTimelinesController(Peers peers);
+    ~MyTimelinesController() override;
+    MyTimelinesController(const MyTimelinesController&) = delete;
+    MyTimelinesController& operator=(const MyTimelinesController&) = delete;
+
+    [[nodiscard]] TimelinesHub& hub() const { return *m_hub; }
+
+    // --- The shown source.
+    [[nodiscard]] const std::vector<MySinglePic*>& source_full() const { return m_source.full; }
+    [[nodiscard]] const std::optional<PicSet>& allFilteredImages() const { return m_source.hidden; }
+    [[nodiscard]] int64_t filteredImagesCount() const { return m_source.filteredImagesCount; }
+    // The filtered source of the last build (what the main timeline shows).
+    [[nodiscard]] const std::vector<MySinglePic*>& source_filtered() const { return m_source.filtered; }
+    // A new build replaces the lists as a whole and goes to the timelines: the main timeline and a mirror show
+    // the filtered source, the shelf its own list.
+    void setShownSource(ShownSource source);
+    // The items in full-source order (by indexInSource_full).
+    [[nodiscard]] static std::vector<MySinglePic*> sortedThumbsArray(std::vector<MySinglePic*> pics);
+
+    // --- The random-order source: none until random play asks for it.
+    [[nodiscard]] const std::optional<std::vector<MySinglePic*>>& source_full_random() const { return m_random; }
+    void clearRandomSource() { m_random.reset(); }
+    // A new random order of the full source with the main timeline's main item first; nothing with fewer than two.
+    void randomFullReshuffle();
+    void resortRandomSourceToFocus(const MySinglePic* pic);
+    void resortRandomSourceToFocusSelection() { resortRandomSourceToFocus(theTimelineView_1().picSelection()); }
+    void clearRandomSourceFromFolder(const MediaFolder* folder);
+    void seedRandomGenerator(uint64_t seed) { m_generator.seed(seed); }
+    [[nodiscard]] RandomOrderSource::Generator& randomGenerator() { return m_generator; }
+
+    // --- Timelines.
+    [[nodiscard]] MyTimeline& theTimelineView_1() const { return *m_slots[0]; }
+    // The second timeline while it is shown; none otherwise.
+    [[nodiscard]] MyTimeline* theTimelineView_2() const { return m_shown[1] ? m_slots[1].get() : nullptr; }
+    // None when slot 2 was never filled; the slot-2 timeline for the main one, else the main one.
+    [[nodiscard]] MyTimeline* theOtherTimeline(const MyTimeline& timeline) const;
+    [[nodiscard]] std::vector<MyTimeline*> visibleTimelines() const;
+    [[nodiscard]] std::vector<MyTimeline*> visibleTimelinesOfSameTypeLike(MyTimeline& timeline) const;
+    [[nodiscard]] MyTimeline* timeline_shelf() const;
+    [[nodiscard]] MyTimeline* timeline_mirror() const;
+    [[nodiscard]] bool isSplit() const { return m_shown[1]; }
+    [[nodiscard]] bool isMirrored() const { return isSplit() && !m_slots[1]->isShelf(); }
+    [[nodiscard]] bool isShelfed() const { return isSplit() && m_slots[1]->isShelf(); }
+    // The preview origin: the timeline whose selection is the application's (the focused one of two).
+    [[nodiscard]] MyTimeline& timeline_previewOrigin() const;
+    void setLastFirstResp(MyTimeline* timeline) { m_lastFirstResp = timeline; }
+    // 0 mirror, 1 shelf: shows the second timeline (reusing the hidden one); none when no slot is free.
+    MyTimeline* addTimelineForMode(int mode);
+    // Hides the second timeline; a shelf's items go back to the source ("reloadThumbs") and its undo steps go.
+    void removeLastTimeline();
+
+    // --- Selections mode: 0 one timeline, 1 independent, 2 exclusive, 3 mirrored.
+    [[nodiscard]] QString selectionsModeKey() const;
+    [[nodiscard]] int64_t selectionsMode() const;
+    void setSelectionsMode(int64_t mode);
+    void toggleTimelinesSelectionsMode(int64_t mode);
+    // In the exclusive mode, the other visible timelines drop their selection.
+    void enforceSelectionExclusivityFor(MyTimeline& timeline, bool always = false);
+
+    // --- Gestures: 1 rectangle, 2 move, 3 extension, others (4 keyboard move, 5 a drag into the grid).
+    void dragStartedFrom(MyTimeline& timeline, int mode);
+    void dragEnded();
+    [[nodiscard]] bool hasAnyDrag() const { return m_isRectSelecting || m_isSelectionMoving || m_isSelectionExtending; }
+    [[nodiscard]] bool isSelectionKeyboardMoving() const { return m_isSelectionKeyboardMoving; }
+    [[nodiscard]] MyTimeline* dragOrigin() const { return m_dragOrigin; }
+
+    // --- Folder changes.
+    // Before the selected folder changes: targets of the new folder become main items, main items of others
+    // become targets (not while undoing or redoing).
+    void willChangeToFolder(MediaFolder* folder, bool isUndoingOrRedoing = false);
+    [[nodiscard]] bool isChangingFolder() const { return m_isChangingFolder; }
+
+    // --- Selection operations on one timeline.
+    void simpleSelectThumb(MySinglePic* pic, MyTimeline& timeline, bool redrawing, bool notifyPreviews);
+    void changeMainSelectionTo(MySinglePic* pic, bool scrolling, MyTimeline& timeline);
+    void deselectAll_redrawing(MyTimeline& timeline);
+    void multiSelectionRemoveAll(MyTimeline& timeline, bool redrawing);
+    void multiSelectionAdd(MySinglePic* pic, MyTimeline& timeline, bool redrawing);
+    void multiSelectionRemove(MySinglePic* pic, MyTimeline& timeline, bool redrawing);
+    void multiSelectionAddFromSet(const std::vector<MySinglePic*>& pics, MyTimeline& timeline);
+    // Answers the one item left over (which leaves too), else none.
+    MySinglePic* multiSelectionRemoveFromSet(const std::vector<MySinglePic*>& pics, MyTimeline& timeline);
+    void selectThumbWithAddingToMultiSelection(MySinglePic* pic, MyTimeline& timeline, bool optimizedRedraw);
+    void selectThumbRemovingOldMainWithAddingToMultiSelection(MySinglePic* pic, MyTimeline& timeline);
+    void updateUIAfterSelectionChange();
+    void postSelectionChanged();
+
+    // --- Redrawing.
+    void setNeedsDisplayOnTimelines();
+    void redraw(const std::vector<MySinglePic*>& pics, MyTimeline& timeline);
+    void multiTL_redraw(const std::vector<MySinglePic*>& pics, MyTimeline& timeline);
+    void redrawDraggedPics(const std::vector<MySinglePic*>& pics, MyTimeline& timeline);
+
+    // --- The shelf (MyTimelinesControllerShelf.cpp).
+    // The shown shelf's items; none without a shown shelf.
+    [[nodiscard]] const PicSet* source_allShelfs() const;
+    // Moves the preview origin's selection to the shelf or back (the shelf is shown first when needed).
+    void shelfMoveSelection();
+    // Moves A's selection (its whole folder when that is shifted as a whole) to B, as one undoable step.
+    void addSelectionFrom(MyTimeline& from, MyTimeline& to);
+    // Undo and redo of a shelf move: the items the step toggles are collected, then moved in one go.
+    void toggleShelfedState(MySinglePic* pic, MySingleFolder* folder, int64_t mainMarker);
+    void undoRedoShelfedState();
+    // Every shelf undo step of the items, and of the folder (every folder for none), is removed.
+    void removeShelfUndosFor(const std::vector<MySinglePic*>& pics);
+    void removeShelfUndosForFolder(const MySingleFolder* folder);
+    // A trashed item leaves the shelf and the second timeline.
+    void removePicFromSubTLs(MySinglePic& pic);
+
+    // --- FolderTimelines (the open-folders collection's view of the timelines).
+    [[nodiscard]] int64_t fullSourceCount() const override { return static_cast<int64_t>(m_source.full.size()); }
+    [[nodiscard]] MySinglePic* lastFullSourceItem() const override;
+    // A closed folder's items leave every list, selection and start set, and its shelf undo steps go.
+    void removeFolder(MySingleFolder& folder) override;
+    void removeAllFolders() override;
+    void clearVisibleTimelines() override;
+    void clearPreFilterStates() override;
+    [[nodiscard]] bool hasRandomSource() const override { return m_random.has_value(); }
+    void dropTrashedItemsFromRandomSource() override;
+
+private:
+    void forgetPics(const PicSet& pics, const std::vector<MySingleFolder*>& folders);
+    [[nodiscard]] platform::UserDefaults& defaults() const;
+
+    void registerShelfUndo(const std::shared_ptr<class MyShelfUndoTarget>& target, int64_t mainMarker);
+
+    std::unique_ptr<TimelinesHub> m_neutralHub;
+    TimelinesHub* m_hub = nullptr;
+    platform::UndoManager* m_undoManager = nullptr;
+    platform::UserDefaults* m_defaults = nullptr;
+    platform::NotificationCenter* m_center = nullptr;
+
+    ShownSource m_source;
+    std::optional<std::vector<MySinglePic*>> m_random;
+    RandomOrderSource::Generator m_generator{std::random_device{}()};
+
+    std::array<std::unique_ptr<MyTimeline>, 3> m_slots;
+    std::array<bool, 3> m_shown{true, false, false};
+    MyTimeline* m_lastFirstResp = nullptr;
+    MyTimeline* m_dragOrigin = nullptr;
+    MyTimeline* m_dragTarget = nullptr;
+    bool m_isRectSelecting = false;
+    bool m_isSelectionMoving = false;
+    bool m_isSelectionExtending = false;
+    bool m_isSelectionKeyboardMoving = false;
+    bool m_canBeginNewDrag = false;
+    bool m_isChangingFolder = false;
+    bool m_preventScrollNotification = false;
+
+    // Shelf undo: the folders' targets, and the items the running undo or redo step toggles.
+    std::unordered_map<const MySingleFolder*, std::shared_ptr<class MyShelfUndoTarget>> m_folderShelfTargets;
+    std::optional<PicSet> m_shelfedStateUndoRedoCollector;
+    MySinglePic* m_shelfedStateUndoRedoMain = nullptr;
+    std::vector<platform::ObserverToken> m_tokens;
+};

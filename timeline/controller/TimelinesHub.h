@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+class MediaFolder;
+
+// What the timelines ask of the application controller. The controller implements it; this neutral one answers
+// for a hub without folders: nothing selected, nothing blocked.
+class TimelinesHub {
+public:
+    virtual ~TimelinesHub() = default;
+
+    // The sidebar's selected folder (a single or a compound folder); none.
+    [[nodiscard]] virtual MediaFolder* selectedFolder() const { return nullptr; }
+    virtual void setSelectedFolder(MediaFolder* folder) {}
+    // A sheet, a modal alert or the thumb date view is up.
+    [[nodiscard]] virtual bool isAppBlocked() const { return false; }
+    // The selected folder's edit mode: 2 when it changes items one by one.
+    [[nodiscard]] virtual int64_t selectedFolderMode() const { return 0; }
+    // The grid shows its selection mode.
+    [[nodiscard]] virtual bool isVqsSelectionModeVisible() const { return false; }
+    // The full-screen preview or the full-screen grid is in front.
+    [[nodiscard]] virtual bool isFspOrVqsFspInFront() const { return false; }
+    [[nodiscard]] virtual bool isRestoreInProgress() const { return false; }
+    // The selection display: the single item's values, or the count in the status bar.
+    virtual void updateSinglePicSelectionUI() {}
+    virtual void clearNumberOfSelectionsString() {}
+    virtual void setIsMediaSelectionAvailable(bool available) {}
+    // The shown source is rebuilt (option 0).
+    virtual void buildNewSource() {}
+};

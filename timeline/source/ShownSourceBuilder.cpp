@@ -1,0 +1,184 @@
+#include "timeline/source/ShownSourceBuilder.h"
+
+#include "timeline/source/SourceFilter.h"
+
+#include "folders/MyCompoundFolder.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/LocalizedStandardCompare.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+// Items without a date (and a date that is not a number) sort before every dated item.
+double sortSeconds(const MySinglePic& pic) {
+    const platform::OptionalDate date = pic.spDateTimeModified_sort();
+    if (!date || std::isnan(date->secondsSince1970())) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    return date->secondsSince1970();
+}
+
+void renumberFiltered(const ShownSourceBuilder::Inputs& in, const std::vector<MySinglePic*>& filtered) {
+    for (MySingleFolder* folder : in.folders) {
+        folder->clearImageCounter();
+    }
+    if (in.compoundFolder) {
+        in.compoundFolder->setImageCounter(0);
+    }
+    for (size_t i = 0; i < filtered.size(); ++i) {
+        filtered[i]->setIndexInSource_filtered(static_cast<int64_t>(i));
+        filtered[i]->updateIndexInFolder_filtered();
+    }
+}
+
+} // namespace
+
+std::vector<MySinglePic*> ShownSourceBuilder::sortedFullSource(const std::vector<MySingleFolder*>& folders) {
+    // Dates are compared for every pair; names and folder orders only among items of the same date, so the
+    // (costly) collation keys are made for those alone.
+    struct Entry {
+        double date;
+        uint32_t order;   // position in the folders' concatenation: the last, total key
+        MySinglePic* pic;
+    };
+    std::vector<Entry> entries;
+    for (MySingleFolder* folder : folders) {
+        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            entries.push_back({sortSeconds(*pic), static_cast<uint32_t>(entries.size()), pic});
+        }
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.date < b.date || (a.date == b.date && a.order < b.order); });
+
+    struct Tied {
+        std::string nameKey;
+        int64_t category;
+        uint32_t order;
+        MySinglePic* pic;
+    };
+    std::vector<Tied> tied;
+    for (size_t begin = 0; begin < entries.size();) {
+        size_t end = begin + 1;
+        while (end < entries.size() && entries[end].date == entries[begin].date) {
+            ++end;
+        }
+        if (end - begin > 1) {
+            tied.clear();
+            for (size_t i = begin; i < end; ++i) {
+                MySinglePic* pic = entries[i].pic;
+                tied.push_back({platform::localizedStandardSortKey(pic->spSortNameCachedErrorOrReal()), pic->spCategory(),
+                                entries[i].order, pic});
+            }
+            std::sort(tied.begin(), tied.end(), [](const Tied& a, const Tied& b) {
+                if (const int names = a.nameKey.compare(b.nameKey); names != 0) {
+                    return names < 0;
+                }
+                return a.category < b.category || (a.category == b.category && a.order < b.order);
+            });
+            for (size_t i = begin; i < end; ++i) {
+                entries[i].pic = tied[i - begin].pic;
+            }
+        }
+        begin = end;
+    }
+    std::vector<MySinglePic*> sorted;
+    sorted.reserve(entries.size());
+    for (const Entry& entry : entries) {
+        sorted.push_back(entry.pic);
+    }
+    return sorted;
+}
+
+ShownSource ShownSourceBuilder::build(const Inputs& in) {
+    // The quick selection, narrowed to the selected folder's items by the folders filter.
+    std::optional<PicSet> quickSelection = in.quickSelection;
+    if (in.foldersFilterActive) {
+        const PicSet& base = quickSelection && !quickSelection->empty() ? *quickSelection : in.allAddedMedia;
+        PicSet narrowed;
+        for (MySinglePic* pic : in.selectedFolderItems) {
+            if (base.contains(pic)) {
+                narrowed.insert(pic);
+            }
+        }
+        quickSelection = std::move(narrowed);
+    }
+    const bool hasPredicate = quickSelection.has_value() || in.filter;
+    const auto passes = [&](MySinglePic* pic) {
+        return (!quickSelection || quickSelection->contains(pic)) && (!in.filter || in.filter->evaluate(*pic));
+    };
+
+    if (in.compoundFolder) {
+        in.compoundFolder->clearCaches();
+        in.compoundFolder->setLastChangedPicIndex(-2);
+    }
+    ShownSource source;
+    const bool optimized = in.optimized && in.previousFull;
+    if (!optimized) {
+        if (in.compoundFolder) {
+            in.compoundFolder->setImageCounter(0);
+        }
+        for (MySingleFolder* folder : in.folders) {
+            folder->setImageCounter(0);
+            folder->setLastChangedPicIndex(-2);
+        }
+        source.full = sortedFullSource(in.folders);
+        for (size_t i = 0; i < source.full.size(); ++i) {
+            MySinglePic* pic = source.full[i];
+            pic->setIndexInSource_full(static_cast<int64_t>(i));
+            pic->setIndexInSource_filtered(static_cast<int64_t>(i));
+            pic->setDstOffsetState(0);
+            pic->updateIndicesInFolder();
+        }
+    } else {
+        for (MySingleFolder* folder : in.folders) {
+            folder->setLastChangedPicIndex(-2);
+        }
+        source.full = *in.previousFull;
+        for (MySinglePic* pic : source.full) {
+            pic->setDstOffsetState(0);
+        }
+    }
+
+    const bool hasShelf = in.shelf && !in.shelf->empty();
+    const auto onShelf = [&](MySinglePic* pic) { return hasShelf && in.shelf->contains(pic); };
+    if (!hasPredicate) {
+        if (!optimized && !hasShelf) {
+            source.filtered = source.full;   // numbered with the full source
+            return source;
+        }
+        source.filtered.reserve(source.full.size());
+        for (MySinglePic* pic : source.full) {
+            if (!onShelf(pic)) {
+                source.filtered.push_back(pic);
+            }
+        }
+        renumberFiltered(in, source.filtered);
+        return source;
+    }
+
+    std::optional<PicSet> liveMovePass;
+    if (in.liveMovePassItems) {
+        liveMovePass.emplace(in.liveMovePassItems->begin(), in.liveMovePassItems->end());
+    }
+    PicSet hidden;
+    for (MySinglePic* pic : source.full) {
+        const bool kept = liveMovePass ? liveMovePass->contains(pic) : passes(pic);
+        if (!kept) {
+            hidden.insert(pic);
+            if (!in.previousHidden || !*in.previousHidden || !(*in.previousHidden)->contains(pic)) {
+                source.newlyHidden.push_back(pic);
+            }
+        } else if (!onShelf(pic)) {
+            source.filtered.push_back(pic);
+        }
+    }
+    source.filteredImagesCount = static_cast<int64_t>(hidden.size());
+    source.hidden = std::move(hidden);
+    renumberFiltered(in, source.filtered);
+    return source;
+}
