@@ -58,8 +58,9 @@ private:
                 m_observer.progress({path, i + 1, files.size()});
             }
         }
-        // The folder arrives on a later pass, as from the import's own thread.
-        QTimer::singleShot(0, [this, path, count = files.size()] { finishOne(path, count); });
+        // The folder arrives a little later, as from the import's own thread: one pass of the event loop may run
+        // every timer that is due, and the progress would come and go before a test could see it.
+        QTimer::singleShot(kFinishDelayMs, [this, path, count = files.size()] { finishOne(path, count); });
     }
 
     void finishOne(const QString& path, qsizetype count) {
@@ -75,6 +76,7 @@ private:
         }
     }
 
+    static constexpr int kFinishDelayMs = 60;
     FakeOpenFolders& m_folders;
     Observer m_observer;
     int m_running = 0;
