@@ -85,6 +85,7 @@ void FolderWatchController::stopWatching(MySingleFolder& folder) {
 
 void FolderWatchController::forgetClosedFolder(const MySingleFolder* folder) {
     m_foldersWithUncheckedContentChanges.erase(folder);
+    m_outsideChangeStamps.erase(folder);
     FolderWriteBrackets::forget(folder);
     if (folder != m_folderBeingVerified) {
         return;
@@ -225,12 +226,20 @@ bool FolderWatchController::doesNeedVerificationAfterContentChangeAt(MySingleFol
     const platform::Date now = platform::Date::now();
     if (const platform::OptionalDate last = folder->lastLocalChange();
         last && now.timeIntervalSince(*last) < kLocalChangeQuietTime) {
-        return false;
+        // Quiet after the application's own change, and while an outside change waits for its verification. An
+        // outside change whose verification has already begun does not silence the next one, which that
+        // verification may have missed.
+        const auto outside = m_outsideChangeStamps.find(folder);
+        const bool lastWasOutside = outside != m_outsideChangeStamps.end() && outside->second == *last;
+        if (!lastWasOutside || isWaitingForVerification(folder)) {
+            return false;
+        }
     }
     if (FolderWriteBrackets::isOwnChange(folder, now)) {
         return false;   // the application writes into it, or has just done so
     }
     folder->setLastLocalChange(now);
+    m_outsideChangeStamps[folder] = now;
     if (m_host.isRestoreErrorSheetObserving()) {
         platform::NotificationCenter::main().post(kNeedsReverificationOfFolder, folder);
         return false;

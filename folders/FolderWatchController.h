@@ -8,6 +8,7 @@
 #include <QtCore/QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -136,6 +137,8 @@ private:
     Timing m_timing;
     MyFolderWatcher m_watcher;
     std::set<const MySingleFolder*> m_foldersWithUncheckedContentChanges;
+    // The lastLocalChange each folder got from an outside change (not from an own write).
+    std::map<const MySingleFolder*, platform::Date> m_outsideChangeStamps;
     MySingleFolder* m_folderBeingVerified = nullptr;
     std::vector<std::weak_ptr<MySinglePic>> m_verifiyingPics;   // in folder order; the first is checked next
     std::vector<VerifiedState> m_verifiedPicsWithChanges;

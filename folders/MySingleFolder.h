@@ -342,6 +342,13 @@ public:
     // An item trashed or removed for good (its dependent along): uncounted, out of the views and the zone
     // maps, marked isMovedToTrash. It stays owned.
     void markThumbAsDeleted(MySinglePic& pic);
+    // Items whose files are gone for good (removed, or re-imported as new items): out of the views, the quick
+    // selection, the lists and their pairs; the counts follow (sfUpdatePicsFromAndTill). They stay owned.
+    void movedFilesOutOfFolderAndDeletingThem(const std::vector<MySinglePic*>& pics);
+    // An item leaving the folder is parted from its pair: a master's dependent leaves the dependents' list; a
+    // dependent leaves its list, and its master takes back its own sidecar extensions, becomes a possible pair
+    // member again (RAW+JPEG) or loses its Live Photo neighbours, and rechecks its date differences.
+    void deletePossibleDependentForMaster(MySinglePic& pic);
     // The folder is being closed: the items leave the views and the lists; the shift record is emptied.
     void emptyFolder() { emptyFolderWithRefresh(true); }
     void emptyFolderWithoutRefresh() { emptyFolderWithRefresh(false); }

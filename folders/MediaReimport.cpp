@@ -1,0 +1,268 @@
+#include "folders/MediaReimport.h"
+
+#include "media/item/MySinglePic.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+using FileState = MySinglePic::FileState;
+
+const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
+
+void postChange(int64_t kind) {
+    platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade,
+                                              {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kind)}});
+}
+
+bool isInQuickSelection(const MySingleFolder& folder, const MySinglePic& pic) {
+    const std::optional<QSet<MySinglePic*>> selection = folder.quickSelection();
+    return selection && selection->contains(const_cast<MySinglePic*>(&pic));
+}
+
+// The rename state a record carries.
+void addRenameState(QVariantMap& record, const QString& targetName, const MySinglePic& from) {
+    record.insert(QStringLiteral("cachedTargetName"), targetName);
+    record.insert(QStringLiteral("hasCTNAddonCounter"), from.hasCTNAddonCounter());
+    record.insert(QStringLiteral("hasRenameError"), from.hasRenameError());
+}
+
+} // namespace
+
+MediaReimport::MediaReimport(Hub* hub) : m_hub(hub ? *hub : m_neutralHub) {}
+
+void MediaReimport::startReimport(Type type) {
+    m_type = type;
+    ++m_currentReimportId;
+}
+
+std::vector<std::pair<MySingleFolder*, std::vector<MySinglePic*>>>
+MediaReimport::splitByRealFolder(const std::vector<MySinglePic*>& pics) {
+    std::vector<std::pair<MySingleFolder*, std::vector<MySinglePic*>>> parts;
+    for (MySinglePic* pic : pics) {
+        auto* folder = pic ? dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder()) : nullptr;
+        if (!folder) {
+            continue;
+        }
+        auto part = std::find_if(parts.begin(), parts.end(), [folder](const auto& p) { return p.first == folder; });
+        if (part == parts.end()) {
+            parts.emplace_back(folder, std::vector<MySinglePic*>{});
+            part = parts.end() - 1;
+        }
+        if (std::find(part->second.begin(), part->second.end(), pic) == part->second.end()) {
+            part->second.push_back(pic);
+        }
+    }
+    return parts;
+}
+
+bool MediaReimport::matchesType(const MySinglePic& pic) const {
+    const int64_t state = pic.bundleUnchangedState();
+    switch (m_type) {
+    case Type::ChangedOnDisk:
+        return state == FileState::kCannotOpen || state == FileState::kSizeOrFileDatesChanged ||
+               state == FileState::kContentChanged;
+    case Type::OlderState:
+        return state == FileState::kOutdated;
+    case Type::LastLateLoad:
+        return state == FileState::kOutdated && pic.importStateRefreshId() == m_lateLoadSessionId;
+    }
+    return false;
+}
+
+bool MediaReimport::removeUnverified(const std::vector<MySinglePic*>& pics) {
+    std::vector<MySinglePic*> missing;
+    for (MySinglePic* pic : pics) {
+        if (pic && pic->bundleUnchangedState() == FileState::kMissing) {
+            missing.push_back(pic);
+        }
+    }
+    if (missing.empty()) {
+        return false;
+    }
+    m_hub.removeFromSelections(missing);
+    for (MySinglePic* pic : missing) {
+        pic->setIsMovedToTrash(true);
+    }
+    m_hub.setSidebarForceIgnoreRefreshes(true);
+    // Each medium leaves its own folder's lists, whichever folders the set spans.
+    for (const auto& [folder, part] : splitByRealFolder(missing)) {
+        folder->movedFilesOutOfFolderAndDeletingThem(part);
+        folder->updateFolderValuesOnPicMove();
+    }
+    m_hub.setSidebarForceIgnoreRefreshes(false);
+    m_hub.refreshAfterRemoval();
+    return true;
+}
+
+bool MediaReimport::removeData(const std::vector<MySinglePic*>& pics) {
+    const bool removed = removeUnverified(pics);
+    postChange(kChangeRemoved);
+    return removed;
+}
+
+bool MediaReimport::reimportUnverified(const std::vector<MySinglePic*>& pics) {
+    bool queued = false;
+    // Every medium goes back into its own folder.
+    for (const auto& [folder, part] : splitByRealFolder(pics)) {
+        std::vector<MySinglePic*> kept;
+        std::copy_if(part.begin(), part.end(), std::back_inserter(kept),
+                     [this](const MySinglePic* pic) { return matchesType(*pic); });
+        if (kept.empty()) {
+            continue;
+        }
+        reimportPics(kept, *folder, *folder);
+        queued = true;
+    }
+    if (queued) {
+        postChange(m_type != Type::ChangedOnDisk ? kChangeReimportedOther : kChangeReimportedChanged);
+    }
+    return queued;
+}
+
+void MediaReimport::reimportPics(const std::vector<MySinglePic*>& pics, MySingleFolder& from, MySingleFolder& to) {
+    MySingleFolder::ImportBatch batch = reimportBatch(pics, from, to);
+    to.addImportBatch(std::move(batch));
+    m_hub.setIsReImporting(true);
+    platform::runOnMainThread([this] { m_hub.disableImportAbortButton(); }, true);
+    platform::runOnMainThread([&from, &pics] { from.movedFilesOutOfFolderAndDeletingThem(pics); }, true);
+    m_hub.reimportMovedFiles(to);
+}
+
+MySingleFolder::ImportBatch MediaReimport::reimportBatch(const std::vector<MySinglePic*>& pics,
+                                                         const MySingleFolder& from, const MySingleFolder& to) const {
+    const bool sameFolder = &from == &to;
+    MySingleFolder::ImportBatch batch;
+    const auto add = [&batch](const QString& name, QVariantMap record) {
+        batch.entries.push_back(
+            {name, record.isEmpty() ? std::nullopt : std::optional<QVariantMap>(std::move(record))});
+    };
+    for (const MySinglePic* pic : pics) {
+        if (const MySinglePic* dependent = pic->bundleDependentImage()) {
+            add(dependent->spName(), dependentRecord(*dependent, *pic, sameFolder, from));
+        }
+        add(pic->spName(), masterRecord(*pic, sameFolder, from));
+        const QString base = QFileInfo(pic->spName()).completeBaseName();
+        for (const QString& extension : pic->spSidecarExtensions()) {
+            if (isRealSidecarExtension(extension)) {
+                add(base + u'.' + extension, {});
+            }
+        }
+    }
+    return batch;
+}
+
+QVariantMap MediaReimport::masterRecord(const MySinglePic& pic, bool sameFolder, const MySingleFolder& from) const {
+    QVariantMap record;
+    const auto yes = [&record](const char* key) { record.insert(QString::fromLatin1(key), true); };
+    if (m_hub.isOnShelf(pic)) {
+        yes("wasOnShelf");
+    }
+    if (pic.hasCachedTargetName()) {
+        addRenameState(record, pic.cachedTargetName(), pic);
+    }
+    if (!pic.spNameAtImport().isEmpty()) {
+        record.insert(QStringLiteral("spNameAtImport"), pic.spNameAtImport());
+    }
+    if (pic.marker() > 0) {
+        record.insert(QStringLiteral("marker"), QVariant::fromValue<qint64>(pic.marker()));
+    }
+    if (pic.isKeeper()) {
+        yes("keeper");
+    }
+    if (pic.isRejected()) {
+        yes("rejected");
+    }
+    if (!sameFolder || pic.bundleUnchangedState() == FileState::kOutdated) {
+        if (const std::optional<QByteArray> thumb = m_hub.cachedThumbData(pic)) {
+            record.insert(QStringLiteral("movCurrentThumb_data"), *thumb);
+        }
+    }
+    if (pic.isMovie() && pic.movCurrentTime().seconds() != 0.0) {
+        record.insert(QStringLiteral("movCurrentTime"), QVariant::fromValue(pic.movCurrentTime()));
+    }
+    // The chapter position too, which the user may have moved and not saved yet.
+    if (pic.isMovie() && pic.movChapterTime().seconds() != 0.0) {
+        record.insert(QStringLiteral("movChapterTime"), QVariant::fromValue(pic.movChapterTime()));
+    }
+    if (!pic.movPositions().isEmpty()) {
+        record.insert(QStringLiteral("movPositions"), pic.movPositions());
+        if (!pic.currentMovPosKey().isEmpty()) {
+            record.insert(QStringLiteral("currentMovPosKey"), pic.currentMovPosKey());
+        }
+        if (!pic.chapterMovPosKey().isEmpty()) {
+            record.insert(QStringLiteral("chapterMovPosKey"), pic.chapterMovPosKey());
+        }
+    }
+    record.insert(QStringLiteral("currentReimportId"), QVariant::fromValue<qint64>(m_currentReimportId));
+    if (sameFolder) {
+        if (isInQuickSelection(from, pic)) {
+            yes("isPartOfCustomQuickSelection");
+        }
+        if (const platform::OptionalDate modified = pic.spDateTimeModified()) {
+            record.insert(QStringLiteral("spDateTimeModified"), QVariant::fromValue(*modified));
+        }
+        if (const std::optional<double> latitude = pic.gpsLat()) {
+            record.insert(QStringLiteral("gpsLat"), *latitude);
+            record.insert(QStringLiteral("gpsLong"), pic.gpsLong().value_or(0.0));
+            record.insert(QStringLiteral("hasAddedLocation"), QVariant::fromValue<qint64>(pic.hasAddedLocation()));
+        }
+        if (pic.isTrackLinkingPrevented()) {
+            yes("isTrackLinkingPrevented");
+        }
+        if (pic.shouldBundleAddExifDateTimeTags()) {
+            yes("shouldBundleAddExifDateTimeTags");
+        }
+    }
+    if (const MySinglePic* dependent = pic.bundleDependentImage(); dependent && !dependent->isMovie()) {
+        yes("isPossibleBundlePicAtMove");
+    }
+    return record;
+}
+
+QVariantMap MediaReimport::dependentRecord(const MySinglePic& dependent, const MySinglePic& master, bool sameFolder,
+                                           const MySingleFolder& from) const {
+    QVariantMap record;
+    const auto yes = [&record](const char* key) { record.insert(QString::fromLatin1(key), true); };
+    if (dependent.isMovie()) {
+        yes("isPossibleBundlePicAtMove");
+    }
+    if (master.hasCachedTargetName()) {
+        addRenameState(record, from.adaptedTargetName(master.cachedTargetName(), dependent, master.hasCTNAddonCounter()),
+                       master);
+    }
+    if (!dependent.spNameAtImport().isEmpty()) {
+        record.insert(QStringLiteral("spNameAtImport"), dependent.spNameAtImport());
+    }
+    if (master.isKeeper()) {
+        yes("keeper");
+    }
+    if (master.isRejected()) {
+        yes("rejected");
+    }
+    if (sameFolder) {
+        if (isInQuickSelection(from, master)) {
+            yes("isPartOfCustomQuickSelection");
+        }
+        if (const platform::OptionalDate modified = dependent.spDateTimeModified()) {
+            record.insert(QStringLiteral("spDateTimeModified"), QVariant::fromValue(*modified));
+        }
+        if (master.hasLocationChange() || master.hasSaveErrorLocation()) {
+            record.insert(QStringLiteral("hasAddedLocation"), QVariant::fromValue<qint64>(dependent.hasAddedLocation()));
+            if (const std::optional<double> latitude = dependent.gpsLat()) {
+                record.insert(QStringLiteral("gpsLat"), *latitude);
+                record.insert(QStringLiteral("gpsLong"), dependent.gpsLong().value_or(0.0));
+            }
+        }
+    }
+    return record;
+}
+
+bool MediaReimport::isRealSidecarExtension(const QString& extension) {
+    return extension.compare(QStringLiteral("xmp"), Qt::CaseInsensitive) == 0 ||
+           extension.compare(QStringLiteral("aae"), Qt::CaseInsensitive) == 0;
+}
