@@ -1,0 +1,216 @@
+#include "folders/LateLoading.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+
+#include <QtCore/QLocale>
+
+#include <algorithm>
+
+namespace {
+
+using FileState = MySinglePic::FileState;
+
+// Progress steps: one a item up to 100 items, then a hundredth of the count, at most 50 items.
+int64_t progressStep(int64_t count) { return count < 100 ? 1 : std::min<int64_t>(count / 100, 50); }
+
+// A still that lacks values or was only partly completed at import.
+constexpr int64_t kCompletedImportState = 8;
+
+} // namespace
+
+LateLoading::LateLoading(Hub* hub) : m_hub(hub ? *hub : m_neutralHub) {}
+
+LateLoading::~LateLoading() {
+    m_isLoadMissingAllValuesAborted = true;
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+}
+
+bool LateLoading::loadMissingImageValuesCheckOnlySelected(bool onlySelected, std::function<void()> done) {
+    if (m_hub.isAppBlocked() || m_isLateLoadRunning) {
+        if (m_isLateLoadRunning) {
+            m_hub.beep();
+        }
+        return false;
+    }
+    std::vector<MySingleFolder*> folders;
+    if (onlySelected) {
+        if (MediaFolder* selected = m_hub.selectedFolder()) {
+            for (MediaFolder* member : selected->folders()) {
+                if (auto* folder = dynamic_cast<MySingleFolder*>(member)) {
+                    folders.push_back(folder);
+                }
+            }
+        }
+    } else {
+        for (MySingleFolder* folder : m_hub.openFolders()) {
+            const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
+            if (std::any_of(pics.begin(), pics.end(),
+                            [](const MySinglePic* pic) { return pic->isDataMissingAndCanBeLoaded(); })) {
+                folders.push_back(folder);
+            }
+        }
+    }
+    // Nothing to load (no selected folder, or nothing missing): no sheet, and nothing stays silenced.
+    if (folders.empty()) {
+        m_hub.beep();
+        return false;
+    }
+    return loadMissingAllValues(folders, std::move(done));
+}
+
+bool LateLoading::loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) {
+    if (m_isLateLoadRunning || (m_hub.isAppBlocked() && !m_hub.isRestoreInProgress())) {
+        if (!m_hub.isRestoreInProgress()) {
+            m_hub.beep();
+        }
+        return false;
+    }
+    if (folders.empty()) {
+        return false;   // the progress text names the folder at the current index: an empty list is no request
+    }
+    m_isLateLoadRunning = true;
+    m_done = std::move(done);
+    m_hub.increaseLiveThumbBlock();
+    m_hub.setIsStandardBlocked(true);
+    m_hub.silenceImports();
+    m_silenced = true;
+    m_hub.showProgressSheet(!m_hub.isRestoreInProgress());
+    updateProgressUIForFolder(folders, 0, static_cast<int64_t>(folders.front()->sfPicDetails_fullArray().size()));
+    if (folders.size() >= 2) {
+        m_hub.setSecondaryProgress(0, static_cast<int64_t>(folders.size()));
+    }
+    m_isLoadMissingAllValuesAborted = false;
+    ++m_lateLoadSessionId;
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+    m_worker = std::thread([this, folders] { run(folders); });
+    return true;
+}
+
+void LateLoading::abortLoadingMissingAllValues() { m_isLoadMissingAllValuesAborted = true; }
+
+void LateLoading::waitUntilDone() {
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+}
+
+void LateLoading::updateProgressUIForFolder(const std::vector<MySingleFolder*>& folders, size_t index,
+                                            int64_t maximum) {
+    m_hub.setProgress(0, maximum);
+    if (folders[index]->count() > 1 && folders.size() >= 2) {
+        m_hub.setSecondaryProgress(static_cast<int64_t>(index) + 1, static_cast<int64_t>(folders.size()));
+    }
+    const QString text = platform::localized(QStringLiteral("quickSelections_loadingMissingData"));
+    if (folders.size() == 1) {
+        m_hub.setProgressText(text);
+    } else {
+        const QLocale locale;
+        m_hub.setProgressText(QStringLiteral("%1 ( %2 / %3 )")
+                                  .arg(text, locale.toString(qint64(index) + 1), locale.toString(qint64(folders.size()))));
+    }
+}
+
+void LateLoading::run(std::vector<MySingleFolder*> folders) {
+    const int64_t session = m_lateLoadSessionId;
+    for (size_t index = 0; index < folders.size(); ++index) {
+        MySingleFolder& folder = *folders[index];
+        std::vector<MySinglePic*> items = folder.sfPicDetails_fullArray();
+        for (MySinglePic* dependent : folder.bundleDependentsLivePhotos()) {
+            items.push_back(dependent);
+        }
+        for (MySinglePic* dependent : folder.bundleDependentsRawAndJPG()) {
+            items.push_back(dependent);
+        }
+        const auto count = static_cast<int64_t>(items.size());
+        platform::runOnMainThread([this, &folders, index, count] { updateProgressUIForFolder(folders, index, count); },
+                                  true);
+        if (!folder.unlockedSecUrl()) {
+            continue;   // not reachable: the next folder
+        }
+        const int64_t step = progressStep(count);
+        bool aborted = false;
+        for (int64_t k = 0; k < count; ++k) {
+            if ((k + 1) % step == 0 || k + 1 == count) {
+                platform::runOnMainThread([this, k, count] { m_hub.setProgress(k + 1, count); }, true);
+            }
+            loadMissingValuesOfItem(*items[static_cast<size_t>(k)], folder, session, m_hub);
+            if (m_isLoadMissingAllValuesAborted) {
+                aborted = true;
+                break;
+            }
+        }
+        if (aborted) {
+            break;
+        }
+    }
+    platform::runOnMainThread([this] { loadImageValuesOperationIsDone(); }, false);
+}
+
+void LateLoading::loadImageValuesOperationIsDone() {
+    m_hub.endProgressSheet();
+    m_isLateLoadRunning = false;
+    m_hub.setIsStandardBlocked(false);
+    m_hub.decreaseLiveThumbBlock();
+    if (m_silenced) {
+        m_silenced = false;
+        m_hub.resumeImports();
+    }
+    if (std::function<void()> done = std::move(m_done)) {
+        m_done = nullptr;
+        done();
+    }
+}
+
+void LateLoading::loadMissingValuesOfItem(MySinglePic& pic, MySingleFolder& folder, int64_t session, Hub& hub) {
+    if (!folder.isDisconnected() && pic.updatedUnchangedFileState() == FileState::kUnchanged) {
+        if (pic.isMovie()) {
+            if (pic.metaDataIncludedState() == 0 && pic.importedState() < 2) {
+                hub.lateloadInfosForMov(pic);
+            }
+        } else if (pic.metaDataIncludedState() == 0 || pic.importedState() < kCompletedImportState) {
+            pic.completeImageValuesLater();
+        }
+        pic.lateLoadEditableLocationData();
+        if (pic.importedState() > 1) {
+            pic.setImportStateRefreshId(session);
+        } else {
+            refreshImportedStateFor(folder, pic, session);
+        }
+    }
+    pic.setDidLateLoadThisSession(true);
+}
+
+void LateLoading::refreshImportedStateFor(MySingleFolder& folder, MySinglePic& pic, int64_t session) {
+    using Imported = MySinglePic::ImportedState;
+    pic.setImportStateRefreshId(session);
+    if (folder.isEXIFIgnored()) {
+        pic.setImportedState(5);
+        return;
+    }
+    const bool benefits = pic.wouldBenefitFromReImport() != 0;
+    int64_t state = 5;
+    if (pic.shouldRecheck(1)) {
+        const QVariantMap data = folder.datesDataForPic(pic);
+        if (!data.isEmpty()) {
+            pic.applyData(data, 1);
+        }
+        state = benefits ? Imported::kWouldBenefitFromReImport : 5;
+    } else if (pic.shouldRecheck(2)) {
+        const QVariantMap data = folder.datesDataForPic(pic);
+        const bool applied = !data.isEmpty() && pic.applyData(data, 2);
+        state = benefits ? Imported::kWouldBenefitFromReImport : (applied ? 3 : 5);
+    } else if (pic.shouldRecheck(3)) {
+        const QVariantMap data = folder.movieDictForMov(pic);
+        const bool applied = !data.isEmpty() && pic.applyData(data, 3);
+        state = benefits ? Imported::kWouldBenefitFromReImport : (applied ? 4 : 5);
+    }
+    pic.setImportedState(state);
+}

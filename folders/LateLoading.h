@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class MediaFolder;
+class MySingleFolder;
+class MySinglePic;
+
+// Late loading of values an import left out (image values, movie metadata, editable location data), under a
+// progress sheet, on a thread of its own: the application controller's loadMissing... actions without the interface.
+//
+// One load at a time. A load silences the imports from the request to its end and resumes them on every way out,
+// also when the request is refused (a load already running) or finds no folder to load: an empty list never
+// reaches the progress sheet. The abort flag is set on the main thread and read by the worker between items.
+// Folders that cannot be reached are skipped. Main thread, except the worker's body.
+class LateLoading {
+public:
+    // What the loading needs of the rest of the application; neutral answers by default.
+    class Hub {
+    public:
+        virtual ~Hub() = default;
+        [[nodiscard]] virtual bool isAppBlocked() const { return false; }
+        // A state restore is under way: the sheet has no cancel button.
+        [[nodiscard]] virtual bool isRestoreInProgress() const { return false; }
+        virtual void beep() {}
+        virtual void silenceImports() {}
+        virtual void resumeImports() {}
+        // The selected folder (a compound one's members are loaded), and every open folder.
+        [[nodiscard]] virtual MediaFolder* selectedFolder() const { return nullptr; }
+        [[nodiscard]] virtual std::vector<MySingleFolder*> openFolders() const { return {}; }
+        virtual void setIsStandardBlocked(bool blocked) {}
+        virtual void increaseLiveThumbBlock() {}
+        virtual void decreaseLiveThumbBlock() {}
+        // The progress sheet: shown with or without cancel; its text and main bar; the secondary bar (folders) with
+        // its maximum, or none; ended.
+        virtual void showProgressSheet(bool cancellable) {}
+        virtual void setProgressText(const QString& text) {}
+        virtual void setProgress(int64_t value, int64_t maximum) {}
+        virtual void setSecondaryProgress(int64_t value, int64_t maximum) {}
+        virtual void endProgressSheet() {}
+        // A movie's late values (metadata, Live Photo still time and type).
+        virtual void lateloadInfosForMov(MySinglePic& movie) {}
+    };
+
+    explicit LateLoading(Hub* hub = nullptr);
+    ~LateLoading();
+    LateLoading(const LateLoading&) = delete;
+    LateLoading& operator=(const LateLoading&) = delete;
+
+    // The menu action: the selected folder's (or, with onlySelected NO, every folder with media whose values can
+    // still be loaded). `done` runs on the main thread after the sheet ended. False when nothing was started.
+    bool loadMissingImageValuesCheckOnlySelected(bool onlySelected, std::function<void()> done = {});
+    // The load of the folders under the progress sheet; false when refused (the application is blocked, a load
+    // runs, or there is no folder).
+    bool loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done = {});
+    // The sheet's cancel button: the worker stops after the item it is loading.
+    void abortLoadingMissingAllValues();
+
+    [[nodiscard]] bool isLateLoadRunning() const { return m_isLateLoadRunning; }
+    [[nodiscard]] int64_t lateLoadSessionId() const { return m_lateLoadSessionId; }
+    // Waits for the worker (tests, and the end of the application).
+    void waitUntilDone();
+
+    // One item's late values in its (reachable) folder, for the session; the imported state follows.
+    static void loadMissingValuesOfItem(MySinglePic& pic, MySingleFolder& folder, int64_t session, Hub& hub);
+    // The item's imported state after a late load (refreshImportedStateFor:).
+    static void refreshImportedStateFor(MySingleFolder& folder, MySinglePic& pic, int64_t session);
+
+private:
+    void run(std::vector<MySingleFolder*> folders);
+    void loadImageValuesOperationIsDone();
+    void updateProgressUIForFolder(const std::vector<MySingleFolder*>& folders, size_t index, int64_t maximum);
+
+    Hub m_neutralHub;
+    Hub& m_hub;
+    bool m_isLateLoadRunning = false;
+    bool m_silenced = false;
+    int64_t m_lateLoadSessionId = 0;
+    std::atomic<bool> m_isLoadMissingAllValuesAborted{false};
+    std::function<void()> m_done;
+    std::thread m_worker;
+};

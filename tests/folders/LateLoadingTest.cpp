@@ -1,0 +1,142 @@
+// Late loading of missing values: a request with nothing to load or refused while a load runs leaves the imports
+// as they were and shows no sheet; the cancel button stops the worker after the item it is loading; a folder that
+// cannot be reached is skipped.
+
+#include "folders/LateLoading.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "tests/folders/FolderTestDoubles.h"
+#include "tests/folders/ImportTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using import_testing::runUntil;
+using testing_support::utcDate;
+
+struct RecordingHub : LateLoading::Hub {
+    void beep() override { ++beeps; }
+    void silenceImports() override { ++silenced; }
+    void resumeImports() override { --silenced; }
+    MediaFolder* selectedFolder() const override { return selected; }
+    std::vector<MySingleFolder*> openFolders() const override { return open; }
+    void showProgressSheet(bool cancellable) override { ++sheets; }
+    void endProgressSheet() override { ++endedSheets; }
+    void setProgress(int64_t value, int64_t maximum) override {
+        if (onProgress) {
+            onProgress(value);
+        }
+    }
+    void setSecondaryProgress(int64_t value, int64_t maximum) override { secondary.push_back(value); }
+
+    int beeps = 0;
+    int silenced = 0;
+    int sheets = 0;
+    int endedSheets = 0;
+    std::vector<int64_t> secondary;
+    MediaFolder* selected = nullptr;
+    std::vector<MySingleFolder*> open;
+    std::function<void(int64_t)> onProgress;
+};
+
+class LateLoadingTest : public testing::Test {
+protected:
+    MySingleFolder& folder(const QString& name, int items) {
+        QDir(m_dir.path()).mkdir(name);
+        m_folders.push_back(std::make_unique<MySingleFolder>(m_dir.filePath(name), false));
+        for (int k = 0; k < items; ++k) {
+            folder_testing::addItem(*m_folders.back(), QStringLiteral("%1.jpg").arg(k), utcDate(2021, 7, 4, 10, k));
+        }
+        return *m_folders.back();
+    }
+    static bool anyLoaded(const MySingleFolder& folder) {
+        const std::vector<MySinglePic*> pics = folder.sfPicDetails_fullArray();
+        return std::any_of(pics.begin(), pics.end(), [](const MySinglePic* p) { return p->didLateLoadThisSession(); });
+    }
+
+    folder_testing::RecordingHub m_appHub;
+    QTemporaryDir m_dir;
+    std::vector<std::unique_ptr<MySingleFolder>> m_folders;
+    RecordingHub m_hub;
+    LateLoading m_loading{&m_hub};
+};
+
+// No selected folder, or no folder with values to load: no sheet, no load, the imports are not left silenced.
+TEST_F(LateLoadingTest, NothingToLoadStartsNothingAndLeavesImportsRunning) {
+    EXPECT_FALSE(m_loading.loadMissingImageValuesCheckOnlySelected(true));
+    MySingleFolder& done = folder(QStringLiteral("done"), 1);
+    done.sfPicDetails_fullArray().front()->setWasLocationDataSearched(true);   // nothing left to load
+    m_hub.open = {&done};
+    EXPECT_FALSE(m_loading.loadMissingImageValuesCheckOnlySelected(false));
+    EXPECT_FALSE(m_loading.loadMissingAllValues({}));
+    EXPECT_EQ(m_hub.sheets, 0);
+    EXPECT_EQ(m_hub.silenced, 0);
+    EXPECT_FALSE(m_loading.isLateLoadRunning());
+    EXPECT_EQ(m_loading.lateLoadSessionId(), 0);
+}
+
+// A second request while a load runs is refused with a beep, and the imports are resumed exactly once at the end.
+TEST_F(LateLoadingTest, ASecondRequestIsRefusedAndImportsResumeOnce) {
+    MySingleFolder& a = folder(QStringLiteral("a"), 3);
+    m_hub.selected = &a;
+    bool secondRefused = false;
+    m_hub.onProgress = [&](int64_t value) {
+        if (value == 1 && !secondRefused) {
+            secondRefused = !m_loading.loadMissingImageValuesCheckOnlySelected(true);
+        }
+    };
+    bool done = false;
+    ASSERT_TRUE(m_loading.loadMissingImageValuesCheckOnlySelected(true, [&done] { done = true; }));
+    ASSERT_TRUE(runUntil([&] { return done; }, 10000));
+    m_loading.waitUntilDone();
+    EXPECT_TRUE(secondRefused);
+    EXPECT_EQ(m_hub.beeps, 1);
+    EXPECT_EQ(m_hub.sheets, 1);
+    EXPECT_EQ(m_hub.endedSheets, 1);
+    EXPECT_EQ(m_hub.silenced, 0);
+    EXPECT_FALSE(m_loading.isLateLoadRunning());
+    for (const MySinglePic* pic : a.sfPicDetails_fullArray()) {
+        EXPECT_TRUE(pic->didLateLoadThisSession());
+    }
+}
+
+// Cancelling after the first item of the second folder stops there: later items and folders stay untouched; a folder
+// that cannot be reached is skipped; the sheet ends.
+TEST_F(LateLoadingTest, CancellingStopsAfterTheCurrentItemAndUnreachableFoldersAreSkipped) {
+    MySingleFolder& gone = folder(QStringLiteral("gone"), 2);
+    ASSERT_TRUE(QDir(m_dir.path()).rmdir(QStringLiteral("gone")));
+    MySingleFolder& first = folder(QStringLiteral("first"), 2);
+    MySingleFolder& second = folder(QStringLiteral("second"), 3);
+    MySingleFolder& third = folder(QStringLiteral("third"), 2);
+    int progressCalls = 0;
+    m_hub.onProgress = [&](int64_t value) {
+        // The bar is reset to 0 at the start and at each folder; after the fourth reset (the folder "second") the
+        // value 1 is its first item.
+        if (value == 0) {
+            ++progressCalls;
+        } else if (progressCalls == 4 && value == 1) {
+            m_loading.abortLoadingMissingAllValues();
+        }
+    };
+    ASSERT_TRUE(m_loading.loadMissingAllValues({&gone, &first, &second, &third}));
+    ASSERT_TRUE(runUntil([&] { return !m_loading.isLateLoadRunning(); }, 10000));
+    m_loading.waitUntilDone();
+    EXPECT_FALSE(anyLoaded(gone));
+    for (const MySinglePic* pic : first.sfPicDetails_fullArray()) {
+        EXPECT_TRUE(pic->didLateLoadThisSession());
+    }
+    const std::vector<MySinglePic*> middle = second.sfPicDetails_fullArray();
+    EXPECT_TRUE(middle[0]->didLateLoadThisSession());
+    EXPECT_FALSE(middle[1]->didLateLoadThisSession());
+    EXPECT_FALSE(anyLoaded(third));
+    EXPECT_EQ(m_hub.endedSheets, 1);
+    EXPECT_EQ(m_hub.silenced, 0);
+    EXPECT_EQ(m_hub.secondary.back(), 3);   // several folders: the secondary bar counts them, up to "second"
+}
+
+} // namespace
