@@ -7,6 +7,7 @@
 
 #include "shell/AppMenuValidator.h"
 #include "shell/CollectionAdapters.h"
+#include "shell/CollectionStateStore.h"
 #include "shell/InterruptedRunRescue.h"
 #include "shell/MainMenus.h"
 #include "shell/MainNavigation.h"
@@ -263,8 +264,13 @@ void AppController::completeDidFinishLaunching() {
         qCInfo(lcShell) << "the state tray was open at the last quit; the tray is not part of this build";
     }
     if (!m_foldersToOpenAtLaunch.isEmpty()) {
+        // Folders named on the command line join the restored ones once the restore has ended.
         const QStringList folders = std::exchange(m_foldersToOpenAtLaunch, {});
-        openFolders(folders);
+        if (restored && m_stateStore) {
+            m_stateStore->whenRestored([this, folders] { openFolders(folders); });
+        } else {
+            openFolders(folders);
+        }
     }
     refreshStatusBar();
     revalidateMenus();
@@ -352,6 +358,14 @@ void AppController::setUpOpenFolders() {
     m_dataSourceInfo = std::make_unique<CollectionFoldersInfo>(*m_dataSource);
     installFolderImporter(std::make_unique<CollectionImporter>(*m_dataSource, *m_importBookkeeping));
     setOpenFolders(m_dataSourceInfo.get());
+    CollectionStateStore::Hooks stateHooks;
+    stateHooks.setBlocked = [this](bool blocked) { setIsStandardBlocked(blocked); };
+    stateHooks.alert = [this](const QString& textKey, const QStringList& details) {
+        qCWarning(lcShell).noquote() << platform::localized(textKey) << details.join(QStringLiteral("; "));
+        showAlert(textKey);
+    };
+    installStateStore(std::make_unique<CollectionStateStore>(*m_dataSource, userDefaults(),
+                                                             platform::supportFolderPath(), std::move(stateHooks)));
 }
 
 void AppController::installFolderImporter(std::unique_ptr<FolderImporter> importer) {

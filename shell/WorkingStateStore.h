@@ -22,6 +22,9 @@ public:
 
     // Saves the working state at quit; `done(true)` on the main thread once everything is written.
     virtual void saveAtQuit(std::function<void(bool ok)> done) = 0;
-    // Restores the state of the paths; false when there was nothing that could be restored.
+    // Starts restoring the state of the paths; false when there was nothing that could be restored.
     virtual bool restoreAppState(const StatePaths& paths) = 0;
+    // Runs `then` on the main thread once a restore that was started has ended (at once when none runs):
+    // folders opened with the launch wait for the restored ones.
+    virtual void whenRestored(std::function<void()> then) { then(); }
 };

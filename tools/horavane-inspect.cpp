@@ -21,6 +21,11 @@
 // order, then folder order) with its position, name, folder and sort date. Exit status 1 when a folder could not be
 // read, 2 for wrong arguments.
 //
+// horavane-inspect --state PACKAGE...: prints a saved working state's folders and items as a restore reads them: a
+// state package, a support folder with the quit-time files, or a folders file. One line per folder, then one per
+// item (each group's dependent after its master). Exit status 1 when a state could not be read or a folder of it was
+// left out, 2 for wrong arguments.
+//
 // horavane-inspect --rename TEMPLATE FILE...: RENAMES THE FILES. The files are taken in and grouped as the import does
 // (RAW+JPEG, Live Photos, sidecars) and renamed by one run of the application's rename with the registered default
 // settings; TEMPLATE is "{n}" for token n and "{n:k}" with option k, other text literal ("{1}{2:1}{3}_{7:3}"), or a
@@ -32,6 +37,7 @@
 #include "tools/InspectJson.h"
 #include "tools/MediaInspector.h"
 #include "tools/RenameInspector.h"
+#include "tools/StateInspector.h"
 
 #include "folders/SingleItemSaveRun.h"
 #include "platform/MainThread.h"
@@ -51,7 +57,8 @@ constexpr const char* kUsage = "usage: horavane-inspect [--readers-only] FILE...
                                "       horavane-inspect [--shift SECONDS] --save FILE...\n"
                                "       horavane-inspect --rename TEMPLATE FILE...\n"
                                "       horavane-inspect --folder DIR...\n"
-                               "       horavane-inspect --source DIR...\n";
+                               "       horavane-inspect --source DIR...\n"
+                               "       horavane-inspect --state PACKAGE...\n";
 
 int usage(const char* problem = nullptr) {
     if (problem) {
@@ -73,6 +80,7 @@ int main(int argc, char** argv) {
     bool save = false;
     bool folders = false;
     bool source = false;
+    bool states = false;
     std::optional<QString> renameTemplate;
     std::optional<double> shift;
     int first = 1;
@@ -83,6 +91,8 @@ int main(int argc, char** argv) {
             folders = true;
         } else if (std::strcmp(argv[first], "--source") == 0) {
             source = true;
+        } else if (std::strcmp(argv[first], "--state") == 0) {
+            states = true;
         } else if (std::strcmp(argv[first], "--save") == 0) {
             save = true;
         } else if (std::strcmp(argv[first], "--rename") == 0 && first + 1 < argc) {
@@ -112,6 +122,9 @@ int main(int argc, char** argv) {
     if (source && (folders || save || readersOnly || renameTemplate)) {
         return usage("--source runs on its own");
     }
+    if (states && (source || folders || save || readersOnly || renameTemplate)) {
+        return usage("--state runs on its own");
+    }
     if (argc <= first) {
         return usage();
     }
@@ -129,6 +142,15 @@ int main(int argc, char** argv) {
         for (const QVariantMap& report : SourceInspector::shownSource(paths)) {
             anyFailed = anyFailed || MediaInspector::isError(report);
             printLine(report);
+        }
+    } else if (states) {
+        QCoreApplication app(argc, argv);
+        platform::markMainThread();
+        for (int i = first; i < argc; ++i) {
+            for (const QVariantMap& report : StateInspector::inspect(QString::fromLocal8Bit(argv[i]))) {
+                anyFailed = anyFailed || report.contains(QStringLiteral("error"));
+                printLine(report);
+            }
         }
     } else if (folders) {
         // The import's thread hands its results to the main thread's event loop.

@@ -194,6 +194,7 @@ TEST(AppController, QuitRules) {
     EXPECT_FALSE(controller.isTerminating());
     controller.setIsStandardBlocked(false);
     // Keeping the state without a state store: the user is told, then the quit goes on without it.
+    controller.installStateStore(nullptr);
     controller.perform("terminateCustom:", 1);
     EXPECT_FALSE(controller.isTerminating());
     ASSERT_NE(controller.openAlert(), nullptr);

@@ -1,0 +1,73 @@
+#include "shell/CollectionStateStore.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+
+#include <QtCore/QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcStateStore, "horavane.shell.state")
+
+CollectionStateStore::CollectionStateStore(MyDroppedFolders& collection, platform::UserDefaults& defaults,
+                                           QString supportFolder, Hooks hooks)
+    : m_collection(collection), m_hooks(std::move(hooks)) {
+    StateController::Peers peers;
+    peers.openFolders = [this] { return m_collection.droppedFolders(); };
+    peers.installFolders = [this](std::vector<std::shared_ptr<MySingleFolder>> folders) {
+        m_collection.setDroppedFolders(std::move(folders));
+    };
+    peers.defaults = &defaults;
+    peers.alert = m_hooks.alert;
+    m_controller = std::make_unique<StateController>(std::move(supportFolder), std::move(peers));
+}
+
+void CollectionStateStore::saveAtQuit(std::function<void(bool ok)> done) {
+    const bool started = m_controller->saveAtQuit([done](const StateController::Outcome& outcome) {
+        if (!outcome.ok) {
+            qCWarning(lcStateStore).noquote() << "the working state was not saved:" << outcome.error;
+        }
+        for (const QString& note : outcome.notes) {
+            qCInfo(lcStateStore).noquote() << note;
+        }
+        done(outcome.ok);
+    });
+    if (!started) {
+        done(false);
+    }
+}
+
+bool CollectionStateStore::restoreAppState(const StatePaths& paths) {
+    StateLocations::Members members;
+    members.folders = paths.folders;
+    members.additionalData = paths.additionalData;
+    members.thumbs = paths.thumbs;
+    const bool started = m_controller->restore(members, false, [this](const StateController::Outcome& outcome) {
+        m_restoring = false;
+        if (m_hooks.setBlocked) {
+            m_hooks.setBlocked(false);
+        }
+        if (!outcome.ok) {
+            qCWarning(lcStateStore).noquote() << "the working state was not restored:" << outcome.error;
+        }
+        for (const QString& note : outcome.notes) {
+            qCWarning(lcStateStore).noquote() << note;
+        }
+        for (auto& then : std::exchange(m_afterRestore, {})) {
+            then();
+        }
+    });
+    if (started) {
+        m_restoring = true;
+        if (m_hooks.setBlocked) {
+            m_hooks.setBlocked(true);
+        }
+    }
+    return started;
+}
+
+void CollectionStateStore::whenRestored(std::function<void()> then) {
+    if (m_restoring) {
+        m_afterRestore.push_back(std::move(then));
+    } else {
+        then();
+    }
+}

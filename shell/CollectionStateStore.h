@@ -1,0 +1,42 @@
+#pragma once
+
+#include "shell/WorkingStateStore.h"
+
+#include "state/StateController.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <memory>
+
+class MyDroppedFolders;
+namespace platform {
+class UserDefaults;
+}
+
+// The shell's state store over the state subsystem: the open-folders collection's folders are saved at quit and
+// the collection takes the restored folders at the next launch. Main thread.
+class CollectionStateStore : public WorkingStateStore {
+public:
+    struct Hooks {
+        std::function<void(bool blocked)> setBlocked;   // the interface waits while a state is saved or restored
+        std::function<void(const QString& key, const QStringList& details)> alert;
+    };
+
+    CollectionStateStore(MyDroppedFolders& collection, platform::UserDefaults& defaults, QString supportFolder,
+                         Hooks hooks);
+
+    void saveAtQuit(std::function<void(bool ok)> done) override;
+    bool restoreAppState(const StatePaths& paths) override;
+    void whenRestored(std::function<void()> then) override;
+
+    [[nodiscard]] StateController& controller() { return *m_controller; }
+
+private:
+    MyDroppedFolders& m_collection;
+    Hooks m_hooks;
+    std::unique_ptr<StateController> m_controller;
+    bool m_restoring = false;
+    std::vector<std::function<void()>> m_afterRestore;
+};

@@ -1,0 +1,281 @@
+#include "state/StateController.h"
+
+#include "state/AdditionalDataCheck.h"
+#include "state/StateViews.h"
+
+#include "folders/MySingleFolder.h"
+#include "platform/Date.h"
+#include "platform/FileMoves.h"
+#include "platform/MainThread.h"
+#include "platform/TimeZone.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcState, "horavane.state", QtWarningMsg)
+
+namespace {
+
+// 2016-01-02 03:04:05 UTC: the instant at which a state records the system zone's offset.
+constexpr double kZoneProbeSeconds = 1451703845.0;
+
+// User defaults that travel in the additional data under the key given (the setting's name, or another).
+constexpr std::pair<const char*, const char*> kSettingsInAdditionalData[] = {
+    {"searchCategory", "searchCategory"},
+    {"isFilterUIVisible", "mapFilter_UIVisible"},
+    {"folderDisplayType", "folderDisplayType"},
+    {"camLensDisplayType", "camLensDisplayType"},
+    {"areFiltersCombined", "areFiltersCombined"},
+    {"ratingFilterSelectedOption", "ratingFilterSelectedOption"},
+};
+
+} // namespace
+
+StateController::StateController(QString supportFolder, Peers peers)
+    : m_supportFolder(std::move(supportFolder)), m_peers(std::move(peers)) {}
+
+StateController::~StateController() {
+    m_alive->store(false);
+    m_cancelled.store(true);
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+}
+
+void StateController::run(std::function<void()> work) {
+    if (m_worker.joinable()) {
+        m_worker.join();   // the last run has handed over its outcome: it has ended or is about to
+    }
+    m_busy = true;
+    m_cancelled.store(false);
+    m_worker = std::thread(std::move(work));
+}
+
+void StateController::finish(const Done& done, const Outcome& outcome) {
+    m_busy = false;
+    if (done) {
+        done(outcome);
+    }
+}
+
+bool StateController::includeThumbs(bool package) const {
+    if (!m_peers.defaults) {
+        return true;
+    }
+    const QString key = package ? QStringLiteral("includeThumbsInStateFilesTray")
+                                : QStringLiteral("includeThumbsInStateFiles");
+    return !m_peers.defaults->value(key).isValid() || m_peers.defaults->boolForKey(key);
+}
+
+QVariantMap StateController::additionalData(int popoverType) const {
+    QVariantMap data = m_peers.views ? m_peers.views->interfaceData(popoverType) : QVariantMap();
+    if (m_peers.defaults) {
+        for (const auto& [key, setting] : kSettingsInAdditionalData) {
+            const QVariant value = m_peers.defaults->value(QLatin1StringView(setting));
+            if (value.isValid() && !data.contains(QLatin1StringView(key))) {
+                data.insert(QLatin1StringView(key), key == std::string_view("isFilterUIVisible") ||
+                                                             key == std::string_view("areFiltersCombined")
+                                                         ? QVariant(m_peers.defaults->boolForKey(QLatin1StringView(setting)))
+                                                         : QVariant::fromValue<qint64>(
+                                                               m_peers.defaults->integerForKey(QLatin1StringView(setting))));
+            }
+        }
+    }
+    const platform::TimeZone zone = platform::TimeZone::system();
+    data.insert(QStringLiteral("stateVersion"), QVariant::fromValue<qint64>(AdditionalDataCheck::kStateVersion));
+    data.insert(QStringLiteral("secondsFromGMTForDate"),
+                QVariant::fromValue<qint64>(zone.secondsFromGMT(platform::Date::fromSecondsSince1970(kZoneProbeSeconds))));
+    data.insert(AdditionalDataCheck::kSystemTimeZoneIdKey, zone.name());
+    return data;
+}
+
+bool StateController::saveAtQuit(Done done) {
+    if (m_busy) {
+        return false;
+    }
+    StateSaver::Request request;
+    request.kind = StateSaver::Kind::QuitTime;
+    request.destination = m_supportFolder;
+    request.folders = m_peers.openFolders ? m_peers.openFolders() : std::vector<MySingleFolder*>();
+    request.additionalData = additionalData(0);
+    request.includeThumbs = includeThumbs(false);
+    request.cancelled = &m_cancelled;
+    auto alive = m_alive;
+    run([this, alive, request = std::move(request), done = std::move(done)] {
+        Outcome outcome;
+        if (request.destination.isEmpty()) {
+            outcome.error = QStringLiteral("there is no support folder to keep the state in");
+        } else if (auto saved = StateSaver::save(request); saved) {
+            outcome.ok = true;
+            if (!saved->thumbsProblem.isEmpty()) {
+                outcome.notes.append(saved->thumbsProblem);
+            }
+        } else {
+            outcome.error = saved.error();
+        }
+        platform::runOnMainThreadLater([this, alive, done, outcome] {
+            if (alive->load()) {
+                finish(done, outcome);
+            }
+        });
+    });
+    return true;
+}
+
+bool StateController::saveToPackage(const QString& packagePath, Done done) {
+    if (m_busy) {
+        return false;
+    }
+    StateSaver::Request request;
+    request.kind = StateSaver::Kind::Package;
+    request.destination = packagePath;
+    request.folders = m_peers.openFolders ? m_peers.openFolders() : std::vector<MySingleFolder*>();
+    request.additionalData = additionalData(0);
+    request.includeThumbs = includeThumbs(true);
+    request.cancelled = &m_cancelled;
+    QVariantMap windowData = m_peers.views ? m_peers.views->windowData() : QVariantMap();
+    windowData.insert(QStringLiteral("uiDataStateFileVersion"), QVariant::fromValue<qint64>(5));
+    request.windowsData = windowData;
+    const std::vector<MySingleFolder*> kept = StateSaver::keptFolders(request.folders);
+    request.trayPreviewData = StateSaver::trayPreviewData(kept, nullptr);
+    auto alive = m_alive;
+    run([this, alive, request = std::move(request), done = std::move(done)] {
+        Outcome outcome;
+        if (auto saved = StateSaver::save(request); saved) {
+            outcome.ok = true;
+            if (!saved->thumbsProblem.isEmpty()) {
+                outcome.notes.append(saved->thumbsProblem);
+            }
+        } else {
+            outcome.error = saved.error();
+        }
+        platform::runOnMainThreadLater([this, alive, done, outcome] {
+            if (alive->load()) {
+                finish(done, outcome);
+            }
+        });
+    });
+    return true;
+}
+
+bool StateController::restore(const StateLocations::Members& members, bool fromPackage, Done done) {
+    if (m_busy || members.folders.isEmpty()) {
+        return false;
+    }
+    auto alive = m_alive;
+    StateRestorer::Options options;
+    options.cancelled = &m_cancelled;
+    run([this, alive, members, fromPackage, options, done = std::move(done)] {
+        auto restored = std::make_shared<platform::Result<StateRestorer::Restored, QString>>(
+            StateRestorer::restore(members, options));
+        // Everything that touches the open folders and the views happens on the main thread.
+        platform::runOnMainThreadLater([this, alive, members, fromPackage, done, restored] {
+            if (!alive->load()) {
+                return;
+            }
+            Outcome outcome;
+            bool keepFiles = false;
+            if (*restored) {
+                StateRestorer::Restored& state = **restored;
+                outcome.ok = true;
+                outcome.notes = state.failedFolders + state.problems;
+                keepFiles = !state.failedFolders.isEmpty();
+                if (m_peers.installFolders) {
+                    m_peers.installFolders(std::move(state.folders));
+                }
+                if (m_peers.views && state.additionalData) {
+                    m_peers.views->applyInterfaceData(*state.additionalData);
+                }
+            } else {
+                outcome.error = restored->error();
+                keepFiles = true;
+            }
+            if (!fromPackage) {
+                if (keepFiles) {
+                    const QString kept = keepStateFilesForVerification(m_supportFolder, members);
+                    if (m_peers.alert) {
+                        m_peers.alert(QStringLiteral("stateRestore_foldersKept"),
+                                      QStringList{kept} + (outcome.ok ? outcome.notes : QStringList{outcome.error}));
+                    }
+                } else if (const QStringList left = removeStateFiles(m_supportFolder, members);
+                           !left.isEmpty() && m_peers.alert) {
+                    m_peers.alert(left.size() == 1 ? QStringLiteral("alert_deletingImpossible_single_message")
+                                                   : QStringLiteral("alert_deletingImpossible_multi_message"),
+                                  left);
+                }
+            } else if (!outcome.ok && m_peers.alert) {
+                m_peers.alert(QStringLiteral("stateRestore_failed"), {outcome.error});
+            }
+            finish(done, outcome);
+        });
+    });
+    return true;
+}
+
+QStringList StateController::removeStateFiles(const QString& supportFolder, const StateLocations::Members& members) {
+    QStringList left;
+    const QString temporary = StateLocations::tempStateFolder(supportFolder);
+    const bool haveFolder = QFileInfo(temporary).isDir() || QDir().mkdir(temporary);
+    bool moveIntoTemporary = haveFolder;
+    for (const QString& path : {members.folders, members.additionalData, members.thumbs}) {
+        if (path.isEmpty() || !platform::FileMoves::existsNoFollow(path)) {
+            continue;
+        }
+        if (moveIntoTemporary) {
+            const QString target = QDir(temporary).filePath(QFileInfo(path).fileName());
+            QFile::remove(target);
+            if (platform::FileMoves::renameNoReplace(path, target) == platform::MoveStatus::Moved) {
+                continue;
+            }
+            if (path == members.folders) {
+                moveIntoTemporary = false;   // the folders file stays out of the temporary folder: the rest too
+            }
+        }
+        if (!QFile::remove(path)) {
+            left.append(path);
+        }
+    }
+    if (haveFolder && !QDir(temporary).removeRecursively()) {
+        qCWarning(lcState) << "the temporary state folder" << temporary << "could not be removed";
+    }
+    return left;
+}
+
+QString StateController::keepStateFilesForVerification(const QString& supportFolder,
+                                                       const StateLocations::Members& members) {
+    const QString root = StateLocations::trayRoot(supportFolder);
+    if (root.isEmpty()) {
+        return {};
+    }
+    const QString verify = QDir(root).filePath(StateLocations::kStatesToVerifyName);
+    if (!QFileInfo(verify).isDir() && !QDir().mkdir(verify)) {
+        return {};
+    }
+    QString package = QDir(verify).filePath(StateLocations::packageName(QDateTime::currentDateTime()));
+    for (int n = 2; platform::FileMoves::existsNoFollow(package); ++n) {
+        package = QDir(verify).filePath(QStringLiteral("%1 %2.%3")
+                                            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")))
+                                            .arg(n)
+                                            .arg(StateLocations::kPackageExtension));
+    }
+    if (!QDir().mkdir(package)) {
+        return {};
+    }
+    const StateLocations::Members target = StateLocations::packageMembers(package);
+    for (const auto& [from, to] : {std::pair{members.folders, target.folders},
+                                   std::pair{members.additionalData, target.additionalData},
+                                   std::pair{members.thumbs, target.thumbs}}) {
+        if (!from.isEmpty() && platform::FileMoves::existsNoFollow(from)) {
+            if (platform::FileMoves::moveNoReplace(from, to) != platform::MoveStatus::Moved) {
+                qCWarning(lcState) << "could not keep" << from << "in" << package;
+            }
+        }
+    }
+    platform::FileMoves::syncDirectory(package);
+    platform::FileMoves::syncDirectory(verify);
+    return package;
+}

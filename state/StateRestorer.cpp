@@ -1,0 +1,215 @@
+#include "state/StateRestorer.h"
+
+#include "state/AdditionalDataCheck.h"
+#include "state/StateArchives.h"
+#include "state/StateSaver.h"
+#include "state/StateThumbsFile.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/KeyedUnarchiver.h"
+#include "platform/OperationQueue.h"
+#include "platform/PositionedReader.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcStateRestore, "horavane.state.restore", QtWarningMsg)
+
+namespace {
+
+using platform::Bytes;
+using platform::Result;
+
+// The file's bytes when it is a regular file no larger than the limit; else why not.
+Result<Bytes, QString> readBounded(const QString& path, int64_t limit) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return QStringLiteral("%1 does not exist").arg(path);
+    }
+    if (!info.isFile()) {
+        return QStringLiteral("%1 is not a file").arg(path);
+    }
+    if (info.size() > limit) {
+        return QStringLiteral("%1 holds %2 bytes, more than a saved state may (%3)").arg(path).arg(info.size()).arg(limit);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    }
+    Bytes bytes = file.read(limit + 1);
+    if (bytes.size() > limit) {
+        return QStringLiteral("%1 is larger than a saved state may be (%2 bytes)").arg(path).arg(limit);
+    }
+    return bytes;
+}
+
+struct DecodedFolder {
+    std::shared_ptr<MySingleFolder> folder;
+    std::vector<platform::ArchiveFailure> failures;
+};
+
+} // namespace
+
+Result<StateRestorer::Restored, QString> StateRestorer::restoreFolders(const QString& foldersPath) {
+    auto bytes = readBounded(foldersPath, kMaxFoldersFileBytes);
+    if (!bytes) {
+        return bytes.error();
+    }
+    auto saved = platform::KeyedUnarchiver::unarchivedObject<SavedFolders>(std::move(*bytes),
+                                                                             SavedFolders::archiveClasses());
+    if (!saved) {
+        return QStringLiteral("%1 is not a saved state's folders file: %2")
+            .arg(foldersPath, describeArchiveFailure(saved.error()));
+    }
+    if ((*saved)->folders.empty()) {
+        return QStringLiteral("%1 holds no folder").arg(foldersPath);
+    }
+    std::vector<std::pair<int64_t, const Bytes*>> records;
+    for (const auto& [number, data] : (*saved)->folders) {
+        records.emplace_back(number, &data);   // std::map: ascending numbers
+    }
+    std::vector<DecodedFolder> decoded(records.size());
+    {
+        platform::OperationQueue queue(platform::OperationQueue::activeProcessorCount(),
+                                       QStringLiteral("state.folderRestore"));
+        for (size_t i = 0; i < records.size(); ++i) {
+            queue.addOperation([&records, &decoded, i] {
+                platform::KeyedUnarchiver unarchiver(*records[i].second, MySingleFolder::archiveClasses());
+                decoded[i].folder = unarchiver.decodeRootObject<MySingleFolder>();
+                decoded[i].failures = unarchiver.failures();
+            });
+        }
+        queue.waitUntilAllOperationsAreFinished();
+    }
+    Restored restored;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const int64_t number = records[i].first;
+        DecodedFolder& folder = decoded[i];
+        if (!folder.folder) {
+            const QString why = folder.failures.empty() ? QStringLiteral("not a folder record")
+                                                        : describeArchiveFailure(folder.failures.front());
+            restored.failedFolders.append(QStringLiteral("folder %1: %2").arg(number).arg(why));
+            continue;
+        }
+        for (const platform::ArchiveFailure& failure : folder.failures) {
+            restored.problems.append(QStringLiteral("folder %1 (%2): %3")
+                                         .arg(number)
+                                         .arg(folder.folder->sfFolder(), describeArchiveFailure(failure)));
+        }
+        restored.folders.push_back(std::move(folder.folder));
+    }
+    if (restored.folders.empty()) {
+        return QStringLiteral("no folder of %1 could be read: %2").arg(foldersPath, restored.failedFolders.join(QStringLiteral("; ")));
+    }
+    return restored;
+}
+
+void StateRestorer::renumberSessions(const std::vector<std::shared_ptr<MySingleFolder>>& folders) {
+    for (const auto& folder : folders) {
+        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            pic->setSessionUniqueId(MySinglePic::nextSessionUniqueId());
+            if (MySinglePic* dependent = pic->bundleDependentImage()) {
+                dependent->setSessionUniqueId(MySinglePic::nextSessionUniqueId());
+            }
+        }
+    }
+}
+
+void StateRestorer::readAdditionalData(const QString& path, int64_t itemCount, int64_t folderCount,
+                                       Restored& restored) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        return;
+    }
+    auto bytes = readBounded(path, kMaxAdditionalDataBytes);
+    if (!bytes) {
+        restored.problems.append(bytes.error());
+        return;
+    }
+    auto saved = platform::KeyedUnarchiver::unarchivedObject<SavedAdditionalData>(
+        std::move(*bytes), SavedAdditionalData::archiveClasses());
+    if (!saved) {
+        restored.problems.append(QStringLiteral("%1 could not be read: %2").arg(path, describeArchiveFailure(saved.error())));
+        return;
+    }
+    AdditionalDataCheck::Checked checked =
+        AdditionalDataCheck::checked((*saved)->additionalData, itemCount, folderCount);
+    for (const QString& dropped : checked.dropped) {
+        restored.problems.append(QStringLiteral("additional data: %1").arg(dropped));
+    }
+    restored.additionalData = std::move(checked.data);
+}
+
+void StateRestorer::readThumbs(const QString& path, const Options& options, Restored& restored) {
+    if (path.isEmpty() || !options.applyThumbs || !QFileInfo(path).isFile()) {
+        return;
+    }
+    const std::optional<platform::PositionedReader> file = platform::PositionedReader::open(path);
+    if (!file) {
+        restored.problems.append(QStringLiteral("cannot read %1").arg(path));
+        return;
+    }
+    std::vector<MySingleFolder*> folders;
+    for (const auto& folder : restored.folders) {
+        folders.push_back(folder.get());
+    }
+    const std::vector<MySinglePic*> source = StateSaver::fullSource(folders);
+    std::optional<int64_t> versionOneCount;
+    if (restored.additionalData) {
+        const QVariant count = restored.additionalData->value(QStringLiteral("savedThumbsCount"));
+        if (count.typeId() == QMetaType::LongLong && count.toLongLong() >= 0) {
+            versionOneCount = count.toLongLong();
+        }
+    }
+    int64_t applied = 0;
+    const std::optional<StateThumbsFile::Header> header = StateThumbsFile::read(
+        *file, int64_t(source.size()), versionOneCount,
+        [&source, &applied](StateThumbsFile::Record&& record) {
+            MySinglePic& pic = *source[size_t(record.index)];
+            if (record.seconds == 0.0) {
+                pic.setSpThumbFromCompressedData(record.data);
+                ++applied;
+            } else if (std::isfinite(record.seconds) && record.seconds > 0.0) {
+                MySinglePic::MovPositionThumbs thumbs = pic.movPositionThumbs();
+                thumbs.insert(MySinglePic::movPositionKey(record.seconds), record.data);
+                pic.setMovPositionThumbs(std::move(thumbs));
+                ++applied;
+            }
+            return true;
+        },
+        options.cancelled);
+    if (!header) {
+        restored.problems.append(QStringLiteral("%1 is not a thumbnails file").arg(path));
+        return;
+    }
+    restored.thumbsVersion = header->version;
+    restored.thumbsApplied = applied;
+}
+
+Result<StateRestorer::Restored, QString> StateRestorer::restore(const StateLocations::Members& members,
+                                                                const Options& options) {
+    auto restored = restoreFolders(members.folders);
+    if (!restored) {
+        return restored;
+    }
+    renumberSessions(restored->folders);
+    int64_t items = 0;
+    for (const auto& folder : restored->folders) {
+        items += int64_t(folder->sfPicDetails_fullArray().size());
+    }
+    // Items and folders are named by their positions: once a record or an item is missing, the positions of the
+    // others moved, and the additional data and the thumbnails would reach the wrong ones.
+    if (restored->failedFolders.isEmpty() && restored->problems.isEmpty()) {
+        readAdditionalData(members.additionalData, items, int64_t(restored->folders.size()), *restored);
+        readThumbs(members.thumbs, options, *restored);
+    } else {
+        restored->problems.append(QStringLiteral("the state was restored without its additional data and thumbnails"));
+    }
+    for (const QString& problem : restored->problems) {
+        qCWarning(lcStateRestore).noquote() << problem;
+    }
+    return restored;
+}

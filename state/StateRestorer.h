@@ -1,0 +1,60 @@
+#pragma once
+
+#include "state/StateLocations.h"
+
+#include "platform/Bytes.h"
+#include "platform/Result.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MySingleFolder;
+
+// Reads a saved working state back: the folders (each record decoded on a queue as wide as the processors, put
+// back in their saved order), the additional data, checked (AdditionalDataCheck), and the thumbnails into the
+// items. Runs on the restoring thread; never waits for the main thread. The folders it answers belong to nobody
+// yet: the caller hands them to the open-folders collection on the main thread.
+//
+// What it refuses, with a text that says why: a folders file that is missing, larger than kMaxFoldersFileBytes,
+// not a keyed archive of the state's folders, or that holds no folder. A folder record that does not decode is
+// left out and named in `failedFolders` (the others restore); damage inside a record that decodes costs only the
+// damaged objects and is listed in `problems`. Damaged additional data restores the folders without it; a damaged
+// thumbnails file ends at its first damaged record.
+class StateRestorer {
+public:
+    // A state of 10,000 items is a few megabytes; the limit keeps a forged file from taking the memory.
+    static constexpr int64_t kMaxFoldersFileBytes = int64_t(2) * 1024 * 1024 * 1024;
+    static constexpr int64_t kMaxAdditionalDataBytes = 256 * 1024 * 1024;
+
+    struct Options {
+        bool applyThumbs = true;
+        const std::atomic<bool>* cancelled = nullptr;   // cuts the thumbnails short
+    };
+
+    struct Restored {
+        std::vector<std::shared_ptr<MySingleFolder>> folders;   // in saved order
+        QStringList failedFolders;   // "folder 2: ChecksumMismatch ..." for each record left out
+        QStringList problems;        // damage worked around: in a record, in the additional data, in the thumbnails
+        std::optional<QVariantMap> additionalData;   // checked; none when missing or damaged
+        int64_t thumbsVersion = 0;   // version of the thumbnails file; 0 when none was read
+        int64_t thumbsApplied = 0;
+    };
+
+    [[nodiscard]] static platform::Result<Restored, QString> restore(const StateLocations::Members& members,
+                                                                     const Options& options);
+    // The folders file alone: the folder records in order, with the records left out and the damage noted.
+    [[nodiscard]] static platform::Result<Restored, QString> restoreFolders(const QString& foldersPath);
+    // Gives every item of the folders, in order, and after each its dependent, the next session identifier.
+    static void renumberSessions(const std::vector<std::shared_ptr<MySingleFolder>>& folders);
+
+private:
+    static void readAdditionalData(const QString& path, int64_t itemCount, int64_t folderCount, Restored& restored);
+    static void readThumbs(const QString& path, const Options& options, Restored& restored);
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/Bytes.h"
+#include "platform/PositionedReader.h"
+
+#include <QtCore/QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class StagedFile;
+
+// The thumbnails member of a saved state ("savedThumbs"): the 11 bytes "vexlaThumbs", the version (4) and the
+// record count as signed 64-bit little-endian numbers, then the records back to back: the image's length L, the
+// item's index in the full source, L bytes of image data (JPEG, or LZW TIFF with alpha) and the movie position in
+// seconds as a little-endian double (0.0 for the item's own thumbnail); a record takes L + 24 bytes. Version 1
+// files have no position field and take their count from the additional data.
+class StateThumbsFile {
+public:
+    static constexpr char kMagic[] = "vexlaThumbs";
+    static constexpr int64_t kMagicLength = 11;
+    static constexpr int64_t kVersion = 4;
+    static constexpr int64_t kHeaderLength = kMagicLength + 16;
+    // A thumbnail is a few tens of kilobytes; a record length above this is damage, never an allocation.
+    static constexpr int64_t kMaxRecordLength = 64 * 1024 * 1024;
+
+    struct Record {
+        int64_t index = 0;        // indexInSource_full at the time of saving
+        platform::Bytes data;     // the encoded image
+        double seconds = 0.0;     // 0.0: the item's own thumbnail; else a movie position
+    };
+
+    // Writes the header and the records in order, in groups of ten (the cancel flag is looked at before each
+    // group: a cancelled file keeps the groups written so far, its count stays that of `records`). Answers the
+    // offset of each record written, or none when a write failed.
+    [[nodiscard]] static std::optional<std::vector<int64_t>> write(StagedFile& file, const std::vector<Record>& records,
+                                                                  const std::atomic<bool>* cancelled = nullptr,
+                                                                  const std::function<void(int64_t)>& progress = {});
+
+    // What a reader found in the file's head.
+    struct Header {
+        int64_t version = 0;
+        int64_t count = 0;   // as stored (version 1: the count passed in)
+    };
+    // Reads the records one after another and hands each to `take` (which answers false to stop). The reading
+    // stops at the end of the file, at a record whose length is not above 0, longer than what is left of the file
+    // or above kMaxRecordLength, at an index that is negative or not below `itemCount`, at a short record, or when
+    // the flag is set. None for a file that does not begin with the magic or is shorter than its head.
+    static std::optional<Header> read(const platform::PositionedReader& file, int64_t itemCount,
+                                      std::optional<int64_t> versionOneCount,
+                                      const std::function<bool(Record&&)>& take,
+                                      const std::atomic<bool>* cancelled = nullptr);
+};

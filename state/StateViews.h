@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtCore/QVariantMap>
+
+// The interface side of a saved state, implemented by the shell and the views; the defaults capture nothing and
+// apply nothing. Called on the main thread only.
+class StateViews {
+public:
+    virtual ~StateViews() = default;
+
+    // The additional data the views own (selection, scroll positions, search, filters, map, markers, full-screen
+    // preview, tracks) for the popover type (0 none, 1 media information, 2 thumb date view). The state adds
+    // "stateVersion" and the system zone's keys itself.
+    [[nodiscard]] virtual QVariantMap interfaceData(int popoverType) { return {}; }
+    // A restored state's checked additional data, once its folders are open.
+    virtual void applyInterfaceData(const QVariantMap& data) {}
+
+    // The window data of a package: the main window's frame strings ("mainWindowFrame",
+    // "mainWindowStringWithSavedFrame", "mainWindowScreenTopLeft") and the interface state ("UIState" or
+    // "FSPState", "wasMapActive").
+    [[nodiscard]] virtual QVariantMap windowData() { return {}; }
+    // The frame and layout of a restored package, after the settings of its window data were applied.
+    virtual void applyWindowData(const QVariantMap& data) {}
+};

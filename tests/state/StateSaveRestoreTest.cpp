@@ -1,0 +1,285 @@
+#include "state/StateArchives.h"
+#include "state/StateLocations.h"
+#include "state/StateRestorer.h"
+#include "state/StateSaver.h"
+#include "state/PropertyList.h"
+
+#include "tests/state/StateTestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Bytes;
+using state_testing::FolderView;
+using state_testing::makeFolder;
+using state_testing::pointers;
+using state_testing::viewOf;
+
+Bytes contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : Bytes();
+}
+
+void overwrite(const QString& path, const Bytes& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class StateSaveRestoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_support = m_dir.filePath(QStringLiteral("support"));
+        QDir().mkpath(m_support);
+        m_folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("Trip")), 40));
+        m_folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("Home")), 12, -7200.0));
+    }
+
+    StateSaver::Request quitTimeRequest() const {
+        StateSaver::Request request;
+        request.destination = m_support;
+        request.folders = pointers(m_folders);
+        request.additionalData = {{QStringLiteral("stateVersion"), QVariant::fromValue<qint64>(903)},
+                                  {QStringLiteral("picSelectionCurrentIndex"), QVariant::fromValue<qint64>(5)}};
+        return request;
+    }
+
+    std::vector<FolderView> views() const {
+        std::vector<FolderView> list;
+        for (const auto& folder : m_folders) {
+            list.push_back(viewOf(*folder));
+        }
+        return list;
+    }
+
+    static std::vector<FolderView> views(const StateRestorer::Restored& restored) {
+        std::vector<FolderView> list;
+        for (const auto& folder : restored.folders) {
+            list.push_back(viewOf(*folder));
+        }
+        return list;
+    }
+
+    folder_testing::RecordingHub m_hub;
+    QTemporaryDir m_dir;
+    QString m_support;
+    std::vector<std::unique_ptr<MySingleFolder>> m_folders;
+};
+
+TEST_F(StateSaveRestoreTest, QuitTimeStateComesBackWhole) {
+    const auto saved = StateSaver::save(quitTimeRequest());
+    ASSERT_TRUE(saved) << saved.error().toStdString();
+    EXPECT_EQ(saved->foldersSaved, 2);
+    const StateLocations::Members members = StateLocations::quitTimeMembers(m_support);
+    EXPECT_TRUE(QFile::exists(members.folders));
+    EXPECT_TRUE(QFile::exists(members.additionalData));
+    // Nothing but the members: no temporary file is left.
+    EXPECT_EQ(QDir(m_support).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    const auto restored = StateRestorer::restore(members, {});
+    ASSERT_TRUE(restored) << restored.error().toStdString();
+    EXPECT_TRUE(restored->failedFolders.isEmpty());
+    EXPECT_TRUE(restored->problems.isEmpty()) << restored->problems.join(u'\n').toStdString();
+    EXPECT_EQ(views(*restored), views());
+    ASSERT_TRUE(restored->additionalData);
+    EXPECT_EQ(restored->additionalData->value(QStringLiteral("picSelectionCurrentIndex")).toLongLong(), 5);
+
+    // The restored folders write the same bytes again.
+    std::vector<MySingleFolder*> again;
+    for (const auto& folder : restored->folders) {
+        again.push_back(folder.get());
+    }
+    const auto first = StateSaver::foldersArchive(pointers(m_folders));
+    const auto second = StateSaver::foldersArchive(again);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(*first == *second);
+}
+
+// A state that waits for the next start is never replaced, and a state without any counted folder writes nothing.
+TEST_F(StateSaveRestoreTest, WaitingStateIsNeverOverwritten) {
+    ASSERT_TRUE(StateSaver::save(quitTimeRequest()));
+    const StateLocations::Members members = StateLocations::quitTimeMembers(m_support);
+    const Bytes before = contents(members.folders);
+    StateSaver::Request second = quitTimeRequest();
+    second.additionalData.insert(QStringLiteral("searchCategory"), QVariant::fromValue<qint64>(2));
+    const auto refused = StateSaver::save(second);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().contains(QStringLiteral("left as it is")));
+    EXPECT_EQ(contents(members.folders), before);
+
+    QTemporaryDir empty;
+    StateSaver::Request nothing;
+    nothing.destination = empty.path();
+    MySingleFolder uncounted(m_dir.filePath(QStringLiteral("Trip")), false);
+    nothing.folders = {&uncounted};
+    const auto outcome = StateSaver::save(nothing);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->nothingToSave);
+    EXPECT_TRUE(QDir(empty.path()).isEmpty());
+    // A package must hold a state: with nothing to store it is refused.
+    nothing.kind = StateSaver::Kind::Package;
+    nothing.destination = QDir(empty.path()).filePath(QStringLiteral("x.vaneing"));
+    EXPECT_FALSE(StateSaver::save(nothing));
+    EXPECT_TRUE(QDir(empty.path()).isEmpty());
+}
+
+TEST_F(StateSaveRestoreTest, PackageIsWholeOrAbsent) {
+    const QString tray = StateLocations::trayRoot(m_support);
+    ASSERT_FALSE(tray.isEmpty());
+    const QString package = QDir(tray).filePath(QStringLiteral("2026-12-13 19-00-00.vaneing"));
+    StateSaver::Request request = quitTimeRequest();
+    request.kind = StateSaver::Kind::Package;
+    request.destination = package;
+    request.windowsData = {{QStringLiteral("uiDataStateFileVersion"), QVariant::fromValue<qint64>(5)}};
+    request.trayPreviewData = StateSaver::trayPreviewData(pointers(m_folders), nullptr);
+    const auto saved = StateSaver::save(request);
+    ASSERT_TRUE(saved) << saved.error().toStdString();
+    const StateLocations::Members members = StateLocations::packageMembers(package);
+    for (const QString& member : {members.folders, members.additionalData, members.windowsData,
+                                  members.trayPreviewData, members.previewImage}) {
+        EXPECT_TRUE(QFile::exists(member)) << member.toStdString();
+    }
+    // Only the package: no staging folder beside it, no quit-time names in the support folder.
+    EXPECT_EQ(QDir(tray).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("2026-12-13 19-00-00.vaneing")});
+    EXPECT_FALSE(QFile::exists(StateLocations::quitTimeMembers(m_support).folders));
+
+    const auto preview = PropertyList::fromXmlData(contents(members.trayPreviewData));
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->toMap().value(QStringLiteral("folderCount")).toLongLong(), 2);
+    EXPECT_EQ(preview->toMap().value(QStringLiteral("activeFolderName")).toString(), QStringLiteral("Trip"));
+    EXPECT_EQ(preview->toMap().value(QStringLiteral("rawPlusJpgs")).toLongLong(), 8 + 2);
+    EXPECT_FALSE(preview->toMap().contains(QStringLiteral("movies")));
+    EXPECT_EQ(contents(members.previewImage).left(2), Bytes("II"));   // the transparent TIFF
+
+    const auto restored = StateRestorer::restore(members, {});
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(views(*restored), views());
+
+    // An existing package is left as it is.
+    const Bytes before = contents(members.folders);
+    request.folders.pop_back();
+    EXPECT_FALSE(StateSaver::save(request));
+    EXPECT_EQ(contents(members.folders), before);
+}
+
+// Damage to one folder's record costs that folder; the others restore, and the loss is named.
+TEST_F(StateSaveRestoreTest, DamagedFolderRecordCostsOnlyThatFolder) {
+    const auto first = StateSaver::foldersArchive(pointers(m_folders));
+    ASSERT_TRUE(first);
+    auto saved = platform::KeyedUnarchiver::unarchivedObject<SavedFolders>(*first, SavedFolders::archiveClasses());
+    ASSERT_TRUE(saved);
+    SavedFolders damaged = **saved;
+    damaged.folders[0] = damaged.folders[0].left(100);   // the first record cut short inside its root
+    const auto data = platform::KeyedArchiver::archivedData(damaged);
+    ASSERT_TRUE(data);
+    const QString path = QDir(m_support).filePath(QStringLiteral("savedFolders_v6"));
+    overwrite(path, *data);
+
+    const auto restored = StateRestorer::restore({path, {}, {}, {}, {}, {}, {}}, {});
+    ASSERT_TRUE(restored) << restored.error().toStdString();
+    ASSERT_EQ(restored->folders.size(), 1U);
+    EXPECT_EQ(viewOf(*restored->folders[0]), viewOf(*m_folders[1]));
+    ASSERT_EQ(restored->failedFolders.size(), 1);
+    EXPECT_TRUE(restored->failedFolders[0].startsWith(QStringLiteral("folder 0: ")));
+}
+
+// A folders file that is truncated, has flipped bits or is too large is refused with a reason that names it.
+TEST_F(StateSaveRestoreTest, DamagedFoldersFilesAreRefusedClearly) {
+    ASSERT_TRUE(StateSaver::save(quitTimeRequest()));
+    const QString path = StateLocations::quitTimeMembers(m_support).folders;
+    const Bytes good = contents(path);
+    auto flipped = [&good](qsizetype at) {
+        Bytes bytes = good;
+        bytes[at] = char(bytes[at] ^ 0x10);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        Bytes data;
+    } cases[] = {
+        {"empty", Bytes()},
+        {"truncated in the head", good.left(20)},
+        {"a flipped bit in the head", flipped(5)},
+        {"not an archive", Bytes("<?xml version=\"1.0\"?><plist/>")},
+    };
+    for (const auto& c : cases) {
+        overwrite(path, c.data);
+        const auto restored = StateRestorer::restoreFolders(path);
+        ASSERT_FALSE(restored) << c.name;
+        EXPECT_TRUE(restored.error().contains(path)) << c.name << ": " << restored.error().toStdString();
+    }
+    // Larger than the limit: refused by its size before anything is read.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(StateRestorer::kMaxFoldersFileBytes + 1));
+    file.close();
+    const auto tooLarge = StateRestorer::restoreFolders(path);
+    ASSERT_FALSE(tooLarge);
+    EXPECT_TRUE(tooLarge.error().contains(QStringLiteral("more than a saved state may"))) << tooLarge.error().toStdString();
+}
+
+// A fixed series of damaged states: each is refused with a reason or restores what it holds, never anything else.
+// 40 cuts and 40 flipped bits spread over the folders file, and as many over the thumbnails file.
+TEST_F(StateSaveRestoreTest, SeriesOfDamagedStatesNeverRestoresGarbage) {
+    for (const auto& folder : m_folders) {
+        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            MySinglePic::MovPositionThumbs thumbs;
+            thumbs.insert(QStringLiteral("1.000"), Bytes("thumb"));
+            pic->setMovPositionThumbs(thumbs);
+            pic->setMovPositions({{QStringLiteral("1.000"), QVariantMap{{QStringLiteral("seconds"), 1.0}}}});
+        }
+    }
+    ASSERT_TRUE(StateSaver::save(quitTimeRequest()));
+    const StateLocations::Members members = StateLocations::quitTimeMembers(m_support);
+    const Bytes folders = contents(members.folders);
+    const Bytes thumbs = contents(members.thumbs);
+    ASSERT_FALSE(thumbs.isEmpty());
+    const std::vector<FolderView> expected = views();
+    int refused = 0;
+    int whole = 0;
+    int partial = 0;
+    auto check = [&](const Bytes& foldersBytes, const Bytes& thumbsBytes) {
+        overwrite(members.folders, foldersBytes);
+        overwrite(members.thumbs, thumbsBytes);
+        const auto restored = StateRestorer::restore(members, {});
+        if (!restored) {
+            EXPECT_FALSE(restored.error().isEmpty());
+            ++refused;
+            return;
+        }
+        const std::vector<FolderView> back = views(*restored);
+        if (restored->failedFolders.isEmpty() && restored->problems.isEmpty()) {
+            EXPECT_EQ(back, expected);
+            ++whole;
+        } else {
+            ++partial;
+        }
+    };
+    constexpr int kCases = 40;
+    for (int i = 0; i < kCases; ++i) {
+        const qsizetype at = folders.size() * i / kCases + i % 7;
+        check(folders.left(at), thumbs);
+        Bytes bytes = folders;
+        bytes[at] = char(bytes[at] ^ (1 << (i % 8)));
+        check(bytes, thumbs);
+    }
+    for (int i = 0; i < kCases; ++i) {
+        const qsizetype at = thumbs.size() * i / kCases + i % 5;
+        Bytes bytes = thumbs;
+        bytes[at] = char(bytes[at] ^ (1 << (i % 8)));
+        check(folders, bytes);
+        check(folders, thumbs.left(at));
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(partial, 0);
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#include "tools/StateInspector.h"
+
+#include "tools/MediaInspector.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/AppHub.h"
+#include "media/item/MySinglePic.h"
+#include "platform/RegisteredDefaults.h"
+#include "platform/UserDefaults.h"
+#include "state/StateLocations.h"
+#include "state/StateRestorer.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+namespace {
+
+// The application's registered settings, in memory, for the whole inspection.
+class RegisteredSettingsHub : public AppHub {
+public:
+    RegisteredSettingsHub() {
+        platform::RegisteredDefaults::registerAll(m_defaults);
+        AppHub::install(this);
+    }
+    ~RegisteredSettingsHub() override { AppHub::install(nullptr); }
+    platform::UserDefaults& userDefaults() const override { return m_defaults; }
+
+private:
+    mutable platform::UserDefaults m_defaults;
+};
+
+// The folders file of whatever the path names.
+QString foldersFileOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isDir()) {
+        return path;
+    }
+    const QString inPackage = StateLocations::packageMembers(path).folders;
+    if (QFileInfo::exists(inPackage)) {
+        return inPackage;
+    }
+    return StateLocations::quitTimeMembers(path).folders;
+}
+
+QVariantMap itemLine(int64_t number, const MySinglePic& pic) {
+    QVariantMap line{{QStringLiteral("folder"), QVariant::fromValue<qint64>(number)},
+                     {QStringLiteral("path"), pic.spPath()},
+                     {QStringLiteral("name"), pic.spName()},
+                     {QStringLiteral("item"), MediaInspector::itemReport(pic)}};
+    if (const MySinglePic* dependent = pic.bundleDependentImage()) {
+        line.insert(QStringLiteral("dependent"), dependent->spName());
+    }
+    if (const MySinglePic* master = pic.bundleMasterImage()) {
+        line.insert(QStringLiteral("master"), master->spName());
+    }
+    return line;
+}
+
+} // namespace
+
+std::vector<QVariantMap> StateInspector::inspect(const QString& path) {
+    RegisteredSettingsHub settings;
+    const auto restored = StateRestorer::restoreFolders(foldersFileOf(path));
+    if (!restored) {
+        return {{{QStringLiteral("path"), path}, {QStringLiteral("error"), restored.error()}}};
+    }
+    std::vector<QVariantMap> lines;
+    int64_t number = 0;
+    for (const auto& folder : restored->folders) {
+        const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
+        lines.push_back({{QStringLiteral("folder"), QVariant::fromValue<qint64>(number)},
+                         {QStringLiteral("name"), folder->sfFolder()},
+                         {QStringLiteral("path"), folder->isDisconnected() ? folder->sfLastKnownFolderPath()
+                                                                           : folder->sfFolderPath()},
+                         {QStringLiteral("disconnected"), folder->isDisconnected()},
+                         {QStringLiteral("items"), QVariant::fromValue<qint64>(int64_t(pics.size()))},
+                         {QStringLiteral("shift"), folder->sfDateModificationsTimeInterval()}});
+        for (const MySinglePic* pic : pics) {
+            lines.push_back(itemLine(number, *pic));
+            if (const MySinglePic* dependent = pic->bundleDependentImage()) {
+                lines.push_back(itemLine(number, *dependent));
+            }
+        }
+        ++number;
+    }
+    for (const QString& failed : restored->failedFolders) {
+        lines.push_back({{QStringLiteral("folder"), failed.section(QLatin1Char(':'), 0, 0)},
+                         {QStringLiteral("error"), failed.section(QLatin1Char(':'), 1).trimmed()}});
+    }
+    for (const QString& problem : restored->problems) {
+        lines.push_back({{QStringLiteral("problem"), problem}});
+    }
+    return lines;
+}
