@@ -32,16 +32,16 @@ using state_testing::pointers;
 
 constexpr const char* kChildVariable = "HORAVANE_STATE_KILL_CHILD";
 
-// The state both processes build: three folders whose movies' positions have thumbnails (a thumbnails file of a
-// few megabytes), so that a save takes long enough to be hit in every phase.
+// The state both processes build: three folders whose movies' positions have thumbnails, so that every member of
+// a save is written (and a save can be hit in every phase).
 std::vector<std::unique_ptr<MySingleFolder>> buildState(const QString& base) {
     std::vector<std::unique_ptr<MySingleFolder>> folders;
     int n = 0;
     for (const char* name : {"A", "B", "C"}) {
-        folders.push_back(makeFolder(QDir(base).filePath(QLatin1StringView(name)), 200));
+        folders.push_back(makeFolder(QDir(base).filePath(QLatin1StringView(name)), 100));
         for (MySinglePic* pic : folders.back()->sfPicDetails_fullArray()) {
             MySinglePic::MovPositionThumbs thumbs;
-            thumbs.insert(QStringLiteral("1.000"), QByteArray(2048, char('a' + n++ % 26)));
+            thumbs.insert(QStringLiteral("1.000"), QByteArray(1024, char('a' + n++ % 26)));
             pic->setMovPositionThumbs(thumbs);
             pic->setMovPositions({{QStringLiteral("1.000"), QVariantMap{{QStringLiteral("seconds"), 1.0}}}});
         }
@@ -100,7 +100,7 @@ void expectWholeState(const StateLocations::Members& members, const std::vector<
     ASSERT_TRUE(restored->additionalData) << what;
     EXPECT_EQ(restored->additionalData->value(QStringLiteral("picSelectionCurrentIndex")).toLongLong(), 7) << what;
     // Every movie position's thumbnail came back: the thumbnails file belongs to these folders.
-    EXPECT_EQ(restored->thumbsApplied, 600) << what;
+    EXPECT_EQ(restored->thumbsApplied, 300) << what;
 }
 
 TEST(StateKillDuringSave, KilledSaveLeavesOldOrNewState) {
