@@ -3,6 +3,7 @@
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbCacheEntry.h"
 #include "media/thumbs/ThumbsController.h"
+#include "platform/HeapArenas.h"
 #include "platform/MainThread.h"
 #include "platform/OperationQueue.h"
 #include "platform/RegisteredDefaults.h"
@@ -204,6 +205,7 @@ BENCHMARK(ServiceRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::limitHeapArenas();   // as the application does
     platform::TimeZone::setProcessDefaultToGMT();
     QCoreApplication app(argc, argv);
     platform::markMainThread();

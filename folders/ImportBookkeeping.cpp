@@ -181,6 +181,22 @@ void ImportBookkeeping::checkThumbs() {
     }
 }
 
+void ImportBookkeeping::addImageWithoutThumb(MySinglePic& pic) {
+    if (m_peers.addImageWithoutThumb) {
+        m_peers.addImageWithoutThumb(pic);
+    }
+}
+
+bool ImportBookkeeping::isThumbCachePurged() const {
+    return m_peers.isThumbCachePurged && m_peers.isThumbCachePurged();
+}
+
+void ImportBookkeeping::setIsThumbCachePurged(bool purged) {
+    if (m_peers.setIsThumbCachePurged) {
+        m_peers.setIsThumbCachePurged(purged);
+    }
+}
+
 void ImportBookkeeping::disableThumbBlockingWhenIdle() {
     // A block left by an import whose folders went another way is lifted once nothing holds it any more.
     if (m_isImportInProgress || m_liveThumbBlock == 0 || areImportsSilenced() || m_isStandardBlocked) {

@@ -58,6 +58,10 @@ public:
         std::function<void(bool)> increaseLiveThumbBlock;
         std::function<void(bool)> decreaseLiveThumbBlock;
         std::function<void()> checkThumbs;
+        // The item waits for its thumbnail (any thread); the thumbnail cache was purged (any thread).
+        std::function<void(MySinglePic&)> addImageWithoutThumb;
+        std::function<bool()> isThumbCachePurged;
+        std::function<void(bool)> setIsThumbCachePurged;
     };
 
     // A granted folder as the settings keep it, resolved: its reference, the path it shows, and whether it resolved.
@@ -119,6 +123,9 @@ public:
     void increaseLiveThumbBlock(bool express) override;
     void decreaseLiveThumbBlock(bool express) override;
     void checkThumbs() override;
+    void addImageWithoutThumb(MySinglePic& pic) override;
+    [[nodiscard]] bool isThumbCachePurged() const override;
+    void setIsThumbCachePurged(bool purged) override;
 
     // --- Import sheets and their hand-over.
     std::shared_ptr<ImportSheetHandover> showImportSheet(MySingleFolder& folder) override;

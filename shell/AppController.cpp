@@ -32,6 +32,7 @@
 #include "media/item/MySinglePic.h"
 #include "folders/MyDroppedFolders.h"
 #include "media/readers/TimestampCodecs.h"
+#include "media/thumbs/ThumbsController.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/Localized.h"
 #include "platform/RegisteredDefaults.h"
@@ -343,10 +344,19 @@ void AppController::setUpOpenFolders() {
                                    held.testFlag(Qt::MetaModifier), held.testFlag(Qt::AltModifier)};
     };
     peers.openFolderCount = [this] { return openFolderCount(); };
-    peers.increaseLiveThumbBlock = [this](bool express) { m_isBlockedThroughExpress += express ? 1 : 0; };
+    // The import hands its items to the thumbnail service and holds its automatic building back while it runs.
+    peers.increaseLiveThumbBlock = [this](bool express) {
+        m_isBlockedThroughExpress += express ? 1 : 0;
+        thumbsController().increaseLiveThumbBlock(express);
+    };
     peers.decreaseLiveThumbBlock = [this](bool express) {
         m_isBlockedThroughExpress = std::max<int64_t>(0, m_isBlockedThroughExpress - (express ? 1 : 0));
+        thumbsController().decreaseLiveThumbBlock(express);
     };
+    peers.checkThumbs = [this] { thumbsController().checkThumbs(); };
+    peers.addImageWithoutThumb = [this](MySinglePic& pic) { thumbsController().addImageWithoutThumb(pic); };
+    peers.isThumbCachePurged = [this] { return thumbsController().isThumbCachePurged(); };
+    peers.setIsThumbCachePurged = [this](bool purged) { thumbsController().setIsThumbCachePurged(purged); };
     m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), nullptr, std::move(peers));
     ImportHub::install(m_importBookkeeping.get());
     m_collectionHub = std::make_unique<CollectionHub>(*m_importBookkeeping, [this] { return isAppBlocked(); });

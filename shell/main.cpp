@@ -1,3 +1,4 @@
+#include "platform/HeapArenas.h"
 #include "platform/MainThread.h"
 #include "platform/TimeZone.h"
 #include "shell/AppController.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Run: break;
     }
 
+    platform::limitHeapArenas();
     // Every date is an absolute instant; every formatter that shows local time names its zone.
     platform::TimeZone::setProcessDefaultToGMT();
 

@@ -32,6 +32,11 @@ void initialiseVips() {
         // Operations are cached by their arguments; a cached load would answer a file's old pixels after the
         // file changed on disk.
         vips_cache_set_max(0);
+        // Images are decoded on our own queues, one image a thread; libvips' workers on top of those only add
+        // threads and memory. VIPS_CONCURRENCY in the environment still decides where it is set.
+        if (!qEnvironmentVariableIsSet("VIPS_CONCURRENCY")) {
+            vips_concurrency_set(1);
+        }
         // Damaged and unusual files are common: libvips' warnings about them go to the debug log, not stderr.
         g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING,
                           [](const gchar*, GLogLevelFlags, const gchar* message, gpointer) {

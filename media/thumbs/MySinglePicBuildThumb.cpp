@@ -44,12 +44,25 @@ void MySinglePic::buildThumb(bool isImport) {
                           wasVisisbleInPreviewsWithoutThumb();
     const int side = CachedThumbSize::side();
     int32_t level = SizeLevel::kThumbnail;
-    QImage image = source->image(side, ifAbsent, false);
-    if (!image.isNull() && image.width() < side && image.height() < side) {
-        // The embedded thumbnail is smaller than the cached side: one is made from the full image.
-        if (QImage full = source->image(side, false, true); !full.isNull()) {
-            image = std::move(full);
+    // An embedded thumbnail smaller than the cached side gives way to one made from the full image; its size is known
+    // without decoding it, and it is decoded only when the full image fails.
+    const QSize embeddedSize = source->embeddedSize();
+    const bool embeddedTooSmall = !embeddedSize.isEmpty() && embeddedSize.width() < side && embeddedSize.height() < side;
+    QImage image;
+    if (embeddedTooSmall) {
+        image = source->image(side, ImageSource::Origin::FullImage);
+        if (!image.isNull()) {
             level = SizeLevel::kFullImage;
+        }
+    }
+    if (image.isNull()) {
+        image = source->image(side, ifAbsent, false);
+        if (!image.isNull() && !embeddedTooSmall && image.width() < side && image.height() < side) {
+            // The embedded image decoded smaller than its stored size said: one is made from the full image.
+            if (QImage full = source->image(side, ImageSource::Origin::FullImage); !full.isNull()) {
+                image = std::move(full);
+                level = SizeLevel::kFullImage;
+            }
         }
     }
     QSize pixelSize;

@@ -1,6 +1,7 @@
 #include "shell/AppController.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "media/thumbs/ThumbsController.h"
 #include "shell/MainMenus.h"
 #include "shell/MainNavigator.h"
 #include "shell/MainWindow.h"
@@ -102,6 +103,12 @@ TEST(AppController, OpenFolderImportsTheFolderIntoTheCollection) {
     EXPECT_EQ(controller.theDataSource().droppedFolders().front()->sfPics(), files);
     EXPECT_EQ(statusText(controller), QStringLiteral("%1 items · 1 folder").arg(files));
     EXPECT_FALSE(controller.mainWindow()->statusStrip()->progressIndicator()->isVisibleTo(controller.mainWindow()));
+    // Every item reached the thumbnail service: it has its thumbnail, or waits for one.
+    ThumbsController& thumbs = controller.thumbsController();
+    for (MySinglePic* pic : controller.theDataSource().droppedFolders().front()->sfPicDetails_fullArray()) {
+        EXPECT_TRUE(thumbs.thumbCache().contains(pic->sessionUniqueId()) || thumbs.isImageWithoutThumb(*pic))
+            << pic->spName().toStdString();
+    }
 }
 
 TEST(AppController, RealFixtureFolderCountsItsMedia) {
