@@ -1,9 +1,14 @@
 #include "state/StateController.h"
 
 #include "state/AdditionalDataCheck.h"
+#include "state/PropertyList.h"
+#include "state/StateConversion.h"
+#include "state/WindowDataSettings.h"
 #include "state/StateViews.h"
 
 #include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbCacheEntry.h"
 #include "platform/Date.h"
 #include "platform/FileMoves.h"
 #include "platform/MainThread.h"
@@ -137,11 +142,26 @@ bool StateController::saveToPackage(const QString& packagePath, Done done) {
     request.additionalData = additionalData(0);
     request.includeThumbs = includeThumbs(true);
     request.cancelled = &m_cancelled;
-    QVariantMap windowData = m_peers.views ? m_peers.views->windowData() : QVariantMap();
-    windowData.insert(QStringLiteral("uiDataStateFileVersion"), QVariant::fromValue<qint64>(5));
+    QVariantMap windowData = m_peers.defaults ? WindowDataSettings::capture(*m_peers.defaults) : QVariantMap();
+    if (m_peers.views) {
+        const QVariantMap views = m_peers.views->windowData();
+        for (auto it = views.cbegin(); it != views.cend(); ++it) {
+            windowData.insert(it.key(), it.value());
+        }
+    }
+    windowData.insert(QStringLiteral("uiDataStateFileVersion"), QVariant::fromValue<qint64>(WindowDataSettings::kVersion));
     request.windowsData = windowData;
+    // The preview: the first item whose thumbnail the cache holds compressed; its folder names the state.
     const std::vector<MySingleFolder*> kept = StateSaver::keptFolders(request.folders);
-    request.trayPreviewData = StateSaver::trayPreviewData(kept, nullptr);
+    const MySingleFolder* previewFolder = nullptr;
+    for (const MySinglePic* pic : StateSaver::fullSource(kept)) {
+        if (const auto entry = pic->thumbCacheEntry(); entry && !entry->compressedData.isEmpty()) {
+            request.previewImage = entry->compressedData;
+            previewFolder = dynamic_cast<const MySingleFolder*>(pic->spSingleRealFolder());
+            break;
+        }
+    }
+    request.trayPreviewData = StateSaver::trayPreviewData(kept, previewFolder);
     auto alive = m_alive;
     run([this, alive, request = std::move(request), done = std::move(done)] {
         Outcome outcome;
@@ -172,6 +192,15 @@ bool StateController::restore(const StateLocations::Members& members, bool fromP
     run([this, alive, members, fromPackage, options, done = std::move(done)] {
         auto restored = std::make_shared<platform::Result<StateRestorer::Restored, QString>>(
             StateRestorer::restore(members, options));
+        // A state saved before version 5 is converted while its folders are still this thread's alone.
+        if (*restored && StateConversion::needsConversion((*restored)->additionalData)) {
+            std::vector<MySingleFolder*> folders;
+            for (const auto& folder : (*restored)->folders) {
+                folders.push_back(folder.get());
+            }
+            StateConversion::convertFolders(StateConversion::foldersToConvert(folders), {}, options.cancelled);
+            (*restored)->problems.append(QStringLiteral("the state was converted from a version before 5"));
+        }
         // Everything that touches the open folders and the views happens on the main thread.
         platform::runOnMainThreadLater([this, alive, members, fromPackage, done, restored] {
             if (!alive->load()) {
@@ -214,6 +243,41 @@ bool StateController::restore(const StateLocations::Members& members, bool fromP
         });
     });
     return true;
+}
+
+bool StateController::restorePackage(const QString& packagePath, Done done) {
+    if (m_busy) {
+        return false;
+    }
+    const StateLocations::Members members = StateLocations::packageMembers(packagePath);
+    QFile windows(members.windowsData);
+    if (windows.open(QIODevice::ReadOnly)) {
+        const auto data = PropertyList::fromXmlData(windows.read(PropertyList::kMaxBytes + 1));
+        if (data && data->typeId() == QMetaType::QVariantMap) {
+            if (m_peers.defaults) {
+                WindowDataSettings::apply(data->toMap(), *m_peers.defaults);
+            }
+            if (m_peers.views) {
+                m_peers.views->applyWindowData(data->toMap());
+            }
+        } else {
+            qCWarning(lcState).noquote() << "the window data of" << packagePath << "were not read:"
+                                         << (data ? QStringLiteral("not a dictionary") : data.error());
+        }
+    }
+    if (!QFileInfo(members.folders).isFile()) {
+        Outcome outcome;
+        outcome.error = QStringLiteral("%1 holds no saved folders").arg(packagePath);
+        finish(done, outcome);
+        return true;
+    }
+    StateLocations::Members present = members;
+    for (QString* optional : {&present.additionalData, &present.thumbs}) {
+        if (!QFileInfo(*optional).isFile()) {
+            optional->clear();
+        }
+    }
+    return restore(present, true, std::move(done));
 }
 
 QStringList StateController::removeStateFiles(const QString& supportFolder, const StateLocations::Members& members) {

@@ -61,7 +61,12 @@ public:
     // with the state's members.
     bool saveToPackage(const QString& packagePath, Done done);
 
+    // Restores a package from the tray: its window data go into the settings and to the views first, then its
+    // members are restored as below (a package without folders fails). The package stays where it is.
+    bool restorePackage(const QString& packagePath, Done done);
+
     // Restores a state's members: the folders become the open folders, then the views get the interface data.
+    // A state saved before version 5 is converted on the restoring thread before its folders are handed over.
     // A quit-time state (fromPackage false) leaves the support folder afterwards: into the temporary state folder
     // and then removed when every folder was restored; moved into the tray's folder of states to verify when a
     // folder could not be restored, so that nothing of it is lost before the user decided.

@@ -1,5 +1,8 @@
 #include "tools/MediaInspector.h"
 
+#include "state/StateSaver.h"
+#include "tests/folders/FolderTestDoubles.h"
+
 #include "tests/media/RiffBuilder.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/support/TestSupport.h"
@@ -295,6 +298,49 @@ TEST(HoravaneInspect, FolderPrintsItsItemsWithTheirGroupLinks) {
     EXPECT_EQ(missing.exitCode, 1);
     ASSERT_EQ(missing.lines.size(), 1);
     EXPECT_TRUE(missing.lines[0].contains("error"));
+}
+
+
+// A saved state's folders and items, as a restore reads them; a state that cannot be read fails the run.
+TEST(HoravaneInspect, StatePrintsTheFoldersAndItemsOfASavedState) {
+    folder_testing::RecordingHub hub;
+    QTemporaryDir dir;
+    const QString photos = dir.filePath(QStringLiteral("Trip"));
+    ASSERT_TRUE(QDir().mkpath(photos));
+    MySingleFolder folder(photos, false);
+    MySinglePic* raw = folder_testing::addItem(folder, QStringLiteral("IMG_1.CR2"), testing_support::utcDate(2021, 7, 4, 10, 30));
+    folder_testing::addDependent(folder, *raw, QStringLiteral("IMG_1.JPG"));
+    folder_testing::addItem(folder, QStringLiteral("IMG_2.JPG"), testing_support::utcDate(2021, 7, 4, 11));
+    folder.sfUpdatePicsFromAndTill();
+    folder.setSfDateModificationsFromTimeInterval(3600.0, false);
+    StateSaver::Request request;
+    request.kind = StateSaver::Kind::Package;
+    request.destination = dir.filePath(QStringLiteral("state.vaneing"));
+    request.folders = {&folder};
+    ASSERT_TRUE(StateSaver::save(request));
+
+    const ToolRun run = runTool({QStringLiteral("--state"), request.destination});
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.allLinesAreJson);
+    ASSERT_EQ(run.lines.size(), 4);
+    EXPECT_EQ(run.lines[0].value("name").toString(), "Trip");
+    EXPECT_EQ(run.lines[0].value("items").toInt(), 2);
+    EXPECT_EQ(run.lines[0].value("shift").toDouble(), 3600.0);
+    EXPECT_FALSE(run.lines[0].value("disconnected").toBool());
+    EXPECT_EQ(run.lines[1].value("name").toString(), "IMG_1.CR2");
+    EXPECT_EQ(run.lines[1].value("dependent").toString(), "IMG_1.JPG");
+    EXPECT_EQ(run.lines[2].value("master").toString(), "IMG_1.CR2");
+    EXPECT_EQ(run.lines[3].value("name").toString(), "IMG_2.JPG");
+    EXPECT_TRUE(run.lines[3].value("item").isObject());
+
+    QFile damaged(QDir(request.destination).filePath(QStringLiteral("savedFolders")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not an archive");
+    damaged.close();
+    const ToolRun refused = runTool({QStringLiteral("--state"), request.destination});
+    EXPECT_EQ(refused.exitCode, 1);
+    ASSERT_EQ(refused.lines.size(), 1);
+    EXPECT_TRUE(refused.lines[0].value("error").toString().contains("savedFolders"));
 }
 
 } // namespace

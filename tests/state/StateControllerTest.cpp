@@ -1,0 +1,146 @@
+#include "state/StateController.h"
+#include "state/StateArchives.h"
+#include "state/StateViews.h"
+
+#include "platform/RegisteredDefaults.h"
+#include "platform/UserDefaults.h"
+#include "tests/folders/ImportTestSupport.h"
+#include "tests/state/StateTestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using state_testing::makeFolder;
+using state_testing::pointers;
+using state_testing::viewOf;
+
+// The views' side, recording what a restore applied.
+class RecordingViews : public StateViews {
+public:
+    QVariantMap interfaceData(int) override { return {{QStringLiteral("picSelectionCurrentIndex"), qint64(3)}}; }
+    void applyInterfaceData(const QVariantMap& data) override { appliedInterface.push_back(data); }
+    QVariantMap windowData() override { return {{QStringLiteral("mainWindowFrame"), QStringLiteral("{{0, 0}, {1200, 800}}")}}; }
+    void applyWindowData(const QVariantMap& data) override { appliedWindow.push_back(data); }
+    std::vector<QVariantMap> appliedInterface;
+    std::vector<QVariantMap> appliedWindow;
+};
+
+class StateControllerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::RegisteredDefaults::registerAll(m_hub.defaults);
+        m_support = m_dir.filePath(QStringLiteral("support"));
+        QDir().mkpath(m_support);
+        m_folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("Trip")), 30));
+        m_folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("Home")), 5));
+    }
+
+    StateController::Peers peers() {
+        StateController::Peers peers;
+        peers.openFolders = [this] { return pointers(m_folders); };
+        peers.installFolders = [this](std::vector<std::shared_ptr<MySingleFolder>> folders) { m_installed = std::move(folders); };
+        peers.views = &m_views;
+        peers.defaults = &m_hub.defaults;
+        peers.alert = [this](const QString& key, const QStringList& details) { m_alerts.append(key); m_alertDetails += details; };
+        return peers;
+    }
+
+    static StateController::Outcome waitFor(std::optional<StateController::Outcome>& outcome) {
+        EXPECT_TRUE(import_testing::runUntil([&outcome] { return outcome.has_value(); }));
+        return outcome.value_or(StateController::Outcome{});
+    }
+
+    folder_testing::RecordingHub m_hub;
+    QTemporaryDir m_dir;
+    QString m_support;
+    std::vector<std::unique_ptr<MySingleFolder>> m_folders;
+    std::vector<std::shared_ptr<MySingleFolder>> m_installed;
+    RecordingViews m_views;
+    QStringList m_alerts;
+    QStringList m_alertDetails;
+};
+
+// A package stores the layout too; restoring it puts the layout back before the folders come.
+TEST_F(StateControllerTest, PackageBringsBackItsLayoutFoldersAndInterface) {
+    m_hub.defaults.setValue(QStringLiteral("timelineHeight_STD"), 150.0);
+    StateController controller(m_support, peers());
+    const QString package = QDir(StateLocations::trayRoot(m_support)).filePath(QStringLiteral("p.vaneing"));
+    std::optional<StateController::Outcome> saved;
+    ASSERT_TRUE(controller.saveToPackage(package, [&saved](const StateController::Outcome& o) { saved = o; }));
+    ASSERT_TRUE(waitFor(saved).ok) << saved->error.toStdString();
+    std::vector<state_testing::FolderView> expected;
+    for (const auto& folder : m_folders) {
+        expected.push_back(viewOf(*folder));
+    }
+
+    m_hub.defaults.setValue(QStringLiteral("timelineHeight_STD"), 100.0);
+    std::optional<StateController::Outcome> restored;
+    ASSERT_TRUE(controller.restorePackage(package, [&restored](const StateController::Outcome& o) { restored = o; }));
+    ASSERT_TRUE(waitFor(restored).ok) << restored->error.toStdString();
+    EXPECT_EQ(m_hub.defaults.doubleForKey(QStringLiteral("timelineHeight_STD")), 150.0);
+    ASSERT_EQ(m_views.appliedWindow.size(), 1U);
+    EXPECT_EQ(m_views.appliedWindow[0].value(QStringLiteral("mainWindowFrame")).toString(),
+              QStringLiteral("{{0, 0}, {1200, 800}}"));
+    ASSERT_EQ(m_installed.size(), 2U);
+    EXPECT_EQ(viewOf(*m_installed[0]), expected[0]);
+    EXPECT_EQ(viewOf(*m_installed[1]), expected[1]);
+    ASSERT_EQ(m_views.appliedInterface.size(), 1U);
+    const QVariantMap& data = m_views.appliedInterface[0];
+    EXPECT_EQ(data.value(QStringLiteral("picSelectionCurrentIndex")).toLongLong(), 3);
+    EXPECT_EQ(data.value(QStringLiteral("stateVersion")).toLongLong(), 903);
+    EXPECT_FALSE(data.value(QStringLiteral("systemTimeZoneId")).toString().isEmpty());
+    EXPECT_TRUE(QFileInfo(package).isDir());   // a package stays where it is
+    EXPECT_TRUE(m_alerts.isEmpty());
+}
+
+// At launch, a state that is not wholly restored is kept for the user to look at; a whole one is consumed.
+TEST_F(StateControllerTest, LaunchRestoreKeepsAStateItCouldNotRestoreWhole) {
+    StateController controller(m_support, peers());
+    std::optional<StateController::Outcome> saved;
+    ASSERT_TRUE(controller.saveAtQuit([&saved](const StateController::Outcome& o) { saved = o; }));
+    ASSERT_TRUE(waitFor(saved).ok);
+    const StateLocations::Members members = StateLocations::quitTimeMembers(m_support);
+    // The second folder's record damaged.
+    QFile file(members.folders);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    auto root = platform::KeyedUnarchiver::unarchivedObject<SavedFolders>(file.readAll(), SavedFolders::archiveClasses());
+    file.close();
+    ASSERT_TRUE(root);
+    (*root)->folders[1] = (*root)->folders[1].left(64);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(*platform::KeyedArchiver::archivedData(**root));
+    file.close();
+
+    std::optional<StateController::Outcome> restored;
+    ASSERT_TRUE(controller.restore(members, false, [&restored](const StateController::Outcome& o) { restored = o; }));
+    ASSERT_TRUE(waitFor(restored).ok);
+    EXPECT_EQ(m_installed.size(), 1U);
+    EXPECT_TRUE(m_views.appliedInterface.empty());   // positions moved: no interface data
+    EXPECT_EQ(m_alerts, QStringList{QStringLiteral("stateRestore_foldersKept")});
+    ASSERT_FALSE(m_alertDetails.isEmpty());
+    const QString kept = m_alertDetails.front();
+    EXPECT_TRUE(kept.contains(QStringLiteral("statesToVerify.localized"))) << kept.toStdString();
+    EXPECT_TRUE(QFile::exists(StateLocations::packageMembers(kept).folders));
+    EXPECT_TRUE(QFile::exists(StateLocations::packageMembers(kept).additionalData));
+    EXPECT_FALSE(QFile::exists(members.folders));
+
+    // A whole state is consumed: nothing stays in the support folder.
+    m_alerts.clear();
+    saved.reset();
+    ASSERT_TRUE(controller.saveAtQuit([&saved](const StateController::Outcome& o) { saved = o; }));
+    ASSERT_TRUE(waitFor(saved).ok);
+    restored.reset();
+    ASSERT_TRUE(controller.restore(members, false, [&restored](const StateController::Outcome& o) { restored = o; }));
+    ASSERT_TRUE(waitFor(restored).ok);
+    EXPECT_TRUE(m_alerts.isEmpty());
+    EXPECT_FALSE(QFile::exists(members.folders));
+    EXPECT_FALSE(QFile::exists(members.additionalData));
+    EXPECT_FALSE(QFile::exists(StateLocations::tempStateFolder(m_support)));
+}
+
+} // namespace
