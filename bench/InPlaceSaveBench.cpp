@@ -1,5 +1,4 @@
 #include "folders/SingleItemSaveRun.h"
-#include "media/writing/SaveOptions.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
 #include "tools/MediaInspector.h"
@@ -49,14 +48,12 @@ void ShiftAndSaveLikeInspect(benchmark::State& state) {
         return;
     }
     platform::TimeZone::setProcessDefaultToGMT();
-    platform::UserDefaults defaults;
-    SaveOptions::registerDefaults(defaults);
     double shift = 3600.0;
     int64_t failed = 0;
     for (auto _ : state) {
         // A new inspector and run each time: the items are taken in from the files as they are now.
         MediaInspector inspector;
-        SingleItemSaveRun run(defaults);
+        SingleItemSaveRun run(inspector.userDefaults());
         for (const QString& path : folder.files) {
             const QVariantMap report = inspector.saveWithShift(path, shift, run);
             failed += report.value(QStringLiteral("saveErrors")).toList().isEmpty() ? 0 : 1;

@@ -64,8 +64,10 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, M
         if (unverifiedType == 0) {
             header = Reader::riffHeaderDataForMovieFileAtPath(path);
         } else {
-            if (!isMovieImportSheetDone() && !platform::isMainThread()) {
-                // The movie options, decided once per folder.
+            if (!isMovieImportSheetDone()) {
+                // The movie options, decided once per folder: the settings as they stand, unless the sheet asks.
+                // Where no sheet can be waited for (on the main thread, in a single file's import, in a tool) the
+                // settings decide alone.
                 platform::UserDefaults& defaults = AppHub::shared().userDefaults();
                 bool metadataDate = defaults.boolForKey(QStringLiteral("isMDTADateEnabled"));
                 bool zoneCorrection = defaults.boolForKey(QStringLiteral("isMVHDTimezoneCorrectionEnabled"));
@@ -75,7 +77,7 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, M
                     metadataDate = options.value(QStringLiteral("isMDTADateEnabled"), metadataDate).toBool();
                     zoneCorrection =
                         options.value(QStringLiteral("isMVHDTimezoneCorrectionEnabled"), zoneCorrection).toBool();
-                } else {
+                } else if (!platform::isMainThread()) {
                     std::shared_ptr<ImportSheetHandover> handover;
                     const QString folderName = sfFolder();
                     platform::runOnMainThread(

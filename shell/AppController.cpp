@@ -91,7 +91,6 @@ AppController::AppController(QObject* parent)
     AppHub::install(this);
     platform::UserDefaults& defaults = userDefaults();
     platform::RegisteredDefaults::registerAll(defaults);
-    SaveOptions::registerDefaults(defaults);
 
     // Construction-time migrations need the stored version before anything else changes the settings.
     SettingsMigrations(defaults, {}).atApplicationConstruction();

@@ -1,6 +1,7 @@
 #include "tools/FolderInspector.h"
 
 #include "tools/MediaInspector.h"
+#include "tools/RegisteredSettingsHub.h"
 
 #include "folders/DroppedItem.h"
 #include "folders/ImportBookkeeping.h"
@@ -9,8 +10,6 @@
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
-#include "platform/RegisteredDefaults.h"
-#include "platform/UserDefaults.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -18,20 +17,6 @@
 #include <QtCore/QFileInfo>
 
 namespace {
-
-// The application's registered settings, in memory, for the whole inspection.
-class RegisteredSettingsHub : public AppHub {
-public:
-    RegisteredSettingsHub() {
-        platform::RegisteredDefaults::registerAll(m_defaults);
-        AppHub::install(this);
-    }
-    ~RegisteredSettingsHub() override { AppHub::install(nullptr); }
-    platform::UserDefaults& userDefaults() const override { return m_defaults; }
-
-private:
-    mutable platform::UserDefaults m_defaults;
-};
 
 // Shows nothing and answers at once; keeps the sidecar errors an import reports.
 class ReportingUi : public ImportUi {

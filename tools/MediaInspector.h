@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/RegisteredSettingsHub.h"
+
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
@@ -20,13 +22,18 @@ class SingleItemSaveRun;
 // in one folder record per folder (single-item edit mode, the system time zone as source and target zone),
 // and adds "item" (itemReport) and "unchanged" (the fileUnchangedState of a verification right after the
 // intake); both are absent for a file the import would not take. It can also save such an item in place after
-// giving it an own shift, through the application's own save (folders/SingleItemSaveRun.h).
+// giving it an own shift, through the application's own save (folders/SingleItemSaveRun.h). While it lives it is the
+// application hub with the registered settings (RegisteredSettingsHub): the import and the save read every option as
+// the application registers it.
 class MediaInspector {
 public:
     MediaInspector();
     ~MediaInspector();
     MediaInspector(const MediaInspector&) = delete;
     MediaInspector& operator=(const MediaInspector&) = delete;
+
+    // The registered settings the items are taken in and saved with.
+    [[nodiscard]] platform::UserDefaults& userDefaults() const { return m_settings.userDefaults(); }
 
     QVariantMap inspectWithItem(const QString& path);
     // The file taken into an item as inspectWithItem() takes it, given an own shift of `seconds` and saved in place by
@@ -52,5 +59,6 @@ private:
     // The folder record of the file's folder, made on first use.
     MySingleFolder& folderFor(const QFileInfo& info);
 
+    RegisteredSettingsHub m_settings;
     std::map<QString, std::unique_ptr<MySingleFolder>> m_folders;
 };

@@ -41,9 +41,7 @@
 
 #include "folders/SingleItemSaveRun.h"
 #include "platform/MainThread.h"
-#include "media/writing/SaveOptions.h"
 #include "platform/TimeZone.h"
-#include "platform/UserDefaults.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -176,10 +174,7 @@ int main(int argc, char** argv) {
             printLine(report);
         }
     } else if (save) {
-        // The registered defaults, never the user's stored settings: a maintainer's run is the same everywhere.
-        platform::UserDefaults defaults;
-        SaveOptions::registerDefaults(defaults);
-        SingleItemSaveRun run(defaults);
+        SingleItemSaveRun run(inspector.userDefaults());
         for (int i = first; i < argc; ++i) {
             const QString path = QString::fromLocal8Bit(argv[i]);
             const QVariantMap report = inspector.saveWithShift(path, shift.value_or(0.0), run);

@@ -105,7 +105,23 @@ void recordFieldLayout(MySinglePic& pic, const QVariantMap& record, const QStrin
     }
 }
 
+// The reader's record of the kind's stamp was taken in: it had both data and offset.
+bool isRecordedStamp(const MySinglePic& pic, const ExifDateKind& kind, const QVariantMap& dateRecord) {
+    return dateRecord.contains(kDateData) && dateRecord.contains(kDateOffset) &&
+           pic.picAttributeForKey(kind.dateDataKey).isValid();
+}
+
 } // namespace
+
+Bytes MySinglePic::offsetTimeDataForStamp(const QString& offsetTimeDataKey) const {
+    for (const QString* key : {&offsetTimeDataKey, &Key::kExifOffsetTimeOriginalData,
+                               &Key::kExifOffsetTimeDigitizedData, &Key::kTIFFOffsetTimeData}) {
+        if (const QVariant data = picAttributeForKey(*key); data.isValid()) {
+            return data.toByteArray();
+        }
+    }
+    return {};
+}
 
 // --- Stills --------------------------------------------------------------------------------------------------
 
@@ -149,7 +165,6 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
         setPicAttribute(*dateOffset, kind.dateOffsetKey);
         setPicAttribute(*dateData, kind.dateDataKey);
         recordFieldLayout(*this, dateRecord, kind.dateOffsetKey);
-        Bytes offsetTimeData;
         if (const auto offsetTime = entry(datesData, QLatin1String(kind.offsetTimeResultKey))) {
             const QVariantMap offsetRecord = offsetTime->toMap();
             const auto data = entry(offsetRecord, kOffsetData);
@@ -158,10 +173,18 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
                 setPicAttribute(*offset, kind.offsetTimeOffsetKey);
                 setPicAttribute(*data, kind.offsetTimeDataKey);
                 recordFieldLayout(*this, offsetRecord, kind.offsetTimeOffsetKey);
-                offsetTimeData = data->toByteArray();
             }
         }
-        OptionalDate old = TimestampCodecs::dateFromExifData(dateData->toByteArray(), offsetTimeData);
+    }
+    // The OLD dates once every offset time is recorded: a stamp without its own takes the file's clock.
+    for (size_t i = 0; i < kExifDateKindCount; ++i) {
+        const ExifDateKind& kind = exifDateKind(i);
+        const auto date = entry(datesData, QLatin1String(kind.resultKey));
+        if (!date || !isRecordedStamp(*this, kind, date->toMap())) {
+            continue;
+        }
+        OptionalDate old = TimestampCodecs::dateFromExifData(picAttributeForKey(kind.dateDataKey).toByteArray(),
+                                                             offsetTimeDataForStamp(kind.offsetTimeDataKey));
         // A stamp that is present but empty dates nothing for the EXIF and TIFF source types.
         if (nullsEmptyStamps && old && old->isDistantPast()) {
             old.reset();

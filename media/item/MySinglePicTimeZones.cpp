@@ -224,8 +224,9 @@ bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZon
                 continue;
             }
             const Bytes data = recordedBytes(*this, kind.dateKey);
-            // A stamp with its own offset time names its instant; only a local stamp moves with the zone.
-            const Bytes offset = recordedBytes(*this, kind.offsetKey);
+            // A stamp with an offset time (its own or the file's clock's) names its instant; only a local stamp moves
+            // with the zone.
+            const Bytes offset = offsetTimeDataForStamp(kind.offsetKey);
             const OptionalDate date = offset.isNull() ? TimestampCodecs::dateFromExifData(data, zone)
                                                       : TimestampCodecs::dateFromExifData(data, offset);
             (this->*kind.setOld)(date);
@@ -352,13 +353,13 @@ bool MySinglePic::isDataSourceLocal() const {
         return false;   // the file creation date names its instant
     }
     if (exifDateTimeOriginalOLD()) {
-        return isCreaXmp() ? isSourceDateXmpLocal() : !isRecorded(*this, Key::kExifOffsetTimeOriginalData);
+        return isCreaXmp() ? isSourceDateXmpLocal() : offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
     }
     if (exifDateTimeDigitizedOLD()) {
-        return isDigiXmp() ? isDigiDateXmpLocal() : !isRecorded(*this, Key::kExifOffsetTimeDigitizedData);
+        return isDigiXmp() ? isDigiDateXmpLocal() : offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
     }
     if (tiffDateTimeOLD()) {
-        return isModiXmp() ? isModDateXmpLocal() : !isRecorded(*this, Key::kTIFFOffsetTimeData);
+        return isModiXmp() ? isModDateXmpLocal() : offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
     }
     return false;
 }
@@ -421,8 +422,8 @@ MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZo
                 }
                 divergent = stored != localStamp(date, zone, record->value(kXmpSubtype).toInt());
             } else {
-                if (isRecorded(*this, kind.offsetKey)) {
-                    continue;   // a stamp with its offset time names its instant
+                if (!offsetTimeDataForStamp(kind.offsetKey).isNull()) {
+                    continue;   // a stamp with an offset time (its own or the file's clock's) names its instant
                 }
                 const Bytes stored = recordedBytes(*this, kind.dateKey);
                 const auto written = TimestampCodecs::exifDataFromDate(date, zone);
@@ -687,13 +688,14 @@ bool MySinglePic::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const 
         // A zoned or UTC stamp is written with its zone and always reads back as the same instant.
         bool writesLocalTime = false;
         if (field == DateKind::kOriginal) {
-            writesLocalTime =
-                isCreaXmp() ? isSourceDateXmpLocal() : !isRecorded(*this, Key::kExifOffsetTimeOriginalData);
+            writesLocalTime = isCreaXmp() ? isSourceDateXmpLocal()
+                                          : offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
         } else if (field == DateKind::kDigitized) {
-            writesLocalTime =
-                isDigiXmp() ? isDigiDateXmpLocal() : !isRecorded(*this, Key::kExifOffsetTimeDigitizedData);
+            writesLocalTime = isDigiXmp() ? isDigiDateXmpLocal()
+                                          : offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
         } else {
-            writesLocalTime = isModiXmp() ? isModDateXmpLocal() : !isRecorded(*this, Key::kTIFFOffsetTimeData);
+            writesLocalTime =
+                isModiXmp() ? isModDateXmpLocal() : offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
         }
         if (!writesLocalTime) {
             return false;

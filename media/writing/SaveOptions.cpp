@@ -1,5 +1,6 @@
 #include "media/writing/SaveOptions.h"
 
+#include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QVariantMap>
@@ -10,41 +11,44 @@ namespace {
 
 struct OptionRow {
     const char* key;
-    const char* registered;
     int64_t SaveOptions::*member;
 };
 constexpr OptionRow kOptionRows[] = {
-    // key (the member's name)                               registered  member
-    {"dateChangeEXIFEXIFDigiDate", "1", &SaveOptions::dateChangeEXIFEXIFDigiDate},
-    {"dateChangeEXIFEXIFDigiDateUnchangedOption", "1", &SaveOptions::dateChangeEXIFEXIFDigiDateUnchangedOption},
-    {"dateChangeEXIFEXIFModDate", "1", &SaveOptions::dateChangeEXIFEXIFModDate},
-    {"dateChangeEXIFEXIFModDateUnchangedOption", "1", &SaveOptions::dateChangeEXIFEXIFModDateUnchangedOption},
-    {"dateChangeEXIFChangeFinderWhenChangingEXIF", "1", &SaveOptions::dateChangeEXIFChangeFinderWhenChangingEXIF},
-    {"dateChangeEXIFFinderCreaDate2", "0", &SaveOptions::dateChangeEXIFFinderCreaDate2},
-    {"dateChangeEXIFFinderModDate", "0", &SaveOptions::dateChangeEXIFFinderModDate},
-    {"dateChangeEXIFFinderModDateEXIFModDateOptions", "1", &SaveOptions::dateChangeEXIFFinderModDateEXIFModDateOptions},
-    {"dateChangeEXIFFinderModDateEXIFModDateUnchangedOption", "1",
+    // key (the member's name); the registered value is in the application's one table of settings
+    {"dateChangeEXIFEXIFDigiDate", &SaveOptions::dateChangeEXIFEXIFDigiDate},
+    {"dateChangeEXIFEXIFDigiDateUnchangedOption", &SaveOptions::dateChangeEXIFEXIFDigiDateUnchangedOption},
+    {"dateChangeEXIFEXIFModDate", &SaveOptions::dateChangeEXIFEXIFModDate},
+    {"dateChangeEXIFEXIFModDateUnchangedOption", &SaveOptions::dateChangeEXIFEXIFModDateUnchangedOption},
+    {"dateChangeEXIFChangeFinderWhenChangingEXIF", &SaveOptions::dateChangeEXIFChangeFinderWhenChangingEXIF},
+    {"dateChangeEXIFFinderCreaDate2", &SaveOptions::dateChangeEXIFFinderCreaDate2},
+    {"dateChangeEXIFFinderModDate", &SaveOptions::dateChangeEXIFFinderModDate},
+    {"dateChangeEXIFFinderModDateEXIFModDateOptions", &SaveOptions::dateChangeEXIFFinderModDateEXIFModDateOptions},
+    {"dateChangeEXIFFinderModDateEXIFModDateUnchangedOption",
      &SaveOptions::dateChangeEXIFFinderModDateEXIFModDateUnchangedOption},
-    {"dateChangeEXIFFinderModDateUnchangedOption", "1", &SaveOptions::dateChangeEXIFFinderModDateUnchangedOption},
-    {"dateChangeNoEXIFFinderModDate", "2", &SaveOptions::dateChangeNoEXIFFinderModDate},
-    {"dateChangeNoEXIFFinderModDateUnchangedOption", "1", &SaveOptions::dateChangeNoEXIFFinderModDateUnchangedOption},
-    {"dateChangeNoEXIFButTIFFMetaModDate", "2", &SaveOptions::dateChangeNoEXIFButTIFFMetaModDate},
-    {"dateChangeNoEXIFButTIFFFinderModDate", "2", &SaveOptions::dateChangeNoEXIFButTIFFFinderModDate},
-    {"dateChangeNoEXIFButTIFFFinderModDateUnchangedOption", "1",
+    {"dateChangeEXIFFinderModDateUnchangedOption", &SaveOptions::dateChangeEXIFFinderModDateUnchangedOption},
+    {"dateChangeNoEXIFFinderModDate", &SaveOptions::dateChangeNoEXIFFinderModDate},
+    {"dateChangeNoEXIFFinderModDateUnchangedOption", &SaveOptions::dateChangeNoEXIFFinderModDateUnchangedOption},
+    {"dateChangeNoEXIFButTIFFMetaModDate", &SaveOptions::dateChangeNoEXIFButTIFFMetaModDate},
+    {"dateChangeNoEXIFButTIFFFinderModDate", &SaveOptions::dateChangeNoEXIFButTIFFFinderModDate},
+    {"dateChangeNoEXIFButTIFFFinderModDateUnchangedOption",
      &SaveOptions::dateChangeNoEXIFButTIFFFinderModDateUnchangedOption},
 };
 
 } // namespace
 
 void SaveOptions::registerDefaults(platform::UserDefaults& defaults) {
-    QVariantMap registered = {
-        {kDateComparisonThreshold, QStringLiteral("3")},
-        {kSyncXMPDataOnSave, QStringLiteral("0")},
-        {kSyncGPSDataOnSave, QStringLiteral("1")},
-        {kSyncGPSDataOnSaveType, QStringLiteral("1")},
+    QVariantMap registered;
+    const auto add = [&registered](std::string_view key) {
+        registered.insert(QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())),
+                          platform::RegisteredDefaults::registeredValue(key));
     };
+    for (const QString* key : {&kDateComparisonThreshold, &kSyncXMPDataOnSave, &kSyncGPSDataOnSave,
+                               &kSyncGPSDataOnSaveType}) {
+        const QByteArray latin = key->toLatin1();
+        add(std::string_view(latin.constData(), static_cast<size_t>(latin.size())));
+    }
     for (const OptionRow& row : kOptionRows) {
-        registered.insert(QLatin1String(row.key), QLatin1String(row.registered));
+        add(row.key);
     }
     defaults.registerDefaults(registered);
 }

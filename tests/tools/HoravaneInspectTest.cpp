@@ -1,8 +1,10 @@
 #include "tools/MediaInspector.h"
 
+#include "media/readers/MySingleFolderDataReader.h"
+#include "media/readers/TimestampCodecs.h"
 #include "state/StateSaver.h"
 #include "tests/folders/FolderTestDoubles.h"
-
+#include "tests/media/BoxBuilder.h"
 #include "tests/media/RiffBuilder.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/support/TestSupport.h"
@@ -300,7 +302,6 @@ TEST(HoravaneInspect, FolderPrintsItsItemsWithTheirGroupLinks) {
     EXPECT_TRUE(missing.lines[0].contains("error"));
 }
 
-
 // A saved state's folders and items, as a restore reads them; a state that cannot be read fails the run.
 TEST(HoravaneInspect, StatePrintsTheFoldersAndItemsOfASavedState) {
     folder_testing::RecordingHub hub;
@@ -341,6 +342,51 @@ TEST(HoravaneInspect, StatePrintsTheFoldersAndItemsOfASavedState) {
     EXPECT_EQ(refused.exitCode, 1);
     ASSERT_EQ(refused.lines.size(), 1);
     EXPECT_TRUE(refused.lines[0].value("error").toString().contains("savedFolders"));
+}
+
+// An iPhone movie whose header was rewritten years after the capture: header 2024-02-02 08:09:57 Z, metadata creation
+// date 2019-02-12T15:27:12+0800. With the registered settings the metadata date dates it (type 21), and a save of +1 h
+// moves that capture date; the later header date never takes its place.
+Bytes iphoneLikeMovie() {
+    using box_testing::Box;
+    constexpr uint32_t kHeaderSeconds = 3789706197;   // 2024-02-02 08:09:57 UTC, seconds since 1904
+    const QByteArray key = "com.apple.quicktime.creationdate";
+    const Box meta =
+        Box("meta")
+            .add(Box("hdlr").fullBox(0).u32(0).text("mdta").zeros(12).u8(0))
+            .add(Box("keys").fullBox(0).u32(1).u32(static_cast<uint32_t>(8 + key.size())).text("mdta").text(key))
+            .add(Box("ilst").add(Box(1u).add(Box("data").u32(1).u32(0).text("2019-02-12T15:27:12+0800"))));
+    const Box mvhd = Box("mvhd").fullBox(0).u32(kHeaderSeconds).u32(kHeaderSeconds).u32(600).u32(2401).zeros(80);
+    return box_testing::fileOf(
+        {Box("ftyp").text("qt  ").u32(0).text("qt  "), Box("moov").add(mvhd).add(meta), Box("mdat").zeros(16)});
+}
+
+TEST(HoravaneInspect, MovieIsDatedAndSavedByItsMetadataDateUnderTheRegisteredSettings) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(dir, QStringLiteral("IMG_0001.MOV"), iphoneLikeMovie());
+    ASSERT_FALSE(path.isEmpty());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+
+    const ToolRun inspected = runTool({path}, environment);
+    ASSERT_EQ(inspected.lines.size(), 1);
+    const QJsonObject item = inspected.lines[0].value(QStringLiteral("item")).toObject();
+    EXPECT_EQ(item.value(QStringLiteral("spType")).toInteger(), 21);
+    EXPECT_EQ(item.value(QStringLiteral("spDateTimeOriginal")).toString(), QStringLiteral("2019-02-12T07:27:12Z"));
+
+    const ToolRun saved = runTool({QStringLiteral("--shift"), QStringLiteral("3600"), QStringLiteral("--save"), path},
+                                  environment);
+    EXPECT_EQ(saved.exitCode, 0);
+    ASSERT_EQ(saved.lines.size(), 1);
+    EXPECT_TRUE(saved.lines[0].value(QStringLiteral("saveErrors")).toArray().isEmpty());
+    const QVariantMap header =
+        MySingleFolderDataReader::quicktimeHeaderDataForMovieFileAtPath(path, true).value_or(QVariantMap());
+    const QString stamp = TimestampCodecs::stringFromUnterminatedStringData(
+        header.value(QStringLiteral("QtCreationdateData")).toByteArray());
+    const platform::OptionalDate metadataDate = TimestampCodecs::dateFromMDTATimeStamp(stamp);
+    ASSERT_TRUE(metadataDate) << stamp.toStdString();
+    EXPECT_EQ(metadataDate->secondsSince1970(), 1549960032.0) << stamp.toStdString();   // 2019-02-12 08:27:12 Z
 }
 
 } // namespace

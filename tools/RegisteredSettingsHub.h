@@ -1,0 +1,25 @@
+#pragma once
+
+#include "media/AppHub.h"
+#include "platform/RegisteredDefaults.h"
+#include "platform/UserDefaults.h"
+
+// The application hub of a maintainer's run: the application's registered settings in memory (never the user's
+// stored ones), so that a run reads every folder, import and save option as the application registers it, the same
+// everywhere. Installed for its lifetime; the hub it replaced comes back afterwards.
+class RegisteredSettingsHub : public AppHub {
+public:
+    RegisteredSettingsHub() : m_previous(&AppHub::shared()) {
+        platform::RegisteredDefaults::registerAll(m_defaults);
+        AppHub::install(this);
+    }
+    ~RegisteredSettingsHub() override { AppHub::install(m_previous == this ? nullptr : m_previous); }
+    RegisteredSettingsHub(const RegisteredSettingsHub&) = delete;
+    RegisteredSettingsHub& operator=(const RegisteredSettingsHub&) = delete;
+
+    [[nodiscard]] platform::UserDefaults& userDefaults() const override { return m_defaults; }
+
+private:
+    AppHub* m_previous;
+    mutable platform::UserDefaults m_defaults;
+};
