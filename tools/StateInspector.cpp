@@ -1,12 +1,11 @@
 #include "tools/StateInspector.h"
 
 #include "tools/MediaInspector.h"
+#include "tools/RegisteredSettingsHub.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
-#include "platform/RegisteredDefaults.h"
-#include "platform/UserDefaults.h"
 #include "state/StateLocations.h"
 #include "state/StateRestorer.h"
 
@@ -14,20 +13,6 @@
 #include <QtCore/QFileInfo>
 
 namespace {
-
-// The application's registered settings, in memory, for the whole inspection.
-class RegisteredSettingsHub : public AppHub {
-public:
-    RegisteredSettingsHub() {
-        platform::RegisteredDefaults::registerAll(m_defaults);
-        AppHub::install(this);
-    }
-    ~RegisteredSettingsHub() override { AppHub::install(nullptr); }
-    platform::UserDefaults& userDefaults() const override { return m_defaults; }
-
-private:
-    mutable platform::UserDefaults m_defaults;
-};
 
 // The folders file of whatever the path names.
 QString foldersFileOf(const QString& path) {
