@@ -33,7 +33,6 @@
 #include "folders/MyDroppedFolders.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/thumbs/ThumbsController.h"
-#include "media/writing/SaveOptions.h"
 #include "platform/Localized.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/SupportFolder.h"
