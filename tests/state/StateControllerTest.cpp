@@ -7,6 +7,7 @@
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/state/StateTestSupport.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -141,6 +142,22 @@ TEST_F(StateControllerTest, LaunchRestoreKeepsAStateItCouldNotRestoreWhole) {
     EXPECT_FALSE(QFile::exists(members.folders));
     EXPECT_FALSE(QFile::exists(members.additionalData));
     EXPECT_FALSE(QFile::exists(StateLocations::tempStateFolder(m_support)));
+}
+
+
+// Quitting while a save runs: the controller ends without waiting for the main thread, and the save's outcome,
+// which would reach a controller that is gone, is dropped.
+TEST_F(StateControllerTest, EndingWhileASaveRunsNeitherHangsNorCallsBack) {
+    bool called = false;
+    {
+        StateController controller(m_support, peers());
+        ASSERT_TRUE(controller.saveAtQuit([&called](const StateController::Outcome&) { called = true; }));
+        EXPECT_TRUE(controller.isBusy());
+        // A second save while one runs is refused.
+        EXPECT_FALSE(controller.saveAtQuit([](const StateController::Outcome&) {}));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
 }
 
 } // namespace
