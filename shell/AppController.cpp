@@ -26,6 +26,7 @@
 #include "shell/ValueTransformer.h"
 
 #include "folders/ImportBookkeeping.h"
+#include "state/StateLocations.h"
 #include "folders/FolderWatchController.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
@@ -342,6 +343,7 @@ void AppController::setUpOpenFolders() {
                                    held.testFlag(Qt::MetaModifier), held.testFlag(Qt::AltModifier)};
     };
     peers.openFolderCount = [this] { return openFolderCount(); };
+    peers.processProjects = [this](const QStringList& paths, int64_t type) { processProjects(paths, type == 1); };
     // The import hands its items to the thumbnail service and holds its automatic building back while it runs.
     peers.increaseLiveThumbBlock = [this](bool express) {
         m_isBlockedThroughExpress += express ? 1 : 0;
@@ -387,7 +389,42 @@ void AppController::installFolderImporter(std::unique_ptr<FolderImporter> import
     m_importer->setObserver(std::move(observer));
 }
 
-void AppController::installStateStore(std::unique_ptr<WorkingStateStore> store) { m_stateStore = std::move(store); }
+void AppController::installStateStore(std::unique_ptr<WorkingStateStore> store) {
+    m_collectionStateStore = dynamic_cast<CollectionStateStore*>(store.get());
+    m_stateStore = std::move(store);
+}
+
+void AppController::processProjects(const QStringList& packagePaths, bool onlyPackages) {
+    const QString root = StateLocations::trayRoot(platform::supportFolderPath());
+    const std::optional<QString> package = StateLocations::firstPackageInTray(packagePaths, root);
+    if (!package) {
+        qCInfo(lcShell) << "state packages outside the state tray are not opened:" << packagePaths;
+        showAlert(key("externalStatesAlert_messageText"), [this, root] {
+            if (!root.isEmpty()) {
+                m_dataSource->revealPaths({root});
+            }
+        });
+        return;
+    }
+    if (!onlyPackages || openFolderCount() > 0 || !m_collectionStateStore) {
+        qCInfo(lcShell) << "the state package" << *package << "is not restored: other folders are open";
+        showAlert(key("notAvailable_stateTray"));
+        return;
+    }
+    setIsStandardBlocked(true);
+    const bool started =
+        m_collectionStateStore->controller().restorePackage(*package, [this](const StateController::Outcome& outcome) {
+            setIsStandardBlocked(false);
+            if (!outcome.ok) {
+                qCWarning(lcShell).noquote() << "the state package was not restored:" << outcome.error;
+                showAlert(key("stateRestore_failed"));
+            }
+            refreshStatusBar();
+        });
+    if (!started) {
+        setIsStandardBlocked(false);
+    }
+}
 
 void AppController::setOpenFolders(OpenFoldersInfo* folders) {
     m_openFolders = folders;

@@ -22,6 +22,7 @@
 #include <optional>
 
 class CollectionFoldersInfo;
+class CollectionStateStore;
 class CollectionHub;
 class ImportBookkeeping;
 class MainWindow;
@@ -133,6 +134,10 @@ public:
     // --- Folders.
     // Imports the folders through the installed importer (the status bar shows the progress).
     void openFolders(const QStringList& folderPaths);
+    // State packages opened with the application: only a package inside the state tray's folder is taken, and it
+    // is restored only when it came alone and no folder is open (nothing unsaved is replaced); a package elsewhere
+    // is explained and the tray's folder shown. `onlyPackages`: nothing else was opened with them.
+    void processProjects(const QStringList& packagePaths, bool onlyPackages);
     // The folder chooser of File > Open Folder.
     void showOpenFolderPanel();
     // What the status bar says about the open folders.
@@ -228,6 +233,7 @@ private:
     std::unique_ptr<SheetManager> m_sheetManager;
     std::unique_ptr<FolderImporter> m_importer;
     std::unique_ptr<WorkingStateStore> m_stateStore;
+    CollectionStateStore* m_collectionStateStore = nullptr;   // the installed store when it is the collection's
     OpenFoldersInfo* m_openFolders = nullptr;
     QHash<QString, std::function<void(qint64)>> m_commands;
     std::vector<platform::ObserverToken> m_tokens;

@@ -40,6 +40,38 @@ QString mediaFolder(const QTemporaryDir& dir, const QString& name, int n) {
 
 QString statusText(const AppController& controller) { return controller.mainWindow()->statusStrip()->statusText()->text(); }
 
+
+// The application's own state store: a folder imported and shifted, the state kept at quit, and the next start
+// brings the folder back with its shift, consuming the saved state.
+TEST(AppController, RealStateStoreKeepsTheFoldersAcrossAQuit) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    const QString jpegs = QDir(fixtures).filePath("jpeg");
+    const qsizetype files = QDir(jpegs).entryList(QDir::Files).size();
+    {
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        controller.openFolders({jpegs});
+        ASSERT_TRUE(waitUntil([&] {
+            return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+                   controller.theDataSource().count() == 1 &&
+                   controller.theDataSource().droppedFolders().front()->sfPics() >= 0;
+        }, 30000));
+        controller.theDataSource().droppedFolders().front()->setSfDateModificationsFromTimeInterval(7200.0, false);
+        controller.perform("terminateCustom:", 1);   // quit and keep the state
+        ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
+    }
+    const QString foldersFile = QDir(environment.supportFolder()).filePath("savedFolders_v6");
+    ASSERT_TRUE(QFile::exists(foldersFile));
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 1 && !controller.isAppBlocked(); }, 30000));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    EXPECT_EQ(folder->sfPics(), files);
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 7200.0);
+    EXPECT_FALSE(QFile::exists(foldersFile));
+}
+
 } // namespace
 
 // The start-up path the executable takes: the controller exists, launching finishes on the event loop,
