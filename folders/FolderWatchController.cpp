@@ -39,6 +39,7 @@ FolderWatchController::FolderWatchController(MyDroppedFolders& collection, Folde
     : m_collection(collection), m_host(host ? *host : m_neutralHost), m_timing(timing), m_watcher(*this) {
     m_timing.verificationDelay = std::max(m_timing.verificationDelay, kLocalChangeQuietTime);
     m_collection.setWatcher(this);
+    FolderUnlockEvents::install(this);
     m_verificationTimer.setSingleShot(true);
     QObject::connect(&m_verificationTimer, &QTimer::timeout, [this] { verifyNextFolder(); });
     platform::NotificationCenter& center = platform::NotificationCenter::main();
@@ -66,6 +67,9 @@ FolderWatchController::FolderWatchController(MyDroppedFolders& collection, Folde
 
 FolderWatchController::~FolderWatchController() {
     m_collection.setWatcher(nullptr);
+    if (FolderUnlockEvents::installed() == this) {
+        FolderUnlockEvents::install(nullptr);
+    }
     m_guard.end();
     m_observers.clear();
     m_verificationTimer.stop();
@@ -155,20 +159,23 @@ void FolderWatchController::processRenamingOfFolder(MySingleFolder& folder) {
 }
 
 void FolderWatchController::didDeleteFolderDesc(int32_t descriptor) {
-    MySingleFolder* folder = folderForDescriptor(descriptor);
-    if (!folder || folder->unlockedSecUrl() || folder->isDisconnected()) {
-        return;   // still reachable (the event is stale), or already marked
+    // Still reachable: the event is stale. Otherwise the folder's first failure to be reached marks it
+    // disconnected at once and hands it back here (handleFirstUnlockError) in a later pass.
+    if (MySingleFolder* folder = folderForDescriptor(descriptor)) {
+        (void)folder->unlockedSecUrl();
     }
-    // The first failure to reach the folder marks it at once; the rest follows in a later pass.
-    folder->setIsDisconnected(true);
-    const platform::LifetimeGuard::Watcher alive = m_guard.watcher();
-    platform::runOnMainThreadLater([this, alive, descriptor, folder] {
-        alive.runIfAlive([this, descriptor, folder] {
-            if (folderForDescriptor(descriptor) == folder) {
-                processDeletionOfFolder(*folder);
-            }
-        });
-    });
+}
+
+void FolderWatchController::handleFirstUnlockError(MySingleFolder& folder) {
+    if (m_collection.openFolder(&folder) == &folder) {
+        processDeletionOfFolder(folder);
+    }
+}
+
+void FolderWatchController::repairUnlockError(MySingleFolder& folder, const QString& path) {
+    if (m_collection.openFolder(&folder) == &folder) {
+        m_collection.repairFolder(folder, path);
+    }
 }
 
 void FolderWatchController::processDeletionOfFolder(MySingleFolder& folder) {
@@ -309,7 +316,8 @@ FolderWatchController::VerifiedState FolderWatchController::verify(MySinglePic& 
     VerifiedState result;
     result.pic = pic.weak_from_this();
     auto* folder = dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder());
-    if (!folder || !folder->unlockedSecUrl()) {
+    // Quietly: the main thread may be waiting for this queue.
+    if (!folder || !folder->unlockedSecUrlOptimized(true)) {
         result.state = FileState::kMissing;
         return result;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/FolderUnlockEvents.h"
 #include "folders/FolderWatching.h"
 #include "folders/MyFolderWatcher.h"
 #include "platform/LifetimeGuard.h"
@@ -62,7 +63,9 @@ public:
 // folder), "filterRelevantChangeWasMade" ("object": "spSingleFolder.sfFolder") and
 // "fullRefreshWithoutSelectionChange". Observes "previewErrorForPicNotMarkedAsUnfound" and
 // "previewForPicMarkedAsUnfound" (object: the item). Main thread only, except the verification operations.
-class FolderWatchController : public FolderWatching, private MyFolderWatcher::Controller {
+class FolderWatchController : public FolderWatching,
+                              public FolderUnlockEvents,
+                              private MyFolderWatcher::Controller {
 public:
     // Delays, in seconds: the rename's handling after its event, and the verification's start after the last
     // content change. The quiet time after an own change is FolderWriteBrackets::kQuietInterval. The verification
@@ -90,6 +93,11 @@ public:
     void processRenamingOfFolder(MySingleFolder& folder) override;
     void forceRevalidateFolder(MySingleFolder& folder) override;
     void willModifyFolderExtraVerified(MySingleFolder& folder) override;
+
+    // --- FolderUnlockEvents (installed for the controller's lifetime): a folder lost is processed as deleted, one
+    // found again is repaired by the collection.
+    void handleFirstUnlockError(MySingleFolder& folder) override;
+    void repairUnlockError(MySingleFolder& folder, const QString& path) override;
 
     // --- The cases, by folder.
     [[nodiscard]] MySingleFolder* folderForDescriptor(int32_t descriptor) const;

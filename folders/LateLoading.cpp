@@ -6,6 +6,7 @@
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
 
 #include <algorithm>
@@ -26,9 +27,8 @@ LateLoading::LateLoading(Hub* hub) : m_hub(hub ? *hub : m_neutralHub) {}
 
 LateLoading::~LateLoading() {
     m_isLoadMissingAllValuesAborted = true;
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
+    waitUntilDone();
+    m_guard.end();
 }
 
 bool LateLoading::loadMissingImageValuesCheckOnlySelected(bool onlySelected, std::function<void()> done) {
@@ -87,19 +87,26 @@ bool LateLoading::loadMissingAllValues(const std::vector<MySingleFolder*>& folde
     }
     m_isLoadMissingAllValuesAborted = false;
     ++m_lateLoadSessionId;
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
-    m_worker = std::thread([this, folders] { run(folders); });
+    waitUntilDone();
+    m_workerEnded = false;
+    m_worker = std::thread([this, folders] {
+        run(folders);
+        m_workerEnded = true;
+    });
     return true;
 }
 
 void LateLoading::abortLoadingMissingAllValues() { m_isLoadMissingAllValuesAborted = true; }
 
 void LateLoading::waitUntilDone() {
-    if (m_worker.joinable()) {
-        m_worker.join();
+    if (!m_worker.joinable()) {
+        return;
     }
+    // The worker waits for the main thread to show its progress: the main thread serves it meanwhile.
+    while (platform::isMainThread() && !m_workerEnded.load()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    m_worker.join();
 }
 
 void LateLoading::updateProgressUIForFolder(const std::vector<MySingleFolder*>& folders, size_t index,
@@ -151,7 +158,8 @@ void LateLoading::run(std::vector<MySingleFolder*> folders) {
             break;
         }
     }
-    platform::runOnMainThread([this] { loadImageValuesOperationIsDone(); }, false);
+    const platform::LifetimeGuard::Watcher alive = m_guard.watcher();
+    platform::runOnMainThread([this, alive] { alive.runIfAlive([this] { loadImageValuesOperationIsDone(); }); }, false);
 }
 
 void LateLoading::loadImageValuesOperationIsDone() {

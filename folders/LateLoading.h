@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LifetimeGuard.h"
+
 #include <QtCore/QString>
 
 #include <atomic>
@@ -65,7 +67,7 @@ public:
 
     [[nodiscard]] bool isLateLoadRunning() const { return m_isLateLoadRunning; }
     [[nodiscard]] int64_t lateLoadSessionId() const { return m_lateLoadSessionId; }
-    // Waits for the worker (tests, and the end of the application).
+    // Waits for the worker (tests, and the end of the application), serving its calls to the main thread.
     void waitUntilDone();
 
     // One item's late values in its (reachable) folder, for the session; the imported state follows.
@@ -84,6 +86,8 @@ private:
     bool m_silenced = false;
     int64_t m_lateLoadSessionId = 0;
     std::atomic<bool> m_isLoadMissingAllValuesAborted{false};
+    std::atomic<bool> m_workerEnded{true};
     std::function<void()> m_done;
     std::thread m_worker;
+    platform::LifetimeGuard m_guard;
 };

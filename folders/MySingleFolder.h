@@ -475,7 +475,19 @@ public:
 
     // The folder's path while it can be reached (the directory referenced is there and readable); none otherwise.
     // The stand-in for opening a security scope: nothing needs to be closed afterwards.
+    //
+    // The first failure of a folder whose media list exists is handled once (didProcessUnlockError): the folder is
+    // marked disconnected on the main thread (the caller waits, unless quiet) and, in a later pass, handed to the
+    // installed FolderUnlockEvents (the folder watcher marks its items missing); later failures answer none at once.
+    // A directory that took the folder's last path (another device or inode) is adopted when a granted folder
+    // covers the path (ImportHub::advancedBookmarkForFolderPath). The first success after a failure repairs the
+    // folder: connected again, previews built anew, FolderUnlockEvents told in a later pass. The decision is taken
+    // under the folder's lock; the main thread is waited for only after the lock was released.
     [[nodiscard]] std::optional<QString> unlockedSecUrl() const override;
+    // The same; quiet leaves out the waiting main-thread steps (background verification, reconnection searches).
+    [[nodiscard]] std::optional<QString> unlockedSecUrlOptimized(bool quiet) const;
+    [[nodiscard]] bool didProcessUnlockError() const { return m_didProcessUnlockError.load(); }
+    void setDidProcessUnlockError(bool on) { m_didProcessUnlockError.store(on); }
     // Remembers the directory's modification date (lastKnownModDateTime).
     void rememberModDateTimeIsOpen(bool isOpen);
 
@@ -737,6 +749,8 @@ private:
 
     // Where the folder is.
     mutable std::mutex m_pathMutex;
+    mutable std::mutex m_unlockMutex;   // one opening decision at a time; never held while waiting for the main thread
+    mutable std::atomic<bool> m_didProcessUnlockError{false};
     std::optional<FolderReference> m_folderReference;
     QString m_lastKnownFolderPath;
     QString m_sfFolder;

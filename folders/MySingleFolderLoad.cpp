@@ -120,14 +120,7 @@ bool MySingleFolder::isFilePackage(const QString& path) {
 
 // --- Reaching the folder -----------------------------------------------------------------------------------------
 
-std::optional<QString> MySingleFolder::unlockedSecUrl() const {
-    const std::optional<FolderReference> reference = sfFolderReference();
-    const QString path = reference ? reference->resolvedPath() : QString();
-    if (path.isEmpty() || ::access(QFile::encodeName(path).constData(), R_OK | X_OK) != 0) {
-        return std::nullopt;
-    }
-    return path;
-}
+std::optional<QString> MySingleFolder::unlockedSecUrl() const { return unlockedSecUrlOptimized(false); }
 
 void MySingleFolder::rememberModDateTimeIsOpen(bool isOpen) {
     const QString path = isOpen ? unlockedSecUrl().value_or(QString()) : sfFolderPath();

@@ -1,0 +1,120 @@
+// Reaching a folder: the access check, the first failure handled once, the adoption of a directory that took the
+// folder's path, and the repair when the folder can be reached again.
+
+#include "folders/FolderUnlockEvents.h"
+#include "folders/ImportHub.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/MainThread.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+
+#include <atomic>
+
+#include <unistd.h>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAccess, "horavane.folders.access")
+
+std::atomic<FolderUnlockEvents*> g_events{nullptr};
+
+bool isReadableDirectory(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir() && ::access(QFile::encodeName(path).constData(), R_OK | X_OK) == 0;
+}
+
+} // namespace
+
+void FolderUnlockEvents::install(FolderUnlockEvents* events) { g_events.store(events); }
+
+FolderUnlockEvents* FolderUnlockEvents::installed() { return g_events.load(); }
+
+std::optional<QString> MySingleFolder::unlockedSecUrlOptimized(bool quiet) const {
+    // The folder changes its own state when it is reached or lost; the caller may hold it as const.
+    auto& self = const_cast<MySingleFolder&>(*this);
+    enum class Outcome { Reached, Repaired, Failed, FirstFailure };
+    Outcome outcome = Outcome::Failed;
+    QString path;
+    {
+        std::lock_guard lock(m_unlockMutex);
+        const std::optional<FolderReference> reference = sfFolderReference();
+        path = reference ? reference->resolvedPath() : QString();
+        if (isReadableDirectory(path)) {
+            outcome = m_didProcessUnlockError.exchange(false) ? Outcome::Repaired : Outcome::Reached;
+        } else if (m_didProcessUnlockError.load()) {
+            return std::nullopt;   // reported once already
+        } else {
+            // Another directory at the folder's last path is taken over when the user granted a folder covering it.
+            const QString last = sfLastKnownFolderPath();
+            if (isReadableDirectory(last) && ImportHub::shared().advancedBookmarkForFolderPath(last)) {
+                if (std::optional<FolderReference> renewed = FolderReference::forPath(last)) {
+                    self.setSfFolderReference(std::move(renewed));
+                    path = last;
+                    outcome = Outcome::Reached;
+                }
+            }
+            if (outcome != Outcome::Reached) {
+                m_didProcessUnlockError.store(true);
+                outcome = sfPics() >= 0 ? Outcome::FirstFailure : Outcome::Failed;
+                path.clear();
+            }
+        }
+    }
+    // The lock is released: the main thread may open this folder itself while it runs the steps below.
+    const platform::LifetimeGuard::Watcher alive = m_lifetime.watcher();
+    switch (outcome) {
+    case Outcome::Reached:
+        return path;
+    case Outcome::Failed:
+        return std::nullopt;
+    case Outcome::FirstFailure:
+        qCInfo(lcAccess) << "cannot reach the folder" << sfLastKnownFolderPath();
+        if (!quiet) {
+            platform::runOnMainThread(
+                [&self] {
+                    self.setIsDisconnected(true);
+                    self.setIsReconnectionHandled(false);
+                },
+                true);
+        } else {
+            self.setIsDisconnected(true);
+        }
+        platform::runOnMainThreadLater([alive, &self] {
+            alive.runIfAlive([&self] {
+                if (FolderUnlockEvents* events = FolderUnlockEvents::installed()) {
+                    events->handleFirstUnlockError(self);
+                }
+            });
+        });
+        return std::nullopt;
+    case Outcome::Repaired:
+        qCInfo(lcAccess) << "the folder can be reached again at" << path;
+        const auto repairNow = [&self] {
+            self.setIsDisconnected(false);
+            for (MySinglePic* pic : self.sfPicDetails_fullArray()) {
+                pic->setLastPreviewWasError(false);
+                if (MySinglePic* dependent = pic->bundleDependentImage()) {
+                    dependent->setLastPreviewWasError(false);
+                }
+            }
+        };
+        if (!quiet) {
+            platform::runOnMainThread(repairNow, true);
+        } else {
+            self.setIsDisconnected(false);
+        }
+        platform::runOnMainThreadLater([alive, &self, path] {
+            alive.runIfAlive([&self, &path] {
+                if (FolderUnlockEvents* events = FolderUnlockEvents::installed()) {
+                    events->repairUnlockError(self, path);   // the reconnection is handled once meanwhile
+                }
+                self.setIsReconnectionHandled(false);
+                self.updateFolder();
+            });
+        });
+        return path;
+    }
+    return std::nullopt;
+}
