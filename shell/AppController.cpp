@@ -4,6 +4,7 @@
 #include "timeline/source/ShownSourceBuilder.h"
 #include "timeline/source/SourceFilter.h"
 #include "timeline/controller/TimelinesHub.h"
+#include "shell/TimelineCountsView.h"
 
 #include "shell/AppMenuValidator.h"
 #include "shell/CollectionAdapters.h"
@@ -49,6 +50,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -164,6 +166,7 @@ void AppController::applicationWillFinishLaunching() {
     connect(window, &MainWindow::activationChanged, this, &AppController::applicationActiveChanged);
     m_menus = std::make_unique<MainMenus>(*this, *window->menuBar());
     m_sheetManager = std::make_unique<SheetManager>(*window);
+    setUpTimelinesPlace(*window);
     // A sheet blocks the interface while it is up.
     connect(m_sheetManager.get(), &SheetManager::sheetsChanged, this, [this](bool up) { setIsStandardBlocked(up); });
 
@@ -478,6 +481,59 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
     timelines.setShownSource(ShownSourceBuilder::build(inputs));
 }
 
+void AppController::setUpTimelinesPlace(MainWindow& window) {
+    auto* place = new QWidget;
+    place->setObjectName(key("timelinesPlace"));
+    auto* layout = new QVBoxLayout(place);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window.setView(MainWindow::Place::Timelines, place);
+    m_timelinesPlace = place;
+    attachTimelineViews();
+}
+
+void AppController::attachTimelineViews() {
+    if (!m_timelinesPlace) {
+        return;
+    }
+    auto* layout = static_cast<QVBoxLayout*>(m_timelinesPlace->layout());
+    const std::vector<MyTimeline*> visible = m_timelinesController->visibleTimelines();
+    for (size_t i = 0; i < m_timelineViews.size(); ++i) {
+        MyTimeline* timeline = i < visible.size() ? visible[i] : nullptr;
+        if (m_timelineViews[i] && (!timeline || timeline->view() != m_timelineViews[i])) {
+            delete m_timelineViews[i];
+            m_timelineViews[i] = nullptr;
+        }
+        if (timeline && !m_timelineViews[i]) {
+            m_timelineViews[i] = new TimelineCountsView(*timeline, m_timelinesPlace);
+            layout->addWidget(m_timelineViews[i]);
+            timeline->setView(m_timelineViews[i]);
+        }
+        if (m_timelineViews[i]) {
+            m_timelineViews[i]->refreshCounts();
+        }
+    }
+}
+
+void AppController::addOrRemoveSecondTimeline(int mode) {
+    if (m_timelinesController->isSplit()) {
+        removeSecondTimeline();
+        return;
+    }
+    if (m_timelinesController->addTimelineForMode(mode)) {
+        attachTimelineViews();
+        platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
+    }
+}
+
+void AppController::removeSecondTimeline() {
+    if (MyTimeline* second = m_timelinesController->theTimelineView_2()) {
+        second->setView(nullptr);
+    }
+    m_timelinesController->removeLastTimeline();
+    attachTimelineViews();
+    platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
+}
+
 // --- Folders ---------------------------------------------------------------------------------------------------------
 
 void AppController::showOpenFolderPanel() {
@@ -645,6 +701,37 @@ void AppController::registerCommands() {
         QMessageBox::about(mainWindow(), platform::localized(key("menu_about")),
                            platform::localized(key("aboutText")).arg(QCoreApplication::applicationVersion()));
     });
+    // Timelines: the second timeline as a mirror or a shelf (the add commands remove a shown one), moves to and
+    // from the shelf, the selections mode by the item's tag.
+    c.insert(key("addTimelineMirror:"), [this](qint64) { addOrRemoveSecondTimeline(0); });
+    c.insert(key("addTimelineShelf:"), [this](qint64) { addOrRemoveSecondTimeline(1); });
+    c.insert(key("removeTimeline:"), [this](qint64) { removeSecondTimeline(); });
+    c.insert(key("shelfMoveSelection:"), [this](qint64) {
+        m_timelinesController->shelfMoveSelection();
+        attachTimelineViews();
+    });
+    c.insert(key("toggleTimelinesSelectionsMode:"), [this](qint64 tag) {
+        m_timelinesController->toggleTimelinesSelectionsMode(tag);
+    });
+    // Rating, on the timeline that holds the application's selection.
+    const auto origin = [this]() -> MyTimeline& { return m_timelinesController->timeline_previewOrigin(); };
+    c.insert(key("rateKeeper:"), [origin](qint64) { origin().setKeeper(); });
+    c.insert(key("rateKeeperSelection:"), [origin](qint64) { origin().setKeeperSelection(); });
+    c.insert(key("rateNeutral:"), [origin](qint64) { origin().setNeutral(); });
+    c.insert(key("rateNeutralSelection:"), [origin](qint64) { origin().setNeutralSelection(); });
+    c.insert(key("rateRejected:"), [origin](qint64) { origin().setRejected(); });
+    c.insert(key("rateRejectedSelection:"), [origin](qint64) { origin().setRejectedSelection(); });
+    // One step up or down: rejected, neutral, keeper.
+    c.insert(key("rateUp:"), [origin](qint64) {
+        if (MySinglePic* pic = origin().picSelection()) {
+            pic->isRejected() ? origin().setNeutral() : origin().setKeeper();
+        }
+    });
+    c.insert(key("rateDown:"), [origin](qint64) {
+        if (MySinglePic* pic = origin().picSelection()) {
+            pic->isKeeper() ? origin().setNeutral() : origin().setRejected();
+        }
+    });
     c.insert(key("cancelOperation:"), [this](qint64) {
         HubModeQueries::EscapeState state;
         state.mainWindowFullScreen = isFullscreen();
@@ -795,6 +882,27 @@ MenuValidationContext AppController::menuValidationContext() const {
     }
     const platform::UserDefaults* defaults = &userDefaults();
     c.integerDefault = [defaults](const QString& name) { return defaults->integerForKey(name); };
+    // The timelines and the preview origin's selection.
+    const MyTimelinesController& timelines = *m_timelinesController;
+    c.secondTimeline = timelines.isShelfed()    ? MenuValidationContext::SecondTimeline::Shelf
+                       : timelines.isMirrored() ? MenuValidationContext::SecondTimeline::Mirror
+                                                : MenuValidationContext::SecondTimeline::None;
+    const MyTimeline& origin = timelines.timeline_previewOrigin();
+    c.previewOriginIsShelf = origin.isShelf();
+    c.timelinesCount = timelines.isSplit() ? 2 : 1;
+    c.selectionsMode = timelines.selectionsMode();
+    c.sourceFilteredNotEmpty = !origin.source_filtered().empty();
+    if (MySinglePic* pic = origin.picSelection()) {
+        c.hasPic = true;
+        c.picIndex = pic->indexInSource_filtered();
+        c.multiCount = static_cast<int64_t>(origin.multiSelectionNEW().size());
+        c.selCount = std::max<int64_t>(1, c.multiCount);
+        c.picFolderIsSelected = pic->spSingleFolder() == selectedFolder();
+        c.picFolderEditMode = pic->spSingleFolder() ? pic->spSingleFolder()->sfEditMode() : 0;
+        c.picRealFolderEditMode = pic->spSingleRealFolder() ? pic->spSingleRealFolder()->sfEditMode() : 0;
+        c.picIsKeeper = pic->isKeeper();
+        c.picIsRejected = pic->isRejected();
+    }
     return c;
 }
 

@@ -17,6 +17,7 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QMessageBox>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,7 +27,9 @@ class CollectionStateStore;
 class CollectionHub;
 class ImportBookkeeping;
 class MainWindow;
+class MyTimeline;
 class MyTimelinesController;
+class TimelineCountsView;
 class SourceFilter;
 class TimelinesHub;
 class MainWindowController;
@@ -216,6 +219,11 @@ private:
     [[nodiscard]] int64_t openFolderCount() const;
 
     void setUpOpenFolders();
+    void setUpTimelinesPlace(MainWindow& window);
+    // The views in the timelines' place follow the shown timelines.
+    void attachTimelineViews();
+    void addOrRemoveSecondTimeline(int mode);
+    void removeSecondTimeline();
 
     std::unique_ptr<platform::UndoManager> m_undoManager;
     std::unique_ptr<ImportBookkeeping> m_importBookkeeping;
@@ -243,6 +251,8 @@ private:
     QHash<QString, QVariant> m_userPrefsObservingWA;
 
     QPointer<QWidget> m_firstRespAtExternalDrag;
+    QPointer<QWidget> m_timelinesPlace;
+    std::array<TimelineCountsView*, 2> m_timelineViews{};
     bool m_hasFirstRespAtExternalDrag = false;
     bool m_prevUsesFastRedraw = false;
     bool m_didHandleActivationAndOrReopen = true;

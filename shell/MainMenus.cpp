@@ -57,6 +57,19 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(edit, QStringLiteral("selectAll:"), 0, "default_selectAll", ctrl(Qt::Key_A));
     add(edit, QStringLiteral("deselectAll:"), 0, "menu_deselectAll", ctrl(Qt::Key_A, Qt::ShiftModifier));
     add(edit, QStringLiteral("invertSelection:"), 0, "menu_invertSelection", ctrl(Qt::Key_I));
+    // The rating menu: its first item is "rateKeeper:", tags 0 to 5 as the check marks count them.
+    QMenu* rating = edit->addMenu(platform::localized(QStringLiteral("menu_rating")));
+    rating->setObjectName(QStringLiteral("ratingMenu"));
+    connect(rating, &QMenu::aboutToShow, this, [this, rating] { validate(rating); });
+    add(rating, QStringLiteral("rateKeeper:"), 0, "menu_rateKeeper");
+    add(rating, QStringLiteral("rateKeeperSelection:"), 1, "menu_rateKeeperSelection");
+    add(rating, QStringLiteral("rateNeutral:"), 2, "menu_rateNeutral");
+    add(rating, QStringLiteral("rateNeutralSelection:"), 3, "menu_rateNeutralSelection");
+    add(rating, QStringLiteral("rateRejected:"), 4, "menu_rateRejected");
+    add(rating, QStringLiteral("rateRejectedSelection:"), 5, "menu_rateRejectedSelection");
+    rating->addSeparator();
+    add(rating, QStringLiteral("rateUp:"), 0, "menu_rateUp", ctrl(Qt::Key_Up, Qt::AltModifier));
+    add(rating, QStringLiteral("rateDown:"), 0, "menu_rateDown", ctrl(Qt::Key_Down, Qt::AltModifier));
     edit->addSeparator();
     add(edit, QStringLiteral("showPrefPanel:"), 0, "mainMenu_prefsItem", ctrl(Qt::Key_Comma));
 
@@ -71,6 +84,16 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(splits, QStringLiteral("toggleSplits:"), 5, "navi_split_gridList");
     add(splits, QStringLiteral("toggleSplits:"), 6, "navi_split_gridMap");
     add(splits, QStringLiteral("toggleSplits:"), 7, "navi_split_listMap");
+    QMenu* timelines = view->addMenu(platform::localized(QStringLiteral("menu_timelines")));
+    timelines->setObjectName(QStringLiteral("timelinesMenu"));
+    connect(timelines, &QMenu::aboutToShow, this, [this, timelines] { validate(timelines); });
+    add(timelines, QStringLiteral("addTimelineMirror:"), 0, "timelinesSplit_addMirrored");
+    add(timelines, QStringLiteral("addTimelineShelf:"), 0, "timelinesSplit_addShelf");
+    add(timelines, QStringLiteral("shelfMoveSelection:"), 0, "gridsSplit_moveToShelf");
+    timelines->addSeparator();
+    add(timelines, QStringLiteral("toggleTimelinesSelectionsMode:"), 1, "multi_selectionMode_independent");
+    add(timelines, QStringLiteral("toggleTimelinesSelectionsMode:"), 2, "multi_selectionMode_exclusive");
+    add(timelines, QStringLiteral("toggleTimelinesSelectionsMode:"), 3, "multi_selectionMode_mirroredSelections");
     add(view, QStringLiteral("swapMultiView:"), 0, "timelinesSplit_swapActive");
     add(view, QStringLiteral("rotateSplit:"), 0, "multi_rotateToVertical");
     view->addSeparator();

@@ -132,6 +132,8 @@ void MainWindow::setView(Place place, QWidget* newView) {
         parent->layout()->replaceWidget(old, newView);
     }
     m_views[place] = newView;
+    // Out of sight at once: the old widget stays a child of the window until its deletion comes round.
+    old->hide();
     old->deleteLater();
 }
 

@@ -29,6 +29,7 @@ public:
     MyTimeline& operator=(const MyTimeline&) = delete;
 
     // 1 the main timeline, 2 the second, 3 the third (never shown by the application's actions).
+    [[nodiscard]] MyTimelinesController& controller() const { return m_controller; }
     [[nodiscard]] int slot() const { return m_slot; }
     [[nodiscard]] int thumbCacheIndex() const { return m_slot - 1; }
     [[nodiscard]] TimelineView* view() const { return m_view; }
@@ -138,12 +139,68 @@ public:
     void setShouldSendMultiSelectionChangeNotifications(bool on) { m_notifiesGrid = on; }
     void notifyJustRelatedGrid(const std::vector<MySinglePic*>& pics) const;
 
+    // --- Rating (MyTimelineRating.cpp): keeper, rejected or neutral, never keeper and rejected at once; the
+    // folder's counters follow, the change is announced and the items redrawn. Not undoable.
+    enum class Rating { Keeper, Rejected, Neutral };
+    // True when the rating is on afterwards; false for no item.
+    bool toggleKeeper(MySinglePic* pic);
+    bool toggleRejected(MySinglePic* pic);
+    // Only when the item's rating differs; true.
+    bool setKeeper(MySinglePic* pic);
+    bool setRejected(MySinglePic* pic);
+    bool setNeutral(MySinglePic* pic);
+    void setKeeper() { setKeeper(m_main); }
+    void setRejected() { setRejected(m_main); }
+    void setNeutral() { setNeutral(m_main); }
+    // Every item of the multi-selection (the main item alone for fewer than two); announced even when none changed.
+    void setRatingSelection(Rating rating);
+    void setKeeperSelection() { setRatingSelection(Rating::Keeper); }
+    void setRejectedSelection() { setRatingSelection(Rating::Rejected); }
+    void setNeutralSelection() { setRatingSelection(Rating::Neutral); }
+
+    // --- Full screen and slideshow (MyTimelineFullScreen.cpp).
+    // Full screen starts: limited to the list's items (`limitedSource`), else to the multi-selection.
+    void fspStarted(const std::vector<MySinglePic*>* limitedSource = nullptr);
+    void fspEnded();
+    void updateFSPSource();
+    void updateFspRandomSource();
+    void enableRandomPlay(bool resortingSource = true);
+    void disableRandomPlay();
+    [[nodiscard]] int isRandomModeEnabled() const { return m_randomMode; }
+    [[nodiscard]] const std::optional<PicSet>& source_fspStartMultiSelection() const { return m_fspStartSet; }
+    [[nodiscard]] const std::vector<MySinglePic*>& source_fsp() const { return m_sourceFsp; }
+    [[nodiscard]] const std::vector<MySinglePic*>& source_currentFsp() const;
+    [[nodiscard]] const std::vector<MySinglePic*>& source_currentVisible() const;
+    [[nodiscard]] PicSet source_currentVisibleSet() const;
+    [[nodiscard]] MySinglePic* preFilter_selection_fsp() const { return m_preFilterSelectionFsp; }
+    // Next and previous in full screen: an alt step walks the ordered source and opens a peek; the next plain step
+    // resumes random play where the peek began. "fspLooped" when the end wraps to the start.
+    void selectNextThumb() { selectNextThumbWithAltOption(false, true); }
+    void selectPreviousThumb() { selectPreviousThumbWithAltOption(false); }
+    void selectNextThumbDisablingRandom() { selectNextThumbWithAltOption(true, true); }
+    void selectPreviousThumbDisablingRandom() { selectPreviousThumbWithAltOption(true); }
+    void selectNextThumbWithAltOption(bool alt, bool loop);
+    void selectPreviousThumbWithAltOption(bool alt);
+    [[nodiscard]] MySinglePic* nextAfter(MySinglePic* pic, bool loop, bool onlyVisibles,
+                                         const std::vector<MySinglePic*>* list) const;
+    [[nodiscard]] MySinglePic* nextVisibleAfter(MySinglePic* pic, bool loop) const { return nextAfter(pic, loop, true, nullptr); }
+    [[nodiscard]] MySinglePic* previousVisibleBefore(MySinglePic* pic, bool loop, const std::vector<MySinglePic*>* list) const;
+    // The member of the set nearest to the item among the shown items (the later one on a tie).
+    [[nodiscard]] MySinglePic* nearestVisibleTo(MySinglePic* pic, const PicSet& members) const;
+    void selectNextThumbAfterTrashingInFsp();
+    // The next keeper (or item that is not rejected) of the multi-selection, else of the strip, becomes the main
+    // item; false when there is none.
+    bool selectNextFspMatching(bool keepers);
+    bool selectNextFspKeeper() { return selectNextFspMatching(true); }
+    bool selectNextFspNonRejected() { return selectNextFspMatching(false); }
+
     // A closed or trashed item leaves every set and field of the selection.
     void forgetPics(const PicSet& pics);
     // The main item and target without redrawing or posting (a timeline being removed).
     void resetSelection();
 
 private:
+    bool toggleRating(MySinglePic* pic, Rating rating);
     [[nodiscard]] bool belongsToSelectedFolder(const MySinglePic* pic) const;
     [[nodiscard]] bool isOnScreen(int64_t index) const;
     [[nodiscard]] bool isCutOff(int64_t index) const;
@@ -171,4 +228,12 @@ private:
 
     int64_t m_mouseDownOnPicIndex = -1;
     bool m_notifiesGrid = false;
+
+    std::optional<PicSet> m_fspStartSet;
+    std::vector<MySinglePic*> m_sourceFsp;
+    std::vector<MySinglePic*> m_sourceFspRandom;
+    int m_randomMode = 0;
+    MySinglePic* m_fspRandomPeekStart = nullptr;
+    MySinglePic* m_preFilterSelectionFsp = nullptr;
+    bool m_hasFspClearance = false;
 };

@@ -652,6 +652,18 @@ void MyTimelinesController::updateUIAfterSelectionChange() {
 
 void MyTimelinesController::postSelectionChanged() { m_center->post(kChangedPicSelectionCurrentIndex); }
 
+void MyTimelinesController::postNotification(const QString& name, const QVariantMap& userInfo) {
+    m_center->post(name, userInfo);
+}
+
+void MyTimelinesController::announceRatingChange(const std::vector<MySinglePic*>& pics) {
+    m_hub->setCurrentActionAffected(&pics, 1);
+    m_center->post(QStringLiteral("updatedThumbMarker"), &pics);
+    m_center->post(QStringLiteral("expertRelevantChangeWasMade"), {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(5)}});
+    m_center->post(QStringLiteral("filterRelevantChangeWasMade"), {{QStringLiteral("object"), QStringLiteral("filter_rating")}});
+    m_hub->setCurrentActionAffected(nullptr, 0);
+}
+
 // --- Redrawing ---------------------------------------------------------------------------------------------------------
 
 void MyTimelinesController::setNeedsDisplayOnTimelines() {

@@ -131,6 +131,10 @@ public:
     void selectThumbRemovingOldMainWithAddingToMultiSelection(MySinglePic* pic, MyTimeline& timeline);
     void updateUIAfterSelectionChange();
     void postSelectionChanged();
+    void postNotification(const QString& name, const QVariantMap& userInfo = {});
+    // A rating change of the items: "updatedThumbMarker" (object: the items), "expertRelevantChangeWasMade" (change
+    // type 5), "filterRelevantChangeWasMade" ("filter_rating"), with the hub's affected items set meanwhile.
+    void announceRatingChange(const std::vector<MySinglePic*>& pics);
 
     // --- Redrawing.
     void setNeedsDisplayOnTimelines();

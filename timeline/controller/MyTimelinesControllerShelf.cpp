@@ -63,6 +63,8 @@ void MyTimelinesController::shelfMoveSelection() {
     }
     addSelectionFrom(origin, *destination);
     m_dragOrigin = nullptr;
+    // The destination takes the keyboard focus, and with it the application's selection.
+    m_lastFirstResp = destination;
     m_hub->updateSinglePicSelectionUI();
     postSelectionChanged();
 }

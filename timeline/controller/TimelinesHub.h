@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class MediaFolder;
+class MySinglePic;
 
 // What the timelines ask of the application controller. The controller implements it; this neutral one answers
 // for a hub without folders: nothing selected, nothing blocked.
@@ -26,6 +28,8 @@ public:
     virtual void updateSinglePicSelectionUI() {}
     virtual void clearNumberOfSelectionsString() {}
     virtual void setIsMediaSelectionAvailable(bool available) {}
+    // The items the current action touches and its kind (1: a rating change); none and 0 afterwards.
+    virtual void setCurrentActionAffected(const std::vector<MySinglePic*>* pics, int64_t type) {}
     // The shown source is rebuilt (option 0).
     virtual void buildNewSource() {}
 };

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "timeline/controller/MyTimelinesController.h"
+#include "timeline/controller/TimelineView.h"
+#include "timeline/controller/TimelinesHub.h"
+#include "timeline/source/ShownSourceBuilder.h"
+
+#include "platform/NotificationCenter.h"
+#include "tests/timeline/TimelineTestSupport.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace timeline_testing {
+
+// Records what the model asks of a strip. Thumbs at positions firstVisible to lastVisible are wholly on screen;
+// the one just left of them shows leftCut points, the one just right rightCut points.
+class RecordingView : public TimelineView {
+public:
+    void refreshPic(MySinglePic* pic) override { refreshed.push_back(pic); }
+    void redrawAll() override { ++redraws; }
+    bool scrollIfNecessary() override {
+        ++scrolls;
+        return scrollAnswer;
+    }
+    double visibleWidthOfThumb(int64_t index) const override {
+        if (index >= firstVisible && index <= lastVisible) {
+            return thumbSize();
+        }
+        return index == firstVisible - 1 ? leftCut : index == lastVisible + 1 ? rightCut : 0.0;
+    }
+    double thumbSize() const override { return 100.0; }
+    void notifyJustRelatedGrid(const std::vector<MySinglePic*>& pics) override { gridNotices.push_back(pics); }
+    void reset() {
+        refreshed.clear();
+        redraws = 0;
+        scrolls = 0;
+        gridNotices.clear();
+    }
+
+    std::vector<MySinglePic*> refreshed;
+    int redraws = 0;
+    int scrolls = 0;
+    bool scrollAnswer = false;
+    int64_t firstVisible = 0;
+    int64_t lastVisible = 1'000'000;
+    double leftCut = 0.0;
+    double rightCut = 0.0;
+    std::vector<std::vector<MySinglePic*>> gridNotices;
+};
+
+class FakeTimelinesHub : public TimelinesHub {
+public:
+    MediaFolder* selectedFolder() const override { return selected; }
+    void setSelectedFolder(MediaFolder* folder) override { selected = folder; }
+    bool isAppBlocked() const override { return blocked; }
+    bool isFspOrVqsFspInFront() const override { return fullScreen; }
+    void buildNewSource() override {
+        ++rebuilds;
+        if (rebuild) {
+            rebuild();
+        }
+    }
+    void setCurrentActionAffected(const std::vector<MySinglePic*>* pics, int64_t type) override {
+        affected.push_back(type);
+    }
+
+    MediaFolder* selected = nullptr;
+    bool blocked = false;
+    bool fullScreen = false;
+    int rebuilds = 0;
+    std::vector<int64_t> affected;
+    std::function<void()> rebuild;
+};
+
+// Two folders of items one second apart (A in single-item mode, B shifted as a whole), a controller over them with
+// a recording view on the main timeline, and a count of the selection notifications.
+class TimelinesFixture {
+public:
+    explicit TimelinesFixture(int countA = 10, int countB = 4, bool bSingleMode = false) {
+        a = &folders.add(QStringLiteral("A"), 1, true);
+        b = &folders.add(QStringLiteral("B"), 2, bSingleMode);
+        const platform::Date start = testing_support::utcDate(2024, 6, 1, 12);
+        for (int i = 0; i < countA; ++i) {
+            itemsA.push_back(folder_testing::addItem(*a, QStringLiteral("A%1.JPG").arg(i), start.addingTimeInterval(i)));
+        }
+        for (int i = 0; i < countB; ++i) {
+            itemsB.push_back(folder_testing::addItem(*b, QStringLiteral("B%1.JPG").arg(i),
+                                                     start.addingTimeInterval(countA + i)));
+        }
+        hub.selected = a;
+        MyTimelinesController::Peers peers;
+        peers.hub = &hub;
+        peers.undoManager = &appHub.undo;
+        peers.defaults = &appHub.defaults;
+        controller = std::make_unique<MyTimelinesController>(peers);
+        hub.rebuild = [this] { rebuild(); };
+        controller->theTimelineView_1().setView(&view1);
+        rebuild();
+        m_token = platform::NotificationCenter::main().observe(
+            MyTimelinesController::kChangedPicSelectionCurrentIndex, [this](const platform::Notification&) { ++posts; });
+    }
+
+    void rebuild() {
+        ShownSourceBuilder::Inputs in;
+        in.folders = folders.all();
+        in.shelf = controller->source_allShelfs();
+        controller->setShownSource(ShownSourceBuilder::build(in));
+    }
+    MyTimeline& main() { return controller->theTimelineView_1(); }
+
+    folder_testing::RecordingHub appHub;
+    Folders folders;
+    MySingleFolder* a = nullptr;
+    MySingleFolder* b = nullptr;
+    std::vector<MySinglePic*> itemsA;
+    std::vector<MySinglePic*> itemsB;
+    FakeTimelinesHub hub;
+    RecordingView view1;
+    RecordingView view2;
+    std::unique_ptr<MyTimelinesController> controller;
+    int posts = 0;
+
+private:
+    platform::ObserverToken m_token;
+};
+
+} // namespace timeline_testing

@@ -1,0 +1,40 @@
+#pragma once
+
+// Where the thumb date view (the popover that edits the selected item's date) points, and which view gets the
+// keyboard focus back: decided from the state of the main window, without any widget.
+class ThumbDateViewAnchor {
+public:
+    enum class Anchor { None, Timeline, Grid, PreviewsBar, MapThumbnail };
+    // The views that may have had the focus when the popover moved to a preview.
+    enum class FocusView { None, ListTable, MapBackground };
+
+    struct State {
+        bool isTdvActivated = false;
+        bool isFullscreenChanging = false;
+        bool isVqsSelectionModeVisible = false;
+        bool shouldBePrevTdv = false;
+        bool isMapOpenOnMain = false;
+        bool isListOpenOnMain = false;
+        // The grid's split: 0 none, 1 the selection list, 5 list and map; a grid split (isSplitTypeVqs) otherwise.
+        int splitType = 0;
+        bool isSplitTypeVqs = false;
+        bool isListActive = false;
+        FocusView firstResponder = FocusView::None;
+        // "vqsSelectionArePreviewsVisible": a preview anchor uses the previews bar, else the map's thumbnail.
+        bool arePreviewsVisible = true;
+    };
+
+    struct Placement {
+        Anchor anchor = Anchor::None;
+        // 1: the anchor's minimum-y edge; 3: its maximum-y edge.
+        int preferredEdge = 0;
+        bool isPrevTdv = false;
+        bool shouldBePrevTdv = false;
+        FocusView firstRespAtSplitPrevTdv = FocusView::None;
+        // Nothing changes (the view is closed or a full-screen transition runs).
+        bool unchanged = false;
+    };
+
+    // fullRefreshTDVPositionBegin followed by fullRefreshTDVPosition.
+    [[nodiscard]] static Placement fullRefresh(const State& state);
+};
