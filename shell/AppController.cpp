@@ -1,6 +1,7 @@
 #include "shell/AppController.h"
 
 #include "timeline/controller/MyTimelinesController.h"
+#include "timeline/source/SelectionKeeping.h"
 #include "timeline/source/ShownSourceBuilder.h"
 #include "timeline/source/SourceFilter.h"
 #include "timeline/controller/TimelinesHub.h"
@@ -79,6 +80,7 @@ public:
     MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
     bool isAppBlocked() const override { return m_app.isAppBlocked(); }
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
+    int64_t expressImportsRunning() const override { return m_app.isBlockedThroughExpress(); }
     void buildNewSource() override { m_app.buildNewSource(); }
 
 private:
@@ -453,7 +455,8 @@ void AppController::buildNewSource(const platform::Notification* notification) {
 }
 
 void AppController::buildNewSourceWithNewSelectionOption(int option, bool optimizedRefilterOnly) {
-    buildNewSourceUsingOptimizedRefilterOnly(optimizedRefilterOnly);
+    SelectionKeeping::rebuild(*m_timelinesController, option,
+                              [this, optimizedRefilterOnly] { buildNewSourceUsingOptimizedRefilterOnly(optimizedRefilterOnly); });
 }
 
 void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {

@@ -32,6 +32,8 @@ public:
     }
     double thumbSize() const override { return 100.0; }
     void notifyJustRelatedGrid(const std::vector<MySinglePic*>& pics) override { gridNotices.push_back(pics); }
+    std::optional<Anchor> itemToKeepInPlace(bool) const override { return anchor; }
+    void focusPic(MySinglePic* pic, double x, bool) override { focused.emplace_back(pic, x); }
     void reset() {
         refreshed.clear();
         redraws = 0;
@@ -48,6 +50,8 @@ public:
     double leftCut = 0.0;
     double rightCut = 0.0;
     std::vector<std::vector<MySinglePic*>> gridNotices;
+    std::optional<Anchor> anchor;
+    std::vector<std::pair<MySinglePic*, double>> focused;
 };
 
 class FakeTimelinesHub : public TimelinesHub {

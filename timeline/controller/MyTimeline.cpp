@@ -628,6 +628,21 @@ void MyTimeline::forgetPics(const PicSet& pics) {
     if (gone(m_preFilterJustFocus)) {
         m_preFilterJustFocus = nullptr;
     }
+    if (gone(m_picToKeepFocused)) {
+        m_picToKeepFocused = nullptr;
+        m_focusX = -1.0;
+    }
+    if (m_fspStartSet) {
+        std::erase_if(*m_fspStartSet, gone);
+    }
+    std::erase_if(m_sourceFsp, gone);
+    std::erase_if(m_sourceFspRandom, gone);
+    if (gone(m_fspRandomPeekStart)) {
+        m_fspRandomPeekStart = nullptr;
+    }
+    if (gone(m_preFilterSelectionFsp)) {
+        m_preFilterSelectionFsp = nullptr;
+    }
     if (m_mouseDownOnPicIndex >= static_cast<int64_t>(m_source.size())) {
         m_mouseDownOnPicIndex = -1;
     }

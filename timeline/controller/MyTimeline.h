@@ -130,6 +130,15 @@ public:
     [[nodiscard]] const PicSet& preFilter_multiSelection() const { return m_preFilterMulti; }
     void setPreFilter_multiSelection(PicSet pics) { m_preFilterMulti = std::move(pics); }
     [[nodiscard]] MySinglePic* preFilter_justFocus() const { return m_preFilterJustFocus; }
+    void setPreFilter_justFocus(MySinglePic* pic) { m_preFilterJustFocus = pic; }
+    [[nodiscard]] double preFilter_selection_oldX() const { return m_preFilterSelectionOldX; }
+    void setPreFilter_selection_oldX(double x) { m_preFilterSelectionOldX = x; }
+    // The item that keeps its place on screen across a rebuild, and its x; -1 for none, -3 when the end of a drag
+    // or a shelf move chose the item.
+    [[nodiscard]] MySinglePic* picToKeepFocused() const { return m_picToKeepFocused; }
+    void setPicToKeepFocused(MySinglePic* pic) { m_picToKeepFocused = pic; }
+    [[nodiscard]] double focusX() const { return m_focusX; }
+    void setFocusX(double x) { m_focusX = x; }
 
     // Filtered index of the item under the last press; -1 for none.
     [[nodiscard]] int64_t mouseDownOnPicIndex() const { return m_mouseDownOnPicIndex; }
@@ -225,6 +234,9 @@ private:
     MySinglePic* m_preFilterSelection = nullptr;
     MySinglePic* m_preFilterJustFocus = nullptr;
     PicSet m_preFilterMulti;
+    double m_preFilterSelectionOldX = 0.0;
+    MySinglePic* m_picToKeepFocused = nullptr;
+    double m_focusX = -1.0;
 
     int64_t m_mouseDownOnPicIndex = -1;
     bool m_notifiesGrid = false;

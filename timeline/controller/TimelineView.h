@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class MySinglePic;
@@ -23,6 +24,17 @@ public:
     [[nodiscard]] virtual double thumbSize() const = 0;
     // The timeline's shown list was replaced.
     virtual void sourceChanged() {}
+    // The item that is to keep its place on screen across a rebuild of the source, and its x in the visible
+    // stretch; none without one.
+    struct Anchor {
+        MySinglePic* pic = nullptr;
+        double x = 0.0;
+    };
+    [[nodiscard]] virtual std::optional<Anchor> itemToKeepInPlace(bool isPreviewOrigin) const { return std::nullopt; }
+    // Scrolls so that the item stands at x in the visible stretch.
+    virtual void focusPic(MySinglePic* pic, double x, bool animated) {}
+    // Scrolls the main item into view when it is not, and redraws.
+    virtual void redrawAfterFocussingPossiblePicSelection() { redrawAll(); }
     // The grid that presents this timeline's list updates these items (none: every item).
     virtual void notifyJustRelatedGrid(const std::vector<MySinglePic*>& pics) {}
 };

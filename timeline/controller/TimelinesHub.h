@@ -24,6 +24,8 @@ public:
     // The full-screen preview or the full-screen grid is in front.
     [[nodiscard]] virtual bool isFspOrVqsFspInFront() const { return false; }
     [[nodiscard]] virtual bool isRestoreInProgress() const { return false; }
+    // Express imports (folders taken in without their metadata) in progress.
+    [[nodiscard]] virtual int64_t expressImportsRunning() const { return 0; }
     // The selection display: the single item's values, or the count in the status bar.
     virtual void updateSinglePicSelectionUI() {}
     virtual void clearNumberOfSelectionsString() {}

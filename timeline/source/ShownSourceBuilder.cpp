@@ -23,6 +23,37 @@ double sortSeconds(const MySinglePic& pic) {
     return date->secondsSince1970();
 }
 
+// The running number of each folder's items, counted here and handed to the folder once at the end: the same
+// numbers as the item's own updateIndicesInFolder, without a call through the folder per item.
+class FolderCounters {
+public:
+    int64_t next(MediaFolder* folder) {
+        if (folder != m_lastFolder) {
+            m_last = &counterOf(folder);
+            m_lastFolder = folder;
+        }
+        return (*m_last)++;
+    }
+    void handOver() {
+        for (auto& [folder, count] : m_counters) {
+            folder->setImageCounter(count);
+        }
+    }
+
+private:
+    int64_t& counterOf(MediaFolder* folder) {
+        for (auto& [known, count] : m_counters) {
+            if (known == folder) {
+                return count;
+            }
+        }
+        return m_counters.emplace_back(folder, folder->imageCounter()).second;
+    }
+    std::vector<std::pair<MediaFolder*, int64_t>> m_counters;
+    MediaFolder* m_lastFolder = nullptr;
+    int64_t* m_last = nullptr;
+};
+
 void renumberFiltered(const ShownSourceBuilder::Inputs& in, const std::vector<MySinglePic*>& filtered) {
     for (MySingleFolder* folder : in.folders) {
         folder->clearImageCounter();
@@ -30,10 +61,15 @@ void renumberFiltered(const ShownSourceBuilder::Inputs& in, const std::vector<My
     if (in.compoundFolder) {
         in.compoundFolder->setImageCounter(0);
     }
+    FolderCounters counters;
     for (size_t i = 0; i < filtered.size(); ++i) {
-        filtered[i]->setIndexInSource_filtered(static_cast<int64_t>(i));
-        filtered[i]->updateIndexInFolder_filtered();
+        MySinglePic* pic = filtered[i];
+        pic->setIndexInSource_filtered(static_cast<int64_t>(i));
+        if (MediaFolder* folder = pic->spSingleRealFolder()) {
+            pic->setIndexInFolder_filtered(counters.next(folder));
+        }
     }
+    counters.handOver();
 }
 
 } // namespace
@@ -67,7 +103,17 @@ std::vector<MySinglePic*> ShownSourceBuilder::sortedFullSource(const std::vector
         while (end < entries.size() && entries[end].date == entries[begin].date) {
             ++end;
         }
-        if (end - begin > 1) {
+        if (end - begin == 2) {
+            // The most common tie: two items of one second, put in order by one comparison.
+            MySinglePic* first = entries[begin].pic;
+            MySinglePic* second = entries[begin + 1].pic;
+            const QString firstName = first->spSortNameCachedErrorOrReal();
+            const QString secondName = second->spSortNameCachedErrorOrReal();
+            const int names = firstName == secondName ? 0 : platform::localizedStandardCompare(firstName, secondName);
+            if (names > 0 || (names == 0 && first->spCategory() > second->spCategory())) {
+                std::swap(entries[begin].pic, entries[begin + 1].pic);
+            }
+        } else if (end - begin > 2) {
             tied.clear();
             for (size_t i = begin; i < end; ++i) {
                 MySinglePic* pic = entries[i].pic;
@@ -127,13 +173,19 @@ ShownSource ShownSourceBuilder::build(const Inputs& in) {
             folder->setLastChangedPicIndex(-2);
         }
         source.full = sortedFullSource(in.folders);
+        FolderCounters counters;
         for (size_t i = 0; i < source.full.size(); ++i) {
             MySinglePic* pic = source.full[i];
             pic->setIndexInSource_full(static_cast<int64_t>(i));
             pic->setIndexInSource_filtered(static_cast<int64_t>(i));
             pic->setDstOffsetState(0);
-            pic->updateIndicesInFolder();
+            if (MediaFolder* folder = pic->spSingleRealFolder()) {
+                const int64_t inFolder = counters.next(folder);
+                pic->setIndexInFolder_full(inFolder);
+                pic->setIndexInFolder_filtered(inFolder);
+            }
         }
+        counters.handOver();
     } else {
         for (MySingleFolder* folder : in.folders) {
             folder->setLastChangedPicIndex(-2);

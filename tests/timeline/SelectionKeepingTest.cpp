@@ -1,0 +1,107 @@
+#include "timeline/source/SelectionKeeping.h"
+#include "timeline/source/SourceFilter.h"
+
+#include "tests/timeline/TimelinesTestDoubles.h"
+
+#include "media/item/MySinglePic.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using timeline_testing::TimelinesFixture;
+
+class HidingFilter : public SourceFilter {
+public:
+    bool evaluate(const MySinglePic& pic) const override { return !hidden.contains(const_cast<MySinglePic*>(&pic)); }
+    QString predicateFormat() const override { return QStringLiteral("hiding"); }
+    PicSet hidden;
+};
+
+class SelectionKeepingTest : public testing::Test {
+protected:
+    void rebuild(int option) {
+        SelectionKeeping::rebuild(*f.controller, option, [this, option] {
+            ShownSourceBuilder::Inputs in;
+            in.folders = f.folders.all();
+            in.filter = filter.hidden.empty() ? nullptr : &filter;
+            in.optimized = option != 0;
+            in.previousFull = &f.controller->source_full();
+            in.previousHidden = &f.controller->allFilteredImages();
+            f.controller->setShownSource(ShownSourceBuilder::build(in));
+        });
+    }
+    TimelinesFixture f;
+    HidingFilter filter;
+};
+
+// A filter edit that hides the selection clears it and remembers it; taking the filter back restores it at the same
+// x, with its multi-selection in a folder whose items change one by one.
+TEST_F(SelectionKeepingTest, FilterEditsRememberAndRestoreTheSelection) {
+    MyTimeline& main = f.main();
+    main.selectThumb(f.itemsA[3]);
+    main.selectThumbWithAddingToMultiSelection(f.itemsA[4], true);
+    main.selectThumbWithAddingToMultiSelection(f.itemsA[3], true);
+    f.view1.anchor = TimelineView::Anchor{f.itemsA[3], 120.0};
+    filter.hidden = {f.itemsA[3], f.itemsA[4]};
+    rebuild(1);
+    EXPECT_EQ(main.picSelection(), nullptr);
+    EXPECT_TRUE(main.multiSelectionNEW().empty());
+    EXPECT_EQ(main.preFilter_selection(), f.itemsA[3]);
+
+    f.view1.anchor = TimelineView::Anchor{f.itemsA[6], 300.0};
+    filter.hidden.clear();
+    f.posts = 0;
+    rebuild(1);
+    EXPECT_EQ(main.picSelection(), f.itemsA[3]);
+    EXPECT_EQ(main.multiSelectionNEW(), PicSet({f.itemsA[3], f.itemsA[4]}));
+    ASSERT_FALSE(f.view1.focused.empty());
+    EXPECT_EQ(f.view1.focused.back(), std::make_pair(f.itemsA[3], 120.0));
+    EXPECT_EQ(f.posts, 1);
+    EXPECT_EQ(main.focusX(), -1.0);
+}
+
+// A delayed refresh that hides the selection selects the next shown item and forgets the memory.
+TEST_F(SelectionKeepingTest, DelayedRefreshMovesToTheNextShownItem) {
+    MyTimeline& main = f.main();
+    main.selectThumb(f.itemsA[3]);
+    filter.hidden = {f.itemsA[3]};
+    rebuild(2);
+    EXPECT_EQ(main.picSelection(), f.itemsA[4]);
+    EXPECT_EQ(main.preFilter_selection(), nullptr);
+}
+
+// Of a multi-selection only one member stays shown: it becomes the main item and the multi-selection goes.
+TEST_F(SelectionKeepingTest, OneShownSurvivorOfAMultiSelection) {
+    MyTimeline& main = f.main();
+    main.selectThumb(f.itemsA[3]);
+    main.selectThumbWithAddingToMultiSelection(f.itemsA[4], true);
+    main.selectThumbWithAddingToMultiSelection(f.itemsA[5], true);
+    main.selectThumbWithAddingToMultiSelection(f.itemsA[3], true);
+    filter.hidden = {f.itemsA[3], f.itemsA[4]};
+    rebuild(1);
+    EXPECT_EQ(main.picSelection(), f.itemsA[5]);
+    EXPECT_TRUE(main.multiSelectionNEW().empty());
+}
+
+// The end of a drag chose the item to keep (focusX -3.0): a plain rebuild selects it in the drag's timeline, as
+// the main item in the selected folder, as the target in another.
+TEST_F(SelectionKeepingTest, ItemChosenByTheEndOfADrag) {
+    for (const bool otherFolder : {false, true}) {
+        SCOPED_TRACE(otherFolder);
+        MyTimeline& main = f.main();
+        main.clearSelectionForced();
+        MySinglePic* kept = otherFolder ? f.itemsB[1] : f.itemsA[6];
+        main.setFocusX(-3.0);
+        main.setPicToKeepFocused(kept);
+        f.controller->dragStartedFrom(main, 2);
+        rebuild(0);
+        f.controller->dragEnded();
+        EXPECT_EQ(main.picSelection(), otherFolder ? nullptr : kept);
+        EXPECT_EQ(main.currentSelectionTarget(), otherFolder ? kept : nullptr);
+        EXPECT_EQ(main.focusX(), -1.0);
+        EXPECT_EQ(main.picToKeepFocused(), nullptr);
+    }
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+#include "timeline/source/SelectionKeeping.h"
+
+#include "timeline/controller/MyTimelinesController.h"
+#include "timeline/controller/TimelineView.h"
+#include "timeline/controller/TimelinesHub.h"
+
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kKeptByDrag = -3.0;
+constexpr double kNoFocus = -1.0;
+
+struct Capture {
+    MyTimeline* timeline = nullptr;
+    bool skipped = false;
+    MySinglePic* oldSelection = nullptr;
+    int64_t oldCurrentIndex = -1;
+};
+
+bool belongsTo(const MySinglePic* pic, MediaFolder* folder) {
+    if (!pic || !folder) {
+        return false;
+    }
+    const MediaFolder* own = pic->spSingleRealFolder();
+    if (own == folder) {
+        return true;
+    }
+    if (!folder->isCompound()) {
+        return false;
+    }
+    const std::vector<MediaFolder*> members = folder->folders();
+    return std::find(members.begin(), members.end(), own) != members.end();
+}
+
+bool isShown(const MyTimeline& timeline, const MySinglePic* pic) {
+    const std::vector<MySinglePic*>& shown = timeline.source_currentVisible();
+    return pic && std::find(shown.begin(), shown.end(), pic) != shown.end();
+}
+
+// The anchor item and its x from the strip; none without a strip.
+void captureAnchor(MyTimeline& timeline, bool isOrigin) {
+    if (TimelineView* view = timeline.view()) {
+        if (const std::optional<TimelineView::Anchor> anchor = view->itemToKeepInPlace(isOrigin)) {
+            timeline.setPicToKeepFocused(anchor->pic);
+            timeline.setFocusX(anchor->x);
+        }
+    }
+}
+
+void focus(MyTimeline& timeline, MySinglePic* pic) {
+    if (TimelineView* view = timeline.view(); view && pic) {
+        view->focusPic(pic, timeline.focusX(), true);
+    } else {
+        timeline.redrawAll();
+    }
+}
+
+} // namespace
+
+void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, const std::function<void()>& build) {
+    MyTimeline& origin = timelines.timeline_previewOrigin();
+    std::vector<Capture> captures;
+    for (MyTimeline* timeline : timelines.visibleTimelines()) {
+        Capture capture{timeline};
+        if (timeline->focusX() == kKeptByDrag) {
+            capture.skipped = true;
+        } else {
+            const bool isOrigin = timeline == &origin;
+            if (option != 0 || isOrigin) {
+                capture.oldSelection = timeline->targetOrPicSelection();
+                capture.oldCurrentIndex = capture.oldSelection ? capture.oldSelection->indexInSource_filtered() : -1;
+                captureAnchor(*timeline, isOrigin);
+            }
+            if (option == 0) {
+                timeline->clearPreFilterValues();
+            }
+        }
+        captures.push_back(capture);
+    }
+
+    build();
+
+    MediaFolder* selectedFolder = timelines.hub().selectedFolder();
+    for (Capture& capture : captures) {
+        MyTimeline& t = *capture.timeline;
+        MySinglePic* prev = capture.oldSelection;
+        const bool isOrigin = &t == &origin;
+        const bool keep = (prev && capture.oldCurrentIndex >= 0) || t.preFilter_selection();
+        if (!keep) {
+            if (option == 0) {
+                MySinglePic* anchor = t.picToKeepFocused();
+                if (&t == timelines.dragOrigin() && anchor) {
+                    if (belongsTo(anchor, selectedFolder)) {
+                        t.setPicSelectionSilentExtreme(anchor);
+                    } else {
+                        t.setCurrentSelectionTarget(anchor);
+                    }
+                    if (!t.multiSelectionNEW().empty() && !t.multiSelectionNEW().contains(t.picSelection())) {
+                        timelines.multiSelectionRemoveAll(t, false);
+                    }
+                    if (t.view()) {
+                        t.view()->scrollIfNecessary();
+                    }
+                }
+                t.redrawAll();
+            } else {
+                if (isOrigin) {
+                    timelines.hub().clearNumberOfSelectionsString();
+                }
+                if (MySinglePic* anchor = t.picToKeepFocused()) {
+                    t.setPreFilter_justFocus(anchor);
+                    focus(t, anchor);
+                } else if (MySinglePic* justFocus = t.preFilter_justFocus()) {
+                    focus(t, justFocus);
+                } else {
+                    t.redrawAll();
+                }
+            }
+        } else {
+            // 1. The memory of the selection from before the first filter edit.
+            if (option == 0) {
+                t.setPreFilter_selection(nullptr);
+                t.setPreFilter_multiSelection({});
+                t.setPreFilter_selection_oldX(0);
+            } else if (!t.preFilter_selection()) {
+                t.setPreFilter_selection(prev);
+                t.setPreFilter_selection_oldX(t.focusX());
+                if (option == 1) {
+                    t.setPreFilter_multiSelection(t.multiSelectionNEW());
+                }
+            } else if (t.preFilter_selection() == prev) {
+                t.setPreFilter_selection_oldX(t.focusX());
+            }
+            // 2. A folder whose items change one by one gets its remembered multi-selection back.
+            MySinglePic* remembered = t.preFilter_selection();
+            if (!t.preFilter_multiSelection().empty() && belongsTo(remembered, selectedFolder) &&
+                remembered->spSingleRealFolder() && remembered->spSingleRealFolder()->sfEditMode() == 2) {
+                t.multiSelectionReplaceAll(t.preFilter_multiSelection());
+            }
+            // 3. The candidate: the remembered item, else the selection; taken when it is shown.
+            MySinglePic* candidate = nullptr;
+            if (remembered) {
+                if (t.preFilter_selection_oldX() != 0) {
+                    t.setFocusX(t.preFilter_selection_oldX());
+                }
+                candidate = remembered;
+            } else {
+                candidate = t.targetOrPicSelection();
+            }
+            MySinglePic* next = isShown(t, candidate) ? candidate : nullptr;
+            if (!next && remembered && candidate == remembered && isShown(t, t.targetOrPicSelection())) {
+                next = t.targetOrPicSelection();
+            }
+            // 4. The multi-selection keeps its shown members; one left is no multi-selection.
+            PicSet members = t.multiSelectionNEW();
+            if (members.size() == 1) {
+                next = *members.begin();
+            } else if (members.size() > 1) {
+                std::erase_if(members, [&t](MySinglePic* pic) { return !isShown(t, pic); });
+                if (!next && !members.empty()) {
+                    next = t.nearestVisibleTo(prev ? prev : remembered, members);
+                }
+            }
+            if (members.size() < 2) {
+                members.clear();
+            }
+            // 5. A delayed refresh moves on to the next shown item and forgets the memory.
+            if (option == 2 && !next) {
+                next = t.nextVisibleAfter(prev ? prev : remembered, false);
+                t.setPreFilter_selection(nullptr);
+                t.setPreFilter_multiSelection({});
+                t.setPreFilter_selection_oldX(0);
+            }
+            // 6. Applied; a multi-selection that does not hold the new main item is given up.
+            if (!next || !belongsTo(next, selectedFolder)) {
+                t.setPicSelectionSilent(nullptr);
+                t.setCurrentSelectionTarget(next);
+                t.refreshPic(next);
+                members.clear();
+            } else {
+                t.setPicSelectionSilent(next);
+                if (!members.empty() && !members.contains(next)) {
+                    members.clear();
+                }
+            }
+            t.multiSelectionReplaceAll(members);
+            MySinglePic* keptSelection = t.preFilter_selection();
+            const PicSet keptMulti = t.preFilter_multiSelection();
+            // 7. Focus.
+            if (option == 0) {
+                if (next && timelines.hub().expressImportsRunning() < 2 && t.view()) {
+                    t.view()->redrawAfterFocussingPossiblePicSelection();
+                }
+            } else {
+                MySinglePic* focusItem = next && (isOrigin || !t.picToKeepFocused()) ? next
+                                         : t.picToKeepFocused()                      ? t.picToKeepFocused()
+                                                                                     : t.preFilter_justFocus();
+                if (!t.preFilter_justFocus() && focusItem) {
+                    t.setPreFilter_justFocus(focusItem);
+                }
+                focus(t, focusItem);
+                timelines.postNotification(QStringLiteral("changedImageCountOfLocationActiveFolder"));
+            }
+            // 8. The application's selection was kept; the memory survives what that announcement sets off.
+            if (isOrigin) {
+                timelines.postSelectionChanged();
+            }
+            t.setPreFilter_selection(keptSelection);
+            t.setPreFilter_multiSelection(keptMulti);
+        }
+    }
+    for (Capture& capture : captures) {
+        capture.timeline->setFocusX(kNoFocus);
+        capture.timeline->setPicToKeepFocused(nullptr);
+    }
+    timelines.postNotification(QStringLiteral("refreshSelectionListSourceIfVisisble"));
+}
