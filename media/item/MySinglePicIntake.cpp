@@ -4,6 +4,7 @@
 #include "media/item/MySinglePic.h"
 
 #include "media/AppHub.h"
+#include "media/item/RecordedFields.h"
 #include "media/readers/LocationCodecs.h"
 #include "media/MediaFolder.h"
 #include "media/readers/TimestampCodecs.h"
@@ -46,33 +47,6 @@ constexpr double kDay = 86400.0;
 
 bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
 
-// One EXIF or TIFF date kind: the reader's keys, the recorded keys and the OLD date it sets.
-struct ExifDateKind {
-    const char* resultKey;
-    const char* offsetTimeResultKey;
-    const QString& dateOffsetKey;
-    const QString& dateDataKey;
-    const QString& offsetTimeOffsetKey;
-    const QString& offsetTimeDataKey;
-    void (MySinglePic::*setOld)(OptionalDate);
-};
-
-const ExifDateKind& exifDateKind(size_t i) {
-    static const ExifDateKind kKinds[] = {
-        // reader key  its offset time  recorded date offset, data, offset-time offset, data   OLD date
-        {"ExifDateTimeOriginal", "ExifOffsetTimeOriginal", Key::kExifDateTimeOriginalOffset,
-         Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalOffset, Key::kExifOffsetTimeOriginalData,
-         &MySinglePic::setExifDateTimeOriginalOLD},
-        {"ExifDateTimeDigitized", "ExifOffsetTimeDigitized", Key::kExifDateTimeDigitizedOffset,
-         Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedOffset, Key::kExifOffsetTimeDigitizedData,
-         &MySinglePic::setExifDateTimeDigitizedOLD},
-        {"TIFFDateTime", "ExifOffsetTIFFTime", Key::kTIFFDateTimeOffset, Key::kTIFFDateTimeData,
-         Key::kTIFFOffsetTimeOffset, Key::kTIFFOffsetTimeData, &MySinglePic::setTiffDateTimeOLD},
-    };
-    return kKinds[i];
-}
-constexpr size_t kExifDateKindCount = 3;
-
 // The value of a reader record's key, when the record has it.
 std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
     const auto it = map.constFind(key);
@@ -81,20 +55,9 @@ std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
 
 // The field's TIFF type and count as the reader found them, recorded beside its offset; a record without them
 // leaves none behind.
-void recordFieldLayout(MySinglePic& pic, const QVariantMap& record, const QString& offsetKey) {
-    // Every still taken in records them: the keys are made once.
+void recordFieldLayout(MySinglePic& pic, const QVariantMap& record, const QString& typeKey, const QString& countKey) {
     static const QString kFieldType = QStringLiteral("fieldType");
     static const QString kFieldCount = QStringLiteral("fieldCount");
-    static const std::map<QString, std::pair<QString, QString>> kRecordedKeys = [] {
-        std::map<QString, std::pair<QString, QString>> keys;
-        for (const QString* offsetKey : {&Key::kExifDateTimeOriginalOffset, &Key::kExifOffsetTimeOriginalOffset,
-                                         &Key::kExifDateTimeDigitizedOffset, &Key::kExifOffsetTimeDigitizedOffset,
-                                         &Key::kTIFFDateTimeOffset, &Key::kTIFFOffsetTimeOffset}) {
-            keys.emplace(*offsetKey, std::pair(Key::fieldTypeKey(*offsetKey), Key::fieldCountKey(*offsetKey)));
-        }
-        return keys;
-    }();
-    const auto& [typeKey, countKey] = kRecordedKeys.at(offsetKey);
     const std::pair<const QString*, const QString*> layout[] = {{&kFieldType, &typeKey}, {&kFieldCount, &countKey}};
     for (const auto& [readerKey, recordedKey] : layout) {
         if (const auto value = entry(record, *readerKey)) {
@@ -106,7 +69,7 @@ void recordFieldLayout(MySinglePic& pic, const QVariantMap& record, const QStrin
 }
 
 // The reader's record of the kind's stamp was taken in: it had both data and offset.
-bool isRecordedStamp(const MySinglePic& pic, const ExifDateKind& kind, const QVariantMap& dateRecord) {
+bool isRecordedStamp(const MySinglePic& pic, const RecordedFields::ExifDate& kind, const QVariantMap& dateRecord) {
     return dateRecord.contains(kDateData) && dateRecord.contains(kDateOffset) &&
            pic.picAttributeForKey(kind.dateDataKey).isValid();
 }
@@ -114,9 +77,11 @@ bool isRecordedStamp(const MySinglePic& pic, const ExifDateKind& kind, const QVa
 } // namespace
 
 Bytes MySinglePic::offsetTimeDataForStamp(const QString& offsetTimeDataKey) const {
-    for (const QString* key : {&offsetTimeDataKey, &Key::kExifOffsetTimeOriginalData,
-                               &Key::kExifOffsetTimeDigitizedData, &Key::kTIFFOffsetTimeData}) {
-        if (const QVariant data = picAttributeForKey(*key); data.isValid()) {
+    if (const QVariant own = picAttributeForKey(offsetTimeDataKey); own.isValid()) {
+        return own.toByteArray();
+    }
+    for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
+        if (const QVariant data = picAttributeForKey(kind.offsetTimeDataKey); data.isValid()) {
             return data.toByteArray();
         }
     }
@@ -150,9 +115,8 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
     }
 
     const bool nullsEmptyStamps = typeIn(spType(), 1, 3);
-    for (size_t i = 0; i < kExifDateKindCount; ++i) {
-        const ExifDateKind& kind = exifDateKind(i);
-        const auto date = entry(datesData, QLatin1String(kind.resultKey));
+    for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
+        const auto date = entry(datesData, kind.readerKey);
         if (!date) {
             continue;
         }
@@ -164,22 +128,21 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
         }
         setPicAttribute(*dateOffset, kind.dateOffsetKey);
         setPicAttribute(*dateData, kind.dateDataKey);
-        recordFieldLayout(*this, dateRecord, kind.dateOffsetKey);
-        if (const auto offsetTime = entry(datesData, QLatin1String(kind.offsetTimeResultKey))) {
+        recordFieldLayout(*this, dateRecord, kind.dateTypeKey, kind.dateCountKey);
+        if (const auto offsetTime = entry(datesData, kind.offsetTimeReaderKey)) {
             const QVariantMap offsetRecord = offsetTime->toMap();
             const auto data = entry(offsetRecord, kOffsetData);
             const auto offset = entry(offsetRecord, kOffsetOffset);
             if (data && offset) {
                 setPicAttribute(*offset, kind.offsetTimeOffsetKey);
                 setPicAttribute(*data, kind.offsetTimeDataKey);
-                recordFieldLayout(*this, offsetRecord, kind.offsetTimeOffsetKey);
+                recordFieldLayout(*this, offsetRecord, kind.offsetTimeTypeKey, kind.offsetTimeCountKey);
             }
         }
     }
     // The OLD dates once every offset time is recorded: a stamp without its own takes the file's clock.
-    for (size_t i = 0; i < kExifDateKindCount; ++i) {
-        const ExifDateKind& kind = exifDateKind(i);
-        const auto date = entry(datesData, QLatin1String(kind.resultKey));
+    for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
+        const auto date = entry(datesData, kind.readerKey);
         if (!date || !isRecordedStamp(*this, kind, date->toMap())) {
             continue;
         }
@@ -189,7 +152,7 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
         if (nullsEmptyStamps && old && old->isDistantPast()) {
             old.reset();
         }
-        (this->*kind.setOld)(old);
+        (this->*kind.setOldDate)(old);
     }
 
     if (const auto start = entry(datesData, Key::kXmpHeaderStartOffset)) {
@@ -399,20 +362,16 @@ void MySinglePic::cleanupBeforeRefreshInternalData() {
     setIsDigiXmp(false);
     setIsModiXmp(false);
     setHasModiXmp(false);
-    for (const QString* key :
-         {&Key::kXmpDateInfos, &Key::kExifDateTimeOriginalOffset, &Key::kExifDateTimeOriginalData,
-          &Key::kExifOffsetTimeOriginalOffset, &Key::kExifOffsetTimeOriginalData, &Key::kExifDateTimeDigitizedOffset,
-          &Key::kExifDateTimeDigitizedData, &Key::kExifOffsetTimeDigitizedOffset, &Key::kExifOffsetTimeDigitizedData,
-          &Key::kTIFFDateTimeOffset, &Key::kTIFFDateTimeData, &Key::kTIFFOffsetTimeOffset, &Key::kTIFFOffsetTimeData,
-          &Key::kXmpHeaderStartOffset, &Key::kCr3XmpOffset, &Key::kGPSTimeStamp, &Key::kGPSDateStamp,
-          &Key::kGPSLocation}) {
-        removePicAttributeForKey(*key);
+    for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
+        for (const QString* key : {&kind.dateOffsetKey, &kind.dateDataKey, &kind.offsetTimeOffsetKey,
+                                   &kind.offsetTimeDataKey, &kind.dateTypeKey, &kind.dateCountKey,
+                                   &kind.offsetTimeTypeKey, &kind.offsetTimeCountKey}) {
+            removePicAttributeForKey(*key);
+        }
     }
-    for (const QString* offsetKey : {&Key::kExifDateTimeOriginalOffset, &Key::kExifOffsetTimeOriginalOffset,
-                                     &Key::kExifDateTimeDigitizedOffset, &Key::kExifOffsetTimeDigitizedOffset,
-                                     &Key::kTIFFDateTimeOffset, &Key::kTIFFOffsetTimeOffset}) {
-        removePicAttributeForKey(Key::fieldTypeKey(*offsetKey));
-        removePicAttributeForKey(Key::fieldCountKey(*offsetKey));
+    for (const QString* key : {&Key::kXmpDateInfos, &Key::kXmpHeaderStartOffset, &Key::kCr3XmpOffset,
+                               &Key::kGPSTimeStamp, &Key::kGPSDateStamp, &Key::kGPSLocation}) {
+        removePicAttributeForKey(*key);
     }
 }
 

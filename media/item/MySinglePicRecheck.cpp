@@ -2,6 +2,7 @@
 // offset times, a movie's missing metadata date), the queries of its XMP dates, and a location from XMP values.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/RecordedFields.h"
 
 #include "media/readers/LocationCodecs.h"
 #include "media/MediaFolder.h"
@@ -128,29 +129,17 @@ bool MySinglePic::shouldRecheckCaseTwo() const {
 }
 
 bool MySinglePic::applyDataForCaseTwo(const QVariantMap& data) {
-    struct OffsetKind {
-        const char* resultKey;
-        const QString& dateKey;
-        const QString& offsetOffsetKey;
-        const QString& offsetDataKey;
-        OptionalDate (MySinglePic::*old)() const;
-        bool taken;    // the kind takes an offset time at all
-        bool tested;   // the offset time must leave the OLD date as it is
-    };
+    // Which kinds take a late offset time at all, and which must keep their OLD date with it, by source type;
+    // in the order of the recorded dates (original, digitized, TIFF).
     const int32_t type = spType();
-    const OffsetKind kinds[] = {
-        // reader record  recorded stamp, offset-time offset and data  OLD date  taken  tested
-        {"ExifOffsetTimeOriginal", Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalOffset,
-         Key::kExifOffsetTimeOriginalData, &MySinglePic::exifDateTimeOriginalOLD, type == 1, true},
-        {"ExifOffsetTimeDigitized", Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedOffset,
-         Key::kExifOffsetTimeDigitizedData, &MySinglePic::exifDateTimeDigitizedOLD, true, type != 1},
-        {"ExifOffsetTIFFTime", Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeOffset, Key::kTIFFOffsetTimeData,
-         &MySinglePic::tiffDateTimeOLD, true, type != 1 && type != 2},
-    };
+    const std::array<std::pair<bool, bool>, 3> takenAndTested = {
+        {{type == 1, true}, {true, type != 1}, {true, type != 1 && type != 2}}};
     bool added = false;
-    for (const OffsetKind& kind : kinds) {
-        const auto record = entry(data, QLatin1String(kind.resultKey));
-        if (!record || !kind.taken) {
+    for (size_t i = 0; i < RecordedFields::exifDates().size(); ++i) {
+        const RecordedFields::ExifDate& kind = RecordedFields::exifDates()[i];
+        const auto [taken, tested] = takenAndTested[i];
+        const auto record = entry(data, kind.offsetTimeReaderKey);
+        if (!record || !taken) {
             continue;
         }
         const QVariantMap offsetRecord = record->toMap();
@@ -159,10 +148,10 @@ bool MySinglePic::applyDataForCaseTwo(const QVariantMap& data) {
         if (!offsetData || !offsetOffset) {
             continue;
         }
-        if (kind.tested) {
-            const Bytes stamp = picAttributeForKey(kind.dateKey).toByteArray();
+        if (tested) {
+            const Bytes stamp = picAttributeForKey(kind.dateDataKey).toByteArray();
             const OptionalDate date = TimestampCodecs::dateFromExifData(stamp, offsetData->toByteArray());
-            const OptionalDate old = (this->*kind.old)();
+            const OptionalDate old = (this->*kind.oldDate)();
             // An empty stamp dates nothing for the EXIF and TIFF source types, as when the item was read.
             const bool datesNothing = !date || (typeIn(type, 1, 3) && date->isDistantPast());
             const bool agrees = datesNothing ? !old : old && *old == *date;
@@ -171,8 +160,8 @@ bool MySinglePic::applyDataForCaseTwo(const QVariantMap& data) {
                 return false;
             }
         }
-        setPicAttribute(*offsetOffset, kind.offsetOffsetKey);
-        setPicAttribute(*offsetData, kind.offsetDataKey);
+        setPicAttribute(*offsetOffset, kind.offsetTimeOffsetKey);
+        setPicAttribute(*offsetData, kind.offsetTimeDataKey);
         added = true;
     }
     verifyGPSDataIn(data);

@@ -2,6 +2,7 @@
 // written at a recorded offset. Also the combined state of a group and the pre-save keys and texts for it.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/RecordedFields.h"
 
 #include "media/MediaFolder.h"
 #include "platform/Localized.h"
@@ -21,17 +22,6 @@ using platform::Bytes;
 using platform::Date;
 using platform::OptionalDate;
 using platform::PositionedReader;
-
-// Date-time fields are recorded with their zero byte; the file's own terminator is never compared.
-constexpr uint64_t kDateStampLength = 19;
-constexpr uint64_t kOffsetTimeLength = 7;
-constexpr uint64_t kMvhdTimeLength = 4;
-constexpr uint64_t kRiffDateLength = 26;
-// A metadata creation stamp is read with the length it was recorded with when that is one of the UTC or zoned
-// forms; any other recorded length is compared against the usual 24.
-constexpr qsizetype kMdtaUtcLength = 20;
-constexpr qsizetype kMdtaZonedLength = 25;
-constexpr qsizetype kMdtaDefaultLength = 24;
 
 bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
 
@@ -166,32 +156,23 @@ bool MySinglePic::areRecordedFieldsUnchangedAtHandle(const PositionedReader& fil
     const int32_t type = spType();
 
     if (typeIn(type, 1, 12)) {
-        struct DateRow {
-            const QString& dateOffset;
-            const QString& dateData;
-            const QString& offsetTimeOffset;
-            const QString& offsetTimeData;
-        };
-        const DateRow dateRows[] = {
-            {Key::kTIFFDateTimeOffset, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeOffset, Key::kTIFFOffsetTimeData},
-            {Key::kExifDateTimeOriginalOffset, Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalOffset,
-             Key::kExifOffsetTimeOriginalData},
-            {Key::kExifDateTimeDigitizedOffset, Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedOffset,
-             Key::kExifOffsetTimeDigitizedData},
-        };
         bool unchanged = true;
-        for (const DateRow& row : dateRows) {
-            const uint64_t at = offsetOf(attributes.value(row.dateOffset));
+        for (const RecordedFields::ExifDate& row : RecordedFields::exifDates()) {
+            const uint64_t at = offsetOf(attributes.value(row.dateOffsetKey));
             if (at == 0) {
                 continue;   // an offset time without its date is never compared
             }
-            unchanged = matches(file, at, kDateStampLength, attributes.value(row.dateData), true) && unchanged;
-            if (const uint64_t offsetTimeAt = offsetOf(attributes.value(row.offsetTimeOffset)); offsetTimeAt != 0) {
-                unchanged =
-                    matches(file, offsetTimeAt, kOffsetTimeLength, attributes.value(row.offsetTimeData)) && unchanged;
+            // The stamp is recorded with its zero byte; the file's own terminator is never compared.
+            unchanged = matches(file, at, RecordedFields::kExifStampLength, attributes.value(row.dateDataKey), true) &&
+                        unchanged;
+            if (const uint64_t offsetTimeAt = offsetOf(attributes.value(row.offsetTimeOffsetKey)); offsetTimeAt != 0) {
+                unchanged = matches(file, offsetTimeAt, RecordedFields::kOffsetTimeLength,
+                                    attributes.value(row.offsetTimeDataKey)) &&
+                            unchanged;
             }
         }
-        const std::pair<const QString&, uint64_t> gpsStamps[] = {{Key::kGPSTimeStamp, 24}, {Key::kGPSDateStamp, 11}};
+        const std::pair<const QString&, uint64_t> gpsStamps[] = {{Key::kGPSTimeStamp, RecordedFields::kGpsTimeLength},
+                                                                 {Key::kGPSDateStamp, RecordedFields::kGpsDateLength}};
         for (const auto& [key, length] : gpsStamps) {
             const QVariantMap stamp = attributes.value(key).toMap();
             if (const uint64_t at = offsetOf(stamp.value(QStringLiteral("dateOffset"))); at != 0) {
@@ -202,11 +183,8 @@ bool MySinglePic::areRecordedFieldsUnchangedAtHandle(const PositionedReader& fil
             return false;
         }
         const QVariantMap location = attributes.value(Key::kGPSLocation).toMap();
-        const std::pair<const char*, uint64_t> locationRows[] = {
-            {"latitudeRef", 2}, {"latitude", 24}, {"longitudeRef", 2}, {"longitude", 24},
-            {"altitudeRef", 1}, {"altitude", 8},  {"hPositioningError", 8}};
-        for (const auto& [field, length] : locationRows) {
-            const QString name = QLatin1String(field);
+        for (const auto& [field, length] : RecordedFields::gpsParts()) {
+            const QString name = field;
             const uint64_t at = offsetOf(location.value(name + QLatin1String("_Offset")));
             if (at != 0 && !matches(file, at, length, location.value(name + QLatin1String("_Data")))) {
                 return false;
@@ -216,18 +194,12 @@ bool MySinglePic::areRecordedFieldsUnchangedAtHandle(const PositionedReader& fil
     }
 
     if (typeIn(type, 15, 21)) {
-        const qsizetype mdtaLength = attributes.value(Key::kQTMetaDateData).toByteArray().size();
-        const uint64_t mdtaRead =
-            mdtaLength == kMdtaUtcLength || mdtaLength == kMdtaZonedLength ? mdtaLength : kMdtaDefaultLength;
-        const std::tuple<const QString&, uint64_t, const QString&> movieRows[] = {
-            {Key::kQTMetaDateOffset, mdtaRead, Key::kQTMetaDateData},
-            {Key::kQTMvhdCreaDateOffset, kMvhdTimeLength, Key::kQTMvhdCreaDateData},
-            {Key::kQTMvhdModDateOffset, kMvhdTimeLength, Key::kQTMvhdModDateData},
-            {Key::kRiffCreaDateOffset, kRiffDateLength, Key::kRiffCreaDateData},
-        };
-        for (const auto& [offsetKey, length, dataKey] : movieRows) {
-            const uint64_t at = offsetOf(attributes.value(offsetKey));
-            if (at != 0 && !matches(file, at, length, attributes.value(dataKey))) {
+        const qsizetype mdtaLength =
+            RecordedFields::mdtaLength(attributes.value(Key::kQTMetaDateData).toByteArray().size());
+        for (const RecordedFields::MovieStamp& stamp : RecordedFields::movieStamps()) {
+            const uint64_t at = offsetOf(attributes.value(stamp.offsetKey));
+            const qsizetype length = stamp.length != 0 ? stamp.length : mdtaLength;
+            if (at != 0 && !matches(file, at, length, attributes.value(stamp.dataKey))) {
                 return false;
             }
         }

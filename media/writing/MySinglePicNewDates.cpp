@@ -5,6 +5,7 @@
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
+#include "media/item/RecordedFields.h"
 #include "media/writing/SaveOptions.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/TimeZone.h"
@@ -28,11 +29,6 @@ using ErrorKey = MySinglePic::PreSaveErrorKey;
 
 // A movie's header date this close after the 1904 epoch may fall before it once converted to local time.
 constexpr double kPre1904Window = 3624.0;
-// The field lengths of the in-place writes.
-constexpr qsizetype kExifFieldLength = 20;   // "yyyy:MM:dd HH:mm:ss" and a zero byte
-constexpr qsizetype kRiffFieldLength = 26;   // "EEE MMM dd HH:mm:ss yyyy\n" and a zero byte
-constexpr qsizetype kMvhdFieldLength = 4;
-constexpr qsizetype kGpsStampLength = 19;
 
 bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
 
@@ -415,7 +411,7 @@ bool exifFieldCanHold(OptionalDate date, const TimeZone& zone, bool withOffsetTi
         return canHold(TimestampCodecs::exifWithOffsetDatasFromDate(date, zone), [](const auto&) { return true; });
     }
     return canHold(TimestampCodecs::exifDataFromDate(date, zone),
-                   [](const platform::Bytes& bytes) { return bytes.size() == kExifFieldLength; });
+                   [](const platform::Bytes& bytes) { return bytes.size() == RecordedFields::kExifDataLength; });
 }
 
 // An embedded XMP record rewritten in its own form (UTC, with its zone designator, or local) and subtype.
@@ -449,25 +445,10 @@ uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attrib
         }
     };
 
-    struct ExifRow {
-        uint64_t field;
-        const QString& dateOffset;
-        const QString& offsetTimeOffset;
-        OptionalDate oldDate;
-        OptionalDate newDate;
-        bool isFromXmp;
-    };
-    const ExifRow exifRows[] = {
-        {Field::kExifDateTimeOriginal, Key::kExifDateTimeOriginalOffset, Key::kExifOffsetTimeOriginalOffset,
-         pic.exifDateTimeOriginalOLD(), pic.exifDateTimeOriginalNEW(), pic.isCreaXmp()},
-        {Field::kExifDateTimeDigitized, Key::kExifDateTimeDigitizedOffset, Key::kExifOffsetTimeDigitizedOffset,
-         pic.exifDateTimeDigitizedOLD(), pic.exifDateTimeDigitizedNEW(), pic.isDigiXmp()},
-        {Field::kTiffDateTime, Key::kTIFFDateTimeOffset, Key::kTIFFOffsetTimeOffset, pic.tiffDateTimeOLD(),
-         pic.tiffDateTimeNEW(), pic.isModiXmp()},
-    };
-    for (const ExifRow& row : exifRows) {
-        if (offsetOf(attributes.value(row.dateOffset)) != 0 && row.oldDate && !row.isFromXmp) {
-            mark(row.field, exifFieldCanHold(row.newDate, zone, offsetOf(attributes.value(row.offsetTimeOffset)) != 0));
+    for (const RecordedFields::ExifDate& row : RecordedFields::exifDates()) {
+        if (offsetOf(attributes.value(row.dateOffsetKey)) != 0 && (pic.*row.oldDate)() && !(pic.*row.isFromXmp)()) {
+            mark(row.newDateField, exifFieldCanHold((pic.*row.newDate)(), zone,
+                                                   offsetOf(attributes.value(row.offsetTimeOffsetKey)) != 0));
         }
     }
 
@@ -481,7 +462,7 @@ uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attrib
         const bool hasGpsField = recorded(Key::kGPSTimeStamp) || recorded(Key::kGPSDateStamp);
         if (gps != oldGps && hasGpsField) {
             mark(Field::kGpsStamps, canHold(TimestampCodecs::gpsTimeStampFromDate(gps),
-                                            [](const QString& stamp) { return stamp.size() == kGpsStampLength; }));
+                                            [](const QString& stamp) { return stamp.size() == RecordedFields::kGpsStampTextLength; }));
         }
     }
 
@@ -541,7 +522,7 @@ uint64_t unwritableMovieFields(const MySinglePic& pic, const QVariantMap& attrib
         if (type == 15 && offsetOf(attributes.value(Key::kRiffCreaDateOffset)) != 0) {
             mark(Field::kRiffCreaDate,
                  canHold(TimestampCodecs::riffTimeStampFromDate(original, zone), [](const QString& stamp) {
-                     return TimestampCodecs::riffDataFromTimeStamp(stamp).size() == kRiffFieldLength;
+                     return TimestampCodecs::riffDataFromTimeStamp(stamp).size() == RecordedFields::kRiffDateLength;
                  }));
         }
         if (typeIn(type, 16, 21) && offsetOf(attributes.value(Key::kQTMetaDateOffset)) != 0) {
@@ -551,11 +532,11 @@ uint64_t unwritableMovieFields(const MySinglePic& pic, const QVariantMap& attrib
                  canHold(TimestampCodecs::mdtaDataOfLength(length, original, zone), hasLength(length)));
         }
         if (typeIn(type, 16, 21) && offsetOf(attributes.value(Key::kQTMvhdCreaDateOffset)) != 0) {
-            mark(Field::kMvhdCreaDate, canHold(mvhdData(original), hasLength(kMvhdFieldLength)));
+            mark(Field::kMvhdCreaDate, canHold(mvhdData(original), hasLength(RecordedFields::kMvhdTimeLength)));
         }
     }
     if (pic.tiffDateTimeOLD() && typeIn(type, 16, 21) && offsetOf(attributes.value(Key::kQTMvhdModDateOffset)) != 0) {
-        mark(Field::kMvhdModDate, canHold(mvhdData(pic.tiffDateTimeNEW()), hasLength(kMvhdFieldLength)));
+        mark(Field::kMvhdModDate, canHold(mvhdData(pic.tiffDateTimeNEW()), hasLength(RecordedFields::kMvhdTimeLength)));
     }
     return unwritable;
 }

@@ -4,6 +4,7 @@
 
 #include "media/item/MySinglePic.h"
 
+#include "media/item/RecordedFields.h"
 #include "media/AppHub.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/FolderWriteBrackets.h"
@@ -42,20 +43,6 @@ using platform::TimeZone;
 
 // TIFF type of text fields.
 constexpr int64_t kAsciiType = 2;
-// An EXIF stamp is written without its zero byte and recorded with it; the other fields have fixed lengths.
-constexpr qsizetype kExifStampLength = 19;
-constexpr qsizetype kExifDataLength = 20;
-constexpr qsizetype kOffsetTimeLength = 7;
-constexpr qsizetype kGpsTimeLength = 24;
-constexpr qsizetype kGpsDateLength = 11;
-constexpr qsizetype kGpsStampLength = 19;   // "yyyy:MM:dd HH:mm:ss", the text the GPS fields are made of
-constexpr qsizetype kRiffLength = 26;
-constexpr qsizetype kMvhdLength = 4;
-// A metadata creation stamp keeps the length it was read with when that is the UTC or the zoned form.
-constexpr qsizetype kMdtaUtcLength = 20;
-constexpr qsizetype kMdtaZonedLength = 25;
-constexpr qsizetype kMdtaDefaultLength = 24;
-
 const QString kDateData = QStringLiteral("dateData");
 const QString kDateOffset = QStringLiteral("dateOffset");
 const QString kOffsetOffset = QStringLiteral("offsetOffset");
@@ -113,59 +100,7 @@ OptionalDate dateOf(const QVariant& value) {
 // An OLD value that is not there: never read, or the distant past of an empty or missing tag.
 bool isMissing(OptionalDate date) { return !date || date->isDistantPast(); }
 
-// One EXIF or TIFF date field with its offset time: the reader's and the recorded keys, and the item's values.
-struct ExifRow {
-    uint64_t tag;                     // TagAdd bit: the tag ExifTool writes for the field
-    const char* readerKey;            // the still reader's records, for a layout that was not recorded
-    const char* offsetTimeReaderKey;
-    const QString& dateOffsetKey;
-    const QString& dateDataKey;
-    const QString& offsetTimeOffsetKey;
-    const QString& offsetTimeDataKey;
-    OptionalDate (MySinglePic::*oldDate)() const;
-    OptionalDate (MySinglePic::*newDate)() const;
-    void (MySinglePic::*setOldDate)(OptionalDate);
-    bool (MySinglePic::*isFromXmp)() const;
-};
-
-const std::array<ExifRow, 3>& exifRows() {
-    // In the order the save writes them.
-    static const std::array<ExifRow, 3> kRows = {{
-        {TagAdd::kDateTimeOriginal, "ExifDateTimeOriginal", "ExifOffsetTimeOriginal", Key::kExifDateTimeOriginalOffset,
-         Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalOffset, Key::kExifOffsetTimeOriginalData,
-         &MySinglePic::exifDateTimeOriginalOLD, &MySinglePic::exifDateTimeOriginalNEW,
-         &MySinglePic::setExifDateTimeOriginalOLD, &MySinglePic::isCreaXmp},
-        {TagAdd::kCreateDate, "ExifDateTimeDigitized", "ExifOffsetTimeDigitized", Key::kExifDateTimeDigitizedOffset,
-         Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedOffset, Key::kExifOffsetTimeDigitizedData,
-         &MySinglePic::exifDateTimeDigitizedOLD, &MySinglePic::exifDateTimeDigitizedNEW,
-         &MySinglePic::setExifDateTimeDigitizedOLD, &MySinglePic::isDigiXmp},
-        {TagAdd::kModifyDate, "TIFFDateTime", "ExifOffsetTIFFTime", Key::kTIFFDateTimeOffset, Key::kTIFFDateTimeData,
-         Key::kTIFFOffsetTimeOffset, Key::kTIFFOffsetTimeData, &MySinglePic::tiffDateTimeOLD,
-         &MySinglePic::tiffDateTimeNEW, &MySinglePic::setTiffDateTimeOLD, &MySinglePic::isModiXmp},
-    }};
-    return kRows;
-}
-
-// The recorded layout keys of a row's date and offset-time fields, made once.
-struct LayoutKeys {
-    QString dateType;
-    QString dateCount;
-    QString offsetTimeType;
-    QString offsetTimeCount;
-};
-
-const LayoutKeys& layoutKeysOf(const ExifRow& row) {
-    static const std::array<LayoutKeys, 3> kKeys = [] {
-        std::array<LayoutKeys, 3> keys;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const ExifRow& of = exifRows()[i];
-            keys[i] = {Key::fieldTypeKey(of.dateOffsetKey), Key::fieldCountKey(of.dateOffsetKey),
-                       Key::fieldTypeKey(of.offsetTimeOffsetKey), Key::fieldCountKey(of.offsetTimeOffsetKey)};
-        }
-        return keys;
-    }();
-    return kKeys[static_cast<size_t>(&row - exifRows().data())];
-}
+using ExifRow = RecordedFields::ExifDate;
 
 // The save writes the row's field: it is recorded, was read as a date, does not come from XMP, and has a new value.
 bool isRowToWrite(const MySinglePic& pic, const QVariantMap& attributes, const ExifRow& row) {
@@ -774,7 +709,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
         const QVariantMap dateRecord = attributes.value(Key::kGPSDateStamp).toMap();
         if (newGps != oldGps && (!timeRecord.isEmpty() || !dateRecord.isEmpty())) {
             const auto stamp = TimestampCodecs::gpsTimeStampFromDate(newGps);
-            if (!stamp || stamp->size() != kGpsStampLength) {
+            if (!stamp || stamp->size() != RecordedFields::kGpsStampTextLength) {
                 qCWarning(lcInPlaceSave) << m_file.path() << "GPS stamps cannot take their new value";
                 return false;
             }
@@ -783,7 +718,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
             if (const uint64_t at = offsetOf(timeRecord.value(kDateOffset)); at != 0) {
                 const Bytes old = timeRecord.value(kDateData).toByteArray();
                 const Bytes bytes = m_pic.gpsTimeDataFromTimeStamp(*stamp);
-                writable = writable && bytes.size() == kGpsTimeLength && old.size() == kGpsTimeLength;
+                writable = writable && bytes.size() == RecordedFields::kGpsTimeLength && old.size() == RecordedFields::kGpsTimeLength;
                 const QVariant offset = timeRecord.value(kDateOffset);
                 const QVariant needsConv = timeRecord.value(kNeedsConv, false);
                 change.writes.push_back({at, old, bytes, [this, offset, needsConv](const Bytes& holds) {
@@ -795,7 +730,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
             if (const uint64_t at = offsetOf(dateRecord.value(kDateOffset)); at != 0) {
                 const Bytes old = dateRecord.value(kDateData).toByteArray();
                 const Bytes bytes = TimestampCodecs::gpsDateDataFromTimeStamp(*stamp);
-                writable = writable && bytes.size() == kGpsDateLength && old.size() == kGpsDateLength;
+                writable = writable && bytes.size() == RecordedFields::kGpsDateLength && old.size() == RecordedFields::kGpsDateLength;
                 if (bytes != old) {
                     const QVariant offset = dateRecord.value(kDateOffset);
                     change.writes.push_back({at, old, bytes, [this, offset](const Bytes& holds) {
@@ -808,7 +743,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
         }
     }
 
-    for (const ExifRow& row : exifRows()) {
+    for (const ExifRow& row : RecordedFields::exifDates()) {
         if (!isRowToWrite(m_pic, attributes, row)) {
             continue;
         }
@@ -827,17 +762,17 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
         }
         const Bytes oldStamp = attributes.value(row.dateDataKey).toByteArray();
         const Bytes oldOffsetTime = attributes.value(row.offsetTimeDataKey).toByteArray();
-        const bool fits = stamp.size() == kExifDataLength && oldStamp.size() == kExifDataLength &&
+        const bool fits = stamp.size() == RecordedFields::kExifDataLength && oldStamp.size() == RecordedFields::kExifDataLength &&
                           (offsetTimeAt == 0 ||
-                           (offsetTime.size() == kOffsetTimeLength && oldOffsetTime.size() == kOffsetTimeLength));
-        if (!fits || (shortFields & row.tag) != 0) {
+                           (offsetTime.size() == RecordedFields::kOffsetTimeLength && oldOffsetTime.size() == RecordedFields::kOffsetTimeLength));
+        if (!fits || (shortFields & row.tagAdd) != 0) {
             qCWarning(lcInPlaceSave) << m_file.path() << row.readerKey << "cannot take its new value in place";
             writable = false;
             continue;
         }
         DateChange change;
         // The stamp is written without its zero byte and recorded with it, as the verification compares it.
-        change.writes.push_back({dateAt, oldStamp.first(kExifStampLength), stamp.first(kExifStampLength),
+        change.writes.push_back({dateAt, oldStamp.first(RecordedFields::kExifStampLength), stamp.first(RecordedFields::kExifStampLength),
                                  [this, &row](const Bytes& holds) {
                                      m_pic.setPicAttribute(holds + '\0', row.dateDataKey);
                                  }});
@@ -932,27 +867,27 @@ bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
         if (type == DateSource::kAviDate && offsetOf(attributes.value(Key::kRiffCreaDateOffset)) != 0) {
             const auto stamp = TimestampCodecs::riffTimeStampFromDate(original, m_targetZone);
             const Bytes data = stamp ? TimestampCodecs::riffDataFromTimeStamp(*stamp) : Bytes();
-            plan(Key::kRiffCreaDateOffset, Key::kRiffCreaDateData, data, kRiffLength, [this, setsOriginal, stamp] {
+            plan(Key::kRiffCreaDateOffset, Key::kRiffCreaDateData, data, RecordedFields::kRiffDateLength, [this, setsOriginal, stamp] {
                 m_pic.setPicAttribute(*stamp, Key::kRiffCreaDateString);
                 setsOriginal();
             });
         }
         if (m_pic.isQtMovie() && offsetOf(attributes.value(Key::kQTMetaDateOffset)) != 0) {
             const qsizetype read = attributes.value(Key::kQTMetaDateData).toByteArray().size();
-            const qsizetype length = read == kMdtaUtcLength || read == kMdtaZonedLength ? read : kMdtaDefaultLength;
+            const qsizetype length = RecordedFields::mdtaLength(read);
             const auto data = TimestampCodecs::mdtaDataOfLength(static_cast<int>(length), original, m_targetZone);
             plan(Key::kQTMetaDateOffset, Key::kQTMetaDateData, data ? *data : Bytes(), length,
                  type == DateSource::kMovieMetadata ? std::function<void()>(setsOriginal) : setsNothing);
         }
         if (m_pic.isQtMovie() && offsetOf(attributes.value(Key::kQTMvhdCreaDateOffset)) != 0) {
-            plan(Key::kQTMvhdCreaDateOffset, Key::kQTMvhdCreaDateData, mvhdData(original), kMvhdLength,
+            plan(Key::kQTMvhdCreaDateOffset, Key::kQTMvhdCreaDateData, mvhdData(original), RecordedFields::kMvhdTimeLength,
                  type != DateSource::kMovieMetadata ? std::function<void()>(setsOriginal) : setsNothing);
         }
     }
     if (const OptionalDate modification = m_pic.tiffDateTimeNEW();
         m_pic.tiffDateTimeOLD() && modification && m_pic.isQtMovie() &&
         offsetOf(attributes.value(Key::kQTMvhdModDateOffset)) != 0) {
-        plan(Key::kQTMvhdModDateOffset, Key::kQTMvhdModDateData, mvhdData(modification), kMvhdLength,
+        plan(Key::kQTMvhdModDateOffset, Key::kQTMvhdModDateData, mvhdData(modification), RecordedFields::kMvhdTimeLength,
              [this] { m_pic.setTiffDateTimeOLD(m_pic.tiffDateTimeNEW()); });
     }
     return writable;
@@ -1134,7 +1069,7 @@ uint64_t MySinglePic::exifDateFieldsForExifTool() {
     // The field's layout fits: an ASCII field of at least `minimum` values. A layout not recorded is taken from the
     // reader's record at the same offset, and recorded.
     const auto fits = [&](const QString& offsetKey, const QString& typeKey, const QString& countKey,
-                          const char* readerKey, const QString& readerOffsetKey, int64_t minimum) {
+                          QLatin1StringView readerKey, const QString& readerOffsetKey, int64_t minimum) {
         QVariant type = attributes.value(typeKey);
         QVariant count = attributes.value(countKey);
         if (!type.isValid() || !count.isValid()) {
@@ -1142,7 +1077,7 @@ uint64_t MySinglePic::exifDateFieldsForExifTool() {
                 const MediaFolder* folder = spSingleRealFolder();
                 reread = folder ? folder->datesDataForPic(*this) : QVariantMap();
             }
-            const QVariantMap record = reread->value(QLatin1String(readerKey)).toMap();
+            const QVariantMap record = reread->value(readerKey).toMap();
             if (offsetOf(record.value(readerOffsetKey)) != offsetOf(attributes.value(offsetKey)) ||
                 !record.contains(kFieldType) || !record.contains(kFieldCount)) {
                 return false;
@@ -1155,18 +1090,17 @@ uint64_t MySinglePic::exifDateFieldsForExifTool() {
         return type.toLongLong() == kAsciiType && count.toLongLong() >= minimum;
     };
     uint64_t tags = 0;
-    for (const ExifRow& row : exifRows()) {
+    for (const ExifRow& row : RecordedFields::exifDates()) {
         if (!isRowToWrite(*this, attributes, row)) {
             continue;
         }
-        const LayoutKeys& keys = layoutKeysOf(row);
-        const bool dateFits = fits(row.dateOffsetKey, keys.dateType, keys.dateCount, row.readerKey, kDateOffset,
+        const bool dateFits = fits(row.dateOffsetKey, row.dateTypeKey, row.dateCountKey, row.readerKey, kDateOffset,
                                    kMinInPlaceDateFieldCount);
         const bool hasOffsetTime = offsetOf(attributes.value(row.offsetTimeOffsetKey)) != 0;
-        if (!dateFits || (hasOffsetTime && !fits(row.offsetTimeOffsetKey, keys.offsetTimeType, keys.offsetTimeCount,
+        if (!dateFits || (hasOffsetTime && !fits(row.offsetTimeOffsetKey, row.offsetTimeTypeKey, row.offsetTimeCountKey,
                                                  row.offsetTimeReaderKey, kOffsetOffset,
                                                  kMinInPlaceOffsetTimeFieldCount))) {
-            tags |= row.tag;
+            tags |= row.tagAdd;
         }
     }
     return tags;

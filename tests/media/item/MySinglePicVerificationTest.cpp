@@ -3,6 +3,7 @@
 
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/RecordedFields.h"
 #include "platform/Localized.h"
 #include "platform/PositionedReader.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -142,6 +143,67 @@ TEST_F(VerificationTest, EveryRecordedByteCounts) {
         const auto pic = importedJpeg(QStringLiteral("copy.jpg"));
         ASSERT_TRUE(flipByteAt(pic->spPath(), field.offset));
         EXPECT_EQ(verify(*pic), field.expected);
+    }
+}
+
+// Every field of the recorded-field tables is taken in from a file that has it and verified to the last byte a save
+// would write there, so that what the save writes is always what the verification compared.
+TEST_F(VerificationTest, EveryFieldTheSaveMayWriteIsRecordedAndVerifiedToItsLastByte) {
+    TiffBuilder tiff(ByteOrder::Little);
+    const int exif = tiff.addIfd();
+    const int gps = tiff.addIfd();
+    tiff.ascii(0, 0x0132, stampData("2021:07:04 12:00:00")).pointer(0, 0x8769, exif).pointer(0, 0x8825, gps);
+    tiff.ascii(exif, 0x9003, stampData("2021:07:04 10:30:00"))
+        .ascii(exif, 0x9004, stampData("2021:07:04 10:31:00"))
+        .ascii(exif, 0x9010, stampData("+02:00"))
+        .ascii(exif, 0x9011, stampData("+02:00"))
+        .ascii(exif, 0x9012, stampData("+02:00"));
+    tiff.ascii(gps, 1, text(std::string_view("N\0", 2)))
+        .rationals(gps, 2, {{48, 1}, {51, 1}, {30240, 1000}})
+        .ascii(gps, 3, text(std::string_view("E\0", 2)))
+        .rationals(gps, 4, {{2, 1}, {17, 1}, {40200, 1000}})
+        .entry(gps, 5, 1, 1, platform::bytesOf({0x00}))
+        .rationals(gps, 6, {{35, 1}})
+        .rationals(gps, 7, {{8, 1}, {30, 1}, {0, 1}})
+        .ascii(gps, 29, stampData("2021:07:04"))
+        .rationals(gps, 31, {{5, 1}});
+    const Bytes jpeg = JpegBuilder().exif(tiff.build()).append(platform::bytesOf({0xFF, 0xD9})).build();
+    const auto imported = [&](const QString& name) {
+        const QString path = write(name, jpeg);
+        auto pic = std::make_unique<MySinglePic>(name, &m_folder, 1, utcDate(2021, 7, 4, 8, 30));
+        pic->setImageAttributesFromTheDatesData(MySingleFolderDataReader::savereadDatesAtPath(path, 1).value());
+        pic->setImageAttributesFromFileAttributes();
+        return pic;
+    };
+    const auto probe = imported(QStringLiteral("probe.jpg"));
+    ASSERT_EQ(verify(*probe), FileState::kUnchanged);
+    const QVariantMap attributes = probe->singlePicAttributes();
+    std::vector<std::pair<QString, uint64_t>> lastBytes;
+    for (const RecordedFields::ExifDate& row : RecordedFields::exifDates()) {
+        const uint64_t date = attributes.value(row.dateOffsetKey).toULongLong();
+        const uint64_t offsetTime = attributes.value(row.offsetTimeOffsetKey).toULongLong();
+        ASSERT_NE(date, 0u) << row.dateOffsetKey.toStdString();
+        ASSERT_NE(offsetTime, 0u) << row.offsetTimeOffsetKey.toStdString();
+        lastBytes.emplace_back(row.dateOffsetKey, date + RecordedFields::kExifStampLength - 1);
+        lastBytes.emplace_back(row.offsetTimeOffsetKey, offsetTime + RecordedFields::kOffsetTimeLength - 2);
+    }
+    const QVariantMap location = attributes.value(Key::kGPSLocation).toMap();
+    for (const RecordedFields::GpsPart& part : RecordedFields::gpsParts()) {
+        const uint64_t at = location.value(part.name + QLatin1String("_Offset")).toULongLong();
+        ASSERT_NE(at, 0u) << QString(part.name).toStdString();
+        lastBytes.emplace_back(part.name, at + part.length - 1);
+    }
+    lastBytes.emplace_back(Key::kGPSTimeStamp,
+                           attributes.value(Key::kGPSTimeStamp).toMap().value("dateOffset").toULongLong() +
+                               RecordedFields::kGpsTimeLength - 1);
+    lastBytes.emplace_back(Key::kGPSDateStamp,
+                           attributes.value(Key::kGPSDateStamp).toMap().value("dateOffset").toULongLong() +
+                               RecordedFields::kGpsDateLength - 2);
+    for (const auto& [field, at] : lastBytes) {
+        SCOPED_TRACE(field.toStdString());
+        const auto pic = imported(QStringLiteral("copy.jpg"));
+        ASSERT_TRUE(flipByteAt(pic->spPath(), at));
+        EXPECT_EQ(verify(*pic), FileState::kContentChanged);
     }
 }
 

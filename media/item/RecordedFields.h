@@ -1,0 +1,78 @@
+#pragma once
+
+#include "media/item/MySinglePic.h"
+
+#include <QtCore/QLatin1StringView>
+#include <QtCore/QString>
+
+#include <array>
+#include <cstdint>
+
+// The fields of a media file whose place and bytes the item records when it is taken in, and which a save may
+// overwrite in place. The intake records them, the verification compares them with the file, the new dates check
+// what they can hold, the save writes them and the re-check reads them again, all from these tables: what is
+// written is exactly what was recorded and verified.
+namespace RecordedFields {
+
+// Lengths of the recorded bytes.
+inline constexpr qsizetype kExifStampLength = 19;    // "yyyy:MM:dd HH:mm:ss": what is compared and written
+inline constexpr qsizetype kExifDataLength = 20;     // the stamp as recorded, with its zero byte
+inline constexpr qsizetype kOffsetTimeLength = 7;    // "+hh:mm" and a zero byte
+inline constexpr qsizetype kGpsTimeLength = 24;      // three RATIONALs
+inline constexpr qsizetype kGpsDateLength = 11;      // "yyyy:MM:dd" and a zero byte
+inline constexpr qsizetype kGpsStampTextLength = 19; // "yyyy:MM:dd HH:mm:ss", the text both GPS fields are made from
+inline constexpr qsizetype kRiffDateLength = 26;     // "EEE MMM dd HH:mm:ss yyyy\n" and a zero byte
+inline constexpr qsizetype kMvhdTimeLength = 4;      // seconds since 1904, big-endian
+inline constexpr qsizetype kMdtaUtcLength = 20;      // "yyyy-MM-ddTHH:mm:ssZ"
+inline constexpr qsizetype kMdtaZonedLength = 25;    // "yyyy-MM-ddTHH:mm:ss+hh:mm"
+inline constexpr qsizetype kMdtaDefaultLength = 24;  // "yyyy-MM-ddTHH:mm:ss+hhmm"
+
+// A metadata creation stamp keeps the length it was recorded with when that is the UTC or the zoned form; any other
+// recorded length is read and written as the usual 24.
+[[nodiscard]] constexpr qsizetype mdtaLength(qsizetype recorded) {
+    return recorded == kMdtaUtcLength || recorded == kMdtaZonedLength ? recorded : kMdtaDefaultLength;
+}
+
+// One EXIF or TIFF date field with its offset time.
+struct ExifDate {
+    uint64_t tagAdd;                    // MySinglePic::TagAdd bit: the tag ExifTool adds for the field
+    uint64_t newDateField;              // MySinglePic::NewDateField bit
+    QLatin1StringView readerKey;        // the still reader's record of the date
+    QLatin1StringView offsetTimeReaderKey;
+    const QString& dateOffsetKey;       // recorded attributes
+    const QString& dateDataKey;
+    const QString& offsetTimeOffsetKey;
+    const QString& offsetTimeDataKey;
+    QString dateTypeKey;                // the TIFF type and count the reader found, recorded beside the offsets
+    QString dateCountKey;
+    QString offsetTimeTypeKey;
+    QString offsetTimeCountKey;
+    platform::OptionalDate (MySinglePic::*oldDate)() const;
+    platform::OptionalDate (MySinglePic::*newDate)() const;
+    void (MySinglePic::*setOldDate)(platform::OptionalDate);
+    bool (MySinglePic::*isFromXmp)() const;
+};
+
+// DateTimeOriginal, DateTimeDigitized (CreateDate) and the TIFF DateTime (ModifyDate), in the order the save writes
+// them.
+[[nodiscard]] const std::array<ExifDate, 3>& exifDates();
+
+// One movie header stamp: recorded offset, length (0: a metadata stamp, see mdtaLength) and recorded bytes.
+struct MovieStamp {
+    const QString& offsetKey;
+    qsizetype length;
+    const QString& dataKey;
+};
+
+// The metadata creation stamp, the two movie header times and the AVI creation date.
+[[nodiscard]] const std::array<MovieStamp, 4>& movieStamps();
+
+// One part of a still's GPS position as recorded under the location attribute ("<name>_Offset", "<name>_Data").
+struct GpsPart {
+    QLatin1StringView name;
+    qsizetype length;
+};
+
+[[nodiscard]] const std::array<GpsPart, 7>& gpsParts();
+
+} // namespace RecordedFields
