@@ -328,6 +328,13 @@ void AppController::checkForUncleanedTempFiles(const QString& supportFolder) {
 
 // --- Subsystems ------------------------------------------------------------------------------------------------------
 
+// The folder watching verifies changes at once only while the application is in front.
+struct AppController::AppFolderWatchHost : FolderWatchHost {
+    explicit AppFolderWatchHost(const AppController& controller) : m_controller(controller) {}
+    [[nodiscard]] bool isApplicationActive() const override { return !m_controller.isAppInactive(); }
+    const AppController& m_controller;
+};
+
 void AppController::setUpOpenFolders() {
     ImportBookkeeping::Peers peers;
     peers.setStandardBlocked = [this](bool blocked) { setIsStandardBlocked(blocked); };
@@ -369,7 +376,8 @@ void AppController::setUpOpenFolders() {
     collectionPeers.hub = m_collectionHub.get();
     collectionPeers.timelines = m_timelinesController.get();
     m_dataSource = std::make_unique<MyDroppedFolders>(collectionPeers);
-    m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource);
+    m_folderWatchHost = std::make_unique<AppFolderWatchHost>(*this);
+    m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource, m_folderWatchHost.get());
     m_dataSourceInfo = std::make_unique<CollectionFoldersInfo>(*m_dataSource);
     installFolderImporter(std::make_unique<CollectionImporter>(*m_dataSource, *m_importBookkeeping));
     setOpenFolders(m_dataSourceInfo.get());
@@ -1090,6 +1098,10 @@ void AppController::systemTimeZoneDidChangeNotification() {
 }
 
 void AppController::applicationDidBecomeActive() {
+    // Content changes seen while the application was in the background are verified now.
+    if (m_folderWatch) {
+        m_folderWatch->verifyNextFolder();
+    }
     if (m_didHandleActivationAndOrReopen) {
         m_didHandleActivationAndOrReopen = false;
         return;
@@ -1100,7 +1112,12 @@ void AppController::applicationDidBecomeActive() {
     QTimer::singleShot(kActivationSettleMs, this, [this] { m_didHandleActivationAndOrReopen = false; });
 }
 
-void AppController::applicationDidResignActive() { m_isAppInactive = true; }
+void AppController::applicationDidResignActive() {
+    m_isAppInactive = true;
+    if (m_folderWatch) {
+        m_folderWatch->stopVerification();
+    }
+}
 
 void AppController::handleActivationAndOrReopen() {
     MainWindow* window = mainWindow();

@@ -231,7 +231,9 @@ private:
     std::unique_ptr<MyTimelinesController> m_timelinesController;
     std::unique_ptr<CollectionHub> m_collectionHub;
     std::unique_ptr<MyDroppedFolders> m_dataSource;
-    std::unique_ptr<FolderWatchController> m_folderWatch;   // ends before the collection
+    struct AppFolderWatchHost;   // what the folder watching asks of the application
+    std::unique_ptr<AppFolderWatchHost> m_folderWatchHost;
+    std::unique_ptr<FolderWatchController> m_folderWatch;   // ends before the collection and its host
     std::unique_ptr<CollectionFoldersInfo> m_dataSourceInfo;
     std::unique_ptr<UserDateFormatter> m_userDateFormatter;
     std::unique_ptr<SystemTimeZoneWatcher> m_timeZoneWatcher;
