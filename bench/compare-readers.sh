@@ -7,13 +7,30 @@
 # the import makes and its verification) for comparison; then runs the reader benchmark over the same folder
 # when it is built.
 #
-# Environment: BUILD_DIR (default <repo>/build), FIXTURES (default <repo>/../shared/fixtures/real), COPIES.
+# SET=stills is the JPEG-heavy mode: only the still folders (jpeg, tiff, raw, png, webp; about half of the files are
+# JPEGs) are copied, and the goals are 15x exiv2 for the readers alone and 8x exiv2 for the whole tool.
+#
+# Environment: BUILD_DIR (default <repo>/build), FIXTURES (default <repo>/../shared/fixtures/real), COPIES, SET
+# (media, the default, or stills).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$repo/build}
 fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
 copies=${COPIES:-40}
+set_name=${SET:-media}
+case $set_name in
+media) goal_readers=10 goal_whole=0 ;;
+stills) goal_readers=15 goal_whole=8 ;;
+*) echo "compare-readers: SET is media or stills" >&2; exit 2 ;;
+esac
+# Whether a fixture folder belongs to the set.
+in_set() {
+    case $set_name in
+    media) [[ $1 != gpx ]] ;;
+    stills) [[ $1 == jpeg || $1 == tiff || $1 == raw || $1 == png || $1 == webp ]] ;;
+    esac
+}
 inspect=$build/tools/horavane-inspect
 bench=$build/bench/MySingleFolderDataReaderBench
 
@@ -36,7 +53,7 @@ for ((i = 0; i < copies; i++)); do
     mkdir -p "$target"
     for folder in "$fixtures"/*/; do
         name=$(basename "$folder")
-        [[ $name == gpx ]] && continue
+        in_set "$name" || continue
         cp -r "$folder" "$target/$name"
     done
 done
@@ -46,7 +63,8 @@ cd "$work"
 mapfile -t files < <(find . -type f | sort)
 count=${#files[@]}
 bytes=$(cat "${files[@]}" | wc -c)    # also warms the page cache
-echo "files: $count ($bytes bytes) in $work"
+jpegs=$(printf '%s\n' "${files[@]}" | grep -ciE '\.jpe?g$' || true)
+echo "set: $set_name; files: $count ($jpegs JPEG, $bytes bytes) in $work"
 
 # Seconds (with nanoseconds) that one command takes; its output and exit status do not matter here:
 # exiv2 and exiftool fail on files they do not support and still go on with the rest.
@@ -68,15 +86,18 @@ whole=$(seconds_of "$inspect" "${files[@]}")
 exiv2_time=$(seconds_of exiv2 -pt "${files[@]}")
 exiftool_time=$(seconds_of exiftool -fast2 -time:all -gps:all "${files[@]}")
 
-awk -v n="$count" -v ours="$ours" -v whole="$whole" -v ev="$exiv2_time" -v et="$exiftool_time" 'BEGIN {
+awk -v n="$count" -v ours="$ours" -v whole="$whole" -v ev="$exiv2_time" -v et="$exiftool_time" \
+    -v gr="$goal_readers" -v gw="$goal_whole" 'BEGIN {
     printf "%-36s %9s %12s\n", "program", "seconds", "files/s"
     printf "%-36s %9.3f %12.0f\n", "horavane-inspect --readers-only", ours, n / ours
     printf "%-36s %9.3f %12.0f\n", "horavane-inspect (with items)", whole, n / whole
     printf "%-36s %9.3f %12.0f\n", "exiv2 -pt", ev, n / ev
     printf "%-36s %9.3f %12.0f\n", "exiftool -fast2 -time:all -gps:all", et, n / et
-    printf "horavane-inspect vs exiv2:    %6.1fx (goal 10x)\n", ev / ours
+    printf "horavane-inspect vs exiv2:    %6.1fx (goal %dx)\n", ev / ours, gr
     printf "horavane-inspect vs exiftool: %6.1fx (goal 50x)\n", et / ours
-    printf "with items:  vs exiv2 %.1fx, vs exiftool %.1fx\n", ev / whole, et / whole
+    printf "with items:  vs exiv2 %.1fx", ev / whole
+    if (gw > 0) printf " (goal %dx)", gw
+    printf ", vs exiftool %.1fx\n", et / whole
 }'
 
 if [[ -x $bench ]]; then

@@ -1,9 +1,12 @@
 #include "platform/PositionedReader.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +16,10 @@ namespace platform {
 struct PositionedReader::Source {
     int fd = -1;
     const char* memory = nullptr;
+    // The file's first bytes, read once when it was opened for reading (none for a writer's file): the walks find
+    // nearly everything there, so most reads are copies instead of system calls.
+    std::unique_ptr<char[]> head;
+    size_t headLength = 0;
     ~Source() {
         if (fd >= 0) {
             ::close(fd);
@@ -38,13 +45,36 @@ std::optional<std::pair<int, uint64_t>> openRegular(const QString& path, int fla
 
 } // namespace
 
+namespace {
+thread_local SharedFileOpen* t_sharedOpen = nullptr;
+} // namespace
+
+SharedFileOpen::SharedFileOpen(const QString& path)
+    : m_path(path), m_absolutePath(QFileInfo(path).absoluteFilePath()), m_reader(PositionedReader::open(path)),
+      m_previous(t_sharedOpen) {
+    t_sharedOpen = this;
+}
+
+SharedFileOpen::~SharedFileOpen() { t_sharedOpen = m_previous; }
+
 std::optional<PositionedReader> PositionedReader::open(const QString& path) {
+    for (const SharedFileOpen* shared = t_sharedOpen; shared != nullptr; shared = shared->m_previous) {
+        if (shared->m_reader && (path == shared->m_path || path == shared->m_absolutePath)) {
+            return shared->m_reader;
+        }
+    }
     const auto opened = openRegular(path, O_RDONLY);
     if (!opened) {
         return std::nullopt;
     }
     auto source = std::make_shared<Source>();
     source->fd = opened->first;
+    const auto wanted = static_cast<size_t>(std::min<uint64_t>(opened->second, kHeadLength));
+    if (wanted > 0) {
+        source->head = std::make_unique_for_overwrite<char[]>(wanted);
+        PositionedReader unbuffered(source, opened->second);
+        source->headLength = unbuffered.readAt(0, source->head.get(), wanted);
+    }
     return PositionedReader(std::move(source), opened->second);
 }
 
@@ -64,6 +94,10 @@ size_t PositionedReader::readAt(uint64_t offset, void* buffer, size_t length) co
         return wanted;
     }
     size_t done = 0;
+    if (offset < m_source->headLength) {
+        done = std::min<size_t>(wanted, static_cast<size_t>(m_source->headLength - offset));
+        std::memcpy(buffer, m_source->head.get() + offset, done);
+    }
     while (done < wanted) {
         const ssize_t n = ::pread(m_source->fd, static_cast<char*>(buffer) + done, wanted - done,
                                   static_cast<off_t>(offset + done));

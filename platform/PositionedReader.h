@@ -17,8 +17,16 @@ enum class ByteOrder : uint8_t { Little, Big };
 // It has no cursor, so one reader may be shared by threads. A read that does not lie wholly inside the
 // source answers none, never partial bytes; numbers are read in the order asked for.
 // Copies share the open file, which is closed when the last copy goes.
+//
+// A file opened for reading has its first kHeadLength bytes read in one call when it is opened; reads inside them are
+// copies, reads past them positioned reads. Those bytes are the file as it was at the open: bytes written later
+// through another handle are seen only past them (a writer's own reader has no such head and always reads the file).
 class PositionedReader {
 public:
+    // The bytes read when a file is opened for reading: where the metadata of nearly every still file lies. (Kept
+    // below the allocator's 64 KiB, whose free of a larger block sweeps its small-block lists each time.)
+    static constexpr uint64_t kHeadLength = 60 * 1024;
+
     // None when the path cannot be opened for reading (or is not a regular file).
     static std::optional<PositionedReader> open(const QString& path);
     // Borrows the bytes: they must outlive the reader and its copies.
@@ -41,10 +49,31 @@ public:
 
 private:
     friend class PositionedWriter;
+    friend class SharedFileOpen;
     struct Source;
     PositionedReader(std::shared_ptr<const Source> source, uint64_t size) : m_source(std::move(source)), m_size(size) {}
     std::shared_ptr<const Source> m_source;
     uint64_t m_size = 0;
+};
+
+// While one lives, PositionedReader::open() of its path on its thread answers the reader it opened (the same open
+// file and head) instead of opening the file again: the steps of one inspection of a file that nothing writes
+// meanwhile open it once. Scopes nest; a writer never uses them.
+class SharedFileOpen {
+public:
+    explicit SharedFileOpen(const QString& path);
+    ~SharedFileOpen();
+    SharedFileOpen(const SharedFileOpen&) = delete;
+    SharedFileOpen& operator=(const SharedFileOpen&) = delete;
+    // None when the path could not be opened.
+    [[nodiscard]] const std::optional<PositionedReader>& reader() const { return m_reader; }
+
+private:
+    friend class PositionedReader;
+    QString m_path;
+    QString m_absolutePath;
+    std::optional<PositionedReader> m_reader;
+    SharedFileOpen* m_previous = nullptr;
 };
 
 // Writes bytes at absolute offsets of a file opened for reading and writing; never grows the file.

@@ -51,8 +51,8 @@ constexpr int64_t kOtherMovie = 50;
 // The XMP reader's code for "the caller already knows the packet's position" (CR3).
 constexpr int64_t kXmpKnownStart = 10;
 
-std::optional<ExtensionRule> ruleForPath(const QString& path) {
-    const QByteArray extension = QFileInfo(path).suffix().toLower().toUtf8();
+std::optional<ExtensionRule> ruleForExtension(const QString& suffix) {
+    const QByteArray extension = suffix.toLower().toUtf8();
     for (const ExtensionRule& rule : kExtensionRules) {
         if (std::string_view(extension.constData(), static_cast<size_t>(extension.size())) == rule.extension) {
             return rule;
@@ -100,7 +100,7 @@ void insertWhenAnswered(QVariantMap& report, const QString& key, const std::opti
 } // namespace
 
 int64_t MediaInspector::fileFormatTypeForPath(const QString& path) {
-    const auto rule = ruleForPath(path);
+    const auto rule = ruleForExtension(QFileInfo(path).suffix());
     return rule ? rule->format : 0;
 }
 
@@ -120,52 +120,59 @@ QVariantMap MediaInspector::inspect(const QString& path) {
         report.insert(QStringLiteral("error"), QStringLiteral("not a regular file"));
         return report;
     }
-    if (!platform::PositionedReader::open(path)) {
+    // One open for every reader: its first bytes are read once, and each reader walks them.
+    const std::optional<platform::PositionedReader> opened = platform::PositionedReader::open(path);
+    if (!opened) {
         report.insert(QStringLiteral("error"), QStringLiteral("cannot be opened for reading"));
         return report;
     }
-    const auto rule = ruleForPath(path);
+    const platform::PositionedReader& file = *opened;
+    const QString extension = info.suffix();
+    const auto rule = ruleForExtension(extension);
     const int64_t format = rule ? rule->format : 0;
     report.insert(QStringLiteral("format"), QVariant::fromValue<qint64>(format));
 
-    if (isSidecarPath(path)) {
-        insertWhenAnswered(report, QStringLiteral("xmp"), Reader::savereadXMPDatesAtPath(path, 0, 0));
-        insertWhenAnswered(report, QStringLiteral("xmpLocation"), Reader::metadataFromXMPSidecarAtPath(path));
+    if (extension.compare(QLatin1String("xmp"), Qt::CaseInsensitive) == 0) {
+        insertWhenAnswered(report, QStringLiteral("xmp"), Reader::savereadXMPDates(file, 0, 0));
+        insertWhenAnswered(report, QStringLiteral("xmpLocation"), Reader::metadataFromXMP(file));
         return report;
     }
 
     QVariantMap riff;
     if (format == kWebP) {
-        riff = Reader::riffHeaderDataForWebPFileAtPath(path).value_or(QVariantMap());
+        riff = Reader::riffHeaderDataForWebPFile(file).value_or(QVariantMap());
     } else if (format == kOtherMovie && !rule->quickTimeBoxes) {
-        riff = Reader::riffHeaderDataForMovieFileAtPath(path).value_or(QVariantMap());
+        riff = Reader::riffHeaderDataForMovieFile(file).value_or(QVariantMap());
     }
     if (!riff.isEmpty()) {
         report.insert(QStringLiteral("riff"), riff);
     }
     if (rule && rule->quickTimeBoxes) {
         insertWhenAnswered(report, QStringLiteral("movie"),
-                           Reader::quicktimeHeaderDataForMovieFileAtPath(path, format == kQuickTime));
+                           Reader::quicktimeHeaderDataForMovieFile(file, format == kQuickTime));
     }
     if (!isReadStill(format)) {
         return report;
     }
 
     const uint32_t stillStart = format == kWebP ? startOffsetFrom(riff.value(QStringLiteral("exifOffset"))) : 0;
-    const auto stillAnswer = Reader::savereadDatesAtPath(path, format, stillStart);
-    insertWhenAnswered(report, QStringLiteral("still"), stillAnswer);
-    const QVariantMap still = stillAnswer.value_or(QVariantMap());
+    const bool isCr3 = extension.compare(QLatin1String("cr3"), Qt::CaseInsensitive) == 0;
+    const QVariantMap still = Reader::savereadDates(file, format, stillStart, isCr3);
+    report.insert(QStringLiteral("still"), still);
     if (format == kRaw) {
         std::optional<Reader::TiffHeaderInfo> header;
         if (still.contains(QStringLiteral("tiffHeaderStartOffset"))) {
             header = Reader::TiffHeaderInfo{startOffsetFrom(still.value(QStringLiteral("tiffHeaderStartOffset"))),
                                             still.value(QStringLiteral("isHeaderIntel")).toBool()};
         }
-        insertWhenAnswered(report, QStringLiteral("rawPreview"), Reader::savereadInternalJPGs(path, header));
+        const QVariantMap previews = Reader::savereadInternalJPGs(file, header);
+        if (!previews.isEmpty()) {
+            report.insert(QStringLiteral("rawPreview"), previews);
+        }
     }
     const auto [xmpFormat, xmpStart] = xmpReadOf(format, still, riff);
     if (xmpStart != Reader::kNotFound) {
-        insertWhenAnswered(report, QStringLiteral("xmp"), Reader::savereadXMPDatesAtPath(path, xmpFormat, xmpStart));
+        insertWhenAnswered(report, QStringLiteral("xmp"), Reader::savereadXMPDates(file, xmpFormat, xmpStart));
     }
     return report;
 }
@@ -174,6 +181,8 @@ MediaInspector::MediaInspector() = default;
 MediaInspector::~MediaInspector() = default;
 
 QVariantMap MediaInspector::inspectWithItem(const QString& path) {
+    // The readers, the intake, the image values and the verification all read the file through one open.
+    const platform::SharedFileOpen shared(path);
     QVariantMap report = inspect(path);
     if (isError(report)) {
         return report;
@@ -194,8 +203,13 @@ QVariantMap MediaInspector::saveWithShift(const QString& path, double seconds, S
         report.insert(QStringLiteral("error"), QStringLiteral("no such file"));
         return report;
     }
-    // A file that cannot be opened is reported by the save (error 2).
-    MySinglePic* pic = MediaFileImport::importFile(folderFor(info), info.fileName());
+    // A file that cannot be opened is reported by the save (error 2). The intake reads through one open, which ends
+    // before the save writes.
+    MySinglePic* pic = nullptr;
+    {
+        const platform::SharedFileOpen shared(path);
+        pic = MediaFileImport::importFile(folderFor(info), info.fileName());
+    }
     if (!pic) {
         report.insert(QStringLiteral("error"), QStringLiteral("not taken in as a medium"));
         return report;

@@ -46,6 +46,7 @@
 #include <QtCore/QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -191,5 +192,8 @@ int main(int argc, char** argv) {
             printLine(report);
         }
     }
-    return std::fflush(stdout) == 0 && !anyFailed ? 0 : 1;
+    const int status = std::fflush(stdout) == 0 && !anyFailed ? 0 : 1;
+    // Everything is written and on disk: the process ends here, without taking apart the items and caches it built
+    // (a tenth of a run over many files went into freeing them).
+    std::_Exit(status);
 }

@@ -28,8 +28,7 @@ bool isEXIFIgnoredFor(const MySinglePic& pic) {
     return folder && folder->isEXIFIgnored();
 }
 
-// Major, minor and patch of the running kernel ("6.1.0-18-amd64" → 6, 1, 0): the system that read the values.
-QList<int> systemVersion() {
+QList<int> kernelVersion() {
     const QStringList parts = QSysInfo::kernelVersion().split(u'.');
     QList<int> version;
     for (qsizetype i = 0; i < 3; ++i) {
@@ -41,6 +40,13 @@ QList<int> systemVersion() {
         version.append(part.left(digits).toInt());
     }
     return version;
+}
+
+// Major, minor and patch of the running kernel ("6.1.0-18-amd64" → 6, 1, 0): the system that read the values. Asked
+// of the kernel once: it does not change while the program runs.
+QList<int> systemVersion() {
+    static const QList<int> kVersion = kernelVersion();
+    return kVersion;
 }
 
 } // namespace

@@ -1,0 +1,100 @@
+// Bounded reads of a file opened for reading: the first bytes come from the head read at the open, the rest from the
+// file, a read across the boundary from both, and nothing that does not lie wholly inside the file; one shared open
+// answers every open of its path while it lives.
+
+#include "platform/PositionedReader.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ByteOrder;
+using platform::PositionedReader;
+using platform::PositionedWriter;
+using platform::SharedFileOpen;
+
+// A file whose byte at offset i is i * 7 mod 251, so that every read can be checked against its offset.
+QByteArray patterned(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 7) % 251);
+    }
+    return bytes;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? file.fileName() : QString();
+}
+
+TEST(PositionedReader, ReadsInsideAcrossAndPastTheHeadAsTheFileHoldsThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto head = static_cast<qsizetype>(PositionedReader::kHeadLength);
+    for (const qsizetype size : {qsizetype(0), qsizetype(10), head - 1, head, head + 1, 3 * head + 5}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes = patterned(size);
+        const QString path = writeFile(dir, QStringLiteral("file-%1").arg(size), bytes);
+        const auto file = PositionedReader::open(path);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->size(), uint64_t(size));
+        const std::pair<qsizetype, qsizetype> reads[] = {
+            {0, 4}, {head - 2, 4}, {head, 16}, {size - 3, 3}, {0, size}, {size / 2, size - size / 2}};
+        for (const auto& [offset, length] : reads) {
+            if (offset < 0 || offset + length > size) {
+                continue;
+            }
+            const auto read = file->bytesAt(uint64_t(offset), uint64_t(length));
+            ASSERT_TRUE(read) << offset << "+" << length;
+            EXPECT_EQ(*read, bytes.mid(offset, length)) << offset << "+" << length;
+        }
+        EXPECT_FALSE(file->bytesAt(uint64_t(size), 1));
+        EXPECT_FALSE(file->bytesAt(0, uint64_t(size) + 1));
+        if (size >= head + 1) {
+            const uint16_t expected = uint16_t(uint8_t(bytes[head - 1])) << 8 | uint8_t(bytes[head]);
+            EXPECT_EQ(file->u16At(uint64_t(head - 1), ByteOrder::Big), expected);
+        }
+    }
+}
+
+// A writer reads what it wrote, inside the head as past it.
+TEST(PositionedReader, WriterReadsItsOwnWrites) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(dir, QStringLiteral("file"), patterned(2 * PositionedReader::kHeadLength));
+    const auto writer = PositionedWriter::open(path);
+    ASSERT_TRUE(writer);
+    for (const uint64_t at : {uint64_t(8), PositionedReader::kHeadLength + 8}) {
+        ASSERT_TRUE(writer->writeAt(at, "abcd"));
+        EXPECT_EQ(writer->reader().bytesAt(at, 4), QByteArray("abcd"));
+    }
+}
+
+TEST(SharedFileOpen, AnswersEveryOpenOfItsPathWhileItLives) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(dir, QStringLiteral("file"), patterned(100));
+    const QString other = writeFile(dir, QStringLiteral("other"), patterned(50));
+    {
+        const SharedFileOpen shared(path);
+        ASSERT_TRUE(shared.reader());
+        const auto again = PositionedReader::open(QDir(dir.path()).filePath(QStringLiteral("file")));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->descriptor(), shared.reader()->descriptor());
+        const auto otherFile = PositionedReader::open(other);
+        ASSERT_TRUE(otherFile);
+        EXPECT_NE(otherFile->descriptor(), shared.reader()->descriptor());
+    }
+    const auto fresh = PositionedReader::open(path);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->bytesAt(0, 100), patterned(100));
+    const SharedFileOpen missing(dir.filePath(QStringLiteral("missing")));
+    EXPECT_FALSE(missing.reader());
+    EXPECT_FALSE(PositionedReader::open(dir.filePath(QStringLiteral("missing"))));
+}
+
+} // namespace
