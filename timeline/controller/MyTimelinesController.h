@@ -110,6 +110,12 @@ public:
     [[nodiscard]] bool hasAnyDrag() const { return m_isRectSelecting || m_isSelectionMoving || m_isSelectionExtending; }
     [[nodiscard]] bool isSelectionKeyboardMoving() const { return m_isSelectionKeyboardMoving; }
     [[nodiscard]] MyTimeline* dragOrigin() const { return m_dragOrigin; }
+    // A tick of the auto-scroll during a drag: the strip is asked to bring into view the point this far past the
+    // pointer, on the side of the strip's middle the pointer is on (x in the visible stretch).
+    static constexpr double kAutoScrollStep = 50.0;
+    [[nodiscard]] static double autoScrollTargetX(double pointerX, double visibleWidth) {
+        return pointerX > visibleWidth / 2.0 ? pointerX + kAutoScrollStep : pointerX - kAutoScrollStep;
+    }
 
     // --- Folder changes.
     // Before the selected folder changes: targets of the new folder become main items, main items of others

@@ -1,0 +1,88 @@
+#include "timeline/source/SourceFilter.h"
+
+#include "tests/timeline/TimelinesTestDoubles.h"
+
+#include "media/item/MySinglePic.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using timeline_testing::TimelinesFixture;
+
+class HidesOne : public SourceFilter {
+public:
+    explicit HidesOne(const MySinglePic* hidden) : m_hidden(hidden) {}
+    bool evaluate(const MySinglePic& pic) const override { return &pic != m_hidden; }
+    QString predicateFormat() const override { return QStringLiteral("hidesOne"); }
+
+private:
+    const MySinglePic* m_hidden;
+};
+
+// The shelf lists its items of both folders in full-source order, numbered within the shelf and per folder; a
+// filter that hides a shelf item takes it off the list but not off the shelf.
+TEST(TimelinesShelfList, FullSourceOrderNumberedPerFolderAndFiltered) {
+    TimelinesFixture f(10, 4, true);
+    MyTimelinesController& c = *f.controller;
+    MyTimeline* shelf = c.addTimelineForMode(1);
+    shelf->setView(&f.view2);
+    shelf->source_shelf_full()->insert({f.itemsB[2], f.itemsA[7], f.itemsA[1], f.itemsB[0]});
+    f.rebuild();
+    EXPECT_EQ(shelf->source_filtered(), (std::vector<MySinglePic*>{f.itemsA[1], f.itemsA[7], f.itemsB[0], f.itemsB[2]}));
+    for (size_t i = 0; i < shelf->source_filtered().size(); ++i) {
+        EXPECT_EQ(shelf->source_filtered()[i]->indexInSource_filtered(), static_cast<int64_t>(i));
+    }
+    EXPECT_EQ(f.itemsA[7]->indexInFolder_filtered(), 1);
+    EXPECT_EQ(f.itemsB[0]->indexInFolder_filtered(), 0);
+    EXPECT_EQ(f.itemsB[2]->indexInFolder_filtered(), 1);
+    EXPECT_EQ(f.main().source_filtered().size(), 10u);
+
+    const HidesOne filter(f.itemsA[7]);
+    ShownSourceBuilder::Inputs in;
+    in.folders = f.folders.all();
+    in.filter = &filter;
+    in.shelf = c.source_allShelfs();
+    c.setShownSource(ShownSourceBuilder::build(in));
+    EXPECT_EQ(shelf->source_filtered(), (std::vector<MySinglePic*>{f.itemsA[1], f.itemsB[0], f.itemsB[2]}));
+    EXPECT_TRUE(shelf->source_shelf_full()->contains(f.itemsA[7]));
+}
+
+// Trashing the last item of the shelf leaves an empty shelf without a selection.
+TEST(TimelinesShelfList, TrashingTheLastShelfItem) {
+    TimelinesFixture f;
+    MyTimelinesController& c = *f.controller;
+    MyTimeline& main = f.main();
+    main.selectThumb(f.itemsA[2]);
+    c.shelfMoveSelection();
+    MyTimeline* shelf = c.timeline_shelf();
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_EQ(shelf->picSelection(), f.itemsA[2]);
+    f.itemsA[2]->setIsMovedToTrash(true);
+    c.removePicFromSubTLs(*f.itemsA[2]);
+    EXPECT_TRUE(shelf->source_shelf_full()->empty());
+    EXPECT_TRUE(shelf->source_filtered().empty());
+    EXPECT_EQ(shelf->picSelection(), nullptr);
+}
+
+// Gestures: the keyboard move and a drag entering the grid set only their own flag; the auto-scroll target lies
+// 50 points past the pointer on the side of the strip the pointer is on.
+TEST(TimelinesGestures, ModesAndAutoScroll) {
+    TimelinesFixture f;
+    MyTimelinesController& c = *f.controller;
+    for (const int mode : {4, 5}) {
+        c.dragStartedFrom(f.main(), mode);
+        EXPECT_TRUE(c.isSelectionKeyboardMoving());
+        EXPECT_FALSE(c.hasAnyDrag());
+    }
+    c.dragStartedFrom(f.main(), 1);
+    EXPECT_TRUE(c.hasAnyDrag());
+    c.dragEnded();
+    EXPECT_FALSE(c.hasAnyDrag());
+    EXPECT_EQ(c.dragOrigin(), nullptr);
+    EXPECT_EQ(MyTimelinesController::autoScrollTargetX(400.0, 600.0), 450.0);
+    EXPECT_EQ(MyTimelinesController::autoScrollTargetX(300.0, 600.0), 250.0);
+    EXPECT_EQ(MyTimelinesController::autoScrollTargetX(10.0, 0.0), 60.0);
+}
+
+} // namespace
