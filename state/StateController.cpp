@@ -212,6 +212,9 @@ bool StateController::restore(const StateLocations::Members& members, bool fromP
                 StateRestorer::Restored& state = **restored;
                 outcome.ok = true;
                 outcome.notes = state.failedFolders + state.problems;
+                if (state.changedFiles > 0) {
+                    outcome.notes.append(QStringLiteral("%1 files changed since the state was saved").arg(state.changedFiles));
+                }
                 keepFiles = !state.failedFolders.isEmpty();
                 if (m_peers.installFolders) {
                     m_peers.installFolders(std::move(state.folders));

@@ -119,6 +119,31 @@ void StateRestorer::renumberSessions(const std::vector<std::shared_ptr<MySingleF
     }
 }
 
+int64_t StateRestorer::verifyUnchangedFiles(const std::vector<std::shared_ptr<MySingleFolder>>& folders) {
+    int64_t changed = 0;
+    for (const auto& folder : folders) {
+        const bool wasConnected = !folder->isDisconnected();
+        if (!folder->unlockedSecUrl()) {
+            continue;
+        }
+        const platform::OptionalDate remembered = folder->lastKnownModDateTime();
+        folder->rememberModDateTimeIsOpen(true);
+        const platform::OptionalDate now = folder->lastKnownModDateTime();
+        const platform::OptionalDate lastFullCheck = folder->lastFullCheckOn_TEMP();
+        const bool unchanged = wasConnected && ((!lastFullCheck && remembered && remembered == now) ||
+                                                (lastFullCheck && now && *lastFullCheck >= *now));
+        if (unchanged) {
+            continue;
+        }
+        if (const auto states = folder->picsUnchangedFilesStatesNeedsOpen()) {
+            for (const auto& [state, pics] : *states) {
+                changed += int64_t(pics.size());
+            }
+        }
+    }
+    return changed;
+}
+
 void StateRestorer::readAdditionalData(const QString& path, int64_t itemCount, int64_t folderCount,
                                        Restored& restored) {
     if (path.isEmpty() || !QFileInfo::exists(path)) {
@@ -207,6 +232,9 @@ Result<StateRestorer::Restored, QString> StateRestorer::restore(const StateLocat
         readThumbs(members.thumbs, options, *restored);
     } else {
         restored->problems.append(QStringLiteral("the state was restored without its additional data and thumbnails"));
+    }
+    if (options.verifyFiles) {
+        restored->changedFiles = verifyUnchangedFiles(restored->folders);
     }
     for (const QString& problem : restored->problems) {
         qCWarning(lcStateRestore).noquote() << problem;

@@ -35,6 +35,7 @@ public:
 
     struct Options {
         bool applyThumbs = true;
+        bool verifyFiles = true;   // re-verify the items' files of folders that may have changed
         const std::atomic<bool>* cancelled = nullptr;   // cuts the thumbnails short
     };
 
@@ -45,12 +46,17 @@ public:
         std::optional<QVariantMap> additionalData;   // checked; none when missing or damaged
         int64_t thumbsVersion = 0;   // version of the thumbnails file; 0 when none was read
         int64_t thumbsApplied = 0;
+        int64_t changedFiles = 0;    // items whose file changed (or went) since the state was saved
     };
 
     [[nodiscard]] static platform::Result<Restored, QString> restore(const StateLocations::Members& members,
                                                                      const Options& options);
     // The folders file alone: the folder records in order, with the records left out and the damage noted.
     [[nodiscard]] static platform::Result<Restored, QString> restoreFolders(const QString& foldersPath);
+    // Verifies the files of the reachable folders again, as the end of a restore does: a folder is checked unless
+    // it was connected and its directory's modification date is the one remembered (no full check yet) or not
+    // later than its last full check. Each item keeps its new unchanged-file state; answers how many changed.
+    static int64_t verifyUnchangedFiles(const std::vector<std::shared_ptr<MySingleFolder>>& folders);
     // Gives every item of the folders, in order, and after each its dependent, the next session identifier.
     static void renumberSessions(const std::vector<std::shared_ptr<MySingleFolder>>& folders);
 

@@ -2,6 +2,7 @@
 // restored as the next start restores them.
 #include "state/StateController.h"
 #include "state/StateLocations.h"
+#include "state/StateRestorer.h"
 #include "state/StateSaver.h"
 
 #include "folders/DroppedItem.h"
@@ -148,6 +149,45 @@ TEST_F(StateRealFilesTest, ImportedShiftedAndPinnedFoldersComeBackAfterAQuit) {
     const auto archiveAfter = StateSaver::foldersArchive(collection.droppedFolders());
     ASSERT_TRUE(archiveAfter);
     EXPECT_TRUE(*archiveAfter == archiveBefore);
+}
+
+
+// Files changed outside while the state waited are seen at the restore: their items are verified again.
+TEST_F(StateRealFilesTest, FilesChangedWhileTheStateWaitedAreVerifiedAgain) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    const QStringList paths = copyFixtureFolders(fixtures, m_dir.filePath(QStringLiteral("photos")), {"jpeg"});
+    const QString package = m_dir.filePath(QStringLiteral("state.vaneing"));
+    QString changed;
+    {
+        MyDroppedFolders collection;
+        collection.processDroppedFolders({*MyDroppedFolders::pathAndBookmarkFromAccessable(paths[0])});
+        ASSERT_TRUE(import_testing::runUntil([&] {
+            return !collection.analyseThreadIsRunning() && !m_bookkeeping.isImportInProgress() &&
+                   !m_bookkeeping.isImporting() && collection.count() == 1;
+        }, 120000));
+        StateSaver::Request request;
+        request.kind = StateSaver::Kind::Package;
+        request.destination = package;
+        request.folders = collection.droppedFolders();
+        ASSERT_TRUE(StateSaver::save(request));
+        changed = collection.droppedFolders().front()->sfPicDetails_fullArray().front()->spPath();
+    }
+    // Unchanged: nothing to report.
+    const auto whole = StateRestorer::restore(StateLocations::packageMembers(package), {});
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->changedFiles, 0);
+    // One file rewritten, and the folder's own date moved (a file came and went).
+    QFile file(changed);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("x");
+    file.close();
+    QFile passing(QDir(paths[0]).filePath(QStringLiteral("passing.tmp")));
+    ASSERT_TRUE(passing.open(QIODevice::WriteOnly));
+    passing.close();
+    passing.remove();
+    const auto restored = StateRestorer::restore(StateLocations::packageMembers(package), {});
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->changedFiles, 1);
 }
 
 } // namespace
