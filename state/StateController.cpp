@@ -189,6 +189,7 @@ bool StateController::restore(const StateLocations::Members& members, bool fromP
     auto alive = m_alive;
     StateRestorer::Options options;
     options.cancelled = &m_cancelled;
+    options.verifyFiles = m_peers.verifyFiles;
     run([this, alive, members, fromPackage, options, done = std::move(done)] {
         auto restored = std::make_shared<platform::Result<StateRestorer::Restored, QString>>(
             StateRestorer::restore(members, options));

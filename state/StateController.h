@@ -35,6 +35,7 @@ public:
         platform::UserDefaults* defaults = nullptr;   // "includeThumbsInStateFiles", ...; none: registered values
         // Tells the user something about the state (a localized key and details such as folder names).
         std::function<void(const QString& key, const QStringList& details)> alert;
+        bool verifyFiles = true;   // a restore verifies the files of changed folders again
     };
 
     struct Outcome {

@@ -47,6 +47,7 @@ protected:
         peers.installFolders = [this](std::vector<std::shared_ptr<MySingleFolder>> folders) { m_installed = std::move(folders); };
         peers.views = &m_views;
         peers.defaults = &m_hub.defaults;
+        peers.verifyFiles = false;   // the items have no files
         peers.alert = [this](const QString& key, const QStringList& details) { m_alerts.append(key); m_alertDetails += details; };
         return peers;
     }

@@ -26,6 +26,13 @@
 
 namespace {
 
+// These items have no files: verifying them again would find every file missing.
+StateRestorer::Options withoutVerification() {
+    StateRestorer::Options options;
+    options.verifyFiles = false;
+    return options;
+}
+
 using state_testing::FolderView;
 using state_testing::makeFolder;
 using state_testing::pointers;
@@ -89,7 +96,7 @@ TEST(StateKillDuringSave, SavingProcess) {
 // Every state the support folder shows restores whole, to exactly what was saved.
 void expectWholeState(const StateLocations::Members& members, const std::vector<FolderView>& expected,
                       const std::string& what) {
-    const auto restored = StateRestorer::restore(members, {});
+    const auto restored = StateRestorer::restore(members, withoutVerification());
     ASSERT_TRUE(restored) << what << ": " << restored.error().toStdString();
     EXPECT_TRUE(restored->failedFolders.isEmpty() && restored->problems.isEmpty()) << what;
     std::vector<FolderView> views;

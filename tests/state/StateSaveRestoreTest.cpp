@@ -14,6 +14,13 @@
 
 namespace {
 
+// These items have no files: verifying them again would find every file missing.
+StateRestorer::Options withoutVerification() {
+    StateRestorer::Options options;
+    options.verifyFiles = false;
+    return options;
+}
+
 using platform::Bytes;
 using state_testing::FolderView;
 using state_testing::makeFolder;
@@ -82,7 +89,7 @@ TEST_F(StateSaveRestoreTest, QuitTimeStateComesBackWhole) {
     // Nothing but the members: no temporary file is left.
     EXPECT_EQ(QDir(m_support).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
-    const auto restored = StateRestorer::restore(members, {});
+    const auto restored = StateRestorer::restore(members, withoutVerification());
     ASSERT_TRUE(restored) << restored.error().toStdString();
     EXPECT_TRUE(restored->failedFolders.isEmpty());
     EXPECT_TRUE(restored->problems.isEmpty()) << restored->problems.join(u'\n').toStdString();
@@ -158,7 +165,7 @@ TEST_F(StateSaveRestoreTest, PackageIsWholeOrAbsent) {
     EXPECT_FALSE(preview->toMap().contains(QStringLiteral("movies")));
     EXPECT_EQ(contents(members.previewImage).left(2), Bytes("II"));   // the transparent TIFF
 
-    const auto restored = StateRestorer::restore(members, {});
+    const auto restored = StateRestorer::restore(members, withoutVerification());
     ASSERT_TRUE(restored);
     EXPECT_EQ(views(*restored), views());
 
@@ -182,7 +189,7 @@ TEST_F(StateSaveRestoreTest, DamagedFolderRecordCostsOnlyThatFolder) {
     const QString path = QDir(m_support).filePath(QStringLiteral("savedFolders_v6"));
     overwrite(path, *data);
 
-    const auto restored = StateRestorer::restore({path, {}, {}, {}, {}, {}, {}}, {});
+    const auto restored = StateRestorer::restore({path, {}, {}, {}, {}, {}, {}}, withoutVerification());
     ASSERT_TRUE(restored) << restored.error().toStdString();
     ASSERT_EQ(restored->folders.size(), 1U);
     EXPECT_EQ(viewOf(*restored->folders[0]), viewOf(*m_folders[1]));
@@ -248,7 +255,7 @@ TEST_F(StateSaveRestoreTest, SeriesOfDamagedStatesNeverRestoresGarbage) {
     auto check = [&](const Bytes& foldersBytes, const Bytes& thumbsBytes) {
         overwrite(members.folders, foldersBytes);
         overwrite(members.thumbs, thumbsBytes);
-        const auto restored = StateRestorer::restore(members, {});
+        const auto restored = StateRestorer::restore(members, withoutVerification());
         if (!restored) {
             EXPECT_FALSE(restored.error().isEmpty());
             ++refused;
