@@ -124,6 +124,32 @@ bool MediaReimport::reimportUnverified(const std::vector<MySinglePic*>& pics) {
     return queued;
 }
 
+bool MediaReimport::reimportLastLateLoadSession(const std::vector<MySingleFolder*>& openFolders) {
+    startReimport(Type::LastLateLoad);
+    m_hub.deselectAllTimelines();
+    std::vector<MySinglePic*> marked;
+    for (MySingleFolder* folder : openFolders) {
+        if (folder->isDisconnected()) {
+            continue;
+        }
+        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            if (pic->importStateRefreshId() == m_lateLoadSessionId) {
+                marked.push_back(pic);
+            }
+        }
+    }
+    if (!m_hub.isSecondTimelineShelf()) {
+        return reimportUnverified(marked);
+    }
+    std::vector<MySinglePic*> onShelf;
+    std::vector<MySinglePic*> others;
+    for (MySinglePic* pic : marked) {
+        (m_hub.isOnShelf(*pic) ? onShelf : others).push_back(pic);
+    }
+    const bool shelfQueued = reimportUnverified(onShelf);
+    return reimportUnverified(others) || shelfQueued;
+}
+
 void MediaReimport::reimportPics(const std::vector<MySinglePic*>& pics, MySingleFolder& from, MySingleFolder& to) {
     MySingleFolder::ImportBatch batch = reimportBatch(pics, from, to);
     to.addImportBatch(std::move(batch));

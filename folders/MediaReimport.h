@@ -49,6 +49,9 @@ public:
         // source rebuilt, an empty shelf cleaned up, the alerts validated later, folder selection and changes
         // display refreshed).
         virtual void setSidebarForceIgnoreRefreshes(bool ignore) {}
+        // The second timeline is a shelf: shelf media and the others are re-imported as two batches.
+        [[nodiscard]] virtual bool isSecondTimelineShelf() const { return false; }
+        virtual void deselectAllTimelines() {}
         virtual void refreshAfterRemoval() {}
     };
 
@@ -82,6 +85,9 @@ public:
     // Re-imports, folder by folder, the media of the set that match the type, each into its own folder; posts the
     // change kind once when any was queued. True when any was.
     bool reimportUnverified(const std::vector<MySinglePic*>& pics);
+    // Re-imports the media of the open, connected folders that the last late-loading pass marked (type 2): shelf
+    // media first when the second timeline is a shelf. True when any was queued.
+    bool reimportLastLateLoadSession(const std::vector<MySingleFolder*>& openFolders);
     // Builds the batch, queues it in the target without a filter, and takes the media out of the source.
     void reimportPics(const std::vector<MySinglePic*>& pics, MySingleFolder& from, MySingleFolder& to);
 

@@ -11,6 +11,8 @@
 
 #include <QtCore/QTemporaryDir>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,7 +41,10 @@ QVariantMap recordOf(const MySingleFolder::ImportBatch& batch, const QString& na
 struct RecordingHub : MediaReimport::Hub {
     void reimportMovedFiles(MySingleFolder& folder) override { queued.push_back(&folder); }
     void setIsReImporting(bool on) override { reimporting = on; }
+    bool isOnShelf(const MySinglePic& pic) const override { return shelf.count(&pic) != 0; }
+    bool isSecondTimelineShelf() const override { return !shelf.empty(); }
     std::vector<MySingleFolder*> queued;
+    std::set<const MySinglePic*> shelf;
     bool reimporting = false;
 };
 
@@ -158,6 +163,39 @@ TEST_F(MediaReimportTest, ReimportSplitsTheSetByFolder) {
     changes.clear();
     EXPECT_FALSE(m_reimport.reimportUnverified({a2}));
     EXPECT_TRUE(changes.empty());
+}
+
+// The last late-loading pass's media of connected folders are read anew, shelf media as a batch of their own first;
+// media of another pass, of a disconnected folder or without the outdated state stay.
+TEST_F(MediaReimportTest, TheLastLateLoadSessionIsReimportedShelfFirst) {
+    MySinglePic* shelved = add(m_a, QStringLiteral("s.jpg"));
+    MySinglePic* plain = add(m_a, QStringLiteral("p.jpg"));
+    MySinglePic* otherPass = add(m_a, QStringLiteral("o.jpg"));
+    MySinglePic* current = add(m_a, QStringLiteral("c.jpg"));
+    MySinglePic* lost = add(m_b, QStringLiteral("l.jpg"));
+    m_reimport.setLateLoadSessionId(4);
+    for (MySinglePic* pic : {shelved, plain, lost}) {
+        pic->setFileUnchangedState(FileState::kOutdated);
+        pic->setImportStateRefreshId(4);
+    }
+    otherPass->setFileUnchangedState(FileState::kOutdated);
+    otherPass->setImportStateRefreshId(3);
+    current->setImportStateRefreshId(4);   // refreshed, but not outdated
+    m_b.setIsDisconnected(true);
+    m_hub.shelf = {shelved};
+
+    ASSERT_TRUE(m_reimport.reimportLastLateLoadSession({&m_a, &m_b}));
+    EXPECT_EQ(m_hub.queued, (std::vector<MySingleFolder*>{&m_a, &m_a}));
+    const std::optional<MySingleFolder::ImportBatch> first = m_a.takeImagesToImport();
+    const std::optional<MySingleFolder::ImportBatch> second = m_a.takeImagesToImport();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(namesOf(*first), QStringList{QStringLiteral("s.jpg")});
+    EXPECT_TRUE(recordOf(*first, QStringLiteral("s.jpg")).value(QStringLiteral("wasOnShelf")).toBool());
+    EXPECT_EQ(namesOf(*second), QStringList{QStringLiteral("p.jpg")});
+    EXPECT_EQ(m_a.sfPicDetails_fullArray(), (std::vector<MySinglePic*>{otherPass, current}));
+    EXPECT_FALSE(m_b.hasImagesToImport());
+    EXPECT_EQ(changes, (std::vector<int64_t>{MediaReimport::kChangeReimportedOther,
+                                             MediaReimport::kChangeReimportedOther}));
 }
 
 // Removal forgets only missing media, each from its own folder, parting pairs; the removal action posts its change
