@@ -7,13 +7,29 @@
 # all files and over the files whose date tags exist (those exiftool changed; the goal there is 50x), then runs
 # both again on fresh copies of just those files.
 #
-# Environment: BUILD_DIR (default <repo>/build), FIXTURES (default <repo>/../shared/fixtures/real), COPIES.
+# SET=stills takes only the still folders (jpeg, tiff, raw, png, webp; about half of the files are JPEGs), the
+# JPEG-heavy set of bench/compare-readers.sh; COPIES=16 of it are 720 files.
+#
+# Environment: BUILD_DIR (default <repo>/build), FIXTURES (default <repo>/../shared/fixtures/real), COPIES, SET
+# (media, the default, or stills).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$repo/build}
 fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
 copies=${COPIES:-20}
+set_name=${SET:-media}
+case $set_name in
+media | stills) ;;
+*) echo "compare-save: SET is media or stills" >&2; exit 2 ;;
+esac
+# Whether a fixture folder belongs to the set.
+in_set() {
+    case $set_name in
+    media) [[ $1 != gpx && $1 != xmp ]] ;;
+    stills) [[ $1 == jpeg || $1 == tiff || $1 == raw || $1 == png || $1 == webp ]] ;;
+    esac
+}
 inspect=$build/tools/horavane-inspect
 
 for program in "$inspect" exiftool; do
@@ -38,7 +54,7 @@ make_copies() {
         mkdir -p "$target"
         for folder in "$fixtures"/*/; do
             name=$(basename "$folder")
-            [[ $name == gpx || $name == xmp ]] && continue
+            in_set "$name" || continue
             cp -r "$folder" "$target/$name"
         done
     done
@@ -91,7 +107,7 @@ while IFS= read -r file; do
 done <"$work/all.txt" >"$work/tagged.txt"
 time_both "$work/tagged.txt" tagged
 
-echo "copies: $copies of the media fixtures in $work"
+echo "copies: $copies of the $set_name fixtures in $work"
 awk -v an="$all_count" -v ao="$all_ours" -v at="$all_theirs" -v af="$all_failed" \
     -v tn="$count" -v to="$ours_s" -v tt="$theirs_s" -v tf="$failed" 'BEGIN {
     printf "%-40s %6s %9s %10s\n", "run", "files", "seconds", "files/s"

@@ -5,8 +5,10 @@
 // The definitions are hidden, so that FFmpeg's calls among its own functions never come here.
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libswscale/swscale.h>
 }
 
 #include <dlfcn.h>
@@ -26,10 +28,27 @@ void* ffmpeg() {
     return handle;
 }
 
-// FFmpeg's own definition of the function (never the one here: the lookup starts in FFmpeg's libraries).
+// libswscale, which libavformat does not need, for the frames a movie gives as images.
+constexpr const char* kScaleLibrary = "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR);
+
+void* swscale() {
+    static std::once_flag once;
+    static void* handle = nullptr;
+    std::call_once(once, [] { handle = dlopen(kScaleLibrary, RTLD_NOW | RTLD_LOCAL); });
+    return handle;
+}
+
+// FFmpeg's own definition of the function (never the one here: the lookup starts in FFmpeg's libraries, libavformat
+// and the libavcodec and libavutil it needs).
 template <typename Function>
 Function* ffmpegFunction(const char* name) {
     void* handle = ffmpeg();
+    return handle ? reinterpret_cast<Function*>(dlsym(handle, name)) : nullptr;
+}
+
+template <typename Function>
+Function* swscaleFunction(const char* name) {
+    void* handle = swscale();
     return handle ? reinterpret_cast<Function*>(dlsym(handle, name)) : nullptr;
 }
 
@@ -74,5 +93,80 @@ HV_FFMPEG_ON_DEMAND void av_dict_free(AVDictionary** dictionary) {
         function(dictionary);
     }
 }
+
+// Decoding frames (libavcodec), reading packets (libavformat), memory and frames (libavutil), scaling (libswscale).
+#define HV_FORWARD(returns, name, fallback, params, args)                                                            \
+    HV_FFMPEG_ON_DEMAND returns name params {                                                                       \
+        static auto* const function = ffmpegFunction<decltype(name)>(#name);                                       \
+        return function ? function args : fallback;                                                                 \
+    }
+#define HV_FORWARD_VOID(name, params, args)                                                                          \
+    HV_FFMPEG_ON_DEMAND void name params {                                                                          \
+        static auto* const function = ffmpegFunction<decltype(name)>(#name);                                       \
+        if (function) {                                                                                             \
+            function args;                                                                                          \
+        }                                                                                                           \
+    }
+
+HV_FORWARD(int, avformat_find_stream_info, AVERROR(ENOSYS), (AVFormatContext * context, AVDictionary** options),
+           (context, options))
+HV_FORWARD(int, av_read_frame, AVERROR(ENOSYS), (AVFormatContext * context, AVPacket* packet), (context, packet))
+HV_FORWARD(int, av_seek_frame, AVERROR(ENOSYS), (AVFormatContext * context, int stream, int64_t timestamp, int flags),
+           (context, stream, timestamp, flags))
+HV_FORWARD(uint8_t*, av_stream_get_side_data, nullptr,
+           (const AVStream* stream, enum AVPacketSideDataType type, size_t* size), (stream, type, size))
+HV_FORWARD(AVFrame*, av_frame_alloc, nullptr, (void), ())
+HV_FORWARD_VOID(av_frame_free, (AVFrame * *frame), (frame))
+HV_FORWARD_VOID(av_frame_move_ref, (AVFrame * destination, AVFrame* source), (destination, source))
+HV_FORWARD_VOID(av_frame_unref, (AVFrame * frame), (frame))
+HV_FORWARD(void*, av_malloc, nullptr, (size_t size), (size))
+HV_FORWARD_VOID(av_free, (void* pointer), (pointer))
+HV_FORWARD_VOID(av_log_set_callback, (void (*callback)(void*, int, const char*, va_list)), (callback))
+HV_FORWARD(AVPacket*, av_packet_alloc, nullptr, (void), ())
+HV_FORWARD_VOID(av_packet_free, (AVPacket * *packet), (packet))
+HV_FORWARD_VOID(av_packet_unref, (AVPacket * packet), (packet))
+HV_FORWARD(AVCodecContext*, avcodec_alloc_context3, nullptr, (const AVCodec* codec), (codec))
+HV_FORWARD(const AVCodec*, avcodec_find_decoder, nullptr, (enum AVCodecID id), (id))
+HV_FORWARD_VOID(avcodec_free_context, (AVCodecContext * *context), (context))
+HV_FORWARD(int, avcodec_open2, AVERROR(ENOSYS), (AVCodecContext * context, const AVCodec* codec, AVDictionary** options),
+           (context, codec, options))
+HV_FORWARD(int, avcodec_parameters_to_context, AVERROR(ENOSYS),
+           (AVCodecContext * context, const AVCodecParameters* parameters), (context, parameters))
+HV_FORWARD(int, avcodec_receive_frame, AVERROR(ENOSYS), (AVCodecContext * context, AVFrame* frame), (context, frame))
+HV_FORWARD(int, avcodec_send_packet, AVERROR(ENOSYS), (AVCodecContext * context, const AVPacket* packet),
+           (context, packet))
+
+// The only arithmetic among them: a time in one time base in another, rounded to the nearest (as FFmpeg rounds).
+HV_FFMPEG_ON_DEMAND int64_t av_rescale_q(int64_t value, AVRational from, AVRational to) {
+    static auto* const function = ffmpegFunction<decltype(av_rescale_q)>("av_rescale_q");
+    return function ? function(value, from, to) : 0;
+}
+
+HV_FFMPEG_ON_DEMAND SwsContext* sws_getContext(int sourceWidth, int sourceHeight, enum AVPixelFormat sourceFormat,
+                                               int width, int height, enum AVPixelFormat format, int flags,
+                                               SwsFilter* sourceFilter, SwsFilter* filter, const double* parameters) {
+    static auto* const function = swscaleFunction<decltype(sws_getContext)>("sws_getContext");
+    return function ? function(sourceWidth, sourceHeight, sourceFormat, width, height, format, flags, sourceFilter,
+                               filter, parameters)
+                    : nullptr;
+}
+
+HV_FFMPEG_ON_DEMAND int sws_scale(SwsContext* context, const uint8_t* const source[], const int sourceStride[],
+                                  int sliceY, int sliceHeight, uint8_t* const destination[],
+                                  const int destinationStride[]) {
+    static auto* const function = swscaleFunction<decltype(sws_scale)>("sws_scale");
+    return function ? function(context, source, sourceStride, sliceY, sliceHeight, destination, destinationStride)
+                    : AVERROR(ENOSYS);
+}
+
+HV_FFMPEG_ON_DEMAND void sws_freeContext(SwsContext* context) {
+    static auto* const function = swscaleFunction<decltype(sws_freeContext)>("sws_freeContext");
+    if (function) {
+        function(context);
+    }
+}
+
+#undef HV_FORWARD
+#undef HV_FORWARD_VOID
 
 } // extern "C"
