@@ -127,10 +127,15 @@ AppController::AppController(QObject* parent)
     m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
     setUpOpenFolders();
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    for (const char* name : {"reloadThumbs", "clearProgressBar"}) {
-        m_tokens.push_back(center.observe(QLatin1String(name),
-                                          [this](const platform::Notification& n) { buildNewSource(&n); }));
-    }
+    m_tokens.push_back(center.observe(QStringLiteral("reloadThumbs"),
+                                      [this](const platform::Notification& n) { buildNewSource(&n); }));
+    // The end of a folder's import: the source is rebuilt and random play takes the folder's items in.
+    m_tokens.push_back(center.observe(QStringLiteral("clearProgressBar"), [this](const platform::Notification& n) {
+        buildNewSource(&n);
+        if (auto* folder = dynamic_cast<MySingleFolder*>(n.objectAs<MediaFolder>())) {
+            m_timelinesController->timeline_previewOrigin().addFolderToRandomSource(*folder);
+        }
+    }));
 }
 
 AppController::~AppController() {

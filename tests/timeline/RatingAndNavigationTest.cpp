@@ -266,3 +266,34 @@ TEST(FullScreenNavigation, SearchesAndKeeperStep) {
 }
 
 } // namespace
+
+namespace {
+
+// A folder whose import completes during random play joins the random order without moving its first item.
+TEST(FullScreenNavigationRandom, AddedFolderKeepsTheFirstItemFirst) {
+    TimelinesFixture f(10, 0);
+    MyTimeline& main = f.main();
+    main.selectThumb(f.itemsA[4]);
+    f.controller->seedRandomGenerator(5);
+    main.fspStarted();
+    main.enableRandomPlay();
+    ASSERT_TRUE(f.controller->source_full_random());
+    EXPECT_EQ(f.controller->source_full_random()->front(), f.itemsA[4]);
+
+    MySingleFolder& later = f.folders.add(QStringLiteral("C"), 3);
+    std::vector<MySinglePic*> added;
+    for (int i = 0; i < 6; ++i) {
+        added.push_back(folder_testing::addItem(later, QStringLiteral("C%1.JPG").arg(i),
+                                                testing_support::utcDate(2024, 6, 2, 0, 0, i)));
+    }
+    f.rebuild();
+    main.addFolderToRandomSource(later);
+    const std::vector<MySinglePic*>& order = *f.controller->source_full_random();
+    EXPECT_EQ(order.size(), 16u);
+    EXPECT_EQ(order.front(), f.itemsA[4]);
+    EXPECT_TRUE(std::is_permutation(order.begin(), order.end(), f.controller->source_full().begin()));
+    main.addFolderToRandomSource(later);
+    EXPECT_EQ(f.controller->source_full_random()->size(), 16u);
+}
+
+} // namespace

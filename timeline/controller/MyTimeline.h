@@ -10,6 +10,7 @@
 #include <vector>
 
 class MediaFolder;
+class MySingleFolder;
 class MySinglePic;
 class MyTimelinesController;
 class TimelineView;
@@ -175,6 +176,8 @@ public:
     void updateFspRandomSource();
     void enableRandomPlay(bool resortingSource = true);
     void disableRandomPlay();
+    // A folder's import completed: its items join the random order; during random play the first item stays first.
+    void addFolderToRandomSource(const MySingleFolder& folder);
     [[nodiscard]] int isRandomModeEnabled() const { return m_randomMode; }
     [[nodiscard]] const std::optional<PicSet>& source_fspStartMultiSelection() const { return m_fspStartSet; }
     [[nodiscard]] const std::vector<MySinglePic*>& source_fsp() const { return m_sourceFsp; }

@@ -3,6 +3,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelinesHub.h"
 
+#include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
 
@@ -88,6 +89,21 @@ void MyTimeline::enableRandomPlay(bool resortingSource) {
         m_controller.resortRandomSourceToFocus(m_main);
     }
     updateFspRandomSource();
+}
+
+void MyTimeline::addFolderToRandomSource(const MySingleFolder& folder) {
+    const std::optional<std::vector<MySinglePic*>>& order = m_controller.source_full_random();
+    if (!order) {
+        return;
+    }
+    MySinglePic* first = order->empty() ? nullptr : order->front();
+    m_controller.addToRandomSource(folder.sfPicDetails_fullArray());
+    if (m_randomMode != 0) {
+        if (first && m_controller.source_full_random()->front() != first) {
+            m_controller.resortRandomSourceToFocus(first);
+        }
+        updateFspRandomSource();
+    }
 }
 
 void MyTimeline::disableRandomPlay() {

@@ -100,6 +100,20 @@ void MyTimelinesController::resortRandomSourceToFocus(const MySinglePic* pic) {
     }
 }
 
+void MyTimelinesController::addToRandomSource(const std::vector<MySinglePic*>& pics) {
+    if (!m_random) {
+        return;
+    }
+    const PicSet known(m_random->begin(), m_random->end());
+    std::vector<MySinglePic*> fresh;
+    for (MySinglePic* pic : pics) {
+        if (pic && !known.contains(pic)) {
+            fresh.push_back(pic);
+        }
+    }
+    RandomOrderSource::insertAtRandomPlaces(*m_random, fresh, m_generator);
+}
+
 void MyTimelinesController::clearRandomSourceFromFolder(const MediaFolder* folder) {
     if (!m_random) {
         return;

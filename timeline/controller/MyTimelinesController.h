@@ -72,6 +72,8 @@ public:
     void resortRandomSourceToFocus(const MySinglePic* pic);
     void resortRandomSourceToFocusSelection() { resortRandomSourceToFocus(theTimelineView_1().picSelection()); }
     void clearRandomSourceFromFolder(const MediaFolder* folder);
+    // Items not yet in the random order each join it at a random place; nothing without a random order.
+    void addToRandomSource(const std::vector<MySinglePic*>& pics);
     void seedRandomGenerator(uint64_t seed) { m_generator.seed(seed); }
     [[nodiscard]] RandomOrderSource::Generator& randomGenerator() { return m_generator; }
 
