@@ -13,20 +13,12 @@ using FilesOfType = MySinglePic::SaveFilesOfType;
 SingleItemSaveRun::SingleItemSaveRun(platform::UserDefaults& defaults, bool isSavingPhotosWithoutDateChangesEnabled)
     : m_defaults(defaults),
       m_options(SaveOptions::cachedSaveOptions(defaults, SaveOptions::nowDateWithoutSubSeconds(),
-                                               isSavingPhotosWithoutDateChangesEnabled)),
-      m_previousHub(&AppHub::shared()) {
-    setIsSavingPhotosWithoutDateChangesEnabled(isSavingPhotosWithoutDateChangesEnabled);
-    // Live calculations wait while the run works with its own frozen options.
-    setIsSavingInProgress(true);
-    AppHub::install(this);
-}
+                                               isSavingPhotosWithoutDateChangesEnabled)) {}
 
-SingleItemSaveRun::~SingleItemSaveRun() {
-    finish();
-    AppHub::install(m_previousHub);
-}
+SingleItemSaveRun::~SingleItemSaveRun() { finish(); }
 
 bool SingleItemSaveRun::finish() {
+    const Scope scope(*this);
     m_xtController.cleanup();
     const std::vector<MySinglePic*> unsynced = m_written.sync();
     for (MySinglePic* pic : unsynced) {
@@ -36,6 +28,7 @@ bool SingleItemSaveRun::finish() {
 }
 
 SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
+    const Scope scope(*this);
     size_t firstError = 0;
     {
         std::lock_guard lock(m_errorsMutex);
@@ -64,7 +57,7 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
             outcome.preSaveErrors.insert(key);
         }
     }
-    setSavingPreProcessErrors(found);
+    m_preSaveErrors = found;
 
     // A master here only for its group's harmonisation writes its dependent alone, unless it failed before.
     const bool onlyDependent = dependent && !m_options.isSavingPhotosWithoutDateChangesEnabled &&
@@ -73,7 +66,7 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
                         ? dependent->validatePicWithSavingChanges(true, FilesOfType::kDependentAlone)
                         : pic.validatePicWithSavingChanges(true);
     m_written.add(pic);
-    setSavingPreProcessErrors({});
+    m_preSaveErrors.clear();
 
     const MediaFolder* folder = pic.spSingleRealFolder();
     if (outcome.saved && folder && folder->sfEditMode() == 2 && pic.singlePicModification() != 0.0) {
@@ -96,3 +89,4 @@ void SingleItemSaveRun::addErrorID(int64_t errorId, MySinglePic& pic) {
     std::lock_guard lock(m_errorsMutex);
     m_errors.emplace_back(errorId, &pic);
 }
+

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/AppHub.h"
+#include "media/SaveContext.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/writing/SaveOptions.h"
 #include "media/writing/WrittenItemFiles.h"
@@ -23,11 +23,11 @@ class UserDefaults;
 // and its dependent, the new dates calculated with the options frozen when the run began and their pre-save check,
 // the save in place (MySinglePic::validatePicWithSavingChanges), and the error ids reported meanwhile.
 //
-// While it lives the run is the application hub (installed by its constructor; its destructor puts the previous one
-// back): the items report their errors to it, it answers the run's settings and findings, and its one ExifTool
-// driver serves the whole run. The driver's child is started by the first command that needs it and ended when the
-// run ends. One thread at a time; it must not outlive the hub it replaced.
-class SingleItemSaveRun : public AppHub {
+// The run is the items' save context (bound to the calling thread for each call; the process-wide hub stays as it
+// is): the items report their errors to it, it answers the run's settings and findings, and its one ExifTool driver
+// serves the whole run. The driver's child is started by the first command that needs it and ended when the run
+// ends. One thread at a time.
+class SingleItemSaveRun : public SaveContext {
 public:
     // What saving one item gave.
     struct Outcome {
@@ -54,15 +54,19 @@ public:
     // Every error id of the run with the item it was reported for, in order.
     [[nodiscard]] std::vector<std::pair<int64_t, const MySinglePic*>> errors() const;
 
-    // --- The hub.
+    // --- The save context.
     [[nodiscard]] platform::UserDefaults& userDefaults() const override { return m_defaults; }
     [[nodiscard]] XtController& xtController() const override { return m_xtController; }
     void addErrorID(int64_t errorId, MySinglePic& pic) override;
+    [[nodiscard]] PreSaveErrors savingPreProcessErrors() const override { return m_preSaveErrors; }
+    [[nodiscard]] bool isSavingPhotosWithoutDateChangesEnabled() const override {
+        return m_options.isSavingPhotosWithoutDateChangesEnabled;
+    }
 
 private:
     platform::UserDefaults& m_defaults;
     SaveOptions m_options;
-    AppHub* m_previousHub = nullptr;
+    PreSaveErrors m_preSaveErrors;
     mutable XtController m_xtController;
     mutable std::mutex m_errorsMutex;
     std::vector<std::pair<int64_t, const MySinglePic*>> m_errors;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/SaveContext.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -38,11 +40,11 @@ struct GPXPointInfos {
 // install nothing) a built-in hub answers neutral values.
 //
 // Media items ask from the import, save and render threads as well as from the main thread, so every
-// implementation must be callable from any thread.
-class AppHub {
+// implementation must be callable from any thread. The hub is also the save context of a save that no run binds.
+class AppHub : public SaveContext {
 public:
     AppHub() = default;
-    virtual ~AppHub() = default;
+    ~AppHub() override = default;
     AppHub(const AppHub&) = delete;
     AppHub& operator=(const AppHub&) = delete;
 
@@ -60,7 +62,7 @@ public:
     // Camera-specific preview records, each a map {"cam", "extension", "tag"}.
     [[nodiscard]] virtual QVariantList specValues() const;
     // The settings the media code reads.
-    [[nodiscard]] virtual platform::UserDefaults& userDefaults() const;
+    [[nodiscard]] platform::UserDefaults& userDefaults() const override;
 
     // --- What folder records ask of the application. Until the subsystems behind them exist, the built-in
     // hub answers neutral values and ignores the requests.
@@ -142,10 +144,10 @@ public:
     // A location step ran during undo or redo.
     virtual void setDidUndoRedoMapAction(bool did);
     // A location added to a camera RAW file goes into its XMP sidecar only; always true.
-    [[nodiscard]] virtual bool addRawLocationsOnlyInSidecars() const;
+    [[nodiscard]] bool addRawLocationsOnlyInSidecars() const override;
     // The tracks list: the track's time correction plus its temporary correction, in seconds; the built-in hub
     // knows no track and answers 0.
-    [[nodiscard]] virtual double timeCorrectionForTrackKey(const QString& trackKey) const;
+    [[nodiscard]] double timeCorrectionForTrackKey(const QString& trackKey) const override;
     // The map shows no backed-up location while a new accuracy above this is set (metres): 20.
     [[nodiscard]] virtual double showAccuracyThreshold() const;
     // Cameras and lenses of one model are told apart by their serial numbers; always true.
@@ -155,13 +157,13 @@ public:
     // --- What the save asks of the application.
 
     // The ExifTool driver of the application, one for its whole life; the built-in hub has its own.
-    [[nodiscard]] virtual XtController& xtController() const;
+    [[nodiscard]] XtController& xtController() const override;
     // Collects the item under the save or file-operation error id (ActionErrorId 0 to 29) for the current run's
     // error alert; ids up to 12 count one save error on the item's folder. The built-in hub ignores it.
-    virtual void addErrorID(int64_t errorId, MySinglePic& pic);
+    void addErrorID(int64_t errorId, MySinglePic& pic) override;
     // The tracks list: the point of the track named by the locAddedByTrackKey of the item's master (or the
     // item) at the item's spDateTimeModified; none when that key names no track. The built-in hub knows none.
-    [[nodiscard]] virtual std::optional<GPXPointInfos> infosForPic(const MySinglePic& pic) const;
+    [[nodiscard]] std::optional<GPXPointInfos> infosForPic(const MySinglePic& pic) const override;
 
     // --- Application state the new-date calculation reads: plain flags that the shell sets; all off until it does.
 
@@ -179,13 +181,12 @@ public:
     // --- What the in-place save reads of the running save: set by the run for its length; off and empty until then.
 
     // The run's save-even-without-date-changes command: every item is written with its current values.
-    [[nodiscard]] bool isSavingPhotosWithoutDateChangesEnabled() const {
+    [[nodiscard]] bool isSavingPhotosWithoutDateChangesEnabled() const override {
         return m_isSavingPhotosWithoutDateChangesEnabled.load();
     }
     void setIsSavingPhotosWithoutDateChangesEnabled(bool on) { m_isSavingPhotosWithoutDateChangesEnabled.store(on); }
     // The pre-save check's findings of the running save: each PreSaveErrorKey with the items it was found for.
-    using PreSaveErrors = QHash<QString, QSet<const MySinglePic*>>;
-    [[nodiscard]] PreSaveErrors savingPreProcessErrors() const;
+    [[nodiscard]] PreSaveErrors savingPreProcessErrors() const override;
     void setSavingPreProcessErrors(PreSaveErrors errors);
     // An EXIF date-tag request was undone or redone: the main window restores the selection it names.
     virtual void setDidUndoRedoAddExiDateTimeTags(bool did);

@@ -1,19 +1,26 @@
 #pragma once
 
+#include "media/SaveContext.h"
 #include "media/writing/WrittenItemFiles.h"
 
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <memory>
 
+class ActionErrors;
 class MySinglePic;
 struct SaveOptions;
 
+namespace platform {
+class UserDefaults;
+}
+
 // A run's use of the media items' own save, in one place: the new-date calculation with the run's frozen options,
 // the in-place save, the check before a rename, the XMP synchronisation, and the ExifTool driver's child and
-// errors. The items report their error ids through the application hub (AppHub::addErrorID), which routes them into
-// the run's action errors (the shell's controller; SaveRunHub in tools and tests). Once the save takes its context
-// (error sink, driver, options, zones) explicitly, only this class changes. Called on the run thread.
+// errors. Each call binds the run's save context to the calling thread (SaveContext::Scope): the items report their
+// error ids into the run's action errors and use the run's own ExifTool driver and settings, whatever hub the
+// process has. Called on the run thread.
 class RunItemSave {
 public:
     // What the ExifTool driver collected during the run.
@@ -22,7 +29,14 @@ public:
         QString summary;
     };
 
-    virtual ~RunItemSave() = default;
+    // The items report to the application hub (its error sink, driver and settings).
+    RunItemSave();
+    // The items report into the run's errors and use a driver of the run's own and the given settings; the
+    // application hub answers the rest (pre-save findings, tracks). Both must outlive the object.
+    RunItemSave(platform::UserDefaults& defaults, ActionErrors& errors);
+    virtual ~RunItemSave();
+    RunItemSave(const RunItemSave&) = delete;
+    RunItemSave& operator=(const RunItemSave&) = delete;
 
     virtual void calculateNewDates(MySinglePic& pic, const SaveOptions& options);
     // validatePicWithSavingChanges(YES) with the save's type (MySinglePic::SaveFilesOfType); true when written.
@@ -41,5 +55,9 @@ public:
     virtual void clearDriverErrors();
 
 private:
+    class RunContext;
+    [[nodiscard]] SaveContext& context() const;
+
+    std::unique_ptr<RunContext> m_context;
     WrittenItemFiles m_written;
 };

@@ -195,7 +195,7 @@ std::vector<QVariantMap> RenameInspector::rename(const RenameTemplate& renameTem
     }
 
     SilentUi silent;
-    RunItemSave itemSave;
+    RunItemSave itemSave(defaults, errors);
     RenamePhase({ui ? *ui : silent, hub, errors, defaults, itemSave}).renameThread(nullptr, 2);
 
     // What became of each file, and the errors of its item.

@@ -1,6 +1,7 @@
 #include "media/writing/ExifToolDriver.h"
 
 #include "media/AppHub.h"
+#include "media/SaveContext.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/DateFormatter.h"
@@ -81,7 +82,7 @@ TrackValues trackValuesFor(const MySinglePic& source) {
     if (!owner->isLocationFromTrack()) {
         return {};
     }
-    const std::optional<GPXPointInfos> point = AppHub::shared().infosForPic(*owner);
+    const std::optional<GPXPointInfos> point = SaveContext::current().infosForPic(*owner);
     if (!point) {
         return {};   // the track is gone: nothing is known, so nothing is written
     }
@@ -95,7 +96,7 @@ TrackValues trackValuesFor(const MySinglePic& source) {
     return values;
 }
 
-bool zeroesAccuracyOnChange() { return AppHub::shared().userDefaults().boolForKey(kZeroAccuracySetting); }
+bool zeroesAccuracyOnChange() { return SaveContext::current().userDefaults().boolForKey(kZeroAccuracySetting); }
 
 bool isPng(const MySinglePic& pic) { return pic.fileFormatType() == MySinglePic::FileFormat::kPng; }
 

@@ -4,6 +4,7 @@
 #include "media/item/MySinglePic.h"
 
 #include "media/AppHub.h"
+#include "media/SaveContext.h"
 #include "media/MediaFolder.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "platform/FileTimes.h"
@@ -237,6 +238,6 @@ bool MySinglePic::invalidPicErrorID(int64_t errorId, bool /*whileSaving*/) {
     if (!bundleMasterImage()) {
         setIsInvalidDueToChangesAfterImport(true);
     }
-    AppHub::shared().addErrorID(errorId, *this);
+    SaveContext::current().addErrorID(errorId, *this);
     return false;
 }

@@ -4,6 +4,7 @@
 #include "media/item/MySinglePic.h"
 
 #include "media/AppHub.h"
+#include "media/SaveContext.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/readers/LocationCodecs.h"
 #include "media/MediaFolder.h"
@@ -52,7 +53,7 @@ const std::array<QString, 3> kMovieLocationKeys = {QStringLiteral("locationISO67
 // The PNG chunk the GPS fields lie in.
 constexpr int kPngExifChunk = 1;
 
-bool zeroesAccuracyOnChange() { return AppHub::shared().userDefaults().boolForKey(kZeroAccuracySetting); }
+bool zeroesAccuracyOnChange() { return SaveContext::current().userDefaults().boolForKey(kZeroAccuracySetting); }
 
 QTMovLocDataMeasure2 measureOf(const QVariantMap& record) {
     return {record.value(QStringLiteral("int1")).toLongLong(), record.value(QStringLiteral("int2")).toLongLong(),
@@ -178,7 +179,7 @@ void MySinglePic::cleanupAfterSavingLocationWithDataSource(const MySinglePic& so
     if (isLocationFromTrack()) {
         const QString trackKey = locAddedByTrackKey();
         setLastSave_locAddedByTrackKey(trackKey);
-        setLastSave_trackTimeCorrection(AppHub::shared().timeCorrectionForTrackKey(trackKey));
+        setLastSave_trackTimeCorrection(SaveContext::current().timeCorrectionForTrackKey(trackKey));
         QVariantMap saved;
         if (const std::optional<double> latitude = gpsLat()) {
             saved.insert(kLat, *latitude);
@@ -208,7 +209,7 @@ void MySinglePic::cleanupSpecialCasedMaster() {
     if (isLocationFromTrack() && (!saved || !saved->contains(kLat))) {
         const QString trackKey = locAddedByTrackKey();
         setLastSave_locAddedByTrackKey(trackKey);
-        setLastSave_trackTimeCorrection(AppHub::shared().timeCorrectionForTrackKey(trackKey));
+        setLastSave_trackTimeCorrection(SaveContext::current().timeCorrectionForTrackKey(trackKey));
         setGpsLatOld(std::nullopt);
         setGpsLongOld(std::nullopt);
         clearLocationError();
@@ -317,7 +318,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
             if (writes.isWriting()) {
                 std::optional<double> elevation;
                 if (isLocationFromTrack()) {
-                    if (const std::optional<GPXPointInfos> point = AppHub::shared().infosForPic(*this);
+                    if (const std::optional<GPXPointInfos> point = SaveContext::current().infosForPic(*this);
                         point && point->elevation != GPXPointInfos::kUnknown) {
                         elevation = point->elevation;
                     }
@@ -346,7 +347,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     isFileChanged = isFileChanged || writes.didChangeFile();
 
     // 5. ExifTool and the XMP sidecar.
-    XtController& xt = AppHub::shared().xtController();
+    XtController& xt = SaveContext::current().xtController();
     bool didRunOnMediaFile = false;
     bool didRunSidecar = false;
     const auto writeSidecar = [&]() {
@@ -400,9 +401,9 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     const bool hasGpsFields = picAttributeForKey(Key::kGPSLocation).isValid();
     // True when the location was to go through ExifTool or into the sidecar and did not get there.
     const auto exifToolStageFails = [&]() {
-        const bool sync = AppHub::shared().userDefaults().boolForKey(kSyncXmpSetting);
+        const bool sync = SaveContext::current().userDefaults().boolForKey(kSyncXmpSetting);
         const bool adding = willAddNewLocation();
-        const bool toSidecar = hasSidecar || (adding && isRaw() && AppHub::shared().addRawLocationsOnlyInSidecars());
+        const bool toSidecar = hasSidecar || (adding && isRaw() && SaveContext::current().addRawLocationsOnlyInSidecars());
         if (!(hasSidecar || (isMovie() ? adding : (!hasGpsFields || sync)))) {
             return false;   // written in place, and no XMP copy to keep in step
         }

@@ -4,6 +4,7 @@
 #include "media/item/MySinglePic.h"
 
 #include "media/AppHub.h"
+#include "media/SaveContext.h"
 #include "media/MediaFolder.h"
 #include "media/item/RecordedFields.h"
 #include "media/writing/SaveOptions.h"
@@ -97,7 +98,7 @@ struct Calculation {
 };
 
 Calculation calculationFor(const MySinglePic& pic, const SaveOptions* frozen) {
-    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    const platform::UserDefaults& defaults = SaveContext::current().userDefaults();
     Calculation c;
     c.options = frozen ? *frozen : SaveOptions::fromDefaults(defaults);
     c.threshold = static_cast<double>(SaveOptions::dateComparisonThreshold(defaults));
@@ -437,7 +438,7 @@ OptionalDate newGpsDate(const MySinglePic& pic, const platform::UserDefaults& de
 }
 
 uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attributes, const TimeZone& zone) {
-    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    const platform::UserDefaults& defaults = SaveContext::current().userDefaults();
     uint64_t unwritable = 0;
     const auto mark = [&](uint64_t field, bool writable) {
         if (!writable) {

@@ -6,6 +6,7 @@
 
 #include "media/item/RecordedFields.h"
 #include "media/AppHub.h"
+#include "media/SaveContext.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/FolderWriteBrackets.h"
 #include "media/MediaFolder.h"
@@ -453,7 +454,7 @@ bool SaveRoad::tail() {
         return fail();
     }
     bool needsFullUpdate = false;
-    const AppHub::PreSaveErrors preSave = AppHub::shared().savingPreProcessErrors();
+    const SaveContext::PreSaveErrors preSave = SaveContext::current().savingPreProcessErrors();
     if (m_pic.isMovie() && preSave.value(kPre1904).contains(&m_pic)) {
         needsFullUpdate = true;
     }
@@ -540,7 +541,7 @@ void SaveRoad::rewriteShortFieldsThroughExifTool(bool& fileChanged) {
     }
     m_shortFields.reset();   // the records are read again after ExifTool's rewrite
     m_file.close();
-    XtController& xt = AppHub::shared().xtController();
+    XtController& xt = SaveContext::current().xtController();
     const uint64_t requested = m_pic.tagAddType();
     m_pic.setTagAddType(tags);   // the driver's date command writes the fields named here
     xt.completeFullExifDateTagsFor(m_pic);
@@ -556,7 +557,7 @@ void SaveRoad::rewriteShortFieldsThroughExifTool(bool& fileChanged) {
 }
 
 bool SaveRoad::isNothingMoreToWrite(bool fileChanged) const {
-    return !m_pic.isThisTimeUnsaved() && !AppHub::shared().isSavingPhotosWithoutDateChangesEnabled() &&
+    return !m_pic.isThisTimeUnsaved() && !SaveContext::current().isSavingPhotosWithoutDateChangesEnabled() &&
            (!m_locationWork || !fileChanged);
 }
 
@@ -701,7 +702,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
     const uint64_t shortFields = m_shortFields ? *m_shortFields : m_pic.exifDateFieldsForExifTool();
     bool writable = true;
 
-    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    const platform::UserDefaults& defaults = SaveContext::current().userDefaults();
     const OptionalDate oldGps = m_pic.spGpsUTCDate();
     if (!m_pic.isGpsXmp() && oldGps && SaveOptions::syncGPSDataOnSave(defaults)) {
         const OptionalDate newGps = m_pic.newGpsDateForSave(defaults);
@@ -921,14 +922,14 @@ bool MySinglePic::validatePicWithSavingChanges(bool saving, int64_t type, bool i
     setDidRefreshTimesAfterSave(false);
     // The folder watcher takes what this save writes (the item, its partner, their sidecars) for the application's own.
     const FolderWriteBrackets::Scope ownWrite(spSingleRealFolder());
-    AppHub& hub = AppHub::shared();
-    const bool dateWork = hub.isSavingPhotosWithoutDateChangesEnabled() || isThisPureTimeUnsaved();
+    const SaveContext& context = SaveContext::current();
+    const bool dateWork = context.isSavingPhotosWithoutDateChangesEnabled() || isThisPureTimeUnsaved();
     const bool locationWork = hasLocationChange() || hasSaveErrorLocation();
     const bool tagWork = shouldAddExifDateTimeTags();
     const QString sidecar = spXMPPath();
     if (!dateWork && !tagWork) {
         const bool toSidecarOnly =
-            (isRaw() && hasAddedLocation() != 0 && hub.addRawLocationsOnlyInSidecars()) || !sidecar.isEmpty();
+            (isRaw() && hasAddedLocation() != 0 && context.addRawLocationsOnlyInSidecars()) || !sidecar.isEmpty();
         setIsWriteUnnecessaryDuringActiveSave(!locationWork || toSidecarOnly);
     }
     bool ok = isWithoutError;
@@ -1040,7 +1041,7 @@ bool MySinglePic::addExifDateTimeTagsisFileChanged(bool& isFileChanged) {
     if (!shouldAddExifDateTimeTags()) {
         return true;
     }
-    XtController& xt = AppHub::shared().xtController();
+    XtController& xt = SaveContext::current().xtController();
     xt.completeFullExifDateTagsFor(*this);
     if (!xt.didChangeOnLastAction()) {
         return false;   // the records still describe the file, which ExifTool left as it was
@@ -1053,7 +1054,7 @@ bool MySinglePic::addExifDateTimeTagsisFileChanged(bool& isFileChanged) {
 }
 
 bool MySinglePic::extendShortXmpDateTagsisFileChanged(bool& isFileChanged) {
-    XtController& xt = AppHub::shared().xtController();
+    XtController& xt = SaveContext::current().xtController();
     xt.extendShortXmpDateTagsFor(*this);
     if (!xt.didChangeOnLastAction()) {
         return false;

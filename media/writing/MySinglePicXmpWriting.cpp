@@ -4,6 +4,7 @@
 #include "media/item/MySinglePic.h"
 
 #include "media/AppHub.h"
+#include "media/SaveContext.h"
 #include "media/MediaFolder.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/writing/SaveOptions.h"
@@ -144,7 +145,7 @@ bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const T
     if (records.isEmpty()) {
         return true;
     }
-    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    const platform::UserDefaults& defaults = SaveContext::current().userDefaults();
     const bool writesCopies = SaveOptions::syncXMPDataOnSave(defaults);
     StampWrites writes;
     // A kind's own property, and its copy when the settings want it or there is no own property. True when every
@@ -277,16 +278,16 @@ QString MySinglePic::keyForXmpInfos(const QVariantMap& record) const {
 // --- Synchronisation -------------------------------------------------------------------------------------------
 
 std::optional<QVariantMap> MySinglePic::xmpDataDictForSync() {
-    AppHub& hub = AppHub::shared();
+    SaveContext& context = SaveContext::current();
     if (const QString sidecar = spXMPPath(); !sidecar.isEmpty()) {
         if (!QFileInfo::exists(sidecar)) {
-            hub.addErrorID(errorListId(SaveErrorId::SidecarMissing), *this);
+            context.addErrorID(errorListId(SaveErrorId::SidecarMissing), *this);
             return std::nullopt;
         }
         bool cannotOpen = false;
         auto records = Reader::savereadXMPDatesAtPath(sidecar, kXmpSidecar, 0, &cannotOpen);
         if (cannotOpen) {
-            hub.addErrorID(errorListId(SaveErrorId::Sidecar), *this);
+            context.addErrorID(errorListId(SaveErrorId::Sidecar), *this);
         }
         return records;
     }
@@ -308,7 +309,7 @@ std::optional<QVariantMap> MySinglePic::xmpDataDictForSync() {
     bool cannotOpen = false;
     auto records = Reader::savereadXMPDatesAtPath(spPath(), format, start, &cannotOpen);
     if (cannotOpen) {
-        hub.addErrorID(errorListId(SaveErrorId::EmbeddedXmp), *this);
+        context.addErrorID(errorListId(SaveErrorId::EmbeddedXmp), *this);
     }
     return records;
 }
@@ -321,7 +322,7 @@ void MySinglePic::syncXMPDates() {
     if (!exifDateTimeOriginalOLD() && !exifDateTimeDigitizedOLD() && !tiffDateTimeOLD()) {
         return;
     }
-    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    const platform::UserDefaults& defaults = SaveContext::current().userDefaults();
     OptionalDate gps;
     if (SaveOptions::syncGPSDataOnSave(defaults) && picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
         picAttributeForKey(Key::kGPSDateStamp).isValid()) {
@@ -336,7 +337,7 @@ void MySinglePic::syncXMPDates() {
     {
         const std::optional<PositionedWriter> file = PositionedWriter::open(path);
         if (!file) {
-            AppHub::shared().addErrorID(errorListId(intoSidecar ? SaveErrorId::Sidecar : SaveErrorId::EmbeddedXmp), *this);
+            SaveContext::current().addErrorID(errorListId(intoSidecar ? SaveErrorId::Sidecar : SaveErrorId::EmbeddedXmp), *this);
             return;
         }
         if (!intoSidecar) {
@@ -366,7 +367,7 @@ void MySinglePic::syncXMPDates() {
         // Only a chunk that was written into gets its checksum renewed: renewing one that did not change would still
         // give the file a new modification date, which the verification takes for an outside change.
         if (!intoSidecar && writes.touched && !fixPngOfType(kPngXmpChunk, *file)) {
-            AppHub::shared().addErrorID(errorListId(SaveErrorId::EmbeddedXmp), *this);
+            SaveContext::current().addErrorID(errorListId(SaveErrorId::EmbeddedXmp), *this);
         }
     }   // the file is closed here, before its dates are put right
 

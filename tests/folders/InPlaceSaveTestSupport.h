@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,8 @@ protected:
         m_defaults.setValue(QStringLiteral("dateChangeEXIFEXIFDigiDate"), 3);
         m_defaults.setValue(QStringLiteral("dateChangeEXIFEXIFModDate"), 3);
         m_run = std::make_unique<SingleItemSaveRun>(m_defaults);
+        // The tests' own calls into an item's save report to the run, as the run's calls do.
+        m_runScope.emplace(*m_run);
     }
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
@@ -81,6 +84,7 @@ protected:
     media_testing::ScopedSystemZone m_zone{"Europe/Berlin"};
     platform::UserDefaults m_defaults;
     std::unique_ptr<SingleItemSaveRun> m_run;
+    std::optional<SaveContext::Scope> m_runScope;
     QTemporaryDir m_dir;
     std::unique_ptr<MySingleFolder> m_folder;
 };
