@@ -10,6 +10,7 @@
 #include "shell/AppMenuValidator.h"
 #include "shell/CollectionAdapters.h"
 #include "shell/CollectionStateStore.h"
+#include "shell/ShellStateViews.h"
 #include "shell/InterruptedRunRescue.h"
 #include "shell/MainMenus.h"
 #include "shell/MainNavigation.h"
@@ -244,9 +245,14 @@ void AppController::applicationDidFinishLaunching() {
 
 void AppController::restoreNavigationAtQuit() {
     platform::UserDefaults& defaults = userDefaults();
-    const QuitDecision::QuitNavigation navigation =
-        QuitDecision::decodeStateAtQuit(defaults.integerForKey(key("stateAtQuitType")));
-    const int64_t split = defaults.integerForKey(key("splitAtQuitType"));
+    restoreNavigation(defaults.integerForKey(key("stateAtQuitType")), defaults.integerForKey(key("splitAtQuitType")));
+}
+
+void AppController::restoreNavigation(int64_t stateAtQuitType, int64_t split) {
+    if (!m_mainWindowController) {
+        return;
+    }
+    const QuitDecision::QuitNavigation navigation = QuitDecision::decodeStateAtQuit(stateAtQuitType);
     MainNavigator& navigator = m_mainWindowController->navigator();
     if (navigation.tag > 0) {
         navigator.toggleMainNavi(navigation.tag);
@@ -392,6 +398,8 @@ void AppController::setUpOpenFolders() {
         qCWarning(lcShell).noquote() << platform::localized(textKey) << details.join(QStringLiteral("; "));
         showAlert(textKey);
     };
+    m_stateViews = std::make_unique<ShellStateViews>(*this);
+    stateHooks.views = m_stateViews.get();
     installStateStore(std::make_unique<CollectionStateStore>(*m_dataSource, userDefaults(),
                                                              platform::supportFolderPath(), std::move(stateHooks)));
 }

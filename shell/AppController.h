@@ -24,6 +24,7 @@
 
 class CollectionFoldersInfo;
 class CollectionStateStore;
+class StateViews;
 class CollectionHub;
 class ImportBookkeeping;
 class MainWindow;
@@ -141,6 +142,9 @@ public:
     // is restored only when it came alone and no folder is open (nothing unsaved is replaced); a package elsewhere
     // is explained and the tray's folder shown. `onlyPackages`: nothing else was opened with them.
     void processProjects(const QStringList& packagePaths, bool onlyPackages);
+    // The navigation of a quit or of a saved state: the navigation tag (plus 100 or 200 for the full-screen modes,
+    // QuitDecision::decodeStateAtQuit) and the grid's split type.
+    void restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType);
     // The folder chooser of File > Open Folder.
     void showOpenFolderPanel();
     // What the status bar says about the open folders.
@@ -243,7 +247,8 @@ private:
     std::unique_ptr<SheetManager> m_sheetManager;
     std::unique_ptr<FolderImporter> m_importer;
     std::unique_ptr<WorkingStateStore> m_stateStore;
-    CollectionStateStore* m_collectionStateStore = nullptr;   // the installed store when it is the collection's
+    CollectionStateStore* m_collectionStateStore = nullptr;
+    std::unique_ptr<StateViews> m_stateViews;   // the interface's side of a saved state   // the installed store when it is the collection's
     OpenFoldersInfo* m_openFolders = nullptr;
     QHash<QString, std::function<void(qint64)>> m_commands;
     std::vector<platform::ObserverToken> m_tokens;

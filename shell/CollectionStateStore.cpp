@@ -17,6 +17,7 @@ CollectionStateStore::CollectionStateStore(MyDroppedFolders& collection, platfor
     };
     peers.defaults = &defaults;
     peers.alert = m_hooks.alert;
+    peers.views = m_hooks.views;
     m_controller = std::make_unique<StateController>(std::move(supportFolder), std::move(peers));
 }
 

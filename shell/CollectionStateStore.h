@@ -22,6 +22,7 @@ public:
     struct Hooks {
         std::function<void(bool blocked)> setBlocked;   // the interface waits while a state is saved or restored
         std::function<void(const QString& key, const QStringList& details)> alert;
+        StateViews* views = nullptr;   // the interface's side of a saved state
     };
 
     CollectionStateStore(MyDroppedFolders& collection, platform::UserDefaults& defaults, QString supportFolder,

@@ -1,6 +1,7 @@
 #include "shell/AppController.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "shell/ShellStateViews.h"
 #include "media/thumbs/ThumbsController.h"
 #include "shell/MainMenus.h"
 #include "shell/MainNavigator.h"
@@ -70,6 +71,24 @@ TEST(AppController, RealStateStoreKeepsTheFoldersAcrossAQuit) {
     EXPECT_EQ(folder->sfPics(), files);
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 7200.0);
     EXPECT_FALSE(QFile::exists(foldersFile));
+}
+
+
+// The navigation travels in a saved state's interface data and comes back with it; values no window has are left.
+TEST(AppController, SavedStateCarriesTheNavigation) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ShellStateViews views(controller);
+    controller.mainWindowController()->navigator().toggleMainNavi(3);   // the grid
+    const QVariantMap data = views.interfaceData(0);
+    EXPECT_EQ(data.value("stateAtQuitType").toLongLong(), 3);
+    EXPECT_FALSE(data.value("isPicInfoPopoverShown").toBool());
+    controller.mainWindowController()->navigator().toggleMainNavi(1);   // the timelines
+    views.applyInterfaceData({{"stateAtQuitType", qint64(57)}, {"splitAtQuitType", qint64(0)}});
+    EXPECT_EQ(controller.mainWindowController()->navigator().selectedSegmentTag(), 1);
+    views.applyInterfaceData(data);
+    EXPECT_EQ(controller.mainWindowController()->navigator().selectedSegmentTag(), 3);
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "state/StateViews.h"
+
+class AppController;
+
+// The shell's part of a saved state's interface data: the navigation in front ("stateAtQuitType", the navigation tag
+// plus 100 with the full-screen preview in front, else plus 200 with the grid's full-screen mode in front, and
+// "splitAtQuitType", the grid's split type) and which popover was up. Applying a restored state navigates there.
+class ShellStateViews : public StateViews {
+public:
+    explicit ShellStateViews(AppController& hub) : m_hub(hub) {}
+
+    QVariantMap interfaceData(int popoverType) override;
+    void applyInterfaceData(const QVariantMap& data) override;
+
+private:
+    AppController& m_hub;
+};
