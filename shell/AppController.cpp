@@ -7,6 +7,7 @@
 #include "timeline/controller/TimelinesHub.h"
 #include "shell/TimelineCountsView.h"
 
+#include "shell/AppDateEngines.h"
 #include "shell/AppMenuValidator.h"
 #include "shell/CollectionAdapters.h"
 #include "shell/CollectionStateStore.h"
@@ -28,6 +29,7 @@
 #include "shell/UserDateFormatter.h"
 #include "shell/ValueTransformer.h"
 
+#include "datetime/UndoRestoration.h"
 #include "folders/ImportBookkeeping.h"
 #include "state/StateLocations.h"
 #include "folders/FolderWatchController.h"
@@ -126,6 +128,9 @@ AppController::AppController(QObject* parent)
     timelinePeers.undoManager = m_undoManager.get();
     timelinePeers.defaults = &defaults;
     m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
+    m_dateEngines = std::make_unique<AppDateEngines>(
+        *m_undoManager, *m_timelinesController,
+        AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); }});
     setUpOpenFolders();
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     m_tokens.push_back(center.observe(QStringLiteral("reloadThumbs"),
@@ -153,6 +158,40 @@ AppController::~AppController() {
 }
 
 AppController* AppController::shared() { return g_shared; }
+
+// --- Undo bookkeeping of date steps ---------------------------------------------------------------------------------
+
+void AppController::setUndoRedoLastAffectedObject(MediaFolder* folder) {
+    m_dateEngines->undoRestoration().setUndoRedoLastAffectedObject(folder);
+}
+
+void AppController::setUndoRedoLastAffectedObject(MySinglePic* pic) {
+    m_dateEngines->undoRestoration().setUndoRedoLastAffectedObject(pic);
+}
+
+void AppController::setUndoRedoSelection(MySinglePic* pic) { m_dateEngines->undoRestoration().setUndoRedoSelection(pic); }
+
+void AppController::setUndoRedoFirstRespState(int64_t state) {
+    m_dateEngines->undoRestoration().setUndoRedoFirstRespState(state);
+}
+
+void AppController::undoRedoAddImageToMultiSelection(MySinglePic* pic) {
+    m_dateEngines->undoRestoration().undoRedoAddImageToMultiSelection(pic);
+}
+
+void AppController::undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>& pics) {
+    m_dateEngines->undoRestoration().undoRedoAddMultiFromHashTable(pics);
+}
+
+void AppController::setPreventSelectionChangeAfterUndoRedo(bool prevent) {
+    m_dateEngines->undoRestoration().setPreventSelectionChangeAfterUndoRedo(prevent);
+}
+
+void AppController::setDidUndoRedoMapAction(bool did) { m_dateEngines->undoRestoration().setDidUndoRedoMapAction(did); }
+
+void AppController::setDidUndoRedoAddExiDateTimeTags(bool did) {
+    m_dateEngines->undoRestoration().setDidUndoRedoAddExiDateTimeTags(did);
+}
 
 MainWindow* AppController::mainWindow() const {
     return m_mainWindowController ? m_mainWindowController->mainWindow() : nullptr;
@@ -383,6 +422,7 @@ void AppController::setUpOpenFolders() {
     m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), nullptr, std::move(peers));
     ImportHub::install(m_importBookkeeping.get());
     m_collectionHub = std::make_unique<CollectionHub>(*m_importBookkeeping, [this] { return isAppBlocked(); });
+    m_collectionHub->setUndoRestoration(&m_dateEngines->undoRestoration());
     MyDroppedFolders::Peers collectionPeers;
     collectionPeers.hub = m_collectionHub.get();
     collectionPeers.timelines = m_timelinesController.get();

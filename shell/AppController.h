@@ -28,6 +28,7 @@ class StateViews;
 class CollectionHub;
 class ImportBookkeeping;
 class MainWindow;
+class AppDateEngines;
 class MyTimeline;
 class MyTimelinesController;
 class TimelineCountsView;
@@ -109,6 +110,18 @@ public:
 
     // --- AppHub.
     [[nodiscard]] platform::UndoManager* uManager() const override { return m_undoManager.get(); }
+    // The date engines (folder shift, single-media changes, undo restoration) over the timelines.
+    [[nodiscard]] AppDateEngines& dateEngines() const { return *m_dateEngines; }
+    // The undo bookkeeping of every date step goes to the undo restoration (main thread).
+    void setUndoRedoLastAffectedObject(MediaFolder* folder) override;
+    void setUndoRedoLastAffectedObject(MySinglePic* pic) override;
+    void setUndoRedoSelection(MySinglePic* pic) override;
+    void setUndoRedoFirstRespState(int64_t state) override;
+    void undoRedoAddImageToMultiSelection(MySinglePic* pic) override;
+    void undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>& pics) override;
+    void setPreventSelectionChangeAfterUndoRedo(bool prevent) override;
+    void setDidUndoRedoMapAction(bool did) override;
+    void setDidUndoRedoAddExiDateTimeTags(bool did) override;
     [[nodiscard]] bool isRestoreInProgress() const override { return m_isRestoreInProgress; }
     [[nodiscard]] bool sortLPsByMov() const override { return m_sortLPsByMovCached; }
 
@@ -233,6 +246,7 @@ private:
     std::unique_ptr<ImportBookkeeping> m_importBookkeeping;
     std::unique_ptr<TimelinesHub> m_timelinesHub;
     std::unique_ptr<MyTimelinesController> m_timelinesController;
+    std::unique_ptr<AppDateEngines> m_dateEngines;   // ends after the collection, before the timelines
     std::unique_ptr<CollectionHub> m_collectionHub;
     std::unique_ptr<MyDroppedFolders> m_dataSource;
     struct AppFolderWatchHost;   // what the folder watching asks of the application

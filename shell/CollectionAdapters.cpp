@@ -1,5 +1,7 @@
 #include "shell/CollectionAdapters.h"
 
+#include "datetime/UndoRestoration.h"
+
 #include "folders/DroppedItem.h"
 #include "folders/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
@@ -75,3 +77,15 @@ void CollectionImporter::cancelImports() { m_collection.cancelImports(); }
 bool CollectionImporter::isImporting() const { return m_bookkeeping.isImporting(); }
 
 void CollectionHub::resumeImports() { m_bookkeeping.resumeImports(); }
+
+void CollectionHub::clearUndoRedoFromFolder(MySingleFolder& folder) {
+    if (m_undoRestoration) {
+        m_undoRestoration->clearUndoRedoFromFolder(folder);
+    }
+}
+
+void CollectionHub::clearAllFromAllFolders() {
+    if (m_undoRestoration) {
+        m_undoRestoration->clearAllFromAllFolders();
+    }
+}

@@ -13,6 +13,7 @@
 
 class ImportBookkeeping;
 class MyDroppedFolders;
+class UndoRestoration;
 
 // The open-folders collection as the shell reads it: every open folder with its path, name, media count (0 while it
 // is still loading), unsaved and disconnected state.
@@ -53,8 +54,13 @@ public:
         : m_bookkeeping(bookkeeping), m_isAppBlocked(std::move(isAppBlocked)) {}
     void resumeImports() override;
     [[nodiscard]] bool isAppBlocked() const override { return m_isAppBlocked && m_isAppBlocked(); }
+    // Closing folders take their undo steps with them.
+    void setUndoRestoration(UndoRestoration* undo) { m_undoRestoration = undo; }
+    void clearUndoRedoFromFolder(MySingleFolder& folder) override;
+    void clearAllFromAllFolders() override;
 
 private:
     ImportBookkeeping& m_bookkeeping;
     std::function<bool()> m_isAppBlocked;
+    UndoRestoration* m_undoRestoration = nullptr;
 };

@@ -1,4 +1,11 @@
 #include "shell/AppController.h"
+#include "datetime/FolderDateShift.h"
+#include "datetime/UndoRestoration.h"
+#include "shell/AppDateEngines.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "platform/UndoManager.h"
+#include "media/item/MySinglePic.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "shell/ShellStateViews.h"
@@ -160,6 +167,42 @@ TEST(AppController, OpenFolderImportsTheFolderIntoTheCollection) {
         EXPECT_TRUE(thumbs.thumbCache().contains(pic->sessionUniqueId()) || thumbs.isImageWithoutThumb(*pic))
             << pic->spName().toStdString();
     }
+}
+
+// A folder's date shift made through the application's engines is undone and redone on the application's undo
+// manager, the step's selection comes back, and closing the folder takes its steps along.
+TEST(AppController, DateStepsAreUndoneThroughTheApplicationAndGoWithTheirFolder) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({QDir(fixtures).filePath("jpeg")});
+    ASSERT_TRUE(waitUntil([&] {
+        return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+               controller.theDataSource().count() == 1 && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
+    }));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    MySinglePic* first = folder->sortedSfPicDetails_Full().front();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    timeline.setPicSelection(first);
+    const platform::OptionalDate before = first->spDateTimeModified();
+
+    controller.dateEngines().folderShift().dragChangedDates(3600.0, folder, FolderDateShift::Sender::None);
+    ASSERT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
+    timeline.clearSelection();
+    controller.uManager()->undo();
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+    EXPECT_EQ(first->spDateTimeModified(), before);
+    // The undo restoration took the step's bookkeeping through the application hub and gave the timeline its item
+    // back (as the selection target while no folder is selected in the sidebar).
+    EXPECT_EQ(controller.dateEngines().undoRestoration().lastAffectedFolders(), std::vector<MySingleFolder*>{folder});
+    EXPECT_EQ(timeline.targetOrPicSelection(), first);
+    controller.uManager()->redo();
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
+
+    controller.theDataSource().deleteFolders({folder}, true);
+    EXPECT_FALSE(controller.uManager()->canUndo());
+    EXPECT_FALSE(controller.uManager()->canRedo());
 }
 
 TEST(AppController, RealFixtureFolderCountsItsMedia) {

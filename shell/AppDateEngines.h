@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class FolderDateShift;
+class MyTimelinesController;
+class SingleDateChanges;
+class UndoRestoration;
+
+namespace platform {
+class UndoManager;
+}
+
+// The application's date engines and what they work on: the timelines through the timelines controller (the
+// preview-origin timeline's selection, the second timeline and the focus), the views through the application
+// controller, and the undo restoration that follows the application's undo manager. The application controller owns
+// one and forwards the undo bookkeeping of every date step to it. Main thread.
+class AppDateEngines {
+public:
+    struct Views {
+        std::function<void()> buildNewSource;
+        std::function<void()> beep;
+    };
+
+    AppDateEngines(platform::UndoManager& undo, MyTimelinesController& timelines, Views views);
+    ~AppDateEngines();
+    AppDateEngines(const AppDateEngines&) = delete;
+    AppDateEngines& operator=(const AppDateEngines&) = delete;
+
+    [[nodiscard]] FolderDateShift& folderShift() const { return *m_folderShift; }
+    [[nodiscard]] SingleDateChanges& singleChanges() const { return *m_singleChanges; }
+    [[nodiscard]] UndoRestoration& undoRestoration() const { return *m_undoRestoration; }
+
+private:
+    class TimelineAdapter;
+    class ViewsAdapter;
+
+    std::unique_ptr<TimelineAdapter> m_timeline;
+    std::unique_ptr<ViewsAdapter> m_views;
+    std::unique_ptr<FolderDateShift> m_folderShift;
+    std::unique_ptr<SingleDateChanges> m_singleChanges;
+    std::unique_ptr<UndoRestoration> m_undoRestoration;
+};
