@@ -57,6 +57,30 @@ SharedFileOpen::SharedFileOpen(const QString& path)
 
 SharedFileOpen::~SharedFileOpen() { t_sharedOpen = m_previous; }
 
+SharedFileOpen* SharedFileOpen::scopeOf(const PositionedReader& file) {
+    for (SharedFileOpen* shared = t_sharedOpen; shared != nullptr; shared = shared->m_previous) {
+        if (shared->m_reader && shared->m_reader->m_source == file.m_source) {
+            return shared;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<QVariant> SharedFileOpen::answerFor(const PositionedReader& file, const QString& question) {
+    const SharedFileOpen* shared = scopeOf(file);
+    if (!shared) {
+        return std::nullopt;
+    }
+    const auto kept = shared->m_answers.constFind(question);
+    return kept == shared->m_answers.cend() ? std::nullopt : std::optional<QVariant>(*kept);
+}
+
+void SharedFileOpen::keepAnswer(const PositionedReader& file, const QString& question, const QVariant& answer) {
+    if (SharedFileOpen* shared = scopeOf(file)) {
+        shared->m_answers.insert(question, answer);
+    }
+}
+
 std::optional<PositionedReader> PositionedReader::open(const QString& path) {
     for (const SharedFileOpen* shared = t_sharedOpen; shared != nullptr; shared = shared->m_previous) {
         if (shared->m_reader && (path == shared->m_path || path == shared->m_absolutePath)) {

@@ -3,7 +3,9 @@
 #include "platform/Bytes.h"
 #include "platform/CheckedMath.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 #include <cstdint>
 #include <memory>
@@ -68,12 +70,20 @@ public:
     // None when the path could not be opened.
     [[nodiscard]] const std::optional<PositionedReader>& reader() const { return m_reader; }
 
+    // The answers of the walks over the shared file, kept while the scope lives: a walk that asks the same question
+    // of the same open file again takes the first answer (an invalid value stands for "none"). Nothing is kept for
+    // a reader that is not one of a scope on this thread.
+    [[nodiscard]] static std::optional<QVariant> answerFor(const PositionedReader& file, const QString& question);
+    static void keepAnswer(const PositionedReader& file, const QString& question, const QVariant& answer);
+
 private:
     friend class PositionedReader;
+    [[nodiscard]] static SharedFileOpen* scopeOf(const PositionedReader& file);
     QString m_path;
     QString m_absolutePath;
     std::optional<PositionedReader> m_reader;
     SharedFileOpen* m_previous = nullptr;
+    QHash<QString, QVariant> m_answers;
 };
 
 // Writes bytes at absolute offsets of a file opened for reading and writing; never grows the file.

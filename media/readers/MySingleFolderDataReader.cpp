@@ -750,6 +750,17 @@ std::optional<QVariantMap> MySingleFolderDataReader::savereadDatesAtPath(const Q
 
 QVariantMap MySingleFolderDataReader::savereadDates(const PositionedReader& file, int64_t format,
                                                     uint32_t startOffset, bool isCr3) {
+    const QString question = QStringLiteral("dates %1 %2 %3").arg(format).arg(startOffset).arg(int(isCr3));
+    if (const auto kept = platform::SharedFileOpen::answerFor(file, question)) {
+        return kept->toMap();
+    }
+    QVariantMap answer = walkDates(file, format, startOffset, isCr3);
+    platform::SharedFileOpen::keepAnswer(file, question, answer);
+    return answer;
+}
+
+QVariantMap MySingleFolderDataReader::walkDates(const PositionedReader& file, int64_t format, uint32_t startOffset,
+                                                bool isCr3) {
     std::vector<Header> headers;
     bool search = true;
     bool fromCr3Boxes = false;
@@ -858,6 +869,19 @@ std::optional<QVariantMap> MySingleFolderDataReader::savereadInternalJPGs(const 
 
 QVariantMap MySingleFolderDataReader::savereadInternalJPGs(const PositionedReader& file,
                                                            std::optional<TiffHeaderInfo> tiffHeader) {
+    const QString question = tiffHeader
+                                 ? QStringLiteral("previews %1 %2").arg(tiffHeader->offset).arg(int(tiffHeader->isIntel))
+                                 : QStringLiteral("previews");
+    if (const auto kept = platform::SharedFileOpen::answerFor(file, question)) {
+        return kept->toMap();
+    }
+    QVariantMap answer = walkInternalJPGs(file, tiffHeader);
+    platform::SharedFileOpen::keepAnswer(file, question, answer);
+    return answer;
+}
+
+QVariantMap MySingleFolderDataReader::walkInternalJPGs(const PositionedReader& file,
+                                                       std::optional<TiffHeaderInfo> tiffHeader) {
     QVariantMap result;
     if (tiffHeader) {
         addMakeAndModel(file, *tiffHeader, result);

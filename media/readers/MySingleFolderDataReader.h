@@ -133,4 +133,11 @@ public:
     static std::optional<QVariantMap> parsedSidecarDataAtPath(const QString& sidecarPath);
     // Keyword to text of every tEXt chunk of a PNG file, or none.
     static std::optional<QVariantMap> tEXtDataFromPNGAtPath(const QString& path);
+
+private:
+    // The walks themselves; the public calls above take a kept answer of the file's shared open
+    // (platform::SharedFileOpen) when the same question was asked before.
+    static QVariantMap walkDates(const PositionedReader& file, int64_t format, uint32_t startOffset, bool isCr3);
+    static QVariantMap walkInternalJPGs(const PositionedReader& file, std::optional<TiffHeaderInfo> tiffHeader);
+    static std::optional<QVariantMap> walkXMPDates(const PositionedReader& file, int64_t format, uint32_t startOffset);
 };

@@ -681,6 +681,17 @@ std::optional<QVariantMap> MySingleFolderDataReader::savereadXMPDatesAtPath(cons
 
 std::optional<QVariantMap> MySingleFolderDataReader::savereadXMPDates(const PositionedReader& file, int64_t format,
                                                                       uint32_t startOffset) {
+    const QString question = QStringLiteral("xmp %1 %2").arg(format).arg(startOffset);
+    if (const auto kept = platform::SharedFileOpen::answerFor(file, question)) {
+        return kept->isValid() ? std::optional<QVariantMap>(kept->toMap()) : std::nullopt;
+    }
+    std::optional<QVariantMap> answer = walkXMPDates(file, format, startOffset);
+    platform::SharedFileOpen::keepAnswer(file, question, answer ? QVariant(*answer) : QVariant());
+    return answer;
+}
+
+std::optional<QVariantMap> MySingleFolderDataReader::walkXMPDates(const PositionedReader& file, int64_t format,
+                                                                  uint32_t startOffset) {
     uint32_t start = kNotFound;
     if (format == kFormatSidecar && startOffset == 0) {
         start = xmpStartOffsetFromSidecarFile(file);

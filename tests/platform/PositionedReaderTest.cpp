@@ -97,4 +97,29 @@ TEST(SharedFileOpen, AnswersEveryOpenOfItsPathWhileItLives) {
     EXPECT_FALSE(PositionedReader::open(dir.filePath(QStringLiteral("missing"))));
 }
 
+// A walk's answer is kept for the shared file while the scope lives, and for no other reader.
+TEST(SharedFileOpen, KeepsAnswersForItsFileWhileItLives) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(dir, QStringLiteral("file"), patterned(100));
+    const QString question = QStringLiteral("dates 1 0 0");
+    {
+        const SharedFileOpen shared(path);
+        const auto file = PositionedReader::open(path);
+        ASSERT_TRUE(file);
+        EXPECT_FALSE(SharedFileOpen::answerFor(*file, question));
+        SharedFileOpen::keepAnswer(*file, question, QVariant(42));
+        EXPECT_EQ(SharedFileOpen::answerFor(*file, question), QVariant(42));
+        EXPECT_EQ(SharedFileOpen::answerFor(*shared.reader(), question), QVariant(42));
+        const QByteArray bytes = patterned(100);
+        const PositionedReader memory = PositionedReader::fromMemory(bytes);
+        EXPECT_FALSE(SharedFileOpen::answerFor(memory, question));
+        SharedFileOpen::keepAnswer(memory, QStringLiteral("other"), QVariant(1));
+        EXPECT_FALSE(SharedFileOpen::answerFor(*file, QStringLiteral("other")));
+    }
+    const auto file = PositionedReader::open(path);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(SharedFileOpen::answerFor(*file, question));
+}
+
 } // namespace
