@@ -206,6 +206,17 @@ public:
     bool selectNextFspKeeper() { return selectNextFspMatching(true); }
     bool selectNextFspNonRejected() { return selectNextFspMatching(false); }
 
+    // --- The map's pin clicks (MyTimelineMapSelection.cpp).
+    // The selected item nearest before the item in strip order (after it when none lies before); never the item.
+    [[nodiscard]] MySinglePic* multiSelectedBefore(const MySinglePic* pic) const;
+    // The shown items of the first member's folder between the first and the last member, without the members;
+    // with `linkedOnly` only runs without a location between two located members. None for no members.
+    [[nodiscard]] std::optional<PicSet> unselectedMediaWithoutLocationBetweenSelection(const PicSet& members,
+                                                                                      bool linkedOnly) const;
+    // A click on the item's pin: modifier 0 none, 1 Command (toggle), 2 Shift (range: the located items between, or
+    // with `withoutLocationToo` every item of the folder between).
+    void toggleSelectionStateFor(MySinglePic* pic, int modifier, bool withoutLocationToo);
+
     // A closed or trashed item leaves every set and field of the selection.
     void forgetPics(const PicSet& pics);
     // The main item and target without redrawing or posting (a timeline being removed).
