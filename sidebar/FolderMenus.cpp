@@ -1,0 +1,176 @@
+#include "sidebar/FolderMenus.h"
+
+#include "platform/Localized.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QLocale>
+
+#include <algorithm>
+#include <set>
+
+#include <sys/stat.h>
+
+namespace sidebar {
+
+int MenuSpec::indexOfTag(int tag) const
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].tag == tag)
+            return static_cast<int>(i);
+    return -1;
+}
+
+const MenuItemSpec* MenuSpec::itemWithTag(int tag) const
+{
+    const int i = indexOfTag(tag);
+    return i < 0 ? nullptr : &items[static_cast<size_t>(i)];
+}
+
+void MenuSpec::removeTags(std::initializer_list<int> tags)
+{
+    std::erase_if(items, [&](const MenuItemSpec& item) {
+        return item.tag != 0 && std::find(tags.begin(), tags.end(), item.tag) != tags.end();
+    });
+}
+
+std::optional<MenuSpec> folderMenuFor(const MenuSpec& master, const std::optional<FolderMenuFacts>& folder,
+                                      int openFolders)
+{
+    MenuSpec menu = master;
+    if (folder) {
+        if (menu.containsTag(9876))
+            return menu;
+        if (folder->exifIgnored)
+            menu.removeTags({80, 81, 222, 3, 4, 5, 6});
+        else if (!folder->hasQuickTimeOptionRelevancy && !folder->hasLivePhotos && !folder->hasRawJpgPairs)
+            menu.removeTags({222});
+        if (folder->editMode == 1)
+            menu.removeTags({9, 99, 10, 13});
+    } else {
+        if (openFolders <= 0)
+            return std::nullopt;
+        menu.removeTags({80, 81, 222, 2, 3, 4, 5, 6, 7, 8, 9, 99, 10, 13, 14, 16, 653, 655, 666});
+    }
+    if (openFolders < 2)
+        menu.removeTags({15, 17});
+    return menu;
+}
+
+void setRepresentedFolder(std::vector<MenuItemSpec>& items, const QVariant& identity)
+{
+    for (MenuItemSpec& item : items) {
+        if (!item.action.isEmpty())
+            item.represented = identity;
+        setRepresentedFolder(item.submenu, identity);
+    }
+}
+
+MenuSpec folderMenuForUnselected(const MenuSpec& inactiveMaster, const QString& folderIdentity)
+{
+    MenuSpec menu = inactiveMaster;
+    setRepresentedFolder(menu.items, folderIdentity);
+    return menu;
+}
+
+MenuSpec disconnectedFoldersMenu(int count)
+{
+    MenuSpec menu;
+    MenuItemSpec status = MenuItemSpec::item(
+        0, count == 1 ? platform::localized(QStringLiteral("disconnectedFolder_status_single"))
+                      : platform::localized(QStringLiteral("disconnectedFolder_status_multi")).arg(count));
+    status.enabled = false;
+    menu.items.push_back(status);
+    MenuItemSpec reconnect = MenuItemSpec::item(9876, platform::localized(QStringLiteral("disconnectedFolder_optionReconnect")),
+                                                QStringLiteral("reconnectSelectedFolder:"));
+    reconnect.indentation = 1;
+    menu.items.push_back(reconnect);
+    menu.items.push_back(MenuItemSpec::separatorItem());
+    menu.items.push_back(MenuItemSpec::item(0, QString(), QStringLiteral("removeCurrentFolder:")));
+    MenuItemSpec removeAll = MenuItemSpec::item(0, platform::localized(QStringLiteral("menu_removeAll")),
+                                                QStringLiteral("removeAllFolders:"));
+    removeAll.alternate = true;
+    removeAll.modifierMask = 0x80000;
+    menu.items.push_back(removeAll);
+    return menu;
+}
+
+void addExternalModifiedItems(MenuSpec& menu, const std::optional<ExternalChanges>& changes, int editMode,
+                              bool isMainMenu, const std::function<QString(const QString&)>& countify)
+{
+    menu.removeTags({8880, 8881, 8882, 8883, 8884});
+    if (!changes)
+        return;
+    if (changes->missing.count == 0 && changes->changed.count == 0 && changes->older.count == 0)
+        return;
+
+    auto pos = static_cast<size_t>(menu.items.size());
+    for (size_t i = 0; i < menu.items.size(); ++i)
+        if (menu.items[i].action == QLatin1String("removeCurrentFolder:")) {
+            pos = i;
+            break;
+        }
+    auto insertAt = [&](MenuItemSpec item) {
+        menu.items.insert(menu.items.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
+    };
+    insertAt(MenuItemSpec::separatorItem(8880));
+
+    auto add = [&](const ExternalChangeCount& c, const char* prefix, const char* action, int tag) {
+        if (c.count == 0)
+            return;
+        QString countText = QLocale().toString(c.count);
+        if (isMainMenu)
+            countText = QStringLiteral("*) (%1").arg(countText);
+        const char* kind = c.withPairs && c.withSingles ? "mix_all" : (c.withPairs ? "bundle_all" : "file_all");
+        QString title = platform::localized(QString::fromLatin1(prefix) + QLatin1String(kind)).arg(countText);
+        if (isMainMenu && countify)
+            title = countify(title);
+        insertAt(MenuItemSpec::item(tag, title, QLatin1String(action)));
+    };
+    add(changes->missing, "menuItem_error_changed_1_", "removeAllData:", 8881);
+    add(changes->changed, "menuItem_error_changed_3_", "reimportAll:", 8882);
+    add(changes->older, "menuItem_error_changed_5_", "reimportAll:", 8883);
+    if ((changes->changed.count != 0 || changes->older.count != 0) && editMode != 2) {
+        MenuItemSpec warning = MenuItemSpec::item(8884, platform::localized(QStringLiteral("menuItem_error_changed_warning")));
+        warning.enabled = false;
+        insertAt(warning);
+    }
+}
+
+namespace {
+
+void validateLevel(const std::vector<MenuItemSpec>& items, const QString& where, QStringList& problems)
+{
+    std::set<int> seen;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MenuItemSpec& item = items[i];
+        if (item.tag != 0 && !seen.insert(item.tag).second)
+            problems << QStringLiteral("%1: tag %2 used twice").arg(where).arg(item.tag);
+        if (item.separator && (!item.action.isEmpty() || !item.title.isEmpty()))
+            problems << QStringLiteral("%1: separator %2 has a title or action").arg(where).arg(i);
+        if (item.alternate && i == 0)
+            problems << QStringLiteral("%1: alternate item %2 has no item to stand in for").arg(where).arg(i);
+        if (!item.submenu.empty())
+            validateLevel(item.submenu, where + QLatin1Char('/') + (item.title.isEmpty() ? QString::number(item.tag) : item.title),
+                          problems);
+    }
+}
+
+} // namespace
+
+QStringList validateMenuSpec(const MenuSpec& menu)
+{
+    QStringList problems;
+    validateLevel(menu.items, menu.title.isEmpty() ? QStringLiteral("menu") : menu.title, problems);
+    return problems;
+}
+
+bool sameDevice(const QString& pathA, const QString& pathB)
+{
+    struct stat a {};
+    struct stat b {};
+    if (::stat(QFile::encodeName(pathA).constData(), &a) != 0 || ::stat(QFile::encodeName(pathB).constData(), &b) != 0)
+        return false;
+    return a.st_dev == b.st_dev;
+}
+
+} // namespace sidebar

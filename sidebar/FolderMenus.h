@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+namespace sidebar {
+
+// A menu as plain data: the folder menus are trimmed and checked here and only turned into widgets
+// when they are shown.
+struct MenuItemSpec {
+    int tag = 0;
+    QString title;
+    QString action;              // the command the item triggers; empty for headers and separators
+    bool separator = false;
+    bool enabled = true;
+    bool alternate = false;      // replaces the previous item while its modifiers are held
+    int modifierMask = 0;
+    int indentation = 0;
+    QVariant represented;        // the folder an item of an unselected folder's menu acts on
+    std::vector<MenuItemSpec> submenu;
+
+    static MenuItemSpec item(int tag, QString title, QString action = {})
+    {
+        MenuItemSpec spec;
+        spec.tag = tag;
+        spec.title = std::move(title);
+        spec.action = std::move(action);
+        return spec;
+    }
+    static MenuItemSpec separatorItem(int tag = 0)
+    {
+        MenuItemSpec spec;
+        spec.tag = tag;
+        spec.separator = true;
+        spec.enabled = false;
+        return spec;
+    }
+};
+
+struct MenuSpec {
+    QString title;
+    std::vector<MenuItemSpec> items;
+
+    [[nodiscard]] int indexOfTag(int tag) const;
+    [[nodiscard]] bool containsTag(int tag) const { return indexOfTag(tag) >= 0; }
+    [[nodiscard]] const MenuItemSpec* itemWithTag(int tag) const;
+    // Removes the items with these tags; tags the menu does not hold are ignored.
+    void removeTags(std::initializer_list<int> tags);
+};
+
+// What the folder menu depends on for the folder it is made for.
+struct FolderMenuFacts {
+    bool exifIgnored = false;
+    int editMode = 1;
+    bool hasQuickTimeOptionRelevancy = false;
+    bool hasLivePhotos = false;
+    bool hasRawJpgPairs = false;
+};
+
+// The folder menu of the selected folder (folder set) or of the empty area (folder unset), trimmed from
+// a copy of the master. Nothing for the empty area while no folder is open. The disconnected-folder
+// menu (it holds the reconnect item, tag 9876) is returned unchanged.
+[[nodiscard]] std::optional<MenuSpec> folderMenuFor(const MenuSpec& master, const std::optional<FolderMenuFacts>& folder,
+                                                    int openFolders);
+
+// The menu of a folder that is not selected: every item with an action, in every submenu, carries the
+// folder's identity (its path), so that the action finds the folder even when the list changed meanwhile.
+[[nodiscard]] MenuSpec folderMenuForUnselected(const MenuSpec& inactiveMaster, const QString& folderIdentity);
+void setRepresentedFolder(std::vector<MenuItemSpec>& items, const QVariant& identity);
+
+// The menu that stands in for the folder and edit-mode menus while the selected folder is disconnected.
+[[nodiscard]] MenuSpec disconnectedFoldersMenu(int count);
+
+// Media of the selected folder changed outside the application, counted by kind, each noting whether
+// it holds media with a partner file (pairs) and media without.
+struct ExternalChangeCount {
+    int count = 0;
+    bool withPairs = false;
+    bool withSingles = false;
+};
+struct ExternalChanges {
+    ExternalChangeCount missing;
+    ExternalChangeCount changed;
+    ExternalChangeCount older;
+};
+// Puts the items for externally changed media above the remove-folder item (action
+// "removeCurrentFolder:"): warning (edit mode not 2 and changed or older media), older, changed,
+// missing, a separator tagged 8880. Items of an earlier call (8880 to 8884) are removed first, so
+// reopening a menu never doubles them. countify adapts main-menu titles to the folder count.
+void addExternalModifiedItems(MenuSpec& menu, const std::optional<ExternalChanges>& changes, int editMode,
+                              bool isMainMenu, const std::function<QString(const QString&)>& countify = {});
+
+// Problems of a menu description: duplicate tags on one level, separators with an action or title,
+// an alternate item with nothing before it. Empty when the menu is sound.
+[[nodiscard]] QStringList validateMenuSpec(const MenuSpec& menu);
+
+// Whether a selection may be moved between these two folders: they lie on one device (file system).
+// Folders that cannot be examined never qualify.
+[[nodiscard]] bool sameDevice(const QString& pathA, const QString& pathB);
+
+} // namespace sidebar

@@ -1,0 +1,182 @@
+#include "sidebar/FolderMenus.h"
+#include "sidebar/FolderTooltips.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QLocale>
+#include <QtCore/QTemporaryDir>
+
+#include <set>
+
+using sidebar::MenuItemSpec;
+using sidebar::MenuSpec;
+
+namespace {
+
+MenuSpec masterFolderMenu()
+{
+    MenuSpec menu;
+    for (int tag : {2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 18, 19, 80, 81, 99, 200, 222, 653, 655, 666})
+        menu.items.push_back(MenuItemSpec::item(tag, QStringLiteral("item %1").arg(tag), QStringLiteral("act%1:").arg(tag)));
+    menu.items.push_back(MenuItemSpec::separatorItem());
+    menu.items.push_back(MenuItemSpec::item(0, QStringLiteral("Close"), QStringLiteral("removeCurrentFolder:")));
+    return menu;
+}
+
+std::set<int> tagsOf(const MenuSpec& menu)
+{
+    std::set<int> tags;
+    for (const auto& item : menu.items)
+        if (item.tag != 0)
+            tags.insert(item.tag);
+    return tags;
+}
+
+std::set<int> removedTags(const MenuSpec& master, const MenuSpec& menu)
+{
+    std::set<int> removed;
+    const auto kept = tagsOf(menu);
+    for (int tag : tagsOf(master))
+        if (!kept.count(tag))
+            removed.insert(tag);
+    return removed;
+}
+
+} // namespace
+
+TEST(FolderMenus, TrimmingByFolderFacts)
+{
+    const MenuSpec master = masterFolderMenu();
+    ASSERT_TRUE(sidebar::validateMenuSpec(master).isEmpty());
+    using Facts = sidebar::FolderMenuFacts;
+    struct Case {
+        const char* name;
+        std::optional<Facts> folder;
+        int openFolders;
+        std::set<int> removed;
+    };
+    const std::vector<Case> cases = {
+        {"metadata ignored, mode 2", Facts{true, 2, true, true, true}, 2, {3, 4, 5, 6, 80, 81, 222}},
+        {"mode 1 with pairs", Facts{false, 1, false, false, true}, 2, {9, 10, 13, 99}},
+        {"no type-specific options", Facts{false, 2, false, false, false}, 2, {222}},
+        {"one folder open", Facts{false, 2, true, false, false}, 1, {15, 17}},
+        {"empty area", std::nullopt, 1,
+         {2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 80, 81, 99, 222, 653, 655, 666}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto menu = sidebar::folderMenuFor(master, c.folder, c.openFolders);
+        ASSERT_TRUE(menu.has_value());
+        EXPECT_EQ(removedTags(master, *menu), c.removed);
+        EXPECT_TRUE(sidebar::validateMenuSpec(*menu).isEmpty());
+    }
+    EXPECT_FALSE(sidebar::folderMenuFor(master, std::nullopt, 0).has_value());
+}
+
+TEST(FolderMenus, DisconnectedMenuIsHandedOutUntrimmed)
+{
+    const MenuSpec one = sidebar::disconnectedFoldersMenu(1);
+    EXPECT_TRUE(sidebar::validateMenuSpec(one).isEmpty());
+    const auto menu = sidebar::folderMenuFor(one, sidebar::FolderMenuFacts{true, 1}, 1);
+    ASSERT_TRUE(menu.has_value());
+    EXPECT_EQ(menu->items.size(), one.items.size());
+    EXPECT_EQ(sidebar::disconnectedFoldersMenu(3).items.front().title, QStringLiteral("3 folders are not connected"));
+    EXPECT_FALSE(one.items.front().enabled);
+    EXPECT_TRUE(one.items.back().alternate);
+}
+
+TEST(FolderMenus, ExternalChangeItemsSitAboveCloseAndAreNeverDoubled)
+{
+    MenuSpec menu = masterFolderMenu();
+    sidebar::ExternalChanges changes;
+    changes.missing = {2, true, false};
+    changes.changed = {1, false, true};
+    for (int opening = 0; opening < 3; ++opening)
+        sidebar::addExternalModifiedItems(menu, changes, 1, true);
+    EXPECT_TRUE(sidebar::validateMenuSpec(menu).isEmpty());
+    const int close = static_cast<int>(menu.items.size()) - 1;
+    ASSERT_EQ(menu.items[static_cast<size_t>(close)].action, QStringLiteral("removeCurrentFolder:"));
+    std::vector<int> aboveClose;
+    for (int i = close - 4; i < close; ++i)
+        aboveClose.push_back(menu.items[static_cast<size_t>(i)].tag);
+    EXPECT_EQ(aboveClose, (std::vector<int>{8884, 8882, 8881, 8880}));
+    EXPECT_EQ(menu.itemWithTag(8881)->title, QStringLiteral("Forget *) (2 missing pairs"));
+    EXPECT_EQ(menu.itemWithTag(8882)->title, QStringLiteral("Re-import *) (1 changed files"));
+
+    // Mode 2 has no warning; nothing changed removes what an earlier opening added.
+    sidebar::addExternalModifiedItems(menu, changes, 2, false);
+    EXPECT_FALSE(menu.containsTag(8884));
+    EXPECT_EQ(menu.itemWithTag(8881)->title, QStringLiteral("Forget 2 missing pairs"));
+    sidebar::addExternalModifiedItems(menu, sidebar::ExternalChanges{}, 2, false);
+    EXPECT_EQ(tagsOf(menu), tagsOf(masterFolderMenu()));
+}
+
+TEST(FolderMenus, UnselectedFolderMenuCarriesTheFolderIdentityIntoSubmenus)
+{
+    MenuSpec inactive;
+    inactive.items.push_back(MenuItemSpec::item(1, QStringLiteral("Select"), QStringLiteral("selectFolder:")));
+    inactive.items.push_back(MenuItemSpec::item(2, QStringLiteral("Header")));
+    MenuItemSpec parent = MenuItemSpec::item(3, QStringLiteral("Mode"));
+    parent.submenu.push_back(MenuItemSpec::item(1, QStringLiteral("Mode 1"), QStringLiteral("changeEditMode:")));
+    inactive.items.push_back(parent);
+    const MenuSpec menu = sidebar::folderMenuForUnselected(inactive, QStringLiteral("/photos/a"));
+    EXPECT_EQ(menu.items[0].represented.toString(), QStringLiteral("/photos/a"));
+    EXPECT_FALSE(menu.items[1].represented.isValid());
+    EXPECT_EQ(menu.items[2].submenu[0].represented.toString(), QStringLiteral("/photos/a"));
+    EXPECT_FALSE(inactive.items[0].represented.isValid());   // the master stays untouched
+}
+
+TEST(FolderMenus, ValidationFindsBrokenDescriptions)
+{
+    MenuSpec menu;
+    menu.items.push_back(MenuItemSpec::item(5, QStringLiteral("a"), QStringLiteral("a:")));
+    menu.items.push_back(MenuItemSpec::item(5, QStringLiteral("b"), QStringLiteral("b:")));
+    MenuItemSpec separator = MenuItemSpec::separatorItem();
+    separator.action = QStringLiteral("x:");
+    menu.items.push_back(separator);
+    MenuItemSpec sub = MenuItemSpec::item(6, QStringLiteral("sub"));
+    MenuItemSpec alternate = MenuItemSpec::item(0, QStringLiteral("alt"), QStringLiteral("alt:"));
+    alternate.alternate = true;
+    sub.submenu.push_back(alternate);
+    menu.items.push_back(sub);
+    EXPECT_EQ(sidebar::validateMenuSpec(menu).size(), qsizetype(3));
+}
+
+TEST(FolderMenus, MoveTargetsMustShareTheDevice)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a/b")));
+    EXPECT_TRUE(sidebar::sameDevice(dir.path(), dir.path() + QStringLiteral("/a/b")));
+    EXPECT_FALSE(sidebar::sameDevice(dir.path(), dir.path() + QStringLiteral("/missing")));
+    // /proc is a file system of its own on every Linux system.
+    EXPECT_FALSE(sidebar::sameDevice(dir.path(), QStringLiteral("/proc")));
+}
+
+TEST(FolderTooltips, TextsByCountAndCorrections)
+{
+    sidebar::FolderTooltipFacts facts;
+    facts.mediaWord = QStringLiteral("photos");
+    facts.first = QStringLiteral("1 May");
+    facts.last = QStringLiteral("3 May");
+
+    facts.pics = -1;
+    EXPECT_EQ(sidebar::dateTooltip(facts), QString());
+    EXPECT_EQ(sidebar::folderSelectionTooltip(facts), QString());
+    facts.pics = 0;
+    EXPECT_EQ(sidebar::folderSelectionTooltip(facts), QStringLiteral("This folder holds no media."));
+    facts.pics = 1;
+    EXPECT_EQ(sidebar::dateTooltip(facts), QStringLiteral("1 photos\n1 May"));
+    facts.pics = 1200;
+    const QString count = QLocale().toString(1200);
+    EXPECT_EQ(sidebar::dateTooltip(facts), count + QStringLiteral(" photos\nFrom:  1 May\nTill:  3 May"));
+    facts.exifIgnored = true;
+    EXPECT_EQ(sidebar::dateTooltip(facts), count + QStringLiteral(" photos\n1 May  -  3 May"));
+
+    facts.affectedByZoneCorrection = facts.movieHeaderCorrection = facts.affectedByLivePhotoSort = true;
+    EXPECT_EQ(sidebar::nameTooltip(facts),
+              QStringLiteral("time zone correction, movie header time zone correction, Live Photo sort correction"));
+    facts.pics = -1;
+    EXPECT_EQ(sidebar::folderSelectionTooltip(facts), QStringLiteral("\n") + sidebar::nameTooltip(facts));
+}
