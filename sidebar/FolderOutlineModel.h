@@ -1,0 +1,54 @@
+#pragma once
+
+#include "sidebar/FolderTree.h"
+
+#include <QtCore/QAbstractItemModel>
+
+#include <functional>
+#include <memory>
+
+#include <unicode/timezone.h>
+
+namespace sidebar {
+
+// The folder outline as an item model: group rows at the top level (never selectable), the open
+// folders under them; column 0 the name, column 1 the media count.
+class FolderOutlineModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum Role {
+        IsGroupRole = Qt::UserRole + 1,
+        FolderIndexRole,    // position in the open-folders list
+        SecondLineRole,     // date range or age; empty for one-line rows
+        KindRole,
+        IsLoadedRole,
+    };
+
+    explicit FolderOutlineModel(QObject* parent = nullptr);
+    ~FolderOutlineModel() override;
+
+    void setTree(FolderTree tree);
+    [[nodiscard]] const FolderTree& tree() const { return m_tree; }
+    // 0 names only, 5 ages, any other value date ranges.
+    void setFolderDisplayType(int type);
+    // The clock and zone the ages are counted in (the host's by default).
+    void setClock(std::function<platform::Date()> now, std::unique_ptr<icu::TimeZone> zone);
+
+    [[nodiscard]] const FolderRow* folderAt(const QModelIndex& index) const;
+    [[nodiscard]] QModelIndex indexOfFolder(int folderIdx) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    FolderTree m_tree;
+    int m_displayType = 3;
+    std::function<platform::Date()> m_now;
+    std::unique_ptr<icu::TimeZone> m_zone;
+};
+
+} // namespace sidebar
