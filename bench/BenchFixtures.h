@@ -1,6 +1,7 @@
 #pragma once
 
-// What the benchmarks share: the real fixtures' media copied into a temporary folder, and the files under a folder.
+// What the benchmarks share: the real fixtures' media copied into a temporary folder, the files under a folder, and
+// the resident memory of the process.
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -8,9 +9,22 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
+#include <cstdint>
+#include <fstream>
 #include <memory>
 
+#include <unistd.h>
+
 namespace bench_fixtures {
+
+// The resident memory of the process in bytes.
+inline int64_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t size = 0;
+    int64_t resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
 
 // Every file under the folder, sorted.
 inline QStringList filesUnder(const QString& dir) {

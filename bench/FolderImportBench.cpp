@@ -7,14 +7,15 @@
 // HORAVANE_BENCH_FILES files (default 10,000) lie in one temporary folder. Counters: items imported, progress steps
 // reported, and the resident memory the imported items hold, per item.
 
+#include "bench/BenchFixtures.h"
 #include "folders/DroppedItem.h"
 #include "folders/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "tools/RegisteredSettingsHub.h"
 #include "platform/NotificationCenter.h"
-#include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QCoreApplication>
@@ -26,34 +27,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
-#include <unistd.h>
 
 namespace {
-
-class SettingsHub : public AppHub {
-public:
-    SettingsHub() {
-        platform::RegisteredDefaults::registerAll(m_defaults);
-        // Files with empty date tags are dated by their creation date without asking.
-        m_defaults.setValue(QStringLiteral("skipEmptyTagImportOptions"), true);
-        AppHub::install(this);
-    }
-    ~SettingsHub() override { AppHub::install(nullptr); }
-    platform::UserDefaults& userDefaults() const override { return m_defaults; }
-
-private:
-    mutable platform::UserDefaults m_defaults;
-};
-
-int64_t residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    int64_t size = 0;
-    int64_t resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
 
 // The folder to import: the given one, or the fixtures' media copied into a temporary folder kept for the run.
 QString benchFolder() {
@@ -98,7 +74,7 @@ void BM_ImportFolder(benchmark::State& state) {
             }
         }
     }
-    SettingsHub settings;
+    RegisteredSettingsHub settings;
     ImportBookkeeping bookkeeping(settings.userDefaults());
     ImportHub::install(&bookkeeping);
     int64_t progressSteps = 0;
@@ -107,7 +83,7 @@ void BM_ImportFolder(benchmark::State& state) {
     int64_t items = 0;
     int64_t bytesPerItem = 0;
     for (auto _ : state) {
-        const int64_t before = residentBytes();
+        const int64_t before = bench_fixtures::residentBytes();
         auto collection = std::make_unique<MyDroppedFolders>();
         const std::optional<DroppedItem> item = MyDroppedFolders::pathAndBookmarkFromAccessable(path);
         collection->processDroppedFolders({*item});
@@ -125,7 +101,7 @@ void BM_ImportFolder(benchmark::State& state) {
         }
         state.PauseTiming();
         // The first cold import grows the heap; later ones reuse what it freed.
-        bytesPerItem = std::max(bytesPerItem, items > 0 ? (residentBytes() - before) / items : 0);
+        bytesPerItem = std::max(bytesPerItem, items > 0 ? (bench_fixtures::residentBytes() - before) / items : 0);
         collection.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();

@@ -11,7 +11,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
-#include "platform/RegisteredDefaults.h"
+#include "tools/RegisteredSettingsHub.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QCoreApplication>
@@ -28,19 +28,6 @@ namespace {
 
 constexpr int kFolders = 10;
 constexpr int kItems = 100'000;
-
-class SettingsHub : public AppHub {
-public:
-    SettingsHub() {
-        platform::RegisteredDefaults::registerAll(m_defaults);
-        AppHub::install(this);
-    }
-    ~SettingsHub() override { AppHub::install(nullptr); }
-    platform::UserDefaults& userDefaults() const override { return m_defaults; }
-
-private:
-    mutable platform::UserDefaults m_defaults;
-};
 
 // The open folders, made once for the whole run.
 struct Library {
@@ -72,7 +59,7 @@ struct Library {
         }
     }
 
-    SettingsHub hub;
+    RegisteredSettingsHub hub;
     QTemporaryDir dir;
     std::vector<std::unique_ptr<MySingleFolder>> folders;
     std::vector<MySingleFolder*> raw;

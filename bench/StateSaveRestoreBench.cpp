@@ -6,12 +6,13 @@
 //
 // Counters: items per second, the bytes of the folders file per item, and the resident memory the restored folders
 // hold, per item. Goal: each under 1 s for 10,000 items.
+#include "bench/BenchFixtures.h"
 #include "folders/FolderZoneMap.h"
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "tools/RegisteredSettingsHub.h"
 #include "platform/MainThread.h"
-#include "platform/RegisteredDefaults.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "state/StateLocations.h"
@@ -25,34 +26,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
-class SettingsHub : public AppHub {
+// The registered settings with an undo manager of its own, as the application has.
+class SettingsHub : public RegisteredSettingsHub {
 public:
-    SettingsHub() {
-        platform::RegisteredDefaults::registerAll(m_defaults);
-        AppHub::install(this);
-    }
-    ~SettingsHub() override { AppHub::install(nullptr); }
-    platform::UserDefaults& userDefaults() const override { return m_defaults; }
     platform::UndoManager* uManager() const override { return &m_undo; }
 
 private:
-    mutable platform::UserDefaults m_defaults;
     mutable platform::UndoManager m_undo;
 };
-
-int64_t residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    int64_t size = 0;
-    int64_t resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
 
 int itemCount() {
     const int given = qEnvironmentVariableIntValue("HORAVANE_BENCH_ITEMS");
@@ -151,14 +136,14 @@ void BM_RestoreState(benchmark::State& bench) {
     const StateLocations::Members members = StateLocations::quitTimeMembers(support.path());
     int64_t heldBytes = 0;
     for (auto _ : bench) {
-        const int64_t before = residentBytes();
+        const int64_t before = bench_fixtures::residentBytes();
         auto restored = StateRestorer::restore(members, {});
         if (!restored) {
             bench.SkipWithError(restored.error().toStdString().c_str());
             return;
         }
         bench.PauseTiming();
-        heldBytes = residentBytes() - before;
+        heldBytes = bench_fixtures::residentBytes() - before;
         restored->folders.clear();
         bench.ResumeTiming();
     }
@@ -172,9 +157,9 @@ void BM_MemoryPerItem(benchmark::State& bench) {
     SettingsHub hub;
     const int items = itemCount();
     for (auto _ : bench) {
-        const int64_t before = residentBytes();
+        const int64_t before = bench_fixtures::residentBytes();
         auto state = buildState(items, false);
-        bench.counters["residentBytesPerItem"] = double(residentBytes() - before) / items;
+        bench.counters["residentBytesPerItem"] = double(bench_fixtures::residentBytes() - before) / items;
         bench.PauseTiming();
         state.reset();
         bench.ResumeTiming();

@@ -109,25 +109,7 @@ bool StateController::saveAtQuit(Done done) {
     request.additionalData = additionalData(0);
     request.includeThumbs = includeThumbs(false);
     request.cancelled = &m_cancelled;
-    auto alive = m_alive;
-    run([this, alive, request = std::move(request), done = std::move(done)] {
-        Outcome outcome;
-        if (request.destination.isEmpty()) {
-            outcome.error = QStringLiteral("there is no support folder to keep the state in");
-        } else if (auto saved = StateSaver::save(request); saved) {
-            outcome.ok = true;
-            if (!saved->thumbsProblem.isEmpty()) {
-                outcome.notes.append(saved->thumbsProblem);
-            }
-        } else {
-            outcome.error = saved.error();
-        }
-        platform::runOnMainThreadLater([this, alive, done, outcome] {
-            if (alive->load()) {
-                finish(done, outcome);
-            }
-        });
-    });
+    runSave(std::move(request), std::move(done));
     return true;
 }
 
@@ -162,10 +144,17 @@ bool StateController::saveToPackage(const QString& packagePath, Done done) {
         }
     }
     request.trayPreviewData = StateSaver::trayPreviewData(kept, previewFolder);
+    runSave(std::move(request), std::move(done));
+    return true;
+}
+
+void StateController::runSave(StateSaver::Request request, Done done) {
     auto alive = m_alive;
     run([this, alive, request = std::move(request), done = std::move(done)] {
         Outcome outcome;
-        if (auto saved = StateSaver::save(request); saved) {
+        if (request.destination.isEmpty()) {
+            outcome.error = QStringLiteral("there is no support folder to keep the state in");
+        } else if (auto saved = StateSaver::save(request); saved) {
             outcome.ok = true;
             if (!saved->thumbsProblem.isEmpty()) {
                 outcome.notes.append(saved->thumbsProblem);
@@ -179,7 +168,6 @@ bool StateController::saveToPackage(const QString& packagePath, Done done) {
             }
         });
     });
-    return true;
 }
 
 bool StateController::restore(const StateLocations::Members& members, bool fromPackage, Done done) {

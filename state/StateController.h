@@ -83,6 +83,8 @@ public:
 
 private:
     void run(std::function<void()> work);
+    // Saves on the worker and hands the outcome to the main thread.
+    void runSave(StateSaver::Request request, Done done);
     void finish(const Done& done, const Outcome& outcome);
     [[nodiscard]] bool includeThumbs(bool package) const;
 

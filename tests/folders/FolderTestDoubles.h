@@ -1,6 +1,8 @@
 #pragma once
 
 #include "folders/MySingleFolder.h"
+#include "platform/ArchivedField.h"
+#include "folders/FolderZoneMap.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "platform/TimeZone.h"
@@ -9,6 +11,12 @@
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
+#include <QtCore/QMap>
+
+#include <QtCore/QStringList>
+
+#include <QtCore/QVariantMap>
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -16,6 +24,75 @@
 #include <vector>
 
 namespace folder_testing {
+
+// What a folder holds, as values to compare: every stored field of the record and of each item (items by name, with
+// the names of their group partners and their unsaved state), the zone maps and the quick selection by name.
+struct FolderView {
+    QVariantMap record;
+    QMap<QString, QVariantMap> items;
+    QVariantMap zones;
+    QStringList selection;
+    bool operator==(const FolderView&) const = default;
+};
+
+inline QVariantMap fieldsOf(const MySinglePic& pic) {
+    QVariantMap fields;
+    for (const auto& field : MySinglePic::archivedFields()) {
+        if (field.kind != platform::ArchivedKind::Custom && (!field.applies || field.applies(pic))) {
+            fields.insert(QString::fromLatin1(field.key), field.get(pic));
+        }
+    }
+    fields.insert(QStringLiteral("master"), pic.bundleMasterImage() ? pic.bundleMasterImage()->spName() : QString());
+    fields.insert(QStringLiteral("dependent"),
+                  pic.bundleDependentImage() ? pic.bundleDependentImage()->spName() : QString());
+    fields.insert(QStringLiteral("isUnsaved"), pic.isUnsaved());
+    return fields;
+}
+
+inline QStringList sortedNamesOf(const std::vector<const MySinglePic*>& pics) {
+    QStringList names;
+    for (const MySinglePic* pic : pics) {
+        names.append(pic->spName());
+    }
+    names.sort();
+    return names;
+}
+
+inline FolderView viewOf(const MySingleFolder& folder) {
+    FolderView view;
+    for (const auto& field : MySingleFolder::archivedFields()) {
+        if (field.kind != platform::ArchivedKind::Custom) {
+            view.record.insert(QString::fromLatin1(field.key), field.get(folder));
+        }
+    }
+    view.record.insert(QStringLiteral("sfFolder"), folder.sfFolder());
+    view.record.insert(QStringLiteral("sfFolderPath"), folder.sfFolderPath());
+    for (const auto& list : {folder.sfPicDetails_fullArray(), folder.bundleDependentsRawAndJPG(),
+                             folder.bundleDependentsLivePhotos()}) {
+        for (const MySinglePic* pic : list) {
+            view.items.insert(pic->spName(), fieldsOf(*pic));
+        }
+    }
+    const ZoneProvider maps = folder.zoneMaps();
+    for (const auto& [side, map] :
+         {std::pair{"source", &maps.sourceTimeZones}, std::pair{"target", &maps.targetTimeZones}}) {
+        if (!*map) {
+            continue;
+        }
+        view.zones.insert(QStringLiteral("%1 _DEFAULT").arg(QLatin1StringView(side)), (*map)->defaultName());
+        for (const QString& name : (*map)->zoneNames()) {
+            view.zones.insert(QStringLiteral("%1 %2").arg(QLatin1StringView(side), name),
+                              sortedNamesOf((*map)->picsWithZoneName(name)));
+        }
+    }
+    if (const auto selection = folder.quickSelection()) {
+        for (const MySinglePic* pic : *selection) {
+            view.selection.append(pic->spName());
+        }
+        view.selection.sort();
+    }
+    return view;
+}
 
 // A hub that records what folders ask of it, with its own in-memory settings and undo manager; installed for
 // its lifetime.

@@ -99,15 +99,6 @@ QStringList namesOf(const std::vector<MySinglePic*>& pics) {
     return names;
 }
 
-QStringList sortedNamesOf(const std::vector<const MySinglePic*>& pics) {
-    QStringList names;
-    for (const MySinglePic* pic : pics) {
-        names.append(pic->spName());
-    }
-    names.sort();
-    return names;
-}
-
 MySinglePic* named(const MySingleFolder& folder, const QString& name) {
     for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
         if (pic->spName() == name) {
@@ -117,64 +108,10 @@ MySinglePic* named(const MySingleFolder& folder, const QString& name) {
     return nullptr;
 }
 
-// What a decoded folder holds, as values to compare: every stored field of the record and of each item (items by
-// name, with the names of their group partners), the lists, the zone maps and the quick selection by name.
-struct GraphView {
-    QVariantMap record;
-    QMap<QString, QVariantMap> items;
-    QVariantMap zones;
-    QStringList selection;
-    bool operator==(const GraphView&) const = default;
-};
-
-QVariantMap fieldsOf(const MySinglePic& pic) {
-    QVariantMap fields;
-    for (const auto& field : MySinglePic::archivedFields()) {
-        if (field.kind != platform::ArchivedKind::Custom && (!field.applies || field.applies(pic))) {
-            fields.insert(QString::fromLatin1(field.key), field.get(pic));
-        }
-    }
-    fields.insert(QStringLiteral("master"), pic.bundleMasterImage() ? pic.bundleMasterImage()->spName() : QString());
-    fields.insert(QStringLiteral("dependent"),
-                  pic.bundleDependentImage() ? pic.bundleDependentImage()->spName() : QString());
-    return fields;
-}
-
-GraphView viewOf(const MySingleFolder& folder) {
-    GraphView view;
-    for (const auto& field : MySingleFolder::archivedFields()) {
-        if (field.kind != platform::ArchivedKind::Custom) {
-            view.record.insert(QString::fromLatin1(field.key), field.get(folder));
-        }
-    }
-    view.record.insert(QStringLiteral("sfFolder"), folder.sfFolder());
-    view.record.insert(QStringLiteral("sfFolderPath"), folder.sfFolderPath());
-    for (const auto& list : {folder.sfPicDetails_fullArray(), folder.bundleDependentsRawAndJPG(),
-                             folder.bundleDependentsLivePhotos()}) {
-        for (const MySinglePic* pic : list) {
-            view.items.insert(pic->spName(), fieldsOf(*pic));
-        }
-    }
-    const ZoneProvider maps = folder.zoneMaps();
-    for (const auto& [side, map] :
-         {std::pair{"source", &maps.sourceTimeZones}, std::pair{"target", &maps.targetTimeZones}}) {
-        if (!*map) {
-            continue;
-        }
-        view.zones.insert(QStringLiteral("%1 _DEFAULT").arg(QLatin1StringView(side)), (*map)->defaultName());
-        for (const QString& name : (*map)->zoneNames()) {
-            view.zones.insert(QStringLiteral("%1 %2").arg(QLatin1StringView(side), name),
-                              sortedNamesOf((*map)->picsWithZoneName(name)));
-        }
-    }
-    if (const auto selection = folder.quickSelection()) {
-        for (const MySinglePic* pic : *selection) {
-            view.selection.append(pic->spName());
-        }
-        view.selection.sort();
-    }
-    return view;
-}
+using GraphView = folder_testing::FolderView;
+using folder_testing::fieldsOf;
+using folder_testing::sortedNamesOf;
+using folder_testing::viewOf;
 
 // The view without an item: out of the zone maps and the selection too.
 GraphView without(GraphView view, const QString& name) {
