@@ -58,6 +58,12 @@ QString StateSummaryText::Text::plainText() const {
     return text;
 }
 
+QVariantMap StateSummaryText::emptyFolderData() {
+    return {{QStringLiteral("altFolderName"), localized(QStringLiteral("trayDetail_empty_headline"))},
+            {QStringLiteral("additionalText"), localized(QStringLiteral("trayDetail_empty_main"))},
+            {QStringLiteral("folderCount"), 1}};
+}
+
 int StateSummaryText::lineSpacing(int sizeMode) {
     return (sizeMode - 100) / 10 + 1;
 }

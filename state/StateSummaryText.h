@@ -52,6 +52,8 @@ public:
     };
 
     [[nodiscard]] static Text build(const QVariantMap& data, const Options& options);
+    // What the row of a folder without packages summarises: a headline and a hint below it.
+    [[nodiscard]] static QVariantMap emptyFolderData();
 
     // Line spacings for the size mode: of the text, and of the note.
     [[nodiscard]] static int lineSpacing(int sizeMode);

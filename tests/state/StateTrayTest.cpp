@@ -298,6 +298,8 @@ TEST(StateSummaryTextTest, ModesStylesAndLineSpacing) {
     // No media in the shown empty folder's own row.
     options = summaryOptions();
     options.isShownFolderEmpty = true;
+    EXPECT_EQ(StateSummaryText::build(StateSummaryText::emptyFolderData(), options).plainText(),
+              QStringLiteral("No states in this folder\nStore the open folders as a state with the store button."));
     EXPECT_EQ(StateSummaryText::build({{"activeFolderName", "D"}, {"folderCount", 1}}, options).plainText(),
               QStringLiteral("D"));
 
