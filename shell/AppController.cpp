@@ -1,5 +1,7 @@
 #include "shell/AppController.h"
 
+#include "sidebar/FolderOutlineModel.h"
+#include "sidebar/FolderTree.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/source/SelectionKeeping.h"
 #include "timeline/source/ShownSourceBuilder.h"
@@ -53,6 +55,10 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtCore/QSignalBlocker>
+#include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QMenuBar>
@@ -214,6 +220,7 @@ void AppController::applicationWillFinishLaunching() {
     m_menus = std::make_unique<MainMenus>(*this, *window->menuBar());
     m_sheetManager = std::make_unique<SheetManager>(*window);
     setUpTimelinesPlace(*window);
+    setUpSidebarPlace(*window);
     // A sheet blocks the interface while it is up.
     connect(m_sheetManager.get(), &SheetManager::sheetsChanged, this, [this](bool up) { setIsStandardBlocked(up); });
 
@@ -543,6 +550,64 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
     inputs.previousHidden = &timelines.allFilteredImages();
     m_lastFilterPredicate = m_filterPredicate ? m_filterPredicate->predicateFormat() : QString();
     timelines.setShownSource(ShownSourceBuilder::build(inputs));
+}
+
+MediaFolder* AppController::selectedFolder() const { return m_selectedFolder; }
+
+void AppController::setUpSidebarPlace(MainWindow& window) {
+    auto* view = new QTreeView;
+    view->setObjectName(key("folderOutline"));
+    view->setHeaderHidden(true);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(false);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_folderOutline = new sidebar::FolderOutlineModel(view);
+    view->setModel(m_folderOutline);
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    window.setView(MainWindow::Place::Sidebar, view);
+    m_folderOutlineView = view;
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        const sidebar::FolderRow* row = m_folderOutline ? m_folderOutline->folderAt(current) : nullptr;
+        const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+        MySingleFolder* folder = row && row->idx >= 0 && static_cast<size_t>(row->idx) < folders.size()
+                                     ? folders[static_cast<size_t>(row->idx)]
+                                     : nullptr;
+        if (folder == m_selectedFolder) {
+            return;
+        }
+        m_selectedFolder = folder;
+        platform::NotificationCenter::main().post(key("manualSelectionChanged"));
+        buildNewSource(nullptr);
+    });
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    for (const char* name : {"addedFolder", "deletedFolders", "clearProgressBar", "reloadThumbs"}) {
+        m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
+            refreshFolderOutline();
+        }));
+    }
+    refreshFolderOutline();
+}
+
+void AppController::refreshFolderOutline() {
+    if (!m_folderOutline || !m_folderOutlineView) {
+        return;
+    }
+    const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+    if (std::find(folders.cbegin(), folders.cend(), m_selectedFolder) == folders.cend()) {
+        m_selectedFolder = nullptr;   // closed meanwhile
+    }
+    const QSignalBlocker blocker(m_folderOutlineView->selectionModel());
+    m_folderOutline->setTree(sidebar::FolderTree::fromCollection(*m_dataSource));
+    m_folderOutlineView->expandAll();
+    if (m_selectedFolder) {
+        const auto it = std::find(folders.cbegin(), folders.cend(), m_selectedFolder);
+        const QModelIndex index = m_folderOutline->indexOfFolder(static_cast<int>(it - folders.cbegin()));
+        m_folderOutlineView->selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
 }
 
 void AppController::setUpTimelinesPlace(MainWindow& window) {

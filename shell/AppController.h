@@ -29,6 +29,11 @@ class CollectionHub;
 class ImportBookkeeping;
 class MainWindow;
 class AppDateEngines;
+class MySingleFolder;
+class QTreeView;
+namespace sidebar {
+class FolderOutlineModel;
+}
 class MyTimeline;
 class MyTimelinesController;
 class TimelineCountsView;
@@ -110,6 +115,8 @@ public:
 
     // --- AppHub.
     [[nodiscard]] platform::UndoManager* uManager() const override { return m_undoManager.get(); }
+    // The folder whose row is selected in the sidebar; none without one.
+    [[nodiscard]] MediaFolder* selectedFolder() const override;
     // The date engines (folder shift, single-media changes, undo restoration) over the timelines.
     [[nodiscard]] AppDateEngines& dateEngines() const { return *m_dateEngines; }
     // The undo bookkeeping of every date step goes to the undo restoration (main thread).
@@ -237,6 +244,9 @@ private:
 
     void setUpOpenFolders();
     void setUpTimelinesPlace(MainWindow& window);
+    // The sidebar's folder outline: the open folders by kind; a selected row is the selected folder.
+    void setUpSidebarPlace(MainWindow& window);
+    void refreshFolderOutline();
     // The views in the timelines' place follow the shown timelines.
     void attachTimelineViews();
     void addOrRemoveSecondTimeline(int mode);
@@ -273,6 +283,9 @@ private:
 
     QPointer<QWidget> m_firstRespAtExternalDrag;
     QPointer<QWidget> m_timelinesPlace;
+    QPointer<QTreeView> m_folderOutlineView;
+    sidebar::FolderOutlineModel* m_folderOutline = nullptr;   // owned by its view
+    MySingleFolder* m_selectedFolder = nullptr;
     std::array<TimelineCountsView*, 2> m_timelineViews{};
     bool m_hasFirstRespAtExternalDrag = false;
     bool m_prevUsesFastRedraw = false;

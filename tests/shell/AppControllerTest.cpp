@@ -10,6 +10,7 @@
 #include "folders/MySingleFolder.h"
 #include "shell/ShellStateViews.h"
 #include "media/thumbs/ThumbsController.h"
+#include "sidebar/FolderOutlineModel.h"
 #include "shell/MainMenus.h"
 #include "shell/MainNavigator.h"
 #include "shell/MainWindow.h"
@@ -28,6 +29,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
+
+#include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +206,35 @@ TEST(AppController, DateStepsAreUndoneThroughTheApplicationAndGoWithTheirFolder)
     controller.theDataSource().deleteFolders({folder}, true);
     EXPECT_FALSE(controller.uManager()->canUndo());
     EXPECT_FALSE(controller.uManager()->canRedo());
+}
+
+// The sidebar lists the open folder; choosing its row makes it the selected folder, and closing it clears that.
+TEST(AppController, TheFolderOutlineListsOpenFoldersAndSelectsOne) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({QDir(fixtures).filePath("jpeg")});
+    ASSERT_TRUE(waitUntil([&] {
+        return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+               controller.theDataSource().count() == 1 && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
+    }));
+    auto* outline = qobject_cast<QTreeView*>(controller.mainWindow()->view(MainWindow::Place::Sidebar));
+    ASSERT_NE(outline, nullptr);
+    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    ASSERT_NE(model, nullptr);
+    const QModelIndex row = model->indexOfFolder(0);
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(row.data().toString(), QStringLiteral("jpeg"));
+    EXPECT_EQ(controller.selectedFolder(), nullptr);
+
+    outline->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    EXPECT_EQ(controller.selectedFolder(), folder);
+
+    controller.theDataSource().deleteFolders({folder}, true);
+    EXPECT_EQ(controller.selectedFolder(), nullptr);
+    EXPECT_FALSE(model->indexOfFolder(0).isValid());
 }
 
 TEST(AppController, RealFixtureFolderCountsItsMedia) {

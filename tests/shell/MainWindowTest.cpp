@@ -16,6 +16,7 @@
 
 #include <QtCore/QDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
@@ -70,7 +71,9 @@ TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
     EXPECT_EQ(controller->menus()->item("terminateCustom:")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     // Every later view has its named place; until it exists a placeholder says what comes there.
-    for (const char* place : {"sidebar", "timelines", "previewsBar", "grid", "list", "map"}) {
+    // The sidebar holds the folder outline.
+    EXPECT_NE(qobject_cast<QTreeView*>(window->view(MainWindow::Place::Sidebar)), nullptr);
+    for (const char* place : {"timelines", "previewsBar", "grid", "list", "map"}) {
         const auto* placeholder = window->findChild<ViewPlaceholder*>(QLatin1String(place));
         ASSERT_NE(placeholder, nullptr) << place;
         EXPECT_TRUE(placeholder->text().contains("will appear here")) << place;
