@@ -1,6 +1,10 @@
 #include "media/MediaFolder.h"
 
+#include "media/item/MySinglePic.h"
+
 #include <QtCore/QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,3 +50,19 @@ QString MediaFolder::completeMakerModelString(const QString& maker, const QStrin
     }
     return make + u' ' + camera;
 }
+
+bool MediaFolder::isOrContains(const MediaFolder* folder) {
+    if (!folder) {
+        return false;
+    }
+    if (folder == this) {
+        return true;
+    }
+    if (!isCompound()) {
+        return false;
+    }
+    const std::vector<MediaFolder*> members = folders();
+    return std::find(members.cbegin(), members.cend(), folder) != members.cend();
+}
+
+bool MediaFolder::holdsPic(const MySinglePic* pic) { return pic && isOrContains(pic->spSingleRealFolder()); }

@@ -70,6 +70,10 @@ public:
     // The folder's path while it can be reached (it exists as a directory); none otherwise. Linux has no
     // security scope to open: reaching the folder is all there is to check.
     [[nodiscard]] virtual std::optional<QString> unlockedSecUrl() const;
+    // The folder is this one, or a member of this compound folder.
+    [[nodiscard]] bool isOrContains(const MediaFolder* folder);
+    // The item lies in this folder, or in a member of this compound folder.
+    [[nodiscard]] bool holdsPic(const MySinglePic* pic);
     // How a RAW+JPEG pair is shown: 1 by its JPEG file, otherwise by the RAW file.
     [[nodiscard]] virtual int64_t rawJpgDisplayType() { return 0; }
     // The instant of the application's own last write into the folder; none before the first.

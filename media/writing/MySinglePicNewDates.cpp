@@ -60,16 +60,6 @@ bool before1970(OptionalDate date) { return date && date->secondsSince1970() < 0
 
 uint64_t offsetOf(const QVariant& value) { return value.toULongLong(); }
 
-// The item lies in the folder, which may be a compound folder of several.
-bool isInFolder(const MySinglePic& pic, MediaFolder* folder) {
-    const MediaFolder* own = pic.spSingleRealFolder();
-    if (!folder || !own) {
-        return false;
-    }
-    const std::vector<MediaFolder*> members = folder->folders();
-    return folder == own || std::find(members.begin(), members.end(), own) != members.end();
-}
-
 // What one calculation works with. N is the new main date, M the old one, R the reference modification date.
 struct Calculation {
     SaveOptions options;
@@ -551,7 +541,7 @@ void MySinglePic::calculateNewDatesWithCachedPrefSettings(const SaveOptions* opt
     if (!options && hub.isSavingInProgress()) {
         return;   // a save works on the values its frozen options gave
     }
-    bool forced = !options && hub.isAltSaveButtonEnabled() && isInFolder(*this, hub.selectedFolder());
+    bool forced = !options && hub.isAltSaveButtonEnabled() && (hub.selectedFolder() && hub.selectedFolder()->holdsPic(this));
     int32_t type = spType();
     if (shouldAddExifDateTimeTags()) {
         forced = true;

@@ -52,6 +52,14 @@ QString mediaFolder(const QTemporaryDir& dir, const QString& name, int n) {
 QString statusText(const AppController& controller) { return controller.mainWindow()->statusStrip()->statusText()->text(); }
 
 
+// The application's own import of one folder has ended with the folder in the collection.
+bool importedOneFolder(const AppController& controller) {
+    return waitUntil([&] {
+        return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+               controller.theDataSource().count() == 1 && controller.theDataSource().droppedFolders().front()->sfPics() >= 0;
+    });
+}
+
 // The application's own state store: a folder imported and shifted, the state kept at quit, and the next start
 // brings the folder back with its shift, consuming the saved state.
 TEST(AppController, RealStateStoreKeepsTheFoldersAcrossAQuit) {
@@ -157,10 +165,7 @@ TEST(AppController, OpenFolderImportsTheFolderIntoTheCollection) {
     const QString jpegs = QDir(fixtures).filePath("jpeg");
     const qsizetype files = QDir(jpegs).entryList(QDir::Files).size();
     controller.openFolders({jpegs});
-    ASSERT_TRUE(waitUntil([&] {
-        return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
-               controller.theDataSource().count() == 1 && controller.theDataSource().droppedFolders().front()->sfPics() >= 0;
-    }));
+    ASSERT_TRUE(importedOneFolder(controller));
     EXPECT_EQ(controller.theDataSource().droppedFolders().front()->sfPics(), files);
     EXPECT_EQ(statusText(controller), QStringLiteral("%1 items · 1 folder").arg(files));
     EXPECT_FALSE(controller.mainWindow()->statusStrip()->progressIndicator()->isVisibleTo(controller.mainWindow()));
@@ -180,10 +185,7 @@ TEST(AppController, DateStepsAreUndoneThroughTheApplicationAndGoWithTheirFolder)
     AppController controller;
     controller.applicationDidFinishLaunching();
     controller.openFolders({QDir(fixtures).filePath("jpeg")});
-    ASSERT_TRUE(waitUntil([&] {
-        return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
-               controller.theDataSource().count() == 1 && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
-    }));
+    ASSERT_TRUE(importedOneFolder(controller));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     MySinglePic* first = folder->sortedSfPicDetails_Full().front();
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
@@ -215,10 +217,7 @@ TEST(AppController, TheFolderOutlineListsOpenFoldersAndSelectsOne) {
     AppController controller;
     controller.applicationDidFinishLaunching();
     controller.openFolders({QDir(fixtures).filePath("jpeg")});
-    ASSERT_TRUE(waitUntil([&] {
-        return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
-               controller.theDataSource().count() == 1 && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
-    }));
+    ASSERT_TRUE(importedOneFolder(controller));
     auto* outline = qobject_cast<QTreeView*>(controller.mainWindow()->view(MainWindow::Place::Sidebar));
     ASSERT_NE(outline, nullptr);
     auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());

@@ -13,21 +13,6 @@ namespace {
 
 std::vector<MySinglePic*> toVector(const PicSet& pics) { return {pics.begin(), pics.end()}; }
 
-// A is B, or B is compound and holds A.
-bool isFolderEqualToOrPartOf(const MediaFolder* a, MediaFolder* b) {
-    if (!a || !b) {
-        return false;
-    }
-    if (a == b) {
-        return true;
-    }
-    if (!b->isCompound()) {
-        return false;
-    }
-    const std::vector<MediaFolder*> members = b->folders();
-    return std::find(members.begin(), members.end(), a) != members.end();
-}
-
 } // namespace
 
 MyTimeline::MyTimeline(MyTimelinesController& controller, int slot) : m_controller(controller), m_slot(slot) {}
@@ -99,7 +84,7 @@ PicSet MyTimeline::visibleThumbsFromFolder(const MediaFolder* folder) const {
         return visible;
     }
     for (MySinglePic* pic : m_source) {
-        if (isFolderEqualToOrPartOf(pic->spSingleRealFolder(), const_cast<MediaFolder*>(folder))) {
+        if (const_cast<MediaFolder*>(folder)->holdsPic(pic)) {
             visible.insert(pic);
         }
     }
@@ -112,7 +97,7 @@ std::vector<MySinglePic*> MyTimeline::sortedVisibleThumbsFromFolder(const MediaF
         return visible;
     }
     for (MySinglePic* pic : m_source) {
-        if (isFolderEqualToOrPartOf(pic->spSingleRealFolder(), const_cast<MediaFolder*>(folder))) {
+        if (const_cast<MediaFolder*>(folder)->holdsPic(pic)) {
             visible.push_back(pic);
         }
     }
@@ -128,7 +113,8 @@ bool MyTimeline::isMultiSelectionConsistent() const {
 }
 
 bool MyTimeline::belongsToSelectedFolder(const MySinglePic* pic) const {
-    return pic && isFolderEqualToOrPartOf(pic->spSingleRealFolder(), m_controller.hub().selectedFolder());
+    MediaFolder* selected = m_controller.hub().selectedFolder();
+    return selected && selected->holdsPic(pic);
 }
 
 // --- Setters ---------------------------------------------------------------------------------------------------------

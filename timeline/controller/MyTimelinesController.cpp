@@ -302,20 +302,7 @@ void MyTimelinesController::willChangeToFolder(MediaFolder* folder, bool isUndoi
     if (m_hub->isFspOrVqsFspInFront()) {
         return;
     }
-    const auto belongs = [folder](const MySinglePic* pic) {
-        if (!pic || !folder) {
-            return false;
-        }
-        const MediaFolder* own = pic->spSingleRealFolder();
-        if (own == folder) {
-            return true;
-        }
-        if (!folder->isCompound()) {
-            return false;
-        }
-        const std::vector<MediaFolder*> members = folder->folders();
-        return std::find(members.begin(), members.end(), own) != members.end();
-    };
+    const auto belongs = [folder](const MySinglePic* pic) { return folder && folder->holdsPic(pic); };
     bool changed = false;
     for (MyTimeline* timeline : visibleTimelines()) {
         if (MySinglePic* target = timeline->currentSelectionTarget(); target && belongs(target)) {

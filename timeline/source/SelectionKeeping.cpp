@@ -21,20 +21,7 @@ struct Capture {
     int64_t oldCurrentIndex = -1;
 };
 
-bool belongsTo(const MySinglePic* pic, MediaFolder* folder) {
-    if (!pic || !folder) {
-        return false;
-    }
-    const MediaFolder* own = pic->spSingleRealFolder();
-    if (own == folder) {
-        return true;
-    }
-    if (!folder->isCompound()) {
-        return false;
-    }
-    const std::vector<MediaFolder*> members = folder->folders();
-    return std::find(members.begin(), members.end(), own) != members.end();
-}
+bool belongsTo(const MySinglePic* pic, MediaFolder* folder) { return folder && folder->holdsPic(pic); }
 
 bool isShown(const MyTimeline& timeline, const MySinglePic* pic) {
     const std::vector<MySinglePic*>& shown = timeline.source_currentVisible();
