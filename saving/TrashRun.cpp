@@ -2,6 +2,7 @@
 
 #include "folders/FreedesktopTrash.h"
 #include "folders/MySingleFolder.h"
+#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "platform/FileMoves.h"
 #include "platform/Localized.h"
@@ -708,6 +709,39 @@ void TrashRun::resumeAllAfterTrashing() {
 }
 
 // --- Removal from the view ----------------------------------------------------------------------------------------
+
+void TrashRun::removePicSelectionDependentFiles() {
+    SavingHub& hub = m_context.hub;
+    const std::vector<MySinglePic*> selected = hub.previewOriginSelection();
+    std::vector<MySingleFolder*> folders;
+    bool removed = false;
+    AppHub::shared().removeFixedValuesFor(selected, false);
+    for (MySinglePic* pic : selected) {
+        auto* folder = dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder());
+        if (!folder) {
+            continue;
+        }
+        if (std::find(folders.cbegin(), folders.cend(), folder) == folders.cend()) {
+            folders.push_back(folder);
+        }
+        if (MySinglePic* partner = pic->bundleDependentImage()) {
+            folder->markThumbAsDeleted(*partner);
+            folder->deletePossibleDependentForMaster(*partner);
+            folder->setIsAdvanced(true);
+            removed = true;
+        }
+    }
+    if (!removed) {
+        return;
+    }
+    for (MySingleFolder* folder : folders) {
+        folder->sfUpdatePicsFromAndTill();
+    }
+    hub.buildNewSource();
+    hub.delayedValidateAlerts();
+    postChange(kChangeRemovedFromView);
+    hub.refreshFolderSelectionUI();
+}
 
 void TrashRun::verifiedRemovePicSelection() {
     SavingHub& hub = m_context.hub;

@@ -84,6 +84,8 @@ public:
 
     // --- Removal from the view (the disk is not touched).
     void verifiedRemovePicSelection();
+    // Only the partners of the selected items leave the view; the items stay, each now on its own.
+    void removePicSelectionDependentFiles();
 
     // --- Rules.
     // The sizes of the batches for a number of files.

@@ -261,6 +261,30 @@ TEST_F(TrashRunTest, NextItemRules) {
 }
 
 // Removal from the view marks the files missing only when it goes ahead.
+// Removing only the partners leaves the selected items, each on its own, and every file on disk.
+TEST_F(TrashRunTest, RemovingPartnersFromTheViewKeepsTheItemsAndTheFiles) {
+    MySinglePic* raw = item(u"b.cr2"_s);
+    MySinglePic* jpeg = folder_testing::addDependent(m_folder, *raw, u"b.jpg"_s);
+    write(u"b.jpg"_s, "jpeg");
+    MySingleFolder::makeImage(*jpeg, *raw);
+    MySinglePic* single = item(u"c.jpg"_s);
+    select({raw, single}, raw);
+    run().removePicSelectionDependentFiles();
+    EXPECT_TRUE(jpeg->isMovedToTrash());   // out of the view
+    EXPECT_FALSE(raw->isMovedToTrash());
+    EXPECT_FALSE(single->isMovedToTrash());
+    EXPECT_EQ(raw->bundleDependentImage(), nullptr);
+    EXPECT_TRUE(m_folder.isAdvanced());
+    EXPECT_EQ(files(), (QStringList{u"b.cr2"_s, u"b.jpg"_s, u"c.jpg"_s}));
+    EXPECT_EQ(m_changeTypes, std::vector<int64_t>{TrashRun::kChangeRemovedFromView});
+
+    // Nothing with a partner selected: nothing changes and nothing is announced.
+    m_changeTypes.clear();
+    select({single}, single);
+    m_run->removePicSelectionDependentFiles();
+    EXPECT_TRUE(m_changeTypes.empty());
+}
+
 TEST_F(TrashRunTest, RemovalMarksNothingWhenItStops) {
     MySinglePic* a = item(u"a.jpg"_s);
     MySinglePic* b = item(u"b.jpg"_s);

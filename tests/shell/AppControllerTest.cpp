@@ -51,7 +51,6 @@ QString mediaFolder(const QTemporaryDir& dir, const QString& name, int n) {
 
 QString statusText(const AppController& controller) { return controller.mainWindow()->statusStrip()->statusText()->text(); }
 
-
 // The application's own import of one folder has ended with the folder in the collection.
 bool importedOneFolder(const AppController& controller) {
     return waitUntil([&] {
