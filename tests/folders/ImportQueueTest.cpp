@@ -23,13 +23,7 @@ using platform::Bytes;
 using platform::ByteOrder;
 using testing_support::utcDate;
 
-Bytes jpegTaken(std::string_view stamp) {
-    still_testing::TiffBuilder tiff(ByteOrder::Big);
-    const int exif = tiff.addIfd();
-    tiff.pointer(0, 0x8769, exif);
-    tiff.ascii(exif, 0x9003, still_testing::text(stamp) + Bytes(1, '\0'));
-    return still_testing::JpegBuilder().exif(tiff.build()).append(platform::bytesOf({0xFF, 0xD9})).build();
-}
+using still_testing::jpegTaken;
 
 // Folders completing their imports, in order, and nothing else of the real bookkeeping changed.
 class OrderedBookkeeping : public import_testing::TestBookkeeping {

@@ -240,6 +240,15 @@ private:
 };
 
 // Writes the bytes as a file of the folder and answers its path.
+// A JPEG whose only metadata is an EXIF DateTimeOriginal with the stamp ("yyyy:MM:dd HH:mm:ss").
+inline Bytes jpegTaken(std::string_view stamp) {
+    TiffBuilder tiff(ByteOrder::Big);
+    const int exif = tiff.addIfd();
+    tiff.pointer(0, 0x8769, exif);
+    tiff.ascii(exif, 0x9003, text(stamp) + Bytes(1, '\0'));
+    return JpegBuilder().exif(tiff.build()).append(platform::bytesOf({0xFF, 0xD9})).build();
+}
+
 inline QString writeFile(const QString& folder, const QString& name, const Bytes& bytes) {
     QFile file(folder + u'/' + name);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {

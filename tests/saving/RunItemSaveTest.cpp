@@ -17,17 +17,6 @@
 
 namespace {
 
-using platform::Bytes;
-using platform::ByteOrder;
-using still_testing::JpegBuilder;
-using still_testing::TiffBuilder;
-
-Bytes datedJpeg() {
-    TiffBuilder tiff(ByteOrder::Little);
-    const int exif = tiff.addIfd();
-    tiff.pointer(0, 0x8769, exif).ascii(exif, 0x9003, still_testing::text(std::string_view("2021:07:04 10:30:00\0", 20)));
-    return JpegBuilder().exif(tiff.build()).append(platform::bytesOf({0xFF, 0xD9})).build();
-}
 
 // Every entry of the collection that names the item.
 int entriesOf(const ActionErrors& errors, const MySinglePic& pic) {
@@ -50,7 +39,7 @@ TEST(RunItemSave, EachRunCollectsItsOwnItemsFailuresWhateverHubTheProcessHas) {
     MySinglePic* pics[2] = {};
     for (int i = 0; i < 2; ++i) {
         const QString name = QStringLiteral("%1.jpg").arg(i);
-        ASSERT_FALSE(still_testing::writeFile(dir.path(), name, datedJpeg()).isEmpty());
+        ASSERT_FALSE(still_testing::writeFile(dir.path(), name, still_testing::jpegTaken("2021:07:04 10:30:00")).isEmpty());
         pics[i] = MediaFileImport::importFile(folder, name);
         ASSERT_NE(pics[i], nullptr);
         QFile file(dir.filePath(name));

@@ -223,6 +223,14 @@ public:
     void resetSelection();
 
 private:
+    // Where a step of the full-screen order starts: the item (the random peek's start when a peek ends) and the
+    // list it steps in (the plain order with alt). None without an item, or when the list is empty: the selection
+    // is then given up and remembered for after the filter.
+    struct FspStep {
+        MySinglePic* current;
+        const std::vector<MySinglePic*>* list;
+    };
+    std::optional<FspStep> fspStepStart(bool alt);
     bool toggleRating(MySinglePic* pic, Rating rating);
     [[nodiscard]] bool belongsToSelectedFolder(const MySinglePic* pic) const;
     [[nodiscard]] bool isOnScreen(int64_t index) const;

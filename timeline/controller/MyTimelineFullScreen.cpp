@@ -112,7 +112,7 @@ void MyTimeline::disableRandomPlay() {
     m_fspRandomPeekStart = nullptr;
 }
 
-void MyTimeline::selectNextThumbWithAltOption(bool alt, bool loop) {
+std::optional<MyTimeline::FspStep> MyTimeline::fspStepStart(bool alt) {
     MySinglePic* current = m_main;
     const std::vector<MySinglePic*>* list = &source_currentFsp();
     if (alt) {
@@ -125,14 +125,24 @@ void MyTimeline::selectNextThumbWithAltOption(bool alt, bool loop) {
         m_fspRandomPeekStart = nullptr;
     }
     if (!current) {
-        return;
+        return std::nullopt;
     }
     if (list->empty()) {
         m_preFilterSelectionFsp = current;
         m_controller.changeMainSelectionTo(nullptr, false, *this);
-        return;
+        return std::nullopt;
     }
     m_preFilterSelectionFsp = nullptr;
+    return FspStep{current, list};
+}
+
+void MyTimeline::selectNextThumbWithAltOption(bool alt, bool loop) {
+    const std::optional<FspStep> step = fspStepStart(alt);
+    if (!step) {
+        return;
+    }
+    MySinglePic* current = step->current;
+    const std::vector<MySinglePic*>* list = step->list;
     const int64_t place = placeIn(*list, current);
     MySinglePic* next = nullptr;
     if (place < 0) {
@@ -151,26 +161,12 @@ void MyTimeline::selectNextThumbWithAltOption(bool alt, bool loop) {
 }
 
 void MyTimeline::selectPreviousThumbWithAltOption(bool alt) {
-    MySinglePic* current = m_main;
-    const std::vector<MySinglePic*>* list = &source_currentFsp();
-    if (alt) {
-        list = &m_sourceFsp;
-        if (!m_fspRandomPeekStart) {
-            m_fspRandomPeekStart = current;
-        }
-    } else if (m_fspRandomPeekStart) {
-        current = m_fspRandomPeekStart;
-        m_fspRandomPeekStart = nullptr;
-    }
-    if (!current) {
+    const std::optional<FspStep> step = fspStepStart(alt);
+    if (!step) {
         return;
     }
-    if (list->empty()) {
-        m_preFilterSelectionFsp = current;
-        m_controller.changeMainSelectionTo(nullptr, false, *this);
-        return;
-    }
-    m_preFilterSelectionFsp = nullptr;
+    MySinglePic* current = step->current;
+    const std::vector<MySinglePic*>* list = step->list;
     const int64_t place = placeIn(*list, current);
     MySinglePic* previous = nullptr;
     if (place < 0) {
