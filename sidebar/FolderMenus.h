@@ -27,19 +27,19 @@ struct MenuItemSpec {
 
     static MenuItemSpec item(int tag, QString title, QString action = {})
     {
-        MenuItemSpec spec;
-        spec.tag = tag;
-        spec.title = std::move(title);
-        spec.action = std::move(action);
-        return spec;
+        MenuItemSpec item;
+        item.tag = tag;
+        item.title = std::move(title);
+        item.action = std::move(action);
+        return item;
     }
     static MenuItemSpec separatorItem(int tag = 0)
     {
-        MenuItemSpec spec;
-        spec.tag = tag;
-        spec.separator = true;
-        spec.enabled = false;
-        return spec;
+        MenuItemSpec item;
+        item.tag = tag;
+        item.separator = true;
+        item.enabled = false;
+        return item;
     }
 };
 
