@@ -3,9 +3,13 @@
 // What the benchmarks share: the real fixtures' media copied into a temporary folder, the files under a folder, and
 // the resident memory of the process.
 
+#include "media/MediaFolder.h"
+#include "platform/TimeZone.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
@@ -16,6 +20,26 @@
 #include <unistd.h>
 
 namespace bench_fixtures {
+
+// A folder at a path, as items of files that no open folder holds need one.
+class PathFolder final : public MediaFolder {
+public:
+    explicit PathFolder(QString path) : m_path(std::move(path)) {}
+    QString sfFolderPath() const override { return m_path; }
+    QString sfFolder() const override { return QFileInfo(m_path).fileName(); }
+    bool isCompound() const override { return false; }
+    std::vector<MediaFolder*> folders() override { return {this}; }
+    int32_t modifyImportBecauseOfCommand() const override { return 0; }
+    int64_t folderSortGeneral() const override { return 0; }
+    bool isQuicktimeMVHDTimezoneCorrectionEnabled() const override { return false; }
+    platform::TimeZone sourceTimeZoneForPic(const MySinglePic&) const override { return platform::TimeZone::gmt(); }
+    int64_t imageCounter() const override { return m_counter; }
+    void setImageCounter(int64_t counter) override { m_counter = counter; }
+
+private:
+    QString m_path;
+    int64_t m_counter = 0;
+};
 
 // The resident memory of the process in bytes.
 inline int64_t residentBytes() {

@@ -31,27 +31,10 @@
 
 namespace {
 
+using bench_fixtures::PathFolder;
+
 constexpr int kCopies = 40;
 const char* const kStillFolders[] = {"jpeg", "heic", "avif", "png", "gif", "webp", "tiff", "pict", "raw", "cr3"};
-
-// A folder for the items of the side-by-side runs: the files' own folder by path.
-class PathFolder final : public MediaFolder {
-public:
-    explicit PathFolder(QString path) : m_path(std::move(path)) {}
-    QString sfFolderPath() const override { return m_path; }
-    QString sfFolder() const override { return m_path; }
-    bool isCompound() const override { return false; }
-    std::vector<MediaFolder*> folders() override { return {this}; }
-    int32_t modifyImportBecauseOfCommand() const override { return 0; }
-    int64_t folderSortGeneral() const override { return 0; }
-    bool isQuicktimeMVHDTimezoneCorrectionEnabled() const override { return false; }
-    platform::TimeZone sourceTimeZoneForPic(const MySinglePic&) const override { return platform::TimeZone::gmt(); }
-    int64_t imageCounter() const override { return 0; }
-    void setImageCounter(int64_t) override {}
-
-private:
-    QString m_path;
-};
 
 int64_t formatOf(const QString& path) { return MySingleFolder::fileFormatTypeForMediumAtPath(path); }
 

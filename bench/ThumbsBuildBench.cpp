@@ -31,27 +31,9 @@
 
 namespace {
 
+using BenchFolder = bench_fixtures::PathFolder;
+
 constexpr int kFileCount = 1000;
-
-// A folder at a path, as the items need one for their files.
-class BenchFolder : public MediaFolder {
-public:
-    explicit BenchFolder(QString path) : m_path(std::move(path)) {}
-    QString sfFolderPath() const override { return m_path; }
-    QString sfFolder() const override { return QFileInfo(m_path).fileName(); }
-    bool isCompound() const override { return false; }
-    std::vector<MediaFolder*> folders() override { return {this}; }
-    int32_t modifyImportBecauseOfCommand() const override { return 0; }
-    int64_t folderSortGeneral() const override { return 0; }
-    bool isQuicktimeMVHDTimezoneCorrectionEnabled() const override { return false; }
-    platform::TimeZone sourceTimeZoneForPic(const MySinglePic&) const override { return platform::TimeZone::gmt(); }
-    int64_t imageCounter() const override { return m_counter; }
-    void setImageCounter(int64_t counter) override { m_counter = counter; }
-
-private:
-    QString m_path;
-    int64_t m_counter = 0;
-};
 
 struct BenchFiles {
     std::unique_ptr<QTemporaryDir> copy;

@@ -12,22 +12,15 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/bench/compare-common.sh"
 build=${BUILD_DIR:-$repo/build}
 fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
 copies=${COPIES:-40}
 rounds=${ROUNDS:-3}
 ours=$build/bench/ImageDecodingBench
 
-for program in "$ours" exiftool vipsthumbnail; do
-    if ! command -v "$program" >/dev/null 2>&1; then
-        echo "compare-images: $program not found (build the benchmarks; install exiftool and libvips-tools)" >&2
-        exit 2
-    fi
-done
-if [[ ! -d $fixtures ]]; then
-    echo "compare-images: no fixtures at $fixtures" >&2
-    exit 2
-fi
+require_programs "build the benchmarks; install exiftool and libvips-tools" "$ours" exiftool vipsthumbnail
+require_fixtures "$fixtures"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/horavane-images.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -15,6 +15,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/bench/compare-common.sh"
 build=${BUILD_DIR:-$repo/build}
 fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
 copies=${COPIES:-40}
@@ -34,16 +35,8 @@ in_set() {
 inspect=$build/tools/horavane-inspect
 bench=$build/bench/MySingleFolderDataReaderBench
 
-for program in "$inspect" exiv2 exiftool; do
-    if ! command -v "$program" >/dev/null 2>&1; then
-        echo "compare-readers: $program not found (build horavane-inspect, install exiv2 and exiftool)" >&2
-        exit 2
-    fi
-done
-if [[ ! -d $fixtures ]]; then
-    echo "compare-readers: no fixtures at $fixtures" >&2
-    exit 2
-fi
+require_programs "build horavane-inspect, install exiv2 and exiftool" "$inspect" exiv2 exiftool
+require_fixtures "$fixtures"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/horavane-compare.XXXXXX")
 trap 'rm -rf "$work"' EXIT

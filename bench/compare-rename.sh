@@ -12,22 +12,15 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/bench/compare-common.sh"
 build=${BUILD_DIR:-$repo/build}
 fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
 count=${COUNT:-10000}
 inspect=$build/tools/horavane-inspect
 export TZ=UTC
 
-for program in "$inspect" exiftool; do
-    if ! command -v "$program" >/dev/null 2>&1; then
-        echo "compare-rename: $program not found (build horavane-inspect, install exiftool)" >&2
-        exit 2
-    fi
-done
-if [[ ! -d $fixtures ]]; then
-    echo "compare-rename: no fixtures at $fixtures" >&2
-    exit 2
-fi
+require_programs "build horavane-inspect, install exiftool" "$inspect" exiftool
+require_fixtures "$fixtures"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/horavane-rename.XXXXXX")
 trap 'rm -rf "$work"' EXIT

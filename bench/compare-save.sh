@@ -15,6 +15,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/bench/compare-common.sh"
 build=${BUILD_DIR:-$repo/build}
 fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
 copies=${COPIES:-20}
@@ -32,16 +33,8 @@ in_set() {
 }
 inspect=$build/tools/horavane-inspect
 
-for program in "$inspect" exiftool; do
-    if ! command -v "$program" >/dev/null 2>&1; then
-        echo "compare-save: $program not found (build horavane-inspect, install exiftool)" >&2
-        exit 2
-    fi
-done
-if [[ ! -d $fixtures ]]; then
-    echo "compare-save: no fixtures at $fixtures" >&2
-    exit 2
-fi
+require_programs "build horavane-inspect, install exiftool" "$inspect" exiftool
+require_fixtures "$fixtures"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/horavane-compare-save.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -10,18 +10,14 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/bench/compare-common.sh"
 build=${BUILD_DIR:-$repo/build}
 fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
 count=${COUNT:-1000}
 threads=${THREADS:-4}
 bench=$build/bench/ThumbsBuildBench
 
-for program in "$bench" vipsthumbnail /usr/bin/time; do
-    if ! command -v "$program" >/dev/null 2>&1; then
-        echo "compare-thumbs: $program not found (build the benchmarks, install libvips-tools and time)" >&2
-        exit 2
-    fi
-done
+require_programs "build the benchmarks, install libvips-tools and time" "$bench" vipsthumbnail /usr/bin/time
 if [[ ! -d $fixtures/jpeg || ! -d $fixtures/heic ]]; then
     echo "compare-thumbs: no jpeg/ and heic/ fixtures under $fixtures" >&2
     exit 2

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "saving/RunPhaseContext.h"
 #include "saving/RunUi.h"
 
 #include <cstdint>
@@ -7,15 +8,9 @@
 #include <thread>
 #include <vector>
 
-class ActionErrors;
 class MediaFolder;
 class MySingleFolder;
 class MySinglePic;
-class SavingHub;
-
-namespace platform {
-class UserDefaults;
-}
 
 // Moving the selected media items into another open folder: their files go on disk together with their partner and
 // sidecar files, the items go over to the target folder's record with their time-zone assignments, and the target
@@ -29,13 +24,8 @@ class UserDefaults;
 // alert at the end; a skipped item stays where it was. Imports are silenced from the entry to every way out.
 class MoveToFolder {
 public:
-    struct Context {
-        RunUi& ui;
-        SavingHub& hub;
-        ActionErrors& errors;
-        platform::UserDefaults& defaults;
-    };
-    enum class Threading : uint8_t { Detached, OnCaller };
+    using Context = FileOperationContext;
+    using Threading = RunThreading;
     // ExpertChangeType posted after files were moved to another folder.
     static constexpr int64_t kChangeMoved = 102;
 

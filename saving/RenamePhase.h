@@ -14,17 +14,9 @@
 #include <optional>
 #include <vector>
 
-class ActionErrors;
 class MediaFolder;
 class MySingleFolder;
 class MySinglePic;
-class RunItemSave;
-class RunUi;
-class SavingHub;
-
-namespace platform {
-class UserDefaults;
-}
 
 // The rename phase of a save and rename run: every item of the run gets a new name from the selected rename
 // template, and its file, its group partner's file and its sidecars move together under that name.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class ActionErrors;
 class RunItemSave;
 class RunUi;
@@ -18,3 +20,14 @@ struct RunPhaseContext {
     platform::UserDefaults& defaults;
     RunItemSave& itemSave;
 };
+
+// What a file operation (trash, move to another folder) works with: the same without the items' save.
+struct FileOperationContext {
+    RunUi& ui;
+    SavingHub& hub;
+    ActionErrors& errors;
+    platform::UserDefaults& defaults;
+};
+
+// Where a run's thread work runs: on a thread of its own, or on the calling thread (tools, tests).
+enum class RunThreading : uint8_t { Detached, OnCaller };

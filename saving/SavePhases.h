@@ -5,16 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-class ActionErrors;
 class MySingleFolder;
 class MySinglePic;
-class RunItemSave;
-class RunUi;
-class SavingHub;
-
-namespace platform {
-class UserDefaults;
-}
 
 // The two writing phases of a save run: the save phase asks every item of the run's folders to write its pending
 // changes into its file, and hands each folder to the main thread, which clears the folder's pending changes

@@ -2,6 +2,7 @@
 
 #include "media/AppHub.h"
 #include "saving/RenamePhase.h"
+#include "saving/RunPhaseContext.h"
 #include "saving/SavePhases.h"
 
 #include <QtCore/QSet>
@@ -48,7 +49,7 @@ public:
         platform::UserDefaults& defaults;
         RunItemSave& itemSave;
     };
-    enum class Threading : uint8_t { Detached, OnCaller };
+    using Threading = RunThreading;
     // Who sent an entry action: a menu or button, the application controller itself, the "express" save of the
     // status bar, the save sheet (a rename that follows a save).
     enum class Sender : uint8_t { Other, Hub, Express, Save };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "saving/RunPhaseContext.h"
 #include "saving/RunUi.h"
 
 #include <QtCore/QSet>
@@ -13,15 +14,9 @@
 #include <variant>
 #include <vector>
 
-class ActionErrors;
 class MediaFolder;
 class MySingleFolder;
 class MySinglePic;
-class SavingHub;
-
-namespace platform {
-class UserDefaults;
-}
 
 // Moving the selected media items, or only their group partners, to the desktop's Trash, and removing items from the
 // view without touching the disk.
@@ -35,13 +30,8 @@ class UserDefaults;
 // from the entry to every way out. Main thread, except for the batches.
 class TrashRun {
 public:
-    struct Context {
-        RunUi& ui;
-        SavingHub& hub;
-        ActionErrors& errors;
-        platform::UserDefaults& defaults;
-    };
-    enum class Threading : uint8_t { Detached, OnCaller };
+    using Context = FileOperationContext;
+    using Threading = RunThreading;
     // ExpertChangeType posted after files went to the Trash, and after items were removed from the view.
     static constexpr int64_t kChangeTrashed = 54;
     static constexpr int64_t kChangeRemovedFromView = 50;
