@@ -390,6 +390,8 @@ void ImportBookkeeping::cancelImportSheets() {
 
 // --- Granted folders -----------------------------------------------------------------------------------------------
 
+std::optional<FolderReference> ImportBookkeeping::storedReference(const QVariant& record) { return referenceOf(record); }
+
 QVariant ImportBookkeeping::storedEntry(const FolderReference& reference, const QString& displayPath) {
     return QVariantList{referenceRecord(reference), displayPath};
 }

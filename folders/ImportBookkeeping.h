@@ -149,6 +149,8 @@ public:
     [[nodiscard]] static QString displayPathForPath(const QString& path);
     // The stored list as the preferences write it.
     [[nodiscard]] static QVariant storedEntry(const FolderReference& reference, const QString& displayPath);
+    // The reference an entry's first element stores; none when it is not a reference record.
+    [[nodiscard]] static std::optional<FolderReference> storedReference(const QVariant& record);
 
     // --- Tracks and state packages.
     void addSingleTrackInImport(const DroppedItem& track) override;

@@ -1,5 +1,7 @@
 #include "shell/AppController.h"
 
+#include "folders/FolderPalette.h"
+
 #include "sidebar/FolderOutlineModel.h"
 #include "sidebar/FolderTree.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -25,6 +27,8 @@
 #include "shell/OpenFoldersInfo.h"
 #include "shell/SettingsMigrations.h"
 #include "shell/SheetManager.h"
+#include "shell/preferences/AppPrefHub.h"
+#include "shell/preferences/PrefWindow.h"
 #include "shell/StatusStrip.h"
 #include "shell/SystemTimeZoneWatcher.h"
 #include "shell/TimeZoneChangeHandler.h"
@@ -117,6 +121,9 @@ AppController::AppController(QObject* parent)
     }
 
     m_sortLPsByMovCached = defaults.boolForKey(key("sortLPsByMov"));
+    for (const QString& palette : {FolderPalette::kFolderColorsKey, FolderPalette::kUseMonoFolderColorsKey}) {
+        m_tokens.push_back(defaults.observe(palette, [this](const QVariant&) { m_folderColorsCount = -1; }));
+    }
     m_tokens.push_back(defaults.observe(key("sortLPsByMov"), [this](const QVariant& value) { m_sortLPsByMovCached = value.toBool(); }));
     m_tokens.push_back(defaults.observe(key("preventCustomDatePicker"), [this](const QVariant& value) {
         // Only a real change counts: the same value posted again changes no picker.
@@ -151,6 +158,7 @@ AppController::AppController(QObject* parent)
 }
 
 AppController::~AppController() {
+    m_prefWindow.reset();
     // The analysis thread ends first: it reaches the controller through the import's hub.
     m_dataSource->shutDownImports();
     ImportHub::install(nullptr);
@@ -906,17 +914,36 @@ void AppController::registerCommands() {
         const QString name = QLatin1String(setting);
         c.insert(QLatin1String(command), [this, name](qint64) { toggleHighlightingWithKey(name); });
     }
+    c.insert(key("showPrefPanel:"), [this](qint64) { showPrefPanel(); });
     c.insert(key("toggleLivePhotoCompHighlighting:"), [this](qint64) { invertSetting(key("highlightLivePhotoComps")); });
 
     // Commands of subsystems that are not part of this build say so.
     const std::pair<const char*, const char*> unavailable[] = {
-        {"showPrefPanel:", "notAvailable_preferences"},
         {"showAppStateTray:", "notAvailable_stateTray"},
     };
     for (const auto& [command, text] : unavailable) {
         const QString textKey = QLatin1String(text);
         c.insert(QLatin1String(command), [this, textKey](qint64) { showAlert(textKey); });
     }
+}
+
+int64_t AppController::folderColorsCount() const {
+    int64_t count = m_folderColorsCount.load();
+    if (count < 0) {
+        count = static_cast<int64_t>(FolderPalette::folderColors(userDefaults()).size());
+        m_folderColorsCount = count;
+    }
+    return count;
+}
+
+void AppController::showPrefPanel() {
+    if (m_prefWindow) {
+        m_prefWindow->reopen();
+        return;
+    }
+    m_prefHub = std::make_unique<AppPrefHub>(*this);
+    m_prefWindow = std::make_unique<MyPrefWindow>(userDefaults(), *m_prefHub);
+    m_prefWindow->show();
 }
 
 void AppController::invertSetting(const QString& name) {

@@ -18,6 +18,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,8 @@ class TimelinesHub;
 class MainWindowController;
 class FolderWatchController;
 class MyDroppedFolders;
+class AppPrefHub;
+class MyPrefWindow;
 class MainMenus;
 class SheetManager;
 class OpenFoldersInfo;
@@ -131,6 +134,8 @@ public:
     void setDidUndoRedoAddExiDateTimeTags(bool did) override;
     [[nodiscard]] bool isRestoreInProgress() const override { return m_isRestoreInProgress; }
     [[nodiscard]] bool sortLPsByMov() const override { return m_sortLPsByMovCached; }
+    // The palette's size as the preferences left it (1 in mono mode).
+    [[nodiscard]] int64_t folderColorsCount() const override;
 
     // --- Blocking and modes.
     [[nodiscard]] bool isStandardBlocked() const { return m_isStandardBlocked; }
@@ -239,6 +244,7 @@ private:
     void continueNormalQuitPath();
     void toggleHighlightingWithKey(const QString& key);
     void invertSetting(const QString& key);
+    void showPrefPanel();
     [[nodiscard]] MenuValidationContext menuValidationContext() const;
     [[nodiscard]] int64_t openFolderCount() const;
 
@@ -269,6 +275,8 @@ private:
     std::unique_ptr<MainWindowController> m_mainWindowController;
     std::unique_ptr<MainMenus> m_menus;
     std::unique_ptr<SheetManager> m_sheetManager;
+    std::unique_ptr<AppPrefHub> m_prefHub;
+    std::unique_ptr<MyPrefWindow> m_prefWindow;   // made on first use, kept until the end
     std::unique_ptr<FolderImporter> m_importer;
     std::unique_ptr<WorkingStateStore> m_stateStore;
     CollectionStateStore* m_collectionStateStore = nullptr;
@@ -294,6 +302,7 @@ private:
     bool m_isLaunched = false;
     bool m_isStandardBlocked = false;
     bool m_isRestoreInProgress = false;
+    mutable std::atomic<int64_t> m_folderColorsCount{-1};   // -1: read again (after a palette change)
     bool m_sortLPsByMovCached = false;
     bool m_didMoveTempState = false;
     int64_t m_activeSidebarAnimType = 0;

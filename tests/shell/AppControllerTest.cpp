@@ -1,5 +1,7 @@
 #include "shell/AppController.h"
 #include "datetime/FolderDateShift.h"
+#include "folders/FolderPalette.h"
+#include "shell/preferences/PrefWindow.h"
 #include "datetime/UndoRestoration.h"
 #include "shell/AppDateEngines.h"
 #include "timeline/controller/MyTimeline.h"
@@ -25,6 +27,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
@@ -452,4 +455,43 @@ TEST(AppController, ActivationBringsTheHiddenMainWindowBackOnce) {
     ASSERT_TRUE(waitUntil([&] { return !controller.didHandleActivationAndOrReopen(); }));
     controller.applicationDidBecomeActive();
     EXPECT_TRUE(window->isVisible());
+}
+
+// The preferences open from the menu command, keep their window, and a palette edit reaches the folders' colour count.
+TEST(AppController, PreferencesOpenFromTheMenuAndThePaletteSizeFollowsThem) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    platform::UserDefaults& defaults = environment.defaults();
+    defaults.setValue("useMonoFolderColors", false);
+    EXPECT_EQ(controller.folderColorsCount(), 8);
+    controller.perform("showPrefPanel:");
+    const auto prefWindows = [] {
+        int shown = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            shown += widget->objectName() == QLatin1String("Preferences") && widget->isVisible() ? 1 : 0;
+        }
+        return shown;
+    };
+    EXPECT_EQ(prefWindows(), 1);
+    auto* window = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* prefs = qobject_cast<MyPrefWindow*>(widget)) {
+                return prefs;
+            }
+        }
+        return static_cast<MyPrefWindow*>(nullptr);
+    }();
+    ASSERT_NE(window, nullptr);
+    window->showPane(0);
+    window->close();
+    controller.perform("showPrefPanel:");
+    EXPECT_EQ(prefWindows(), 1);
+
+    std::vector<QColor> palette = FolderPalette::folderColors(defaults);
+    palette.push_back(Qt::black);
+    defaults.setValue(FolderPalette::kFolderColorsKey, FolderPalette::valueForColors(palette));
+    EXPECT_EQ(controller.folderColorsCount(), 9);
+    defaults.setValue("useMonoFolderColors", true);
+    EXPECT_EQ(controller.folderColorsCount(), 1);
 }
