@@ -180,6 +180,11 @@ void HoraVaneDatePickerModel::setDateValue(Date date, bool windowVisible) {
         m_stepperExitedType = 0;
     }
     m_finished = date;
+    if (m_focused) {
+        // A value given by the owner is the start of the edits, not one of them.
+        m_sourceValue = date;
+        m_changedUnit = -2;
+    }
     setInternal(date);
 }
 
@@ -645,7 +650,7 @@ void HoraVaneDatePickerModel::redo() {
 }
 
 HoraVaneDatePickerModel::MenuState HoraVaneDatePickerModel::undoMenuState() const {
-    const bool pending = m_changedUnit >= -1 && m_internal != m_sourceValue;
+    const bool pending = m_changedUnit >= -1 && m_sourceValue && m_internal != m_sourceValue;
     const QString undoWord = platform::localized(QStringLiteral("undoMenuTitle"));
     if (pending) {
         return {true, undoWord.arg(undoRedoStringForCalUnit(m_changedUnit))};
@@ -657,7 +662,7 @@ HoraVaneDatePickerModel::MenuState HoraVaneDatePickerModel::undoMenuState() cons
 }
 
 HoraVaneDatePickerModel::MenuState HoraVaneDatePickerModel::redoMenuState() const {
-    const bool pending = m_changedUnit >= -1 && m_internal != m_sourceValue;
+    const bool pending = m_changedUnit >= -1 && m_sourceValue && m_internal != m_sourceValue;
     if (m_undo && m_undo->canRedo() && !pending) {
         return {true, platform::localized(QStringLiteral("redoMenuTitle")).arg(m_undo->redoActionName())};
     }

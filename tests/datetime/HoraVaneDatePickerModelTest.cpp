@@ -1,3 +1,4 @@
+#include "datetime/HoraVaneDatePickerLayout.h"
 #include "datetime/HoraVaneDatePickerModel.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,16 @@ TEST(HoraVaneDatePickerModel, OwnUndoTakesOneStepPerElement) {
     field.model.becomeFirstResponder();
     EXPECT_FALSE(field.model.undoMenuState().enabled);
     EXPECT_EQ(field.model.undoMenuState().title, QStringLiteral("Undo"));
+
+    // A value the owner sets while the field has the focus (or before it had one) is where undo stops.
+    HoraVaneDatePickerModel early{berlin()};
+    early.becomeFirstResponder();
+    early.setDateValue(local(2024, 4, 9, 10, 20, 30));
+    early.keyDown(Key::Up);
+    early.undo();
+    ASSERT_TRUE(early.dateValueInternal());
+    EXPECT_EQ(*early.dateValueInternal(), local(2024, 4, 9, 10, 20, 30));
+    EXPECT_FALSE(early.undoMenuState().enabled);
 }
 
 TEST(HoraVaneDatePickerModel, LimitsRefuseWithABeep) {
@@ -253,4 +264,27 @@ TEST(HoraVaneDatePickerModel, LimitsRefuseWithABeep) {
     EXPECT_EQ(field.value().second, 30);
     field.model.keyDown(Key::Down);
     EXPECT_EQ(field.value().second, 29);
+}
+
+TEST(HoraVaneDatePickerLayout, FramesMarginsAndWidthHysteresis) {
+    const auto frames = HoraVaneDatePickerLayout::framesForSize(QSizeF(200, 22));
+    EXPECT_EQ(frames.stepper, QRectF(175, 0, 25, 22));
+    EXPECT_EQ(frames.textArea, QRectF(0, 0, 175, 22));
+
+    HoraVaneDatePickerLayout layout;
+    layout.setMySize(1);
+    EXPECT_EQ(layout.textYMargin(), 8.0);
+    EXPECT_EQ(layout.textHeight(), 14.0);
+    layout.setMySize(0);
+    EXPECT_EQ(layout.textYMargin(), 6.0);
+    EXPECT_EQ(layout.textHeight(), 17.0);
+
+    const double height = 6.0 + 17.0;
+    EXPECT_TRUE(layout.updateForTextWidth(100, height));   // wider than anything since the refresh
+    EXPECT_EQ(layout.takeFittingSize(), QSizeF(25 + 110, height));
+    EXPECT_FALSE(layout.updateForTextWidth(97, height));   // 3 narrower: stays
+    EXPECT_TRUE(layout.updateForTextWidth(94, height));    // 6 narrower: the text's own size
+    EXPECT_EQ(layout.newTargetSize(), QSizeF(104, 17));
+    EXPECT_EQ(layout.minWidth(), 110);
+    EXPECT_TRUE(layout.updateForTextWidth(97, 30));        // another height always resizes
 }
