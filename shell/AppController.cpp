@@ -27,6 +27,7 @@
 #include "shell/OpenFoldersInfo.h"
 #include "shell/SettingsMigrations.h"
 #include "shell/SheetManager.h"
+#include "shell/SidebarDropTarget.h"
 #include "shell/preferences/AppPrefHub.h"
 #include "shell/preferences/PrefWindow.h"
 #include "shell/StatusStrip.h"
@@ -577,6 +578,38 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     window.setView(MainWindow::Place::Sidebar, view);
     m_folderOutlineView = view;
+    SidebarDropTarget::Hooks drop;
+    drop.context = [this] {
+        sidebar::SidebarDropContext context;
+        context.isAppBlocked = isAppBlocked();
+        context.isAddingImportPossible = m_importBookkeeping->isAddingImportPossible();
+        context.isOpenInFull = [this](const QString& path) {
+            const MySingleFolder* folder = m_dataSource->folderWithPath(path);
+            return folder && !folder->isAdvanced();
+        };
+        context.isPackage = [](const QString& path) {
+            return QFileInfo(path).suffix() == StateLocations::kPackageExtension;
+        };
+        return context;
+    };
+    drop.isDarkMode = [] { return isDarkMode(); };
+    drop.rememberFocus = [this] { rememberFirstRespWhenStartingExternalDrag(); };
+    drop.restoreFocus = [this] { restoreFirstRespWhenStartingExternalDrag(); };
+    drop.forgetFocus = [this] { clearFirstRespWhenStartingExternalDrag(); };
+    drop.open = [this](const QStringList& paths) {
+        std::vector<DroppedItem> items;
+        for (const QString& path : paths) {
+            if (auto item = MyDroppedFolders::pathAndBookmarkFromAccessable(path)) {
+                items.push_back(std::move(*item));
+            }
+        }
+        if (items.empty()) {
+            return false;
+        }
+        m_dataSource->processDroppedFolders(items);
+        return true;
+    };
+    new SidebarDropTarget(*view, std::move(drop));
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         const sidebar::FolderRow* row = m_folderOutline ? m_folderOutline->folderAt(current) : nullptr;
         const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();

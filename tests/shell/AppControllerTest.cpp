@@ -2,6 +2,7 @@
 #include "datetime/FolderDateShift.h"
 #include "folders/FolderPalette.h"
 #include "shell/preferences/PrefWindow.h"
+#include "shell/SidebarDropTarget.h"
 #include "datetime/UndoRestoration.h"
 #include "shell/AppDateEngines.h"
 #include "timeline/controller/MyTimeline.h"
@@ -27,7 +28,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QDropEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
@@ -494,4 +499,48 @@ TEST(AppController, PreferencesOpenFromTheMenuAndThePaletteSizeFollowsThem) {
     EXPECT_EQ(controller.folderColorsCount(), 9);
     defaults.setValue("useMonoFolderColors", true);
     EXPECT_EQ(controller.folderColorsCount(), 1);
+}
+
+// A folder dragged onto the sidebar is highlighted and opened on drop; once open in full it is refused, a file is not.
+TEST(AppController, FoldersDroppedOnTheSidebarAreOpened) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    const QString trip = mediaFolder(photos, "Trip", 2);
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    auto* outline = qobject_cast<QTreeView*>(controller.mainWindow()->view(MainWindow::Place::Sidebar));
+    ASSERT_NE(outline, nullptr);
+    auto* target = outline->findChild<SidebarDropTarget*>();
+    ASSERT_NE(target, nullptr);
+    const auto drag = [&](const QStringList& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths) {
+            urls.append(QUrl::fromLocalFile(path));
+        }
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(20, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(outline->viewport(), &enter);
+        const bool accepted = enter.isAccepted();
+        if (accepted) {
+            QDropEvent drop(QPointF(20, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(outline->viewport(), &drop);
+        }
+        return accepted;
+    };
+    const QString file = QDir(trip).filePath("IMG_0.JPG");
+    ASSERT_TRUE(drag({trip}));
+    EXPECT_FALSE(target->isShowingFeedback());   // the drop ended it
+    ASSERT_TRUE(importedOneFolder(controller));
+    EXPECT_FALSE(drag({trip}));
+    EXPECT_FALSE(target->isShowingFeedback());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(trip), QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(20, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(outline->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(target->isShowingFeedback());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(outline->viewport(), &leave);
+    EXPECT_FALSE(target->isShowingFeedback());
 }
