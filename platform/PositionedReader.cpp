@@ -7,23 +7,59 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
+namespace {
+
+// One head buffer of kHeadLength bytes kept per thread for the next open: a run that opens file after file reuses
+// it instead of taking fresh memory from the system each time (freeing it returned the heap's top, and the next open
+// paid for the pages again). Plain values, so that they stay usable until the thread's very end; the keeper frees the
+// spare when the thread ends and closes the slot.
+thread_local char* t_spareHead = nullptr;
+thread_local bool t_spareHeadClosed = false;
+
+struct SpareHeadKeeper {
+    ~SpareHeadKeeper() {
+        delete[] t_spareHead;
+        t_spareHead = nullptr;
+        t_spareHeadClosed = true;
+    }
+};
+thread_local SpareHeadKeeper t_spareHeadKeeper;
+
+std::unique_ptr<char[]> takeHeadBuffer() {
+    if (t_spareHead != nullptr) {
+        return std::unique_ptr<char[]>(std::exchange(t_spareHead, nullptr));
+    }
+    (void)&t_spareHeadKeeper;   // constructed on this thread's first use, so it frees the spare at the thread's end
+    return std::make_unique_for_overwrite<char[]>(PositionedReader::kHeadLength);
+}
+
+void giveBackHeadBuffer(std::unique_ptr<char[]> buffer) {
+    if (buffer && t_spareHead == nullptr && !t_spareHeadClosed) {
+        t_spareHead = buffer.release();
+    }
+}
+
+} // namespace
+
 struct PositionedReader::Source {
     int fd = -1;
     const char* memory = nullptr;
     // The file's first bytes, read once when it was opened for reading (none for a writer's file): the walks find
-    // nearly everything there, so most reads are copies instead of system calls.
+    // nearly everything there, so most reads are copies instead of system calls. Always kHeadLength bytes long.
     std::unique_ptr<char[]> head;
     size_t headLength = 0;
     ~Source() {
         if (fd >= 0) {
             ::close(fd);
         }
+        giveBackHeadBuffer(std::move(head));
     }
 };
 
@@ -95,7 +131,7 @@ std::optional<PositionedReader> PositionedReader::open(const QString& path) {
     source->fd = opened->first;
     const auto wanted = static_cast<size_t>(std::min<uint64_t>(opened->second, kHeadLength));
     if (wanted > 0) {
-        source->head = std::make_unique_for_overwrite<char[]>(wanted);
+        source->head = takeHeadBuffer();
         PositionedReader unbuffered(source, opened->second);
         source->headLength = unbuffered.readAt(0, source->head.get(), wanted);
     }

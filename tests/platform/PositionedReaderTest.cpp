@@ -61,6 +61,30 @@ TEST(PositionedReader, ReadsInsideAcrossAndPastTheHeadAsTheFileHoldsThem) {
     }
 }
 
+// Readers opened one after another, the earlier one gone or still open, each read their own file's bytes: a small file
+// after a large one shows none of the large one's, two open together do not share their heads.
+TEST(PositionedReader, ReadersInTurnAndTogetherReadTheirOwnFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto head = static_cast<qsizetype>(PositionedReader::kHeadLength);
+    const QByteArray large = patterned(2 * head);
+    QByteArray small(20, 'x');
+    const QString largePath = writeFile(dir, QStringLiteral("large"), large);
+    const QString smallPath = writeFile(dir, QStringLiteral("small"), small);
+    {
+        const auto first = PositionedReader::open(largePath);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->bytesAt(0, uint64_t(head)), large.first(head));
+    }
+    const auto second = PositionedReader::open(smallPath);
+    const auto third = PositionedReader::open(largePath);
+    ASSERT_TRUE(second && third);
+    EXPECT_EQ(second->bytesAt(0, 20), small);
+    EXPECT_FALSE(second->bytesAt(0, 21));
+    EXPECT_EQ(third->bytesAt(0, uint64_t(2 * head)), large);
+    EXPECT_EQ(second->bytesAt(0, 20), small);
+}
+
 // A writer reads what it wrote, inside the head as past it.
 TEST(PositionedReader, WriterReadsItsOwnWrites) {
     QTemporaryDir dir;
