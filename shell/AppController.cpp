@@ -26,6 +26,7 @@
 #include "shell/MainWindowController.h"
 #include "shell/OpenFoldersInfo.h"
 #include "shell/SettingsMigrations.h"
+#include "shell/FolderRemoval.h"
 #include "shell/SheetManager.h"
 #include "shell/SidebarDropTarget.h"
 #include "shell/preferences/AppPrefHub.h"
@@ -67,6 +68,7 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -948,6 +950,7 @@ void AppController::registerCommands() {
         c.insert(QLatin1String(command), [this, name](qint64) { toggleHighlightingWithKey(name); });
     }
     c.insert(key("showPrefPanel:"), [this](qint64) { showPrefPanel(); });
+    c.insert(key("removeCurrentFolder:"), [this](qint64 tag) { removeCurrentFolder(tag); });
     c.insert(key("toggleLivePhotoCompHighlighting:"), [this](qint64) { invertSetting(key("highlightLivePhotoComps")); });
 
     // Commands of subsystems that are not part of this build say so.
@@ -967,6 +970,70 @@ int64_t AppController::folderColorsCount() const {
         m_folderColorsCount = count;
     }
     return count;
+}
+
+void AppController::removeCurrentFolder(qint64 tag) {
+    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
+    const bool all = tag == 22 || open.size() == 1;
+    std::vector<MySingleFolder*> closing = all ? open : std::vector<MySingleFolder*>{};
+    if (!all && m_selectedFolder) {
+        closing.push_back(m_selectedFolder);
+    }
+    std::vector<FolderRemoval::Folder> folders;
+    for (MySingleFolder* folder : closing) {
+        FolderRemoval::Folder f;
+        f.folder = folder;
+        f.name = folder->sfFolder();
+        f.isUnsaved = folder->isUnsavedFolder();
+        f.isDisconnected = folder->isDisconnected();
+        for (const MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            ++f.ratings.media;
+            f.ratings.keepers += pic->isKeeper() ? 1 : 0;
+            f.ratings.rejects += pic->isRejected() ? 1 : 0;
+            f.hasUnsavedChapter = f.hasUnsavedChapter || pic->hasUnsavedMovieChapter();
+        }
+        folders.push_back(std::move(f));
+    }
+    FolderRemoval::Hooks hooks;
+    hooks.silenceImports = [this] { m_importBookkeeping->silenceImports(); };
+    hooks.resumeImports = [this] { m_importBookkeeping->resumeImports(); };
+    hooks.isSuppressed = [this](const QString& name) { return userDefaults().boolForKey(name); };
+    hooks.suppress = [this](const QString& name) { userDefaults().setValue(name, true); };
+    hooks.ask = [this](const FolderRemoval::Question& question, std::function<void(int, bool)> answered) {
+        const auto text = [](const QString& textKey, const QString& argument) {
+            const QString localized = platform::localized(textKey);
+            return localized.contains(QLatin1String("%1")) ? localized.arg(argument) : localized;
+        };
+        auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(key("appName")),
+                                    text(question.messageKey, question.messageArgument), QMessageBox::NoButton,
+                                    mainWindow());
+        QString informative;
+        for (const QString& part : question.informativeKeys) {
+            informative += text(part, question.informativeArgument);
+        }
+        box->setInformativeText(informative);
+        std::vector<QAbstractButton*> buttons;
+        for (const QString& buttonKey : question.buttonKeys) {
+            const auto role = buttons.empty() ? QMessageBox::AcceptRole
+                            : buttons.size() == 1 ? QMessageBox::RejectRole : QMessageBox::DestructiveRole;
+            buttons.push_back(box->addButton(platform::localized(buttonKey), role));
+        }
+        if (!buttons.empty()) {
+            buttons.front()->setEnabled(question.firstButtonEnabled);
+        }
+        if (!question.suppressionKey.isEmpty()) {
+            box->setCheckBox(new QCheckBox(platform::localized(key("alertSuppressionCheckbox")), box));
+        }
+        box->setObjectName(QStringLiteral("folderRemovalAlert"));
+        m_sheetManager->beginSheet(box, [box, buttons, answered](int) {
+            const auto clicked = std::find(buttons.begin(), buttons.end(), box->clickedButton());
+            const int response = clicked == buttons.end() ? 1001 : 1000 + static_cast<int>(clicked - buttons.begin());
+            answered(response, box->checkBox() && box->checkBox()->isChecked());
+        });
+    };
+    hooks.close = [this](const std::vector<MySingleFolder*>& targets) { m_dataSource->deleteFolders(targets, true); };
+    hooks.save = [this](bool everything) { perform(everything ? key("dateValuesSaveAll:") : key("dateValuesSave:"), 0); };
+    std::make_shared<FolderRemoval>(std::move(hooks))->start(std::move(folders), all);
 }
 
 void AppController::showPrefPanel() {

@@ -245,6 +245,8 @@ private:
     void toggleHighlightingWithKey(const QString& key);
     void invertSetting(const QString& key);
     void showPrefPanel();
+    // Closes the selected folder, or every folder (tag 22, or when the selection holds them all), after the questions.
+    void removeCurrentFolder(qint64 tag);
     [[nodiscard]] MenuValidationContext menuValidationContext() const;
     [[nodiscard]] int64_t openFolderCount() const;
 

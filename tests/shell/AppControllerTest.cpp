@@ -544,3 +544,16 @@ TEST(AppController, FoldersDroppedOnTheSidebarAreOpened) {
     QApplication::sendEvent(outline->viewport(), &leave);
     EXPECT_FALSE(target->isShowingFeedback());
 }
+
+// Closing the only folder closes it at once when nothing would be lost.
+TEST(AppController, ClosingACleanFolderNeedsNoQuestion) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    const QString trip = mediaFolder(photos, "Trip", 2);
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({trip});
+    ASSERT_TRUE(importedOneFolder(controller));
+    controller.perform("removeCurrentFolder:");
+    EXPECT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 0; }));
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "shell/QuitDecision.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class MySingleFolder;
+
+// Closing folders (the "removeCurrentFolder:" command): imports are silenced, then up to three questions in the
+// order ratings (ratings live only in the application and are lost with the folder), unsaved movie chapters and
+// unsaved changes; the folders close, or the dialogue is cancelled, or the save runs first. Imports resume at every
+// end. The questions go through `ask`, so the chain runs without a window in tests.
+class FolderRemoval : public std::enable_shared_from_this<FolderRemoval> {
+public:
+    // One folder to close, as the questions see it.
+    struct Folder {
+        MySingleFolder* folder = nullptr;
+        QString name;
+        bool isUnsaved = false;
+        bool isDisconnected = false;
+        QuitDecision::RatingCounts ratings;
+        bool hasUnsavedChapter = false;
+    };
+    // A question: texts are string-table keys; responses 1000 (first button), 1001 and 1002 (in button order).
+    struct Question {
+        QString messageKey;
+        QString messageArgument;
+        QStringList informativeKeys;
+        QString informativeArgument;
+        QStringList buttonKeys;
+        bool firstButtonEnabled = true;
+        QString suppressionKey;   // the setting a ticked suppression box sets; empty: no box
+    };
+    struct Hooks {
+        std::function<void()> silenceImports;
+        std::function<void()> resumeImports;
+        std::function<bool(const QString& key)> isSuppressed;
+        std::function<void(const QString& key)> suppress;
+        std::function<void(const Question&, std::function<void(int response, bool suppressed)>)> ask;
+        std::function<void(const std::vector<MySingleFolder*>&)> close;
+        // The changes are saved first (all folders or the selected one); the folders stay open.
+        std::function<void(bool all)> save;
+    };
+
+    explicit FolderRemoval(Hooks hooks) : m_hooks(std::move(hooks)) {}
+
+    // Starts the dialogue for these folders; `all` when every open folder goes.
+    void start(std::vector<Folder> folders, bool all);
+
+private:
+    void askRatings();
+    void askChapters();
+    void askSave();
+    void finishClosing();
+    void cancel();
+
+    Hooks m_hooks;
+    std::vector<Folder> m_folders;
+    bool m_all = false;
+};

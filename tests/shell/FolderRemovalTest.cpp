@@ -1,0 +1,111 @@
+#include "shell/FolderRemoval.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+
+namespace {
+
+// Records what the dialogue did; answers its questions from a script.
+struct Script {
+    std::deque<std::pair<int, bool>> answers;
+    std::vector<FolderRemoval::Question> asked;
+    std::vector<std::vector<MySingleFolder*>> closed;
+    std::vector<bool> saved;
+    std::set<QString> suppressed;
+    int silenced = 0;
+    int resumed = 0;
+
+    FolderRemoval::Hooks hooks() {
+        FolderRemoval::Hooks h;
+        h.silenceImports = [this] { ++silenced; };
+        h.resumeImports = [this] { ++resumed; };
+        h.isSuppressed = [this](const QString& key) { return suppressed.count(key) != 0; };
+        h.suppress = [this](const QString& key) { suppressed.insert(key); };
+        h.ask = [this](const FolderRemoval::Question& q, std::function<void(int, bool)> answered) {
+            asked.push_back(q);
+            const auto [response, suppress] = answers.front();
+            answers.pop_front();
+            answered(response, suppress);
+        };
+        h.close = [this](const std::vector<MySingleFolder*>& folders) { closed.push_back(folders); };
+        h.save = [this](bool all) { saved.push_back(all); };
+        return h;
+    }
+    void run(std::vector<FolderRemoval::Folder> folders, bool all = false) {
+        std::make_shared<FolderRemoval>(hooks())->start(std::move(folders), all);
+    }
+};
+
+MySingleFolder* const kFolderA = reinterpret_cast<MySingleFolder*>(0x10);
+
+FolderRemoval::Folder folder(bool unsaved, QuitDecision::RatingCounts ratings = {}, bool chapter = false) {
+    return {kFolderA, QStringLiteral("Trip"), unsaved, false, ratings, chapter};
+}
+
+} // namespace
+
+TEST(FolderRemoval, QuestionsComeInOrderAndEveryEndResumesImports) {
+    struct Case {
+        const char* name;
+        FolderRemoval::Folder folder;
+        std::deque<std::pair<int, bool>> answers;
+        std::vector<QString> expectedMessages;
+        bool closes;
+    };
+    const QString ratings = QStringLiteral("confirmRemoveFolderWithRatingsMessageTextSingle");
+    const QString chapters = QStringLiteral("confirmRemoveFolderWithChaptersMessageTextSingle");
+    const QString unsaved = QStringLiteral("appQuitMessageText_single");
+    const Case cases[] = {
+        {"clean folder closes at once", folder(false), {}, {}, true},
+        {"all keepers need no question", folder(false, {3, 3, 0}), {}, {}, true},
+        {"some keepers: ratings, then close", folder(false, {3, 1, 0}), {{1000, false}}, {ratings}, true},
+        {"ratings cancelled", folder(true, {3, 0, 2}), {{1001, false}}, {ratings}, false},
+        {"chapters then unsaved, not saved", folder(true, {}, true), {{1000, false}, {1002, false}}, {chapters, unsaved}, true},
+        {"unsaved cancelled", folder(true), {{1001, false}}, {unsaved}, false},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        script.answers = c.answers;
+        script.run({c.folder});
+        std::vector<QString> messages;
+        for (const auto& q : script.asked) {
+            messages.push_back(q.messageKey);
+        }
+        EXPECT_EQ(messages, c.expectedMessages) << c.name;
+        EXPECT_EQ(script.closed.size(), c.closes ? 1U : 0U) << c.name;
+        EXPECT_EQ(script.silenced, 1) << c.name;
+        EXPECT_EQ(script.resumed, 1) << c.name;
+    }
+}
+
+TEST(FolderRemoval, SuppressionSavingAndDisconnectedFolders) {
+    Script script;
+    script.answers = {{1000, true}};
+    script.run({folder(false, {2, 1, 0})});
+    EXPECT_EQ(script.suppressed.count(QStringLiteral("removeKeepersAlertSuppressed")), 1U);
+    script.asked.clear();
+    script.run({folder(false, {2, 1, 0})});
+    EXPECT_TRUE(script.asked.empty());   // not asked again
+    EXPECT_EQ(script.closed.size(), 2U);
+
+    // Saving first keeps the folders open.
+    Script saving;
+    saving.answers = {{1000, false}};
+    saving.run({folder(true), folder(true)}, true);
+    ASSERT_EQ(saving.asked.size(), 1U);
+    EXPECT_EQ(saving.asked[0].messageKey, QStringLiteral("appQuitMessageText_multi"));
+    EXPECT_EQ(saving.saved, std::vector<bool>{true});
+    EXPECT_TRUE(saving.closed.empty());
+
+    // A disconnected folder cannot be saved: the first button is off.
+    Script disconnected;
+    disconnected.answers = {{1002, false}};
+    FolderRemoval::Folder gone = folder(true);
+    gone.isDisconnected = true;
+    disconnected.run({gone});
+    ASSERT_EQ(disconnected.asked.size(), 1U);
+    EXPECT_FALSE(disconnected.asked[0].firstButtonEnabled);
+    EXPECT_EQ(disconnected.closed.size(), 1U);
+}
