@@ -81,12 +81,20 @@ void ThumbLayerRenderQueue::finishedImageForPic(const QImage& image, MySinglePic
             badge->setOpacity(opacity);
         }
     }
+    if (m_applied) {
+        m_applied(pic);
+    }
 }
 
 void ThumbLayerRenderQueue::refreshTypeLayerAfterOPForPic(MySinglePic& pic) {
     if (m_refreshTypeLayer) {
         m_refreshTypeLayer(pic);
     }
+}
+
+bool ThumbLayerRenderQueue::hasOperationFor(const MySinglePic& pic) const {
+    const auto found = m_pending.find(const_cast<MySinglePic*>(&pic));
+    return found != m_pending.end() && found->second.pic.lock().get() == &pic && !found->second.operation->isFinished();
 }
 
 int ThumbLayerRenderQueue::operationCount() const { return m_queue ? m_queue->operationCount() : 0; }

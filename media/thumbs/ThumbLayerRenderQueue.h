@@ -41,8 +41,12 @@ public:
     // A rendered picture arrived: used only when the layer is still the record's layer and still wants a picture.
     void finishedImageForPic(const QImage& image, MySinglePic& pic, const std::shared_ptr<MyThumbLayer>& layer);
     void refreshTypeLayerAfterOPForPic(MySinglePic& pic);
+    // Called after a rendered picture was applied to its layer (the view repaints the item).
+    void setPictureAppliedHandler(std::function<void(MySinglePic&)> applied) { m_applied = std::move(applied); }
 
     [[nodiscard]] int operationCount() const;
+    // A rendering for the item waits or runs.
+    [[nodiscard]] bool hasOperationFor(const MySinglePic& pic) const;
     void waitUntilAllOperationsAreFinished();
 
 private:
@@ -55,6 +59,7 @@ private:
     int64_t m_thumbCacheIndex;
     bool m_isFullScreenGrid;
     std::function<void(MySinglePic&)> m_refreshTypeLayer;
+    std::function<void(MySinglePic&)> m_applied;
     std::unique_ptr<platform::OperationQueue> m_queue;
     std::unordered_map<MySinglePic*, Pending> m_pending;
     // Results posted to the main thread hold this weakly: they do nothing once the queue is gone.

@@ -1,0 +1,199 @@
+#include "timeline/drawing/StripItemLook.h"
+#include "timeline/drawing/StripPainter.h"
+#include "timeline/drawing/TimelineColors.h"
+#include "timeline/view/StripCalendar.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "tests/folders/FolderTestDoubles.h"
+#include "tests/support/TestSupport.h"
+#include "tests/timeline/TimelineTestSupport.h"
+
+#include <QtGui/QPainter>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testing_support::utcDate;
+
+TEST(StripItemLook, AlphaTable) {
+    using DateView = StripItemLook::DateView;
+    struct Case {
+        std::string name;
+        StripItemLook::Inputs in;
+        bool active;
+        double alpha;
+    };
+    const auto with = [](auto change) {
+        StripItemLook::Inputs in;
+        change(in);
+        return in;
+    };
+    const std::vector<Case> cases = {
+        {"SelectedFolder", with([](auto& in) { in.inDrawerSelection = true; }), true, 1.0},
+        {"OtherFolder", with([](auto&) {}), false, 0.5},
+        {"Importing", with([](auto& in) { in.inDrawerSelection = true; in.isImporting = true; }), false, 0.25},
+        {"DateViewElsewhere", with([](auto& in) { in.inDrawerSelection = true; in.dateView = DateView::OpenElsewhere; }),
+         false, 0.25},
+        {"DateViewHereSelected", with([](auto& in) {
+             in.dateView = DateView::OpenHere; in.inMultiSelection = true; in.multiSelectionCount = 2; }), true, 1.0},
+        {"DateViewHereNotSelected", with([](auto& in) {
+             in.dateView = DateView::OpenHere; in.inDrawerSelection = true; in.multiSelectionCount = 2; }), false, 0.25},
+        {"DateViewHereSingleMain", with([](auto& in) { in.dateView = DateView::OpenHere; in.isMain = true; }), true, 1.0},
+        {"Moving", with([](auto& in) { in.inDrawerSelection = true; in.isMoving = true; }), true, 0.15},
+        {"MovingFolderMonoDark", with([](auto& in) {
+             in.inDrawerSelection = true; in.isMoving = true; in.isFolderMode = true; in.monoFolderColors = true;
+             in.isDark = true; }), true, 0.35},
+        {"MovingFolderMonoLight", with([](auto& in) {
+             in.inDrawerSelection = true; in.isMoving = true; in.isFolderMode = true; in.monoFolderColors = true; }),
+         true, 0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StripItemLook look = StripItemLook::of(c.in);
+        EXPECT_EQ(look.active, c.active);
+        EXPECT_DOUBLE_EQ(look.alpha, c.alpha);
+        EXPECT_EQ(look.marksHidden, c.in.isMoving);
+        if (!look.hidden) {
+            EXPECT_EQ(look.recordSelectionType == StripItemLook::kDimmedSelectionType, !c.active);
+        }
+    }
+}
+
+namespace {
+
+QImage transparentCanvas(int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+int opaqueCount(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+StripScene emptyScene(const StripGeometry& g, double width, double height) {
+    StripScene scene;
+    scene.geometry = g;
+    scene.rows = g.rows(height, true, true);
+    scene.height = height;
+    scene.visible = QRectF(0, 0, width, height);
+    scene.isFullSourceEmpty = true;
+    scene.lineColorEmptyTl = Qt::black;
+    return scene;
+}
+
+} // namespace
+
+TEST(StripPainter, DirtyGateAndPlaceholdersOfAnEmptyStrip) {
+    const StripGeometry g = StripGeometry::forStoredHeight(128.0, 400.0, false);
+    const StripScene scene = emptyScene(g, 600, 200);
+    StripPainter painter;
+    // A dirty rectangle of 4 x 4 draws nothing; 5 x 1 is drawn.
+    QImage image = transparentCanvas(600, 200);
+    {
+        QPainter p(&image);
+        painter.paint(p, QRectF(0, 0, 4, 4), scene);
+    }
+    EXPECT_EQ(opaqueCount(image), 0);
+    image = transparentCanvas(600, 200);
+    {
+        QPainter p(&image);
+        painter.paint(p, QRectF(0, 0, 600, 200), scene);
+    }
+    EXPECT_GT(opaqueCount(image), 0);
+    // 2 * half + 1 outlines: along a line through the raised row, count the outlines' left edges.
+    const StripGeometry::Rows rows = scene.rows;
+    const double raisedY = 200 - rows.activeMoveTop - g.thumbSize / 2.0;
+    const double loweredY = 200 - rows.activeMoveBot - g.thumbSize / 2.0;
+    const auto edgesAlong = [&](double y) {
+        int edges = 0;
+        bool inside = false;
+        for (int x = 0; x < 600; ++x) {
+            const bool ink = qAlpha(image.pixel(x, static_cast<int>(y))) > 60;
+            edges += ink && !inside ? 1 : 0;
+            inside = ink;
+        }
+        return edges;
+    };
+    // m = floor(640 / 81) = 7, half = 4: 9 outlines, 4 lowered on the left, 5 raised; both sides of each are hit.
+    EXPECT_GT(edgesAlong(raisedY), 0);
+    EXPECT_GT(edgesAlong(loweredY), 0);
+    // The middle outline starts half a spacing right of the visible centre: no outline edge right at the centre.
+    EXPECT_LT(qAlpha(image.pixel(300, static_cast<int>(raisedY))), 60);
+}
+
+TEST(StripPainter, ItemsOfOtherFoldersAreDimmedOverASilhouette) {
+    folder_testing::RecordingHub hub;
+    timeline_testing::Folders folders;
+    MySingleFolder& a = folders.add(QStringLiteral("A"), 1);
+    MySingleFolder& b = folders.add(QStringLiteral("B"), 2);
+    std::vector<MySinglePic*> source = {folder_testing::addItem(a, QStringLiteral("A.JPG"), utcDate(2024, 6, 1, 10)),
+                                        folder_testing::addItem(b, QStringLiteral("B.JPG"), utcDate(2024, 6, 1, 11))};
+    const StripGeometry g = StripGeometry::forStoredHeight(150.0, 400.0, false);
+    StripScene scene = emptyScene(g, 400, 220);
+    scene.isFullSourceEmpty = false;
+    scene.source = &source;
+    scene.drawerSelection = source[0]->spCategory();
+    scene.displayLabels = false;
+    const TimelineColors colors({QColor(Qt::red)}, false);
+    scene.colors = &colors;
+    scene.monoFolderColors = false;
+    StripPainter painter;
+    QImage image = transparentCanvas(400, 220);
+    {
+        QPainter p(&image);
+        painter.paint(p, QRectF(0, 0, 400, 220), scene);
+    }
+    // The mats' centres: the active item's mat is white (light, unselected), the dimmed one's a half-alpha cell over
+    // its opaque grey silhouette.
+    const StripPainter::CellPlacement active = StripPainter::placeCell(scene, *source[0], 0);
+    const StripPainter::CellPlacement dimmed = StripPainter::placeCell(scene, *source[1], 1);
+    EXPECT_LT(active.frame.bottom(), dimmed.frame.bottom());   // raised above the other folder's item
+    const QRgb activeMat = image.pixel(active.layerRect.center().toPoint());
+    const QRgb dimmedMat = image.pixel(dimmed.layerRect.center().toPoint());
+    EXPECT_EQ(qAlpha(activeMat), 255);
+    EXPECT_EQ(qAlpha(dimmedMat), 255);   // the silhouette is opaque under the half-alpha cell
+    EXPECT_GT(qRed(activeMat), 200);
+    EXPECT_GT(qRed(dimmedMat), 200);
+}
+
+// Cached type icons and cell backgrounds follow the screen's scale and the appearance: a switch never shows the
+// icons made for the other one.
+TEST(StripPainter, CachesAreKeptPerScaleAndAppearance) {
+    folder_testing::RecordingHub hub;
+    timeline_testing::Folders folders;
+    MySingleFolder& a = folders.add(QStringLiteral("A"), 1);
+    std::vector<MySinglePic*> source = {folder_testing::addItem(a, QStringLiteral("M.MOV"), utcDate(2024, 6, 1), 16)};
+    ASSERT_TRUE(source[0]->isMovie());
+    const StripGeometry g = StripGeometry::forStoredHeight(150.0, 400.0, false);
+    StripScene scene = emptyScene(g, 300, 220);
+    scene.isFullSourceEmpty = false;
+    scene.source = &source;
+    scene.drawerSelection = source[0]->spCategory();
+    StripPainter painter;
+    const auto paintOnce = [&] {
+        QImage image = transparentCanvas(300, 220);
+        QPainter p(&image);
+        painter.paint(p, QRectF(0, 0, 300, 220), scene);
+    };
+    paintOnce();
+    paintOnce();
+    EXPECT_EQ(painter.cachedIconCount(), 1u);
+    scene.isDark = true;
+    paintOnce();
+    EXPECT_EQ(painter.cachedIconCount(), 2u);
+    const std::size_t cells = painter.cachedCellCount();
+    scene.scale = 2.0;
+    paintOnce();
+    EXPECT_EQ(painter.cachedIconCount(), 3u);
+    EXPECT_GT(painter.cachedCellCount(), cells);
+}

@@ -1,0 +1,514 @@
+#include "timeline/drawing/StripPainter.h"
+
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "media/thumbs/MyThumbLayer.h"
+#include "media/thumbs/MyThumbLayerCache.h"
+#include "timeline/drawing/CountBadge.h"
+#include "timeline/drawing/GapBands.h"
+#include "timeline/drawing/StripItemLook.h"
+#include "timeline/drawing/TimelineColors.h"
+#include "timeline/drawing/UIValues.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A dirty rectangle narrower and lower than this draws nothing.
+constexpr double kMinDirtySide = 5.0;
+// The drawn range reaches this far beyond the dirty rectangle on each side.
+constexpr double kDirtyReach = 20.0;
+constexpr int64_t kRangeReserve = 3;
+
+double roundHalfAway(double x) { return std::round(x); }
+
+bool inDrawer(const StripScene& scene, const MySinglePic& pic) {
+    return scene.drawerSelection >= 0 && pic.spCategory() == scene.drawerSelection;
+}
+
+int64_t colorIndexOf(const MySinglePic& pic) {
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    return folder ? folder->cacheableColorIndex() : -1;
+}
+
+bool isFolderMode(const MySinglePic& pic) {
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    return folder && folder->sfEditMode() == 1;
+}
+
+bool isEXIFIgnored(const MySinglePic& pic) {
+    const MediaFolder* folder = pic.spSingleFolder();
+    return folder && folder->isEXIFIgnored();
+}
+
+StripItemLook lookOf(const StripScene& scene, const MySinglePic& pic) {
+    StripItemLook::Inputs in;
+    in.isImporting = scene.isImporting;
+    in.inDrawerSelection = inDrawer(scene, pic);
+    in.isFolderMode = isFolderMode(pic);
+    in.isMain = &pic == scene.picSelection;
+    in.multiSelectionCount = scene.multiSelection ? static_cast<int64_t>(scene.multiSelection->size()) : 0;
+    in.inMultiSelection = scene.multiSelection && scene.multiSelection->count(const_cast<MySinglePic*>(&pic)) != 0;
+    in.isDark = scene.isDark;
+    in.monoFolderColors = scene.monoFolderColors;
+    return StripItemLook::of(in);
+}
+
+QRectF upToWidget(const QRectF& rect, double height) { return StripGeometry::flipped(rect, height); }
+
+} // namespace
+
+QFont StripPainter::labelFont(double thumbSize) {
+    QFont font;
+    font.setPointSizeF(thumbSize < 50.0 ? 10.0 : thumbSize < 95.0 ? 12.0 : 14.0);
+    return font;
+}
+
+double StripPainter::dateRowY(const StripScene& scene) {
+    const double m = std::min(30.0, std::floor((scene.rows.activeMoveBot - 42.0) / 2.0));
+    const double yUp = scene.height - m - 27.0;
+    const double rowHeight = QFontMetricsF(labelFont(scene.geometry.thumbSize)).height();
+    return scene.height - yUp - rowHeight;
+}
+
+double StripPainter::timeRowY(const StripScene& scene) {
+    const double m = std::min(30.0, std::floor((scene.rows.activeMoveBot - 42.0) / 2.0));
+    const double yUp = m + 10.0;
+    const double rowHeight = QFontMetricsF(labelFont(scene.geometry.thumbSize)).height();
+    return scene.height - yUp - rowHeight;
+}
+
+StripGeometry::Range StripPainter::drawRange(const StripScene& scene, const QRectF& dirty) {
+    const auto n = scene.source ? static_cast<int64_t>(scene.source->size()) : 0;
+    const float p = scene.geometry.pitch();
+    if (n == 0 || !(p > 0.0f)) {
+        return {0, 0};
+    }
+    const double x0 = dirty.x() - kDirtyReach;
+    const double w = dirty.width() + 2.0 * kDirtyReach;
+    const auto a = static_cast<int64_t>(x0 - scene.geometry.borderMarginHorizontal);
+    const int64_t first = (a < 1 ? 0 : a) / static_cast<int64_t>(std::max(1.0f, std::floor(p)));
+    const auto count = static_cast<int64_t>(w / p);
+    const int64_t begin = std::max<int64_t>(1, first) - 1;
+    const int64_t end = std::min(n, first + count + kRangeReserve);
+    return {begin, std::max<int64_t>(0, end - begin)};
+}
+
+StripPainter::CellPlacement StripPainter::placeCell(const StripScene& scene, MySinglePic& pic, int64_t index) {
+    const StripGeometry& g = scene.geometry;
+    const StripItemLook look = lookOf(scene, pic);
+    CellPlacement place;
+    place.selection = scene.monoFolderColors && look.selectionBits == 1 ? 3 : look.selectionBits;
+    const QSizeF pictureSize = pic.validatedThumbSize();
+    place.cell = ThumbCellGeometry::forStripCell(g, place.selection, ThumbCellGeometry::kNone, pictureSize,
+                                                 pic.isThumbSuppressed(), scene.monoFolderColors);
+    const float raise = inDrawer(scene, pic) ? scene.rows.activeMoveTop : scene.rows.activeMoveBot;
+    const double p = g.pitch();
+    const double c = place.cell.canvas.width();
+    const double x = p * static_cast<double>(index) + g.borderMarginHorizontal - g.theThumbMargin / 2.0 - (c - p) / 2.0;
+    const QRectF frame = place.cell.resultRect;
+    const double yUp = roundHalfAway(g.thumbSize / 2.0) + raise - frame.y() - roundHalfAway(frame.height() / 2.0);
+    place.frame = upToWidget(frame.translated(x, yUp), scene.height);
+    place.layerRect = upToWidget(place.cell.layerRect.translated(x, yUp), scene.height);
+    place.origin = QPointF(x, scene.height - yUp - place.cell.canvas.height());
+    return place;
+}
+
+const QImage& StripPainter::cellImage(const StripScene& scene, const CellPlacement& placement, MySinglePic& pic,
+                                      const QColor& frameColor, bool silhouette, bool hidePicture) {
+    const bool folderMode = isFolderMode(pic);
+    const bool selectedFolder = scene.colors && pic.spSingleRealFolder() &&
+                                scene.colors->selectedFolder() &&
+                                scene.colors->selectedFolder()->isOrContains(pic.spSingleRealFolder());
+    const std::string key = std::to_string(placement.selection) + '_' + std::to_string(placement.cell.canvas.width()) +
+                            '_' + std::to_string(scene.scale) + '_' + std::to_string(frameColor.rgba()) + '_' +
+                            std::to_string(scene.isDark) + std::to_string(scene.monoFolderColors) +
+                            std::to_string(folderMode) + std::to_string(selectedFolder) + std::to_string(silhouette) +
+                            std::to_string(hidePicture) +
+                            '_' + std::to_string(placement.cell.layerRect.width()) + 'x' +
+                            std::to_string(placement.cell.layerRect.height());
+    if (const auto found = m_cells.find(key); found != m_cells.end()) {
+        return found->second;
+    }
+    const UIValues ui = UIValues::forAppearance(scene.isDark, scene.monoFolderColors);
+    ThumbCellRenderer::Inputs in;
+    in.cell = placement.cell;
+    in.selection = placement.selection;
+    in.frameColor = TimelineColors::blended(frameColor, Qt::black, ui.UI8);
+    if (placement.selection >= 2 && scene.colors) {
+        in.haloColor = scene.colors->complementaryColorFor(in.frameColor, ui.UI4 + 0.2, scene.isDark, true,
+                                                           scene.accentColor);
+    }
+    in.ui = ui;
+    in.mono = scene.monoFolderColors;
+    in.plainColors = !scene.isDark;
+    in.folderMode = folderMode;
+    in.isSelectedFolder = selectedFolder;
+    in.cornerRadius = scene.geometry.roundValue;
+    in.spacing = scene.geometry.theThumbMargin;
+    in.scale = scene.scale;
+    in.hidePicture = hidePicture;
+    QImage image = ThumbCellRenderer::render(in);
+    if (silhouette) {
+        // Only the cell's opaque pixels turn into a solid grey shape, the picture's place included.
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.fillRect(upToWidget(placement.cell.layerRect, placement.cell.canvas.height()), Qt::black);
+        p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        p.fillRect(QRectF(QPointF(0, 0), placement.cell.canvas), TimelineColors::white(scene.isDark ? 0.1 : 0.9));
+    }
+    if (m_order.size() >= kMaxCells) {
+        m_cells.erase(m_order.front());
+        m_order.pop_front();
+    }
+    m_order.push_back(key);
+    return m_cells.emplace(key, std::move(image)).first->second;
+}
+
+const QImage& StripPainter::typeIcon(const StripScene& scene, MySinglePic& pic, const QColor& color) {
+    const MySinglePic* dependent = pic.bundleDependentImage();
+    const int kind = pic.isMovie() ? 1 : dependent ? (dependent->isMovie() ? 3 : 2) : 0;
+    const bool location = scene.showLocationIcons && pic.hasBundleLocation();
+    const int track = pic.isLinkedToFolderTracks() ? 2 : 0;
+    // Keyed by scale and appearance too, so a new screen or a switch to dark mode never shows stale icons.
+    const std::string key = std::to_string(kind + (location ? 10 : 0)) + '_' + std::to_string(colorIndexOf(pic)) +
+                            '_' + std::to_string(track) + '_' + std::to_string(scene.scale) + '_' +
+                            std::to_string(scene.isDark);
+    if (const auto found = m_icons.find(key); found != m_icons.end()) {
+        return found->second;
+    }
+    const bool both = location && kind != 0;
+    const QSizeF size(both ? 26.0 : 14.0, 12.0);
+    QImage icon(static_cast<int>(size.width() * scene.scale), static_cast<int>(size.height() * scene.scale),
+                QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    icon.setDevicePixelRatio(scene.scale);
+    QPainter p(&icon);
+    p.fillRect(QRectF(QPointF(0, 0), size), QColor::fromRgbF(0, 0, 0, 0.6));
+    const QColor symbol = TimelineColors::blended(Qt::white, color, 0.15);
+    p.setPen(QPen(symbol, 1.0));
+    p.setBrush(Qt::NoBrush);
+    if (kind == 1) {
+        p.drawRect(QRectF(3.5, 3.5, 7, 5));      // a film frame with its sprocket edge
+        p.drawLine(QPointF(3.5, 2.5), QPointF(10.5, 2.5));
+        p.drawLine(QPointF(3.5, 9.5), QPointF(10.5, 9.5));
+    } else if (kind == 2) {
+        p.drawRect(QRectF(2.5, 2.5, 6, 6));      // two overlapping frames: a pair
+        p.drawRect(QRectF(5.5, 4.5, 6, 6));
+    } else if (kind == 3) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.drawEllipse(QRectF(2.5, 1.5, 9, 9));   // the rings of a Live Photo
+        p.drawEllipse(QRectF(5, 4, 4, 4));
+    }
+    if (location) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const double x = kind != 0 ? 12.0 : 0.0;
+        p.setBrush(pic.isLinkedToFolderTracks() ? QColor(Qt::red) : symbol);
+        p.setPen(Qt::NoPen);
+        QPainterPath pin;
+        pin.addEllipse(QRectF(x + 4, 2, 6, 6));
+        pin.moveTo(x + 5, 7);
+        pin.lineTo(x + 7, 11);
+        pin.lineTo(x + 9, 7);
+        p.drawPath(pin);
+    }
+    p.end();
+    return m_icons.emplace(key, std::move(icon)).first->second;
+}
+
+void StripPainter::paintPlaceholders(QPainter& painter, const QRectF& dirty, const StripScene& scene) {
+    const StripGeometry& g = scene.geometry;
+    const double p = g.pitch();
+    if (!(p > 0.0)) {
+        return;
+    }
+    const auto m = static_cast<int64_t>((dirty.width() + 40.0) / p);
+    const int64_t half = (m + 2) / 2;
+    const int64_t count = std::max<int64_t>(1, 2 * half + 1);
+    const double gb = g.addBorderSelection - 2.0;
+    const double ext = g.theThumbExtention;
+    const double side = g.thumbSize + 2.0 * gb + 2.0 * ext;
+    const double inset = 2.0 * ext - 4.0;
+    const auto rectAt = [&](int64_t k) {
+        const double raise = k < half ? scene.rows.activeMoveBot : scene.rows.activeMoveTop;
+        const QRectF up(p * static_cast<double>(k) + g.borderMarginHorizontal - gb - ext,
+                        g.borderMarginVertical - gb - ext + raise, side, side);
+        return up.adjusted(inset, inset, -inset, -inset);
+    };
+    const double shift =
+        roundHalfAway(rectAt(half).x() - (scene.visible.x() + scene.visible.width() / 2.0) - g.theThumbMargin / 2.0);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(scene.lineColorEmptyTl, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    for (int64_t k = 0; k < count; ++k) {
+        const QRectF rect = upToWidget(rectAt(k).translated(-shift + 0.5, 0.5), scene.height);
+        if (rect.intersects(dirty)) {
+            painter.drawRoundedRect(rect, g.roundValue + 1.0, g.roundValue + 1.0);
+        }
+    }
+    painter.restore();
+}
+
+void StripPainter::paintGap(QPainter& painter, const StripScene& scene, MySinglePic& pic, MySinglePic& next,
+                            int64_t index) {
+    const StripGeometry& g = scene.geometry;
+    const double t = g.thumbSize;
+    const double s = g.theThumbMargin;
+    const double gapX = g.borderMarginHorizontal + g.pitch() * static_cast<double>(index) + t + s / 2.0 - 1.0;
+    const double h = scene.height;
+    const platform::OptionalDate a = pic.spDateTimeModified_sort();
+    const platform::OptionalDate b = next.spDateTimeModified_sort();
+    if (scene.displayGaps && scene.displayLabels && a && b && scene.calendar) {
+        if (const auto percent = GapBands::gapPercent(scene.calendar->components(*a), scene.calendar->components(*b),
+                                                      scene.dateDisplayMode)) {
+            const int width = GapBands::bandWidth(t, s, *percent);
+            painter.fillRect(QRectF(gapX - (width / 2.0 - 1.0), 0.0, width, h),
+                             TimelineColors::white(0.5, scene.isDark ? 0.07 : 0.1));
+        }
+    }
+    if (scene.displayDstMarkers && a && b) {
+        const int64_t state = pic.validatedDSTOffsetStateWithNext(next);
+        if (state == 1 || state == 2) {
+            const int width = GapBands::dstMarkerWidth(t);
+            const double x = gapX - (width / 2.0 - 1.0);
+            const QColor red = QColor::fromRgbF(0.83, 0.19, 0.23, scene.isDark ? 0.3 : 0.2);
+            painter.fillRect(QRectF(x, 0.0, width, h), red);
+            const QColor sign = QColor::fromRgbF(0.83, 0.19, 0.23, 1.0);
+            const double centre = x + width / 2.0;
+            painter.fillRect(QRectF(centre - 3.0, 13.0, 6.0, 2.0), sign);   // bottom at V - 15 (upward)
+            if (state == 1) {
+                painter.fillRect(QRectF(centre - 1.0, 11.0, 2.0, 6.0), sign);
+            }
+        }
+    }
+}
+
+void StripPainter::paintLabels(QPainter& painter, const StripScene& scene) {
+    if (!scene.displayLabels || scene.labels.empty()) {
+        return;
+    }
+    const QFont font = labelFont(scene.geometry.thumbSize);
+    painter.save();
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const double dateY = dateRowY(scene);
+    const double timeY = timeRowY(scene);
+    for (const TimelineLabelPlanner::Label& label : scene.labels) {
+        const double y = label.isDate ? dateY : timeY;
+        const double width = label.isDate && label.maxWidth > 0.0 ? label.maxWidth : metrics.horizontalAdvance(label.text) + 4.0;
+        const bool secondary = !label.isDate || label.isSecondary;
+        painter.setPen(secondary ? scene.secondaryLabelColor : scene.labelColor);
+        const QString text = metrics.elidedText(label.text, Qt::ElideRight, std::max(0.0, width));
+        painter.drawText(QRectF(label.x - 2.0 + (label.isSticky ? 0.0 : 0.0), y, std::max(width, 1.0),
+                                metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    painter.restore();
+}
+
+void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScene& scene) {
+    if (scene.isInvisible || (dirty.width() < kMinDirtySide && dirty.height() < kMinDirtySide)) {
+        return;
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(dirty, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (scene.isFullSourceEmpty || !scene.source) {
+        paintPlaceholders(painter, dirty, scene);
+        painter.restore();
+        return;
+    }
+    const std::vector<MySinglePic*>& source = *scene.source;
+    const StripGeometry& g = scene.geometry;
+    const StripGeometry::Range range = drawRange(scene, dirty);
+    const double t = g.thumbSize;
+    for (int64_t i = range.location; i < range.end(); ++i) {
+        MySinglePic& pic = *source[static_cast<size_t>(i)];
+        // a. Bands first: the thumbnails cover them.
+        if (i + 1 < range.end() && (scene.displayGaps || scene.displayDstMarkers) && !isEXIFIgnored(pic)) {
+            paintGap(painter, scene, pic, *source[static_cast<size_t>(i + 1)], i);
+        }
+        const StripItemLook look = lookOf(scene, pic);
+        const CellPlacement place = placeCell(scene, pic, i);
+        const QColor folderColor = scene.colors ? (scene.isDark ? scene.colors->lightColorForPic(pic)
+                                                                : scene.colors->colorForPic(pic))
+                                                : QColor(Qt::gray);
+        // f. The cell (frame, halo, mat), over a silhouette when the item is inactive.
+        if (!look.active) {
+            painter.drawImage(place.origin, cellImage(scene, place, pic, folderColor, true, look.marksHidden));
+        }
+        painter.setOpacity(look.alpha);
+        painter.drawImage(place.origin, cellImage(scene, place, pic, folderColor, false, look.marksHidden));
+        // The picture the item's layer holds (rendered on the view's queue).
+        const MyThumbLayerCache& record = pic.thumbLayerCache(static_cast<std::size_t>(scene.thumbCacheIndex));
+        if (const auto& layer = record.cacheLayer(); layer && !layer->upcomingContents().isNull() && !look.hidden) {
+            painter.drawImage(place.layerRect, layer->upcomingContents());
+        }
+        painter.setOpacity(1.0);
+        // g. Type icon.
+        if (!look.marksHidden && (pic.isMovie() || pic.bundleDependentImage() ||
+                                  (scene.showLocationIcons && pic.hasBundleLocation()))) {
+            painter.setOpacity(look.alpha);
+            painter.drawImage(place.layerRect.topLeft(), typeIcon(scene, pic, folderColor));
+            painter.setOpacity(1.0);
+        }
+        // h. The item's colour for its marks.
+        QColor itemColor;
+        if (scene.monoFolderColors) {
+            itemColor = scene.isDark ? QColor::fromRgbF(2.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0) : QColor(Qt::gray);
+            if (look.alpha != 1.0) {
+                itemColor = scene.isDark ? TimelineColors::blended(itemColor, Qt::black, 0.4)
+                                         : TimelineColors::blended(itemColor, Qt::white, 0.5);
+            }
+        } else {
+            itemColor = folderColor;
+            if (look.alpha != 1.0) {
+                if (scene.isDark) {
+                    itemColor = TimelineColors::blended(itemColor, Qt::black, 0.5);
+                } else {
+                    itemColor.setAlphaF(look.alpha);
+                }
+            }
+        }
+        if (scene.badgeCount > 0 && &pic == scene.picSelection) {
+            const QImage badge = CountBadge::image(scene.badgeCount,
+                                                   scene.monoFolderColors ? QColor(Qt::red) : itemColor, scene.scale);
+            painter.setOpacity(look.alpha);
+            painter.drawImage(QPointF(place.frame.x() + 3.0, place.frame.y() + 1.0),
+                              badge);
+            painter.setOpacity(1.0);
+        }
+        // i. The reference frame: a selected frame's inner square.
+        QRectF f = place.frame;
+        if (f.width() > t + 2.0) {
+            const double d = (f.width() - (2.0 * g.theThumbExtention + t + 2.0)) / 2.0;
+            f.adjust(d, d, -d, -d);
+        }
+        // k. Live Photo pairing bars.
+        MySinglePic* prevPartner = pic.compoundLivePhotoPrev();
+        MySinglePic* nextPartner = pic.compoundLivePhotoNext();
+        if (prevPartner || nextPartner) {
+            const double d = roundHalfAway(g.theThumbMargin / 2.0);
+            const double barY = f.center().y() + t / 2.0 + 25.0;
+            double x = f.x();
+            double w = f.width();
+            if (!prevPartner) {
+                x += roundHalfAway(w / 2.0);
+                w -= roundHalfAway(w / 2.0);
+            } else if (!nextPartner) {
+                w = roundHalfAway(w / 2.0);
+            }
+            const bool prevAdjacent = prevPartner && i > 0 && source[static_cast<size_t>(i - 1)] == prevPartner;
+            const bool nextAdjacent = nextPartner && i + 1 < static_cast<int64_t>(source.size()) &&
+                                      source[static_cast<size_t>(i + 1)] == nextPartner;
+            if (prevAdjacent) {
+                x -= d;
+                w += d;
+            }
+            if (nextAdjacent) {
+                w += d;
+            }
+            const bool problem = (prevPartner && !prevAdjacent) || (nextPartner && !nextAdjacent);
+            QColor bar = problem ? (scene.isDark ? TimelineColors::blended(QColor(255, 149, 0), Qt::black, 0.5)
+                                                 : TimelineColors::blended(QColor(255, 149, 0), Qt::white, 0.2))
+                                 : (scene.isDark ? QColor::fromRgbF(1.0 / 3, 1.0 / 3, 1.0 / 3, 0.8)
+                                                 : QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3, 0.8));
+            if (!look.active) {
+                bar.setAlphaF(0.4);
+            }
+            painter.fillRect(QRectF(x, barY, w, 1.0), bar);
+        }
+        if (look.marksHidden) {
+            continue;
+        }
+        // l. Jump markers, keeper or rejected mark, highlight dot, warning mark, target ring.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const int64_t markers = std::clamp<int64_t>(pic.marker(), 0, 5);
+        for (int64_t k = 0; k < markers; ++k) {
+            painter.fillRect(QRectF(f.x() + 2.0 + 4.0 * static_cast<double>(k), f.y() - 3.0 - 2.0, 2.0, 2.0),
+                             itemColor);
+        }
+        if (pic.isKeeper() || pic.isRejected()) {
+            double markX = f.right() - 8.0;
+            if (markers > 0) {
+                markX = std::max(markX, f.x() + 2.0 + 4.0 * static_cast<double>(markers - 1) + 5.0);
+            }
+            const QRectF mark(markX, f.y() - 1.0 - 6.0, 8.0, 6.0);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (pic.isKeeper()) {
+                QPainterPath check;
+                check.moveTo(mark.left(), mark.center().y());
+                check.lineTo(mark.left() + 3.0, mark.bottom());
+                check.lineTo(mark.right(), mark.top());
+                painter.strokePath(check, QPen(itemColor, 1.5));
+            } else {
+                const QColor rejected = scene.monoFolderColors ? (scene.isDark ? QColor(Qt::gray) : QColor(Qt::lightGray))
+                                                               : (scene.isDark ? QColor(Qt::lightGray) : QColor(Qt::darkGray));
+                painter.setPen(QPen(rejected, 1.5));
+                painter.drawLine(mark.topLeft() + QPointF(1, 0), mark.bottomRight() - QPointF(1, 0));
+                painter.drawLine(mark.bottomLeft() + QPointF(1, 0), mark.topRight() - QPointF(1, 0));
+                painter.setPen(Qt::NoPen);
+            }
+        }
+        std::optional<QColor> highlight;
+        if (pic.isUnsaved()) {
+            highlight = scene.isDark ? TimelineColors::white(0.75) : QColor(Qt::darkGray);
+        }
+        std::optional<QColor> warning;
+        if (pic.hasBundleSaveError() || pic.hasRenameError() != 0 || pic.isMetaLessWith70Problem()) {
+            warning = QColor(Qt::red);
+        }
+        if (highlight) {
+            QColor dot = *highlight;
+            if (look.alpha != 1.0) {
+                dot.setAlphaF(look.alpha);
+            }
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(dot);
+            const double mw = g.markerWidth;
+            painter.drawEllipse(QRectF(f.center().x() - mw / 2.0, f.bottom() + g.markerBorder - mw, mw, mw));
+        }
+        if (warning) {
+            const double shiftLeft = highlight ? t / 2.0 - 5.0 : 0.0;
+            const QRectF mark(std::round(f.center().x() - 5.0 - shiftLeft),
+                              std::round(f.bottom() + g.theThumbExtention + 5.0 - 10.0), 11.0, 10.0);
+            QPainterPath triangle;
+            triangle.moveTo(mark.center().x(), mark.top());
+            triangle.lineTo(mark.right(), mark.bottom());
+            triangle.lineTo(mark.left(), mark.bottom());
+            triangle.closeSubpath();
+            QColor w = *warning;
+            w.setAlphaF(look.alpha);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(triangle, w);
+        }
+        if (&pic == scene.selectionTarget) {
+            const double grow = roundHalfAway((g.theThumbMargin + 2.0) / 2.0);
+            const QRectF r = place.frame.adjusted(-grow, -grow, grow, grow);
+            const double corner = StripGeometry::cornerValueForThumbSize(g.theThumbMargin + place.frame.width() + 2.0);
+            QPainterPath ring;
+            ring.setFillRule(Qt::OddEvenFill);
+            ring.addRoundedRect(r.adjusted(2, 2, -2, -2), corner + 3.0, corner + 3.0);
+            ring.addRoundedRect(r.adjusted(3, 3, -3, -3), corner + 2.0, corner + 2.0);
+            QColor ringColor = TimelineColors::white(0.1);
+            if (scene.colors && scene.colors->selectedFolder()) {
+                ringColor = scene.isDark ? scene.colors->lightColorForFolder(scene.colors->selectedFolder())
+                                         : scene.colors->colorForFolder(scene.colors->selectedFolder());
+            } else if (scene.isDark) {
+                ringColor = TimelineColors::lightColorFromColor(ringColor);
+            }
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(ring, ringColor);
+        }
+    }
+    paintLabels(painter, scene);
+    painter.restore();
+}
