@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/Date.h"
+#include "platform/TimeZone.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// What the five date-shift controls (direction, days, hours, minutes, seconds) and the changes display show, decided
+// without widgets: the split of a shift into the fields, the temporary display during a drag (the values the drop
+// would give, marked where they differ from the stored shift), the direction title of a compound folder whose
+// members differ, the daylight-saving warning of the day label, the stepping buttons of single mode and the
+// selection count text.
+namespace shiftdisplay {
+
+struct ShiftSplit {
+    QString direction;   // "+" or "-"
+    int64_t days = 0;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    bool operator==(const ShiftSplit&) const = default;
+};
+
+// Whole days, hours, minutes and seconds of a shift; fractions of a second are dropped, 0 is "+".
+[[nodiscard]] ShiftSplit splitShift(double seconds);
+
+// A control's face in a temporary display: its title, whether it is drawn in the changed (orange) style, and whether
+// the title is the difference text of a compound folder whose members differ.
+struct ControlFace {
+    QString title;
+    bool changed = false;
+    bool isDiffText = false;
+    bool operator==(const ControlFace&) const = default;
+};
+
+// The controls as the stored shift left them: a selected tag, or none where the members of a compound folder differ
+// (the day field then has no text).
+struct StoredFields {
+    std::optional<int> directionTag;   // 0 "+", 1 "-"
+    QString daysText;
+    std::optional<int> hoursTag;
+    std::optional<int> minutesTag;
+    std::optional<int> secondsTag;
+    // The shift record of the dragged item's own folder ("dmDays", "dmHours" ...), read where the controls show the
+    // difference text.
+    QMap<QString, QString> ownRecord;
+    // The stored shifts of the members of a compound folder and of the dragged item's own folder.
+    std::vector<double> memberShifts;
+    double ownShift = 0.0;
+};
+
+struct TemporaryFaces {
+    ControlFace direction;
+    ControlFace days;   // the text; when isDiffText, the placeholder
+    ControlFace hours;
+    ControlFace minutes;
+    ControlFace seconds;
+};
+
+// The faces for a drag whose drop gives the folder shift `total`. `daysBackup` is the day text from before the
+// display (the difference text when the field was empty).
+[[nodiscard]] TemporaryFaces temporaryFaces(const StoredFields& stored, double total, const QString& daysBackup,
+                                            const QString& diffText);
+
+// The direction of a compound folder whose members differ, dragged by `delta`: "+" or "-" when some member changes
+// sign and all results agree, else the difference text; changed when some member changes sign.
+[[nodiscard]] ControlFace compoundDirectionFace(const std::vector<double>& memberShifts, double delta,
+                                                const QString& diffText);
+
+// 2 when some item's next daylight-saving transition in the zone after its first date differs from the one after its
+// second date (the shift carries it across a change), else 1.
+[[nodiscard]] int dstJumperType(const std::vector<std::pair<platform::Date, platform::Date>>& datePairs,
+                                const platform::TimeZone& zone);
+
+struct SteppingButtons {
+    bool previousEnabled = false;
+    bool nextEnabled = false;
+    bool focusToPrevious = false;   // the next button had the focus and is disabled now
+    bool operator==(const SteppingButtons&) const = default;
+};
+
+// The buttons that step to the previous and next changed item, from the first and last changed positions (-1 none)
+// and the main item's position (-1 none).
+[[nodiscard]] SteppingButtons steppingButtons(int64_t first, int64_t last, int64_t current, bool nextHasFocus);
+
+// "3 of 120 photos", "1 photo"; with a filter text "(filter)   -   text". The media word comes from the folder's
+// media kinds; lower case when the preferred locale is English.
+[[nodiscard]] QString selectionCountText(int64_t selected, int64_t total, int64_t mediaTypesState,
+                                         const QString& filterText = {});
+
+} // namespace shiftdisplay

@@ -1,0 +1,159 @@
+#include "datetime/DateShiftControls.h"
+#include "datetime/DateShiftDisplay.h"
+
+#include <gtest/gtest.h>
+
+using namespace shiftdisplay;
+
+namespace {
+const QString kDiff = QStringLiteral("≠");
+}
+
+TEST(DateShiftDisplay, SplitsAShiftIntoTheFields) {
+    struct Case {
+        double seconds;
+        ShiftSplit split;
+    };
+    const Case cases[] = {
+        {-90061.5, {QStringLiteral("-"), 1, 1, 1, 1}},
+        {86399.9, {QStringLiteral("+"), 0, 23, 59, 59}},
+        {0.0, {QStringLiteral("+"), 0, 0, 0, 0}},
+        {-0.4, {QStringLiteral("-"), 0, 0, 0, 0}},
+        {125 * 86400.0 + 7200, {QStringLiteral("+"), 125, 2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(splitShift(c.seconds), c.split);
+    }
+}
+
+TEST(DateShiftDisplay, CompoundDirectionFollowsSignChanges) {
+    struct Case {
+        const char* name;
+        std::vector<double> members;
+        double delta;
+        ControlFace face;
+    };
+    const Case cases[] = {
+        {"+2 h turns every member positive", {3600, -3600}, 7200, {QStringLiteral("+"), true, false}},
+        {"-2 h turns every member negative", {3600, -3600}, -7200, {QStringLiteral("-"), true, false}},
+        {"+30 min changes no sign", {3600, -3600}, 1800, {kDiff, false, true}},
+        {"-2 h: one member changes sign, both signs remain", {3600, -3600, 10800}, -7200, {kDiff, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(compoundDirectionFace(c.members, c.delta, kDiff), c.face);
+    }
+}
+
+TEST(DateShiftDisplay, TemporaryFacesMarkWhatTheDropWouldChange) {
+    // Stored +1 day 2 h: a drag back to the start changes nothing, a drag to -1 day 2 h 5 s changes direction and
+    // seconds.
+    StoredFields stored{0, QStringLiteral("1"), 2, 0, 0, {}, {}, 93600};
+    const TemporaryFaces same = temporaryFaces(stored, 93600, QStringLiteral("1"), kDiff);
+    for (const ControlFace* face : {&same.direction, &same.days, &same.hours, &same.minutes, &same.seconds}) {
+        EXPECT_FALSE(face->changed) << face->title.toStdString();
+    }
+    const TemporaryFaces moved = temporaryFaces(stored, -93605, QStringLiteral("1"), kDiff);
+    EXPECT_EQ(moved.direction, (ControlFace{QStringLiteral("-"), true, false}));
+    EXPECT_EQ(moved.days, (ControlFace{QStringLiteral("1"), false, false}));
+    EXPECT_EQ(moved.seconds, (ControlFace{QStringLiteral("5"), true, false}));
+
+    // Members differ in days and hours: the difference text stays, marked against the dragged item's own folder.
+    StoredFields compound{0, QString(), std::nullopt, 0, 0, {{QStringLiteral("dmDays"), QStringLiteral("1")},
+                                                             {QStringLiteral("dmHours"), QStringLiteral("2")}},
+                          {93600, 7200}, 93600};
+    const TemporaryFaces faces = temporaryFaces(compound, 93600 + 3600, kDiff, kDiff);
+    EXPECT_EQ(faces.days, (ControlFace{kDiff, false, true}));
+    EXPECT_EQ(faces.hours, (ControlFace{kDiff, true, true}));
+}
+
+TEST(DateShiftDisplay, DaylightSavingJumpAndSteppingButtons) {
+    const platform::TimeZone berlin = *platform::TimeZone::named(QStringLiteral("Europe/Berlin"));
+    const platform::Date before = berlin.dateFromLocal({2024, 3, 30, 12, 0, 0});
+    const platform::Date summer = berlin.dateFromLocal({2024, 6, 1, 12, 0, 0});
+    EXPECT_EQ(dstJumperType({{summer, summer.addingTimeInterval(3600)}, {before, before.addingTimeInterval(3600)}},
+                            berlin), 1);
+    EXPECT_EQ(dstJumperType({{summer, summer.addingTimeInterval(3600)}, {before, before.addingTimeInterval(86400)}},
+                            berlin), 2);
+
+    struct Case {
+        const char* name;
+        int64_t first, last, current;
+        bool nextHasFocus;
+        SteppingButtons buttons;
+    };
+    const Case cases[] = {
+        {"no changed item", -1, -1, 4, false, {false, false, false}},
+        {"no main item", 3, 7, -1, false, {true, true, false}},
+        {"inside", 3, 7, 5, false, {true, true, false}},
+        {"on the first", 3, 7, 3, false, {false, true, false}},
+        {"on the last with the focus", 3, 7, 7, true, {true, false, true}},
+        {"the only changed item", 3, 3, 3, true, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(steppingButtons(c.first, c.last, c.current, c.nextHasFocus), c.buttons);
+    }
+}
+
+TEST(DateShiftDisplay, SelectionCountText) {
+    EXPECT_EQ(selectionCountText(5, 1, 1), QStringLiteral("1 photo"));
+    EXPECT_EQ(selectionCountText(3, 1200, 3), QStringLiteral("3 of 1,200 photos and movies"));
+    EXPECT_EQ(selectionCountText(2, 9, 2, QStringLiteral("Keepers")), QStringLiteral("(Keepers)   -   2 of 9 movies"));
+}
+
+TEST(DaysTextFieldModel, TypingIsAppliedOnceAfterThePause) {
+    int timerStarts = 0;
+    bool timerRunning = false;
+    std::vector<int64_t> applied;
+    QString shown;
+    DaysTextFieldModel field({.startTimer = [&](int msecs) {
+                                  EXPECT_EQ(msecs, 200);
+                                  ++timerStarts;
+                                  timerRunning = true;
+                              },
+                              .stopTimer = [&] { timerRunning = false; },
+                              .apply = [&](int64_t days) { applied.push_back(days); },
+                              .showText = [&](const QString& text) { shown = text; }});
+    field.setStringValue(QStringLiteral("0"));
+    field.keyReleased(QStringLiteral("1"));
+    field.keyReleased(QStringLiteral("12"));
+    field.keyReleased(QStringLiteral("125"));
+    EXPECT_EQ(timerStarts, 3);
+    EXPECT_TRUE(applied.empty());
+    field.timerFired();
+    EXPECT_EQ(applied, std::vector<int64_t>{125});
+
+    // An emptied field applies and shows 0; a program-set text cancels a pending edit.
+    field.keyReleased(QString());
+    EXPECT_FALSE(field.isStepperEnabled());
+    field.timerFired();
+    EXPECT_EQ(applied.back(), 0);
+    EXPECT_EQ(shown, QStringLiteral("0"));
+    field.keyReleased(QStringLiteral("7"));
+    field.setStringValue(QStringLiteral("3"));
+    EXPECT_FALSE(timerRunning);
+    field.timerFired();
+    EXPECT_EQ(applied.size(), 2u);
+
+    // The stepper steps from the field's number and stays within its range.
+    field.step(1);
+    EXPECT_EQ(applied.back(), 4);
+    field.setStringValue(QStringLiteral("0"));
+    field.step(-1);
+    EXPECT_EQ(applied.back(), 0);
+    field.setStringValue(QString());
+    field.step(1);
+    EXPECT_EQ(applied.size(), 4u);   // an empty field (members differ) has no stepper
+}
+
+TEST(DateShiftBar, HeightsAndMargins) {
+    EXPECT_EQ(shiftbar::containerHeight(1, true), 70);
+    EXPECT_EQ(shiftbar::containerHeight(1, false), 56);
+    EXPECT_EQ(shiftbar::containerHeight(2, true), 90);
+    EXPECT_EQ(shiftbar::containerHeight(2, false), 76);
+    EXPECT_EQ(shiftbar::containerHeight(0, true), 40);
+    EXPECT_EQ(shiftbar::marginsForStyle(1), (shiftbar::Margins{1, 7, 3, 3, -4}));
+    EXPECT_EQ(shiftbar::marginsForStyle(2), (shiftbar::Margins{8, 8, 10, 10, -10}));
+}
