@@ -1,3 +1,5 @@
+#include "shell/FolderDateShiftBar.h"
+#include "shell/FolderShiftBarController.h"
 #include "shell/AppController.h"
 
 #include "folders/FolderPalette.h"
@@ -578,7 +580,16 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     view->header()->setStretchLastSection(false);
     view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    window.setView(MainWindow::Place::Sidebar, view);
+    // The folder date-shift bar sits under the outline.
+    auto* sidebar = new QWidget;
+    auto* sidebarLayout = new QVBoxLayout(sidebar);
+    sidebarLayout->setContentsMargins(0, 0, 0, 0);
+    sidebarLayout->setSpacing(0);
+    sidebarLayout->addWidget(view, 1);
+    auto* shiftBar = new FolderDateShiftBar;
+    sidebarLayout->addWidget(shiftBar);
+    window.setView(MainWindow::Place::Sidebar, sidebar);
+    m_folderShiftBar = std::make_unique<FolderShiftBarController>(*this, *shiftBar);
     m_folderOutlineView = view;
     SidebarDropTarget::Hooks drop;
     drop.context = [this] {

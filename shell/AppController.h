@@ -30,6 +30,7 @@ class CollectionHub;
 class ImportBookkeeping;
 class MainWindow;
 class AppDateEngines;
+class FolderShiftBarController;
 class MySingleFolder;
 class QTreeView;
 namespace sidebar {
@@ -122,6 +123,8 @@ public:
     [[nodiscard]] MediaFolder* selectedFolder() const override;
     // The date engines (folder shift, single-media changes, undo restoration) over the timelines.
     [[nodiscard]] AppDateEngines& dateEngines() const { return *m_dateEngines; }
+    // The folder date-shift bar's controller; none before the main window exists.
+    [[nodiscard]] FolderShiftBarController* folderShiftBar() const { return m_folderShiftBar.get(); }
     // The undo bookkeeping of every date step goes to the undo restoration (main thread).
     void setUndoRedoLastAffectedObject(MediaFolder* folder) override;
     void setUndoRedoLastAffectedObject(MySinglePic* pic) override;
@@ -294,6 +297,7 @@ private:
     QPointer<QWidget> m_firstRespAtExternalDrag;
     QPointer<QWidget> m_timelinesPlace;
     QPointer<QTreeView> m_folderOutlineView;
+    std::unique_ptr<FolderShiftBarController> m_folderShiftBar;   // the bar under the folder outline
     sidebar::FolderOutlineModel* m_folderOutline = nullptr;   // owned by its view
     MySingleFolder* m_selectedFolder = nullptr;
     std::array<TimelineCountsView*, 2> m_timelineViews{};

@@ -225,7 +225,7 @@ TEST(AppController, TheFolderOutlineListsOpenFoldersAndSelectsOne) {
     controller.applicationDidFinishLaunching();
     controller.openFolders({QDir(fixtures).filePath("jpeg")});
     ASSERT_TRUE(importedOneFolder(controller));
-    auto* outline = qobject_cast<QTreeView*>(controller.mainWindow()->view(MainWindow::Place::Sidebar));
+    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
     ASSERT_NE(outline, nullptr);
     auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
     ASSERT_NE(model, nullptr);

@@ -1,5 +1,21 @@
 #include "shell/HoraVaneDatePicker.h"
 
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "platform/UndoManager.h"
+#include "shell/AppController.h"
+#include "shell/DateShiftWidgets.h"
+#include "shell/FolderDateShiftBar.h"
+#include "shell/FolderImporter.h"
+#include "shell/FolderShiftBarController.h"
+#include "shell/MainWindow.h"
+#include "sidebar/FolderOutlineModel.h"
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QDir>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeView>
+
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -74,4 +90,63 @@ TEST(HoraVaneDatePickerWidget, KeysAndClicksEditTheHighlightedElement) {
     QApplication::processEvents();
     EXPECT_TRUE(after->hasFocus());
     EXPECT_EQ(picker->model().highlightedIndex(), -1);
+}
+
+// The folder date-shift bar over a real folder: the pop-ups and the day field set the folder's shift through the
+// engine in one undo step each, undo brings the fields back, and a drag's temporary display shows the would-be shift.
+TEST(FolderDateShiftBar, SetsTheSelectedFoldersShiftWithUndo) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({QDir(fixtures).filePath("jpeg")});
+    ASSERT_TRUE(shell_testing::waitUntil([&] {
+        return controller.folderImporter() && !controller.folderImporter()->isImporting()
+               && controller.theDataSource().count() == 1
+               && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
+    }));
+    QWidget* sidebar = controller.mainWindow()->view(MainWindow::Place::Sidebar);
+    auto* outline = sidebar->findChild<QTreeView*>(QStringLiteral("folderOutline"));
+    auto* bar = sidebar->findChild<FolderDateShiftBar*>();
+    ASSERT_TRUE(outline && bar);
+    EXPECT_EQ(bar->uiType(), 0);
+    EXPECT_EQ(bar->height(), 40);
+    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    outline->selectionModel()->setCurrentIndex(model->indexOfFolder(0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    ASSERT_EQ(controller.selectedFolder(), folder);
+    EXPECT_EQ(bar->uiType(), 2);
+    EXPECT_EQ(bar->height(), 76);
+    EXPECT_FALSE(bar->saveTogetherButton()->isEnabled());
+
+    bar->hours()->setCurrentIndex(2);
+    Q_EMIT bar->hours()->activated(2);
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 7200.0);
+    EXPECT_TRUE(bar->saveTogetherButton()->isEnabled());
+    controller.uManager()->closeEventGroup();
+    controller.uManager()->undo();
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+    EXPECT_EQ(bar->hours()->selectedTag(), 0);
+
+    // Typed days are applied once after the pause.
+    bar->days()->setText(QStringLiteral("125"));
+    bar->days()->model().keyReleased(QStringLiteral("12"));
+    bar->days()->model().keyReleased(QStringLiteral("125"));
+    bar->days()->model().timerFired();
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 125 * 86400.0);
+    EXPECT_EQ(bar->days()->text(), QStringLiteral("125"));
+
+    // A drag's temporary display, then its end.
+    FolderShiftBarController* shiftBar = controller.folderShiftBar();
+    shiftBar->tempUpdateFolderUI(-90061.5, false);
+    EXPECT_EQ(bar->direction()->shownTitle(), QStringLiteral("-"));
+    EXPECT_TRUE(bar->direction()->shownChanged());
+    EXPECT_EQ(bar->days()->text(), QStringLiteral("1"));
+    EXPECT_EQ(bar->hours()->shownTitle(), QStringLiteral("1"));
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 125 * 86400.0);   // nothing applied
+    shiftBar->clearFullFolderUI();
+    EXPECT_EQ(bar->days()->text(), QStringLiteral("125"));
+    EXPECT_EQ(bar->direction()->shownTitle(), QStringLiteral("+"));
+    EXPECT_FALSE(bar->direction()->shownChanged());
 }

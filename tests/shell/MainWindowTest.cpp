@@ -71,8 +71,9 @@ TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
     EXPECT_EQ(controller->menus()->item("terminateCustom:")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     // Every later view has its named place; until it exists a placeholder says what comes there.
-    // The sidebar holds the folder outline.
-    EXPECT_NE(qobject_cast<QTreeView*>(window->view(MainWindow::Place::Sidebar)), nullptr);
+    // The sidebar holds the folder outline with the folder date-shift bar under it.
+    EXPECT_NE(window->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline")), nullptr);
+    EXPECT_NE(window->view(MainWindow::Place::Sidebar)->findChild<QWidget*>(QStringLiteral("foldersStatusBar")), nullptr);
     for (const char* place : {"timelines", "previewsBar", "grid", "list", "map"}) {
         const auto* placeholder = window->findChild<ViewPlaceholder*>(QLatin1String(place));
         ASSERT_NE(placeholder, nullptr) << place;

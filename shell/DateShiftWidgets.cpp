@@ -1,0 +1,162 @@
+#include "shell/DateShiftWidgets.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QRegularExpressionValidator>
+#include <QtWidgets/QStyleOptionComboBox>
+#include <QtWidgets/QStylePainter>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+const QColor kOrange(255, 149, 0);
+}
+
+DaysTextField::DaysTextField(QWidget* parent) : QLineEdit(parent), m_timer(new QTimer(this)) {
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), this));
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] { m_model.timerFired(); });
+    m_model.setHooks({.startTimer = [this](int msecs) { m_timer->start(msecs); },
+                      .stopTimer = [this] { m_timer->stop(); },
+                      .apply = [this](int64_t days) { Q_EMIT daysApplied(days); },
+                      .showText = [this](const QString& text) {
+                          QLineEdit::setText(text);
+                          enableStepperIfPossible();
+                      }});
+    m_model.setStringValue(QStringLiteral("0"));
+    QLineEdit::setText(QStringLiteral("0"));
+}
+
+void DaysTextField::setStringValue(const QString& text) {
+    m_model.setStringValue(text);
+    QLineEdit::setText(text);
+    enableStepperIfPossible();
+}
+
+void DaysTextField::setStepper(DaysStepper* stepper) {
+    m_stepper = stepper;
+    enableStepperIfPossible();
+}
+
+void DaysTextField::enableStepperIfPossible() {
+    m_model.setEnabled(isEnabled());
+    if (m_stepper) {
+        m_stepper->setEnabled(m_model.isStepperEnabled());
+    }
+}
+
+void DaysTextField::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->text().isEmpty() || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        m_model.keyReleased(text());
+        enableStepperIfPossible();
+    }
+    QLineEdit::keyReleaseEvent(event);
+}
+
+void DaysTextField::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) {
+        enableStepperIfPossible();
+    }
+    QLineEdit::changeEvent(event);
+}
+
+DaysStepper::DaysStepper(DaysTextField& field, QWidget* parent)
+    : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QToolButton* button : {m_up, m_down}) {
+        button->setAutoRepeat(true);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFixedSize(14, 10);
+        layout->addWidget(button);
+    }
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    // Stepping abandons an edit in progress and starts from the number the field holds.
+    connect(m_up, &QToolButton::clicked, &field, [&field] { field.model().step(1); });
+    connect(m_down, &QToolButton::clicked, &field, [&field] { field.model().step(-1); });
+    field.setStepper(this);
+}
+
+MyDateTimeUIPopUpButton::MyDateTimeUIPopUpButton(int from, int to, QWidget* parent) : QComboBox(parent) {
+    for (int value = from; value <= to; ++value) {
+        addItem(QString::number(value), value);
+    }
+}
+
+MyDateTimeUIPopUpButton::MyDateTimeUIPopUpButton(const QStringList& titles, QWidget* parent) : QComboBox(parent) {
+    for (int i = 0; i < titles.size(); ++i) {
+        addItem(titles[i], i);
+    }
+}
+
+void MyDateTimeUIPopUpButton::selectTag(int tag) {
+    m_diffText.clear();
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(findData(tag));
+    update();
+}
+
+std::optional<int> MyDateTimeUIPopUpButton::selectedTag() const {
+    if (currentIndex() < 0 || !m_diffText.isEmpty()) {
+        return std::nullopt;
+    }
+    return currentData().toInt();
+}
+
+void MyDateTimeUIPopUpButton::showDifference(const QString& diffText) {
+    m_diffText = diffText;
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(-1);
+    update();
+}
+
+void MyDateTimeUIPopUpButton::setTemporaryTitle(const QString& title, bool changed) {
+    m_tempTitle = title;
+    m_tempChanged = changed && !title.isEmpty();
+    if (!isEnabled()) {
+        setShouldBeWAHighlighted(m_tempChanged);
+    }
+    update();
+}
+
+QString MyDateTimeUIPopUpButton::shownTitle() const {
+    if (!m_tempTitle.isEmpty()) {
+        return m_tempTitle;
+    }
+    return m_diffText.isEmpty() ? currentText() : m_diffText;
+}
+
+void MyDateTimeUIPopUpButton::setShouldBeWAHighlighted(bool on) {
+    m_waHighlighted = on;
+    update();
+}
+
+void MyDateTimeUIPopUpButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && isEnabled()) {
+        m_waHighlighted = false;
+    }
+    QComboBox::changeEvent(event);
+}
+
+void MyDateTimeUIPopUpButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = shownTitle();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const bool orange = (isEnabled() && m_tempChanged) || (!isEnabled() && m_waHighlighted);
+    if (orange) {
+        QColor color = kOrange;
+        if (!isEnabled()) {
+            color.setAlphaF(0.6);
+        }
+        option.palette.setColor(QPalette::ButtonText, color);
+        option.palette.setColor(QPalette::Disabled, QPalette::ButtonText, color);
+        option.palette.setColor(QPalette::Text, color);
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}

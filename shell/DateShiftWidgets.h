@@ -1,0 +1,80 @@
+#pragma once
+
+#include "datetime/DateShiftControls.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QWidget>
+
+class QTimer;
+class QToolButton;
+
+// The day field of the date-shift controls: digits of a whole number only; typing is applied once, 0.2 s after the
+// last key release (DaysTextFieldModel). Serves the folder bar and the tracks bar alike: the owner connects
+// daysApplied().
+class DaysTextField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DaysTextField(QWidget* parent = nullptr);
+    [[nodiscard]] DaysTextFieldModel& model() { return m_model; }
+    // The program's text: cancels a pending typed update; an empty text shows the placeholder.
+    void setStringValue(const QString& text);
+    void setStepper(class DaysStepper* stepper);
+    void enableStepperIfPossible();
+
+Q_SIGNALS:
+    void daysApplied(qint64 days);
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    DaysTextFieldModel m_model;
+    QTimer* m_timer;
+    class DaysStepper* m_stepper = nullptr;
+};
+
+// The stepper beside the day field: steps from the number the field shows, 0 to 10,000,000.
+class DaysStepper : public QWidget {
+    Q_OBJECT
+public:
+    explicit DaysStepper(DaysTextField& field, QWidget* parent = nullptr);
+
+private:
+    QToolButton* m_up;
+    QToolButton* m_down;
+};
+
+// The hour, minute and second pop-ups (and the direction): one item per value with the value as data. While
+// disabled, a temporary value can be marked (shouldBeWAHighlighted) and is drawn in translucent orange; enabling
+// the pop-up clears the mark. setTemporaryTitle() shows a title (the temporary display of a drag) without changing
+// the selected value.
+class MyDateTimeUIPopUpButton : public QComboBox {
+    Q_OBJECT
+public:
+    // Items with the values from..to ("%i"), or the given titles with their indexes as values.
+    MyDateTimeUIPopUpButton(int from, int to, QWidget* parent = nullptr);
+    explicit MyDateTimeUIPopUpButton(const QStringList& titles, QWidget* parent = nullptr);
+
+    void selectTag(int tag);
+    [[nodiscard]] std::optional<int> selectedTag() const;
+    // No item selected: the members of a compound folder differ; the pop-up shows `diffText`.
+    void showDifference(const QString& diffText);
+    // A temporary title in the changed (orange) or unchanged style; an empty title ends it.
+    void setTemporaryTitle(const QString& title, bool changed);
+    [[nodiscard]] QString shownTitle() const;
+    [[nodiscard]] bool shownChanged() const { return m_tempChanged; }
+    void setShouldBeWAHighlighted(bool on);
+    [[nodiscard]] bool shouldBeWAHighlighted() const { return m_waHighlighted; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString m_diffText;
+    QString m_tempTitle;
+    bool m_tempChanged = false;
+    bool m_waHighlighted = false;
+};

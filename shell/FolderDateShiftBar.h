@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+class DaysStepper;
+class DaysTextField;
+class MyDateTimeUIPopUpButton;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QHBoxLayout;
+
+// The bar under the folder outline with the editing controls of the selected folder. Face 2 (folder mode): direction,
+// days with stepper and unit label, hours, minutes, seconds and the save button. Face 1 (single mode): the count of
+// changed items, the buttons to the previous and next changed item, and the save button. A line above either face
+// tells how many folders are selected. Holds no date logic: FolderShiftBarController fills and reads it.
+class FolderDateShiftBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit FolderDateShiftBar(QWidget* parent = nullptr);
+
+    // 1 single-mode face, 2 folder-mode face; any other value closes the bar (40 high).
+    void setUIType(int type);
+    [[nodiscard]] int uiType() const { return m_type; }
+    void setSelectedFoldersCountText(const QString& text);
+    void updateAllEnabled(bool enabled);
+    // The sidebar's margin style (1 narrow).
+    void adaptChangeUIMargins(int style);
+
+    [[nodiscard]] MyDateTimeUIPopUpButton* direction() const { return m_direction; }
+    [[nodiscard]] DaysTextField* days() const { return m_days; }
+    [[nodiscard]] DaysStepper* daysStepper() const { return m_daysStepper; }
+    [[nodiscard]] QLabel* daysLabel() const { return m_daysLabel; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* hours() const { return m_hours; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* minutes() const { return m_minutes; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* seconds() const { return m_seconds; }
+    [[nodiscard]] QPushButton* saveTogetherButton() const { return m_saveTogether; }
+    [[nodiscard]] QLabel* changesCountLabel() const { return m_changesCount; }
+    [[nodiscard]] QLabel* changesTextLabel() const { return m_changesText; }
+    [[nodiscard]] QToolButton* prevChangeButton() const { return m_prev; }
+    [[nodiscard]] QToolButton* nextChangeButton() const { return m_next; }
+    [[nodiscard]] QPushButton* saveSeparateButton() const { return m_saveSeparate; }
+    [[nodiscard]] QLabel* selectedFoldersCountLabel() const { return m_countLine; }
+
+private:
+    void updateHeight();
+
+    int m_type = 0;
+    int m_marginStyle = 0;
+    QLabel* m_countLine;
+    QWidget* m_together;
+    QHBoxLayout* m_togetherLayout;
+    QWidget* m_separate;
+    MyDateTimeUIPopUpButton* m_direction;
+    DaysTextField* m_days;
+    DaysStepper* m_daysStepper;
+    QLabel* m_daysLabel;
+    MyDateTimeUIPopUpButton* m_hours;
+    MyDateTimeUIPopUpButton* m_minutes;
+    MyDateTimeUIPopUpButton* m_seconds;
+    QPushButton* m_saveTogether;
+    QLabel* m_changesCount;
+    QLabel* m_changesText;
+    QToolButton* m_prev;
+    QToolButton* m_next;
+    QPushButton* m_saveSeparate;
+};

@@ -1,0 +1,306 @@
+#include "shell/FolderShiftBarController.h"
+
+#include "datetime/DateShiftDisplay.h"
+#include "datetime/FolderDateShift.h"
+#include "folders/MyCompoundFolder.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/UndoManager.h"
+#include "shell/AppController.h"
+#include "shell/AppDateEngines.h"
+#include "shell/DateShiftWidgets.h"
+#include "shell/FolderDateShiftBar.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+QString diffText() { return platform::localized(QStringLiteral("altogetherCompound_diffValues")); }
+
+struct Selected {
+    MediaFolder* folder = nullptr;
+    MySingleFolder* single = nullptr;
+    MyCompoundFolder* compound = nullptr;
+};
+
+Selected selectedOf(const AppController& hub) {
+    Selected s;
+    s.folder = hub.selectedFolder();
+    s.single = dynamic_cast<MySingleFolder*>(s.folder);
+    s.compound = dynamic_cast<MyCompoundFolder*>(s.folder);
+    return s;
+}
+
+// The shift record shown: a compound folder's has "|" where its members differ.
+std::optional<MySingleFolder::DateModifications> recordOf(const Selected& s) {
+    if (s.single) {
+        return s.single->sfDateModifications();
+    }
+    if (s.compound) {
+        return s.compound->sfDateModifications();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+FolderShiftBarController::FolderShiftBarController(AppController& hub, FolderDateShiftBar& bar)
+    : m_hub(hub), m_bar(bar) {
+    // The user's settings: each is one step of the folder-mode shift.
+    for (MyDateTimeUIPopUpButton* popUp : {bar.direction(), bar.hours(), bar.minutes(), bar.seconds()}) {
+        connect(popUp, &QComboBox::activated, this, [this] { applyFields(false); });
+    }
+    connect(bar.days(), &DaysTextField::daysApplied, this, [this] { applyFields(true); });
+    connect(bar.nextChangeButton(), &QToolButton::clicked, this, [this] { singleModeNextImage(); });
+    connect(bar.prevChangeButton(), &QToolButton::clicked, this, [this] { singleModePrevImage(); });
+    for (QPushButton* save : {bar.saveTogetherButton(), bar.saveSeparateButton()}) {
+        connect(save, &QPushButton::clicked, this, [this] { m_hub.perform(QStringLiteral("dateValuesSave:")); });
+    }
+
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    for (const QString& name :
+         {QStringLiteral("manualSelectionChanged"), QStringLiteral("reloadThumbs"), QStringLiteral("clearProgressBar"),
+          QStringLiteral("deletedFolders"), QStringLiteral("changedPicSelectionCurrentIndex"),
+          QStringLiteral("changedFolderEditMode"), QStringLiteral("expertRelevantChangeWasMade"),
+          platform::UndoManager::kDidUndoChange, platform::UndoManager::kDidRedoChange}) {
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
+            if (!isShowingTemporaryValues()) {
+                refresh();
+            }
+        }));
+    }
+    refresh();
+}
+
+FolderShiftBarController::~FolderShiftBarController() = default;
+
+void FolderShiftBarController::refresh() {
+    const Selected s = selectedOf(m_hub);
+    int type = 0;
+    if (s.folder && !s.folder->isEXIFIgnored()) {
+        type = s.folder->sfEditMode() == 1 ? 2 : 1;
+    }
+    m_bar.setUIType(type);
+    m_bar.setSelectedFoldersCountText(
+        s.compound ? platform::localized(QStringLiteral("menu_compoundStatus"))
+                         .arg(s.compound->compoundFoldersCount())
+                         .arg(m_hub.theDataSource().droppedFolders().size())
+                   : QString());
+    updateTogetherChangesUIForValues();
+    updateChangesUI();
+    updateSinglePicSelectionUI();
+}
+
+void FolderShiftBarController::updateTogetherChangesUIForValues() {
+    const std::optional<MySingleFolder::DateModifications> record = recordOf(selectedOf(m_hub));
+    if (!record || record->isEmpty()) {
+        return;
+    }
+    m_filling = true;
+    const QString diff = diffText();
+    const auto popUp = [&](MyDateTimeUIPopUpButton* button, const QString& key) {
+        button->setTemporaryTitle({}, false);
+        const QString value = record->value(key);
+        if (value == QStringLiteral("|")) {
+            button->showDifference(diff);
+        } else if (key == MySingleFolder::kDmDirection) {
+            button->selectTag(value == QStringLiteral("-") ? 1 : 0);
+        } else {
+            button->selectTag(value.toInt());
+        }
+    };
+    popUp(m_bar.direction(), MySingleFolder::kDmDirection);
+    popUp(m_bar.hours(), MySingleFolder::kDmHours);
+    popUp(m_bar.minutes(), MySingleFolder::kDmMinutes);
+    popUp(m_bar.seconds(), MySingleFolder::kDmSeconds);
+    const QString days = record->value(MySingleFolder::kDmDays);
+    m_bar.days()->setStyleSheet({});
+    if (days == QStringLiteral("|")) {
+        m_bar.days()->setPlaceholderText(diff);
+        m_bar.days()->setStringValue({});
+    } else {
+        m_bar.days()->setPlaceholderText({});
+        m_bar.days()->setStringValue(days.isEmpty() ? QStringLiteral("0") : days);
+    }
+    m_filling = false;
+}
+
+void FolderShiftBarController::applyFields(bool fromDays) {
+    if (m_filling) {
+        return;
+    }
+    FolderDateShift::Fields fields;
+    if (auto tag = m_bar.direction()->selectedTag()) {
+        fields.direction = *tag == 1 ? QStringLiteral("-") : QStringLiteral("+");
+    }
+    const QString daysText = m_bar.days()->text();
+    if (!daysText.isEmpty()) {
+        fields.days = daysText.toDouble();
+    }
+    if (fromDays) {
+        fields.daysFieldText = daysText;
+    }
+    fields.hours = m_bar.hours()->selectedTag();
+    fields.minutes = m_bar.minutes()->selectedTag();
+    fields.seconds = m_bar.seconds()->selectedTag();
+    if (auto* single = selectedOf(m_hub).single) {
+        single->setHasDSTJumperType(0);
+    }
+    m_hub.dateEngines().folderShift().dateValuesModify(fields);
+    refresh();
+}
+
+void FolderShiftBarController::updateChangesUI() {
+    const Selected s = selectedOf(m_hub);
+    bool unsaved = false;
+    if (s.single) {
+        unsaved = s.single->isUnsavedFolder();
+    } else if (s.compound) {
+        unsaved = s.compound->isUnsavedFolder();
+    }
+    const bool canSave = unsaved && s.folder && !s.folder->isDisconnected();
+    if (s.folder && s.folder->sfEditMode() != 1) {
+        const int64_t n = s.single ? s.single->uiRelevantChangesCount()
+                                   : (s.compound ? s.compound->uiRelevantChangesCount() : 0);
+        m_bar.changesCountLabel()->setText(QLocale().toString(static_cast<qlonglong>(n)));
+        m_bar.changesCountLabel()->setEnabled(n != 0);
+        m_bar.changesTextLabel()->setText(platform::localized(
+            n == 1 ? QStringLiteral("editMode_change_single") : QStringLiteral("editMode_change_multi")));
+        m_bar.saveSeparateButton()->setEnabled(canSave);
+    } else {
+        m_bar.saveTogetherButton()->setEnabled(canSave);
+        if (s.single && s.single->isTogetherDateUIModified() && s.single->hasDSTJumperType() == 0) {
+            std::vector<std::pair<platform::Date, platform::Date>> pairs;
+            for (MySinglePic* pic : s.single->sfPicDetails_fullArray()) {
+                const auto from = pic->spDateTimeOriginal_sort();
+                const auto to = pic->spDateTimeModified_sort();
+                if (from && to) {
+                    pairs.emplace_back(*from, *to);
+                }
+            }
+            s.single->setHasDSTJumperType(shiftdisplay::dstJumperType(pairs, platform::TimeZone::system()));
+        }
+        updateDateDaysLabel();
+    }
+}
+
+void FolderShiftBarController::updateDateDaysLabel(std::optional<bool> crossesDaylightSaving) {
+    const Selected s = selectedOf(m_hub);
+    const bool jump = crossesDaylightSaving ? *crossesDaylightSaving : (s.single && s.single->hasDSTJumperType() == 2);
+    const QString label = platform::localized(jump ? QStringLiteral("edit_ui_days_DSTjump") : QStringLiteral("edit_ui_days"));
+    m_bar.daysLabel()->setText(label);
+    const QString tip = jump ? platform::localized(QStringLiteral("edit_ui_days_tooltip_DSTjump")) : QString();
+    m_bar.days()->setToolTip(tip);
+    m_bar.daysStepper()->setToolTip(tip);
+}
+
+void FolderShiftBarController::updateSinglePicSelectionUI() {
+    const Selected s = selectedOf(m_hub);
+    if (!s.folder || s.folder->sfEditMode() != 2) {
+        return;
+    }
+    const int64_t first = s.single ? s.single->firstChangedPicIndex() : (s.compound ? s.compound->firstChangedPicIndex() : -1);
+    const int64_t last = s.single ? s.single->lastChangedPicIndex() : (s.compound ? s.compound->lastChangedPicIndex() : -1);
+    const int64_t current = m_hub.timelinesController().timeline_previewOrigin().picSelectionCurrentIndex();
+    const shiftdisplay::SteppingButtons buttons =
+        shiftdisplay::steppingButtons(first, last, current, m_bar.nextChangeButton()->hasFocus());
+    m_bar.prevChangeButton()->setEnabled(buttons.previousEnabled);
+    m_bar.nextChangeButton()->setEnabled(buttons.nextEnabled);
+    if (buttons.focusToPrevious) {
+        m_bar.prevChangeButton()->setFocus();
+    }
+}
+
+void FolderShiftBarController::tempUpdateFolderUI(double total, bool crossesDaylightSaving) {
+    const Selected s = selectedOf(m_hub);
+    if (!s.folder || s.folder->sfEditMode() != 1) {
+        return;
+    }
+    const QString diff = diffText();
+    if (!m_daysBackup) {
+        m_daysBackup = m_bar.days()->text().isEmpty() ? diff : m_bar.days()->text();
+    }
+    shiftdisplay::StoredFields stored;
+    stored.directionTag = m_bar.direction()->selectedTag();
+    stored.daysText = m_bar.days()->text();
+    stored.hoursTag = m_bar.hours()->selectedTag();
+    stored.minutesTag = m_bar.minutes()->selectedTag();
+    stored.secondsTag = m_bar.seconds()->selectedTag();
+    if (s.compound) {
+        for (MySingleFolder* member : s.compound->members()) {
+            stored.memberShifts.push_back(member->sfDateModificationsTimeInterval());
+        }
+        if (!s.compound->members().empty()) {
+            stored.ownRecord = s.compound->members().front()->sfDateModifications();
+            stored.ownShift = s.compound->members().front()->sfDateModificationsTimeInterval();
+        }
+    } else if (s.single) {
+        stored.ownRecord = s.single->sfDateModifications();
+        stored.ownShift = s.single->sfDateModificationsTimeInterval();
+    }
+    const shiftdisplay::TemporaryFaces faces = shiftdisplay::temporaryFaces(stored, total, *m_daysBackup, diff);
+    m_bar.direction()->setTemporaryTitle(faces.direction.title, faces.direction.changed);
+    m_bar.hours()->setTemporaryTitle(faces.hours.title, faces.hours.changed);
+    m_bar.minutes()->setTemporaryTitle(faces.minutes.title, faces.minutes.changed);
+    m_bar.seconds()->setTemporaryTitle(faces.seconds.title, faces.seconds.changed);
+    m_filling = true;
+    if (faces.days.isDiffText) {
+        m_bar.days()->setPlaceholderText(diff);
+        m_bar.days()->setStyleSheet(faces.days.changed ? QStringLiteral("QLineEdit { color: rgb(255,149,0); }") : QString());
+    } else {
+        m_bar.days()->setStringValue(faces.days.title);
+        m_bar.days()->setStyleSheet(faces.days.changed ? QStringLiteral("QLineEdit { color: rgb(255,149,0); }") : QString());
+    }
+    m_filling = false;
+    updateDateDaysLabel(crossesDaylightSaving);
+}
+
+void FolderShiftBarController::clearFullFolderUI() {
+    if (!m_daysBackup) {
+        return;
+    }
+    m_daysBackup.reset();
+    for (MyDateTimeUIPopUpButton* popUp : {m_bar.direction(), m_bar.hours(), m_bar.minutes(), m_bar.seconds()}) {
+        popUp->setTemporaryTitle({}, false);
+    }
+    refresh();
+}
+
+void FolderShiftBarController::singleModeNextImage() { stepToChanged(1); }
+void FolderShiftBarController::singleModePrevImage() { stepToChanged(-1); }
+
+void FolderShiftBarController::stepToChanged(int direction) {
+    const Selected s = selectedOf(m_hub);
+    if (!s.folder) {
+        return;
+    }
+    MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+    const std::vector<MySinglePic*> shown = timeline.sortedVisibleThumbsFromSelectedFolder();
+    const int64_t current = timeline.picSelectionCurrentIndex();
+    MySinglePic* target = nullptr;
+    if (direction > 0) {
+        for (MySinglePic* pic : shown) {
+            if (pic->hasUiRelevantChange() && pic->indexInSource_filtered() > current) {
+                target = pic;
+                break;
+            }
+        }
+    } else {
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            if ((*it)->hasUiRelevantChange() && (current < 0 || (*it)->indexInSource_filtered() < current)) {
+                target = *it;
+                break;
+            }
+        }
+    }
+    if (target) {
+        timeline.setPicSelection(target);
+    }
+    updateSinglePicSelectionUI();
+}

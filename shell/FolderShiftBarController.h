@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <optional>
+#include <vector>
+
+class AppController;
+class FolderDateShiftBar;
+class MediaFolder;
+
+// The hub's side of the folder date-shift bar: shows the face of the selected folder's edit mode, fills the five
+// shift fields from the folder's stored shift (the difference text where the members of a compound folder differ),
+// applies what the user sets through the folder-shift engine (one undo step each), keeps the save buttons, the
+// changed-items count and the stepping buttons, warns in the day label when the shift carries an item across a
+// daylight-saving change, and shows the temporary display of a drag or of the thumb date view. Main thread.
+class FolderShiftBarController : public QObject {
+    Q_OBJECT
+public:
+    FolderShiftBarController(AppController& hub, FolderDateShiftBar& bar);
+    ~FolderShiftBarController() override;
+
+    // Reads the selected folder again: face, fields, counts, buttons, labels.
+    void refresh();
+    // The drop (or the thumb date view) would give the selected folder the total shift `total`: the fields show it,
+    // orange where it differs from the stored shift. `crossesDaylightSaving` switches the day label's warning.
+    void tempUpdateFolderUI(double total, bool crossesDaylightSaving);
+    // Ends a temporary display; the fields show the stored shift again.
+    void clearFullFolderUI();
+
+    // Single mode: steps the main selection to the previous or next changed item of the selected folder.
+    void singleModeNextImage();
+    void singleModePrevImage();
+
+    [[nodiscard]] bool isShowingTemporaryValues() const { return m_daysBackup.has_value(); }
+
+private:
+    void applyFields(bool fromDays);
+    void updateTogetherChangesUIForValues();
+    void updateChangesUI();
+    void updateSinglePicSelectionUI();
+    void updateDateDaysLabel(std::optional<bool> crossesDaylightSaving = std::nullopt);
+    void stepToChanged(int direction);
+
+    AppController& m_hub;
+    FolderDateShiftBar& m_bar;
+    std::vector<platform::ObserverToken> m_tokens;
+    std::optional<QString> m_daysBackup;
+    bool m_filling = false;
+};
