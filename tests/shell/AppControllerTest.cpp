@@ -508,7 +508,7 @@ TEST(AppController, FoldersDroppedOnTheSidebarAreOpened) {
     const QString trip = mediaFolder(photos, "Trip", 2);
     AppController controller;
     controller.applicationDidFinishLaunching();
-    auto* outline = qobject_cast<QTreeView*>(controller.mainWindow()->view(MainWindow::Place::Sidebar));
+    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
     ASSERT_NE(outline, nullptr);
     auto* target = outline->findChild<SidebarDropTarget*>();
     ASSERT_NE(target, nullptr);
