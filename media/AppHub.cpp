@@ -111,7 +111,7 @@ void AppHub::setHadLocationChange(bool) {}
 
 void AppHub::setDidUndoRedoMapAction(bool) {}
 
-bool AppHub::addRawLocationsOnlyInSidecars() const { return true; }
+bool AppHub::addRawLocationsOnlyInSidecars() const { return SaveContext::addRawLocationsOnlyInSidecars(); }
 
 double AppHub::timeCorrectionForTrackKey(const QString&) const { return 0.0; }
 

@@ -1,6 +1,7 @@
 #include "media/SaveContext.h"
 
 #include "media/AppHub.h"
+#include "platform/UserDefaults.h"
 
 namespace {
 
@@ -22,4 +23,8 @@ double SaveContext::timeCorrectionForTrackKey(const QString& trackKey) const {
     return AppHub::shared().timeCorrectionForTrackKey(trackKey);
 }
 
-bool SaveContext::addRawLocationsOnlyInSidecars() const { return AppHub::shared().addRawLocationsOnlyInSidecars(); }
+bool SaveContext::addRawLocationsOnlyInSidecars() const {
+    // The user's choice of the save options; registered YES, so a setting never stored means YES.
+    const QVariant stored = userDefaults().value(QStringLiteral("addRawLocationsOnlyInSidecars"));
+    return stored.isValid() ? stored.toBool() : true;
+}

@@ -315,3 +315,5 @@ std::optional<PreSaveAlertModel::Selection> PreSaveAlertModel::selectionAfterAbo
     }
     return std::nullopt;
 }
+
+int PreSaveAlertModel::SizeStep::clamped(int64_t step) { return static_cast<int>(std::clamp<int64_t>(step, kMin, kMax)); }

@@ -73,6 +73,26 @@ public:
         const std::vector<MySinglePic*>& selectedRows, const std::vector<MySinglePic*>& visibleOfSelectedFolder,
         int32_t editMode, const std::vector<MySinglePic*>& filteredSource);
 
+    // The size step of the rows and thumbnails, kept under "psaUISizeMode" ("psaUISizeMode_FS" in full screen): the
+    // row height is step + 34, the thumbnail column step + 115 wide, the details thumbnail step + 90 square. Steps lie
+    // in 0...29; increase and decrease move by 5 and stop at the ends.
+    struct SizeStep {
+        static constexpr int kMin = 0;
+        static constexpr int kMax = 29;
+        static constexpr int kMove = 5;
+        [[nodiscard]] static int clamped(int64_t step);
+        [[nodiscard]] static bool canIncrease(int step) { return step < kMax; }
+        [[nodiscard]] static bool canDecrease(int step) { return step > kMin; }
+        [[nodiscard]] static int increased(int step) { return clamped(int64_t{step} + kMove); }
+        [[nodiscard]] static int decreased(int step) { return clamped(int64_t{step} - kMove); }
+        [[nodiscard]] static int rowHeight(int step) { return step + 34; }
+        [[nodiscard]] static int thumbColumnWidth(int step) { return step + 115; }
+        [[nodiscard]] static int detailsThumbSide(int step) { return step + 90; }
+        [[nodiscard]] static QString key(bool fullScreen) {
+            return fullScreen ? QStringLiteral("psaUISizeMode_FS") : QStringLiteral("psaUISizeMode");
+        }
+    };
+
 private:
     Errors m_errors;
     int64_t m_processType;

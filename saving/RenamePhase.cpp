@@ -73,29 +73,79 @@ struct RenamePhase::Plan {
     enum class State : uint8_t { Waiting, Visiting, Done } state = State::Waiting;
 };
 
-void RenamePhase::readOptions() {
-    const platform::UserDefaults& defaults = m_context.defaults;
-    m_sheet = m_context.hub.renameSheetOptions();
-    m_template = RenameTemplate::selectedTemplate(defaults);
+RenamePhase::NameSettings RenamePhase::NameSettings::read(const platform::UserDefaults& defaults) {
+    NameSettings settings;
+    settings.renameTemplate = RenameTemplate::selectedTemplate(defaults);
     for (size_t k = 0; k < 3; ++k) {
         const QVariant text = defaults.value(kAddOnTextKeys[k]);
-        m_addOnTexts[k] = text.isValid() ? text.toString() : QString(QLatin1String(""));
+        settings.addOnTexts[k] = text.isValid() ? text.toString() : QString(QLatin1String(""));
     }
-    m_counterType = defaults.integerForKey(QStringLiteral("counterType"));
-    m_frontDotSetting = defaults.integerForKey(QStringLiteral("frontDotHandlingMode"));
-    m_frontDotMode = m_frontDotSetting == 0   ? FileNameBuilder::FrontDotMode::Keep
-                     : m_frontDotSetting == 2 ? FileNameBuilder::FrontDotMode::Report
-                                              : FileNameBuilder::FrontDotMode::Remove;
-    m_suffixVisibility = defaults.integerForKey(QStringLiteral("suffixVisibility"));
+    settings.counterType = defaults.integerForKey(QStringLiteral("counterType"));
+    settings.frontDotSetting = defaults.integerForKey(QStringLiteral("frontDotHandlingMode"));
+    settings.frontDotMode = settings.frontDotSetting == 0   ? FileNameBuilder::FrontDotMode::Keep
+                            : settings.frontDotSetting == 2 ? FileNameBuilder::FrontDotMode::Report
+                                                            : FileNameBuilder::FrontDotMode::Remove;
+    settings.suffixVisibility = defaults.integerForKey(QStringLiteral("suffixVisibility"));
     const int64_t suffixCase = defaults.integerForKey(QStringLiteral("suffixChangeCase"));
-    m_suffixCase = suffixCase == 1   ? FileNameBuilder::SuffixCase::Upper
-                   : suffixCase == 2 ? FileNameBuilder::SuffixCase::Lower
-                                     : FileNameBuilder::SuffixCase::Unchanged;
+    settings.suffixCase = suffixCase == 1   ? FileNameBuilder::SuffixCase::Upper
+                          : suffixCase == 2 ? FileNameBuilder::SuffixCase::Lower
+                                            : FileNameBuilder::SuffixCase::Unchanged;
     const int64_t startOption = defaults.integerForKey(QStringLiteral("renameCounterStartOption"));
-    m_counterOffset = startOption == 2 || startOption == 3
-                          ? defaults.integerForKey(QStringLiteral("renameCounterStartValue")) - 1
-                          : 0;
-    m_useNameAtImport = defaults.boolForKey(QStringLiteral("useNameAtImportAsSourceName"));
+    settings.counterOffset = startOption == 2 || startOption == 3
+                                 ? defaults.integerForKey(QStringLiteral("renameCounterStartValue")) - 1
+                                 : 0;
+    settings.useNameAtImport = defaults.boolForKey(QStringLiteral("useNameAtImportAsSourceName"));
+    return settings;
+}
+
+FileNameBuilder::Options RenamePhase::NameSettings::builderOptions(bool buildTempName,
+                                                                   FileNameBuilder::ModifiedString modifiedString) const {
+    FileNameBuilder::Options options;
+    options.buildTempName = buildTempName;
+    options.sheetMode = FileNameBuilder::SheetMode::Run;
+    options.frontDotMode = frontDotMode;
+    options.suffixVisibility = static_cast<int>(suffixVisibility);
+    options.suffixCase = suffixCase;
+    options.useNameAtImportAsSourceName = useNameAtImport;
+    options.modifiedString = std::move(modifiedString);
+    return options;
+}
+
+std::vector<int64_t> RenamePhase::counterNumbers(const std::vector<MySinglePic*>& numbering, int64_t counterType,
+                                                 bool wantsCompoundAltCounter) {
+    std::vector<int64_t> numbers;
+    numbers.reserve(numbering.size());
+    std::map<const MediaFolder*, int64_t> counted;
+    int64_t position = 0;
+    for (const MySinglePic* pic : numbering) {
+        ++position;
+        int64_t number = position;
+        if (counterType != 1 || wantsCompoundAltCounter) {
+            const MediaFolder* counting = pic->spSingleRealFolder();
+            if (wantsCompoundAltCounter) {
+                if (const MediaFolder* shown = pic->spSingleFolder(); shown && shown->isCompound()) {
+                    counting = shown;
+                }
+            }
+            number = ++counted[counting];
+        }
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+void RenamePhase::readOptions() {
+    m_sheet = m_context.hub.renameSheetOptions();
+    const NameSettings settings = NameSettings::read(m_context.defaults);
+    m_template = settings.renameTemplate;
+    m_addOnTexts = settings.addOnTexts;
+    m_counterType = settings.counterType;
+    m_frontDotSetting = settings.frontDotSetting;
+    m_frontDotMode = settings.frontDotMode;
+    m_suffixVisibility = settings.suffixVisibility;
+    m_suffixCase = settings.suffixCase;
+    m_counterOffset = settings.counterOffset;
+    m_useNameAtImport = settings.useNameAtImport;
 }
 
 void RenamePhase::setProgressOnMain(double value) const {
@@ -235,14 +285,15 @@ void RenamePhase::renameThread(MySingleFolder* folder, int32_t processType) {
     m_template.reset();
 }
 
-std::array<QString, 3> RenamePhase::addOnsForPic(const MySinglePic& pic) const {
-    std::array<QString, 3> addOns = m_addOnTexts;
+std::array<QString, 3> RenamePhase::addOnsForPic(const MySinglePic& pic, const std::array<QString, 3>& texts,
+                                                 const std::array<bool, 3>& keep) {
+    std::array<QString, 3> addOns = texts;
     const QVariantMap own = pic.lastRenameAddOns();
     const MediaFolder* real = pic.spSingleRealFolder();
     const auto* single = dynamic_cast<const MySingleFolder*>(real);
     const QVariantMap folders = single ? single->lastRenameAddOns() : QVariantMap();
     for (size_t k = 0; k < addOns.size(); ++k) {
-        if (!m_sheet.keepOldAddOn[k]) {
+        if (!keep[k]) {
             continue;
         }
         if (const QString remembered = own.value(kAddOnKeys[k]).toString(); !remembered.isEmpty()) {
@@ -272,29 +323,17 @@ void RenamePhase::nameItems(const std::vector<MySinglePic*>& numbering,
             snapshot.insert(listed);
         }
     }
-    FileNameBuilder::Options options;
-    options.buildTempName = true;
-    options.sheetMode = FileNameBuilder::SheetMode::Run;
-    options.frontDotMode = m_frontDotMode;
-    options.suffixVisibility = static_cast<int>(m_suffixVisibility);
-    options.suffixCase = m_suffixCase;
-    options.useNameAtImportAsSourceName = m_useNameAtImport;
-    options.modifiedString = m_sheet.modifiedString;
+    NameSettings settings;
+    settings.frontDotMode = m_frontDotMode;
+    settings.suffixVisibility = m_suffixVisibility;
+    settings.suffixCase = m_suffixCase;
+    settings.useNameAtImport = m_useNameAtImport;
+    const FileNameBuilder::Options options = settings.builderOptions(true, m_sheet.modifiedString);
 
-    std::map<const MediaFolder*, int64_t> counted;
-    int64_t position = 0;
-    for (MySinglePic* pic : numbering) {
-        ++position;
-        int64_t number = position;
-        if (m_counterType != 1 || m_sheet.wantsCompoundAltCounter) {
-            const MediaFolder* counting = pic->spSingleRealFolder();
-            if (m_sheet.wantsCompoundAltCounter) {
-                if (const MediaFolder* shown = pic->spSingleFolder(); shown && shown->isCompound()) {
-                    counting = shown;
-                }
-            }
-            number = ++counted[counting];
-        }
+    const std::vector<int64_t> numbers = counterNumbers(numbering, m_counterType, m_sheet.wantsCompoundAltCounter);
+    for (size_t index = 0; index < numbering.size(); ++index) {
+        MySinglePic* pic = numbering[index];
+        const int64_t number = numbers[index];
         if (!everyItem && !members.contains(pic)) {
             continue;
         }
@@ -303,7 +342,7 @@ void RenamePhase::nameItems(const std::vector<MySinglePic*>& numbering,
         }
         progress();
         const QString temp = FileNameBuilder::nameStringForPic(*pic, number + m_counterOffset, m_template,
-                                                               addOnsForPic(*pic), options);
+                                                               addOnsForPic(*pic, m_addOnTexts, m_sheet.keepOldAddOn), options);
         pic->setHasRenameError(0);
         pic->setCachedTargetName(QString());
         pic->setHasCTNAddonCounter(false);

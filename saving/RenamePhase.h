@@ -14,6 +14,10 @@
 #include <optional>
 #include <vector>
 
+namespace platform {
+class UserDefaults;
+}
+
 class MediaFolder;
 class MySingleFolder;
 class MySinglePic;
@@ -60,12 +64,37 @@ public:
     // The file system has no attribute that hides an extension: the extension's visibility cannot be set (false).
     static bool changeSuffixVisibility(const FileMoveList& moves, bool hidden);
 
+    // What names are made with, as the settings hold it when read. The phase and the sheet's live names read it
+    // alike, so that the sheet lists the names the run gives.
+    struct NameSettings {
+        std::optional<RenameTemplate> renameTemplate;
+        std::array<QString, 3> addOnTexts;
+        int64_t counterType = 1;
+        int64_t frontDotSetting = 1;
+        FileNameBuilder::FrontDotMode frontDotMode = FileNameBuilder::FrontDotMode::Remove;
+        int64_t suffixVisibility = 0;
+        FileNameBuilder::SuffixCase suffixCase = FileNameBuilder::SuffixCase::Unchanged;
+        int64_t counterOffset = 0;   // the counter starts at 1 + offset
+        bool useNameAtImport = true;
+        [[nodiscard]] static NameSettings read(const platform::UserDefaults& defaults);
+        // The name builder's options for a run's temporary name or a displayed name.
+        [[nodiscard]] FileNameBuilder::Options builderOptions(bool buildTempName,
+                                                              FileNameBuilder::ModifiedString modifiedString) const;
+    };
+    // The counter value of each item of the numbering list (in its order, before the start offset): its 1-based
+    // position, or with counting per folder (counterType other than 1) or through compound folders its position
+    // among the items of its real folder or of its compound folder.
+    [[nodiscard]] static std::vector<int64_t> counterNumbers(const std::vector<MySinglePic*>& numbering,
+                                                             int64_t counterType, bool wantsCompoundAltCounter);
+    // The add-on texts of an item: a kept add-on takes the item's remembered text, else its real folder's.
+    [[nodiscard]] static std::array<QString, 3> addOnsForPic(const MySinglePic& pic, const std::array<QString, 3>& texts,
+                                                             const std::array<bool, 3>& keep);
+
 private:
     struct Plan;
     struct FolderRun;
 
     void readOptions();
-    [[nodiscard]] std::array<QString, 3> addOnsForPic(const MySinglePic& pic) const;
     void nameItems(const std::vector<MySinglePic*>& numbering, const std::vector<MySingleFolder*>& renameFolders,
                    const std::optional<std::vector<MySinglePic*>>& selection, MySingleFolder* scopeFolder,
                    bool selectedIsCompound);

@@ -33,6 +33,7 @@
 #include "shell/SidebarDropTarget.h"
 #include "shell/preferences/AppPrefHub.h"
 #include "shell/preferences/PrefWindow.h"
+#include "shell/saving/SavingController.h"
 #include "shell/StatusStrip.h"
 #include "shell/SystemTimeZoneWatcher.h"
 #include "shell/TimeZoneChangeHandler.h"
@@ -232,6 +233,8 @@ void AppController::applicationWillFinishLaunching() {
     connect(window, &MainWindow::activationChanged, this, &AppController::applicationActiveChanged);
     m_menus = std::make_unique<MainMenus>(*this, *window->menuBar());
     m_sheetManager = std::make_unique<SheetManager>(*window);
+    m_savingController = std::make_unique<SavingController>(*this, *window, *m_sheetManager);
+    m_savingController->registerCommands(m_commands);
     setUpTimelinesPlace(*window);
     setUpSidebarPlace(*window);
     // A sheet blocks the interface while it is up.
@@ -1169,6 +1172,27 @@ MenuValidationContext AppController::menuValidationContext() const {
         c.picRealFolderEditMode = pic->spSingleRealFolder() ? pic->spSingleRealFolder()->sfEditMode() : 0;
         c.picIsKeeper = pic->isKeeper();
         c.picIsRejected = pic->isRejected();
+        c.picHasBundleDependent = pic->bundleDependentImage() != nullptr;
+        for (MySinglePic* selected : origin.sortedAllSelectedThumbsArray()) {
+            c.anySelHasBundleDependent = c.anySelHasBundleDependent || selected->bundleDependentImage() != nullptr;
+            c.anySelUnsaved = c.anySelUnsaved || selected->isUnsavedOrGroupHarmonized();
+        }
+        c.anyMultiHasBundleDependent = c.anySelHasBundleDependent;
+    }
+    c.isTrashingInProgress = m_savingController && m_savingController->isTrashingInProgress();
+    if (MediaFolder* folder = selectedFolder()) {
+        c.hasSelectedFolder = true;
+        c.folderIsCompound = folder->isCompound();
+        c.folderCompoundCount = folder->compoundFoldersCount();
+        c.folderIsDisconnected = folder->isDisconnected();
+        c.folderIsEXIFIgnored = folder->isEXIFIgnored();
+        c.folderEditMode = folder->sfEditMode();
+        for (MediaFolder* member : folder->folders()) {
+            if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
+                c.folderIsUnsaved = c.folderIsUnsaved || single->isUnsavedFolder();
+                c.folderSfPics += std::max<int64_t>(single->sfPics(), 0);
+            }
+        }
     }
     return c;
 }

@@ -48,6 +48,7 @@ class AppPrefHub;
 class MyPrefWindow;
 class MainMenus;
 class SheetManager;
+class SavingController;
 class OpenFoldersInfo;
 class SystemTimeZoneWatcher;
 class TimeZoneChangeHandler;
@@ -100,6 +101,8 @@ public:
     [[nodiscard]] MainMenus* menus() const { return m_menus.get(); }
     // The sheets of the main window (none before launching).
     [[nodiscard]] SheetManager* sheetManager() const { return m_sheetManager.get(); }
+    // The save, rename and trash runs and the save and rename sheet (none before launching).
+    [[nodiscard]] SavingController* savingController() const { return m_savingController.get(); }
 
     // --- The shown source (the timelines controller keeps the lists).
     [[nodiscard]] MyTimelinesController& timelinesController() const { return *m_timelinesController; }
@@ -282,6 +285,7 @@ private:
     std::unique_ptr<SheetManager> m_sheetManager;
     std::unique_ptr<AppPrefHub> m_prefHub;
     std::unique_ptr<MyPrefWindow> m_prefWindow;   // made on first use, kept until the end
+    std::unique_ptr<SavingController> m_savingController;   // ends before the sheet manager
     std::unique_ptr<FolderImporter> m_importer;
     std::unique_ptr<WorkingStateStore> m_stateStore;
     CollectionStateStore* m_collectionStateStore = nullptr;

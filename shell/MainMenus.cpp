@@ -37,6 +37,15 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     file->addSeparator();
     add(file, QStringLiteral("dateValuesSave:"), 0, "menu_save", ctrl(Qt::Key_S));
     add(file, QStringLiteral("dateValuesSaveAll:"), 0, "menu_saveAll", ctrl(Qt::Key_S, Qt::ShiftModifier));
+    add(file, QStringLiteral("dateValuesSaveEvenWithoutDateChanges:"), 0, "fileMenuSaveCurrentEvenWithout");
+    add(file, QStringLiteral("dateValuesSaveAllEvenWithoutDateChanges:"), 0, "fileMenuSaveAllEvenWithout");
+    add(file, QStringLiteral("renameCurrent:"), 0, "menu_renameCurrent", ctrl(Qt::Key_R));
+    add(file, QStringLiteral("renameAll:"), 0, "menu_renameAll", ctrl(Qt::Key_R, Qt::ShiftModifier));
+    file->addSeparator();
+    add(file, QStringLiteral("movePicSelectionToTrash:"), 0, "menu_moveToTrash", ctrl(Qt::Key_Backspace));
+    add(file, QStringLiteral("movePicSelectionsDependentFilesToTrash:"), 0, "menu_moveDependentsToTrash");
+    add(file, QStringLiteral("removePicSelection:"), 0, "menu_removeFromView");
+    add(file, QStringLiteral("removePicSelectionDependentFiles:"), 0, "menu_removeDependentsFromView");
     add(file, QStringLiteral("removeCurrentFolder:"), 0, "menu_removeCurrent", ctrl(Qt::Key_W));
     add(file, QStringLiteral("removeCurrentFolder:"), 22, "menu_removeAll");
     file->addSeparator();

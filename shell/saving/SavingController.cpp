@@ -1,0 +1,178 @@
+#include "shell/saving/SavingController.h"
+
+#include "shell/AppController.h"
+#include "shell/SheetManager.h"
+#include "shell/saving/RenameSheet.h"
+#include "shell/saving/SaveRunScreen.h"
+#include "shell/saving/ShellSavingHub.h"
+
+#include "folders/MyCompoundFolder.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/UserDefaults.h"
+#include "saving/PreSaveAlertModel.h"
+#include "saving/RunItemSave.h"
+#include "saving/SaveRenameRun.h"
+#include "saving/TemplateMenu.h"
+#include "saving/TextModifications.h"
+#include "saving/TrashRun.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
+namespace {
+
+bool isUnsaved(MediaFolder* folder) {
+    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+        return single->isUnsavedFolder();
+    }
+    if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+        return compound->isUnsavedFolder();
+    }
+    return false;
+}
+
+} // namespace
+
+SavingController::SavingController(AppController& app, QWidget& window, SheetManager& sheets)
+    : m_app(app), m_window(window), m_sheets(sheets), m_sheetModel(app.userDefaults()) {
+    platform::UserDefaults& defaults = app.userDefaults();
+    m_itemSave = std::make_unique<RunItemSave>(defaults, m_errors);
+    m_screen = std::make_unique<SaveRunScreen>(window, sheets);
+    m_hub = std::make_unique<ShellSavingHub>(app);
+    m_textMods = std::make_unique<TextModifications>(defaults);
+    m_textMods->loadTemplates();
+    m_templates = std::make_unique<TemplateMenu>();
+    m_run = std::make_unique<SaveRenameRun>(SaveRenameRun::Context{*m_screen, *m_hub, m_errors, defaults, *m_itemSave});
+    m_trash = std::make_unique<TrashRun>(TrashRun::Context{*m_screen, *m_hub, m_errors, defaults});
+    m_screen->setShowRenameSheet([this](int type) { showRenameSheetOfType(type); });
+    m_hub->setRenameSheetOptions([this] {
+        return m_sheetModel.options([this](const QString& text, int tag) {
+            return m_textMods->modifiedStringFromString(text, tag);
+        });
+    });
+    m_screen->setOnPreSaveAbort([this](const PreSaveAlertModel&, const std::vector<const MySinglePic*>& rows) {
+        // The problem items become the selection of the main window.
+        MyTimeline& origin = m_app.timelinesController().timeline_previewOrigin();
+        std::vector<MySinglePic*> selected;
+        for (const MySinglePic* pic : rows) {
+            selected.push_back(const_cast<MySinglePic*>(pic));
+        }
+        MediaFolder* folder = m_app.selectedFolder();
+        const std::vector<MySinglePic*> visible = origin.sortedVisibleThumbsFromFolder(folder);
+        const int32_t editMode = folder ? folder->sfEditMode() : 0;
+        if (const auto selection = PreSaveAlertModel::selectionAfterAbort(selected, visible, editMode,
+                                                                          origin.source_filtered())) {
+            if (selection->multiSelection.size() >= 2) {
+                origin.setSelectedThumbs(selection->multiSelection);
+            }
+            if (selection->main) {
+                selection->multiSelection.size() >= 2 ? origin.selectThumbWithAddingToMultiSelection(selection->main, true)
+                                                      : origin.selectThumb(selection->main);
+            }
+        }
+    });
+}
+
+SavingController::~SavingController() {
+    if (m_sheet) {
+        m_sheet->disconnect(this);
+    }
+}
+
+RenameSheet* SavingController::renameSheet() const { return m_sheet; }
+
+bool SavingController::isTrashingInProgress() const { return m_trash->isTrashingInProgress(); }
+
+void SavingController::registerCommands(QHash<QString, std::function<void(qint64)>>& c) {
+    c.insert(QStringLiteral("dateValuesSave:"), [this](qint64) { m_run->dateValuesSave(); });
+    c.insert(QStringLiteral("dateValuesSaveAll:"), [this](qint64) { m_run->dateValuesSaveAll(); });
+    c.insert(QStringLiteral("dateValuesSaveEvenWithoutDateChanges:"),
+             [this](qint64) { m_run->dateValuesSaveEvenWithoutDateChanges(); });
+    c.insert(QStringLiteral("dateValuesSaveAllEvenWithoutDateChanges:"),
+             [this](qint64) { m_run->dateValuesSaveAllEvenWithoutDateChanges(); });
+    c.insert(QStringLiteral("renameCurrent:"), [this](qint64) { m_run->renameCurrent(); });
+    c.insert(QStringLiteral("renameAll:"), [this](qint64) { m_run->renameAll(); });
+    c.insert(QStringLiteral("movePicSelectionToTrash:"), [this](qint64) { m_trash->movePicSelectionToTrash(); });
+    c.insert(QStringLiteral("movePicSelectionsDependentFilesToTrash:"),
+             [this](qint64) { m_trash->movePicSelectionsDependentFilesToTrash(); });
+    c.insert(QStringLiteral("movePicSelectionsOrDependentFilesToTrash:"), [this](qint64) {
+        m_trash->movePicSelectionsOrDependentFilesToTrash(QApplication::keyboardModifiers() & Qt::AltModifier);
+    });
+    c.insert(QStringLiteral("removePicSelection:"), [this](qint64) { m_trash->verifiedRemovePicSelection(); });
+    c.insert(QStringLiteral("removePicSelectionDependentFiles:"),
+             [this](qint64) { m_trash->removePicSelectionDependentFiles(); });
+}
+
+RenameSheetModel::Facts SavingController::currentFacts() const {
+    RenameSheetModel::Facts facts;
+    MediaFolder* selected = m_app.selectedFolder();
+    if (selected) {
+        facts.selectedIsCompound = selected->isCompound();
+        facts.compoundFoldersCount = selected->compoundFoldersCount();
+        if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
+            facts.unsavedSubfolders = compound->unsavedSubfolders();
+        }
+        facts.selectedIsUnsaved = isUnsaved(selected);
+        facts.selectedImportModifier = selected->modifyImportBecauseOfCommand();
+    }
+    const std::vector<MySingleFolder*> open = m_app.theDataSource().droppedFolders();
+    for (MySingleFolder* folder : open) {
+        facts.unsavedFolders += folder->isUnsavedFolder() ? 1 : 0;
+        facts.expressFolders += folder->modifyImportBecauseOfCommand() >= 3 ? 1 : 0;
+    }
+    const MyTimelinesController& timelines = m_app.timelinesController();
+    facts.timelinesCount = timelines.isSplit() ? 2 : 1;
+    facts.isAnyPrevOpening = m_app.isAnyPrevOpening();
+    int64_t folderCount = 0;
+    if (selected) {
+        for (const MySinglePic* pic : timelines.source_full()) {
+            folderCount += selected->holdsPic(pic) ? 1 : 0;
+        }
+    }
+    const auto validSelection = [selected, folderCount](const MyTimeline* timeline) {
+        if (!timeline || !selected) {
+            return false;
+        }
+        const MySinglePic* main = timeline->picSelection();
+        if (!main || !selected->holdsPic(main)) {
+            return false;
+        }
+        return static_cast<int64_t>(timeline->sortedAllSelectedThumbsArray().size()) != folderCount;
+    };
+    facts.hasValidSelection = {validSelection(&timelines.theTimelineView_1()), validSelection(timelines.theTimelineView_2())};
+    return facts;
+}
+
+void SavingController::showRenameSheetOfType(int sheetType) {
+    m_sheetModel.show(sheetType, currentFacts());
+    RenameSheet::Context context{m_sheetModel, *m_templates, *m_hub};
+    context.savingWithoutDateChanges = m_run->isSavingPhotosWithoutDateChangesEnabled();
+    context.fullScreen = m_window.isFullScreen();
+    context.showTextModifications = [this](QWidget* anchor, int tag) { showTextModifications(anchor, tag); };
+    context.editTemplate = [this](int action) { editTemplate(action); };
+    context.modifiedString = [this](const QString& text, int tag) { return m_textMods->modifiedStringFromString(text, tag); };
+    auto* sheet = new RenameSheet(std::move(context), &m_window);
+    m_sheet = sheet;
+    m_sheets.beginSheet(sheet, [this](int result) {
+        m_sheet = nullptr;
+        if (result == QDialog::Accepted) {
+            // The sheet ends first; the run starts once its window is gone.
+            m_run->abortRenameSheet(SaveRenameRun::Sender::Hub);
+            const int type = static_cast<int>(m_sheetModel.renameSheetType());
+            QTimer::singleShot(0, this, [this, type] { m_run->closeRenameSheet(type); });
+        } else {
+            m_run->abortRenameSheet(SaveRenameRun::Sender::Other);
+        }
+    });
+}
+
+void SavingController::editTemplate(int action) { Q_UNUSED(action); }
+
+void SavingController::showTextModifications(QWidget* anchor, int tag) {
+    Q_UNUSED(anchor);
+    Q_UNUSED(tag);
+}

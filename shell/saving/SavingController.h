@@ -1,0 +1,67 @@
+#pragma once
+
+#include "saving/ActionErrors.h"
+#include "saving/RenameSheetModel.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include <functional>
+#include <memory>
+
+class AppController;
+class QWidget;
+class RenameSheet;
+class RunItemSave;
+class SaveRenameRun;
+class SaveRunScreen;
+class SheetManager;
+class ShellSavingHub;
+class TemplateEditorSheet;
+class TemplateMenu;
+class TextModifications;
+class TextModPopover;
+class TrashRun;
+
+// The save, rename and trash commands of the running application: owns the runs, their screen and their view of
+// the application, and the save and rename sheet's controller, which outlives every sheet it shows. The hub hands
+// it the commands to register; the sheets go through the main window's sheet manager.
+class SavingController : public QObject {
+    Q_OBJECT
+public:
+    SavingController(AppController& app, QWidget& window, SheetManager& sheets);
+    ~SavingController() override;
+
+    // "dateValuesSave:", "renameCurrent:", "movePicSelectionToTrash:" ... with their tags.
+    void registerCommands(QHash<QString, std::function<void(qint64)>>& commands);
+
+    // Opens the save and rename sheet of the type (1 to 6).
+    void showRenameSheetOfType(int sheetType);
+    [[nodiscard]] RenameSheet* renameSheet() const;
+    [[nodiscard]] RenameSheetModel& sheetModel() { return m_sheetModel; }
+    [[nodiscard]] SaveRenameRun& run() const { return *m_run; }
+    [[nodiscard]] TrashRun& trash() const { return *m_trash; }
+    [[nodiscard]] SaveRunScreen& screen() const { return *m_screen; }
+    [[nodiscard]] bool isTrashingInProgress() const;
+    // What the sheet reads of the application now.
+    [[nodiscard]] RenameSheetModel::Facts currentFacts() const;
+
+private:
+    void editTemplate(int action);
+    void showTextModifications(QWidget* anchor, int tag);
+
+    AppController& m_app;
+    QWidget& m_window;
+    SheetManager& m_sheets;
+    ActionErrors m_errors;
+    std::unique_ptr<RunItemSave> m_itemSave;
+    std::unique_ptr<SaveRunScreen> m_screen;
+    std::unique_ptr<ShellSavingHub> m_hub;
+    std::unique_ptr<SaveRenameRun> m_run;
+    std::unique_ptr<TrashRun> m_trash;
+    std::unique_ptr<TextModifications> m_textMods;
+    std::unique_ptr<TemplateMenu> m_templates;
+    RenameSheetModel m_sheetModel;
+    QPointer<RenameSheet> m_sheet;
+};

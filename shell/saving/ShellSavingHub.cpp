@@ -1,0 +1,137 @@
+#include "shell/saving/ShellSavingHub.h"
+
+#include "shell/AppController.h"
+
+#include "folders/ImportBookkeeping.h"
+#include "folders/MediaReimport.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+ShellSavingHub::ShellSavingHub(AppController& app) : SavingHub(&app.theDataSource()), m_app(app) {}
+
+MyTimeline& ShellSavingHub::origin() const { return m_app.timelinesController().timeline_previewOrigin(); }
+
+MediaFolder* ShellSavingHub::selectedFolder() const { return m_app.selectedFolder(); }
+
+std::vector<MySinglePic*> ShellSavingHub::sourceFull() const { return m_app.timelinesController().source_full(); }
+
+std::optional<std::vector<MySinglePic*>> ShellSavingHub::sortedAllSelectedThumbs(int timeline) const {
+    const MyTimelinesController& timelines = m_app.timelinesController();
+    const MyTimeline* shown = timeline == 2 ? timelines.theTimelineView_2() : &timelines.theTimelineView_1();
+    if (!shown || !shown->picSelection()) {
+        return std::nullopt;
+    }
+    return shown->sortedAllSelectedThumbsArray();
+}
+
+bool ShellSavingHub::isFolderInCurrentSelection(const MediaFolder& folder) const {
+    MediaFolder* selected = m_app.selectedFolder();
+    if (!selected) {
+        return false;
+    }
+    for (MediaFolder* member : selected->folders()) {
+        if (member == &folder) {
+            return true;
+        }
+    }
+    return selected == &folder;
+}
+
+RenameSheetOptions ShellSavingHub::renameSheetOptions() const { return m_options ? m_options() : RenameSheetOptions{}; }
+
+void ShellSavingHub::silenceImports() { m_app.importBookkeeping().silenceImports(); }
+
+void ShellSavingHub::resumeImports() {
+    if (m_app.importBookkeeping().areImportsSilenced()) {
+        m_app.importBookkeeping().resumeImports();
+    }
+}
+
+void ShellSavingHub::setIsStandardBlocked(bool blocked) { m_app.setIsStandardBlocked(blocked); }
+
+bool ShellSavingHub::isAnyPrevOpening() const { return m_app.isAnyPrevOpening(); }
+
+void ShellSavingHub::setNeedsDisplayOnTimelines() {
+    platform::NotificationCenter::main().post(QStringLiteral("fullRefreshWithoutSelectionChange"));
+}
+
+void ShellSavingHub::setNeedsDisplayOnGrids() { setNeedsDisplayOnTimelines(); }
+
+void ShellSavingHub::resetDateControlsAfterRun() {
+    // Saved dates and new names move items in the source; the folder list shows the saved state.
+    m_app.buildNewSource();
+    platform::NotificationCenter::main().post(QStringLiteral("reloadThumbs"));
+}
+
+void ShellSavingHub::clearUndoRedoFromFolder(MySingleFolder& folder) {
+    if (platform::UndoManager* undo = m_app.uManager()) {
+        undo->removeAllActions(&folder);
+    }
+}
+
+void ShellSavingHub::replyToApplicationShouldTerminate(bool terminate) { m_app.replyToApplicationShouldTerminate(terminate); }
+
+std::vector<MySinglePic*> ShellSavingHub::previewOriginSelection() const { return origin().sortedAllSelectedThumbsArray(); }
+
+MySinglePic* ShellSavingHub::previewOriginMainItem() const { return origin().picSelection(); }
+
+std::vector<MySinglePic*> ShellSavingHub::filteredSource() const { return origin().source_filtered(); }
+
+std::vector<MySinglePic*> ShellSavingHub::sortedVisibleThumbsFromSelectedFolder() const {
+    return origin().sortedVisibleThumbsFromSelectedFolder();
+}
+
+void ShellSavingHub::setPicSelectionSilent(MySinglePic& pic) { origin().setPicSelectionSilent(&pic); }
+
+void ShellSavingHub::selectThumb(MySinglePic& pic) { origin().selectThumb(&pic); }
+
+void ShellSavingHub::selectThumbKeepingMultiSelection(MySinglePic& pic) {
+    origin().selectThumbPossiblyKeepingMultiSelection(&pic, true);
+}
+
+void ShellSavingHub::setSelectionTarget(MySinglePic& pic) { origin().setCurrentSelectionTarget(&pic); }
+
+void ShellSavingHub::multiSelectionReplaceAll(const std::vector<MySinglePic*>& pics) { origin().setSelectedThumbs(pics); }
+
+void ShellSavingHub::multiSelectionRemoveAll() { origin().deselectAll(); }
+
+void ShellSavingHub::multiSelectionAddFromSet(const std::vector<MySinglePic*>& pics) {
+    for (MySinglePic* pic : pics) {
+        origin().multiSelectionAddRaw(pic);
+    }
+}
+
+void ShellSavingHub::buildNewSource() { m_app.buildNewSource(); }
+
+void ShellSavingHub::refreshFolderSelectionUI() {
+    platform::NotificationCenter::main().post(QStringLiteral("reloadThumbs"));
+}
+
+void ShellSavingHub::removeThumbLayersFor(const std::vector<MySinglePic*>& pics) {
+    for (MySinglePic* pic : pics) {
+        AppHub::shared().removePicLayers(*pic);
+    }
+}
+
+void ShellSavingHub::removeUnverified(const std::vector<MySinglePic*>& pics) {
+    // The timelines let go of the items before their folders do.
+    deselectAllTimelines();
+    for (const auto& [folder, part] : MediaReimport::splitByRealFolder(pics)) {
+        folder->movedFilesOutOfFolderAndDeletingThem(part);
+        folder->updateFolderValuesOnPicMove();
+    }
+    m_app.buildNewSource();
+}
+
+void ShellSavingHub::deselectAllTimelines() {
+    MyTimelinesController& timelines = m_app.timelinesController();
+    timelines.theTimelineView_1().deselectAll();
+    if (MyTimeline* second = timelines.theTimelineView_2()) {
+        second->deselectAll();
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "saving/SavingHub.h"
+
+#include <functional>
+
+class AppController;
+class MyTimeline;
+
+// The application controller as the save, rename and trash runs see it: the open-folders collection's run snapshot,
+// the timelines' source and selections, import silence, the blocked interface, and the views to refresh.
+class ShellSavingHub : public SavingHub {
+public:
+    explicit ShellSavingHub(AppController& app);
+
+    // The sheet's options come from the sheet's controller.
+    void setRenameSheetOptions(std::function<RenameSheetOptions()> options) { m_options = std::move(options); }
+
+    [[nodiscard]] MediaFolder* selectedFolder() const override;
+    [[nodiscard]] std::vector<MySinglePic*> sourceFull() const override;
+    [[nodiscard]] std::optional<std::vector<MySinglePic*>> sortedAllSelectedThumbs(int timeline) const override;
+    [[nodiscard]] bool isFolderInCurrentSelection(const MediaFolder& folder) const override;
+    [[nodiscard]] RenameSheetOptions renameSheetOptions() const override;
+
+    void silenceImports() override;
+    void resumeImports() override;
+    void setIsStandardBlocked(bool blocked) override;
+
+    [[nodiscard]] bool isAnyPrevOpening() const override;
+    void setNeedsDisplayOnTimelines() override;
+    void setNeedsDisplayOnGrids() override;
+    void resetDateControlsAfterRun() override;
+    void clearUndoRedoFromFolder(MySingleFolder& folder) override;
+    void replyToApplicationShouldTerminate(bool terminate) override;
+
+    [[nodiscard]] std::vector<MySinglePic*> previewOriginSelection() const override;
+    [[nodiscard]] MySinglePic* previewOriginMainItem() const override;
+    [[nodiscard]] std::vector<MySinglePic*> filteredSource() const override;
+    [[nodiscard]] std::vector<MySinglePic*> sortedVisibleThumbsFromSelectedFolder() const override;
+    void setPicSelectionSilent(MySinglePic& pic) override;
+    void selectThumb(MySinglePic& pic) override;
+    void selectThumbKeepingMultiSelection(MySinglePic& pic) override;
+    void setSelectionTarget(MySinglePic& pic) override;
+    void multiSelectionReplaceAll(const std::vector<MySinglePic*>& pics) override;
+    void multiSelectionRemoveAll() override;
+    void multiSelectionAddFromSet(const std::vector<MySinglePic*>& pics) override;
+    void buildNewSource() override;
+    void refreshFolderSelectionUI() override;
+    void removeThumbLayersFor(const std::vector<MySinglePic*>& pics) override;
+    void removeUnverified(const std::vector<MySinglePic*>& pics) override;
+    void deselectAllTimelines() override;
+
+private:
+    [[nodiscard]] MyTimeline& origin() const;
+
+    AppController& m_app;
+    std::function<RenameSheetOptions()> m_options;
+};

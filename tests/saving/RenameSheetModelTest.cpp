@@ -1,0 +1,273 @@
+#include "saving/PreSaveAlertModel.h"
+#include "saving/RenameSheetLayout.h"
+#include "saving/RenameSheetModel.h"
+#include "saving/TemplateMenu.h"
+
+#include "media/AppHub.h"
+#include "platform/Localized.h"
+#include "platform/RegisteredDefaults.h"
+#include "platform/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RenameSheetModelTest : public ::testing::Test {
+protected:
+    RenameSheetModelTest() { platform::RegisteredDefaults::registerAll(defaults); }
+    platform::UserDefaults defaults;
+    RenameSheetModel model{defaults};
+};
+
+RenameTemplate templateOf(std::vector<int> tokens) {
+    std::vector<RenameTemplate::Part> parts;
+    for (int token : tokens) {
+        parts.push_back({false, RenameTemplate::tokenIdentifier(token)});
+    }
+    return RenameTemplate(parts, 1, 1, 3);
+}
+
+TEST_F(RenameSheetModelTest, SheetTypesHeadersAndModes) {
+    RenameSheetModel::Facts facts;
+    model.show(5, facts);
+    EXPECT_EQ(model.renameSheetType(), 3);
+    EXPECT_EQ(model.headerKey(), u"renameSheetHeaderSaveEvenWithout"_s);
+    EXPECT_TRUE(model.headerHasFolderAddOn());
+    EXPECT_TRUE(model.headerHasMediaAddOn());
+    EXPECT_EQ(model.mode(), RenameSheetModel::kModeSave);   // "renameAtSave" 0
+    EXPECT_EQ(model.saveOptionTitleKey(), u"renameSheetSaveOption_single"_s);
+
+    model.show(6, facts);
+    EXPECT_EQ(model.renameSheetType(), 4);
+    EXPECT_EQ(model.headerKey(), u"renameSheetHeaderSaveEvenWithoutAll"_s);
+    EXPECT_FALSE(model.headerHasFolderAddOn());
+    EXPECT_TRUE(model.headerHasMediaAddOn());
+
+    // An unknown type keeps the stored type and header; the sheet is still prepared.
+    model.show(9, facts);
+    EXPECT_EQ(model.renameSheetType(), 4);
+    EXPECT_EQ(model.headerKey(), u"renameSheetHeaderSaveEvenWithoutAll"_s);
+
+    model.show(1, facts);
+    EXPECT_EQ(model.mode(), RenameSheetModel::kModeRename);
+    EXPECT_EQ(model.mainButtonTitleKey(), u"renameSheetButtonRename"_s);
+    defaults.setValue(u"renameAtSave"_s, 2);
+    model.show(4, facts);
+    EXPECT_EQ(model.mode(), RenameSheetModel::kModeSaveAndRename);
+}
+
+TEST_F(RenameSheetModelTest, OptionStorage) {
+    RenameSheetModel::Facts compound;
+    compound.selectedIsCompound = true;
+    model.show(3, compound);
+    EXPECT_TRUE(model.isCompoundSaveItemShown());
+
+    // The compound item is stored as 1 with its flag; the sheet switches to save and rename.
+    EXPECT_EQ(model.changeSaveWithRenameOption(RenameSheetModel::kSaveRenameCompound),
+              std::optional<int>(RenameSheetModel::kModeSaveAndRename));
+    EXPECT_EQ(defaults.integerForKey(u"renameAtSave"_s), 1);
+    EXPECT_TRUE(defaults.boolForKey(u"renameAtSave_prefersCompoundAltOption"_s));
+    EXPECT_EQ(model.selectedSaveTag(), RenameSheetModel::kSaveRenameCompound);
+    // Between two renaming choices the mode stays; the compound flag goes.
+    EXPECT_EQ(model.changeSaveWithRenameOption(RenameSheetModel::kSaveRenameAll), std::nullopt);
+    EXPECT_FALSE(defaults.boolForKey(u"renameAtSave_prefersCompoundAltOption"_s));
+    EXPECT_EQ(model.changeSaveWithRenameOption(RenameSheetModel::kSaveOnly), std::optional<int>(RenameSheetModel::kModeSave));
+
+    // The counter's compound item: counter type 1 plus its flag; a single folder then shows tag 1.
+    model.changeSaveWithRenameOption(RenameSheetModel::kSaveRenameSaved);
+    EXPECT_TRUE(model.isCompoundCounterItemShown());
+    model.changeCounterTypeOption(RenameSheetModel::kCounterCompound);
+    EXPECT_EQ(defaults.integerForKey(u"counterType"_s), 1);
+    EXPECT_TRUE(defaults.boolForKey(u"counterType_prefersCompoundAltOption"_s));
+    EXPECT_TRUE(model.wantsCompoundAltCounter());
+    model.show(3, RenameSheetModel::Facts{});
+    EXPECT_FALSE(model.isCompoundCounterItemShown());
+    EXPECT_EQ(model.selectedCounterTag(), 1);
+}
+
+TEST_F(RenameSheetModelTest, RestrictionMenu) {
+    RenameSheetModel::Facts facts;
+    facts.hasValidSelection = {true, false};
+    model.show(1, facts);
+    model.chooseRestriction(1);
+    EXPECT_EQ(model.restrictRenameType(), 1);
+    model.setTemplateFlags(RenameSheetModel::flagsForTemplate(templateOf({7})));
+    EXPECT_TRUE(model.isRestrictCounterVisible());
+
+    // Two timelines: item 1 gives way to item 3 (timeline 1); item 2 is timeline 2, disabled without a selection.
+    facts.timelinesCount = 2;
+    model.show(1, facts);
+    EXPECT_EQ(model.restrictionMenu().selectedIndex, 3);
+    EXPECT_FALSE(model.restrictionMenu().shown[1]);
+    EXPECT_FALSE(model.restrictionMenu().enabled[2]);
+    EXPECT_EQ(model.restrictionMenu().titleKeys[3], u"renameSheetSelectionOnly_lower"_s);
+    EXPECT_EQ(model.restrictRenameType(), 1);
+
+    // Back to one timeline: index 3 becomes 1; no valid selection: no restriction is offered.
+    facts.timelinesCount = 1;
+    model.show(1, facts);
+    EXPECT_EQ(model.restrictionMenu().selectedIndex, 1);
+    facts.hasValidSelection = {false, false};
+    model.show(1, facts);
+    EXPECT_EQ(model.restrictRenameType(), 0);
+    // A save sheet offers it only while it renames the saved media.
+    facts.hasValidSelection = {true, false};
+    model.show(3, facts);
+    EXPECT_FALSE(model.shouldShowRestrictionOptions());
+    model.changeSaveWithRenameOption(RenameSheetModel::kSaveRenameSaved);
+    EXPECT_TRUE(model.shouldShowRestrictionOptions());
+}
+
+TEST_F(RenameSheetModelTest, TemplateFlagsAndKeepControls) {
+    struct Case {
+        std::vector<int> tokens;
+        RenameSheetModel::TemplateFlags flags;
+    };
+    const Case cases[] = {
+        {{1, 2, 3}, {false, false, false, 0}},
+        {{7, 9}, {true, false, false, 1}},
+        {{9, 9, 8}, {false, true, false, 2}},
+        {{9, 9, 9, 10}, {false, false, true, 3}},
+        {{9, 9, 9, 9}, {false, false, false, 0}},   // four add-ons set none of the three flags
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RenameSheetModel::flagsForTemplate(templateOf(c.tokens)), c.flags);
+    }
+    EXPECT_EQ(RenameSheetModel::flagsForTemplate(std::nullopt), RenameSheetModel::TemplateFlags{});
+
+    model.setTemplateFlags({false, false, false, 2});
+    EXPECT_FALSE(model.keepControls().optionsBoxVisible);   // no old add-ons: no keep controls
+    model.setOldAddOns({false, true, false});
+    RenameSheetModel::KeepControls keep = model.keepControls();
+    EXPECT_TRUE(keep.optionsBoxVisible);
+    EXPECT_FALSE(keep.singleBoxVisible);
+    EXPECT_FALSE(keep.thirdVisible);
+    EXPECT_EQ(keep.enabled, (std::array<bool, 3>{false, true, true}));
+    model.toggleKeepAddOn(2, true);
+    EXPECT_EQ(model.keepOldAddOns(), (std::array<bool, 3>{false, true, false}));
+    model.setTemplateFlags({false, false, false, 1});
+    keep = model.keepControls();
+    EXPECT_TRUE(keep.singleBoxVisible);
+    EXPECT_EQ(model.keepOldAddOns(), (std::array<bool, 3>{false, false, false}));   // the box of two is gone
+}
+
+TEST_F(RenameSheetModelTest, SummaryKeys) {
+    struct Case {
+        int64_t media, sidecars, groups;
+        const char* key;
+        std::vector<int64_t> arguments;
+    };
+    const Case cases[] = {
+        {1, 0, 0, "noGroups_single", {}},
+        {4, 0, 0, "noGroups_multi", {4}},
+        {1, 2, 1, "noSingles_single", {3}},
+        {2, 2, 2, "noSingles_multi", {4, 2}},
+        {2, 1, 1, "singlesAndGroups_singleSingle", {3}},
+        {3, 2, 2, "singlesAndGroups_singleMulti", {5, 2}},
+        {3, 1, 1, "singlesAndGroups_multiSingle", {4, 2}},
+        {5, 3, 2, "singlesAndGroups_multiMulti", {8, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        const RenameSheetModel::Summary summary = RenameSheetModel::renameSummary(c.media, c.sidecars, c.groups);
+        EXPECT_EQ(summary.key, u"renameSummary_"_s + QLatin1String(c.key)) << c.key;
+        EXPECT_EQ(summary.arguments, c.arguments) << c.key;
+    }
+}
+
+TEST_F(RenameSheetModelTest, AlertLine) {
+    model.setTemplateFlags({true, false, false, 0});
+    RenameSheetModel::Facts facts;
+    facts.selectedIsUnsaved = true;
+    facts.unsavedFolders = 2;
+    model.show(1, facts);
+    EXPECT_EQ(model.alertText(facts), std::optional<QString>(platform::localized(u"renameSheetAlertUnsaved_single"_s)));
+    facts.selectedIsUnsaved = false;
+    facts.expressFolders = 2;
+    EXPECT_EQ(model.alertText(facts), platform::localized(u"renameSheetAlertUnsaved_multi"_s) + u'\n' +
+                                          platform::localized(u"renameSheetAlertSlideshow_multi"_s));
+    // A save without renaming leaves the line as it is.
+    model.show(3, facts);
+    EXPECT_EQ(model.alertText(facts), std::nullopt);
+}
+
+TEST(RenameSheetLayoutTest, FramesAndSizes) {
+    using namespace RenameSheetLayout;
+    const Frame moved = newFrameForSize({100, 200, 500, 300}, QSize(600, 175));
+    EXPECT_EQ(moved, (Frame{50, 263, 600, 175}));
+    // The same move in widget coordinates keeps the vertical centre too.
+    EXPECT_EQ(newGeometryForSize(QRect(100, 200, 500, 300), QSize(600, 175)), QRect(50, 262, 600, 175));
+
+    EXPECT_EQ(extraHeight(false, false, false, false), 90);
+    EXPECT_EQ(extraHeight(true, true, true, true), -22);
+    EXPECT_EQ(kMinSize, QSize(500, 175));
+
+    platform::UserDefaults defaults;
+    EXPECT_EQ(standardSize(defaults, false, kMinSize, QSize(720, 560)), QSize(720, 560));
+    defaults.setValue(u"renameSheetSizeStd"_s, u"{400, 600}"_s);
+    EXPECT_EQ(standardSize(defaults, false, kMinSize, QSize(720, 560)), QSize(500, 600));
+    EXPECT_EQ(standardSize(defaults, true, kMinSize, QSize(720, 560)), QSize(500, 600));
+    storeSize(defaults, true, QSize(800, 700));
+    EXPECT_EQ(standardSize(defaults, true, kMinSize, QSize(720, 560)), QSize(800, 700));
+    EXPECT_EQ(standardSize(defaults, false, kMinSize, QSize(720, 560)), QSize(500, 600));
+
+    EXPECT_EQ(listAndAlert(300, false, 0, true).listHeight, 232);
+    EXPECT_EQ(listAndAlert(300, true, 40, false).listHeight, 220);
+}
+
+TEST(TemplateMenuTest, EntriesAreUniqueSortedAndFollowAPlaceholder) {
+    const auto name = [](const QString& text) {
+        FileNameBuilder::AttributedName attributed;
+        attributed.spans.push_back({text, -1});
+        return attributed;
+    };
+    const std::vector<TemplateMenu::Entry> entries =
+        TemplateMenu::entriesForNames({name(u"X"_s), name(u"A10"_s), name(u"X"_s), name(u"A9"_s)});
+    ASSERT_EQ(entries.size(), 5U);
+    EXPECT_EQ(entries[0].name, u"-"_s);
+    EXPECT_EQ(entries[0].tempIndex, -1);
+    EXPECT_EQ(entries[1].name, u"A9"_s);
+    EXPECT_EQ(entries[2].name, u"A10"_s);
+    EXPECT_EQ(entries[3].name, u"X"_s);
+    EXPECT_EQ(entries[3].tempIndex, 0);
+    EXPECT_EQ(entries[4].name, u"X (2)"_s);
+    EXPECT_EQ(entries[4].tempIndex, 2);
+    EXPECT_EQ(entries[4].aName.text(), u"X (2)"_s);
+
+    platform::UserDefaults defaults;
+    platform::RegisteredDefaults::registerAll(defaults);
+    TemplateMenu menu;
+    menu.update(defaults);
+    ASSERT_EQ(menu.entries().size(), RenameTemplate::defaultTemplates().size() + 1);
+    ASSERT_TRUE(menu.choose(defaults, 2));
+    EXPECT_EQ(defaults.integerForKey(u"sortedTemplatesSelectedIndex"_s), 1);   // stored minus one
+    EXPECT_EQ(TemplateMenu::sortedTemplatesSelectedIndex(defaults), 2);
+    EXPECT_EQ(defaults.integerForKey(u"templateSelectedIndex"_s), menu.entries()[2].tempIndex);
+    EXPECT_EQ(menu.indexOfSelectedTemplate(defaults), 2);
+    EXPECT_FALSE(menu.choose(defaults, 0));
+}
+
+TEST(PreSaveAlertSizeTest, StepsStayInRange) {
+    using Step = PreSaveAlertModel::SizeStep;
+    EXPECT_EQ(Step::rowHeight(15), 49);
+    EXPECT_EQ(Step::thumbColumnWidth(15), 130);
+    EXPECT_EQ(Step::detailsThumbSide(15), 105);
+    // Moves of 5 stop at the ends of 0...29.
+    EXPECT_EQ(Step::increased(28), 29);
+    EXPECT_EQ(Step::decreased(3), 0);
+    EXPECT_EQ(Step::clamped(40), 29);
+    EXPECT_FALSE(Step::canIncrease(29));
+    EXPECT_FALSE(Step::canDecrease(0));
+}
+
+TEST(RawLocationsOptionTest, TheSaveReadsTheStoredChoice) {
+    platform::UserDefaults defaults;
+    platform::UserDefaults::setStandardForTesting(&defaults);
+    EXPECT_TRUE(AppHub::shared().addRawLocationsOnlyInSidecars());   // never stored: the registered YES
+    defaults.setValue(u"addRawLocationsOnlyInSidecars"_s, false);
+    EXPECT_FALSE(AppHub::shared().addRawLocationsOnlyInSidecars());
+    platform::UserDefaults::setStandardForTesting(nullptr);
+}
+
+} // namespace
