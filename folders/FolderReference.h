@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // A persistent reference to a folder: its path together with the device and inode of the directory
 // found there when the reference was made (the Linux stand-in for a bookmark).
@@ -25,6 +27,22 @@ public:
 
     // The path while the referenced directory is still there; else the empty string.
     [[nodiscard]] QString resolvedPath() const;
+
+    // While one lives, resolvedPath() on its thread answers a reference as it resolved first in the scope: one look
+    // at the folder instead of one per call, where the steps of one short task (taking in or saving one file) ask for
+    // their folder again and again. Scopes nest; the innermost keeps the answers.
+    class ResolutionScope {
+    public:
+        ResolutionScope();
+        ~ResolutionScope();
+        ResolutionScope(const ResolutionScope&) = delete;
+        ResolutionScope& operator=(const ResolutionScope&) = delete;
+
+    private:
+        friend class FolderReference;
+        ResolutionScope* m_previous = nullptr;
+        std::vector<std::pair<FolderReference, QString>> m_answers;
+    };
 
     bool operator==(const FolderReference&) const = default;
 

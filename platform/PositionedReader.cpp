@@ -85,9 +85,10 @@ namespace {
 thread_local SharedFileOpen* t_sharedOpen = nullptr;
 } // namespace
 
-SharedFileOpen::SharedFileOpen(const QString& path)
-    : m_path(path), m_absolutePath(QFileInfo(path).absoluteFilePath()), m_reader(PositionedReader::open(path)),
-      m_previous(t_sharedOpen) {
+SharedFileOpen::SharedFileOpen(const QString& path) : SharedFileOpen(path, QFileInfo(path).absoluteFilePath()) {}
+
+SharedFileOpen::SharedFileOpen(const QString& path, const QString& absolutePath)
+    : m_path(path), m_absolutePath(absolutePath), m_reader(PositionedReader::open(path)), m_previous(t_sharedOpen) {
     t_sharedOpen = this;
 }
 
@@ -123,7 +124,8 @@ std::optional<PositionedReader> PositionedReader::open(const QString& path) {
             return shared->m_reader;
         }
     }
-    const auto opened = openRegular(path, O_RDONLY);
+    // Without waiting: a FIFO's open would block until a writer came (a regular file ignores the flag).
+    const auto opened = openRegular(path, O_RDONLY | O_NONBLOCK);
     if (!opened) {
         return std::nullopt;
     }

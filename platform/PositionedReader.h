@@ -29,7 +29,7 @@ public:
     // below the allocator's 64 KiB, whose free of a larger block sweeps its small-block lists each time.)
     static constexpr uint64_t kHeadLength = 60 * 1024;
 
-    // None when the path cannot be opened for reading (or is not a regular file).
+    // None when the path cannot be opened for reading (or is not a regular file; a FIFO is not waited for).
     static std::optional<PositionedReader> open(const QString& path);
     // Borrows the bytes: they must outlive the reader and its copies.
     static PositionedReader fromMemory(ByteView bytes);
@@ -64,6 +64,8 @@ private:
 class SharedFileOpen {
 public:
     explicit SharedFileOpen(const QString& path);
+    // The same with the path's absolute form, when the caller knows it already.
+    SharedFileOpen(const QString& path, const QString& absolutePath);
     ~SharedFileOpen();
     SharedFileOpen(const SharedFileOpen&) = delete;
     SharedFileOpen& operator=(const SharedFileOpen&) = delete;

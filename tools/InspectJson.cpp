@@ -105,7 +105,7 @@ QString InspectJson::isoText(platform::Date date) {
 
 QByteArray InspectJson::fromVariant(const QVariant& value) {
     QByteArray out;
-    out.reserve(1024);
+    out.reserve(4096);   // an item's line is a few kilobytes
     append(out, value);
     return out;
 }
@@ -113,9 +113,21 @@ QByteArray InspectJson::fromVariant(const QVariant& value) {
 QByteArray InspectJson::fromMap(const QVariantMap& map) { return fromVariant(QVariant(map)); }
 
 void InspectJson::appendString(QByteArray& out, const QString& text) {
-    out += '"';
-    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    // constData(), not utf16(): the keys are mostly literals, which utf16() would copy to terminate them.
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype length = text.size();
+    // Nearly every text is plain ASCII that needs no escaping: it goes out with its quotes in one step.
+    if (std::all_of(units, units + length,
+                    [](char16_t unit) { return unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\'; })) {
+        const qsizetype at = out.size();
+        out.resize(at + length + 2);
+        char* to = out.data() + at;
+        *to++ = '"';
+        to = std::transform(units, units + length, to, [](char16_t unit) { return static_cast<char>(unit); });
+        *to = '"';
+        return;
+    }
+    out += '"';
     for (qsizetype i = 0; i < length;) {
         const char16_t c = units[i];
         if (c >= 0x80) {

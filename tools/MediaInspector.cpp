@@ -1,5 +1,6 @@
 #include "tools/MediaInspector.h"
 
+#include "folders/FolderReference.h"
 #include "folders/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
@@ -111,19 +112,14 @@ bool MediaInspector::isSidecarPath(const QString& path) {
 QVariantMap MediaInspector::inspect(const QString& path) {
     QVariantMap report;
     report.insert(QStringLiteral("path"), path);
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        report.insert(QStringLiteral("error"), QStringLiteral("no such file"));
-        return report;
-    }
-    if (!info.isFile()) {
-        report.insert(QStringLiteral("error"), QStringLiteral("not a regular file"));
-        return report;
-    }
-    // One open for every reader: its first bytes are read once, and each reader walks them.
+    // One open for every reader: its first bytes are read once, and each reader walks them. Only a path that does not
+    // open is looked at further, to say why.
     const std::optional<platform::PositionedReader> opened = platform::PositionedReader::open(path);
+    const QFileInfo info(path);
     if (!opened) {
-        report.insert(QStringLiteral("error"), QStringLiteral("cannot be opened for reading"));
+        report.insert(QStringLiteral("error"), !info.exists()   ? QStringLiteral("no such file")
+                                               : !info.isFile() ? QStringLiteral("not a regular file")
+                                                                : QStringLiteral("cannot be opened for reading"));
         return report;
     }
     const platform::PositionedReader& file = *opened;
@@ -181,14 +177,17 @@ MediaInspector::MediaInspector() = default;
 MediaInspector::~MediaInspector() = default;
 
 QVariantMap MediaInspector::inspectWithItem(const QString& path) {
-    // The readers, the intake, the image values and the verification all read the file through one open.
-    const platform::SharedFileOpen shared(path);
+    // The readers, the intake, the image values and the verification all read the file through one open, and find
+    // its folder with one look.
+    const QFileInfo info(path);
+    const QString absolutePath = info.absoluteFilePath();
+    const platform::SharedFileOpen shared(path, absolutePath);
+    const FolderReference::ResolutionScope folderLook;
     QVariantMap report = inspect(path);
     if (isError(report)) {
         return report;
     }
-    const QFileInfo info(path);
-    if (MySinglePic* pic = MediaFileImport::importFile(folderFor(info), info.fileName())) {
+    if (MySinglePic* pic = MediaFileImport::importFile(folderFor(absolutePath), info.fileName())) {
         report.insert(QStringLiteral("item"), itemReport(*pic));
         report.insert(QStringLiteral("unchanged"), QVariant::fromValue<qint64>(pic->updatedUnchangedFileState()));
     }
@@ -204,11 +203,13 @@ QVariantMap MediaInspector::saveWithShift(const QString& path, double seconds, S
         return report;
     }
     // A file that cannot be opened is reported by the save (error 2). The intake reads through one open, which ends
-    // before the save writes.
+    // before the save writes; the intake and the save find the file's folder with one look.
+    const QString absolutePath = info.absoluteFilePath();
+    const FolderReference::ResolutionScope folderLook;
     MySinglePic* pic = nullptr;
     {
-        const platform::SharedFileOpen shared(path);
-        pic = MediaFileImport::importFile(folderFor(info), info.fileName());
+        const platform::SharedFileOpen shared(path, absolutePath);
+        pic = MediaFileImport::importFile(folderFor(absolutePath), info.fileName());
     }
     if (!pic) {
         report.insert(QStringLiteral("error"), QStringLiteral("not taken in as a medium"));
@@ -225,10 +226,11 @@ QVariantMap MediaInspector::saveWithShift(const QString& path, double seconds, S
     return report;
 }
 
-MySingleFolder& MediaInspector::folderFor(const QFileInfo& info) {
-    std::unique_ptr<MySingleFolder>& folder = m_folders[info.absolutePath()];
+MySingleFolder& MediaInspector::folderFor(const QString& absoluteFilePath) {
+    const QString folderPath = QFileInfo(absoluteFilePath).path();
+    std::unique_ptr<MySingleFolder>& folder = m_folders[folderPath];
     if (!folder) {
-        folder = std::make_unique<MySingleFolder>(info.absolutePath(), true);
+        folder = std::make_unique<MySingleFolder>(folderPath, true);
     }
     return *folder;
 }

@@ -10,7 +10,6 @@
 #include <memory>
 
 class MySingleFolder;
-class QFileInfo;
 class MySinglePic;
 class SingleItemSaveRun;
 
@@ -56,8 +55,8 @@ public:
     static bool isError(const QVariantMap& report) { return report.contains(QStringLiteral("error")); }
 
 private:
-    // The folder record of the file's folder, made on first use.
-    MySingleFolder& folderFor(const QFileInfo& info);
+    // The folder record of the folder of the file at the absolute path, made on first use.
+    MySingleFolder& folderFor(const QString& absoluteFilePath);
 
     RegisteredSettingsHub m_settings;
     std::map<QString, std::unique_ptr<MySingleFolder>> m_folders;

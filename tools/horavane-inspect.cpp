@@ -49,6 +49,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -68,13 +69,19 @@ int usage(const char* problem = nullptr) {
 }
 
 void printLine(const QVariantMap& report) {
-    const QByteArray line = InspectJson::fromMap(report) + '\n';
+    const QByteArray line = InspectJson::fromMap(report);
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    std::fputc('\n', stdout);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Line after line goes out: to a file or a pipe in large blocks, not in the default 4 KiB ones.
+    if (!isatty(STDOUT_FILENO)) {
+        static char outputBuffer[64 * 1024];
+        std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    }
     bool readersOnly = false;
     bool save = false;
     bool folders = false;

@@ -1,3 +1,4 @@
+#include "folders/FolderReference.h"
 #include "folders/FreedesktopTrash.h"
 #include "folders/MySingleFolder.h"
 #include "media/readers/XmpDateRecords.h"
@@ -501,6 +502,34 @@ TEST_F(MySingleFolderTest, PathFollowsTheSameDirectoryOnlyWhileItIsThere) {
     EXPECT_EQ(MySingleFolder(QString(), false).sfFolderPath(), QStringLiteral(""));
 }
 
+
+// Inside a resolution scope the folder is looked at once and keeps that answer, renamed or not; after the scope it is
+// looked at again, and a scope made while the folder is away keeps that it is away.
+TEST_F(MySingleFolderTest, ResolutionScopeKeepsTheFirstAnswerForItsLife) {
+    const QString path = m_dir.filePath(QStringLiteral("album"));
+    const QString renamed = m_dir.filePath(QStringLiteral("album renamed"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    const auto reference = FolderReference::forPath(path);
+    ASSERT_TRUE(reference);
+    {
+        const FolderReference::ResolutionScope scope;
+        EXPECT_EQ(reference->resolvedPath(), path);
+        ASSERT_TRUE(QDir().rename(path, renamed));
+        EXPECT_EQ(reference->resolvedPath(), path);
+        {
+            const FolderReference::ResolutionScope inner;
+            EXPECT_EQ(reference->resolvedPath(), path);
+        }
+    }
+    EXPECT_TRUE(reference->resolvedPath().isEmpty());
+    {
+        const FolderReference::ResolutionScope scope;
+        EXPECT_TRUE(reference->resolvedPath().isEmpty());
+        ASSERT_TRUE(QDir().rename(renamed, path));
+        EXPECT_TRUE(reference->resolvedPath().isEmpty());
+    }
+    EXPECT_EQ(reference->resolvedPath(), path);
+}
 
 TEST_F(MySingleFolderTest, FolderInTheHomeTrashIsNotWriteableWhenTheTrashIsChecked) {
     const testing_support::ScopedEnv dataHome("XDG_DATA_HOME",

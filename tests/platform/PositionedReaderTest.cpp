@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using platform::ByteOrder;
@@ -83,6 +85,17 @@ TEST(PositionedReader, ReadersInTurnAndTogetherReadTheirOwnFiles) {
     EXPECT_FALSE(second->bytesAt(0, 21));
     EXPECT_EQ(third->bytesAt(0, uint64_t(2 * head)), large);
     EXPECT_EQ(second->bytesAt(0, 20), small);
+}
+
+// Only a regular file opens for reading: a folder does not, nor a FIFO, whose open does not wait for a writer.
+TEST(PositionedReader, OpensOnlyRegularFilesAndNeverWaitsForAFifo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(PositionedReader::open(fifo));
+    EXPECT_FALSE(PositionedReader::open(dir.path()));
+    EXPECT_FALSE(PositionedReader::open(dir.filePath(QStringLiteral("missing"))));
 }
 
 // A writer reads what it wrote, inside the head as past it.
