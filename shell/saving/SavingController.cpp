@@ -5,12 +5,15 @@
 #include "shell/saving/RenameSheet.h"
 #include "shell/saving/SaveRunScreen.h"
 #include "shell/saving/ShellSavingHub.h"
+#include "shell/saving/TemplateEditorSheet.h"
 
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
 #include "platform/UserDefaults.h"
+#include "saving/TemplateEditorModel.h"
 #include "saving/PreSaveAlertModel.h"
 #include "saving/RunItemSave.h"
 #include "saving/SaveRenameRun.h"
@@ -22,6 +25,9 @@
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 namespace {
 
@@ -170,7 +176,59 @@ void SavingController::showRenameSheetOfType(int sheetType) {
     });
 }
 
-void SavingController::editTemplate(int action) { Q_UNUSED(action); }
+void SavingController::editTemplate(int action) {
+    RenameSheet* sheet = m_sheet;
+    if (!sheet) {
+        return;
+    }
+    platform::UserDefaults& defaults = m_app.userDefaults();
+    const auto reselect = [this, sheet, &defaults] {
+        m_templates->update(defaults);
+        const int sorted = m_templates->indexOfSelectedTemplate(defaults);
+        if (sorted > 0) {
+            TemplateMenu::setSortedTemplatesSelectedIndex(defaults, sorted);
+        }
+        sheet->refreshTemplates();
+    };
+    if (action == 3) {
+        // Removing asks first; the entry before a removed last one is chosen next.
+        auto* box = new QMessageBox(QMessageBox::Warning, QString(),
+                                    platform::localized(QStringLiteral("confirmRemoveTemplateMessageText")),
+                                    QMessageBox::NoButton, sheet);
+        QPushButton* remove = box->addButton(platform::localized(QStringLiteral("confirmRemoveTemplateDefaultButton")),
+                                             QMessageBox::AcceptRole);
+        box->addButton(platform::localized(QStringLiteral("confirmRemoveTemplateOtherButton")), QMessageBox::RejectRole);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        sheet->setMainColorsDimmed(true);
+        connect(box, &QMessageBox::finished, sheet, [this, box, remove, sheet, &defaults] {
+            sheet->setMainColorsDimmed(false);
+            if (box->clickedButton() != remove) {
+                return;
+            }
+            const int sorted = TemplateMenu::sortedTemplatesSelectedIndex(defaults);
+            if (TemplateEditorModel::removeSelected(defaults)) {
+                m_templates->update(defaults);
+                const int count = static_cast<int>(m_templates->entries().size());
+                m_templates->choose(defaults, sorted < count ? sorted : count - 1);
+                sheet->refreshTemplates();
+            }
+        });
+        box->open();
+        return;
+    }
+    auto* editor = new TemplateEditorSheet(defaults, action == 1 ? 1 : 2, sheet);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setWindowModality(Qt::WindowModal);
+    sheet->setMainColorsDimmed(true);
+    connect(editor, &QDialog::finished, sheet, [sheet, reselect](int result) {
+        sheet->setMainColorsDimmed(false);
+        if (result == QDialog::Accepted) {
+            reselect();
+        }
+    });
+    editor->open();
+}
 
 void SavingController::showTextModifications(QWidget* anchor, int tag) {
     Q_UNUSED(anchor);

@@ -3,11 +3,15 @@
 #include "shell/SheetManager.h"
 #include "shell/saving/RenameSheet.h"
 #include "shell/saving/SavingController.h"
+#include "shell/saving/TemplateEditorSheet.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/RegisteredDefaults.h"
 #include "platform/TimeZone.h"
+#include "platform/UserDefaults.h"
 #include "saving/RenameNamesModel.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -17,7 +21,10 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTableView>
 
 #include <gtest/gtest.h>
@@ -95,4 +102,41 @@ TEST(RenameSheetOnScreen, ListedNamesAreTheNamesTheRunWrites) {
         EXPECT_EQ(QFileInfo(pic->spPath()).fileName(), name);
     }
     platform::TimeZone::resetSystem();
+}
+
+// The template editor's wiring: a palette click inserts its token, typing goes through the file-name rule, the
+// status line and the save button follow, Return saves the new template and makes it the chosen one.
+TEST(TemplateEditorOnScreen, PaletteTypingAndReturnSave) {
+    ShellEnvironment environment;
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    platform::RegisteredDefaults::registerAll(defaults);
+    const qsizetype stored = RenameTemplate::storedTemplates(defaults).size();
+    TemplateEditorSheet editor(defaults, 2);
+    editor.show();
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
+    EXPECT_EQ(editor.statusLabel()->text(), platform::localized(QStringLiteral("templateStatusText1")));
+
+    auto* counter = editor.findChild<QToolButton*>(QStringLiteral("paletteToken7"));
+    ASSERT_NE(counter, nullptr);
+    counter->click();
+    EXPECT_TRUE(editor.saveButton()->isEnabled());
+    EXPECT_TRUE(editor.statusLabel()->text().isEmpty());
+    EXPECT_EQ(editor.findChild<QToolButton*>(QStringLiteral("paletteToken7")), nullptr);   // used: gone from the palette
+
+    TemplateTextEdit* view = editor.templateView();
+    const auto type = [view](Qt::Key key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(view, &press);
+    };
+    type(Qt::Key_Colon, QStringLiteral(":"));   // refused
+    type(Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(editor.model().state().parts,
+              (std::vector<RenameTemplate::Part>{{false, QStringLiteral("7.tif")}, {true, QStringLiteral("a")}}));
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::sendEvent(view, &undo);
+    EXPECT_EQ(editor.model().state().parts.size(), 1U);
+    type(Qt::Key_Return, QString());
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(RenameTemplate::storedTemplates(defaults).size(), stored + 1);
+    EXPECT_EQ(RenameTemplate::selectedTemplate(defaults)->parts().size(), 1U);
 }
