@@ -626,6 +626,8 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
         return true;
     };
     new SidebarDropTarget(*view, std::move(drop));
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QTreeView::customContextMenuRequested, this, [this](const QPoint& at) { showFolderMenu(at); });
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         const sidebar::FolderRow* row = m_folderOutline ? m_folderOutline->folderAt(current) : nullptr;
         const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();

@@ -9,12 +9,14 @@
 #include "timeline/source/SourceRebuildGate.h"
 
 #include "media/AppHub.h"
+#include "sidebar/FolderMenuCatalog.h"
 #include "platform/NotificationCenter.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 
 #include <array>
@@ -162,6 +164,10 @@ public:
     // --- Commands, by the selector name of the menu item or control, with its tag.
     void perform(const QString& action, qint64 tag = 0);
     [[nodiscard]] MenuItemValidation validateMenuItem(const MenuItemInfo& item) const;
+    // The folder menu of the outline at a point of its viewport (the selected folder's, another folder's or the
+    // empty area's); the last one opened, for tests.
+    void showFolderMenu(const QPoint& at);
+    [[nodiscard]] QMenu* openFolderMenu() const { return m_openFolderMenu; }
     // Menus and toolbar items follow a state change.
     void revalidateMenus();
     [[nodiscard]] bool hasCommand(const QString& action) const { return m_commands.contains(action); }
@@ -251,6 +257,8 @@ private:
     void toggleHighlightingWithKey(const QString& key);
     void invertSetting(const QString& key);
     void showPrefPanel();
+    [[nodiscard]] sidebar::FolderItemContext folderItemContext() const;
+    [[nodiscard]] sidebar::MoveMenuContent moveMenuContent() const;
     // Closes the selected folder, or every folder (tag 22, or when the selection holds them all), after the questions.
     void removeCurrentFolder(qint64 tag);
     [[nodiscard]] MenuValidationContext menuValidationContext() const;
@@ -302,6 +310,7 @@ private:
     QPointer<QWidget> m_timelinesPlace;
     QPointer<QTreeView> m_folderOutlineView;
     std::unique_ptr<FolderShiftBarController> m_folderShiftBar;   // the bar under the folder outline
+    QPointer<QMenu> m_openFolderMenu;
     sidebar::FolderOutlineModel* m_folderOutline = nullptr;   // owned by its view
     MySingleFolder* m_selectedFolder = nullptr;
     std::array<TimelineCountsView*, 2> m_timelineViews{};

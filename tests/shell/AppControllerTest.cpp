@@ -14,6 +14,7 @@
 #include "shell/ShellStateViews.h"
 #include "media/thumbs/ThumbsController.h"
 #include "sidebar/FolderOutlineModel.h"
+#include "platform/Localized.h"
 #include "shell/MainMenus.h"
 #include "shell/MainNavigator.h"
 #include "shell/MainWindow.h"
@@ -556,4 +557,55 @@ TEST(AppController, ClosingACleanFolderNeedsNoQuestion) {
     ASSERT_TRUE(importedOneFolder(controller));
     controller.perform("removeCurrentFolder:");
     EXPECT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 0; }));
+}
+
+// A right click on the outline gives the selected folder's menu, another folder's menu or the empty area's.
+TEST(AppController, TheOutlineOffersTheFolderMenus) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({mediaFolder(photos, "One", 1), mediaFolder(photos, "Two", 1)});
+    ASSERT_TRUE(waitUntil([&] {
+        return !controller.folderImporter()->isImporting() && controller.theDataSource().count() == 2 &&
+               controller.theDataSource().droppedFolders().back()->sfPics() >= 0;
+    }));
+    auto* outline = qobject_cast<QTreeView*>(controller.mainWindow()->view(MainWindow::Place::Sidebar));
+    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    ASSERT_TRUE(model->indexOfFolder(0).isValid() && model->indexOfFolder(1).isValid());
+    outline->setCurrentIndex(model->indexOfFolder(0));
+    ASSERT_EQ(controller.selectedFolder(), controller.theDataSource().droppedFolders()[0]);
+    const auto titles = [&](QMenu* menu) {
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                texts << action->text();
+            }
+        }
+        return texts;
+    };
+    const auto centre = [&](int folder) { return outline->visualRect(model->indexOfFolder(folder)).center(); };
+
+    controller.showFolderMenu(centre(0));
+    ASSERT_NE(controller.openFolderMenu(), nullptr);
+    const QStringList selected = titles(controller.openFolderMenu());
+    EXPECT_TRUE(selected.contains(platform::localized("menu_revealFolder")));
+    EXPECT_TRUE(selected.contains(platform::localized("menu_moveTo")));
+    controller.openFolderMenu()->close();
+
+    controller.showFolderMenu(centre(1));
+    QMenu* other = controller.openFolderMenu();
+    ASSERT_NE(other, nullptr);
+    QAction* select = nullptr;
+    for (QAction* action : other->actions()) {
+        select = action->text() == platform::localized("menu_selectFolder") ? action : select;
+    }
+    ASSERT_NE(select, nullptr);
+    select->trigger();
+    EXPECT_EQ(controller.selectedFolder(), controller.theDataSource().droppedFolders()[1]);
+    other->close();
+
+    controller.showFolderMenu(QPoint(5, outline->viewport()->height() - 2));
+    ASSERT_NE(controller.openFolderMenu(), nullptr);
+    EXPECT_FALSE(titles(controller.openFolderMenu()).contains(platform::localized("menu_revealFolder")));
 }

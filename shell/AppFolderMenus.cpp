@@ -1,0 +1,162 @@
+// The folder menus of the sidebar's outline: which menu a right click gets, what its items find in the application,
+// and what they do.
+#include "shell/AppController.h"
+
+#include "folders/FolderPalette.h"
+#include "platform/Localized.h"
+#include "shell/AppMenuValidator.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "shell/FolderMenuPresenter.h"
+#include "shell/MainWindow.h"
+#include "sidebar/FolderMenuCatalog.h"
+#include "sidebar/FolderOutlineModel.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTreeView>
+
+#include <cmath>
+
+namespace {
+
+sidebar::FolderMenuFacts factsOf(const MySingleFolder& folder) {
+    sidebar::FolderMenuFacts facts;
+    facts.exifIgnored = folder.isEXIFIgnored();
+    facts.editMode = folder.sfEditMode();
+    return facts;
+}
+
+} // namespace
+
+sidebar::FolderItemContext AppController::folderItemContext() const {
+    sidebar::FolderItemContext c;
+    const MenuValidationContext menu = menuValidationContext();
+    c.isAppBlocked = menu.isAppBlocked;
+    c.isFullScreenFront = menu.isFspOrVqsFspInFront;
+    c.hasMainSelectedItem = menu.hasPic;
+    c.hasMultiSelection = menu.multiCount > 0;
+    c.areSelectionFilesFullyMissing = menu.areCurrentSelectionFilesFullyMissing;
+    c.hasSelectedFolder = m_selectedFolder != nullptr;
+    c.selectedFolderExifIgnored = m_selectedFolder && m_selectedFolder->isEXIFIgnored();
+    c.selectedFolderDisconnected = m_selectedFolder && m_selectedFolder->isDisconnected();
+    c.openFolders = static_cast<int>(m_dataSource->count());
+    return c;
+}
+
+sidebar::MoveMenuContent AppController::moveMenuContent() const {
+    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
+    const MySinglePic* pic = m_timelinesController->timeline_previewOrigin().picSelection();
+    const auto* source = pic ? dynamic_cast<const MySingleFolder*>(pic->spSingleRealFolder()) : nullptr;
+    std::optional<sidebar::MoveSource> from;
+    if (source) {
+        from = sidebar::MoveSource{source->sfFolderPath(), false};
+        from->impossible = sidebar::doesUnsavedPreventMoving(source->sfEditMode(), source->sfDateModificationsTimeInterval()) ||
+                           open.size() < 2 || !source->isWriteableCheckingTrashed(false);
+    }
+    std::vector<sidebar::MoveCandidate> candidates;
+    for (size_t i = 0; i < open.size(); ++i) {
+        const MySingleFolder& folder = *open[i];
+        sidebar::MoveCandidate candidate;
+        candidate.position = static_cast<int>(i);
+        candidate.path = folder.sfFolderPath();
+        candidate.isLoaded = folder.sfPics() >= 0;
+        candidate.unsavedPreventsMoving =
+            sidebar::doesUnsavedPreventMoving(folder.sfEditMode(), folder.sfDateModificationsTimeInterval());
+        candidate.isSource = &folder == source;
+        candidate.isWritable = !candidate.isSource && folder.isWriteableCheckingTrashed(true);
+        candidates.push_back(std::move(candidate));
+    }
+    return sidebar::moveMenuContent(from, candidates);
+}
+
+void AppController::showFolderMenu(const QPoint& at) {
+    if (!m_folderOutlineView || !m_folderOutline || isAppBlocked() || menuValidationContext().isFSPFront) {
+        return;
+    }
+    const QModelIndex index = m_folderOutlineView->indexAt(at);
+    const sidebar::FolderRow* row = index.isValid() ? m_folderOutline->folderAt(index) : nullptr;
+    if (index.isValid() && !row) {
+        return;   // a group title
+    }
+    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
+    MySingleFolder* clicked = row && row->idx >= 0 && static_cast<size_t>(row->idx) < open.size()
+                                  ? open[static_cast<size_t>(row->idx)]
+                                  : nullptr;
+    const int openCount = static_cast<int>(open.size());
+    std::optional<sidebar::MenuSpec> spec;
+    const bool unselected = clicked && clicked != m_selectedFolder;
+    if (!clicked) {
+        spec = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), std::nullopt, openCount);
+    } else if (!unselected) {
+        spec = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), factsOf(*clicked), openCount);
+    } else {
+        spec = sidebar::folderMenuForUnselected(sidebar::folderContextMenuInactiveMaster(), clicked->sfFolderPath());
+    }
+    if (!spec) {
+        return;
+    }
+    FolderMenuPresenter::Hooks hooks;
+    hooks.itemContext = [this] { return folderItemContext(); };
+    hooks.hubValidation = [this](const QString& action, int tag) {
+        MenuItemInfo info;
+        info.action = action;
+        info.tag = tag;
+        info.isInContextMenu = true;
+        const MenuItemValidation v = validateMenuItem(info);
+        FolderMenuPresenter::Validation result;
+        result.enabled = v.enabled;
+        result.title = v.titleText ? *v.titleText : v.titleKey ? platform::localized(*v.titleKey) : QString();
+        return std::optional<FolderMenuPresenter::Validation>(result);
+    };
+    hooks.moveContent = [this] { return moveMenuContent(); };
+    hooks.moveTitle = [this](int position) {
+        const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+        if (position < 0 || static_cast<size_t>(position) >= folders.size()) {
+            return QString();
+        }
+        const MySingleFolder& folder = *folders[static_cast<size_t>(position)];
+        return QStringLiteral("%1   %2/").arg(folder.sfFolder(), QFileInfo(folder.sfFolderPath()).path());
+    };
+    hooks.moveIcon = [this](int position) {
+        const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+        const std::vector<QColor> palette = FolderPalette::folderColors(userDefaults());
+        if (position < 0 || static_cast<size_t>(position) >= folders.size() || palette.empty()) {
+            return QIcon();
+        }
+        const size_t colour = folders[static_cast<size_t>(position)]->colorIndex();
+        QPixmap swatch(12, 12);
+        swatch.fill(colour < palette.size() ? palette[colour] : QColor(Qt::gray));
+        return QIcon(swatch);
+    };
+    hooks.run = [this](const QString& action, int tag, const QVariant& represented) {
+        MySingleFolder* folder = represented.isValid() ? m_dataSource->folderWithPath(represented.toString()) : nullptr;
+        if (action == QLatin1String("revealFolder:")) {
+            m_dataSource->revealFolder(folder ? folder : m_selectedFolder);
+        } else if (action == QLatin1String("revealFiles:")) {
+            m_dataSource->revealFiles();
+        } else if (action == QLatin1String("openFolderTimezonePicker:")) {
+            m_dataSource->openFolderTimezonePicker();
+        } else if (action == QLatin1String("selectFolder:")) {
+            const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+            const auto found = std::find(folders.begin(), folders.end(), folder);
+            if (found != folders.end() && m_folderOutlineView) {
+                m_folderOutlineView->setCurrentIndex(
+                    m_folderOutline->indexOfFolder(static_cast<int>(found - folders.begin())));
+            }
+        } else {
+            perform(action, tag);
+        }
+    };
+    FolderMenuPresenter presenter(std::move(hooks));
+    QMenu* menu = presenter.menu(*spec, unselected, m_folderOutlineView);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_openFolderMenu = menu;
+    menu->popup(m_folderOutlineView->viewport()->mapToGlobal(at));
+}

@@ -1,0 +1,98 @@
+#include "shell/FolderMenuPresenter.h"
+
+#include "platform/Localized.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+
+namespace {
+
+const char* const kActionProperty = "folderMenuAction";
+const char* const kTagProperty = "folderMenuTag";
+
+} // namespace
+
+QMenu* FolderMenuPresenter::menu(const sidebar::MenuSpec& spec, bool forUnselectedFolder, QWidget* parent) const {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("folderMenu"));
+    fill(*menu, spec.items, forUnselectedFolder);
+    validate(*menu, forUnselectedFolder);
+    return menu;
+}
+
+void FolderMenuPresenter::fill(QMenu& menu, const std::vector<sidebar::MenuItemSpec>& items, bool forUnselectedFolder) const {
+    for (const sidebar::MenuItemSpec& item : items) {
+        if (item.separator) {
+            menu.addSeparator();
+            continue;
+        }
+        const QString title = platform::localized(item.title);
+        if (item.tag == 200) {
+            QMenu* move = menu.addMenu(title);
+            move->setObjectName(QStringLiteral("moveMenu"));
+            QObject::connect(move, &QMenu::aboutToShow, move, [hooks = m_hooks, move] { fillMoveMenu(*move, hooks); });
+            fillMoveMenu(*move, m_hooks);
+            continue;
+        }
+        if (!item.submenu.empty()) {
+            QMenu* sub = menu.addMenu(title);
+            fill(*sub, item.submenu, forUnselectedFolder);
+            continue;
+        }
+        QAction* action = menu.addAction(title);
+        action->setProperty(kActionProperty, item.action);
+        action->setProperty(kTagProperty, item.tag);
+        action->setEnabled(item.enabled && !item.action.isEmpty());
+        if (item.action.isEmpty()) {
+            continue;
+        }
+        QObject::connect(action, &QAction::triggered, action, [hooks = m_hooks, item] {
+            if (hooks->run) {
+                hooks->run(item.action, item.tag, item.represented);
+            }
+        });
+    }
+}
+
+void FolderMenuPresenter::validate(QMenu& menu, bool forUnselectedFolder) const {
+    sidebar::FolderItemContext context = m_hooks->itemContext ? m_hooks->itemContext() : sidebar::FolderItemContext{};
+    context.isForUnselectedFolder = forUnselectedFolder;
+    for (QAction* action : menu.actions()) {
+        const QString name = action->property(kActionProperty).toString();
+        if (name.isEmpty()) {
+            continue;
+        }
+        sidebar::MenuItemSpec item;
+        item.action = name;
+        item.tag = action->property(kTagProperty).toInt();
+        if (const auto state = sidebar::validateFolderItem(item, context)) {
+            action->setEnabled(state->enabled);
+            if (!state->titleKey.isEmpty()) {
+                action->setText(platform::localized(state->titleKey));
+            }
+            continue;
+        }
+        const std::optional<Validation> hub = m_hooks->hubValidation ? m_hooks->hubValidation(name, item.tag) : std::nullopt;
+        action->setEnabled(hub && hub->enabled);
+        if (hub && !hub->title.isEmpty()) {
+            action->setText(hub->title);
+        }
+    }
+}
+
+void FolderMenuPresenter::fillMoveMenu(QMenu& menu, const std::shared_ptr<const Hooks>& hooks) {
+    menu.clear();
+    const sidebar::MoveMenuContent content = hooks->moveContent ? hooks->moveContent() : sidebar::MoveMenuContent{};
+    for (int position : content.targets) {
+        QAction* action = menu.addAction(hooks->moveIcon ? hooks->moveIcon(position) : QIcon(),
+                                         hooks->moveTitle ? hooks->moveTitle(position) : QString::number(position));
+        QObject::connect(action, &QAction::triggered, action, [hooks, position] {
+            if (hooks->run) {
+                hooks->run(QStringLiteral("moveFiles:"), position, {});
+            }
+        });
+    }
+    if (content.targets.empty()) {
+        menu.addAction(platform::localized(content.emptyTitleKey))->setEnabled(false);
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "sidebar/FolderMenus.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+#include <vector>
+
+namespace sidebar {
+
+// The master folder menus the collection trims: the menu of the selected folder (and of the empty area) and the
+// menu of a folder that is not selected. Titles are string-table keys until the menu is shown.
+[[nodiscard]] MenuSpec folderContextMenuMaster();
+[[nodiscard]] MenuSpec folderContextMenuInactiveMaster();
+
+
+// What the validation of the collection's folder items reads.
+struct FolderItemContext {
+    bool isAppBlocked = false;
+    bool isFullScreenFront = false;            // the full-screen preview or the grid's full-screen mode
+    bool hasMainSelectedItem = false;          // of the preview-origin timeline
+    bool hasMultiSelection = false;
+    bool areSelectionFilesFullyMissing = false;
+    bool hasSelectedFolder = false;
+    bool selectedFolderExifIgnored = false;
+    bool selectedFolderDisconnected = false;
+    int openFolders = 0;
+    bool isForUnselectedFolder = false;        // the item acts on the folder it was made for
+};
+
+struct FolderItemState {
+    bool enabled = false;
+    QString titleKey;                          // empty: the title stays
+    bool operator==(const FolderItemState&) const = default;
+};
+
+// The collection's validation of a folder item; none for an action the collection does not validate (the
+// application's validation decides those).
+[[nodiscard]] std::optional<FolderItemState> validateFolderItem(const MenuItemSpec& item, const FolderItemContext& context);
+
+// Moving out of a folder is impossible while it is in mode 1 with a folder-wide shift (a shift that is not a number
+// counts as a shift).
+[[nodiscard]] bool doesUnsavedPreventMoving(int editMode, double folderShiftSeconds);
+
+// An open folder as a possible move target.
+struct MoveCandidate {
+    int position = 0;             // in the open-folders list
+    QString path;
+    bool isLoaded = true;
+    bool unsavedPreventsMoving = false;
+    bool isWritable = true;       // writable and not in the trash
+    bool isExcluded = false;      // a real folder of a compound selection
+    bool isSource = false;
+};
+struct MoveSource {
+    QString path;                 // the folder whose file system the targets must share
+    bool impossible = false;      // the selection cannot be moved at this opening
+};
+struct MoveMenuContent {
+    std::vector<int> targets;     // positions, in list order
+    QString emptyTitleKey;        // the disabled explanation when there is no target
+};
+// The move-to-folder submenu: the folders that can take the selection, on the source's file system.
+[[nodiscard]] MoveMenuContent moveMenuContent(const std::optional<MoveSource>& source,
+                                              const std::vector<MoveCandidate>& folders);
+
+} // namespace sidebar

@@ -1,0 +1,78 @@
+#include "sidebar/FolderMenuCatalog.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using sidebar::FolderItemContext;
+using sidebar::MenuItemSpec;
+
+TEST(FolderMenuCatalog, FolderItemsFollowTheSelectionAndTheBlockedStates) {
+    const auto state = [](const char* action, const FolderItemContext& c) {
+        MenuItemSpec item = MenuItemSpec::item(0, QStringLiteral("x"), QLatin1String(action));
+        return sidebar::validateFolderItem(item, c);
+    };
+    FolderItemContext c;
+    c.hasSelectedFolder = true;
+    c.openFolders = 2;
+    c.hasMainSelectedItem = true;
+    EXPECT_TRUE(state("revealFolder:", c)->enabled);
+    EXPECT_TRUE(state("openFolderTimezonePicker:", c)->enabled);
+    EXPECT_EQ(state("revealFiles:", c)->titleKey, "menu_revealFiles_single");
+    c.hasMultiSelection = true;
+    EXPECT_EQ(state("revealFiles:", c)->titleKey, "menu_revealFiles_multi");
+    c.areSelectionFilesFullyMissing = true;   // the single title, disabled
+    EXPECT_EQ(state("revealFiles:", c)->titleKey, "menu_revealFiles_single");
+    EXPECT_FALSE(state("revealFiles:", c)->enabled);
+
+    c.selectedFolderExifIgnored = true;
+    EXPECT_FALSE(state("openFolderTimezonePicker:", c)->enabled);
+    c.selectedFolderDisconnected = true;
+    EXPECT_FALSE(state("revealFolder:", c)->enabled);
+    c.isForUnselectedFolder = true;   // acts on the folder the menu was made for
+    EXPECT_TRUE(state("revealFolder:", c)->enabled);
+    c.isFullScreenFront = true;
+    EXPECT_FALSE(state("revealFolder:", c)->enabled);
+    c.isAppBlocked = true;
+    EXPECT_FALSE(state("moveFiles:", c)->enabled);
+    EXPECT_TRUE(state("selectFolder:", c)->enabled);
+    EXPECT_FALSE(state("removeCurrentFolder:", c).has_value());   // the application's own
+}
+
+TEST(FolderMenuCatalog, MoveTargetsShareTheSourcesFileSystemAndCanTakeTheFiles) {
+    EXPECT_TRUE(sidebar::doesUnsavedPreventMoving(1, 3600));
+    EXPECT_TRUE(sidebar::doesUnsavedPreventMoving(1, std::nan("")));
+    EXPECT_FALSE(sidebar::doesUnsavedPreventMoving(1, 0));
+    EXPECT_FALSE(sidebar::doesUnsavedPreventMoving(2, 3600));
+
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a");
+    const QString b = dir.filePath("b");
+    const QString c = dir.filePath("c");
+    for (const QString& path : {a, b, c}) {
+        ASSERT_TRUE(QDir().mkpath(path));
+    }
+    const auto folder = [](int position, const QString& path) {
+        sidebar::MoveCandidate candidate;
+        candidate.position = position;
+        candidate.path = path;
+        return candidate;
+    };
+    std::vector<sidebar::MoveCandidate> open = {folder(0, a), folder(1, b), folder(2, c), folder(3, QStringLiteral("/proc"))};
+    open[0].isSource = true;
+    open[2].isWritable = false;
+    const sidebar::MoveSource source{a, false};
+    EXPECT_EQ(sidebar::moveMenuContent(source, open).targets, std::vector<int>{1});   // c is read-only, /proc elsewhere
+    open[1].unsavedPreventsMoving = true;
+    EXPECT_EQ(sidebar::moveMenuContent(source, open).emptyTitleKey, "moveImagesMenuTitleImpossibleOther");
+    EXPECT_EQ(sidebar::moveMenuContent(sidebar::MoveSource{a, true}, open).targets.size(), 0U);
+    // One open folder, or a selection from every open folder: no target at all.
+    EXPECT_EQ(sidebar::moveMenuContent(source, {open[0]}).emptyTitleKey, "moveImagesMenuTitleImpossibleNoTarget");
+    for (auto& candidate : open) {
+        candidate.isExcluded = true;
+    }
+    EXPECT_EQ(sidebar::moveMenuContent(source, open).emptyTitleKey, "moveImagesMenuTitleImpossibleNoTarget");
+}
