@@ -570,7 +570,7 @@ TEST(AppController, TheOutlineOffersTheFolderMenus) {
         return !controller.folderImporter()->isImporting() && controller.theDataSource().count() == 2 &&
                controller.theDataSource().droppedFolders().back()->sfPics() >= 0;
     }));
-    auto* outline = qobject_cast<QTreeView*>(controller.mainWindow()->view(MainWindow::Place::Sidebar));
+    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
     auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
     ASSERT_TRUE(model->indexOfFolder(0).isValid() && model->indexOfFolder(1).isValid());
     outline->setCurrentIndex(model->indexOfFolder(0));
