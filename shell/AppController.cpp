@@ -11,7 +11,8 @@
 #include "timeline/source/ShownSourceBuilder.h"
 #include "timeline/source/SourceFilter.h"
 #include "timeline/controller/TimelinesHub.h"
-#include "shell/TimelineCountsView.h"
+#include "shell/MyTimelineView.h"
+#include "shell/TimelineThumbsHost.h"
 
 #include "shell/AppDateEngines.h"
 #include "shell/AppMenuValidator.h"
@@ -167,6 +168,9 @@ AppController::~AppController() {
     m_prefWindow.reset();
     // The analysis thread ends first: it reaches the controller through the import's hub.
     m_dataSource->shutDownImports();
+    // Thumbnail builds read the items' folders: none may run once the folders go.
+    thumbsController().setHost(nullptr);
+    thumbsController().cancelAllBuildsAndWait();
     ImportHub::install(nullptr);
     m_sheetManager.reset();
     m_menus.reset();
@@ -420,6 +424,10 @@ void AppController::setUpOpenFolders() {
             refreshStatusBar();
         }
         revalidateMenus();
+        // The strips hide their pictures while an import runs and show them again after it.
+        for (MyTimelineView* strip : timelineStrips()) {
+            strip->redrawAll();
+        }
     };
     peers.currentDropKeys = [] {
         // Ctrl stands where the design has Command, the Meta key where it has Control.
@@ -688,18 +696,59 @@ void AppController::attachTimelineViews() {
     for (size_t i = 0; i < m_timelineViews.size(); ++i) {
         MyTimeline* timeline = i < visible.size() ? visible[i] : nullptr;
         if (m_timelineViews[i] && (!timeline || timeline->view() != m_timelineViews[i])) {
-            delete m_timelineViews[i];
+            delete m_timelineViews[i]->scrollArea();   // takes the strip with it
             m_timelineViews[i] = nullptr;
         }
         if (timeline && !m_timelineViews[i]) {
-            m_timelineViews[i] = new TimelineCountsView(*timeline, m_timelinesPlace);
-            layout->addWidget(m_timelineViews[i]);
+            MyTimelineView::Context context;
+            context.defaults = &userDefaults();
+            context.selectedFolder = [this] { return selectedFolder(); };
+            context.isImporting = [this] {
+                return m_importBookkeeping->isImporting() || (m_importer && m_importer->isImporting());
+            };
+            context.isFullSourceEmpty = [this] { return m_timelinesController->source_full().empty(); };
+            context.storedHeight = [this] {
+                return m_currentTimelineHeightTarget > 0 ? m_currentTimelineHeightTarget
+                                                         : userDefaults().doubleForKey(key("timelineHeight_STD"));
+            };
+            context.mainStripHeight = [this] {
+                return m_timelineViews[0] ? static_cast<double>(m_timelineViews[0]->scrollArea()->viewport()->height())
+                                          : 0.0;
+            };
+            context.hasSecondTimeline = [this] { return m_timelinesController->visibleTimelines().size() > 1; };
+            context.folderColors = [this] { return FolderPalette::folderColors(userDefaults()); };
+            context.requestThumbsCheck = [this] { thumbsController().checkThumbs(); };
+            m_timelineViews[i] = new MyTimelineView(*timeline, std::move(context), m_timelinesPlace);
+            layout->addWidget(m_timelineViews[i]->scrollArea(), 1);
             timeline->setView(m_timelineViews[i]);
         }
-        if (m_timelineViews[i]) {
-            m_timelineViews[i]->refreshCounts();
+    }
+    if (!m_thumbsHost) {
+        TimelineThumbsHost::Hooks hooks;
+        hooks.views = [this] { return timelineStrips(); };
+        hooks.isImporting = [this] { return m_importBookkeeping->isImporting(); };
+        hooks.sourceFull = [this] { return m_timelinesController->source_full(); };
+        m_thumbsHost = std::make_unique<TimelineThumbsHost>(std::move(hooks));
+        thumbsController().setHost(m_thumbsHost.get());
+        connect(this, &AppController::currentTimelineHeightTargetChanged, this, [this](double) {
+            for (MyTimelineView* strip : timelineStrips()) {
+                strip->changedTimelineViewHeight();
+            }
+        });
+    }
+    for (MyTimelineView* strip : timelineStrips()) {
+        strip->changedTimelineViewHeight();
+    }
+}
+
+std::vector<MyTimelineView*> AppController::timelineStrips() const {
+    std::vector<MyTimelineView*> strips;
+    for (MyTimelineView* strip : m_timelineViews) {
+        if (strip) {
+            strips.push_back(strip);
         }
     }
+    return strips;
 }
 
 void AppController::addOrRemoveSecondTimeline(int mode) {

@@ -40,7 +40,8 @@ class FolderOutlineModel;
 }
 class MyTimeline;
 class MyTimelinesController;
-class TimelineCountsView;
+class MyTimelineView;
+class TimelineThumbsHost;
 class SourceFilter;
 class TimelinesHub;
 class MainWindowController;
@@ -271,6 +272,10 @@ private:
     void refreshFolderOutline();
     // The views in the timelines' place follow the shown timelines.
     void attachTimelineViews();
+public:
+    // The strips now shown, main timeline first.
+    [[nodiscard]] std::vector<MyTimelineView*> timelineStrips() const;
+private:
     void addOrRemoveSecondTimeline(int mode);
     void removeSecondTimeline();
 
@@ -313,7 +318,8 @@ private:
     QPointer<QMenu> m_openFolderMenu;
     sidebar::FolderOutlineModel* m_folderOutline = nullptr;   // owned by its view
     MySingleFolder* m_selectedFolder = nullptr;
-    std::array<TimelineCountsView*, 2> m_timelineViews{};
+    std::array<MyTimelineView*, 2> m_timelineViews{};
+    std::unique_ptr<TimelineThumbsHost> m_thumbsHost;
     bool m_hasFirstRespAtExternalDrag = false;
     bool m_prevUsesFastRedraw = false;
     bool m_didHandleActivationAndOrReopen = true;

@@ -378,6 +378,16 @@ int ThumbsController::queuedOperationCount() const {
                                           [](const BuildOperation& each) { return !each.operation->isFinished(); }));
 }
 
+void ThumbsController::cancelAllBuildsAndWait() {
+    if (m_thumbTimer) {
+        m_thumbTimer->stop();
+    }
+    if (m_thumbsQueue) {
+        m_thumbsQueue->cancelAllOperations();
+        m_thumbsQueue->waitUntilAllOperationsAreFinished();
+    }
+}
+
 void ThumbsController::waitUntilAllOperationsAreFinished() {
     if (m_thumbsQueue) {
         m_thumbsQueue->waitUntilAllOperationsAreFinished();

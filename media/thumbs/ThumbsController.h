@@ -134,6 +134,9 @@ public:
     [[nodiscard]] int queuedOperationCount() const;
     // Tests and benchmarks: waits until the queue is empty.
     void waitUntilAllOperationsAreFinished();
+    // The application ends: builds that have not started are dropped, running ones are waited for, so that no build
+    // outlives the folders it reads.
+    void cancelAllBuildsAndWait();
 
     // --- Automatic modes and background building (main thread).
     void changeAutoThumbMode(int64_t tag);

@@ -1,6 +1,6 @@
 #include "shell/AppController.h"
 #include "shell/MainWindow.h"
-#include "shell/TimelineCountsView.h"
+#include "shell/MyTimelineView.h"
 
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -53,9 +53,10 @@ TEST(TimelinesScreenshot, MainWindowWithAShelfOfThreeItems) {
     controller.perform(QStringLiteral("rateKeeperSelection:"));
     EXPECT_TRUE(source[0]->isKeeper() && source[1]->isKeeper() && source[2]->isKeeper());
 
-    auto* shelfView = controller.mainWindow()->findChild<TimelineCountsView*>(QStringLiteral("timelineCounts2"));
+    auto* shelfView = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip2"));
     ASSERT_NE(shelfView, nullptr);
-    EXPECT_TRUE(shelfView->text().contains(QStringLiteral("3 items")));
+    EXPECT_EQ(&shelfView->timeline(), timelines.timeline_shelf());
+    EXPECT_EQ(shelfView->timeline().source_filtered().size(), 3u);
 
     QCoreApplication::processEvents();
     const QString path = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-timelines-shelf.png"));

@@ -300,16 +300,58 @@ void StripPainter::paintLabels(QPainter& painter, const StripScene& scene) {
     const double dateY = dateRowY(scene);
     const double timeY = timeRowY(scene);
     for (const TimelineLabelPlanner::Label& label : scene.labels) {
-        const double y = label.isDate ? dateY : timeY;
-        const double width = label.isDate && label.maxWidth > 0.0 ? label.maxWidth : metrics.horizontalAdvance(label.text) + 4.0;
         const bool secondary = !label.isDate || label.isSecondary;
         painter.setPen(secondary ? scene.secondaryLabelColor : scene.labelColor);
-        const QString text = metrics.elidedText(label.text, Qt::ElideRight, std::max(0.0, width));
-        painter.drawText(QRectF(label.x - 2.0 + (label.isSticky ? 0.0 : 0.0), y, std::max(width, 1.0),
-                                metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, text);
+        // A short time may hold its AM/PM marker on a second line: the lines grow upwards from the row.
+        const QStringList lines = label.text.split(QLatin1Char('\n'));
+        double width = 0.0;
+        for (const QString& line : lines) {
+            width = std::max(width, metrics.horizontalAdvance(line) + 4.0);
+        }
+        if (label.isDate && label.maxWidth > 0.0) {
+            width = std::min(width, label.maxWidth);
+        }
+        const double lineHeight = metrics.height();
+        double y = (label.isDate ? dateY : timeY) - lineHeight * static_cast<double>(lines.size() - 1);
+        for (const QString& line : lines) {
+            const QString text = metrics.elidedText(line, Qt::ElideRight, std::max(1.0, width));
+            painter.drawText(QRectF(label.x - 2.0, y, std::max(width, 1.0), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                             text);
+            y += lineHeight;
+        }
     }
     painter.restore();
+}
+
+void StripPainter::paintBackground(QPainter& painter, const QRectF& bounds, const StripScene& scene) {
+    const double h = bounds.height();
+    // The lower band: from the bottom up to a little past the middle (less with overlay scrollers).
+    const double e = scene.overlayScrollers ? -2.0 : 4.0;
+    const double bandHeight = h - std::round(h / 2.0) + e;
+    const QRectF band(bounds.x(), h - bandHeight, bounds.width(), bandHeight);
+    const QColor tint = scene.monoFolderColors || !scene.colors
+                            ? QColor::fromRgbF(scene.accentColor.redF(), scene.accentColor.greenF(),
+                                               scene.accentColor.blueF(), 0.07)
+                            : TimelineColors::backgroundTint(scene.colors->colorForCurrentFolder());
+    if (scene.isDark) {
+        painter.fillRect(band, TimelineColors::white(0.5, 0.1));
+        if (scene.isHighlighted && scene.hasActiveHighlighting) {
+            painter.fillRect(bounds, tint);
+        }
+        return;
+    }
+    if (!scene.isHighlighted) {
+        painter.fillRect(band, QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3, 0.15));
+        return;
+    }
+    if (scene.hasActiveHighlighting) {
+        QColor strong = tint;
+        strong.setAlphaF(0.045);
+        painter.fillRect(bounds, strong);
+    } else {
+        painter.fillRect(bounds, QColor::fromRgbF(1.0 / 3, 1.0 / 3, 1.0 / 3, 0.125));
+    }
+    painter.fillRect(band, QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3, 0.06));
 }
 
 void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScene& scene) {
@@ -317,9 +359,6 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
         return;
     }
     painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(dirty, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (scene.isFullSourceEmpty || !scene.source) {
         paintPlaceholders(painter, dirty, scene);
         painter.restore();

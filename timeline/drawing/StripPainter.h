@@ -44,6 +44,10 @@ struct StripScene {
     bool isImporting = false;
     bool isFullSourceEmpty = false;
     bool showLocationIcons = false;
+    bool overlayScrollers = true;
+    // The background: this strip is one of two and the active one; it has the keyboard focus.
+    bool isHighlighted = false;
+    bool hasActiveHighlighting = false;
     int dateDisplayMode = 1;
     const StripCalendar* calendar = nullptr;
     const TimelineColors* colors = nullptr;
@@ -82,6 +86,8 @@ public:
     static double timeRowY(const StripScene& scene);
 
     void paint(QPainter& painter, const QRectF& dirty, const StripScene& scene);
+    // The translucent lower band behind the strip and the tint of the active one of two strips (over its bounds).
+    static void paintBackground(QPainter& painter, const QRectF& bounds, const StripScene& scene);
     [[nodiscard]] std::size_t cachedCellCount() const { return m_cells.size(); }
     [[nodiscard]] std::size_t cachedIconCount() const { return m_icons.size(); }
     void clearCaches() { m_cells.clear(); m_order.clear(); m_icons.clear(); }

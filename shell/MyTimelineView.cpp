@@ -1,0 +1,427 @@
+#include "shell/MyTimelineView.h"
+
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "timeline/drawing/StripItemLook.h"
+#include "timeline/drawing/TimelineColors.h"
+#include "timeline/view/DateDisplayMode.h"
+#include "timeline/view/TimelineLabelPlanner.h"
+
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/UserDefaults.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Labels look back this many items for the start of the leftmost item's day.
+constexpr int64_t kLabelLookBack = 64;
+// Thumbnails are checked for building once scrolling pauses this long.
+constexpr int kThumbsCheckDelayMs = 100;
+
+// Tells the strip when its viewport changes size.
+class StripScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    MyTimelineView* strip = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        const QSize before = viewport()->size();
+        QScrollArea::resizeEvent(event);
+        if (strip && viewport()->size() != before) {
+            strip->viewportResized(before);
+        }
+    }
+};
+
+bool folderIgnoresMetadata(const MySinglePic& pic) {
+    const MediaFolder* folder = pic.spSingleFolder();
+    return folder && folder->isEXIFIgnored();
+}
+
+} // namespace
+
+MyTimelineView::MyTimelineView(MyTimeline& timeline, Context context, QWidget* parent)
+    : QWidget(nullptr), m_timeline(timeline), m_context(std::move(context)) {
+    setObjectName(timeline.slot() == 1 ? QStringLiteral("timelineStrip1") : QStringLiteral("timelineStrip2"));
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    auto* area = new StripScrollArea(parent);
+    area->strip = this;
+    area->setObjectName(objectName() + QStringLiteral("Scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(false);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setWidget(this);
+    m_scrollArea = area;
+    area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        // The background band stands still: the whole visible stretch is drawn again.
+        scrolled();
+    });
+
+    m_layers = std::make_unique<TimelineThumbLayers>(timeline.thumbCacheIndex(), [this](MySinglePic& pic) {
+        refreshPic(&pic);
+    });
+    m_thumbsCheck.setSingleShot(true);
+    m_thumbsCheck.setInterval(kThumbsCheckDelayMs);
+    connect(&m_thumbsCheck, &QTimer::timeout, this, [this] {
+        if (m_context.requestThumbsCheck) {
+            m_context.requestThumbsCheck();
+        }
+    });
+
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    // A thumbnail changed (its records already want a new picture) or every strip is to be drawn again.
+    m_tokens.push_back(center.observe(QStringLiteral("refreshTimelineView"), [this](const platform::Notification&) {
+        updateThumbs();
+        update();
+    }));
+    m_tokens.push_back(center.observe(QStringLiteral("updatedFolderSelection"), [this](const platform::Notification&) {
+        redrawAll();
+    }));
+    if (m_context.defaults) {
+        for (const char* key : {"displayTimelineLabels", "displayTimelineGaps", "displayTimelineDstMarkers",
+                                "useMonoFolderColors", "extraTLsScrollArea"}) {
+            m_tokens.push_back(m_context.defaults->observe(QLatin1String(key), [this](const QVariant&) { layoutStrip(); }));
+        }
+    }
+    changedTimelineViewHeight();
+}
+
+MyTimelineView::~MyTimelineView() {
+    if (m_timeline.view() == this) {
+        m_timeline.setView(nullptr);
+    }
+    m_tokens.clear();
+    m_layers.reset();
+}
+
+const std::vector<MySinglePic*>& MyTimelineView::source() const { return m_timeline.source_filtered(); }
+
+bool MyTimelineView::isDark() const { return palette().color(QPalette::Window).lightnessF() < 0.5; }
+
+QRectF MyTimelineView::visibleRect() const {
+    const QWidget* viewport = m_scrollArea->viewport();
+    return {static_cast<double>(m_scrollArea->horizontalScrollBar()->value()), 0.0,
+            static_cast<double>(viewport->width()), static_cast<double>(viewport->height())};
+}
+
+StripGeometry::Range MyTimelineView::visibleThumbsRange(int64_t extendedBy) const {
+    const QRectF v = visibleRect();
+    return m_geometry.visibleThumbsRange(v.x(), v.width(), static_cast<int64_t>(source().size()), extendedBy);
+}
+
+LiveResizeTracking::Inputs MyTimelineView::trackingInputs() const {
+    LiveResizeTracking::Inputs in;
+    MySinglePic* selected = m_timeline.targetOrPicSelection();
+    const auto count = static_cast<int64_t>(source().size());
+    const int64_t index = selected ? selected->indexInSource_filtered() : -1;
+    in.hasSelection = index >= 0 && index < count && source()[static_cast<size_t>(index)] == selected;
+    if (in.hasSelection) {
+        const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(index, count, 0.0f);
+        in.selectedWidened = frame.adjusted(-10.0, 0.0, 10.0, 0.0);
+    }
+    in.visible = visibleRect();
+    in.frameWidth = width();
+    in.xtraScrollAreaWidth = m_geometry.xtraScrollAreaWidth();
+    return in;
+}
+
+void MyTimelineView::scrollTo(double x) {
+    QScrollBar* bar = m_scrollArea->horizontalScrollBar();
+    bar->setValue(static_cast<int>(std::clamp(std::floor(x), 0.0, static_cast<double>(bar->maximum()))));
+}
+
+void MyTimelineView::changedTimelineViewHeight() {
+    const bool hadLayout = m_geometry.thumbSize > 0.0f && !source().empty();
+    if (hadLayout) {
+        LiveResizeTracking::Inputs before = trackingInputs();
+        before.isThumbSizing = true;
+        m_tracking.setLiveResizeTrackingValues(before);
+    }
+    const double stored = m_context.storedHeight ? m_context.storedHeight() : 128.0;
+    const double room = m_context.mainStripHeight ? m_context.mainStripHeight()
+                                                   : static_cast<double>(m_scrollArea->viewport()->height());
+    const bool two = m_context.hasSecondTimeline && m_context.hasSecondTimeline();
+    m_geometry = StripGeometry::forStoredHeight(stored > 0.0 ? stored : 128.0, room, two);
+    layoutStrip();
+    if (hadLayout) {
+        LiveResizeTracking::Inputs after = trackingInputs();
+        after.isThumbSizing = true;
+        if (const std::optional<double> x = m_tracking.trackTrackRect(after)) {
+            scrollTo(*x);
+        }
+        m_tracking.clearLiveResizeTrackingValues();
+    }
+}
+
+void MyTimelineView::viewportResized(const QSize& oldSize) {
+    const bool hadLayout = m_geometry.thumbSize > 0.0f && !source().empty() && oldSize.width() > 0;
+    if (hadLayout) {
+        LiveResizeTracking::Inputs before = trackingInputs();
+        before.visible.setWidth(oldSize.width());
+        m_tracking.setLiveResizeTrackingValues(before);
+    }
+    if (oldSize.height() != m_scrollArea->viewport()->height()) {
+        changedTimelineViewHeight();
+    } else {
+        layoutStrip();
+    }
+    if (hadLayout) {
+        if (const std::optional<double> x = m_tracking.trackTrackRect(trackingInputs())) {
+            scrollTo(*x);
+        }
+        m_tracking.clearLiveResizeTrackingValues();
+    }
+}
+
+void MyTimelineView::layoutStrip() {
+    if (m_inLayout) {
+        return;
+    }
+    m_inLayout = true;
+    const QWidget* viewport = m_scrollArea->viewport();
+    const bool extra = m_context.defaults && m_context.defaults->boolForKey(QStringLiteral("extraTLsScrollArea"));
+    const float stripWidth = m_geometry.updateWidth(viewport->width(), static_cast<int64_t>(source().size()), extra);
+    const int w = std::max(viewport->width(), static_cast<int>(std::ceil(stripWidth)));
+    const int h = viewport->height();
+    if (size() != QSize(w, h)) {
+        setFixedSize(w, h);
+    }
+    m_inLayout = false;
+    scrolled();
+}
+
+void MyTimelineView::scrolled() {
+    updateScene();
+    updateThumbs();
+    updateLabels();
+    update();
+    m_thumbsCheck.start();
+}
+
+void MyTimelineView::updateScene() {
+    StripScene& s = m_scene;
+    s.source = &source();
+    s.geometry = m_geometry;
+    s.height = height();
+    s.visible = visibleRect();
+    s.thumbCacheIndex = m_timeline.thumbCacheIndex();
+    MediaFolder* selected = m_context.selectedFolder ? m_context.selectedFolder() : nullptr;
+    const std::vector<MediaFolder*> members = selected ? selected->folders() : std::vector<MediaFolder*>();
+    s.drawerSelection = !members.empty() && members.front() ? members.front()->folderSortGeneral() : -1;
+    s.picSelection = m_timeline.picSelection();
+    s.multiSelection = &m_timeline.multiSelectionNEW();
+    s.selectionTarget = m_timeline.currentSelectionTarget();
+    s.isDark = isDark();
+    platform::UserDefaults* d = m_context.defaults;
+    s.monoFolderColors = d ? d->boolForKey(QStringLiteral("useMonoFolderColors")) : true;
+    s.displayLabels = d ? d->boolForKey(QStringLiteral("displayTimelineLabels")) : true;
+    s.displayGaps = d && d->boolForKey(QStringLiteral("displayTimelineGaps"));
+    s.displayDstMarkers = d ? d->boolForKey(QStringLiteral("displayTimelineDstMarkers")) : true;
+    s.isImporting = m_context.isImporting && m_context.isImporting();
+    s.isFullSourceEmpty = m_context.isFullSourceEmpty ? m_context.isFullSourceEmpty() : source().empty();
+    const bool overlay = style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this) != 0;
+    s.overlayScrollers = overlay;
+    s.rows = m_geometry.rows(s.height, s.displayLabels, overlay);
+    const std::vector<MyTimeline*> shown = m_timeline.controller().visibleTimelines();
+    s.isHighlighted = shown.size() > 1 && &m_timeline.controller().timeline_previewOrigin() == &m_timeline;
+    s.hasActiveHighlighting = hasFocus() || s.isHighlighted;
+    const std::vector<MySinglePic*>& full = m_timeline.controller().source_full();
+    s.dateDisplayMode = full.empty() ? 1
+                                     : DateDisplayMode::full(static_cast<int64_t>(full.size()),
+                                                             full.front()->spDateTimeModified_sort(),
+                                                             full.back()->spDateTimeModified_sort(),
+                                                             platform::Date::now(), m_calendar);
+    s.calendar = &m_calendar;
+    m_colors = std::make_unique<TimelineColors>(
+        m_context.folderColors ? m_context.folderColors() : std::vector<QColor>{TimelineColors::white(0.5)},
+        s.monoFolderColors, selected);
+    s.colors = m_colors.get();
+    s.scale = devicePixelRatioF();
+    s.accentColor = palette().color(QPalette::Highlight);
+    s.lineColorEmptyTl = s.isDark ? TimelineColors::white(1.0, 0.25) : TimelineColors::white(0.0, 0.25);
+    s.labelColor = palette().color(QPalette::WindowText);
+    s.secondaryLabelColor = palette().color(QPalette::PlaceholderText);
+}
+
+void MyTimelineView::updateThumbs() {
+    if (source().empty()) {
+        m_layers->removeAllThumbsLayers();
+        return;
+    }
+    const auto count = static_cast<int64_t>(source().size());
+    const StripGeometry::Range range = TimelineThumbLayers::layerRange(visibleThumbsRange(2), count);
+    m_layers->updateThumbs(
+        source(), range,
+        [this](MySinglePic& pic, int64_t index) {
+            const StripPainter::CellPlacement place = StripPainter::placeCell(m_scene, pic, index);
+            StripItemLook::Inputs in;
+            in.isImporting = m_scene.isImporting;
+            in.inDrawerSelection = m_scene.drawerSelection >= 0 && pic.spCategory() == m_scene.drawerSelection;
+            in.isMain = &pic == m_scene.picSelection;
+            in.multiSelectionCount = static_cast<int64_t>(m_scene.multiSelection->size());
+            in.inMultiSelection = m_scene.multiSelection->count(&pic) != 0;
+            const StripItemLook look = StripItemLook::of(in);
+            if (look.hidden) {
+                return TimelineThumbLayers::Look{QRectF(), 0.0, look.recordSelectionType};
+            }
+            return TimelineThumbLayers::Look{place.layerRect, look.alpha, look.recordSelectionType};
+        },
+        devicePixelRatioF());
+}
+
+void MyTimelineView::updateLabels() {
+    m_scene.labels.clear();
+    const std::vector<MySinglePic*>& items = source();
+    if (!m_scene.displayLabels || items.empty()) {
+        return;
+    }
+    const QRectF v = visibleRect();
+    const double leftMargin = std::clamp(m_geometry.borderMarginHorizontal - v.x(),
+                                         double(m_geometry.borderMarginHorizontalMinimum),
+                                         double(m_geometry.borderMarginHorizontal));
+    const auto count = static_cast<int64_t>(items.size());
+    const StripGeometry::Range range =
+        m_geometry.visibleThumbsRange(v.x(), v.width(), count, 2, std::trunc(leftMargin));
+    const int64_t base = std::max<int64_t>(0, range.location - kLabelLookBack);
+    TimelineLabelPlanner::Inputs in;
+    for (int64_t i = base; i < range.end(); ++i) {
+        const MySinglePic& pic = *items[static_cast<size_t>(i)];
+        in.items.push_back({pic.spDateTimeModified_sort(), pic.indexInSource_filtered(), folderIgnoresMetadata(pic)});
+    }
+    in.first = range.location - base;
+    in.end = range.end() - base;
+    in.mode = m_scene.dateDisplayMode;
+    in.now = platform::Date::now();
+    in.twoDayNames = platform::localized(QStringLiteral("tzc_ui_preferredLocale")) != QLatin1String("EN");
+    in.thumbSize = m_geometry.thumbSize;
+    in.spacing = m_geometry.theThumbMargin;
+    in.borderMargin = m_geometry.borderMarginHorizontal + static_cast<double>(base) * m_geometry.pitch();
+    in.leftMargin = leftMargin;
+    in.visibleX = v.x();
+    in.stripWidth = width();
+    in.locale = locale();
+    const QFontMetricsF metrics(StripPainter::labelFont(m_geometry.thumbSize));
+    in.textWidth = [metrics](const QString& text, bool) { return metrics.horizontalAdvance(text); };
+    m_scene.labels = TimelineLabelPlanner(m_formatters, m_calendar).plan(in);
+    for (TimelineLabelPlanner::Label& label : m_scene.labels) {
+        label.index += base;
+    }
+}
+
+void MyTimelineView::removeAllThumbsLayers() {
+    m_layers->removeAllThumbsLayers();
+    redrawAll();
+}
+
+void MyTimelineView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    // The background band stays put while the strip scrolls under it.
+    StripPainter::paintBackground(painter, visibleRect(), m_scene);
+    m_painter.paint(painter, event->rect(), m_scene);
+}
+
+void MyTimelineView::refreshPic(MySinglePic* pic) {
+    if (!pic) {
+        redrawAll();
+        return;
+    }
+    const int64_t index = pic->indexInSource_filtered();
+    const auto count = static_cast<int64_t>(source().size());
+    if (index < 0 || index >= count || source()[static_cast<size_t>(index)] != pic) {
+        return;
+    }
+    updateScene();
+    const double p = m_geometry.pitch();
+    const double x = m_geometry.imageXAtIndex(index) - m_geometry.theThumbMargin;
+    update(QRect(static_cast<int>(std::floor(x)), 0, static_cast<int>(std::ceil(p + m_geometry.theThumbMargin)), height()));
+}
+
+void MyTimelineView::redrawAll() {
+    updateScene();
+    updateThumbs();
+    updateLabels();
+    update();
+}
+
+bool MyTimelineView::scrollIfNecessary() {
+    MySinglePic* pic = m_timeline.targetOrPicSelection();
+    if (!pic) {
+        redrawAll();
+        return false;
+    }
+    const int64_t index = pic->indexInSource_filtered();
+    const auto count = static_cast<int64_t>(source().size());
+    const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(index, count, 0.0f);
+    const QRectF v = visibleRect();
+    if (frame.isNull() || (frame.left() >= v.left() && frame.right() <= v.right())) {
+        redrawAll();
+        return false;
+    }
+    const int before = m_scrollArea->horizontalScrollBar()->value();
+    scrollTo(LiveResizeTracking::focusX(frame, v.width(), 0.0));
+    redrawAll();
+    return m_scrollArea->horizontalScrollBar()->value() != before;
+}
+
+double MyTimelineView::visibleWidthOfThumb(int64_t index) const {
+    const QRectF image = m_geometry.imageRectAtIndex(index, 0.0f);
+    const QRectF v = visibleRect();
+    const double left = std::max(image.left(), v.left());
+    const double right = std::min(image.right(), v.right());
+    return std::max(0.0, right - left);
+}
+
+void MyTimelineView::sourceChanged() {
+    layoutStrip();
+}
+
+std::optional<TimelineView::Anchor> MyTimelineView::itemToKeepInPlace(bool isPreviewOrigin) const {
+    const std::vector<MySinglePic*>& items = source();
+    if (items.empty()) {
+        return std::nullopt;
+    }
+    const QRectF v = visibleRect();
+    const auto count = static_cast<int64_t>(items.size());
+    if (MySinglePic* main = m_timeline.picSelection(); main && isPreviewOrigin) {
+        const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(main->indexInSource_filtered(), count, 0.0f);
+        if (!frame.isNull() && frame.left() >= v.left() && frame.right() <= v.right()) {
+            return Anchor{main, frame.x() - v.x()};
+        }
+    }
+    const std::optional<int64_t> centre = m_geometry.picAtXLocation(v.x() + v.width() / 2.0, count);
+    if (!centre) {
+        return std::nullopt;
+    }
+    const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(*centre, count, 0.0f);
+    return Anchor{items[static_cast<size_t>(*centre)], frame.x() - v.x()};
+}
+
+void MyTimelineView::focusPic(MySinglePic* pic, double x, bool) {
+    if (!pic || source().empty()) {
+        return;
+    }
+    layoutStrip();
+    const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(pic->indexInSource_filtered(),
+                                                               static_cast<int64_t>(source().size()), 0.0f);
+    if (frame.isNull()) {
+        return;
+    }
+    double target = LiveResizeTracking::focusX(frame, visibleRect().width(), x);
+    if (target < m_geometry.borderMarginHorizontal_orig) {
+        target = 0.0;
+    }
+    scrollTo(target);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "timeline/controller/TimelineView.h"
+#include "timeline/drawing/StripPainter.h"
+#include "timeline/view/LiveResizeTracking.h"
+#include "timeline/view/StripCalendar.h"
+#include "timeline/view/StripGeometry.h"
+#include "timeline/view/TimelineDateFormatters.h"
+#include "timeline/view/TimelineThumbLayers.h"
+
+#include "platform/NotificationCenter.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class MediaFolder;
+class MyTimeline;
+
+namespace platform {
+class UserDefaults;
+}
+
+// The timeline strip: one row of thumbnails of a timeline's shown list in a horizontal scroll area. It gathers a
+// scene (geometry, selection, switches, labels) and paints it with StripPainter; the pictures come from the items'
+// layer records, rendered on the view's own queue. Clicks, drags, keys and scrolling by the user belong to the input
+// handling that builds on this view; here the view only follows the scroll position.
+class MyTimelineView : public QWidget, public TimelineView {
+    Q_OBJECT
+public:
+    // What the view reads of the application around it.
+    struct Context {
+        platform::UserDefaults* defaults = nullptr;
+        std::function<MediaFolder*()> selectedFolder;
+        std::function<bool()> isImporting;
+        std::function<bool()> isFullSourceEmpty;
+        std::function<double()> storedHeight;       // the height the size slider asks for (82 to 222)
+        std::function<double()> mainStripHeight;     // the room of the main timeline (B)
+        std::function<bool()> hasSecondTimeline;
+        std::function<std::vector<QColor>()> folderColors;
+        std::function<void()> requestThumbsCheck;   // thumbnails of what came into view should be built
+    };
+
+    MyTimelineView(MyTimeline& timeline, Context context, QWidget* parent = nullptr);
+    ~MyTimelineView() override;
+
+    // The scroll area that holds the view (created with it; the caller puts it in its layout).
+    [[nodiscard]] QScrollArea* scrollArea() const { return m_scrollArea; }
+    [[nodiscard]] MyTimeline& timeline() const { return m_timeline; }
+    [[nodiscard]] const StripGeometry& geometry() const { return m_geometry; }
+    [[nodiscard]] QRectF visibleRect() const;
+    [[nodiscard]] StripGeometry::Range visibleThumbsRange(int64_t extendedBy) const;
+    [[nodiscard]] const TimelineThumbLayers& thumbLayers() const { return *m_layers; }
+    [[nodiscard]] const StripScene& lastScene() const { return m_scene; }
+
+    // --- TimelineView.
+    void refreshPic(MySinglePic* pic) override;
+    void redrawAll() override;
+    bool scrollIfNecessary() override;
+    [[nodiscard]] double visibleWidthOfThumb(int64_t index) const override;
+    [[nodiscard]] double thumbSize() const override { return m_geometry.thumbSize; }
+    void sourceChanged() override;
+    [[nodiscard]] std::optional<Anchor> itemToKeepInPlace(bool isPreviewOrigin) const override;
+    void focusPic(MySinglePic* pic, double x, bool animated) override;
+
+    // Recomputes sizes from the stored height and the room, then width, layers and labels; keeps the selected item
+    // in place when the sizes change.
+    void changedTimelineViewHeight();
+    // Width, layer records and labels for the present scroll position.
+    void layoutStrip();
+    // Every layer of this view goes; the visible ones come back rendered afresh.
+    void removeAllThumbsLayers();
+
+    // The scroll area's viewport changed size (a window resize, another timeline added or removed).
+    void viewportResized(const QSize& oldSize);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void scrolled();
+    void updateScene();
+    void updateThumbs();
+    void updateLabels();
+    void scrollTo(double x);
+    [[nodiscard]] LiveResizeTracking::Inputs trackingInputs() const;
+    [[nodiscard]] const std::vector<MySinglePic*>& source() const;
+    [[nodiscard]] bool isDark() const;
+
+    MyTimeline& m_timeline;
+    Context m_context;
+    QScrollArea* m_scrollArea = nullptr;
+    StripGeometry m_geometry;
+    StripCalendar m_calendar;
+    TimelineDateFormatters m_formatters;
+    StripPainter m_painter;
+    std::unique_ptr<TimelineThumbLayers> m_layers;
+    LiveResizeTracking m_tracking;
+    StripScene m_scene;
+    std::unique_ptr<TimelineColors> m_colors;
+    QTimer m_thumbsCheck;
+    std::vector<platform::ObserverToken> m_tokens;
+    bool m_inLayout = false;
+};
