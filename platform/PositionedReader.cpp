@@ -51,8 +51,9 @@ void giveBackHeadBuffer(std::unique_ptr<char[]> buffer) {
 struct PositionedReader::Source {
     int fd = -1;
     const char* memory = nullptr;
-    // The file's first bytes, read once when it was opened for reading (none for a writer's file): the walks find
-    // nearly everything there, so most reads are copies instead of system calls. Always kHeadLength bytes long.
+    // The file's first bytes, read once when it was opened: the walks and the save's checks find nearly everything
+    // there, so most reads are copies instead of system calls. Always kHeadLength bytes long; a writer's writes go
+    // into it too.
     std::unique_ptr<char[]> head;
     size_t headLength = 0;
     ~Source() {
@@ -129,15 +130,19 @@ std::optional<PositionedReader> PositionedReader::open(const QString& path) {
     if (!opened) {
         return std::nullopt;
     }
+    return withHead(opened->first, opened->second);
+}
+
+PositionedReader PositionedReader::withHead(int fd, uint64_t size) {
     auto source = std::make_shared<Source>();
-    source->fd = opened->first;
-    const auto wanted = static_cast<size_t>(std::min<uint64_t>(opened->second, kHeadLength));
+    source->fd = fd;
+    const auto wanted = static_cast<size_t>(std::min<uint64_t>(size, kHeadLength));
     if (wanted > 0) {
         source->head = takeHeadBuffer();
-        PositionedReader unbuffered(source, opened->second);
+        PositionedReader unbuffered(source, size);
         source->headLength = unbuffered.readAt(0, source->head.get(), wanted);
     }
-    return PositionedReader(std::move(source), opened->second);
+    return PositionedReader(std::move(source), size);
 }
 
 PositionedReader PositionedReader::fromMemory(ByteView bytes) {
@@ -233,9 +238,7 @@ std::optional<PositionedWriter> PositionedWriter::open(const QString& path) {
     if (!opened) {
         return std::nullopt;
     }
-    auto source = std::make_shared<PositionedReader::Source>();
-    source->fd = opened->first;
-    return PositionedWriter(PositionedReader(std::move(source), opened->second));
+    return PositionedWriter(PositionedReader::withHead(opened->first, opened->second));
 }
 
 bool PositionedWriter::writeAt(uint64_t offset, ByteView bytes) const {
@@ -252,6 +255,13 @@ bool PositionedWriter::writeAt(uint64_t offset, ByteView bytes) const {
         }
         if (n <= 0) {
             return false;
+        }
+        // What reached the file reaches the head as well.
+        const uint64_t at = offset + done;
+        const PositionedReader::Source& source = *m_reader.m_source;
+        if (at < source.headLength) {
+            const auto inHead = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(n), source.headLength - at));
+            std::memcpy(source.head.get() + at, bytes.data() + done, inHead);
         }
         done += static_cast<size_t>(n);
     }

@@ -22,7 +22,8 @@ enum class ByteOrder : uint8_t { Little, Big };
 //
 // A file opened for reading has its first kHeadLength bytes read in one call when it is opened; reads inside them are
 // copies, reads past them positioned reads. Those bytes are the file as it was at the open: bytes written later
-// through another handle are seen only past them (a writer's own reader has no such head and always reads the file).
+// through another handle are seen only past them. A writer's reader has such a head too, and the writer's own writes
+// go into it as into the file, so that it reads what it wrote.
 class PositionedReader {
 public:
     // The bytes read when a file is opened for reading: where the metadata of nearly every still file lies. (Kept
@@ -53,6 +54,8 @@ private:
     friend class PositionedWriter;
     friend class SharedFileOpen;
     struct Source;
+    // A reader of the open descriptor with the file's head read.
+    static PositionedReader withHead(int fd, uint64_t size);
     PositionedReader(std::shared_ptr<const Source> source, uint64_t size) : m_source(std::move(source)), m_size(size) {}
     std::shared_ptr<const Source> m_source;
     uint64_t m_size = 0;
@@ -88,7 +91,8 @@ private:
     QHash<QString, QVariant> m_answers;
 };
 
-// Writes bytes at absolute offsets of a file opened for reading and writing; never grows the file.
+// Writes bytes at absolute offsets of a file opened for reading and writing; never grows the file. Its reader reads
+// what it wrote (one thread writes through a writer at a time).
 class PositionedWriter {
 public:
     static std::optional<PositionedWriter> open(const QString& path);

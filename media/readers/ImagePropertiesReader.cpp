@@ -11,6 +11,7 @@
 #include <cstring>
 #include <set>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -474,6 +475,23 @@ std::optional<Bytes> TiffValueWalk::valueBytes(const Entry& entry) const {
     return m_source.bytesAt(m_header + *distance, *length);
 }
 
+// Each rule's property name as one shared text, made once: a value's insertion then copies no characters.
+const QString& keyOf(const TagRule& rule) {
+    static const std::unordered_map<const TagRule*, QString> kKeys = [] {
+        std::unordered_map<const TagRule*, QString> keys;
+        for (const std::span<const TagRule> rules : {std::span<const TagRule>(kTiffRules),
+                                                     std::span<const TagRule>(kExifRules),
+                                                     std::span<const TagRule>(kGpsRules),
+                                                     std::span<const TagRule>(kAppleMakerRules)}) {
+            for (const TagRule& each : rules) {
+                keys.emplace(&each, QString::fromLatin1(each.key));
+            }
+        }
+        return keys;
+    }();
+    return kKeys.at(&rule);
+}
+
 bool TiffValueWalk::take(std::span<const TagRule> rules, const Entry& entry, QVariantMap& into) const {
     for (const TagRule& rule : rules) {
         if (rule.tag != entry.tag) {
@@ -481,7 +499,7 @@ bool TiffValueWalk::take(std::span<const TagRule> rules, const Entry& entry, QVa
         }
         if (const auto bytes = valueBytes(entry)) {
             if (auto value = valueOf(rule.form, entry, *bytes, m_order)) {
-                into.insert(QLatin1String(rule.key), std::move(*value));
+                into.insert(keyOf(rule), std::move(*value));
             }
         }
         return true;

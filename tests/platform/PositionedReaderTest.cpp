@@ -98,17 +98,23 @@ TEST(PositionedReader, OpensOnlyRegularFilesAndNeverWaitsForAFifo) {
     EXPECT_FALSE(PositionedReader::open(dir.filePath(QStringLiteral("missing"))));
 }
 
-// A writer reads what it wrote, inside the head as past it.
+// A writer reads what it wrote, inside the head, across its end and past it, and the file holds the same.
 TEST(PositionedReader, WriterReadsItsOwnWrites) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = writeFile(dir, QStringLiteral("file"), patterned(2 * PositionedReader::kHeadLength));
+    QByteArray expected = patterned(2 * PositionedReader::kHeadLength);
+    const QString path = writeFile(dir, QStringLiteral("file"), expected);
     const auto writer = PositionedWriter::open(path);
     ASSERT_TRUE(writer);
-    for (const uint64_t at : {uint64_t(8), PositionedReader::kHeadLength + 8}) {
+    for (const uint64_t at : {uint64_t(8), PositionedReader::kHeadLength - 2, PositionedReader::kHeadLength + 8}) {
         ASSERT_TRUE(writer->writeAt(at, "abcd"));
-        EXPECT_EQ(writer->reader().bytesAt(at, 4), QByteArray("abcd"));
+        expected.replace(qsizetype(at), 4, "abcd");
+        EXPECT_EQ(writer->reader().bytesAt(at, 4), QByteArray("abcd")) << at;
     }
+    EXPECT_EQ(writer->reader().bytesAt(0, uint64_t(expected.size())), expected);
+    const auto reader = PositionedReader::open(path);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->bytesAt(0, uint64_t(expected.size())), expected);
 }
 
 TEST(SharedFileOpen, AnswersEveryOpenOfItsPathWhileItLives) {
