@@ -136,7 +136,12 @@ int main(int argc, char** argv) {
     }
     // As at the application's start: every date is an absolute instant, local times name their zone.
     platform::TimeZone::setProcessDefaultToGMT();
-    MediaInspector inspector;
+    // The application hub with the registered settings, for every mode but the readers alone, which read no setting
+    // (registering the whole table is a start-up cost of its own).
+    std::optional<MediaInspector> inspector;
+    if (!readersOnly) {
+        inspector.emplace();
+    }
     bool anyFailed = false;
     if (source) {
         QCoreApplication app(argc, argv);
@@ -182,10 +187,10 @@ int main(int argc, char** argv) {
             printLine(report);
         }
     } else if (save) {
-        SingleItemSaveRun run(inspector.userDefaults());
+        SingleItemSaveRun run(inspector->userDefaults());
         for (int i = first; i < argc; ++i) {
             const QString path = QString::fromLocal8Bit(argv[i]);
-            const QVariantMap report = inspector.saveWithShift(path, shift.value_or(0.0), run);
+            const QVariantMap report = inspector->saveWithShift(path, shift.value_or(0.0), run);
             anyFailed = anyFailed || MediaInspector::isError(report) ||
                         !report.value(QStringLiteral("saveErrors")).toList().isEmpty();
             printLine(report);
@@ -194,7 +199,7 @@ int main(int argc, char** argv) {
     } else {
         for (int i = first; i < argc; ++i) {
             const QString path = QString::fromLocal8Bit(argv[i]);
-            const QVariantMap report = readersOnly ? MediaInspector::inspect(path) : inspector.inspectWithItem(path);
+            const QVariantMap report = readersOnly ? MediaInspector::inspect(path) : inspector->inspectWithItem(path);
             anyFailed = anyFailed || MediaInspector::isError(report);
             printLine(report);
         }
