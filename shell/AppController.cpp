@@ -35,6 +35,7 @@
 #include "shell/preferences/AppPrefHub.h"
 #include "shell/preferences/PrefWindow.h"
 #include "shell/saving/SavingController.h"
+#include "shell/tray/AppStateTray.h"
 #include "shell/StatusStrip.h"
 #include "shell/SystemTimeZoneWatcher.h"
 #include "shell/TimeZoneChangeHandler.h"
@@ -166,6 +167,7 @@ AppController::AppController(QObject* parent)
 
 AppController::~AppController() {
     m_prefWindow.reset();
+    m_stateTray.reset();
     // The analysis thread ends first: it reaches the controller through the import's hub.
     m_dataSource->shutDownImports();
     // Thumbnail builds read the items' folders: none may run once the folders go.
@@ -1018,14 +1020,7 @@ void AppController::registerCommands() {
     c.insert(key("removeCurrentFolder:"), [this](qint64 tag) { removeCurrentFolder(tag); });
     c.insert(key("toggleLivePhotoCompHighlighting:"), [this](qint64) { invertSetting(key("highlightLivePhotoComps")); });
 
-    // Commands of subsystems that are not part of this build say so.
-    const std::pair<const char*, const char*> unavailable[] = {
-        {"showAppStateTray:", "notAvailable_stateTray"},
-    };
-    for (const auto& [command, text] : unavailable) {
-        const QString textKey = QLatin1String(text);
-        c.insert(QLatin1String(command), [this, textKey](qint64) { showAlert(textKey); });
-    }
+    c.insert(key("showAppStateTray:"), [this](qint64) { showAppStateTray(); });
 }
 
 int64_t AppController::folderColorsCount() const {
@@ -1109,6 +1104,13 @@ void AppController::showPrefPanel() {
     m_prefHub = std::make_unique<AppPrefHub>(*this);
     m_prefWindow = std::make_unique<MyPrefWindow>(userDefaults(), *m_prefHub);
     m_prefWindow->show();
+}
+
+void AppController::showAppStateTray() {
+    if (!m_stateTray) {
+        m_stateTray = std::make_unique<AppStateTray>(*this);
+    }
+    m_stateTray->show();
 }
 
 void AppController::invertSetting(const QString& name) {
@@ -1285,6 +1287,10 @@ QuitDecision::Reply AppController::applicationShouldTerminate() {
             mainWindow()->activateWindow();
         }
         return decision.reply;
+    }
+    // A loaded tray state with changes asks first; the tray answers the quit when the alert was answered.
+    if (m_stateTray && !m_stateTray->controller().shouldProceed(StateTrayChanges::Context::Quitting)) {
+        return QuitDecision::Reply::Later;
     }
     m_saveStateThisQuit = decision.saveStateThisQuit;
     if (decision.startStateSave) {

@@ -49,6 +49,7 @@ class FolderWatchController;
 class MyDroppedFolders;
 class AppPrefHub;
 class MyPrefWindow;
+class AppStateTray;
 class MainMenus;
 class SheetManager;
 class SavingController;
@@ -237,6 +238,9 @@ public:
     // installed, a file that could not be deleted. `afterwards` runs when it is closed.
     void showAlert(const QString& textKey, std::function<void()> afterwards = {});
     [[nodiscard]] QMessageBox* openAlert() const { return m_openAlert; }
+    // The state tray's window ("showAppStateTray:"); the tray is made on first use.
+    void showAppStateTray();
+    [[nodiscard]] AppStateTray* stateTray() const { return m_stateTray.get(); }
 
 Q_SIGNALS:
     void isAppBlockedChanged(bool blocked);
@@ -299,6 +303,7 @@ private:
     std::unique_ptr<AppPrefHub> m_prefHub;
     std::unique_ptr<MyPrefWindow> m_prefWindow;   // made on first use, kept until the end
     std::unique_ptr<SavingController> m_savingController;   // ends before the sheet manager
+    std::unique_ptr<AppStateTray> m_stateTray;    // made on first use, kept until the end
     std::unique_ptr<FolderImporter> m_importer;
     std::unique_ptr<WorkingStateStore> m_stateStore;
     CollectionStateStore* m_collectionStateStore = nullptr;

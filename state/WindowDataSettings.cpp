@@ -11,11 +11,57 @@ namespace {
 const QString kVersionKey = QStringLiteral("uiDataStateFileVersion");
 const QString kExtendedSettingsKey = QStringLiteral("extendedSettings");
 
+// The numbered settings that travel with a package ("extendedSettings"): display, slideshow and export (1 to 32),
+// timelines, map and markers (33 to 47, 60 to 70), the sheets' sizes (48 to 59, the only ones a restore applies),
+// date options (71 to 90) and renaming (91 to 116). The numbers are part of the stored format.
 constexpr std::pair<int, const char*> kExtendedSettings[] = {
+    {1, "displayLocationLabels"}, {2, "displayTimelineLabels"}, {3, "displayVqsLabels"}, {4, "displayFspVqsLabels"},
+    {5, "isFSPUpscalingEnabled"}, {6, "livePhotoPreviewType"}, {7, "livePhotoPreviewCompensationType"},
+    {8, "livePhotoPreviewDurationAndSpeedType"}, {9, "slideshowPlaybackDefaultType"},
+    {10, "slideshowPlaybackMovieStartType"}, {11, "useAnimatedTransitionDuringSlideshow"},
+    {12, "shouldEnterFullscreenForSlideshow"}, {13, "fspHideAllMarkersOnPlayback"}, {14, "vqsFspDimsNonKeepers"},
+    {15, "vqsFspUsesAlternativeSelection"}, {16, "loupeSize"}, {17, "isSlideshowOnlyAltMode"},
+    {18, "fspRawPreviewType"}, {19, "slideDuration"}, {20, "usesRawPlusJpgAlternativeDisplay"},
+    {21, "livePhotoExportQuality"}, {22, "livePhotoExportDuration"}, {23, "livePhotoExportAudio"},
+    {24, "livePhotoExportSize"}, {25, "livePhotoExportRate"}, {26, "movieStillsQuality1"},
+    {27, "movieStillsQuality2"}, {28, "movieStillsFormat"}, {29, "movieStillsExportAsLivePhotos"},
+    {30, "movieStillsUsesDefaultLocation"}, {31, "movieStillsDidViewHelp"},
+    {32, "movieStillsImportsResultingFolders"}, {33, "extraTLsScrollArea"}, {34, "sortLPsByMov"},
+    {35, "preferredGroupVisibleInBiv"}, {36, "stateTrayUISizeMode"}, {37, "locationPinLimit"},
+    {38, "displayTimelineDstMarkers"}, {39, "displayTimelineGaps"}, {40, "highlightEmptyMetaTags"},
+    {41, "highlightMinorDateDifferences"}, {42, "highlightMediaWithoutEmbeddedMetas"},
+    {43, "highlightMediaPreferringFileDate"}, {44, "highlightUnsavedChangesInAltogetherMode"},
+    {45, "highlightLivePhotoComps"}, {46, "enableVQSPrevsTransparency"}, {47, "enableMainUITransparency"},
     {48, "renameSheetSizeStd"}, {49, "renameSheetSizeFS"}, {50, "tzcSheetSizeStd"}, {51, "tzcSheetSizeFS"},
-    {52, "tzcUISizeMode"},      {53, "tzcUISizeMode_FS"},  {54, "psaSheetSizeStd"}, {55, "psaSheetSizeFS"},
-    {56, "psaUISizeMode"},      {57, "psaUISizeMode_FS"},  {58, "seaSheetSizeStd"}, {59, "seaSheetSizeFS"},
+    {52, "tzcUISizeMode"}, {53, "tzcUISizeMode_FS"}, {54, "psaSheetSizeStd"}, {55, "psaSheetSizeFS"},
+    {56, "psaUISizeMode"}, {57, "psaUISizeMode_FS"}, {58, "seaSheetSizeStd"}, {59, "seaSheetSizeFS"},
+    {60, "previewType"}, {61, "autoBGThumbGeneration"}, {62, "autoThumbMode"}, {63, "locationMapType"},
+    {64, "locationAutoCam"}, {65, "locationShowBuildings"}, {66, "locationShowPOI"},
+    {67, "locationFoldersFilterSelection"}, {68, "mapCursorKeysNavigateInsteadOfSelect"},
+    {69, "mapSelectMediaWithoutLocationDataToo"}, {70, "useAltKeyNav_TL"}, {71, "dateCorrectionEXIFFinderCreaDate3"},
+    {72, "dateCorrectionEXIFFinderModDate"}, {73, "dateCorrectionEXIFFinderModDateUnchangedOption"},
+    {74, "dateCorrectionEXIFFinderModDateEXIFModDateOptions"},
+    {75, "dateCorrectionEXIFFinderModDateEXIFModDateUnchangedOption"}, {76, "dateChangeEXIFEXIFDigiDate"},
+    {77, "dateChangeEXIFEXIFDigiDateUnchangedOption"}, {78, "dateChangeEXIFEXIFModDate"},
+    {79, "dateChangeEXIFEXIFModDateUnchangedOption"}, {80, "dateChangeEXIFChangeFinderWhenChangingEXIF"},
+    {81, "dateChangeEXIFFinderCreaDate2"}, {82, "dateChangeEXIFFinderModDate"},
+    {83, "dateChangeEXIFFinderModDateUnchangedOption"}, {84, "dateChangeEXIFFinderModDateEXIFModDateOptions"},
+    {85, "dateChangeEXIFFinderModDateEXIFModDateUnchangedOption"}, {86, "dateChangeNoEXIFFinderModDate"},
+    {87, "dateChangeNoEXIFFinderModDateUnchangedOption"}, {88, "dateChangeNoEXIFButTIFFMetaModDate"},
+    {89, "dateChangeNoEXIFButTIFFFinderModDate"}, {90, "dateChangeNoEXIFButTIFFFinderModDateUnchangedOption"},
+    {91, "renameAtSave"}, {92, "renameAtSave_prefersCompoundAltOption"}, {93, "counterType"},
+    {94, "counterType_prefersCompoundAltOption"}, {95, "renameCounterStartOption"}, {96, "renameCounterStartValue"},
+    {97, "additionalText"}, {98, "additionalText2"}, {99, "additionalText3"}, {100, "modAtRenameFolder"},
+    {101, "modAtRenameFile"}, {102, "useNameAtImportAsSourceName"}, {103, "frontDotHandlingMode"},
+    {104, "suffixVisibility"}, {105, "suffixChangeCase"}, {106, "syncXMPDataOnSave"}, {107, "syncGPSDataOnSave"},
+    {108, "syncGPSDataOnSaveType"}, {109, "rename_restrictCounter"}, {110, "rename_keepAddOn1"},
+    {111, "rename_keepAddOn2"}, {112, "rename_keepAddOn3"}, {113, "rename_hideElementHighlighting"},
+    {114, "rename_dontHideFilteredMedia"}, {115, "modAtRenameSettings_1_7"}, {116, "modAtRenameSettings_2_7"},
 };
+constexpr int kFirstAppliedSetting = 48;
+constexpr int kLastAppliedSetting = 59;
+// The rename sheet's restriction of the items to rename, computed by the sheet; 0 without one.
+constexpr int kRestrictRenameTypeId = 118;
 
 // A number as settings hold them: an integer, a real, or a text that spells one.
 std::optional<double> numberOf(const QVariant& value) {
@@ -212,14 +258,14 @@ const QStringList& WindowDataSettings::settingKeys() {
 
 QString WindowDataSettings::extendedSettingKey(int id) {
     for (const auto& [number, key] : kExtendedSettings) {
-        if (number == id) {
+        if (number == id && id >= kFirstAppliedSetting && id <= kLastAppliedSetting) {
             return QLatin1StringView(key);
         }
     }
     return {};
 }
 
-QVariantMap WindowDataSettings::capture(const platform::UserDefaults& defaults) {
+QVariantMap WindowDataSettings::capture(const platform::UserDefaults& defaults, int64_t restrictRenameType) {
     QVariantMap data{{kVersionKey, QVariant::fromValue<qint64>(kVersion)}};
     for (const QString& key : settingKeys()) {
         if (const QVariant value = defaults.value(key); value.isValid()) {
@@ -232,6 +278,7 @@ QVariantMap WindowDataSettings::capture(const platform::UserDefaults& defaults) 
             extended.insert(QString::number(id), value);
         }
     }
+    extended.insert(QString::number(kRestrictRenameTypeId), QVariant::fromValue<qint64>(restrictRenameType));
     data.insert(kExtendedSettingsKey, extended);
     return data;
 }
@@ -250,6 +297,9 @@ void WindowDataSettings::apply(const QVariantMap& data, platform::UserDefaults& 
         in.copy("locationPreviewWidth");
         const QVariantMap extended = data.value(kExtendedSettingsKey).toMap();
         for (const auto& [id, key] : kExtendedSettings) {
+            if (id < kFirstAppliedSetting || id > kLastAppliedSetting) {
+                continue;   // the others travel with the package and are read by nothing
+            }
             const QVariant value = extended.value(QString::number(id));
             if (value.isValid() && isSettingValue(value)) {
                 defaults.setValue(QLatin1StringView(key), value);

@@ -26,8 +26,10 @@ public:
     // Ids of the numbered settings ("extendedSettings") that a restore applies, with their settings: 48 to 59.
     [[nodiscard]] static QString extendedSettingKey(int id);
 
-    // The version, every one of the 46 settings that has a value, and the numbered settings 48 to 59 that have one.
-    [[nodiscard]] static QVariantMap capture(const platform::UserDefaults& defaults);
+    // The version, every one of the 46 settings that has a value, and under "extendedSettings" the numbered
+    // settings 1 to 116 that have one (by the decimal text of their number) with the rename sheet's restriction
+    // as number 118.
+    [[nodiscard]] static QVariantMap capture(const platform::UserDefaults& defaults, int64_t restrictRenameType = 0);
 
     // Stores a package's values in the settings. Versions before 5 are converted (timeline heights of version 3
     // and older, the divider positions derived from the saved frame before version 5, marker sizes); with the

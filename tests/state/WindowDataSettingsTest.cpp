@@ -33,6 +33,24 @@ TEST_F(WindowDataSettingsTest, CaptureKeepsTheSettingsWithValuesAndTheSheetSizes
     }
 }
 
+TEST_F(WindowDataSettingsTest, NumberedSettingsTravelWithThePackageAndOnlySheetSizesComeBack) {
+    m_defaults.setValue(QStringLiteral("stateTrayUISizeMode"), i(250));   // kept as stored, not clamped
+    const QVariantMap extended = WindowDataSettings::capture(m_defaults, 2).value(QStringLiteral("extendedSettings")).toMap();
+    EXPECT_EQ(extended.value(QStringLiteral("36")).toLongLong(), 250);
+    EXPECT_TRUE(extended.contains(QStringLiteral("16")));                  // registered: "loupeSize"
+    EXPECT_FALSE(extended.contains(QStringLiteral("31")));                 // never set, not registered
+    EXPECT_EQ(extended.value(QStringLiteral("118")).toLongLong(), 2);
+    EXPECT_EQ(WindowDataSettings::capture(m_defaults).value(QStringLiteral("extendedSettings")).toMap().value(QStringLiteral("118")).toLongLong(), 0);
+
+    m_defaults.setValue(QStringLiteral("stateTrayUISizeMode"), i(120));
+    WindowDataSettings::apply({{QStringLiteral("uiDataStateFileVersion"), i(5)},
+                               {QStringLiteral("extendedSettings"),
+                                QVariantMap{{QStringLiteral("36"), i(180)}, {QStringLiteral("52"), i(2)}}}},
+                              m_defaults);
+    EXPECT_EQ(m_defaults.integerForKey(QStringLiteral("stateTrayUISizeMode")), 120);
+    EXPECT_EQ(m_defaults.integerForKey(QStringLiteral("tzcUISizeMode")), 2);
+}
+
 TEST_F(WindowDataSettingsTest, OlderPackagesAreConverted) {
     // Version 3: heights 10 lower, at least 82; the divider positions derived from the saved frame.
     WindowDataSettings::apply({{QStringLiteral("uiDataStateFileVersion"), i(3)},

@@ -1,0 +1,192 @@
+#include "shell/tray/AppStateTray.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "platform/Localized.h"
+#include "platform/SupportFolder.h"
+#include "saving/TrashWording.h"
+#include "shell/AppController.h"
+#include "shell/CollectionStateStore.h"
+#include "shell/MainWindow.h"
+#include "shell/tray/MyTrayTableModel.h"
+#include "shell/tray/MyTrayWindow.h"
+#include "state/StateLocations.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+Q_LOGGING_CATEGORY(lcStateTray, "horavane.shell.tray")
+
+AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
+    const QString support = platform::supportFolderPath();
+    MyAppStateTrayController::Peers peers;
+    peers.trayRoot = StateLocations::trayRoot(support);
+    QDir().mkpath(peers.trayRoot);
+    peers.tempStateFolder = StateLocations::tempStateFolder(support);
+    peers.defaults = &hub.userDefaults();
+    peers.openFolderCount = [this] { return static_cast<int64_t>(m_hub.theDataSource().droppedFolders().size()); };
+    peers.isStandardBlocked = [this] { return m_hub.isStandardBlocked(); };
+    const auto stateController = [this]() -> StateController* {
+        auto* store = dynamic_cast<CollectionStateStore*>(m_hub.stateStore());
+        return store ? &store->controller() : nullptr;
+    };
+    peers.saveState = [this, stateController](const QString& path, std::function<void(bool)> done) {
+        StateController* states = stateController();
+        if (!states) {
+            return false;
+        }
+        m_hub.setIsStandardBlocked(true);
+        const bool started = states->saveToPackage(path, [this, done](const StateController::Outcome& outcome) {
+            m_hub.setIsStandardBlocked(false);
+            if (!outcome.ok) {
+                qCWarning(lcStateTray).noquote() << "the state was not stored:" << outcome.error;
+            }
+            done(outcome.ok);
+        });
+        if (!started) {
+            m_hub.setIsStandardBlocked(false);
+        }
+        return started;
+    };
+    peers.restoreState = [this, stateController](const QString& path, std::function<void(int)> done) {
+        StateController* states = stateController();
+        if (!states) {
+            return false;
+        }
+        m_hub.setIsStandardBlocked(true);
+        const bool started = states->restorePackage(path, [this, done](const StateController::Outcome& outcome) {
+            m_hub.setIsStandardBlocked(false);
+            if (!outcome.ok) {
+                qCWarning(lcStateTray).noquote() << "the state was not resumed:" << outcome.error;
+            }
+            done(outcome.ok ? 2 : 0);
+        });
+        if (!started) {
+            m_hub.setIsStandardBlocked(false);
+        }
+        return started;
+    };
+    peers.emptyWorkspace = [this] { m_hub.theDataSource().deleteAllRows(); };
+    peers.moveToTrash = [](const QString& path) {
+        const bool moved = QFile::moveToTrash(path);
+        if (!moved) {
+            qCWarning(lcStateTray) << "the Trash did not take" << path;
+        }
+        return moved;
+    };
+    peers.alert = [this](const QString& message, const QString& informative) { alert(message, informative); };
+    peers.askChanges = [this](const StateTrayChanges::Alert& changes, std::function<void(int)> answered) {
+        askChanges(changes, std::move(answered));
+    };
+    peers.replyToQuit = [this](bool quit) { m_hub.replyToApplicationShouldTerminate(quit); };
+    peers.changed = [this] { changed(); };
+    m_tray = std::make_unique<MyAppStateTrayController>(std::move(peers));
+
+    for (const char* name : {"addedFolder", "deletedFolders"}) {
+        m_tokens.push_back(platform::NotificationCenter::main().observe(
+            QLatin1String(name), [this](const platform::Notification&) { m_tray->folderCountDidChange(); }));
+    }
+    connect(&hub, &AppController::isAppBlockedChanged, this, [this](bool) { changed(); });
+}
+
+AppStateTray::~AppStateTray() { delete m_window.data(); }
+
+void AppStateTray::show() {
+    if (!m_window) {
+        m_window = new MyTrayWindow(*m_tray, m_hub.mainWindow());
+        m_window->reveal = [this](const QString& path) { m_hub.theDataSource().revealPaths({path}); };
+        m_window->skimmed = [this](int row, double position) { skim(row, position); };
+        m_window->activated = [this] {
+            if (!m_tray->isStateChangingInProgress()) {
+                m_tray->refreshData();
+            }
+        };
+    }
+    m_tray->refreshData();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+bool AppStateTray::isVisible() const { return m_window && m_window->isVisible(); }
+
+MyTrayWindow* AppStateTray::window() const { return m_window.data(); }
+
+void AppStateTray::changed() {
+    if (m_window) {
+        m_window->refresh();
+    }
+}
+
+void AppStateTray::alert(const QString& messageKey, const QString& informativeKey) {
+    QWidget* parent = isVisible() ? static_cast<QWidget*>(m_window.data()) : m_hub.mainWindow();
+    auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("trayWindow_title")),
+                                platform::localized(messageKey), QMessageBox::NoButton, parent);
+    box->setInformativeText(platform::localized(informativeKey));
+    box->addButton(platform::localized(QStringLiteral("trayAlert_buttonConfirm")), QMessageBox::AcceptRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+void AppStateTray::askChanges(const StateTrayChanges::Alert& changes, std::function<void(int button)> answered) {
+    auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("trayWindow_title")),
+                                platform::localized(changes.messageKey), QMessageBox::NoButton, m_hub.mainWindow());
+    box->setInformativeText(platform::localized(changes.informativeKey)
+                                .arg(StateTrayChanges::summary(m_tray->expertRelevantChangesTypes(),
+                                                               &TrashWording::localizedTrashStringForKey)));
+    std::vector<QAbstractButton*> buttons;
+    for (int i = 0; i < changes.buttonKeys.size(); ++i) {
+        const bool cancel = i == changes.buttonKeys.size() - 1;
+        const auto role = cancel ? QMessageBox::RejectRole
+                          : i == changes.destructiveButton ? QMessageBox::DestructiveRole
+                                                           : QMessageBox::AcceptRole;
+        buttons.push_back(box->addButton(platform::localized(changes.buttonKeys.at(i)), role));
+    }
+    box->setDefaultButton(static_cast<QPushButton*>(buttons.back()));
+    box->setEscapeButton(buttons.back());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    m_hub.setIsStandardBlocked(true);
+    connect(box, &QMessageBox::finished, this, [this, box, buttons, answered = std::move(answered)](int) {
+        m_hub.setIsStandardBlocked(false);
+        const auto it = std::find(buttons.begin(), buttons.end(), box->clickedButton());
+        answered(it == buttons.end() ? static_cast<int>(buttons.size()) - 1 : static_cast<int>(it - buttons.begin()));
+    });
+    box->open();
+}
+
+void AppStateTray::skim(int row, double position) {
+    if (!m_window) {
+        return;
+    }
+    const auto& rows = m_tray->rows();
+    if (row < 0 || row >= static_cast<int>(rows.size()) || row == m_skimmingImpossibleRow) {
+        if (row < 0) {
+            m_skimming.reset();
+            m_skimmedRow = -1;
+            m_window->model().setSkimmedImage(-1, {});
+        }
+        return;
+    }
+    if (row != m_skimmedRow) {
+        m_skimming = StateTraySkimming::open(rows[static_cast<size_t>(row)].data.statePath);
+        m_skimmedRow = m_skimming ? row : -1;
+        m_skimmingImpossibleRow = m_skimming ? -1 : row;
+        if (!m_skimming) {
+            m_window->model().setSkimmedImage(-1, {});
+            return;
+        }
+    }
+    // Alt skims every thumbnail, else the preferred ones.
+    const bool all = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    if (const auto bytes = m_skimming->recordAt(all, position)) {
+        const QImage image = QImage::fromData(*bytes);
+        if (!image.isNull()) {
+            m_window->model().setSkimmedImage(row, image);
+        }
+    }
+}

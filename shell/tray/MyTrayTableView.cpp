@@ -1,0 +1,348 @@
+#include "shell/tray/MyTrayTableView.h"
+
+#include "shell/tray/MyTrayTableModel.h"
+#include "state/StateTrayGeometry.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
+#include <utility>
+
+using RowKind = MyAppStateTrayController::RowKind;
+
+namespace {
+
+constexpr int kMargin = 10;
+constexpr int kNoteEditorMinHeight = 22;
+
+bool isDark() { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }
+
+// Keeps Return and Escape for the edit and tells the view when the editor loses the focus.
+class EditKeys : public QObject {
+public:
+    EditKeys(QObject* parent, std::function<void(bool keep)> end, bool multiline)
+        : QObject(parent), m_end(std::move(end)), m_multiline(multiline) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape) {
+                m_end(false);
+                return true;
+            }
+            const bool returnKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            // A note takes line breaks with Shift; Return alone ends it as it ends a name.
+            if (returnKey && !(m_multiline && key->modifiers().testFlag(Qt::ShiftModifier))) {
+                m_end(true);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            m_end(true);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(bool keep)> m_end;
+    bool m_multiline;
+};
+
+} // namespace
+
+MyTrayTableCellDelegate::MyTrayTableCellDelegate(MyTrayTableModel& model, QObject* parent)
+    : QStyledItemDelegate(parent), m_model(model) {}
+
+QRect MyTrayTableCellDelegate::pictureArea(const QRect& row) {
+    const QSize size = StateTrayGeometry::imageViewSize(row.height());
+    return {row.left() + kMargin, row.top() + (row.height() - size.height()) / 2, size.width(), size.height()};
+}
+
+QRect MyTrayTableCellDelegate::textArea(const QRect& row) {
+    const QRect picture = pictureArea(row);
+    return QRect(picture.right() + 1 + kMargin, row.top() + kMargin, row.right() - picture.right() - 2 * kMargin,
+                 row.height() - 2 * kMargin);
+}
+
+QSize MyTrayTableCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    return QSize(option.rect.width(), index.data(Qt::SizeHintRole).toSize().height());
+}
+
+void MyTrayTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const bool dark = isDark();
+    const QRect rect = option.rect;
+    const auto kind = static_cast<RowKind>(index.data(MyTrayTableModel::KindRole).toInt());
+    const bool dimmed = index.data(MyTrayTableModel::DimmedRole).toBool();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (index.data(MyTrayTableModel::SelectedRole).toBool()) {
+        QColor highlight = option.palette.color(QPalette::Highlight);
+        highlight.setAlphaF(0.35);
+        painter->fillRect(rect.adjusted(2, 1, -2, -1), highlight);
+    }
+    if (index.data(MyTrayTableModel::LoadedRole).toBool()) {
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->drawRoundedRect(QRectF(rect).adjusted(3, 2, -3, -2), 4, 4);
+    }
+    if (kind == RowKind::State || kind == RowKind::Empty) {
+        const QRect picture = pictureArea(rect);
+        painter->translate(picture.topLeft());
+        const QPainterPath outline = StateTrayGeometry::folderOutline(picture.width(), picture.height());
+        painter->fillPath(outline, dark ? QColor::fromRgbF(0.08f, 0.08f, 0.08f, 0.5f) : QColor::fromRgbF(0.8f, 0.8f, 0.8f, 0.8f));
+        QColor stroke = dark ? Qt::white : Qt::black;
+        stroke.setAlphaF(dimmed ? 0.15 : 0.4);
+        painter->setPen(QPen(stroke, 1));
+        painter->drawPath(outline);
+        const QImage image = m_model.previewImage(index.row());
+        if (!image.isNull()) {
+            const QRect target = StateTrayGeometry::pictureRect(picture.width(), picture.height());
+            const QSize fitted = image.size().scaled(target.size(), Qt::KeepAspectRatio);
+            const QRect placed(target.left() + (target.width() - fitted.width()) / 2,
+                               target.top() + (target.height() - fitted.height()) / 2, fitted.width(), fitted.height());
+            painter->setOpacity(dimmed ? 0.5 : 1.0);
+            painter->drawImage(placed, image);
+            painter->setOpacity(1.0);
+        }
+        painter->translate(-picture.topLeft());
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        m_model.layOutSummary(index.row(), document, dark);
+        const QRect text = textArea(rect);
+        document.setTextWidth(text.width());
+        painter->translate(text.topLeft());
+        document.drawContents(painter, QRectF(0, 0, text.width(), text.height()));
+    } else {
+        // A folder row: the shown folder's own row with a down chevron (a header), a subfolder with a right one.
+        const bool header = kind == RowKind::Superfolder;
+        const QRect chevron(rect.left() + kMargin, rect.top() + (rect.height() - 10) / 2, 10, 10);
+        QPainterPath path;
+        if (header) {
+            path.moveTo(chevron.left(), chevron.top() + 2);
+            path.lineTo(chevron.center().x() + 0.5, chevron.bottom() - 2);
+            path.lineTo(chevron.right(), chevron.top() + 2);
+        } else {
+            path.moveTo(chevron.left() + 2, chevron.top());
+            path.lineTo(chevron.right() - 2, chevron.center().y() + 0.5);
+            path.lineTo(chevron.left() + 2, chevron.bottom());
+        }
+        painter->setPen(QPen(option.palette.color(QPalette::Text), 1.5));
+        painter->drawPath(path);
+        QFont font = option.font;
+        font.setBold(header);
+        painter->setFont(font);
+        painter->drawText(rect.adjusted(chevron.right() + 8 - rect.left(), 0, -kMargin, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                          index.data(Qt::DisplayRole).toString());
+        if (header) {
+            QColor line = option.palette.color(QPalette::Text);
+            line.setAlphaF(0.2);
+            painter->setPen(line);
+            painter->drawLine(rect.bottomLeft() + QPoint(kMargin, 0), rect.bottomRight() - QPoint(kMargin, 0));
+        }
+    }
+    painter->restore();
+}
+
+MyTrayTableView::MyTrayTableView(MyTrayTableModel& model, QWidget* parent) : QListView(parent), m_model(model) {
+    setModel(&model);
+    setItemDelegate(new MyTrayTableCellDelegate(model, this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setMouseTracking(true);
+    setUniformItemSizes(false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void MyTrayTableView::mousePressEvent(QMouseEvent* event) {
+    setFocus();
+    finishEditing();
+    const QModelIndex index = indexAt(event->position().toPoint());
+    MyAppStateTrayController& tray = m_model.tray();
+    if (index.isValid()) {
+        tray.selectRow(index.row());
+    } else {
+        tray.selectRow(-1);
+    }
+}
+
+void MyTrayTableView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    MyAppStateTrayController& tray = m_model.tray();
+    if (index.isValid() && index.row() == tray.selectedRow()) {
+        tray.pressedEnter();
+    }
+}
+
+void MyTrayTableView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    const QModelIndex index = indexAt(point);
+    int row = -1;
+    double position = 0.0;
+    if (index.isValid() && static_cast<RowKind>(index.data(MyTrayTableModel::KindRole).toInt()) == RowKind::State) {
+        const QRect picture = MyTrayTableCellDelegate::pictureArea(visualRect(index));
+        if (picture.contains(point) && picture.width() > 0) {
+            row = index.row();
+            position = static_cast<double>(point.x() - picture.left()) / picture.width();
+        }
+    }
+    if (skimmed && (row >= 0 || m_skimmedRow >= 0)) {
+        skimmed(row, position);
+    }
+    m_skimmedRow = row;
+    QListView::mouseMoveEvent(event);
+}
+
+void MyTrayTableView::leaveEvent(QEvent* event) {
+    if (skimmed && m_skimmedRow >= 0) {
+        skimmed(-1, 0.0);
+    }
+    m_skimmedRow = -1;
+    QListView::leaveEvent(event);
+}
+
+void MyTrayTableView::keyPressEvent(QKeyEvent* event) {
+    MyAppStateTrayController& tray = m_model.tray();
+    using Key = MyAppStateTrayController::Key;
+    Key key = Key::Other;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = Key::Return;
+        break;
+    case Qt::Key_Space:
+        key = Key::Space;
+        break;
+    case Qt::Key_Left:
+        key = Key::Left;
+        break;
+    case Qt::Key_Right:
+        key = Key::Right;
+        break;
+    case Qt::Key_Up:
+        moveSelection(-1);
+        return;
+    case Qt::Key_Down:
+        moveSelection(1);
+        return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        // A page is the visible height less one folder row.
+        QScrollBar* bar = verticalScrollBar();
+        const int page = std::max(1, viewport()->height() - 34);
+        bar->setValue(std::clamp(bar->value() + (event->key() == Qt::Key_PageDown ? page : -page), 0, bar->maximum()));
+        return;
+    }
+    default:
+        break;
+    }
+    if (key != Key::Other && tray.keyDown(key)) {
+        scrollToSelected();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void MyTrayTableView::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid()) {
+        m_model.tray().selectRow(index.row());
+    }
+    Q_EMIT contextMenuRequestedForRow(index.isValid() ? index.row() : -1, event->globalPos());
+}
+
+void MyTrayTableView::moveSelection(int step) {
+    MyAppStateTrayController& tray = m_model.tray();
+    const int count = static_cast<int>(tray.rows().size());
+    int row = tray.selectedRow() < 0 ? (step > 0 ? -1 : count) : tray.selectedRow();
+    for (row += step; row >= 0 && row < count; row += step) {
+        if (tray.shouldSelectRow(row)) {
+            tray.selectRow(row);
+            scrollToSelected();
+            return;
+        }
+    }
+}
+
+void MyTrayTableView::scrollToSelected() {
+    const int row = m_model.tray().selectedRow();
+    if (row >= 0 && row < m_model.rowCount()) {
+        scrollTo(m_model.index(row));
+    }
+}
+
+bool MyTrayTableView::isEditing() const { return m_editedRow >= 0; }
+
+void MyTrayTableView::editStateName(int row) {
+    finishEditing();
+    if (row < 0 || row >= m_model.rowCount()) {
+        return;
+    }
+    const auto& data = m_model.tray().rows()[static_cast<size_t>(row)].data;
+    scrollTo(m_model.index(row));
+    const QRect text = MyTrayTableCellDelegate::textArea(visualRect(m_model.index(row)));
+    m_editedRow = row;
+    m_nameEditor = new QLineEdit(viewport());
+    m_nameEditor->setText(data.sortName);
+    m_nameEditor->setGeometry(text.left() - 2, text.top() - 3, text.width(), 24);
+    m_nameEditor->installEventFilter(new EditKeys(m_nameEditor, [this](bool keep) { endEdit(keep); }, false));
+    m_nameEditor->selectAll();
+    m_nameEditor->show();
+    m_nameEditor->setFocus();
+}
+
+void MyTrayTableView::editStateNote(int row) {
+    finishEditing();
+    if (row < 0 || row >= m_model.rowCount()) {
+        return;
+    }
+    const auto& data = m_model.tray().rows()[static_cast<size_t>(row)].data;
+    scrollTo(m_model.index(row));
+    const QRect text = MyTrayTableCellDelegate::textArea(visualRect(m_model.index(row)));
+    m_editedRow = row;
+    m_noteEditor = new QPlainTextEdit(viewport());
+    m_noteEditor->setPlainText(data.additionalInfos);
+    // The note field sits at the bottom of the text, never lower than one line.
+    const int height = std::max(kNoteEditorMinHeight, text.height() / 3);
+    m_noteEditor->setGeometry(text.left() - 2, text.bottom() - height, text.width(), height);
+    m_noteEditor->installEventFilter(new EditKeys(m_noteEditor, [this](bool keep) { endEdit(keep); }, true));
+    m_noteEditor->show();
+    m_noteEditor->setFocus();
+}
+
+void MyTrayTableView::finishEditing() {
+    if (isEditing()) {
+        endEdit(true);
+    }
+}
+
+void MyTrayTableView::endEdit(bool keep) {
+    if (m_editedRow < 0) {
+        return;
+    }
+    const int row = m_editedRow;
+    m_editedRow = -1;
+    QLineEdit* name = std::exchange(m_nameEditor, nullptr);
+    QPlainTextEdit* note = std::exchange(m_noteEditor, nullptr);
+    if (keep) {
+        const bool written = name ? m_model.tray().setStateName(row, name->text())
+                                  : m_model.tray().setStateNote(row, note->toPlainText());
+        if (!written) {
+            QApplication::beep();
+        }
+    }
+    for (QWidget* editor : {static_cast<QWidget*>(name), static_cast<QWidget*>(note)}) {
+        if (editor) {
+            editor->hide();
+            editor->deleteLater();
+        }
+    }
+    setFocus();
+}

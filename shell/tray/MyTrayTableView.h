@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QtWidgets/QListView>
+#include <QtWidgets/QStyledItemDelegate>
+
+#include <functional>
+
+class MyTrayTableModel;
+class QLineEdit;
+class QPlainTextEdit;
+
+// Paints a tray row: a state's picture over its folder outline and its summary beside it, a folder row with its
+// chevron. The look comes from the model's roles; nothing is decided here.
+class MyTrayTableCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit MyTrayTableCellDelegate(MyTrayTableModel& model, QObject* parent = nullptr);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Where a state row's picture and text lie within the row's rectangle.
+    [[nodiscard]] static QRect pictureArea(const QRect& row);
+    [[nodiscard]] static QRect textArea(const QRect& row);
+
+private:
+    MyTrayTableModel& m_model;
+};
+
+// The tray's table: the selection is the tray controller's (clicks and arrow keys ask it), Return, the arrows
+// and the space bar go to it first, a double click activates a row, the pointer over a state's picture skims its
+// thumbnails, and names and notes are edited in place over the row.
+class MyTrayTableView : public QListView {
+    Q_OBJECT
+public:
+    explicit MyTrayTableView(MyTrayTableModel& model, QWidget* parent = nullptr);
+
+    void editStateName(int row);
+    void editStateNote(int row);
+    // Ends an open edit, keeping what was typed.
+    void finishEditing();
+    [[nodiscard]] bool isEditing() const;
+
+    // Called with the row and the position (0 to 1) of the pointer over a state's picture; -1 when it left.
+    std::function<void(int row, double position)> skimmed;
+
+Q_SIGNALS:
+    void contextMenuRequestedForRow(int row, const QPoint& globalPosition);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void moveSelection(int step);
+    void scrollToSelected();
+    void endEdit(bool keep);
+
+    MyTrayTableModel& m_model;
+    QLineEdit* m_nameEditor = nullptr;
+    QPlainTextEdit* m_noteEditor = nullptr;
+    int m_editedRow = -1;
+    int m_skimmedRow = -1;
+};

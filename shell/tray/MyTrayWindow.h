@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class MyAppStateTrayController;
+class MyTrayTableModel;
+class MyTrayTableView;
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+// The state tray's window: a tool window that follows the main window, with the path of the shown tray folder,
+// the search field, the table of states, the row size and the buttons. Everything it shows comes from the tray
+// controller; `refresh` redraws after the controller changed.
+class MyTrayWindow : public QWidget {
+    Q_OBJECT
+public:
+    MyTrayWindow(MyAppStateTrayController& tray, QWidget* mainWindow);
+    ~MyTrayWindow() override;
+
+    void refresh();
+    [[nodiscard]] MyTrayTableView& table() const { return *m_table; }
+    [[nodiscard]] MyTrayTableModel& model() const { return *m_model; }
+
+    std::function<void(const QString& path)> reveal;            // shows a package in the file manager
+    std::function<void(int row, double position)> skimmed;      // the pointer over a state's picture
+    std::function<void()> activated;                            // the window came to the front
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void rebuildPath();
+    void showContextMenu(int row, const QPoint& globalPosition);
+    void updateOptionKey(Qt::KeyboardModifiers modifiers);
+
+    MyAppStateTrayController& m_tray;
+    MyTrayTableModel* m_model = nullptr;
+    MyTrayTableView* m_table = nullptr;
+    QHBoxLayout* m_pathLayout = nullptr;
+    QString m_shownPath;
+    QLineEdit* m_search = nullptr;
+    QLabel* m_searchStatus = nullptr;
+    QSlider* m_size = nullptr;
+    QCheckBox* m_manualMode = nullptr;
+    QPushButton* m_discard = nullptr;
+    QPushButton* m_store = nullptr;
+    QPushButton* m_resume = nullptr;
+    bool m_refreshing = false;
+};

@@ -1,0 +1,965 @@
+#include "state/MyAppStateTrayController.h"
+
+#include "platform/FileMoves.h"
+#include "platform/UserDefaults.h"
+#include "state/PropertyList.h"
+#include "state/StagedFile.h"
+#include "state/StateLocations.h"
+#include "state/StateTraySearch.h"
+#include "state/StateTrayStore.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QVariantList>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcTray, "horavane.state.tray")
+
+namespace {
+
+QString key(const char* name) { return QString::fromLatin1(name); }
+
+const QString kSubfolderPath = QStringLiteral("stateTraySubfolderPath");
+const QString kSizeMode = QStringLiteral("stateTrayUISizeMode");
+const QString kExpertMode = QStringLiteral("stateTrayIsExpertModeEnabled");
+const QString kDeleteDirectly = QStringLiteral("stateTrayPrefersAlwaysDeletingDirectly");
+const QString kAltFolderName = QStringLiteral("altFolderName");
+const QString kActiveFolderName = QStringLiteral("activeFolderName");
+const QString kAdditionalInfos = QStringLiteral("additionalInfos");
+
+std::optional<QVariantMap> readPreview(const QString& packagePath) {
+    QFile file(StateLocations::packageMembers(packagePath).trayPreviewData);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > PropertyList::kMaxBytes) {
+        return std::nullopt;
+    }
+    const auto data = PropertyList::fromXmlData(file.readAll());
+    if (!data || data->typeId() != QMetaType::QVariantMap) {
+        return std::nullopt;
+    }
+    return data->toMap();
+}
+
+bool writePreview(const QString& packagePath, const QVariantMap& preview) {
+    const auto bytes = PropertyList::xmlData(preview);
+    if (!bytes) {
+        return false;
+    }
+    const auto written = StagedFile::writeFile(StateLocations::packageMembers(packagePath).trayPreviewData, *bytes,
+                                               StagedFile::Replace::Yes);
+    if (!written) {
+        qCWarning(lcTray).noquote() << "the summary of" << packagePath << "was not written:" << written.error();
+        return false;
+    }
+    return true;
+}
+
+bool writable(const QString& path) {
+    return !path.isEmpty() && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+} // namespace
+
+MyAppStateTrayController::MyAppStateTrayController(Peers peers) : m_peers(std::move(peers)) {}
+
+// --- Rows ------------------------------------------------------------------------------------------------------------
+
+void MyAppStateTrayController::refreshData() {
+    QString stored;
+    const QString relative = m_peers.defaults ? m_peers.defaults->stringForKey(kSubfolderPath) : QString();
+    m_currentFolder = StateTrayListing::shownFolder(m_peers.trayRoot, relative, &stored);
+    if (m_peers.defaults && stored != relative) {
+        m_peers.defaults->setValue(kSubfolderPath, stored);
+    }
+    StateTrayListing::FolderSortSettings fallback;
+    if (m_peers.defaults) {
+        const auto order = [this](const char* type, const char* direction, StateTrayListing::SortOrder standard) {
+            const QString typeKey = QLatin1String(type);
+            const QString directionKey = QLatin1String(direction);
+            if (m_peers.defaults->hasStoredValue(typeKey)) {
+                standard.type = static_cast<int>(m_peers.defaults->integerForKey(typeKey));
+                standard.direction = static_cast<int>(m_peers.defaults->integerForKey(directionKey));
+            }
+            return standard;
+        };
+        fallback.states = order("stateTraySortType", "stateTraySortDirection", fallback.states);
+        fallback.folders = order("subfolderTraySortType", "subfolderTraySortDirection", fallback.folders);
+    }
+    const auto sorting = StateTrayListing::folderSortSettings(m_currentFolder, fallback);
+    m_listing = StateTrayListing::list(m_currentFolder, m_peers.trayRoot, sorting.states, sorting.folders);
+    if (m_listing.removedEmptyStatesToVerify) {
+        setSubfolderPath(QStringLiteral("/"));
+        refreshData();
+        return;
+    }
+    const std::optional<QString> selected = selectedStatePath();
+    buildRows();
+    m_selectedRow = -1;
+    if (selected) {
+        selectStateAtPath(*selected);
+    }
+    notify();
+}
+
+void MyAppStateTrayController::buildRows() {
+    m_rows.clear();
+    if (isSearchActive()) {
+        if (!m_listing.subfolders.empty()) {
+            m_rows.push_back({RowKind::Superfolder, m_listing.subfolders.front()});
+        }
+        for (auto& row : StateTraySearch::filter(m_listing.states, m_searchText)) {
+            m_rows.push_back({RowKind::State, std::move(row)});
+        }
+        m_isCurrentFolderEmpty = false;
+        return;
+    }
+    for (size_t i = 0; i < m_listing.subfolders.size(); ++i) {
+        m_rows.push_back({i == 0 ? RowKind::Superfolder : RowKind::Subfolder, m_listing.subfolders[i]});
+    }
+    m_isCurrentFolderEmpty = m_listing.states.empty();
+    if (m_isCurrentFolderEmpty) {
+        m_rows.push_back({RowKind::Empty, {}});
+    }
+    for (const auto& row : m_listing.states) {
+        m_rows.push_back({RowKind::State, row});
+    }
+}
+
+void MyAppStateTrayController::notify() {
+    if (m_peers.changed) {
+        m_peers.changed();
+    }
+}
+
+QString MyAppStateTrayController::subfolderPath() const {
+    const QString relative = QDir(m_peers.trayRoot).relativeFilePath(m_currentFolder);
+    return relative.isEmpty() || relative == u'.' ? QStringLiteral("/") : u'/' + relative;
+}
+
+bool MyAppStateTrayController::showsRootFolder() const {
+    return QDir::cleanPath(m_currentFolder) == QDir::cleanPath(m_peers.trayRoot);
+}
+
+std::vector<std::pair<QString, QString>> MyAppStateTrayController::pathComponents() const {
+    std::vector<std::pair<QString, QString>> components{{StateTrayListing::displayName(m_peers.trayRoot), QStringLiteral("/")}};
+    QString relative;
+    for (const QString& part : subfolderPath().split(u'/', Qt::SkipEmptyParts)) {
+        relative += u'/' + part;
+        components.emplace_back(StateTrayListing::displayName(part), relative);
+    }
+    return components;
+}
+
+int MyAppStateTrayController::stateRowHeight(int sizeMode) {
+    return static_cast<int>(std::lround(sizeMode * 1.3)) + 20;
+}
+
+int MyAppStateTrayController::rowHeight(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) {
+        return 0;
+    }
+    switch (m_rows[static_cast<size_t>(row)].kind) {
+    case RowKind::State:
+    case RowKind::Empty:
+        return stateRowHeight(sizeMode());
+    case RowKind::Subfolder:
+        return 26;
+    case RowKind::Superfolder:
+        return 34;
+    }
+    return 34;
+}
+
+int MyAppStateTrayController::sizeMode() const {
+    const qint64 stored = m_peers.defaults ? m_peers.defaults->integerForKey(kSizeMode) : kSizeMin;
+    return static_cast<int>(std::clamp<qint64>(stored, kSizeMin, kSizeMax));
+}
+
+void MyAppStateTrayController::setSize(int size) {
+    size = std::clamp(size, kSizeMin, kSizeMax);
+    if (m_peers.defaults && size != sizeMode()) {
+        m_peers.defaults->setValue(kSizeMode, QVariant::fromValue<qint64>(size));
+        notify();
+    }
+}
+
+void MyAppStateTrayController::increaseSize() { setSize(sizeMode() + kSizeStep); }
+void MyAppStateTrayController::decreaseSize() { setSize(sizeMode() - kSizeStep); }
+
+bool MyAppStateTrayController::isRowDimmed(int row) const {
+    if (!isStateRow(row)) {
+        return false;
+    }
+    const QString& path = m_rows[static_cast<size_t>(row)].data.statePath;
+    const bool selectable = !isStateSelectionDisabled() || path == m_latestAddedPath;
+    const bool notResuming = !m_inProgress || m_pathOfStateInProgress.isEmpty() || path == m_pathOfStateInProgress;
+    const bool unchanged = m_changes.empty() || isLoadedStateRow(row);
+    return !(selectable && notResuming && unchanged);
+}
+
+bool MyAppStateTrayController::isLoadedStateRow(int row) const {
+    return isStateRow(row) && m_bookmark && m_bookmark->path() == m_rows[static_cast<size_t>(row)].data.statePath;
+}
+
+bool MyAppStateTrayController::isStateRow(int row) const {
+    return row >= 0 && row < static_cast<int>(m_rows.size()) && m_rows[static_cast<size_t>(row)].kind == RowKind::State;
+}
+
+int64_t MyAppStateTrayController::folderCount() const { return m_peers.openFolderCount ? m_peers.openFolderCount() : 0; }
+
+// --- Selection -------------------------------------------------------------------------------------------------------
+
+bool MyAppStateTrayController::shouldSelectRow(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) {
+        return false;
+    }
+    const RowKind kind = m_rows[static_cast<size_t>(row)].kind;
+    if (kind == RowKind::Empty || (kind == RowKind::State && isStateSelectionDisabled())) {
+        return false;
+    }
+    if (m_inProgress) {
+        return false;
+    }
+    return !(row == 0 && showsRootFolder());
+}
+
+void MyAppStateTrayController::selectRow(int row) {
+    if (row == 0 && showsRootFolder()) {
+        row = shouldSelectRow(1) ? 1 : -1;
+    }
+    if (row >= 0 && !shouldSelectRow(row)) {
+        return;
+    }
+    if (row != m_selectedRow) {
+        m_selectedRow = row;
+        notify();
+    }
+}
+
+std::optional<QString> MyAppStateTrayController::selectedStatePath() const {
+    if (!isStateRow(m_selectedRow)) {
+        return std::nullopt;
+    }
+    return m_rows[static_cast<size_t>(m_selectedRow)].data.statePath;
+}
+
+bool MyAppStateTrayController::selectStateAtPath(const QString& path) {
+    for (size_t i = 0; i < m_rows.size() && !path.isEmpty(); ++i) {
+        if (m_rows[i].kind == RowKind::State && m_rows[i].data.statePath == path) {
+            if (!shouldSelectRow(static_cast<int>(i))) {
+                return false;
+            }
+            m_selectedRow = static_cast<int>(i);
+            notify();
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Modes and buttons -----------------------------------------------------------------------------------------------
+
+bool MyAppStateTrayController::isExpertModeEnabled() const {
+    return m_peers.defaults && m_peers.defaults->boolForKey(kExpertMode);
+}
+
+void MyAppStateTrayController::toggleExpertMode() {
+    // The mode stays while a state is loaded: the loaded state belongs to manual mode.
+    if (m_bookmark || !m_peers.defaults) {
+        return;
+    }
+    m_peers.defaults->setValue(kExpertMode, !isExpertModeEnabled());
+    if (isStateRow(m_selectedRow) && isStateSelectionDisabled()) {
+        m_selectedRow = -1;
+    }
+    notify();
+}
+
+bool MyAppStateTrayController::isStateSelectionDisabled() const { return !isExpertModeEnabled() && folderCount() > 0; }
+
+bool MyAppStateTrayController::isStateChangingProhibited() const {
+    return m_inProgress || (m_peers.isStandardBlocked && m_peers.isStandardBlocked());
+}
+
+void MyAppStateTrayController::setOptionOnly(bool optionOnly) {
+    if (optionOnly != m_optionOnly) {
+        m_optionOnly = optionOnly;
+        notify();
+    }
+}
+
+bool MyAppStateTrayController::seemsCurrentFolderWriteable() const { return writable(m_currentFolder); }
+
+bool MyAppStateTrayController::seemsStatePathWriteable(const QString& path) const {
+    if (!writable(path) || !writable(QFileInfo(path).absolutePath())) {
+        return false;
+    }
+    const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    return std::all_of(entries.cbegin(), entries.cend(),
+                       [](const QFileInfo& entry) { return writable(entry.absoluteFilePath()); });
+}
+
+MyAppStateTrayController::Buttons MyAppStateTrayController::buttons() const {
+    Buttons b;
+    const bool open = folderCount() > 0;
+    const bool stateSelected = isStateRow(m_selectedRow);
+    if (isExpertModeEnabled()) {
+        b.discard = {true, open, false, key("trayButton_expert_discard")};
+        const bool loaded = m_bookmark.has_value();
+        b.store = {true, loaded ? !m_changes.empty() : open, false, {}};
+        b.resume = {true, stateSelected, false, key("trayButton_expert_resume")};
+    } else {
+        b.discard = {open, open, false, key("trayButton_discard")};
+        b.store = {open, open, false, key("trayButton_store")};
+        b.resume = {!open, !open && stateSelected, false, key("trayButton_resume")};
+    }
+    if (!seemsCurrentFolderWriteable()) {
+        b.store.enabled = false;
+    }
+    if (isStateChangingProhibited()) {
+        b.discard.enabled = b.store.enabled = b.resume.enabled = false;
+    }
+    if (isExpertModeEnabled()) {
+        // The title says what a store does with the loaded state's package.
+        if (!b.store.enabled || !m_bookmark) {
+            b.store.titleKey = key(b.store.enabled ? "trayButton_expert_storeAndNew" : "trayButton_expert_store");
+        } else {
+            const bool inShownFolder = QFileInfo(m_bookmark->path()).absolutePath() == QDir::cleanPath(m_currentFolder);
+            b.store.titleKey = key(inShownFolder ? "trayButton_expert_store" : "trayButton_expert_storeAndMove");
+        }
+        if (m_optionOnly && b.store.enabled) {
+            b.store.returnDefault = true;
+        } else if (!open) {
+            b.resume.returnDefault = b.resume.enabled;
+        }
+    } else {
+        b.store.returnDefault = open && m_optionOnly && b.store.enabled;
+        b.resume.returnDefault = b.resume.enabled;
+    }
+    return b;
+}
+
+// --- Navigation and keys ---------------------------------------------------------------------------------------------
+
+void MyAppStateTrayController::setSubfolderPath(const QString& relative) {
+    if (m_peers.defaults) {
+        m_peers.defaults->setValue(kSubfolderPath, relative);
+    }
+}
+
+void MyAppStateTrayController::enterSubfolderAtRow(int row) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_rows[static_cast<size_t>(row)].kind != RowKind::Subfolder) {
+        return;
+    }
+    const QString name = QFileInfo(m_rows[static_cast<size_t>(row)].data.statePath).fileName();
+    const QString current = subfolderPath();
+    setSubfolderPath(current == u'/' ? u'/' + name : current + u'/' + name);
+    m_searchText.clear();
+    refreshData();
+    selectRow(0);
+}
+
+void MyAppStateTrayController::moveFolderUp() {
+    const QString current = subfolderPath();
+    if (current == u'/') {
+        return;
+    }
+    moveUpTo(current.section(u'/', 0, -2).isEmpty() ? QStringLiteral("/") : current.section(u'/', 0, -2));
+}
+
+void MyAppStateTrayController::moveUpTo(const QString& relativePath) {
+    const QString current = subfolderPath();
+    if (relativePath == current) {
+        return;
+    }
+    // The folder the user came from: the component of the old path right below the new one.
+    const QString below = current.mid(relativePath == u'/' ? 1 : relativePath.size() + 1).section(u'/', 0, 0);
+    setSubfolderPath(relativePath);
+    m_searchText.clear();
+    refreshData();
+    refreshAfterMovingUp(below);
+}
+
+void MyAppStateTrayController::refreshAfterMovingUp(const QString& cameFrom) {
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].kind == RowKind::State) {
+            return;
+        }
+        if (m_rows[i].kind == RowKind::Subfolder && QFileInfo(m_rows[i].data.statePath).fileName() == cameFrom) {
+            selectRow(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+void MyAppStateTrayController::navigateFolderAtRow(int row) {
+    if (row == 0 && !showsRootFolder()) {
+        moveFolderUp();
+    } else {
+        enterSubfolderAtRow(row);
+    }
+}
+
+void MyAppStateTrayController::pressedEnter() {
+    if (m_selectedRow < 0 || m_selectedRow >= static_cast<int>(m_rows.size())) {
+        return;
+    }
+    switch (m_rows[static_cast<size_t>(m_selectedRow)].kind) {
+    case RowKind::State: {
+        const Buttons b = buttons();
+        if (!isStateChangingProhibited() && b.resume.returnDefault) {
+            resumeSelectedState();
+        }
+        break;
+    }
+    case RowKind::Subfolder:
+        enterSubfolderAtRow(m_selectedRow);
+        break;
+    case RowKind::Superfolder:
+        moveFolderUp();
+        break;
+    case RowKind::Empty:
+        break;
+    }
+}
+
+bool MyAppStateTrayController::keyDown(Key key) {
+    const bool hasRow = m_selectedRow >= 0 && m_selectedRow < static_cast<int>(m_rows.size());
+    const RowKind kind = hasRow ? m_rows[static_cast<size_t>(m_selectedRow)].kind : RowKind::Empty;
+    switch (key) {
+    case Key::Return: {
+        const Buttons b = buttons();
+        if (b.store.returnDefault) {
+            storeCurrentState();
+            return true;
+        }
+        if (b.resume.returnDefault && hasRow) {
+            pressedEnter();
+            return true;
+        }
+        if (hasRow && kind != RowKind::State) {
+            pressedEnter();
+            return true;
+        }
+        return false;
+    }
+    case Key::Left:
+        if (isSearchActive()) {
+            return false;
+        }
+        if (!hasRow || kind == RowKind::Superfolder) {
+            moveFolderUp();
+            return true;
+        }
+        if (kind == RowKind::State || kind == RowKind::Subfolder) {
+            if (showsRootFolder()) {
+                return false;
+            }
+            selectRow(0);
+            return true;
+        }
+        return false;
+    case Key::Right:
+        if (isSearchActive() || kind != RowKind::Subfolder) {
+            return false;
+        }
+        enterSubfolderAtRow(m_selectedRow);
+        return true;
+    case Key::Space:
+    case Key::Other:
+        return false;
+    }
+    return false;
+}
+
+// --- Search ----------------------------------------------------------------------------------------------------------
+
+void MyAppStateTrayController::setSearchText(const QString& text) {
+    if (text == m_searchText) {
+        return;
+    }
+    const std::optional<QString> selected = selectedStatePath();
+    m_searchText = text;
+    buildRows();
+    m_selectedRow = -1;
+    if (selected) {
+        selectStateAtPath(*selected);
+    }
+    notify();
+}
+
+QString MyAppStateTrayController::searchStatusText() const {
+    const auto matches = std::count_if(m_rows.cbegin(), m_rows.cend(), [](const TrayRow& r) { return r.kind == RowKind::State; });
+    return StateTraySearch::statusText(m_searchText, matches);
+}
+
+// --- Store -----------------------------------------------------------------------------------------------------------
+
+QString MyAppStateTrayController::defaultTitle(const QVariantMap& preview) const {
+    return preview.value(kActiveFolderName).toString();
+}
+
+void MyAppStateTrayController::storeCurrentState() {
+    if (m_inProgress || isStateChangingProhibited()) {
+        if (m_afterAlertContext) {
+            continueAfterAlert(false);
+        }
+        return;
+    }
+    const bool expert = isExpertModeEnabled();
+    std::optional<QString> replaced = expert ? expertBookmarkPath() : std::nullopt;
+    // A loaded state that lies in another tray folder is stored beside its package.
+    QString folder = m_currentFolder;
+    if (m_afterAlertContext && replaced) {
+        folder = QFileInfo(*replaced).absolutePath();
+    }
+    if (isSearchActive()) {
+        setSearchText({});
+    }
+    if (!writable(folder)) {
+        if (m_afterAlertContext) {
+            stateWasSavedSuccessfully(false, {}, std::nullopt, {}, expert);
+        } else {
+            notify();
+        }
+        return;
+    }
+    const QDateTime now = m_peers.now ? m_peers.now() : QDateTime::currentDateTime();
+    const QString newPath = StateTrayStore::newPackagePath(folder, now);
+    QVariantMap oldPreview;
+    if (replaced) {
+        oldPreview = readPreview(*replaced).value_or(QVariantMap());
+    }
+    m_inProgress = true;
+    notify();
+    const bool started = m_peers.saveState &&
+                         m_peers.saveState(newPath, [this, newPath, replaced, oldPreview, expert](bool ok) {
+                             stateWasSavedSuccessfully(ok, newPath, replaced, oldPreview, expert);
+                         });
+    if (!started) {
+        stateWasSavedSuccessfully(false, newPath, std::nullopt, {}, expert);
+    }
+}
+
+void MyAppStateTrayController::stateWasSavedSuccessfully(bool ok, const QString& newPath,
+                                                         std::optional<QString> replaced, const QVariantMap& oldPreview,
+                                                         bool expert) {
+    m_inProgress = false;
+    QString loadedPath = newPath;
+    if (!ok) {
+        // The package is assembled aside and appears whole, so there is nothing half-written to remove here; a
+        // package that did appear at the new path despite the failure was made by this store alone.
+        if (!newPath.isEmpty() && QFileInfo(newPath).isDir()) {
+            QDir(newPath).removeRecursively();
+        }
+        refreshData();
+        if (m_peers.alert) {
+            m_peers.alert(key(expert ? "trayAlert_saveUnsuccessful_message_expert" : "trayAlert_saveUnsuccessful_message"),
+                          key("trayAlert_saveUnsuccessful_informative"));
+        }
+        continueAfterAlert(false);
+        return;
+    }
+    // The user's name and note go into the new version.
+    if (auto preview = readPreview(newPath)) {
+        if (const auto carried = StateTrayStore::carriedUserData(oldPreview, m_userDataCurrentState, defaultTitle(*preview))) {
+            for (auto it = carried->cbegin(); it != carried->cend(); ++it) {
+                preview->insert(it.key(), it.value());
+            }
+            writePreview(newPath, *preview);
+        }
+    }
+    if (!expert) {
+        m_latestAddedPath = newPath;
+        if (m_peers.emptyWorkspace) {
+            m_peers.emptyWorkspace();
+        }
+        m_userDataCurrentState.clear();
+    } else if (replaced) {
+        // The new version takes the place and the name of the loaded package.
+        bool deleteFailed = true;
+        if (seemsStatePathWriteable(*replaced) && QDir(*replaced).removeRecursively()) {
+            deleteFailed = false;
+            const QString target = QFileInfo(newPath).absolutePath() + u'/' + QFileInfo(*replaced).fileName();
+            if (platform::FileMoves::renameNoReplace(newPath, target) == platform::MoveStatus::Moved) {
+                loadedPath = target;
+            }
+        }
+        createExpertBookmarkForPath(loadedPath);
+        if (deleteFailed && m_peers.alert) {
+            m_peers.alert(key("trayAlert_deletingImpossible_message"), key("trayAlert_deletingImpossible_informative"));
+        }
+    } else {
+        createExpertBookmarkForPath(newPath);
+    }
+    refreshData();
+    selectStateAtPath(loadedPath);
+    continueAfterAlert(true);
+}
+
+// --- Resume ----------------------------------------------------------------------------------------------------------
+
+void MyAppStateTrayController::resumeSelectedState() {
+    if (m_inProgress || isStateChangingProhibited()) {
+        return;
+    }
+    std::optional<QString> path = selectedStatePath();
+    if (!path && !m_pathOfStateInProgress.isEmpty() && selectStateAtPath(m_pathOfStateInProgress)) {
+        path = m_pathOfStateInProgress;
+    }
+    if (!path) {
+        return;
+    }
+    const bool expert = isExpertModeEnabled();
+    if (folderCount() > 0) {
+        if (!expert) {
+            return;   // in normal mode a state is resumed into an empty workspace only
+        }
+        m_pathOfStateInProgress = *path;
+        if (!shouldProceed(StateTrayChanges::Context::ClosingWorkspace)) {
+            return;   // the changes alert goes on with the waiting state
+        }
+        removeExpertBookmark();
+        if (m_peers.emptyWorkspace) {
+            m_peers.emptyWorkspace();
+        }
+        if (folderCount() > 0) {
+            m_pathOfStateInProgress.clear();
+            return;
+        }
+    }
+    startResume(*path, expert);
+}
+
+void MyAppStateTrayController::startResume(const QString& path, bool expert) {
+    m_inProgress = true;
+    m_pathOfStateInProgress = path;
+    // The resumed state's name and note are carried into its next store.
+    m_userDataCurrentState.clear();
+    if (const auto preview = readPreview(path)) {
+        for (const QString& name : {kAltFolderName, kAdditionalInfos}) {
+            if (!preview->value(name).toString().isEmpty()) {
+                m_userDataCurrentState.insert(name, preview->value(name));
+            }
+        }
+    }
+    notify();
+    const bool started = m_peers.restoreState &&
+                         m_peers.restoreState(path, [this, path, expert](int result) {
+                             stateWasRestoredWithState(result, path, expert);
+                         });
+    if (!started) {
+        stateWasRestoredWithState(0, path, expert);
+    }
+}
+
+void MyAppStateTrayController::stateWasRestoredWithState(int result, const QString& path, bool expert) {
+    m_inProgress = false;
+    m_pathOfStateInProgress.clear();
+    if (result != 2) {
+        m_userDataCurrentState.clear();
+        removeExpertBookmark();
+        refreshData();
+        selectStateAtPath(path);
+        if (result == 0 && m_peers.alert) {
+            m_peers.alert(key(expert ? "trayAlert_restoreUnsuccessful_message_expert" : "trayAlert_restoreUnsuccessful_message"),
+                          key("trayAlert_restoreUnsuccessful_informative"));
+        }
+        return;
+    }
+    if (expert) {
+        createExpertBookmarkForPath(path);
+        refreshData();
+        selectStateAtPath(path);
+        return;
+    }
+    // Normal mode consumes the package: it waits in the temporary state folder until the application quits. A
+    // package consumed before is gone by then (its state is the one that was open), so it makes room.
+    bool consumed = false;
+    if (seemsStatePathWriteable(path) && !m_peers.tempStateFolder.isEmpty() && QDir().mkpath(m_peers.tempStateFolder)) {
+        const QString target = QDir(m_peers.tempStateFolder).filePath(QStringLiteral("_tempDeletedState.vaneing"));
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+            QDir(target).removeRecursively();
+            QFile::remove(target);
+        }
+        consumed = platform::FileMoves::moveNoReplace(path, target) == platform::MoveStatus::Moved;
+    }
+    refreshData();
+    if (!consumed && m_peers.alert) {
+        m_peers.alert(key("trayAlert_deletingImpossible_message"), key("trayAlert_deletingImpossible_informative"));
+    }
+}
+
+// --- Delete and discard ----------------------------------------------------------------------------------------------
+
+void MyAppStateTrayController::deleteSelectedState() {
+    const std::optional<QString> path = selectedStatePath();
+    if (m_inProgress || !path || !seemsStatePathWriteable(*path)) {
+        return;
+    }
+    const int row = m_selectedRow;
+    if (!m_peers.moveToTrash || !m_peers.moveToTrash(*path)) {
+        return;   // the Trash refused: nothing changes
+    }
+    refreshData();
+    // The neighbour below takes the selection, else the one above.
+    const int next = std::min(row, static_cast<int>(m_rows.size()) - 1);
+    if (isStateRow(next)) {
+        selectRow(next);
+    }
+}
+
+void MyAppStateTrayController::discardCurrentState() {
+    if (m_inProgress || !shouldProceed(StateTrayChanges::Context::ClosingWorkspace)) {
+        return;
+    }
+    removeExpertBookmark();
+    if (m_peers.emptyWorkspace) {
+        m_peers.emptyWorkspace();
+    }
+    m_userDataCurrentState.clear();
+    notify();
+}
+
+// --- The loaded state ------------------------------------------------------------------------------------------------
+
+void MyAppStateTrayController::createExpertBookmarkForPath(const QString& path) {
+    removeExpertBookmark();
+    m_bookmark = StateTrayBookmark::make(path);
+    if (m_bookmark) {
+        m_changeToken = platform::NotificationCenter::main().observe(
+            QStringLiteral("expertRelevantChangeWasMade"), [this](const platform::Notification& notification) {
+                expertRelevantChangeWasMade(notification.userInfo.value(QStringLiteral("changeType")).toLongLong());
+            });
+    }
+    platform::NotificationCenter::main().post(QStringLiteral("expertModificationsChanged"));
+}
+
+void MyAppStateTrayController::removeExpertBookmark() {
+    if (!m_bookmark) {
+        return;
+    }
+    m_changeToken.reset();
+    m_bookmark.reset();
+    m_changes.clear();
+    platform::NotificationCenter::main().post(QStringLiteral("expertModificationsChanged"));
+    notify();
+}
+
+std::optional<QString> MyAppStateTrayController::expertBookmarkPath() {
+    if (!m_bookmark) {
+        return std::nullopt;
+    }
+    const std::optional<QString> path = m_bookmark->resolve(m_peers.trayRoot);
+    if (!path) {
+        removeExpertBookmark();
+    }
+    return path;
+}
+
+void MyAppStateTrayController::expertRelevantChangeWasMade(int64_t kind) {
+    if (!m_bookmark) {
+        return;
+    }
+    const bool first = m_changes.empty();
+    m_changes.insert(kind);
+    if (first) {
+        platform::NotificationCenter::main().post(QStringLiteral("expertModificationsChanged"));
+        notify();
+    }
+}
+
+int64_t MyAppStateTrayController::appClearState() {
+    return StateTrayChanges::clearState(expertBookmarkPath().has_value(), m_changes);
+}
+
+bool MyAppStateTrayController::shouldProceed(StateTrayChanges::Context context) {
+    const int64_t state = appClearState();
+    if (state < 2 || !m_peers.askChanges) {
+        return true;
+    }
+    const StateTrayChanges::Alert alert = StateTrayChanges::alert(state, m_changes);
+    const std::vector<StateTrayChanges::Answer> answers = alert.answers;
+    m_peers.askChanges(alert, [this, answers, context](int button) {
+        const auto answer = button >= 0 && button < static_cast<int>(answers.size()) ? answers[static_cast<size_t>(button)]
+                                                                                     : StateTrayChanges::Answer::Cancel;
+        trayAlertDidEnd(answer, context);
+    });
+    return false;
+}
+
+void MyAppStateTrayController::trayAlertDidEnd(StateTrayChanges::Answer answer, StateTrayChanges::Context context) {
+    using Answer = StateTrayChanges::Answer;
+    const bool quitting = context == StateTrayChanges::Context::Quitting;
+    switch (answer) {
+    case Answer::Save:
+        m_afterAlertContext = context;
+        m_afterAlertLoadPath = m_pathOfStateInProgress;
+        m_pathOfStateInProgress.clear();
+        storeCurrentState();
+        return;
+    case Answer::Delete: {
+        const std::optional<QString> path = expertBookmarkPath();
+        bool ok = false;
+        if (path && seemsStatePathWriteable(*path)) {
+            const bool direct = m_peers.defaults && m_peers.defaults->boolForKey(kDeleteDirectly);
+            ok = direct ? QDir(*path).removeRecursively() : (m_peers.moveToTrash && m_peers.moveToTrash(*path));
+        }
+        if (!ok && m_peers.alert) {
+            m_peers.alert(key("trayAlert_deletingImpossible_message"), key("trayAlert_deletingImpossible_informative"));
+        }
+        // The changes are dropped as after a deletion, also when the package had to stay.
+        finishAfterDeleting(context, true);
+        return;
+    }
+    case Answer::Discard:
+        removeExpertBookmark();
+        if (quitting) {
+            if (m_peers.replyToQuit) {
+                m_peers.replyToQuit(true);
+            }
+            return;
+        }
+        finishAfterDeleting(context, true);
+        return;
+    case Answer::Cancel:
+        m_pathOfStateInProgress.clear();
+        if (quitting && m_peers.replyToQuit) {
+            m_peers.replyToQuit(false);
+        }
+        notify();
+        return;
+    }
+}
+
+void MyAppStateTrayController::finishAfterDeleting(StateTrayChanges::Context context, bool ok) {
+    removeExpertBookmark();
+    if (context == StateTrayChanges::Context::Quitting) {
+        if (m_peers.replyToQuit) {
+            m_peers.replyToQuit(ok);
+        }
+        return;
+    }
+    const QString waiting = m_pathOfStateInProgress;
+    if (m_peers.emptyWorkspace) {
+        m_peers.emptyWorkspace();
+    }
+    m_userDataCurrentState.clear();
+    refreshData();
+    if (!waiting.isEmpty() && folderCount() == 0) {
+        m_pathOfStateInProgress.clear();
+        startResume(waiting, isExpertModeEnabled());
+    } else {
+        m_pathOfStateInProgress.clear();
+    }
+}
+
+void MyAppStateTrayController::continueAfterAlert(bool ok) {
+    if (!m_afterAlertContext) {
+        return;
+    }
+    const StateTrayChanges::Context context = *m_afterAlertContext;
+    const QString loadPath = m_afterAlertLoadPath;
+    m_afterAlertContext.reset();
+    m_afterAlertLoadPath.clear();
+    if (context == StateTrayChanges::Context::Quitting) {
+        if (m_peers.replyToQuit) {
+            m_peers.replyToQuit(ok);
+        }
+        return;
+    }
+    if (!ok) {
+        return;   // the workspace stays open
+    }
+    removeExpertBookmark();
+    if (m_peers.emptyWorkspace) {
+        m_peers.emptyWorkspace();
+    }
+    m_userDataCurrentState.clear();
+    refreshData();
+    if (!loadPath.isEmpty() && folderCount() == 0) {
+        startResume(loadPath, isExpertModeEnabled());
+    }
+}
+
+QVariant MyAppStateTrayController::bookmarkAndChangesData() const {
+    if (!m_bookmark) {
+        return {};
+    }
+    QVariantList kinds;
+    for (const int64_t kind : m_changes) {
+        kinds.append(QVariant::fromValue<qint64>(kind));
+    }
+    return QVariantList{m_bookmark->toData(), kinds};
+}
+
+void MyAppStateTrayController::setNewExpertBookmarkFromData(const QVariant& data) {
+    removeExpertBookmark();
+    const QVariantList pair = data.toList();
+    if (pair.size() != 2) {
+        return;
+    }
+    auto bookmark = StateTrayBookmark::fromData(pair.at(0));
+    if (!bookmark || !bookmark->resolve(m_peers.trayRoot)) {
+        return;
+    }
+    createExpertBookmarkForPath(bookmark->path());
+    for (const QVariant& kind : pair.at(1).toList()) {
+        bool ok = false;
+        const qint64 value = kind.toLongLong(&ok);
+        if (ok) {
+            m_changes.insert(value);
+        }
+    }
+    const QString folder = QFileInfo(bookmark->path()).absolutePath();
+    setSubfolderPath(folder == QDir::cleanPath(m_peers.trayRoot)
+                         ? QStringLiteral("/")
+                         : u'/' + QDir(m_peers.trayRoot).relativeFilePath(folder));
+    refreshData();
+}
+
+void MyAppStateTrayController::folderCountDidChange() {
+    if (folderCount() == 0 && !m_inProgress) {
+        removeExpertBookmark();
+    }
+    if (isStateRow(m_selectedRow) && isStateSelectionDisabled()) {
+        m_selectedRow = -1;
+    }
+    m_latestAddedPath.clear();
+    notify();
+}
+
+// --- Names and notes -------------------------------------------------------------------------------------------------
+
+bool MyAppStateTrayController::writePreviewValue(int row, const QString& name, const QString& value) {
+    if (!isStateRow(row) || m_inProgress) {
+        return false;
+    }
+    TrayRow& tray = m_rows[static_cast<size_t>(row)];
+    QVariantMap preview = tray.data.previewData.value_or(QVariantMap());
+    const QString trimmed = value.trimmed();
+    const bool removes = trimmed.isEmpty() || (name == kAltFolderName && trimmed == defaultTitle(preview));
+    if (removes ? !preview.contains(name) : preview.value(name).toString() == trimmed) {
+        return true;   // nothing changes
+    }
+    if (removes) {
+        preview.remove(name);
+    } else {
+        preview.insert(name, trimmed);
+    }
+    if (!writePreview(tray.data.statePath, preview)) {
+        return false;
+    }
+    const QString path = tray.data.statePath;
+    refreshData();
+    selectStateAtPath(path);
+    return true;
+}
+
+bool MyAppStateTrayController::setStateName(int row, const QString& name) { return writePreviewValue(row, kAltFolderName, name); }
+bool MyAppStateTrayController::setStateNote(int row, const QString& note) { return writePreviewValue(row, kAdditionalInfos, note); }

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "state/StateTrayBookmark.h"
+#include "state/StateTrayChanges.h"
+#include "state/StateTrayListing.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QVariantMap>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class UserDefaults;
+}
+
+// The state tray without its window: the rows of the shown tray folder, selection, buttons, navigation and keys,
+// and the roads that store the working state as a package, resume a package and delete one. In normal mode a
+// store empties the workspace and a resume consumes its package; in manual mode the package stored or resumed
+// last stays the loaded state, whose changes are collected and protected by the changes alert. Everything that
+// touches the workspace goes through `Peers`; the window draws what this answers and is told by `changed`.
+// Main thread only.
+class MyAppStateTrayController {
+public:
+    struct Peers {
+        QString trayRoot;
+        QString tempStateFolder;                 // consumed packages wait here until the application quits
+        platform::UserDefaults* defaults = nullptr;
+        std::function<int64_t()> openFolderCount;
+        std::function<bool()> isStandardBlocked;  // the interface is blocked or an import runs
+        // Writes the working state into a new package at the path (which does not exist); false when no save can
+        // start. `done` runs on the main thread.
+        std::function<bool(const QString& packagePath, std::function<void(bool ok)> done)> saveState;
+        // Restores a package into the empty workspace; `done` with 0 failed, 1 aborted, 2 restored.
+        std::function<bool(const QString& packagePath, std::function<void(int result)> done)> restoreState;
+        std::function<void()> emptyWorkspace;    // closes every folder at once
+        std::function<bool(const QString& path)> moveToTrash;
+        std::function<void(const QString& messageKey, const QString& informativeKey)> alert;
+        // Shows the changes alert; `answered` runs with the chosen button's index.
+        std::function<void(const StateTrayChanges::Alert& alert, std::function<void(int button)> answered)> askChanges;
+        // The pending quit goes on (true) or is cancelled (false).
+        std::function<void(bool quit)> replyToQuit;
+        std::function<QDateTime()> now;
+        std::function<void()> changed;           // rows, selection or buttons changed
+    };
+
+    enum class RowKind { Superfolder, Subfolder, State, Empty };
+    struct TrayRow {
+        RowKind kind = RowKind::State;
+        StateTrayListing::Row data;
+    };
+
+    struct Button {
+        bool visible = true;
+        bool enabled = false;
+        bool returnDefault = false;
+        QString titleKey;
+    };
+    struct Buttons {
+        Button discard;
+        Button store;
+        Button resume;
+    };
+
+    enum class Key { Return, Space, Left, Right, Other };
+
+    static constexpr int kSizeMin = 100;
+    static constexpr int kSizeMax = 200;
+    static constexpr int kSizeStep = 10;
+
+    explicit MyAppStateTrayController(Peers peers);
+    MyAppStateTrayController(const MyAppStateTrayController&) = delete;
+    MyAppStateTrayController& operator=(const MyAppStateTrayController&) = delete;
+
+    // --- Rows -------------------------------------------------------------------------------------------------
+    // Reads the shown folder again (after navigation, a store, a resume, or when the window comes to the front).
+    void refreshData();
+    [[nodiscard]] const std::vector<TrayRow>& rows() const { return m_rows; }
+    [[nodiscard]] QString currentFolderPath() const { return m_currentFolder; }
+    // The shown folder relative to the root: "/" or "/a/b".
+    [[nodiscard]] QString subfolderPath() const;
+    [[nodiscard]] bool showsRootFolder() const;
+    [[nodiscard]] bool isCurrentFolderEmpty() const { return m_isCurrentFolderEmpty; }
+    // The breadcrumb: the display names from the root down to the shown folder, with their relative paths.
+    [[nodiscard]] std::vector<std::pair<QString, QString>> pathComponents() const;
+
+    [[nodiscard]] static int stateRowHeight(int sizeMode);
+    [[nodiscard]] int rowHeight(int row) const;
+    [[nodiscard]] int sizeMode() const;
+    void setSize(int sizeMode);
+    void increaseSize();
+    void decreaseSize();
+
+    // Whether the row draws dimmed: a state row that cannot be resumed now, or one that is not the loaded state
+    // while changes were made to it.
+    [[nodiscard]] bool isRowDimmed(int row) const;
+    [[nodiscard]] bool isLoadedStateRow(int row) const;
+
+    // --- Selection --------------------------------------------------------------------------------------------
+    [[nodiscard]] int selectedRow() const { return m_selectedRow; }
+    [[nodiscard]] bool shouldSelectRow(int row) const;
+    // Selects the row when it may be selected (the root's own row passes the selection on to the next row); -1
+    // deselects.
+    void selectRow(int row);
+    [[nodiscard]] std::optional<QString> selectedStatePath() const;
+    bool selectStateAtPath(const QString& path);
+
+    // --- Modes and buttons ------------------------------------------------------------------------------------
+    [[nodiscard]] bool isExpertModeEnabled() const;
+    void toggleExpertMode();
+    [[nodiscard]] bool isStateSelectionDisabled() const;
+    [[nodiscard]] bool isStateChangingProhibited() const;
+    [[nodiscard]] bool isStateChangingInProgress() const { return m_inProgress; }
+    // Only Alt held (the design's Option) while the tray is the key window: Return stores.
+    void setOptionOnly(bool optionOnly);
+    [[nodiscard]] Buttons buttons() const;
+    [[nodiscard]] bool seemsCurrentFolderWriteable() const;
+    [[nodiscard]] bool seemsStatePathWriteable(const QString& path) const;
+
+    // --- Navigation and keys ----------------------------------------------------------------------------------
+    void enterSubfolderAtRow(int row);
+    void moveFolderUp();
+    void moveUpTo(const QString& relativePath);
+    void navigateFolderAtRow(int row);
+    // Return on a row or a double click: a state row resumes (when Return would), a folder row opens.
+    void pressedEnter();
+    // Answers whether the key was handled.
+    bool keyDown(Key key);
+
+    // --- Search -----------------------------------------------------------------------------------------------
+    // States of the shown folder whose name or note contains the text; an empty text ends the search.
+    void setSearchText(const QString& text);
+    [[nodiscard]] bool isSearchActive() const { return !m_searchText.isEmpty(); }
+    [[nodiscard]] const QString& searchText() const { return m_searchText; }
+    [[nodiscard]] QString searchStatusText() const;
+
+    // --- Store, resume, delete --------------------------------------------------------------------------------
+    void storeCurrentState();
+    void resumeSelectedState();
+    void deleteSelectedState();
+    void discardCurrentState();
+
+    // --- The loaded state (manual mode) -----------------------------------------------------------------------
+    [[nodiscard]] std::optional<QString> expertBookmarkPath();
+    [[nodiscard]] const StateTrayChanges::Kinds& expertRelevantChangesTypes() const { return m_changes; }
+    void expertRelevantChangeWasMade(int64_t kind);
+    // 0 to 3, see StateTrayChanges::clearState.
+    [[nodiscard]] int64_t appClearState();
+    // Before the workspace closes or the application quits: answers true when the caller may go on at once;
+    // false when the changes alert was shown and the tray continues (closing the workspace, or replying to the
+    // quit) once it is answered.
+    bool shouldProceed(StateTrayChanges::Context context);
+    // The working state's tray data: [bookmark, change kinds], or nothing when no state is loaded.
+    [[nodiscard]] QVariant bookmarkAndChangesData() const;
+    void setNewExpertBookmarkFromData(const QVariant& data);
+    // The workspace has been emptied from elsewhere: the loaded state ends with it.
+    void folderCountDidChange();
+
+    // --- Names and notes --------------------------------------------------------------------------------------
+    // Writes the state row's name or note into its package's summary (atomically) and updates the row. An
+    // empty text, or the automatic name, removes the user's value. False when the summary could not be written;
+    // the row then keeps its old values.
+    bool setStateName(int row, const QString& name);
+    bool setStateNote(int row, const QString& note);
+
+    // The user's name and note of the working state: taken from a resumed package, carried into the next store.
+    [[nodiscard]] const QVariantMap& userDataCurrentState() const { return m_userDataCurrentState; }
+
+private:
+    void buildRows();
+    void notify();
+    [[nodiscard]] bool isStateRow(int row) const;
+    [[nodiscard]] int64_t folderCount() const;
+    void setSubfolderPath(const QString& relative);
+    void refreshAfterMovingUp(const QString& cameFrom);
+    void stateWasSavedSuccessfully(bool ok, const QString& newPath, std::optional<QString> replaced,
+                                   const QVariantMap& oldPreview, bool expert);
+    void stateWasRestoredWithState(int result, const QString& path, bool expert);
+    void startResume(const QString& path, bool expert);
+    void createExpertBookmarkForPath(const QString& path);
+    void removeExpertBookmark();
+    void trayAlertDidEnd(StateTrayChanges::Answer answer, StateTrayChanges::Context context);
+    void continueAfterAlert(bool ok);
+    void finishAfterDeleting(StateTrayChanges::Context context, bool ok);
+    bool writePreviewValue(int row, const QString& key, const QString& value);
+    [[nodiscard]] QString defaultTitle(const QVariantMap& preview) const;
+
+    Peers m_peers;
+    QString m_currentFolder;
+    StateTrayListing::Listing m_listing;
+    std::vector<TrayRow> m_rows;
+    bool m_isCurrentFolderEmpty = false;
+    int m_selectedRow = -1;
+    bool m_optionOnly = false;
+    QString m_searchText;
+
+    bool m_inProgress = false;
+    QString m_pathOfStateInProgress;
+    QString m_latestAddedPath;
+
+    std::optional<StateTrayBookmark> m_bookmark;
+    StateTrayChanges::Kinds m_changes;
+    platform::ObserverToken m_changeToken;
+    QVariantMap m_userDataCurrentState;
+
+    // The context of an answered changes alert whose Save or Delete is still running, and the state to resume
+    // after the workspace was closed.
+    std::optional<StateTrayChanges::Context> m_afterAlertContext;
+    QString m_afterAlertLoadPath;
+};

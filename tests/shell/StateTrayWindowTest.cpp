@@ -1,0 +1,123 @@
+#include "shell/AppController.h"
+#include "shell/tray/AppStateTray.h"
+#include "shell/tray/MyTrayTableModel.h"
+#include "shell/tray/MyTrayWindow.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/SupportFolder.h"
+#include "state/StateLocations.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMap>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+QStringList copyFixtureFolders(const QString& fixtures, const QString& into, const QStringList& kinds) {
+    QStringList folders;
+    for (const QString& kind : kinds) {
+        const QDir source(QDir(fixtures).filePath(kind));
+        const QString target = QDir(into).filePath(kind);
+        QDir().mkpath(target);
+        for (const QString& name : source.entryList(QDir::Files)) {
+            QFile::copy(source.filePath(name), QDir(target).filePath(name));
+            QFile::setPermissions(QDir(target).filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        folders.append(target);
+    }
+    return folders;
+}
+
+// Every item's path with its new date.
+QMap<QString, double> datesOf(AppController& controller) {
+    QMap<QString, double> dates;
+    for (const MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
+        for (const MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            dates.insert(pic->spPath(), pic->spDateTimeModified_sort() ? pic->spDateTimeModified_sort()->secondsSince1970() : -1.0);
+        }
+    }
+    return dates;
+}
+
+} // namespace
+
+// Through the tray's window and buttons, as a user would: copies of the JPEG and HEIC folders are opened and
+// shifted, stored into the tray (which empties the workspace), and resumed with the same dates; a second state
+// stored beside it, and the window with both kept as a picture in the build folder.
+TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    QTemporaryDir photos;
+    ASSERT_TRUE(photos.isValid());
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    const QStringList folders = copyFixtureFolders(fixtures, photos.path(), {"jpeg", "heic"});
+    const auto imported = [&] {
+        const auto open = controller.theDataSource().droppedFolders();
+        return open.size() == size_t(folders.size()) && !controller.isStandardBlocked() &&
+               std::all_of(open.begin(), open.end(), [](MySingleFolder* f) { return !f->sfPicDetails_fullArray().empty(); });
+    };
+    controller.openFolders(folders);
+    ASSERT_TRUE(waitUntil(imported, 30000));
+    controller.theDataSource().droppedFolders().front()->setSfDateModificationsFromTimeInterval(3 * 3600.0, false);
+    const QMap<QString, double> before = datesOf(controller);
+
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    ASSERT_NE(controller.stateTray(), nullptr);
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    MyTrayWindow* window = controller.stateTray()->window();
+    ASSERT_NE(window, nullptr);
+    const auto button = [window](const QString& titleKey) {
+        for (QPushButton* b : window->findChildren<QPushButton*>()) {
+            if (b->text() == platform::localized(titleKey) && b->isVisible()) {
+                return b;
+            }
+        }
+        return static_cast<QPushButton*>(nullptr);
+    };
+    QPushButton* store = button(QStringLiteral("trayButton_store"));
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->isEnabled());
+    store->click();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
+    const QString root = StateLocations::trayRoot(platform::supportFolderPath());
+    const QStringList packages = QDir(root).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs);
+    ASSERT_EQ(packages.size(), 1);
+    EXPECT_EQ(tray.selectedStatePath(), QDir(root).filePath(packages.front()));
+
+    QPushButton* resume = button(QStringLiteral("trayButton_resume"));
+    ASSERT_NE(resume, nullptr);
+    ASSERT_TRUE(resume->isEnabled());
+    resume->click();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && imported(); }, 30000));
+    EXPECT_EQ(datesOf(controller), before);
+    // The resumed package left the tray.
+    EXPECT_TRUE(QDir(root).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs).isEmpty());
+
+    // Two states in the tray for the picture: the resumed one stored again, and one of the JPEG folder alone.
+    tray.storeCurrentState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
+    controller.openFolders({folders.front()});
+    ASSERT_TRUE(waitUntil([&] { return controller.theDataSource().droppedFolders().size() == 1 && !controller.isStandardBlocked(); }, 30000));
+    tray.storeCurrentState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
+    EXPECT_EQ(QDir(root).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs).size(), 2);
+    ASSERT_EQ(window->model().rowCount(), 3);   // the root's row and two states
+
+    QCoreApplication::processEvents();
+    const QString path = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-state-tray.png"));
+    ASSERT_TRUE(window->grab().save(path));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}

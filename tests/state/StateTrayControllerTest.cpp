@@ -1,0 +1,540 @@
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "state/MyAppStateTrayController.h"
+#include "state/PropertyList.h"
+#include "state/StateLocations.h"
+#include "state/StateTrayBookmark.h"
+#include "state/StateTrayChanges.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using Controller = MyAppStateTrayController;
+using RowKind = Controller::RowKind;
+
+namespace {
+
+void writePreview(const QString& package, const QVariantMap& preview) {
+    ASSERT_TRUE(QDir().mkpath(package));
+    const auto bytes = PropertyList::xmlData(preview);
+    ASSERT_TRUE(bytes);
+    QFile file(StateLocations::packageMembers(package).trayPreviewData);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*bytes);
+}
+
+QVariantMap readPreview(const QString& package) {
+    QFile file(StateLocations::packageMembers(package).trayPreviewData);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return PropertyList::fromXmlData(file.readAll())->toMap();
+}
+
+// A tray over a temporary support folder whose workspace is a count of open folders; saving writes a package
+// named after its first folder, restoring opens one folder.
+class StateTrayControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_root = m_dir.filePath(QStringLiteral("projectsTray"));
+        ASSERT_TRUE(QDir().mkpath(m_root));
+        Controller::Peers peers;
+        peers.trayRoot = m_root;
+        peers.tempStateFolder = m_dir.filePath(QStringLiteral("_tempState_willBeDeleted!"));
+        peers.defaults = &m_defaults;
+        peers.openFolderCount = [this] { return m_openFolders; };
+        peers.isStandardBlocked = [] { return false; };
+        peers.saveState = [this](const QString& path, std::function<void(bool)> done) {
+            m_savedPaths.append(path);
+            if (m_saveSucceeds) {
+                writePreview(path, {{"activeFolderName", "DCIM"}, {"folderCount", 1}});
+            }
+            done(m_saveSucceeds);
+            return true;
+        };
+        peers.restoreState = [this](const QString& path, std::function<void(int)> done) {
+            m_restoredPaths.append(path);
+            if (m_restoreResult == 2) {
+                m_openFolders = 1;
+            }
+            done(m_restoreResult);
+            return true;
+        };
+        peers.emptyWorkspace = [this] { m_openFolders = 0; };
+        peers.moveToTrash = [this](const QString& path) {
+            m_trashed.append(path);
+            return QDir(path).removeRecursively();
+        };
+        peers.alert = [this](const QString& message, const QString&) { m_alerts.append(message); };
+        peers.askChanges = [this](const StateTrayChanges::Alert& alert, std::function<void(int)> answered) {
+            m_askedButtons = alert.buttonKeys;
+            answered(static_cast<int>(alert.buttonKeys.indexOf(m_answerKey)));
+        };
+        peers.replyToQuit = [this](bool quit) { m_quitReplies.append(quit); };
+        peers.now = [] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); };
+        m_tray = std::make_unique<Controller>(std::move(peers));
+    }
+
+    QString at(const QString& relative) const { return m_root + u'/' + relative; }
+    int rowOf(const QString& path) const {
+        const auto& rows = m_tray->rows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].data.statePath == path) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    QStringList packagesIn(const QString& folder) const {
+        return QDir(folder).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs, QDir::Name);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_root;
+    platform::UserDefaults m_defaults;
+    int64_t m_openFolders = 0;
+    bool m_saveSucceeds = true;
+    int m_restoreResult = 2;
+    QStringList m_savedPaths, m_restoredPaths, m_trashed, m_alerts, m_askedButtons;
+    QString m_answerKey;
+    QList<bool> m_quitReplies;
+    std::unique_ptr<Controller> m_tray;
+};
+
+TEST_F(StateTrayControllerTest, RowHeightsFollowTheSizeModeWithinItsLimits) {
+    for (const auto& [size, height] : {std::pair{100, 150}, {110, 163}, {200, 280}}) {
+        EXPECT_EQ(Controller::stateRowHeight(size), height) << size;
+    }
+    m_tray->setSize(250);
+    EXPECT_EQ(m_tray->sizeMode(), 200);
+    m_tray->increaseSize();
+    EXPECT_EQ(m_tray->sizeMode(), 200);
+    m_tray->setSize(100);
+    m_tray->decreaseSize();
+    EXPECT_EQ(m_tray->sizeMode(), 100);
+    m_defaults.setValue(QStringLiteral("stateTrayUISizeMode"), 7);   // edited by hand
+    EXPECT_EQ(m_tray->sizeMode(), 100);
+}
+
+TEST_F(StateTrayControllerTest, SelectionRulesOfRootRowEmptyRowAndNormalModeWithOpenFolders) {
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("A"))));
+    m_tray->refreshData();
+    // Root row, folder A, the empty-folder row.
+    ASSERT_EQ(m_tray->rows().size(), 3u);
+    EXPECT_EQ(m_tray->rows()[2].kind, RowKind::Empty);
+    m_tray->selectRow(0);
+    EXPECT_EQ(m_tray->selectedRow(), 1);   // the root's own row passes the selection on
+    m_tray->selectRow(2);
+    EXPECT_EQ(m_tray->selectedRow(), 1);   // the empty-folder row is never selected
+
+    writePreview(at(QStringLiteral("s.vaneing")), {{"altFolderName", "Trip"}});
+    m_tray->refreshData();
+    const int state = rowOf(at(QStringLiteral("s.vaneing")));
+    ASSERT_GE(state, 0);
+    m_openFolders = 2;
+    EXPECT_FALSE(m_tray->shouldSelectRow(state));
+    EXPECT_TRUE(m_tray->isRowDimmed(state));
+    m_defaults.setValue(QStringLiteral("stateTrayIsExpertModeEnabled"), true);
+    EXPECT_TRUE(m_tray->shouldSelectRow(state));
+    EXPECT_FALSE(m_tray->isRowDimmed(state));
+}
+
+TEST_F(StateTrayControllerTest, NormalModeButtonsFollowTheWorkspace) {
+    writePreview(at(QStringLiteral("s.vaneing")), {{"altFolderName", "Trip"}});
+    m_tray->refreshData();
+    m_tray->selectRow(rowOf(at(QStringLiteral("s.vaneing"))));
+    auto b = m_tray->buttons();
+    EXPECT_FALSE(b.store.visible);
+    EXPECT_TRUE(b.resume.visible && b.resume.enabled && b.resume.returnDefault);
+
+    m_openFolders = 1;
+    m_tray->folderCountDidChange();
+    b = m_tray->buttons();
+    EXPECT_EQ(m_tray->selectedRow(), -1);
+    EXPECT_TRUE(b.store.visible && b.store.enabled && b.discard.enabled);
+    EXPECT_FALSE(b.resume.visible);
+    EXPECT_FALSE(b.store.returnDefault);   // Return alone does not store
+    m_tray->setOptionOnly(true);
+    EXPECT_TRUE(m_tray->buttons().store.returnDefault);
+}
+
+TEST_F(StateTrayControllerTest, ManualModeStoreButtonTitleSaysWhatHappensToTheLoadedPackage) {
+    m_defaults.setValue(QStringLiteral("stateTrayIsExpertModeEnabled"), true);
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("Other"))));
+    m_tray->refreshData();
+    EXPECT_EQ(m_tray->buttons().store.titleKey, "trayButton_expert_store");   // disabled: nothing open
+    m_openFolders = 1;
+    EXPECT_EQ(m_tray->buttons().store.titleKey, "trayButton_expert_storeAndNew");
+    m_tray->storeCurrentState();   // the new package is the loaded state
+    ASSERT_TRUE(m_tray->expertBookmarkPath());
+    platform::NotificationCenter::main().post(QStringLiteral("expertRelevantChangeWasMade"), {{"changeType", 1}});
+    EXPECT_EQ(m_tray->buttons().store.titleKey, "trayButton_expert_store");
+    m_tray->enterSubfolderAtRow(rowOf(at(QStringLiteral("Other"))));
+    EXPECT_EQ(m_tray->buttons().store.titleKey, "trayButton_expert_storeAndMove");
+}
+
+TEST_F(StateTrayControllerTest, MovingUpSelectsTheFolderTheUserCameFromAndKeysNavigate) {
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("A/B"))));
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("Z"))));
+    m_defaults.setValue(QStringLiteral("stateTraySubfolderPath"), QStringLiteral("/A/B"));
+    m_tray->refreshData();
+    EXPECT_EQ(m_tray->subfolderPath(), "/A/B");
+    m_tray->moveFolderUp();
+    EXPECT_EQ(m_tray->subfolderPath(), "/A");
+    EXPECT_EQ(m_tray->selectedRow(), rowOf(at(QStringLiteral("A/B"))));
+    m_tray->moveFolderUp();
+    EXPECT_EQ(m_tray->subfolderPath(), "/");
+    EXPECT_EQ(m_tray->selectedRow(), rowOf(at(QStringLiteral("A"))));
+
+    EXPECT_TRUE(m_tray->keyDown(Controller::Key::Right));   // enters A
+    EXPECT_EQ(m_tray->subfolderPath(), "/A");
+    m_tray->selectRow(rowOf(at(QStringLiteral("A/B"))));
+    EXPECT_TRUE(m_tray->keyDown(Controller::Key::Left));    // below the root: the folder's own row
+    EXPECT_EQ(m_tray->selectedRow(), 0);
+    EXPECT_TRUE(m_tray->keyDown(Controller::Key::Left));    // on the folder's own row: up
+    EXPECT_EQ(m_tray->subfolderPath(), "/");
+
+    writePreview(at(QStringLiteral("s.vaneing")), {});
+    m_tray->refreshData();
+    m_tray->selectRow(rowOf(at(QStringLiteral("s.vaneing"))));
+    EXPECT_FALSE(m_tray->keyDown(Controller::Key::Left));   // a state row at the root
+    EXPECT_FALSE(m_tray->keyDown(Controller::Key::Right));
+
+    m_tray->moveUpTo(QStringLiteral("/../.."));   // never outside the root
+    EXPECT_EQ(m_tray->subfolderPath(), "/");
+}
+
+TEST_F(StateTrayControllerTest, NormalStoreWritesAUniquePackageCarriesTheNameAndEmptiesTheWorkspace) {
+    writePreview(at(QStringLiteral("2024-05-06 07-08-09.vaneing")), {{"altFolderName", "Earlier"}});
+    m_defaults.setValue(QStringLiteral("stateTraySortType"), 1);
+    m_tray->refreshData();
+    m_openFolders = 2;
+    m_tray->storeCurrentState();
+    // The same second as an existing package: a name of its own, the existing package untouched.
+    ASSERT_EQ(m_savedPaths.size(), 1);
+    EXPECT_EQ(m_savedPaths[0], at(QStringLiteral("2024-05-06 07-08-09 2.vaneing")));
+    EXPECT_EQ(readPreview(at(QStringLiteral("2024-05-06 07-08-09.vaneing"))).value("altFolderName"), "Earlier");
+    EXPECT_EQ(m_openFolders, 0);
+    EXPECT_EQ(m_tray->selectedStatePath(), m_savedPaths[0]);
+    EXPECT_FALSE(m_tray->isStateChangingInProgress());
+
+    // A failed save leaves no package and says so.
+    m_openFolders = 1;
+    m_saveSucceeds = false;
+    m_tray->storeCurrentState();
+    EXPECT_FALSE(QFileInfo::exists(m_savedPaths.last()));
+    EXPECT_EQ(m_alerts, QStringList{"trayAlert_saveUnsuccessful_message"});
+    EXPECT_EQ(m_openFolders, 1);
+}
+
+TEST_F(StateTrayControllerTest, NormalResumeConsumesThePackageEveryTime) {
+    for (const char* name : {"a.vaneing", "b.vaneing"}) {
+        writePreview(at(QLatin1String(name)), {{"altFolderName", "Trip"}, {"additionalInfos", "note"}});
+    }
+    m_tray->refreshData();
+    for (const char* name : {"a.vaneing", "b.vaneing"}) {
+        m_openFolders = 0;
+        m_tray->selectRow(rowOf(at(QLatin1String(name))));
+        m_tray->resumeSelectedState();
+        EXPECT_FALSE(QFileInfo::exists(at(QLatin1String(name)))) << name;
+    }
+    EXPECT_TRUE(m_alerts.isEmpty());   // the second consumption found room too
+    EXPECT_EQ(m_tray->userDataCurrentState().value("additionalInfos"), "note");
+    EXPECT_EQ(m_tray->rows().back().kind, RowKind::Empty);
+
+    // A failed restore keeps the package and tells the user.
+    writePreview(at(QStringLiteral("c.vaneing")), {});
+    m_openFolders = 0;
+    m_restoreResult = 0;
+    m_tray->refreshData();
+    m_tray->selectRow(rowOf(at(QStringLiteral("c.vaneing"))));
+    m_tray->resumeSelectedState();
+    EXPECT_TRUE(QFileInfo::exists(at(QStringLiteral("c.vaneing"))));
+    EXPECT_EQ(m_alerts, QStringList{"trayAlert_restoreUnsuccessful_message"});
+}
+
+TEST_F(StateTrayControllerTest, ManualStoreAgainReplacesTheLoadedPackageUnderItsName) {
+    m_defaults.setValue(QStringLiteral("stateTrayIsExpertModeEnabled"), true);
+    writePreview(at(QStringLiteral("Trip.vaneing")), {{"altFolderName", "My trip"}, {"additionalInfos", "keep"}});
+    m_tray->refreshData();
+    m_tray->selectRow(rowOf(at(QStringLiteral("Trip.vaneing"))));
+    m_tray->resumeSelectedState();
+    EXPECT_TRUE(QFileInfo::exists(at(QStringLiteral("Trip.vaneing"))));   // manual mode keeps the package
+    EXPECT_EQ(m_tray->expertBookmarkPath(), at(QStringLiteral("Trip.vaneing")));
+    EXPECT_EQ(m_tray->appClearState(), 1);
+
+    platform::NotificationCenter::main().post(QStringLiteral("expertRelevantChangeWasMade"), {{"changeType", 3}});
+    EXPECT_EQ(m_tray->appClearState(), 2);
+    m_tray->storeCurrentState();
+    EXPECT_EQ(packagesIn(m_root), QStringList{"Trip.vaneing"});
+    const QVariantMap preview = readPreview(at(QStringLiteral("Trip.vaneing")));
+    EXPECT_EQ(preview.value("activeFolderName"), "DCIM");   // the new version
+    EXPECT_EQ(preview.value("altFolderName"), "My trip");
+    EXPECT_EQ(preview.value("additionalInfos"), "keep");
+    EXPECT_EQ(m_tray->appClearState(), 1);                  // stored: no changes left
+    EXPECT_EQ(m_tray->selectedStatePath(), at(QStringLiteral("Trip.vaneing")));
+}
+
+TEST_F(StateTrayControllerTest, ChangesAlertAnswers) {
+    m_defaults.setValue(QStringLiteral("stateTrayIsExpertModeEnabled"), true);
+    writePreview(at(QStringLiteral("Trip.vaneing")), {});
+    m_tray->refreshData();
+    m_tray->selectRow(rowOf(at(QStringLiteral("Trip.vaneing"))));
+    m_tray->resumeSelectedState();
+    using Context = StateTrayChanges::Context;
+
+    m_tray->expertRelevantChangeWasMade(1);
+    m_answerKey = QStringLiteral("trayAlert_buttonCancel");
+    EXPECT_FALSE(m_tray->shouldProceed(Context::Quitting));
+    EXPECT_EQ(m_askedButtons.size(), 4);
+    EXPECT_EQ(m_quitReplies, QList<bool>{false});   // Cancel keeps the application running
+    EXPECT_EQ(m_openFolders, 1);
+
+    m_tray->expertRelevantChangeWasMade(54);
+    m_answerKey = QStringLiteral("trayAlert_buttonSave");
+    EXPECT_FALSE(m_tray->shouldProceed(Context::Quitting));
+    EXPECT_EQ(m_askedButtons, (QStringList{"trayAlert_buttonSave", "trayAlert_buttonDelete", "trayAlert_buttonCancel"}));
+    EXPECT_EQ(m_quitReplies, (QList<bool>{false, true}));   // saved, then the quit goes on
+    EXPECT_EQ(packagesIn(m_root), QStringList{"Trip.vaneing"});
+
+    m_tray->expertRelevantChangeWasMade(5);
+    m_answerKey = QStringLiteral("trayAlert_buttonDelete");
+    EXPECT_FALSE(m_tray->shouldProceed(Context::ClosingWorkspace));
+    EXPECT_EQ(m_trashed, QStringList{at(QStringLiteral("Trip.vaneing"))});
+    EXPECT_EQ(m_openFolders, 0);
+    EXPECT_EQ(m_tray->appClearState(), 0);
+    EXPECT_TRUE(m_tray->shouldProceed(Context::Quitting));
+}
+
+TEST(StateTrayChangesTest, ClearStateSummaryOrderAndAlertButtons) {
+    using Kinds = StateTrayChanges::Kinds;
+    EXPECT_EQ(StateTrayChanges::clearState(false, Kinds{1}), 0);
+    EXPECT_EQ(StateTrayChanges::clearState(true, {}), 1);
+    EXPECT_EQ(StateTrayChanges::clearState(true, Kinds{1, 2}), 2);
+    EXPECT_EQ(StateTrayChanges::clearState(true, Kinds{54}), 3);
+    EXPECT_EQ(StateTrayChanges::clearState(true, Kinds{101}), 3);
+    EXPECT_EQ(StateTrayChanges::clearState(true, Kinds{53, 156}), 2);
+
+    const QString summary = StateTrayChanges::summary(Kinds{1, 2, 54, 101});
+    const auto line = [](const char* key) { return platform::localized(QLatin1String(key)); };
+    EXPECT_EQ(summary, line("tray_changesSummary_invalid_renamed") + line("tray_changesSummary_remediable_trashed") +
+                           line("tray_changesSummary_datetime") + u'\n');
+
+    const auto two = StateTrayChanges::alert(2, Kinds{1});
+    EXPECT_EQ(two.buttonKeys, (QStringList{"trayAlert_buttonSave", "trayAlert_buttonDelete", "trayAlert_buttonDiscard",
+                                           "trayAlert_buttonCancel"}));
+    EXPECT_EQ(two.destructiveButton, 2);
+    const auto three = StateTrayChanges::alert(3, Kinds{55});
+    EXPECT_EQ(three.buttonKeys.size(), 3);
+    EXPECT_EQ(three.informativeKey, "trayAlert_changes_informative_major");
+}
+
+TEST_F(StateTrayControllerTest, BookmarkFollowsARenameInsideTheRootOnly) {
+    const QString package = at(QStringLiteral("A/s.vaneing"));
+    ASSERT_TRUE(QDir().mkpath(package));
+    auto bookmark = StateTrayBookmark::make(package);
+    ASSERT_TRUE(bookmark);
+    ASSERT_TRUE(QDir().rename(package, at(QStringLiteral("A/renamed.vaneing"))));
+    EXPECT_EQ(bookmark->resolve(m_root), at(QStringLiteral("A/renamed.vaneing")));
+    // Kept with the working state and read back.
+    auto copy = StateTrayBookmark::fromData(bookmark->toData());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->resolve(m_root), at(QStringLiteral("A/renamed.vaneing")));
+    // Moved out of the tray: gone; a sibling folder whose name merely starts like the root is outside.
+    ASSERT_TRUE(QDir().rename(at(QStringLiteral("A/renamed.vaneing")), m_root + QStringLiteral("X")));
+    EXPECT_FALSE(bookmark->resolve(m_root));
+    EXPECT_FALSE(StateTrayBookmark::isInside(m_root + QStringLiteral("X/s.vaneing"), m_root));
+    EXPECT_TRUE(StateTrayBookmark::isInside(m_root + QStringLiteral("/s.vaneing"), m_root));
+}
+
+TEST_F(StateTrayControllerTest, NamesAndNotesAreWrittenIntoThePackage) {
+    const QString package = at(QStringLiteral("s.vaneing"));
+    writePreview(package, {{"activeFolderName", "DCIM"}, {"altFolderName", "Trip"}});
+    m_tray->refreshData();
+    const auto row = [&] { return rowOf(package); };
+    EXPECT_TRUE(m_tray->setStateName(row(), QStringLiteral("Jour d'automne")));
+    EXPECT_EQ(readPreview(package).value("altFolderName"), "Jour d'automne");
+    EXPECT_TRUE(m_tray->setStateNote(row(), QStringLiteral("  a note ")));
+    EXPECT_EQ(readPreview(package).value("additionalInfos"), "a note");
+
+    // The search is a plain substring: a quote in the text is just a character.
+    m_tray->setSearchText(QStringLiteral("d'a"));
+    EXPECT_EQ(rowOf(package), 1);
+    m_tray->setSearchText(QStringLiteral("\"x"));
+    EXPECT_EQ(rowOf(package), -1);
+    m_tray->setSearchText({});
+
+    // The automatic name and an empty note remove the user's values.
+    EXPECT_TRUE(m_tray->setStateName(row(), QStringLiteral("DCIM")));
+    EXPECT_TRUE(m_tray->setStateNote(row(), QString()));
+    const QVariantMap preview = readPreview(package);
+    EXPECT_FALSE(preview.contains("altFolderName"));
+    EXPECT_FALSE(preview.contains("additionalInfos"));
+
+    // A package that cannot be written keeps its values, and the caller learns it.
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(package, QFile::ReadOwner | QFile::ExeOwner));
+        EXPECT_FALSE(m_tray->setStateName(row(), QStringLiteral("New")));
+        EXPECT_FALSE(readPreview(package).contains("altFolderName"));
+        QFile::setPermissions(package, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+} // namespace
+
+#include "state/StateTrayGeometry.h"
+
+namespace {
+
+TEST(StateTrayGeometryTest, PictureAreasScaleFromTheOutline) {
+    EXPECT_EQ(StateTrayGeometry::targetRectSmall(244, 234), QRect(5, 5, 236, 208));
+    EXPECT_EQ(StateTrayGeometry::targetRectSmall(104, 100), QRect(2, 2, 100, 89));
+    EXPECT_EQ(StateTrayGeometry::targetRectSmall(244, 117), QRect(5, 3, 236, 103));
+    EXPECT_EQ(StateTrayGeometry::imageViewSize(120), QSize(104, 100));
+    // Drawn from the top: the picture sits below the folder's tab, inside the outline.
+    EXPECT_EQ(StateTrayGeometry::pictureRect(244, 234), QRect(5, 21, 236, 208));
+    EXPECT_TRUE(StateTrayGeometry::folderOutline(244, 234).contains(QRectF(StateTrayGeometry::pictureRect(244, 234)).center()));
+}
+
+} // namespace
+
+#include "state/StateTraySkimming.h"
+
+#include <QtCore/QtEndian>
+
+namespace {
+
+QByteArray int64Bytes(qint64 value) {
+    QByteArray bytes(8, '\0');
+    qToLittleEndian<qint64>(value, bytes.data());
+    return bytes;
+}
+
+TEST(StateTraySkimmingTest, PointerPositionPicksTheThumbnail) {
+    const std::pair<double, qsizetype> cases[] = {{0.0, 0}, {0.05, 0}, {0.1, 0}, {0.11, 1}, {0.5, 4}, {1.0, 9}, {1.5, 9}, {-0.2, 0}};
+    for (const auto& [fraction, expected] : cases) {
+        EXPECT_EQ(StateTraySkimming::index(10, fraction), expected) << fraction;
+    }
+    // [all, placeholder, excluded]: the subset is all without the excluded offsets.
+    const auto lists = StateTraySkimming::locations(
+        QVariantList{QVariantList{27, 40, 60, 80, 100}, QVariantList{}, QVariantList{40, 80}});
+    ASSERT_TRUE(lists);
+    EXPECT_EQ(lists->back(), (std::vector<int64_t>{27, 60, 100}));
+    EXPECT_EQ(lists->front().size(), 5u);
+    EXPECT_FALSE(StateTraySkimming::locations(QVariantList{QVariantList{-5}}));
+}
+
+TEST(StateTraySkimmingTest, RecordsAreReadOnlyWithinTheFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString package = dir.filePath(QStringLiteral("s.vaneing"));
+    ASSERT_TRUE(QDir().mkpath(package));
+    const auto members = StateLocations::packageMembers(package);
+    // A good record, then one that claims far more bytes than the file holds.
+    QByteArray thumbs = QByteArray("vexlaThumbs") + int64Bytes(4) + int64Bytes(2);
+    const qint64 good = thumbs.size();
+    thumbs += int64Bytes(3) + int64Bytes(0) + QByteArray("abc") + int64Bytes(0);
+    const qint64 bad = thumbs.size();
+    thumbs += int64Bytes(qint64(1) << 40) + int64Bytes(1) + QByteArray("xy");
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(members.thumbs, thumbs);
+    write(members.thumbsLocations, *PropertyList::xmlData(QVariantList{QVariantList{good, bad}}));
+    auto skimming = StateTraySkimming::open(package);
+    ASSERT_TRUE(skimming);
+    EXPECT_EQ(skimming->recordAt(true, 0.2), QByteArray("abc"));
+    EXPECT_FALSE(skimming->recordAt(true, 0.9));
+
+    // An offset past the end, a file of version 3 (archived records), and a file without the magic.
+    write(members.thumbsLocations, *PropertyList::xmlData(QVariantList{QVariantList{thumbs.size() + 100}}));
+    EXPECT_FALSE(StateTraySkimming::open(package)->recordAt(true, 0.5));
+    write(members.thumbs, QByteArray("vexlaThumbs") + int64Bytes(3) + thumbs.mid(19));
+    write(members.thumbsLocations, *PropertyList::xmlData(QVariantList{QVariantList{good}}));
+    EXPECT_FALSE(StateTraySkimming::open(package)->recordAt(true, 0.5));
+    write(members.thumbs, QByteArray("otherMagic!") + thumbs.mid(11));
+    EXPECT_FALSE(StateTraySkimming::open(package));
+}
+
+} // namespace
+
+#include "state/StateErrorTree.h"
+
+namespace {
+
+TEST(StateErrorTreeTest, MissingFoldersShareOneCompactedPathRowAndReconnectUnderANewParent) {
+    const auto tree = StateErrorTree::build({QStringLiteral("/Users/me/Pictures/A"), QStringLiteral("/Users/me/Pictures/B"),
+                                             QStringLiteral("/media/me/Disk/X")});
+    ASSERT_EQ(tree.size(), 2u);
+    EXPECT_EQ(tree[0].key, "Users/me/Pictures/");
+    EXPECT_EQ(StateErrorTree::pathRowText(tree[0].key), QStringLiteral("Users \uFE65 me \uFE65 Pictures \uFE65"));
+    ASSERT_EQ(tree[0].children.size(), 2u);
+    EXPECT_EQ(tree[0].children[0].key, "A/");
+    EXPECT_EQ(tree[0].children[1].folder, 1);
+    EXPECT_EQ(tree[1].key, "Disk/");   // a mounted volume begins with its name
+    ASSERT_EQ(tree[1].children.size(), 1u);
+    EXPECT_EQ(tree[1].children[0].folder, 2);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pictures = dir.filePath(QStringLiteral("Pictures"));
+    ASSERT_TRUE(QDir().mkpath(pictures + QStringLiteral("/A")));
+    ASSERT_TRUE(QDir().mkpath(pictures + QStringLiteral("/B")));
+    auto matched = StateErrorTree::match(tree[0], pictures, {});
+    ASSERT_EQ(matched.size(), 2u);
+    EXPECT_EQ(matched[1], std::make_pair(1, pictures + QStringLiteral("/B")));
+    // A file where the folder should be is no folder; a path another open folder has is left to it.
+    ASSERT_TRUE(QDir(pictures + QStringLiteral("/B")).removeRecursively());
+    QFile file(pictures + QStringLiteral("/B"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    matched = StateErrorTree::match(tree[0], pictures, [&](const QString& path) { return path.endsWith(QStringLiteral("/A")); });
+    EXPECT_TRUE(matched.empty());
+}
+
+} // namespace
+
+#include "state/MyThumbStoreResultsController.h"
+
+namespace {
+
+TEST(MyThumbStoreResultsControllerTest, EveryFilledSlotIsWrittenInSlotOrder) {
+    MyThumbStoreResultsController results;
+    EXPECT_FALSE(results.results());
+    results.addObject({7, QByteArray("three"), 0.0}, 3);
+    // The first slot failed: the third's record is not lost.
+    ASSERT_TRUE(results.results());
+    EXPECT_EQ(results.results()->size(), 1u);
+    results.addObject({5, QByteArray("one"), 1.5}, 1);
+    results.addObject({9, QByteArray("none"), 0.0}, 0);
+    results.addObject({9, QByteArray("none"), 0.0}, 11);
+    const auto batch = results.results();
+    ASSERT_TRUE(batch);
+    ASSERT_EQ(batch->size(), 2u);
+    EXPECT_EQ(batch->at(0).data, QByteArray("one"));
+    EXPECT_EQ(batch->at(1).index, 7);
+
+    MyThumbStoreOperation cancelled([] { return QByteArray("x"); }, 1, 0.0, 2, results);
+    cancelled.cancel();
+    cancelled.main();
+    MyThumbStoreOperation empty([] { return QByteArray(); }, 1, 0.0, 4, results);
+    empty.main();
+    EXPECT_EQ(results.results()->size(), 2u);
+    MyThumbStoreOperation filled([] { return QByteArray("two"); }, 2, 0.0, 2, results);
+    filled.main();
+    EXPECT_EQ(results.results()->at(1).data, QByteArray("two"));
+    results.clearAllResults();
+    EXPECT_FALSE(results.results());
+}
+
+} // namespace
