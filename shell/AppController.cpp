@@ -1035,6 +1035,11 @@ int64_t AppController::folderColorsCount() const {
 void AppController::removeCurrentFolder(qint64 tag) {
     const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
     const bool all = tag == 22 || open.size() == 1;
+    // A loaded tray state with changes asks first; its answer closes the workspace itself.
+    if (all && !open.empty() && m_stateTray &&
+        !m_stateTray->controller().shouldProceed(StateTrayChanges::Context::ClosingWorkspace)) {
+        return;
+    }
     std::vector<MySingleFolder*> closing = all ? open : std::vector<MySingleFolder*>{};
     if (!all && m_selectedFolder) {
         closing.push_back(m_selectedFolder);

@@ -624,14 +624,17 @@ void MyAppStateTrayController::resumeSelectedState() {
         if (!shouldProceed(StateTrayChanges::Context::ClosingWorkspace)) {
             return;   // the changes alert goes on with the waiting state
         }
-        removeExpertBookmark();
-        if (m_peers.emptyWorkspace) {
-            m_peers.emptyWorkspace();
+        // The application's own questions come first; when they keep folders open the resume is dropped, and the
+        // user resumes again once the workspace is empty.
+        if (m_peers.closeWorkspace) {
+            m_peers.closeWorkspace();
         }
         if (folderCount() > 0) {
             m_pathOfStateInProgress.clear();
+            notify();
             return;
         }
+        removeExpertBookmark();
     }
     startResume(*path, expert);
 }
@@ -715,14 +718,15 @@ void MyAppStateTrayController::deleteSelectedState() {
 }
 
 void MyAppStateTrayController::discardCurrentState() {
-    if (m_inProgress || !shouldProceed(StateTrayChanges::Context::ClosingWorkspace)) {
+    // Closing goes through the application's questions, so that unsaved changes are never dropped unasked; the
+    // loaded state ends when the last folder has closed (folderCountDidChange).
+    if (m_inProgress || !m_peers.closeWorkspace) {
         return;
     }
-    removeExpertBookmark();
-    if (m_peers.emptyWorkspace) {
-        m_peers.emptyWorkspace();
+    m_peers.closeWorkspace();
+    if (folderCount() == 0) {
+        m_userDataCurrentState.clear();
     }
-    m_userDataCurrentState.clear();
     notify();
 }
 

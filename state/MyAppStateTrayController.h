@@ -36,7 +36,10 @@ public:
         std::function<bool(const QString& packagePath, std::function<void(bool ok)> done)> saveState;
         // Restores a package into the empty workspace; `done` with 0 failed, 1 aborted, 2 restored.
         std::function<bool(const QString& packagePath, std::function<void(int result)> done)> restoreState;
-        std::function<void()> emptyWorkspace;    // closes every folder at once
+        std::function<void()> emptyWorkspace;    // closes every folder at once, asking nothing
+        // Closes every folder after the application's usual questions (unsaved changes, and the changes alert of
+        // a loaded state); the folders may still be open when it returns.
+        std::function<void()> closeWorkspace;
         std::function<bool(const QString& path)> moveToTrash;
         std::function<void(const QString& messageKey, const QString& informativeKey)> alert;
         // Shows the changes alert; `answered` runs with the chosen button's index.

@@ -69,6 +69,13 @@ protected:
             return true;
         };
         peers.emptyWorkspace = [this] { m_openFolders = 0; };
+        // The application asks before it closes; the user answers Cancel when m_keepFoldersOnClose is set.
+        peers.closeWorkspace = [this] {
+            ++m_closeRequests;
+            if (!m_keepFoldersOnClose && m_tray->shouldProceed(StateTrayChanges::Context::ClosingWorkspace)) {
+                m_openFolders = 0;
+            }
+        };
         peers.moveToTrash = [this](const QString& path) {
             m_trashed.append(path);
             return QDir(path).removeRecursively();
@@ -103,6 +110,8 @@ protected:
     int64_t m_openFolders = 0;
     bool m_saveSucceeds = true;
     int m_restoreResult = 2;
+    int m_closeRequests = 0;
+    bool m_keepFoldersOnClose = false;
     QStringList m_savedPaths, m_restoredPaths, m_trashed, m_alerts, m_askedButtons;
     QString m_answerKey;
     QList<bool> m_quitReplies;
@@ -259,6 +268,25 @@ TEST_F(StateTrayControllerTest, NormalResumeConsumesThePackageEveryTime) {
     m_tray->resumeSelectedState();
     EXPECT_TRUE(QFileInfo::exists(at(QStringLiteral("c.vaneing"))));
     EXPECT_EQ(m_alerts, QStringList{"trayAlert_restoreUnsuccessful_message"});
+}
+
+TEST_F(StateTrayControllerTest, ClosingFromTheTrayGoesThroughTheApplicationsQuestions) {
+    writePreview(at(QStringLiteral("s.vaneing")), {});
+    m_tray->refreshData();
+    m_openFolders = 2;
+    m_keepFoldersOnClose = true;   // unsaved changes: the user keeps the folders
+    m_tray->discardCurrentState();
+    EXPECT_EQ(m_closeRequests, 1);
+    EXPECT_EQ(m_openFolders, 2);
+    // Manual mode: a resume into a workspace the user does not let go of does not start.
+    m_defaults.setValue(QStringLiteral("stateTrayIsExpertModeEnabled"), true);
+    m_tray->selectRow(rowOf(at(QStringLiteral("s.vaneing"))));
+    m_tray->resumeSelectedState();
+    EXPECT_TRUE(m_restoredPaths.isEmpty());
+    EXPECT_FALSE(m_tray->isStateChangingInProgress());
+    m_keepFoldersOnClose = false;
+    m_tray->resumeSelectedState();
+    EXPECT_EQ(m_restoredPaths, QStringList{at(QStringLiteral("s.vaneing"))});
 }
 
 TEST_F(StateTrayControllerTest, ManualStoreAgainReplacesTheLoadedPackageUnderItsName) {
