@@ -18,6 +18,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,50 @@ TEST(TimelineStripScreenshot, ByteBuiltFolderShowsAsAStripOfPictures) {
     const QPointF gap((first.right() + second.left()) / 2.0, first.center().y());
     const QRgb between = shot.pixel((gap * shot.devicePixelRatio()).toPoint());
     EXPECT_LT(qRed(between), qGreen(between) + 30);
+}
+
+// The size slider's heights (82 to 222) change the thumbnails' size; the selected item stays on screen, and one cut by
+// the right edge keeps about the part of it that was visible.
+TEST(TimelineStripScreenshot, ThumbSizingKeepsTheSelectedItemInPlace) {
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    for (int i = 0; i < 40; ++i) {
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(QColor(20, 20, 220));
+        ASSERT_TRUE(picture.save(QDir(dir.path()).filePath(QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0'))), "JPG"));
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1200, 800);
+    controller.openFolders({dir.path()});
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 40; }, 20000));
+    auto* strip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
+    ASSERT_NE(strip, nullptr);
+    MyTimeline& timeline = strip->timeline();
+    MySinglePic* selected = timeline.source_filtered()[25];
+    timeline.selectThumb(selected);
+    strip->scrollIfNecessary();
+    const auto fraction = [&] { return strip->visibleWidthOfThumb(25) / strip->thumbSize(); };
+    ASSERT_DOUBLE_EQ(fraction(), 1.0);
+
+    for (double height : {222.0, 82.0, 150.0}) {
+        SCOPED_TRACE(height);
+        const float before = strip->thumbSize();
+        controller.setCurrentTimelineHeightTarget(height);
+        QCoreApplication::processEvents();
+        EXPECT_NE(strip->thumbSize(), before);
+        EXPECT_DOUBLE_EQ(fraction(), 1.0);
+    }
+    // Cut in half by the right edge, then sized up: still about half of it shows.
+    const QRectF visible = strip->visibleRect();
+    const double imageX = strip->geometry().imageXAtIndex(25);
+    const double half = strip->thumbSize() / 2.0;
+    strip->scrollArea()->horizontalScrollBar()->setValue(static_cast<int>(imageX + half - visible.width()));
+    ASSERT_NEAR(fraction(), 0.5, 0.05);
+    controller.setCurrentTimelineHeightTarget(222.0);
+    QCoreApplication::processEvents();
+    EXPECT_GT(fraction(), 0.3);
+    EXPECT_LT(fraction(), 1.0);
 }
 
 // Copies of the real JPEG, HEIC, QuickTime and MPEG-4 files in the main timeline and its mirror; the picture is kept

@@ -9,6 +9,7 @@
 #include "timeline/drawing/StripItemLook.h"
 #include "timeline/drawing/TimelineColors.h"
 #include "timeline/drawing/UIValues.h"
+#include "timeline/view/LivePhotoPairing.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
@@ -430,39 +431,79 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
             const double d = (f.width() - (2.0 * g.theThumbExtention + t + 2.0)) / 2.0;
             f.adjust(d, d, -d, -d);
         }
+        // j. Highlight and warning colours (drawn in l; the pairing bars make room for them).
+        std::optional<QColor> highlight;
+        if (pic.isUnsaved()) {
+            highlight = scene.isDark ? TimelineColors::white(0.75) : QColor(Qt::darkGray);
+        }
+        std::optional<QColor> warning;
+        if (pic.hasBundleSaveError() || pic.hasRenameError() != 0 || pic.isMetaLessWith70Problem()) {
+            warning = QColor(Qt::red);
+        }
         // k. Live Photo pairing bars.
         MySinglePic* prevPartner = pic.compoundLivePhotoPrev();
         MySinglePic* nextPartner = pic.compoundLivePhotoNext();
         if (prevPartner || nextPartner) {
+            const int before = LivePhotoPairing::compoundLivePhotoStatePrevFor(pic, source);
+            const int after = LivePhotoPairing::compoundLivePhotoStateNextFor(pic, source);
+            const auto problemColor = [&scene](int state) {
+                const QColor base = state == 1 ? QColor(255, 149, 0) : QColor(255, 59, 48);
+                return scene.isDark ? TimelineColors::blended(base, Qt::black, 0.5)
+                                    : TimelineColors::blended(base, Qt::white, state == 1 ? 0.2 : 0.3);
+            };
+            const bool beforeProblem = before == 1 || before == 2;
+            const bool afterProblem = after == 1 || after == 2;
             const double d = roundHalfAway(g.theThumbMargin / 2.0);
             const double barY = f.center().y() + t / 2.0 + 25.0;
             double x = f.x();
             double w = f.width();
+            const bool oneSided = !(prevPartner && nextPartner);
             if (!prevPartner) {
                 x += roundHalfAway(w / 2.0);
                 w -= roundHalfAway(w / 2.0);
+                if (highlight || warning) {
+                    x -= 10.0;
+                    w += 10.0;
+                }
             } else if (!nextPartner) {
                 w = roundHalfAway(w / 2.0);
+                if (highlight || warning) {
+                    w += 10.0;
+                }
             }
-            const bool prevAdjacent = prevPartner && i > 0 && source[static_cast<size_t>(i - 1)] == prevPartner;
-            const bool nextAdjacent = nextPartner && i + 1 < static_cast<int64_t>(source.size()) &&
-                                      source[static_cast<size_t>(i + 1)] == nextPartner;
-            if (prevAdjacent) {
+            if (prevPartner && i > 0 && source[static_cast<size_t>(i - 1)] == prevPartner) {
                 x -= d;
                 w += d;
             }
-            if (nextAdjacent) {
+            if (nextPartner && i + 1 < static_cast<int64_t>(source.size()) &&
+                source[static_cast<size_t>(i + 1)] == nextPartner) {
                 w += d;
             }
-            const bool problem = (prevPartner && !prevAdjacent) || (nextPartner && !nextAdjacent);
-            QColor bar = problem ? (scene.isDark ? TimelineColors::blended(QColor(255, 149, 0), Qt::black, 0.5)
-                                                 : TimelineColors::blended(QColor(255, 149, 0), Qt::white, 0.2))
-                                 : (scene.isDark ? QColor::fromRgbF(1.0 / 3, 1.0 / 3, 1.0 / 3, 0.8)
-                                                 : QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3, 0.8));
-            if (!look.active) {
-                bar.setAlphaF(0.4);
+            QColor bar = scene.isDark ? QColor::fromRgbF(1.0 / 3, 1.0 / 3, 1.0 / 3, 0.8)
+                                      : QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3, 0.8);
+            if (beforeProblem && afterProblem) {
+                bar = problemColor(after);
+            } else if (oneSided && (beforeProblem || afterProblem)) {
+                bar = problemColor(beforeProblem ? before : after);
             }
-            painter.fillRect(QRectF(x, barY, w, 1.0), bar);
+            MediaFolder* selected = scene.colors ? scene.colors->selectedFolder() : nullptr;
+            const bool faint = !look.active || !selected || !selected->isOrContains(pic.spSingleRealFolder());
+            const auto faded = [faint](QColor c) {
+                if (faint) {
+                    c.setAlphaF(0.4);
+                }
+                return c;
+            };
+            painter.fillRect(QRectF(x, barY, w, 1.0), faded(bar));
+            if (oneSided) {
+                // A tick rises from the bar's open end.
+                const double tickX = !prevPartner ? x - 1.0 : x + w - 1.0;
+                painter.fillRect(QRectF(tickX, barY - 9.0, 1.0, 10.0), faded(bar));
+            } else if (beforeProblem != afterProblem) {
+                const double cut = roundHalfAway((w - d) / 2.0) + d;
+                const QRectF part = beforeProblem ? QRectF(x, barY, w - cut, 1.0) : QRectF(x + cut, barY, w - cut, 1.0);
+                painter.fillRect(part, faded(problemColor(beforeProblem ? before : after)));
+            }
         }
         if (look.marksHidden) {
             continue;
@@ -495,14 +536,6 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
                 painter.drawLine(mark.bottomLeft() + QPointF(1, 0), mark.topRight() - QPointF(1, 0));
                 painter.setPen(Qt::NoPen);
             }
-        }
-        std::optional<QColor> highlight;
-        if (pic.isUnsaved()) {
-            highlight = scene.isDark ? TimelineColors::white(0.75) : QColor(Qt::darkGray);
-        }
-        std::optional<QColor> warning;
-        if (pic.hasBundleSaveError() || pic.hasRenameError() != 0 || pic.isMetaLessWith70Problem()) {
-            warning = QColor(Qt::red);
         }
         if (highlight) {
             QColor dot = *highlight;
