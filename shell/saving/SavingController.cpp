@@ -6,6 +6,7 @@
 #include "shell/saving/SaveRunScreen.h"
 #include "shell/saving/ShellSavingHub.h"
 #include "shell/saving/TemplateEditorSheet.h"
+#include "shell/saving/TextModPopover.h"
 
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
@@ -231,6 +232,12 @@ void SavingController::editTemplate(int action) {
 }
 
 void SavingController::showTextModifications(QWidget* anchor, int tag) {
-    Q_UNUSED(anchor);
-    Q_UNUSED(tag);
+    RenameSheet* sheet = m_sheet;
+    if (!sheet) {
+        return;
+    }
+    auto* popover = new TextModPopover(*m_textMods, tag, sheet);
+    connect(popover, &TextModPopover::changed, sheet, [sheet] { sheet->refreshNames(); });
+    sheet->setMainColorsDimmed(false);
+    popover->popUpBeside(anchor, m_window.height());
 }
