@@ -333,11 +333,31 @@ void MyTimelineView::paintEvent(QPaintEvent* event) {
     m_painter.paint(painter, event->rect(), m_scene);
 }
 
+MyTimelineView* MyTimelineView::mirroredPartner() const {
+    // In the mirrored selections mode the other strip shows this one's selection: it redraws with it.
+    MyTimelinesController& controller = m_timeline.controller();
+    if (controller.selectionsMode() != 3 || &controller.timeline_previewOrigin() != &m_timeline) {
+        return nullptr;
+    }
+    MyTimeline* other = controller.theOtherTimeline(m_timeline);
+    return other ? dynamic_cast<MyTimelineView*>(other->view()) : nullptr;
+}
+
 void MyTimelineView::refreshPic(MySinglePic* pic) {
+    if (!isVisible() && !m_scrollArea->isVisible()) {
+        return;   // a hidden strip draws nothing
+    }
     if (!pic) {
         redrawAll();
         return;
     }
+    if (MyTimelineView* partner = mirroredPartner(); partner && partner != this) {
+        partner->refreshOwnPic(pic);
+    }
+    refreshOwnPic(pic);
+}
+
+void MyTimelineView::refreshOwnPic(MySinglePic* pic) {
     const int64_t index = pic->indexInSource_filtered();
     const auto count = static_cast<int64_t>(source().size());
     if (index < 0 || index >= count || source()[static_cast<size_t>(index)] != pic) {
@@ -350,6 +370,13 @@ void MyTimelineView::refreshPic(MySinglePic* pic) {
 }
 
 void MyTimelineView::redrawAll() {
+    if (MyTimelineView* partner = mirroredPartner(); partner && partner != this) {
+        partner->redrawOwn();
+    }
+    redrawOwn();
+}
+
+void MyTimelineView::redrawOwn() {
     updateScene();
     updateThumbs();
     updateLabels();

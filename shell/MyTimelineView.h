@@ -77,6 +77,9 @@ public:
 
     // The scroll area's viewport changed size (a window resize, another timeline added or removed).
     void viewportResized(const QSize& oldSize);
+    // Forwarded from the other strip of the mirrored mode.
+    void refreshOwnPic(MySinglePic* pic);
+    void redrawOwn();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -90,6 +93,7 @@ private:
     [[nodiscard]] LiveResizeTracking::Inputs trackingInputs() const;
     [[nodiscard]] const std::vector<MySinglePic*>& source() const;
     [[nodiscard]] bool isDark() const;
+    [[nodiscard]] MyTimelineView* mirroredPartner() const;
 
     MyTimeline& m_timeline;
     Context m_context;

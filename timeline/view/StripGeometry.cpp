@@ -182,3 +182,52 @@ std::optional<int64_t> StripGeometry::picAtXLocation(double x, int64_t count) co
     }
     return q < 0.0 ? 0 : static_cast<int64_t>(q);
 }
+
+float StripGeometry::extraSelectionMargin(bool isMain, bool inMultiSelection) const {
+    if (inMultiSelection) {
+        return theThumbExtention + (isMain ? addBorderSelection : addBorderMultiSelection);
+    }
+    return isMain ? theThumbExtention + addBorderSelection - 2.0f : 0.0f;
+}
+
+std::optional<int64_t> StripGeometry::optimizedPicAtLocation(double x, double y, int64_t count, bool useFullWidth,
+                                                             const std::function<float(int64_t)>& raiseOf,
+                                                             const std::function<float(int64_t)>& marginOf) const {
+    const std::optional<int64_t> candidate = picAtXLocation(x, count);
+    if (!candidate) {
+        return std::nullopt;
+    }
+    const int64_t i = *candidate;
+    const double a = useFullWidth ? theThumbMargin / 2.0 : (marginOf ? marginOf(i) : 0.0f);
+    const double minX = imageXAtIndex(i);
+    const double maxX = minX + thumbSize;
+    const double y0 = raiseOf ? raiseOf(i) : 0.0f;
+    if (x < minX - a || x > maxX + a || y < borderMarginVertical - a - 1.0 + y0 ||
+        y > a + borderMarginVertical - 1.0 + y0 + thumbSize + 2.0) {
+        return std::nullopt;
+    }
+    return i;
+}
+
+std::optional<int64_t> StripGeometry::thumbNearestToX(double x, const std::vector<int64_t>& indexes) const {
+    std::optional<int64_t> best;
+    int64_t bestDistance = 0;
+    for (const int64_t i : indexes) {
+        const double centre = imageXAtIndex(i) + thumbSize / 2.0;
+        const double distance = std::fabs(centre - x);
+        if (!best || distance < static_cast<double>(bestDistance)) {
+            best = i;
+            bestDistance = static_cast<int64_t>(distance);
+        }
+    }
+    return best;
+}
+
+int64_t StripGeometry::maxThumbCountToKeyboardAltDrag(double visibleWidth, bool altKeyNavigation) const {
+    if (altKeyNavigation) {
+        return 1;
+    }
+    const float p = pitch();
+    const auto n = p > 0.0f ? static_cast<int64_t>(std::floor(2.0 * visibleWidth / p / 5.0)) : 0;
+    return n < 2 ? 1 : std::min<int64_t>(n, 5);
+}

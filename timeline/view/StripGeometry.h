@@ -3,7 +3,9 @@
 #include <QtCore/QRectF>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 // Where everything on a timeline strip is: thumb size and spacing for a timeline height, the strip's width, item
 // frames, the raise of the selected folder's items, visible index ranges and hit tests. Every drawing, layer and
@@ -91,4 +93,17 @@ struct StripGeometry {
     [[nodiscard]] int64_t picIndexAtHorizontalMouseLocation(double x, int64_t count, bool snap) const;
     // Left of the first slot: the first item; beyond the last: none.
     [[nodiscard]] std::optional<int64_t> picAtXLocation(double x, int64_t count) const;
+    // How far an item's selection frame reaches beyond its image (the hit tolerance of a click).
+    [[nodiscard]] float extraSelectionMargin(bool isMain, bool inMultiSelection) const;
+    // The item under a point of upward y whose image bottom is at `raise`; the tolerance is half the spacing with
+    // `useFullWidth`, else the item's extra selection margin. None off the image (and its tolerance).
+    [[nodiscard]] std::optional<int64_t> optimizedPicAtLocation(double x, double y, int64_t count, bool useFullWidth,
+                                                                const std::function<float(int64_t)>& raiseOf,
+                                                                const std::function<float(int64_t)>& marginOf) const;
+    // Of the given slots, the one whose frame centre is nearest to x (ties keep the earlier; distances compared as
+    // whole numbers).
+    [[nodiscard]] std::optional<int64_t> thumbNearestToX(double x, const std::vector<int64_t>& indexes) const;
+    // How many items a keyboard move may take along: 1 with the alternative key navigation, else two fifths of the
+    // visible slots, at most 5 (1 below 2).
+    [[nodiscard]] int64_t maxThumbCountToKeyboardAltDrag(double visibleWidth, bool altKeyNavigation) const;
 };
