@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times horaVane's in-place save side by side with exiftool: every date of the real fixtures' media files (the
 # fixture folders without the GPX tracks and the XMP sidecars) moved one hour later, on files copied COPIES times
-# (default 20). Ours is `horavane-inspect --shift 3600 --save` (the application's save, one process over all files),
-# theirs `exiftool -AllDates+=1 -overwrite_original` (one process), each on its own identical copies, after the
-# files have been read once to warm the page cache. Prints files/s of both and how many times faster ours is over
+# (default 20). Ours is `horavane-inspect --shift 3600 --save` (the application's save, one process over all files,
+# which ends by flushing the file system: exiftool does not), theirs `exiftool -AllDates+=1 -overwrite_original` (one
+# process), each on its own identical copies, after the files have been read once to warm the page cache and the
+# copies have been written out. Prints files/s of both and how many times faster ours is over
 # all files and over the files whose date tags exist (those exiftool changed; the goal there is 50x), then runs
 # both again on fresh copies of just those files.
 #
@@ -77,6 +78,9 @@ time_both() {
         (cd "$work/pristine" && cp --parents "${files[@]}" "$dir")
         (cd "$dir" && cat "${files[@]}" >/dev/null)   # warms the page cache
     done
+    # The copies are written out before the timing: our save ends by flushing its file system (syncfs, so that what it
+    # wrote is on disk), which would otherwise also write out the benchmark's own fresh copies of both sets.
+    sync
     ours_s=$(seconds_in "$ours" "$work/ours-$label.jsonl" "$inspect" --shift 3600 --save "${files[@]}")
     theirs_s=$(seconds_in "$theirs" /dev/null exiftool -AllDates+=1 -overwrite_original "${files[@]}")
     failed=$(grep -c -v '"saveErrors":\[\]' "$work/ours-$label.jsonl" || true)
