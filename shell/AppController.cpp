@@ -1111,12 +1111,14 @@ void AppController::showPrefPanel() {
     m_prefWindow->show();
 }
 
-void AppController::showAppStateTray() {
+AppStateTray& AppController::appStateTray() {
     if (!m_stateTray) {
         m_stateTray = std::make_unique<AppStateTray>(*this);
     }
-    m_stateTray->show();
+    return *m_stateTray;
 }
+
+void AppController::showAppStateTray() { appStateTray().show(); }
 
 void AppController::invertSetting(const QString& name) {
     userDefaults().setValue(name, !userDefaults().boolForKey(name));

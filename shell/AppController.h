@@ -241,6 +241,8 @@ public:
     // The state tray's window ("showAppStateTray:"); the tray is made on first use.
     void showAppStateTray();
     [[nodiscard]] AppStateTray* stateTray() const { return m_stateTray.get(); }
+    // The tray, made when first asked for (a restored working state gives it its loaded state).
+    AppStateTray& appStateTray();
 
 Q_SIGNALS:
     void isAppBlockedChanged(bool blocked);

@@ -6,6 +6,8 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
 #include "platform/Localized.h"
 #include "platform/SupportFolder.h"
 #include "state/StateLocations.h"
@@ -73,6 +75,13 @@ TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
     ASSERT_TRUE(waitUntil(imported, 30000));
     controller.theDataSource().droppedFolders().front()->setSfDateModificationsFromTimeInterval(3 * 3600.0, false);
     const QMap<QString, double> before = datesOf(controller);
+    // A selected item with a jump marker comes back selected and marked.
+    MyTimeline& main = controller.timelinesController().theTimelineView_1();
+    ASSERT_TRUE(waitUntil([&] { return main.source_filtered().size() >= 3; }, 10000));
+    MySinglePic* chosen = main.source_filtered()[2];
+    const QString chosenPath = chosen->spPath();
+    main.selectThumb(chosen);
+    chosen->setMarker(2);
 
     controller.perform(QStringLiteral("showAppStateTray:"));
     ASSERT_NE(controller.stateTray(), nullptr);
@@ -103,6 +112,13 @@ TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
     resume->click();
     ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && imported(); }, 30000));
     EXPECT_EQ(datesOf(controller), before);
+    ASSERT_TRUE(waitUntil([&] { return main.picSelection() != nullptr; }, 10000));
+    EXPECT_EQ(main.picSelection()->spPath(), chosenPath);
+    for (const MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
+        for (const MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            EXPECT_EQ(pic->marker(), pic->spPath() == chosenPath ? 2 : 0) << pic->spPath().toStdString();
+        }
+    }
     // The resumed package left the tray.
     EXPECT_TRUE(QDir(root).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs).isEmpty());
 

@@ -566,3 +566,74 @@ TEST(MyThumbStoreResultsControllerTest, EveryFilledSlotIsWrittenInSlotOrder) {
 }
 
 } // namespace
+
+#include "platform/IndexSet.h"
+#include "state/StateInterfaceRestore.h"
+
+namespace {
+
+// Records what a restore asks of the views.
+struct RecordedInterface : RestoredInterface {
+    int64_t rows = 3;
+    std::vector<int64_t> folderRows{-1};
+    std::vector<int64_t> selection;
+    std::optional<int64_t> current;
+    std::array<std::optional<int64_t>, 5> markers;
+    std::optional<std::vector<int64_t>> random;
+    double scroll = -1.0;
+    QVariant bookmark;
+    [[nodiscard]] int64_t folderRowCount() const override { return rows; }
+    void selectFolderRows(const std::vector<int64_t>& r) override { folderRows = r; }
+    void setMainScroll(double position, double) override { scroll = position; }
+    void setMainSelection(const std::vector<int64_t>& items, std::optional<int64_t> c) override {
+        selection = items;
+        current = c;
+    }
+    void setMarkers(const std::array<std::optional<int64_t>, 5>& m) override { markers = m; }
+    void setRandomOrder(const std::vector<int64_t>& order) override { random = order; }
+    void setTrayBookmarkAndChanges(const QVariant& data) override { bookmark = data; }
+};
+
+TEST(StateInterfaceRestoreTest, PositionsThatDoNotExistAreLeftOutOneByOne) {
+    const auto i = [](qint64 value) { return QVariant::fromValue<qint64>(value); };
+    RecordedInterface views;
+    const QVariantMap data{
+        {"selectedFolderIndex", i(7)},   // 7 of 3 rows
+        {"markedPhotosToSave", QVariantList{QVariant(), i(3), i(99)}},
+        {"randomIndexes", QVariantList{i(1), i(0)}},   // shorter than the source
+        {"selectedThumbsIndexSet", QVariant::fromValue(platform::IndexSet{2, 4})},
+        {"picSelectionCurrentIndex", i(4)},
+        {"tlvScrollPosition", 120.0},
+        {"stateAtQuitType", i(1)},
+        {"trayExpertBookmarkAndChanges", QVariantList{QVariantList{"/p", 1, 2}, QVariantList{}}},
+    };
+    StateInterfaceRestore::apply(data, {5, false}, views);
+    EXPECT_TRUE(views.folderRows.empty());
+    EXPECT_EQ(views.markers[0], std::nullopt);
+    EXPECT_EQ(views.markers[1], 3);
+    EXPECT_EQ(views.markers[2], std::nullopt);
+    EXPECT_FALSE(views.random);
+    EXPECT_EQ(views.selection, (std::vector<int64_t>{2, 4}));
+    EXPECT_EQ(views.current, 4);
+    EXPECT_EQ(views.scroll, 120.0);
+    EXPECT_TRUE(views.bookmark.isValid());
+
+    // A full permutation is taken; one with a repeated item is not. From the tray, the loaded state of the quit is
+    // not taken, and a state left outside the timelines starts at the beginning.
+    QVariantMap tray = data;
+    tray.insert("randomIndexes", QVariantList{i(4), i(3), i(2), i(1), i(0)});
+    tray.insert("selectedFolderIndex", i(2));
+    tray.insert("stateAtQuitType", i(3));
+    RecordedInterface fromTray;
+    StateInterfaceRestore::apply(tray, {5, true}, fromTray);
+    EXPECT_EQ(fromTray.random, (std::vector<int64_t>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(fromTray.folderRows, std::vector<int64_t>{2});
+    EXPECT_EQ(fromTray.scroll, 0.0);
+    EXPECT_FALSE(fromTray.bookmark.isValid());
+    tray.insert("randomIndexes", QVariantList{i(4), i(4), i(2), i(1), i(0)});
+    RecordedInterface repeated;
+    StateInterfaceRestore::apply(tray, {5, true}, repeated);
+    EXPECT_FALSE(repeated.random);
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "state/StateInterfaceRestore.h"
+
+#include "platform/IndexSet.h"
+
+#include <QtCore/QVariantList>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::optional<int64_t> integerOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+        return value.toLongLong();
+    }
+    return std::nullopt;
+}
+
+std::optional<int64_t> indexBelow(const QVariant& value, int64_t count) {
+    const auto index = integerOf(value);
+    return index && *index >= 0 && *index < count ? index : std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::vector<int64_t>> StateInterfaceRestore::positions(const QVariant& value, int64_t count) {
+    std::vector<int64_t> items;
+    if (value.metaType() == QMetaType::fromType<platform::IndexSet>()) {
+        const platform::IndexSet set = value.value<platform::IndexSet>();
+        for (const auto& range : set.ranges()) {
+            if (range.end() > uint64_t(count)) {
+                return std::nullopt;
+            }
+            for (uint64_t i = range.start; i < range.end(); ++i) {
+                items.push_back(int64_t(i));
+            }
+        }
+        return items;
+    }
+    if (value.typeId() != QMetaType::QVariantList) {
+        return std::nullopt;
+    }
+    for (const QVariant& element : value.toList()) {
+        const auto index = indexBelow(element, count);
+        if (!index) {
+            return std::nullopt;
+        }
+        items.push_back(*index);
+    }
+    return items;
+}
+
+void StateInterfaceRestore::apply(const QVariantMap& data, const Context& context, RestoredInterface& views) {
+    const int64_t items = context.itemCount;
+
+    // The sidebar: the compound selection when it fits, else the single folder, else none.
+    const int64_t rows = views.folderRowCount();
+    const auto compound = positions(data.value(QStringLiteral("selectedCompoundFoldersIndexSet")), rows);
+    if (compound && !compound->empty()) {
+        views.selectFolderRows(*compound);
+    } else if (const auto single = indexBelow(data.value(QStringLiteral("selectedFolderIndex")), rows)) {
+        views.selectFolderRows({*single});
+    } else {
+        views.selectFolderRows({});
+    }
+
+    // The main timeline: a package resumed from the tray outside the timelines shows the start.
+    double scroll = data.value(QStringLiteral("tlvScrollPosition")).toDouble();
+    double width = data.value(QStringLiteral("tlvCompleteWidth")).toDouble();
+    if (context.fromTray && integerOf(data.value(QStringLiteral("stateAtQuitType"))).value_or(0) != 1) {
+        scroll = 0.0;
+        width = 0.0;
+    }
+    views.setMainScroll(std::max(0.0, scroll), std::max(0.0, width));
+
+    auto selected = positions(data.value(QStringLiteral("selectedThumbsCompoundIndexSet")), items);
+    if (!selected || selected->empty()) {
+        selected = positions(data.value(QStringLiteral("selectedThumbsIndexSet")), items);
+    }
+    const auto current = indexBelow(data.value(QStringLiteral("picSelectionCurrentIndex")), items);
+    views.setMainSelection(selected.value_or(std::vector<int64_t>()), current);
+
+    // Jump markers: entry i is marker i + 1; a null or an index outside the source skips that marker alone.
+    std::array<std::optional<int64_t>, 5> markers;
+    const QVariantList stored = data.value(QStringLiteral("markedPhotosToSave")).toList();
+    for (qsizetype i = 0; i < std::min<qsizetype>(stored.size(), 5); ++i) {
+        markers[size_t(i)] = indexBelow(stored.at(i), items);
+    }
+    views.setMarkers(markers);
+
+    // The random order only as a whole: one entry per item, each item once.
+    if (const auto order = positions(data.value(QStringLiteral("randomIndexes")), items);
+        order && int64_t(order->size()) == items && items > 0) {
+        std::vector<bool> seen(size_t(items), false);
+        bool permutation = true;
+        for (const int64_t index : *order) {
+            permutation = permutation && !seen[size_t(index)];
+            seen[size_t(index)] = true;
+        }
+        if (permutation) {
+            views.setRandomOrder(*order);
+        }
+    }
+
+    const QVariant mode = data.value(QStringLiteral("cachedThumbSizeMode"));
+    views.setThumbSizeMode(mode.isValid() ? mode.toLongLong() : 1,
+                           mode.isValid() && data.value(QStringLiteral("isEmptyCachesOptionVisible")).toBool());
+
+    // The loaded tray state comes back with the working state of the last quit only.
+    const QVariant bookmark = data.value(QStringLiteral("trayExpertBookmarkAndChanges"));
+    if (!context.fromTray && bookmark.typeId() == QMetaType::QVariantList) {
+        views.setTrayBookmarkAndChanges(bookmark);
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// What a restored state's interface data asks of the views, in the order they take it: the sidebar's folder
+// selection, the main timeline's scroll position and selection, the jump markers, the random order, the thumbnail
+// size mode and the tray's loaded state. Every position is checked here against what exists (folder rows, items of
+// the full source); what does not fit is left out on its own. The shell implements the steps its views have;
+// the others keep their neutral defaults until those views exist.
+class RestoredInterface {
+public:
+    virtual ~RestoredInterface() = default;
+
+    [[nodiscard]] virtual int64_t folderRowCount() const { return 0; }
+    // Rows of the folder outline; none: no folder is selected.
+    virtual void selectFolderRows(const std::vector<int64_t>& rows) {}
+    virtual void setMainScroll(double position, double completeWidth) {}
+    // Items by their position in the full source; the current one, when any, is among them or alone.
+    virtual void setMainSelection(const std::vector<int64_t>& items, std::optional<int64_t> current) {}
+    // Marker n (1 to 5) on the item at position `markers[n - 1]`.
+    virtual void setMarkers(const std::array<std::optional<int64_t>, 5>& markers) {}
+    // Place i of the random order holds the item at full-source position order[i].
+    virtual void setRandomOrder(const std::vector<int64_t>& order) {}
+    virtual void setThumbSizeMode(int64_t mode, bool emptyCachesOptionVisible) {}
+    virtual void setTrayBookmarkAndChanges(const QVariant& data) {}
+};
+
+class StateInterfaceRestore {
+public:
+    struct Context {
+        int64_t itemCount = 0;     // the full source
+        bool fromTray = false;     // a package resumed from the tray (else the launch restore)
+    };
+    static void apply(const QVariantMap& data, const Context& context, RestoredInterface& views);
+
+    // The item positions of an index set or list value, each below `count`; none when any is not.
+    [[nodiscard]] static std::optional<std::vector<int64_t>> positions(const QVariant& value, int64_t count);
+};
