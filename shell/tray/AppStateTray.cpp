@@ -7,6 +7,7 @@
 #include "shell/AppController.h"
 #include "shell/CollectionStateStore.h"
 #include "shell/MainWindow.h"
+#include "shell/tray/MyStateErrorController.h"
 #include "shell/tray/MyTrayTableModel.h"
 #include "shell/tray/MyTrayWindow.h"
 #include "state/StateLocations.h"
@@ -63,6 +64,9 @@ AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
                 qCWarning(lcStateTray).noquote() << "the state was not resumed:" << outcome.error;
             }
             done(outcome.ok ? 2 : 0);
+            if (outcome.ok) {
+                showStateErrorSheetIfNeeded();
+            }
         });
         if (!started) {
             m_hub.setIsStandardBlocked(false);
@@ -93,7 +97,23 @@ AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
     connect(&hub, &AppController::isAppBlockedChanged, this, [this](bool) { changed(); });
 }
 
-AppStateTray::~AppStateTray() { delete m_window.data(); }
+AppStateTray::~AppStateTray() {
+    delete m_errorSheet.data();
+    delete m_window.data();
+}
+
+MyStateErrorController* AppStateTray::showStateErrorSheetIfNeeded() {
+    if (!m_errorSheet) {
+        m_errorSheet = new MyStateErrorController(m_hub.theDataSource(), m_hub.mainWindow());
+    }
+    if (!m_errorSheet->refresh()) {
+        return nullptr;
+    }
+    m_errorSheet->open();
+    return m_errorSheet.data();
+}
+
+MyStateErrorController* AppStateTray::stateErrorSheet() const { return m_errorSheet.data(); }
 
 void AppStateTray::show() {
     if (!m_window) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class AppController;
+class MyStateErrorController;
 class MyTrayWindow;
 
 // The state tray inside the application: the tray controller with the application as its peer (the state
@@ -27,6 +28,9 @@ public:
     [[nodiscard]] bool isVisible() const;
     [[nodiscard]] MyAppStateTrayController& controller() { return *m_tray; }
     [[nodiscard]] MyTrayWindow* window() const;
+    // The sheet of the folders a restored state could not find, when any is missing; none otherwise.
+    MyStateErrorController* showStateErrorSheetIfNeeded();
+    [[nodiscard]] MyStateErrorController* stateErrorSheet() const;
 
 private:
     void changed();
@@ -36,7 +40,8 @@ private:
 
     AppController& m_hub;
     std::unique_ptr<MyAppStateTrayController> m_tray;
-    QPointer<MyTrayWindow> m_window;   // a child of the main window, which may close it first
+    QPointer<MyTrayWindow> m_window;
+    QPointer<MyStateErrorController> m_errorSheet;   // a child of the main window, which may close it first
     std::vector<platform::ObserverToken> m_tokens;
     std::optional<StateTraySkimming> m_skimming;   // the thumbnails of the row under the pointer
     int m_skimmedRow = -1;

@@ -137,3 +137,49 @@ TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
     ASSERT_TRUE(window->grab().save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
 }
+
+#include "shell/tray/MyStateErrorController.h"
+
+#include <QtWidgets/QTreeWidget>
+
+// A stored state whose folder was renamed on disk comes back with the folder missing: the sheet lists it under its
+// old path and reconnects it to the folder's new name.
+TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    QTemporaryDir photos;
+    ASSERT_TRUE(photos.isValid());
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    const QStringList folders = copyFixtureFolders(fixtures, photos.path(), {"jpeg"});
+    controller.openFolders(folders);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto open = controller.theDataSource().droppedFolders();
+        return open.size() == 1 && !controller.isStandardBlocked() && !open.front()->sfPicDetails_fullArray().empty();
+    }, 30000));
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    tray.storeCurrentState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
+
+    const QString moved = photos.filePath(QStringLiteral("jpeg moved"));
+    ASSERT_TRUE(QDir().rename(folders.front(), moved));
+    tray.resumeSelectedState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress(); }, 30000));
+    ASSERT_EQ(controller.theDataSource().droppedFolders().size(), 1u);
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    if (!folder->isDisconnected()) {
+        GTEST_SKIP() << "the restore found the folder by itself";
+    }
+    MyStateErrorController* sheet = controller.stateTray()->stateErrorSheet();
+    ASSERT_NE(sheet, nullptr);
+    QTreeWidgetItem* row = sheet->tree().topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    while (row->childCount() > 0) {
+        row = row->child(0);
+    }
+    EXPECT_EQ(row->text(0), QStringLiteral("jpeg"));
+    EXPECT_EQ(sheet->reconnect(row, moved), 1);
+    EXPECT_TRUE(waitUntil([&] { return !folder->isDisconnected() && QDir::cleanPath(folder->sfFolderPath()) == QDir::cleanPath(moved); }, 10000))
+        << folder->sfFolderPath().toStdString() << " disconnected " << folder->isDisconnected();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "state/StateErrorTree.h"
+
+#include <QtCore/QHash>
+#include <QtWidgets/QDialog>
+
+#include <set>
+#include <vector>
+
+class MyDroppedFolders;
+class MySingleFolder;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The state-error sheet: the open folders that cannot be reached, as a tree of their last known paths (a chain of
+// folders without media of their own is one row). A row is reconnected to a folder the user chooses (every
+// missing folder below it whose new place is a directory), or the missing folders are discarded from the
+// workspace. A window-modal sheet on the main window; it closes when no folder is missing any more.
+class MyStateErrorController : public QDialog {
+    Q_OBJECT
+public:
+    MyStateErrorController(MyDroppedFolders& folders, QWidget* mainWindow);
+
+    // Reads the missing folders again; false when there are none (the sheet then closes).
+    bool refresh();
+    // Reconnects the folders at and below the row to the chosen folder; answers how many were reconnected.
+    int reconnect(const QTreeWidgetItem* row, const QString& chosenPath);
+    void discardMissing();
+    [[nodiscard]] QTreeWidget& tree() const { return *m_tree; }
+
+private:
+    void addNodes(const std::vector<StateErrorTree::Node>& nodes, QTreeWidgetItem* parent);
+    void chooseFolderForSelectedRow();
+
+    MyDroppedFolders& m_folders;
+    std::vector<MySingleFolder*> m_missing;
+    std::set<const MySingleFolder*> m_reconnected;
+    std::vector<StateErrorTree::Node> m_nodes;
+    QHash<const QTreeWidgetItem*, const StateErrorTree::Node*> m_nodeOf;
+    QTreeWidget* m_tree = nullptr;
+    QPushButton* m_reconnect = nullptr;
+};
