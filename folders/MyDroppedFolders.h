@@ -11,6 +11,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
+#include <QtGui/QIcon>
 #include <QtGui/QImage>
 
 #include <atomic>
@@ -300,7 +301,7 @@ public:
     [[nodiscard]] bool canReDistributeColors() const;
     void reDistributeColors();
     // Folder icons shown while files are moved (80 at most).
-    [[nodiscard]] MyFullScreenSimpleCache<QImage>& moveFolderIconCache() { return m_moveFolderIconCache; }
+    [[nodiscard]] MyFullScreenSimpleCache<QIcon>& moveFolderIconCache() { return m_moveFolderIconCache; }
 
     // --- Kinds of media open ------------------------------------------------------------------------------------
 
@@ -388,7 +389,7 @@ private:
     std::optional<std::set<uint16_t>> m_availableColorIndexes;
     int64_t m_maxColorIndex = -1;
     int64_t m_globalMediaState = 0;
-    MyFullScreenSimpleCache<QImage> m_moveFolderIconCache{80};
+    MyFullScreenSimpleCache<QIcon> m_moveFolderIconCache{80};
 
     TimeZonePickerFactory m_timeZonePickerFactory;
     SelectionListFactory m_selectionListFactory;

@@ -589,6 +589,7 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     view->setUniformRowHeights(false);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_folderOutline = new sidebar::FolderOutlineModel(view);
+    setUpFolderRowLooks(*view);
     view->setModel(m_folderOutline);
     view->header()->setStretchLastSection(false);
     view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -669,6 +670,7 @@ void AppController::refreshFolderOutline() {
         m_selectedFolder = nullptr;   // closed meanwhile
     }
     const QSignalBlocker blocker(m_folderOutlineView->selectionModel());
+    m_dataSource->moveFolderIconCache().removeAllObjects();   // colours follow the selection in mono mode
     m_folderOutline->setTree(sidebar::FolderTree::fromCollection(*m_dataSource));
     m_folderOutlineView->expandAll();
     if (m_selectedFolder) {

@@ -9,6 +9,7 @@
 #include "timeline/source/SourceRebuildGate.h"
 
 #include "media/AppHub.h"
+#include "sidebar/FolderIcons.h"
 #include "sidebar/FolderMenuCatalog.h"
 #include "platform/NotificationCenter.h"
 
@@ -266,6 +267,10 @@ private:
     void showPrefPanel();
     [[nodiscard]] sidebar::FolderItemContext folderItemContext() const;
     [[nodiscard]] sidebar::MoveMenuContent moveMenuContent() const;
+    // A folder's icon for the current appearance, from the collection's icon cache.
+    [[nodiscard]] QIcon folderIcon(const MySingleFolder& folder, sidebar::FolderIconType type) const;
+    // The outline's rows: icons, the two-line delegate, ages refreshed after midnight.
+    void setUpFolderRowLooks(QTreeView& view);
     // Closes the selected folder, or every folder (tag 22, or when the selection holds them all), after the questions.
     void removeCurrentFolder(qint64 tag);
     [[nodiscard]] MenuValidationContext menuValidationContext() const;

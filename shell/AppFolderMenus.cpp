@@ -9,6 +9,12 @@
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "shell/FolderMenuPresenter.h"
+#include "shell/FolderOutlineDelegate.h"
+#include "platform/TimeZone.h"
+#include "platform/UserDefaults.h"
+#include "sidebar/FolderDates.h"
+#include "sidebar/FolderIcons.h"
+#include "timeline/drawing/TimelineColors.h"
 #include "shell/MainWindow.h"
 #include "sidebar/FolderMenuCatalog.h"
 #include "sidebar/FolderOutlineModel.h"
@@ -17,7 +23,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTreeView>
@@ -76,6 +85,68 @@ sidebar::MoveMenuContent AppController::moveMenuContent() const {
     return sidebar::moveMenuContent(from, candidates);
 }
 
+QIcon AppController::folderIcon(const MySingleFolder& folder, sidebar::FolderIconType type) const {
+    platform::UserDefaults& defaults = userDefaults();
+    const std::vector<QColor> palette = FolderPalette::folderColors(defaults);
+    sidebar::FolderIconFacts facts;
+    facts.colorIndex = folder.colorIndex();
+    facts.colorCount = static_cast<int>(palette.size());
+    facts.monoColors = defaults.boolForKey(FolderPalette::kUseMonoFolderColorsKey);
+    facts.editMode = folder.sfEditMode();
+    facts.isAdvanced = folder.isAdvanced();
+    facts.isDisconnected = folder.isDisconnected();
+    if (facts.monoColors && facts.isDisconnected) {
+        type = sidebar::FolderIconType::MonoAlert;
+    }
+    const QString cacheKey = sidebar::folderIconCacheKey(facts, type);
+    auto& cache = m_dataSource->moveFolderIconCache();
+    if (std::optional<QIcon> cached = cache.objectForUniqueString(cacheKey)) {
+        return *cached;
+    }
+    const bool dark = isDarkMode();
+    const TimelineColors colors(palette, facts.monoColors, m_selectedFolder);
+    auto* media = const_cast<MySingleFolder*>(&folder);
+    const QColor colour = type == sidebar::FolderIconType::Light ? colors.colorForFolder(media) : colors.lightColorForFolder(media);
+    const QColor dots = type == sidebar::FolderIconType::Light && !dark ? QColor(Qt::black) : QColor(Qt::lightGray);
+    std::vector<double> scales;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        scales.push_back(screen->devicePixelRatio());
+    }
+    if (scales.empty()) {
+        scales.push_back(1.0);
+    }
+    QIcon icon = sidebar::folderIcon(facts, colour, dots, scales, type, dark);
+    cache.setObject(icon, cacheKey);
+    return icon;
+}
+
+void AppController::setUpFolderRowLooks(QTreeView& view) {
+    view.setItemDelegateForColumn(0, new FolderOutlineDelegate(&view));
+    m_folderOutline->setIconProvider([this](const sidebar::FolderRow& row) {
+        const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+        if (row.idx < 0 || static_cast<size_t>(row.idx) >= folders.size()) {
+            return QIcon();
+        }
+        return folderIcon(*folders[static_cast<size_t>(row.idx)],
+                          isDarkMode() ? sidebar::FolderIconType::Dark : sidebar::FolderIconType::Light);
+    });
+    // Ages count whole days: the rows are drawn anew just after midnight.
+    auto* midnight = new QTimer(&view);
+    midnight->setSingleShot(true);
+    const auto arm = [midnight] {
+        midnight->start(static_cast<int>(std::min<qint64>(
+            sidebar::msecsUntilNextMidnight(platform::Date::now(), platform::TimeZone::system().icuZone()) + 1000,
+            24LL * 3600 * 1000)));
+    };
+    connect(midnight, &QTimer::timeout, this, [this, arm] {
+        if (m_folderOutline) {
+            m_folderOutline->refreshRows();
+        }
+        arm();
+    });
+    arm();
+}
+
 void AppController::showFolderMenu(const QPoint& at) {
     if (!m_folderOutlineView || !m_folderOutline || isAppBlocked() || menuValidationContext().isFSPFront) {
         return;
@@ -126,14 +197,14 @@ void AppController::showFolderMenu(const QPoint& at) {
     };
     hooks.moveIcon = [this](int position) {
         const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
-        const std::vector<QColor> palette = FolderPalette::folderColors(userDefaults());
-        if (position < 0 || static_cast<size_t>(position) >= folders.size() || palette.empty()) {
+        if (position < 0 || static_cast<size_t>(position) >= folders.size()) {
             return QIcon();
         }
-        const size_t colour = folders[static_cast<size_t>(position)]->colorIndex();
-        QPixmap swatch(12, 12);
-        swatch.fill(colour < palette.size() ? palette[colour] : QColor(Qt::gray));
-        return QIcon(swatch);
+        // The icon that stands out on the menu's background: the dark form on a light menu unless colours are mono.
+        const bool mono = userDefaults().boolForKey(FolderPalette::kUseMonoFolderColorsKey);
+        const bool light = isDarkMode() == mono;
+        return folderIcon(*folders[static_cast<size_t>(position)],
+                          light ? sidebar::FolderIconType::Light : sidebar::FolderIconType::Dark);
     };
     hooks.run = [this](const QString& action, int tag, const QVariant& represented) {
         MySingleFolder* folder = represented.isValid() ? m_dataSource->folderWithPath(represented.toString()) : nullptr;

@@ -129,6 +129,8 @@ QVariant FolderOutlineModel::data(const QModelIndex& index, int role) const
         if (index.column() == 0 && folder->isDisconnected)
             return platform::localized(QStringLiteral("disconnectedFolder_tooltip"));
         return {};
+    case Qt::DecorationRole:
+        return index.column() == 0 && m_icon ? QVariant(m_icon(*folder)) : QVariant();
     case IsGroupRole: return false;
     case FolderIndexRole: return folder->idx;
     case KindRole: return folder->type;
@@ -144,6 +146,16 @@ QVariant FolderOutlineModel::data(const QModelIndex& index, int role) const
         return line.isEmpty() ? QStringLiteral("-") : line;
     }
     default: return {};
+    }
+}
+
+void FolderOutlineModel::refreshRows()
+{
+    for (int group = 0; group < rowCount(); ++group) {
+        const QModelIndex parentIndex = index(group, 0);
+        const int rows = rowCount(parentIndex);
+        if (rows > 0)
+            Q_EMIT dataChanged(index(0, 0, parentIndex), index(rows - 1, columnCount() - 1, parentIndex));
     }
 }
 

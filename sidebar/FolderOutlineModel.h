@@ -3,6 +3,7 @@
 #include "sidebar/FolderTree.h"
 
 #include <QtCore/QAbstractItemModel>
+#include <QtGui/QIcon>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,11 @@ public:
     // The clock and zone the ages are counted in (the host's by default).
     void setClock(std::function<platform::Date()> now, std::unique_ptr<icu::TimeZone> zone);
 
+    // The icon a folder's row shows (none by default).
+    void setIconProvider(std::function<QIcon(const FolderRow&)> provider) { m_icon = std::move(provider); }
+    // The rows show their icons and ages anew (after midnight, an appearance or palette change).
+    void refreshRows();
+
     [[nodiscard]] const FolderRow* folderAt(const QModelIndex& index) const;
     [[nodiscard]] QModelIndex indexOfFolder(int folderIdx) const;
 
@@ -49,6 +55,7 @@ private:
     int m_displayType = 3;
     std::function<platform::Date()> m_now;
     std::unique_ptr<icu::TimeZone> m_zone;
+    std::function<QIcon(const FolderRow&)> m_icon;
 };
 
 } // namespace sidebar

@@ -54,6 +54,7 @@ FolderRow FolderTree::rowForFolder(const MySingleFolder& folder, int idx)
     row.editMode = folder.sfEditMode();
     row.exifIgnored = folder.isEXIFIgnored();
     row.pics = folder.sfPics();
+    row.isAdvanced = folder.isAdvanced();
     row.type = folderKind(row.editMode, row.exifIgnored);
     return row;
 }

@@ -28,6 +28,7 @@ struct FolderRow {
     bool exifIgnored = false;      // imported without reading metadata
     int64_t pics = -1;             // media count; negative while the folder is still loading
     int type = 1;                  // folder kind, see folderKind()
+    bool isAdvanced = false;       // only chosen files of the folder were imported
 
     [[nodiscard]] bool isLoaded() const { return pics >= 0; }
 };

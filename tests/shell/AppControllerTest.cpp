@@ -573,6 +573,7 @@ TEST(AppController, TheOutlineOffersTheFolderMenus) {
     auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
     auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
     ASSERT_TRUE(model->indexOfFolder(0).isValid() && model->indexOfFolder(1).isValid());
+    EXPECT_FALSE(qvariant_cast<QIcon>(model->indexOfFolder(0).data(Qt::DecorationRole)).isNull());
     outline->setCurrentIndex(model->indexOfFolder(0));
     ASSERT_EQ(controller.selectedFolder(), controller.theDataSource().droppedFolders()[0]);
     const auto titles = [&](QMenu* menu) {
