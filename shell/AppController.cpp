@@ -243,6 +243,9 @@ void AppController::applicationWillFinishLaunching() {
     m_savingController->registerCommands(m_commands);
     setUpTimelinesPlace(*window);
     setUpSidebarPlace(*window);
+    if (QWidget* sidebar = window->view(MainWindow::Place::Sidebar)) {
+        m_savingController->attachImportProgress(*sidebar);
+    }
     // A sheet blocks the interface while it is up.
     connect(m_sheetManager.get(), &SheetManager::sheetsChanged, this, [this](bool up) { setIsStandardBlocked(up); });
 

@@ -2,12 +2,14 @@
 
 #include "shell/AppController.h"
 #include "shell/SheetManager.h"
+#include "shell/saving/ImportProgressBar.h"
 #include "shell/saving/RenameSheet.h"
 #include "shell/saving/SaveRunScreen.h"
 #include "shell/saving/ShellSavingHub.h"
 #include "shell/saving/TemplateEditorSheet.h"
 #include "shell/saving/TextModPopover.h"
 
+#include "folders/ImportBookkeeping.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -26,6 +28,7 @@
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -240,4 +243,50 @@ void SavingController::showTextModifications(QWidget* anchor, int tag) {
     connect(popover, &TextModPopover::changed, sheet, [sheet] { sheet->refreshNames(); });
     sheet->setMainColorsDimmed(false);
     popover->popUpBeside(anchor, m_window.height());
+}
+
+void SavingController::attachImportProgress(QWidget& sidebar) {
+    if (m_importBar) {
+        return;
+    }
+    m_importBar = new ImportProgressBar(m_importDisplay, &sidebar);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(sidebar.layout())) {
+        layout->insertWidget(1, m_importBar);
+    }
+    connect(m_importBar, &ImportProgressBar::abortClicked, this, [this] { m_app.perform(QStringLiteral("cancelImports:")); });
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    m_tokens.push_back(center.observe(QStringLiteral("setupProgressBar"), [this](const platform::Notification& note) {
+        m_importDisplay.setupProgressBar(note.userInfo.value(QStringLiteral("maximum")).toLongLong());
+        refreshImportProgress();
+    }));
+    m_tokens.push_back(center.observe(QStringLiteral("advanceProgressBar"), [this](const platform::Notification& note) {
+        const QVariant units = note.userInfo.value(QStringLiteral("units"));
+        m_importDisplay.advanceProgressBar(units.isValid() ? units.toLongLong() : 2);
+        refreshImportProgress();
+    }));
+    m_tokens.push_back(center.observe(QStringLiteral("clearProgressBar"), [this](const platform::Notification&) {
+        m_importDisplay.clearProgressBar();
+        refreshImportProgress();
+    }));
+    refreshImportProgress();
+}
+
+void SavingController::refreshImportProgress() {
+    const ImportBookkeeping& imports = m_app.importBookkeeping();
+    int64_t remaining = imports.foldersLeftToImport();
+    if (remaining == 0 && m_app.folderImporter() && m_app.folderImporter()->isImporting()) {
+        remaining = 1;
+    }
+    const std::vector<int> modes =
+        m_importDisplay.validateImportProgressUI(remaining, imports.isAbortEnabled(), imports.isReImporting());
+    // The toolbar hears of a change of the cancel-import control only.
+    if (modes != m_lastCancelModes) {
+        m_lastCancelModes = modes;
+        for (int mode : modes) {
+            platform::NotificationCenter::main().post(QStringLiteral("changeImportCancelMode"), {{QStringLiteral("mode"), mode}});
+        }
+    }
+    if (m_importBar) {
+        m_importBar->refresh();
+    }
 }

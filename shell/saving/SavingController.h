@@ -2,6 +2,9 @@
 
 #include "saving/ActionErrors.h"
 #include "saving/RenameSheetModel.h"
+#include "shell/ImportProgressDisplay.h"
+
+#include "platform/NotificationCenter.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -11,6 +14,7 @@
 #include <memory>
 
 class AppController;
+class ImportProgressBar;
 class QWidget;
 class RenameSheet;
 class RunItemSave;
@@ -44,11 +48,15 @@ public:
     [[nodiscard]] TrashRun& trash() const { return *m_trash; }
     [[nodiscard]] SaveRunScreen& screen() const { return *m_screen; }
     [[nodiscard]] bool isTrashingInProgress() const;
+    // The sidebar's import bar goes under the folder outline of the window's sidebar place.
+    void attachImportProgress(QWidget& sidebar);
+    [[nodiscard]] const ImportProgressDisplay& importProgress() const { return m_importDisplay; }
     // What the sheet reads of the application now.
     [[nodiscard]] RenameSheetModel::Facts currentFacts() const;
 
 private:
     void editTemplate(int action);
+    void refreshImportProgress();
     void showTextModifications(QWidget* anchor, int tag);
 
     AppController& m_app;
@@ -64,4 +72,8 @@ private:
     std::unique_ptr<TemplateMenu> m_templates;
     RenameSheetModel m_sheetModel;
     QPointer<RenameSheet> m_sheet;
+    ImportProgressDisplay m_importDisplay;
+    QPointer<ImportProgressBar> m_importBar;
+    std::vector<int> m_lastCancelModes;
+    std::vector<platform::ObserverToken> m_tokens;
 };
