@@ -236,8 +236,9 @@ void MyTimelineView::updateScene() {
     s.overlayScrollers = overlay;
     s.rows = m_geometry.rows(s.height, s.displayLabels, overlay);
     const std::vector<MyTimeline*> shown = m_timeline.controller().visibleTimelines();
-    s.isHighlighted = shown.size() > 1 && &m_timeline.controller().timeline_previewOrigin() == &m_timeline;
-    s.hasActiveHighlighting = hasFocus() || s.isHighlighted;
+    // With two strips both are tinted: the one that holds the application's selection strongly, the other grey.
+    s.isHighlighted = shown.size() > 1;
+    s.hasActiveHighlighting = &m_timeline.controller().timeline_previewOrigin() == &m_timeline;
     const std::vector<MySinglePic*>& full = m_timeline.controller().source_full();
     s.dateDisplayMode = full.empty() ? 1
                                      : DateDisplayMode::full(static_cast<int64_t>(full.size()),

@@ -113,3 +113,11 @@ QColor TimelineColors::blended(const QColor& a, const QColor& b, double fraction
     return QColor::fromRgbF(mix(x.redF(), y.redF()), mix(x.greenF(), y.greenF()), mix(x.blueF(), y.blueF()),
                             mix(x.alphaF(), y.alphaF()));
 }
+
+QColor TimelineColors::customKeyboardFocusIndicatorColor(const QColor& accent, bool dark) {
+    const QColor rgb = accent.toRgb();
+    const auto channel = [dark](double c) {
+        return dark ? 0.8 * (1.0 - (1.0 - c) * (1.0 - c)) + 0.2 * c : 0.35 * c * c + 0.65 * c;
+    };
+    return QColor::fromRgbF(channel(rgb.redF()), channel(rgb.greenF()), channel(rgb.blueF()), 0.298039);
+}

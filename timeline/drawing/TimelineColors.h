@@ -42,6 +42,10 @@ public:
     // colour has no brightest channel and tints neutral grey.
     static QColor backgroundTint(const QColor& folderColor);
 
+    // The keyboard focus ring's colour from the accent colour: each sRGB channel c darkened to 0.35c² + 0.65c in light
+    // appearance, lightened to 0.8(1 - (1 - c)²) + 0.2c in dark appearance; alpha 0.298039.
+    static QColor customKeyboardFocusIndicatorColor(const QColor& accent, bool dark);
+
     // a blended towards b by the fraction (0: a, 1: b), alpha included.
     static QColor blended(const QColor& a, const QColor& b, double fraction);
     static QColor white(double level, double alpha = 1.0) { return QColor::fromRgbF(level, level, level, alpha); }

@@ -197,3 +197,41 @@ TEST(StripPainter, CachesAreKeptPerScaleAndAppearance) {
     EXPECT_EQ(painter.cachedIconCount(), 3u);
     EXPECT_GT(painter.cachedCellCount(), cells);
 }
+
+// The band behind a strip and the tint of the active one of two strips, in light appearance.
+TEST(StripPainter, BackgroundBandAndTheActiveStripsTint) {
+    const StripGeometry g = StripGeometry::forStoredHeight(128.0, 400.0, false);
+    StripScene scene = emptyScene(g, 100, 200);
+    const TimelineColors colors({QColor::fromRgbF(0.5, 0, 0)}, false);
+    scene.colors = &colors;
+    scene.monoFolderColors = false;
+    const auto paint = [&] {
+        QImage image = transparentCanvas(100, 200);
+        QPainter p(&image);
+        StripPainter::paintBackground(p, QRectF(0, 0, 100, 200), scene);
+        p.end();
+        return image;
+    };
+    // One timeline: only the lower band, light grey at 0.15.
+    QImage one = paint();
+    EXPECT_EQ(qAlpha(one.pixel(50, 10)), 0);
+    EXPECT_NEAR(qAlpha(one.pixel(50, 190)), 0.15 * 255, 2);
+    // The inactive one of two: dark grey at 0.125 over everything, the band at 0.06 over it.
+    scene.isHighlighted = true;
+    QImage inactive = paint();
+    EXPECT_NEAR(qAlpha(inactive.pixel(50, 10)), 0.125 * 255, 2);
+    // The active one: the folder colour's tint at 0.045.
+    scene.hasActiveHighlighting = true;
+    QImage active = paint();
+    EXPECT_NEAR(qAlpha(active.pixel(50, 10)), 0.045 * 255, 2);
+}
+
+TEST(TimelineColorsFocus, FocusRingColourFromTheAccent) {
+    const QColor accent = QColor::fromRgbF(0.0, 0.5, 1.0);
+    const QColor light = TimelineColors::customKeyboardFocusIndicatorColor(accent, false);
+    EXPECT_NEAR(light.greenF(), 0.35 * 0.25 + 0.65 * 0.5, 0.005);
+    EXPECT_NEAR(light.blueF(), 1.0, 0.005);
+    const QColor dark = TimelineColors::customKeyboardFocusIndicatorColor(accent, true);
+    EXPECT_NEAR(dark.greenF(), 0.8 * 0.75 + 0.1, 0.005);
+    EXPECT_NEAR(dark.alphaF(), 0.298039, 0.003);
+}
