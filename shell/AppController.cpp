@@ -1023,6 +1023,8 @@ void AppController::registerCommands() {
     }
     c.insert(key("showPrefPanel:"), [this](qint64) { showPrefPanel(); });
     c.insert(key("removeCurrentFolder:"), [this](qint64 tag) { removeCurrentFolder(tag); });
+    c.insert(key("showFolderContextMenu:"), [this](qint64) { showFolderContextMenu(); });
+    c.insert(key("revealFiles:"), [this](qint64) { m_dataSource->revealFiles(); });
     c.insert(key("toggleLivePhotoCompHighlighting:"), [this](qint64) { invertSetting(key("highlightLivePhotoComps")); });
 
     c.insert(key("showAppStateTray:"), [this](qint64) { showAppStateTray(); });

@@ -170,6 +170,8 @@ public:
     // The folder menu of the outline at a point of its viewport (the selected folder's, another folder's or the
     // empty area's); the last one opened, for tests.
     void showFolderMenu(const QPoint& at);
+    // The toolbar's folder button: the selected folder's menu under the pointer.
+    void showFolderContextMenu();
     [[nodiscard]] QMenu* openFolderMenu() const { return m_openFolderMenu; }
     // Menus and toolbar items follow a state change.
     void revalidateMenus();
@@ -271,6 +273,7 @@ private:
     [[nodiscard]] QIcon folderIcon(const MySingleFolder& folder, sidebar::FolderIconType type) const;
     // The outline's rows: icons, the two-line delegate, ages refreshed after midnight.
     void setUpFolderRowLooks(QTreeView& view);
+    void popUpFolderMenu(const sidebar::MenuSpec& spec, bool unselected, const QPoint& globalPos);
     // Closes the selected folder, or every folder (tag 22, or when the selection holds them all), after the questions.
     void removeCurrentFolder(qint64 tag);
     [[nodiscard]] MenuValidationContext menuValidationContext() const;

@@ -24,6 +24,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
@@ -35,7 +36,7 @@
 
 namespace {
 
-sidebar::FolderMenuFacts factsOf(const MySingleFolder& folder) {
+sidebar::FolderMenuFacts folderMenuFacts(const MySingleFolder& folder) {
     sidebar::FolderMenuFacts facts;
     facts.exifIgnored = folder.isEXIFIgnored();
     facts.editMode = folder.sfEditMode();
@@ -166,13 +167,30 @@ void AppController::showFolderMenu(const QPoint& at) {
     if (!clicked) {
         spec = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), std::nullopt, openCount);
     } else if (!unselected) {
-        spec = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), factsOf(*clicked), openCount);
+        spec = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), folderMenuFacts(*clicked), openCount);
     } else {
         spec = sidebar::folderMenuForUnselected(sidebar::folderContextMenuInactiveMaster(), clicked->sfFolderPath());
     }
     if (!spec) {
         return;
     }
+    popUpFolderMenu(*spec, unselected, m_folderOutlineView->viewport()->mapToGlobal(at));
+}
+
+void AppController::showFolderContextMenu() {
+    if (isAppBlocked()) {
+        return;
+    }
+    // The selected folder's menu (the empty area's without one), under the pointer.
+    const auto spec = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(),
+                                             m_selectedFolder ? std::optional(folderMenuFacts(*m_selectedFolder)) : std::nullopt,
+                                             static_cast<int>(m_dataSource->count()));
+    if (spec) {
+        popUpFolderMenu(*spec, false, QCursor::pos());
+    }
+}
+
+void AppController::popUpFolderMenu(const sidebar::MenuSpec& spec, bool unselected, const QPoint& globalPos) {
     FolderMenuPresenter::Hooks hooks;
     hooks.itemContext = [this] { return folderItemContext(); };
     hooks.hubValidation = [this](const QString& action, int tag) {
@@ -226,8 +244,8 @@ void AppController::showFolderMenu(const QPoint& at) {
         }
     };
     FolderMenuPresenter presenter(std::move(hooks));
-    QMenu* menu = presenter.menu(*spec, unselected, m_folderOutlineView);
+    QMenu* menu = presenter.menu(spec, unselected, mainWindow());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     m_openFolderMenu = menu;
-    menu->popup(m_folderOutlineView->viewport()->mapToGlobal(at));
+    menu->popup(globalPos);
 }

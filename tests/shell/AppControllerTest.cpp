@@ -610,3 +610,21 @@ TEST(AppController, TheOutlineOffersTheFolderMenus) {
     ASSERT_NE(controller.openFolderMenu(), nullptr);
     EXPECT_FALSE(titles(controller.openFolderMenu()).contains(platform::localized("menu_revealFolder")));
 }
+
+// The toolbar's folder button opens the selected folder's menu.
+TEST(AppController, TheToolbarFolderButtonOpensTheFolderMenu) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({mediaFolder(photos, "One", 1)});
+    ASSERT_TRUE(importedOneFolder(controller));
+    controller.perform("showFolderContextMenu:");
+    ASSERT_NE(controller.openFolderMenu(), nullptr);
+    QStringList titles;
+    for (QAction* action : controller.openFolderMenu()->actions()) {
+        titles << action->text();
+    }
+    EXPECT_TRUE(titles.contains(platform::localized("menu_removeCurrent")));
+    EXPECT_FALSE(titles.contains(platform::localized("menu_revealFolder")));   // no folder selected: the empty area's
+}
