@@ -18,6 +18,8 @@
 #include "platform/UserDefaults.h"
 #include "saving/TemplateEditorModel.h"
 #include "saving/PreSaveAlertModel.h"
+#include "saving/RenameNamesModel.h"
+#include "saving/RenamePhase.h"
 #include "saving/RunItemSave.h"
 #include "saving/SaveRenameRun.h"
 #include "saving/TemplateMenu.h"
@@ -222,6 +224,23 @@ void SavingController::editTemplate(int action) {
         return;
     }
     auto* editor = new TemplateEditorSheet(defaults, action == 1 ? 1 : 2, sheet);
+    // The first listed items named by the template as it is being edited.
+    editor->setOnEdited([editor, sheet, &defaults](const RenameTemplate& edited) {
+        FileNameBuilder::Options options = RenamePhase::NameSettings::read(defaults).builderOptions(false, {});
+        options.sheetMode = FileNameBuilder::SheetMode::SampleList;
+        options.addOnPlaceholders = {QStringLiteral("<%1>").arg(platform::localized(QStringLiteral("renameStringPartGraphic_9"))),
+                                     QStringLiteral("<%1>").arg(platform::localized(QStringLiteral("renameStringPartGraphic_9b"))),
+                                     QStringLiteral("<%1>").arg(platform::localized(QStringLiteral("renameStringPartGraphic_9c")))};
+        std::vector<FileNameBuilder::AttributedName> names;
+        const RenameNamesModel& listed = sheet->namesModel();
+        for (int row = 0; row < std::min(listed.rowCount(), 8); ++row) {
+            if (const MySinglePic* pic = listed.itemAt(row)) {
+                names.push_back(FileNameBuilder::attributedNameStringForPic(*pic, row + 1, edited, {}, options));
+            }
+        }
+        editor->setSampleNames(names);
+    });
+    editor->refresh();
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->setWindowModality(Qt::WindowModal);
     sheet->setMainColorsDimmed(true);

@@ -1,6 +1,7 @@
 #include "shell/saving/TemplateEditorSheet.h"
 
 #include "shell/AppController.h"
+#include "shell/saving/NameSpanText.h"
 
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
@@ -452,6 +453,10 @@ TemplateEditorSheet::TemplateEditorSheet(platform::UserDefaults& defaults, int s
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("templateStatusText"));
     layout->addWidget(m_status);
+    m_samples = new QLabel(this);
+    m_samples->setObjectName(QStringLiteral("sampleNamesSheet"));
+    m_samples->setTextFormat(Qt::RichText);
+    layout->addWidget(m_samples);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* cancel = new QPushButton(text("renameSheetButtonCancel"), this);
@@ -503,6 +508,22 @@ void TemplateEditorSheet::refresh() {
     if (m_edited) {
         m_edited(m_model.currentTemplate());
     }
+}
+
+void TemplateEditorSheet::setSampleNames(const std::vector<FileNameBuilder::AttributedName>& names) {
+    NameSpanText::Look look;
+    look.dark = AppController::isDarkMode();
+    QStringList lines;
+    for (const FileNameBuilder::AttributedName& name : names) {
+        QTextDocument document;
+        NameSpanText::fill(document, name, look, font());
+        // The body of the document's HTML: one name per line.
+        QString html = document.toHtml();
+        const qsizetype start = html.indexOf(QStringLiteral("<p"));
+        const qsizetype end = html.lastIndexOf(QStringLiteral("</p>"));
+        lines.append(start >= 0 && end > start ? html.mid(start, end - start + 4) : name.text().toHtmlEscaped());
+    }
+    m_samples->setText(lines.join(QString()));
 }
 
 void TemplateEditorSheet::insertToken(int token) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "saving/FileNameBuilder.h"
 #include "saving/TemplateEditorModel.h"
 
 #include <QtCore/QMimeData>
@@ -85,6 +86,8 @@ public:
     void setOnEdited(std::function<void(const RenameTemplate&)> edited) { m_edited = std::move(edited); }
     // Saves (tag 1: as a new template) and accepts.
     void save(bool asNew);
+    // The sample names of the edited template (up to eight listed items), shown under the status line.
+    void setSampleNames(const std::vector<FileNameBuilder::AttributedName>& names);
     // Inserts a palette token at the caret.
     void insertToken(int token);
     void refresh();
@@ -97,6 +100,7 @@ private:
     QWidget* m_palette = nullptr;
     QHBoxLayout* m_paletteLayout = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_samples = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_saveAsNew = nullptr;
     std::function<void(const RenameTemplate&)> m_edited;

@@ -84,6 +84,17 @@ TEST(RenameSheetOnScreen, ListedNamesAreTheNamesTheRunWrites) {
         EXPECT_FALSE(names.newFileName(row).isEmpty()) << names.oldName(row).toStdString();
     }
 
+    // The template editor names the first listed items with the template as it is being edited.
+    sheet->findChild<QPushButton*>(QStringLiteral("templateAdd"))->click();
+    auto* editor = sheet->findChild<TemplateEditorSheet*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->findChild<QLabel*>(QStringLiteral("sampleNamesSheet"))->text().isEmpty() ||
+                !editor->saveButton()->isEnabled());
+    editor->findChild<QToolButton*>(QStringLiteral("paletteToken7"))->click();
+    EXPECT_TRUE(editor->findChild<QLabel*>(QStringLiteral("sampleNamesSheet"))->text().contains(QStringLiteral("0001")));
+    editor->reject();
+    QCoreApplication::processEvents();
+
     sheet->resize(760, 560);
     QCoreApplication::processEvents();
     const QString path = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-rename-sheet.png"));
