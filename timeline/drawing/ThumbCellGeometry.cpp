@@ -101,3 +101,59 @@ ThumbCellGeometry ThumbCellGeometry::forStripCell(const StripGeometry& g, int64_
     cell.layerRect = fitted(cell.matRect, matSide, k, pictureSize).toAlignedRect();
     return cell;
 }
+
+ThumbCellGeometry ThumbCellGeometry::forImage(const StripGeometry& g, int64_t selection, int imageType, double width,
+                                              QSizeF pictureSize, bool folderMode, bool isSuppressed,
+                                              bool monoFolderColors) {
+    if (imageType == kStripCell) {
+        return forStripCell(g, selection, kNone, pictureSize, isSuppressed, monoFolderColors);
+    }
+    ThumbCellGeometry cell;
+    double b = 0.0;
+    double n = 0.0;
+    switch (selection) {
+    case kUnselected: b = 1.0; break;
+    case kMain: b = g.addBorderSelection - 2.0; break;
+    case kMulti:
+        n = g.addBorderMultiSelection - (monoFolderColors ? 2.0 : 1.0);
+        b = 1.0 + n;
+        break;
+    case kMainInMulti:
+        b = g.addBorderSelection;
+        n = monoFolderColors ? 3.0 : 2.0;
+        break;
+    default: break;
+    }
+    double w = width;
+    if (w <= 0.0) {
+        w = std::floor(2.0 * b + g.thumbSize);
+        if (imageType == kDragImage && static_cast<int64_t>(w) % 2 != 0) {
+            w += 1.0;
+        }
+    }
+    double ex = 0.0;
+    if (imageType == kDragImage && folderMode) {
+        // Room on both sides for the line that ties a folder's items together.
+        ex = std::ceil(g.theThumbMargin / 2.0);
+        if (static_cast<int64_t>(ex) % 2 != 0) {
+            ex += 1.0;
+        }
+    }
+    cell.canvas = QSizeF(w + ex, w);
+    cell.border = b;
+    cell.inset = n;
+    cell.width = w;
+    cell.squareRect = QRectF(ex / 2.0, 0.0, w, w);
+    cell.frameRect = selection < 2 ? cell.squareRect : QRectF(ex / 2.0 + n, n, w - 2.0 * n, w - 2.0 * n);
+    cell.resultRect = selection < 2 ? cell.frameRect : cell.squareRect;
+    const double matSide = w - 2.0 * b;
+    cell.matRect = QRectF(ex / 2.0 + b, b, matSide, matSide);
+    if (!(pictureSize.width() >= 1.0) || !(pictureSize.height() >= 1.0)) {
+        pictureSize = QSizeF(1.0, 1.0);
+    }
+    const double longer = std::floor(std::max(pictureSize.width(), pictureSize.height()));
+    const double k = StripGeometry::correctedFactor(matSide / longer, pictureSize.width(), pictureSize.height(),
+                                                    isSuppressed);
+    cell.layerRect = fitted(cell.matRect, matSide, k, pictureSize).toAlignedRect();
+    return cell;
+}

@@ -30,6 +30,13 @@ struct ThumbCellGeometry {
     // Picture size: the item's pixel size when known, else its thumbnail's.
     static ThumbCellGeometry forStripCell(const StripGeometry& g, int64_t selection, int mod, QSizeF pictureSize,
                                           bool isSuppressed = false, bool monoFolderColors = false);
+    // A drag image (the thumb alone; in folder mode widened for the connecting line) or a fixed-size image of the
+    // given width, without the strip cell's room for labels and without shadow.
+    enum ImageType : int { kStripCell = 1, kDragImage = 2, kFixedSize = 3 };
+    static ThumbCellGeometry forImage(const StripGeometry& g, int64_t selection, int imageType, double width,
+                                      QSizeF pictureSize, bool folderMode, bool isSuppressed = false,
+                                      bool monoFolderColors = false);
+
     // Narrows an unselected strip cell's rectangle for modifications 1 and 2.
     static QRectF modRect(QRectF rect, int64_t selection, int mod);
     // Fits the mat rectangle to a picture of that size scaled by k.

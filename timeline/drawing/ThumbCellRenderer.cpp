@@ -115,7 +115,7 @@ QImage ThumbCellRenderer::render(const Inputs& in) {
         p.setClipPath(clip);
     }
     // a. Shadow of the frame's shape (the frame covers the shape itself).
-    if (const Shadow shadow = shadowFor(s, in.mono); shadow.alpha > 0.0) {
+    if (const Shadow shadow = in.hasShadow ? shadowFor(s, in.mono) : Shadow{}; shadow.alpha > 0.0) {
         QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
         mask.fill(Qt::transparent);
         {
@@ -170,8 +170,10 @@ QImage ThumbCellRenderer::render(const Inputs& in) {
             }
             line = TimelineColors::blended(in.frameColor, Qt::white, toWhite);
         }
-        double x = std::ceil(in.spacing / 2.0);
-        double w = canvas.width() - in.spacing;
+        // A strip cell's line spans the cell less half a spacing on each side; other images' the whole width.
+        const bool stripCell = in.imageType == ThumbCellGeometry::kStripCell;
+        double x = stripCell ? std::ceil(in.spacing / 2.0) : 0.0;
+        double w = stripCell ? canvas.width() - in.spacing : canvas.width();
         if (in.mod == ThumbCellGeometry::kNarrowLeft) {
             x += 1.0;
             w -= 1.0;

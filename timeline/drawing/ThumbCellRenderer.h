@@ -41,6 +41,8 @@ public:
         double spacing = 26.0;                 // G
         double scale = 1.0;                    // K
         bool hidePicture = true;
+        bool hasShadow = true;                 // only strip cells have shadows
+        int imageType = 1;                     // ThumbCellGeometry::ImageType
         QImage picture;                        // drawn into the layer rectangle unless hidePicture
         double pictureOpacity = 1.0;
     };

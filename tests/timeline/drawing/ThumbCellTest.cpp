@@ -113,3 +113,36 @@ TEST(CountBadge, LocaleGroupingCircleOrCapsuleAndScale) {
     EXPECT_EQ(badge.width(), static_cast<int>(badge.deviceIndependentSize().width() * 2));
     EXPECT_EQ(badge.height(), static_cast<int>(badge.deviceIndependentSize().height() * 2));
 }
+
+TEST(ThumbCellGeometry, DragAndFixedSizeImages) {
+    const StripGeometry g = geometryFor(128.0);   // thumbSize 55, spacing 26
+    // A drag image outside folder mode has no margin; in folder mode it is wider by half the spacing, made even.
+    const ThumbCellGeometry plain = ThumbCellGeometry::forImage(g, 1, ThumbCellGeometry::kDragImage, 0, QSizeF(40, 30),
+                                                                false);
+    EXPECT_EQ(plain.canvas.width(), plain.width);
+    EXPECT_EQ(static_cast<int>(plain.width) % 2, 0);
+    const ThumbCellGeometry folder = ThumbCellGeometry::forImage(g, 1, ThumbCellGeometry::kDragImage, 0,
+                                                                 QSizeF(40, 30), true);
+    EXPECT_EQ(folder.canvas.width() - folder.width, 14.0);
+    EXPECT_EQ(folder.frameRect.x(), 7.0);
+    // A fixed-size image is as wide and high as asked.
+    const ThumbCellGeometry fixed = ThumbCellGeometry::forImage(g, 0, ThumbCellGeometry::kFixedSize, 50, QSizeF(40, 30),
+                                                                false);
+    EXPECT_EQ(fixed.canvas, QSizeF(50, 50));
+
+    // The connecting line of a folder-mode drag image runs through the full width, margins included.
+    ThumbCellRenderer::Inputs in;
+    in.cell = folder;
+    in.selection = 1;
+    in.imageType = ThumbCellGeometry::kDragImage;
+    in.hasShadow = false;
+    in.folderMode = true;
+    in.frameColor = QColor(0, 0, 200);
+    in.ui = UIValues::forAppearance(false, false);
+    in.hidePicture = false;
+    const QImage image = ThumbCellRenderer::render(in);
+    const int lineY = static_cast<int>(folder.canvas.height() - std::floor(folder.width / 2.0) - 1);
+    EXPECT_GT(qBlue(image.pixel(1, lineY)), 150);
+    EXPECT_GT(qBlue(image.pixel(image.width() - 2, lineY)), 150);
+    EXPECT_EQ(qAlpha(image.pixel(1, 2)), 0);
+}
