@@ -1,5 +1,6 @@
 #include "shell/FolderDateShiftBar.h"
 #include "shell/FolderShiftBarController.h"
+#include "shell/TimeZoneSheet.h"
 #include "shell/AppController.h"
 
 #include "folders/FolderPalette.h"
@@ -463,6 +464,7 @@ void AppController::setUpOpenFolders() {
     collectionPeers.hub = m_collectionHub.get();
     collectionPeers.timelines = m_timelinesController.get();
     m_dataSource = std::make_unique<MyDroppedFolders>(collectionPeers);
+    m_dataSource->setTimeZonePickerFactory([this] { return std::make_unique<TimeZoneSheetController>(*this); });
     m_folderWatchHost = std::make_unique<AppFolderWatchHost>(*this);
     m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource, m_folderWatchHost.get());
     m_dataSourceInfo = std::make_unique<CollectionFoldersInfo>(*m_dataSource);
@@ -921,6 +923,7 @@ void AppController::registerCommands() {
         m_customQuitState = QuitDecision::customQuitStateForTag(tag, userDefaults().boolForKey(key("savingStateIsDefaultOption")));
         requestTermination();
     });
+    c.insert(key("openFolderTimezonePicker:"), [this](qint64) { m_dataSource->openFolderTimezonePicker(); });
     c.insert(key("undo:"), [this](qint64) { m_undoManager->undo(); });
     c.insert(key("redo:"), [this](qint64) { m_undoManager->redo(); });
     c.insert(key("toggleMainNavi:"), [this](qint64 tag) {

@@ -100,3 +100,5 @@ AppDateEngines::AppDateEngines(platform::UndoManager& undo, MyTimelinesControlle
           std::make_unique<UndoRestoration>(undo, *m_timeline, *m_views, *m_folderShift, *m_singleChanges)) {}
 
 AppDateEngines::~AppDateEngines() = default;
+
+DateTimeline& AppDateEngines::timeline() const { return *m_timeline; }

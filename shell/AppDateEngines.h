@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+class DateTimeline;
 class FolderDateShift;
 class MyTimelinesController;
 class SingleDateChanges;
@@ -31,6 +32,8 @@ public:
     [[nodiscard]] FolderDateShift& folderShift() const { return *m_folderShift; }
     [[nodiscard]] SingleDateChanges& singleChanges() const { return *m_singleChanges; }
     [[nodiscard]] UndoRestoration& undoRestoration() const { return *m_undoRestoration; }
+    // The preview-origin timeline as the date engines see it (the time-zone sheet works on it too).
+    [[nodiscard]] DateTimeline& timeline() const;
 
 private:
     class TimelineAdapter;

@@ -1,0 +1,638 @@
+#include "shell/TimeZoneSheet.h"
+
+#include "datetime/TimeZoneLivePreview.h"
+#include "datetime/TimeZoneMenus.h"
+#include "folders/MySingleFolder.h"
+#include "media/AppHub.h"
+#include "media/MediaFolder.h"
+#include "media/thumbs/ThumbsController.h"
+#include "media/images/ImageSource.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/UserDefaults.h"
+#include "shell/AppController.h"
+#include "shell/AppDateEngines.h"
+#include "shell/MainWindow.h"
+#include "shell/SheetManager.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QTextBrowser>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+using Selector = TimeZoneSheetModel::Selector;
+
+namespace {
+
+QString text(const char* key) { return platform::localized(QLatin1String(key)); }
+
+bool preferEnglish() { return text("tzc_ui_preferredLocale") == QStringLiteral("EN"); }
+
+const Selector kSelectors[4] = {Selector::SourceFolder, Selector::TargetFolder, Selector::SourceSelection,
+                                Selector::TargetSelection};
+
+int indexOf(Selector selector) {
+    for (int i = 0; i < 4; ++i) {
+        if (kSelectors[i] == selector) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+const QColor kOrange(255, 149, 0);
+
+} // namespace
+
+// --- Table -----------------------------------------------------------------------------------------------------------
+
+TimeZoneTableModel::TimeZoneTableModel(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, QObject* parent)
+    : QAbstractTableModel(parent), m_sheet(sheet), m_peers(peers) {
+    m_thumbProvider = [](const MySinglePic& pic) {
+        QImage image = pic.spThumb();
+        if (image.isNull() || AppHub::shared().thumbsController().isUnsupportedThumb(image)) {
+            // No thumbnail built yet: the row reads the file's embedded preview (asked for visible rows only).
+            image = QImage();
+            if (const std::shared_ptr<ImageSource> source = pic.newImageSourceForThumb()) {
+                // An embedded preview too small for the row is passed over for the full image.
+                const QSize embedded = source->embeddedSize();
+                const bool embeddedFits = std::max(embedded.width(), embedded.height()) >= 120;
+                image = source->image(160, embeddedFits ? ImageSource::Origin::EmbeddedOnly : ImageSource::Origin::FullImage);
+            }
+        }
+        return image;
+    };
+}
+
+int TimeZoneTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_sheet.rows().size());
+}
+
+int TimeZoneTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TimeZoneTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return {};
+    }
+    switch (section) {
+    case Before: return text("tzc_ui_column_before");
+    case After: return text("tzc_ui_column_after");
+    case System: return text("tzc_ui_column_system");
+    default: return QString();
+    }
+}
+
+QVariant TimeZoneTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const size_t row = static_cast<size_t>(index.row());
+    const TimeZoneTableRow& tableRow = m_sheet.rows()[row];
+    if (!tableRow.pic) {
+        return {};
+    }
+    if (index.column() == Thumb) {
+        if (role == Qt::DecorationRole) {
+            auto it = m_thumbs.find(tableRow.pic);
+            if (it == m_thumbs.end()) {
+                it = m_thumbs.insert(tableRow.pic, m_thumbProvider ? m_thumbProvider(*tableRow.pic) : QImage());
+            }
+            if (it->isNull()) {
+                return {};
+            }
+            return it->scaledToHeight(m_thumbHeight, Qt::SmoothTransformation);
+        }
+        if (role == Qt::ToolTipRole) {
+            return tableRow.pic->spName();
+        }
+        return {};
+    }
+    const TimeZoneRowDates& dates = const_cast<TimeZoneSheetModel&>(m_sheet).datesForRow(row);
+    const platform::TimeZone system = platform::TimeZone::system();
+    switch (index.column()) {
+    case Change:
+        if (role == Qt::DisplayRole) {
+            return dates.setAndNotDefault ? QStringLiteral("●") : QString();
+        }
+        if (role == Qt::ForegroundRole) {
+            return kOrange;
+        }
+        if (role == Qt::TextAlignmentRole) {
+            return Qt::AlignCenter;
+        }
+        return {};
+    case Before:
+        if (role == Qt::DisplayRole) {
+            // The item's date as read, in its source zone under the sheet's working maps: the camera's clock.
+            const platform::OptionalDate date = dates.dateInSource;
+            if (!date) {
+                return QString();
+            }
+            auto* folder = dynamic_cast<MySingleFolder*>(tableRow.pic->spSingleRealFolder());
+            const std::optional<platform::TimeZone> zone =
+                folder ? folder->sourceTimeZoneForPic(*tableRow.pic, &m_sheet.zoneProvider()) : std::nullopt;
+            return m_peers.dateText(*date, zone.value_or(system));
+        }
+        if (role == Qt::ForegroundRole && (dates.diffEXXOFF != 0 || dates.diffMDTA != 0)) {
+            return QColor(Qt::red);
+        }
+        return {};
+    case After:
+        if (role == Qt::DisplayRole) {
+            return dates.dateStringTarget;
+        }
+        if (role == Qt::ForegroundRole) {
+            if (dates.dstAmbiguousAtExport) {
+                return kOrange;
+            }
+            if (dates.systemTargetIdent) {
+                return QColor(Qt::gray);
+            }
+        }
+        return {};
+    case System:
+        if (role == Qt::DisplayRole) {
+            if (dates.dateSystemNew) {
+                return m_peers.dateText(*dates.dateSystemNew, system);
+            }
+            return dates.dateStringSystem;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+void TimeZoneTableModel::reload() {
+    beginResetModel();
+    endResetModel();
+}
+
+void TimeZoneTableModel::setThumbHeight(int height) {
+    m_thumbHeight = height;
+    if (rowCount() > 0) {
+        Q_EMIT dataChanged(index(0, Thumb), index(rowCount() - 1, Thumb), {Qt::DecorationRole});
+    }
+}
+
+// --- Dialog ----------------------------------------------------------------------------------------------------------
+
+TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, QWidget* parent)
+    : QDialog(parent), m_sheet(sheet), m_peers(peers), m_tableModel(new TimeZoneTableModel(sheet, peers, this)),
+      m_table(new QTableView(this)), m_details(new QTextBrowser(this)), m_detailsImage(new QLabel(this)),
+      m_folderName(new QLabel(this)), m_search(new QComboBox(this)), m_sizeSlider(new QSlider(Qt::Horizontal, this)),
+      m_ok(new QPushButton(text("tzc_ui_ok"), this)), m_cancel(new QPushButton(text("tzc_ui_cancel"), this)),
+      m_livePreviewTimer(new QTimer(this)) {
+    setObjectName(QStringLiteral("timeZoneSheet"));
+    setWindowTitle(text("tzc_ui_title"));
+    auto* outer = new QVBoxLayout(this);
+    auto* nameLine = new QHBoxLayout;
+    nameLine->addWidget(new QLabel(text("tzc_ui_folderNamePrefix"), this));
+    nameLine->addWidget(m_folderName, 1);
+    outer->addLayout(nameLine);
+
+    // Zone pop-ups: the folder's on the first line, the selection's on the second.
+    auto* zones = new QGridLayout;
+    const char* labels[4] = {"tzc_ui_sourceFolder", "tzc_ui_targetFolder", "tzc_ui_sourceSelection",
+                             "tzc_ui_targetSelection"};
+    for (int i = 0; i < 4; ++i) {
+        m_buttons[i] = new QPushButton(this);
+        m_buttons[i]->setMinimumWidth(220);
+        m_searchButtons[i] = new QToolButton(this);
+        m_searchButtons[i]->setText(QStringLiteral("⌕"));
+        m_searchButtons[i]->setToolTip(text("tzc_ui_searchCity"));
+        const Selector selector = kSelectors[i];
+        connect(m_searchButtons[i], &QToolButton::clicked, this, [this, selector] { showTextSearch(selector); });
+        const int row = i / 2;
+        const int column = (i % 2) * 3;
+        zones->addWidget(new QLabel(text(labels[i]), this), row, column);
+        zones->addWidget(m_buttons[i], row, column + 1);
+        zones->addWidget(m_searchButtons[i], row, column + 2);
+    }
+    outer->addLayout(zones);
+
+    // The city search field stands in a pop-up's place while a search is open.
+    m_search->setEditable(true);
+    m_search->setInsertPolicy(QComboBox::NoInsert);
+    m_search->setVisible(false);
+    m_search->setObjectName(QStringLiteral("tzSearchComboBox"));
+    connect(m_search->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
+        if (m_searchUpdating) {
+            return;
+        }
+        m_searchUpdating = true;
+        const TimeZoneCitySearch::FieldState state = m_citySearch.textDidChange(typed);
+        m_search->clear();
+        for (int i = 0; i < m_citySearch.rowCount(); ++i) {
+            const auto row = m_citySearch.row(i);
+            m_search->addItem(row.placeholderKey.isEmpty() ? row.text() : platform::localized(row.placeholderKey));
+        }
+        m_search->lineEdit()->setText(state.text);
+        if (state.selectionStart >= 0) {
+            m_search->lineEdit()->setSelection(state.selectionStart, static_cast<int>(state.text.size()) - state.selectionStart);
+        }
+        m_searchUpdating = false;
+    });
+    connect(m_search, &QComboBox::activated, this, [this](int) { closeTextSearch(true); });
+
+    m_table->setModel(m_tableModel);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->setMouseTracking(true);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        std::set<size_t> rows;
+        for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
+            rows.insert(static_cast<size_t>(index.row()));
+        }
+        m_sheet.setSelectedRows(rows);
+        updateButtonTitles();
+        showDetails(std::nullopt);
+    });
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(m_table);
+    auto* detailsArea = new QWidget(split);
+    auto* detailsLayout = new QHBoxLayout(detailsArea);
+    detailsLayout->setContentsMargins(0, 0, 0, 0);
+    m_detailsImage->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    detailsLayout->addWidget(m_detailsImage);
+    detailsLayout->addWidget(m_details, 1);
+    split->addWidget(detailsArea);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    outer->addWidget(split, 1);
+
+    auto* bottom = new QHBoxLayout;
+    m_sizeSlider->setRange(0, tzmenus::kMaxSizeMode);
+    m_sizeSlider->setMaximumWidth(120);
+    connect(m_sizeSlider, &QSlider::valueChanged, this, [this](int value) {
+        if (value != m_sizeMode) {
+            setSizeMode(value);
+        }
+    });
+    bottom->addWidget(m_sizeSlider);
+    bottom->addStretch(1);
+    bottom->addWidget(m_cancel);
+    bottom->addWidget(m_ok);
+    outer->addLayout(bottom);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The live preview under the cursor while a qualifying combination of modifier keys is held.
+    m_livePreviewTimer->setInterval(500);
+    connect(m_livePreviewTimer, &QTimer::timeout, this, [this] { checkLivePreview(); });
+    m_livePreviewTimer->start();
+
+    m_displayPaths = tzmenus::localizeTimeZoneNames(tzmenus::knownZoneIdentifiers(), preferEnglish(),
+                                                    preferEnglish() ? tzmenus::ZoneResources::builtIn().placesEn
+                                                                    : tzmenus::ZoneResources::builtIn().placesDe,
+                                                    platform::TimeZone::system().name());
+    buildZoneMenus();
+    m_citySearch.setCities(TimeZoneCitySearch::buildCityTable(tzmenus::ZoneResources::builtIn(),
+                                                              tzmenus::knownZoneIdentifiers(), m_displayPaths,
+                                                              preferEnglish()));
+    resize(1000, 640);
+    setSizeMode(tzmenus::storedSizeMode(
+        static_cast<int>(platform::UserDefaults::standard().integerForKey(QStringLiteral("tzcUISizeMode")))));
+    reload();
+}
+
+TimeZoneSheetDialog::~TimeZoneSheetDialog() = default;
+
+QPushButton* TimeZoneSheetDialog::zoneButton(Selector selector) const { return m_buttons[indexOf(selector)]; }
+
+void TimeZoneSheetDialog::buildZoneMenus() {
+    for (int i = 0; i < 4; ++i) {
+        m_buttons[i]->setMenu(newZoneMenu(kSelectors[i]));
+    }
+}
+
+QMenu* TimeZoneSheetDialog::newZoneMenu(Selector selector) {
+    static const tzmenus::MenuNode* cachedTree = nullptr;
+    static tzmenus::MenuNode tree;
+    static bool treeEnglish = false;
+    if (!cachedTree || treeEnglish != preferEnglish()) {
+        QMap<QString, QString> generic;
+        for (auto it = m_displayPaths.begin(); it != m_displayPaths.end(); ++it) {
+            generic.insert(it.key(), tzmenus::genericZoneName(it.key(), preferEnglish()));
+        }
+        tree = tzmenus::zoneMenuTree(m_displayPaths, generic);
+        treeEnglish = preferEnglish();
+        cachedTree = &tree;
+    }
+    auto* menu = new QMenu(this);
+    const auto add = [this, selector](QMenu* into, const QString& title, const QString& value) {
+        QAction* action = into->addAction(title);
+        connect(action, &QAction::triggered, this, [this, value, selector] { chooseZone(value, selector); });
+        return action;
+    };
+    add(menu, text("tzc_ui_defaultTZName"), QStringLiteral("_SYSTEM"));
+    const QString systemId = platform::TimeZone::system().name();
+    QAction* fixed = add(menu, text("tzc_ui_defaultTZNameFixed").arg(m_displayPaths.value(systemId, systemId)), systemId);
+    // The entry always names the system zone of the moment the menu opens.
+    connect(menu, &QMenu::aboutToShow, this, [this, fixed] {
+        const QString id = platform::TimeZone::system().name();
+        fixed->setText(text("tzc_ui_defaultTZNameFixed").arg(m_displayPaths.value(id, id)));
+    });
+    if (selector == Selector::TargetFolder) {
+        add(menu, text("tzc_ui_unchangedLeft"), QStringLiteral("_UNCHANGED_LEFT_FOLDER"));
+    } else if (selector == Selector::SourceSelection || selector == Selector::TargetSelection) {
+        add(menu, text("tzc_ui_unchangedUp"), QStringLiteral("_UNCHANGED"));
+        if (selector == Selector::TargetSelection) {
+            add(menu, text("tzc_ui_unchangedLeft"), QStringLiteral("_UNCHANGED_LEFT"));
+        }
+    }
+    menu->addSeparator();
+    std::function<void(QMenu*, const tzmenus::MenuNode&)> fill = [&](QMenu* into, const tzmenus::MenuNode& node) {
+        for (const tzmenus::MenuNode& child : node.children) {
+            if (child.isSubmenu()) {
+                fill(into->addMenu(child.title), child);
+            } else {
+                add(into, child.title + child.detail, child.identifier);
+            }
+        }
+    };
+    fill(menu, *cachedTree);
+    return menu;
+}
+
+void TimeZoneSheetDialog::chooseZone(const QString& value, Selector selector) {
+    m_sheet.completeSelectZone(value, selector);
+    updateButtonTitles();
+    showDetails(std::nullopt);
+}
+
+void TimeZoneSheetDialog::updateButtonTitles() {
+    const auto title = [this](const QString& name) -> QString {
+        if (name.isEmpty() || name == QStringLiteral("_SYSTEM")) {
+            return text("tzc_ui_defaultTZName");
+        }
+        if (name == QStringLiteral("_MULTIPLE")) {
+            return text("tzc_ui_defaultTZNameMulti");
+        }
+        if (name == QStringLiteral("_UNCHANGED_LEFT_FOLDER") || name == QStringLiteral("_UNCHANGED_LEFT")) {
+            return text("tzc_ui_unchangedLeft");
+        }
+        if (name == QStringLiteral("_UNCHANGED")) {
+            return text("tzc_ui_unchangedUp");
+        }
+        return m_displayPaths.value(name, name);
+    };
+    const auto& source = m_sheet.sourceTimeZones();
+    const auto& target = m_sheet.targetTimeZones();
+    m_buttons[0]->setText(title(source ? source->defaultName() : QString()));
+    m_buttons[1]->setText(title(target ? target->defaultName() : QString()));
+    const bool selection = !m_sheet.selectedRows().empty();
+    m_buttons[2]->setEnabled(selection);
+    m_buttons[3]->setEnabled(selection);
+    m_searchButtons[2]->setEnabled(selection);
+    m_searchButtons[3]->setEnabled(selection);
+    m_buttons[2]->setText(selection ? title(m_sheet.tempSourceZoneNameForSelection()) : text("tzc_ui_unchangedUp"));
+    m_buttons[3]->setText(selection ? title(m_sheet.tempTargetZoneNameForSelection()) : text("tzc_ui_unchangedUp"));
+}
+
+void TimeZoneSheetDialog::reload() {
+    if (MediaFolder* folder = m_sheet.targetFolder()) {
+        m_folderName->setText(folder->sfFolder());
+    }
+    m_tableModel->reload();
+    updateButtonTitles();
+    showDetails(std::nullopt);
+}
+
+void TimeZoneSheetDialog::setSizeMode(int mode) {
+    m_sizeMode = mode;
+    const bool twoLines = false;
+    m_table->verticalHeader()->setDefaultSectionSize(tzmenus::rowHeight(mode, twoLines));
+    m_tableModel->setThumbHeight(mode + 25);
+    m_detailsImage->setFixedWidth(tzmenus::detailThumbSize(mode));
+    {
+        const QSignalBlocker blocker(m_sizeSlider);
+        m_sizeSlider->setValue(mode);
+    }
+    platform::UserDefaults::standard().setValue(QStringLiteral("tzcUISizeMode"), mode);
+    updateColumnsWidths();
+    showDetails(m_livePreviewRow);
+}
+
+void TimeZoneSheetDialog::updateColumnsWidths() {
+    const std::array<int, 5> widths = tzmenus::columnWidths(m_table->width(), true, m_sizeMode);
+    for (int i = 0; i < 5; ++i) {
+        m_table->setColumnWidth(i, widths[i]);
+    }
+}
+
+void TimeZoneSheetDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    updateColumnsWidths();
+}
+
+void TimeZoneSheetDialog::keyPressEvent(QKeyEvent* event) {
+    // Escape empties an open search rather than closing the sheet.
+    if (event->key() == Qt::Key_Escape && m_searchTarget) {
+        m_search->lineEdit()->clear();
+        m_citySearch.reset();
+        return;
+    }
+    if (event->matches(QKeySequence::Undo)) {
+        m_sheet.undoManager().undo();
+        reload();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        m_sheet.undoManager().redo();
+        reload();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TimeZoneSheetDialog::showTextSearch(Selector selector) {
+    if (m_searchTarget) {
+        closeTextSearch(true);
+        return;
+    }
+    m_searchTarget = selector;
+    QPushButton* button = zoneButton(selector);
+    m_search->setParent(button->parentWidget());
+    m_search->setGeometry(button->geometry());
+    button->setVisible(false);
+    m_search->setVisible(true);
+    m_search->raise();
+    m_search->clear();
+    m_search->addItem(text("tzc_ui_textSearchDefault"));
+    m_search->lineEdit()->clear();
+    m_ok->setEnabled(false);
+    m_cancel->setEnabled(false);
+    m_search->setFocus();
+}
+
+void TimeZoneSheetDialog::closeTextSearch(bool apply) {
+    if (!m_searchTarget) {
+        return;
+    }
+    const Selector selector = *m_searchTarget;
+    m_searchTarget.reset();
+    const QString result = m_search->lineEdit()->text();
+    m_search->setVisible(false);
+    zoneButton(selector)->setVisible(true);
+    m_ok->setEnabled(true);
+    m_cancel->setEnabled(true);
+    m_citySearch.reset();
+    if (apply && !result.isEmpty()) {
+        if (const std::optional<QString> zone = m_citySearch.zoneFromResultString(result)) {
+            chooseZone(*zone, selector);
+        }
+    }
+    m_table->setFocus();
+}
+
+void TimeZoneSheetDialog::showDetails(std::optional<int> row) {
+    QStringList lines;
+    QImage image;
+    std::vector<size_t> rows;
+    if (row) {
+        rows.push_back(static_cast<size_t>(*row));
+    } else {
+        rows.assign(m_sheet.selectedRows().begin(), m_sheet.selectedRows().end());
+    }
+    const platform::TimeZone system = platform::TimeZone::system();
+    if (rows.size() == 1 && rows.front() < m_sheet.rows().size()) {
+        const TimeZoneTableRow& tableRow = m_sheet.rows()[rows.front()];
+        const TimeZoneRowDates& dates = m_sheet.datesForRow(rows.front());
+        if (tableRow.pic) {
+            lines << QStringLiteral("<b>%1</b>").arg(tableRow.pic->spName().toHtmlEscaped());
+            if (dates.dateInSource) {
+                lines << text("tzc_ui_details_source").arg(m_peers.dateText(*dates.dateInSource, system));
+            }
+            if (!dates.dateStringTarget.isEmpty()) {
+                lines << text("tzc_ui_details_target").arg(dates.dateStringTarget.toHtmlEscaped());
+            }
+            if (dates.dstAmbiguousAtExport) {
+                lines << QStringLiteral("<span style='color:#ff9500'>%1</span>").arg(text("tzc_ui_details_ambiguous"));
+            }
+            image = m_tableModel->data(m_tableModel->index(static_cast<int>(rows.front()), TimeZoneTableModel::Thumb),
+                                       Qt::DecorationRole).value<QImage>();
+        }
+    } else {
+        lines << text("tzc_ui_details_summary").arg(m_sheet.rows().size()).arg(rows.size());
+    }
+    m_details->setHtml(lines.join(QStringLiteral("<br>")));
+    const int side = tzmenus::detailThumbSize(m_sizeMode);
+    m_detailsImage->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio)));
+}
+
+void TimeZoneSheetDialog::checkLivePreview() {
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    tzlivepreview::Modifiers modifiers;
+    modifiers.shift = held & Qt::ShiftModifier;
+    modifiers.ctrl = held & Qt::ControlModifier;
+    modifiers.meta = held & Qt::MetaModifier;
+    modifiers.alt = held & Qt::AltModifier;
+    const int type = static_cast<int>(platform::UserDefaults::standard().integerForKey(QStringLiteral("UCLPType")));
+    if (!tzlivepreview::shouldEnableFor(modifiers, type)) {
+        if (m_livePreviewRow) {
+            m_livePreviewRow.reset();
+            updateButtonTitles();
+            showDetails(std::nullopt);
+        }
+        return;
+    }
+    const QModelIndex under = m_table->indexAt(m_table->viewport()->mapFromGlobal(QCursor::pos()));
+    m_livePreviewRow = under.isValid() ? std::optional(under.row()) : std::nullopt;
+    for (QPushButton* button : m_buttons) {
+        button->setEnabled(!!m_livePreviewRow);
+    }
+    showDetails(m_livePreviewRow);
+}
+
+// --- Controller ------------------------------------------------------------------------------------------------------
+
+TimeZoneSheetController::TimeZoneSheetController(AppController& hub)
+    : m_hub(hub), m_model(*this, hub.dateEngines().timeline(), hub.dateEngines().singleChanges()) {}
+
+TimeZoneSheetController::~TimeZoneSheetController() {
+    if (m_dialog) {
+        delete m_dialog;
+    }
+}
+
+void TimeZoneSheetController::openPickerForFolder(MediaFolder* folder) {
+    if (m_model.isOpen() || !folder) {
+        return;
+    }
+    m_model.openPickerForFolder(folder);
+    if (!m_model.isOpen()) {
+        return;
+    }
+    auto* dialog = new TimeZoneSheetDialog(m_model, *this, m_hub.mainWindow());
+    m_dialog = dialog;
+    const auto ended = [this](int result) {
+        if (result == QDialog::Accepted) {
+            (void)m_model.confirmPicker();
+        } else {
+            m_model.reallyAbort();
+        }
+    };
+    if (SheetManager* sheets = m_hub.sheetManager()) {
+        sheets->beginSheet(dialog, ended);
+    } else {
+        QObject::connect(dialog, &QDialog::finished, dialog, ended);
+        dialog->open();
+    }
+}
+
+void TimeZoneSheetController::localeDidChange() {
+    if (m_dialog) {
+        m_model.dropCalculatedData();
+        m_dialog->reload();
+    }
+}
+
+bool TimeZoneSheetController::hasTargetedComboButton() const {
+    return m_dialog && m_dialog->searchField()->isVisible();
+}
+
+void TimeZoneSheetController::specialWAEscDown() {
+    if (m_dialog && m_dialog->searchField()->isVisible()) {
+        m_dialog->searchField()->lineEdit()->clear();
+    }
+}
+
+void TimeZoneSheetController::setIsStandardBlocked(bool) {}
+
+void TimeZoneSheetController::selectTableRows(const std::set<size_t>& rows) {
+    if (!m_dialog) {
+        return;
+    }
+    QItemSelection selection;
+    for (size_t row : rows) {
+        const QModelIndex index = m_dialog->tableModel().index(static_cast<int>(row), 0);
+        selection.select(index, index);
+    }
+    m_dialog->table()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TimeZoneSheetController::reloadTable() {
+    if (m_dialog) {
+        m_dialog->tableModel().reload();
+    }
+}

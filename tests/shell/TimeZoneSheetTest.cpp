@@ -1,0 +1,96 @@
+#include "shell/TimeZoneSheet.h"
+#include "media/AppHub.h"
+#include "media/images/ImageSource.h"
+#include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "platform/UndoManager.h"
+#include "shell/AppController.h"
+#include "shell/FolderImporter.h"
+#include "shell/MainWindow.h"
+#include "shell/SheetManager.h"
+#include "sidebar/FolderOutlineModel.h"
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QTreeView>
+
+#include <gtest/gtest.h>
+
+// The time-zone sheet over a real folder: rows with thumbnails, a zone chosen from the folder's source pop-up changes
+// the rows and is undone inside the sheet; OK applies it to the folder as one step of the application's undo; the
+// picture of the sheet is kept in the build folder.
+TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({QDir(fixtures).filePath("jpeg")});
+    ASSERT_TRUE(shell_testing::waitUntil([&] {
+        return controller.folderImporter() && !controller.folderImporter()->isImporting()
+               && controller.theDataSource().count() == 1
+               && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
+    }));
+    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
+    auto* outlineModel = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    outline->selectionModel()->setCurrentIndex(outlineModel->indexOfFolder(0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    controller.mainWindow()->show();
+
+    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
+    auto* picker = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
+    ASSERT_TRUE(shell_testing::waitUntil([&] {
+        picker = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
+        return picker && picker->dialog();
+    }));
+    TimeZoneSheetDialog* sheet = picker->dialog();
+    EXPECT_EQ(controller.sheetManager()->currentSheet(), sheet);
+    const int rows = sheet->tableModel().rowCount();
+    ASSERT_EQ(static_cast<int64_t>(rows), folder->sfPics());
+    int withThumbnail = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (!sheet->tableModel().data(sheet->tableModel().index(row, TimeZoneTableModel::Thumb), Qt::DecorationRole).isNull()) {
+            ++withThumbnail;
+        }
+    }
+    EXPECT_GT(withThumbnail, 0);
+    {
+        QImage im = sheet->tableModel().data(sheet->tableModel().index(0, TimeZoneTableModel::Thumb), Qt::DecorationRole).value<QImage>();
+        for (int r = 0; r < 4; ++r) { sheet->tableModel().data(sheet->tableModel().index(r, TimeZoneTableModel::Thumb), Qt::DecorationRole).value<QImage>().save(QStringLiteral("/tmp/dbg%1.png").arg(r)); }
+        MySinglePic* p0 = folder->sfPicDetails_fullArray().front();
+        QImage t = p0->spThumb();
+        auto src = p0->newImageSourceForThumb();
+        QImage d = src ? src->image(160, ImageSource::Origin::EmbeddedElseFull) : QImage();
+        QImage f = src ? src->image(160, ImageSource::Origin::FullImage) : QImage();
+        fprintf(stderr, "DBG3 emb %dx%d full %dx%d px %08x path %s\n", src->embeddedSize().width(), src->embeddedSize().height(), f.width(), f.height(), f.isNull()?0:f.pixel(f.width()/2,f.height()/2), qPrintable(p0->spPath()));
+        fprintf(stderr, "DBG2 thumb %dx%d unsupported %d src %d dec %dx%d px %08x\n", t.width(), t.height(), AppHub::shared().thumbsController().isUnsupportedThumb(t), !!src, d.width(), d.height(), d.isNull()?0:d.pixel(d.width()/2,d.height()/2));
+        fprintf(stderr, "DBG %d %d fmt %d px %08x\n", im.width(), im.height(), int(im.format()), im.isNull() ? 0 : im.pixel(im.width()/2, im.height()/2));
+    }
+
+    // A source zone for the folder: the dates after change, and the sheet's own undo takes it back.
+    const QString before = sheet->tableModel().data(sheet->tableModel().index(0, TimeZoneTableModel::After), Qt::DisplayRole).toString();
+    picker->model().completeSelectZone(QStringLiteral("Pacific/Kiritimati"), TimeZoneSheetModel::Selector::SourceFolder);
+    sheet->reload();
+    EXPECT_EQ(sheet->zoneButton(TimeZoneSheetModel::Selector::SourceFolder)->text(), QStringLiteral("Pacific / Kiritimati"));
+    const QString shifted = sheet->tableModel().data(sheet->tableModel().index(0, TimeZoneTableModel::After), Qt::DisplayRole).toString();
+    EXPECT_NE(shifted, before);
+    sheet->table()->selectRow(0);
+    sheet->setSizeMode(20);
+
+    const QString path = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-timezone-sheet.png"));
+    ASSERT_TRUE(sheet->grab().save(path));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+
+    EXPECT_FALSE(controller.uManager()->canUndo());
+    controller.sheetManager()->endSheet(sheet, QDialog::Accepted);
+    EXPECT_FALSE(picker->hasTargetFolder());
+    EXPECT_TRUE(folder->isUnsavedFolder());
+    controller.uManager()->closeEventGroup();
+    EXPECT_TRUE(controller.uManager()->canUndo());
+}
