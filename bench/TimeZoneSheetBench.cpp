@@ -1,0 +1,155 @@
+// The time-zone sheet over 10,000 rows: opening it (model, window, first layout and paint), the details of one row,
+// and the city search per typed key; beside a table made of one widget per cell and a search that folds every name
+// at every key.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/TimeZoneSheetBench
+
+#include "datetime/DateViews.h"
+#include "datetime/SingleDateChanges.h"
+#include "datetime/TimeZoneCitySearch.h"
+#include "datetime/TimeZoneMenus.h"
+#include "datetime/TimeZoneSheetModel.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/TimeZone.h"
+#include "shell/TimeZoneSheet.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTableWidget>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRows = 10000;
+
+struct Fixture {
+    DateTimeline timeline;
+    DateViewsRefresh views;
+    SingleDateChanges single{timeline, views};
+    TimeZoneSheetPeers peers;
+    std::unique_ptr<MySingleFolder> folder;
+    TimeZoneSheetModel model{peers, timeline, single};
+
+    Fixture() {
+        folder = std::make_unique<MySingleFolder>(QStringLiteral("/tmp/bench-tz"), false);
+        const double start = 1.6e9;
+        for (int i = 0; i < kRows; ++i) {
+            folder->addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), folder.get(), 1,
+                                                         platform::Date::fromSecondsSince1970(start + i * 60.0)));
+        }
+        folder->sfUpdatePicsFromAndTill();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_OpenSheet(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        f.model.openPickerForFolder(f.folder.get());
+        TimeZoneSheetDialog dialog(f.model, f.peers);
+        dialog.tableModel().setThumbProvider([](const MySinglePic&) { return QImage(); });
+        dialog.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(dialog.grab());
+        dialog.hide();
+        f.model.reallyAbort();
+    }
+}
+BENCHMARK(BM_OpenSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenBaselineWidgetPerCell(benchmark::State& state) {
+    for (auto _ : state) {
+        QTableWidget table(kRows, 5);
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                table.setCellWidget(row, column, new QLabel(QStringLiteral("2021-03-28 02:30:00")));
+            }
+        }
+        table.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(table.grab());
+    }
+}
+BENCHMARK(BM_OpenBaselineWidgetPerCell)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DetailsOfARow(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.model.openPickerForFolder(f.folder.get());
+    TimeZoneSheetDialog dialog(f.model, f.peers);
+    dialog.tableModel().setThumbProvider([](const MySinglePic&) { return QImage(); });
+    dialog.show();
+    QApplication::processEvents();
+    int row = 0;
+    for (auto _ : state) {
+        f.model.dropCalculatedData();   // a zone choice drops what the rows computed
+        dialog.showDetails(row);
+        row = (row + 997) % kRows;
+    }
+    f.model.reallyAbort();
+}
+BENCHMARK(BM_DetailsOfARow)->Unit(benchmark::kMicrosecond);
+
+struct Cities {
+    std::vector<TimeZoneCity> table;
+    Cities() {
+        const auto& resources = tzmenus::ZoneResources::builtIn();
+        const auto paths = tzmenus::localizeTimeZoneNames(tzmenus::knownZoneIdentifiers(), true, resources.placesEn);
+        table = TimeZoneCitySearch::buildCityTable(resources, tzmenus::knownZoneIdentifiers(), paths, true);
+    }
+};
+
+void BM_CitySearchPerKey(benchmark::State& state) {
+    static Cities cities;
+    TimeZoneCitySearch search;
+    search.setCities(cities.table);
+    const QStringList keys{QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ber")};
+    for (auto _ : state) {
+        for (const QString& typed : keys) {
+            benchmark::DoNotOptimize(search.textDidChange(typed));
+        }
+        search.reset();
+    }
+    state.SetItemsProcessed(state.iterations() * keys.size());
+}
+BENCHMARK(BM_CitySearchPerKey)->Unit(benchmark::kMicrosecond);
+
+void BM_CitySearchBaselineFoldAtEveryKey(benchmark::State& state) {
+    static Cities cities;
+    const QStringList keys{QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ber")};
+    for (auto _ : state) {
+        for (const QString& typed : keys) {
+            std::vector<int> hits;
+            const QString caseText = TimeZoneCitySearch::fold(typed, false);
+            const QString fullText = TimeZoneCitySearch::fold(typed, true);
+            for (int i = 0; i < static_cast<int>(cities.table.size()); ++i) {
+                for (const QString& name : cities.table[i].names) {
+                    if (TimeZoneCitySearch::fold(name, false).startsWith(caseText)
+                        || TimeZoneCitySearch::fold(name, true).startsWith(fullText)) {
+                        hits.push_back(i);
+                        break;
+                    }
+                }
+            }
+            benchmark::DoNotOptimize(hits);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * keys.size());
+}
+BENCHMARK(BM_CitySearchBaselineFoldAtEveryKey)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    platform::TimeZone::setProcessDefaultToGMT();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
