@@ -348,8 +348,22 @@ void AppController::completeDidFinishLaunching() {
             showAlert(key("notAvailable_restoreState"));
         }
     }
-    if (!restored && userDefaults().boolForKey(key("wasStateTrayOpen"))) {
-        qCInfo(lcShell) << "the state tray was open at the last quit; the tray is not part of this build";
+    // The tray comes back when it was open at the last quit (or a rescued state waits in it); folders of the
+    // restored state that cannot be found open the state-error sheet.
+    const bool reopenTray = userDefaults().boolForKey(key("wasStateTrayOpen"));
+    if (!restored && reopenTray) {
+        showAppStateTray();
+    }
+    if (restored && m_stateStore) {
+        m_stateStore->whenRestored([this, reopenTray] {
+            const auto open = m_dataSource->droppedFolders();
+            if (std::any_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->isDisconnected(); })) {
+                appStateTray().showStateErrorSheetIfNeeded();
+            }
+            if (reopenTray) {
+                showAppStateTray();
+            }
+        });
     }
     if (!m_foldersToOpenAtLaunch.isEmpty()) {
         // Folders named on the command line join the restored ones once the restore has ended.
@@ -1376,7 +1390,7 @@ void AppController::applicationWillTerminate() {
         m_mainWindowController->saveFrame();
     }
     // The tray is reopened at the next launch only when it was open and the state was kept.
-    defaults.setValue(key("wasStateTrayOpen"), false);
+    defaults.setValue(key("wasStateTrayOpen"), m_saveStateThisQuit && m_stateTray && m_stateTray->isVisible());
     const QString tempFolder = QDir(platform::supportFolderPath()).filePath(InterruptedRunRescue::kTempStateFolderName);
     if (QFileInfo(tempFolder).isDir() && !QDir(tempFolder).removeRecursively()) {
         qCWarning(lcShell) << "could not delete the temporary state folder" << tempFolder;
