@@ -172,6 +172,9 @@ public:
     void showFolderMenu(const QPoint& at);
     // The toolbar's folder button: the selected folder's menu under the pointer.
     void showFolderContextMenu();
+    // Switches a folder between shifting as a whole (1) and changing media one by one (2): the selected folder, or
+    // `represented` when given.
+    void changeEditMode(int mode, MySingleFolder* represented = nullptr);
     [[nodiscard]] QMenu* openFolderMenu() const { return m_openFolderMenu; }
     // Menus and toolbar items follow a state change.
     void revalidateMenus();
@@ -274,6 +277,11 @@ private:
     // The outline's rows: icons, the two-line delegate, ages refreshed after midnight.
     void setUpFolderRowLooks(QTreeView& view);
     void popUpFolderMenu(const sidebar::MenuSpec& spec, bool unselected, const QPoint& globalPos);
+    [[nodiscard]] sidebar::FolderItemContext::ModeFolder modeFolderFacts(const MySingleFolder& folder) const;
+    // The edit-mode menu of a folder (the selected one, or another one, whose mode alone changes).
+    void showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos);
+    bool handleOutlineIconPress(QObject* watched, QEvent* event);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Closes the selected folder, or every folder (tag 22, or when the selection holds them all), after the questions.
     void removeCurrentFolder(qint64 tag);
     [[nodiscard]] MenuValidationContext menuValidationContext() const;

@@ -25,6 +25,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
@@ -57,6 +58,10 @@ sidebar::FolderItemContext AppController::folderItemContext() const {
     c.selectedFolderExifIgnored = m_selectedFolder && m_selectedFolder->isEXIFIgnored();
     c.selectedFolderDisconnected = m_selectedFolder && m_selectedFolder->isDisconnected();
     c.openFolders = static_cast<int>(m_dataSource->count());
+    c.outlineHasSelection = m_selectedFolder != nullptr;
+    if (m_selectedFolder) {
+        c.modeFolder = modeFolderFacts(*m_selectedFolder);
+    }
     return c;
 }
 
@@ -131,6 +136,8 @@ void AppController::setUpFolderRowLooks(QTreeView& view) {
         return folderIcon(*folders[static_cast<size_t>(row.idx)],
                           isDarkMode() ? sidebar::FolderIconType::Dark : sidebar::FolderIconType::Light);
     });
+    // A press on a folder's icon selects the folder and opens its edit-mode menu there.
+    view.viewport()->installEventFilter(this);
     // Ages count whole days: the rows are drawn anew just after midnight.
     auto* midnight = new QTimer(&view);
     midnight->setSingleShot(true);
@@ -146,6 +153,85 @@ void AppController::setUpFolderRowLooks(QTreeView& view) {
         arm();
     });
     arm();
+}
+
+sidebar::FolderItemContext::ModeFolder AppController::modeFolderFacts(const MySingleFolder& folder) const {
+    sidebar::FolderItemContext::ModeFolder facts;
+    facts.editMode = folder.sfEditMode();
+    facts.isUnsavedIgnoringErrorsAndFixedDates = folder.isUnsavedFolderIgnoringErrorsAndFixedDates();
+    if (const PicSet* shelf = m_timelinesController->source_allShelfs(); shelf && facts.editMode == 2) {
+        size_t onShelf = 0;
+        const std::vector<MySinglePic*> pics = folder.sfPicDetails_fullArray();
+        for (MySinglePic* pic : pics) {
+            onShelf += shelf->count(pic) != 0 ? 1 : 0;
+        }
+        facts.isPartlyOnShelf = onShelf > 0 && onShelf < pics.size();
+    }
+    return facts;
+}
+
+void AppController::showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos) {
+    const bool unselected = &folder != m_selectedFolder;
+    sidebar::MenuSpec spec = sidebar::editModeMenuMaster();
+    if (unselected) {
+        sidebar::setRepresentedFolder(spec.items, folder.sfFolderPath());
+    }
+    popUpFolderMenu(spec, unselected, globalPos);
+}
+
+bool AppController::eventFilter(QObject* watched, QEvent* event) {
+    return handleOutlineIconPress(watched, event) || QObject::eventFilter(watched, event);
+}
+
+bool AppController::handleOutlineIconPress(QObject* watched, QEvent* event) {
+    if (!m_folderOutlineView || watched != m_folderOutlineView->viewport() || event->type() != QEvent::MouseButtonPress ||
+        !m_folderOutlineView->isEnabled()) {
+        return false;
+    }
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() != Qt::LeftButton) {
+        return false;
+    }
+    const QPoint at = press->position().toPoint();
+    const QModelIndex index = m_folderOutlineView->indexAt(at).siblingAtColumn(0);
+    const sidebar::FolderRow* row = index.isValid() ? m_folderOutline->folderAt(index) : nullptr;
+    const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+    if (!row || !row->isLoaded() || row->idx < 0 || static_cast<size_t>(row->idx) >= folders.size()) {
+        return false;
+    }
+    const bool twoLines = !index.data(sidebar::FolderOutlineModel::SecondLineRole).toString().isEmpty();
+    const QRect icon = FolderOutlineDelegate::iconRect(m_folderOutlineView->visualRect(index), twoLines);
+    if (!icon.contains(at)) {
+        return false;
+    }
+    MySingleFolder* folder = folders[static_cast<size_t>(row->idx)];
+    if (folder != m_selectedFolder) {
+        m_folderOutlineView->setCurrentIndex(index);
+    }
+    showEditModeMenu(*folder, m_folderOutlineView->viewport()->mapToGlobal(icon.bottomLeft()));
+    return true;
+}
+
+void AppController::changeEditMode(int mode, MySingleFolder* represented) {
+    MySingleFolder* folder = represented ? represented : m_selectedFolder;
+    if (!folder || (mode != 1 && mode != 2) || folder->sfEditMode() == mode) {
+        return;
+    }
+    folder->setSfEditMode(mode);
+    refreshFolderOutline();
+    if (represented) {
+        return;   // another folder than the selected one: only its look changes
+    }
+    if (mode == 1) {
+        for (MyTimeline* timeline : m_timelinesController->visibleTimelines()) {
+            m_timelinesController->multiSelectionRemoveAll(*timeline, true);
+        }
+    }
+    auto& center = platform::NotificationCenter::main();
+    center.post(QStringLiteral("changedFolderEditMode"));
+    if (mode == 1) {
+        center.post(QStringLiteral("changedPicSelectionCurrentIndex"));
+    }
 }
 
 void AppController::showFolderMenu(const QPoint& at) {
@@ -192,7 +278,14 @@ void AppController::showFolderContextMenu() {
 
 void AppController::popUpFolderMenu(const sidebar::MenuSpec& spec, bool unselected, const QPoint& globalPos) {
     FolderMenuPresenter::Hooks hooks;
-    hooks.itemContext = [this] { return folderItemContext(); };
+    const QString representedPath = unselected && !spec.items.empty() ? spec.items.front().represented.toString() : QString();
+    hooks.itemContext = [this, representedPath] {
+        sidebar::FolderItemContext context = folderItemContext();
+        if (MySingleFolder* other = representedPath.isEmpty() ? nullptr : m_dataSource->folderWithPath(representedPath)) {
+            context.modeFolder = modeFolderFacts(*other);
+        }
+        return context;
+    };
     hooks.hubValidation = [this](const QString& action, int tag) {
         MenuItemInfo info;
         info.action = action;
@@ -230,6 +323,8 @@ void AppController::popUpFolderMenu(const sidebar::MenuSpec& spec, bool unselect
             m_dataSource->revealFolder(folder ? folder : m_selectedFolder);
         } else if (action == QLatin1String("revealFiles:")) {
             m_dataSource->revealFiles();
+        } else if (action == QLatin1String("changeEditMode:")) {
+            changeEditMode(tag, folder);
         } else if (action == QLatin1String("openFolderTimezonePicker:")) {
             m_dataSource->openFolderTimezonePicker();
         } else if (action == QLatin1String("selectFolder:")) {

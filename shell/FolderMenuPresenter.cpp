@@ -67,6 +67,8 @@ void FolderMenuPresenter::validate(QMenu& menu, bool forUnselectedFolder) const 
         item.tag = action->property(kTagProperty).toInt();
         if (const auto state = sidebar::validateFolderItem(item, context)) {
             action->setEnabled(state->enabled);
+            action->setCheckable(state->checked.has_value());
+            action->setChecked(state->checked.value_or(false));
             if (!state->titleKey.isEmpty()) {
                 action->setText(platform::localized(state->titleKey));
             }

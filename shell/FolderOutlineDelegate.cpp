@@ -5,6 +5,11 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
+QRect FolderOutlineDelegate::iconRect(const QRect& r, bool twoLines) {
+    const QRect firstLine = twoLines ? QRect(r.left(), r.top() + 4, r.width(), r.height() / 2 - 2) : r;
+    return {r.left() + 4, firstLine.center().y() - 7, 30, 15};
+}
+
 void FolderOutlineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     if (index.column() != 0 || index.data(sidebar::FolderOutlineModel::IsGroupRole).toBool()) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -25,10 +30,8 @@ void FolderOutlineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QRect firstLine = twoLines ? QRect(r.left(), r.top() + 4, r.width(), r.height() / 2 - 2) : r;
     const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
     constexpr int kIconWidth = 30;
-    constexpr int kIconHeight = 15;
     if (!icon.isNull()) {
-        const QRect iconRect(r.left() + 4, firstLine.center().y() - kIconHeight / 2, kIconWidth, kIconHeight);
-        icon.paint(painter, iconRect, Qt::AlignCenter, index.data(sidebar::FolderOutlineModel::IsLoadedRole).toBool()
+        icon.paint(painter, iconRect(r, twoLines), Qt::AlignCenter, index.data(sidebar::FolderOutlineModel::IsLoadedRole).toBool()
                                                             ? QIcon::Normal
                                                             : QIcon::Disabled);
     }

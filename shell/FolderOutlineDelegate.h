@@ -8,4 +8,6 @@ class FolderOutlineDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Where a row draws its folder icon (a click there opens the folder's edit-mode menu).
+    [[nodiscard]] static QRect iconRect(const QRect& rowRect, bool twoLines);
 };

@@ -33,9 +33,36 @@ MenuSpec folderContextMenuInactiveMaster() {
     return menu;
 }
 
+MenuSpec editModeMenuMaster() {
+    MenuSpec menu;
+    menu.items = {MenuItemSpec::item(1, QStringLiteral("editMode_menu_1"), QStringLiteral("changeEditMode:")),
+                  MenuItemSpec::item(2, QStringLiteral("editMode_menu_2"), QStringLiteral("changeEditMode:"))};
+    return menu;
+}
+
 std::optional<FolderItemState> validateFolderItem(const MenuItemSpec& item, const FolderItemContext& c) {
     const QString& action = item.action;
     const bool fullScreen = c.isFullScreenFront;
+    if (action == QLatin1String("changeEditMode:")) {
+        FolderItemState state;
+        state.titleKey = QStringLiteral("editMode_menu_%1").arg(item.tag);
+        state.checked = false;
+        if (!c.modeFolder || (!c.isForUnselectedFolder && !c.outlineHasSelection)) {
+            return state;
+        }
+        const FolderItemContext::ModeFolder& folder = *c.modeFolder;
+        if (item.tag == folder.editMode) {
+            state.checked = true;
+        } else if (folder.isUnsavedIgnoringErrorsAndFixedDates) {
+            state.titleKey = QStringLiteral("editMode_impossibleChange");
+            return state;
+        } else if (folder.editMode == 2 && folder.isPartlyOnShelf) {
+            state.titleKey = QStringLiteral("editMode_impossibleShelf");
+            return state;
+        }
+        state.enabled = !fullScreen && !c.isAppBlocked;
+        return state;
+    }
     FolderItemState state;
     if (action == QLatin1String("moveFiles:")) {
         state.enabled = !c.isAppBlocked;

@@ -15,6 +15,9 @@ namespace sidebar {
 [[nodiscard]] MenuSpec folderContextMenuInactiveMaster();
 
 
+// The edit-mode menu: the two modes (tags 1 and 2, action "changeEditMode:"), titles "editMode_menu_<tag>".
+[[nodiscard]] MenuSpec editModeMenuMaster();
+
 // What the validation of the collection's folder items reads.
 struct FolderItemContext {
     bool isAppBlocked = false;
@@ -27,10 +30,19 @@ struct FolderItemContext {
     bool selectedFolderDisconnected = false;
     int openFolders = 0;
     bool isForUnselectedFolder = false;        // the item acts on the folder it was made for
+    bool outlineHasSelection = false;
+    // The folder whose mode the edit-mode items show and change.
+    struct ModeFolder {
+        int editMode = 1;
+        bool isUnsavedIgnoringErrorsAndFixedDates = false;
+        bool isPartlyOnShelf = false;          // in mode 2, some but not all media are on a shelf
+    };
+    std::optional<ModeFolder> modeFolder;
 };
 
 struct FolderItemState {
     bool enabled = false;
+    std::optional<bool> checked;               // none: not a checkable item
     QString titleKey;                          // empty: the title stays
     bool operator==(const FolderItemState&) const = default;
 };

@@ -3,6 +3,8 @@
 #include "folders/FolderPalette.h"
 #include "shell/preferences/PrefWindow.h"
 #include "shell/SidebarDropTarget.h"
+#include "shell/FolderOutlineDelegate.h"
+#include "folders/MySingleFolder.h"
 #include "datetime/UndoRestoration.h"
 #include "shell/AppDateEngines.h"
 #include "timeline/controller/MyTimeline.h"
@@ -627,4 +629,34 @@ TEST(AppController, TheToolbarFolderButtonOpensTheFolderMenu) {
     }
     EXPECT_TRUE(titles.contains(platform::localized("menu_removeCurrent")));
     EXPECT_FALSE(titles.contains(platform::localized("menu_revealFolder")));   // no folder selected: the empty area's
+}
+
+// A press on a folder's icon opens its edit-mode menu; choosing the other mode switches the folder and its group.
+TEST(AppController, TheFolderIconSwitchesTheEditMode) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({mediaFolder(photos, "One", 1)});
+    ASSERT_TRUE(importedOneFolder(controller));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    ASSERT_EQ(folder->sfEditMode(), 1);
+    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
+    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    const QModelIndex row = model->indexOfFolder(0);
+    const QRect icon = FolderOutlineDelegate::iconRect(outline->visualRect(row),
+                                                       !row.data(sidebar::FolderOutlineModel::SecondLineRole).toString().isEmpty());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(icon.center()), outline->viewport()->mapToGlobal(QPointF(icon.center())),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(outline->viewport(), &press);
+    EXPECT_EQ(controller.selectedFolder(), folder);
+    QMenu* menu = controller.openFolderMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    ASSERT_TRUE(menu->actions()[1]->isEnabled());
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(folder->sfEditMode(), 2);
+    EXPECT_EQ(model->indexOfFolder(0).data(sidebar::FolderOutlineModel::KindRole).toInt(), sidebar::folderKind(2, false));
+    EXPECT_EQ(controller.selectedFolder(), folder);
 }

@@ -76,3 +76,23 @@ TEST(FolderMenuCatalog, MoveTargetsShareTheSourcesFileSystemAndCanTakeTheFiles) 
     }
     EXPECT_EQ(sidebar::moveMenuContent(source, open).emptyTitleKey, "moveImagesMenuTitleImpossibleNoTarget");
 }
+
+TEST(FolderMenuCatalog, EditModeItemsShowTheModeAndRefuseSwitchesThatWouldLoseWork) {
+    const auto mode = [](int tag, const FolderItemContext& c) {
+        return *sidebar::validateFolderItem(MenuItemSpec::item(tag, QString(), QStringLiteral("changeEditMode:")), c);
+    };
+    FolderItemContext c;
+    EXPECT_FALSE(mode(1, c).enabled);   // no folder
+    EXPECT_EQ(mode(1, c).checked, false);
+    c.outlineHasSelection = true;
+    c.modeFolder = FolderItemContext::ModeFolder{1, false, false};
+    EXPECT_EQ(mode(1, c), (sidebar::FolderItemState{true, true, "editMode_menu_1"}));
+    EXPECT_EQ(mode(2, c), (sidebar::FolderItemState{true, false, "editMode_menu_2"}));
+    c.modeFolder->isUnsavedIgnoringErrorsAndFixedDates = true;
+    EXPECT_EQ(mode(2, c), (sidebar::FolderItemState{false, false, "editMode_impossibleChange"}));
+    c.modeFolder = FolderItemContext::ModeFolder{2, false, true};
+    EXPECT_EQ(mode(1, c), (sidebar::FolderItemState{false, false, "editMode_impossibleShelf"}));
+    EXPECT_TRUE(mode(2, c).enabled);
+    c.isAppBlocked = true;
+    EXPECT_FALSE(mode(2, c).enabled);
+}
