@@ -13,6 +13,7 @@
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
 #include "saving/RenameNamesModel.h"
+#include "saving/RenameSheetModel.h"
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
@@ -150,4 +151,38 @@ TEST(TemplateEditorOnScreen, PaletteTypingAndReturnSave) {
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(RenameTemplate::storedTemplates(defaults).size(), stored + 1);
     EXPECT_EQ(RenameTemplate::selectedTemplate(defaults)->parts().size(), 1U);
+}
+
+// Save All from the menu: a folder shifted by an hour is saved through the sheet (save without renaming) and the
+// progress sheet, and is saved afterwards.
+TEST(SaveSheetOnScreen, SaveAllWritesAShiftedFolder) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    size_t files = 0;
+    const QStringList folders = copyFixtureFolders(fixtures, copies, files);
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({folders.front()});
+    MyTimelinesController& timelines = controller.timelinesController();
+    ASSERT_TRUE(waitUntil([&] { return !timelines.source_full().empty() && !controller.folderImporter()->isImporting(); }, 20000));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    folder->setSfDateModificationsFromTimeInterval(3600, false);
+    ASSERT_TRUE(folder->isUnsavedFolder());
+
+    controller.perform(QStringLiteral("dateValuesSaveAll:"));
+    RenameSheet* sheet = controller.savingController()->renameSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(controller.savingController()->sheetModel().mode(), RenameSheetModel::kModeSave);
+    EXPECT_EQ(sheet->size(), QSize(500, 175));
+    sheet->mainButton()->click();
+    // A file the save cannot write in place shows the pre-save alert or the error alert; either is answered.
+    ASSERT_TRUE(waitUntil([&] {
+        if (QDialog* open = controller.sheetManager()->currentSheet(); open && open != sheet &&
+                                                                    open->objectName() != QLatin1String("progressSheet")) {
+            open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
+        }
+        return !controller.sheetManager()->hasSheet() && !folder->isUnsavedFolder();
+    }, 60000));
+    EXPECT_FALSE(controller.isAppBlocked());
 }
