@@ -630,8 +630,12 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
         context.isAppBlocked = isAppBlocked();
         context.isAddingImportPossible = m_importBookkeeping->isAddingImportPossible();
         context.isOpenInFull = [this](const QString& path) {
-            const MySingleFolder* folder = m_dataSource->folderWithPath(path);
-            return folder && !folder->isAdvanced();
+            // By canonical path: a link to an open folder, or its path with a trailing "/", is that folder.
+            std::vector<sidebar::OpenFolderFacts> open;
+            for (const MySingleFolder* folder : m_dataSource->droppedFolders()) {
+                open.push_back({folder->sfFolderPath(), folder->isAdvanced()});
+            }
+            return sidebar::isOpenInFullByCanonicalPath(path, open);
         };
         context.isPackage = [](const QString& path) {
             return QFileInfo(path).suffix() == StateLocations::kPackageExtension;

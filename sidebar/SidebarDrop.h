@@ -5,6 +5,7 @@
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace sidebar {
 
@@ -29,5 +30,20 @@ struct DropHighlightFrame {
     QRectF inner;
 };
 [[nodiscard]] DropHighlightFrame dropHighlightFrame(const QRectF& bounds);
+
+} // namespace sidebar
+
+namespace sidebar {
+
+// An open folder as the drop rule sees it.
+struct OpenFolderFacts {
+    QString path;
+    bool isAdvanced = false;   // opened from chosen files, not as a whole
+};
+
+// Whether an open folder holds the directory at `path` in full. Paths are compared canonically (links resolved,
+// "." and ".." and trailing separators removed), so a link to an open folder or a spelling of its path with a
+// trailing "/" is the same folder.
+[[nodiscard]] bool isOpenInFullByCanonicalPath(const QString& path, const std::vector<OpenFolderFacts>& openFolders);
 
 } // namespace sidebar
