@@ -24,6 +24,7 @@
 #include "saving/SaveRenameRun.h"
 #include "saving/TemplateMenu.h"
 #include "saving/TextModifications.h"
+#include "saving/MoveToFolder.h"
 #include "saving/TrashRun.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -60,6 +61,7 @@ SavingController::SavingController(AppController& app, QWidget& window, SheetMan
     m_templates = std::make_unique<TemplateMenu>();
     m_run = std::make_unique<SaveRenameRun>(SaveRenameRun::Context{*m_screen, *m_hub, m_errors, defaults, *m_itemSave});
     m_trash = std::make_unique<TrashRun>(TrashRun::Context{*m_screen, *m_hub, m_errors, defaults});
+    m_move = std::make_unique<MoveToFolder>(MoveToFolder::Context{*m_screen, *m_hub, m_errors, defaults});
     m_screen->setShowRenameSheet([this](int type) { showRenameSheetOfType(type); });
     m_hub->setRenameSheetOptions([this] {
         return m_sheetModel.options([this](const QString& text, int tag) {
@@ -115,6 +117,13 @@ void SavingController::registerCommands(QHash<QString, std::function<void(qint64
         m_trash->movePicSelectionsOrDependentFilesToTrash(QApplication::keyboardModifiers() & Qt::AltModifier);
     });
     c.insert(QStringLiteral("removePicSelection:"), [this](qint64) { m_trash->verifiedRemovePicSelection(); });
+    // A move item's tag is the target folder's position in the open-folders list.
+    c.insert(QStringLiteral("moveFiles:"), [this](qint64 position) {
+        const std::vector<MySingleFolder*> open = m_app.theDataSource().droppedFolders();
+        if (position >= 0 && static_cast<size_t>(position) < open.size()) {
+            m_move->moveSelectionToFolder(*open[static_cast<size_t>(position)]);
+        }
+    });
     c.insert(QStringLiteral("removePicSelectionDependentFiles:"),
              [this](qint64) { m_trash->removePicSelectionDependentFiles(); });
 }

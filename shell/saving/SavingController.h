@@ -27,6 +27,7 @@ class TemplateMenu;
 class TextModifications;
 class TextModPopover;
 class TrashRun;
+class MoveToFolder;
 
 // The save, rename and trash commands of the running application: owns the runs, their screen and their view of
 // the application, and the save and rename sheet's controller, which outlives every sheet it shows. The hub hands
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<ShellSavingHub> m_hub;
     std::unique_ptr<SaveRenameRun> m_run;
     std::unique_ptr<TrashRun> m_trash;
+    std::unique_ptr<MoveToFolder> m_move;
     std::unique_ptr<TextModifications> m_textMods;
     std::unique_ptr<TemplateMenu> m_templates;
     RenameSheetModel m_sheetModel;

@@ -660,3 +660,30 @@ TEST(AppController, TheFolderIconSwitchesTheEditMode) {
     EXPECT_EQ(model->indexOfFolder(0).data(sidebar::FolderOutlineModel::KindRole).toInt(), sidebar::folderKind(2, false));
     EXPECT_EQ(controller.selectedFolder(), folder);
 }
+
+// The move submenu's item moves the selection's file into the chosen open folder.
+TEST(AppController, MovingTheSelectionToAnotherOpenFolder) {
+    ShellEnvironment environment;
+    environment.defaults().setValue("movingPicAlertSuppressed", true);
+    QTemporaryDir photos;
+    const QString one = mediaFolder(photos, "One", 1);
+    const QString two = mediaFolder(photos, "Two", 0);
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({one, two});
+    ASSERT_TRUE(waitUntil([&] {
+        return !controller.folderImporter()->isImporting() && controller.theDataSource().count() == 2 &&
+               controller.theDataSource().droppedFolders()[0]->sfPics() >= 0 &&
+               controller.theDataSource().droppedFolders()[1]->sfPics() >= 0;
+    }));
+    const std::vector<MySingleFolder*> folders = controller.theDataSource().droppedFolders();
+    const int source = folders[0]->sfFolderPath() == one ? 0 : 1;
+    const std::vector<MySinglePic*> pics = folders[static_cast<size_t>(source)]->sfPicDetails_fullArray();
+    ASSERT_EQ(pics.size(), 1U);
+    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
+    outline->setCurrentIndex(qobject_cast<sidebar::FolderOutlineModel*>(outline->model())->indexOfFolder(source));
+    controller.timelinesController().timeline_previewOrigin().selectThumb(pics.front());
+    controller.perform("moveFiles:", 1 - source);
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(QDir(two).filePath("IMG_0.JPG")); }));
+    EXPECT_FALSE(QFile::exists(QDir(one).filePath("IMG_0.JPG")));
+}
