@@ -59,6 +59,7 @@ public:
     MediaFolder* selectedFolder() const override { return selected; }
     void setSelectedFolder(MediaFolder* folder) override { selected = folder; }
     bool isAppBlocked() const override { return blocked; }
+    int64_t selectedFolderMode() const override { return folderMode; }
     bool isFspOrVqsFspInFront() const override { return fullScreen; }
     void buildNewSource() override {
         ++rebuilds;
@@ -72,6 +73,7 @@ public:
 
     MediaFolder* selected = nullptr;
     bool blocked = false;
+    int64_t folderMode = 0;
     bool fullScreen = false;
     int rebuilds = 0;
     std::vector<int64_t> affected;
