@@ -376,12 +376,20 @@ QVariantMap StateSaver::trayPreviewData(const std::vector<MySingleFolder*>& fold
             keepers += pic->isKeeper() ? 1 : 0;
             rejects += pic->isRejected() && !pic->isKeeper() ? 1 : 0;
             unsaved += pic->isUnsaved() ? 1 : 0;
+            // The range of the state's source, which is sorted by these dates: the earliest date of a folder
+            // whose metadata counts, and the latest date of all, which counts only when its folder's does. The
+            // folders' own arrays are not in date order, so their first and last items are not the range.
             const std::optional<platform::Date> sort = pic->spDateTimeModified_sort();
-            if (!from && sort && !folder->isEXIFIgnored()) {
+            if (!sort) {
+                continue;
+            }
+            if (!folder->isEXIFIgnored() && (!from || *sort < *from)) {
                 from = sort;
             }
-            to = sort;
-            lastCounts = sort && !folder->isEXIFIgnored();
+            if (!to || !(*sort < *to)) {
+                to = sort;
+                lastCounts = !folder->isEXIFIgnored();
+            }
         }
     }
     const std::pair<const char*, int64_t> counts[] = {

@@ -164,6 +164,20 @@ TEST_F(StateSaveRestoreTest, PackageIsWholeOrAbsent) {
     EXPECT_EQ(preview->toMap().value(QStringLiteral("rawPlusJpgs")).toLongLong(), 8 + 2);
     EXPECT_FALSE(preview->toMap().contains(QStringLiteral("movies")));
     EXPECT_EQ(contents(members.previewImage).left(2), Bytes("II"));   // the transparent TIFF
+    // The dates span the whole state, whatever order the folders keep their items in.
+    std::optional<platform::Date> earliest;
+    std::optional<platform::Date> latest;
+    for (const MySingleFolder* folder : pointers(m_folders)) {
+        for (const MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            if (const auto date = pic->spDateTimeModified_sort()) {
+                earliest = !earliest || *date < *earliest ? date : earliest;
+                latest = !latest || *latest < *date ? date : latest;
+            }
+        }
+    }
+    ASSERT_TRUE(earliest && latest);
+    EXPECT_EQ(preview->toMap().value(QStringLiteral("fromDate")).value<platform::Date>(), *earliest);
+    EXPECT_EQ(preview->toMap().value(QStringLiteral("toDate")).value<platform::Date>(), *latest);
 
     const auto restored = StateRestorer::restore(members, withoutVerification());
     ASSERT_TRUE(restored);
