@@ -1,5 +1,6 @@
 #include "shell/FolderDateShiftBar.h"
 #include "shell/FolderShiftBarController.h"
+#include "shell/ThumbDateView.h"
 #include "shell/TimeZoneSheet.h"
 #include "shell/AppController.h"
 
@@ -942,6 +943,12 @@ void AppController::registerCommands() {
         requestTermination();
     });
     c.insert(key("openFolderTimezonePicker:"), [this](qint64) { m_dataSource->openFolderTimezonePicker(); });
+    c.insert(key("changeDates:"), [this](qint64) {
+        if (!m_thumbDateView) {
+            m_thumbDateView = std::make_unique<ThumbDateView>(*this);
+        }
+        m_thumbDateView->showTDV(mainWindow() ? mainWindow()->mapToGlobal(mainWindow()->rect().center()) : QPoint());
+    });
     c.insert(key("undo:"), [this](qint64) { m_undoManager->undo(); });
     c.insert(key("redo:"), [this](qint64) { m_undoManager->redo(); });
     c.insert(key("toggleMainNavi:"), [this](qint64 tag) {

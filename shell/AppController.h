@@ -34,6 +34,7 @@ class ImportBookkeeping;
 class MainWindow;
 class AppDateEngines;
 class FolderShiftBarController;
+class ThumbDateView;
 class MySingleFolder;
 class QTreeView;
 namespace sidebar {
@@ -133,6 +134,8 @@ public:
     [[nodiscard]] AppDateEngines& dateEngines() const { return *m_dateEngines; }
     // The folder date-shift bar's controller; none before the main window exists.
     [[nodiscard]] FolderShiftBarController* folderShiftBar() const { return m_folderShiftBar.get(); }
+    // The thumb date view; none before the date command first ran.
+    [[nodiscard]] ThumbDateView* thumbDateView() const { return m_thumbDateView.get(); }
     // The undo bookkeeping of every date step goes to the undo restoration (main thread).
     void setUndoRedoLastAffectedObject(MediaFolder* folder) override;
     void setUndoRedoLastAffectedObject(MySinglePic* pic) override;
@@ -337,7 +340,8 @@ private:
     QPointer<QWidget> m_firstRespAtExternalDrag;
     QPointer<QWidget> m_timelinesPlace;
     QPointer<QTreeView> m_folderOutlineView;
-    std::unique_ptr<FolderShiftBarController> m_folderShiftBar;   // the bar under the folder outline
+    std::unique_ptr<FolderShiftBarController> m_folderShiftBar;
+    std::unique_ptr<ThumbDateView> m_thumbDateView;   // made on first use   // the bar under the folder outline
     QPointer<QMenu> m_openFolderMenu;
     sidebar::FolderOutlineModel* m_folderOutline = nullptr;   // owned by its view
     MySingleFolder* m_selectedFolder = nullptr;

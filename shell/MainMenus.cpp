@@ -63,6 +63,7 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(edit, QStringLiteral("copy:"), 0, "menu_copy", ctrl(Qt::Key_C));
     add(edit, QStringLiteral("paste:"), 0, "default_paste", ctrl(Qt::Key_V));
     edit->addSeparator();
+    add(edit, QStringLiteral("changeDates:"), 0, "menu_changeDates", ctrl(Qt::Key_D, Qt::AltModifier));
     add(edit, QStringLiteral("openFolderTimezonePicker:"), 0, "menu_timeZoneCorrection", ctrl(Qt::Key_T, Qt::AltModifier));
     edit->addSeparator();
     add(edit, QStringLiteral("selectAll:"), 0, "default_selectAll", ctrl(Qt::Key_A));

@@ -1,5 +1,6 @@
 #include "datetime/DateShiftControls.h"
 #include "datetime/DateShiftDisplay.h"
+#include "datetime/ThumbDateViewRange.h"
 
 #include <gtest/gtest.h>
 
@@ -156,4 +157,14 @@ TEST(DateShiftBar, HeightsAndMargins) {
     EXPECT_EQ(shiftbar::containerHeight(0, true), 40);
     EXPECT_EQ(shiftbar::marginsForStyle(1), (shiftbar::Margins{1, 7, 3, 3, -4}));
     EXPECT_EQ(shiftbar::marginsForStyle(2), (shiftbar::Margins{8, 8, 10, 10, -10}));
+}
+
+TEST(ThumbDateViewRange, KeepsEveryCarriedItemWithinTheSupportedDates) {
+    const platform::Date first = platform::Date::fromSecondsSince1970(1.0e9);
+    const platform::Date main = first.addingTimeInterval(10 * 86400.0);
+    const platform::Date last = main.addingTimeInterval(3600.0);
+    const auto [low, high] = tdvrange::pickerRange(main, {first, main, last});
+    EXPECT_EQ(low, date_engines::minDate().addingTimeInterval(10 * 86400.0));   // 0001-01-12 00:00:00
+    EXPECT_EQ(high, date_engines::maxDate().addingTimeInterval(-3600.0));
+    EXPECT_EQ(tdvrange::pickerRange(main, {}), std::make_pair(date_engines::minDate(), date_engines::maxDate()));
 }

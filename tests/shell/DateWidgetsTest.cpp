@@ -8,6 +8,11 @@
 #include "shell/FolderDateShiftBar.h"
 #include "shell/FolderImporter.h"
 #include "shell/FolderShiftBarController.h"
+#include "shell/ThumbDateView.h"
+#include "datetime/DateEngineSupport.h"
+#include "media/item/MySinglePic.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
 #include "shell/MainWindow.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "tests/shell/ShellTestDoubles.h"
@@ -149,4 +154,55 @@ TEST(FolderDateShiftBar, SetsTheSelectedFoldersShiftWithUndo) {
     EXPECT_EQ(bar->days()->text(), QStringLiteral("125"));
     EXPECT_EQ(bar->direction()->shownTitle(), QStringLiteral("+"));
     EXPECT_FALSE(bar->direction()->shownChanged());
+}
+
+// The date command opens the thumb date view at the main item; an hour more previews in the folder bar and OK makes
+// it the folder's shift in one undo step. The picker keeps the folder's items within the supported dates.
+TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({QDir(fixtures).filePath("jpeg")});
+    ASSERT_TRUE(shell_testing::waitUntil([&] {
+        return controller.folderImporter() && !controller.folderImporter()->isImporting()
+               && controller.theDataSource().count() == 1
+               && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
+    }));
+    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
+    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    outline->selectionModel()->setCurrentIndex(model->indexOfFolder(0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const auto shown = timeline.visibleThumbsFromFolder(folder);
+    ASSERT_FALSE(shown.empty());
+    MySinglePic* pic = *shown.begin();
+    timeline.setPicSelection(pic);
+
+    controller.perform(QStringLiteral("changeDates:"));
+    ThumbDateView* view = controller.thumbDateView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->windowFlags() & Qt::Tool);
+    HoraVaneDatePickerModel& picker = view->picker()->model();
+    EXPECT_EQ(*picker.dateValue(), *pic->spDateTimeModified_sort());
+    ASSERT_TRUE(picker.dateValueInternal());
+    EXPECT_GE(*picker.dateValueInternal(), date_engines::minDate());
+
+    picker.becomeFirstResponder();
+    picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(3).first);   // the hour
+    picker.keyDown(HoraVaneDatePickerModel::Key::Up, {}, /*carry*/ true);
+    EXPECT_TRUE(controller.folderShiftBar()->isShowingTemporaryValues());
+    auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    EXPECT_EQ(bar->hours()->shownTitle(), QStringLiteral("1"));
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+
+    view->tdvAcceptDateChange();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(controller.folderShiftBar()->isShowingTemporaryValues());
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
+    controller.uManager()->closeEventGroup();
+    controller.uManager()->undo();
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
 }
