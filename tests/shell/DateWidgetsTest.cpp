@@ -9,6 +9,12 @@
 #include "shell/FolderImporter.h"
 #include "shell/FolderShiftBarController.h"
 #include "shell/ThumbDateView.h"
+#include "folders/SingleItemSaveRun.h"
+#include "media/writing/SaveOptions.h"
+#include "platform/DateFormatter.h"
+#include "platform/UserDefaults.h"
+#include "tests/support/ExifToolOracle.h"
+#include <QtCore/QTemporaryDir>
 #include "datetime/DateEngineSupport.h"
 #include "media/item/MySinglePic.h"
 #include "timeline/controller/MyTimeline.h"
@@ -205,4 +211,72 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
     controller.uManager()->closeEventGroup();
     controller.uManager()->undo();
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+}
+
+// A copy of a real photo with an offset time (+02:00): an hour more set in the thumb date view and saved is what
+// exiftool reads afterwards.
+TEST(ThumbDateView, APickedDateIsSavedIntoTheFile) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    if (!testing_support::exiftoolAvailable()) {
+        GTEST_SKIP() << "exiftool not found";
+    }
+    shell_testing::ShellEnvironment environment;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString copy = testing_support::copyRealFixture(QStringLiteral("jpeg/Google.jpg"), dir.path());
+    ASSERT_FALSE(copy.isEmpty());
+    const QStringList tags{QStringLiteral("-DateTimeOriginal"), QStringLiteral("-OffsetTimeOriginal")};
+    const auto before = testing_support::exiftoolJson(copy, tags);
+    ASSERT_TRUE(before);
+    const QString stamp = before->value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString();
+    ASSERT_FALSE(stamp.isEmpty());
+
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({dir.path()});
+    ASSERT_TRUE(shell_testing::waitUntil([&] {
+        return controller.folderImporter() && !controller.folderImporter()->isImporting()
+               && controller.theDataSource().count() == 1
+               && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
+    }));
+    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
+    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    outline->selectionModel()->setCurrentIndex(model->indexOfFolder(0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    MySinglePic* pic = folder->sfPicDetails_fullArray().front();
+    controller.timelinesController().timeline_previewOrigin().setPicSelection(pic);
+
+    controller.perform(QStringLiteral("changeDates:"));
+    ThumbDateView* view = controller.thumbDateView();
+    ASSERT_TRUE(view && view->isVisible());
+    HoraVaneDatePickerModel& picker = view->picker()->model();
+    picker.becomeFirstResponder();
+    picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(3).first);
+    picker.keyDown(HoraVaneDatePickerModel::Key::Up, {}, /*carry*/ true);
+    view->tdvAcceptDateChange();
+    ASSERT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
+
+    {
+        platform::UserDefaults defaults;
+        SaveOptions::registerDefaults(defaults);
+        SingleItemSaveRun run(defaults);
+        const SingleItemSaveRun::Outcome outcome = run.saveItem(*pic);
+        ASSERT_TRUE(outcome.saved) << QStringList(outcome.preSaveErrors.values()).join(u' ').toStdString();
+    }
+    const auto after = testing_support::exiftoolJson(copy, tags);
+    ASSERT_TRUE(after);
+    // The save writes the date with its offset time in the target zone (here the system zone): the instant moved
+    // by the hour.
+    const platform::DateFormatter withOffset(QStringLiteral("yyyy:MM:dd HH:mm:ssxxx"));
+    const auto instant = [&](const QVariantMap& values) {
+        return withOffset.parse(values.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString()
+                                    + values.value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).toString(),
+                                platform::TimeZone::gmt());
+    };
+    EXPECT_EQ(before->value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).toString(), QStringLiteral("+02:00"));
+    const platform::OptionalDate old = instant(*before);
+    const platform::OptionalDate saved = instant(*after);
+    ASSERT_TRUE(old && saved);
+    EXPECT_EQ(saved->timeIntervalSince(*old), 3600.0);
 }
