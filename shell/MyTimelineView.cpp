@@ -2,9 +2,12 @@
 
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "timeline/controller/TimelinesHub.h"
 #include "timeline/drawing/StripItemLook.h"
 #include "timeline/drawing/TimelineColors.h"
+#include "timeline/view/DateChapters.h"
 #include "timeline/view/DateDisplayMode.h"
+#include "timeline/view/StripScrolling.h"
 #include "timeline/view/TimelineLabelPlanner.h"
 
 #include "media/MediaFolder.h"
@@ -13,6 +16,11 @@
 #include "platform/UserDefaults.h"
 
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QStyleHints>
+#include <QtGui/QWheelEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QScrollBar>
@@ -22,6 +30,14 @@
 #include <cmath>
 
 namespace {
+
+// Ctrl stands for Command, Alt for Option and Meta for Control.
+InputModifiers modifiersOf(Qt::KeyboardModifiers mods) {
+    return InputModifiers{.shift = mods.testFlag(Qt::ShiftModifier),
+                          .control = mods.testFlag(Qt::MetaModifier),
+                          .option = mods.testFlag(Qt::AltModifier),
+                          .command = mods.testFlag(Qt::ControlModifier)};
+}
 
 // Labels look back this many items for the start of the leftmost item's day.
 constexpr int64_t kLabelLookBack = 64;
@@ -52,7 +68,10 @@ bool folderIgnoresMetadata(const MySinglePic& pic) {
 } // namespace
 
 MyTimelineView::MyTimelineView(MyTimeline& timeline, Context context, QWidget* parent)
-    : QWidget(nullptr), m_timeline(timeline), m_context(std::move(context)) {
+    : QWidget(nullptr), m_timeline(timeline), m_context(std::move(context)), m_clicks(timeline), m_keys(timeline) {
+    setFocusPolicy(Qt::StrongFocus);
+    m_deselectTimer.setSingleShot(true);
+    connect(&m_deselectTimer, &QTimer::timeout, this, [this] { m_clicks.deselectTimerFired(); });
     setObjectName(timeline.slot() == 1 ? QStringLiteral("timelineStrip1") : QStringLiteral("timelineStrip2"));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     auto* area = new StripScrollArea(parent);
@@ -385,21 +404,32 @@ void MyTimelineView::redrawOwn() {
 }
 
 bool MyTimelineView::scrollIfNecessary() {
-    MySinglePic* pic = m_timeline.targetOrPicSelection();
-    if (!pic) {
+    MySinglePic* target = m_timeline.currentSelectionTarget();
+    MySinglePic* pic = target ? target : m_timeline.picSelection();
+    if (!pic || source().empty()) {
         redrawAll();
         return false;
     }
-    const int64_t index = pic->indexInSource_filtered();
-    const auto count = static_cast<int64_t>(source().size());
-    const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(index, count, 0.0f);
+    int64_t oldIndex = target ? m_timeline.theSelectionTargetOldIndex() : m_timeline.thePicSelectionOldIndex();
+    if (oldIndex < 0) {
+        oldIndex = target ? m_timeline.thePicSelectionOldIndex() : m_timeline.theSelectionTargetOldIndex();
+    }
     const QRectF v = visibleRect();
-    if (frame.isNull() || (frame.left() >= v.left() && frame.right() <= v.right())) {
-        redrawAll();
-        return false;
-    }
+    strip_scrolling::FollowInput in;
+    in.index = pic->indexInSource_filtered();
+    in.oldIndex = oldIndex;
+    in.thumbSize = m_geometry.thumbSize;
+    in.spacing = m_geometry.theThumbMargin;
+    in.border = m_geometry.borderMarginHorizontal;
+    in.visibleX = v.x();
+    in.visibleWidth = v.width();
+    in.stripWidth = width();
+    in.altKeyNavigation = m_context.defaults && m_context.defaults->boolForKey(QStringLiteral("useAltKeyNav_TL"));
+    const strip_scrolling::FollowPlan plan = strip_scrolling::followSelection(in);
     const int before = m_scrollArea->horizontalScrollBar()->value();
-    scrollTo(LiveResizeTracking::focusX(frame, v.width(), 0.0));
+    if (plan.kind != strip_scrolling::FollowPlan::Kind::None) {
+        scrollTo(plan.x);
+    }
     redrawAll();
     return m_scrollArea->horizontalScrollBar()->value() != before;
 }
@@ -452,4 +482,211 @@ void MyTimelineView::focusPic(MySinglePic* pic, double x, bool) {
         target = 0.0;
     }
     scrollTo(target);
+}
+
+// --- Input ------------------------------------------------------------------------------------------------------------
+
+int MyTimelineView::dateLabelTypeAt(const QPointF& point) const {
+    const TimelineLabelPlanner::Label* label = StripPainter::labelAt(m_scene, point);
+    if (!label || !label->isDate) {
+        return 0;
+    }
+    return label->isFirst ? 2 : 1;
+}
+
+void MyTimelineView::press(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    // The click count of the series: a press soon after the last one, near it, continues the series.
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const QPointF p = event->position();
+    const bool continues = m_lastPress.isValid() && m_lastPress.elapsed() <= interval &&
+                           (p - m_lastPressPoint).manhattanLength() <= 5.0;
+    m_clickCount = continues ? m_clickCount + 1 : 1;
+    m_lastPress.start();
+    m_lastPressPoint = p;
+    setFocus(Qt::MouseFocusReason);
+
+    updateScene();
+    StripClicks::Press in;
+    in.index = StripPainter::picAt(m_scene, p);
+    in.modifiers = modifiersOf(event->modifiers());
+    in.clickCount = m_clickCount;
+    in.dateLabel = dateLabelTypeAt(p);
+    in.labelsShown = m_scene.displayLabels;
+    const StripClicks::PressResult result = m_clicks.press(in);
+    if (result.cancelDeselectTimer) {
+        m_deselectTimer.stop();
+    }
+    if (result.armDeselectTimer) {
+        m_deselectTimer.start(interval);
+    }
+    if (result.deselectedMainByCommand) {
+        platform::NotificationCenter::main().post(QStringLiteral("cmdClickDeselectedMain"), this);
+    }
+    event->accept();
+}
+
+void MyTimelineView::mousePressEvent(QMouseEvent* event) { press(event); }
+
+void MyTimelineView::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
+
+void MyTimelineView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const QPointF p = event->position();
+    updateScene();
+    StripClicks::Release in;
+    in.index = StripPainter::picAt(m_scene, p);
+    in.modifiers = modifiersOf(event->modifiers());
+    in.clickCount = m_clickCount;
+    in.dateLabel = dateLabelTypeAt(p);
+    const StripClicks::ReleaseResult result = m_clicks.release(in);
+    using Action = StripClicks::ReleaseAction;
+    switch (result.action) {
+    case Action::SelectFolderAndItem:
+        if (m_context.selectFolderOf) {
+            m_context.selectFolderOf(result.pic, true);
+        }
+        break;
+    case Action::AddFolderToFolderSelection:
+        platform::NotificationCenter::main().post(QStringLiteral("addFolderToFolderSelectionIfPossible"),
+                                                  result.pic ? result.pic->spSingleFolder() : nullptr);
+        break;
+    case Action::ChangeDates:
+        if (m_context.changeDates) {
+            m_context.changeDates(result.pic);
+        }
+        break;
+    case Action::ScrollLabelItemToFront:
+        if (const TimelineLabelPlanner::Label* label = StripPainter::labelAt(m_scene, p)) {
+            const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(label->index,
+                                                                       static_cast<int64_t>(source().size()), 0.0f);
+            scrollTo(DateChapters::frontTarget(frame.x(), m_geometry.theThumbMargin,
+                                               m_geometry.borderMarginHorizontal,
+                                               m_scrollArea->horizontalScrollBar()->maximum()));
+        }
+        break;
+    case Action::ChapterPrevious:
+        scrollByDateChapter(false);
+        break;
+    case Action::ChapterNext:
+        scrollByDateChapter(true);
+        break;
+    case Action::None:
+        break;
+    }
+    event->accept();
+}
+
+void MyTimelineView::keyPressEvent(QKeyEvent* event) {
+    using Key = StripKeyNavigation::Key;
+    Key key = Key::Other;
+    switch (event->key()) {
+    case Qt::Key_Left: key = Key::Left; break;
+    case Qt::Key_Right: key = Key::Right; break;
+    case Qt::Key_Up: key = Key::Up; break;
+    case Qt::Key_Down: key = Key::Down; break;
+    case Qt::Key_Home: key = Key::Home; break;
+    case Qt::Key_End: key = Key::End; break;
+    case Qt::Key_PageUp: key = Key::PageUp; break;
+    case Qt::Key_PageDown: key = Key::PageDown; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = Key::Return; break;
+    default: break;
+    }
+    const StripKeyNavigation::Result result = m_keys.keyDown(key, modifiersOf(event->modifiers()), event->isAutoRepeat());
+    if (result.passOn) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (result.animatedScroll != 0) {
+        animatedScrollWithType(result.animatedScroll);
+    }
+    if (result.chapter != 0) {
+        scrollByDateChapter(result.chapter > 0);
+    }
+    switch (result.request) {
+    case StripKeyNavigation::Request::ChangeDates:
+        if (m_context.changeDates) {
+            m_context.changeDates(result.pic);
+        }
+        break;
+    case StripKeyNavigation::Request::SelectFolderOfItem:
+        if (m_context.selectFolderOf) {
+            m_context.selectFolderOf(result.pic, false);
+        }
+        break;
+    case StripKeyNavigation::Request::AddFolderToFolderSelection:
+        platform::NotificationCenter::main().post(QStringLiteral("addFolderToFolderSelectionIfPossible"),
+                                                  result.pic ? result.pic->spSingleFolder() : nullptr);
+        break;
+    case StripKeyNavigation::Request::None:
+        break;
+    }
+}
+
+void MyTimelineView::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    if (m_timeline.controller().hub().isAppBlocked() || m_timeline.controller().hasAnyDrag() || source().empty()) {
+        return;
+    }
+    strip_scrolling::WheelInput in;
+    in.precise = !event->pixelDelta().isNull();
+    if (in.precise) {
+        in.deltaX = event->pixelDelta().x();
+        in.deltaY = event->pixelDelta().y();
+    } else {
+        // One notch of a plain wheel is 120 eighths of a degree: one line.
+        in.deltaX = event->angleDelta().x() / 120.0;
+        in.deltaY = event->angleDelta().y() / 120.0;
+    }
+    in.option = event->modifiers().testFlag(Qt::AltModifier);
+    if (in.option && in.deltaX != 0.0 && in.deltaY == 0.0 && !in.precise) {
+        // Qt turns a vertical wheel into a horizontal one while Alt is held.
+        std::swap(in.deltaX, in.deltaY);
+    }
+    const QRectF v = visibleRect();
+    in.stripWidth = width();
+    in.visibleX = v.x();
+    in.visibleWidth = v.width();
+    if (const std::optional<strip_scrolling::WheelStep> step = strip_scrolling::wheelStep(in)) {
+        scrollTo(step->x);
+    }
+}
+
+void MyTimelineView::animatedScrollWithType(int type) {
+    QScrollBar* bar = m_scrollArea->horizontalScrollBar();
+    const double v = visibleRect().width();
+    switch (type) {
+    case 1: scrollTo(0.0); break;
+    case 2: scrollTo(bar->maximum()); break;
+    case 3: scrollTo(bar->value() - v); break;
+    case 4: scrollTo(bar->value() + v); break;
+    default: break;
+    }
+}
+
+void MyTimelineView::scrollByDateChapter(bool next) {
+    const std::vector<MySinglePic*>& items = source();
+    if (items.empty()) {
+        return;
+    }
+    std::vector<DateChapters::Item> chapterItems;
+    chapterItems.reserve(items.size());
+    for (MySinglePic* pic : items) {
+        chapterItems.push_back({pic->spDateTimeModified_sort(), folderIgnoresMetadata(*pic)});
+    }
+    const DateChapters chapters(chapterItems, m_scene.dateDisplayMode, m_calendar);
+    const QRectF v = visibleRect();
+    const StripGeometry::Range visible =
+        m_geometry.trueVisibleThumbsRange(v.x(), v.width(), static_cast<int64_t>(items.size()));
+    const int64_t front = std::max<int64_t>(0, visible.location);
+    const int64_t to = next ? chapters.nextChapterFrom(front) : chapters.previousChapterFrom(front);
+    const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(to, static_cast<int64_t>(items.size()), 0.0f);
+    scrollTo(DateChapters::frontTarget(frame.x(), m_geometry.theThumbMargin, m_geometry.borderMarginHorizontal,
+                                       m_scrollArea->horizontalScrollBar()->maximum()));
 }

@@ -4,12 +4,15 @@
 #include "timeline/drawing/StripPainter.h"
 #include "timeline/view/LiveResizeTracking.h"
 #include "timeline/view/StripCalendar.h"
+#include "timeline/view/StripClicks.h"
+#include "timeline/view/StripKeyNavigation.h"
 #include "timeline/view/StripGeometry.h"
 #include "timeline/view/TimelineDateFormatters.h"
 #include "timeline/view/TimelineThumbLayers.h"
 
 #include "platform/NotificationCenter.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QWidget>
@@ -27,8 +30,9 @@ class UserDefaults;
 
 // The timeline strip: one row of thumbnails of a timeline's shown list in a horizontal scroll area. It gathers a
 // scene (geometry, selection, switches, labels) and paints it with StripPainter; the pictures come from the items'
-// layer records, rendered on the view's own queue. Clicks, drags, keys and scrolling by the user belong to the input
-// handling that builds on this view; here the view only follows the scroll position.
+// layer records, rendered on the view's own queue. Clicks, keys and the wheel go to the display-free input engines
+// (StripClicks, StripKeyNavigation, strip_scrolling), which act on the timeline's model; the view carries out the
+// scrolls and requests they answer.
 class MyTimelineView : public QWidget, public TimelineView {
     Q_OBJECT
 public:
@@ -43,6 +47,8 @@ public:
         std::function<bool()> hasSecondTimeline;
         std::function<std::vector<QColor>()> folderColors;
         std::function<void()> requestThumbsCheck;   // thumbnails of what came into view should be built
+        std::function<void(MySinglePic*)> changeDates;         // the date view opens for the selection
+        std::function<void(MySinglePic*, bool)> selectFolderOf; // the item's folder is selected (and the item)
     };
 
     MyTimelineView(MyTimeline& timeline, Context context, QWidget* parent = nullptr);
@@ -81,8 +87,17 @@ public:
     void refreshOwnPic(MySinglePic* pic);
     void redrawOwn();
 
+    // Scrolls: 1 to the start, 2 to the end, 3 one page back, 4 one page forward.
+    void animatedScrollWithType(int type);
+    void scrollByDateChapter(bool next);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void scrolled();
@@ -90,6 +105,8 @@ private:
     void updateThumbs();
     void updateLabels();
     void scrollTo(double x);
+    void press(QMouseEvent* event);
+    [[nodiscard]] int dateLabelTypeAt(const QPointF& point) const;
     [[nodiscard]] LiveResizeTracking::Inputs trackingInputs() const;
     [[nodiscard]] const std::vector<MySinglePic*>& source() const;
     [[nodiscard]] bool isDark() const;
@@ -109,4 +126,10 @@ private:
     QTimer m_thumbsCheck;
     std::vector<platform::ObserverToken> m_tokens;
     bool m_inLayout = false;
+    StripClicks m_clicks;
+    StripKeyNavigation m_keys;
+    QTimer m_deselectTimer;
+    QElapsedTimer m_lastPress;
+    QPointF m_lastPressPoint;
+    int m_clickCount = 0;
 };

@@ -54,6 +54,7 @@ public:
     [[nodiscard]] int64_t picSelectionCurrentIndex() const;
     [[nodiscard]] int64_t picSelectionTargetCurrentIndex() const;
     [[nodiscard]] int64_t thePicSelectionOldIndex() const { return m_mainOldIndex; }
+    [[nodiscard]] int64_t theSelectionTargetOldIndex() const { return m_targetOldIndex; }
     [[nodiscard]] const PicSet& multiSelectionNEW() const { return *m_multi; }
     [[nodiscard]] const std::shared_ptr<PicSet>& multiSelectionSet() const { return m_multi; }
     void setMultiSelectionNEW(std::shared_ptr<PicSet> set) { m_multi = set ? std::move(set) : std::make_shared<PicSet>(); }

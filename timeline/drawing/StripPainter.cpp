@@ -84,6 +84,50 @@ double StripPainter::timeRowY(const StripScene& scene) {
     return scene.height - yUp - rowHeight;
 }
 
+int64_t StripPainter::picAt(const StripScene& scene, const QPointF& point) {
+    if (!scene.source || scene.source->empty()) {
+        return -1;
+    }
+    const std::vector<MySinglePic*>& items = *scene.source;
+    const auto count = static_cast<int64_t>(items.size());
+    const auto item = [&](int64_t i) { return items[static_cast<size_t>(i)]; };
+    const std::optional<int64_t> hit = scene.geometry.optimizedPicAtLocation(
+        point.x(), scene.height - point.y(), count, false,
+        [&](int64_t i) { return inDrawer(scene, *item(i)) ? scene.rows.activeMoveTop : scene.rows.activeMoveBot; },
+        [&](int64_t i) {
+            MySinglePic* pic = item(i);
+            return scene.geometry.extraSelectionMargin(
+                pic == scene.picSelection, scene.multiSelection && scene.multiSelection->contains(pic));
+        });
+    return hit.value_or(-1);
+}
+
+const TimelineLabelPlanner::Label* StripPainter::labelAt(const StripScene& scene, const QPointF& point) {
+    if (!scene.displayLabels) {
+        return nullptr;
+    }
+    const QFontMetricsF metrics(labelFont(scene.geometry.thumbSize));
+    const double dateY = dateRowY(scene);
+    const double timeY = timeRowY(scene);
+    for (const TimelineLabelPlanner::Label& label : scene.labels) {
+        const QStringList lines = label.text.split(QLatin1Char('\n'));
+        double width = 0.0;
+        for (const QString& line : lines) {
+            width = std::max(width, metrics.horizontalAdvance(line) + 4.0);
+        }
+        if (label.isDate && label.maxWidth > 0.0) {
+            width = std::min(width, label.maxWidth);
+        }
+        const double lineHeight = metrics.height();
+        const double top = (label.isDate ? dateY : timeY) - lineHeight * static_cast<double>(lines.size() - 1);
+        if (QRectF(label.x - 2.0, top, std::max(width, 1.0), lineHeight * static_cast<double>(lines.size()))
+                .contains(point)) {
+            return &label;
+        }
+    }
+    return nullptr;
+}
+
 StripGeometry::Range StripPainter::drawRange(const StripScene& scene, const QRectF& dirty) {
     const auto n = scene.source ? static_cast<int64_t>(scene.source->size()) : 0;
     const float p = scene.geometry.pitch();

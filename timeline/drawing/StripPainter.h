@@ -85,6 +85,11 @@ public:
     static double dateRowY(const StripScene& scene);
     static double timeRowY(const StripScene& scene);
 
+    // The item under a widget point (its picture with the click tolerance of its selection frame); -1 for none.
+    static int64_t picAt(const StripScene& scene, const QPointF& point);
+    // The date or time label under a widget point, as painted; none.
+    static const TimelineLabelPlanner::Label* labelAt(const StripScene& scene, const QPointF& point);
+
     void paint(QPainter& painter, const QRectF& dirty, const StripScene& scene);
     // The translucent lower band behind the strip and the tint of the active one of two strips (over its bounds).
     static void paintBackground(QPainter& painter, const QRectF& bounds, const StripScene& scene);

@@ -1,0 +1,137 @@
+#include "shell/AppController.h"
+#include "shell/MainWindow.h"
+#include "shell/MyTimelineView.h"
+
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "timeline/drawing/StripPainter.h"
+
+#include "media/item/MySinglePic.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace shell_testing;
+
+namespace {
+
+// The middle of the item's picture, found by the strip's own hit test.
+std::optional<QPointF> pointOver(const MyTimelineView& strip, int64_t index) {
+    const double x = strip.geometry().imageXAtIndex(index) + strip.thumbSize() / 2.0;
+    std::optional<int> top;
+    std::optional<int> bottom;
+    for (int y = 0; y < strip.height(); ++y) {
+        if (StripPainter::picAt(strip.lastScene(), QPointF(x, y)) == index) {
+            top = top.value_or(y);
+            bottom = y;
+        }
+    }
+    if (!top) {
+        return std::nullopt;
+    }
+    return QPointF(x, (*top + *bottom) / 2);
+}
+
+void click(QWidget& widget, const QPointF& point, Qt::KeyboardModifiers mods = {}) {
+    const QPointF global = widget.mapToGlobal(point);
+    QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton, mods);
+    QApplication::sendEvent(&widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, mods);
+    QApplication::sendEvent(&widget, &release);
+}
+
+void key(QWidget& widget, int code, Qt::KeyboardModifiers mods = {}) {
+    QKeyEvent press(QEvent::KeyPress, code, mods);
+    QApplication::sendEvent(&widget, &press);
+}
+
+} // namespace
+
+// With the folder chosen in the sidebar, a click on a thumbnail makes it the selected item, Right moves the
+// selection on, Ctrl+click takes the main item away, a click on empty strip deselects and the wheel
+// scrolls the strip sideways.
+TEST(TimelineStripInput, AClickSelectsAndArrowsAndTheWheelMove) {
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    for (int i = 0; i < 30; ++i) {
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(QColor(20, 160, 20));
+        ASSERT_TRUE(picture.save(QDir(dir.path()).filePath(QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0'))), "JPG"));
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1200, 800);
+    controller.openFolders({dir.path()});
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 30; }, 20000));
+    auto* outline = controller.mainWindow()->findChild<QTreeView*>(QStringLiteral("folderOutline"));
+    ASSERT_NE(outline, nullptr);
+    // The folder's row in the sidebar becomes the current one.
+    const std::function<void(const QModelIndex&)> choose = [&](const QModelIndex& parent) {
+        for (int row = 0; row < outline->model()->rowCount(parent) && !controller.selectedFolder(); ++row) {
+            const QModelIndex index = outline->model()->index(row, 0, parent);
+            outline->setCurrentIndex(index);
+            choose(index);
+        }
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        choose({});
+        return controller.selectedFolder() != nullptr;
+    }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 30; }, 20000));
+    auto* strip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
+    ASSERT_NE(strip, nullptr);
+    QCoreApplication::processEvents();
+    strip->repaint();
+    MyTimeline& timeline = strip->timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    ASSERT_EQ(items.size(), 30u);
+
+    const std::optional<QPointF> over3 = pointOver(*strip, 3);
+    ASSERT_TRUE(over3.has_value());
+    click(*strip, *over3);
+    EXPECT_EQ(timeline.picSelection(), items[3]);
+    EXPECT_TRUE(strip->hasFocus() || QApplication::focusWidget() == nullptr);
+
+    key(*strip, Qt::Key_Right);
+    EXPECT_EQ(timeline.picSelection(), items[4]);
+    key(*strip, Qt::Key_Left);
+    key(*strip, Qt::Key_Left);
+    EXPECT_EQ(timeline.picSelection(), items[2]);
+
+    // Ctrl stands for Command: Ctrl+click on the main item deselects it.
+    const std::optional<QPointF> over2 = pointOver(*strip, 2);
+    ASSERT_TRUE(over2.has_value());
+    click(*strip, *over2, Qt::ControlModifier);
+    EXPECT_EQ(timeline.picSelection(), nullptr);
+    click(*strip, *over2);
+    EXPECT_EQ(timeline.picSelection(), items[2]);
+    // Empty strip between the thumbnails and the labels: nothing selected.
+    click(*strip, QPointF(over2->x(), 2.0));
+    EXPECT_EQ(timeline.picSelection(), nullptr);
+
+    // End scrolls to the end; a wheel notch up scrolls back by four lines of 10 points.
+    QScrollBar* bar = strip->scrollArea()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    key(*strip, Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QPointF at(strip->visibleRect().x() + 50.0, 50.0);
+    QWheelEvent wheel(at, strip->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(strip, &wheel);
+    EXPECT_EQ(bar->value(), bar->maximum() - 40);
+    key(*strip, Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+}
