@@ -243,6 +243,7 @@ void AppController::applicationWillFinishLaunching() {
     m_sheetManager = std::make_unique<SheetManager>(*window);
     m_savingController = std::make_unique<SavingController>(*this, *window, *m_sheetManager);
     m_savingController->registerCommands(m_commands);
+    registerReimportCommands();
     setUpTimelinesPlace(*window);
     setUpSidebarPlace(*window);
     if (QWidget* sidebar = window->view(MainWindow::Place::Sidebar)) {

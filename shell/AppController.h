@@ -8,6 +8,7 @@
 
 #include "timeline/source/SourceRebuildGate.h"
 
+#include "folders/MediaReimport.h"
 #include "media/AppHub.h"
 #include "sidebar/FolderIcons.h"
 #include "sidebar/FolderMenuCatalog.h"
@@ -175,6 +176,8 @@ public:
     void showFolderMenu(const QPoint& at);
     // The toolbar's folder button: the selected folder's menu under the pointer.
     void showFolderContextMenu();
+    // The re-import of media changed on disk or from an older state, and the removal of missing ones.
+    [[nodiscard]] MediaReimport& mediaReimport();
     // Switches a folder between shifting as a whole (1) and changing media one by one (2): the selected folder, or
     // `represented` when given.
     void changeEditMode(int mode, MySingleFolder* represented = nullptr);
@@ -280,6 +283,8 @@ private:
     // The outline's rows: icons, the two-line delegate, ages refreshed after midnight.
     void setUpFolderRowLooks(QTreeView& view);
     void popUpFolderMenu(const sidebar::MenuSpec& spec, bool unselected, const QPoint& globalPos);
+    void registerReimportCommands();
+    [[nodiscard]] std::vector<MySinglePic*> selectedMediaOfPreviewOrigin() const;
     [[nodiscard]] sidebar::FolderItemContext::ModeFolder modeFolderFacts(const MySingleFolder& folder) const;
     // The edit-mode menu of a folder (the selected one, or another one, whose mode alone changes).
     void showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos);
@@ -322,6 +327,8 @@ private:
     std::unique_ptr<MainMenus> m_menus;
     std::unique_ptr<SheetManager> m_sheetManager;
     std::unique_ptr<AppPrefHub> m_prefHub;
+    std::unique_ptr<MediaReimport::Hub> m_reimportHub;
+    std::unique_ptr<MediaReimport> m_mediaReimport;   // made on first use
     std::unique_ptr<MyPrefWindow> m_prefWindow;   // made on first use, kept until the end
     std::unique_ptr<SavingController> m_savingController;   // ends before the sheet manager
     std::unique_ptr<AppStateTray> m_stateTray;    // made on first use, kept until the end

@@ -128,6 +128,11 @@ void ShellSavingHub::removeUnverified(const std::vector<MySinglePic*>& pics) {
     m_app.buildNewSource();
 }
 
+void ShellSavingHub::reimportPics(const std::vector<MySinglePic*>& pics, MySingleFolder& from, MySingleFolder& to) {
+    // Media moved out of a folder that ignored their metadata: the target reads them anew.
+    m_app.mediaReimport().reimportPics(pics, from, to);
+}
+
 void ShellSavingHub::deselectAllTimelines() {
     MyTimelinesController& timelines = m_app.timelinesController();
     timelines.theTimelineView_1().deselectAll();

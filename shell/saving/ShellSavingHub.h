@@ -48,6 +48,7 @@ public:
     void refreshFolderSelectionUI() override;
     void removeThumbLayersFor(const std::vector<MySinglePic*>& pics) override;
     void removeUnverified(const std::vector<MySinglePic*>& pics) override;
+    void reimportPics(const std::vector<MySinglePic*>& pics, MySingleFolder& from, MySingleFolder& to) override;
     void deselectAllTimelines() override;
 
 private:

@@ -687,3 +687,20 @@ TEST(AppController, MovingTheSelectionToAnotherOpenFolder) {
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(QDir(two).filePath("IMG_0.JPG")); }));
     EXPECT_FALSE(QFile::exists(QDir(one).filePath("IMG_0.JPG")));
 }
+
+// Re-import and removal commands leave media whose files are unchanged and present as they are.
+TEST(AppController, ReimportAndRemovalCommandsTouchOnlyChangedOrMissingMedia) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({mediaFolder(photos, "One", 2)});
+    ASSERT_TRUE(importedOneFolder(controller));
+    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
+    outline->setCurrentIndex(qobject_cast<sidebar::FolderOutlineModel*>(outline->model())->indexOfFolder(0));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    for (const char* command : {"reimportAll:", "removeAllData:", "reimportSelection:", "removeSelectionData:"}) {
+        controller.perform(QLatin1String(command), 0);
+        EXPECT_EQ(folder->sfPicDetails_fullArray().size(), 2U) << command;
+    }
+}
