@@ -747,6 +747,25 @@ void AppController::attachTimelineViews() {
             context.hasSecondTimeline = [this] { return m_timelinesController->visibleTimelines().size() > 1; };
             context.folderColors = [this] { return FolderPalette::folderColors(userDefaults()); };
             context.requestThumbsCheck = [this] { thumbsController().checkThumbs(); };
+            // A double click on an item of another folder, or Return on the target: the item's folder is chosen in
+            // the sidebar (the source is rebuilt for it), then the item.
+            context.selectFolderOf = [this, timeline](MySinglePic* pic, bool selectItem) {
+                if (!pic || !m_folderOutline || !m_folderOutlineView) {
+                    return;
+                }
+                const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+                const auto found = std::find_if(folders.cbegin(), folders.cend(), [&](const MySingleFolder* folder) {
+                    return static_cast<const MediaFolder*>(folder) == pic->spSingleRealFolder();
+                });
+                if (found == folders.cend()) {
+                    return;
+                }
+                m_folderOutlineView->setCurrentIndex(
+                    m_folderOutline->indexOfFolder(static_cast<int>(found - folders.cbegin())));
+                if (selectItem && pic->indexInSource_filtered() >= 0) {
+                    timeline->selectThumb(pic);
+                }
+            };
             m_timelineViews[i] = new MyTimelineView(*timeline, std::move(context), m_timelinesPlace);
             layout->addWidget(m_timelineViews[i]->scrollArea(), 1);
             timeline->setView(m_timelineViews[i]);

@@ -629,6 +629,20 @@ void MyTimelineView::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+// The strip with the keyboard focus is the one whose selection the previews show.
+void MyTimelineView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (m_timeline.controller().hub().isAppBlocked()) {
+        return;
+    }
+    m_timeline.controller().setLastFirstResp(&m_timeline);
+    for (MyTimeline* shown : m_timeline.controller().visibleTimelines()) {
+        if (shown->view()) {
+            shown->view()->redrawAll();
+        }
+    }
+}
+
 void MyTimelineView::wheelEvent(QWheelEvent* event) {
     event->accept();
     if (m_timeline.controller().hub().isAppBlocked() || m_timeline.controller().hasAnyDrag() || source().empty()) {

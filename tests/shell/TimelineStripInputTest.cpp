@@ -11,6 +11,9 @@
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QStyleHints>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
@@ -121,6 +124,33 @@ TEST(TimelineStripInput, AClickSelectsAndArrowsAndTheWheelMove) {
     // Empty strip between the thumbnails and the labels: nothing selected.
     click(*strip, QPointF(over2->x(), 2.0));
     EXPECT_EQ(timeline.picSelection(), nullptr);
+
+    // A single click on a date label deselects one double-click interval later; a second click of the series
+    // keeps the selection.
+    click(*strip, *over2);
+    ASSERT_EQ(timeline.picSelection(), items[2]);
+    strip->repaint();
+    const auto& labels = strip->lastScene().labels;
+    const auto date = std::find_if(labels.begin(), labels.end(), [](const auto& l) { return l.isDate; });
+    ASSERT_NE(date, labels.end());
+    const QPointF onLabel(date->x + 2.0, StripPainter::dateRowY(strip->lastScene()) + 4.0);
+    ASSERT_NE(StripPainter::labelAt(strip->lastScene(), onLabel), nullptr);
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < interval + 50) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);   // the click on the item ends its series
+    }
+    click(*strip, onLabel);
+    click(*strip, onLabel);
+    EXPECT_FALSE(waitUntil([&] { return timeline.picSelection() == nullptr; }, interval + 300));
+    waited.restart();
+    while (waited.elapsed() < interval + 50) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    click(*strip, onLabel);
+    EXPECT_EQ(timeline.picSelection(), items[2]);
+    EXPECT_TRUE(waitUntil([&] { return timeline.picSelection() == nullptr; }, interval + 2000));
 
     // End scrolls to the end; a wheel notch up scrolls back by four lines of 10 points.
     QScrollBar* bar = strip->scrollArea()->horizontalScrollBar();
