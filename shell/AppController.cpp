@@ -1,6 +1,8 @@
 #include "shell/FolderDateShiftBar.h"
 #include "shell/FolderShiftBarController.h"
 #include "shell/ThumbDateView.h"
+#include "datetime/NavigationCommands.h"
+#include <QtWidgets/QScrollBar>
 #include "shell/TimeZoneSheet.h"
 #include "shell/AppController.h"
 
@@ -609,6 +611,7 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     view->setItemsExpandable(false);
     view->setUniformRowHeights(false);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_folderOutline = new sidebar::FolderOutlineModel(view);
     setUpFolderRowLooks(*view);
     view->setModel(m_folderOutline);
@@ -963,6 +966,44 @@ void AppController::registerCommands() {
         requestTermination();
     });
     c.insert(key("openFolderTimezonePicker:"), [this](qint64) { m_dataSource->openFolderTimezonePicker(); });
+    // The folder of the item in focus becomes the selected folder; its row comes into view with room around it.
+    c.insert(key("selectFolderWithCurrentImage:"), [this](qint64) {
+        MySinglePic* pic = m_timelinesController->timeline_previewOrigin().targetOrPicSelection();
+        MediaFolder* folder = pic ? pic->spSingleRealFolder() : nullptr;
+        const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+        const auto it = std::find(folders.begin(), folders.end(), dynamic_cast<MySingleFolder*>(folder));
+        if (it == folders.end() || !m_folderOutlineView || !m_folderOutline) {
+            return;
+        }
+        const QModelIndex row = m_folderOutline->indexOfFolder(static_cast<int>(it - folders.begin()));
+        if (folder != m_selectedFolder) {
+            m_folderOutlineView->selectionModel()->setCurrentIndex(
+                row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+        QTreeView& view = *m_folderOutlineView;
+        const QRect rect = view.visualRect(row);
+        navigation::OutlineGeometry geometry;
+        geometry.rowCount = m_folderOutline->rowCount();
+        const int scroll = view.verticalScrollBar()->value();
+        geometry.rowTop = rect.top() + scroll;
+        geometry.rowHeight = rect.height();
+        geometry.visibleTop = scroll;
+        geometry.visibleHeight = view.viewport()->height();
+        geometry.documentHeight = view.verticalScrollBar()->maximum() + view.viewport()->height();
+        geometry.topOfRowAt = [&view, scroll](double y) {
+            const QModelIndex at = view.indexAt(QPoint(0, static_cast<int>(y) - scroll));
+            return at.isValid() ? view.visualRect(at).top() + scroll : y;
+        };
+        const navigation::ExtraSpaceScroll decision = navigation::displayWithExtraSpaceRow(geometry);
+        switch (decision.kind) {
+        case navigation::ExtraSpaceScroll::Kind::None: break;
+        case navigation::ExtraSpaceScroll::Kind::RowToVisible: view.scrollTo(row); break;
+        case navigation::ExtraSpaceScroll::Kind::ToEnd: view.scrollToBottom(); break;
+        case navigation::ExtraSpaceScroll::Kind::ToOffset:
+            view.verticalScrollBar()->setValue(static_cast<int>(decision.offset));
+            break;
+        }
+    });
     c.insert(key("changeDates:"), [this](qint64) {
         if (!m_thumbDateView) {
             m_thumbDateView = std::make_unique<ThumbDateView>(*this);

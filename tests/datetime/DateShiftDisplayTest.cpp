@@ -1,6 +1,9 @@
 #include "datetime/DateShiftControls.h"
 #include "datetime/DateShiftDisplay.h"
+#include "datetime/NavigationCommands.h"
 #include "datetime/ThumbDateViewRange.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -167,4 +170,42 @@ TEST(ThumbDateViewRange, KeepsEveryCarriedItemWithinTheSupportedDates) {
     EXPECT_EQ(low, date_engines::minDate().addingTimeInterval(10 * 86400.0));   // 0001-01-12 00:00:00
     EXPECT_EQ(high, date_engines::maxDate().addingTimeInterval(-3600.0));
     EXPECT_EQ(tdvrange::pickerRange(main, {}), std::make_pair(date_engines::minDate(), date_engines::maxDate()));
+}
+
+TEST(NavigationCommands, ScrollingARowIntoViewWithRoomAndSteppingRules) {
+    using navigation::ExtraSpaceScroll;
+    // 20 rows of 20 points, 100 points visible from the top.
+    const auto geometry = [](int rows, double rowTop, double visibleTop) {
+        navigation::OutlineGeometry g;
+        g.rowCount = rows;
+        g.rowTop = rowTop;
+        g.rowHeight = 20;
+        g.visibleTop = visibleTop;
+        g.visibleHeight = 100;
+        g.documentHeight = rows * 20.0;
+        g.topOfRowAt = [](double y) { return std::floor(y / 20.0) * 20.0; };
+        return g;
+    };
+    struct Case {
+        const char* name;
+        navigation::OutlineGeometry g;
+        ExtraSpaceScroll result;
+    };
+    const Case cases[] = {
+        {"8 rows are never scrolled", geometry(8, 140, 0), {}},
+        {"10 points showing", geometry(20, 90, 0), {ExtraSpaceScroll::Kind::RowToVisible, 0}},
+        {"9 points showing", geometry(20, 91, 0), {ExtraSpaceScroll::Kind::ToOffset, 60}},
+        {"far below: centred on a row boundary", geometry(20, 200, 0), {ExtraSpaceScroll::Kind::ToOffset, 160}},
+        {"in the last half view: to the end", geometry(20, 360, 0), {ExtraSpaceScroll::Kind::ToEnd, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(navigation::displayWithExtraSpaceRow(c.g), c.result);
+    }
+    // Changed items at 3 to 7.
+    EXPECT_TRUE(navigation::isNextAllowed(5, 7));
+    EXPECT_FALSE(navigation::isNextAllowed(7, 7));
+    EXPECT_FALSE(navigation::isPrevAllowed(3, 3));
+    EXPECT_TRUE(navigation::isPrevAllowed(-1, 3));
+    EXPECT_TRUE(navigation::isNextAllowed(-1, 7));
 }

@@ -185,6 +185,9 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
     ASSERT_FALSE(shown.empty());
     MySinglePic* pic = *shown.begin();
     timeline.setPicSelection(pic);
+    // The folder of the item in focus is selected by its command (here it already is: nothing changes).
+    controller.perform(QStringLiteral("selectFolderWithCurrentImage:"));
+    EXPECT_EQ(controller.selectedFolder(), folder);
 
     controller.perform(QStringLiteral("changeDates:"));
     ThumbDateView* view = controller.thumbDateView();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// Small decisions of the folder selection and single-item navigation commands, without widgets.
+namespace navigation {
+
+// Scrolling a sidebar row into view with room around it. Rows of fewer than 9 are never scrolled; a row of which
+// 10 points or more show is only made fully visible; a row in the last half view height of the list scrolls the
+// list to its end; any other row comes to about the middle of the view, on a row boundary.
+struct ExtraSpaceScroll {
+    enum class Kind { None, RowToVisible, ToEnd, ToOffset };
+    Kind kind = Kind::None;
+    double offset = 0.0;   // ToOffset: the new top of the visible area
+    bool operator==(const ExtraSpaceScroll&) const = default;
+};
+
+struct OutlineGeometry {
+    int rowCount = 0;
+    double rowTop = 0.0;
+    double rowHeight = 0.0;
+    double visibleTop = 0.0;
+    double visibleHeight = 0.0;
+    double documentHeight = 0.0;
+    double topInset = 0.0;
+    std::function<double(double y)> topOfRowAt;   // the top of the row at a y of the document
+};
+
+[[nodiscard]] ExtraSpaceScroll displayWithExtraSpaceRow(const OutlineGeometry& geometry);
+
+// The single-mode stepping buttons: allowed without a main item in the shown source (index below 0), otherwise
+// only towards the first and last changed position.
+[[nodiscard]] inline bool isNextAllowed(int64_t current, int64_t lastChanged) { return current < 0 || current < lastChanged; }
+[[nodiscard]] inline bool isPrevAllowed(int64_t current, int64_t firstChanged) { return current < 0 || current > firstChanged; }
+
+} // namespace navigation
