@@ -7,6 +7,8 @@
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 
+#include <utility>
+
 bool StripClicks::inSelectedFolder(const MySinglePic* pic) const {
     MediaFolder* selected = m_timeline.controller().hub().selectedFolder();
     return pic && selected && selected->holdsPic(pic);
@@ -106,6 +108,7 @@ void StripClicks::pressOnSelection(const Press& press, PressResult& result) {
                 m_timeline.clearOldSelectionTarget();
             } else {
                 m_clickedInactivePicIndex = press.index;
+                m_clickedInactivePic = y->weak_from_this();
                 if (n == 1 && y != target) {
                     m_timeline.clearOldSelectionTarget();
                 }
@@ -202,6 +205,7 @@ StripClicks::ReleaseResult StripClicks::release(const Release& release) {
     MyTimelinesController& controller = m_timeline.controller();
     const int64_t clickedInactive = m_clickedInactivePicIndex;
     m_clickedInactivePicIndex = -1;
+    const std::weak_ptr<MySinglePic> clickedInactivePic = std::exchange(m_clickedInactivePic, {});
     m_timeline.setMouseDownOnPicIndex(-1);
     const InputModifiers& mods = release.modifiers;
 
@@ -237,7 +241,8 @@ StripClicks::ReleaseResult StripClicks::release(const Release& release) {
     // A single release on the item of another folder that the press chose: it becomes the target.
     if (release.clickCount == 1 && clickedInactive >= 0 && release.index == clickedInactive) {
         MySinglePic* pic = itemAt(clickedInactive);
-        if (pic && pic != m_timeline.currentSelectionTarget()) {
+        const std::shared_ptr<MySinglePic> pressed = clickedInactivePic.lock();
+        if (pic && pic == pressed.get() && pic != m_timeline.currentSelectionTarget()) {
             m_timeline.setCurrentSelectionTarget(pic);
             m_timeline.refreshPic(pic);
         }

@@ -3,6 +3,7 @@
 #include "timeline/view/StripInput.h"
 
 #include <cstdint>
+#include <memory>
 
 class MyTimeline;
 class MySinglePic;
@@ -75,6 +76,8 @@ private:
     bool m_shouldPreventDeselectOnNextClick = false;
     bool m_wasDeselectOnNextClickPrevented = false;
     int64_t m_clickedInactivePicIndex = -1;
+    // The item itself: a list rebuilt between press and release may hold another item at that index.
+    std::weak_ptr<MySinglePic> m_clickedInactivePic;
     int64_t m_shiftDragStart = -1;
     int64_t m_mainOnMouseDown = -1;
 };

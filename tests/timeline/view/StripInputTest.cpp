@@ -114,6 +114,15 @@ TEST(StripClicks, AnItemOfAnotherFolderBecomesTheTargetOnRelease) {
     clicks.release({.index = idx(f.itemsB[2])});
     EXPECT_EQ(tl.currentSelectionTarget(), nullptr);
 
+    // The list changed between press and release: another item now stands at the index, and it is no target.
+    clicks.press({.index = idx(f.itemsB[1])});
+    std::vector<MySinglePic*> shorter = tl.source_filtered();
+    shorter.erase(shorter.begin());
+    tl.setSource_filtered(shorter);
+    clicks.release({.index = 11});
+    EXPECT_EQ(tl.currentSelectionTarget(), nullptr);
+    f.rebuild();
+
     // With Command the selection stays and, as there is a main item, no target comes.
     click(clicks, idx(f.itemsA[3]));
     click(clicks, idx(f.itemsB[1]), kCommand);
