@@ -1,25 +1,12 @@
 #include "shell/MyImportEnabledTableView.h"
 
+#include "shell/DroppedPaths.h"
+
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
 #include <QtWidgets/QFrame>
-
-namespace {
-QStringList localPaths(const QMimeData* data) {
-    QStringList paths;
-    if (!data || !data->hasUrls()) {
-        return paths;
-    }
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) {
-            paths.append(url.toLocalFile());
-        }
-    }
-    return paths;
-}
-} // namespace
 
 MyImportEnabledTableView::MyImportEnabledTableView(QWidget* parent) : QTableView(parent) {
     setAcceptDrops(true);
@@ -29,7 +16,7 @@ MyImportEnabledTableView::MyImportEnabledTableView(QWidget* parent) : QTableView
 
 void MyImportEnabledTableView::dragEnterEvent(QDragEnterEvent* event) {
     m_isPotentialFileDropTarget = false;
-    const QStringList paths = localPaths(event->mimeData());
+    const QStringList paths = droppedLocalPaths(event->mimeData());
     const sidebar::SidebarDropContext context = m_hooks.context ? m_hooks.context() : sidebar::SidebarDropContext{};
     if (paths.isEmpty() || !sidebar::acceptsSidebarDrop(paths, context)) {
         event->ignore();
@@ -67,7 +54,7 @@ void MyImportEnabledTableView::dragLeaveEvent(QDragLeaveEvent* event) {
 void MyImportEnabledTableView::dropEvent(QDropEvent* event) {
     m_isPotentialFileDropTarget = false;
     hideExternalDraggingFeedback();
-    const QStringList paths = localPaths(event->mimeData());
+    const QStringList paths = droppedLocalPaths(event->mimeData());
     const bool opened = !paths.isEmpty() && m_hooks.open && m_hooks.open(paths);
     if (!opened) {
         if (m_hooks.restoreFocus) {

@@ -1,27 +1,12 @@
 #include "shell/SidebarDropTarget.h"
 
+#include "shell/DroppedPaths.h"
+
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QAbstractScrollArea>
-
-namespace {
-
-QStringList localPaths(const QMimeData* data) {
-    QStringList paths;
-    if (!data || !data->hasUrls()) {
-        return paths;
-    }
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) {
-            paths.append(url.toLocalFile());
-        }
-    }
-    return paths;
-}
-
-} // namespace
 
 SidebarDropTarget::SidebarDropTarget(QWidget& view, Hooks hooks) : QWidget(&view), m_view(&view), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("sidebarDropTarget"));
@@ -57,7 +42,7 @@ bool SidebarDropTarget::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter: {
         auto* drag = static_cast<QDragEnterEvent*>(event);
         m_isPotentialFileDropTarget = false;
-        const QStringList paths = localPaths(drag->mimeData());
+        const QStringList paths = droppedLocalPaths(drag->mimeData());
         if (paths.isEmpty() || !m_hooks.context || !sidebar::acceptsSidebarDrop(paths, m_hooks.context())) {
             drag->ignore();
             return true;
@@ -95,7 +80,7 @@ bool SidebarDropTarget::eventFilter(QObject* watched, QEvent* event) {
         auto* drop = static_cast<QDropEvent*>(event);
         m_isPotentialFileDropTarget = false;
         setFeedback(false);
-        const QStringList paths = localPaths(drop->mimeData());
+        const QStringList paths = droppedLocalPaths(drop->mimeData());
         // The entry test is not repeated: the import decides about every item that can be opened.
         if (!paths.isEmpty() && m_hooks.open && m_hooks.open(paths)) {
             if (m_hooks.forgetFocus) {

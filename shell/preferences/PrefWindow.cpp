@@ -2,6 +2,7 @@
 
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
+#include "shell/DroppedPaths.h"
 #include "shell/SheetManager.h"
 #include "shell/preferences/PrefHub.h"
 #include "shell/preferences/PrefTableModels.h"
@@ -588,18 +589,9 @@ bool MyPrefWindow::event(QEvent* event) {
 
 bool MyPrefWindow::eventFilter(QObject* watched, QEvent* event) {
     if (m_bookmarkTable && watched == m_bookmarkTable->viewport()) {
-        const auto droppedPaths = [](const QMimeData* data) {
-            QStringList paths;
-            for (const QUrl& url : data ? data->urls() : QList<QUrl>()) {
-                if (url.isLocalFile()) {
-                    paths.append(url.toLocalFile());
-                }
-            }
-            return paths;
-        };
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDropEvent*>(event);
-            const bool accepted = PrefBookmarkList::acceptsDrop(droppedPaths(drag->mimeData()),
+            const bool accepted = PrefBookmarkList::acceptsDrop(droppedLocalPaths(drag->mimeData()),
                                                                 m_defaults.boolForKey(QStringLiteral("isAdvanced")),
                                                                 m_hub.isAppBlocked());
             if (accepted) {
@@ -612,7 +604,7 @@ bool MyPrefWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);
-            const QStringList paths = droppedPaths(drop->mimeData());
+            const QStringList paths = droppedLocalPaths(drop->mimeData());
             if (!paths.isEmpty()) {
                 drop->acceptProposedAction();
                 // The user confirms the grant in the panel.

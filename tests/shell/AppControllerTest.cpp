@@ -70,6 +70,19 @@ bool importedOneFolder(const AppController& controller) {
     });
 }
 
+// The application launched with one imported folder "One" of n empty media files.
+struct OneFolderApp {
+    explicit OneFolderApp(int media) {
+        controller.applicationDidFinishLaunching();
+        controller.openFolders({mediaFolder(photos, "One", media)});
+        imported = importedOneFolder(controller);
+    }
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    AppController controller;
+    bool imported = false;
+};
+
 // The application's own state store: a folder imported and shifted, the state kept at quit, and the next start
 // brings the folder back with its shift, consuming the saved state.
 TEST(AppController, RealStateStoreKeepsTheFoldersAcrossAQuit) {
@@ -228,7 +241,7 @@ TEST(AppController, TheFolderOutlineListsOpenFoldersAndSelectsOne) {
     controller.applicationDidFinishLaunching();
     controller.openFolders({QDir(fixtures).filePath("jpeg")});
     ASSERT_TRUE(importedOneFolder(controller));
-    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
+    auto* outline = folderOutline(controller);
     ASSERT_NE(outline, nullptr);
     auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
     ASSERT_NE(model, nullptr);
@@ -511,7 +524,7 @@ TEST(AppController, FoldersDroppedOnTheSidebarAreOpened) {
     const QString trip = mediaFolder(photos, "Trip", 2);
     AppController controller;
     controller.applicationDidFinishLaunching();
-    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
+    auto* outline = folderOutline(controller);
     ASSERT_NE(outline, nullptr);
     auto* target = outline->findChild<SidebarDropTarget*>();
     ASSERT_NE(target, nullptr);
@@ -572,26 +585,17 @@ TEST(AppController, TheOutlineOffersTheFolderMenus) {
         return !controller.folderImporter()->isImporting() && controller.theDataSource().count() == 2 &&
                controller.theDataSource().droppedFolders().back()->sfPics() >= 0;
     }));
-    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
+    auto* outline = folderOutline(controller);
     auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
     ASSERT_TRUE(model->indexOfFolder(0).isValid() && model->indexOfFolder(1).isValid());
     EXPECT_FALSE(qvariant_cast<QIcon>(model->indexOfFolder(0).data(Qt::DecorationRole)).isNull());
     outline->setCurrentIndex(model->indexOfFolder(0));
     ASSERT_EQ(controller.selectedFolder(), controller.theDataSource().droppedFolders()[0]);
-    const auto titles = [&](QMenu* menu) {
-        QStringList texts;
-        for (QAction* action : menu->actions()) {
-            if (!action->isSeparator()) {
-                texts << action->text();
-            }
-        }
-        return texts;
-    };
     const auto centre = [&](int folder) { return outline->visualRect(model->indexOfFolder(folder)).center(); };
 
     controller.showFolderMenu(centre(0));
     ASSERT_NE(controller.openFolderMenu(), nullptr);
-    const QStringList selected = titles(controller.openFolderMenu());
+    const QStringList selected = menuTitles(controller.openFolderMenu());
     EXPECT_TRUE(selected.contains(platform::localized("menu_revealFolder")));
     EXPECT_TRUE(selected.contains(platform::localized("menu_moveTo")));
     controller.openFolderMenu()->close();
@@ -610,38 +614,29 @@ TEST(AppController, TheOutlineOffersTheFolderMenus) {
 
     controller.showFolderMenu(QPoint(5, outline->viewport()->height() - 2));
     ASSERT_NE(controller.openFolderMenu(), nullptr);
-    EXPECT_FALSE(titles(controller.openFolderMenu()).contains(platform::localized("menu_revealFolder")));
+    EXPECT_FALSE(menuTitles(controller.openFolderMenu()).contains(platform::localized("menu_revealFolder")));
 }
 
 // The toolbar's folder button opens the selected folder's menu.
 TEST(AppController, TheToolbarFolderButtonOpensTheFolderMenu) {
-    ShellEnvironment environment;
-    QTemporaryDir photos;
-    AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.openFolders({mediaFolder(photos, "One", 1)});
-    ASSERT_TRUE(importedOneFolder(controller));
+    OneFolderApp app(1);
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
     controller.perform("showFolderContextMenu:");
     ASSERT_NE(controller.openFolderMenu(), nullptr);
-    QStringList titles;
-    for (QAction* action : controller.openFolderMenu()->actions()) {
-        titles << action->text();
-    }
+    const QStringList titles = menuTitles(controller.openFolderMenu());
     EXPECT_TRUE(titles.contains(platform::localized("menu_removeCurrent")));
     EXPECT_FALSE(titles.contains(platform::localized("menu_revealFolder")));   // no folder selected: the empty area's
 }
 
 // A press on a folder's icon opens its edit-mode menu; choosing the other mode switches the folder and its group.
 TEST(AppController, TheFolderIconSwitchesTheEditMode) {
-    ShellEnvironment environment;
-    QTemporaryDir photos;
-    AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.openFolders({mediaFolder(photos, "One", 1)});
-    ASSERT_TRUE(importedOneFolder(controller));
+    OneFolderApp app(1);
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     ASSERT_EQ(folder->sfEditMode(), 1);
-    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
+    auto* outline = folderOutline(controller);
     auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
     const QModelIndex row = model->indexOfFolder(0);
     const QRect icon = FolderOutlineDelegate::iconRect(outline->visualRect(row),
@@ -680,8 +675,7 @@ TEST(AppController, MovingTheSelectionToAnotherOpenFolder) {
     const int source = folders[0]->sfFolderPath() == one ? 0 : 1;
     const std::vector<MySinglePic*> pics = folders[static_cast<size_t>(source)]->sfPicDetails_fullArray();
     ASSERT_EQ(pics.size(), 1U);
-    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
-    outline->setCurrentIndex(qobject_cast<sidebar::FolderOutlineModel*>(outline->model())->indexOfFolder(source));
+    selectFolderRow(controller, source);
     controller.timelinesController().timeline_previewOrigin().selectThumb(pics.front());
     controller.perform("moveFiles:", 1 - source);
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(QDir(two).filePath("IMG_0.JPG")); }));
@@ -690,14 +684,10 @@ TEST(AppController, MovingTheSelectionToAnotherOpenFolder) {
 
 // Re-import and removal commands leave media whose files are unchanged and present as they are.
 TEST(AppController, ReimportAndRemovalCommandsTouchOnlyChangedOrMissingMedia) {
-    ShellEnvironment environment;
-    QTemporaryDir photos;
-    AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.openFolders({mediaFolder(photos, "One", 2)});
-    ASSERT_TRUE(importedOneFolder(controller));
-    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
-    outline->setCurrentIndex(qobject_cast<sidebar::FolderOutlineModel*>(outline->model())->indexOfFolder(0));
+    OneFolderApp app(2);
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    selectFolderRow(controller, 0);
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     for (const char* command : {"reimportAll:", "removeAllData:", "reimportSelection:", "removeSelectionData:"}) {
         controller.perform(QLatin1String(command), 0);

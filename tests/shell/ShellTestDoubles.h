@@ -2,11 +2,13 @@
 
 #include "shell/AppController.h"
 #include "shell/FolderImporter.h"
+#include "shell/MainWindow.h"
 #include "shell/OpenFoldersInfo.h"
 #include "shell/WorkingStateStore.h"
 
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "sidebar/FolderOutlineModel.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QCoreApplication>
@@ -15,6 +17,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTreeView>
 
 #include <functional>
 #include <memory>
@@ -147,6 +151,29 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 50
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return condition();
+}
+
+// The sidebar's folder outline of the application's main window.
+inline QTreeView* folderOutline(const AppController& controller) {
+    QWidget* sidebar = controller.mainWindow()->view(MainWindow::Place::Sidebar);
+    return sidebar ? sidebar->findChild<QTreeView*>(QStringLiteral("folderOutline")) : nullptr;
+}
+
+// Selects the row of the open folder at the list position, as a click on it would.
+inline void selectFolderRow(const AppController& controller, int folderIdx) {
+    QTreeView* outline = folderOutline(controller);
+    outline->setCurrentIndex(qobject_cast<sidebar::FolderOutlineModel*>(outline->model())->indexOfFolder(folderIdx));
+}
+
+// The titles of a menu's items, separators left out.
+inline QStringList menuTitles(const QMenu* menu) {
+    QStringList titles;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            titles << action->text();
+        }
+    }
+    return titles;
 }
 
 } // namespace shell_testing
