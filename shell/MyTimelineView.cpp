@@ -504,6 +504,12 @@ void MyTimelineView::press(QMouseEvent* event) {
     const bool continues = m_lastPress.isValid() && m_lastPress.elapsed() <= interval &&
                            (p - m_lastPressPoint).manhattanLength() <= 5.0;
     m_clickCount = continues ? m_clickCount + 1 : 1;
+    // The press that brings the window forward (within a double-click interval of its activation) starts a series
+    // whose double action needs one more click.
+    if (m_clickCount == 1 && m_activated.isValid() && m_activated.elapsed() <= interval) {
+        m_clicks.setPressFromOutside();
+        m_activated.invalidate();
+    }
     m_lastPress.start();
     m_lastPressPoint = p;
     setFocus(Qt::MouseFocusReason);
@@ -626,6 +632,13 @@ void MyTimelineView::keyPressEvent(QKeyEvent* event) {
         break;
     case StripKeyNavigation::Request::None:
         break;
+    }
+}
+
+void MyTimelineView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        m_activated.start();
     }
 }
 

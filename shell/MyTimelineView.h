@@ -99,6 +99,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void scrolled();
@@ -131,6 +132,7 @@ private:
     StripKeyNavigation m_keys;
     QTimer m_deselectTimer;
     QElapsedTimer m_lastPress;
+    QElapsedTimer m_activated;   // since the window last became active
     QPointF m_lastPressPoint;
     int m_clickCount = 0;
 };
