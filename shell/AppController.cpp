@@ -750,6 +750,8 @@ void AppController::attachTimelineViews() {
             context.hasSecondTimeline = [this] { return m_timelinesController->visibleTimelines().size() > 1; };
             context.folderColors = [this] { return FolderPalette::folderColors(userDefaults()); };
             context.requestThumbsCheck = [this] { thumbsController().checkThumbs(); };
+            // A double click on the main item, or Return: the thumb date view opens for the selection.
+            context.changeDates = [this](MySinglePic*) { perform(key("changeDates:"), 0); };
             // A double click on an item of another folder, or Return on the target: the item's folder is chosen in
             // the sidebar (the source is rebuilt for it), then the item.
             context.selectFolderOf = [this, timeline](MySinglePic* pic, bool selectItem) {

@@ -172,11 +172,11 @@ sidebar::FolderItemContext::ModeFolder AppController::modeFolderFacts(const MySi
 
 void AppController::showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos) {
     const bool unselected = &folder != m_selectedFolder;
-    sidebar::MenuSpec spec = sidebar::editModeMenuMaster();
+    sidebar::MenuSpec menuData = sidebar::editModeMenuMaster();
     if (unselected) {
-        sidebar::setRepresentedFolder(spec.items, folder.sfFolderPath());
+        sidebar::setRepresentedFolder(menuData.items, folder.sfFolderPath());
     }
-    popUpFolderMenu(spec, unselected, globalPos);
+    popUpFolderMenu(menuData, unselected, globalPos);
 }
 
 bool AppController::eventFilter(QObject* watched, QEvent* event) {
@@ -248,19 +248,19 @@ void AppController::showFolderMenu(const QPoint& at) {
                                   ? open[static_cast<size_t>(row->idx)]
                                   : nullptr;
     const int openCount = static_cast<int>(open.size());
-    std::optional<sidebar::MenuSpec> spec;
+    std::optional<sidebar::MenuSpec> menuData;
     const bool unselected = clicked && clicked != m_selectedFolder;
     if (!clicked) {
-        spec = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), std::nullopt, openCount);
+        menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), std::nullopt, openCount);
     } else if (!unselected) {
-        spec = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), folderMenuFacts(*clicked), openCount);
+        menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), folderMenuFacts(*clicked), openCount);
     } else {
-        spec = sidebar::folderMenuForUnselected(sidebar::folderContextMenuInactiveMaster(), clicked->sfFolderPath());
+        menuData = sidebar::folderMenuForUnselected(sidebar::folderContextMenuInactiveMaster(), clicked->sfFolderPath());
     }
-    if (!spec) {
+    if (!menuData) {
         return;
     }
-    popUpFolderMenu(*spec, unselected, m_folderOutlineView->viewport()->mapToGlobal(at));
+    popUpFolderMenu(*menuData, unselected, m_folderOutlineView->viewport()->mapToGlobal(at));
 }
 
 void AppController::showFolderContextMenu() {
@@ -268,17 +268,17 @@ void AppController::showFolderContextMenu() {
         return;
     }
     // The selected folder's menu (the empty area's without one), under the pointer.
-    const auto spec = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(),
+    const auto menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(),
                                              m_selectedFolder ? std::optional(folderMenuFacts(*m_selectedFolder)) : std::nullopt,
                                              static_cast<int>(m_dataSource->count()));
-    if (spec) {
-        popUpFolderMenu(*spec, false, QCursor::pos());
+    if (menuData) {
+        popUpFolderMenu(*menuData, false, QCursor::pos());
     }
 }
 
-void AppController::popUpFolderMenu(const sidebar::MenuSpec& spec, bool unselected, const QPoint& globalPos) {
+void AppController::popUpFolderMenu(const sidebar::MenuSpec& menuData, bool unselected, const QPoint& globalPos) {
     FolderMenuPresenter::Hooks hooks;
-    const QString representedPath = unselected && !spec.items.empty() ? spec.items.front().represented.toString() : QString();
+    const QString representedPath = unselected && !menuData.items.empty() ? menuData.items.front().represented.toString() : QString();
     hooks.itemContext = [this, representedPath] {
         sidebar::FolderItemContext context = folderItemContext();
         if (MySingleFolder* other = representedPath.isEmpty() ? nullptr : m_dataSource->folderWithPath(representedPath)) {
@@ -339,7 +339,7 @@ void AppController::popUpFolderMenu(const sidebar::MenuSpec& spec, bool unselect
         }
     };
     FolderMenuPresenter presenter(std::move(hooks));
-    QMenu* menu = presenter.menu(spec, unselected, mainWindow());
+    QMenu* menu = presenter.menu(menuData, unselected, mainWindow());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     m_openFolderMenu = menu;
     menu->popup(globalPos);

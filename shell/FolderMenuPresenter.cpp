@@ -12,10 +12,10 @@ const char* const kTagProperty = "folderMenuTag";
 
 } // namespace
 
-QMenu* FolderMenuPresenter::menu(const sidebar::MenuSpec& spec, bool forUnselectedFolder, QWidget* parent) const {
+QMenu* FolderMenuPresenter::menu(const sidebar::MenuSpec& menuData, bool forUnselectedFolder, QWidget* parent) const {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("folderMenu"));
-    fill(*menu, spec.items, forUnselectedFolder);
+    fill(*menu, menuData.items, forUnselectedFolder);
     validate(*menu, forUnselectedFolder);
     return menu;
 }

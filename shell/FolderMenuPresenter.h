@@ -34,7 +34,7 @@ public:
     explicit FolderMenuPresenter(Hooks hooks) : m_hooks(std::make_shared<const Hooks>(std::move(hooks))) {}
 
     // A new menu (the caller owns it), validated once already. The menu keeps the hooks: it may outlive the presenter.
-    [[nodiscard]] QMenu* menu(const sidebar::MenuSpec& spec, bool forUnselectedFolder, QWidget* parent) const;
+    [[nodiscard]] QMenu* menu(const sidebar::MenuSpec& menuData, bool forUnselectedFolder, QWidget* parent) const;
 
 private:
     void fill(QMenu& menu, const std::vector<sidebar::MenuItemSpec>& items, bool forUnselectedFolder) const;
