@@ -280,15 +280,23 @@ void MyTrayTableView::scrollToSelected() {
 
 bool MyTrayTableView::isEditing() const { return m_editedRow >= 0; }
 
-void MyTrayTableView::editStateName(int row) {
+bool MyTrayTableView::beginEdit(int row, QRect& text) {
     finishEditing();
     if (row < 0 || row >= m_model.rowCount()) {
+        return false;
+    }
+    scrollTo(m_model.index(row));
+    text = MyTrayTableCellDelegate::textArea(visualRect(m_model.index(row)));
+    m_editedRow = row;
+    return true;
+}
+
+void MyTrayTableView::editStateName(int row) {
+    QRect text;
+    if (!beginEdit(row, text)) {
         return;
     }
     const auto& data = m_model.tray().rows()[static_cast<size_t>(row)].data;
-    scrollTo(m_model.index(row));
-    const QRect text = MyTrayTableCellDelegate::textArea(visualRect(m_model.index(row)));
-    m_editedRow = row;
     m_nameEditor = new QLineEdit(viewport());
     m_nameEditor->setText(data.sortName);
     m_nameEditor->setGeometry(text.left() - 2, text.top() - 3, text.width(), 24);
@@ -299,14 +307,11 @@ void MyTrayTableView::editStateName(int row) {
 }
 
 void MyTrayTableView::editStateNote(int row) {
-    finishEditing();
-    if (row < 0 || row >= m_model.rowCount()) {
+    QRect text;
+    if (!beginEdit(row, text)) {
         return;
     }
     const auto& data = m_model.tray().rows()[static_cast<size_t>(row)].data;
-    scrollTo(m_model.index(row));
-    const QRect text = MyTrayTableCellDelegate::textArea(visualRect(m_model.index(row)));
-    m_editedRow = row;
     m_noteEditor = new QPlainTextEdit(viewport());
     m_noteEditor->setPlainText(data.additionalInfos);
     // The note field sits at the bottom of the text, never lower than one line.

@@ -57,6 +57,9 @@ protected:
 private:
     void moveSelection(int step);
     void scrollToSelected();
+    // Closes any edit under way, shows `row` and marks it edited; `text` gets the row's
+    // text area. False where the row does not exist.
+    bool beginEdit(int row, QRect& text);
     void endEdit(bool keep);
 
     MyTrayTableModel& m_model;
