@@ -13,6 +13,7 @@
 #include "state/StateLocations.h"
 
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/TestSupport.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -24,23 +25,9 @@
 #include <gtest/gtest.h>
 
 using namespace shell_testing;
+using testing_support::copyFixtureFolders;
 
 namespace {
-
-QStringList copyFixtureFolders(const QString& fixtures, const QString& into, const QStringList& kinds) {
-    QStringList folders;
-    for (const QString& kind : kinds) {
-        const QDir source(QDir(fixtures).filePath(kind));
-        const QString target = QDir(into).filePath(kind);
-        QDir().mkpath(target);
-        for (const QString& name : source.entryList(QDir::Files)) {
-            QFile::copy(source.filePath(name), QDir(target).filePath(name));
-            QFile::setPermissions(QDir(target).filePath(name), QFile::ReadOwner | QFile::WriteOwner);
-        }
-        folders.append(target);
-    }
-    return folders;
-}
 
 // Every item's path with its new date.
 QMap<QString, double> datesOf(AppController& controller) {

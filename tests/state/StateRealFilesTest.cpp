@@ -9,6 +9,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/state/StateTestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tools/MediaInspector.h"
 
 #include <QtCore/QDir>
@@ -20,23 +21,8 @@
 namespace {
 
 using state_testing::FolderView;
+using testing_support::copyFixtureFolders;
 using state_testing::viewOf;
-
-// Copies of the fixture kinds, each a folder of its own.
-QStringList copyFixtureFolders(const QString& fixtures, const QString& into, const QStringList& kinds) {
-    QStringList folders;
-    for (const QString& kind : kinds) {
-        const QDir source(QDir(fixtures).filePath(kind));
-        const QString target = QDir(into).filePath(kind);
-        QDir().mkpath(target);
-        for (const QString& name : source.entryList(QDir::Files)) {
-            QFile::copy(source.filePath(name), QDir(target).filePath(name));
-            QFile::setPermissions(QDir(target).filePath(name), QFile::ReadOwner | QFile::WriteOwner);
-        }
-        folders.append(target);
-    }
-    return folders;
-}
 
 // Everything a user sees of the state: every stored value of every folder and item, and each item's report.
 struct StateView {

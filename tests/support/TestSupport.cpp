@@ -3,6 +3,7 @@
 #include "platform/CivilTime.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <cmath>
@@ -26,6 +27,21 @@ std::optional<QString> realFixturesDir() {
 }
 
 QString sourceDir() { return QString::fromUtf8(HORAVANE_SOURCE_DIR); }
+
+QStringList copyFixtureFolders(const QString& fixtures, const QString& into, const QStringList& kinds) {
+    QStringList folders;
+    for (const QString& kind : kinds) {
+        const QDir source(QDir(fixtures).filePath(kind));
+        const QString target = QDir(into).filePath(kind);
+        QDir().mkpath(target);
+        for (const QString& name : source.entryList(QDir::Files)) {
+            QFile::copy(source.filePath(name), QDir(target).filePath(name));
+            QFile::setPermissions(QDir(target).filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        folders.append(target);
+    }
+    return folders;
+}
 
 } // namespace testing_support
 

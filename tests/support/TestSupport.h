@@ -4,6 +4,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
 
 #include <optional>
@@ -17,6 +18,10 @@ platform::Date utcDate(int year, int month, int day, int hour = 0, int minute = 
 // Tests that need it call GTEST_SKIP() with a message naming the folder when this answers none.
 std::optional<QString> realFixturesDir();
 QString realFixturesDirAsConfigured();
+
+// Copies the files of each named fixture kind into a folder of its own under `into`, writable by the owner;
+// answers those folders in the order of `kinds`.
+QStringList copyFixtureFolders(const QString& fixtures, const QString& into, const QStringList& kinds);
 
 // The project's source folder (for resources the tests read).
 QString sourceDir();
