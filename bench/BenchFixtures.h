@@ -6,12 +6,15 @@
 #include "media/MediaFolder.h"
 #include "platform/TimeZone.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <fstream>
@@ -20,6 +23,15 @@
 #include <unistd.h>
 
 namespace bench_fixtures {
+
+// The main of a benchmark program whose code needs a Qt core application: runs the benchmarks the command line names.
+inline int runWithCoreApplication(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 // A folder at a path, as items of files that no open folder holds need one.
 class PathFolder final : public MediaFolder {

@@ -9,6 +9,8 @@
 #include "saving/RenameNamesModel.h"
 #include "saving/SavingHub.h"
 
+#include "bench/BenchFixtures.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QStandardItemModel>
 
@@ -60,33 +62,25 @@ platform::UserDefaults& defaults() {
     return shared;
 }
 
-void NamesListAfterTemplateEdit(benchmark::State& state) {
+// A template edit: another counter option, the list reset, then the visible rows drawn or every row built.
+void namesListAfterEdit(benchmark::State& state, bool everyRow) {
     BenchHub hub;
     RenameNamesModel model;
     int64_t counter = 0;
     for (auto _ : state) {
-        // A template edit: another counter option, the list reset, the visible rows drawn.
         defaults().setValue(QStringLiteral("templateSelectedIndex"), static_cast<qlonglong>(++counter % 5));
         model.setInput(RenameNamesModel::inputFor(hub, defaults(), RenameSheetOptions{}, 2, false));
-        for (int row = 0; row < kVisibleRows; ++row) {
+        const int rows = everyRow ? model.rowCount() : kVisibleRows;
+        for (int row = 0; row < rows; ++row) {
             benchmark::DoNotOptimize(model.data(model.index(row, 1), RenameNamesModel::AttributedNameRole));
         }
     }
 }
+
+void NamesListAfterTemplateEdit(benchmark::State& state) { namesListAfterEdit(state, false); }
 BENCHMARK(NamesListAfterTemplateEdit)->Unit(benchmark::kMillisecond);
 
-void NamesListEveryRowBuilt(benchmark::State& state) {
-    BenchHub hub;
-    RenameNamesModel model;
-    int64_t counter = 0;
-    for (auto _ : state) {
-        defaults().setValue(QStringLiteral("templateSelectedIndex"), static_cast<qlonglong>(++counter % 5));
-        model.setInput(RenameNamesModel::inputFor(hub, defaults(), RenameSheetOptions{}, 2, false));
-        for (int row = 0; row < model.rowCount(); ++row) {
-            benchmark::DoNotOptimize(model.data(model.index(row, 1), RenameNamesModel::AttributedNameRole));
-        }
-    }
-}
+void NamesListEveryRowBuilt(benchmark::State& state) { namesListAfterEdit(state, true); }
 BENCHMARK(NamesListEveryRowBuilt)->Unit(benchmark::kMillisecond);
 
 AppHub::PreSaveErrors alertErrors() {
@@ -126,10 +120,4 @@ BENCHMARK(PreSaveAlertStandardItemModel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_fixtures::runWithCoreApplication(argc, argv); }

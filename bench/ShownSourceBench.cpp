@@ -14,6 +14,8 @@
 #include "tools/RegisteredSettingsHub.h"
 #include "platform/UserDefaults.h"
 
+#include "bench/BenchFixtures.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -144,10 +146,4 @@ BENCHMARK(BM_BaselineDrawAndRemove)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_fixtures::runWithCoreApplication(argc, argv); }
