@@ -17,6 +17,29 @@ bool isNearlySquare(QSizeF size) {
     return w >= 1.0 && h >= 1.0 && std::max(w, h) / std::min(w, h) < 1.1;
 }
 
+// The frame's border width and the inset of the inner frame for a selection state.
+struct SelectionBorder {
+    double border = 0.0;
+    double inset = 0.0;
+};
+
+SelectionBorder selectionBorder(const StripGeometry& g, int64_t selection, bool monoFolderColors) {
+    switch (selection) {
+    case ThumbCellGeometry::kUnselected:
+        return {1.0, 0.0};
+    case ThumbCellGeometry::kMain:
+        return {g.addBorderSelection - 2.0, 0.0};
+    case ThumbCellGeometry::kMulti: {
+        const double n = g.addBorderMultiSelection - (monoFolderColors ? 2.0 : 1.0);
+        return {1.0 + n, n};
+    }
+    case ThumbCellGeometry::kMainInMulti:
+        return {g.addBorderSelection, monoFolderColors ? 3.0 : 2.0};
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 QRectF ThumbCellGeometry::modRect(QRectF rect, int64_t selection, int mod) {
@@ -51,26 +74,7 @@ ThumbCellGeometry ThumbCellGeometry::forStripCell(const StripGeometry& g, int64_
     ThumbCellGeometry cell;
     const int modGeometry = mod == kDarkened ? kNone : mod;
     const double t = g.thumbSize;
-    double b = 0.0;
-    double n = 0.0;
-    switch (selection) {
-    case kUnselected:
-        b = 1.0;
-        break;
-    case kMain:
-        b = g.addBorderSelection - 2.0;
-        break;
-    case kMulti:
-        n = g.addBorderMultiSelection - (monoFolderColors ? 2.0 : 1.0);
-        b = 1.0 + n;
-        break;
-    case kMainInMulti:
-        b = g.addBorderSelection;
-        n = monoFolderColors ? 3.0 : 2.0;
-        break;
-    default:
-        break;
-    }
+    const auto [b, n] = selectionBorder(g, selection, monoFolderColors);
     double w = std::floor(2.0 * b + t);
     if (selection > 0) {
         w += 2.0 * g.theThumbExtention;
@@ -109,21 +113,7 @@ ThumbCellGeometry ThumbCellGeometry::forImage(const StripGeometry& g, int64_t se
         return forStripCell(g, selection, kNone, pictureSize, isSuppressed, monoFolderColors);
     }
     ThumbCellGeometry cell;
-    double b = 0.0;
-    double n = 0.0;
-    switch (selection) {
-    case kUnselected: b = 1.0; break;
-    case kMain: b = g.addBorderSelection - 2.0; break;
-    case kMulti:
-        n = g.addBorderMultiSelection - (monoFolderColors ? 2.0 : 1.0);
-        b = 1.0 + n;
-        break;
-    case kMainInMulti:
-        b = g.addBorderSelection;
-        n = monoFolderColors ? 3.0 : 2.0;
-        break;
-    default: break;
-    }
+    const auto [b, n] = selectionBorder(g, selection, monoFolderColors);
     double w = width;
     if (w <= 0.0) {
         w = std::floor(2.0 * b + g.thumbSize);
