@@ -62,6 +62,18 @@ StripItemLook lookOf(const StripScene& scene, const MySinglePic& pic) {
 
 QRectF upToWidget(const QRectF& rect, double height) { return StripGeometry::flipped(rect, height); }
 
+// The width a label's lines take, a date label held to its room.
+double labelWidth(const QFontMetricsF& metrics, const TimelineLabelPlanner::Label& label, const QStringList& lines) {
+    double width = 0.0;
+    for (const QString& line : lines) {
+        width = std::max(width, metrics.horizontalAdvance(line) + 4.0);
+    }
+    if (label.isDate && label.maxWidth > 0.0) {
+        width = std::min(width, label.maxWidth);
+    }
+    return width;
+}
+
 } // namespace
 
 QFont StripPainter::labelFont(double thumbSize) {
@@ -111,13 +123,7 @@ const TimelineLabelPlanner::Label* StripPainter::labelAt(const StripScene& scene
     const double timeY = timeRowY(scene);
     for (const TimelineLabelPlanner::Label& label : scene.labels) {
         const QStringList lines = label.text.split(QLatin1Char('\n'));
-        double width = 0.0;
-        for (const QString& line : lines) {
-            width = std::max(width, metrics.horizontalAdvance(line) + 4.0);
-        }
-        if (label.isDate && label.maxWidth > 0.0) {
-            width = std::min(width, label.maxWidth);
-        }
+        const double width = labelWidth(metrics, label, lines);
         const double lineHeight = metrics.height();
         const double top = (label.isDate ? dateY : timeY) - lineHeight * static_cast<double>(lines.size() - 1);
         if (QRectF(label.x - 2.0, top, std::max(width, 1.0), lineHeight * static_cast<double>(lines.size()))
@@ -349,13 +355,7 @@ void StripPainter::paintLabels(QPainter& painter, const StripScene& scene) {
         painter.setPen(secondary ? scene.secondaryLabelColor : scene.labelColor);
         // A short time may hold its AM/PM marker on a second line: the lines grow upwards from the row.
         const QStringList lines = label.text.split(QLatin1Char('\n'));
-        double width = 0.0;
-        for (const QString& line : lines) {
-            width = std::max(width, metrics.horizontalAdvance(line) + 4.0);
-        }
-        if (label.isDate && label.maxWidth > 0.0) {
-            width = std::min(width, label.maxWidth);
-        }
+        const double width = labelWidth(metrics, label, lines);
         const double lineHeight = metrics.height();
         double y = (label.isDate ? dateY : timeY) - lineHeight * static_cast<double>(lines.size() - 1);
         for (const QString& line : lines) {
