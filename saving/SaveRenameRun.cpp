@@ -24,16 +24,6 @@ const QString kRenameAtSave = QStringLiteral("renameAtSave");
 // The pre-process thread updates the bar at every this many items (and at the last).
 constexpr int64_t kPreProcessStep = 100;
 
-bool isUnsaved(MediaFolder* folder) {
-    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
-        return single->isUnsavedFolder();
-    }
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
-        return compound->isUnsavedFolder();
-    }
-    return false;
-}
-
 QString count(int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); }
 
 } // namespace
@@ -47,7 +37,17 @@ SaveRenameRun::~SaveRenameRun() { joinThread(); }
 
 MediaFolder* SaveRenameRun::selectedFolder() const { return m_context.hub.selectedFolder(); }
 
-bool SaveRenameRun::isCurrentFolderModified() const { return isUnsaved(selectedFolder()); }
+bool SaveRenameRun::isUnsavedFolder(MediaFolder* folder) {
+    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+        return single->isUnsavedFolder();
+    }
+    if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+        return compound->isUnsavedFolder();
+    }
+    return false;
+}
+
+bool SaveRenameRun::isCurrentFolderModified() const { return isUnsavedFolder(selectedFolder()); }
 
 // --- Entry actions ------------------------------------------------------------------------------------------------
 

@@ -93,6 +93,8 @@ public:
     [[nodiscard]] bool isSavingPhotosWithoutDateChangesEnabled() const { return m_isSavingPhotosWithoutDateChanges; }
     [[nodiscard]] bool isSavingLimitedToCompound() const { return m_isSavingLimitedToCompound; }
     [[nodiscard]] bool isCurrentFolderModified() const;
+    // Whether a single or compound folder holds changes not yet saved; false for any other folder and for none.
+    [[nodiscard]] static bool isUnsavedFolder(MediaFolder* folder);
     // A quit, a folder removal or the removal of all folders waits for the run (set by their alerts).
     void setIsQuitInProgress(bool waiting) { m_isQuitInProgress = waiting; }
     void setIsFolderRemoveInProgress(bool waiting) { m_isFolderRemoveInProgress = waiting; }

@@ -36,20 +36,6 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
-namespace {
-
-bool isUnsaved(MediaFolder* folder) {
-    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
-        return single->isUnsavedFolder();
-    }
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
-        return compound->isUnsavedFolder();
-    }
-    return false;
-}
-
-} // namespace
-
 SavingController::SavingController(AppController& app, QWidget& window, SheetManager& sheets)
     : m_app(app), m_window(window), m_sheets(sheets), m_sheetModel(app.userDefaults()) {
     platform::UserDefaults& defaults = app.userDefaults();
@@ -137,7 +123,7 @@ RenameSheetModel::Facts SavingController::currentFacts() const {
         if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
             facts.unsavedSubfolders = compound->unsavedSubfolders();
         }
-        facts.selectedIsUnsaved = isUnsaved(selected);
+        facts.selectedIsUnsaved = SaveRenameRun::isUnsavedFolder(selected);
         facts.selectedImportModifier = selected->modifyImportBecauseOfCommand();
     }
     const std::vector<MySingleFolder*> open = m_app.theDataSource().droppedFolders();
