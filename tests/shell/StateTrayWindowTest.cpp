@@ -40,6 +40,13 @@ QMap<QString, double> datesOf(AppController& controller) {
     return dates;
 }
 
+// Whether exactly `count` folders are open, each with its items read, and the application is free again.
+bool foldersImported(AppController& controller, size_t count) {
+    const auto open = controller.theDataSource().droppedFolders();
+    return open.size() == count && !controller.isStandardBlocked() &&
+           std::all_of(open.begin(), open.end(), [](MySingleFolder* f) { return !f->sfPicDetails_fullArray().empty(); });
+}
+
 } // namespace
 
 // Through the tray's window and buttons, as a user would: copies of the JPEG and HEIC folders are opened and
@@ -53,11 +60,7 @@ TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
     AppController controller;
     controller.applicationDidFinishLaunching();
     const QStringList folders = copyFixtureFolders(fixtures, photos.path(), {"jpeg", "heic"});
-    const auto imported = [&] {
-        const auto open = controller.theDataSource().droppedFolders();
-        return open.size() == size_t(folders.size()) && !controller.isStandardBlocked() &&
-               std::all_of(open.begin(), open.end(), [](MySingleFolder* f) { return !f->sfPicDetails_fullArray().empty(); });
-    };
+    const auto imported = [&] { return foldersImported(controller, size_t(folders.size())); };
     controller.openFolders(folders);
     ASSERT_TRUE(waitUntil(imported, 30000));
     controller.theDataSource().droppedFolders().front()->setSfDateModificationsFromTimeInterval(3 * 3600.0, false);
@@ -140,10 +143,7 @@ TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
     controller.applicationDidFinishLaunching();
     const QStringList folders = copyFixtureFolders(fixtures, photos.path(), {"jpeg"});
     controller.openFolders(folders);
-    ASSERT_TRUE(waitUntil([&] {
-        const auto open = controller.theDataSource().droppedFolders();
-        return open.size() == 1 && !controller.isStandardBlocked() && !open.front()->sfPicDetails_fullArray().empty();
-    }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
     controller.perform(QStringLiteral("showAppStateTray:"));
     MyAppStateTrayController& tray = controller.stateTray()->controller();
     tray.storeCurrentState();
