@@ -54,6 +54,19 @@ QStringList copyFixtureFolders(const QString& fixtures, const QTemporaryDir& int
     return folders;
 }
 
+// The screen, copies of the real JPEG and HEIC folders and the application launched, for the tests that run
+// whole sheets against real files.
+struct LaunchedWithCopies {
+    explicit LaunchedWithCopies(const QString& fixtures) : folders(copyFixtureFolders(fixtures, copies, files)) {
+        controller.applicationDidFinishLaunching();
+    }
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    size_t files = 0;
+    QStringList folders;
+    AppController controller;
+};
+
 } // namespace
 
 // Rename All from the menu: the sheet lists every item with the name the run then gives its file; the picture of the
@@ -62,23 +75,18 @@ TEST(RenameSheetOnScreen, ListedNamesAreTheNamesTheRunWrites) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     testing_support::ScopedEnv zone("TZ", "UTC");
     platform::TimeZone::resetSystem();
-    ShellEnvironment environment;
-    QTemporaryDir copies;
-    size_t files = 0;
-    const QStringList folders = copyFixtureFolders(fixtures, copies, files);
-
-    AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.openFolders(folders);
+    LaunchedWithCopies app(fixtures);
+    AppController& controller = app.controller;
+    controller.openFolders(app.folders);
     MyTimelinesController& timelines = controller.timelinesController();
-    ASSERT_TRUE(waitUntil([&] { return timelines.source_full().size() == files; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return timelines.source_full().size() == app.files; }, 20000));
 
     controller.perform(QStringLiteral("renameAll:"));
     RenameSheet* sheet = controller.savingController()->renameSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(controller.sheetManager()->currentSheet(), sheet);
     const RenameNamesModel& names = sheet->namesModel();
-    ASSERT_EQ(static_cast<size_t>(names.rowCount()), files);
+    ASSERT_EQ(static_cast<size_t>(names.rowCount()), app.files);
     std::map<MySinglePic*, QString> listed;
     for (int row = 0; row < names.rowCount(); ++row) {
         listed[names.itemAt(row)] = names.newFileName(row);
@@ -157,13 +165,9 @@ TEST(TemplateEditorOnScreen, PaletteTypingAndReturnSave) {
 // progress sheet, and is saved afterwards.
 TEST(SaveSheetOnScreen, SaveAllWritesAShiftedFolder) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
-    ShellEnvironment environment;
-    QTemporaryDir copies;
-    size_t files = 0;
-    const QStringList folders = copyFixtureFolders(fixtures, copies, files);
-    AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.openFolders({folders.front()});
+    LaunchedWithCopies app(fixtures);
+    AppController& controller = app.controller;
+    controller.openFolders({app.folders.front()});
     MyTimelinesController& timelines = controller.timelinesController();
     ASSERT_TRUE(waitUntil([&] { return !timelines.source_full().empty() && !controller.folderImporter()->isImporting(); }, 20000));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
