@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace shell_testing;
 
 namespace {
@@ -35,6 +37,21 @@ bool hasPicture(MySinglePic* pic, int64_t slot) {
     return layer && !layer->upcomingContents().isNull() && !pic->thumbLayerCache(static_cast<std::size_t>(slot)).showsCachePrev();
 }
 
+// Writes `count` JPEG pictures of one colour into `dir`, named IMG_ with the index zero-padded to the width of the
+// largest one so that they sort in order; false where one could not be written.
+bool writePictures(const QTemporaryDir& dir, int count, QSize size, const QColor& color, int quality = -1) {
+    const int digits = static_cast<int>(QString::number(std::max(count - 1, 0)).size());
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(color);
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("IMG_%1.JPG").arg(i, digits, 10, QLatin1Char('0'));
+        if (!picture.save(QDir(dir.path()).filePath(name), "JPG", quality)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // A folder of four red pictures opens as a strip: each thumbnail is built, rendered into its layer and painted in
@@ -42,11 +59,7 @@ bool hasPicture(MySinglePic* pic, int64_t slot) {
 TEST(TimelineStripScreenshot, ByteBuiltFolderShowsAsAStripOfPictures) {
     ShellEnvironment environment;
     QTemporaryDir dir;
-    for (int i = 0; i < 4; ++i) {
-        QImage picture(300, 200, QImage::Format_RGB32);
-        picture.fill(QColor(220, 20, 20));
-        ASSERT_TRUE(picture.save(QDir(dir.path()).filePath(QStringLiteral("IMG_%1.JPG").arg(i)), "JPG", 90));
-    }
+    ASSERT_TRUE(writePictures(dir, 4, QSize(300, 200), QColor(220, 20, 20), 90));
     AppController controller;
     controller.applicationDidFinishLaunching();
     controller.mainWindow()->resize(1200, 800);
@@ -85,11 +98,7 @@ TEST(TimelineStripScreenshot, ByteBuiltFolderShowsAsAStripOfPictures) {
 TEST(TimelineStripScreenshot, ThumbSizingKeepsTheSelectedItemInPlace) {
     ShellEnvironment environment;
     QTemporaryDir dir;
-    for (int i = 0; i < 40; ++i) {
-        QImage picture(30, 20, QImage::Format_RGB32);
-        picture.fill(QColor(20, 20, 220));
-        ASSERT_TRUE(picture.save(QDir(dir.path()).filePath(QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0'))), "JPG"));
-    }
+    ASSERT_TRUE(writePictures(dir, 40, QSize(30, 20), QColor(20, 20, 220)));
     AppController controller;
     controller.applicationDidFinishLaunching();
     controller.mainWindow()->resize(1200, 800);
