@@ -47,6 +47,14 @@ bool foldersImported(AppController& controller, size_t count) {
            std::all_of(open.begin(), open.end(), [](MySingleFolder* f) { return !f->sfPicDetails_fullArray().empty(); });
 }
 
+// The screen and a launched application, with a folder of its own for the copies of the fixtures it opens.
+struct LaunchedApp {
+    LaunchedApp() { controller.applicationDidFinishLaunching(); }
+    QTemporaryDir photos;
+    ShellEnvironment environment;
+    AppController controller;
+};
+
 } // namespace
 
 // Through the tray's window and buttons, as a user would: copies of the JPEG and HEIC folders are opened and
@@ -54,12 +62,10 @@ bool foldersImported(AppController& controller, size_t count) {
 // stored beside it, and the window with both kept as a picture in the build folder.
 TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
-    QTemporaryDir photos;
-    ASSERT_TRUE(photos.isValid());
-    ShellEnvironment environment;
-    AppController controller;
-    controller.applicationDidFinishLaunching();
-    const QStringList folders = copyFixtureFolders(fixtures, photos.path(), {"jpeg", "heic"});
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    AppController& controller = app.controller;
+    const QStringList folders = copyFixtureFolders(fixtures, app.photos.path(), {"jpeg", "heic"});
     const auto imported = [&] { return foldersImported(controller, size_t(folders.size())); };
     controller.openFolders(folders);
     ASSERT_TRUE(waitUntil(imported, 30000));
@@ -136,12 +142,10 @@ TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
 // old path and reconnects it to the folder's new name.
 TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
-    QTemporaryDir photos;
-    ASSERT_TRUE(photos.isValid());
-    ShellEnvironment environment;
-    AppController controller;
-    controller.applicationDidFinishLaunching();
-    const QStringList folders = copyFixtureFolders(fixtures, photos.path(), {"jpeg"});
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    AppController& controller = app.controller;
+    const QStringList folders = copyFixtureFolders(fixtures, app.photos.path(), {"jpeg"});
     controller.openFolders(folders);
     ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
     controller.perform(QStringLiteral("showAppStateTray:"));
@@ -149,7 +153,7 @@ TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
     tray.storeCurrentState();
     ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
 
-    const QString moved = photos.filePath(QStringLiteral("jpeg moved"));
+    const QString moved = app.photos.filePath(QStringLiteral("jpeg moved"));
     ASSERT_TRUE(QDir().rename(folders.front(), moved));
     tray.resumeSelectedState();
     ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress(); }, 30000));
