@@ -264,7 +264,7 @@ void StaticAlerts::validateAlertButtons() {
     m_hub.validateFspButtonState();
     bool before = false;
     bool after = false;
-    warnedItemBeforeAndAfter(before, after);
+    (void)warnedItemBeforeAndAfter(before, after);   // only the two flags are wanted here
     m_hub.updateAlertsButtonsPrevState(before);
     m_hub.updateAlertsButtonsNextState(after);
 }

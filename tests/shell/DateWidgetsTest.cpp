@@ -110,21 +110,13 @@ TEST(FolderDateShiftBar, SetsTheSelectedFoldersShiftWithUndo) {
     shell_testing::ShellEnvironment environment;
     AppController controller;
     controller.applicationDidFinishLaunching();
-    controller.openFolders({QDir(fixtures).filePath("jpeg")});
-    ASSERT_TRUE(shell_testing::waitUntil([&] {
-        return controller.folderImporter() && !controller.folderImporter()->isImporting()
-               && controller.theDataSource().count() == 1
-               && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
-    }));
+    ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, QDir(fixtures).filePath("jpeg")));
     QWidget* sidebar = controller.mainWindow()->view(MainWindow::Place::Sidebar);
-    auto* outline = sidebar->findChild<QTreeView*>(QStringLiteral("folderOutline"));
     auto* bar = sidebar->findChild<FolderDateShiftBar*>();
-    ASSERT_TRUE(outline && bar);
+    ASSERT_TRUE(shell_testing::folderOutline(controller) && bar);
     EXPECT_EQ(bar->uiType(), 0);
     EXPECT_EQ(bar->height(), 40);
-    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
-    outline->selectionModel()->setCurrentIndex(model->indexOfFolder(0),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    shell_testing::selectFolderRow(controller, 0);
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     ASSERT_EQ(controller.selectedFolder(), folder);
     EXPECT_EQ(bar->uiType(), 2);
@@ -169,16 +161,8 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
     shell_testing::ShellEnvironment environment;
     AppController controller;
     controller.applicationDidFinishLaunching();
-    controller.openFolders({QDir(fixtures).filePath("jpeg")});
-    ASSERT_TRUE(shell_testing::waitUntil([&] {
-        return controller.folderImporter() && !controller.folderImporter()->isImporting()
-               && controller.theDataSource().count() == 1
-               && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
-    }));
-    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
-    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
-    outline->selectionModel()->setCurrentIndex(model->indexOfFolder(0),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, QDir(fixtures).filePath("jpeg")));
+    shell_testing::selectFolderRow(controller, 0);
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     const auto shown = timeline.visibleThumbsFromFolder(folder);
@@ -236,16 +220,8 @@ TEST(ThumbDateView, APickedDateIsSavedIntoTheFile) {
 
     AppController controller;
     controller.applicationDidFinishLaunching();
-    controller.openFolders({dir.path()});
-    ASSERT_TRUE(shell_testing::waitUntil([&] {
-        return controller.folderImporter() && !controller.folderImporter()->isImporting()
-               && controller.theDataSource().count() == 1
-               && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
-    }));
-    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
-    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
-    outline->selectionModel()->setCurrentIndex(model->indexOfFolder(0),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, dir.path()));
+    shell_testing::selectFolderRow(controller, 0);
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     MySinglePic* pic = folder->sfPicDetails_fullArray().front();
     controller.timelinesController().timeline_previewOrigin().setPicSelection(pic);

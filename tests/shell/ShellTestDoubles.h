@@ -1,6 +1,8 @@
 #pragma once
 
 #include "shell/AppController.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
 #include "shell/FolderImporter.h"
 #include "shell/MainWindow.h"
 #include "shell/OpenFoldersInfo.h"
@@ -151,6 +153,15 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 50
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return condition();
+}
+
+// Opens one folder and waits until its import has read at least one medium.
+inline bool openedOneFolderWithMedia(AppController& controller, const QString& path) {
+    controller.openFolders({path});
+    return waitUntil([&] {
+        return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+               controller.theDataSource().count() == 1 && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
+    });
 }
 
 // The sidebar's folder outline of the application's main window.

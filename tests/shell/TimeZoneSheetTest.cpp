@@ -30,16 +30,8 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
     shell_testing::ShellEnvironment environment;
     AppController controller;
     controller.applicationDidFinishLaunching();
-    controller.openFolders({QDir(fixtures).filePath("jpeg")});
-    ASSERT_TRUE(shell_testing::waitUntil([&] {
-        return controller.folderImporter() && !controller.folderImporter()->isImporting()
-               && controller.theDataSource().count() == 1
-               && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
-    }));
-    auto* outline = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline"));
-    auto* outlineModel = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
-    outline->selectionModel()->setCurrentIndex(outlineModel->indexOfFolder(0),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, QDir(fixtures).filePath("jpeg")));
+    shell_testing::selectFolderRow(controller, 0);
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     controller.mainWindow()->show();
 
