@@ -307,15 +307,10 @@ void StaticAlerts::jumpToAlert(bool forward) {
 // --- Small services -----------------------------------------------------------------------------------------------
 
 bool StaticAlerts::isValueChanged(const QVariant& value, const QString& keyPath) {
-    const auto found = m_userPrefsObserving.constFind(keyPath);
-    if (found != m_userPrefsObserving.constEnd() && *found == value) {
-        return false;
-    }
-    m_userPrefsObserving.insert(keyPath, value);
-    return true;
+    return m_userPrefsObserving.isValueChanged(value, keyPath);
 }
 
-void StaticAlerts::deleteValueForUserDefaultsKeyPath(const QString& keyPath) { m_userPrefsObserving.remove(keyPath); }
+void StaticAlerts::deleteValueForUserDefaultsKeyPath(const QString& keyPath) { m_userPrefsObserving.forget(keyPath); }
 
 QString StaticAlerts::dayCountTextAtEndOfEditing(const QString& text) {
     return text.isEmpty() ? QStringLiteral("0") : text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ValueChangeGate.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -145,5 +147,5 @@ private:
     QSet<const MySinglePic*> m_picsWithStaticAlerts;
     std::map<int, QSet<const MySinglePic*>> m_types;
     bool m_didStaticAlertsChange = false;
-    QHash<QString, QVariant> m_userPrefsObserving;
+    platform::ValueChangeGate m_userPrefsObserving;
 };

@@ -139,11 +139,9 @@ AppController::AppController(QObject* parent)
     m_tokens.push_back(defaults.observe(key("sortLPsByMov"), [this](const QVariant& value) { m_sortLPsByMovCached = value.toBool(); }));
     m_tokens.push_back(defaults.observe(key("preventCustomDatePicker"), [this](const QVariant& value) {
         // Only a real change counts: the same value posted again changes no picker.
-        const QString name = key("preventCustomDatePicker");
-        if (m_userPrefsObservingWA.value(name) == value) {
+        if (!m_userPrefsObservingWA.isValueChanged(value, key("preventCustomDatePicker"))) {
             return;
         }
-        m_userPrefsObservingWA.insert(name, value);
         platform::NotificationCenter::main().post(key("datePickerTypeChanged"));
     }));
     registerCommands();

@@ -13,6 +13,7 @@
 #include "sidebar/FolderIcons.h"
 #include "sidebar/FolderMenuCatalog.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ValueChangeGate.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -342,7 +343,7 @@ private:
     QPointer<QMessageBox> m_openAlert;
     QStringList m_foldersToOpenAtLaunch;
     std::optional<WorkingStateStore::StatePaths> m_statePaths;
-    QHash<QString, QVariant> m_userPrefsObservingWA;
+    platform::ValueChangeGate m_userPrefsObservingWA;
 
     QPointer<QWidget> m_firstRespAtExternalDrag;
     QPointer<QWidget> m_timelinesPlace;

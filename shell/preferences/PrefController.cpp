@@ -66,9 +66,7 @@ PrefController::PrefController(platform::UserDefaults& defaults, PrefHub& hub) :
 PrefController::~PrefController() = default;
 
 void PrefController::setToolbarItemDeclarations() {
-    if (const int64_t stored = m_defaults.integerForKey(kPaneIndexKey); stored >= kPaneCount || stored < 0) {
-        m_defaults.setValue(kPaneIndexKey, 0);
-    }
+    (void)shownPaneIndex();   // a remembered pane outside the panes is stored back as 0
     m_panes.clear();
     for (int i = 1; i <= kPaneCount; ++i) {
         const QString id = QString::number(i);
@@ -258,17 +256,8 @@ void PrefController::emptyCaches() {
     refresh(PrefRefresh::Texts);
 }
 
-bool PrefController::isValueChanged(const QVariant& value, const QString& key) {
-    const auto found = m_lastSeen.find(key);
-    if (found != m_lastSeen.end() && found->second == value) {
-        return false;
-    }
-    m_lastSeen[key] = value;
-    return true;
-}
-
 void PrefController::observedValueChanged(const QString& name, const QVariant& value) {
-    if (!isValueChanged(value, name)) {
+    if (!m_gate.isValueChanged(value, name)) {
         return;
     }
     const auto is = [&name](const char* candidate) { return name == QLatin1String(candidate); };

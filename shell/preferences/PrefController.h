@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "platform/ValueChangeGate.h"
 
 #include <QtCore/QRectF>
 #include <QtCore/QString>
@@ -140,7 +141,6 @@ private:
     void cachedThumbSizeModeChanged();
     void refreshBookmarkDataSourceOnlyIfTabOpen();
     void setEnabled(PrefDependentOption option, bool enabled) { m_enabled[static_cast<size_t>(option)] = enabled; }
-    [[nodiscard]] bool isValueChanged(const QVariant& value, const QString& key);
     void refresh(PrefRefresh what) const;
 
     platform::UserDefaults& m_defaults;
@@ -154,7 +154,7 @@ private:
     bool m_isAwake = false;
     bool m_isWindowOpen = false;
     bool m_isEmptyCachesOptionVisible = false;
-    std::map<QString, QVariant> m_lastSeen;
+    platform::ValueChangeGate m_gate;   // a repeated value does nothing
     std::vector<platform::ObserverToken> m_observations;
     platform::ObserverToken m_selectionObserver;
 };
