@@ -1,6 +1,7 @@
 #include "state/MyAppStateTrayController.h"
 
 #include "platform/FileMoves.h"
+#include "platform/MainThread.h"
 #include "platform/UserDefaults.h"
 #include "state/PropertyList.h"
 #include "state/StagedFile.h"
@@ -32,6 +33,12 @@ const QString kDeleteDirectly = QStringLiteral("stateTrayPrefersAlwaysDeletingDi
 const QString kAltFolderName = QStringLiteral("altFolderName");
 const QString kActiveFolderName = QStringLiteral("activeFolderName");
 const QString kAdditionalInfos = QStringLiteral("additionalInfos");
+const QString kSearchScope = QStringLiteral("stateTraySearchSubfolderMode");
+const QString kSearchHighlighting = QStringLiteral("stateTraySearchTermHighlighting");
+
+QString parentFolder(const QString& path) {
+    return QFileInfo(QDir::cleanPath(path)).path();
+}
 
 std::optional<QVariantMap> readPreview(const QString& packagePath) {
     QFile file(StateLocations::packageMembers(packagePath).trayPreviewData);
@@ -65,7 +72,17 @@ bool writable(const QString& path) {
 
 } // namespace
 
-MyAppStateTrayController::MyAppStateTrayController(Peers peers) : m_peers(std::move(peers)) {}
+MyAppStateTrayController::MyAppStateTrayController(Peers peers) : m_peers(std::move(peers)) {
+    if (m_peers.defaults) {
+        m_peers.defaults->registerDefaults({{kSearchScope, QStringLiteral("1")}, {kSearchHighlighting, QStringLiteral("1")}});
+    }
+}
+
+MyAppStateTrayController::~MyAppStateTrayController() {
+    if (m_search) {
+        m_search->end();
+    }
+}
 
 // --- Rows ------------------------------------------------------------------------------------------------------------
 
@@ -97,6 +114,14 @@ void MyAppStateTrayController::refreshData() {
         refreshData();
         return;
     }
+    m_folderCache.storeListing(m_listing);
+    if (isSearchActive()) {
+        refreshSearchPool();
+    }
+    rebuildKeepingSelection();
+}
+
+void MyAppStateTrayController::rebuildKeepingSelection() {
     const std::optional<QString> selected = selectedStatePath();
     buildRows();
     m_selectedRow = -1;
@@ -112,7 +137,7 @@ void MyAppStateTrayController::buildRows() {
         if (!m_listing.subfolders.empty()) {
             m_rows.push_back({RowKind::Superfolder, m_listing.subfolders.front()});
         }
-        for (auto& row : StateTraySearch::filter(m_listing.states, m_searchText)) {
+        for (auto& row : StateTraySearch::filter(m_searchPool, m_searchText)) {
             m_rows.push_back({RowKind::State, std::move(row)});
         }
         m_isCurrentFolderEmpty = false;
@@ -360,6 +385,7 @@ void MyAppStateTrayController::enterSubfolderAtRow(int row) {
     const QString current = subfolderPath();
     setSubfolderPath(current == u'/' ? u'/' + name : current + u'/' + name);
     m_searchText.clear();
+    endSearchScan();
     refreshData();
     selectRow(0);
 }
@@ -381,6 +407,7 @@ void MyAppStateTrayController::moveUpTo(const QString& relativePath) {
     const QString below = current.mid(relativePath == u'/' ? 1 : relativePath.size() + 1).section(u'/', 0, 0);
     setSubfolderPath(relativePath);
     m_searchText.clear();
+    endSearchScan();
     refreshData();
     refreshAfterMovingUp(below);
 }
@@ -483,14 +510,162 @@ void MyAppStateTrayController::setSearchText(const QString& text) {
     if (text == m_searchText) {
         return;
     }
-    const std::optional<QString> selected = selectedStatePath();
+    const bool begins = m_searchText.isEmpty();
+    if (text.isEmpty()) {
+        // The search ends on the selected result: the tray opens the folder that holds it.
+        const std::optional<QString> selected = selectedStatePath();
+        m_searchText.clear();
+        endSearchScan();
+        if (selected && parentFolder(*selected) != QDir::cleanPath(m_currentFolder)) {
+            const QString relative = QDir(m_peers.trayRoot).relativeFilePath(parentFolder(*selected));
+            setSubfolderPath(relative == u'.' ? QStringLiteral("/") : u'/' + relative);
+            refreshData();
+            selectStateAtPath(*selected);
+            return;
+        }
+        rebuildKeepingSelection();
+        return;
+    }
     m_searchText = text;
-    buildRows();
-    m_selectedRow = -1;
-    if (selected) {
-        selectStateAtPath(*selected);
+    if (begins) {
+        m_searchPool = m_listing.states;
+        sortSearchPool();
+        beginSearchScan();
+    }
+    rebuildKeepingSelection();
+}
+
+StateTraySearch::Scope MyAppStateTrayController::searchScope() const {
+    const int64_t stored = m_peers.defaults ? m_peers.defaults->integerForKey(kSearchScope) : 1;
+    return static_cast<StateTraySearch::Scope>(std::clamp<int64_t>(stored, 0, 2));
+}
+
+void MyAppStateTrayController::setSearchScope(StateTraySearch::Scope scope) {
+    const StateTraySearch::Scope old = searchScope();
+    if (scope == old) {
+        return;
+    }
+    if (m_peers.defaults) {
+        m_peers.defaults->setValue(kSearchScope, static_cast<int>(scope));
+    }
+    if (!isSearchActive()) {
+        notify();
+        return;
+    }
+    const bool startedAtRoot = QDir::cleanPath(m_searchStart) == QDir::cleanPath(m_peers.trayRoot);
+    if (old != StateTraySearch::Scope::ShownFolder && scope != StateTraySearch::Scope::ShownFolder && startedAtRoot) {
+        notify();
+        return;   // both cover the whole tray
+    }
+    m_searchPool = m_listing.states;
+    sortSearchPool();
+    beginSearchScan();
+    rebuildKeepingSelection();
+}
+
+bool MyAppStateTrayController::isSearchTermHighlighting() const {
+    return !m_peers.defaults || m_peers.defaults->boolForKey(kSearchHighlighting);
+}
+
+void MyAppStateTrayController::toggleSearchTermHighlighting() {
+    if (m_peers.defaults) {
+        m_peers.defaults->setValue(kSearchHighlighting, !isSearchTermHighlighting());
     }
     notify();
+}
+
+void MyAppStateTrayController::applicationDidResignActive() {
+    m_folderCache.clear();
+    if (isSearchActive()) {
+        endSearchScan();
+        m_searchInterrupted = true;
+    }
+}
+
+void MyAppStateTrayController::applicationDidBecomeActive() {
+    if (!m_searchInterrupted) {
+        return;
+    }
+    m_searchInterrupted = false;
+    if (!isSearchActive()) {
+        return;
+    }
+    refreshData();
+    m_searchPool = m_listing.states;
+    sortSearchPool();
+    beginSearchScan();
+    rebuildKeepingSelection();
+}
+
+void MyAppStateTrayController::beginSearchScan() {
+    if (!m_search) {
+        m_search = std::make_unique<StateTraySearch>(m_folderCache);
+    }
+    m_searchStart = m_currentFolder;
+    const StateTraySearch::Scope scope = searchScope();
+    m_searchScanning = scope != StateTraySearch::Scope::ShownFolder;
+    std::weak_ptr<MyAppStateTrayController*> self = m_self;
+    // Batches and the end come on the scan's thread; they are handed to the main thread without waiting, so
+    // that a controller going away never waits for a scan that waits for it.
+    m_search->begin(
+        m_currentFolder, m_peers.trayRoot, scope,
+        [self](quint64 id, std::vector<StateTrayListing::Row> states) {
+            platform::runOnMainThreadLater([self, id, states = std::move(states)]() mutable {
+                if (const auto controller = self.lock()) {
+                    (*controller)->addSearchResults(id, std::move(states));
+                }
+            });
+        },
+        [self](quint64 id) {
+            platform::runOnMainThreadLater([self, id] {
+                const auto controller = self.lock();
+                if (controller && (*controller)->m_search && (*controller)->m_search->currentSearchId() == id) {
+                    (*controller)->m_searchScanning = false;
+                    (*controller)->notify();
+                }
+            });
+        });
+}
+
+void MyAppStateTrayController::endSearchScan() {
+    if (m_search) {
+        m_search->end();
+    }
+    m_searchScanning = false;
+    m_searchPool.clear();
+    m_searchStart.clear();
+}
+
+void MyAppStateTrayController::addSearchResults(quint64 searchId, std::vector<StateTrayListing::Row> states) {
+    if (!isSearchActive() || !m_search || m_search->currentSearchId() != searchId) {
+        return;   // a batch of a search that ended or was begun again
+    }
+    for (auto& row : states) {
+        m_searchPool.push_back(std::move(row));
+    }
+    sortSearchPool();
+    rebuildKeepingSelection();
+}
+
+void MyAppStateTrayController::sortSearchPool() {
+    StateTrayListing::SortOrder order{1, 0};
+    if (m_peers.defaults) {
+        order.type = static_cast<int>(m_peers.defaults->integerForKey(QStringLiteral("stateTraySortTypeSearch")));
+        order.direction = static_cast<int>(m_peers.defaults->integerForKey(QStringLiteral("stateTraySortDirectionSearch")));
+    }
+    StateTraySearch::sortResults(m_searchPool, order);
+}
+
+void MyAppStateTrayController::refreshSearchPool() {
+    const QString shown = QDir::cleanPath(m_currentFolder);
+    std::vector<StateTrayListing::Row> pool = m_listing.states;
+    for (auto& row : m_searchPool) {
+        if (parentFolder(row.statePath) != shown) {
+            pool.push_back(std::move(row));
+        }
+    }
+    m_searchPool = std::move(pool);
+    sortSearchPool();
 }
 
 QString MyAppStateTrayController::searchStatusText() const {
@@ -709,6 +884,8 @@ void MyAppStateTrayController::deleteSelectedState() {
     if (!m_peers.moveToTrash || !m_peers.moveToTrash(*path)) {
         return;   // the Trash refused: nothing changes
     }
+    m_folderCache.removeState(*path);
+    std::erase_if(m_searchPool, [&](const StateTrayListing::Row& r) { return r.statePath == *path; });
     refreshData();
     // The neighbour below takes the selection, else the one above.
     const int next = std::min(row, static_cast<int>(m_rows.size()) - 1);
@@ -960,6 +1137,14 @@ bool MyAppStateTrayController::writePreviewValue(int row, const QString& name, c
         return false;
     }
     const QString path = tray.data.statePath;
+    // A result from another folder is read again here; the shown folder's states with the listing.
+    const StateTrayListing::Row changed = StateTrayListing::stateRow(path, preview);
+    m_folderCache.replaceState(changed);
+    for (auto& r : m_searchPool) {
+        if (r.statePath == path) {
+            r = changed;
+        }
+    }
     refreshData();
     selectStateAtPath(path);
     return true;

@@ -4,12 +4,14 @@
 #include "state/StateTrayBookmark.h"
 #include "state/StateTrayChanges.h"
 #include "state/StateTrayListing.h"
+#include "state/StateTraySearch.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -75,6 +77,7 @@ public:
     static constexpr int kSizeStep = 10;
 
     explicit MyAppStateTrayController(Peers peers);
+    ~MyAppStateTrayController();
     MyAppStateTrayController(const MyAppStateTrayController&) = delete;
     MyAppStateTrayController& operator=(const MyAppStateTrayController&) = delete;
 
@@ -134,11 +137,25 @@ public:
     bool keyDown(Key key);
 
     // --- Search -----------------------------------------------------------------------------------------------
-    // States of the shown folder whose name or note contains the text; an empty text ends the search.
+    // States whose name or note contains the text: the shown folder's, and by the stored scope also those of its
+    // subfolders or of the whole tray, read in the background and added while the scan goes on. An empty text
+    // ends the search: the tray then shows the folder of the selected result, with it selected.
     void setSearchText(const QString& text);
     [[nodiscard]] bool isSearchActive() const { return !m_searchText.isEmpty(); }
     [[nodiscard]] const QString& searchText() const { return m_searchText; }
     [[nodiscard]] QString searchStatusText() const;
+    // Folders beyond the shown one are still being read.
+    [[nodiscard]] bool isSearchScanning() const { return m_searchScanning; }
+    [[nodiscard]] StateTraySearch::Scope searchScope() const;
+    // A new scope drops the other folders' results and reads again, unless both scopes cover the same folders
+    // (any non-zero scope when the search started at the root).
+    void setSearchScope(StateTraySearch::Scope scope);
+    [[nodiscard]] bool isSearchTermHighlighting() const;
+    void toggleSearchTermHighlighting();
+    // Files may change while the application is in the background: what was read is forgotten, and a search
+    // that runs reads its folders again when the application comes back.
+    void applicationDidResignActive();
+    void applicationDidBecomeActive();
 
     // --- Store, resume, delete --------------------------------------------------------------------------------
     void storeCurrentState();
@@ -174,6 +191,13 @@ public:
 
 private:
     void buildRows();
+    void beginSearchScan();
+    void endSearchScan();
+    void addSearchResults(quint64 searchId, std::vector<StateTrayListing::Row> states);
+    void sortSearchPool();
+    // The pool after the shown folder was read again: its states, then the other folders' results.
+    void refreshSearchPool();
+    void rebuildKeepingSelection();
     void notify();
     [[nodiscard]] bool isStateRow(int row) const;
     [[nodiscard]] int64_t folderCount() const;
@@ -199,6 +223,15 @@ private:
     int m_selectedRow = -1;
     bool m_optionOnly = false;
     QString m_searchText;
+    // The states the search text filters: the shown folder's, then those found in other folders.
+    std::vector<StateTrayListing::Row> m_searchPool;
+    QString m_searchStart;
+    bool m_searchScanning = false;
+    bool m_searchInterrupted = false;
+    StateTrayFolderCache m_folderCache;
+    std::unique_ptr<StateTraySearch> m_search;
+    // Batches of the background scan arrive later on the main thread; they find the controller through this.
+    std::shared_ptr<MyAppStateTrayController*> m_self = std::make_shared<MyAppStateTrayController*>(this);
 
     bool m_inProgress = false;
     QString m_pathOfStateInProgress;

@@ -95,6 +95,13 @@ AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
             QLatin1String(name), [this](const platform::Notification&) { m_tray->folderCountDidChange(); }));
     }
     connect(&hub, &AppController::isAppBlockedChanged, this, [this](bool) { changed(); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) {
+            m_tray->applicationDidBecomeActive();
+        } else {
+            m_tray->applicationDidResignActive();
+        }
+    });
 }
 
 AppStateTray::~AppStateTray() {

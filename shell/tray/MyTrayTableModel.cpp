@@ -149,7 +149,7 @@ void MyTrayTableModel::layOutSummary(int row, QTextDocument& document, bool dark
         }
     }
     // The search text is marked where it first occurs.
-    if (m_tray.isSearchActive()) {
+    if (m_tray.isSearchActive() && m_tray.isSearchTermHighlighting()) {
         QTextCursor found = document.find(m_tray.searchText());
         if (!found.isNull()) {
             QTextCharFormat mark;

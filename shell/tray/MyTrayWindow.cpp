@@ -11,6 +11,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QToolButton>
@@ -53,7 +54,14 @@ MyTrayWindow::MyTrayWindow(MyAppStateTrayController& tray, QWidget* mainWindow)
     m_search->setClearButtonEnabled(true);
     m_search->setMaximumWidth(220);
     top->addWidget(m_search);
+    m_search->setContextMenuPolicy(Qt::CustomContextMenu);
     m_searchStatus = new QLabel(this);
+    m_searchIndicator = new QProgressBar(this);
+    m_searchIndicator->setRange(0, 0);   // busy while other folders are read
+    m_searchIndicator->setMaximumWidth(60);
+    m_searchIndicator->setMaximumHeight(10);
+    m_searchIndicator->setTextVisible(false);
+    m_searchIndicator->hide();
 
     auto* sizeRow = new QHBoxLayout;
     m_size = new QSlider(Qt::Horizontal, this);
@@ -64,6 +72,7 @@ MyTrayWindow::MyTrayWindow(MyAppStateTrayController& tray, QWidget* mainWindow)
     m_manualMode = new QCheckBox(text("tray_manualMode"), this);
     sizeRow->addWidget(m_size);
     sizeRow->addStretch(1);
+    sizeRow->addWidget(m_searchIndicator);
     sizeRow->addWidget(m_searchStatus);
     sizeRow->addStretch(1);
     sizeRow->addWidget(m_manualMode);
@@ -87,6 +96,8 @@ MyTrayWindow::MyTrayWindow(MyAppStateTrayController& tray, QWidget* mainWindow)
     layout->addLayout(buttons);
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& value) { m_tray.setSearchText(value); });
+    connect(m_search, &QLineEdit::customContextMenuRequested, this,
+            [this](const QPoint& at) { searchMenu()->exec(m_search->mapToGlobal(at)); });
     connect(m_size, &QSlider::valueChanged, this, [this](int value) {
         if (!m_refreshing) {
             const int step = MyAppStateTrayController::kSizeStep;
@@ -107,6 +118,27 @@ MyTrayWindow::MyTrayWindow(MyAppStateTrayController& tray, QWidget* mainWindow)
 
 MyTrayWindow::~MyTrayWindow() = default;
 
+QMenu* MyTrayWindow::searchMenu() {
+    // The search field's own menu: where the search looks, and whether the rows mark the text.
+    auto* menu = m_search->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    const auto scope = m_tray.searchScope();
+    for (int mode = 0; mode < 3; ++mode) {
+        QAction* item = menu->addAction(platform::localized(QStringLiteral("traySearch_subfolders_%1").arg(mode + 1)));
+        item->setCheckable(true);
+        item->setChecked(static_cast<int>(scope) == mode);
+        connect(item, &QAction::triggered, this,
+                [this, mode] { m_tray.setSearchScope(static_cast<StateTraySearch::Scope>(mode)); });
+    }
+    menu->addSeparator();
+    QAction* highlighting = menu->addAction(text("traySearch_highlighting"));
+    highlighting->setCheckable(true);
+    highlighting->setChecked(m_tray.isSearchTermHighlighting());
+    connect(highlighting, &QAction::triggered, this, [this] { m_tray.toggleSearchTermHighlighting(); });
+    return menu;
+}
+
 void MyTrayWindow::refresh() {
     m_refreshing = true;
     if (m_table->isEditing() && m_tray.isStateChangingInProgress()) {
@@ -120,6 +152,7 @@ void MyTrayWindow::refresh() {
         m_search->setText(m_tray.searchText());
     }
     m_searchStatus->setText(m_tray.searchStatusText());
+    m_searchIndicator->setVisible(m_tray.isSearchActive() && m_tray.isSearchScanning());
     m_size->setValue(m_tray.sizeMode());
     m_manualMode->setChecked(m_tray.isExpertModeEnabled());
     const auto states = m_tray.buttons();

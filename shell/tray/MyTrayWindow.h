@@ -10,6 +10,8 @@ class MyTrayTableView;
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
+class QProgressBar;
 class QLineEdit;
 class QPushButton;
 class QSlider;
@@ -37,6 +39,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QMenu* searchMenu();
     void rebuildPath();
     void showContextMenu(int row, const QPoint& globalPosition);
     void updateOptionKey(Qt::KeyboardModifiers modifiers);
@@ -48,6 +51,7 @@ private:
     QString m_shownPath;
     QLineEdit* m_search = nullptr;
     QLabel* m_searchStatus = nullptr;
+    QProgressBar* m_searchIndicator = nullptr;
     QSlider* m_size = nullptr;
     QCheckBox* m_manualMode = nullptr;
     QPushButton* m_discard = nullptr;

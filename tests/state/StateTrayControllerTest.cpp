@@ -8,6 +8,7 @@
 #include "state/StateTrayChanges.h"
 #include "tests/support/TestSupport.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -637,3 +638,58 @@ TEST(StateInterfaceRestoreTest, PositionsThatDoNotExistAreLeftOutOneByOne) {
 }
 
 } // namespace
+
+TEST_F(StateTrayControllerTest, SearchReachesSubfoldersOrTheWholeTrayAndEndsInTheResultsFolder) {
+    const QString a1 = at(QStringLiteral("A/a1.vaneing"));
+    const QString b1 = at(QStringLiteral("A/B/b1.vaneing"));
+    const QString c1 = at(QStringLiteral("C/c1.vaneing"));
+    const QString r1 = at(QStringLiteral("r1.vaneing"));
+    writePreview(a1, {{"altFolderName", "Trip north"}});
+    writePreview(b1, {{"altFolderName", "Cape"}, {"additionalInfos", "far NORTH"}});
+    writePreview(c1, {{"altFolderName", "North sea"}});
+    writePreview(r1, {{"altFolderName", "Root"}});
+    m_defaults.setValue(QStringLiteral("stateTraySubfolderPath"), QStringLiteral("/A"));
+    m_tray->refreshData();
+    const auto found = [&](const QString& text) {
+        m_tray->setSearchText(text);
+        while (m_tray->isSearchScanning()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        QCoreApplication::processEvents();
+        QStringList paths;
+        for (const auto& row : m_tray->rows()) {
+            if (row.kind == RowKind::State) {
+                paths.append(QDir(m_root).relativeFilePath(row.data.statePath));
+            }
+        }
+        paths.sort();
+        return paths;
+    };
+    using Scope = StateTraySearch::Scope;
+    m_tray->setSearchScope(Scope::ShownFolder);
+    EXPECT_EQ(found(QStringLiteral("north")), QStringList({"A/a1.vaneing"}));
+    EXPECT_FALSE(m_tray->isSearchScanning());
+    m_tray->setSearchText({});
+
+    m_tray->setSearchScope(Scope::Subfolders);
+    EXPECT_EQ(found(QStringLiteral("north")), QStringList({"A/B/b1.vaneing", "A/a1.vaneing"}));
+    // Started in a subfolder, the whole tray reads the other folders, the start folder only once.
+    m_tray->setSearchScope(Scope::WholeTray);
+    EXPECT_EQ(found(QStringLiteral("north")), QStringList({"A/B/b1.vaneing", "A/a1.vaneing", "C/c1.vaneing"}));
+    EXPECT_EQ(found(QStringLiteral("o")),
+              QStringList({"A/B/b1.vaneing", "A/a1.vaneing", "C/c1.vaneing", "r1.vaneing"}));
+    m_tray->setSearchScope(Scope::Subfolders);
+    EXPECT_EQ(found(QStringLiteral("o")), QStringList({"A/B/b1.vaneing", "A/a1.vaneing"}));
+    m_tray->setSearchScope(Scope::WholeTray);
+    EXPECT_EQ(found(QStringLiteral("sea")), QStringList({"C/c1.vaneing"}));
+
+    // A note edited on a result of another folder shows at once.
+    ASSERT_TRUE(m_tray->setStateNote(rowOf(c1), QStringLiteral("cold water")));
+    EXPECT_EQ(found(QStringLiteral("cold")), QStringList({"C/c1.vaneing"}));
+
+    // Ending the search on that result opens its folder with it selected.
+    m_tray->selectRow(rowOf(c1));
+    m_tray->setSearchText({});
+    EXPECT_EQ(m_tray->subfolderPath(), QStringLiteral("/C"));
+    EXPECT_EQ(m_tray->selectedStatePath(), c1);
+}
