@@ -7,6 +7,7 @@
 #include "shell/AppController.h"
 
 #include "folders/FolderPalette.h"
+#include "saving/RenameTemplate.h"
 
 #include "sidebar/FolderOutlineModel.h"
 #include "sidebar/FolderTree.h"
@@ -494,6 +495,10 @@ void AppController::setUpOpenFolders() {
     };
     m_stateViews = std::make_unique<ShellStateViews>(*this);
     stateHooks.views = m_stateViews.get();
+    stateHooks.currentRenameTemplateData = [this] { return RenameTemplate::currentRenameTemplateData(userDefaults()); };
+    stateHooks.restrictRenameType = [this]() -> int64_t {
+        return m_savingController && m_savingController->renameSheet() ? m_savingController->sheetModel().restrictRenameType() : 0;
+    };
     installStateStore(std::make_unique<CollectionStateStore>(*m_dataSource, userDefaults(),
                                                              platform::supportFolderPath(), std::move(stateHooks)));
 }

@@ -18,6 +18,8 @@ CollectionStateStore::CollectionStateStore(MyDroppedFolders& collection, platfor
     peers.defaults = &defaults;
     peers.alert = m_hooks.alert;
     peers.views = m_hooks.views;
+    peers.currentRenameTemplateData = m_hooks.currentRenameTemplateData;
+    peers.restrictRenameType = m_hooks.restrictRenameType;
     m_controller = std::make_unique<StateController>(std::move(supportFolder), std::move(peers));
 }
 

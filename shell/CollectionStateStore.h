@@ -23,6 +23,8 @@ public:
         std::function<void(bool blocked)> setBlocked;   // the interface waits while a state is saved or restored
         std::function<void(const QString& key, const QStringList& details)> alert;
         StateViews* views = nullptr;   // the interface's side of a saved state
+        std::function<QByteArray()> currentRenameTemplateData;
+        std::function<int64_t()> restrictRenameType;
     };
 
     CollectionStateStore(MyDroppedFolders& collection, platform::UserDefaults& defaults, QString supportFolder,

@@ -124,7 +124,13 @@ bool StateController::saveToPackage(const QString& packagePath, Done done) {
     request.additionalData = additionalData(0);
     request.includeThumbs = includeThumbs(true);
     request.cancelled = &m_cancelled;
-    QVariantMap windowData = m_peers.defaults ? WindowDataSettings::capture(*m_peers.defaults) : QVariantMap();
+    QVariantMap windowData;
+    if (m_peers.defaults) {
+        windowData = WindowDataSettings::capture(*m_peers.defaults,
+                                                 m_peers.restrictRenameType ? m_peers.restrictRenameType() : 0,
+                                                 m_peers.currentRenameTemplateData ? m_peers.currentRenameTemplateData()
+                                                                                   : QByteArray());
+    }
     if (m_peers.views) {
         const QVariantMap views = m_peers.views->windowData();
         for (auto it = views.cbegin(); it != views.cend(); ++it) {

@@ -36,6 +36,10 @@ public:
         // Tells the user something about the state (a localized key and details such as folder names).
         std::function<void(const QString& key, const QStringList& details)> alert;
         bool verifyFiles = true;   // a restore verifies the files of changed folders again
+        // What the rename sheet has chosen, kept with a package's settings: the archived template (empty when
+        // none) and the restriction of the renaming to a timeline's selection (0 without a sheet).
+        std::function<QByteArray()> currentRenameTemplateData;
+        std::function<int64_t()> restrictRenameType;
     };
 
     struct Outcome {

@@ -61,6 +61,7 @@ constexpr std::pair<int, const char*> kExtendedSettings[] = {
 constexpr int kFirstAppliedSetting = 48;
 constexpr int kLastAppliedSetting = 59;
 // The rename sheet's restriction of the items to rename, computed by the sheet; 0 without one.
+constexpr int kRenameTemplateId = 117;
 constexpr int kRestrictRenameTypeId = 118;
 
 // A number as settings hold them: an integer, a real, or a text that spells one.
@@ -265,7 +266,8 @@ QString WindowDataSettings::extendedSettingKey(int id) {
     return {};
 }
 
-QVariantMap WindowDataSettings::capture(const platform::UserDefaults& defaults, int64_t restrictRenameType) {
+QVariantMap WindowDataSettings::capture(const platform::UserDefaults& defaults, int64_t restrictRenameType,
+                                       const QByteArray& renameTemplateData) {
     QVariantMap data{{kVersionKey, QVariant::fromValue<qint64>(kVersion)}};
     for (const QString& key : settingKeys()) {
         if (const QVariant value = defaults.value(key); value.isValid()) {
@@ -277,6 +279,9 @@ QVariantMap WindowDataSettings::capture(const platform::UserDefaults& defaults, 
         if (const QVariant value = defaults.value(QLatin1StringView(key)); value.isValid()) {
             extended.insert(QString::number(id), value);
         }
+    }
+    if (!renameTemplateData.isEmpty()) {
+        extended.insert(QString::number(kRenameTemplateId), renameTemplateData);
     }
     extended.insert(QString::number(kRestrictRenameTypeId), QVariant::fromValue<qint64>(restrictRenameType));
     data.insert(kExtendedSettingsKey, extended);

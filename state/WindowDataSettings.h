@@ -29,7 +29,10 @@ public:
     // The version, every one of the 46 settings that has a value, and under "extendedSettings" the numbered
     // settings 1 to 116 that have one (by the decimal text of their number) with the rename sheet's restriction
     // as number 118.
-    [[nodiscard]] static QVariantMap capture(const platform::UserDefaults& defaults, int64_t restrictRenameType = 0);
+    // `renameTemplateData` is the archived rename template chosen in the rename sheet; it travels only when a
+    // stored template is chosen (empty otherwise).
+    [[nodiscard]] static QVariantMap capture(const platform::UserDefaults& defaults, int64_t restrictRenameType = 0,
+                                             const QByteArray& renameTemplateData = {});
 
     // Stores a package's values in the settings. Versions before 5 are converted (timeline heights of version 3
     // and older, the divider positions derived from the saved frame before version 5, marker sizes); with the

@@ -3,6 +3,7 @@
 #include "tests/saving/SavingTestDoubles.h"
 
 #include "saving/RenameTemplate.h"
+#include "platform/ArchivedPropertyTree.h"
 #include "platform/Localized.h"
 #include "tests/folders/FolderTestDoubles.h"
 
@@ -224,3 +225,16 @@ TEST_F(RenamePhaseTest, ProgressCountsTwicePerItem) {
 }
 
 } // namespace
+
+TEST_F(RenamePhaseTest, TheChosenTemplateIsKeptAsAnArchiveOnlyWhenItsPlaceIsInTheList) {
+    const RenameTemplate chosen({text(u"trip_"_s), token(7)}, 0, 0, 2);
+    RenameTemplate::storeTemplates(defaults, {RenameTemplate({token(10)}, 0, 0, 0).toVariant(), chosen.toVariant()});
+    defaults.setValue(u"templateSelectedIndex"_s, 1);
+    const auto tree = platform::ArchivedPropertyTree::valueFromArchive(RenameTemplate::currentRenameTemplateData(defaults));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(*tree, chosen.toVariant());
+    for (const int outside : {2, -1}) {
+        defaults.setValue(u"templateSelectedIndex"_s, outside);
+        EXPECT_TRUE(RenameTemplate::currentRenameTemplateData(defaults).isEmpty()) << outside;
+    }
+}

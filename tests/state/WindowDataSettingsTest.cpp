@@ -41,6 +41,11 @@ TEST_F(WindowDataSettingsTest, NumberedSettingsTravelWithThePackageAndOnlySheetS
     EXPECT_FALSE(extended.contains(QStringLiteral("31")));                 // never set, not registered
     EXPECT_EQ(extended.value(QStringLiteral("118")).toLongLong(), 2);
     EXPECT_EQ(WindowDataSettings::capture(m_defaults).value(QStringLiteral("extendedSettings")).toMap().value(QStringLiteral("118")).toLongLong(), 0);
+    // The chosen rename template travels as its archive, and only when one is chosen.
+    EXPECT_FALSE(extended.contains(QStringLiteral("117")));
+    const QByteArray archive("bplist-or-ours");
+    EXPECT_EQ(WindowDataSettings::capture(m_defaults, 0, archive).value(QStringLiteral("extendedSettings")).toMap().value(QStringLiteral("117")).toByteArray(),
+              archive);
 
     m_defaults.setValue(QStringLiteral("stateTrayUISizeMode"), i(120));
     WindowDataSettings::apply({{QStringLiteral("uiDataStateFileVersion"), i(5)},
