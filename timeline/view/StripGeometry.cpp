@@ -37,14 +37,23 @@ float StripGeometry::heightCap(double mainStripHeight, bool twoTimelines) {
 }
 
 StripGeometry StripGeometry::forStoredHeight(double storedHeight, double mainStripHeight, bool twoTimelines) {
-    StripGeometry g;
     const double h0 = std::isfinite(storedHeight) ? std::floor(storedHeight) : kMinHeight;
     const double hc = std::clamp(h0, double(kMinHeight), double(kMaxHeight));
     const float h = std::min(heightCap(mainStripHeight, twoTimelines), static_cast<float>(hc));
-    g.height = h;
-    g.heightWasCapped = h0 > h;
     const auto f = static_cast<float>(static_cast<double>(h - 62.0f) * 0.00093 + 0.39116);
     const float t = std::floor(h * f);
+    StripGeometry g = forBaseSize(t);
+    g.height = h;
+    g.heightWasCapped = h0 > h;
+    const float half = t / 2.0f;
+    const float m0 = half - half / 3.0f;
+    const auto freeRoom = static_cast<float>(mainStripHeight / 2.0 - half - m0);
+    g.thumbMovementFromCenter = freeRoom >= 16.5f ? m0 : m0 - (16.5f - freeRoom);
+    return g;
+}
+
+StripGeometry StripGeometry::forBaseSize(float t) {
+    StripGeometry g;
     g.baseSize = t;
     g.thumbSize = t - 2.0f;
     const SpacingStep* step = std::find_if(std::begin(kSpacingSteps), std::end(kSpacingSteps),
@@ -65,10 +74,6 @@ StripGeometry StripGeometry::forStoredHeight(double storedHeight, double mainStr
     g.theThumbMargin += kThumbMarginAddition;
     g.theThumbExtention += kThumbMarginAddition / 2.0f;
     g.roundValue += 1.0f;
-    const float half = t / 2.0f;
-    const float m0 = half - half / 3.0f;
-    const auto freeRoom = static_cast<float>(mainStripHeight / 2.0 - half - m0);
-    g.thumbMovementFromCenter = freeRoom >= 16.5f ? m0 : m0 - (16.5f - freeRoom);
     return g;
 }
 

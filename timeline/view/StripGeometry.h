@@ -51,6 +51,9 @@ struct StripGeometry {
 
     // Sizes for a stored height (floored, clamped to 82..222) with B the height available to the main strip.
     static StripGeometry forStoredHeight(double storedHeight, double mainStripHeight, bool twoTimelines);
+    // Sizes, spacing and borders for a base size T (thumbSize + 2), without a height: what a cell of that size is
+    // drawn with wherever it stands (the grid's cells too).
+    static StripGeometry forBaseSize(float baseSize);
     // The largest height the available space allows.
     static float heightCap(double mainStripHeight, bool twoTimelines);
     // 1 below 41, 2 below 78, 3 below 98, else 4.
