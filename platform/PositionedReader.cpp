@@ -190,6 +190,36 @@ std::optional<Bytes> PositionedReader::bytesAt(uint64_t offset, uint64_t length)
     return out;
 }
 
+uint64_t PositionedReader::headLength() const {
+    return m_source->memory != nullptr ? m_size : static_cast<uint64_t>(m_source->headLength);
+}
+
+std::optional<ByteView> PositionedReader::viewInHeadAt(uint64_t offset, uint64_t length) const {
+    if (!fitsIn(offset, length, m_size) || length > static_cast<uint64_t>(INT32_MAX)) {
+        return std::nullopt;
+    }
+    const auto size = static_cast<qsizetype>(length);
+    if (m_source->memory != nullptr) {
+        return ByteView(m_source->memory + offset, size);
+    }
+    if (fitsIn(offset, length, m_source->headLength)) {
+        return ByteView(m_source->head.get() + offset, size);
+    }
+    return std::nullopt;
+}
+
+std::optional<ByteView> PositionedReader::viewAt(uint64_t offset, uint64_t length, Bytes& storage) const {
+    if (const auto view = viewInHeadAt(offset, length)) {
+        return view;
+    }
+    auto bytes = bytesAt(offset, length);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    storage = std::move(*bytes);
+    return ByteView(storage);
+}
+
 bool PositionedReader::matchesAt(uint64_t offset, ByteView expected) const {
     char buffer[64];
     if (expected.size() > static_cast<qsizetype>(sizeof buffer)) {

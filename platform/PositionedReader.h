@@ -37,6 +37,14 @@ public:
 
     [[nodiscard]] uint64_t size() const { return m_size; }
     [[nodiscard]] std::optional<Bytes> bytesAt(uint64_t offset, uint64_t length) const;
+    // The same bytes without a copy where they lie wholly in the head (or in memory): a view of the reader's own
+    // buffer, valid while the reader or a copy of it lives. Elsewhere they are read into `storage`, which the view
+    // then shows. None when they do not lie wholly in the source.
+    [[nodiscard]] std::optional<ByteView> viewAt(uint64_t offset, uint64_t length, Bytes& storage) const;
+    // How many of the first bytes can be viewed: the head's length (the whole size for memory).
+    [[nodiscard]] uint64_t headLength() const;
+    // Only the view: none where the bytes do not lie wholly in the head (or in memory).
+    [[nodiscard]] std::optional<ByteView> viewInHeadAt(uint64_t offset, uint64_t length) const;
     // Reads up to `length` bytes into `buffer`; answers how many were read (fewer at the end of the source).
     size_t readAt(uint64_t offset, void* buffer, size_t length) const;
     // True when all `length` bytes at `offset` equal `expected`.

@@ -23,6 +23,7 @@ using box_walk::fourcc;
 using box_walk::Range;
 using platform::ByteOrder;
 using platform::Bytes;
+using platform::ByteView;
 using platform::checkedMul;
 using platform::fitsIn;
 using platform::PositionedReader;
@@ -237,72 +238,97 @@ struct Entry {
 
 // The numbers of a value: integers as qint64, rationals and floats as doubles. None when a rational has a
 // zero denominator: such a value means nothing and must not become an infinity or NaN.
-std::optional<QVariantList> numbersOf(const Entry& entry, const Bytes& bytes, ByteOrder order) {
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
-    const uint64_t size = typeSize(entry.type);
+// The i-th number of a value whose type is one of the number types.
+QVariant numberAt(const Entry& entry, const uint8_t* p, uint32_t i, ByteOrder order) {
+    const uint8_t* v = p + i * typeSize(entry.type);
+    switch (entry.type) {
+    case kByte: case kUndefined:
+        return qint64(v[0]);
+    case kSByte:
+        return qint64(static_cast<int8_t>(v[0]));
+    case kShort:
+        return qint64(u16(v, order));
+    case kSShort:
+        return qint64(static_cast<int16_t>(u16(v, order)));
+    case kLong: case kIfdType:
+        return qint64(u32(v, order));
+    case kSLong:
+        return qint64(static_cast<int32_t>(u32(v, order)));
+    case kRational: case kSRational: {
+        const uint32_t n = u32(v, order);
+        const uint32_t d = u32(v + 4, order);
+        return entry.type == kRational ? double(n) / double(d)
+                                       : double(static_cast<int32_t>(n)) / double(static_cast<int32_t>(d));
+    }
+    case kFloat: {
+        const uint32_t bits = u32(v, order);
+        float f = 0;
+        std::memcpy(&f, &bits, sizeof f);
+        return double(f);
+    }
+    case kDouble: {
+        const uint64_t first = u32(v, order);
+        const uint64_t second = u32(v + 4, order);
+        const uint64_t bits = order == ByteOrder::Big ? first << 32 | second : second << 32 | first;
+        double d = 0;
+        std::memcpy(&d, &bits, sizeof d);
+        return d;
+    }
+    default:
+        return {};
+    }
+}
+
+// Whether a value holds numbers that mean something: a number type, and no rational with a zero denominator
+// (such a value must not become an infinity or NaN).
+bool hasNumbers(const Entry& entry, const uint8_t* p, ByteOrder order) {
+    switch (entry.type) {
+    case kByte: case kUndefined: case kSByte: case kShort: case kSShort: case kLong: case kIfdType: case kSLong:
+    case kFloat: case kDouble:
+        return entry.count > 0;
+    case kRational: case kSRational:
+        for (uint32_t i = 0; i < entry.count; ++i) {
+            if (u32(p + i * 8 + 4, order) == 0) {
+                return false;
+            }
+        }
+        return entry.count > 0;
+    default:
+        return false;
+    }
+}
+
+// The numbers of a value: integers as qint64, rationals and floats as doubles. None when the value holds no
+// numbers that mean something (see hasNumbers).
+std::optional<QVariantList> numbersOf(const Entry& entry, ByteView bytes, ByteOrder order) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (!hasNumbers(entry, p, order)) {
+        return std::nullopt;
+    }
     QVariantList numbers;
     numbers.reserve(static_cast<qsizetype>(entry.count));
     for (uint32_t i = 0; i < entry.count; ++i) {
-        const uint8_t* v = p + i * size;
-        switch (entry.type) {
-        case kByte: case kUndefined:
-            numbers.append(qint64(v[0]));
-            break;
-        case kSByte:
-            numbers.append(qint64(static_cast<int8_t>(v[0])));
-            break;
-        case kShort:
-            numbers.append(qint64(u16(v, order)));
-            break;
-        case kSShort:
-            numbers.append(qint64(static_cast<int16_t>(u16(v, order))));
-            break;
-        case kLong: case kIfdType:
-            numbers.append(qint64(u32(v, order)));
-            break;
-        case kSLong:
-            numbers.append(qint64(static_cast<int32_t>(u32(v, order))));
-            break;
-        case kRational: case kSRational: {
-            const uint32_t n = u32(v, order);
-            const uint32_t d = u32(v + 4, order);
-            if (d == 0) {
-                return std::nullopt;
-            }
-            numbers.append(entry.type == kRational ? double(n) / double(d)
-                                                   : double(static_cast<int32_t>(n)) / double(static_cast<int32_t>(d)));
-            break;
-        }
-        case kFloat: {
-            const uint32_t bits = u32(v, order);
-            float f = 0;
-            std::memcpy(&f, &bits, sizeof f);
-            numbers.append(double(f));
-            break;
-        }
-        case kDouble: {
-            const uint64_t first = u32(v, order);
-            const uint64_t second = u32(v + 4, order);
-            const uint64_t bits = order == ByteOrder::Big ? first << 32 | second : second << 32 | first;
-            double d = 0;
-            std::memcpy(&d, &bits, sizeof d);
-            numbers.append(d);
-            break;
-        }
-        default:
-            return std::nullopt;
-        }
+        numbers.append(numberAt(entry, p, i, order));
     }
     return numbers;
 }
 
-std::optional<QVariant> valueOf(Form form, const Entry& entry, const Bytes& bytes, ByteOrder order) {
+// The first of those numbers, without building the list.
+std::optional<QVariant> firstNumberOf(const Entry& entry, ByteView bytes, ByteOrder order) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    return hasNumbers(entry, p, order) ? std::optional<QVariant>(numberAt(entry, p, 0, order)) : std::nullopt;
+}
+
+std::optional<QVariant> valueOf(Form form, const Entry& entry, ByteView bytes, ByteOrder order) {
     if (form == Form::Text) {
         if (entry.type != kAscii && entry.type != kUndefined && entry.type != kByte) {
             return std::nullopt;
         }
         const qsizetype zero = bytes.indexOf('\0');
-        return QVariant(textOf(QByteArrayView(bytes).first(zero < 0 ? bytes.size() : zero)));
+        return QVariant(textOf(bytes.first(zero < 0 ? bytes.size() : zero)));
+    }
+    if (form == Form::Number) {
+        return firstNumberOf(entry, bytes, order);
     }
     const auto numbers = numbersOf(entry, bytes, order);
     if (!numbers || numbers->isEmpty()) {
@@ -420,12 +446,13 @@ public:
 
 private:
     [[nodiscard]] std::vector<Entry> entries(uint64_t distance);
-    [[nodiscard]] std::optional<Bytes> valueBytes(const Entry& entry) const;
+    // The value's bytes: a view of the source, or of `storage` when they had to be read.
+    [[nodiscard]] std::optional<ByteView> valueBytes(const Entry& entry, Bytes& storage) const;
     // The value of an entry that a rule names, into the map; false for a tag no rule names.
     bool take(std::span<const TagRule> rules, const Entry& entry, QVariantMap& into) const;
     void walkGpsAt(uint64_t distance, ImageProperties& properties);
     void takeThumbnail(uint64_t distance, ImageProperties& properties);
-    void takeAppleMakerNote(const Bytes& note, ImageProperties& properties) const;
+    void takeAppleMakerNote(ByteView note, ImageProperties& properties) const;
 
     const PositionedReader& m_source;
     uint64_t m_sourceStart;
@@ -445,13 +472,14 @@ std::vector<Entry> TiffValueWalk::entries(uint64_t distance) {
         return {};
     }
     const uint64_t n = std::min<uint64_t>({*count, kMaxIfdEntries, (m_source.size() - first) / kIfdEntryLength});
-    const auto block = m_source.bytesAt(first, n * kIfdEntryLength);
+    Bytes storage;
+    const auto block = m_source.viewAt(first, n * kIfdEntryLength, storage);
     if (!block) {
         return {};
     }
     std::vector<Entry> list;
     list.reserve(n);
-    const auto* b = reinterpret_cast<const uint8_t*>(block->constData());
+    const auto* b = reinterpret_cast<const uint8_t*>(block->data());
     for (uint64_t i = 0; i < n; ++i) {
         const uint8_t* p = b + i * kIfdEntryLength;
         list.push_back({u16(p, m_order), u16(p + 2, m_order), u32(p + 4, m_order), first + i * kIfdEntryLength});
@@ -459,20 +487,20 @@ std::vector<Entry> TiffValueWalk::entries(uint64_t distance) {
     return list;
 }
 
-std::optional<Bytes> TiffValueWalk::valueBytes(const Entry& entry) const {
+std::optional<ByteView> TiffValueWalk::valueBytes(const Entry& entry, Bytes& storage) const {
     const auto length = checkedMul(entry.count, typeSize(entry.type));
     if (!length || *length == 0 || *length > kMaxValueLength) {
         return std::nullopt;
     }
     if (*length <= 4) {
-        return m_source.bytesAt(entry.at + 8, *length);
+        return m_source.viewAt(entry.at + 8, *length, storage);
     }
     const auto distance = m_source.u32At(entry.at + 8, m_order);
     if (!distance || !fitsIn(m_header + *distance, *length, m_source.size())) {
         qCDebug(lcPropertiesRead) << "tag" << Qt::hex << entry.tag << "value lies outside the file; skipped";
         return std::nullopt;
     }
-    return m_source.bytesAt(m_header + *distance, *length);
+    return m_source.viewAt(m_header + *distance, *length, storage);
 }
 
 // Each rule's property name as one shared text, made once: a value's insertion then copies no characters.
@@ -497,7 +525,8 @@ bool TiffValueWalk::take(std::span<const TagRule> rules, const Entry& entry, QVa
         if (rule.tag != entry.tag) {
             continue;
         }
-        if (const auto bytes = valueBytes(entry)) {
+        Bytes storage;
+        if (const auto bytes = valueBytes(entry, storage)) {
             if (auto value = valueOf(rule.form, entry, *bytes, m_order)) {
                 into.insert(keyOf(rule), std::move(*value));
             }
@@ -521,9 +550,10 @@ void TiffValueWalk::walkIfd0(ImageProperties& properties, bool takeSize) {
             continue;
         }
         const auto number = [&]() -> std::optional<uint32_t> {
-            const auto bytes = valueBytes(entry);
-            const auto numbers = bytes ? numbersOf(entry, *bytes, m_order) : std::nullopt;
-            return numbers && !numbers->isEmpty() ? std::optional<uint32_t>(numbers->first().toUInt()) : std::nullopt;
+            Bytes storage;
+            const auto bytes = valueBytes(entry, storage);
+            const auto first = bytes ? firstNumberOf(entry, *bytes, m_order) : std::nullopt;
+            return first ? std::optional<uint32_t>(first->toUInt()) : std::nullopt;
         };
         switch (entry.tag) {
         case kTagExifIfd:
@@ -544,7 +574,8 @@ void TiffValueWalk::walkIfd0(ImageProperties& properties, bool takeSize) {
                 Entry asBytes = entry;
                 asBytes.type = kUndefined;
                 asBytes.count = static_cast<uint32_t>(std::min<uint64_t>(*length, UINT32_MAX));
-                if (const auto block = valueBytes(asBytes)) {
+                Bytes storage;
+                if (const auto block = valueBytes(asBytes, storage)) {
                     if (const auto name = iptcObjectName(*block)) {
                         properties.iptc.insert(QStringLiteral("ObjectName"), *name);
                     }
@@ -576,7 +607,8 @@ void TiffValueWalk::walkIfd0(ImageProperties& properties, bool takeSize) {
 void TiffValueWalk::walkExifAt(uint64_t distance, ImageProperties& properties) {
     for (const Entry& entry : entries(distance)) {
         if (entry.tag == kTagMakerNote) {
-            if (const auto note = valueBytes(entry)) {
+            Bytes storage;
+            if (const auto note = valueBytes(entry, storage)) {
                 takeAppleMakerNote(*note, properties);
             }
             continue;
@@ -598,10 +630,10 @@ void TiffValueWalk::takeThumbnail(uint64_t distance, ImageProperties& properties
         if (entry.tag != kTagThumbnailOffset && entry.tag != kTagThumbnailLength) {
             continue;
         }
-        const auto bytes = valueBytes(entry);
-        const auto numbers = bytes ? numbersOf(entry, *bytes, m_order) : std::nullopt;
-        if (numbers && !numbers->isEmpty()) {
-            (entry.tag == kTagThumbnailOffset ? offset : length) = numbers->first().toUInt();
+        Bytes storage;
+        const auto bytes = valueBytes(entry, storage);
+        if (const auto first = bytes ? firstNumberOf(entry, *bytes, m_order) : std::nullopt) {
+            (entry.tag == kTagThumbnailOffset ? offset : length) = first->toUInt();
         }
     }
     if (!offset || !length || *length < 4) {
@@ -617,7 +649,7 @@ void TiffValueWalk::takeThumbnail(uint64_t distance, ImageProperties& properties
     properties.exifThumbnail = {m_sourceStart + at, *length};
 }
 
-void TiffValueWalk::takeAppleMakerNote(const Bytes& note, ImageProperties& properties) const {
+void TiffValueWalk::takeAppleMakerNote(ByteView note, ImageProperties& properties) const {
     if (!note.startsWith(QByteArrayView(kAppleMakerNoteSignature.data(), qsizetype(kAppleMakerNoteSignature.size())))) {
         return;
     }
@@ -677,7 +709,8 @@ void readJpeg(const PositionedReader& file, ImageProperties& properties) {
         }
         if (marker[1] == 0xE1 && !haveExif) {
             constexpr std::string_view kExif{"Exif\0\0", 6};
-            const auto segment = file.bytesAt(payload, payloadLength);
+            Bytes storage;
+            const auto segment = file.viewAt(payload, payloadLength, storage);
             if (segment && segment->startsWith(QByteArrayView(kExif.data(), 6))) {
                 haveExif = true;
                 // The segment is walked in memory: one read instead of one per value.

@@ -178,13 +178,14 @@ std::vector<IfdEntry> ifdEntries(const PositionedReader& file, uint64_t ifd, Byt
     if (n < *count) {
         qCDebug(lcStillRead) << "IFD at" << ifd << "states" << *count << "entries; walking" << n;
     }
-    const auto block = file.bytesAt(first, n * kIfdEntryLength);
+    Bytes storage;
+    const auto block = file.viewAt(first, n * kIfdEntryLength, storage);
     if (!block) {
         return {};
     }
     std::vector<IfdEntry> entries;
     entries.reserve(n);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(block->constData());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(block->data());
     for (uint64_t i = 0; i < n; ++i) {
         const uint8_t* p = bytes + i * kIfdEntryLength;
         entries.push_back({u16(p, order), u16(p + 2, order), u32(p + 4, order), u32(p + 8, order),
@@ -216,12 +217,45 @@ std::optional<QString> stringAtOffset(const PositionedReader& file, uint64_t off
     return QString::fromUtf8(text);
 }
 
+// The chunks of a scan through a file: from the reader's head where the chunk begins in it (up to the head's end,
+// or the file's), else up to kChunkLength bytes read into one buffer. Each chunk is valid until the next.
+class ChunkSource {
+public:
+    struct Chunk {
+        const uint8_t* bytes;
+        size_t length;
+        bool isLast;   // the file ends with it (or a read fell short)
+    };
+    explicit ChunkSource(const PositionedReader& file) : m_file(file) {}
+    Chunk at(uint64_t position) {
+        // A head part so short that the chunks' overlap would not move the scan on is read instead.
+        constexpr uint64_t kShortestHeadPart = 64;
+        const uint64_t head = m_file.headLength();
+        if (position < head && (head == m_file.size() || head - position >= kShortestHeadPart)) {
+            const uint64_t length = std::min(kChunkLength, head - position);
+            if (const auto view = m_file.viewInHeadAt(position, length)) {
+                return {reinterpret_cast<const uint8_t*>(view->data()), static_cast<size_t>(length),
+                        position + length >= m_file.size()};
+            }
+        }
+        if (!m_buffer) {
+            m_buffer = std::make_unique_for_overwrite<uint8_t[]>(kChunkLength);
+        }
+        const size_t length = m_file.readAt(position, m_buffer.get(), kChunkLength);
+        return {m_buffer.get(), length, length < kChunkLength};
+    }
+
+private:
+    const PositionedReader& m_file;
+    std::unique_ptr<uint8_t[]> m_buffer;
+};
+
 // The header search: the first TIFF signature from the start offset on, read in overlapping chunks.
 std::optional<Header> searchHeader(const PositionedReader& file, uint32_t startOffset) {
-    const auto chunk = std::make_unique_for_overwrite<uint8_t[]>(kChunkLength);
+    ChunkSource chunks(file);
     uint64_t position = startOffset == 0 ? 0 : uint64_t(startOffset) + 4;
     while (position < kNotFound) {
-        const size_t length = file.readAt(position, chunk.get(), kChunkLength);
+        const auto [chunk, length, isLast] = chunks.at(position);
         if (length < 2) {
             return std::nullopt;
         }
@@ -242,7 +276,7 @@ std::optional<Header> searchHeader(const PositionedReader& file, uint32_t startO
             if (hit == nullptr) {
                 break;
             }
-            h = static_cast<size_t>(static_cast<const uint8_t*>(hit) - chunk.get());
+            h = static_cast<size_t>(static_cast<const uint8_t*>(hit) - chunk);
             std::optional<size_t> start;
             if (h >= first + 3 && chunk[h - 3] == 'M' && chunk[h - 2] == 'M' && chunk[h - 1] == 0x00) {
                 start = h - 3;
@@ -258,7 +292,7 @@ std::optional<Header> searchHeader(const PositionedReader& file, uint32_t startO
             }
             ++h;
         }
-        if (length < kChunkLength) {
+        if (isLast) {
             return std::nullopt;
         }
         // The next chunk overlaps this one by 4 bytes, so a signature across the boundary is still seen.
@@ -670,21 +704,21 @@ void addMakeAndModel(const PositionedReader& file, const MySingleFolderDataReade
 // Scans the file for embedded JPEGs (SOI ... EOI, nested up to kMaxPreviewDepth) and keeps the largest of those
 // met before one larger than kLargeEnoughPreviewEdge on both edges.
 void addLargestPreview(const PositionedReader& file, QVariantMap& result) {
-    const auto chunk = std::make_unique_for_overwrite<uint8_t[]>(kChunkLength);
+    ChunkSource chunks(file);
     uint64_t position = 0;
     int depth = 0;
     bool hasStart = false;
     uint64_t start = 0;   // the outermost start of image, when hasStart
     QSize best(0, 0);
     for (;;) {
-        const size_t length = file.readAt(position, chunk.get(), kChunkLength);
+        const auto [chunk, length, isLast] = chunks.at(position);
         // Markers begin at i with i + 4 <= length; memchr jumps from one 0xFF byte to the next.
         for (size_t i = 0; i + 4 <= length; ++i) {
             const void* hit = std::memchr(&chunk[i], 0xFF, length - 3 - i);
             if (hit == nullptr) {
                 break;
             }
-            i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - chunk.get());
+            i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - chunk);
             const uint64_t at = position + i;
             if (chunk[i + 1] == 0xD8 && chunk[i + 2] == 0xFF) {
                 if (!hasStart) {
@@ -726,7 +760,7 @@ void addLargestPreview(const PositionedReader& file, QVariantMap& result) {
                 }
             }
         }
-        if (length < kChunkLength) {
+        if (isLast) {
             return;
         }
         // The next chunk overlaps this one by 3 bytes, so a marker across the boundary is still seen.

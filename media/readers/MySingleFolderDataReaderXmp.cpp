@@ -175,15 +175,25 @@ void forEachChunk(const PositionedReader& file, uint64_t from, size_t lookahead,
     if (from >= file.size()) {
         return;
     }
-    const auto buffer = std::make_unique_for_overwrite<char[]>(std::min(kChunkLength, file.size() - from));
+    // A chunk that lies in the reader's head is visited where it lies; the others are read into one buffer.
+    std::unique_ptr<char[]> buffer;
     for (uint64_t at = from; at < file.size();) {
         const auto length = static_cast<size_t>(std::min(kChunkLength, file.size() - at));
-        if (file.readAt(at, buffer.get(), length) != length) {
-            return;
+        const char* data = nullptr;
+        if (const auto view = file.viewInHeadAt(at, length)) {
+            data = view->data();
+        } else {
+            if (!buffer) {
+                buffer = std::make_unique_for_overwrite<char[]>(std::min(kChunkLength, file.size() - from));
+            }
+            if (file.readAt(at, buffer.get(), length) != length) {
+                return;
+            }
+            data = buffer.get();
         }
         const bool isLast = at + length == file.size();
         const size_t positions = isLast ? length : length - lookahead + 1;
-        if (!visit(at, std::string_view(buffer.get(), length), positions)) {
+        if (!visit(at, std::string_view(data, length), positions)) {
             return;
         }
         at += positions;

@@ -1,5 +1,6 @@
-// Bounded reads of a file opened for reading: the first bytes come from the head read at the open, the rest from the
-// file, a read across the boundary from both, and nothing that does not lie wholly inside the file; one shared open
+// Bounded reads of a file opened for reading: the first bytes come from the head read at the open (or are viewed
+// there), the rest from the file, a read across the boundary from both, and nothing that does not lie wholly inside
+// the file; one shared open
 // answers every open of its path while it lives.
 
 #include "platform/PositionedReader.h"
@@ -53,9 +54,21 @@ TEST(PositionedReader, ReadsInsideAcrossAndPastTheHeadAsTheFileHoldsThem) {
             const auto read = file->bytesAt(uint64_t(offset), uint64_t(length));
             ASSERT_TRUE(read) << offset << "+" << length;
             EXPECT_EQ(*read, bytes.mid(offset, length)) << offset << "+" << length;
+            // A view shows the same bytes: from the head without a copy when they lie in it, else read for it.
+            platform::Bytes storage;
+            const auto view = file->viewAt(uint64_t(offset), uint64_t(length), storage);
+            ASSERT_TRUE(view) << offset << "+" << length;
+            EXPECT_EQ(*view, bytes.mid(offset, length)) << offset << "+" << length;
+            const bool inHead = offset + length <= head;
+            EXPECT_EQ(storage.isNull(), inHead) << offset << "+" << length;
+            EXPECT_EQ(file->viewInHeadAt(uint64_t(offset), uint64_t(length)).has_value(), inHead);
         }
+        EXPECT_EQ(file->headLength(), uint64_t(std::min(size, head)));
         EXPECT_FALSE(file->bytesAt(uint64_t(size), 1));
         EXPECT_FALSE(file->bytesAt(0, uint64_t(size) + 1));
+        platform::Bytes storage;
+        EXPECT_FALSE(file->viewAt(0, uint64_t(size) + 1, storage));
+        EXPECT_FALSE(file->viewInHeadAt(uint64_t(size), 1));
         if (size >= head + 1) {
             const uint16_t expected = uint16_t(uint8_t(bytes[head - 1])) << 8 | uint8_t(bytes[head]);
             EXPECT_EQ(file->u16At(uint64_t(head - 1), ByteOrder::Big), expected);

@@ -33,6 +33,18 @@ QVariantMap readStill(const Bytes& file, int64_t format, uint32_t start = 0, boo
     return Reader::savereadDates(PositionedReader::fromMemory(file), format, start, isCr3);
 }
 
+// The bytes as a file in `dir`, opened for reading: its first bytes are read into the reader's head, the rest on
+// demand, so that scans meet the head's end.
+PositionedReader openedAsFile(const QTemporaryDir& dir, const Bytes& bytes) {
+    static int count = 0;
+    QFile file(dir.filePath(QStringLiteral("file-%1").arg(++count)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    const auto opened = PositionedReader::open(file.fileName());
+    EXPECT_TRUE(opened);
+    return opened ? *opened : PositionedReader::fromMemory({});
+}
+
 QVariantMap sub(const QVariantMap& result, const char* key) { return result.value(QLatin1String(key)).toMap(); }
 
 // The absolute offset a result records for `key` (its "dateOffset" or "offsetOffset"); none when absent.
@@ -92,6 +104,15 @@ std::vector<SearchCase> searchCases() {
         cases.push_back({"StraddlesChunkBoundary", Bytes(at, '\x01') + tiff.build(), 0, at, false,
                          at + tiff.valueOffset(0, kDateTime)});
     }
+    for (const uint64_t distance : {uint64_t(2), uint64_t(4), uint64_t(40)}) {
+        // A file's head is scanned where it lies, the rest read: a signature across the head's end or just inside
+        // it is still found.
+        TiffBuilder tiff(ByteOrder::Big);
+        tiff.ascii(0, kDateTime, kDate);
+        const auto at = static_cast<uint32_t>(PositionedReader::kHeadLength - distance);
+        cases.push_back({"NearTheHeadEnd", Bytes(at, '\x01') + tiff.build(), 0, at, false,
+                         at + tiff.valueOffset(0, kDateTime)});
+    }
     {
         // A search from a start offset (a WebP EXIF chunk) ignores signatures before it.
         TiffBuilder decoy;
@@ -107,14 +128,19 @@ std::vector<SearchCase> searchCases() {
 }
 
 TEST(StillHeaderSearch, FindsTheHeaderAndReadsItsDate) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     for (const SearchCase& c : searchCases()) {
         SCOPED_TRACE(c.name);
-        const QVariantMap result = readStill(c.file, 3, c.start);
-        EXPECT_EQ(result.value("tiffHeaderStartOffset").typeId(), QMetaType::UInt);
-        EXPECT_EQ(result.value("tiffHeaderStartOffset").toUInt(), c.header);
-        EXPECT_EQ(result.value("isHeaderIntel").toBool(), c.isIntel);
-        EXPECT_EQ(sub(result, "TIFFDateTime").value("dateData").toByteArray(), kDate);
-        EXPECT_EQ(recordedOffset(result, "TIFFDateTime"), c.date);
+        // In memory, and as a file whose head the search scans before it reads on.
+        for (const QVariantMap& result : {readStill(c.file, 3, c.start),
+                                          Reader::savereadDates(openedAsFile(dir, c.file), 3, c.start, false)}) {
+            EXPECT_EQ(result.value("tiffHeaderStartOffset").typeId(), QMetaType::UInt);
+            EXPECT_EQ(result.value("tiffHeaderStartOffset").toUInt(), c.header);
+            EXPECT_EQ(result.value("isHeaderIntel").toBool(), c.isIntel);
+            EXPECT_EQ(sub(result, "TIFFDateTime").value("dateData").toByteArray(), kDate);
+            EXPECT_EQ(recordedOffset(result, "TIFFDateTime"), c.date);
+        }
     }
 }
 
@@ -491,24 +517,34 @@ TEST(StillContainers, JpegAndPngCarryTheirTiffHeader) {
 // ---- RAW previews --------------------------------------------------------------------------------------------
 
 TEST(StillPreviews, TakesTheFirstLargeEnoughPreviewAndStopsThere) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     const Bytes small = realJpeg(160, 120);
     const Bytes medium = realJpeg(1620, 1080);
     TiffBuilder tiff(ByteOrder::Big);
     tiff.ascii(0, 0x010F, text(std::string_view("Canon\0", 6))).ascii(0, 0x0110, text(std::string_view("EOS R6\0", 7)));
-    Bytes file = tiff.build() + Bytes(200, '\0');
-    file += small + Bytes(30, '\0');
-    const auto mediumAt = static_cast<uint32_t>(file.size());
-    file += medium + Bytes(30, '\0');
-    file += realJpeg(6000, 4000) + Bytes(200, '\0');
+    const Bytes header = tiff.build();
+    // Near the start, and with the medium preview's start of image across the end of a file's head (at 1 to 3 bytes
+    // before it, the marker lies partly in the head).
+    const auto head = static_cast<qsizetype>(PositionedReader::kHeadLength);
+    for (const qsizetype padding : {qsizetype(200), head - header.size() - small.size() - 30 - 2}) {
+        SCOPED_TRACE(padding);
+        Bytes file = header + Bytes(padding, '\0');
+        file += small + Bytes(30, '\0');
+        const auto mediumAt = static_cast<uint32_t>(file.size());
+        file += medium + Bytes(30, '\0');
+        file += realJpeg(6000, 4000) + Bytes(200, '\0');
 
-    const QVariantMap result =
-        Reader::savereadInternalJPGs(PositionedReader::fromMemory(file), Reader::TiffHeaderInfo{0, false});
-    EXPECT_EQ(result.value("jpgSize").toSize(), QSize(1620, 1080));
-    EXPECT_EQ(result.value("soiOffset").toUInt(), mediumAt);
-    EXPECT_EQ(result.value("eoiOffset").toUInt(), mediumAt + medium.size());
-    EXPECT_EQ(result.value("jpgData").toByteArray(), medium);
-    EXPECT_EQ(result.value("make").toString(), "Canon");
-    EXPECT_EQ(result.value("model").toString(), "EOS R6");
+        for (const PositionedReader& reader : {PositionedReader::fromMemory(file), openedAsFile(dir, file)}) {
+            const QVariantMap result = Reader::savereadInternalJPGs(reader, Reader::TiffHeaderInfo{0, false});
+            EXPECT_EQ(result.value("jpgSize").toSize(), QSize(1620, 1080));
+            EXPECT_EQ(result.value("soiOffset").toUInt(), mediumAt);
+            EXPECT_EQ(result.value("eoiOffset").toUInt(), mediumAt + medium.size());
+            EXPECT_EQ(result.value("jpgData").toByteArray(), medium);
+            EXPECT_EQ(result.value("make").toString(), "Canon");
+            EXPECT_EQ(result.value("model").toString(), "EOS R6");
+        }
+    }
 }
 
 TEST(StillPreviews, NestedThumbnailAndBrokenCandidate) {
