@@ -105,6 +105,11 @@ public:
     explicit AppTimelinesHub(AppController& app) : m_app(app) {}
     MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
     bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    // The selected folder's edit mode: the strips' Shift, Command and rectangle rules depend on it.
+    int64_t selectedFolderMode() const override {
+        const MediaFolder* folder = m_app.selectedFolder();
+        return folder ? folder->sfEditMode() : 0;
+    }
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
     int64_t expressImportsRunning() const override { return m_app.isBlockedThroughExpress(); }
     void buildNewSource() override { m_app.buildNewSource(); }

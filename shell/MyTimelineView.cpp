@@ -15,6 +15,7 @@
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 
+#include <QtGui/QCursor>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -43,6 +44,8 @@ InputModifiers modifiersOf(Qt::KeyboardModifiers mods) {
 constexpr int64_t kLabelLookBack = 64;
 // Thumbnails are checked for building once scrolling pauses this long.
 constexpr int kThumbsCheckDelayMs = 100;
+// The rubber band is applied to the selection this often.
+constexpr int kRectSelectionIntervalMs = 50;
 
 // Tells the strip when its viewport changes size.
 class StripScrollArea : public QScrollArea {
@@ -68,8 +71,11 @@ bool folderIgnoresMetadata(const MySinglePic& pic) {
 } // namespace
 
 MyTimelineView::MyTimelineView(MyTimeline& timeline, Context context, QWidget* parent)
-    : QWidget(nullptr), m_timeline(timeline), m_context(std::move(context)), m_clicks(timeline), m_keys(timeline) {
+    : QWidget(nullptr), m_timeline(timeline), m_context(std::move(context)), m_clicks(timeline), m_keys(timeline),
+      m_dragSelection(timeline) {
     setFocusPolicy(Qt::StrongFocus);
+    m_rectTimer.setInterval(kRectSelectionIntervalMs);
+    connect(&m_rectTimer, &QTimer::timeout, this, [this] { applyRectangle(); });
     m_deselectTimer.setSingleShot(true);
     connect(&m_deselectTimer, &QTimer::timeout, this, [this] { m_clicks.deselectTimerFired(); });
     setObjectName(timeline.slot() == 1 ? QStringLiteral("timelineStrip1") : QStringLiteral("timelineStrip2"));
@@ -351,6 +357,13 @@ void MyTimelineView::paintEvent(QPaintEvent* event) {
     // The background band stays put while the strip scrolls under it.
     StripPainter::paintBackground(painter, visibleRect(), m_scene);
     m_painter.paint(painter, event->rect(), m_scene);
+    if (m_dragSelection.isRectangle()) {
+        // The rubber band: grey at 30 %, a one-point border white on dark and grey on light.
+        const QRectF band = StripGeometry::flipped(m_dragSelection.rectangle(), height());
+        painter.setPen(QPen(isDark() ? QColor(Qt::white) : QColor::fromRgbF(0.5, 0.5, 0.5), 1.0));
+        painter.setBrush(QColor::fromRgbF(0.5, 0.5, 0.5, 0.3));
+        painter.drawRect(band.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
 }
 
 MyTimelineView* MyTimelineView::mirroredPartner() const {
@@ -521,7 +534,10 @@ void MyTimelineView::press(QMouseEvent* event) {
     in.clickCount = m_clickCount;
     in.dateLabel = dateLabelTypeAt(p);
     in.labelsShown = m_scene.displayLabels;
+    const size_t multiBefore = m_timeline.multiSelectionNEW().size();
+    const int64_t mainBefore = m_timeline.picSelectionCurrentIndex();
     const StripClicks::PressResult result = m_clicks.press(in);
+    pressPrepared(in, result, multiBefore, mainBefore, p);
     if (result.cancelDeselectTimer) {
         m_deselectTimer.stop();
     }
@@ -534,6 +550,147 @@ void MyTimelineView::press(QMouseEvent* event) {
     event->accept();
 }
 
+// What a drag from this press needs: the press's kind, the run around the pressed item, and for a Command press
+// the selection it toggles against.
+void MyTimelineView::pressPrepared(const StripClicks::Press& in, const StripClicks::PressResult& result,
+                                   size_t multiBefore, int64_t mainBefore, const QPointF& point) {
+    m_pressResult = result;
+    m_pressModifiers = in.modifiers;
+    m_pressTaken = true;
+    m_dragDecided = false;
+    TimelinesHub& hub = m_timeline.controller().hub();
+    const auto count = static_cast<int64_t>(source().size());
+    MySinglePic* pressed = in.index >= 0 && in.index < count ? source()[static_cast<size_t>(in.index)] : nullptr;
+    MediaFolder* selected = hub.selectedFolder();
+    const bool singleItemMode = hub.selectedFolderMode() == 2;
+    // A folder shifted as a whole (or none selected): the drag over items goes on as a plain one.
+    const bool dragOL = pressed && (!selected || hub.selectedFolderMode() == 1);
+    m_dragSelection.pressed(in.modifiers, result.isRemoveDrag, dragOL, pressed ? in.index : -1, mainBefore);
+    if (!result.canBeginDrag || result.startsRectSelection || !pressed) {
+        return;
+    }
+    if (in.clickCount == 1 && selected && selected->holdsPic(pressed)) {
+        const bool limited = singleItemMode && in.modifiers.shift && m_timeline.multiSelectionNEW().size() > multiBefore;
+        m_dragSelection.populateStartRanges(pressed, limited);
+    }
+    if (result.deselectedMainByCommand || (singleItemMode && in.modifiers.isCommandOnly())) {
+        if (result.deselectedMainByCommand && dragOL) {
+            m_dragSelection.setCmdDeselect(in.index);
+        }
+        m_dragSelection.takeStartSet();
+        m_dragSelection.extendAt(stripPoint(point, false), [this](const QPointF& q) { return picAtStripPoint(q); });
+    }
+}
+
+QPointF MyTimelineView::stripPoint(const QPointF& point, bool limited) const {
+    double x = point.x();
+    if (limited) {
+        const QRectF v = visibleRect();
+        x = std::clamp(x, v.left(), v.right());
+    }
+    return {x, height() - point.y()};
+}
+
+int64_t MyTimelineView::picAtStripPoint(const QPointF& point) const {
+    return StripPainter::picAt(m_scene, QPointF(point.x(), height() - point.y()));
+}
+
+void MyTimelineView::mouseMoveEvent(QMouseEvent* event) {
+    if (!event->buttons().testFlag(Qt::LeftButton) || !m_pressTaken) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    const QPointF p = event->position();
+    if (!m_dragDecided) {
+        MyTimelinesController& controller = m_timeline.controller();
+        TimelinesHub& hub = controller.hub();
+        StripDragSelection::DragStart in;
+        in.start = m_lastPressPoint;
+        in.pointer = p;
+        in.clickCount = m_clickCount;
+        in.clicksForDoubleAction = m_clicks.clicksForDoubleAction();
+        in.pressModifiers = m_pressModifiers;
+        in.modifiersNow = modifiersOf(event->modifiers());
+        in.otherDragRunning = controller.dragOrigin() != nullptr;
+        in.blocked = hub.isAppBlocked() || hub.isFspOrVqsFspInFront();
+        in.canBeginNewDrag = m_pressResult.canBeginDrag;
+        in.wasDeselectOnNextClickPrevented = m_clicks.wasDeselectOnNextClickPrevented();
+        in.shouldStartRectSelection = m_pressResult.startsRectSelection;
+        in.isRemoveDrag = m_pressResult.isRemoveDrag;
+        in.mouseDownOnPicIndex = m_timeline.mouseDownOnPicIndex();
+        in.shiftDragStart = m_clicks.shiftDragStart();
+        const StripDragSelection::DragDecision decision = m_dragSelection.decideDrag(in);
+        if (decision.kind == StripDragSelection::Kind::None) {
+            return;
+        }
+        m_dragDecided = true;
+        switch (decision.kind) {
+        case StripDragSelection::Kind::Rectangle:
+            if (decision.deselectFirst) {
+                m_deselectTimer.stop();
+                m_timeline.deselectAll_redrawing();
+            }
+            m_timeline.clearOldSelectionTarget();
+            m_dragSelection.beginRectangle(stripPoint(m_lastPressPoint, false));
+            if (!source().empty()) {
+                m_rectTimer.start();
+            }
+            break;
+        case StripDragSelection::Kind::Extension:
+            m_dragSelection.beginExtension(decision.shiftFromDoubleClick);
+            break;
+        case StripDragSelection::Kind::Move:
+            beginMoveDrag(event);
+            return;
+        case StripDragSelection::Kind::None:
+            return;
+        }
+    }
+    dragMoved(p);
+}
+
+void MyTimelineView::beginMoveDrag(QMouseEvent*) {}
+
+void MyTimelineView::dragMoved(const QPointF& point) {
+    if (m_dragSelection.isRectangle()) {
+        MyTimelinesController& controller = m_timeline.controller();
+        StripDragSelection::Band band;
+        band.start = stripPoint(m_lastPressPoint, false);
+        band.pointer = stripPoint(point, true);
+        band.visible = visibleRect();
+        band.boxed = controller.visibleTimelines().size() >= 2 && !m_scene.monoFolderColors;
+        band.firstTimeline = m_timeline.slot() == 1;
+        m_dragSelection.setRectangle(StripDragSelection::rubberBand(band));
+        update();
+    } else if (m_dragSelection.isExtension()) {
+        updateScene();
+        m_dragSelection.extensionStep(stripPoint(point, true), m_geometry.thumbSize,
+                                      [this](const QPointF& q) { return picAtStripPoint(q); });
+    }
+}
+
+void MyTimelineView::applyRectangle() {
+    if (!m_dragSelection.isRectangle()) {
+        m_rectTimer.stop();
+        return;
+    }
+    updateScene();
+    m_dragSelection.applyRectangle(m_dragSelection.rectangle(), m_geometry, m_scene.rows.activeMoveTop);
+}
+
+void MyTimelineView::endSelectionDrag(const QPointF& point) {
+    m_rectTimer.stop();
+    applyRectangle();
+    updateScene();
+    const float top = m_scene.rows.activeMoveTop + m_geometry.borderMarginVertical;
+    m_dragSelection.end(stripPoint(point, true), [this, top](int64_t index) {
+        return QPointF(m_geometry.imageXAtIndex(index) + m_geometry.thumbSize / 2.0, top + m_geometry.thumbSize / 2.0);
+    });
+    m_timeline.setMouseDownOnPicIndex(-1);
+    redrawAll();
+}
+
 void MyTimelineView::mousePressEvent(QMouseEvent* event) { press(event); }
 
 void MyTimelineView::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
@@ -543,6 +700,14 @@ void MyTimelineView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const QPointF p = event->position();
+    m_pressTaken = false;
+    m_dragDecided = false;
+    if (m_dragSelection.isRectangle() || m_dragSelection.isExtension()) {
+        // A selection drag ends with the button: no click release follows it.
+        endSelectionDrag(p);
+        event->accept();
+        return;
+    }
     updateScene();
     StripClicks::Release in;
     in.index = StripPainter::picAt(m_scene, p);
@@ -588,6 +753,16 @@ void MyTimelineView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MyTimelineView::keyPressEvent(QKeyEvent* event) {
+    if (m_dragSelection.isRectangle() || m_dragSelection.isExtension()) {
+        // Escape or Command-"." ends a selection drag as the button would.
+        if (event->key() == Qt::Key_Escape ||
+            (event->key() == Qt::Key_Period && event->modifiers().testFlag(Qt::ControlModifier))) {
+            endSelectionDrag(mapFromGlobal(QCursor::pos()));
+            m_pressTaken = false;
+        }
+        event->accept();
+        return;
+    }
     using Key = StripKeyNavigation::Key;
     Key key = Key::Other;
     switch (event->key()) {

@@ -5,6 +5,7 @@
 #include "timeline/view/LiveResizeTracking.h"
 #include "timeline/view/StripCalendar.h"
 #include "timeline/view/StripClicks.h"
+#include "timeline/view/StripDragSelection.h"
 #include "timeline/view/StripKeyNavigation.h"
 #include "timeline/view/StripGeometry.h"
 #include "timeline/view/TimelineDateFormatters.h"
@@ -96,6 +97,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -108,6 +110,16 @@ private:
     void updateLabels();
     void scrollTo(double x);
     void press(QMouseEvent* event);
+    void pressPrepared(const StripClicks::Press& in, const StripClicks::PressResult& result, size_t multiBefore,
+                       int64_t mainBefore, const QPointF& point);
+    [[nodiscard]] int64_t picAtStripPoint(const QPointF& point) const;
+    // --- Drags from a press: the rectangle and the extension run here; a move drag starts in beginMoveDrag.
+    void beginMoveDrag(QMouseEvent* event);
+    void dragMoved(const QPointF& point);
+    void applyRectangle();
+    void endSelectionDrag(const QPointF& point);
+    // A widget point in the strip's own coordinates (upward y), x limited to the visible stretch.
+    [[nodiscard]] QPointF stripPoint(const QPointF& point, bool limited) const;
     [[nodiscard]] int dateLabelTypeAt(const QPointF& point) const;
     [[nodiscard]] LiveResizeTracking::Inputs trackingInputs() const;
     [[nodiscard]] const std::vector<MySinglePic*>& source() const;
@@ -135,4 +147,11 @@ private:
     QElapsedTimer m_activated;   // since the window last became active
     QPointF m_lastPressPoint;
     int m_clickCount = 0;
+    // The press a drag may start from.
+    StripDragSelection m_dragSelection;
+    QTimer m_rectTimer;            // applies the rubber band every 0.05 s
+    StripClicks::PressResult m_pressResult;
+    InputModifiers m_pressModifiers;
+    bool m_pressTaken = false;     // the button is down from a press on this strip
+    bool m_dragDecided = false;    // this press's drag (or its absence) is decided
 };
