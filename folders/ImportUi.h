@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class MyDroppedFolders;
+
 // An alert of the import or of the folder dialogues: texts already localized, with the keys they came from.
 struct ImportAlert {
     // Return codes: the first, second and third button.
@@ -54,4 +56,9 @@ public:
         dismissed();
     }
     virtual void beep() {}
+    // The import options sheet over the collection's temporary options (tempImportOptions()): a screen that has
+    // one shows it for the waiting drop and, when the user confirms it, calls closeTemporaryImportOptions(). A screen
+    // without one (this one) lets every drop go on with the keys held.
+    [[nodiscard]] virtual bool hasImportOptionsSheet() const { return false; }
+    virtual void showImportOptions(MyDroppedFolders& collection) {}
 };

@@ -2,6 +2,7 @@
 
 #include "folders/DroppedItem.h"
 #include "folders/FolderImportEntry.h"
+#include "folders/ImportOptions.h"
 #include "media/MyFullScreenSimpleCache.h"
 #include "platform/NotificationCenter.h"
 
@@ -195,6 +196,20 @@ public:
     // 0 not determined, 1 only folders and tracks, 2 single media files.
     [[nodiscard]] int64_t tioHasCurrentImportPartialsState() const { return m_tioHasCurrentImportPartialsState; }
     [[nodiscard]] bool tioAddToShelf() const { return m_tioAddToShelf; }
+
+    // The import options sheet (shown by the import's screen when it has one). Its options are kept between drops;
+    // they take their first values at the first drop that needs the sheet.
+    [[nodiscard]] ImportOptions& tempImportOptions() { return m_tempImportOptions; }
+    [[nodiscard]] bool isTempImportOptionsLoaded() const { return m_tempImportOptionsLoaded; }
+    [[nodiscard]] bool needsTempImportOptions() const { return m_needsTempImportOptions; }
+    // Shows the sheet for the waiting drop.
+    void showTempImportOptions();
+    // The sheet's warnings for its options and the waiting drop (which fixes the partials state once asked).
+    [[nodiscard]] ImportOptionsWarnings tempImportOptionsWarnings();
+    // The sheet was confirmed: the waiting drop is expanded with the request of the options.
+    void closeTemporaryImportOptions();
+    // The waiting drop is given up (the sheet ended without confirming, as when the application quits).
+    void giveUpWaitingDrop() { leaveWaitingDrop(); }
 
     // --- Closing ----------------------------------------------------------------------------------------------
 
@@ -431,6 +446,8 @@ private:
     bool m_needsTempImportOptions = false;
     int64_t m_tioHasCurrentImportPartialsState = 0;
     bool m_tioAddToShelf = false;
+    ImportOptions m_tempImportOptions;
+    bool m_tempImportOptionsLoaded = false;
 
     std::vector<platform::ObserverToken> m_observers;
     // Expires with the collection: work queued for a later pass checks it first.

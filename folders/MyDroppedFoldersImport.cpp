@@ -161,7 +161,16 @@ void MyDroppedFolders::processFolders(const std::vector<DroppedItem>& items) {
             m_tioHasCurrentImportPartialsState = 1;
         }
     }
-    if (!m_needsSingleImportAlert) {
+    const ImportHub::DropKeys keys = hub.currentDropKeys();
+    if (hub.ui().hasImportOptionsSheet() &&
+        (!defaults().boolForKey(QStringLiteral("isAlwaysShowOptionsDisabled")) || keys.option)) {
+        if (!m_tempImportOptionsLoaded) {
+            m_tempImportOptions = ImportOptions::initial(defaults(), keys.shift, keys.command, keys.control);
+            ImportOptions::prepareFilterDefault(defaults());
+        }
+        m_needsTempImportOptions = true;
+    }
+    if (!m_needsSingleImportAlert && !m_needsTempImportOptions) {
         processDroppedFolders(rest, nullptr, std::nullopt, std::nullopt);
         return;
     }
@@ -169,7 +178,46 @@ void MyDroppedFolders::processFolders(const std::vector<DroppedItem>& items) {
     hub.silenceImports();
     hub.setIsImportSheetOpen(true);
     hub.setIsStandardBlocked(true);
-    showSingleImportAlert();
+    if (m_needsSingleImportAlert) {
+        showSingleImportAlert();
+    } else {
+        showTempImportOptions();
+    }
+}
+
+void MyDroppedFolders::showTempImportOptions() {
+    m_tempImportOptionsLoaded = true;
+    ImportHub::shared().ui().showImportOptions(*this);
+}
+
+ImportOptionsWarnings MyDroppedFolders::tempImportOptionsWarnings() {
+    if (m_tempImportOptions.dateSequenceEnabled && m_tioHasCurrentImportPartialsState == 0) {
+        const auto* waiting = std::get_if<std::vector<DroppedItem>>(&m_tempFilesDuringAlert);
+        m_tioHasCurrentImportPartialsState = waiting && hasNONFolderTypeInFilesAndBookmarks(*waiting) ? 2 : 1;
+    }
+    const bool singleFiles = m_tempImportOptions.dateSequenceEnabled && m_tioHasCurrentImportPartialsState == 2;
+    bool inFolderMode = false;
+    bool ignoresMetadata = false;
+    if (singleFiles) {
+        for (const auto& folder : m_folders) {
+            if (!folder->isAdvanced()) {
+                continue;
+            }
+            inFolderMode = inFolderMode || folder->sfEditMode() == 1;
+            ignoresMetadata = ignoresMetadata || folder->isEXIFIgnored();
+            if (inFolderMode && ignoresMetadata) {
+                break;
+            }
+        }
+    }
+    return ImportOptionsWarnings::of(m_tempImportOptions, singleFiles, inFolderMode, ignoresMetadata);
+}
+
+void MyDroppedFolders::closeTemporaryImportOptions() {
+    const auto* waiting = std::get_if<std::vector<DroppedItem>>(&m_tempFilesDuringAlert);
+    const std::vector<DroppedItem> items = waiting ? *waiting : std::vector<DroppedItem>();
+    const QVariantMap request = m_tempImportOptions.request(defaults(), m_tioAddToShelf);
+    processDroppedFolders(items, nullptr, std::nullopt, request);
 }
 
 void MyDroppedFolders::showSingleImportAlert() {
@@ -196,6 +244,11 @@ void MyDroppedFolders::singleImportAlertOptionDisabledAlertDidEnd(int returnCode
     });
     if (!defaults().boolForKey(QStringLiteral("isAdvanced")) && !anyFolder) {
         leaveWaitingDrop();   // nothing but single files: the drop is given up
+        return;
+    }
+    if (m_needsTempImportOptions) {
+        m_needsSingleImportAlert = false;
+        showTempImportOptions();
         return;
     }
     processDroppedFolders(items, nullptr, std::nullopt, std::nullopt);

@@ -49,6 +49,7 @@
 
 #include "datetime/UndoRestoration.h"
 #include "folders/ImportBookkeeping.h"
+#include "shell/ImportOptionsSheet.h"
 #include "state/StateLocations.h"
 #include "folders/FolderWatchController.h"
 #include "folders/MyCompoundFolder.h"
@@ -478,7 +479,8 @@ void AppController::setUpOpenFolders() {
     peers.addImageWithoutThumb = [this](MySinglePic& pic) { thumbsController().addImageWithoutThumb(pic); };
     peers.isThumbCachePurged = [this] { return thumbsController().isThumbCachePurged(); };
     peers.setIsThumbCachePurged = [this](bool purged) { thumbsController().setIsThumbCachePurged(purged); };
-    m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), nullptr, std::move(peers));
+    m_importUi = std::make_unique<ShellImportUi>(*this);
+    m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), m_importUi.get(), std::move(peers));
     ImportHub::install(m_importBookkeeping.get());
     m_collectionHub = std::make_unique<CollectionHub>(*m_importBookkeeping, [this] { return isAppBlocked(); });
     m_collectionHub->setUndoRestoration(&m_dateEngines->undoRestoration());

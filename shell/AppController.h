@@ -33,6 +33,7 @@ class CollectionStateStore;
 class StateViews;
 class CollectionHub;
 class ImportBookkeeping;
+class ShellImportUi;
 class MainWindow;
 class AppDateEngines;
 class FolderShiftBarController;
@@ -100,6 +101,8 @@ public:
     // The open-folders collection (theDataSource) and the import's bookkeeping, made with the controller.
     [[nodiscard]] MyDroppedFolders& theDataSource() const { return *m_dataSource; }
     [[nodiscard]] ImportBookkeeping& importBookkeeping() const { return *m_importBookkeeping; }
+    // The import's screen (the import options sheet).
+    [[nodiscard]] ShellImportUi* importUi() const { return m_importUi.get(); }
     [[nodiscard]] WorkingStateStore* stateStore() const { return m_stateStore.get(); }
 
     [[nodiscard]] MainWindow* mainWindow() const;
@@ -311,6 +314,7 @@ private:
     void removeSecondTimeline();
 
     std::unique_ptr<platform::UndoManager> m_undoManager;
+    std::unique_ptr<ShellImportUi> m_importUi;
     std::unique_ptr<ImportBookkeeping> m_importBookkeeping;
     std::unique_ptr<TimelinesHub> m_timelinesHub;
     std::unique_ptr<MyTimelinesController> m_timelinesController;

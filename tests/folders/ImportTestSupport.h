@@ -3,6 +3,7 @@
 #include "folders/ImportBookkeeping.h"
 #include "folders/ImportItemWork.h"
 #include "folders/ImportUi.h"
+#include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
@@ -107,6 +108,18 @@ public:
         dismissed();
     }
     void beep() override { ++beeps; }
+    // The import options sheet, when the test gives the screen one: `onOptions` edits the options, then the sheet
+    // is confirmed (or held open until the test confirms it).
+    bool hasImportOptionsSheet() const override { return hasOptionsSheet; }
+    void showImportOptions(MyDroppedFolders& collection) override {
+        ++optionsSheets;
+        if (onOptions) {
+            onOptions(collection);
+        }
+        if (!holdOptions) {
+            collection.closeTemporaryImportOptions();
+        }
+    }
     // Closes a sheet that was held open.
     void closeHeldSheet() {
         if (heldSheet) {
@@ -126,6 +139,10 @@ public:
     QStringList unattachedSidecars;
     QStringList unmatchedSidecars;
     int beeps = 0;
+    bool hasOptionsSheet = false;
+    bool holdOptions = false;
+    std::function<void(MyDroppedFolders&)> onOptions;
+    int optionsSheets = 0;
 };
 
 // The bookkeeping with a scripted screen, installed as the import's hub for its lifetime.

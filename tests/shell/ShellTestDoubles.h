@@ -133,6 +133,8 @@ public:
     ShellEnvironment()
         : m_dataHome(), m_xdg("XDG_DATA_HOME", m_dataHome.path().toUtf8()), m_defaults(std::make_unique<platform::UserDefaults>()) {
         platform::UserDefaults::setStandardForTesting(m_defaults.get());
+        // Folders open without waiting for the import options sheet; its own tests switch it back on.
+        m_defaults->setValue(QStringLiteral("isAlwaysShowOptionsDisabled"), true);
     }
     ~ShellEnvironment() { platform::UserDefaults::setStandardForTesting(nullptr); }
 

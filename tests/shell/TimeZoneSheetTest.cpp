@@ -1,8 +1,5 @@
 #include "shell/TimeZoneSheet.h"
-#include "media/AppHub.h"
-#include "media/images/ImageSource.h"
 #include "media/item/MySinglePic.h"
-#include "media/thumbs/ThumbsController.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -52,18 +49,6 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
         }
     }
     EXPECT_GT(withThumbnail, 0);
-    {
-        QImage im = sheet->tableModel().data(sheet->tableModel().index(0, TimeZoneTableModel::Thumb), Qt::DecorationRole).value<QImage>();
-        for (int r = 0; r < 4; ++r) { sheet->tableModel().data(sheet->tableModel().index(r, TimeZoneTableModel::Thumb), Qt::DecorationRole).value<QImage>().save(QStringLiteral("/tmp/dbg%1.png").arg(r)); }
-        MySinglePic* p0 = folder->sfPicDetails_fullArray().front();
-        QImage t = p0->spThumb();
-        auto src = p0->newImageSourceForThumb();
-        QImage d = src ? src->image(160, ImageSource::Origin::EmbeddedElseFull) : QImage();
-        QImage f = src ? src->image(160, ImageSource::Origin::FullImage) : QImage();
-        fprintf(stderr, "DBG3 emb %dx%d full %dx%d px %08x path %s\n", src->embeddedSize().width(), src->embeddedSize().height(), f.width(), f.height(), f.isNull()?0:f.pixel(f.width()/2,f.height()/2), qPrintable(p0->spPath()));
-        fprintf(stderr, "DBG2 thumb %dx%d unsupported %d src %d dec %dx%d px %08x\n", t.width(), t.height(), AppHub::shared().thumbsController().isUnsupportedThumb(t), !!src, d.width(), d.height(), d.isNull()?0:d.pixel(d.width()/2,d.height()/2));
-        fprintf(stderr, "DBG %d %d fmt %d px %08x\n", im.width(), im.height(), int(im.format()), im.isNull() ? 0 : im.pixel(im.width()/2, im.height()/2));
-    }
 
     // A source zone for the folder: the dates after change, and the sheet's own undo takes it back.
     const QString before = sheet->tableModel().data(sheet->tableModel().index(0, TimeZoneTableModel::After), Qt::DisplayRole).toString();
