@@ -1209,6 +1209,16 @@ void AppController::removeCurrentFolder(qint64 tag) {
     std::make_shared<FolderRemoval>(std::move(hooks))->start(std::move(folders), all);
 }
 
+bool AppController::isEmptyCachesOptionVisible() const {
+    return m_prefWindow && m_prefWindow->controller().isEmptyCachesOptionVisible();
+}
+
+void AppController::setEmptyCachesOptionVisible(bool visible) {
+    if (m_prefWindow) {
+        m_prefWindow->controller().setEmptyCachesOptionVisible(visible);
+    }
+}
+
 void AppController::showPrefPanel() {
     if (m_prefWindow) {
         m_prefWindow->reopen();

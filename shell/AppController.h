@@ -309,6 +309,10 @@ private:
 public:
     // The strips now shown, main timeline first.
     [[nodiscard]] std::vector<MyTimelineView*> timelineStrips() const;
+    [[nodiscard]] MyTimelineView* mainTimelineStrip() const { return m_timelineViews[0]; }
+    // The preferences' offer to empty the caches after the thumbnail size changed (kept by a saved state).
+    [[nodiscard]] bool isEmptyCachesOptionVisible() const;
+    void setEmptyCachesOptionVisible(bool visible);
 private:
     void addOrRemoveSecondTimeline(int mode);
     void removeSecondTimeline();

@@ -2,6 +2,7 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "platform/NotificationCenter.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -14,6 +15,8 @@ CollectionStateStore::CollectionStateStore(MyDroppedFolders& collection, platfor
     peers.openFolders = [this] { return m_collection.droppedFolders(); };
     peers.installFolders = [this](std::vector<std::shared_ptr<MySingleFolder>> folders) {
         m_collection.setDroppedFolders(std::move(folders));
+        // The views show the restored items before the interface data puts back selections and positions.
+        platform::NotificationCenter::main().post(QStringLiteral("reloadThumbs"));
     };
     peers.defaults = &defaults;
     peers.alert = m_hooks.alert;

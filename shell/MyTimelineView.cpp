@@ -457,6 +457,18 @@ double MyTimelineView::visibleWidthOfThumb(int64_t index) const {
 
 void MyTimelineView::sourceChanged() {
     layoutStrip();
+    if (m_afterSource && !source().empty()) {
+        QTimer::singleShot(0, this, [work = std::exchange(m_afterSource, {})] { work(); });
+    }
+}
+
+void MyTimelineView::whenSourceArrives(std::function<void()> work) {
+    if (source().empty()) {
+        m_afterSource = std::move(work);
+        return;
+    }
+    m_afterSource = {};
+    work();
 }
 
 std::optional<TimelineView::Anchor> MyTimelineView::itemToKeepInPlace(bool isPreviewOrigin) const {

@@ -88,6 +88,10 @@ public:
     void refreshOwnPic(MySinglePic* pic);
     void redrawOwn();
 
+    // Runs `work` once the strip shows items: now when it does, else after the next source that brings some
+    // (after the selection was kept in place for it). A later request replaces one still waiting.
+    void whenSourceArrives(std::function<void()> work);
+
     // Scrolls: 1 to the start, 2 to the end, 3 one page back, 4 one page forward.
     void animatedScrollWithType(int type);
     void scrollByDateChapter(bool next);
@@ -140,6 +144,7 @@ private:
     QTimer m_thumbsCheck;
     std::vector<platform::ObserverToken> m_tokens;
     bool m_inLayout = false;
+    std::function<void()> m_afterSource;
     StripClicks m_clicks;
     StripKeyNavigation m_keys;
     QTimer m_deselectTimer;

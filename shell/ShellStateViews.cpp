@@ -2,11 +2,14 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/IndexSet.h"
+#include "platform/UserDefaults.h"
 #include "shell/AppController.h"
 #include "shell/HubModeQueries.h"
 #include "shell/MainNavigator.h"
 #include "shell/MainWindowController.h"
+#include "shell/MyTimelineView.h"
 #include "shell/QuitDecision.h"
 #include "shell/tray/AppStateTray.h"
 #include "state/StateInterfaceRestore.h"
@@ -15,7 +18,11 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QVariantList>
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,12 +31,30 @@ std::vector<MySinglePic*> fullSourceOf(AppController& hub) {
     return StateSaver::fullSource(StateSaver::keptFolders(hub.theDataSource().droppedFolders()));
 }
 
-// The steps of a restore that the shell's views take: the main timeline's selection, the jump markers and the
-// tray's loaded state. Folder rows, scroll positions, the random order and the thumbnail size keep the neutral
-// defaults until their views take them.
+// The steps of a restore that the shell's views take: the main timeline's selection and scroll position, the jump
+// markers, the random order, the thumbnail size and the tray's loaded state. Folder rows keep the neutral default.
 class ShellRestoredInterface : public RestoredInterface {
 public:
     ShellRestoredInterface(AppController& hub, std::vector<MySinglePic*> source) : m_hub(hub), m_source(std::move(source)) {}
+
+    void setMainScroll(const StoredTimelineScroll& stored) override { m_scroll = stored; }
+    void setRandomOrder(const std::vector<int64_t>& order) override {
+        std::vector<MySinglePic*> random;
+        random.reserve(order.size());
+        for (const int64_t index : order) {
+            random.push_back(m_source[size_t(index)]);
+        }
+        m_hub.timelinesController().setRandomSource(std::move(random));
+    }
+    void setThumbSizeMode(int64_t mode, bool emptyCachesOptionVisible) override {
+        platform::UserDefaults& defaults = m_hub.userDefaults();
+        const bool changed = defaults.integerForKey(QStringLiteral("cachedThumbSizeMode")) != mode;
+        defaults.setValue(QStringLiteral("cachedThumbSizeMode"), QVariant::fromValue<qint64>(mode));
+        if (changed) {
+            m_hub.thumbsController().cachedThumbSizeModeChanged();
+        }
+        m_hub.setEmptyCachesOptionVisible(emptyCachesOptionVisible);
+    }
 
     void setMainSelection(const std::vector<int64_t>& items, std::optional<int64_t> current) override {
         MyTimeline& main = m_hub.timelinesController().theTimelineView_1();
@@ -55,9 +80,34 @@ public:
         m_hub.appStateTray().controller().setNewExpertBookmarkFromData(data);
     }
 
+    // The strip scrolls back once it shows the restored items: to the stored position while the widths are those
+    // it was stored with, else centred on the stored item.
+    void positionMainTimeline() {
+        MyTimelineView* strip = m_hub.mainTimelineStrip();
+        if (!strip || !m_scroll) {
+            return;
+        }
+        MySinglePic* center = m_scroll->centerIndex ? m_source[size_t(*m_scroll->centerIndex)] : nullptr;
+        strip->whenSourceArrives([strip = QPointer<MyTimelineView>(strip), stored = *m_scroll, center] {
+            if (!strip) {
+                return;
+            }
+            strip->layoutStrip();
+            const QScrollArea* area = strip->scrollArea();
+            const std::optional<double> x = StateInterfaceRestore::scrollPosition(
+                stored, strip->geometry().xtraScrollAreaWidth(), strip->width(), area->viewport()->width());
+            if (x) {
+                area->horizontalScrollBar()->setValue(int(*x));
+            } else if (center) {
+                strip->focusPic(center, 0.0, false);
+            }
+        });
+    }
+
 private:
     AppController& m_hub;
     std::vector<MySinglePic*> m_source;
+    std::optional<StoredTimelineScroll> m_scroll;
 };
 
 } // namespace
@@ -101,6 +151,26 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
         }
     }
     data.insert(QStringLiteral("markedPhotosToSave"), markers);
+    if (const MyTimelineView* strip = m_hub.mainTimelineStrip()) {
+        const double complete = strip->width();
+        const double view = strip->scrollArea()->viewport()->width();
+        const double scroll = strip->scrollArea()->horizontalScrollBar()->value();
+        data.insert(QStringLiteral("tlvViewWidth"), view);
+        data.insert(QStringLiteral("tlvCompleteWidth"), complete);
+        data.insert(QStringLiteral("tlvXtraScrollAreaWidth"), double(strip->geometry().xtraScrollAreaWidth()));
+        data.insert(QStringLiteral("tlvScrollPosition"), scroll < 0.0 ? 0.0 : std::min(scroll, std::max(0.0, complete - view)));
+    }
+    // The random order by the items' positions; left out without one.
+    if (const auto& order = m_hub.timelinesController().source_full_random(); order && !order->empty()) {
+        QVariantList indexes;
+        for (const MySinglePic* pic : *order) {
+            indexes.append(QVariant::fromValue<qint64>(positions.value(pic, -1)));
+        }
+        data.insert(QStringLiteral("randomIndexes"), indexes);
+    }
+    data.insert(QStringLiteral("cachedThumbSizeMode"),
+                QVariant::fromValue<qint64>(m_hub.userDefaults().integerForKey(QStringLiteral("cachedThumbSizeMode"))));
+    data.insert(QStringLiteral("isEmptyCachesOptionVisible"), m_hub.isEmptyCachesOptionVisible());
     if (AppStateTray* tray = m_hub.stateTray()) {
         if (const QVariant loaded = tray->controller().bookmarkAndChangesData(); loaded.isValid()) {
             data.insert(QStringLiteral("trayExpertBookmarkAndChanges"), loaded);
@@ -115,6 +185,7 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
     context.itemCount = int64_t(fullSourceOf(m_hub).size());
     context.fromTray = m_hub.stateTray() && m_hub.stateTray()->controller().isStateChangingInProgress();
     StateInterfaceRestore::apply(data, context, views);
+    views.positionMainTimeline();
 
     const QVariant stateAtQuit = data.value(QStringLiteral("stateAtQuitType"));
     if (stateAtQuit.typeId() != QMetaType::LongLong) {

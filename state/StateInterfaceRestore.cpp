@@ -50,6 +50,27 @@ std::optional<std::vector<int64_t>> StateInterfaceRestore::positions(const QVari
     return items;
 }
 
+std::optional<double> StateInterfaceRestore::scrollPosition(const StoredTimelineScroll& stored, double extraAreaWidth,
+                                                          double stripWidth, double viewWidth) {
+    double position = stored.position;
+    double complete = stored.completeWidth;
+    if (stored.viewWidth == complete) {
+        complete = stripWidth;   // the strip fitted its view: it still does, whatever its width now
+    }
+    if (stored.extraAreaWidth == 0.0 && extraAreaWidth != 0.0) {
+        position += extraAreaWidth;
+        complete += 2.0 * extraAreaWidth;
+    } else if (stored.extraAreaWidth != 0.0 && extraAreaWidth == 0.0) {
+        position -= stored.extraAreaWidth;
+        complete -= 2.0 * stored.extraAreaWidth;
+    }
+    if (stripWidth != complete || viewWidth != stored.viewWidth) {
+        return std::nullopt;
+    }
+    // A strip narrower than its view has nothing to scroll.
+    return position < 0.0 ? 0.0 : std::max(0.0, std::min(position, complete - stored.viewWidth));
+}
+
 void StateInterfaceRestore::apply(const QVariantMap& data, const Context& context, RestoredInterface& views) {
     const int64_t items = context.itemCount;
 
@@ -71,7 +92,20 @@ void StateInterfaceRestore::apply(const QVariantMap& data, const Context& contex
         scroll = 0.0;
         width = 0.0;
     }
-    views.setMainScroll(std::max(0.0, scroll), std::max(0.0, width));
+    StoredTimelineScroll mainScroll;
+    mainScroll.position = scroll;
+    mainScroll.completeWidth = width;
+    mainScroll.viewWidth = data.value(QStringLiteral("tlvViewWidth")).toDouble();
+    mainScroll.extraAreaWidth = data.value(QStringLiteral("tlvXtraScrollAreaWidth")).toDouble();
+    // The centring item: the stored one to centre, else the selection; the first item is never centred.
+    std::optional<int64_t> center = integerOf(data.value(QStringLiteral("altThumbToCenterIndex")));
+    if (!center) {
+        center = integerOf(data.value(QStringLiteral("picSelectionCurrentIndex")));
+    }
+    if (center && *center > 0 && *center < items) {
+        mainScroll.centerIndex = center;
+    }
+    views.setMainScroll(mainScroll);
 
     auto selected = positions(data.value(QStringLiteral("selectedThumbsCompoundIndexSet")), items);
     if (!selected || selected->empty()) {

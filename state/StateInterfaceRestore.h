@@ -13,6 +13,15 @@
 // size mode and the tray's loaded state. Every position is checked here against what exists (folder rows, items of
 // the full source); what does not fit is left out on its own. The shell implements the steps its views have;
 // the others keep their neutral defaults until those views exist.
+// The main timeline's scroll values as a state stored them, and the item to centre on when they no longer fit.
+struct StoredTimelineScroll {
+    double position = 0.0;        // "tlvScrollPosition"
+    double completeWidth = 0.0;   // "tlvCompleteWidth": the strip's width
+    double viewWidth = 0.0;       // "tlvViewWidth": the visible width
+    double extraAreaWidth = 0.0;  // "tlvXtraScrollAreaWidth"
+    std::optional<int64_t> centerIndex;
+};
+
 class RestoredInterface {
 public:
     virtual ~RestoredInterface() = default;
@@ -20,7 +29,7 @@ public:
     [[nodiscard]] virtual int64_t folderRowCount() const { return 0; }
     // Rows of the folder outline; none: no folder is selected.
     virtual void selectFolderRows(const std::vector<int64_t>& rows) {}
-    virtual void setMainScroll(double position, double completeWidth) {}
+    virtual void setMainScroll(const StoredTimelineScroll& stored) {}
     // Items by their position in the full source; the current one, when any, is among them or alone.
     virtual void setMainSelection(const std::vector<int64_t>& items, std::optional<int64_t> current) {}
     // Marker n (1 to 5) on the item at position `markers[n - 1]`.
@@ -38,6 +47,12 @@ public:
         bool fromTray = false;     // a package resumed from the tray (else the launch restore)
     };
     static void apply(const QVariantMap& data, const Context& context, RestoredInterface& views);
+    // Where a timeline scrolls back to: the stored position, corrected for an extra area that came or went, when
+    // the strip and the visible width are what they were; nothing when they changed (the timeline then centres
+    // on its item).
+    [[nodiscard]] static std::optional<double> scrollPosition(const StoredTimelineScroll& stored,
+                                                              double extraAreaWidth, double stripWidth,
+                                                              double viewWidth);
 
     // The item positions of an index set or list value, each below `count`; none when any is not.
     [[nodiscard]] static std::optional<std::vector<int64_t>> positions(const QVariant& value, int64_t count);

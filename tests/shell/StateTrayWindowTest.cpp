@@ -1,4 +1,6 @@
 #include "shell/AppController.h"
+#include "shell/MainWindow.h"
+#include "shell/MyTimelineView.h"
 #include "shell/tray/AppStateTray.h"
 #include "shell/tray/MyTrayTableModel.h"
 #include "shell/tray/MyTrayWindow.h"
@@ -10,6 +12,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "platform/Localized.h"
 #include "platform/SupportFolder.h"
+#include "platform/UserDefaults.h"
 #include "state/StateLocations.h"
 
 #include "tests/shell/ShellTestDoubles.h"
@@ -21,6 +24,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -173,4 +177,53 @@ TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
     EXPECT_EQ(sheet->reconnect(row, moved), 1);
     EXPECT_TRUE(waitUntil([&] { return !folder->isDisconnected() && QDir::cleanPath(folder->sfFolderPath()) == QDir::cleanPath(moved); }, 10000))
         << folder->sfFolderPath().toStdString() << " disconnected " << folder->isDisconnected();
+}
+
+// A resumed state puts the main strip back where it was scrolled to, with the random order and thumbnail size
+// it had.
+TEST(StateTrayWindow, AResumedStateScrollsTheStripBackAndKeepsTheRandomOrder) {
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    for (int i = 0; i < 60; ++i) {
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(QColor(20, 60 + i, 20));
+        ASSERT_TRUE(picture.save(QDir(app.photos.path()).filePath(QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0'))), "JPG"));
+    }
+    AppController& controller = app.controller;
+    controller.mainWindow()->resize(1000, 700);
+    controller.openFolders({app.photos.path()});
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+    MyTimelineView* strip = controller.mainTimelineStrip();
+    ASSERT_NE(strip, nullptr);
+    QScrollBar* bar = strip->scrollArea()->horizontalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 600; }, 10000));
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    MyTimelinesController& timelines = controller.timelinesController();
+    timelines.seedRandomGenerator(7);
+    timelines.randomFullReshuffle();
+    ASSERT_TRUE(timelines.source_full_random());
+    QStringList randomBefore;
+    for (const MySinglePic* pic : *timelines.source_full_random()) {
+        randomBefore.append(pic->spPath());
+    }
+    controller.userDefaults().setValue(QStringLiteral("cachedThumbSizeMode"), 2);
+
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    tray.storeCurrentState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
+    controller.userDefaults().setValue(QStringLiteral("cachedThumbSizeMode"), 1);
+    timelines.clearRandomSource();
+    tray.resumeSelectedState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
+    EXPECT_TRUE(waitUntil([&] { return timelines.theTimelineView_1().source_filtered().size() == 60; }, 5000)) << timelines.theTimelineView_1().source_filtered().size();
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == scrolled; }, 5000)) << bar->value() << " " << scrolled;
+    ASSERT_TRUE(timelines.source_full_random());
+    QStringList randomAfter;
+    for (const MySinglePic* pic : *timelines.source_full_random()) {
+        randomAfter.append(pic->spPath());
+    }
+    EXPECT_EQ(randomAfter, randomBefore);
+    EXPECT_EQ(controller.userDefaults().integerForKey(QStringLiteral("cachedThumbSizeMode")), 2);
 }

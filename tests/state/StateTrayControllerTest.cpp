@@ -585,7 +585,11 @@ struct RecordedInterface : RestoredInterface {
     QVariant bookmark;
     [[nodiscard]] int64_t folderRowCount() const override { return rows; }
     void selectFolderRows(const std::vector<int64_t>& r) override { folderRows = r; }
-    void setMainScroll(double position, double) override { scroll = position; }
+    std::optional<int64_t> centerIndex;
+    void setMainScroll(const StoredTimelineScroll& stored) override {
+        scroll = stored.position;
+        centerIndex = stored.centerIndex;
+    }
     void setMainSelection(const std::vector<int64_t>& items, std::optional<int64_t> c) override {
         selection = items;
         current = c;
@@ -617,6 +621,7 @@ TEST(StateInterfaceRestoreTest, PositionsThatDoNotExistAreLeftOutOneByOne) {
     EXPECT_EQ(views.selection, (std::vector<int64_t>{2, 4}));
     EXPECT_EQ(views.current, 4);
     EXPECT_EQ(views.scroll, 120.0);
+    EXPECT_EQ(views.centerIndex, 4);
     EXPECT_TRUE(views.bookmark.isValid());
 
     // A full permutation is taken; one with a repeated item is not. From the tray, the loaded state of the quit is
@@ -692,4 +697,44 @@ TEST_F(StateTrayControllerTest, SearchReachesSubfoldersOrTheWholeTrayAndEndsInTh
     m_tray->setSearchText({});
     EXPECT_EQ(m_tray->subfolderPath(), QStringLiteral("/C"));
     EXPECT_EQ(m_tray->selectedStatePath(), c1);
+}
+
+TEST(StateInterfaceRestoreTest, TheStoredScrollIsTakenOnlyWhileTheWidthsAreWhatTheyWere) {
+    const StoredTimelineScroll stored{500.0, 3000.0, 800.0, 0.0, std::nullopt};
+    struct Case {
+        double storedExtra, extra, strip, view;
+        std::optional<double> expected;
+    } cases[] = {
+        {0, 0, 3000, 800, 500.0},
+        {0, 0, 3000, 900, std::nullopt},     // the window is wider now: centre instead
+        {0, 0, 3100, 800, std::nullopt},     // more items
+        {0, 40, 3080, 800, 540.0},           // an extra area came: it shifts the strip
+        {40, 0, 2920, 800, 460.0},           // and went
+    };
+    for (const Case& c : cases) {
+        StoredTimelineScroll s = stored;
+        s.extraAreaWidth = c.storedExtra;
+        EXPECT_EQ(StateInterfaceRestore::scrollPosition(s, c.extra, c.strip, c.view), c.expected) << c.strip << ' ' << c.view;
+    }
+    // A position beyond the end is held at the end, a negative one at the start; a strip that fitted its view
+    // still fits whatever its width.
+    EXPECT_EQ(StateInterfaceRestore::scrollPosition({2900.0, 3000.0, 800.0, 0.0, {}}, 0, 3000, 800), 2200.0);
+    EXPECT_EQ(StateInterfaceRestore::scrollPosition({-5.0, 3000.0, 800.0, 0.0, {}}, 0, 3000, 800), 0.0);
+    EXPECT_EQ(StateInterfaceRestore::scrollPosition({0.0, 800.0, 800.0, 0.0, {}}, 0, 600, 800), 0.0);
+
+    // The centring item: the stored one, else the selection; the first item never.
+    const auto i = [](qint64 value) { return QVariant::fromValue<qint64>(value); };
+    struct Recorder : RestoredInterface {
+        std::optional<int64_t> center{-1};
+        void setMainScroll(const StoredTimelineScroll& s) override { center = s.centerIndex; }
+    };
+    for (const auto& [data, expected] : std::vector<std::pair<QVariantMap, std::optional<int64_t>>>{
+             {{{"altThumbToCenterIndex", i(3)}, {"picSelectionCurrentIndex", i(2)}}, 3},
+             {{{"picSelectionCurrentIndex", i(2)}}, 2},
+             {{{"altThumbToCenterIndex", i(0)}, {"picSelectionCurrentIndex", i(2)}}, std::nullopt},
+             {{{"picSelectionCurrentIndex", i(9)}}, std::nullopt}}) {
+        Recorder views;
+        StateInterfaceRestore::apply(data, {5, false}, views);
+        EXPECT_EQ(views.center, expected);
+    }
 }

@@ -67,6 +67,7 @@ public:
     // --- The random-order source: none until random play asks for it.
     [[nodiscard]] const std::optional<std::vector<MySinglePic*>>& source_full_random() const { return m_random; }
     void clearRandomSource() { m_random.reset(); }
+    void setRandomSource(std::vector<MySinglePic*> order) { m_random = std::move(order); }
     // A new random order of the full source with the main timeline's main item first; nothing with fewer than two.
     void randomFullReshuffle();
     void resortRandomSourceToFocus(const MySinglePic* pic);
