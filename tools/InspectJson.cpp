@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <charconv>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <iterator>
 #include <cmath>
 #include <utility>
@@ -44,6 +47,35 @@ void appendObject(QByteArray& out, std::vector<std::pair<QString, QByteArray>> m
 }
 
 bool isSetType(QMetaType type) { return QByteArrayView(type.name()).startsWith("QSet<"); }
+
+// A character that goes out as it is: printable ASCII other than the quote and the backslash.
+constexpr bool isPlain(char16_t unit) { return unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\'; }
+
+// Copies the leading plain characters of `units` to `to`, one byte each, and answers how many there were: eight at a
+// time where the processor compares eight at once.
+size_t copyPlainPrefix(const char16_t* units, size_t length, char* to) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi16(0x1F);
+    const __m128i nonAscii = _mm_set1_epi16(0x80);
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i backslash = _mm_set1_epi16(u'\\');
+    for (; i + 8 <= length; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        // Signed comparisons: a unit of 0x8000 or more is negative, so it fails "above 0x1F".
+        const __m128i plain = _mm_and_si128(_mm_cmpgt_epi16(v, space), _mm_cmplt_epi16(v, nonAscii));
+        const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash));
+        if (_mm_movemask_epi8(_mm_andnot_si128(special, plain)) != 0xFFFF) {
+            break;
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; i < length && isPlain(units[i]); ++i) {
+        to[i] = static_cast<char>(units[i]);
+    }
+    return i;
+}
 
 } // namespace
 
@@ -117,16 +149,15 @@ void InspectJson::appendString(QByteArray& out, const QString& text) {
     const auto* units = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype length = text.size();
     // Nearly every text is plain ASCII that needs no escaping: it goes out with its quotes in one step.
-    if (std::all_of(units, units + length,
-                    [](char16_t unit) { return unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\'; })) {
-        const qsizetype at = out.size();
-        out.resize(at + length + 2);
-        char* to = out.data() + at;
-        *to++ = '"';
-        to = std::transform(units, units + length, to, [](char16_t unit) { return static_cast<char>(unit); });
-        *to = '"';
+    const qsizetype at = out.size();
+    out.resize(at + length + 2);
+    char* to = out.data() + at;
+    *to++ = '"';
+    if (copyPlainPrefix(units, static_cast<size_t>(length), to) == static_cast<size_t>(length)) {
+        to[length] = '"';
         return;
     }
+    out.resize(at);
     out += '"';
     for (qsizetype i = 0; i < length;) {
         const char16_t c = units[i];

@@ -237,47 +237,46 @@ MySingleFolder& MediaInspector::folderFor(const QString& absoluteFilePath) {
 
 QVariantMap MediaInspector::itemReport(const MySinglePic& pic) {
     QVariantMap item;
-    const auto number = [&item](const char* key, auto value) {
-        item.insert(QLatin1String(key), QVariant::fromValue(value));
-    };
-    const auto date = [&item](const char* key, platform::OptionalDate value) {
+    // The keys are literals: an insertion copies no characters.
+    const auto number = [&item](const QString& key, auto value) { item.insert(key, QVariant::fromValue(value)); };
+    const auto date = [&item](const QString& key, platform::OptionalDate value) {
         if (value) {
-            item.insert(QLatin1String(key), QVariant::fromValue(*value));
+            item.insert(key, QVariant::fromValue(*value));
         }
     };
-    number("spType", static_cast<qint64>(pic.spType()));
-    number("fileFormatType", static_cast<qint64>(pic.fileFormatType()));
-    number("tiffHeaderStartOffset", static_cast<quint32>(pic.tiffHeaderStartOffset()));
+    number(QStringLiteral("spType"), static_cast<qint64>(pic.spType()));
+    number(QStringLiteral("fileFormatType"), static_cast<qint64>(pic.fileFormatType()));
+    number(QStringLiteral("tiffHeaderStartOffset"), static_cast<quint32>(pic.tiffHeaderStartOffset()));
     item.insert(QStringLiteral("pivMakeModel"), pic.pivMakeModel());
-    date("spDateTimeOriginal", pic.spDateTimeOriginal());
-    date("exifDateTimeOriginalOLD", pic.exifDateTimeOriginalOLD());
-    date("exifDateTimeDigitizedOLD", pic.exifDateTimeDigitizedOLD());
-    date("tiffDateTimeOLD", pic.tiffDateTimeOLD());
-    date("fileCreationDateOLD", pic.fileCreationDateOLD());
-    date("fileModificationDateOLD", pic.fileModificationDateOLD());
-    date("spGpsUTCDate", pic.spGpsUTCDate());
+    date(QStringLiteral("spDateTimeOriginal"), pic.spDateTimeOriginal());
+    date(QStringLiteral("exifDateTimeOriginalOLD"), pic.exifDateTimeOriginalOLD());
+    date(QStringLiteral("exifDateTimeDigitizedOLD"), pic.exifDateTimeDigitizedOLD());
+    date(QStringLiteral("tiffDateTimeOLD"), pic.tiffDateTimeOLD());
+    date(QStringLiteral("fileCreationDateOLD"), pic.fileCreationDateOLD());
+    date(QStringLiteral("fileModificationDateOLD"), pic.fileModificationDateOLD());
+    date(QStringLiteral("spGpsUTCDate"), pic.spGpsUTCDate());
     if (const auto lat = pic.gpsLat()) {
-        number("gpsLat", *lat);
+        number(QStringLiteral("gpsLat"), *lat);
     }
     if (const auto lon = pic.gpsLong()) {
-        number("gpsLong", *lon);
+        number(QStringLiteral("gpsLong"), *lon);
     }
-    number("locationHAccuracy", pic.fileLocationHAccuracy());
-    for (const auto& [key, on] : {std::pair{"isCreaXmp", pic.isCreaXmp()}, std::pair{"isDigiXmp", pic.isDigiXmp()},
-                                  std::pair{"isModiXmp", pic.isModiXmp()}, std::pair{"hasModiXmp", pic.hasModiXmp()},
-                                  std::pair{"isGpsXmp", pic.isGpsXmp()},
-                                  std::pair{"hasMinorDateDifference", pic.hasMinorDateDifference()}}) {
-        item.insert(QLatin1String(key), on);
-    }
-    number("saveErrorType", static_cast<quint64>(pic.saveErrorType()));
-    number("activeChangeType", static_cast<quint64>(pic.activeChangeType()));
-    number("tagAddType", static_cast<quint64>(pic.tagAddType()));
-    number("normalizationType", static_cast<quint64>(pic.normalizationType()));
-    number("majorDateDifferenceType", static_cast<quint64>(pic.majorDateDifferenceType()));
-    number("dstDivergenceState", static_cast<quint64>(pic.dstDivergenceState()));
-    number("dstAmbiguityAtImportState", static_cast<quint64>(pic.dstAmbiguityAtImportState()));
-    number("dstAmbiguityAtExportState", static_cast<quint64>(pic.dstAmbiguityAtExportState()));
-    number("fileUnchangedState", static_cast<qint64>(pic.fileUnchangedState()));
+    number(QStringLiteral("locationHAccuracy"), pic.fileLocationHAccuracy());
+    item.insert(QStringLiteral("isCreaXmp"), pic.isCreaXmp());
+    item.insert(QStringLiteral("isDigiXmp"), pic.isDigiXmp());
+    item.insert(QStringLiteral("isModiXmp"), pic.isModiXmp());
+    item.insert(QStringLiteral("hasModiXmp"), pic.hasModiXmp());
+    item.insert(QStringLiteral("isGpsXmp"), pic.isGpsXmp());
+    item.insert(QStringLiteral("hasMinorDateDifference"), pic.hasMinorDateDifference());
+    number(QStringLiteral("saveErrorType"), static_cast<quint64>(pic.saveErrorType()));
+    number(QStringLiteral("activeChangeType"), static_cast<quint64>(pic.activeChangeType()));
+    number(QStringLiteral("tagAddType"), static_cast<quint64>(pic.tagAddType()));
+    number(QStringLiteral("normalizationType"), static_cast<quint64>(pic.normalizationType()));
+    number(QStringLiteral("majorDateDifferenceType"), static_cast<quint64>(pic.majorDateDifferenceType()));
+    number(QStringLiteral("dstDivergenceState"), static_cast<quint64>(pic.dstDivergenceState()));
+    number(QStringLiteral("dstAmbiguityAtImportState"), static_cast<quint64>(pic.dstAmbiguityAtImportState()));
+    number(QStringLiteral("dstAmbiguityAtExportState"), static_cast<quint64>(pic.dstAmbiguityAtExportState()));
+    number(QStringLiteral("fileUnchangedState"), static_cast<qint64>(pic.fileUnchangedState()));
     item.insert(QStringLiteral("singlePicAttributes"), pic.singlePicAttributes());
     return item;
 }

@@ -29,6 +29,11 @@ std::vector<JsonCase> jsonCases() {
          "[4294967295,-15,18446744073709551615]"},
         {"Doubles", QVariantList{1.5, std::numeric_limits<double>::quiet_NaN()}, "[1.5,null]"},
         {"TextEscaped", QStringLiteral("Mon \"Mar\" 10\\\n\t\x01 \u00e9"), R"("Mon \"Mar\" 10\\\n\t\u0001 é")"},
+        // Texts longer than the eight characters compared at once, with what needs escaping at or after the eighth.
+        {"LongPlainText", QStringLiteral("0123456789abcdef~\x7f XYZ"), "\"0123456789abcdef~\x7f XYZ\""},
+        {"EscapedAfterTheFirstEight", QStringLiteral("abcdefgh\"ijklmnopq\\rstuvwx\n"),
+         R"("abcdefgh\"ijklmnopq\\rstuvwx\n")"},
+        {"WideAfterTheFirstEight", QStringLiteral("abcdefgh\u9999ijklmnop\u00e9\u0080"), "\"abcdefgh香ijklmnopé\u0080\""},
         {"Size", QSize(6000, 4000), R"({"height":4000,"width":6000})"},
         {"NestedMapKeysSorted",
          QVariantMap{{"b", QVariantMap{{"z", 1}, {"a", QByteArray("\x01", 1)}}}, {"A", QString()}},
