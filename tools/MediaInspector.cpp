@@ -236,47 +236,49 @@ MySingleFolder& MediaInspector::folderFor(const QString& absoluteFilePath) {
 }
 
 QVariantMap MediaInspector::itemReport(const MySinglePic& pic) {
+    // The keys are literals, put in the map's own order: each goes in at the end without a search and without a copy
+    // of its characters.
     QVariantMap item;
-    // The keys are literals: an insertion copies no characters.
-    const auto number = [&item](const QString& key, auto value) { item.insert(key, QVariant::fromValue(value)); };
-    const auto date = [&item](const QString& key, platform::OptionalDate value) {
+    const auto put = [&item](const QString& key, const QVariant& value) { item.insert(item.cend(), key, value); };
+    const auto number = [&put](const QString& key, auto value) { put(key, QVariant::fromValue(value)); };
+    const auto date = [&put](const QString& key, platform::OptionalDate value) {
         if (value) {
-            item.insert(key, QVariant::fromValue(*value));
+            put(key, QVariant::fromValue(*value));
         }
     };
-    number(QStringLiteral("spType"), static_cast<qint64>(pic.spType()));
-    number(QStringLiteral("fileFormatType"), static_cast<qint64>(pic.fileFormatType()));
-    number(QStringLiteral("tiffHeaderStartOffset"), static_cast<quint32>(pic.tiffHeaderStartOffset()));
-    item.insert(QStringLiteral("pivMakeModel"), pic.pivMakeModel());
-    date(QStringLiteral("spDateTimeOriginal"), pic.spDateTimeOriginal());
-    date(QStringLiteral("exifDateTimeOriginalOLD"), pic.exifDateTimeOriginalOLD());
+    number(QStringLiteral("activeChangeType"), static_cast<quint64>(pic.activeChangeType()));
+    number(QStringLiteral("dstAmbiguityAtExportState"), static_cast<quint64>(pic.dstAmbiguityAtExportState()));
+    number(QStringLiteral("dstAmbiguityAtImportState"), static_cast<quint64>(pic.dstAmbiguityAtImportState()));
+    number(QStringLiteral("dstDivergenceState"), static_cast<quint64>(pic.dstDivergenceState()));
     date(QStringLiteral("exifDateTimeDigitizedOLD"), pic.exifDateTimeDigitizedOLD());
-    date(QStringLiteral("tiffDateTimeOLD"), pic.tiffDateTimeOLD());
+    date(QStringLiteral("exifDateTimeOriginalOLD"), pic.exifDateTimeOriginalOLD());
     date(QStringLiteral("fileCreationDateOLD"), pic.fileCreationDateOLD());
+    number(QStringLiteral("fileFormatType"), static_cast<qint64>(pic.fileFormatType()));
     date(QStringLiteral("fileModificationDateOLD"), pic.fileModificationDateOLD());
-    date(QStringLiteral("spGpsUTCDate"), pic.spGpsUTCDate());
+    number(QStringLiteral("fileUnchangedState"), static_cast<qint64>(pic.fileUnchangedState()));
     if (const auto lat = pic.gpsLat()) {
         number(QStringLiteral("gpsLat"), *lat);
     }
     if (const auto lon = pic.gpsLong()) {
         number(QStringLiteral("gpsLong"), *lon);
     }
+    put(QStringLiteral("hasMinorDateDifference"), pic.hasMinorDateDifference());
+    put(QStringLiteral("hasModiXmp"), pic.hasModiXmp());
+    put(QStringLiteral("isCreaXmp"), pic.isCreaXmp());
+    put(QStringLiteral("isDigiXmp"), pic.isDigiXmp());
+    put(QStringLiteral("isGpsXmp"), pic.isGpsXmp());
+    put(QStringLiteral("isModiXmp"), pic.isModiXmp());
     number(QStringLiteral("locationHAccuracy"), pic.fileLocationHAccuracy());
-    item.insert(QStringLiteral("isCreaXmp"), pic.isCreaXmp());
-    item.insert(QStringLiteral("isDigiXmp"), pic.isDigiXmp());
-    item.insert(QStringLiteral("isModiXmp"), pic.isModiXmp());
-    item.insert(QStringLiteral("hasModiXmp"), pic.hasModiXmp());
-    item.insert(QStringLiteral("isGpsXmp"), pic.isGpsXmp());
-    item.insert(QStringLiteral("hasMinorDateDifference"), pic.hasMinorDateDifference());
-    number(QStringLiteral("saveErrorType"), static_cast<quint64>(pic.saveErrorType()));
-    number(QStringLiteral("activeChangeType"), static_cast<quint64>(pic.activeChangeType()));
-    number(QStringLiteral("tagAddType"), static_cast<quint64>(pic.tagAddType()));
-    number(QStringLiteral("normalizationType"), static_cast<quint64>(pic.normalizationType()));
     number(QStringLiteral("majorDateDifferenceType"), static_cast<quint64>(pic.majorDateDifferenceType()));
-    number(QStringLiteral("dstDivergenceState"), static_cast<quint64>(pic.dstDivergenceState()));
-    number(QStringLiteral("dstAmbiguityAtImportState"), static_cast<quint64>(pic.dstAmbiguityAtImportState()));
-    number(QStringLiteral("dstAmbiguityAtExportState"), static_cast<quint64>(pic.dstAmbiguityAtExportState()));
-    number(QStringLiteral("fileUnchangedState"), static_cast<qint64>(pic.fileUnchangedState()));
-    item.insert(QStringLiteral("singlePicAttributes"), pic.singlePicAttributes());
+    number(QStringLiteral("normalizationType"), static_cast<quint64>(pic.normalizationType()));
+    put(QStringLiteral("pivMakeModel"), pic.pivMakeModel());
+    number(QStringLiteral("saveErrorType"), static_cast<quint64>(pic.saveErrorType()));
+    put(QStringLiteral("singlePicAttributes"), pic.singlePicAttributes());
+    date(QStringLiteral("spDateTimeOriginal"), pic.spDateTimeOriginal());
+    date(QStringLiteral("spGpsUTCDate"), pic.spGpsUTCDate());
+    number(QStringLiteral("spType"), static_cast<qint64>(pic.spType()));
+    number(QStringLiteral("tagAddType"), static_cast<quint64>(pic.tagAddType()));
+    date(QStringLiteral("tiffDateTimeOLD"), pic.tiffDateTimeOLD());
+    number(QStringLiteral("tiffHeaderStartOffset"), static_cast<quint32>(pic.tiffHeaderStartOffset()));
     return item;
 }
