@@ -79,7 +79,10 @@ size_t copyPlainPrefix(const char16_t* units, size_t length, char* to) {
 
 } // namespace
 
-QString InspectJson::isoText(platform::Date date) {
+namespace {
+
+// The ISO text of a date into `text` (at least 48 bytes); answers its length.
+qsizetype writeIsoText(platform::Date date, char* text) {
     // Whole seconds in UTC, and the fraction in microseconds when there is one (file-system dates have it).
     const double seconds = date.secondsSince1970();
     int64_t whole = static_cast<int64_t>(std::floor(seconds));
@@ -90,7 +93,6 @@ QString InspectJson::isoText(platform::Date date) {
     }
     const platform::CivilDateTime c = platform::civil::civilFromSeconds(whole);
     // Digits written by hand: a save run prints thousands of dates, and formatting them was its slowest step.
-    char text[48];
     char* at = text;
     const auto digits = [&at](int64_t value, int width) {
         if (value < 0) {
@@ -132,7 +134,14 @@ QString InspectJson::isoText(platform::Date date) {
         digits(fraction, width);
     }
     *at++ = 'Z';
-    return QString::fromLatin1(text, at - text);
+    return at - text;
+}
+
+} // namespace
+
+QString InspectJson::isoText(platform::Date date) {
+    char text[48];
+    return QString::fromLatin1(text, writeIsoText(date, text));
 }
 
 QByteArray InspectJson::fromVariant(const QVariant& value) {
@@ -210,22 +219,31 @@ void InspectJson::append(QByteArray& out, const QVariant& value) {
     case QMetaType::Nullptr:
         out += "null";
         return;
+    // The common types are read where the variant holds them, the rest converted.
     case QMetaType::Bool:
-        out += value.toBool() ? "true" : "false";
+        out += *static_cast<const bool*>(value.constData()) ? "true" : "false";
+        return;
+    case QMetaType::Int:
+        appendNumber(out, *static_cast<const int*>(value.constData()));
+        return;
+    case QMetaType::LongLong:
+        appendNumber(out, *static_cast<const qlonglong*>(value.constData()));
+        return;
+    case QMetaType::UInt:
+        appendNumber(out, *static_cast<const uint*>(value.constData()));
+        return;
+    case QMetaType::ULongLong:
+        appendNumber(out, *static_cast<const qulonglong*>(value.constData()));
         return;
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::Short:
-    case QMetaType::Int:
     case QMetaType::Long:
-    case QMetaType::LongLong:
         appendNumber(out, value.toLongLong());
         return;
     case QMetaType::UChar:
     case QMetaType::UShort:
-    case QMetaType::UInt:
     case QMetaType::ULong:
-    case QMetaType::ULongLong:
         appendNumber(out, value.toULongLong());
         return;
     case QMetaType::Float:
@@ -236,10 +254,10 @@ void InspectJson::append(QByteArray& out, const QVariant& value) {
         return;
     }
     case QMetaType::QString:
-        appendString(out, value.toString());
+        appendString(out, *static_cast<const QString*>(value.constData()));
         return;
     case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
+        const QByteArray& bytes = *static_cast<const QByteArray*>(value.constData());
         if (bytes.size() > kMaxHexBytes) {
             out += "{\"length\":";
             appendNumber(out, bytes.size());
@@ -294,7 +312,14 @@ void InspectJson::append(QByteArray& out, const QVariant& value) {
         break;
     }
     if (type == QMetaType::fromType<platform::Date>()) {
-        appendString(out, isoText(value.value<platform::Date>()));
+        // Written in place: the text is plain ASCII.
+        const qsizetype at = out.size();
+        out.resize(at + 50);
+        char* to = out.data() + at;
+        *to = '"';
+        const qsizetype length = writeIsoText(*static_cast<const platform::Date*>(value.constData()), to + 1);
+        to[length + 1] = '"';
+        out.resize(at + length + 2);
         return;
     }
     if (value.canConvert<QAssociativeIterable>()) {
