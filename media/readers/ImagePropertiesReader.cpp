@@ -453,8 +453,8 @@ private:
     [[nodiscard]] std::vector<Entry> entries(uint64_t distance);
     // The value's bytes: a view of the source, or of `storage` when they had to be read.
     [[nodiscard]] std::optional<ByteView> valueBytes(const Entry& entry, Bytes& storage) const;
-    // The value of an entry that a rule names, into the gathered values; false for a tag no rule names.
-    bool take(std::span<const TagRule> rules, const Entry& entry, class GatheredValues& into) const;
+    // The value of an entry that a rule names, into the map; false for a tag no rule names.
+    bool take(std::span<const TagRule> rules, const Entry& entry, QVariantMap& into) const;
     void walkGpsAt(uint64_t distance, ImageProperties& properties);
     void takeThumbnail(uint64_t distance, ImageProperties& properties);
     void takeAppleMakerNote(ByteView note, ImageProperties& properties) const;
@@ -508,59 +508,24 @@ std::optional<ByteView> TiffValueWalk::valueBytes(const Entry& entry, Bytes& sto
     return m_source.viewAt(m_header + *distance, *length, storage);
 }
 
-// Each rule's property name as one shared text, made once (a value's insertion then copies no characters), and its
-// place among all the names in the maps' order.
-struct RuleKey {
-    QString name;
-    int rank = 0;
-};
-
-const RuleKey& keyOf(const TagRule& rule) {
-    static const std::unordered_map<const TagRule*, RuleKey> kKeys = [] {
-        std::unordered_map<const TagRule*, RuleKey> keys;
-        std::vector<const TagRule*> all;
+// Each rule's property name as one shared text, made once: a value's insertion then copies no characters.
+const QString& keyOf(const TagRule& rule) {
+    static const std::unordered_map<const TagRule*, QString> kKeys = [] {
+        std::unordered_map<const TagRule*, QString> keys;
         for (const std::span<const TagRule> rules : {std::span<const TagRule>(kTiffRules),
                                                      std::span<const TagRule>(kExifRules),
                                                      std::span<const TagRule>(kGpsRules),
                                                      std::span<const TagRule>(kAppleMakerRules)}) {
             for (const TagRule& each : rules) {
-                keys.emplace(&each, RuleKey{QString::fromLatin1(each.key), 0});
-                all.push_back(&each);
+                keys.emplace(&each, QString::fromLatin1(each.key));
             }
-        }
-        std::stable_sort(all.begin(), all.end(),
-                         [&keys](const TagRule* a, const TagRule* b) { return keys.at(a).name < keys.at(b).name; });
-        for (size_t i = 0; i < all.size(); ++i) {
-            keys.at(all[i]).rank = static_cast<int>(i);
         }
         return keys;
     }();
     return kKeys.at(&rule);
 }
 
-// The values of one directory, gathered in the order of its entries and put into their map in the map's own order:
-// each then goes in at the map's end, where it belongs, without a search down the tree. The map ends up the same as
-// with one insertion per entry (for a tag given twice, the later value).
-class GatheredValues {
-public:
-    explicit GatheredValues(QVariantMap& map) : m_map(map) {}
-    GatheredValues(const GatheredValues&) = delete;
-    GatheredValues& operator=(const GatheredValues&) = delete;
-    ~GatheredValues() {
-        std::stable_sort(m_values.begin(), m_values.end(),
-                         [](const auto& a, const auto& b) { return a.first->rank < b.first->rank; });
-        for (const auto& [key, value] : m_values) {
-            m_map.insert(m_map.cend(), key->name, value);
-        }
-    }
-    void add(const RuleKey& key, QVariant value) { m_values.emplace_back(&key, std::move(value)); }
-
-private:
-    QVariantMap& m_map;
-    std::vector<std::pair<const RuleKey*, QVariant>> m_values;
-};
-
-bool TiffValueWalk::take(std::span<const TagRule> rules, const Entry& entry, GatheredValues& into) const {
+bool TiffValueWalk::take(std::span<const TagRule> rules, const Entry& entry, QVariantMap& into) const {
     for (const TagRule& rule : rules) {
         if (rule.tag != entry.tag) {
             continue;
@@ -568,7 +533,7 @@ bool TiffValueWalk::take(std::span<const TagRule> rules, const Entry& entry, Gat
         Bytes storage;
         if (const auto bytes = valueBytes(entry, storage)) {
             if (auto value = valueOf(rule.form, entry, *bytes, m_order)) {
-                into.add(keyOf(rule), std::move(*value));
+                into.insert(keyOf(rule), std::move(*value));
             }
         }
         return true;
@@ -585,9 +550,8 @@ void TiffValueWalk::walkIfd0(ImageProperties& properties, bool takeSize) {
     std::optional<uint32_t> exif;
     std::optional<uint32_t> gps;
     QSize size(0, 0);
-    GatheredValues tiff(properties.tiff);
     for (const Entry& entry : list) {
-        if (take(kTiffRules, entry, tiff)) {
+        if (take(kTiffRules, entry, properties.tiff)) {
             continue;
         }
         const auto number = [&]() -> std::optional<uint32_t> {
@@ -646,7 +610,6 @@ void TiffValueWalk::walkIfd0(ImageProperties& properties, bool takeSize) {
 }
 
 void TiffValueWalk::walkExifAt(uint64_t distance, ImageProperties& properties) {
-    GatheredValues exifValues(properties.exif);
     for (const Entry& entry : entries(distance)) {
         if (entry.tag == kTagMakerNote) {
             Bytes storage;
@@ -655,14 +618,13 @@ void TiffValueWalk::walkExifAt(uint64_t distance, ImageProperties& properties) {
             }
             continue;
         }
-        take(kExifRules, entry, exifValues);
+        take(kExifRules, entry, properties.exif);
     }
 }
 
 void TiffValueWalk::walkGpsAt(uint64_t distance, ImageProperties& properties) {
-    GatheredValues gpsValues(properties.gps);
     for (const Entry& entry : entries(distance)) {
-        take(kGpsRules, entry, gpsValues);
+        take(kGpsRules, entry, properties.gps);
     }
 }
 
@@ -705,9 +667,8 @@ void TiffValueWalk::takeAppleMakerNote(ByteView note, ImageProperties& propertie
     // The note's values count from its start, and its directory lies where a TIFF header's first
     // directory offset would name it.
     TiffValueWalk walk(source, 0, 0, noteOrder);
-    GatheredValues makerValues(properties.makerApple);
     for (const Entry& entry : walk.entries(kAppleMakerNoteIfd)) {
-        walk.take(kAppleMakerRules, entry, makerValues);
+        walk.take(kAppleMakerRules, entry, properties.makerApple);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "media/readers/MySingleFolderDataReader.h"
 
+#include "media/readers/ChunkSource.h"
+
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 
@@ -217,45 +219,16 @@ std::optional<QString> stringAtOffset(const PositionedReader& file, uint64_t off
     return QString::fromUtf8(text);
 }
 
-// The chunks of a scan through a file: from the reader's head where the chunk begins in it (up to the head's end,
-// or the file's), else up to kChunkLength bytes read into one buffer. Each chunk is valid until the next.
-class ChunkSource {
-public:
-    struct Chunk {
-        const uint8_t* bytes;
-        size_t length;
-        bool isLast;   // the file ends with it (or a read fell short)
-    };
-    explicit ChunkSource(const PositionedReader& file) : m_file(file) {}
-    Chunk at(uint64_t position) {
-        // A head part so short that the chunks' overlap would not move the scan on is read instead.
-        constexpr uint64_t kShortestHeadPart = 64;
-        const uint64_t head = m_file.headLength();
-        if (position < head && (head == m_file.size() || head - position >= kShortestHeadPart)) {
-            const uint64_t length = std::min(kChunkLength, head - position);
-            if (const auto view = m_file.viewInHeadAt(position, length)) {
-                return {reinterpret_cast<const uint8_t*>(view->data()), static_cast<size_t>(length),
-                        position + length >= m_file.size()};
-            }
-        }
-        if (!m_buffer) {
-            m_buffer = std::make_unique_for_overwrite<uint8_t[]>(kChunkLength);
-        }
-        const size_t length = m_file.readAt(position, m_buffer.get(), kChunkLength);
-        return {m_buffer.get(), length, length < kChunkLength};
-    }
-
-private:
-    const PositionedReader& m_file;
-    std::unique_ptr<uint8_t[]> m_buffer;
-};
+// Scans for markers read the file in chunks that overlap by a few bytes; a head part shorter than this is read
+// instead, so that the overlap still moves the scan on.
+constexpr uint64_t kShortestHeadPart = 64;
 
 // The header search: the first TIFF signature from the start offset on, read in overlapping chunks.
 std::optional<Header> searchHeader(const PositionedReader& file, uint32_t startOffset) {
-    ChunkSource chunks(file);
+    chunk_scan::ChunkSource chunks(file, kChunkLength, kShortestHeadPart);
     uint64_t position = startOffset == 0 ? 0 : uint64_t(startOffset) + 4;
     while (position < kNotFound) {
-        const auto [chunk, length, isLast] = chunks.at(position);
+        const auto [chunk, length, isLast, fromHead] = chunks.at(position);
         if (length < 2) {
             return std::nullopt;
         }
@@ -704,14 +677,14 @@ void addMakeAndModel(const PositionedReader& file, const MySingleFolderDataReade
 // Scans the file for embedded JPEGs (SOI ... EOI, nested up to kMaxPreviewDepth) and keeps the largest of those
 // met before one larger than kLargeEnoughPreviewEdge on both edges.
 void addLargestPreview(const PositionedReader& file, QVariantMap& result) {
-    ChunkSource chunks(file);
+    chunk_scan::ChunkSource chunks(file, kChunkLength, kShortestHeadPart);
     uint64_t position = 0;
     int depth = 0;
     bool hasStart = false;
     uint64_t start = 0;   // the outermost start of image, when hasStart
     QSize best(0, 0);
     for (;;) {
-        const auto [chunk, length, isLast] = chunks.at(position);
+        const auto [chunk, length, isLast, fromHead] = chunks.at(position);
         // Markers begin at i with i + 4 <= length; memchr jumps from one 0xFF byte to the next.
         for (size_t i = 0; i + 4 <= length; ++i) {
             const void* hit = std::memchr(&chunk[i], 0xFF, length - 3 - i);

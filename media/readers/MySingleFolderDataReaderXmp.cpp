@@ -5,6 +5,7 @@
 
 #include "media/readers/MySingleFolderDataReader.h"
 
+#include "media/readers/ChunkSource.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/readers/XmpSidecarParser.h"
 #include "platform/CheckedMath.h"
@@ -32,6 +33,8 @@ using platform::PositionedReader;
 
 constexpr uint32_t kNotFound = Reader::kNotFound;
 constexpr uint64_t kChunkLength = Reader::kChunkLength;
+// A head part shorter than this is read as a whole chunk instead of seen in the head.
+constexpr uint64_t kShortestHeadPart = 4096;
 
 // File format codes that choose how the packet start is found.
 constexpr int64_t kFormatSidecar = 0;
@@ -165,7 +168,8 @@ constexpr size_t kNoPosition = SIZE_MAX;
 constexpr uint32_t bit(size_t i) { return uint32_t{1} << i; }
 static_assert(kDateScanTexts.size() <= 32 && kLocationScanTexts.size() <= 32);
 
-// Reads the file from `from` to its end in chunks of kChunkLength into one buffer and calls
+// Reads the file from `from` to its end in chunks (of kChunkLength bytes, or the rest of the reader's head where a
+// chunk begins in it) and calls
 // visit(at, chunk, positions) for each: the chunk begins at the absolute offset `at` and its first
 // `positions` offsets are new. Consecutive chunks overlap by lookahead - 1 bytes, so a text of up to
 // `lookahead` bytes that begins at a new offset lies wholly in the chunk. visit answers false to stop;
@@ -175,25 +179,16 @@ void forEachChunk(const PositionedReader& file, uint64_t from, size_t lookahead,
     if (from >= file.size()) {
         return;
     }
-    // A chunk that lies in the reader's head is visited where it lies; the others are read into one buffer.
-    std::unique_ptr<char[]> buffer;
+    // A chunk that begins in the reader's head is that head's part, seen where it lies; the others are read.
+    chunk_scan::ChunkSource chunks(file, kChunkLength, std::max<uint64_t>(kShortestHeadPart, 2 * uint64_t(lookahead)));
     for (uint64_t at = from; at < file.size();) {
-        const auto length = static_cast<size_t>(std::min(kChunkLength, file.size() - at));
-        const char* data = nullptr;
-        if (const auto view = file.viewInHeadAt(at, length)) {
-            data = view->data();
-        } else {
-            if (!buffer) {
-                buffer = std::make_unique_for_overwrite<char[]>(std::min(kChunkLength, file.size() - from));
-            }
-            if (file.readAt(at, buffer.get(), length) != length) {
-                return;
-            }
-            data = buffer.get();
+        const auto chunk = chunks.at(at);
+        const bool isLast = at + chunk.length == file.size();
+        if (!chunk.fromHead && !isLast && chunk.length < kChunkLength) {
+            return;   // a read that fell short
         }
-        const bool isLast = at + length == file.size();
-        const size_t positions = isLast ? length : length - lookahead + 1;
-        if (!visit(at, std::string_view(data, length), positions)) {
+        const size_t positions = isLast ? chunk.length : chunk.length - lookahead + 1;
+        if (!visit(at, std::string_view(reinterpret_cast<const char*>(chunk.bytes), chunk.length), positions)) {
             return;
         }
         at += positions;

@@ -317,6 +317,25 @@ TEST(XmpReader, LargeSidecarsAreScannedAcrossChunksAndParsed) {
         ASSERT_TRUE(location);
         expectLocationValue(*location, "gpsLat", located, "52,31.0N");
     }
+    // Read from a file, a scan sees the rest of the reader's head before it reads on: names that begin just before,
+    // across and just after the head's end are found too.
+    const auto headEnd = static_cast<qsizetype>(PositionedReader::kHeadLength);
+    for (qsizetype shift = -40; shift <= 3; ++shift) {
+        SCOPED_TRACE(shift);
+        const Bytes dated = fileWithAttributeAt(headEnd + shift, R"(exif:DateTimeOriginal="2021-07-04T10:30:00Z")");
+        const auto datedFile = PositionedReader::open(writeFile(dir, "dated.xmp", dated));
+        ASSERT_TRUE(datedFile);
+        const auto records = Reader::savereadXMPDates(*datedFile, 0, 0);
+        ASSERT_TRUE(records);
+        expectDateRecord(*records, "ExifDateTimeOriginal", dated, "2021-07-04T10:30:00Z", 1);
+
+        const Bytes located = fileWithAttributeAt(headEnd + shift, R"(exif:GPSLatitude="52,31.0N")");
+        const auto locatedFile = PositionedReader::open(writeFile(dir, "located.xmp", located));
+        ASSERT_TRUE(locatedFile);
+        const auto location = Reader::metadataFromXMP(*locatedFile);
+        ASSERT_TRUE(location);
+        expectLocationValue(*location, "gpsLat", located, "52,31.0N");
+    }
     const Bytes sidecar = fileWithAttributeAt(80000, R"(exif:DateTimeOriginal="2021-07-04T10:30:00Z")", description);
     const auto properties = Reader::parsedSidecarDataAtPath(writeFile(dir, "large.xmp", sidecar));
     ASSERT_TRUE(properties);
