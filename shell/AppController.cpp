@@ -1,5 +1,6 @@
 #include "shell/FolderDateShiftBar.h"
 #include "shell/FolderShiftBarController.h"
+#include "shell/FolderOutlineView.h"
 #include "shell/ThumbDateView.h"
 #include "datetime/NavigationCommands.h"
 #include <QtWidgets/QScrollBar>
@@ -11,6 +12,7 @@
 
 #include "sidebar/FolderOutlineModel.h"
 #include "sidebar/FolderTree.h"
+#include "sidebar/FolderSelectionModel.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/source/SelectionKeeping.h"
 #include "timeline/source/ShownSourceBuilder.h"
@@ -614,17 +616,27 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
 MediaFolder* AppController::selectedFolder() const { return m_selectedFolder; }
 
 void AppController::setUpSidebarPlace(MainWindow& window) {
-    auto* view = new QTreeView;
+    auto* view = new FolderOutlineView;
+    FolderOutlineView::Hooks outlineHooks;
+    outlineHooks.isBlocked = [this] { return isAppBlocked(); };
+    outlineHooks.doubleClickedRow = [this](int) { folderRowDoubleClicked(); };
+    outlineHooks.tripleClickedRow = [this](int) { folderRowTripleClicked(); };
+    view->setHooks(std::move(outlineHooks));
     view->setObjectName(key("folderOutline"));
     view->setHeaderHidden(true);
     view->setRootIsDecorated(false);
     view->setItemsExpandable(false);
     view->setUniformRowHeights(false);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_folderOutline = new sidebar::FolderOutlineModel(view);
     setUpFolderRowLooks(*view);
     view->setModel(m_folderOutline);
+    auto* selection = new sidebar::FolderSelectionModel(*m_folderOutline, view);
+    QItemSelectionModel* standard = view->selectionModel();
+    view->setSelectionModel(selection);
+    delete standard;
+    selection->setRefusalHandler([this](bool refused) { folderSelectionRefused(refused); });
     view->header()->setStretchLastSection(false);
     view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
@@ -677,19 +689,7 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     new SidebarDropTarget(*view, std::move(drop));
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QTreeView::customContextMenuRequested, this, [this](const QPoint& at) { showFolderMenu(at); });
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        const sidebar::FolderRow* row = m_folderOutline ? m_folderOutline->folderAt(current) : nullptr;
-        const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
-        MySingleFolder* folder = row && row->idx >= 0 && static_cast<size_t>(row->idx) < folders.size()
-                                     ? folders[static_cast<size_t>(row->idx)]
-                                     : nullptr;
-        if (folder == m_selectedFolder) {
-            return;
-        }
-        m_selectedFolder = folder;
-        platform::NotificationCenter::main().post(key("manualSelectionChanged"));
-        buildNewSource(nullptr);
-    });
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     for (const char* name : {"addedFolder", "deletedFolders", "clearProgressBar", "reloadThumbs"}) {
         m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
@@ -704,18 +704,28 @@ void AppController::refreshFolderOutline() {
         return;
     }
     const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
-    if (std::find(folders.cbegin(), folders.cend(), m_selectedFolder) == folders.cend()) {
-        m_selectedFolder = nullptr;   // closed meanwhile
+    const std::vector<MySingleFolder*> remembered = selectedFolders();
+    std::vector<int> rows;
+    auto* selection = static_cast<sidebar::FolderSelectionModel*>(m_folderOutlineView->selectionModel());
+    const int scroll = m_folderOutlineView->verticalScrollBar()->value();
+    {
+        const QSignalBlocker blocker(selection);
+        m_dataSource->moveFolderIconCache().removeAllObjects();   // colours follow the selection in mono mode
+        m_folderOutline->setTree(sidebar::FolderTree::fromCollection(*m_dataSource));
+        m_folderOutlineView->expandAll();
+        for (MySingleFolder* folder : remembered) {
+            const auto it = std::find(folders.cbegin(), folders.cend(), folder);
+            if (it != folders.cend()) {
+                rows.push_back(m_folderOutline->tree().rowOfFolderIndex(static_cast<int>(it - folders.cbegin())));
+            }
+        }
+        std::sort(rows.begin(), rows.end());
+        selection->selectFlatRows(rows);
     }
-    const QSignalBlocker blocker(m_folderOutlineView->selectionModel());
-    m_dataSource->moveFolderIconCache().removeAllObjects();   // colours follow the selection in mono mode
-    m_folderOutline->setTree(sidebar::FolderTree::fromCollection(*m_dataSource));
-    m_folderOutlineView->expandAll();
-    if (m_selectedFolder) {
-        const auto it = std::find(folders.cbegin(), folders.cend(), m_selectedFolder);
-        const QModelIndex index = m_folderOutline->indexOfFolder(static_cast<int>(it - folders.cbegin()));
-        m_folderOutlineView->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_folderOutlineView->viewport()->update();
+    m_folderOutlineView->verticalScrollBar()->setValue(scroll);
+    if (selection->selectedFlatRows().size() != remembered.size()) {
+        selectionChanged();   // a selected folder was closed (or can no longer go with the others)
     }
 }
 
@@ -1142,16 +1152,13 @@ int64_t AppController::folderColorsCount() const {
 
 void AppController::removeCurrentFolder(qint64 tag) {
     const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
-    const bool all = tag == 22 || open.size() == 1;
+    const bool all = tag == 22 || open.size() == 1 || selectedFolders().size() == open.size();
     // A loaded tray state with changes asks first; its answer closes the workspace itself.
     if (all && !open.empty() && m_stateTray &&
         !m_stateTray->controller().shouldProceed(StateTrayChanges::Context::ClosingWorkspace)) {
         return;
     }
-    std::vector<MySingleFolder*> closing = all ? open : std::vector<MySingleFolder*>{};
-    if (!all && m_selectedFolder) {
-        closing.push_back(m_selectedFolder);
-    }
+    std::vector<MySingleFolder*> closing = all ? open : selectedFolders();
     std::vector<FolderRemoval::Folder> folders;
     for (MySingleFolder* folder : closing) {
         FolderRemoval::Folder f;

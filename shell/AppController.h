@@ -39,6 +39,7 @@ class AppDateEngines;
 class FolderShiftBarController;
 class ThumbDateView;
 class MySingleFolder;
+class MyCompoundFolder;
 class QTreeView;
 namespace sidebar {
 class FolderOutlineModel;
@@ -186,6 +187,20 @@ public:
     // `represented` when given.
     void changeEditMode(int mode, MySingleFolder* represented = nullptr);
     [[nodiscard]] QMenu* openFolderMenu() const { return m_openFolderMenu; }
+
+    // --- The folder selection (AppFolderSelection.cpp).
+    // The selected folder's members: one folder, every member of a compound folder, or none.
+    [[nodiscard]] std::vector<MySingleFolder*> selectedFolders() const;
+    // Selects in the outline those of the folders that fit together (the selected folder's kind when it is among
+    // them, else the first one's); false when one had to be left out.
+    bool selectFoldersIfPossible(const std::vector<MySingleFolder*>& folders);
+    // Numbers the folder's media in their folder: every medium (indexInFolder_full) and those the main timeline, and
+    // then a shelf, shows (indexInFolder_filtered).
+    void updateIndexValuesForFolder(MediaFolder* folder);
+    // 0 without a selected folder or when it has no media, else its edit mode.
+    [[nodiscard]] int32_t selectedFolderMode() const;
+    // The outline's selection became the selected folder: one row a folder, several a compound folder.
+    void selectionChanged();
     // Menus and toolbar items follow a state change.
     void revalidateMenus();
     [[nodiscard]] bool hasCommand(const QString& action) const { return m_commands.contains(action); }
@@ -304,6 +319,18 @@ private:
     // The sidebar's folder outline: the open folders by kind; a selected row is the selected folder.
     void setUpSidebarPlace(MainWindow& window);
     void refreshFolderOutline();
+    // The single folder the menus and the edit mode act on: the selected folder or a compound's first member.
+    [[nodiscard]] MySingleFolder* selectedSingleFolder() const;
+    [[nodiscard]] bool isSelectedMember(const MySingleFolder* folder) const;
+    // A proposed folder selection lost folders unlike the others (refused) or kept them all.
+    void folderSelectionRefused(bool refused);
+    // A double click on the selected folders brings their first medium into focus; a triple click selects all their
+    // media in single-item mode.
+    void folderRowDoubleClicked();
+    // Every folder of the selection's kind (the clicked one's when none is selected) joins the selection.
+    void selectAllFolders(MySingleFolder* clicked);
+    void folderRowTripleClicked();
+    void applyFolderSelection(std::unique_ptr<MyCompoundFolder> compound, MySingleFolder* single);
     // The views in the timelines' place follow the shown timelines.
     void attachTimelineViews();
 public:
@@ -360,7 +387,9 @@ private:
     std::unique_ptr<ThumbDateView> m_thumbDateView;   // made on first use   // the bar under the folder outline
     QPointer<QMenu> m_openFolderMenu;
     sidebar::FolderOutlineModel* m_folderOutline = nullptr;   // owned by its view
-    MySingleFolder* m_selectedFolder = nullptr;
+    MediaFolder* m_selectedFolder = nullptr;   // a single folder or m_compoundFolder
+    std::unique_ptr<MyCompoundFolder> m_compoundFolder;
+    std::unique_ptr<MyCompoundFolder> m_retiredCompoundFolder;   // the one before, until the next change
     std::array<MyTimelineView*, 2> m_timelineViews{};
     std::unique_ptr<TimelineThumbsHost> m_thumbsHost;
     bool m_hasFirstRespAtExternalDrag = false;

@@ -18,6 +18,7 @@
 #include "shell/MainWindow.h"
 #include "sidebar/FolderMenuCatalog.h"
 #include "sidebar/FolderOutlineModel.h"
+#include "sidebar/FolderSelectionModel.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -59,8 +60,8 @@ sidebar::FolderItemContext AppController::folderItemContext() const {
     c.selectedFolderDisconnected = m_selectedFolder && m_selectedFolder->isDisconnected();
     c.openFolders = static_cast<int>(m_dataSource->count());
     c.outlineHasSelection = m_selectedFolder != nullptr;
-    if (m_selectedFolder) {
-        c.modeFolder = modeFolderFacts(*m_selectedFolder);
+    if (MySingleFolder* selected = selectedSingleFolder()) {
+        c.modeFolder = modeFolderFacts(*selected);
     }
     return c;
 }
@@ -171,7 +172,7 @@ sidebar::FolderItemContext::ModeFolder AppController::modeFolderFacts(const MySi
 }
 
 void AppController::showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos) {
-    const bool unselected = &folder != m_selectedFolder;
+    const bool unselected = !isSelectedMember(&folder);
     sidebar::MenuSpec menuData = sidebar::editModeMenuMaster();
     if (unselected) {
         sidebar::setRepresentedFolder(menuData.items, folder.sfFolderPath());
@@ -205,7 +206,7 @@ bool AppController::handleOutlineIconPress(QObject* watched, QEvent* event) {
         return false;
     }
     MySingleFolder* folder = folders[static_cast<size_t>(row->idx)];
-    if (folder != m_selectedFolder) {
+    if (!isSelectedMember(folder)) {
         m_folderOutlineView->setCurrentIndex(index);
     }
     showEditModeMenu(*folder, m_folderOutlineView->viewport()->mapToGlobal(icon.bottomLeft()));
@@ -213,7 +214,7 @@ bool AppController::handleOutlineIconPress(QObject* watched, QEvent* event) {
 }
 
 void AppController::changeEditMode(int mode, MySingleFolder* represented) {
-    MySingleFolder* folder = represented ? represented : m_selectedFolder;
+    MySingleFolder* folder = represented ? represented : selectedSingleFolder();
     if (!folder || (mode != 1 && mode != 2) || folder->sfEditMode() == mode) {
         return;
     }
@@ -249,7 +250,7 @@ void AppController::showFolderMenu(const QPoint& at) {
                                   : nullptr;
     const int openCount = static_cast<int>(open.size());
     std::optional<sidebar::MenuSpec> menuData;
-    const bool unselected = clicked && clicked != m_selectedFolder;
+    const bool unselected = clicked && !isSelectedMember(clicked);
     if (!clicked) {
         menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), std::nullopt, openCount);
     } else if (!unselected) {
@@ -260,7 +261,37 @@ void AppController::showFolderMenu(const QPoint& at) {
     if (!menuData) {
         return;
     }
+    if (unselected) {
+        MySingleFolder* first = selectedSingleFolder();
+        sidebar::addSelectAllToInactive(*menuData, first ? std::optional(folderMenuFacts(*first)) : std::nullopt,
+                                        folderMenuFacts(*clicked), clicked->sfFolderPath());
+    } else {
+        sidebar::addSelectAllToActive(*menuData);
+    }
     popUpFolderMenu(*menuData, unselected, m_folderOutlineView->viewport()->mapToGlobal(at));
+}
+
+void AppController::selectAllFolders(MySingleFolder* clicked) {
+    if (!m_folderOutlineView || !m_folderOutline) {
+        return;
+    }
+    auto* selection = static_cast<sidebar::FolderSelectionModel*>(m_folderOutlineView->selectionModel());
+    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
+    const auto found = std::find(open.begin(), open.end(), clicked);
+    if (selection->selectedFlatRows().empty() && found != open.end()) {
+        selection->selectFlatRows({m_folderOutline->tree().rowOfFolderIndex(static_cast<int>(found - open.begin()))});
+    }
+    // Every row proposed: the rules keep those of the selection's kind.
+    std::vector<int> all(m_folderOutline->tree().flatRows().size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        all[i] = static_cast<int>(i);
+    }
+    QItemSelection rows;
+    for (int row : all) {
+        const QModelIndex index = m_folderOutline->indexOfFlatRow(row);
+        rows.select(index, index.siblingAtColumn(1));
+    }
+    selection->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void AppController::showFolderContextMenu() {
@@ -269,7 +300,7 @@ void AppController::showFolderContextMenu() {
     }
     // The selected folder's menu (the empty area's without one), under the pointer.
     const auto menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(),
-                                             m_selectedFolder ? std::optional(folderMenuFacts(*m_selectedFolder)) : std::nullopt,
+                                             selectedSingleFolder() ? std::optional(folderMenuFacts(*selectedSingleFolder())) : std::nullopt,
                                              static_cast<int>(m_dataSource->count()));
     if (menuData) {
         popUpFolderMenu(*menuData, false, QCursor::pos());
@@ -327,6 +358,8 @@ void AppController::popUpFolderMenu(const sidebar::MenuSpec& menuData, bool unse
             changeEditMode(tag, folder);
         } else if (action == QLatin1String("openFolderTimezonePicker:")) {
             m_dataSource->openFolderTimezonePicker();
+        } else if (action == QLatin1String("selectAllFolders:")) {
+            selectAllFolders(folder);
         } else if (action == QLatin1String("selectFolder:")) {
             const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
             const auto found = std::find(folders.begin(), folders.end(), folder);

@@ -69,7 +69,11 @@ void AppController::registerReimportCommands() {
         for (MyTimeline* timeline : m_timelinesController->visibleTimelines()) {
             timeline->deselectAll();
         }
-        const std::vector<MySinglePic*> all = m_selectedFolder->sfPicDetails_fullArray();
+        std::vector<MySinglePic*> all;
+        for (MySingleFolder* folder : selectedFolders()) {
+            const std::vector<MySinglePic*> media = folder->sfPicDetails_fullArray();
+            all.insert(all.end(), media.begin(), media.end());
+        }
         if (!m_timelinesController->isShelfed()) {
             mediaReimport().reimportUnverified(all);
             return;
@@ -87,8 +91,8 @@ void AppController::registerReimportCommands() {
     m_commands.insert(QStringLiteral("removeSelectionData:"),
                       [this](qint64) { mediaReimport().removeData(selectedMediaOfPreviewOrigin()); });
     m_commands.insert(QStringLiteral("removeAllData:"), [this](qint64) {
-        if (m_selectedFolder) {
-            mediaReimport().removeData(m_selectedFolder->sfPicDetails_fullArray());
+        for (MySingleFolder* folder : selectedFolders()) {
+            mediaReimport().removeData(folder->sfPicDetails_fullArray());
         }
     });
 }

@@ -72,6 +72,33 @@ MenuSpec folderMenuForUnselected(const MenuSpec& inactiveMaster, const QString& 
     return menu;
 }
 
+void addSelectAllToActive(MenuSpec& menu)
+{
+    for (MenuItemSpec& item : menu.items) {
+        if (item.action == QLatin1String("selectAll:")) {
+            item.title = QStringLiteral("menu_selectAll_media");
+            return;
+        }
+    }
+}
+
+void addSelectAllToInactive(MenuSpec& menu, const std::optional<FolderMenuFacts>& firstSelected,
+                            const FolderMenuFacts& clicked, const QVariant& clickedIdentity)
+{
+    if (firstSelected && (firstSelected->editMode != clicked.editMode || firstSelected->exifIgnored != clicked.exifIgnored)) {
+        return;
+    }
+    const auto select = std::find_if(menu.items.begin(), menu.items.end(), [](const MenuItemSpec& item) {
+        return item.action == QLatin1String("selectFolder:");
+    });
+    if (select == menu.items.end()) {
+        return;
+    }
+    MenuItemSpec all = MenuItemSpec::item(0, QStringLiteral("menu_selectAll_folders"), QStringLiteral("selectAllFolders:"));
+    all.represented = clickedIdentity;
+    menu.items.insert(select + 1, std::move(all));
+}
+
 MenuSpec disconnectedFoldersMenu(int count)
 {
     MenuSpec menu;

@@ -74,6 +74,13 @@ struct FolderMenuFacts {
 [[nodiscard]] MenuSpec folderMenuForUnselected(const MenuSpec& inactiveMaster, const QString& folderIdentity);
 void setRepresentedFolder(std::vector<MenuItemSpec>& items, const QVariant& identity);
 
+// The outline's select-all items. On the menu of the selected folders (or the empty area) the first "selectAll:"
+// item selects all their media. On an unselected folder's menu, "selectAllFolders:" follows the "selectFolder:"
+// item when that folder is of the selected folders' kind (or none is selected); it carries the folder's identity.
+void addSelectAllToActive(MenuSpec& menu);
+void addSelectAllToInactive(MenuSpec& menu, const std::optional<FolderMenuFacts>& firstSelected,
+                            const FolderMenuFacts& clicked, const QVariant& clickedIdentity);
+
 // The menu that stands in for the folder and edit-mode menus while the selected folder is disconnected.
 [[nodiscard]] MenuSpec disconnectedFoldersMenu(int count);
 

@@ -62,6 +62,29 @@ QModelIndex FolderOutlineModel::indexOfFolder(int folderIdx) const
     return {};
 }
 
+int FolderOutlineModel::flatRowOf(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return -1;
+    const int group = index.internalId() == 0 ? index.row() : static_cast<int>(index.internalId() - 1);
+    const int child = index.internalId() == 0 ? -1 : index.row();
+    const auto& flat = m_tree.flatRows();
+    for (size_t i = 0; i < flat.size(); ++i)
+        if (flat[i].group == group && flat[i].child == child)
+            return static_cast<int>(i);
+    return -1;
+}
+
+QModelIndex FolderOutlineModel::indexOfFlatRow(int row) const
+{
+    const auto& flat = m_tree.flatRows();
+    if (row < 0 || static_cast<size_t>(row) >= flat.size())
+        return {};
+    const FolderTree::FlatRow& at = flat[static_cast<size_t>(row)];
+    return at.child < 0 ? createIndex(at.group, 0, quintptr(0))
+                        : createIndex(at.child, 0, static_cast<quintptr>(at.group + 1));
+}
+
 QModelIndex FolderOutlineModel::index(int row, int column, const QModelIndex& parent) const
 {
     if (row < 0 || column < 0 || column > 1)

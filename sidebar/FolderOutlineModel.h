@@ -42,6 +42,9 @@ public:
 
     [[nodiscard]] const FolderRow* folderAt(const QModelIndex& index) const;
     [[nodiscard]] QModelIndex indexOfFolder(int folderIdx) const;
+    // Between model indexes and the tree's flat rows (every group open), the numbers selections are checked in.
+    [[nodiscard]] int flatRowOf(const QModelIndex& index) const;
+    [[nodiscard]] QModelIndex indexOfFlatRow(int row) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

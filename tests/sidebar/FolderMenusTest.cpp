@@ -7,6 +7,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
 
+#include <optional>
 #include <set>
 
 using sidebar::MenuItemSpec;
@@ -125,6 +126,50 @@ TEST(FolderMenus, UnselectedFolderMenuCarriesTheFolderIdentityIntoSubmenus)
     EXPECT_FALSE(menu.items[1].represented.isValid());
     EXPECT_EQ(menu.items[2].submenu[0].represented.toString(), QStringLiteral("/photos/a"));
     EXPECT_FALSE(inactive.items[0].represented.isValid());   // the master stays untouched
+}
+
+// The select-all item of an unselected folder comes only for a folder that could join the selection, right after
+// "select folder", and names the folder by its identity.
+TEST(FolderMenus, SelectAllItemsFollowTheSelectionsKind)
+{
+    MenuSpec inactive;
+    inactive.items.push_back(MenuItemSpec::item(0, QStringLiteral("menu_selectFolder"), QStringLiteral("selectFolder:")));
+    inactive.items.push_back(MenuItemSpec::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")));
+    sidebar::FolderMenuFacts mode1;
+    sidebar::FolderMenuFacts mode2;
+    mode2.editMode = 2;
+    sidebar::FolderMenuFacts ignored;
+    ignored.exifIgnored = true;
+    struct Case {
+        const char* name;
+        std::optional<sidebar::FolderMenuFacts> selected;
+        sidebar::FolderMenuFacts clicked;
+        bool added;
+    };
+    const Case cases[] = {{"SameKind", mode1, mode1, true},
+                          {"NoneSelected", std::nullopt, mode2, true},
+                          {"OtherMode", mode1, mode2, false},
+                          {"MetadataIgnored", mode1, ignored, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuSpec menu = inactive;
+        sidebar::addSelectAllToInactive(menu, c.selected, c.clicked, QStringLiteral("/photos/b"));
+        ASSERT_EQ(menu.items.size(), c.added ? 3U : 2U);
+        if (c.added) {
+            EXPECT_EQ(menu.items[1].action, QStringLiteral("selectAllFolders:"));
+            EXPECT_EQ(menu.items[1].title, QStringLiteral("menu_selectAll_folders"));
+            EXPECT_EQ(menu.items[1].represented.toString(), QStringLiteral("/photos/b"));
+        }
+    }
+    MenuSpec noSelectItem;
+    noSelectItem.items.push_back(MenuItemSpec::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")));
+    sidebar::addSelectAllToInactive(noSelectItem, mode1, mode1, QStringLiteral("/photos/b"));
+    EXPECT_EQ(noSelectItem.items.size(), 1U);
+
+    MenuSpec active;
+    active.items.push_back(MenuItemSpec::item(0, QStringLiteral("default_selectAll"), QStringLiteral("selectAll:")));
+    sidebar::addSelectAllToActive(active);
+    EXPECT_EQ(active.items[0].title, QStringLiteral("menu_selectAll_media"));
 }
 
 TEST(FolderMenus, ValidationFindsBrokenDescriptions)

@@ -1,0 +1,193 @@
+// The outline's folder selection as the application's selected folder, on copies of real camera folders.
+#include "shell/AppController.h"
+#include "folders/MyCompoundFolder.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "shell/FolderOutlineView.h"
+#include "sidebar/FolderOutlineModel.h"
+#include "sidebar/FolderSelectionModel.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QStyleHints>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+// The application launched with copies of the jpeg, heic and png fixture folders, all imported.
+struct ThreeFolderApp {
+    explicit ThreeFolderApp(const QString& fixtures) {
+        controller.applicationDidFinishLaunching();
+        paths = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg", "heic", "png"});
+        controller.openFolders(paths);
+        imported = waitUntil(
+            [&] {
+                if (!controller.folderImporter() || controller.folderImporter()->isImporting() ||
+                    controller.theDataSource().count() != 3) {
+                    return false;
+                }
+                for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
+                    if (folder->sfPics() <= 0) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            30000);
+    }
+    [[nodiscard]] std::vector<MySingleFolder*> folders() const { return controller.theDataSource().droppedFolders(); }
+    [[nodiscard]] sidebar::FolderSelectionModel& selection() const {
+        return *static_cast<sidebar::FolderSelectionModel*>(folderOutline(controller)->selectionModel());
+    }
+    [[nodiscard]] sidebar::FolderOutlineModel& outline() const {
+        return *qobject_cast<sidebar::FolderOutlineModel*>(folderOutline(controller)->model());
+    }
+    // Selects the rows of the open folders at these list positions, as a range or Ctrl-clicks would.
+    void selectFolders(std::initializer_list<int> positions) const {
+        std::vector<int> rows;
+        for (int position : positions) {
+            rows.push_back(outline().tree().rowOfFolderIndex(position));
+        }
+        std::sort(rows.begin(), rows.end());
+        selection().selectFlatRows(rows);
+    }
+
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    QStringList paths;
+    AppController controller;
+    bool imported = false;
+};
+
+std::vector<MySingleFolder*> membersOf(MediaFolder* folder) {
+    auto* compound = dynamic_cast<MyCompoundFolder*>(folder);
+    return compound ? compound->members() : std::vector<MySingleFolder*>{};
+}
+
+} // namespace
+
+// Two rows make a compound folder of both in row order; one of them again is that folder alone, and every
+// medium of both is numbered in its own folder again.
+TEST(FolderSelection, SeveralRowsMakeACompoundFolder) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ThreeFolderApp app(fixtures);
+    ASSERT_TRUE(app.imported);
+    const std::vector<MySingleFolder*> folders = app.folders();
+    app.selectFolders({0, 1});
+    const std::vector<MySingleFolder*> members = membersOf(app.controller.selectedFolder());
+    ASSERT_EQ(members.size(), 2U);
+    EXPECT_EQ(app.outline().tree().rowOfFolderIndex(0) < app.outline().tree().rowOfFolderIndex(1),
+              members[0] == folders[0]);
+    EXPECT_EQ(app.controller.selectedFolders(), members);
+
+    for (MySinglePic* pic : folders[1]->sfPicDetails_fullArray()) {
+        pic->setIndexInFolder_full(-7);
+    }
+    app.selectFolders({0});
+    EXPECT_EQ(app.controller.selectedFolder(), folders[0]);
+    const std::vector<MySinglePic*> media = folders[1]->sortedSfPicDetails_Full();
+    for (size_t i = 0; i < media.size(); ++i) {
+        EXPECT_EQ(media[i]->indexInFolder_full(), static_cast<int64_t>(i));
+    }
+}
+
+// Narrowing three folders to two keeps only the selected media of those two; the main medium of the folder that
+// left is replaced by the next selected medium after it, else the last one.
+TEST(FolderSelection, NarrowingTheCompoundTrimsTheTimelinesSelections) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ThreeFolderApp app(fixtures);
+    ASSERT_TRUE(app.imported);
+    const std::vector<MySingleFolder*> folders = app.folders();
+    app.selectFolders({0, 1, 2});
+    ASSERT_EQ(membersOf(app.controller.selectedFolder()).size(), 3U);
+    MyTimeline& timeline = app.controller.timelinesController().theTimelineView_1();
+    const std::vector<MySinglePic*> a = folders[0]->sfPicDetails_fullArray();
+    const std::vector<MySinglePic*> c = folders[2]->sfPicDetails_fullArray();
+    // Two media of the first folder, one of the third, and the third's as main medium.
+    PicSet multi{a[0], a[1], c[0]};
+    timeline.setPicSelectionSilentExtreme(c[0]);
+    timeline.multiSelectionReplaceAll(multi);
+
+    app.selectFolders({0, 1});
+    ASSERT_EQ(membersOf(app.controller.selectedFolder()).size(), 2U);
+    EXPECT_EQ(timeline.multiSelectionNEW(), (PicSet{a[0], a[1]}));
+    const std::vector<MySinglePic*> kept =
+        MyTimelinesController::sortedThumbsArray(std::vector<MySinglePic*>{a[0], a[1]});
+    MySinglePic* expected = kept.back();
+    for (MySinglePic* pic : kept) {
+        if (pic->indexInSource_full() > c[0]->indexInSource_full()) {
+            expected = pic;
+            break;
+        }
+    }
+    EXPECT_EQ(timeline.picSelection(), expected);
+
+    // Down to one folder: a multi-selection left with one medium is given up.
+    timeline.multiSelectionReplaceAll(PicSet{a[0], folders[1]->sfPicDetails_fullArray()[0]});
+    timeline.setPicSelectionSilentExtreme(a[0]);
+    app.selectFolders({0});
+    EXPECT_TRUE(timeline.multiSelectionNEW().empty());
+    EXPECT_EQ(timeline.picSelection(), a[0]);
+}
+
+// Folders of another edit mode are left out of a selection made for them, and the answer says so.
+TEST(FolderSelection, FoldersOfMixedModesCannotAllBeSelected) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ThreeFolderApp app(fixtures);
+    ASSERT_TRUE(app.imported);
+    std::vector<MySingleFolder*> folders = app.folders();
+    folders[2]->setSfEditMode(2);
+    platform::NotificationCenter::main().post(QStringLiteral("reloadThumbs"));
+    EXPECT_FALSE(app.controller.selectFoldersIfPossible(folders));
+    EXPECT_EQ(app.controller.selectedFolders(), (std::vector<MySingleFolder*>{folders[0], folders[1]}));
+    EXPECT_TRUE(app.controller.selectFoldersIfPossible({folders[2]}));
+    EXPECT_EQ(app.controller.selectedFolder(), folders[2]);
+
+    // Ctrl-click on a folder of the other mode leaves it out.
+    const QModelIndex other = app.outline().indexOfFolder(0);
+    app.selection().select(other, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(app.controller.selectedFolder(), folders[2]);
+}
+
+// A click on a row of a multi-selection waits a double-click interval before it selects that row alone; a double
+// click in that time keeps the whole selection.
+TEST(FolderSelection, AClickOnASelectedRowWaitsForADoubleClick) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ThreeFolderApp app(fixtures);
+    ASSERT_TRUE(app.imported);
+    auto* view = qobject_cast<FolderOutlineView*>(folderOutline(app.controller));
+    ASSERT_NE(view, nullptr);
+    app.selectFolders({0, 1, 2});
+    const QModelIndex row = app.outline().indexOfFolder(1);
+    const QPoint at = view->visualRect(row).center() + QPoint(40, 0);   // on the name, not the icon
+    const auto click = [&](QEvent::Type type) {
+        QMouseEvent event(type, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    click(QEvent::MouseButtonPress);
+    click(QEvent::MouseButtonRelease);
+    EXPECT_TRUE(view->isLateSelectPending());
+    EXPECT_EQ(membersOf(app.controller.selectedFolder()).size(), 3U);
+    click(QEvent::MouseButtonDblClick);
+    click(QEvent::MouseButtonRelease);
+    EXPECT_FALSE(view->isLateSelectPending());
+    EXPECT_EQ(membersOf(app.controller.selectedFolder()).size(), 3U);
+
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    waitUntil([] { return false; }, interval + 100);   // not the third click of a triple click
+    click(QEvent::MouseButtonPress);
+    click(QEvent::MouseButtonRelease);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLateSelectPending(); }, interval + 2000));
+    EXPECT_EQ(app.controller.selectedFolder(), app.folders()[1]);
+}
