@@ -22,6 +22,8 @@
 #include "shell/TimelineThumbsHost.h"
 
 #include "shell/AppDateEngines.h"
+#include "datetime/FolderDateShift.h"
+#include "datetime/SingleDateChanges.h"
 #include "shell/AppMenuValidator.h"
 #include "shell/CollectionAdapters.h"
 #include "shell/CollectionStateStore.h"
@@ -116,6 +118,36 @@ public:
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
     int64_t expressImportsRunning() const override { return m_app.isBlockedThroughExpress(); }
     void buildNewSource() override { m_app.buildNewSource(); }
+    int64_t selectedFolderMode() const override {
+        MediaFolder* folder = m_app.selectedFolder();
+        return folder ? folder->sfEditMode() : 0;
+    }
+    void applyDropDateChange(const DropDateChange& change) override {
+        AppDateEngines& engines = m_app.dateEngines();
+        switch (change.kind) {
+        case DropDateChange::Kind::MoveItems:
+            engines.singleChanges().dragChangedSinglePicModeDate(change.items, change.seconds);
+            break;
+        case DropDateChange::Kind::Spread:
+            engines.singleChanges().dragChangedSinglePicAltModeDates(change.items, change.from, change.to);
+            break;
+        case DropDateChange::Kind::FolderShift:
+            engines.folderShift().dragChangedDates(change.seconds, FolderDateShift::Sender::None);
+            break;
+        case DropDateChange::Kind::FolderShiftBy: {
+            std::vector<MySingleFolder*> folders;
+            for (MediaFolder* folder : change.folders) {
+                if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+                    folders.push_back(single);
+                }
+            }
+            engines.folderShift().dragChangedDatesWithDiff(change.seconds, folders, FolderDateShift::Sender::None);
+            break;
+        }
+        case DropDateChange::Kind::None:
+            break;
+        }
+    }
 
 private:
     AppController& m_app;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timeline/controller/DropDateChange.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -34,4 +36,9 @@ public:
     virtual void setCurrentActionAffected(const std::vector<MySinglePic*>* pics, int64_t type) {}
     // The shown source is rebuilt (option 0).
     virtual void buildNewSource() {}
+    // A drop's date change goes to the date correction, which applies it with undo (or refuses it with the alert
+    // sound when it leaves the supported range).
+    virtual void applyDropDateChange(const DropDateChange& change) {}
+    // How many previews the previews bar shows (the drop preview takes half as many neighbours on each side).
+    [[nodiscard]] virtual int64_t visiblePreviewsCount() const { return 0; }
 };
