@@ -110,17 +110,17 @@ public:
     explicit AppTimelinesHub(AppController& app) : m_app(app) {}
     MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
     bool isAppBlocked() const override { return m_app.isAppBlocked(); }
-    // The selected folder's edit mode: the strips' Shift, Command and rectangle rules depend on it.
-    int64_t selectedFolderMode() const override {
-        const MediaFolder* folder = m_app.selectedFolder();
-        return folder ? folder->sfEditMode() : 0;
-    }
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
     int64_t expressImportsRunning() const override { return m_app.isBlockedThroughExpress(); }
     void buildNewSource() override { m_app.buildNewSource(); }
+    // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it. The
+    // selection may still name a folder that was closed a moment ago: only an open folder answers.
     int64_t selectedFolderMode() const override {
         MediaFolder* folder = m_app.selectedFolder();
-        return folder ? folder->sfEditMode() : 0;
+        const std::vector<MySingleFolder*> open = m_app.theDataSource().droppedFolders();
+        const bool isOpen = std::any_of(open.cbegin(), open.cend(),
+                                        [folder](const MySingleFolder* f) { return folder && f == folder; });
+        return isOpen ? folder->sfEditMode() : 0;
     }
     void applyDropDateChange(const DropDateChange& change) override {
         AppDateEngines& engines = m_app.dateEngines();
