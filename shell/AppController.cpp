@@ -46,14 +46,18 @@
 #include "shell/saving/SavingController.h"
 #include "shell/tray/AppStateTray.h"
 #include "shell/StatusStrip.h"
+#include "shell/PlaceholderNavigationViews.h"
 #include "shell/SystemTimeZoneWatcher.h"
 #include "shell/TimeZoneChangeHandler.h"
 #include "shell/UserDateFormatter.h"
 #include "shell/ValueTransformer.h"
 
 #include "datetime/UndoRestoration.h"
+#include "folders/FolderGrids.h"
 #include "folders/ImportBookkeeping.h"
 #include "shell/ImportOptionsSheet.h"
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
 #include "state/StateLocations.h"
 #include "folders/FolderWatchController.h"
 #include "folders/MyCompoundFolder.h"
@@ -75,6 +79,8 @@
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QApplication>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QItemSelectionModel>
@@ -88,6 +94,24 @@
 #include <QtWidgets/QPushButton>
 
 #include <cmath>
+
+namespace {
+
+// The collection's way to the grids: every grid forgets a closing folder's items.
+class GridFolders : public FolderGrids {
+public:
+    explicit GridFolders(std::function<void(MySingleFolder&)> remove) : m_remove(std::move(remove)) {}
+    void removeFolderFromGrids(MySingleFolder& folder) override {
+        if (m_remove) {
+            m_remove(folder);
+        }
+    }
+
+private:
+    std::function<void(MySingleFolder&)> m_remove;
+};
+
+} // namespace
 
 namespace {
 
@@ -219,6 +243,9 @@ AppController::~AppController() {
     ImportHub::install(nullptr);
     m_sheetManager.reset();
     m_menus.reset();
+    // The grids stop presenting their timelines while the window still holds their views.
+    detachSecondGrid();
+    m_vqsController.reset();
     m_mainWindowController.reset();
     if (g_shared == this) {
         g_shared = nullptr;
@@ -286,6 +313,7 @@ void AppController::applicationWillFinishLaunching() {
     m_savingController->registerCommands(m_commands);
     registerReimportCommands();
     setUpTimelinesPlace(*window);
+    setUpGridPlace(*window);
     setUpSidebarPlace(*window);
     if (QWidget* sidebar = window->view(MainWindow::Place::Sidebar)) {
         m_savingController->attachImportProgress(*sidebar);
@@ -521,6 +549,12 @@ void AppController::setUpOpenFolders() {
     MyDroppedFolders::Peers collectionPeers;
     collectionPeers.hub = m_collectionHub.get();
     collectionPeers.timelines = m_timelinesController.get();
+    m_gridFolders = std::make_unique<GridFolders>([this](MySingleFolder& folder) {
+        if (m_vqsController) {
+            m_vqsController->removeFolderFromGrids(&folder);
+        }
+    });
+    collectionPeers.grids = m_gridFolders.get();
     m_dataSource = std::make_unique<MyDroppedFolders>(collectionPeers);
     m_dataSource->setTimeZonePickerFactory([this] { return std::make_unique<TimeZoneSheetController>(*this); });
     m_folderWatchHost = std::make_unique<AppFolderWatchHost>(*this);
@@ -807,21 +841,7 @@ void AppController::attachTimelineViews() {
             // A double click on an item of another folder, or Return on the target: the item's folder is chosen in
             // the sidebar (the source is rebuilt for it), then the item.
             context.selectFolderOf = [this, timeline](MySinglePic* pic, bool selectItem) {
-                if (!pic || !m_folderOutline || !m_folderOutlineView) {
-                    return;
-                }
-                const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
-                const auto found = std::find_if(folders.cbegin(), folders.cend(), [&](const MySingleFolder* folder) {
-                    return static_cast<const MediaFolder*>(folder) == pic->spSingleRealFolder();
-                });
-                if (found == folders.cend()) {
-                    return;
-                }
-                m_folderOutlineView->setCurrentIndex(
-                    m_folderOutline->indexOfFolder(static_cast<int>(found - folders.cbegin())));
-                if (selectItem && pic->indexInSource_filtered() >= 0) {
-                    timeline->selectThumb(pic);
-                }
+                selectFolderOfPic(*timeline, pic, selectItem);
             };
             m_timelineViews[i] = new MyTimelineView(*timeline, std::move(context), m_timelinesPlace);
             layout->addWidget(m_timelineViews[i]->scrollArea(), 1);
@@ -843,6 +863,143 @@ void AppController::attachTimelineViews() {
     }
     for (MyTimelineView* strip : timelineStrips()) {
         strip->changedTimelineViewHeight();
+    }
+    attachGridViews();
+}
+
+void AppController::selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem) {
+    if (!pic || !m_folderOutline || !m_folderOutlineView) {
+        return;
+    }
+    const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+    const auto found = std::find_if(folders.cbegin(), folders.cend(), [&](const MySingleFolder* folder) {
+        return static_cast<const MediaFolder*>(folder) == pic->spSingleRealFolder();
+    });
+    if (found == folders.cend()) {
+        return;
+    }
+    m_folderOutlineView->setCurrentIndex(m_folderOutline->indexOfFolder(static_cast<int>(found - folders.cbegin())));
+    if (selectItem && pic->indexInSource_filtered() >= 0) {
+        timeline.selectThumb(pic);
+    }
+}
+
+void AppController::setUpGridPlace(MainWindow& window) {
+    auto* split = new QSplitter;
+    split->setChildrenCollapsible(false);
+    window.setView(MainWindow::Place::Grid, split);
+    m_gridSplit = split;
+    m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { gridShown(shown); });
+    attachGridViews();
+}
+
+void AppController::attachGridViews() {
+    if (!m_gridSplit) {
+        return;
+    }
+    const std::vector<MyTimeline*> visible = m_timelinesController->visibleTimelines();
+    if (visible.empty()) {
+        return;
+    }
+    const auto viewContext = [this](MyTimeline* timeline) {
+        VQSView::Context context;
+        context.defaults = &userDefaults();
+        context.selectedFolder = [this] { return selectedFolder(); };
+        context.isImporting = [this] {
+            return m_importBookkeeping->isImporting() || (m_importer && m_importer->isImporting());
+        };
+        context.folderColors = [this] { return FolderPalette::folderColors(userDefaults()); };
+        context.requestThumbsCheck = [this] { thumbsController().checkThumbs(); };
+        context.changeDates = [this](MySinglePic*) { perform(key("changeDates:"), 0); };
+        context.selectFolderOf = [this, timeline](MySinglePic* pic, bool selectItem) {
+            selectFolderOfPic(*timeline, pic, selectItem);
+        };
+        context.escapeState = [this] {
+            GridKeyMap::EscapeState state;
+            state.isGridOpen = true;
+            state.isFullScreen = isFullscreen();
+            return state;
+        };
+        context.escape = [this](GridKeyMap::EscapeAction action) {
+            if (action == GridKeyMap::EscapeAction::CloseGrid) {
+                m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kTimelines,
+                                                                   MainNavigator::Source::MenuItem);
+            } else if (action == GridKeyMap::EscapeAction::LeaveFullScreen) {
+                perform(key("toggleFullScreen:"), 0);
+            }
+        };
+        return context;
+    };
+    VQSController::Hooks hooks;
+    hooks.defaults = &userDefaults();
+    hooks.fullScreenSettings = [this] { return m_mainWindowController->needsFullscreenSettings(); };
+    hooks.screenSize = [this]() -> QSizeF {
+        const QScreen* screen = mainWindow() ? mainWindow()->screen() : nullptr;
+        return screen ? QSizeF(screen->size()) : QSizeF();
+    };
+    hooks.contentInputs = [this] {
+        GridGeometry::ContentInputs in;
+        if (MainWindow* window = mainWindow()) {
+            in.contentView = QRectF(window->centralWidget()->geometry());
+            if (QWidget* sidebar = window->view(MainWindow::Place::Sidebar); sidebar && sidebar->isVisible()) {
+                in.searchFilterBarWidth = sidebar->width();
+                in.nonMainContentWidth = sidebar->width();
+            }
+        }
+        return in;
+    };
+    if (!m_vqsController) {
+        m_vqsController = std::make_unique<VQSController>(*visible[0], 1, 3, viewContext(visible[0]), hooks, m_gridSplit);
+        m_gridSplit->addWidget(m_vqsController->theView());
+    } else {
+        m_vqsController->setTheTimelineView(*visible[0]);
+    }
+    MyTimeline* second = visible.size() > 1 ? visible[1] : nullptr;
+    if (!second) {
+        detachSecondGrid();
+    } else if (!m_vqsController2) {
+        m_vqsController2 = std::make_unique<VQSController>(*second, 1, 4, viewContext(second), hooks, m_gridSplit);
+        m_gridSplit->addWidget(m_vqsController2->theView());
+        m_vqsController->setSplitDependentController(m_vqsController2.get());
+    } else {
+        m_vqsController2->setTheTimelineView(*second);
+    }
+    m_gridSplit->setOrientation(m_vqsController->doesSplitHorizontal() ? Qt::Vertical : Qt::Horizontal);
+    if (m_thumbsHost) {
+        thumbsController().checkThumbs();
+    }
+}
+
+void AppController::detachSecondGrid() {
+    if (!m_vqsController2) {
+        return;
+    }
+    if (m_vqsController) {
+        m_vqsController->setSplitDependentController(nullptr);
+    }
+    QPointer<VQSView> view = m_vqsController2->theView();
+    m_vqsController2.reset();
+    delete view.data();
+}
+
+void AppController::gridShown(bool shown) {
+    if (!m_vqsController || !mainWindow()) {
+        return;
+    }
+    QSlider* slider = mainWindow()->statusStrip()->sizeSlider();
+    if (shown) {
+        m_gridSplit->setOrientation(m_vqsController->doesSplitHorizontal() ? Qt::Vertical : Qt::Horizontal);
+        m_vqsController->setIsPrevOpening(true);
+        m_mainWindowController->setSizeSliderTaken(true);
+        m_vqsController->grabMainWindowSizeSlider(slider);
+        m_vqsController->theView()->setFocus(Qt::OtherFocusReason);
+        thumbsController().checkThumbs();
+    } else {
+        m_vqsController->setIsPrevOpening(false);
+        m_vqsController->freeMainWindowSizeSlider(
+            slider, currentTimelineHeightTarget(),
+            userDefaults().doubleForKey(m_mainWindowController->completedKey(key("timelineHeight"))));
+        m_mainWindowController->setSizeSliderTaken(false);
     }
 }
 
@@ -868,6 +1025,8 @@ void AppController::addOrRemoveSecondTimeline(int mode) {
 }
 
 void AppController::removeSecondTimeline() {
+    // Its grid goes before the timeline it presents.
+    detachSecondGrid();
     if (MyTimeline* second = m_timelinesController->theTimelineView_2()) {
         second->setView(nullptr);
     }

@@ -48,6 +48,9 @@ class MyTimeline;
 class MyTimelinesController;
 class MyTimelineView;
 class TimelineThumbsHost;
+class FolderGrids;
+class QSplitter;
+class VQSController;
 class SourceFilter;
 class TimelinesHub;
 class MainWindowController;
@@ -343,6 +346,18 @@ public:
 private:
     void addOrRemoveSecondTimeline(int mode);
     void removeSecondTimeline();
+    // The grid's place: one grid per shown timeline, split with two ("isSplitRotated": one above the other).
+    void setUpGridPlace(MainWindow& window);
+    void attachGridViews();
+    void detachSecondGrid();
+    // The grid's place started or stopped showing.
+    void gridShown(bool shown);
+    // A double click or Return on an item of another folder: the folder is chosen in the sidebar, then the item.
+    void selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem);
+public:
+    // The main grid's controller (none before the window exists).
+    [[nodiscard]] VQSController* vqsController() const { return m_vqsController.get(); }
+private:
 
     std::unique_ptr<platform::UndoManager> m_undoManager;
     std::unique_ptr<ShellImportUi> m_importUi;
@@ -351,6 +366,7 @@ private:
     std::unique_ptr<MyTimelinesController> m_timelinesController;
     std::unique_ptr<AppDateEngines> m_dateEngines;   // ends after the collection, before the timelines
     std::unique_ptr<CollectionHub> m_collectionHub;
+    std::unique_ptr<FolderGrids> m_gridFolders;   // the collection's way to the grids; outlives it
     std::unique_ptr<MyDroppedFolders> m_dataSource;
     struct AppFolderWatchHost;   // what the folder watching asks of the application
     std::unique_ptr<AppFolderWatchHost> m_folderWatchHost;
@@ -392,6 +408,10 @@ private:
     std::unique_ptr<MyCompoundFolder> m_retiredCompoundFolder;   // the one before, until the next change
     std::array<MyTimelineView*, 2> m_timelineViews{};
     std::unique_ptr<TimelineThumbsHost> m_thumbsHost;
+    QPointer<QSplitter> m_gridSplit;
+    // The grids' controllers: the main timeline's and, with two timelines, the second's (its split dependent).
+    std::unique_ptr<VQSController> m_vqsController;
+    std::unique_ptr<VQSController> m_vqsController2;
     bool m_hasFirstRespAtExternalDrag = false;
     bool m_prevUsesFastRedraw = false;
     bool m_didHandleActivationAndOrReopen = true;

@@ -79,7 +79,11 @@ void MainWindowController::setup() {
     const double stored = defaults.doubleForKey(completedKey(QStringLiteral("timelineHeight")));
     strip->sizeSlider()->setValue(static_cast<int>(stored));
     m_hub.setCurrentTimelineHeightTarget(stored);
-    connect(strip, &StatusStrip::sizeChanged, this, [this](double height) { m_hub.setCurrentTimelineHeightTarget(height); });
+    connect(strip, &StatusStrip::sizeChanged, this, [this](double height) {
+        if (!m_isSizeSliderTaken) {
+            m_hub.setCurrentTimelineHeightTarget(height);
+        }
+    });
     connect(strip, &StatusStrip::trackingSessionWillStart, this, &MainWindowController::trackingSessionWillStart);
     connect(strip, &StatusStrip::trackingSessionDidEnd, this, &MainWindowController::trackingSessionDidEnd);
     connect(&m_hub, &AppController::currentTimelineHeightTargetChanged, this,
@@ -145,7 +149,7 @@ void MainWindowController::timelineHeightSettingChanged(const QString& key) {
 }
 
 void MainWindowController::currentTimelineHeightTargetChanged(double target) {
-    if (!m_hub.isAnyPrevOpening()) {
+    if (!m_hub.isAnyPrevOpening() && !m_isSizeSliderTaken) {
         QSignalBlocker blocker(m_window->statusStrip()->sizeSlider());
         m_window->statusStrip()->sizeSlider()->setValue(static_cast<int>(target));
     }

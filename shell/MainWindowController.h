@@ -39,6 +39,10 @@ public:
 
     [[nodiscard]] MainWindow* mainWindow() const { return m_window.get(); }
     [[nodiscard]] MainNavigator& navigator() const { return *m_navigator; }
+    [[nodiscard]] PlaceholderNavigationViews& navigationViews() const { return *m_navigationViews; }
+    // While the grid holds the size slider, its moves size the grid, not the timelines.
+    void setSizeSliderTaken(bool taken) { m_isSizeSliderTaken = taken; }
+    [[nodiscard]] bool isSizeSliderTaken() const { return m_isSizeSliderTaken; }
     [[nodiscard]] MainSplitController& splitController() const { return *m_splitController; }
     [[nodiscard]] MainToolbarController* toolbarController() const { return m_toolbarController.get(); }
     [[nodiscard]] NavigationControl* navigationControl() const { return m_navigationControl; }
@@ -78,6 +82,7 @@ private:
     std::unique_ptr<MainSplitController> m_splitController;
     std::unique_ptr<MainToolbarController> m_toolbarController;
     QMenu* m_timelineSplitMenu = nullptr;
+    bool m_isSizeSliderTaken = false;
     std::vector<platform::ObserverToken> m_tokens;
     bool m_needsFullscreenSettings = false;
     bool m_isThumbsSizing = false;

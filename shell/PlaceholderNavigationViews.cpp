@@ -45,6 +45,12 @@ void PlaceholderNavigationViews::update() {
         break;
     }
     m_window.view(MainWindow::Place::Grid)->setVisible(m_gridOpen && grid);
+    if (m_gridShown != (m_gridOpen && grid)) {
+        m_gridShown = m_gridOpen && grid;
+        if (m_gridShownHandler) {
+            m_gridShownHandler(m_gridShown);
+        }
+    }
     m_window.view(MainWindow::Place::List)->setVisible(m_gridOpen && list);
     m_window.view(MainWindow::Place::Map)->setVisible(m_gridOpen && map);
 }

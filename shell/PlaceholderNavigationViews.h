@@ -2,6 +2,8 @@
 
 #include "shell/MainNavigationViews.h"
 
+#include <functional>
+
 class MainWindow;
 
 // The navigation's views while the grid, the list and the map do not exist: the grid area of the main window
@@ -24,6 +26,10 @@ public:
     void removeGuestView2() override;
     void didChangeMode() override { update(); }
 
+    // Told when the grid's place starts or stops showing (the grid then takes or gives back what it uses).
+    void setGridShownHandler(std::function<void(bool)> handler) { m_gridShownHandler = std::move(handler); }
+    [[nodiscard]] bool isGridShown() const { return m_gridShown; }
+
 private:
     // Shows the page and the places of the current state.
     void update();
@@ -33,4 +39,6 @@ private:
     bool m_listGuest = false;
     bool m_mapGuest = false;
     int64_t m_splitType = 0;
+    bool m_gridShown = false;
+    std::function<void(bool)> m_gridShownHandler;
 };

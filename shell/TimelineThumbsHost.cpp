@@ -1,10 +1,22 @@
 #include "shell/TimelineThumbsHost.h"
 
 #include "shell/MyTimelineView.h"
+#include "grid/VQSView.h"
 #include "timeline/controller/MyTimeline.h"
 
 std::vector<ThumbRunSource> TimelineThumbsHost::visibleRunSources() const {
     std::vector<ThumbRunSource> sources;
+    for (VQSView* grid : m_hooks.grids ? m_hooks.grids() : std::vector<VQSView*>()) {
+        ThumbRunSource source;
+        source.items = grid->theTimelineView().source_filtered();
+        const GridGeometry::Range range = grid->visibleThumbsRange(false);
+        if (range.location < 0) {
+            continue;
+        }
+        source.location = range.location;
+        source.length = range.length;
+        sources.push_back(std::move(source));
+    }
     for (MyTimelineView* view : m_hooks.views ? m_hooks.views() : std::vector<MyTimelineView*>()) {
         ThumbRunSource source;
         source.items = view->timeline().source_filtered();
@@ -35,8 +47,17 @@ void TimelineThumbsHost::setNeedsDisplayOnTimelines() {
     }
 }
 
+void TimelineThumbsHost::setNeedsDisplayOnGrids() {
+    for (VQSView* grid : m_hooks.grids ? m_hooks.grids() : std::vector<VQSView*>()) {
+        grid->redrawAll();
+    }
+}
+
 void TimelineThumbsHost::removeAllThumbsLayers(bool inGrids) {
     if (inGrids) {
+        for (VQSView* grid : m_hooks.grids ? m_hooks.grids() : std::vector<VQSView*>()) {
+            grid->removeAllThumbsLayers();
+        }
         return;
     }
     for (MyTimelineView* view : m_hooks.views ? m_hooks.views() : std::vector<MyTimelineView*>()) {

@@ -1,9 +1,12 @@
 #include "grid/GridKeyMap.h"
 #include "grid/GridLabelPlanner.h"
+#include "grid/GridRubberBand.h"
 #include "grid/GridRules.h"
 #include "grid/GridSplitState.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 TEST(GridRules, LargerScreenFrom1440By900) {
     struct Case { double w, h; bool larger; };
@@ -160,4 +163,23 @@ TEST(GridLabelPlanner, NewDaysAndTheTopRowGetLabels) {
     EXPECT_EQ(GridLabelPlanner::plan(in), (std::vector<L>{{1, 4, "4", true}, {2, 8, "8", false}}));
     in.firstRow = 0;
     EXPECT_EQ(GridLabelPlanner::plan(in), (std::vector<L>{{0, 0, "0", false}, {2, 8, "8", false}}));
+}
+
+TEST(GridRubberBand, ReplacesAddsOrTogglesFromTheSelectionAtItsStart) {
+    // Stand-ins: the band only compares and stores the pointers.
+    std::array<int, 4> items{};
+    const auto pic = [&](int i) { return reinterpret_cast<MySinglePic*>(&items[static_cast<size_t>(i)]); };
+    const PicSet atStart{pic(0), pic(1)};
+    const std::vector<MySinglePic*> covered{pic(1), pic(2)};
+    using M = GridRubberBand::Mode;
+    EXPECT_EQ(GridRubberBand::selectionFor(M::Replace, atStart, covered), (PicSet{pic(1), pic(2)}));
+    EXPECT_EQ(GridRubberBand::selectionFor(M::Add, atStart, covered), (PicSet{pic(0), pic(1), pic(2)}));
+    EXPECT_EQ(GridRubberBand::selectionFor(M::Toggle, atStart, covered), (PicSet{pic(0), pic(2)}));
+    EXPECT_EQ(GridRubberBand::modeFor({.shift = true}), M::Add);
+    EXPECT_EQ(GridRubberBand::modeFor({.command = true}), M::Toggle);
+    EXPECT_EQ(GridRubberBand::modeFor({}), M::Replace);
+    // The old main item stays main while selected; else the covered item last in the list.
+    EXPECT_EQ(GridRubberBand::mainFor({pic(0), pic(2)}, pic(0), covered), pic(0));
+    EXPECT_EQ(GridRubberBand::mainFor({pic(1), pic(2)}, pic(0), covered), pic(2));
+    EXPECT_EQ(GridRubberBand::mainFor({}, pic(0), covered), nullptr);
 }

@@ -11,6 +11,7 @@
 #include "shell/StatusStrip.h"
 #include "shell/ToolbarModel.h"
 #include "shell/ViewPlaceholder.h"
+#include "grid/VQSView.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 
@@ -74,7 +75,9 @@ TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
     // The sidebar holds the folder outline with the folder date-shift bar under it.
     EXPECT_NE(window->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline")), nullptr);
     EXPECT_NE(window->view(MainWindow::Place::Sidebar)->findChild<QWidget*>(QStringLiteral("foldersStatusBar")), nullptr);
-    for (const char* place : {"timelines", "previewsBar", "grid", "list", "map"}) {
+    // The grid's place holds the grid of the main timeline.
+    EXPECT_NE(window->view(MainWindow::Place::Grid)->findChild<VQSView*>(QStringLiteral("grid1")), nullptr);
+    for (const char* place : {"timelines", "previewsBar", "list", "map"}) {
         const auto* placeholder = window->findChild<ViewPlaceholder*>(QLatin1String(place));
         ASSERT_NE(placeholder, nullptr) << place;
         EXPECT_TRUE(placeholder->text().contains("will appear here")) << place;

@@ -23,6 +23,9 @@ void MyTimeline::setSource_filtered(std::vector<MySinglePic*> source) {
     if (m_view) {
         m_view->sourceChanged();
     }
+    if (m_gridView) {
+        m_gridView->sourceChanged();
+    }
 }
 
 // --- Reading ---------------------------------------------------------------------------------------------------------
@@ -228,16 +231,25 @@ void MyTimeline::refreshPic(MySinglePic* pic) const {
     if (m_view && pic) {
         m_view->refreshPic(pic);
     }
+    if (m_gridView && pic) {
+        m_gridView->refreshPic(pic);
+    }
 }
 
 void MyTimeline::redrawAll() const {
     if (m_view) {
         m_view->redrawAll();
     }
+    if (m_gridView) {
+        m_gridView->redrawAll();
+    }
 }
 
 bool MyTimeline::scrollIfNecessaryThenRedraw() const {
-    const bool scrolled = m_view && m_view->scrollIfNecessary();
+    bool scrolled = m_view && m_view->scrollIfNecessary();
+    if (m_gridView && m_gridView->scrollIfNecessary()) {
+        scrolled = true;
+    }
     redrawAll();
     return scrolled;
 }
@@ -245,6 +257,9 @@ bool MyTimeline::scrollIfNecessaryThenRedraw() const {
 void MyTimeline::notifyJustRelatedGrid(const std::vector<MySinglePic*>& pics) const {
     if (m_notifiesGrid && m_view) {
         m_view->notifyJustRelatedGrid(pics);
+    }
+    if (m_notifiesGrid && m_gridView) {
+        m_gridView->notifyJustRelatedGrid(pics);
     }
 }
 

@@ -35,6 +35,9 @@ public:
     [[nodiscard]] int thumbCacheIndex() const { return m_slot - 1; }
     [[nodiscard]] TimelineView* view() const { return m_view; }
     void setView(TimelineView* view) { m_view = view; }
+    // The grid that presents this timeline's list while it is open: it hears what the strip hears.
+    [[nodiscard]] TimelineView* gridView() const { return m_gridView; }
+    void setGridView(TimelineView* view) { m_gridView = view; }
     // 0: main or mirror; 1: shelf.
     [[nodiscard]] int splitMode() const { return m_splitMode; }
     void setSplitMode(int mode) { m_splitMode = mode; }
@@ -240,6 +243,7 @@ private:
     MyTimelinesController& m_controller;
     const int m_slot;
     TimelineView* m_view = nullptr;
+    TimelineView* m_gridView = nullptr;
     int m_splitMode = 0;
     std::vector<MySinglePic*> m_source;
     std::optional<PicSet> m_shelf;

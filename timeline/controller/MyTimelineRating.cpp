@@ -123,4 +123,7 @@ void MyTimeline::setRatingSelection(Rating rating) {
     if (m_view) {
         m_view->notifyJustRelatedGrid(changed);
     }
+    if (m_gridView) {
+        m_gridView->notifyJustRelatedGrid(changed);
+    }
 }

@@ -1,0 +1,920 @@
+#include "grid/VQSView.h"
+
+#include "grid/GridListModel.h"
+#include "grid/GridRubberBand.h"
+#include "grid/GridRules.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "timeline/controller/TimelinesHub.h"
+#include "timeline/drawing/StripItemLook.h"
+#include "timeline/drawing/TimelineColors.h"
+
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/UserDefaults.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QStyleHints>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Thumbnails are checked for building once scrolling pauses this long.
+constexpr int kThumbsCheckDelayMs = 100;
+// QListView lays out this many items per pass of the event loop.
+constexpr int kLayoutBatchSize = 2000;
+// Layers reach one row beyond the visible rows on each side.
+constexpr double kLayerRowReach = 1.0;
+
+// Ctrl stands for Command, Alt for Option and Meta for Control.
+InputModifiers modifiersOf(Qt::KeyboardModifiers mods) {
+    return InputModifiers{.shift = mods.testFlag(Qt::ShiftModifier),
+                          .control = mods.testFlag(Qt::MetaModifier),
+                          .option = mods.testFlag(Qt::AltModifier),
+                          .command = mods.testFlag(Qt::ControlModifier)};
+}
+
+// Paints a row's cell through its grid view; every cell is the grid's size.
+class GridCellDelegate : public QStyledItemDelegate {
+public:
+    explicit GridCellDelegate(VQSView& view) : QStyledItemDelegate(&view), m_view(view) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        m_view.paintCell(*painter, option.rect, index.row());
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return QSizeF(m_view.geometry().cellWidth, m_view.geometry().cellHeight).toSize();
+    }
+
+private:
+    VQSView& m_view;
+};
+
+bool isFolderModePic(const MySinglePic& pic) {
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    return folder && folder->sfEditMode() == 1;
+}
+
+} // namespace
+
+VQSView::VQSView(MyTimeline& timeline, int64_t thumbCacheIndex, Context context, QWidget* parent)
+    : QListView(parent), m_timeline(&timeline), m_thumbCacheIndex(thumbCacheIndex), m_context(std::move(context)),
+      m_model(new GridListModel(this)), m_one(1, nullptr) {
+    setObjectName(thumbCacheIndex == 3 ? QStringLiteral("grid1") : QStringLiteral("grid2"));
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(true);
+    setLayoutMode(QListView::Batched);
+    setBatchSize(kLayoutBatchSize);
+    setSpacing(0);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The timeline holds the selection; drags and the rectangle are the grid's own.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionRectVisible(false);
+    setDragEnabled(false);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::StrongFocus);
+    setItemDelegate(new GridCellDelegate(*this));
+    setModel(m_model);
+
+    m_clicks = std::make_unique<StripClicks>(timeline);
+    m_keys = std::make_unique<StripKeyNavigation>(timeline);
+    m_deselectTimer.setSingleShot(true);
+    connect(&m_deselectTimer, &QTimer::timeout, this, [this] { m_clicks->deselectTimerFired(); });
+    m_layers = std::make_unique<TimelineThumbLayers>(thumbCacheIndex, [this](MySinglePic& pic) { refreshPic(&pic); });
+    m_thumbsCheck.setSingleShot(true);
+    m_thumbsCheck.setInterval(kThumbsCheckDelayMs);
+    connect(&m_thumbsCheck, &QTimer::timeout, this, [this] {
+        if (m_context.requestThumbsCheck) {
+            m_context.requestThumbsCheck();
+        }
+    });
+
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    // A thumbnail changed, or every grid is to be drawn again.
+    for (const char* name : {"refreshTimelineView", "refreshVQS", "updatedFolderSelection"}) {
+        m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) { redrawAll(); }));
+    }
+    m_tokens.push_back(center.observe(MyTimelinesController::kChangedPicSelectionCurrentIndex,
+                                      [this](const platform::Notification&) { redrawAll(); }));
+    if (m_context.defaults) {
+        m_tokens.push_back(m_context.defaults->observe(QStringLiteral("useMonoFolderColors"),
+                                                       [this](const QVariant&) { redrawAll(); }));
+    }
+    m_geometry = GridGeometry::forThumbSize(87.0, false);
+    relayout();
+}
+
+VQSView::~VQSView() {
+    setPresenting(false);
+    m_tokens.clear();
+    m_layers.reset();
+}
+
+const std::vector<MySinglePic*>& VQSView::source() const { return m_timeline->source_filtered(); }
+
+bool VQSView::isDark() const { return palette().color(QPalette::Base).lightnessF() < 0.5; }
+
+bool VQSView::inSelectedFolder(const MySinglePic* pic) const {
+    MediaFolder* selected = m_context.selectedFolder ? m_context.selectedFolder() : nullptr;
+    return pic && selected && selected->holdsPic(pic);
+}
+
+int64_t VQSView::columns() const { return m_geometry.columns(viewport()->width()); }
+
+QPointF VQSView::toContent(const QPointF& p) const {
+    return {p.x() + horizontalOffset(), p.y() + verticalOffset()};
+}
+
+void VQSView::setTheTimelineView(MyTimeline& timeline) {
+    if (&timeline == m_timeline) {
+        return;
+    }
+    const bool presenting = m_presenting;
+    setPresenting(false);
+    m_layers->removeAllThumbsLayers();
+    m_timeline = &timeline;
+    m_clicks = std::make_unique<StripClicks>(timeline);
+    m_keys = std::make_unique<StripKeyNavigation>(timeline);
+    setPresenting(presenting);
+    sourceChanged();
+}
+
+void VQSView::setPresenting(bool on) {
+    if (on == m_presenting) {
+        return;
+    }
+    m_presenting = on;
+    if (on) {
+        m_timeline->setGridView(this);
+        m_timeline->setShouldSendMultiSelectionChangeNotifications(true);
+        sourceChanged();
+    } else if (m_timeline->gridView() == this) {
+        m_timeline->setGridView(nullptr);
+        m_timeline->setShouldSendMultiSelectionChangeNotifications(false);
+    }
+    if (!on) {
+        m_layers->removeAllThumbsLayers();
+    }
+}
+
+void VQSView::setThumbSize(double baseSize) {
+    const GridGeometry next = GridGeometry::forThumbSize(baseSize, labelsShown());
+    if (next.cellWidth == m_geometry.cellWidth && next.cellHeight == m_geometry.cellHeight) {
+        return;
+    }
+    // The item in the middle of the view stays there.
+    MySinglePic* anchor = nullptr;
+    double anchorY = 0.0;
+    const QRectF v = trueVisibleRect();
+    if (const auto hit = m_geometry.itemAt(QPointF(v.center().x(), v.center().y()), m_model->count(), columns())) {
+        anchor = m_model->picAt(static_cast<int>(*hit));
+        anchorY = m_geometry.cellFrame(*hit, columns()).top() - v.y();
+    }
+    m_geometry = next;
+    relayout();
+    if (anchor) {
+        const int64_t index = anchor->indexInSource_filtered();
+        scrollToY(m_geometry.cellFrame(index, columns()).top() - anchorY);
+    }
+}
+
+void VQSView::setLabelsShown(bool shown) {
+    if (shown == labelsShown()) {
+        return;
+    }
+    m_geometry = GridGeometry::forThumbSize(m_geometry.cell.baseSize, shown);
+    relayout();
+}
+
+void VQSView::relayout() {
+    setGridSize(QSizeF(m_geometry.cellWidth, m_geometry.cellHeight).toSize());
+    verticalScrollBar()->setSingleStep(static_cast<int>(m_geometry.cellHeight / 4.0));
+    m_painter.clearCaches();
+    m_missingRowHeightValidation = false;
+    doItemsLayout();
+    redrawAll();
+}
+
+void VQSView::updateScene() {
+    StripScene& s = m_scene;
+    s.source = &m_one;
+    s.geometry = m_geometry.cell;
+    s.height = m_geometry.cellHeight;
+    // The image's bottom edge, counted upwards from the cell's bottom: half the spacing.
+    const auto raise = static_cast<float>(m_geometry.cell.theThumbMargin / 2.0);
+    s.rows = StripGeometry::Rows{raise, raise};
+    s.visible = QRectF(0, 0, m_geometry.cellWidth, m_geometry.cellHeight);
+    s.thumbCacheIndex = m_thumbCacheIndex;
+    MediaFolder* selected = m_context.selectedFolder ? m_context.selectedFolder() : nullptr;
+    const std::vector<MediaFolder*> members = selected ? selected->folders() : std::vector<MediaFolder*>();
+    s.drawerSelection = !members.empty() && members.front() ? members.front()->folderSortGeneral() : -1;
+    s.picSelection = m_timeline->picSelection();
+    s.multiSelection = &m_timeline->multiSelectionNEW();
+    s.selectionTarget = m_timeline->currentSelectionTarget();
+    s.isDark = isDark();
+    platform::UserDefaults* d = m_context.defaults;
+    s.monoFolderColors = d ? d->boolForKey(QStringLiteral("useMonoFolderColors")) : true;
+    s.displayLabels = false;
+    s.displayGaps = false;
+    s.displayDstMarkers = false;
+    s.isImporting = m_context.isImporting && m_context.isImporting();
+    s.isFullSourceEmpty = false;
+    s.overlayScrollers = true;
+    s.isHighlighted = false;
+    s.hasActiveHighlighting = false;
+    m_colors = std::make_unique<TimelineColors>(
+        m_context.folderColors ? m_context.folderColors() : std::vector<QColor>{TimelineColors::white(0.5)},
+        s.monoFolderColors, selected);
+    s.colors = m_colors.get();
+    s.scale = devicePixelRatioF();
+    s.accentColor = palette().color(QPalette::Highlight);
+}
+
+void VQSView::paintCell(QPainter& painter, const QRect& rect, int row) {
+    MySinglePic* pic = m_model->picAt(row);
+    if (!pic) {
+        return;
+    }
+    m_one[0] = pic;
+    painter.save();
+    painter.translate(rect.topLeft());
+    m_painter.paint(painter, QRectF(0, 0, rect.width(), rect.height()), m_scene);
+    painter.restore();
+}
+
+void VQSView::updateThumbs() {
+    const int64_t count = m_model->count();
+    if (count == 0 || !m_presenting) {
+        m_layers->removeAllThumbsLayers();
+        return;
+    }
+    const int64_t cols = columns();
+    const double reach = m_geometry.cellHeight * kLayerRowReach;
+    const QRectF v = trueVisibleRect();
+    const GridGeometry::Range range = m_geometry.visibleRange(v.y() - reach, v.height() + 2.0 * reach, count, cols);
+    if (range.location < 0) {
+        m_layers->removeAllThumbsLayers();
+        return;
+    }
+    m_layers->updateThumbs(
+        source(), range,
+        [this, cols](MySinglePic& pic, int64_t index) {
+            const StripPainter::CellPlacement place = StripPainter::placeCell(m_scene, pic, 0);
+            StripItemLook::Inputs in;
+            in.isImporting = m_scene.isImporting;
+            in.inDrawerSelection = m_scene.drawerSelection >= 0 && pic.spCategory() == m_scene.drawerSelection;
+            in.isFolderMode = isFolderModePic(pic);
+            in.isMain = &pic == m_scene.picSelection;
+            in.multiSelectionCount = static_cast<int64_t>(m_scene.multiSelection->size());
+            in.inMultiSelection = m_scene.multiSelection->count(&pic) != 0;
+            const StripItemLook look = StripItemLook::of(in);
+            if (look.hidden) {
+                return TimelineThumbLayers::Look{QRectF(), 0.0, look.recordSelectionType};
+            }
+            const QRectF cell = m_geometry.cellFrame(index, cols);
+            return TimelineThumbLayers::Look{place.layerRect.translated(cell.topLeft()), look.alpha,
+                                             look.recordSelectionType};
+        },
+        devicePixelRatioF());
+}
+
+void VQSView::updateLabels() {
+    m_labels.clear();
+    const int64_t count = m_model->count();
+    if (!labelsShown() || count == 0) {
+        return;
+    }
+    const int64_t cols = columns();
+    const QRectF v = trueVisibleRect();
+    GridLabelPlanner::Inputs in;
+    in.columns = cols;
+    in.count = count;
+    in.firstRow = static_cast<int64_t>(std::floor(std::max(0.0, v.y()) / m_geometry.cellHeight));
+    in.lastRow = static_cast<int64_t>(std::floor(v.bottom() / m_geometry.cellHeight));
+    const std::vector<MySinglePic*>& items = source();
+    const auto dateOf = [&items, this](int64_t i) -> platform::OptionalDate {
+        if (i < 0 || static_cast<size_t>(i) >= items.size()) {
+            return {};
+        }
+        const MySinglePic* pic = items[static_cast<size_t>(i)];
+        const MediaFolder* folder = pic->spSingleFolder();
+        if (folder && folder->isEXIFIgnored()) {
+            return {};
+        }
+        return pic->spDateTimeModified_sort();
+    };
+    in.dayOf = [&](int64_t i) -> std::optional<int64_t> {
+        const platform::OptionalDate date = dateOf(i);
+        if (!date) {
+            return std::nullopt;
+        }
+        const StripCalendar::Components c = m_calendar.components(*date);
+        return (static_cast<int64_t>(c.era) * 10000 + c.year) * 10000 + c.month * 100 + c.day;
+    };
+    in.textOf = [&](int64_t i) {
+        const platform::OptionalDate date = dateOf(i);
+        return date ? m_formatters.dateFormatter(0).format(*date, m_calendar.zone()) : QString();
+    };
+    m_labels = GridLabelPlanner::plan(in);
+}
+
+void VQSView::redrawAll() {
+    updateScene();
+    updateThumbs();
+    updateLabels();
+    viewport()->update();
+}
+
+void VQSView::refreshPic(MySinglePic* pic) {
+    if (!pic) {
+        redrawAll();
+        return;
+    }
+    const int64_t index = pic->indexInSource_filtered();
+    if (index < 0 || index >= m_model->count() || m_model->picAt(static_cast<int>(index)) != pic) {
+        return;
+    }
+    updateScene();
+    // The cell with the room its shadow and halo reach into.
+    const QRectF cell = m_geometry.cellFrame(index, columns()).translated(-horizontalOffset(), -verticalOffset());
+    const double reach = m_geometry.cell.theThumbMargin;
+    viewport()->update(cell.adjusted(-reach, -reach, reach, reach).toAlignedRect());
+}
+
+void VQSView::notifyJustRelatedGrid(const std::vector<MySinglePic*>& pics) {
+    if (pics.empty()) {
+        redrawAll();
+        return;
+    }
+    for (MySinglePic* pic : pics) {
+        refreshPic(pic);
+    }
+}
+
+void VQSView::sourceChanged() {
+    m_model->setSource(source());
+    if (m_missingRowHeightValidation) {
+        doItemsLayout();
+        m_missingRowHeightValidation = false;
+    }
+    redrawAll();
+    m_thumbsCheck.start();
+}
+
+bool VQSView::scrollIfNecessary() {
+    MySinglePic* target = m_timeline->currentSelectionTarget();
+    MySinglePic* pic = target ? target : m_timeline->picSelection();
+    if (!pic || !isVisible()) {
+        redrawAll();
+        return false;
+    }
+    const int64_t index = pic->indexInSource_filtered();
+    if (index < 0 || index >= m_model->count()) {
+        redrawAll();
+        return false;
+    }
+    const double before = currentScrollPos();
+    if (const auto y = m_geometry.scrollTargetToShow(index, columns(), verticalOffset(), viewport()->height())) {
+        scrollToY(*y);
+    }
+    redrawAll();
+    return currentScrollPos() != before;
+}
+
+double VQSView::visibleWidthOfThumb(int64_t index) const {
+    const QRectF frame = m_geometry.thumbFrame(index, columns());
+    const QRectF shown = frame.intersected(trueVisibleRect());
+    return shown.height() >= frame.height() ? shown.width() : 0.0;
+}
+
+QRectF VQSView::frameForPic(MySinglePic* pic) const {
+    if (!pic) {
+        return {};
+    }
+    const int64_t index = pic->indexInSource_filtered();
+    if (index < 0 || index >= m_model->count() || m_model->picAt(static_cast<int>(index)) != pic) {
+        return {};
+    }
+    return m_geometry.thumbFrame(index, columns());
+}
+
+MySinglePic* VQSView::picAtLocalPoint(QPointF point, bool snappingToGrid) const {
+    const QPointF p = toContent(point);
+    const int64_t count = m_model->count();
+    std::optional<int64_t> index = m_geometry.itemAt(p, count, columns());
+    if (!index && snappingToGrid && count > 0) {
+        const int64_t cols = columns();
+        const auto column = std::clamp<int64_t>(static_cast<int64_t>(p.x() / m_geometry.cellWidth), 0, cols - 1);
+        const auto row = std::max<int64_t>(0, static_cast<int64_t>(p.y() / m_geometry.cellHeight));
+        index = std::min(count - 1, row * cols + column);
+    }
+    return index ? m_model->picAt(static_cast<int>(*index)) : nullptr;
+}
+
+QRectF VQSView::trueVisibleRect() const {
+    return {static_cast<double>(horizontalOffset()), static_cast<double>(verticalOffset()),
+            static_cast<double>(viewport()->width()), static_cast<double>(viewport()->height())};
+}
+
+GridGeometry::Range VQSView::visibleThumbsRange(bool trueVisible) const {
+    const QRectF v = trueVisibleRect();
+    const int64_t count = m_model->count();
+    const int64_t cols = columns();
+    if (!trueVisible) {
+        return m_geometry.visibleRange(v.y(), v.height(), count, cols);
+    }
+    // Only whole rows.
+    const double top = std::ceil(v.y() / m_geometry.cellHeight) * m_geometry.cellHeight;
+    const double bottom = std::floor(v.bottom() / m_geometry.cellHeight) * m_geometry.cellHeight;
+    if (bottom <= top) {
+        return {GridGeometry::Range::kNotFound, 0};
+    }
+    return m_geometry.visibleRange(top, bottom - top, count, cols);
+}
+
+double VQSView::currentScrollPos() const { return std::round(static_cast<double>(verticalOffset())); }
+
+void VQSView::scrollToY(double y) {
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(static_cast<int>(std::clamp(std::round(y), 0.0, static_cast<double>(bar->maximum()))));
+}
+
+void VQSView::scrollMainVisible() { scrollIfNecessary(); }
+
+void VQSView::centerMain() {
+    MySinglePic* pic = m_timeline->targetOrPicSelection();
+    if (!pic) {
+        return;
+    }
+    const int64_t index = pic->indexInSource_filtered();
+    if (index < 0 || index >= m_model->count()) {
+        return;
+    }
+    scrollToY(m_geometry.centredScrollY(index, m_model->count(), columns(), viewport()->height()));
+    redrawAll();
+}
+
+MySinglePic* VQSView::currentSelectionTarget() const { return m_timeline->currentSelectionTarget(); }
+
+void VQSView::setCurrentSelectionTarget(MySinglePic* pic) {
+    m_timeline->setCurrentSelectionTarget(pic);
+    refreshPic(pic);
+}
+
+void VQSView::clearOldSelectionTarget(MySinglePic* pic) {
+    if (pic && m_timeline->currentSelectionTarget() == pic) {
+        m_timeline->clearOldSelectionTarget();
+    }
+    refreshPic(pic);
+}
+
+void VQSView::setHiddenPicSelection(MySinglePic* pic) {
+    m_hiddenMain = pic ? pic->weak_from_this() : std::weak_ptr<MySinglePic>();
+}
+
+void VQSView::setHiddenMultiSelection(const PicSet* pics) {
+    m_hiddenMulti.clear();
+    if (pics) {
+        for (MySinglePic* pic : *pics) {
+            if (pic) {
+                m_hiddenMulti.push_back(pic->weak_from_this());
+            }
+        }
+    }
+}
+
+MySinglePic* VQSView::hiddenPicSelection() const {
+    const std::shared_ptr<MySinglePic> pic = m_hiddenMain.lock();
+    return pic.get();
+}
+
+PicSet VQSView::hiddenMultiSelection() const {
+    PicSet pics;
+    for (const std::weak_ptr<MySinglePic>& weak : m_hiddenMulti) {
+        if (const std::shared_ptr<MySinglePic> pic = weak.lock()) {
+            pics.insert(pic.get());
+        }
+    }
+    return pics;
+}
+
+void VQSView::forgetFolder(const MediaFolder* folder) {
+    if (!folder) {
+        return;
+    }
+    const auto ofFolder = [folder](const MySinglePic* pic) {
+        return pic && (pic->spSingleRealFolder() == folder || pic->spSingleFolder() == folder);
+    };
+    if (ofFolder(hiddenPicSelection())) {
+        m_hiddenMain.reset();
+    }
+    std::erase_if(m_hiddenMulti, [&](const std::weak_ptr<MySinglePic>& weak) {
+        const std::shared_ptr<MySinglePic> pic = weak.lock();
+        return !pic || ofFolder(pic.get());
+    });
+    if (ofFolder(m_timeline->currentSelectionTarget())) {
+        m_timeline->clearOldSelectionTarget();
+    }
+    if (m_rubberBandActive) {
+        std::erase_if(m_bandStartSelection, ofFolder);
+        if (ofFolder(m_bandStartMain)) {
+            m_bandStartMain = nullptr;
+        }
+    }
+    m_model->removeFolder(folder);
+    redrawAll();
+}
+
+void VQSView::setTimelineDragTargetIndex(int64_t index, int64_t type, int64_t direction) {
+    m_dropIndex = index;
+    m_dropType = index < 0 ? -1 : GridRules::shownDropType(type);
+    m_dropDirection = direction;
+    viewport()->update();
+}
+
+void VQSView::removeAllThumbsLayers() {
+    m_layers->removeAllThumbsLayers();
+    redrawAll();
+}
+
+void VQSView::removeAllDateLayers() {
+    m_labels.clear();
+    viewport()->update();
+}
+
+void VQSView::updateDateLayers() {
+    updateLabels();
+    viewport()->update();
+}
+
+// --- Drawing ----------------------------------------------------------------------------------------------------------
+
+void VQSView::paintEvent(QPaintEvent* event) {
+    updateScene();
+    QListView::paintEvent(event);
+    QPainter painter(viewport());
+    const double dy = -verticalOffset();
+    const int64_t cols = columns();
+    // Row labels in the band above their rows.
+    if (labelsShown() && !m_labels.empty()) {
+        QFont font = painter.font();
+        font.setPointSizeF(11.0);
+        painter.setFont(font);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const double x = m_geometry.cell.theThumbMargin / 2.0;
+        for (const GridLabelPlanner::Label& label : m_labels) {
+            const QRectF band(x, static_cast<double>(label.row) * m_geometry.cellHeight + dy,
+                              viewport()->width() - 2.0 * x, m_geometry.labelBand);
+            painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, label.text);
+        }
+    }
+    // A timeline drag's drop marker: a bar before the item (between it and its left neighbour), or after it.
+    if (m_dropIndex >= 0 && m_dropIndex < m_model->count() && m_dropType > 0) {
+        const QRectF cell = m_geometry.cellFrame(m_dropIndex, cols).translated(0, dy);
+        const QRectF thumb = m_geometry.thumbFrame(m_dropIndex, cols).translated(0, dy);
+        const bool after = m_dropType == 3;
+        const double x = after ? cell.right() - 1.5 : cell.left() + 1.5;
+        painter.fillRect(QRectF(x - 1.5, thumb.top(), 3.0, thumb.height()), palette().color(QPalette::Highlight));
+    }
+    // The rectangle being drawn.
+    if (m_rubberBandActive) {
+        const QRectF band = QRectF(m_bandStart, m_bandEnd).normalized().translated(-horizontalOffset(), dy);
+        QColor fill = palette().color(QPalette::Highlight);
+        fill.setAlphaF(0.15);
+        painter.fillRect(band, fill);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.0));
+        painter.drawRect(band.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    // The focus ring of the grid with the keyboard focus.
+    if (hasFocus()) {
+        QColor ring = palette().color(QPalette::Highlight);
+        ring.setAlphaF(0.6);
+        painter.setPen(QPen(ring, 2.0));
+        painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void VQSView::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    redrawAll();
+}
+
+void VQSView::scrollContentsBy(int dx, int dy) {
+    QListView::scrollContentsBy(dx, dy);
+    updateThumbs();
+    updateLabels();
+    if (labelsShown()) {
+        viewport()->update();
+    }
+    m_thumbsCheck.start();
+}
+
+// --- Input ------------------------------------------------------------------------------------------------------------
+
+void VQSView::press(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const QPointF p = event->position();
+    const bool continues = m_lastPress.isValid() && m_lastPress.elapsed() <= interval &&
+                           (p - m_lastPressPoint).manhattanLength() <= 5.0;
+    m_clickCount = continues ? m_clickCount + 1 : 1;
+    if (m_clickCount == 1 && m_activated.isValid() && m_activated.elapsed() <= interval) {
+        m_clicks->setPressFromOutside();
+        m_activated.invalidate();
+    }
+    m_lastPress.start();
+    m_lastPressPoint = p;
+    setFocus(Qt::MouseFocusReason);
+
+    const std::optional<int64_t> hit = m_geometry.itemAt(toContent(p), m_model->count(), columns());
+    StripClicks::Press in;
+    in.index = hit.value_or(-1);
+    in.modifiers = modifiersOf(event->modifiers());
+    in.clickCount = m_clickCount;
+    in.labelsShown = false;
+    const StripClicks::PressResult result = m_clicks->press(in);
+    if (result.cancelDeselectTimer) {
+        m_deselectTimer.stop();
+    }
+    if (result.armDeselectTimer) {
+        m_deselectTimer.start(interval);
+    }
+    if (result.deselectedMainByCommand) {
+        platform::NotificationCenter::main().post(QStringLiteral("cmdClickDeselectedMain"), this);
+    }
+    if (result.startsRectSelection || !hit) {
+        m_rubberBandActive = true;
+        m_bandStart = toContent(p);
+        m_bandEnd = m_bandStart;
+        m_bandModifiers = in.modifiers;
+        m_bandStartSelection = m_timeline->allSelectedThumbs().value_or(PicSet());
+        m_bandStartMain = m_timeline->picSelection();
+    }
+    redrawAll();
+    event->accept();
+}
+
+void VQSView::mousePressEvent(QMouseEvent* event) { press(event); }
+
+void VQSView::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
+
+void VQSView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_rubberBandActive && event->buttons().testFlag(Qt::LeftButton)) {
+        updateRubberBand(event->position(), false);
+    }
+    event->accept();
+}
+
+void VQSView::updateRubberBand(const QPointF& viewportPoint, bool final) {
+    // Past the top or bottom edge the grid scrolls with the pointer.
+    if (!final) {
+        if (viewportPoint.y() < 0) {
+            scrollToY(verticalOffset() + viewportPoint.y());
+        } else if (viewportPoint.y() > viewport()->height()) {
+            scrollToY(verticalOffset() + viewportPoint.y() - viewport()->height());
+        }
+    }
+    m_bandEnd = toContent(viewportPoint);
+    const QRectF band = QRectF(m_bandStart, m_bandEnd).normalized();
+    std::vector<MySinglePic*> covered;
+    for (int64_t index : m_geometry.itemsInRect(band, m_model->count(), columns())) {
+        MySinglePic* pic = m_model->picAt(static_cast<int>(index));
+        if (inSelectedFolder(pic)) {
+            covered.push_back(pic);
+        }
+    }
+    const GridRubberBand::Mode mode = GridRubberBand::modeFor(m_bandModifiers);
+    PicSet selection = GridRubberBand::selectionFor(mode, m_bandStartSelection, covered);
+    MySinglePic* main = GridRubberBand::mainFor(selection, m_bandStartMain, covered);
+    if (selection.size() >= 2) {
+        m_timeline->setPicSelectionSilent(main);
+        m_timeline->multiSelectionReplaceAllVerified(selection);
+    } else {
+        m_timeline->multiSelectionReplaceAllVerified({});
+        if (main || mode == GridRubberBand::Mode::Replace) {
+            m_timeline->setPicSelectionSilent(main);
+        }
+    }
+    if (final) {
+        // One notice for the whole rectangle.
+        m_timeline->setPicSelection(m_timeline->picSelection());
+    }
+    m_timeline->redrawAll();
+    redrawAll();
+}
+
+void VQSView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const QPointF p = event->position();
+    if (m_rubberBandActive) {
+        m_rubberBandActive = false;
+        if ((toContent(p) - m_bandStart).manhattanLength() > 3.0) {
+            updateRubberBand(p, true);
+            event->accept();
+            return;
+        }
+        viewport()->update();
+    }
+    const std::optional<int64_t> hit = m_geometry.itemAt(toContent(p), m_model->count(), columns());
+    StripClicks::Release in;
+    in.index = hit.value_or(-1);
+    in.modifiers = modifiersOf(event->modifiers());
+    in.clickCount = m_clickCount;
+    const StripClicks::ReleaseResult result = m_clicks->release(in);
+    using Action = StripClicks::ReleaseAction;
+    switch (result.action) {
+    case Action::SelectFolderAndItem:
+        if (m_context.selectFolderOf) {
+            m_context.selectFolderOf(result.pic, true);
+        }
+        break;
+    case Action::AddFolderToFolderSelection:
+        platform::NotificationCenter::main().post(QStringLiteral("addFolderToFolderSelectionIfPossible"),
+                                                  result.pic ? result.pic->spSingleFolder() : nullptr);
+        break;
+    case Action::ChangeDates:
+        if (m_context.changeDates) {
+            m_context.changeDates(result.pic);
+        }
+        break;
+    default:
+        break;
+    }
+    redrawAll();
+    event->accept();
+}
+
+void VQSView::keyPressEvent(QKeyEvent* event) {
+    using GK = GridKeyMap::Key;
+    GK gridKey = GK::Other;
+    switch (event->key()) {
+    case Qt::Key_Left: gridKey = GK::Left; break;
+    case Qt::Key_Right: gridKey = GK::Right; break;
+    case Qt::Key_Up: gridKey = GK::Up; break;
+    case Qt::Key_Down: gridKey = GK::Down; break;
+    case Qt::Key_Escape: gridKey = GK::Escape; break;
+    default: break;
+    }
+    if (gridKey == GK::Escape) {
+        GridKeyMap::EscapeState state = m_context.escapeState ? m_context.escapeState() : GridKeyMap::EscapeState();
+        state.hasSelectionTarget = m_timeline->currentSelectionTarget() != nullptr;
+        const GridKeyMap::EscapeAction action = GridKeyMap::escapeAction(state);
+        if (action == GridKeyMap::EscapeAction::ClearSelectionTarget) {
+            clearOldSelectionTarget(m_timeline->currentSelectionTarget());
+        } else if (m_context.escape) {
+            m_context.escape(action);
+        }
+        event->accept();
+        return;
+    }
+    const int64_t count = m_model->count();
+    if (gridKey != GK::Other && m_context.isLiveMoveArmed && m_context.isLiveMoveArmed()) {
+        if (const auto move = GridKeyMap::liveMoveFor(gridKey, columns(), count); move && m_context.liveMove) {
+            m_context.liveMove(move->right, move->step);
+            event->accept();
+            return;
+        }
+    }
+    if (gridKey == GK::Up || gridKey == GK::Down) {
+        MySinglePic* from = m_timeline->targetOrPicSelection();
+        const int64_t fromIndex = from ? from->indexInSource_filtered() : -1;
+        if (fromIndex < 0) {
+            m_keys->selectFirstOrLastBy(gridKey == GK::Down);
+        } else if (const auto to = GridKeyMap::verticalTarget(gridKey, fromIndex, columns(), count)) {
+            MySinglePic* pic = m_model->picAt(static_cast<int>(*to));
+            MySinglePic* main = m_timeline->picSelection();
+            if (event->modifiers().testFlag(Qt::ShiftModifier) && main && inSelectedFolder(pic)) {
+                m_timeline->multiSelectAllFrom(nullptr, main, pic, true);
+            } else {
+                m_timeline->selectThumbOrTarget(pic);
+            }
+            m_timeline->controller().postSelectionChanged();
+        }
+        scrollIfNecessary();
+        event->accept();
+        return;
+    }
+    using Key = StripKeyNavigation::Key;
+    Key key = Key::Other;
+    switch (event->key()) {
+    case Qt::Key_Left: key = Key::Left; break;
+    case Qt::Key_Right: key = Key::Right; break;
+    case Qt::Key_Home: key = Key::Home; break;
+    case Qt::Key_End: key = Key::End; break;
+    case Qt::Key_PageUp: key = Key::PageUp; break;
+    case Qt::Key_PageDown: key = Key::PageDown; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = Key::Return; break;
+    default: break;
+    }
+    if (key == Key::Other) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    const StripKeyNavigation::Result result = m_keys->keyDown(key, modifiersOf(event->modifiers()), event->isAutoRepeat());
+    if (result.passOn) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    QScrollBar* bar = verticalScrollBar();
+    switch (result.animatedScroll) {
+    case 1: scrollToY(0); break;
+    case 2: scrollToY(bar->maximum()); break;
+    case 3: scrollToY(bar->value() - viewport()->height()); break;
+    case 4: scrollToY(bar->value() + viewport()->height()); break;
+    default: scrollIfNecessary(); break;
+    }
+    switch (result.request) {
+    case StripKeyNavigation::Request::ChangeDates:
+        if (m_context.changeDates) {
+            m_context.changeDates(result.pic);
+        }
+        break;
+    case StripKeyNavigation::Request::SelectFolderOfItem:
+        if (m_context.selectFolderOf) {
+            m_context.selectFolderOf(result.pic, false);
+        }
+        break;
+    case StripKeyNavigation::Request::AddFolderToFolderSelection:
+        platform::NotificationCenter::main().post(QStringLiteral("addFolderToFolderSelectionIfPossible"),
+                                                  result.pic ? result.pic->spSingleFolder() : nullptr);
+        break;
+    case StripKeyNavigation::Request::None:
+        break;
+    }
+}
+
+void VQSView::contextMenuEvent(QContextMenuEvent* event) {
+    MySinglePic* pic = picAtLocalPoint(event->pos(), false);
+    if (!pic) {
+        event->accept();
+        return;
+    }
+    // The menu acts on the selection: an item outside it becomes the selection first.
+    const std::optional<PicSet> selected = m_timeline->allSelectedThumbs();
+    if (!selected || selected->count(pic) == 0) {
+        m_timeline->selectThumbOrTarget(pic);
+        m_timeline->controller().postSelectionChanged();
+    }
+    if (m_timeline->picSelection() != pic) {
+        event->accept();
+        return;   // an item of another folder: only the target
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("gridItemMenu"));
+    const bool several = m_timeline->multiSelectionNEW().size() >= 2;
+    const auto add = [&](const char* one, const char* many, MyTimeline::Rating rating) {
+        QAction* action = menu.addAction(platform::localized(QLatin1String(several ? many : one)));
+        connect(action, &QAction::triggered, this, [this, rating] { m_timeline->setRatingSelection(rating); });
+    };
+    add("menu_rateKeeper", "menu_rateKeeperSelection", MyTimeline::Rating::Keeper);
+    add("menu_rateNeutral", "menu_rateNeutralSelection", MyTimeline::Rating::Neutral);
+    add("menu_rateRejected", "menu_rateRejectedSelection", MyTimeline::Rating::Rejected);
+    menu.exec(event->globalPos());
+    event->accept();
+}
+
+void VQSView::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    if (!m_timeline->controller().hub().isAppBlocked()) {
+        m_timeline->controller().setLastFirstResp(m_timeline);
+        if (m_context.becameFirstResponder) {
+            m_context.becameFirstResponder(this);
+        }
+    }
+    viewport()->update();
+}
+
+void VQSView::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void VQSView::changeEvent(QEvent* event) {
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        m_activated.start();
+    }
+}

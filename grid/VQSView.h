@@ -1,0 +1,195 @@
+#pragma once
+
+#include "grid/GridGeometry.h"
+#include "grid/GridKeyMap.h"
+#include "grid/GridLabelPlanner.h"
+#include "timeline/controller/TimelineView.h"
+#include "timeline/drawing/StripPainter.h"
+#include "timeline/source/ShownSource.h"
+#include "timeline/view/StripCalendar.h"
+#include "timeline/view/StripClicks.h"
+#include "timeline/view/StripKeyNavigation.h"
+#include "timeline/view/TimelineDateFormatters.h"
+#include "timeline/view/TimelineThumbLayers.h"
+
+#include "platform/NotificationCenter.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QListView>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class GridListModel;
+class MediaFolder;
+class MyTimeline;
+class TimelineColors;
+
+namespace platform {
+class UserDefaults;
+}
+
+// A grid view: a QListView in icon mode over a GridListModel of its timeline's shown list. Cells are painted by
+// the strip's painter (frame, halo, mat and the picture the item's layer record holds, rendered on the view's own
+// queue); the selection is the timeline's, so QListView's selection, drags and rubber band are off and the grid's
+// clicks, keys and rectangle act through the timeline's engines. Row labels, the drop marker, the rectangle and the
+// focus ring are painted over the viewport. The arithmetic is GridGeometry's.
+class VQSView : public QListView, public TimelineView {
+    Q_OBJECT
+public:
+    // What the view reads of the application around it.
+    struct Context {
+        platform::UserDefaults* defaults = nullptr;
+        std::function<MediaFolder*()> selectedFolder;
+        std::function<bool()> isImporting;
+        std::function<std::vector<QColor>()> folderColors;
+        std::function<void()> requestThumbsCheck;
+        std::function<void(MySinglePic*)> changeDates;
+        std::function<void(MySinglePic*, bool)> selectFolderOf;
+        // Escape: the state it reads and the actions beyond the grid's own target.
+        std::function<GridKeyMap::EscapeState()> escapeState;
+        std::function<void(GridKeyMap::EscapeAction)> escape;
+        // The timeline's keyboard live move: whether it is armed, and a step of it.
+        std::function<bool()> isLiveMoveArmed;
+        std::function<void(bool right, int64_t step)> liveMove;
+        // The grid with the keyboard focus became the one the previews follow.
+        std::function<void(VQSView*)> becameFirstResponder;
+    };
+
+    // thumbCacheIndex: the items' layer record this grid uses (3 the main grid, 4 the second).
+    VQSView(MyTimeline& timeline, int64_t thumbCacheIndex, Context context, QWidget* parent = nullptr);
+    ~VQSView() override;
+
+    [[nodiscard]] MyTimeline& theTimelineView() const { return *m_timeline; }
+    // Shows another timeline's list (the split's grids swap timelines when the timelines do).
+    void setTheTimelineView(MyTimeline& timeline);
+    [[nodiscard]] GridListModel& gridModel() const { return *m_model; }
+    [[nodiscard]] const GridGeometry& geometry() const { return m_geometry; }
+    [[nodiscard]] int64_t columns() const;
+    [[nodiscard]] int64_t thumbCacheIndex() const { return m_thumbCacheIndex; }
+    [[nodiscard]] const TimelineThumbLayers& thumbLayers() const { return *m_layers; }
+    [[nodiscard]] const StripPainter& painter() const { return m_painter; }
+
+    // The base size of the thumbs (the size slider's value) and the row labels.
+    void setThumbSize(double baseSize);
+    void setLabelsShown(bool shown);
+    [[nodiscard]] bool labelsShown() const { return m_geometry.labelBand > 0.0; }
+    // Starts (or stops) presenting the timeline: it reports its changes to this grid while it is shown.
+    void setPresenting(bool on);
+    [[nodiscard]] bool isPresenting() const { return m_presenting; }
+
+    // --- TimelineView: what the timeline asks of the grid that presents it.
+    void refreshPic(MySinglePic* pic) override;
+    void redrawAll() override;
+    bool scrollIfNecessary() override;
+    [[nodiscard]] double visibleWidthOfThumb(int64_t index) const override;
+    [[nodiscard]] double thumbSize() const override { return m_geometry.cell.thumbSize; }
+    void sourceChanged() override;
+    void notifyJustRelatedGrid(const std::vector<MySinglePic*>& pics) override;
+
+    // --- The grid's services.
+    // The item's thumb square in the grid's content (downward y from the first row); empty when not shown.
+    [[nodiscard]] QRectF frameForPic(MySinglePic* pic) const;
+    // The item at a viewport point; with snapping the nearest cell's item even between thumbs.
+    [[nodiscard]] MySinglePic* picAtLocalPoint(QPointF point, bool snappingToGrid) const;
+    // The visible part of the content.
+    [[nodiscard]] QRectF trueVisibleRect() const;
+    // Items of the rows in view (the rows touched; with trueVisible only those wholly in view).
+    [[nodiscard]] GridGeometry::Range visibleThumbsRange(bool trueVisible) const;
+    [[nodiscard]] double currentScrollPos() const;
+    void scrollMainVisible();
+    void centerMain();
+    // An item of another folder the grid marks as target (the timeline's), and its removal.
+    [[nodiscard]] MySinglePic* currentSelectionTarget() const;
+    void setCurrentSelectionTarget(MySinglePic* pic);
+    void clearOldSelectionTarget(MySinglePic* pic);
+    // The selection hidden while its items are dragged; held weakly.
+    void setHiddenPicSelection(MySinglePic* pic);
+    void setHiddenMultiSelection(const PicSet* pics);
+    [[nodiscard]] MySinglePic* hiddenPicSelection() const;
+    [[nodiscard]] PicSet hiddenMultiSelection() const;
+    // A closed folder's items leave the rows, the hidden selection and the target.
+    void forgetFolder(const MediaFolder* folder);
+    // A timeline drag's drop marker: index, type (1 to 5) and direction; -1 clears it.
+    void setTimelineDragTargetIndex(int64_t index, int64_t type, int64_t direction);
+    [[nodiscard]] int64_t shownDropIndex() const { return m_dropIndex; }
+    [[nodiscard]] int64_t shownDropType() const { return m_dropType; }
+    void removeAllThumbsLayers();
+    void removeAllDateLayers();
+    void updateDateLayers();
+    [[nodiscard]] const std::vector<GridLabelPlanner::Label>& rowLabels() const { return m_labels; }
+    // Rows must be laid out again before the next drawing.
+    [[nodiscard]] bool isMissingRowHeightValidation() const { return m_missingRowHeightValidation; }
+    void setIsMissingRowHeightValidation(bool on) { m_missingRowHeightValidation = on; }
+
+    // Paints one cell (the delegate's call).
+    void paintCell(QPainter& painter, const QRect& rect, int row);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // The grid takes the wheel itself only to keep QListView from starting its own drags; scrolling is QListView's.
+    void startDrag(Qt::DropActions) override {}
+
+private:
+    void relayout();
+    void updateScene();
+    void updateThumbs();
+    void updateLabels();
+    void press(QMouseEvent* event);
+    void updateRubberBand(const QPointF& viewportPoint, bool final);
+    void scrollToY(double y);
+    [[nodiscard]] QPointF toContent(const QPointF& viewportPoint) const;
+    [[nodiscard]] const std::vector<MySinglePic*>& source() const;
+    [[nodiscard]] bool isDark() const;
+    [[nodiscard]] bool inSelectedFolder(const MySinglePic* pic) const;
+
+    MyTimeline* m_timeline;
+    int64_t m_thumbCacheIndex;
+    Context m_context;
+    GridListModel* m_model;
+    GridGeometry m_geometry;
+    StripPainter m_painter;
+    StripScene m_scene;
+    std::vector<MySinglePic*> m_one;   // the one-item list a cell is painted from
+    std::unique_ptr<TimelineColors> m_colors;
+    std::unique_ptr<TimelineThumbLayers> m_layers;
+    StripCalendar m_calendar;
+    TimelineDateFormatters m_formatters;
+    std::vector<GridLabelPlanner::Label> m_labels;
+    std::unique_ptr<StripClicks> m_clicks;
+    std::unique_ptr<StripKeyNavigation> m_keys;
+    std::vector<platform::ObserverToken> m_tokens;
+    QTimer m_thumbsCheck;
+    QTimer m_deselectTimer;
+    QElapsedTimer m_lastPress;
+    QElapsedTimer m_activated;
+    QPointF m_lastPressPoint;
+    int m_clickCount = 0;
+    bool m_presenting = false;
+    bool m_missingRowHeightValidation = false;
+    // The rectangle being drawn: its start in content coordinates, its moving corner, the selection at its start.
+    bool m_rubberBandActive = false;
+    QPointF m_bandStart;
+    QPointF m_bandEnd;
+    InputModifiers m_bandModifiers;
+    PicSet m_bandStartSelection;
+    MySinglePic* m_bandStartMain = nullptr;
+    std::weak_ptr<MySinglePic> m_hiddenMain;
+    std::vector<std::weak_ptr<MySinglePic>> m_hiddenMulti;
+    int64_t m_dropIndex = -1;
+    int64_t m_dropType = -1;
+    int64_t m_dropDirection = -1;
+};

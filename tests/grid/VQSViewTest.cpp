@@ -1,0 +1,160 @@
+#include "grid/GridListModel.h"
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
+
+#include "media/thumbs/MyThumbLayerCache.h"
+#include "tests/timeline/TimelinesTestDoubles.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSlider>
+
+#include <gtest/gtest.h>
+
+using namespace timeline_testing;
+
+namespace {
+
+// A grid over the fixture's main timeline, shown offscreen, that records the live moves it asks for.
+struct GridRig {
+    explicit GridRig(TimelinesFixture& fixture, QSize size = QSize(600, 400)) {
+        VQSView::Context context;
+        context.selectedFolder = [&fixture] { return static_cast<MediaFolder*>(fixture.hub.selected); };
+        context.isLiveMoveArmed = [this] { return armed; };
+        context.liveMove = [this](bool right, int64_t step) { moves.emplace_back(right, step); };
+        context.escape = [this](GridKeyMap::EscapeAction action) { escapes.push_back(action); };
+        view = std::make_unique<VQSView>(fixture.main(), 3, std::move(context));
+        view->resize(size);
+        view->setThumbSize(87);
+        view->show();
+        view->setPresenting(true);
+        QApplication::processEvents();
+        view->doItemsLayout();
+        QApplication::processEvents();
+    }
+    QPoint centreOf(int64_t index) const {
+        const QRectF frame = view->geometry().thumbFrame(index, view->columns());
+        return frame.center().toPoint() - QPoint(0, view->verticalScrollBar()->value());
+    }
+
+    std::unique_ptr<VQSView> view;
+    bool armed = false;
+    std::vector<std::pair<bool, int64_t>> moves;
+    std::vector<GridKeyMap::EscapeAction> escapes;
+};
+
+} // namespace
+
+// A click on a cell makes its item the timeline's main item and announces it once; the strip and the grid read the
+// same selection.
+TEST(VQSView, ClickSelectsTheTimelinesMainItemOnce) {
+    TimelinesFixture fixture(12, 2);
+    GridRig rig(fixture);
+    ASSERT_EQ(rig.view->gridModel().rowCount(), 14);
+    const int before = fixture.posts;
+    QTest::mouseClick(rig.view->viewport(), Qt::LeftButton, {}, rig.centreOf(5));
+    EXPECT_EQ(fixture.main().picSelection(), fixture.itemsA[5]);
+    EXPECT_EQ(fixture.posts - before, 1);
+    // Shift extends the selection from the main item in the same folder.
+    QTest::mouseClick(rig.view->viewport(), Qt::LeftButton, Qt::ShiftModifier, rig.centreOf(7));
+    EXPECT_TRUE(fixture.main().isMultiSelectionConsistent());
+}
+
+// Down and Up move a row; an armed keyboard live move gets Down as a step of the column count to the right.
+TEST(VQSView, ArrowsMoveByRowsAndForwardAnArmedLiveMove) {
+    TimelinesFixture fixture(12, 2);
+    GridRig rig(fixture);
+    const int64_t columns = rig.view->columns();
+    ASSERT_GE(columns, 2);
+    fixture.main().selectThumb(fixture.itemsA[1]);
+    QTest::keyClick(rig.view.get(), Qt::Key_Down);
+    EXPECT_EQ(fixture.main().picSelection(), fixture.itemsA[static_cast<size_t>(1 + columns)]);
+    QTest::keyClick(rig.view.get(), Qt::Key_Up);
+    EXPECT_EQ(fixture.main().picSelection(), fixture.itemsA[1]);
+
+    rig.armed = true;
+    QTest::keyClick(rig.view.get(), Qt::Key_Down);
+    QTest::keyClick(rig.view.get(), Qt::Key_Left);
+    ASSERT_EQ(rig.moves.size(), 2u);
+    EXPECT_EQ(rig.moves[0], std::make_pair(true, columns));
+    EXPECT_EQ(rig.moves[1], std::make_pair(false, int64_t{0}));
+    EXPECT_EQ(fixture.main().picSelection(), fixture.itemsA[1]);   // the move is the timeline's, not the grid's
+}
+
+// A rectangle over cells selects their items of the selected folder, with one notice for the whole rectangle.
+TEST(VQSView, RectangleSelectsTheCoveredItems) {
+    TimelinesFixture fixture(12, 2);
+    GridRig rig(fixture);
+    // From the free corner of the first cell (no item under it) to the middle of the third thumb.
+    const QPoint start = (rig.view->geometry().cellFrame(0, rig.view->columns()).topLeft() + QPointF(2, 2)).toPoint();
+    const QPoint end = rig.view->geometry().thumbFrame(2, rig.view->columns()).center().toPoint();
+    // The press on free space deselects (and says so) as on the strip; the rectangle then announces once.
+    QTest::mousePress(rig.view->viewport(), Qt::LeftButton, {}, start);
+    const int before = fixture.posts;
+    QMouseEvent move(QEvent::MouseMove, QPointF(end), rig.view->viewport()->mapToGlobal(QPointF(end)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rig.view->viewport(), &move);
+    QTest::mouseRelease(rig.view->viewport(), Qt::LeftButton, {}, end);
+    EXPECT_EQ(fixture.main().multiSelectionNEW(), (PicSet{fixture.itemsA[0], fixture.itemsA[1], fixture.itemsA[2]}));
+    EXPECT_TRUE(fixture.main().isMultiSelectionConsistent());
+    EXPECT_EQ(fixture.posts - before, 1);
+}
+
+// A closed folder's item leaves the grid's target and hidden selection at once, and its rows go.
+TEST(VQSView, ClosedFolderLeavesTargetHiddenSelectionAndRows) {
+    TimelinesFixture fixture(3, 3);
+    GridRig rig(fixture);
+    rig.view->setCurrentSelectionTarget(fixture.itemsB[1]);
+    rig.view->setHiddenPicSelection(fixture.itemsB[0]);
+    const PicSet hidden{fixture.itemsA[0], fixture.itemsB[2]};
+    rig.view->setHiddenMultiSelection(&hidden);
+    rig.view->forgetFolder(fixture.b);
+    EXPECT_EQ(rig.view->currentSelectionTarget(), nullptr);
+    EXPECT_EQ(rig.view->hiddenPicSelection(), nullptr);
+    EXPECT_EQ(rig.view->hiddenMultiSelection(), (PicSet{fixture.itemsA[0]}));
+    EXPECT_EQ(rig.view->gridModel().rowCount(), 3);
+    // Escape with nothing of the grid's own left goes to the application.
+    QTest::keyClick(rig.view.get(), Qt::Key_Escape);
+    ASSERT_EQ(rig.escapes.size(), 1u);
+}
+
+// The drawing reads the item's layer record of the grid's slot; cells drawn at another scale are cached apart.
+TEST(VQSView, CellsAreCachedByScale) {
+    TimelinesFixture fixture(4, 0);
+    GridRig rig(fixture);
+    QImage one(rig.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    one.setDevicePixelRatio(1.0);
+    rig.view->viewport()->render(&one);
+    const std::size_t cached = rig.view->painter().cachedCellCount();
+    EXPECT_GT(cached, 0u);
+    EXPECT_GT(rig.view->thumbLayers().layerCount(), 0u);
+    EXPECT_FALSE(fixture.itemsA[0]->thumbLayerCache(3).cacheFrame().isEmpty());
+    EXPECT_TRUE(fixture.itemsA[0]->thumbLayerCache(0).cacheFrame().isEmpty());
+}
+
+// The controller gives the slider the grid's span and size while it holds it, and the timelines' back.
+TEST(VQSController, TakesAndGivesBackTheSizeSlider) {
+    TimelinesFixture fixture(4, 0);
+    VQSView::Context context;
+    VQSController::Hooks hooks;
+    hooks.defaults = &fixture.appHub.defaults;
+    VQSController controller(fixture.main(), 1, 3, context, hooks);
+    QSlider slider;
+    slider.setRange(82, 222);
+    slider.setValue(150);
+    controller.grabMainWindowSizeSlider(&slider);
+    EXPECT_EQ(slider.minimum(), 50);
+    EXPECT_EQ(slider.maximum(), 300);
+    EXPECT_EQ(slider.value(), static_cast<int>(controller.thumbSize()));
+    slider.setValue(140);
+    EXPECT_EQ(controller.thumbSize(), 140.0);
+    EXPECT_EQ(controller.theView()->geometry().cell.baseSize, 140.0f);
+    controller.freeMainWindowSizeSlider(&slider, 150, 100);
+    EXPECT_EQ(slider.minimum(), 82);
+    EXPECT_EQ(slider.maximum(), 222);
+    EXPECT_EQ(slider.value(), 150);
+    slider.setValue(120);
+    EXPECT_EQ(controller.thumbSize(), 140.0);
+    delete controller.theView();
+}

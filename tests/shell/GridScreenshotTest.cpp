@@ -1,0 +1,106 @@
+#include "shell/AppController.h"
+#include "shell/MainNavigation.h"
+#include "shell/MainNavigator.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowController.h"
+#include "shell/StatusStrip.h"
+
+#include "grid/GridListModel.h"
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "media/item/MySinglePic.h"
+#include "media/thumbs/MyThumbLayer.h"
+#include "media/thumbs/MyThumbLayerCache.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QSplitter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace shell_testing;
+
+namespace {
+
+// The item's own picture is rendered into its layer in the grid's slot.
+bool hasPicture(MySinglePic* pic, int64_t slot) {
+    const auto& record = pic->thumbLayerCache(static_cast<std::size_t>(slot));
+    const auto& layer = record.cacheLayer();
+    return !pic->isThumbSuppressed() && layer && !layer->upcomingContents().isNull() && !record.showsCachePrev();
+}
+
+} // namespace
+
+// Copies of the real JPEG and HEIC folders open in two timelines; the navigation's grid button shows them as a grid
+// split one above the other, each grid drawing its own timeline's items with their pictures. The picture is kept as
+// screenshot-grid.png in the build folder.
+TEST(GridScreenshot, TwoTimelinesShowAsASplitGridOfPictures) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg", "heic"});
+    ASSERT_EQ(folders.size(), 2);
+    size_t files = 0;
+    for (const QString& folder : folders) {
+        files += static_cast<size_t>(QDir(folder).entryList(QDir::Files).size());
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    controller.openFolders(folders);
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000));
+    controller.perform(QStringLiteral("addTimelineMirror:"), 0);
+    ASSERT_EQ(controller.timelinesController().visibleTimelines().size(), 2u);
+
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    ASSERT_EQ(controller.mainWindow()->currentPage(), MainWindow::Page::GridArea);
+    auto* split = qobject_cast<QSplitter*>(controller.mainWindow()->view(MainWindow::Place::Grid));
+    auto* grid1 = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+    auto* grid2 = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid2"));
+    ASSERT_TRUE(split && grid1 && grid2);
+    EXPECT_TRUE(grid1->isVisible());
+    EXPECT_TRUE(grid2->isVisible());
+    EXPECT_EQ(split->orientation(), Qt::Vertical);   // "isSplitRotated" is on by default
+    EXPECT_EQ(grid1->gridModel().rowCount(), static_cast<int>(files));
+
+    // The slider sizes the grid while it is in front.
+    QSlider* slider = controller.mainWindow()->statusStrip()->sizeSlider();
+    EXPECT_EQ(slider->maximum(), 300);
+    const double heightBefore = controller.currentTimelineHeightTarget();
+    slider->setValue(110);
+    EXPECT_EQ(grid1->geometry().cell.baseSize, 110.0f);
+    EXPECT_EQ(grid2->geometry().cell.baseSize, 110.0f);
+    EXPECT_EQ(controller.currentTimelineHeightTarget(), heightBefore);
+
+    const auto shown = [&](VQSView* grid) {
+        const GridGeometry::Range range = grid->visibleThumbsRange(false);
+        const std::vector<MySinglePic*>& source = grid->theTimelineView().source_filtered();
+        return range.location >= 0 &&
+               std::all_of(source.begin() + range.location, source.begin() + range.end(),
+                           [&](MySinglePic* pic) { return hasPicture(pic, grid->thumbCacheIndex()); });
+    };
+    EXPECT_TRUE(waitUntil([&] { return shown(grid1) && shown(grid2); }, 60000));
+    QCoreApplication::processEvents();
+
+    const QImage shot = split->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-grid.png");
+    ASSERT_TRUE(shot.save(path));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+
+    // Back to the timelines: the slider is theirs again.
+    navigator.toggleMainNavi(MainNavigation::kTimelines, MainNavigator::Source::Control);
+    EXPECT_EQ(slider->maximum(), 222);
+    EXPECT_FALSE(grid1->isPresenting());
+}
