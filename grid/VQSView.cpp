@@ -336,6 +336,9 @@ void VQSView::updateLabels() {
 }
 
 void VQSView::redrawAll() {
+    if (!m_presenting) {
+        return;   // a closed grid draws nothing; it catches up when it presents its timeline again
+    }
     updateScene();
     updateThumbs();
     updateLabels();
@@ -343,6 +346,9 @@ void VQSView::redrawAll() {
 }
 
 void VQSView::refreshPic(MySinglePic* pic) {
+    if (!m_presenting) {
+        return;
+    }
     if (!pic) {
         redrawAll();
         return;
