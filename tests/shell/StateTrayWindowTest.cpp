@@ -227,3 +227,48 @@ TEST(StateTrayWindow, AResumedStateScrollsTheStripBackAndKeepsTheRandomOrder) {
     EXPECT_EQ(randomAfter, randomBefore);
     EXPECT_EQ(controller.userDefaults().integerForKey(QStringLiteral("cachedThumbSizeMode")), 2);
 }
+
+// In manual mode the stored package stays the loaded state; quitting with the state kept and starting again
+// brings the folders back with that package still loaded, and the tray marks its row.
+TEST(StateTrayWindow, TheLoadedStateOfManualModeSurvivesAQuitAndAStart) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(QColor(200, 20 + i, 20));
+        ASSERT_TRUE(picture.save(QDir(photos.path()).filePath(QStringLiteral("IMG_%1.JPG").arg(i)), "JPG"));
+    }
+    QString package;
+    {
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        controller.openFolders({photos.path()});
+        ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+        controller.perform(QStringLiteral("showAppStateTray:"));
+        MyAppStateTrayController& tray = controller.stateTray()->controller();
+        tray.toggleExpertMode();
+        ASSERT_TRUE(tray.isExpertModeEnabled());
+        tray.storeCurrentState();
+        ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress(); }, 30000));
+        ASSERT_EQ(controller.theDataSource().droppedFolders().size(), 1u);   // manual mode keeps the workspace
+        const auto loaded = tray.expertBookmarkPath();
+        ASSERT_TRUE(loaded);
+        package = *loaded;
+        controller.perform(QStringLiteral("terminateCustom:"), 1);   // quit and keep the state
+        ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
+    }
+    ASSERT_TRUE(QFileInfo(package).isDir());
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    EXPECT_EQ(tray.expertBookmarkPath(), package);
+    EXPECT_TRUE(tray.expertRelevantChangesTypes().empty());
+    tray.refreshData();
+    int loadedRows = 0;
+    for (int row = 0; row < int(tray.rows().size()); ++row) {
+        loadedRows += tray.isLoadedStateRow(row) && tray.rows()[size_t(row)].data.statePath == package ? 1 : 0;
+    }
+    EXPECT_EQ(loadedRows, 1);
+}
