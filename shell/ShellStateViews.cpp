@@ -87,19 +87,27 @@ public:
         if (!strip || !m_scroll) {
             return;
         }
-        MySinglePic* center = m_scroll->centerIndex ? m_source[size_t(*m_scroll->centerIndex)] : nullptr;
-        strip->whenSourceArrives([strip = QPointer<MyTimelineView>(strip), stored = *m_scroll, center] {
+        // The item may go before the strip gets its items (a folder reconnected, closed): it is held weakly.
+        std::weak_ptr<MySinglePic> centerItem;
+        if (m_scroll->centerIndex) {
+            centerItem = m_source[size_t(*m_scroll->centerIndex)]->weak_from_this();
+        }
+        strip->whenSourceArrives([strip = QPointer<MyTimelineView>(strip), stored = *m_scroll, centerItem] {
             if (!strip) {
                 return;
             }
+            const std::shared_ptr<MySinglePic> center = centerItem.lock();
             strip->layoutStrip();
             const QScrollArea* area = strip->scrollArea();
             const std::optional<double> x = StateInterfaceRestore::scrollPosition(
                 stored, strip->geometry().xtraScrollAreaWidth(), strip->width(), area->viewport()->width());
             if (x) {
                 area->horizontalScrollBar()->setValue(int(*x));
-            } else if (center) {
-                strip->focusPic(center, 0.0, false);
+            } else if (const auto& shown = strip->timeline().source_filtered();
+                       center && center->indexInSource_filtered() >= 0 &&
+                       size_t(center->indexInSource_filtered()) < shown.size() &&
+                       shown[size_t(center->indexInSource_filtered())] == center.get()) {
+                strip->focusPic(center.get(), 0.0, false);
             }
         });
     }
