@@ -137,7 +137,9 @@ TEST(StateKillDuringSave, KilledSaveLeavesOldOrNewState) {
     std::uniform_int_distribution<int> delay(0, 2 * roundTime + 20);   // milliseconds after the saving began
     int quitTimeStates = 0;
     QSet<QString> checkedPackages;
-    for (int round = 0; round < 20; ++round) {
+    // Twenty rounds, and more while no whole state of each kind was seen: on a loaded machine the child saves more
+    // slowly than the timing above, so the later rounds wait longer before the kill.
+    for (int round = 0; round < 20 || ((quitTimeStates == 0 || checkedPackages.empty()) && round < 60); ++round) {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QLatin1StringView(kChildVariable), dir.path());
@@ -151,7 +153,8 @@ TEST(StateKillDuringSave, KilledSaveLeavesOldOrNewState) {
             ASSERT_NE(child.state(), QProcess::NotRunning) << child.readAllStandardError().toStdString();
             child.waitForReadyRead(50);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
+        const int stretch = round < 20 ? 1 : 2 + (round - 20) / 5;
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay(random) * stretch));
         ::kill(pid_t(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished(10000));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "round " << round << ": the saving process ended itself";
