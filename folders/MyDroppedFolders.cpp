@@ -212,6 +212,11 @@ void MyDroppedFolders::insertFoldersAfter(const MySingleFolder* parent,
 
 void MyDroppedFolders::setDroppedFolders(std::vector<std::shared_ptr<MySingleFolder>> folders) {
     std::vector<std::shared_ptr<MySingleFolder>> old = std::exchange(m_folders, {});
+    for (const auto& folder : old) {
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            m_peers.hub->clearMissingThumbsFromFolder(*folder);
+        }
+    }
     for (auto& folder : folders) {
         if (folder && !positionOf(folder.get())) {
             m_folders.push_back(std::move(folder));
@@ -251,6 +256,8 @@ void MyDroppedFolders::removeFromList(const std::vector<MySingleFolder*>& folder
     std::vector<std::shared_ptr<MySingleFolder>> removed;
     for (MySingleFolder* folder : folders) {
         if (const std::optional<size_t> at = positionOf(folder)) {
+            // Its items leave the thumbnail service, and their builds end before the folder can go.
+            m_peers.hub->clearMissingThumbsFromFolder(*folder);
             removed.push_back(std::move(m_folders[*at]));
             m_folders.erase(m_folders.begin() + static_cast<std::ptrdiff_t>(*at));
         }
@@ -328,7 +335,6 @@ void MyDroppedFolders::deleteFolders(const std::vector<MySingleFolder*>& request
         m_peers.grids->removeFolderFromGrids(*folder);
         m_peers.timelines->removeFolder(*folder);
         m_peers.hub->clearUndoRedoFromFolder(*folder);
-        m_peers.hub->clearMissingThumbsFromFolder(*folder);
         m_peers.hub->removeFolderFromStaticAlerts(*folder);
         folder->emptyFolderWithoutRefresh();
     }

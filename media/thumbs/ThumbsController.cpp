@@ -15,6 +15,9 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const QString kAutoBGThumbGeneration = QStringLiteral("autoBGThumbGeneration");
@@ -187,10 +190,28 @@ void ThumbsController::removeImageWithoutThumb(MySinglePic& pic) { m_imagesWitho
 
 void ThumbsController::clearMissingThumbsFromFolder(MediaFolder& folder) {
     const std::vector<MediaFolder*> members = folder.folders();
-    std::erase_if(m_imagesWithoutThumb, [&members](const auto& each) {
+    const auto isMember = [&members](const MySinglePic& pic) {
+        return std::find(members.begin(), members.end(), pic.spSingleRealFolder()) != members.end();
+    };
+    std::erase_if(m_imagesWithoutThumb, [&isMember](const auto& each) {
         const auto pic = each.second.lock();
-        return !pic || std::find(members.begin(), members.end(), pic->spSingleRealFolder()) != members.end();
+        return !pic || isMember(*pic);
     });
+    // A build holds its item, not the item's folder: the folder's builds stop before the folder goes. Those not
+    // started see the cancellation; those running are waited for (one picture each).
+    std::vector<std::shared_ptr<platform::Operation>> running;
+    for (const BuildOperation& each : m_buildOperations) {
+        const auto pic = each.pic.lock();
+        if (pic && isMember(*pic) && !each.operation->isFinished()) {
+            each.operation->cancel();
+            running.push_back(each.operation);
+        }
+    }
+    for (const auto& operation : running) {
+        while (operation->isExecuting() && !operation->isFinished()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 }
 
 bool ThumbsController::isImageWithoutThumb(const MySinglePic& pic) const {

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using namespace thumbs_testing;
 
@@ -240,3 +242,54 @@ TEST_F(ThumbsControllerTest, ImportsPauseBackgroundBuildingUntilTheLastBlockGoes
 }
 
 } // namespace
+
+// A folder that closes takes its builds with it: the queued ones never start and the running ones end before
+// the call returns (the builds hold the items, and the items reach back into the folder); other folders' builds
+// go on.
+TEST_F(ThumbsControllerTest, ClosingAFolderStopsItsBuildsBeforeItGoes) {
+    media_testing::FakeFolder other{QStringLiteral("/other")};
+    auto closing = makePics(20, &folder);
+    auto staying = makePics(5, &other);
+    std::vector<MySinglePic*> all = rawPointers(closing);
+    for (MySinglePic* pic : rawPointers(staying)) {
+        pic->setIndexInSource_full(int64_t(all.size()));
+        pic->setIndexInSource_filtered(int64_t(all.size()));
+        all.push_back(pic);
+    }
+    for (MySinglePic* pic : all) {
+        controller().addImageWithoutThumbMAIN(*pic);
+    }
+    hub.host.runSources = {ThumbRunSource{all, 0, 25, false}};
+    auto gate = std::make_shared<BuildGate>();
+    std::atomic<int> startedClosing{0};
+    std::atomic<int> runningClosing{0};
+    std::atomic<int> builtStaying{0};
+    const MediaFolder* closingFolder = &folder;
+    controller().setBuildAction([&, gate](MySinglePic& pic) {
+        if (pic.spSingleRealFolder() != closingFolder) {
+            ++builtStaying;
+            return;
+        }
+        ++startedClosing;
+        ++runningClosing;
+        gate->waitForPermit();
+        --runningClosing;
+    });
+    controller().runThumbs();
+    ASSERT_TRUE(processEventsUntil([&] { return startedClosing.load() > 0; }));
+    std::atomic<bool> released{false};
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        released = true;
+        gate->pass(100);
+    });
+    controller().clearMissingThumbsFromFolder(folder);
+    EXPECT_TRUE(released.load());
+    EXPECT_EQ(runningClosing.load(), 0);
+    const int startedBefore = startedClosing.load();
+    releaser.join();
+    controller().waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(startedClosing.load(), startedBefore);
+    EXPECT_LT(startedBefore, 20);
+    EXPECT_EQ(builtStaying.load(), 5);
+}
