@@ -1,7 +1,9 @@
 #include "shell/FolderDateShiftBar.h"
 #include "shell/FolderShiftBarController.h"
 #include "shell/FolderOutlineView.h"
+#include "shell/StripMenuPresenter.h"
 #include "shell/ThumbDateView.h"
+#include "shell/ViewPlaceholder.h"
 #include "datetime/NavigationCommands.h"
 #include <QtWidgets/QScrollBar>
 #include "shell/TimeZoneSheet.h"
@@ -135,6 +137,7 @@ public:
     MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
     bool isAppBlocked() const override { return m_app.isAppBlocked(); }
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
     int64_t expressImportsRunning() const override { return m_app.isBlockedThroughExpress(); }
     void buildNewSource() override { m_app.buildNewSource(); }
     // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it. The
@@ -802,6 +805,25 @@ void AppController::setUpTimelinesPlace(MainWindow& window) {
     layout->setContentsMargins(0, 0, 0, 0);
     window.setView(MainWindow::Place::Timelines, place);
     m_timelinesPlace = place;
+    // The live preview of a strip: until the previews bar exists its place names the item under the pointer.
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    m_tokens.push_back(center.observe(key("changedPicViewAtCurrentIndex"), [this](const platform::Notification& n) {
+        auto* previews = qobject_cast<ViewPlaceholder*>(mainWindow() ? mainWindow()->view(MainWindow::Place::PreviewsBar) : nullptr);
+        const auto* timeline = static_cast<const MyTimeline*>(n.object);
+        if (!previews || !timeline) {
+            return;
+        }
+        const qlonglong index = n.userInfo.value(key("index")).toLongLong();
+        const std::vector<MySinglePic*>& items = timeline->source_filtered();
+        previews->setText(index >= 0 && index < static_cast<qlonglong>(items.size())
+                              ? items[static_cast<size_t>(index)]->spName()
+                              : platform::localized(key("placeholder_previewsBar")));
+    }));
+    m_tokens.push_back(center.observe(key("endedPicViewAtCurrentIndex"), [this](const platform::Notification&) {
+        if (auto* previews = qobject_cast<ViewPlaceholder*>(mainWindow() ? mainWindow()->view(MainWindow::Place::PreviewsBar) : nullptr)) {
+            previews->setText(platform::localized(key("placeholder_previewsBar")));
+        }
+    }));
     attachTimelineViews();
 }
 
@@ -842,6 +864,14 @@ void AppController::attachTimelineViews() {
             // the sidebar (the source is rebuilt for it), then the item.
             context.selectFolderOf = [this, timeline](MySinglePic* pic, bool selectItem) {
                 selectFolderOfPic(*timeline, pic, selectItem);
+            };
+            // A right click: the item's menu, or the view options on empty strip.
+            context.itemMenu = [this, timeline](MySinglePic* pic, bool livePreviewOn, QWidget* parent) {
+                return strip_menu_presenter::menuFor(*this, *timeline, pic, livePreviewOn, parent);
+            };
+            context.livePreviewWanted = [this](Qt::KeyboardModifiers modifiers) {
+                return MainWindowController::shouldUCLPreviewEnableFor(modifiers,
+                                                                       userDefaults().integerForKey(key("UCLPType")));
             };
             m_timelineViews[i] = new MyTimelineView(*timeline, std::move(context), m_timelinesPlace);
             layout->addWidget(m_timelineViews[i]->scrollArea(), 1);

@@ -178,6 +178,8 @@ public:
 
     // --- Commands, by the selector name of the menu item or control, with its tag.
     void perform(const QString& action, qint64 tag = 0);
+    // This build carries the command.
+    [[nodiscard]] bool canPerform(const QString& action) const { return m_commands.contains(action); }
     [[nodiscard]] MenuItemValidation validateMenuItem(const MenuItemInfo& item) const;
     // The folder menu of the outline at a point of its viewport (the selected folder's, another folder's or the
     // empty area's); the last one opened, for tests.

@@ -22,8 +22,11 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QStyleHints>
 #include <QtGui/QWheelEvent>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 
@@ -75,6 +78,10 @@ MyTimelineView::MyTimelineView(MyTimeline& timeline, Context context, QWidget* p
       m_dragSelection(timeline) {
     setFocusPolicy(Qt::StrongFocus);
     m_rectTimer.setInterval(kRectSelectionIntervalMs);
+    m_livePreviewCheck.setInterval(StripLivePreview::kCheckIntervalMs);
+    connect(&m_livePreviewCheck, &QTimer::timeout, this, [this] { checkLivePreview(); });
+    m_quickScrollTimer.setInterval(StripQuickScroll::kTickMs);
+    connect(&m_quickScrollTimer, &QTimer::timeout, this, [this] { quickScrollTick(); });
     connect(&m_rectTimer, &QTimer::timeout, this, [this] { applyRectangle(); });
     m_deselectTimer.setSingleShot(true);
     connect(&m_deselectTimer, &QTimer::timeout, this, [this] { m_clicks.deselectTimerFired(); });
@@ -168,6 +175,32 @@ void MyTimelineView::scrollTo(double x) {
     bar->setValue(static_cast<int>(std::clamp(std::floor(x), 0.0, static_cast<double>(bar->maximum()))));
 }
 
+void MyTimelineView::scrollProgrammatically(double x) {
+    QScrollBar* bar = m_scrollArea->horizontalScrollBar();
+    if (std::abs(std::clamp(std::floor(x), 0.0, double(bar->maximum())) - bar->value()) > 0.5 &&
+        m_quickScroll.enable(bar->value(), bar->isSliderDown())) {
+        m_quickScrollTimer.start();
+    }
+    scrollTo(x);
+}
+
+void MyTimelineView::quickScrollTick() {
+    QScrollBar* bar = m_scrollArea->horizontalScrollBar();
+    switch (m_quickScroll.tick(bar->value(), bar->isSliderDown())) {
+    case StripQuickScroll::Tick::Continue:
+        return;
+    case StripQuickScroll::Tick::RestLayout:
+        m_quickScrollTimer.stop();
+        updateThumbs();
+        update();
+        m_thumbsCheck.start();
+        return;
+    case StripQuickScroll::Tick::StopWithoutLayout:
+        m_quickScrollTimer.stop();
+        return;
+    }
+}
+
 void MyTimelineView::changedTimelineViewHeight() {
     const bool hadLayout = m_geometry.thumbSize > 0.0f && !source().empty();
     if (hadLayout) {
@@ -229,6 +262,9 @@ void MyTimelineView::layoutStrip() {
 }
 
 void MyTimelineView::scrolled() {
+    if (m_livePreview.isEnabled()) {
+        applyLivePreview(m_livePreview.pointerMoved(true, livePreviewPointer(), m_geometry));
+    }
     updateScene();
     updateThumbs();
     updateLabels();
@@ -283,6 +319,13 @@ void MyTimelineView::updateScene() {
 }
 
 void MyTimelineView::updateThumbs() {
+    if (m_quickScroll.shouldQuickScroll()) {
+        // A scroll of the strip's own is under way: the layers go once, nothing is rendered until it rests.
+        if (m_quickScroll.takeClean()) {
+            m_layers->removeAllThumbsLayers();
+        }
+        return;
+    }
     if (source().empty()) {
         m_layers->removeAllThumbsLayers();
         return;
@@ -441,7 +484,7 @@ bool MyTimelineView::scrollIfNecessary() {
     const strip_scrolling::FollowPlan plan = strip_scrolling::followSelection(in);
     const int before = m_scrollArea->horizontalScrollBar()->value();
     if (plan.kind != strip_scrolling::FollowPlan::Kind::None) {
-        scrollTo(plan.x);
+        scrollProgrammatically(plan.x);
     }
     redrawAll();
     return m_scrollArea->horizontalScrollBar()->value() != before;
@@ -520,7 +563,17 @@ int MyTimelineView::dateLabelTypeAt(const QPointF& point) const {
 }
 
 void MyTimelineView::press(QMouseEvent* event) {
+    m_lastGlobal = event->globalPosition();
     if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    // While the live preview runs a click opens the menu of the previewed item (Meta-click goes through).
+    if (m_livePreview.isEnabled() && !event->modifiers().testFlag(Qt::MetaModifier)) {
+        const int64_t index = m_livePreview.index();
+        const auto count = static_cast<int64_t>(source().size());
+        showMenuFor(index >= 0 && index < count ? source()[static_cast<size_t>(index)] : nullptr,
+                    event->globalPosition().toPoint());
+        event->accept();
         return;
     }
     // The click count of the series: a press soon after the last one, near it, continues the series.
@@ -608,6 +661,12 @@ int64_t MyTimelineView::picAtStripPoint(const QPointF& point) const {
 }
 
 void MyTimelineView::mouseMoveEvent(QMouseEvent* event) {
+    m_lastGlobal = event->globalPosition();
+    if (m_livePreview.isEnabled() && event->buttons() == Qt::NoButton) {
+        applyLivePreview(m_livePreview.pointerMoved(isLivePreviewWanted(event->modifiers()), livePreviewPointer(), m_geometry));
+        event->accept();
+        return;
+    }
     if (!event->buttons().testFlag(Qt::LeftButton) || !m_pressTaken) {
         QWidget::mouseMoveEvent(event);
         return;
@@ -764,7 +823,40 @@ void MyTimelineView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+namespace {
+
+// The modifiers held once a modifier key went down or up (the event's own flags may not count the key yet).
+std::optional<Qt::KeyboardModifiers> modifiersAfter(const QKeyEvent& event) {
+    Qt::KeyboardModifier changed = Qt::NoModifier;
+    switch (event.key()) {
+    case Qt::Key_Shift: changed = Qt::ShiftModifier; break;
+    case Qt::Key_Control: changed = Qt::ControlModifier; break;
+    case Qt::Key_Alt: changed = Qt::AltModifier; break;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R: changed = Qt::MetaModifier; break;
+    default: return std::nullopt;
+    }
+    Qt::KeyboardModifiers mods = event.modifiers();
+    mods.setFlag(changed, event.type() == QEvent::KeyPress);
+    return mods;
+}
+
+} // namespace
+
+void MyTimelineView::keyReleaseEvent(QKeyEvent* event) {
+    if (const std::optional<Qt::KeyboardModifiers> mods = modifiersAfter(*event)) {
+        flagsChanged(*mods);
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
 void MyTimelineView::keyPressEvent(QKeyEvent* event) {
+    if (const std::optional<Qt::KeyboardModifiers> mods = modifiersAfter(*event)) {
+        flagsChanged(*mods);
+        QWidget::keyPressEvent(event);
+        return;
+    }
     if (m_dragSelection.isRectangle() || m_dragSelection.isExtension()) {
         // Escape or Command-"." ends a selection drag as the button would.
         if (event->key() == Qt::Key_Escape ||
@@ -822,6 +914,120 @@ void MyTimelineView::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+// --- Live preview and menus ------------------------------------------------------------------------------------------
+
+bool MyTimelineView::isLivePreviewWanted(Qt::KeyboardModifiers modifiers) const {
+    return m_context.livePreviewWanted && m_context.livePreviewWanted(modifiers);
+}
+
+StripLivePreview::Pointer MyTimelineView::livePreviewPointer() const {
+    StripLivePreview::Pointer pointer;
+    pointer.point = mapFromGlobal(m_lastGlobal);
+    pointer.visible = visibleRect();
+    pointer.count = static_cast<int64_t>(source().size());
+    const std::vector<MyTimeline*> shown = m_timeline.controller().visibleTimelines();
+    pointer.twoTimelines = shown.size() > 1;
+    pointer.isSecondTimeline = pointer.twoTimelines && shown.back() == &m_timeline;
+    return pointer;
+}
+
+void MyTimelineView::flagsChanged(Qt::KeyboardModifiers modifiers) {
+    const TimelinesHub& hub = m_timeline.controller().hub();
+    if (!m_livePreview.isEnabled()) {
+        // Without mouse tracking the strip has not followed the pointer: it asks where it is.
+        m_lastGlobal = QCursor::pos();
+    }
+    applyLivePreview(m_livePreview.keysChanged(isLivePreviewWanted(modifiers),
+                                               !hub.isAppBlocked() && !hub.isFspOrVqsFspInFront(),
+                                               livePreviewPointer(), m_geometry));
+}
+
+void MyTimelineView::takeOverLivePreview() { flagsChanged(QGuiApplication::queryKeyboardModifiers()); }
+
+void MyTimelineView::applyLivePreview(const StripLivePreview::Answer& answer) {
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    if (answer.started) {
+        setMouseTracking(true);
+        m_livePreviewCheck.start();
+    }
+    if (answer.post) {
+        center.post(QStringLiteral("changedPicViewAtCurrentIndex"), &m_timeline,
+                    QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(*answer.post)}});
+    }
+    if (answer.ended) {
+        m_livePreviewCheck.stop();
+        setMouseTracking(false);
+        center.post(QStringLiteral("endedPicViewAtCurrentIndex"));
+    }
+}
+
+// Every 0.5 s while the preview runs: keys let go outside the window end it; with two strips the one under the
+// pointer takes it over.
+void MyTimelineView::checkLivePreview() {
+    const bool wanted = isLivePreviewWanted(QGuiApplication::queryKeyboardModifiers());
+    if (wanted && m_timeline.controller().isSplit()) {
+        auto* other = qobject_cast<MyTimelineView*>(QApplication::widgetAt(QCursor::pos()));
+        if (other && other != this) {
+            applyLivePreview(m_livePreview.disable());
+            other->setFocus(Qt::OtherFocusReason);
+            other->m_lastGlobal = QCursor::pos();
+            other->takeOverLivePreview();
+            return;
+        }
+    }
+    applyLivePreview(m_livePreview.pointerMoved(wanted, livePreviewPointer(), m_geometry));
+}
+
+void MyTimelineView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (m_timeline.controller().hub().isFspOrVqsFspInFront()) {
+        return;
+    }
+    MySinglePic* pic = nullptr;
+    const auto count = static_cast<int64_t>(source().size());
+    int64_t index = -1;
+    if (m_livePreview.isEnabled()) {
+        index = m_livePreview.index();
+    } else {
+        if (!hasFocus()) {
+            setFocus(Qt::MouseFocusReason);
+        }
+        updateScene();
+        index = StripPainter::picAt(m_scene, event->pos());
+    }
+    if (index >= 0 && index < count) {
+        pic = source()[static_cast<size_t>(index)];
+    }
+    showMenuFor(pic, event->globalPos());
+}
+
+void MyTimelineView::showMenuFor(MySinglePic* pic, const QPoint& globalPos) {
+    QMenu* menu = m_context.itemMenu ? m_context.itemMenu(pic, m_livePreview.isEnabled(), this) : nullptr;
+    if (!menu) {
+        return;
+    }
+    // The live preview waits while the menu is open and looks again once it has closed.
+    m_livePreview.pause();
+    if (m_livePreview.wasEnabled()) {
+        m_livePreviewCheck.stop();
+        setMouseTracking(false);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_openMenu = menu;
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            applyLivePreview(m_livePreview.resume(isLivePreviewWanted(QGuiApplication::queryKeyboardModifiers()),
+                                                  livePreviewPointer(), m_geometry));
+        });
+    });
+    connect(menu, &QObject::destroyed, this, [this, menu] {
+        if (m_openMenu == menu) {
+            m_openMenu = nullptr;
+        }
+    });
+    menu->popup(globalPos);
+}
+
 void MyTimelineView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
@@ -868,6 +1074,10 @@ void MyTimelineView::wheelEvent(QWheelEvent* event) {
     in.visibleX = v.x();
     in.visibleWidth = v.width();
     if (const std::optional<strip_scrolling::WheelStep> step = strip_scrolling::wheelStep(in)) {
+        QScrollBar* bar = m_scrollArea->horizontalScrollBar();
+        if (step->primesQuickScroll && m_quickScroll.prime(bar->value(), bar->isSliderDown())) {
+            m_quickScrollTimer.start();
+        }
         scrollTo(step->x);
     }
 }
@@ -876,10 +1086,10 @@ void MyTimelineView::animatedScrollWithType(int type) {
     QScrollBar* bar = m_scrollArea->horizontalScrollBar();
     const double v = visibleRect().width();
     switch (type) {
-    case 1: scrollTo(0.0); break;
-    case 2: scrollTo(bar->maximum()); break;
-    case 3: scrollTo(bar->value() - v); break;
-    case 4: scrollTo(bar->value() + v); break;
+    case 1: scrollProgrammatically(0.0); break;
+    case 2: scrollProgrammatically(bar->maximum()); break;
+    case 3: scrollProgrammatically(bar->value() - v); break;
+    case 4: scrollProgrammatically(bar->value() + v); break;
     default: break;
     }
 }
@@ -901,6 +1111,7 @@ void MyTimelineView::scrollByDateChapter(bool next) {
     const int64_t front = std::max<int64_t>(0, visible.location);
     const int64_t to = next ? chapters.nextChapterFrom(front) : chapters.previousChapterFrom(front);
     const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(to, static_cast<int64_t>(items.size()), 0.0f);
-    scrollTo(DateChapters::frontTarget(frame.x(), m_geometry.theThumbMargin, m_geometry.borderMarginHorizontal,
-                                       m_scrollArea->horizontalScrollBar()->maximum()));
+    scrollProgrammatically(DateChapters::frontTarget(frame.x(), m_geometry.theThumbMargin,
+                                                     m_geometry.borderMarginHorizontal,
+                                                     m_scrollArea->horizontalScrollBar()->maximum()));
 }

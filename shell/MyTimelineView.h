@@ -7,6 +7,7 @@
 #include "timeline/view/StripClicks.h"
 #include "timeline/view/StripDragSelection.h"
 #include "timeline/view/StripKeyNavigation.h"
+#include "timeline/view/StripLivePreview.h"
 #include "timeline/view/StripGeometry.h"
 #include "timeline/view/TimelineDateFormatters.h"
 #include "timeline/view/TimelineThumbLayers.h"
@@ -24,6 +25,7 @@
 
 class MediaFolder;
 class MyTimeline;
+class QMenu;
 
 namespace platform {
 class UserDefaults;
@@ -50,6 +52,10 @@ public:
         std::function<void()> requestThumbsCheck;   // thumbnails of what came into view should be built
         std::function<void(MySinglePic*)> changeDates;         // the date view opens for the selection
         std::function<void(MySinglePic*, bool)> selectFolderOf; // the item's folder is selected (and the item)
+        // The right-click menu for an item (none: empty strip); none when no menu is offered.
+        std::function<QMenu*(MySinglePic*, bool livePreviewOn, QWidget* parent)> itemMenu;
+        // The held keys switch the live preview on.
+        std::function<bool(Qt::KeyboardModifiers)> livePreviewWanted;
     };
 
     MyTimelineView(MyTimeline& timeline, Context context, QWidget* parent = nullptr);
@@ -92,6 +98,16 @@ public:
     // (after the selection was kept in place for it). A later request replaces one still waiting.
     void whenSourceArrives(std::function<void()> work);
 
+    // The live preview: the item under the pointer while the preview keys are held.
+    [[nodiscard]] const StripLivePreview& livePreview() const { return m_livePreview; }
+    // The modifier keys changed (held keys as they are now).
+    void flagsChanged(Qt::KeyboardModifiers modifiers);
+    // The preview moves here from the other strip.
+    void takeOverLivePreview();
+    // The menu last opened on the strip, while it is open.
+    [[nodiscard]] QMenu* openMenu() const { return m_openMenu; }
+    [[nodiscard]] bool isQuickScrolling() const { return m_quickScroll.shouldQuickScroll(); }
+
     // Scrolls: 1 to the start, 2 to the end, 3 one page back, 4 one page forward.
     void animatedScrollWithType(int type);
     void scrollByDateChapter(bool next);
@@ -103,6 +119,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -113,6 +131,14 @@ private:
     void updateThumbs();
     void updateLabels();
     void scrollTo(double x);
+    // A scroll of the strip's own: thumbnails wait until it is at rest.
+    void scrollProgrammatically(double x);
+    void quickScrollTick();
+    void showMenuFor(MySinglePic* pic, const QPoint& globalPos);
+    void applyLivePreview(const StripLivePreview::Answer& answer);
+    void checkLivePreview();
+    [[nodiscard]] StripLivePreview::Pointer livePreviewPointer() const;
+    [[nodiscard]] bool isLivePreviewWanted(Qt::KeyboardModifiers modifiers) const;
     void press(QMouseEvent* event);
     void pressPrepared(const StripClicks::Press& in, const StripClicks::PressResult& result, size_t multiBefore,
                        int64_t mainBefore, const QPointF& point);
@@ -159,4 +185,10 @@ private:
     InputModifiers m_pressModifiers;
     bool m_pressTaken = false;     // the button is down from a press on this strip
     bool m_dragDecided = false;    // this press's drag (or its absence) is decided
+    StripLivePreview m_livePreview;
+    QTimer m_livePreviewCheck;
+    QPointF m_lastGlobal;          // the pointer as the last mouse event saw it
+    StripQuickScroll m_quickScroll;
+    QTimer m_quickScrollTimer;
+    QMenu* m_openMenu = nullptr;
 };

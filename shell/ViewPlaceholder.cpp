@@ -17,3 +17,5 @@ ViewPlaceholder::ViewPlaceholder(const QString& placeName, const QString& text, 
 }
 
 QString ViewPlaceholder::text() const { return m_label->text(); }
+
+void ViewPlaceholder::setText(const QString& text) { m_label->setText(text); }

@@ -11,6 +11,7 @@ class ViewPlaceholder : public QFrame {
 public:
     ViewPlaceholder(const QString& placeName, const QString& text, QWidget* parent = nullptr);
     [[nodiscard]] QString text() const;
+    void setText(const QString& text);
 
 private:
     QLabel* m_label;

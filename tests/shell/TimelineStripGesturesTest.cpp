@@ -8,6 +8,9 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 
@@ -16,9 +19,14 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QStyleHints>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
@@ -158,6 +166,120 @@ TEST_F(StripGestures, TheRubberBandSelectsAndADragOverThumbsFollows) {
     drag(over(10), over(13), Qt::ControlModifier);
     EXPECT_EQ(timeline.picSelection(), items[13]);
     EXPECT_TRUE(timeline.multiSelectionNEW().empty());
+}
+
+// A right click on a thumbnail that is not selected offers to select it; on a member of the multi-selection it first
+// becomes the main item, and the menu carries the item commands; on empty strip the view options come, the time
+// gaps item standing in for the time labels while Alt is held.
+TEST_F(StripGestures, RightClickMenus) {
+    MyTimeline& timeline = strip->timeline();
+    controller.changeEditMode(2);
+    const auto rightClick = [&](const QPointF& point) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point.toPoint(), strip->mapToGlobal(point.toPoint()));
+        QApplication::sendEvent(strip, &event);
+        return strip->openMenu();
+    };
+    const auto actionNamed = [](QMenu* menu, const QString& text) -> QAction* {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text && action->isVisible()) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+
+    // An unselected item: "Select" (its media word filled in) selects it.
+    QMenu* menu = rightClick(over(5));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(timeline.picSelection(), nullptr);
+    QAction* select = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QStringLiteral("Select ")) && action->isEnabled()) {
+            select = action;
+        }
+    }
+    ASSERT_NE(select, nullptr);
+    select->trigger();
+    menu->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(timeline.picSelection(), items[5]);
+
+    // A multi-selection of 5 and 6 (6 main): a right click on 5 makes it main; the menu offers the date change.
+    timeline.selectThumbWithAddingToMultiSelection(items[6], true);
+    ASSERT_EQ(timeline.picSelection(), items[6]);
+    menu = rightClick(over(5));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(timeline.picSelection(), items[5]);
+    EXPECT_EQ(timeline.multiSelectionNEW().size(), 2u);
+    EXPECT_NE(actionNamed(menu, platform::localized(QStringLiteral("menu_timeZoneCorrection"))), nullptr);
+    EXPECT_EQ(actionNamed(menu, platform::localized(QStringLiteral("menu_timeLabels_close"))), nullptr);
+    menu->close();
+    QCoreApplication::processEvents();
+
+    // Empty strip: the view options; the labels item hides the labels.
+    menu = rightClick(QPointF(over(3).x(), 2.0));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("stripViewOptionsMenu"));
+    QAction* labels = actionNamed(menu, platform::localized(QStringLiteral("menu_timeLabels_close")));
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(actionNamed(menu, platform::localized(QStringLiteral("menu_timeGaps_open"))), nullptr);
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(menu, &alt);
+    EXPECT_FALSE(labels->isVisible());
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(menu, &altUp);
+    EXPECT_TRUE(labels->isVisible());
+    ASSERT_TRUE(environment.defaults().boolForKey(QStringLiteral("displayTimelineLabels")));
+    labels->trigger();
+    menu->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(environment.defaults().boolForKey(QStringLiteral("displayTimelineLabels")));
+}
+
+// Holding Shift+Alt (with the setting that chooses them) previews the item under the pointer in the previews'
+// place; letting go ends it; a click meanwhile opens the previewed item's menu and selects nothing.
+TEST_F(StripGestures, HeldKeysPreviewTheItemUnderThePointer) {
+    environment.defaults().setValue(QStringLiteral("UCLPType"), 1);
+    MyTimeline& timeline = strip->timeline();
+    std::vector<qlonglong> previewed;
+    int ended = 0;
+    auto& center = platform::NotificationCenter::main();
+    const platform::ObserverToken changed = center.observe(
+        QStringLiteral("changedPicViewAtCurrentIndex"),
+        [&](const platform::Notification& n) { previewed.push_back(n.userInfo.value(QStringLiteral("index")).toLongLong()); });
+    const platform::ObserverToken end = center.observe(QStringLiteral("endedPicViewAtCurrentIndex"),
+                                                       [&](const platform::Notification&) { ++ended; });
+    const auto moveTo = [&](const QPointF& point, Qt::KeyboardModifiers mods) {
+        send(QEvent::MouseMove, point, Qt::NoButton, Qt::NoButton, mods);
+    };
+    strip->setFocus();
+    QCursor::setPos(strip->mapToGlobal(over(2).toPoint()));
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(strip, &shift);
+    EXPECT_FALSE(strip->livePreview().isEnabled());
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::ShiftModifier);
+    QApplication::sendEvent(strip, &alt);
+    ASSERT_TRUE(strip->livePreview().isEnabled());
+    EXPECT_EQ(previewed, std::vector<qlonglong>({2}));
+    moveTo(over(4), Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(previewed, std::vector<qlonglong>({2, 4}));
+    auto* previews = controller.mainWindow()->view(MainWindow::Place::PreviewsBar);
+    ASSERT_NE(previews, nullptr);
+    EXPECT_NE(previews->findChild<QLabel*>()->text().indexOf(items[4]->spName()), -1);
+
+    // A click opens the previewed item's menu and selects nothing.
+    send(QEvent::MouseButtonPress, over(4), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier | Qt::AltModifier);
+    send(QEvent::MouseButtonRelease, over(4), Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier | Qt::AltModifier);
+    ASSERT_NE(strip->openMenu(), nullptr);
+    EXPECT_EQ(timeline.picSelection(), nullptr);
+    strip->openMenu()->close();
+    QCoreApplication::processEvents();
+
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::ShiftModifier | Qt::AltModifier);
+    QApplication::sendEvent(strip, &altUp);
+    EXPECT_FALSE(strip->livePreview().isEnabled());
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(previews->findChild<QLabel*>()->text(), platform::localized(QStringLiteral("placeholder_previewsBar")));
 }
 
 } // namespace

@@ -1,0 +1,454 @@
+#include "timeline/view/StripMenus.h"
+
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "timeline/controller/TimelinesHub.h"
+
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+
+#include <algorithm>
+
+namespace strip_menus {
+
+Item Item::command(int tag, QString titleKey, QString action, Target target) {
+    Item item;
+    item.tag = tag;
+    item.titleKey = std::move(titleKey);
+    item.action = std::move(action);
+    item.target = target;
+    return item;
+}
+
+Item Item::line() {
+    Item item;
+    item.separator = true;
+    item.enabled = false;
+    return item;
+}
+
+const Item* Menu::itemWithTag(int tag) const {
+    const auto it = std::find_if(items.begin(), items.end(), [tag](const Item& i) { return !i.separator && i.tag == tag; });
+    return it == items.end() ? nullptr : &*it;
+}
+
+const Item* Menu::itemWithAction(const QString& action) const {
+    const auto it = std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.action == action; });
+    return it == items.end() ? nullptr : &*it;
+}
+
+// --- Templates --------------------------------------------------------------------------------------------------------
+
+Menu activeTemplate() {
+    Menu menu;
+    Item rating;
+    rating.titleKey = QStringLiteral("menu_rating");
+    rating.submenuName = QStringLiteral("rating");
+    Item track = Item::command(30, QStringLiteral("thumbCM_setTrackLinkState_single"), {});
+    track.submenuName = QStringLiteral("trackLink");
+    Item align = Item::command(151, QStringLiteral("thumbCM_alignByCopyingOtherFileDate"), {});
+    align.submenuName = QStringLiteral("alignByCopying");
+    menu.items = {
+        Item::command(1, QStringLiteral("menu_changeDates"), QStringLiteral("changeDates:")),
+        Item::command(3, QStringLiteral("menu_timeZoneCorrection"), QStringLiteral("openFolderTimezonePicker:")),
+        Item::command(21, QStringLiteral("ambiguityCorrection_mainMenu_single"), QStringLiteral("correctAmbiguity:")),
+        Item::command(5, QStringLiteral("thumbCM_resetItemDates"), QStringLiteral("resetSinglePicModeDates:")),
+        Item::command(15, QStringLiteral("thumbCM_alignSelection"), QStringLiteral("alignSelection:")),
+        align,
+        Item::line(),
+        Item::command(6, QStringLiteral("menu_copy"), QStringLiteral("copy:")),
+        Item::command(40, QStringLiteral("default_paste"), QStringLiteral("paste:")),
+        Item::command(33, QStringLiteral("thumbCM_addExifDateTags"), QStringLiteral("toggleAddExifDateTimeTags:")),
+        Item::command(24, QStringLiteral("thumbCM_keepExifDateTags"), QStringLiteral("toggleAddExifDateTimeTags:")),
+        Item::line(),
+        Item::command(25, QStringLiteral("thumbCM_placeOnMap"), QStringLiteral("placeSelectionOnMap:")),
+        Item::command(116, QStringLiteral("thumbCM_repositionOnMap"), QStringLiteral("repositionSelectionOnMap:")),
+        Item::command(23, QStringLiteral("thumbCM_removeLocationChanges"), QStringLiteral("removeLocationChanges:")),
+        track,
+        Item::line(),
+        rating,
+        Item::command(0, QStringLiteral("menu_revealFiles_single"), QStringLiteral("revealFiles:")),
+        Item::command(0, QStringLiteral("menu_removeFromView"), QStringLiteral("removePicSelection:")),
+        Item::command(0, QStringLiteral("menu_moveToTrash"), QStringLiteral("movePicSelectionToTrash:")),
+    };
+    return menu;
+}
+
+Menu inactiveTemplate() {
+    Menu menu;
+    menu.items = {
+        Item::command(1, QStringLiteral("loaction_previewMenu_select"), {}),
+        Item::command(2, QStringLiteral("loaction_previewMenu_selectAdd"), {}),
+        Item::command(3, QStringLiteral("loaction_previewMenu_reveal"), QStringLiteral("revealFiles:")),
+    };
+    return menu;
+}
+
+std::vector<Item> highlightingSubmenu() {
+    return {
+        Item::command(0, QStringLiteral("menu_highlight_noMetas"), QStringLiteral("toggleNoMetasHighlighting:")),
+        Item::command(0, QStringLiteral("menu_highlight_fileDate"), QStringLiteral("toggleJustMetaModificationHighlighting:")),
+        Item::command(0, QStringLiteral("menu_highlight_altogether"), QStringLiteral("toggleAltogetherChangesHighlighting:")),
+        Item::command(0, QStringLiteral("menu_highlight_minorDiff"), QStringLiteral("toggleMinorDateDiffHighlighting:")),
+        Item::command(0, QStringLiteral("menu_highlight_emptyTags"), QStringLiteral("toggleEmptyMetaTagsHighlighting:")),
+        Item::command(0, QStringLiteral("menu_highlight_livePhotos"), QStringLiteral("toggleLivePhotoCompHighlighting:")),
+        Item::command(0, QStringLiteral("menu_highlight_groups"), QStringLiteral("toggleGroupDivergenceHighlighting:")),
+    };
+}
+
+Menu viewOptions() {
+    Menu menu;
+    menu.title = QStringLiteral("tlPassive");
+    menu.delegateIsTimeline = true;
+    Item labels = Item::command(0, {}, QStringLiteral("toggleTimeLabels:"));
+    Item gaps = Item::command(0, {}, QStringLiteral("toggleTimeGaps:"));
+    gaps.alternate = true;
+    Item highlighting;
+    highlighting.titleKey = QStringLiteral("menu_thumb_highlighting");
+    highlighting.submenuName = QStringLiteral("highlighting");
+    highlighting.submenu = highlightingSubmenu();
+    menu.items = {labels, gaps, Item::line(), highlighting};
+    return menu;
+}
+
+// --- The item menu ----------------------------------------------------------------------------------------------------
+
+int ambiguityCount(const std::vector<PicFacts>& selected) {
+    int count = 0;
+    for (const PicFacts& pic : selected) {
+        count += (pic.ambiguous ? 1 : 0) + (pic.dependentAmbiguous ? 1 : 0);
+        if (count >= 2) {
+            return 2;
+        }
+    }
+    return count;
+}
+
+namespace {
+
+void removeTag(Menu& menu, int tag) {
+    std::erase_if(menu.items, [tag](const Item& item) { return !item.separator && item.tag == tag; });
+}
+
+Item* itemWithTag(Menu& menu, int tag) { return const_cast<Item*>(menu.itemWithTag(tag)); }
+
+// Separators at the ends, or next to each other, go.
+void tidySeparators(Menu& menu) {
+    std::vector<Item> kept;
+    for (Item& item : menu.items) {
+        if (item.separator && (kept.empty() || kept.back().separator)) {
+            continue;
+        }
+        kept.push_back(std::move(item));
+    }
+    while (!kept.empty() && kept.back().separator) {
+        kept.pop_back();
+    }
+    menu.items = std::move(kept);
+}
+
+// One group of the file-state items: restored from an older state, changed on disk, or missing.
+struct StateGroup {
+    int count = 0;
+    bool hasPairs = false;
+    bool hasFiles = false;
+    bool holdsMain = false;
+};
+
+void appendStateGroup(Menu& menu, const StateGroup& group, const char* number, const QString& action, int tag,
+                      bool header, bool& headerAdded) {
+    if (group.count == 0) {
+        return;
+    }
+    if (header && !headerAdded) {
+        Item warning = Item::command(0, QStringLiteral("menuItem_error_changed_warning"), {});
+        warning.enabled = false;
+        warning.indentation = 1;
+        menu.items.push_back(warning);
+        headerAdded = true;
+    }
+    QString kind;
+    Item item;
+    if (group.count == 1) {
+        kind = group.hasPairs ? QStringLiteral("bundle") : QStringLiteral("file");
+        item = Item::command(tag, QStringLiteral("menuItem_error_changed_%1_%2_single").arg(QLatin1String(number), kind),
+                             action);
+        item.countOfOne = !group.holdsMain;
+    } else {
+        kind = group.hasPairs && group.hasFiles ? QStringLiteral("mix")
+               : group.hasFiles                 ? QStringLiteral("file")
+                                                : QStringLiteral("bundle");
+        item = Item::command(tag, QStringLiteral("menuItem_error_changed_%1_%2_multi").arg(QLatin1String(number), kind),
+                             action);
+        item.count = group.count;
+    }
+    item.indentation = 1;
+    menu.items.push_back(item);
+}
+
+Menu activeMenu(const ItemMenuInput& in) {
+    Menu menu = activeTemplate();
+    const bool ignored = in.folderIgnored;
+    const bool folderMode = in.folderMode;
+    bool a = false;
+    bool b = false;
+    bool c = false;
+    bool d = false;
+    for (const PicFacts& pic : in.selected) {
+        a = a || pic.hasSinglePicModeDate;
+        b = b || pic.hasGroupLocationChange;
+        c = c || pic.exifTagsAddable;
+        d = d || pic.shouldAddExifTags;
+    }
+    if (ignored) {
+        c = d = false;
+    } else if (folderMode) {
+        c = in.clicked.exifTagsAddable;
+        d = in.clicked.shouldAddExifTags;
+    }
+    const bool gridAndMap = in.gridSplitTypeZero && in.mapVisible;
+    if (ignored || !in.changeDatesAllowed) {
+        removeTag(menu, 1);
+    }
+    for (int tag : {3, 6, 40}) {
+        if (ignored) {
+            removeTag(menu, tag);
+        }
+    }
+    if (ignored || folderMode || !a) {
+        removeTag(menu, 5);
+    }
+    if (ignored || folderMode || gridAndMap) {
+        removeTag(menu, 15);
+    } else if (Item* align = itemWithTag(menu, 15)) {
+        align->enabled = !in.multiEmpty;
+    }
+    if (ignored || folderMode || !b) {
+        removeTag(menu, 23);
+    }
+    if (ignored || folderMode || !d) {
+        removeTag(menu, 24);
+    }
+    if (ignored || !in.mapVisible || in.tdvVisible) {
+        removeTag(menu, 25);
+    }
+    if (ignored || !c) {
+        removeTag(menu, 33);
+    }
+    if (!in.mapVisible) {
+        removeTag(menu, 116);
+    } else if (Item* reposition = itemWithTag(menu, 116)) {
+        reposition->enabled = in.repositionPossible;
+    }
+    if (ignored || folderMode || gridAndMap || !in.alignByCopyingAllowed) {
+        removeTag(menu, 151);
+    }
+    // The track link.
+    const bool linked = std::any_of(in.selected.begin(), in.selected.end(),
+                                    [](const PicFacts& pic) { return pic.linkedToTracksWithLocation; });
+    if (ignored || !(linked || in.anyTracks)) {
+        removeTag(menu, 30);
+    } else if (Item* track = itemWithTag(menu, 30)) {
+        track->titleKey = in.multiEmpty ? QStringLiteral("thumbCM_setTrackLinkState_single")
+                                        : QStringLiteral("thumbCM_setTrackLinkState_multi");
+    }
+    // The ambiguity correction.
+    const int ambiguities = ignored ? 0 : ambiguityCount(in.selected);
+    if (ambiguities == 0) {
+        removeTag(menu, 21);
+    } else if (Item* ambiguity = itemWithTag(menu, 21)) {
+        ambiguity->titleKey = !in.multiEmpty     ? QStringLiteral("ambiguityCorrection_mainMenu_selection")
+                              : ambiguities == 1 ? QStringLiteral("ambiguityCorrection_mainMenu_single")
+                                                 : QStringLiteral("ambiguityCorrection_mainMenu_multi");
+    }
+    menu.delegateIsTimeline = in.origin == 1;
+    tidySeparators(menu);
+    // The shelf.
+    if (in.shelfShown && !folderMode && !ignored) {
+        menu.items.push_back(Item::line());
+        Item shelf = Item::command(0, {}, QStringLiteral("shelfMoveSelection:"));
+        shelf.indentation = 1;
+        menu.items.push_back(shelf);
+    }
+    // The file states.
+    StateGroup restored;
+    StateGroup changed;
+    StateGroup missing;
+    for (const PicFacts& pic : in.selected) {
+        StateGroup* group = pic.unchangedState == 5                                ? &restored
+                            : pic.unchangedState >= 2 && pic.unchangedState <= 4 ? &changed
+                            : pic.unchangedState == 1                            ? &missing
+                                                                                 : nullptr;
+        if (!group) {
+            continue;
+        }
+        ++group->count;
+        (pic.isPair ? group->hasPairs : group->hasFiles) = true;
+        group->holdsMain = group->holdsMain || pic.isMain;
+    }
+    if (restored.count + changed.count + missing.count > 0) {
+        menu.items.push_back(Item::line());
+        const bool header = !in.mainFolderSingleMode;
+        bool headerAdded = false;
+        appendStateGroup(menu, restored, "5", QStringLiteral("reimportSelection:"), 8883, header, headerAdded);
+        appendStateGroup(menu, changed, "3", QStringLiteral("reimportSelection:"), 0, header, headerAdded);
+        appendStateGroup(menu, missing, "1", QStringLiteral("removeSelectionData:"), 0, false, headerAdded);
+    }
+    return menu;
+}
+
+Menu inactiveMenu(const ItemMenuInput& in) {
+    Menu menu = inactiveTemplate();
+    const Target target = Target::Timeline;
+    if (Item* select = itemWithTag(menu, 1)) {
+        select->titleKey = in.inSelectedRow || in.origin == 2 || in.origin == 4 ? QStringLiteral("loaction_previewMenu_select")
+                                                                                : QStringLiteral("loaction_previewMenu_selectBoth");
+        select->addsMediaType = true;
+        select->action = QStringLiteral("contextMenuThumbSelection:");
+        select->target = target;
+    }
+    if (in.inSelectedRow && !in.folderMode) {
+        if (Item* add = itemWithTag(menu, 2)) {
+            add->titleKey = QStringLiteral("loaction_previewMenu_selectAdd");
+            add->addsMediaType = true;
+            if (!in.multiEmpty || in.mainInSameRow) {
+                add->action = QStringLiteral("contextMenuExtendThumbSelection:");
+                add->target = target;
+            } else {
+                add->enabled = false;
+            }
+        }
+    } else {
+        removeTag(menu, 2);
+    }
+    removeTag(menu, 3);
+    if (in.origin == 1) {
+        menu.delegateIsTimeline = true;
+        if (!in.livePreviewOn) {
+            menu.items.push_back(Item::line());
+            for (Item& option : viewOptions().items) {
+                menu.items.push_back(std::move(option));
+            }
+        }
+    }
+    return menu;
+}
+
+} // namespace
+
+Menu itemMenu(const ItemMenuInput& in) { return in.active ? activeMenu(in) : inactiveMenu(in); }
+
+std::array<int, 6> ratingStates(const std::optional<RatingFacts>& main, const std::vector<RatingFacts>& multi) {
+    std::array<int, 6> states{};
+    if (!main && multi.empty()) {
+        return states;
+    }
+    const auto all = [&](auto is) -> int {
+        const auto n = std::count_if(multi.begin(), multi.end(), is);
+        return n == 0 ? 0 : n == static_cast<std::ptrdiff_t>(multi.size()) ? 1 : -1;
+    };
+    const auto keeper = [](const RatingFacts& r) { return r.keeper; };
+    const auto rejected = [](const RatingFacts& r) { return r.rejected; };
+    const auto neutral = [](const RatingFacts& r) { return !r.keeper && !r.rejected; };
+    states[0] = main && keeper(*main) ? 1 : 0;
+    states[2] = main && neutral(*main) ? 1 : 0;
+    states[4] = main && rejected(*main) ? 1 : 0;
+    if (multi.empty()) {
+        states[1] = states[0];
+        states[3] = states[2];
+        states[5] = states[4];
+    } else {
+        states[1] = all(keeper);
+        states[3] = all(neutral);
+        states[5] = all(rejected);
+    }
+    return states;
+}
+
+bool isCommandEnabled(const QString& action, const CommandContext& context) {
+    if (action == QLatin1String("contextMenuThumbSelection:") || action == QLatin1String("contextMenuExtendThumbSelection:")) {
+        return !context.fullScreenFront && !context.appBlocked;
+    }
+    if (action == QLatin1String("increaseSize:")) {
+        return context.timelineHeight < 222.0;
+    }
+    if (action == QLatin1String("decreaseSize:")) {
+        return context.timelineHeight > 82.0;
+    }
+    return true;
+}
+
+// --- Reading the model ------------------------------------------------------------------------------------------------
+
+PicFacts factsOf(const MySinglePic& pic, const MySinglePic* main) {
+    PicFacts facts;
+    facts.hasSinglePicModeDate = pic.singlePicModeDate().has_value();
+    facts.hasGroupLocationChange = pic.hasGroupLocationChangeExcludingTrackLink();
+    facts.exifTagsAddable = pic.areBundleExifDateTimeTagsAddable();
+    facts.shouldAddExifTags = pic.shouldBundleAddExifDateTimeTags();
+    facts.ambiguous = pic.hasImportAmbiguityForMainDate();
+    const MySinglePic* dependent = pic.bundleDependentImage();
+    facts.dependentAmbiguous = dependent && dependent->hasImportAmbiguityForMainDate();
+    facts.linkedToTracksWithLocation = pic.isLinkedToFolderTracks() && pic.hasBundleLocation();
+    facts.unchangedState = pic.bundleUnchangedState();
+    facts.isPair = dependent != nullptr;
+    facts.isMain = &pic == main;
+    return facts;
+}
+
+ItemMenuInput itemMenuInput(const MyTimeline& timeline, const MySinglePic& pic) {
+    ItemMenuInput in;
+    TimelinesHub& hub = timeline.controller().hub();
+    MySinglePic* main = timeline.picSelection();
+    const PicSet& multi = timeline.multiSelectionNEW();
+    MediaFolder* selected = hub.selectedFolder();
+    const auto inRow = [&](const MySinglePic* item) { return item && selected && selected->holdsPic(item); };
+    in.active = &pic == main || multi.contains(const_cast<MySinglePic*>(&pic));
+    in.inSelectedRow = inRow(&pic);
+    const MediaFolder* folder = pic.spSingleFolder();
+    in.folderIgnored = folder && folder->isEXIFIgnored();
+    in.folderMode = folder && folder->sfEditMode() == 1;
+    const MediaFolder* mainFolder = main ? main->spSingleFolder() : nullptr;
+    in.mainFolderSingleMode = mainFolder && mainFolder->sfEditMode() == 2;
+    in.multiEmpty = multi.empty();
+    in.mainInSameRow = inRow(main);
+    in.clicked = factsOf(pic, main);
+    if (std::optional<PicSet> all = timeline.allSelectedThumbs()) {
+        for (MySinglePic* item : MyTimelinesController::sortedThumbsArray({all->begin(), all->end()})) {
+            in.selected.push_back(factsOf(*item, main));
+        }
+    }
+    in.shelfShown = timeline.controller().isShelfed();
+    return in;
+}
+
+// --- Commands ---------------------------------------------------------------------------------------------------------
+
+void selectFromMenu(MyTimeline& timeline, MySinglePic& pic) {
+    MyTimelinesController& controller = timeline.controller();
+    controller.multiSelectionRemoveAll(timeline, true);
+    controller.changeMainSelectionTo(&pic, false, timeline);
+}
+
+void extendFromMenu(MyTimeline& timeline, MySinglePic& pic) {
+    MyTimelinesController& controller = timeline.controller();
+    if (timeline.multiSelectionNEW().empty() && timeline.picSelection()) {
+        timeline.multiSelectionAddRaw(timeline.picSelection());
+    }
+    timeline.multiSelectionAddRaw(&pic);
+    controller.changeMainSelectionTo(&pic, false, timeline);
+    controller.redraw({timeline.multiSelectionNEW().begin(), timeline.multiSelectionNEW().end()}, timeline);
+}
+
+bool makeMainForMenu(MyTimeline& timeline, MySinglePic& pic) {
+    if (timeline.controller().hub().isAppBlocked() || timeline.picSelection() == &pic ||
+        !timeline.multiSelectionNEW().contains(&pic)) {
+        return false;
+    }
+    timeline.setPicSelectionSilent(&pic);
+    timeline.redrawAll();
+    timeline.controller().postSelectionChanged();
+    return true;
+}
+
+} // namespace strip_menus
