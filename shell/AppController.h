@@ -197,7 +197,7 @@ public:
     // The selected folder's members: one folder, every member of a compound folder, or none.
     [[nodiscard]] std::vector<MySingleFolder*> selectedFolders() const;
     // Selects in the outline those of the folders that fit together (the selected folder's kind when it is among
-    // them, else the first one's); false when one had to be left out.
+    // them, else the first one's); false when one had to be left out. None: no folder is selected.
     bool selectFoldersIfPossible(const std::vector<MySingleFolder*>& folders);
     // Numbers the folder's media in their folder: every medium (indexInFolder_full) and those the main timeline, and
     // then a shelf, shows (indexInFolder_filtered).

@@ -272,6 +272,12 @@ void AppController::updateIndexValuesForFolder(MediaFolder* folder) {
 }
 
 bool AppController::selectFoldersIfPossible(const std::vector<MySingleFolder*>& folders) {
+    if (folders.empty()) {
+        if (m_folderOutlineView) {
+            static_cast<sidebar::FolderSelectionModel*>(m_folderOutlineView->selectionModel())->selectFlatRows({});
+        }
+        return true;
+    }
     auto* selectedSingle = dynamic_cast<MySingleFolder*>(m_selectedFolder);
     const MySingleFolder* reference =
         std::find(folders.begin(), folders.end(), selectedSingle) != folders.end() ? selectedSingle : nullptr;

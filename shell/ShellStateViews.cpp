@@ -1,6 +1,7 @@
 #include "shell/ShellStateViews.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/IndexSet.h"
@@ -37,6 +38,18 @@ class ShellRestoredInterface : public RestoredInterface {
 public:
     ShellRestoredInterface(AppController& hub, std::vector<MySinglePic*> source) : m_hub(hub), m_source(std::move(source)) {}
 
+    [[nodiscard]] int64_t folderRowCount() const override {
+        return int64_t(m_hub.theDataSource().droppedFolders().size());
+    }
+    // The stored rows are positions in the open-folders list.
+    void selectFolderRows(const std::vector<int64_t>& rows) override {
+        const std::vector<MySingleFolder*> open = m_hub.theDataSource().droppedFolders();
+        std::vector<MySingleFolder*> folders;
+        for (const int64_t row : rows) {
+            folders.push_back(open[size_t(row)]);
+        }
+        m_hub.selectFoldersIfPossible(folders);
+    }
     void setMainScroll(const StoredTimelineScroll& stored) override { m_scroll = stored; }
     void setRandomOrder(const std::vector<int64_t>& order) override {
         std::vector<MySinglePic*> random;
@@ -159,6 +172,21 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
         }
     }
     data.insert(QStringLiteral("markedPhotosToSave"), markers);
+    // The sidebar's selection by positions in the open-folders list: the first member, and all of a compound one.
+    const std::vector<MySingleFolder*> open = m_hub.theDataSource().droppedFolders();
+    const std::vector<MySingleFolder*> selectedFolders = m_hub.selectedFolders();
+    platform::IndexSet compound;
+    qint64 first = -1;
+    for (const MySingleFolder* folder : selectedFolders) {
+        if (const auto it = std::find(open.begin(), open.end(), folder); it != open.end()) {
+            const auto position = qint64(it - open.begin());
+            first = first < 0 ? position : first;
+            compound.insert(uint64_t(position));
+        }
+    }
+    data.insert(QStringLiteral("selectedFolderIndex"), QVariant::fromValue<qint64>(first));
+    data.insert(QStringLiteral("selectedCompoundFoldersIndexSet"),
+                QVariant::fromValue(selectedFolders.size() > 1 ? compound : platform::IndexSet()));
     if (const MyTimelineView* strip = m_hub.mainTimelineStrip()) {
         const double complete = strip->width();
         const double view = strip->scrollArea()->viewport()->width();

@@ -272,3 +272,47 @@ TEST(StateTrayWindow, TheLoadedStateOfManualModeSurvivesAQuitAndAStart) {
     }
     EXPECT_EQ(loadedRows, 1);
 }
+
+// The sidebar's selection comes back with a resumed state: two folders selected together stay a compound folder.
+TEST(StateTrayWindow, AResumedStateSelectsItsFoldersAgain) {
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    QStringList folders;
+    for (const char* name : {"A", "B", "C"}) {
+        const QString folder = app.photos.filePath(QLatin1String(name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("IMG_1.JPG")), "JPG"));
+        folders.append(folder);
+    }
+    AppController& controller = app.controller;
+    controller.openFolders(folders);
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 3); }, 30000));
+    const auto names = [&] {
+        QStringList selected;
+        for (const MySingleFolder* folder : controller.selectedFolders()) {
+            selected.append(QFileInfo(folder->sfFolderPath()).fileName());
+        }
+        selected.sort();
+        return selected;
+    };
+    std::vector<MySingleFolder*> open = controller.theDataSource().droppedFolders();
+    std::vector<MySingleFolder*> chosen;
+    for (MySingleFolder* folder : open) {
+        if (QFileInfo(folder->sfFolderPath()).fileName() != QStringLiteral("B")) {
+            chosen.push_back(folder);
+        }
+    }
+    ASSERT_TRUE(controller.selectFoldersIfPossible(chosen));
+    ASSERT_EQ(names(), QStringList({"A", "C"}));
+
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    tray.storeCurrentState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
+    EXPECT_TRUE(names().isEmpty());
+    tray.resumeSelectedState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 3); }, 30000));
+    EXPECT_TRUE(waitUntil([&] { return names() == QStringList({"A", "C"}); }, 5000)) << names().join(u',').toStdString();
+}
