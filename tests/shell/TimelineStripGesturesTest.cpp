@@ -24,6 +24,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QStyleHints>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -280,6 +281,21 @@ TEST_F(StripGestures, HeldKeysPreviewTheItemUnderThePointer) {
     EXPECT_FALSE(strip->livePreview().isEnabled());
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(previews->findChild<QLabel*>()->text(), platform::localized(QStringLiteral("placeholder_previewsBar")));
+}
+
+// A jump of the strip's own (End) drops the thumbnails until the strip rests, then shows them again; a plain wheel
+// notch keeps them.
+TEST_F(StripGestures, TheStripsOwnJumpsWaitForRestBeforeThumbnails) {
+    strip->setFocus();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(strip, &end);
+    EXPECT_TRUE(strip->isQuickScrolling());
+    EXPECT_TRUE(waitUntil([&] { return !strip->isQuickScrolling(); }, 2000));
+    const QPointF at(strip->visibleRect().x() + 50.0, 50.0);
+    QWheelEvent wheel(at, strip->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(strip, &wheel);
+    EXPECT_FALSE(strip->isQuickScrolling());
 }
 
 } // namespace
