@@ -12,7 +12,9 @@
 #include <QtCore/QVariantList>
 
 #include <algorithm>
+#include <array>
 #include <tuple>
+#include <type_traits>
 
 namespace {
 
@@ -27,20 +29,40 @@ bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first &&
 
 uint64_t offsetOf(const QVariant& value) { return value.toULongLong(); }
 
-// The recorded bytes of a field equal the file's bytes at its offset. Absent recorded data never matches.
+// The recorded bytes of a field equal the file's bytes at its offset (followed by a zero byte when appendZero). Absent
+// recorded data never matches. The file's bytes are compared where they are read, without a copy.
 bool matches(const PositionedReader& file, uint64_t offset, uint64_t length, const QVariant& recorded,
              bool appendZero = false) {
     if (!recorded.isValid()) {
         return false;
     }
-    auto bytes = file.bytesAt(offset, length);
-    if (!bytes) {
+    const QByteArray expected = recorded.toByteArray();
+    if (!platform::fitsIn(offset, length, file.size()) ||
+        static_cast<uint64_t>(expected.size()) != length + (appendZero ? 1 : 0) ||
+        (appendZero && expected.back() != '\0')) {
         return false;
     }
-    if (appendZero) {
-        bytes->append('\0');
-    }
-    return *bytes == recorded.toByteArray();
+    return file.matchesAt(offset, QByteArrayView(expected).first(static_cast<qsizetype>(length)));
+}
+
+// The keys of each GPS part under the location attribute: "<name>_Offset" and "<name>_Data", made once.
+struct GpsPartKeys {
+    QString offset;
+    QString data;
+    uint64_t length;
+};
+
+const std::array<GpsPartKeys, 7>& gpsPartKeys() {
+    static const std::array<GpsPartKeys, 7> kKeys = [] {
+        std::array<GpsPartKeys, 7> keys;
+        static_assert(std::tuple_size_v<std::decay_t<decltype(RecordedFields::gpsParts())>> == 7);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const auto& [name, length] = RecordedFields::gpsParts()[i];
+            keys[i] = {name + QLatin1String("_Offset"), name + QLatin1String("_Data"), static_cast<uint64_t>(length)};
+        }
+        return keys;
+    }();
+    return kKeys;
 }
 
 OptionalDate dateOf(const QVariant& value) {
@@ -183,10 +205,9 @@ bool MySinglePic::areRecordedFieldsUnchangedAtHandle(const PositionedReader& fil
             return false;
         }
         const QVariantMap location = attributes.value(Key::kGPSLocation).toMap();
-        for (const auto& [field, length] : RecordedFields::gpsParts()) {
-            const QString name = field;
-            const uint64_t at = offsetOf(location.value(name + QLatin1String("_Offset")));
-            if (at != 0 && !matches(file, at, length, location.value(name + QLatin1String("_Data")))) {
+        for (const GpsPartKeys& part : gpsPartKeys()) {
+            const uint64_t at = offsetOf(location.value(part.offset));
+            if (at != 0 && !matches(file, at, part.length, location.value(part.data))) {
                 return false;
             }
         }

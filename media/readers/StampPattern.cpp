@@ -1,6 +1,7 @@
 #include "media/readers/StampPattern.h"
 
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -28,14 +29,17 @@ std::optional<int> digits(std::string_view text, size_t at, size_t width) {
 }
 
 void appendNumber(std::string& out, int64_t value, int width) {
-    std::string digitsText = std::to_string(value < 0 ? -value : value);
+    char digitsText[24];
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const auto written = std::to_chars(digitsText, digitsText + sizeof digitsText, magnitude);
+    const auto length = static_cast<size_t>(written.ptr - digitsText);
     if (value < 0) {
         out += '-';
     }
-    if (static_cast<int>(digitsText.size()) < width) {
-        out.append(width - digitsText.size(), '0');
+    if (static_cast<int>(length) < width) {
+        out.append(width - length, '0');
     }
-    out += digitsText;
+    out.append(digitsText, length);
 }
 
 // "+hh:mm" / "+hhmm" at `at`; answers the offset in seconds and advances `at`.
