@@ -94,6 +94,8 @@ TEST(TimelineStripInput, AClickSelectsAndArrowsAndTheWheelMove) {
         return controller.selectedFolder() != nullptr;
     }, 20000));
     ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 30; }, 20000));
+    // The import blocks presses until it has ended, a little after its items are shown.
+    ASSERT_TRUE(waitUntil([&] { return !controller.isAppBlocked(); }, 20000));
     auto* strip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
     ASSERT_NE(strip, nullptr);
     QCoreApplication::processEvents();
