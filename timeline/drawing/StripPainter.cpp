@@ -62,6 +62,54 @@ StripItemLook lookOf(const StripScene& scene, const MySinglePic& pic) {
 
 QRectF upToWidget(const QRectF& rect, double height) { return StripGeometry::flipped(rect, height); }
 
+// Qt's raster engine hands an image of 96 or more lines to its thread pool in parts and waits for them: for a cell
+// the hand-over costs more than the blending, so cells are drawn in bands below that height.
+constexpr int kBandLines = 90;
+
+void drawInBands(QPainter& painter, const QPointF& at, const QImage& image) {
+    const double scale = image.devicePixelRatio();
+    for (int y = 0; y < image.height(); y += kBandLines) {
+        const int lines = std::min(kBandLines, image.height() - y);
+        painter.drawImage(at + QPointF(0.0, y / scale), image, QRectF(0, y, image.width(), lines));
+    }
+}
+
+// Most of a cell's canvas is the transparent room around its frame: only the visible part is kept, so that every
+// drawing of the cell blends a fraction of the pixels.
+StripPainter::CachedCell trimmedToVisible(QImage image) {
+    const int w = image.width();
+    const int h = image.height();
+    int left = w;
+    int right = -1;
+    int top = h;
+    int bottom = -1;
+    if (image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32) {
+        for (int y = 0; y < h; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                if (qAlpha(line[x]) != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+    } else {
+        left = 0;
+        right = w - 1;
+        top = 0;
+        bottom = h - 1;
+    }
+    if (right < left || bottom < top) {
+        return {QImage(), QPointF()};
+    }
+    const double scale = image.devicePixelRatio();
+    QImage part = image.copy(left, top, right - left + 1, bottom - top + 1);
+    part.setDevicePixelRatio(scale);
+    return {std::move(part), QPointF(left / scale, top / scale)};
+}
+
 // The width a label's lines take, a date label held to its room.
 double labelWidth(const QFontMetricsF& metrics, const TimelineLabelPlanner::Label& label, const QStringList& lines) {
     double width = 0.0;
@@ -170,8 +218,9 @@ StripPainter::CellPlacement StripPainter::placeCell(const StripScene& scene, MyS
     return place;
 }
 
-const QImage& StripPainter::cellImage(const StripScene& scene, const CellPlacement& placement, MySinglePic& pic,
-                                      const QColor& frameColor, bool silhouette, bool hidePicture) {
+const StripPainter::CachedCell& StripPainter::cellImage(const StripScene& scene, const CellPlacement& placement,
+                                                        MySinglePic& pic, const QColor& frameColor, bool silhouette,
+                                                        bool hidePicture) {
     const bool folderMode = isFolderMode(pic);
     const bool selectedFolder = scene.colors && pic.spSingleRealFolder() &&
                                 scene.colors->selectedFolder() &&
@@ -218,7 +267,7 @@ const QImage& StripPainter::cellImage(const StripScene& scene, const CellPlaceme
         m_order.pop_front();
     }
     m_order.push_back(key);
-    return m_cells.emplace(key, std::move(image)).first->second;
+    return m_cells.emplace(key, trimmedToVisible(std::move(image))).first->second;
 }
 
 const QImage& StripPainter::typeIcon(const StripScene& scene, MySinglePic& pic, const QColor& color) {
@@ -426,14 +475,21 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
                                                 : QColor(Qt::gray);
         // f. The cell (frame, halo, mat), over a silhouette when the item is inactive.
         if (!look.active) {
-            painter.drawImage(place.origin, cellImage(scene, place, pic, folderColor, true, look.marksHidden));
+            const CachedCell& silhouette = cellImage(scene, place, pic, folderColor, true, look.marksHidden);
+            drawInBands(painter, place.origin + silhouette.offset, silhouette.image);
         }
         painter.setOpacity(look.alpha);
-        painter.drawImage(place.origin, cellImage(scene, place, pic, folderColor, false, look.marksHidden));
+        const CachedCell& background = cellImage(scene, place, pic, folderColor, false, look.marksHidden);
+        drawInBands(painter, place.origin + background.offset, background.image);
         // The picture the item's layer holds (rendered on the view's queue).
         const MyThumbLayerCache& record = pic.thumbLayerCache(static_cast<std::size_t>(scene.thumbCacheIndex));
         if (const auto& layer = record.cacheLayer(); layer && !layer->upcomingContents().isNull() && !look.hidden) {
-            painter.drawImage(place.layerRect, layer->upcomingContents());
+            const QImage& picture = layer->upcomingContents();
+            if (picture.deviceIndependentSize() == place.layerRect.size()) {
+                drawInBands(painter, place.layerRect.topLeft(), picture);
+            } else {
+                painter.drawImage(place.layerRect, picture);
+            }
         }
         painter.setOpacity(1.0);
         // g. Type icon.

@@ -76,6 +76,12 @@ public:
         int64_t selection = 0;   // S' after the mono promotion
     };
 
+    // A cell's background cut to its visible pixels, and where that part lies in the cell's canvas (points).
+    struct CachedCell {
+        QImage image;
+        QPointF offset;
+    };
+
     static CellPlacement placeCell(const StripScene& scene, MySinglePic& pic, int64_t index);
     // The range of items the dirty rectangle needs (widened by 20 on both sides, three items of reserve).
     static StripGeometry::Range drawRange(const StripScene& scene, const QRectF& dirty);
@@ -98,7 +104,7 @@ public:
     void clearCaches() { m_cells.clear(); m_order.clear(); m_icons.clear(); }
 
 private:
-    const QImage& cellImage(const StripScene& scene, const CellPlacement& placement, MySinglePic& pic,
+    const CachedCell& cellImage(const StripScene& scene, const CellPlacement& placement, MySinglePic& pic,
                             const QColor& frameColor, bool silhouette, bool hidePicture);
     const QImage& typeIcon(const StripScene& scene, MySinglePic& pic, const QColor& color);
     void paintPlaceholders(QPainter& painter, const QRectF& dirty, const StripScene& scene);
@@ -107,7 +113,7 @@ private:
 
     // Backgrounds of cells: 64 kept, the oldest out first.
     static constexpr std::size_t kMaxCells = 64;
-    std::unordered_map<std::string, QImage> m_cells;
+    std::unordered_map<std::string, CachedCell> m_cells;
     std::list<std::string> m_order;
     std::unordered_map<std::string, QImage> m_icons;
 };
