@@ -23,4 +23,51 @@ ExtraSpaceScroll displayWithExtraSpaceRow(const OutlineGeometry& g) {
     return {ExtraSpaceScroll::Kind::ToOffset, top - g.topInset};
 }
 
+void selectAll(SelectAllTarget& target, const std::optional<std::vector<MySinglePic*>>& given) {
+    MySinglePic* const mainBefore = target.picSelection();
+    const size_t multiBefore = target.multiSelectionCount();
+    const auto finish = [&] {
+        if (target.picSelection() == mainBefore && target.multiSelectionCount() > multiBefore) {
+            target.clearPreFilterValues();
+        }
+    };
+    if (target.isMapActive()) {
+        const std::vector<MySinglePic*> located = target.mapSelectAllSet();
+        if (located.empty()) {
+            return;
+        }
+        target.setSelectionFromSet(located);
+        if (target.picSelection() == mainBefore) {
+            finish();
+        }
+        return;
+    }
+    std::vector<MySinglePic*> list = target.sortedVisibleThumbsFromSelectedFolder();
+    std::optional<std::vector<MySinglePic*>> replacing;
+    if (given && given->size() < list.size()) {
+        list = *given;
+        if (list.size() >= 2) {
+            target.multiSelectionReplaceAll(list);
+            replacing = list;
+        }
+    } else {
+        if (given) {
+            list = *given;
+        }
+        if (list.size() >= 2) {
+            target.multiSelectionAddFromArray(list);
+        }
+    }
+    MySinglePic* main = target.picSelection();
+    const bool keepsMain =
+        main && target.isSelectionFromActiveFolder() &&
+        (!replacing || std::find(replacing->begin(), replacing->end(), main) != replacing->end());
+    if (keepsMain) {
+        target.showUnchangedMainSelection();
+    } else if (!list.empty()) {
+        target.selectThumbPossiblyKeepingMultiSelection(list.front());
+    }
+    finish();
+}
+
 } // namespace navigation

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
+
+class MySinglePic;
 
 // Small decisions of the folder selection and single-item navigation commands, without widgets.
 namespace navigation {
@@ -33,5 +37,32 @@ struct OutlineGeometry {
 // only towards the first and last changed position.
 [[nodiscard]] inline bool isNextAllowed(int64_t current, int64_t lastChanged) { return current < 0 || current < lastChanged; }
 [[nodiscard]] inline bool isPrevAllowed(int64_t current, int64_t firstChanged) { return current < 0 || current > firstChanged; }
+
+// What "select all" needs of the preview-origin timeline and its neighbours.
+class SelectAllTarget {
+public:
+    virtual ~SelectAllTarget() = default;
+    [[nodiscard]] virtual MySinglePic* picSelection() const = 0;
+    [[nodiscard]] virtual size_t multiSelectionCount() const = 0;
+    [[nodiscard]] virtual bool multiSelectionContains(MySinglePic* pic) const = 0;
+    // The shown items of the selected folder in source order.
+    [[nodiscard]] virtual std::vector<MySinglePic*> sortedVisibleThumbsFromSelectedFolder() const = 0;
+    virtual void multiSelectionReplaceAll(const std::vector<MySinglePic*>& pics) = 0;
+    virtual void multiSelectionAddFromArray(const std::vector<MySinglePic*>& pics) = 0;
+    // The main item is in the shown source and belongs to the selected folder.
+    [[nodiscard]] virtual bool isSelectionFromActiveFolder() const = 0;
+    // The main item stays: the selection display, the timelines and the grid follow it.
+    virtual void showUnchangedMainSelection() = 0;
+    virtual void selectThumbPossiblyKeepingMultiSelection(MySinglePic* pic) = 0;
+    virtual void clearPreFilterValues() = 0;
+    // The map as the active pane: all its items to select, made the application-wide selection.
+    [[nodiscard]] virtual bool isMapActive() const { return false; }
+    [[nodiscard]] virtual std::vector<MySinglePic*> mapSelectAllSet() const { return {}; }
+    virtual void setSelectionFromSet(const std::vector<MySinglePic*>& pics) {}
+};
+
+// Selects all shown items of the selected folder (or of the map when it is the active pane). `given`: the items a
+// caller asks for instead (an import's new items); fewer than the folder shows, they replace the multi-selection.
+void selectAll(SelectAllTarget& target, const std::optional<std::vector<MySinglePic*>>& given = std::nullopt);
 
 } // namespace navigation

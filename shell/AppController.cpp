@@ -1196,6 +1196,56 @@ void AppController::setCurrentTimelineHeightTarget(double height) {
 
 // --- Commands --------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// "Select all" on the preview-origin timeline, with the selected folder's display following an unchanged main item.
+class TimelineSelectAll : public navigation::SelectAllTarget {
+public:
+    TimelineSelectAll(MyTimeline& timeline, const MediaFolder* selectedFolder, FolderShiftBarController* bar)
+        : m_timeline(timeline), m_selectedFolder(selectedFolder), m_bar(bar) {}
+    MySinglePic* picSelection() const override { return m_timeline.picSelection(); }
+    size_t multiSelectionCount() const override { return m_timeline.multiSelectionNEW().size(); }
+    bool multiSelectionContains(MySinglePic* pic) const override { return m_timeline.multiSelectionNEW().count(pic) > 0; }
+    std::vector<MySinglePic*> sortedVisibleThumbsFromSelectedFolder() const override {
+        return m_timeline.sortedVisibleThumbsFromSelectedFolder();
+    }
+    void multiSelectionReplaceAll(const std::vector<MySinglePic*>& pics) override {
+        m_timeline.multiSelectionReplaceAll(PicSet(pics.begin(), pics.end()));
+    }
+    void multiSelectionAddFromArray(const std::vector<MySinglePic*>& pics) override {
+        PicSet set = m_timeline.multiSelectionNEW();
+        set.insert(pics.begin(), pics.end());
+        // The multi-selection always holds the main item.
+        if (MySinglePic* main = m_timeline.picSelection()) {
+            set.insert(main);
+        }
+        m_timeline.multiSelectionReplaceAll(set);
+    }
+    bool isSelectionFromActiveFolder() const override {
+        MySinglePic* main = m_timeline.picSelection();
+        return main && m_timeline.picSelectionCurrentIndex() >= 0 && m_selectedFolder &&
+               m_timeline.visibleThumbsFromFolder(m_selectedFolder).count(main) > 0;
+    }
+    void showUnchangedMainSelection() override {
+        if (m_bar) {
+            m_bar->updateSinglePicSelectionUI();
+        }
+        m_timeline.redrawAll();
+        (void)m_timeline.scrollIfNecessaryThenRedraw();
+    }
+    void selectThumbPossiblyKeepingMultiSelection(MySinglePic* pic) override {
+        m_timeline.selectThumbPossiblyKeepingMultiSelection(pic, true);
+    }
+    void clearPreFilterValues() override { m_timeline.clearPreFilterValues(); }
+
+private:
+    MyTimeline& m_timeline;
+    const MediaFolder* m_selectedFolder;
+    FolderShiftBarController* m_bar;
+};
+
+} // namespace
+
 void AppController::registerCommands() {
     auto& c = m_commands;
     c.insert(key("openFolders:"), [this](qint64) { showOpenFolderPanel(); });
@@ -1246,6 +1296,24 @@ void AppController::registerCommands() {
             view.verticalScrollBar()->setValue(static_cast<int>(decision.offset));
             break;
         }
+    });
+    c.insert(key("selectAll:"), [this](qint64) {
+        TimelineSelectAll target(m_timelinesController->timeline_previewOrigin(), m_selectedFolder, m_folderShiftBar.get());
+        navigation::selectAll(target);
+    });
+    // The single-media bar's stepping to the previous or next changed item, also from the menu.
+    c.insert(key("singleModeNextImage:"), [this](qint64) {
+        if (m_folderShiftBar) {
+            m_folderShiftBar->singleModeNextImage();
+        }
+    });
+    c.insert(key("singleModePrevImage:"), [this](qint64) {
+        if (m_folderShiftBar) {
+            m_folderShiftBar->singleModePrevImage();
+        }
+    });
+    c.insert(key("deselectAll:"), [this](qint64) {
+        m_timelinesController->deselectAll_redrawing(m_timelinesController->timeline_previewOrigin());
     });
     c.insert(key("changeDates:"), [this](qint64) {
         if (!m_thumbDateView) {

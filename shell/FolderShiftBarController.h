@@ -36,12 +36,13 @@ public:
     void singleModePrevImage();
 
     [[nodiscard]] bool isShowingTemporaryValues() const { return m_daysBackup.has_value(); }
+    // The single-mode bar follows the main selection (its stepping buttons).
+    void updateSinglePicSelectionUI();
 
 private:
     void applyFields(bool fromDays);
     void updateTogetherChangesUIForValues();
     void updateChangesUI();
-    void updateSinglePicSelectionUI();
     void updateDateDaysLabel(std::optional<bool> crossesDaylightSaving = std::nullopt);
     void stepToChanged(int direction);
 
