@@ -394,6 +394,7 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
             }
         }
         dShifted = shifted(d);
+        result.dateInSourceDep = d;
     }
 
     const bool showsMaster = &master.sortPic() == &master || !dependent;

@@ -23,6 +23,7 @@ class SingleDateChanges;
 // What one row of the sheet computes under the working maps; every value optional as in the table's dictionary.
 struct TimeZoneRowDates {
     platform::OptionalDate dateInSource;   // the shown member's date read in the source zone, after the DST choice
+    platform::OptionalDate dateInSourceDep;   // the same for its group partner
     double diffGPS = 0.0;
     double diffMDTA = 0.0;
     double diffEXXOFF = 0.0;

@@ -14,6 +14,7 @@
 #include "shell/AppDateEngines.h"
 #include "shell/MainWindow.h"
 #include "shell/SheetManager.h"
+#include "datetime/TimeZoneDetails.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
@@ -54,6 +55,66 @@ int indexOf(Selector selector) {
 }
 
 const QColor kOrange(255, 149, 0);
+
+// The table's colour names on the palette; the label colour is the view's own.
+QVariant colourOf(tzdetails::CellColour colour) {
+    switch (colour) {
+    case tzdetails::CellColour::Disabled: return QColor(Qt::gray);
+    case tzdetails::CellColour::Red: return QColor(Qt::red);
+    case tzdetails::CellColour::Orange: return kOrange;
+    case tzdetails::CellColour::Clear: return QColor(Qt::transparent);
+    case tzdetails::CellColour::Label: break;
+    }
+    return {};
+}
+
+// A dark window: its text is lighter than its background.
+bool isDark(const QWidget& widget) {
+    return widget.palette().color(QPalette::WindowText).lightness() > widget.palette().color(QPalette::Window).lightness();
+}
+
+// The colour of a details style in the light or dark appearance; invalid for no colour of its own.
+QColor styleColour(const QString& style, bool dark) {
+    if (style == tzdetails::kBlack) return dark ? QColor(255, 255, 255, 217) : QColor(Qt::black);
+    if (style == tzdetails::kDark) return dark ? QColor(255, 255, 255, 140) : QColor(Qt::darkGray);
+    if (style == tzdetails::kMedium || style == tzdetails::kNonDate) return dark ? QColor(255, 255, 255, 64) : QColor(Qt::gray);
+    if (style == tzdetails::kLight) return dark ? QColor(255, 255, 255, 25) : QColor(Qt::lightGray);
+    if (style == tzdetails::kWarning) return dark ? kOrange : QColor(204, 119, 0);
+    if (style == tzdetails::kError) return dark ? QColor(255, 69, 58) : QColor(204, 0, 0);
+    return {};
+}
+
+QString span(const QString& content, const QColor& colour) {
+    const QString escaped = content.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+    if (!colour.isValid()) {
+        return escaped;
+    }
+    return QStringLiteral("<span style='color:%1'>%2</span>").arg(colour.name(QColor::HexArgb), escaped);
+}
+
+// The pieces as rich text: each in its style's colour, a value's light prefix and its invisible tail apart, the
+// margin lines almost without height.
+QString htmlOf(const std::vector<tzdetails::Piece>& pieces, bool dark) {
+    QString html = QStringLiteral("<div style='font-family:monospace; font-size:11pt'>");
+    for (const tzdetails::Piece& piece : pieces) {
+        if (piece.kind == tzdetails::Piece::Kind::Spacer) {
+            html += QStringLiteral("<div style='font-size:2pt'>&nbsp;</div>");
+            continue;
+        }
+        const QColor colour = styleColour(piece.style, dark);
+        QString text = piece.text;
+        if (piece.kind == tzdetails::Piece::Kind::Value && piece.lightPrefix > 0) {
+            html += span(text.left(piece.lightPrefix), styleColour(tzdetails::kLight, dark));
+            text = text.mid(piece.lightPrefix);
+        }
+        if (piece.kind == tzdetails::Piece::Kind::Value && piece.clearFrom >= 0) {
+            html += span(text.left(piece.clearFrom), colour) + span(text.mid(piece.clearFrom), QColor(Qt::transparent));
+            continue;
+        }
+        html += span(text, colour);
+    }
+    return html + QStringLiteral("</div>");
+}
 
 } // namespace
 
@@ -125,10 +186,13 @@ QVariant TimeZoneTableModel::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
     case Change:
         if (role == Qt::DisplayRole) {
-            return dates.setAndNotDefault ? QStringLiteral("●") : QString();
+            return QStringLiteral("•");
         }
         if (role == Qt::ForegroundRole) {
-            return kOrange;
+            const auto& target = m_sheet.targetTimeZones();
+            const auto& source = m_sheet.sourceTimeZones();
+            return colourOf(tzdetails::changeColour(dates.setAndNotDefault, target ? target->defaultName() : QString(),
+                                                    source ? source->defaultName() : QString()));
         }
         if (role == Qt::TextAlignmentRole) {
             return Qt::AlignCenter;
@@ -146,8 +210,9 @@ QVariant TimeZoneTableModel::data(const QModelIndex& index, int role) const {
                 folder ? folder->sourceTimeZoneForPic(*tableRow.pic, &m_sheet.zoneProvider()) : std::nullopt;
             return m_peers.dateText(*date, zone.value_or(system));
         }
-        if (role == Qt::ForegroundRole && (dates.diffEXXOFF != 0 || dates.diffMDTA != 0)) {
-            return QColor(Qt::red);
+        if (role == Qt::ForegroundRole) {
+            const MySinglePic* partner = tableRow.pic->bundleDependentImage();
+            return colourOf(tzdetails::beforeColour(dates, partner && partner->isMovie()));
         }
         return {};
     case After:
@@ -155,15 +220,15 @@ QVariant TimeZoneTableModel::data(const QModelIndex& index, int role) const {
             return dates.dateStringTarget;
         }
         if (role == Qt::ForegroundRole) {
-            if (dates.dstAmbiguousAtExport) {
-                return kOrange;
-            }
-            if (dates.systemTargetIdent) {
-                return QColor(Qt::gray);
-            }
+            return colourOf(tzdetails::afterColour(dates));
         }
         return {};
     case System:
+        if (role == Qt::FontRole) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
         if (role == Qt::DisplayRole) {
             if (dates.dateSystemNew) {
                 return m_peers.dateText(*dates.dateSystemNew, system);
@@ -410,6 +475,7 @@ void TimeZoneSheetDialog::updateButtonTitles() {
 }
 
 void TimeZoneSheetDialog::reload() {
+    m_currentSingleDetailsIndex = -2;
     if (MediaFolder* folder = m_sheet.targetFolder()) {
         m_folderName->setText(folder->sfFolder());
     }
@@ -506,38 +572,58 @@ void TimeZoneSheetDialog::closeTextSearch(bool apply) {
 }
 
 void TimeZoneSheetDialog::showDetails(std::optional<int> row) {
-    QStringList lines;
-    QImage image;
-    std::vector<size_t> rows;
-    if (row) {
-        rows.push_back(static_cast<size_t>(*row));
-    } else {
-        rows.assign(m_sheet.selectedRows().begin(), m_sheet.selectedRows().end());
+    const std::set<size_t>& selected = m_sheet.selectedRows();
+    std::optional<size_t> shown;
+    if (row && *row >= 0) {
+        shown = static_cast<size_t>(*row);
+    } else if (!m_livePreviewRow && selected.size() == 1) {
+        shown = *selected.begin();
     }
-    const platform::TimeZone system = platform::TimeZone::system();
-    if (rows.size() == 1 && rows.front() < m_sheet.rows().size()) {
-        const TimeZoneTableRow& tableRow = m_sheet.rows()[rows.front()];
-        const TimeZoneRowDates& dates = m_sheet.datesForRow(rows.front());
-        if (tableRow.pic) {
-            lines << QStringLiteral("<b>%1</b>").arg(tableRow.pic->spName().toHtmlEscaped());
-            if (dates.dateInSource) {
-                lines << text("tzc_ui_details_source").arg(m_peers.dateText(*dates.dateInSource, system));
-            }
-            if (!dates.dateStringTarget.isEmpty()) {
-                lines << text("tzc_ui_details_target").arg(dates.dateStringTarget.toHtmlEscaped());
-            }
-            if (dates.dstAmbiguousAtExport) {
-                lines << QStringLiteral("<span style='color:#ff9500'>%1</span>").arg(text("tzc_ui_details_ambiguous"));
-            }
-            image = m_tableModel->data(m_tableModel->index(static_cast<int>(rows.front()), TimeZoneTableModel::Thumb),
-                                       Qt::DecorationRole).value<QImage>();
-        }
-    } else {
-        lines << text("tzc_ui_details_summary").arg(m_sheet.rows().size()).arg(rows.size());
+    if (!shown || *shown >= m_sheet.rows().size() || !m_sheet.rows()[*shown].pic) {
+        const auto count = static_cast<int>(selected.size());
+        const QString multi = text("tzc_ui_infoTextMulti").arg(QString::number(count));
+        const int type = static_cast<int>(platform::UserDefaults::standard().integerForKey(QStringLiteral("UCLPType")));
+        m_details->setHtml(htmlOf(tzdetails::summary(count, m_livePreviewRow.has_value(), multi, type), isDark(*this)));
+        m_detailsImage->setPixmap(QPixmap());
+        m_detailsImage->setToolTip(QString());
+        m_currentSingleDetailsIndex = -2;
+        return;
     }
-    m_details->setHtml(lines.join(QStringLiteral("<br>")));
+    if (m_currentSingleDetailsIndex == static_cast<int>(*shown)) {
+        return;   // the text already shows this row
+    }
+    m_currentSingleDetailsIndex = static_cast<int>(*shown);
+    const TimeZoneTableRow& tableRow = m_sheet.rows()[*shown];
+    const TimeZoneRowDates& dates = m_sheet.datesForRow(*shown);
+    MySinglePic& pic = *tableRow.pic;
+    auto* folder = dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder());
+    const platform::TimeZone zone =
+        (folder ? folder->sourceTimeZoneForPic(pic, &m_sheet.zoneProvider()) : std::nullopt)
+            .value_or(platform::TimeZone::system());
+    tzdetails::Formatters format;
+    format.date = [this, zone](platform::Date date) { return m_peers.dateText(date, zone); };
+    format.dateOnly = [this, zone](platform::Date date) { return m_peers.dateText(date, zone).section(u' ', 0, 0); };
+    const MySinglePic* partner = pic.bundleDependentImage();
+    const tzdetails::ItemFacts item = tzdetails::factsOf(
+        pic, zone, dates.dateInSource, dates.diffEXOFInvalid, dates.diffMDTAInvalid, dates.diffEXXOFF != 0.0,
+        dates.diffMDTA != 0.0, partner ? std::nullopt : std::optional<bool>(dates.diffGPS != 0.0));
+    std::optional<tzdetails::ItemFacts> partnerFacts;
+    if (partner) {
+        partnerFacts = tzdetails::factsOf(*partner, zone, dates.dateInSourceDep, dates.diffEXOFInvalidDep,
+                                          dates.diffMDTAInvalidDep, dates.diffEXXOFF != 0.0, dates.diffMDTA != 0.0,
+                                          std::nullopt);
+    }
+    m_details->setHtml(htmlOf(tzdetails::itemDetails(item, partnerFacts, tzdetails::warningsOf(dates), format),
+                              isDark(*this)));
+    m_detailsImage->setToolTip(pic.spName());
+    const QImage image = m_tableModel->data(m_tableModel->index(static_cast<int>(*shown), TimeZoneTableModel::Thumb),
+                                            Qt::DecorationRole)
+                             .value<QImage>();
     const int side = tzmenus::detailThumbSize(m_sizeMode);
     m_detailsImage->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio)));
+    if (image.isNull()) {
+        m_currentSingleDetailsIndex = -2;   // rebuilt when the thumbnail arrives
+    }
 }
 
 void TimeZoneSheetDialog::checkLivePreview() {

@@ -73,8 +73,10 @@ public:
     // Opens the city search in place of a pop-up; a second call closes it and applies the field's city.
     void showTextSearch(TimeZoneSheetModel::Selector selector);
     void closeTextSearch(bool apply = true);
-    // Details of one row (the live preview), or of the selection when none.
+    // Details of one row (the live preview), or of the selection when none. The text of a single row is built only
+    // when the row changed or the details were marked stale (zones, locale, sorting, a summary in between).
     void showDetails(std::optional<int> row);
+    void invalidateDetails() { m_currentSingleDetailsIndex = -2; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -108,6 +110,8 @@ private:
     bool m_searchUpdating = false;
     int m_sizeMode = 0;
     std::optional<int> m_livePreviewRow;
+    // The row whose details are shown; -2: rebuild at the next request.
+    int m_currentSingleDetailsIndex = -2;
 };
 
 // The application's time-zone sheet: made once by the open-folders collection, opened for a folder as a sheet of the

@@ -10,8 +10,13 @@
 #include "shell/SheetManager.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "tests/shell/ShellTestDoubles.h"
+#include "platform/Localized.h"
+#include "tests/media/StillFileBuilders.h"
 
 #include <QtCore/QDir>
+#include <QtWidgets/QTextBrowser>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
@@ -57,6 +62,20 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
     EXPECT_EQ(sheet->zoneButton(TimeZoneSheetModel::Selector::SourceFolder)->text(), QStringLiteral("Pacific / Kiritimati"));
     const QString shifted = sheet->tableModel().data(sheet->tableModel().index(0, TimeZoneTableModel::After), Qt::DisplayRole).toString();
     EXPECT_NE(shifted, before);
+    // The details of one selected row (with its picture) are built once; a reload builds them again.
+    int pictured = 0;
+    while (sheet->tableModel().data(sheet->tableModel().index(pictured, TimeZoneTableModel::Thumb), Qt::DecorationRole).isNull()) {
+        ++pictured;
+    }
+    sheet->table()->selectRow(pictured);
+    const QString shownDetails = sheet->details()->toPlainText();
+    EXPECT_TRUE(shownDetails.contains(platform::localized(QStringLiteral("tzc_ui_details_mainTitle")).trimmed()))
+        << shownDetails.toStdString();
+    sheet->details()->setHtml(QStringLiteral("kept"));
+    sheet->showDetails(std::nullopt);
+    EXPECT_EQ(sheet->details()->toPlainText(), QStringLiteral("kept"));
+    sheet->reload();
+    EXPECT_EQ(sheet->details()->toPlainText(), shownDetails);
     sheet->table()->selectRow(0);
     sheet->setSizeMode(20);
 
@@ -70,4 +89,46 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
     EXPECT_TRUE(folder->isUnsavedFolder());
     controller.uManager()->closeEventGroup();
     EXPECT_TRUE(controller.uManager()->canUndo());
+}
+
+// A folder of local stamps (no offset time): the rows read them again in a new source zone, and the details of a
+// row name the local date source.
+TEST(TimeZoneSheet, LocalStampsFollowTheSourceZoneAndTheDetailsNameThem) {
+    shell_testing::ShellEnvironment environment;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("local"));
+    QDir().mkpath(path);
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        QFile file(QDir(path).filePath(QLatin1String(name)));
+        const QByteArray bytes = still_testing::jpegTaken("2021:07:04 10:30:00");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, path));
+    shell_testing::selectFolderRow(controller, 0);
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    ASSERT_FALSE(folder->sfPicDetails_fullArray().front()->sourceDateExifData().isEmpty());
+
+    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
+    TimeZoneSheetController* picker = nullptr;
+    ASSERT_TRUE(shell_testing::waitUntil([&] {
+        picker = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
+        return picker && picker->dialog();
+    }));
+    TimeZoneSheetDialog* sheet = picker->dialog();
+    const platform::OptionalDate before = picker->model().datesForRow(0).dateInSource;
+    ASSERT_TRUE(before);
+    picker->model().completeSelectZone(QStringLiteral("Asia/Tokyo"), TimeZoneSheetModel::Selector::SourceFolder);
+    sheet->reload();
+    const platform::OptionalDate after = picker->model().datesForRow(0).dateInSource;
+    ASSERT_TRUE(after);
+    EXPECT_NE(after->secondsSince1970(), before->secondsSince1970());
+
+    sheet->table()->selectRow(0);
+    sheet->showDetails(std::nullopt);
+    const QString details = sheet->details()->toPlainText();
+    EXPECT_TRUE(details.contains(platform::localized(QStringLiteral("tzc_ui_details_datesourceNone"))))
+        << details.toStdString();
+    controller.sheetManager()->endAllSheets();
 }

@@ -1,0 +1,518 @@
+#include "datetime/TimeZoneDetails.h"
+
+#include "datetime/TimeZoneSheetModel.h"
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "media/readers/TimestampCodecs.h"
+#include "platform/Localized.h"
+
+#include <QtCore/QFileInfo>
+
+namespace tzdetails {
+
+namespace {
+
+using platform::OptionalDate;
+
+QString text(const QString& key) { return platform::localized(key); }
+
+bool typeIn(int32_t type, int32_t low, int32_t high) { return type >= low && type <= high; }
+
+// How descriptions are worded: plainly, as a format filled with the partner's extension, or joined with it.
+enum class Wording { Plain, Format, Joined };
+
+class Builder {
+public:
+    explicit Builder(const Formatters& format) : m_format(format) {}
+
+    void spacer() { m_pieces.push_back({Piece::Kind::Spacer, QStringLiteral(" \n"), kMarginLine, {}}); }
+    void line(const QString& key, const QString& style) {
+        m_pieces.push_back({Piece::Kind::Text, text(key), style, key});
+    }
+    Piece& value(OptionalDate date, const QString& style) {
+        m_pieces.push_back({Piece::Kind::Value, date ? m_format.date(*date) : QString(), style, {}});
+        return m_pieces.back();
+    }
+    // A description: the positioning format filled with the text of the key, worded for the item or its partner.
+    void describe(const QString& key, Wording wording = Wording::Plain, const QString& extension = {}) {
+        QString inner = text(key);
+        if (wording == Wording::Format) {
+            inner = inner.arg(extension);
+        } else if (wording == Wording::Joined) {
+            inner = QStringLiteral("%1, [.%2]").arg(inner, extension);
+        }
+        describeText(inner, key);
+    }
+    void describeText(const QString& inner, const QString& key = {}) {
+        // After its value on the same line; the next piece starts a new one.
+        m_pieces.push_back({Piece::Kind::Description,
+                            QStringLiteral("  ") + text(QStringLiteral("tzc_ui_details_mainPositioning")).arg(inner) + u'\n',
+                            kNonDate, key});
+    }
+    // A local reading: black (red when it differs), or light grey when its hour repeats or it is invalid.
+    void localReading(const LocalReading& reading, const QString& baseKey, Wording wording = Wording::Plain,
+                      const QString& extension = {}) {
+        if (reading.ambiguity == 0) {
+            value(reading.date, reading.error ? kError : kBlack);
+            describe(baseKey, wording, extension);
+        } else {
+            value(reading.date, kLight);
+            describe(baseKey + (reading.ambiguity == 1 ? QStringLiteral("_ambiguous") : QStringLiteral("_invalid")),
+                     wording, extension);
+        }
+    }
+
+    const Formatters& formatters() const { return m_format; }
+    std::vector<Piece> take() { return std::move(m_pieces); }
+
+private:
+    const Formatters& m_format;
+    std::vector<Piece> m_pieces;
+};
+
+const QString kWith = QStringLiteral("tzc_ui_details_datesourceWith");
+const QString kWithout = QStringLiteral("tzc_ui_details_datesourceWithout");
+const QString kNone = QStringLiteral("tzc_ui_details_datesourceNone");
+const QString kUtc = QStringLiteral("tzc_ui_details_datesourceUtc");
+const QString kAsUtc = QStringLiteral("tzc_ui_details_datesourceAsUtc");
+const QString kFileCrea = QStringLiteral("tzc_ui_details_fileCrea");
+const QString kLivePhotoWith = QStringLiteral("tzc_ui_details_livePhotoMovWith");
+const QString kLivePhotoWithout = QStringLiteral("tzc_ui_details_livePhotoMovWithout");
+const QString kLivePhotoUtc = QStringLiteral("tzc_ui_details_livePhotoMovUtc");
+
+// The modify-date types 3 and 4 of a still, worded for the item or (joined) for its partner.
+void modifyDateRules(Builder& b, const ItemFacts& item, Wording wording) {
+    const QString& ext = item.extension;
+    const bool m = item.younger;
+    if (item.dataSourceXmp) {
+        if (item.xmpType != 2) {
+            b.value(item.xmpDate, kBlack);
+            const bool utc = item.xmpType == 1;
+            b.describe(m ? (utc ? QStringLiteral("tzc_ui_details_xmpUtc") : QStringLiteral("tzc_ui_details_xmpMod"))
+                         : (utc ? kUtc : kNone),
+                       wording, ext);
+        } else {
+            b.value(item.xmpDate, kBlack);
+            b.describe(m ? QStringLiteral("tzc_ui_details_xmpWith") : kWith, wording, ext);
+            b.localReading(item.local, m ? QStringLiteral("tzc_ui_details_xmpWithout") : kWithout, wording, ext);
+        }
+    } else if (!item.hasExifOffset) {
+        b.value(item.exifInZone, kBlack);
+        b.describe(m ? QStringLiteral("tzc_ui_details_tiffMod") : kNone, wording, ext);
+    } else {
+        b.value(item.exifWithOffset, kBlack);
+        b.describe(m ? QStringLiteral("tzc_ui_details_tiffWith") : kWith, wording, ext);
+        b.localReading(item.local, m ? QStringLiteral("tzc_ui_details_tiffWithout") : kWithout, wording, ext);
+    }
+    b.value(item.fileCreation, kBlack);
+    b.describe(m ? kWith : kFileCrea, wording, ext);
+}
+
+void stillRules(Builder& b, const ItemFacts& item) {
+    const int32_t t = item.type;
+    if (typeIn(t, 11, 14) || typeIn(t, 5, 10) || typeIn(t, 15, 22)) {
+        b.value(item.date, kBlack);
+        b.describe(kWith);
+    } else if (t == 1 || t == 2) {
+        b.value(item.date, kBlack);
+        if (item.hasExifOffset || item.xmpWithZone) {
+            b.describe(kWith);
+            b.localReading(item.local, kWithout);
+        } else {
+            b.describe(item.xmpUtc ? kUtc : kNone);
+        }
+    } else if (t == 3 || t == 4) {
+        modifyDateRules(b, item, Wording::Plain);
+    }
+}
+
+// The first description of a movie header date (types 17 and 18).
+QString mvhdDescription(const ItemFacts& item) {
+    if (item.mvhdCorrection) {
+        return item.younger ? QStringLiteral("tzc_ui_details_mvhdModWith") : kNone;
+    }
+    return item.younger ? QStringLiteral("tzc_ui_details_mvhdModAsUtc") : kAsUtc;
+}
+
+void metadataBlock(Builder& b, const ItemFacts& item) {
+    if (!item.hasMdta) {
+        return;
+    }
+    b.spacer();
+    b.value(item.mdta, kBlack);
+    b.describe(QStringLiteral("tzc_ui_details_mdtaWith"));
+    b.localReading(item.mdtaLocal, QStringLiteral("tzc_ui_details_mdtaWithout"));
+}
+
+void movieRules(Builder& b, const ItemFacts& item) {
+    switch (item.type) {
+    case 15:
+        b.value(item.date, kBlack);
+        b.describe(kNone);
+        break;
+    case 16:
+        b.value(item.date, kBlack);
+        b.describe(item.mvhdCorrection ? kNone : kAsUtc);
+        metadataBlock(b, item);
+        break;
+    case 17:
+    case 18:
+        b.value(item.mvhdFinal, kBlack);
+        b.describe(mvhdDescription(item));
+        b.value(item.fileCreation, kBlack);
+        b.describe(item.younger ? kWith : kFileCrea);
+        metadataBlock(b, item);
+        break;
+    case 19:
+    case 20:
+        b.value(item.date, kBlack);
+        b.describe(kWith);
+        metadataBlock(b, item);
+        break;
+    case 21:
+        b.value(item.mdta, kBlack);
+        if (item.mdtaUtc) {
+            b.describe(kAsUtc);
+        } else {
+            b.describe(kWith);
+            b.localReading(item.mdtaLocal, kWithout);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void gpsRules(Builder& b, const ItemFacts& item, bool partner) {
+    if (!item.gps) {
+        return;
+    }
+    const auto describe = [&](const char* key) {
+        QString name = QLatin1String(key);
+        if (partner) {
+            b.describe(name + QStringLiteral("_bundle"), Wording::Format, item.extension);
+        } else {
+            b.describe(name);
+        }
+    };
+    if (item.gpsXmp) {
+        if (item.gpsXmpLocal) {
+            b.value(item.gps, kBlack);
+            describe("tzc_ui_details_gpsStampXmpWithout");
+        } else {
+            b.value(item.gps, item.gpsDiffers ? kWarning : kBlack);
+            describe(item.gpsXmpUtc ? "tzc_ui_details_gpsStampXmpUtc" : "tzc_ui_details_gpsStampXmpWith");
+        }
+        return;
+    }
+    if (partner) {
+        b.spacer();
+    }
+    const QString uDay = item.gpsUpdated ? b.formatters().dateOnly(*item.gpsUpdated) : QString();
+    if (item.gpsOnlyDate) {
+        const QString gpsDay = b.formatters().dateOnly(*item.gps);
+        Piece& piece = b.value(item.gpsUpdated, uDay == gpsDay ? kMedium : kWarning);
+        piece.clearFrom = static_cast<int>(uDay.size());   // only the day is a value of the stamp
+        describe("tzc_ui_details_gpsDateStamp");
+    } else if (item.gpsOnlyTime) {
+        Piece& piece = b.value(item.gpsUpdated, item.gpsUpdatedDiffers ? kWarning : kBlack);
+        piece.lightPrefix = static_cast<int>(uDay.size()) + 2;   // the day is borrowed from the item's date
+        describe("tzc_ui_details_gpsTimeStamp");
+    } else {
+        b.value(item.gpsUpdated, item.gpsUpdatedDiffers ? kWarning : kBlack);
+        describe("tzc_ui_details_gpsStamp");
+    }
+}
+
+void partnerRules(Builder& b, const ItemFacts& p, bool differs) {
+    const QString& ext = p.extension;
+    const int32_t t = p.type;
+    if (!p.isMovie) {
+        b.spacer();
+        if (typeIn(t, 11, 14)) {
+            b.value(p.date, kBlack);
+            b.describe(kWith);
+        } else if (t == 3 || t == 4) {
+            modifyDateRules(b, p, Wording::Joined);
+        } else {
+            b.value(p.date, differs ? kWarning : kBlack);
+            if (!p.hasExifOffset && !p.xmpWithZone) {
+                b.describe(p.xmpUtc ? kLivePhotoUtc : QStringLiteral("tzc_ui_details_datesourceRawJpgs"),
+                           Wording::Format, ext);
+            } else {
+                b.describe(kLivePhotoWith, Wording::Format, ext);
+                b.localReading(p.local, kLivePhotoWithout, Wording::Format, ext);
+            }
+        }
+        return;
+    }
+    const QString style = differs ? kWarning : kBlack;
+    switch (t) {
+    case 21:
+        b.spacer();
+        b.value(p.mdta, differs ? kError : kBlack);
+        if (p.mdtaUtc) {
+            b.describe(kLivePhotoUtc, Wording::Format, ext);
+        } else {
+            b.describe(kLivePhotoWith, Wording::Format, ext);
+            b.localReading(p.mdtaLocal, kLivePhotoWithout, Wording::Format, ext);
+        }
+        break;
+    case 16:
+        b.value(p.date, style);
+        b.describe(p.mvhdCorrection ? QStringLiteral("tzc_ui_details_datesourceRawJpgs")
+                                    : QStringLiteral("tzc_ui_details_livePhotoMovAsUtc"),
+                   Wording::Format, ext);
+        break;
+    case 19:
+    case 20:
+        b.value(p.date, style);
+        b.describe(kLivePhotoWith, Wording::Format, ext);
+        break;
+    case 17:
+    case 18:
+        b.value(p.mvhdFinal, style);
+        b.describe(mvhdDescription(p), Wording::Joined, ext);
+        b.value(p.fileCreation, style);
+        b.describe(p.younger ? kWith : kFileCrea, Wording::Joined, ext);
+        break;
+    default:
+        break;
+    }
+}
+
+// The names of the date fields set in the bits, the partner's with its extension.
+QStringList fieldNames(uint64_t bits, uint64_t partnerBits, const QString& extension) {
+    static const std::pair<uint64_t, const char*> kFields[] = {{1, "pivCreation"}, {2, "pivDigitize"}, {4, "pivModific"}};
+    QStringList names;
+    for (const auto& [bit, key] : kFields) {
+        if (bits & bit) {
+            names.append(text(QLatin1String(key)));
+        }
+    }
+    for (const auto& [bit, key] : kFields) {
+        if (partnerBits & bit) {
+            names.append(QStringLiteral("%1 [.%2]").arg(text(QLatin1String(key)), extension));
+        }
+    }
+    return names;
+}
+
+void fieldWarning(Builder& b, uint64_t bits, uint64_t partnerBits, const QString& extension, const char* singleKey,
+                  const char* multiKey) {
+    if (bits == 0 && partnerBits == 0) {
+        return;
+    }
+    const QStringList names = fieldNames(bits, partnerBits, extension);
+    b.spacer();
+    b.line(QLatin1String(names.size() == 1 ? singleKey : multiKey), kWarning);
+    b.describeText(names.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+RowWarnings warningsOf(const TimeZoneRowDates& dates) {
+    RowWarnings warnings;
+    warnings.diverge = dates.dstDiverge;
+    warnings.divergeDep = dates.dstDivergeDep;
+    warnings.ambiguousAtImport = dates.dstAmbiguousAtImport;
+    warnings.ambiguousAtImportDep = dates.dstAmbiguousAtImportDep;
+    warnings.ambiguousAtExport = dates.dstAmbiguousAtExport;
+    warnings.ambiguousAtExportDep = dates.dstAmbiguousAtExportDep;
+    warnings.diffBundleSources = dates.diffBundleSources != 0.0;
+    return warnings;
+}
+
+std::vector<Piece> itemDetails(const ItemFacts& item, const std::optional<ItemFacts>& partner,
+                               const RowWarnings& warnings, const Formatters& format) {
+    Builder b(format);
+    b.spacer();
+    b.spacer();
+    b.line(QStringLiteral("tzc_ui_details_mainTitle"), kNonDate);
+    b.spacer();
+    if (item.isMovie) {
+        movieRules(b, item);
+    } else {
+        stillRules(b, item);
+        gpsRules(b, item, false);
+        if (partner) {
+            partnerRules(b, *partner, warnings.diffBundleSources);
+            if (!partner->isMovie) {
+                gpsRules(b, *partner, true);
+            }
+        }
+    }
+    const QString ext = partner ? partner->extension : QString();
+    fieldWarning(b, warnings.diverge, warnings.divergeDep, ext, "tzc_ui_details_dstDiv_single",
+                 "tzc_ui_details_dstDiv_multi");
+    fieldWarning(b, warnings.ambiguousAtImport, warnings.ambiguousAtImportDep, ext,
+                 "tzc_ui_details_stampAmbiguous_single", "tzc_ui_details_stampAmbiguous_multi");
+    if (warnings.ambiguousAtExport || warnings.ambiguousAtExportDep) {
+        b.spacer();
+        b.line(QStringLiteral("tzc_ui_details_subTitle"), kNonDate);
+        b.spacer();
+        const QString standard = text(QStringLiteral("tzc_ui_details_datesourceStdNEW"));
+        if (warnings.ambiguousAtExport && warnings.ambiguousAtExportDep) {
+            b.line(QStringLiteral("tzc_ui_details_stampAmbiguous_multi"), kWarning);
+            b.describeText(QStringLiteral("%1, %2 [.%3]").arg(standard, standard, ext));
+        } else {
+            b.line(QStringLiteral("tzc_ui_details_stampAmbiguous_single"), kWarning);
+            b.describeText(standard);
+        }
+    }
+    return b.take();
+}
+
+std::vector<Piece> summary(int selectedRows, bool livePreview, const QString& selectionSummary, int64_t livePreviewType) {
+    std::vector<Piece> pieces;
+    const Piece status{Piece::Kind::Text,
+                       text(QStringLiteral("tzc_ui_infoTextLivePreviewStatus_%1").arg(livePreviewType != 0 ? 1 : 0)),
+                       kNonDate, QStringLiteral("tzc_ui_infoTextLivePreviewStatus_%1").arg(livePreviewType != 0 ? 1 : 0)};
+    if (selectedRows >= 2 && !livePreview) {
+        pieces.push_back({Piece::Kind::Text, selectionSummary, kDark, QStringLiteral("tzc_ui_infoTextMulti")});
+        pieces.push_back(status);
+    } else if (livePreview) {
+        pieces.push_back({Piece::Kind::Text, text(QStringLiteral("tzc_ui_infoTextLivePreviewNone")), kDark,
+                          QStringLiteral("tzc_ui_infoTextLivePreviewNone")});
+    } else {
+        pieces.push_back({Piece::Kind::Text, text(QStringLiteral("tzc_ui_infoTextNone")), kDark,
+                          QStringLiteral("tzc_ui_infoTextNone")});
+        pieces.push_back(status);
+    }
+    return pieces;
+}
+
+bool revalidateCompareAmbiguity(const MySinglePic& pic, const platform::TimeZone& zone) {
+    OptionalDate date;
+    if (pic.isMovie()) {
+        if (pic.isMdtaUtc()) {
+            return false;
+        }
+        date = TimestampCodecs::dateFromMDTATimeStamp(pic.qTMetaDateString(), zone);
+    } else if (pic.isDataSourceXmp()) {
+        if (pic.sourceXmpDateType() != 2) {
+            return false;
+        }
+        date = pic.sourceXmpDateUsingTimeZone(zone);
+    } else {
+        if (pic.sourceOffsetExifData().isEmpty()) {
+            return false;
+        }
+        date = TimestampCodecs::dateFromExifData(pic.sourceDateExifData(), pic.sourceOffsetExifData());
+    }
+    if (!date) {
+        return false;
+    }
+    const auto local = [&zone](platform::Date at) {
+        const auto stamp = TimestampCodecs::xmpTimeStampFromDate(at, zone, true);
+        return stamp ? *stamp : QString();
+    };
+    const QString stamp = local(*date);
+    return !stamp.isEmpty() && stamp == local(date->addingTimeInterval(-3600.0));
+}
+
+ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, OptionalDate sourceDate,
+                  int64_t storedAmbiguity, int64_t storedMdtaAmbiguity, bool exifError, bool mdtaError,
+                  std::optional<bool> gpsDiffers) {
+    ItemFacts facts;
+    facts.type = pic.spType();
+    facts.isMovie = pic.isMovie();
+    facts.extension = QFileInfo(pic.spName()).suffix();
+    facts.date = sourceDate;
+    facts.fileCreation = pic.fileCreationDateOLD();
+    const bool modifyType = facts.type == 3 || facts.type == 4;
+    const platform::Bytes stamp = modifyType ? pic.modDateExifData() : pic.sourceDateExifData();
+    const platform::Bytes offset = modifyType ? pic.modOffsetExifData() : pic.sourceOffsetExifData();
+    facts.hasExifOffset = !offset.isEmpty();
+    facts.xmpWithZone = pic.isSourceDateXmpTZ();
+    facts.xmpUtc = pic.isSourceDateXmpUTC();
+    facts.dataSourceXmp = pic.isDataSourceXmp();
+    facts.xmpType = pic.sourceXmpDateType();
+    if (facts.dataSourceXmp) {
+        facts.xmpDate = pic.sourceXmpDateUsingTimeZone(zone);
+    }
+    if (!stamp.isEmpty()) {
+        facts.exifInZone = TimestampCodecs::dateFromExifData(stamp, zone);
+        if (facts.hasExifOffset) {
+            facts.exifWithOffset = TimestampCodecs::dateFromExifData(stamp, offset);
+        }
+    }
+    const int64_t ambiguity =
+        storedAmbiguity != 0 ? storedAmbiguity : (revalidateCompareAmbiguity(pic, zone) ? 1 : 0);
+    facts.local = {facts.xmpWithZone || (facts.dataSourceXmp && facts.xmpType == 2) ? pic.sourceXmpLocalDateUsingTimeZone(zone)
+                                                                                    : facts.exifInZone,
+                   exifError, ambiguity};
+    // M() of the date the type reads: the XMP date, the EXIF stamp, or the movie header date.
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    facts.mvhdCorrection = facts.isMovie && folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
+    if (facts.isMovie && (facts.type == 17 || facts.type == 18)) {
+        facts.mvhdFinal = TimestampCodecs::finalDateFromMVHDData(pic.sourceDateMvhdData(), facts.mvhdCorrection, zone);
+    }
+    const OptionalDate relevant = facts.isMovie ? facts.mvhdFinal
+                                  : facts.dataSourceXmp ? facts.xmpDate
+                                  : facts.hasExifOffset ? facts.exifWithOffset
+                                                        : facts.exifInZone;
+    facts.younger = pic.isSourceMetaModAndYoungerThanFileCrea(relevant);
+    const QString mdtaStamp = pic.qTMetaDateString();
+    facts.hasMdta = !mdtaStamp.isEmpty();
+    if (facts.hasMdta) {
+        facts.mdtaUtc = pic.isMdtaUtc();
+        facts.mdta = TimestampCodecs::dateFromMDTATimeStamp(mdtaStamp, zone);
+        const int64_t mdtaAmbiguity =
+            storedMdtaAmbiguity != 0 ? storedMdtaAmbiguity : (revalidateCompareAmbiguity(pic, zone) ? 1 : 0);
+        facts.mdtaLocal = {TimestampCodecs::dateIgnoringFromMDTATimeStamp(mdtaStamp, zone), mdtaError, mdtaAmbiguity};
+    }
+    facts.gps = pic.spGpsUTCDate();
+    if (facts.gps && !facts.isMovie) {
+        facts.gpsUpdated = pic.updatedGpsDateWithCreationDate(sourceDate);
+        facts.gpsXmp = pic.isGpsXmp();
+        facts.gpsXmpLocal = pic.isGpsDateXmpLocal();
+        facts.gpsXmpUtc = pic.isGpsDateXmpUTC();
+        facts.gpsOnlyDate = pic.hasOnlyGpsDateStamp();
+        facts.gpsOnlyTime = pic.hasOnlyGpsTimeStamp();
+        if (gpsDiffers) {
+            facts.gpsDiffers = *gpsDiffers;
+            facts.gpsUpdatedDiffers = *gpsDiffers;
+        } else {
+            facts.gpsDiffers = pic.differenceFromGPSDate(facts.gps, sourceDate) != 0.0;
+            facts.gpsUpdatedDiffers = pic.differenceFromGPSDate(facts.gpsUpdated, sourceDate) != 0.0;
+        }
+    }
+    return facts;
+}
+
+CellColour beforeColour(const TimeZoneRowDates& dates, bool partnerIsMovie) {
+    const bool any = dates.diffGPS != 0.0 || dates.diffMDTA != 0.0 || dates.diffEXXOFF != 0.0 ||
+                     dates.diffBundleSources != 0.0 || dates.dstDiverge != 0 || dates.dstDivergeDep != 0 ||
+                     dates.dstAmbiguousAtImport != 0 || dates.dstAmbiguousAtImportDep != 0;
+    if (!any) {
+        return CellColour::Label;
+    }
+    if (dates.diffMDTA != 0.0 || dates.diffEXXOFF != 0.0 || (dates.diffBundleSources != 0.0 && partnerIsMovie)) {
+        return CellColour::Red;
+    }
+    return CellColour::Orange;
+}
+
+CellColour afterColour(const TimeZoneRowDates& dates) {
+    if (dates.dstAmbiguousAtExport || dates.dstAmbiguousAtExportDep) {
+        return CellColour::Orange;
+    }
+    return dates.systemTargetIdent ? CellColour::Disabled : CellColour::Label;
+}
+
+CellColour changeColour(bool setAndNotDefault, const QString& targetDefault, const QString& sourceDefault) {
+    const QString system = QStringLiteral("_SYSTEM");
+    if (setAndNotDefault) {
+        return CellColour::Label;
+    }
+    if (!targetDefault.isEmpty() && targetDefault != system) {
+        return CellColour::Disabled;
+    }
+    if (!sourceDefault.isEmpty()) {
+        return sourceDefault == system ? CellColour::Clear : CellColour::Disabled;
+    }
+    return CellColour::Clear;
+}
+
+} // namespace tzdetails

@@ -1,0 +1,247 @@
+// The details text of the time-zone sheet: the pieces of an item's date sources, its GPS stamp, its partner and
+// the warnings, and the summaries, over facts as the sheet reads them from an item.
+
+#include "datetime/TimeZoneDetails.h"
+#include "datetime/TimeZoneSheetModel.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tzdetails::ItemFacts;
+using tzdetails::Piece;
+
+platform::Date at(double hours) { return platform::Date::fromSecondsSince1970(1'600'000'000.0 + hours * 3600.0); }
+
+tzdetails::Formatters formatters() {
+    tzdetails::Formatters format;
+    format.date = [](platform::Date date) {
+        return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(date.secondsSince1970()), QTimeZone::utc())
+            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    format.dateOnly = [](platform::Date date) {
+        return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(date.secondsSince1970()), QTimeZone::utc())
+            .toString(QStringLiteral("yyyy-MM-dd"));
+    };
+    return format;
+}
+
+// The pieces after the title, as "key style" for descriptions and texts and "value style" for values.
+QStringList shape(const std::vector<Piece>& pieces) {
+    QStringList result;
+    for (size_t i = 4; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        switch (piece.kind) {
+        case Piece::Kind::Spacer: result << QStringLiteral("-"); break;
+        case Piece::Kind::Value: result << QStringLiteral("value ") + piece.style; break;
+        default: result << piece.key + u' ' + piece.style; break;
+        }
+    }
+    return result;
+}
+
+ItemFacts exifStill(int64_t ambiguity, bool error) {
+    ItemFacts item;
+    item.type = 1;
+    item.date = at(0);
+    item.hasExifOffset = true;
+    item.local = {at(1), error, ambiguity};
+    return item;
+}
+
+TEST(TimeZoneDetails, LocalReadingOfAnExifDateWithOffset) {
+    struct Case {
+        int64_t ambiguity;
+        bool error;
+        QString style;
+        QString key;
+    };
+    const Case cases[] = {
+        {0, false, "ist_BLACK", "tzc_ui_details_datesourceWithout"},
+        {0, true, "ist_ERROR", "tzc_ui_details_datesourceWithout"},
+        {1, true, "ist_LIGHT", "tzc_ui_details_datesourceWithout_ambiguous"},
+        {2, false, "ist_LIGHT", "tzc_ui_details_datesourceWithout_invalid"},
+    };
+    for (const Case& c : cases) {
+        const auto pieces = tzdetails::itemDetails(exifStill(c.ambiguity, c.error), std::nullopt, {}, formatters());
+        EXPECT_EQ(shape(pieces), (QStringList{"value ist_BLACK", "tzc_ui_details_datesourceWith ist_NONDATE",
+                                              "value " + c.style, c.key + " ist_NONDATE"}))
+            << c.key.toStdString();
+        EXPECT_EQ(pieces[3].kind, Piece::Kind::Spacer);
+        EXPECT_EQ(pieces[2].key, "tzc_ui_details_mainTitle");
+        EXPECT_EQ(pieces[4].text, "2020-09-13 12:26:40");
+    }
+    // Without an offset or a zoned XMP date the date stands alone: local, or UTC from XMP.
+    ItemFacts local = exifStill(0, false);
+    local.hasExifOffset = false;
+    EXPECT_EQ(shape(tzdetails::itemDetails(local, std::nullopt, {}, formatters())).last(),
+              "tzc_ui_details_datesourceNone ist_NONDATE");
+    local.xmpUtc = true;
+    EXPECT_EQ(shape(tzdetails::itemDetails(local, std::nullopt, {}, formatters())).last(),
+              "tzc_ui_details_datesourceUtc ist_NONDATE");
+}
+
+TEST(TimeZoneDetails, ModifyDatesAndMovieHeaders) {
+    // A TIFF modify date younger than the file: the stamp, its local reading and the file's creation date.
+    ItemFacts tiff;
+    tiff.type = 3;
+    tiff.hasExifOffset = true;
+    tiff.exifWithOffset = at(0);
+    tiff.local = {at(1), false, 0};
+    tiff.fileCreation = at(-5);
+    tiff.younger = true;
+    EXPECT_EQ(shape(tzdetails::itemDetails(tiff, std::nullopt, {}, formatters())),
+              (QStringList{"value ist_BLACK", "tzc_ui_details_tiffWith ist_NONDATE", "value ist_BLACK",
+                           "tzc_ui_details_tiffWithout ist_NONDATE", "value ist_BLACK",
+                           "tzc_ui_details_datesourceWith ist_NONDATE"}));
+    tiff.younger = false;
+    tiff.hasExifOffset = false;
+    EXPECT_EQ(shape(tzdetails::itemDetails(tiff, std::nullopt, {}, formatters())),
+              (QStringList{"value ist_BLACK", "tzc_ui_details_datesourceNone ist_NONDATE", "value ist_BLACK",
+                           "tzc_ui_details_fileCrea ist_NONDATE"}));
+
+    // A movie header modify date without the zone correction, and a metadata date after it.
+    ItemFacts movie;
+    movie.isMovie = true;
+    movie.type = 17;
+    movie.mvhdFinal = at(0);
+    movie.younger = true;
+    movie.hasMdta = true;
+    movie.mdta = at(0);
+    movie.mdtaLocal = {at(2), false, 1};
+    EXPECT_EQ(shape(tzdetails::itemDetails(movie, std::nullopt, {}, formatters())),
+              (QStringList{"value ist_BLACK", "tzc_ui_details_mvhdModAsUtc ist_NONDATE", "value ist_BLACK",
+                           "tzc_ui_details_datesourceWith ist_NONDATE", "-", "value ist_BLACK",
+                           "tzc_ui_details_mdtaWith ist_NONDATE", "value ist_LIGHT",
+                           "tzc_ui_details_mdtaWithout_ambiguous ist_NONDATE"}));
+}
+
+TEST(TimeZoneDetails, PartnerLivePhotoMovieWithAUtcStamp) {
+    ItemFacts still = exifStill(0, false);
+    ItemFacts movie;
+    movie.isMovie = true;
+    movie.type = 21;
+    movie.extension = QStringLiteral("MOV");
+    movie.mdtaUtc = true;
+    movie.mdta = at(0);
+    tzdetails::RowWarnings warnings;
+    warnings.diffBundleSources = true;
+    const auto pieces = tzdetails::itemDetails(still, movie, warnings, formatters());
+    const QStringList s = shape(pieces);
+    ASSERT_GE(s.size(), 3);
+    EXPECT_EQ(s.mid(s.size() - 3), (QStringList{"-", "value ist_ERROR", "tzc_ui_details_livePhotoMovUtc ist_NONDATE"}));
+    EXPECT_TRUE(pieces.back().text.contains(QStringLiteral("MOV")));
+}
+
+TEST(TimeZoneDetails, GpsStampsShowWhatTheyHold) {
+    ItemFacts still = exifStill(0, false);
+    still.gps = at(0);
+    still.gpsOnlyDate = true;
+    still.gpsUpdated = at(3);   // the same day
+    auto pieces = tzdetails::itemDetails(still, std::nullopt, {}, formatters());
+    const Piece& sameDay = pieces[pieces.size() - 2];
+    EXPECT_EQ(sameDay.style, "ist_MEDIUM");
+    EXPECT_EQ(sameDay.clearFrom, 10);   // the time after "yyyy-MM-dd" is there but invisible
+    EXPECT_EQ(pieces.back().key, "tzc_ui_details_gpsDateStamp");
+    still.gpsUpdated = at(30);   // another day
+    pieces = tzdetails::itemDetails(still, std::nullopt, {}, formatters());
+    EXPECT_EQ(pieces[pieces.size() - 2].style, "ist_WARNING");
+
+    still.gpsOnlyDate = false;
+    still.gpsOnlyTime = true;
+    still.gpsUpdatedDiffers = true;
+    pieces = tzdetails::itemDetails(still, std::nullopt, {}, formatters());
+    EXPECT_EQ(pieces[pieces.size() - 2].style, "ist_WARNING");
+    EXPECT_EQ(pieces[pieces.size() - 2].lightPrefix, 12);
+    EXPECT_EQ(pieces.back().key, "tzc_ui_details_gpsTimeStamp");
+
+    // An XMP GPS date in local time is shown as it is.
+    still.gpsXmp = true;
+    still.gpsXmpLocal = true;
+    pieces = tzdetails::itemDetails(still, std::nullopt, {}, formatters());
+    EXPECT_EQ(pieces[pieces.size() - 2].style, "ist_BLACK");
+    EXPECT_EQ(pieces.back().key, "tzc_ui_details_gpsStampXmpWithout");
+}
+
+TEST(TimeZoneDetails, WarningSections) {
+    ItemFacts still = exifStill(0, false);
+    ItemFacts partner = still;
+    partner.extension = QStringLiteral("CR2");
+    tzdetails::RowWarnings warnings;
+    warnings.diverge = 1 | 2;
+    warnings.divergeDep = 4;
+    warnings.ambiguousAtImport = 1;
+    warnings.ambiguousAtExport = true;
+    warnings.ambiguousAtExportDep = true;
+    const auto pieces = tzdetails::itemDetails(still, partner, warnings, formatters());
+    const QStringList s = shape(pieces);
+    const qsizetype divergence = s.indexOf("tzc_ui_details_dstDiv_multi ist_WARNING");
+    ASSERT_GE(divergence, 0);
+    EXPECT_EQ(s[divergence - 1], "-");
+    EXPECT_TRUE(pieces[static_cast<size_t>(divergence) + 4 + 1].text.contains(QStringLiteral("[.CR2]")));
+    EXPECT_TRUE(s.contains("tzc_ui_details_stampAmbiguous_single ist_WARNING"));
+    EXPECT_EQ(s.mid(s.size() - 5), (QStringList{"-", "tzc_ui_details_subTitle ist_NONDATE", "-",
+                                                "tzc_ui_details_stampAmbiguous_multi ist_WARNING", " ist_NONDATE"}));
+    EXPECT_TRUE(pieces.back().text.contains(QStringLiteral("[.CR2]")));
+}
+
+TEST(TimeZoneDetails, Summaries) {
+    auto pieces = tzdetails::summary(2, false, QStringLiteral("2 photos"), 1);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].text, "2 photos");
+    EXPECT_EQ(pieces[0].style, "ist_DARK");
+    EXPECT_EQ(pieces[1].key, "tzc_ui_infoTextLivePreviewStatus_1");
+    pieces = tzdetails::summary(1, true, {}, 0);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].key, "tzc_ui_infoTextLivePreviewNone");
+    pieces = tzdetails::summary(0, false, {}, 0);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].key, "tzc_ui_infoTextNone");
+    EXPECT_EQ(pieces[1].key, "tzc_ui_infoTextLivePreviewStatus_0");
+}
+
+} // namespace
+
+namespace {
+
+TEST(TimeZoneDetails, CellColours) {
+    using tzdetails::CellColour;
+    TimeZoneRowDates dates;
+    EXPECT_EQ(tzdetails::beforeColour(dates, false), CellColour::Label);
+    dates.diffGPS = 1800;
+    EXPECT_EQ(tzdetails::beforeColour(dates, false), CellColour::Orange);
+    dates.diffBundleSources = 600;
+    EXPECT_EQ(tzdetails::beforeColour(dates, false), CellColour::Orange);
+    EXPECT_EQ(tzdetails::beforeColour(dates, true), CellColour::Red);
+    dates = {};
+    dates.diffEXXOFF = 3600;
+    EXPECT_EQ(tzdetails::beforeColour(dates, false), CellColour::Red);
+
+    dates = {};
+    EXPECT_EQ(tzdetails::afterColour(dates), CellColour::Label);
+    dates.systemTargetIdent = true;
+    EXPECT_EQ(tzdetails::afterColour(dates), CellColour::Disabled);
+    dates.dstAmbiguousAtExportDep = true;
+    EXPECT_EQ(tzdetails::afterColour(dates), CellColour::Orange);
+
+    struct Case {
+        bool own;
+        QString target, source;
+        CellColour colour;
+    };
+    const Case cases[] = {
+        {true, "Asia/Tokyo", "", CellColour::Label},
+        {false, "Asia/Tokyo", "_SYSTEM", CellColour::Disabled},
+        {false, "_SYSTEM", "_SYSTEM", CellColour::Clear},
+        {false, "_SYSTEM", "Europe/Berlin", CellColour::Disabled},
+        {false, "", "", CellColour::Clear},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tzdetails::changeColour(c.own, c.target, c.source), c.colour) << c.target.toStdString();
+    }
+}
+
+} // namespace
