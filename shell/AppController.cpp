@@ -5,6 +5,7 @@
 #include "shell/ThumbDateView.h"
 #include "shell/ViewPlaceholder.h"
 #include "datetime/NavigationCommands.h"
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollBar>
 #include "shell/TimeZoneSheet.h"
 #include "shell/AppController.h"
@@ -1144,6 +1145,18 @@ QString AppController::statusText() const {
            platform::localized(foldersKey).arg(folders.size());
 }
 
+void AppController::setStatusTextString(const QString& text) {
+    if (text.isEmpty()) {
+        refreshStatusBar();
+        return;
+    }
+    if (MainWindow* window = mainWindow()) {
+        window->statusStrip()->statusText()->setToolTip(QString());
+        window->statusStrip()->setStatusText(text);
+    }
+    Q_EMIT statusTextChanged(text);
+}
+
 void AppController::refreshStatusBar() {
     const QString text = statusText();
     if (MainWindow* window = mainWindow()) {
@@ -1319,7 +1332,21 @@ void AppController::registerCommands() {
         if (!m_thumbDateView) {
             m_thumbDateView = std::make_unique<ThumbDateView>(*this);
         }
-        m_thumbDateView->showTDV(mainWindow() ? mainWindow()->mapToGlobal(mainWindow()->rect().center()) : QPoint());
+        // The view points at the main item's thumbnail on the preview-origin strip (scrolled into view first);
+        // without a strip showing it, at the middle of the window.
+        MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
+        (void)origin.scrollIfNecessaryThenRedraw();
+        QPoint anchor = mainWindow() ? mainWindow()->mapToGlobal(mainWindow()->rect().center()) : QPoint();
+        for (MyTimelineView* strip : timelineStrips()) {
+            if (&strip->timeline() != &origin) {
+                continue;
+            }
+            strip->layoutStrip();
+            if (const std::optional<QRect> frame = strip->screenFrameOfPic(origin.picSelection())) {
+                anchor = QPoint(frame->center().x(), frame->top());
+            }
+        }
+        m_thumbDateView->showTDV(anchor);
     });
     c.insert(key("undo:"), [this](qint64) { m_undoManager->undo(); });
     c.insert(key("redo:"), [this](qint64) { m_undoManager->redo(); });

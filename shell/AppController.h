@@ -280,6 +280,10 @@ public:
     // The tray, made when first asked for (a restored working state gives it its loaded state).
     AppStateTray& appStateTray();
 
+    // The status text of the bar: a selection's count text, or (empty) the open folders' summary again. Nothing
+    // while the map is the active pane.
+    void setStatusTextString(const QString& text);
+
 Q_SIGNALS:
     void isAppBlockedChanged(bool blocked);
     void currentTimelineHeightTargetChanged(double height);

@@ -12,12 +12,15 @@
 #include "shell/AppDateEngines.h"
 #include "shell/DateShiftWidgets.h"
 #include "shell/FolderDateShiftBar.h"
+#include "shell/MainWindow.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -188,6 +191,12 @@ void FolderShiftBarController::updateChangesUI() {
         }
         updateDateDaysLabel();
     }
+    // The window's edited mark: any open folder with unsaved work, whichever is selected.
+    if (MainWindow* window = m_hub.mainWindow()) {
+        const std::vector<MySingleFolder*> open = m_hub.theDataSource().droppedFolders();
+        window->setWindowModified(std::any_of(open.begin(), open.end(),
+                                              [](MySingleFolder* folder) { return folder->isUnsavedFolder(); }));
+    }
 }
 
 void FolderShiftBarController::updateDateDaysLabel(std::optional<bool> crossesDaylightSaving) {
@@ -203,7 +212,23 @@ void FolderShiftBarController::updateDateDaysLabel(std::optional<bool> crossesDa
 void FolderShiftBarController::updateSinglePicSelectionUI() {
     const Selected s = selectedOf(m_hub);
     if (!s.folder || s.folder->sfEditMode() != 2) {
+        if (m_showsSelectionCount) {
+            m_showsSelectionCount = false;
+            m_hub.setStatusTextString({});
+        }
         return;
+    }
+    // The status text counts a multi-selection of the folder's media; without one it shows the open folders again.
+    const MyTimeline& origin = m_hub.timelinesController().timeline_previewOrigin();
+    const auto selected = static_cast<int64_t>(origin.multiSelectionNEW().size());
+    if (selected >= 2) {
+        m_showsSelectionCount = true;
+        const int64_t kinds = s.single ? s.single->mediaTypesState() : (s.compound ? s.compound->mediaTypesState() : 0);
+        const int64_t total = s.single ? s.single->sfPics() : (s.compound ? s.compound->sfPics() : 0);
+        m_hub.setStatusTextString(shiftdisplay::selectionCountText(selected, total, kinds));
+    } else if (m_showsSelectionCount) {
+        m_showsSelectionCount = false;
+        m_hub.setStatusTextString({});
     }
     const int64_t first = s.single ? s.single->firstChangedPicIndex() : (s.compound ? s.compound->firstChangedPicIndex() : -1);
     const int64_t last = s.single ? s.single->lastChangedPicIndex() : (s.compound ? s.compound->lastChangedPicIndex() : -1);

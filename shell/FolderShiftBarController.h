@@ -51,4 +51,5 @@ private:
     std::vector<platform::ObserverToken> m_tokens;
     std::optional<QString> m_daysBackup;
     bool m_filling = false;
+    bool m_showsSelectionCount = false;
 };

@@ -47,7 +47,8 @@ MainWindow::MainWindow(QWidget* parent)
       m_timelineSplit(new QSplitter(Qt::Vertical)), m_timelinePane(new QWidget), m_gridPage(new QWidget),
       m_gridArea(new QSplitter(Qt::Horizontal)), m_statusStrip(new StatusStrip) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(platform::localized(QStringLiteral("appName")));
+    // "[*]" shows the edited mark while a folder has unsaved work.
+    setWindowTitle(platform::localized(QStringLiteral("appName")) + QStringLiteral("[*]"));
     setWindowIcon(ShellIcons::applicationIcon());
     setMinimumSize(kMinWidth, kMinHeight);
     resize(1200, 800);

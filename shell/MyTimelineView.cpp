@@ -170,6 +170,22 @@ LiveResizeTracking::Inputs MyTimelineView::trackingInputs() const {
     return in;
 }
 
+std::optional<QRect> MyTimelineView::screenFrameOfPic(const MySinglePic* pic) const {
+    const std::vector<MySinglePic*>& items = source();
+    const auto count = static_cast<int64_t>(items.size());
+    const int64_t index = pic ? pic->indexInSource_filtered() : -1;
+    if (index < 0 || index >= count || items[static_cast<size_t>(index)] != pic) {
+        return std::nullopt;
+    }
+    const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(index, count, 0.0f);
+    const QRectF v = visibleRect();
+    if (frame.isNull() || frame.right() < v.left() || frame.left() > v.right()) {
+        return std::nullopt;
+    }
+    const QRect local = StripGeometry::flipped(frame, height()).toAlignedRect();
+    return QRect(mapToGlobal(local.topLeft()), local.size());
+}
+
 void MyTimelineView::scrollTo(double x) {
     QScrollBar* bar = m_scrollArea->horizontalScrollBar();
     bar->setValue(static_cast<int>(std::clamp(std::floor(x), 0.0, static_cast<double>(bar->maximum()))));

@@ -66,6 +66,8 @@ public:
     [[nodiscard]] MyTimeline& timeline() const { return m_timeline; }
     [[nodiscard]] const StripGeometry& geometry() const { return m_geometry; }
     [[nodiscard]] QRectF visibleRect() const;
+    // The frame of the item on the screen (global coordinates) while it shows in the visible stretch; none otherwise.
+    [[nodiscard]] std::optional<QRect> screenFrameOfPic(const MySinglePic* pic) const;
     [[nodiscard]] StripGeometry::Range visibleThumbsRange(int64_t extendedBy) const;
     [[nodiscard]] const TimelineThumbLayers& thumbLayers() const { return *m_layers; }
     [[nodiscard]] const StripScene& lastScene() const { return m_scene; }

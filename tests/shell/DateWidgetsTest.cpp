@@ -8,6 +8,7 @@
 #include "shell/FolderDateShiftBar.h"
 #include "shell/FolderImporter.h"
 #include "shell/FolderShiftBarController.h"
+#include "shell/MyTimelineView.h"
 #include "shell/ThumbDateView.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/writing/SaveOptions.h"
@@ -127,9 +128,11 @@ TEST(FolderDateShiftBar, SetsTheSelectedFoldersShiftWithUndo) {
     Q_EMIT bar->hours()->activated(2);
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 7200.0);
     EXPECT_TRUE(bar->saveTogetherButton()->isEnabled());
+    EXPECT_TRUE(controller.mainWindow()->isWindowModified());
     controller.uManager()->closeEventGroup();
     controller.uManager()->undo();
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+    EXPECT_FALSE(controller.mainWindow()->isWindowModified());
     EXPECT_EQ(bar->hours()->selectedTag(), 0);
 
     // Typed days are applied once after the pause.
@@ -173,11 +176,23 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
     controller.perform(QStringLiteral("selectFolderWithCurrentImage:"));
     EXPECT_EQ(controller.selectedFolder(), folder);
 
+    controller.mainWindow()->show();
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
     controller.perform(QStringLiteral("changeDates:"));
     ThumbDateView* view = controller.thumbDateView();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isVisible());
     EXPECT_TRUE(view->windowFlags() & Qt::Tool);
+    // It stands over the item's thumbnail on the strip, centred on it.
+    std::optional<QRect> frame;
+    for (MyTimelineView* strip : controller.timelineStrips()) {
+        if (&strip->timeline() == &timeline) {
+            frame = strip->screenFrameOfPic(pic);
+        }
+    }
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(view->frameGeometry().bottom() + 1, frame->top());
+    EXPECT_NEAR(view->frameGeometry().center().x(), frame->center().x(), 1);
     HoraVaneDatePickerModel& picker = view->picker()->model();
     EXPECT_EQ(*picker.dateValue(), *pic->spDateTimeModified_sort());
     ASSERT_TRUE(picker.dateValueInternal());

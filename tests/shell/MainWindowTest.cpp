@@ -51,7 +51,8 @@ protected:
 } // namespace
 
 TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
-    EXPECT_EQ(window->windowTitle(), "horaVane");
+    EXPECT_EQ(window->windowTitle(), "horaVane[*]");
+    EXPECT_FALSE(window->isWindowModified());
     EXPECT_GE(window->minimumWidth(), MainWindow::kMinWidth);
     EXPECT_GE(window->minimumHeight(), MainWindow::kMinHeight);
 

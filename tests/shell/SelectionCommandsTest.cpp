@@ -1,15 +1,19 @@
 // The selection commands over a real folder: select all takes the selected folder's shown items, deselect all empties
 // the selection.
 
+#include "datetime/DateShiftDisplay.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "shell/AppController.h"
 #include "shell/MainWindow.h"
+#include "shell/StatusStrip.h"
+#include "platform/NotificationCenter.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
 #include <QtCore/QDir>
+#include <QtWidgets/QLabel>
 
 #include <gtest/gtest.h>
 
@@ -41,4 +45,15 @@ TEST(SelectionCommands, SelectAllAndDeselectAllOverAFolder) {
     controller.perform(QStringLiteral("deselectAll:"));
     EXPECT_EQ(timeline.picSelection(), nullptr);
     EXPECT_TRUE(timeline.multiSelectionNEW().empty());
+
+    // In single mode the status text counts a multi-selection; without one it shows the open folders again.
+    QLabel* status = controller.mainWindow()->statusStrip()->statusText();
+    const QString folders = status->text();
+    folder->setSfEditMode(2);
+    platform::NotificationCenter::main().post(QStringLiteral("changedFolderEditMode"));
+    controller.perform(QStringLiteral("selectAll:"));
+    const auto count = static_cast<int64_t>(shown.size());
+    EXPECT_EQ(status->text(), shiftdisplay::selectionCountText(count, count, folder->mediaTypesState()));
+    controller.perform(QStringLiteral("deselectAll:"));
+    EXPECT_EQ(status->text(), folders);
 }
