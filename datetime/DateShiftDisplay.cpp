@@ -121,4 +121,32 @@ QString selectionCountText(int64_t selected, int64_t total, int64_t mediaTypesSt
     return text;
 }
 
+std::vector<ResetMenuItem> singleModeResetMenu(bool dateModified, int64_t locationsMoved, int64_t tagAdditions) {
+    std::vector<ResetMenuItem> items;
+    if (dateModified) {
+        items.push_back({QStringLiteral("resetAllInSingleMode"), QStringLiteral("removeAllDates:")});
+    }
+    if (locationsMoved > 0) {
+        items.push_back({QStringLiteral("removeLocationChange_all"), QStringLiteral("removeAllLocations:")});
+    }
+    if (tagAdditions > 0) {
+        items.push_back({QStringLiteral("completeDateTimeTags_remove_all"), QStringLiteral("removeAllExifDateTimeTagAdditions:")});
+    }
+    return items;
+}
+
+bool altSaveToggles(const AltSaveState& state, bool down) {
+    if (!state.infoViewVisible && (state.sidebarCollapsed || state.statusBarHidden)) {
+        return false;
+    }
+    if (state.fullScreenInFront) {
+        return false;
+    }
+    const bool want = down && !state.folderDisconnected;
+    if (!state.enabled) {
+        return want && !state.thumbDateViewVisible;
+    }
+    return !want;
+}
+
 } // namespace shiftdisplay

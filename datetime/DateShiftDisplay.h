@@ -94,4 +94,31 @@ struct SteppingButtons {
 [[nodiscard]] QString selectionCountText(int64_t selected, int64_t total, int64_t mediaTypesState,
                                          const QString& filterText = {});
 
+// The single-mode reset menu: an entry for the folder's date changes, for its moved locations and for its date tags
+// to add, each only when there is one, in that order.
+struct ResetMenuItem {
+    QString titleKey;
+    QString action;
+    bool operator==(const ResetMenuItem&) const = default;
+};
+[[nodiscard]] std::vector<ResetMenuItem> singleModeResetMenu(bool dateModified, int64_t locationsMoved,
+                                                             int64_t tagAdditions);
+
+// The alternative save (the save buttons save every item of the folder, changed or not), offered while Alt, Ctrl and
+// Shift are held without the Super key. `altSaveToggles` says whether a change of the keys (`down`: the wanted
+// state) switches it: never while the bar cannot be seen (sidebar collapsed or the bar hidden, unless the media
+// information is shown) or a full-screen view is in front; on only for a reachable folder and not while the thumb
+// date view is open; off as soon as it is no longer wanted.
+struct AltSaveState {
+    bool enabled = false;
+    bool infoViewVisible = false;
+    bool sidebarCollapsed = false;
+    bool statusBarHidden = false;
+    bool fullScreenInFront = false;
+    bool folderDisconnected = false;
+    bool thumbDateViewVisible = false;
+};
+[[nodiscard]] bool altSaveToggles(const AltSaveState& state, bool down);
+[[nodiscard]] inline bool wantsAltSave(bool shift, bool alt, bool ctrl, bool super) { return shift && alt && ctrl && !super; }
+
 } // namespace shiftdisplay

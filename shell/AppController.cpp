@@ -1325,6 +1325,25 @@ void AppController::registerCommands() {
             m_folderShiftBar->singleModePrevImage();
         }
     });
+    // The selected folder's (or every member's) folder-wide shift back to zero, as one undo step.
+    c.insert(key("dateValuesReset:"), [this](qint64) {
+        MediaFolder* selected = selectedFolder();
+        std::vector<MySingleFolder*> folders;
+        if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
+            folders = compound->members();
+        } else if (auto* single = dynamic_cast<MySingleFolder*>(selected)) {
+            folders.push_back(single);
+        }
+        for (MySingleFolder* folder : folders) {
+            folder->setTempHasChangedDirection(false);
+            folder->setHasDSTJumperType(0);
+        }
+        if (folders.size() == 1 && !dynamic_cast<MyCompoundFolder*>(selected)) {
+            dateEngines().folderShift().dragChangedDates(0.0, folders.front(), FolderDateShift::Sender::Reset);
+        } else if (!folders.empty()) {
+            dateEngines().folderShift().dragChangedDates(0.0, folders, FolderDateShift::Sender::Reset);
+        }
+    });
     c.insert(key("deselectAll:"), [this](qint64) {
         m_timelinesController->deselectAll_redrawing(m_timelinesController->timeline_previewOrigin());
     });

@@ -9,6 +9,8 @@
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 #include "shell/AppController.h"
+#include "shell/ThumbDateView.h"
+#include "platform/UserDefaults.h"
 #include "shell/AppDateEngines.h"
 #include "shell/DateShiftWidgets.h"
 #include "shell/FolderDateShiftBar.h"
@@ -16,7 +18,11 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -63,7 +69,20 @@ FolderShiftBarController::FolderShiftBarController(AppController& hub, FolderDat
     connect(bar.nextChangeButton(), &QToolButton::clicked, this, [this] { singleModeNextImage(); });
     connect(bar.prevChangeButton(), &QToolButton::clicked, this, [this] { singleModePrevImage(); });
     for (QPushButton* save : {bar.saveTogetherButton(), bar.saveSeparateButton()}) {
-        connect(save, &QPushButton::clicked, this, [this] { m_hub.perform(QStringLiteral("dateValuesSave:")); });
+        connect(save, &QPushButton::clicked, this, [this, save] {
+            m_hub.perform(save->property("saveAction").toString().isEmpty() ? QStringLiteral("dateValuesSave:")
+                                                                             : save->property("saveAction").toString());
+        });
+    }
+    // The reset menu of single mode on the changes count and its save button.
+    for (QWidget* view : std::initializer_list<QWidget*>{bar.changesCountLabel(), bar.saveSeparateButton()}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& at) { showDateValuesResetSingleModeCM(view->mapToGlobal(at)); });
+    }
+    // The keys of the alternative save are watched application-wide; leaving the application ends it.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->installEventFilter(this);
     }
 
     platform::NotificationCenter& center = platform::NotificationCenter::main();
@@ -168,6 +187,13 @@ void FolderShiftBarController::updateChangesUI() {
         unsaved = s.compound->isUnsavedFolder();
     }
     const bool canSave = unsaved && s.folder && !s.folder->isDisconnected();
+    // The alternative save saves a folder that reads its metadata even without changes.
+    const bool alternative = m_altSave && s.folder && !s.folder->isEXIFIgnored();
+    for (QPushButton* save : {m_bar.saveTogetherButton(), m_bar.saveSeparateButton()}) {
+        save->setProperty("saveAction", alternative ? QStringLiteral("dateValuesSaveEvenWithoutDateChanges:") : QString());
+        save->setText(platform::localized(alternative ? QStringLiteral("editMode_saveEvenWithout")
+                                                      : QStringLiteral("editMode_save")));
+    }
     if (s.folder && s.folder->sfEditMode() != 1) {
         const int64_t n = s.single ? s.single->uiRelevantChangesCount()
                                    : (s.compound ? s.compound->uiRelevantChangesCount() : 0);
@@ -175,9 +201,9 @@ void FolderShiftBarController::updateChangesUI() {
         m_bar.changesCountLabel()->setEnabled(n != 0);
         m_bar.changesTextLabel()->setText(platform::localized(
             n == 1 ? QStringLiteral("editMode_change_single") : QStringLiteral("editMode_change_multi")));
-        m_bar.saveSeparateButton()->setEnabled(canSave);
+        m_bar.saveSeparateButton()->setEnabled(canSave || alternative);
     } else {
-        m_bar.saveTogetherButton()->setEnabled(canSave);
+        m_bar.saveTogetherButton()->setEnabled(canSave || alternative);
         if (s.single && s.single->isTogetherDateUIModified() && s.single->hasDSTJumperType() == 0) {
             std::vector<std::pair<platform::Date, platform::Date>> pairs;
             for (MySinglePic* pic : s.single->sfPicDetails_fullArray()) {
@@ -240,6 +266,70 @@ void FolderShiftBarController::updateSinglePicSelectionUI() {
     if (buttons.focusToPrevious) {
         m_bar.prevChangeButton()->setFocus();
     }
+}
+
+QMenu* FolderShiftBarController::showDateValuesResetSingleModeCM(const QPoint& globalPoint, bool popUp) {
+    const Selected s = selectedOf(m_hub);
+    if (!s.folder || s.folder->sfEditMode() != 2) {
+        return nullptr;
+    }
+    const std::vector<shiftdisplay::ResetMenuItem> items =
+        s.single ? shiftdisplay::singleModeResetMenu(s.single->isDateModified(), s.single->locationManuallyChangedImages(),
+                                                     s.single->exifDateTimeAddedImages())
+                 : shiftdisplay::singleModeResetMenu(s.compound->isDateModified(),
+                                                     s.compound->locationManuallyChangedImages(),
+                                                     s.compound->exifDateTimeAddedImages());
+    auto* menu = new QMenu(&m_bar);
+    menu->setObjectName(QStringLiteral("singleModeResetMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const shiftdisplay::ResetMenuItem& item : items) {
+        const QString action = item.action;
+        connect(menu->addAction(platform::localized(item.titleKey)), &QAction::triggered, this,
+                [this, action] { m_hub.perform(action); });
+    }
+    if (popUp) {
+        menu->popup(globalPoint);
+    }
+    return menu;
+}
+
+void FolderShiftBarController::isOptionButtonNeeded(bool down) {
+    const Selected s = selectedOf(m_hub);
+    shiftdisplay::AltSaveState state;
+    state.enabled = m_altSave;
+    state.sidebarCollapsed = !m_bar.isVisible();
+    state.statusBarHidden = platform::UserDefaults::standard().boolForKey(QStringLiteral("hideFoldersStatusBar"));
+    state.fullScreenInFront = m_hub.isFspOrVqsFspInFront();
+    state.folderDisconnected = s.folder && s.folder->isDisconnected();
+    state.thumbDateViewVisible = m_hub.thumbDateView() && m_hub.thumbDateView()->isVisible();
+    if (shiftdisplay::altSaveToggles(state, down)) {
+        m_altSave = !m_altSave;
+        updateChangesUI();
+    }
+}
+
+bool FolderShiftBarController::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Control || key == Qt::Key_Meta ||
+            key == Qt::Key_AltGr) {
+            const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+            isOptionButtonNeeded(shiftdisplay::wantsAltSave(held & Qt::ShiftModifier, held & Qt::AltModifier,
+                                                            held & Qt::ControlModifier, held & Qt::MetaModifier));
+        }
+        break;
+    }
+    case QEvent::ApplicationDeactivate:
+        if (m_altSave) {
+            isOptionButtonNeeded(false);
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void FolderShiftBarController::tempUpdateFolderUI(double total, bool crossesDaylightSaving) {

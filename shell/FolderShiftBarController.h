@@ -10,6 +10,7 @@
 
 class AppController;
 class FolderDateShiftBar;
+class QMenu;
 class MediaFolder;
 
 // The hub's side of the folder date-shift bar: shows the face of the selected folder's edit mode, fills the five
@@ -38,6 +39,15 @@ public:
     [[nodiscard]] bool isShowingTemporaryValues() const { return m_daysBackup.has_value(); }
     // The single-mode bar follows the main selection (its stepping buttons).
     void updateSinglePicSelectionUI();
+    // The keys for the alternative save changed (`down`: Alt, Ctrl and Shift held without Super); the save buttons
+    // then save the whole folder ("dateValuesSaveEvenWithoutDateChanges:").
+    void isOptionButtonNeeded(bool down);
+    [[nodiscard]] bool isAltSaveButtonEnabled() const { return m_altSave; }
+    // The single-mode reset menu for the selected folder, popped up at the point (none: it is only built).
+    QMenu* showDateValuesResetSingleModeCM(const QPoint& globalPoint, bool popUp = true);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyFields(bool fromDays);
@@ -52,4 +62,5 @@ private:
     std::optional<QString> m_daysBackup;
     bool m_filling = false;
     bool m_showsSelectionCount = false;
+    bool m_altSave = false;
 };

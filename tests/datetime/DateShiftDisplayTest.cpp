@@ -209,3 +209,53 @@ TEST(NavigationCommands, ScrollingARowIntoViewWithRoomAndSteppingRules) {
     EXPECT_TRUE(navigation::isPrevAllowed(-1, 3));
     EXPECT_TRUE(navigation::isNextAllowed(-1, 7));
 }
+
+TEST(DateShiftDisplay, AlternativeSaveAndTheSingleModeResetMenu) {
+    using shiftdisplay::AltSaveState;
+    struct Case {
+        const char* name;
+        AltSaveState state;
+        bool down;
+        bool toggles;
+    };
+    AltSaveState collapsed;
+    collapsed.sidebarCollapsed = true;
+    AltSaveState collapsedWithInfo = collapsed;
+    collapsedWithInfo.infoViewVisible = true;
+    AltSaveState fullScreen;
+    fullScreen.fullScreenInFront = true;
+    AltSaveState disconnected;
+    disconnected.folderDisconnected = true;
+    AltSaveState thumbDateView;
+    thumbDateView.thumbDateViewVisible = true;
+    AltSaveState on;
+    on.enabled = true;
+    AltSaveState onWithThumbDateView = on;
+    onWithThumbDateView.thumbDateViewVisible = true;
+    const Case cases[] = {
+        {"keys held", {}, true, true},
+        {"keys released while off", {}, false, false},
+        {"sidebar collapsed", collapsed, true, false},
+        {"collapsed but the info shows", collapsedWithInfo, true, true},
+        {"full screen", fullScreen, true, false},
+        {"disconnected folder", disconnected, true, false},
+        {"thumb date view open", thumbDateView, true, false},
+        {"still held", on, true, false},
+        {"released", on, false, true},
+        {"released with the thumb date view", onWithThumbDateView, false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shiftdisplay::altSaveToggles(c.state, c.down), c.toggles) << c.name;
+    }
+    EXPECT_TRUE(shiftdisplay::wantsAltSave(true, true, true, false));
+    EXPECT_FALSE(shiftdisplay::wantsAltSave(true, true, true, true));
+    EXPECT_FALSE(shiftdisplay::wantsAltSave(true, true, false, false));
+
+    using Item = shiftdisplay::ResetMenuItem;
+    EXPECT_TRUE(shiftdisplay::singleModeResetMenu(false, 0, 0).empty());
+    EXPECT_EQ(shiftdisplay::singleModeResetMenu(true, 0, 2),
+              (std::vector<Item>{{"resetAllInSingleMode", "removeAllDates:"},
+                                 {"completeDateTimeTags_remove_all", "removeAllExifDateTimeTagAdditions:"}}));
+    EXPECT_EQ(shiftdisplay::singleModeResetMenu(false, 1, 0),
+              (std::vector<Item>{{"removeLocationChange_all", "removeAllLocations:"}}));
+}

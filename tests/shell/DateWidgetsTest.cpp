@@ -4,6 +4,8 @@
 #include "folders/MySingleFolder.h"
 #include "platform/UndoManager.h"
 #include "shell/AppController.h"
+#include "shell/AppDateEngines.h"
+#include "datetime/SingleDateChanges.h"
 #include "shell/DateShiftWidgets.h"
 #include "shell/FolderDateShiftBar.h"
 #include "shell/FolderImporter.h"
@@ -25,6 +27,8 @@
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QDir>
+#include "platform/Localized.h"
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
@@ -273,4 +277,53 @@ TEST(ThumbDateView, APickedDateIsSavedIntoTheFile) {
     const platform::OptionalDate saved = instant(*after);
     ASSERT_TRUE(old && saved);
     EXPECT_EQ(saved->timeIntervalSince(*old), 3600.0);
+}
+
+// The reset command puts the folder-wide shift back in one undo step named for it; Alt+Ctrl+Shift offers the save of
+// the whole folder while nothing is changed, and the single-mode bar has the reset menu of what there is to remove.
+TEST(FolderDateShiftBar, ResetAlternativeSaveAndSingleModeMenu) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, QDir(fixtures).filePath("jpeg")));
+    controller.mainWindow()->show();
+    shell_testing::selectFolderRow(controller, 0);
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return bar->isVisible(); }));
+
+    bar->hours()->setCurrentIndex(3);
+    Q_EMIT bar->hours()->activated(3);
+    ASSERT_EQ(folder->sfDateModificationsTimeInterval(), 3 * 3600.0);
+    controller.uManager()->closeEventGroup();
+    controller.perform(QStringLiteral("dateValuesReset:"));
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+    EXPECT_EQ(controller.uManager()->undoActionName(), platform::localized(QStringLiteral("resetAllInFolderMode")));
+    controller.uManager()->closeEventGroup();
+    controller.uManager()->undo();
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 3 * 3600.0);
+    controller.uManager()->undo();
+    ASSERT_FALSE(bar->saveTogetherButton()->isEnabled());
+
+    FolderShiftBarController* shiftBar = controller.folderShiftBar();
+    shiftBar->isOptionButtonNeeded(true);
+    EXPECT_TRUE(shiftBar->isAltSaveButtonEnabled());
+    EXPECT_TRUE(bar->saveTogetherButton()->isEnabled());
+    EXPECT_EQ(bar->saveTogetherButton()->property("saveAction").toString(),
+              QStringLiteral("dateValuesSaveEvenWithoutDateChanges:"));
+    shiftBar->isOptionButtonNeeded(false);
+    EXPECT_FALSE(shiftBar->isAltSaveButtonEnabled());
+    EXPECT_FALSE(bar->saveTogetherButton()->isEnabled());
+
+    // Single mode with one item moved: the menu offers the removal of the date changes only.
+    folder->setSfEditMode(2);
+    MySinglePic* pic = folder->sfPicDetails_fullArray().front();
+    controller.dateEngines().singleChanges().updateThumbValues({{pic, 60.0}}, pic);
+    QMenu* menu = shiftBar->showDateValuesResetSingleModeCM({}, false);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), platform::localized(QStringLiteral("resetAllInSingleMode")));
+    delete menu;
 }
