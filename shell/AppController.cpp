@@ -141,15 +141,8 @@ public:
     bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
     int64_t expressImportsRunning() const override { return m_app.isBlockedThroughExpress(); }
     void buildNewSource() override { m_app.buildNewSource(); }
-    // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it. The
-    // selection may still name a folder that was closed a moment ago: only an open folder answers.
-    int64_t selectedFolderMode() const override {
-        MediaFolder* folder = m_app.selectedFolder();
-        const std::vector<MySingleFolder*> open = m_app.theDataSource().droppedFolders();
-        const bool isOpen = std::any_of(open.cbegin(), open.cend(),
-                                        [folder](const MySingleFolder* f) { return folder && f == folder; });
-        return isOpen ? folder->sfEditMode() : 0;
-    }
+    // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
+    int64_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
     void applyDropDateChange(const DropDateChange& change) override {
         AppDateEngines& engines = m_app.dateEngines();
         switch (change.kind) {
@@ -685,6 +678,42 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
 
 MediaFolder* AppController::selectedFolder() const { return m_selectedFolder; }
 
+// The one rule for files and folders dragged in from outside (the sidebar and the strips): open folders by canonical
+// path, state packages and a blocked application refuse.
+sidebar::SidebarDropContext AppController::fileDropContext() const {
+    sidebar::SidebarDropContext context;
+    context.isAppBlocked = isAppBlocked();
+    context.isAddingImportPossible = m_importBookkeeping->isAddingImportPossible();
+    context.isOpenInFull = [this](const QString& path) {
+        // By canonical path: a link to an open folder, or its path with a trailing "/", is that folder.
+        std::vector<sidebar::OpenFolderFacts> open;
+        for (const MySingleFolder* folder : m_dataSource->droppedFolders()) {
+            open.push_back({folder->sfFolderPath(), folder->isAdvanced()});
+        }
+        return sidebar::isOpenInFullByCanonicalPath(path, open);
+    };
+    context.isPackage = [](const QString& path) { return QFileInfo(path).suffix() == StateLocations::kPackageExtension; };
+    return context;
+}
+
+bool AppController::openDroppedPaths(const QStringList& paths, bool addingToShelf) {
+    std::vector<DroppedItem> items;
+    for (const QString& path : paths) {
+        if (auto item = MyDroppedFolders::pathAndBookmarkFromAccessable(path)) {
+            items.push_back(std::move(*item));
+        }
+    }
+    if (items.empty()) {
+        return false;
+    }
+    if (addingToShelf) {
+        m_dataSource->processDroppedFoldersAddingToShelf(items, true);
+    } else {
+        m_dataSource->processDroppedFolders(items);
+    }
+    return true;
+}
+
 void AppController::setUpSidebarPlace(MainWindow& window) {
     auto* view = new FolderOutlineView;
     FolderOutlineView::Hooks outlineHooks;
@@ -722,40 +751,12 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     m_folderShiftBar = std::make_unique<FolderShiftBarController>(*this, *shiftBar);
     m_folderOutlineView = view;
     SidebarDropTarget::Hooks drop;
-    drop.context = [this] {
-        sidebar::SidebarDropContext context;
-        context.isAppBlocked = isAppBlocked();
-        context.isAddingImportPossible = m_importBookkeeping->isAddingImportPossible();
-        context.isOpenInFull = [this](const QString& path) {
-            // By canonical path: a link to an open folder, or its path with a trailing "/", is that folder.
-            std::vector<sidebar::OpenFolderFacts> open;
-            for (const MySingleFolder* folder : m_dataSource->droppedFolders()) {
-                open.push_back({folder->sfFolderPath(), folder->isAdvanced()});
-            }
-            return sidebar::isOpenInFullByCanonicalPath(path, open);
-        };
-        context.isPackage = [](const QString& path) {
-            return QFileInfo(path).suffix() == StateLocations::kPackageExtension;
-        };
-        return context;
-    };
+    drop.context = [this] { return fileDropContext(); };
     drop.isDarkMode = [] { return isDarkMode(); };
     drop.rememberFocus = [this] { rememberFirstRespWhenStartingExternalDrag(); };
     drop.restoreFocus = [this] { restoreFirstRespWhenStartingExternalDrag(); };
     drop.forgetFocus = [this] { clearFirstRespWhenStartingExternalDrag(); };
-    drop.open = [this](const QStringList& paths) {
-        std::vector<DroppedItem> items;
-        for (const QString& path : paths) {
-            if (auto item = MyDroppedFolders::pathAndBookmarkFromAccessable(path)) {
-                items.push_back(std::move(*item));
-            }
-        }
-        if (items.empty()) {
-            return false;
-        }
-        m_dataSource->processDroppedFolders(items);
-        return true;
-    };
+    drop.open = [this](const QStringList& paths) { return openDroppedPaths(paths, false); };
     new SidebarDropTarget(*view, std::move(drop));
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QTreeView::customContextMenuRequested, this, [this](const QPoint& at) { showFolderMenu(at); });
@@ -863,6 +864,10 @@ void AppController::attachTimelineViews() {
             context.changeDates = [this](MySinglePic*) { perform(key("changeDates:"), 0); };
             // A double click on an item of another folder, or Return on the target: the item's folder is chosen in
             // the sidebar (the source is rebuilt for it), then the item.
+            context.fileDropContext = [this] { return fileDropContext(); };
+            context.openDroppedPaths = [this](const QStringList& paths, bool shelf) {
+                return openDroppedPaths(paths, shelf);
+            };
             context.selectFolderOf = [this, timeline](MySinglePic* pic, bool selectItem) {
                 selectFolderOfPic(*timeline, pic, selectItem);
             };

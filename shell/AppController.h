@@ -12,6 +12,7 @@
 #include "media/AppHub.h"
 #include "sidebar/FolderIcons.h"
 #include "sidebar/FolderMenuCatalog.h"
+#include "sidebar/SidebarDrop.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ValueChangeGate.h"
 
@@ -204,6 +205,9 @@ public:
     void updateIndexValuesForFolder(MediaFolder* folder);
     // 0 without a selected folder or when it has no media, else its edit mode.
     [[nodiscard]] int32_t selectedFolderMode() const;
+    // Files and folders dragged in from outside: whether they can be opened now, and opening them.
+    [[nodiscard]] sidebar::SidebarDropContext fileDropContext() const;
+    bool openDroppedPaths(const QStringList& paths, bool addingToShelf);
     // The outline's selection became the selected folder: one row a folder, several a compound folder.
     void selectionChanged();
     // Menus and toolbar items follow a state change.

@@ -1,5 +1,7 @@
 #include "shell/MyTimelineView.h"
 
+#include "shell/StripDragAndDrop.h"
+
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelinesHub.h"
@@ -77,6 +79,8 @@ MyTimelineView::MyTimelineView(MyTimeline& timeline, Context context, QWidget* p
     : QWidget(nullptr), m_timeline(timeline), m_context(std::move(context)), m_clicks(timeline), m_keys(timeline),
       m_dragSelection(timeline) {
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    m_dnd = std::make_unique<StripDragAndDrop>(*this);
     m_rectTimer.setInterval(kRectSelectionIntervalMs);
     m_livePreviewCheck.setInterval(StripLivePreview::kCheckIntervalMs);
     connect(&m_livePreviewCheck, &QTimer::timeout, this, [this] { checkLivePreview(); });
@@ -423,6 +427,8 @@ void MyTimelineView::paintEvent(QPaintEvent* event) {
         painter.setBrush(QColor::fromRgbF(0.5, 0.5, 0.5, 0.3));
         painter.drawRect(band.adjusted(0.5, 0.5, -0.5, -0.5));
     }
+    // Drop indicators, the dragged pictures and the previewed order; the highlight for files from outside.
+    m_dnd->paint(painter);
 }
 
 MyTimelineView* MyTimelineView::mirroredPartner() const {
@@ -737,9 +743,13 @@ void MyTimelineView::mouseMoveEvent(QMouseEvent* event) {
     dragMoved(p);
 }
 
-void MyTimelineView::beginMoveDrag(QMouseEvent*) {}
+void MyTimelineView::beginMoveDrag(QMouseEvent* event) { m_dnd->begin(event->position()); }
 
 void MyTimelineView::dragMoved(const QPointF& point) {
+    if (m_dnd->isRunning()) {
+        m_dnd->moved(point);
+        return;
+    }
     if (m_dragSelection.isRectangle()) {
         MyTimelinesController& controller = m_timeline.controller();
         StripDragSelection::Band band;
@@ -789,6 +799,12 @@ void MyTimelineView::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     m_pressTaken = false;
     m_dragDecided = false;
+    if (m_dnd->isSwallowing()) {
+        // A move drag ends with the button (a cancelled one swallows the button's release).
+        m_dnd->released(p);
+        event->accept();
+        return;
+    }
     if (m_dragSelection.isRectangle() || m_dragSelection.isExtension()) {
         // A selection drag ends with the button: no click release follows it.
         endSelectionDrag(p);
@@ -868,6 +884,10 @@ void MyTimelineView::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void MyTimelineView::keyPressEvent(QKeyEvent* event) {
+    if (m_dnd->keyPressed(event)) {
+        event->accept();
+        return;
+    }
     if (const std::optional<Qt::KeyboardModifiers> mods = modifiersAfter(*event)) {
         flagsChanged(*mods);
         QWidget::keyPressEvent(event);
@@ -1131,3 +1151,12 @@ void MyTimelineView::scrollByDateChapter(bool next) {
                                                      m_geometry.borderMarginHorizontal,
                                                      m_scrollArea->horizontalScrollBar()->maximum()));
 }
+
+// Files dragged in from outside go to the import.
+void MyTimelineView::dragEnterEvent(QDragEnterEvent* event) { m_dnd->fileDragEntered(event); }
+
+void MyTimelineView::dragMoveEvent(QDragMoveEvent* event) { m_dnd->fileDragMoved(event); }
+
+void MyTimelineView::dragLeaveEvent(QDragLeaveEvent* event) { m_dnd->fileDragLeft(event); }
+
+void MyTimelineView::dropEvent(QDropEvent* event) { m_dnd->fileDropped(event); }

@@ -13,6 +13,7 @@
 #include "timeline/view/TimelineThumbLayers.h"
 
 #include "platform/NotificationCenter.h"
+#include "sidebar/SidebarDrop.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
@@ -26,6 +27,7 @@
 class MediaFolder;
 class MyTimeline;
 class QMenu;
+class StripDragAndDrop;
 
 namespace platform {
 class UserDefaults;
@@ -56,6 +58,9 @@ public:
         std::function<QMenu*(MySinglePic*, bool livePreviewOn, QWidget* parent)> itemMenu;
         // The held keys switch the live preview on.
         std::function<bool(Qt::KeyboardModifiers)> livePreviewWanted;
+        // Files dragged in from outside: whether they can be opened, and opening them (on the shelf for a shelf strip).
+        std::function<sidebar::SidebarDropContext()> fileDropContext;
+        std::function<bool(const QStringList&, bool)> openDroppedPaths;
     };
 
     MyTimelineView(MyTimeline& timeline, Context context, QWidget* parent = nullptr);
@@ -71,6 +76,7 @@ public:
     [[nodiscard]] StripGeometry::Range visibleThumbsRange(int64_t extendedBy) const;
     [[nodiscard]] const TimelineThumbLayers& thumbLayers() const { return *m_layers; }
     [[nodiscard]] const StripScene& lastScene() const { return m_scene; }
+    [[nodiscard]] const StripDragAndDrop& dragAndDrop() const { return *m_dnd; }
 
     // --- TimelineView.
     void refreshPic(MySinglePic* pic) override;
@@ -126,8 +132,13 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class StripDragAndDrop;
     void scrolled();
     void updateScene();
     void updateThumbs();
@@ -193,4 +204,6 @@ private:
     StripQuickScroll m_quickScroll;
     QTimer m_quickScrollTimer;
     QMenu* m_openMenu = nullptr;
+    // Move drags of the selection and files dropped from outside.
+    std::unique_ptr<StripDragAndDrop> m_dnd;
 };

@@ -171,26 +171,6 @@ bool wantsAutoScroll(double pointerX, double visibleWidth, double scrolledX, dou
            (pointerX > visibleWidth - scrollZone && scrolledX < stripWidth - visibleWidth);
 }
 
-bool passedDragThreshold(const QPointF& press, const QPointF& now) {
-    return std::fabs(now.x() - press.x()) >= 5.0 || std::fabs(now.y() - press.y()) >= 5.0;
-}
-
-DragKind dragKind(const DragStartInput& in) {
-    bool rect = in.startsRectSelection;
-    if (!in.canBeginNewDrag) {
-        if (!in.wasDeselectOnNextClickPrevented) {
-            return DragKind::None;
-        }
-        rect = true;
-    }
-    const bool shift = in.shiftOnDown || in.doubleClickDrag;
-    if (!rect && !in.isRemoveDrag && !in.commandOnDown && !shift && in.downItem && in.downItemInSelectedRow &&
-        !ignoresMetadata(in.downItem)) {
-        return DragKind::Move;
-    }
-    return rect ? DragKind::Rectangle : DragKind::Extension;
-}
-
 std::vector<MySinglePic*> presentedItems(const std::vector<MySinglePic*>& dragged, const MySinglePic* main,
                                          int64_t visibleSlots) {
     std::vector<MySinglePic*> result;

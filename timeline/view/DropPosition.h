@@ -14,10 +14,10 @@
 class MediaFolder;
 class MySinglePic;
 
-// Where dragged items would land when released over a list of items in date order, and how a press turns into a
-// drag. The rules are the strip's and the grid's alike: the zones around one target item, the drop types, the
-// neighbour rules, the committed form a drop applies, the "between" behaviour of Option, the auto-scroll zones and
-// the drag-start threshold. The strip's own hit test (StripDropTarget) sits on top. No widget is involved.
+// Where dragged items would land when released over a list of items in date order. The rules are the strip's and
+// the grid's alike: the zones around one target item, the drop types, the neighbour rules, the committed form a drop
+// applies, the "between" behaviour of Option, the auto-scroll zones and the items a drag image shows. The strip's own
+// hit test (StripDropTarget) sits on top. No widget is involved.
 namespace timeline_drop {
 
 // Hovering drop types; a committed drop uses 1 to 5 (5: between the target and the item after it).
@@ -86,24 +86,6 @@ BetweenResult betweenBehaviour(const BetweenInput& in, int& shelfedAltDragDelay)
 // still scroll.
 bool wantsAutoScroll(double pointerX, double visibleWidth, double scrolledX, double stripWidth,
                      double scrollZone = 50.0);
-
-// A drag starts once the pointer is 5 points or more from the press along either axis.
-bool passedDragThreshold(const QPointF& press, const QPointF& now);
-
-// The kind of drag a press on a strip starts once the pointer moved far enough.
-enum class DragKind { None, Rectangle, Move, Extension };
-struct DragStartInput {
-    bool canBeginNewDrag = false;        // the press allowed a drag
-    bool wasDeselectOnNextClickPrevented = false;
-    bool startsRectSelection = false;
-    bool isRemoveDrag = false;
-    bool commandOnDown = false;
-    bool shiftOnDown = false;
-    bool doubleClickDrag = false;        // the press was the double action's: the drag extends like Shift
-    MySinglePic* downItem = nullptr;     // the item under the press
-    bool downItemInSelectedRow = false;  // the item belongs to the folder row chosen in the sidebar
-};
-DragKind dragKind(const DragStartInput& in);
 
 // The items a move drag shows under the pointer: the main item, then alternately the item k places after and the
 // item k places before it in the dragged list, for k up to 1.5 times the visible slots. Every dragged item still

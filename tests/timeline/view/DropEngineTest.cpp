@@ -161,29 +161,7 @@ TEST(DropPosition, TheBetweenBehaviour) {
     EXPECT_FALSE(betweenBehaviour(in, delay).on);
 }
 
-TEST(DragStart, ThresholdKindsAndThePresentedItems) {
-    EXPECT_FALSE(passedDragThreshold({100, 100}, {104.9, 95.1}));
-    EXPECT_TRUE(passedDragThreshold({100, 100}, {105, 100}));
-    EXPECT_TRUE(passedDragThreshold({100, 100}, {100, 95}));
-
-    TimelinesFixture f;
-    DragStartInput in{.canBeginNewDrag = true, .downItem = f.itemsA[2], .downItemInSelectedRow = true};
-    EXPECT_EQ(dragKind(in), DragKind::Move);
-    DragStartInput command = in;
-    command.commandOnDown = true;
-    EXPECT_EQ(dragKind(command), DragKind::Extension);
-    DragStartInput otherRow = in;
-    otherRow.downItemInSelectedRow = false;
-    EXPECT_EQ(dragKind(otherRow), DragKind::Extension);
-    DragStartInput doubleClick = in;
-    doubleClick.doubleClickDrag = true;
-    EXPECT_EQ(dragKind(doubleClick), DragKind::Extension);
-    f.a->setIsEXIFIgnored(true);
-    EXPECT_EQ(dragKind(in), DragKind::Extension);
-    DragStartInput empty{.canBeginNewDrag = true, .startsRectSelection = true};
-    EXPECT_EQ(dragKind(empty), DragKind::Rectangle);
-    EXPECT_EQ(dragKind(DragStartInput{}), DragKind::None);
-
+TEST(DragImage, ThePresentedItems) {
     // 40 dragged with 10 visible slots: the main item and 15 on each side, after and before in turn.
     TimelinesFixture many(60, 0);
     std::vector<MySinglePic*> dragged(many.itemsA.begin() + 10, many.itemsA.begin() + 50);

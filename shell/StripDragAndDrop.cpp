@@ -1,0 +1,561 @@
+#include "shell/StripDragAndDrop.h"
+
+#include "shell/DroppedPaths.h"
+#include "shell/MyTimelineView.h"
+
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "timeline/controller/TimelinesHub.h"
+#include "timeline/drawing/CountBadge.h"
+#include "timeline/drawing/DrawingHelpers.h"
+#include "timeline/view/DropDates.h"
+#include "timeline/view/DropIndicators.h"
+
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "media/thumbs/MyThumbLayer.h"
+#include "media/thumbs/MyThumbLayerCache.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "sidebar/SidebarDrop.h"
+
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using timeline_drop::StripDropTarget;
+
+// Ctrl stands for Command, Alt for Option and Meta for Control.
+InputModifiers currentModifiers() {
+    const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
+    return InputModifiers{.shift = mods.testFlag(Qt::ShiftModifier),
+                          .control = mods.testFlag(Qt::MetaModifier),
+                          .option = mods.testFlag(Qt::AltModifier),
+                          .command = mods.testFlag(Qt::ControlModifier)};
+}
+
+const QString kGapKey = QStringLiteral("dragGapOuterEdges");
+constexpr int kRedrawIntervalMs = 20;
+constexpr int kAutoScrollIntervalMs = 20;
+
+// A polygon of upward y in the widget's downward y.
+QPolygonF flippedPolygon(const QPolygonF& polygon, double height) {
+    QPolygonF out;
+    for (const QPointF& p : polygon) {
+        out << QPointF(p.x(), height - p.y());
+    }
+    return out;
+}
+
+QColor rgbF(double r, double g, double b) { return QColor::fromRgbF(float(r), float(g), float(b)); }
+
+// The brackets and pointers of one arrow (upward y frames), in the colours of the appearance and mode.
+struct ArrowPainter {
+    QPainter& painter;
+    double height;
+    double thumbSize;
+    bool dark;
+    bool extendedArea;
+    bool doubleHeight;
+    bool leftOneUp;
+    double rowLift;   // the raised row's height above the other
+
+    void fill(const QPolygonF& upward, const QColor& color) const {
+        painter.setBrush(color);
+        painter.drawPolygon(flippedPolygon(upward, height));
+    }
+    void pointer(int type, double x, double y, const QColor& color) const {
+        QPolygonF p;
+        if (type == 1) {
+            p << QPointF(x, y) << QPointF(x - 5, y - 5) << QPointF(x - 5, y + 5);
+        } else {
+            p << QPointF(x, y) << QPointF(x + 5, y - 5) << QPointF(x + 5, y + 5);
+        }
+        fill(p, color);
+    }
+    void draw(int k, int mode, QRectF g) const {
+        const bool warn = mode != 1;
+        QColor bracket = dark ? (warn ? rgbF(0.944, 0.48, 0.44) : QColor(Qt::white))
+                              : (warn ? QColor(Qt::red) : QColor(Qt::darkGray));
+        if (extendedArea) {
+            bracket = QColor(255, 149, 0);
+        }
+        const QColor outer = warn ? rgbF(0.92, 0.618, 0.589) : (dark ? QColor(Qt::lightGray) : rgbF(0.67, 0.67, 0.67));
+        const QColor inner = warn ? rgbF(0.944, 0.48, 0.44) : (dark ? QColor(Qt::white) : rgbF(0.52, 0.52, 0.52));
+        painter.setPen(Qt::NoPen);
+        switch (k) {
+        case 0:
+        case 4:
+            fill(DrawingHelpers::dropBracketOfTypeWithSize(0, thumbSize, g), bracket);
+            break;
+        case 1:
+        case 5:
+            fill(DrawingHelpers::dropBracketOfTypeWithSize(1, thumbSize, g), bracket);
+            break;
+        case 2:
+            fill(DrawingHelpers::dropBracketOfTypeWithSize(2, thumbSize, QRectF(g.right() + 1, g.y(), 2, g.height())),
+                 bracket);
+            break;
+        case 3:
+            fill(DrawingHelpers::dropBracketOfTypeWithSize(3, thumbSize, QRectF(g.x() - 3, g.y(), 2, g.height())),
+                 bracket);
+            break;
+        default:
+            break;
+        }
+        if (k != 4 && k != 5) {
+            return;
+        }
+        QRectF r1 = g;
+        QRectF r2 = g;
+        if (doubleHeight) {
+            r1.setHeight(r1.height() - rowLift);
+            r2.setHeight(r2.height() - rowLift);
+            (leftOneUp ? r1 : r2).translate(0, rowLift);
+        }
+        const bool tall = r1.height() > 90;
+        for (QRectF* r : {&r1, &r2}) {
+            const double inset = std::floor(r->height() * (tall ? 0.17 : 0.25));
+            r->adjust(0, inset, 0, -inset);
+        }
+        const QRectF& r = k == 5 ? r1 : r2;
+        const int type = k == 5 ? 1 : 2;
+        const double innerX = k == 5 ? r.right() - 8 : r.x() + 8;
+        const double outerX = k == 5 ? r.right() - 3 : r.x() + 3;
+        std::vector<double> ys{r.bottom(), r.y()};
+        if (tall) {
+            ys.push_back(r.y() + std::floor(r.height() / 2));
+        }
+        for (double y : ys) {
+            pointer(type, outerX, y, outer);
+        }
+        for (double y : ys) {
+            pointer(type, innerX, y, inner);
+        }
+    }
+};
+
+QImage pictureOf(MySinglePic& pic, int64_t slot) {
+    const MyThumbLayerCache& record = pic.thumbLayerCache(static_cast<std::size_t>(slot));
+    if (const auto& layer = record.cacheLayer(); layer && !layer->upcomingContents().isNull()) {
+        return layer->upcomingContents();
+    }
+    return {};
+}
+
+} // namespace
+
+StripDragAndDrop::StripDragAndDrop(MyTimelineView& view) : m_view(view) {
+    m_redrawTimer.setInterval(kRedrawIntervalMs);
+    QObject::connect(&m_redrawTimer, &QTimer::timeout, &m_view, [this] { tick(); });
+    m_autoScrollTimer.setInterval(kAutoScrollIntervalMs);
+    QObject::connect(&m_autoScrollTimer, &QTimer::timeout, &m_view, [this] { autoScrollTick(); });
+    m_previewTimer.setSingleShot(true);
+    m_previewTimer.setInterval(drag_preview::Schedule::kDelayMs);
+    QObject::connect(&m_previewTimer, &QTimer::timeout, &m_view, [this] { publishPreview(); });
+}
+
+QPointF StripDragAndDrop::widgetPointer() const {
+    return {m_pointerX + m_view.visibleRect().x(), m_pointerY};
+}
+
+double StripDragAndDrop::outerGap() const {
+    platform::UserDefaults* defaults = m_view.m_context.defaults;
+    const int index = defaults ? drop_dates::outerEdgeGapIndex(defaults->value(kGapKey)) : 0;
+    return drop_dates::outerEdgeGap(index);
+}
+
+void StripDragAndDrop::begin(const QPointF& point) {
+    MyTimeline& timeline = m_view.m_timeline;
+    MyTimelinesController& controller = timeline.controller();
+    TimelinesHub& hub = controller.hub();
+    m_main = timeline.picSelection();
+    if (!m_main) {
+        return;
+    }
+    controller.dragStartedFrom(timeline, 2);
+    m_running = true;
+    m_cancelled = false;
+    m_altOverridden = false;
+    m_shelfedAltDragDelay = 0;
+    m_published = 0;
+    m_position = {};
+    m_schedule.reset();
+    m_preview = {};
+    const std::optional<PicSet> all = timeline.allSelectedThumbs();
+    m_dragged = all ? *all : PicSet{m_main};
+    const std::vector<MySinglePic*> list = hub.selectedFolderMode() == 1 ? timeline.sortedVisibleThumbsFromSelectedFolder()
+                                                                          : timeline.sortedAllSelectedThumbsArray();
+    m_presented = timeline_drop::presentedItems(list, m_main, m_view.visibleThumbsRange(0).length);
+    drag_preview::clearTempDate(m_main);
+    platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillStart"), m_main);
+    moved(point);
+    m_redrawTimer.start();
+}
+
+void StripDragAndDrop::moved(const QPointF& point) {
+    m_pointerX = point.x() - m_view.visibleRect().x();
+    m_pointerY = point.y();
+    tick();
+}
+
+StripDropTarget::Input StripDragAndDrop::dropInput() const {
+    MyTimeline& timeline = m_view.m_timeline;
+    MyTimelinesController& controller = timeline.controller();
+    const StripScene& scene = m_view.m_scene;
+    StripDropTarget::Input in;
+    const QPointF p = widgetPointer();
+    in.point = QPointF(p.x(), m_view.height() - p.y());
+    const QRectF v = m_view.visibleRect();
+    in.visible = QRectF(v.x(), 0.0, v.width(), m_view.height());
+    in.geometry = m_view.m_geometry;
+    in.rows = scene.rows;
+    in.source = &m_view.source();
+    in.drawerSelection = scene.drawerSelection;
+    in.selectedFolder = controller.hub().selectedFolder();
+    in.selectedFolderMode = controller.hub().selectedFolderMode();
+    in.dragged = &m_dragged;
+    in.multiSelectionOfTwoOrMore = timeline.multiSelectionNEW().size() >= 2;
+    in.modifiers = currentModifiers();
+    in.altDragOverridden = m_altOverridden;
+    in.secondIsShelf = controller.isShelfed();
+    return in;
+}
+
+void StripDragAndDrop::tick() {
+    if (!m_running) {
+        return;
+    }
+    m_view.updateScene();
+    const StripDropTarget::Result before = m_position;
+    m_position = StripDropTarget::compute(dropInput(), m_shelfedAltDragDelay);
+    if (m_position.clearsAltOverride) {
+        m_altOverridden = false;
+    }
+    if (m_position.index != before.index || m_position.type != before.type ||
+        m_position.needsDoubleHeightArrows != before.needsDoubleHeightArrows ||
+        m_position.usesExtendedDrawArea != before.usesExtendedDrawArea) {
+        m_view.update();
+    }
+    // Near an end of the visible stretch the strip scrolls towards it.
+    const QRectF v = m_view.visibleRect();
+    if (timeline_drop::wantsAutoScroll(m_pointerX, v.width(), v.x(), m_view.width())) {
+        if (!m_autoScrollTimer.isActive()) {
+            m_autoScrollTimer.start();
+        }
+    } else {
+        m_autoScrollTimer.stop();
+    }
+    if (m_schedule.update(m_position.committed, v.x())) {
+        m_previewTimer.start();
+    }
+}
+
+void StripDragAndDrop::autoScrollTick() {
+    if (!m_running) {
+        m_autoScrollTimer.stop();
+        return;
+    }
+    const QRectF v = m_view.visibleRect();
+    const double target = MyTimelinesController::autoScrollTargetX(m_pointerX, v.width());
+    const double by = target > v.width() ? target - v.width() : (target < 0.0 ? target : 0.0);
+    if (by != 0.0) {
+        m_view.scrollTo(v.x() + by);
+    }
+    tick();
+}
+
+void StripDragAndDrop::publishPreview() {
+    if (!m_running) {
+        return;
+    }
+    MyTimeline& timeline = m_view.m_timeline;
+    MyTimelinesController& controller = timeline.controller();
+    TimelinesHub& hub = controller.hub();
+    const timeline_drop::Committed position = m_position.committed;
+    m_schedule.published(position);
+    if (!position.isDrop()) {
+        m_preview = drag_preview::withoutDrop(m_main, false);
+    } else {
+        drag_preview::DropInput in;
+        in.source = &m_view.source();
+        in.fullSource = &controller.source_full();
+        in.drop = position;
+        in.main = m_main;
+        in.multiSelection = timeline.sortedSelectedThumbsArray();
+        in.folderItems = timeline.sortedVisibleThumbsFromSelectedFolder();
+        in.selectedFolderMode = hub.selectedFolderMode();
+        in.outerGap = outerGap();
+        in.visiblePreviewsCount = hub.visiblePreviewsCount();
+        m_preview = drag_preview::forDrop(in);
+    }
+    ++m_published;
+    platform::NotificationCenter::main().post(QStringLiteral("thumbDragUpdated"), &m_preview);
+    m_view.update();
+}
+
+void StripDragAndDrop::released(const QPointF& point) {
+    if (m_cancelled) {
+        m_cancelled = false;
+        return;
+    }
+    if (!m_running) {
+        return;
+    }
+    moved(point);
+    MyTimeline& timeline = m_view.m_timeline;
+    MyTimelinesController& controller = timeline.controller();
+    TimelinesHub& hub = controller.hub();
+    const timeline_drop::Committed drop = m_position.committed;
+    m_redrawTimer.stop();
+    m_previewTimer.stop();
+    m_autoScrollTimer.stop();
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    center.post(QStringLiteral("thumbDragWillEnd"), QVariantMap{{QStringLiteral("dropped"), false}});
+    if (!drop.isDrop()) {
+        end(false);
+        return;
+    }
+    drop_dates::CommitInput in;
+    in.drop = drop;
+    in.source = &m_view.source();
+    in.main = m_main;
+    in.sortedMultiSelection = timeline.sortedSelectedThumbsArray();
+    in.selectedFolderMode = hub.selectedFolderMode();
+    in.outerGap = outerGap();
+    const DropDateChange change = drop_dates::commitDrop(in);
+    const double dropX = m_pointerX - m_view.m_geometry.thumbSize / 2.0;
+    MySinglePic* main = m_main;
+    end(change.kind != DropDateChange::Kind::None);
+    if (change.kind == DropDateChange::Kind::None) {
+        return;
+    }
+    hub.applyDropDateChange(change);
+    controller.postSelectionChanged();
+    // The dropped item stays where it was let go.
+    if (main && main->indexInSource_filtered() >= 0) {
+        m_view.focusPic(main, dropX, false);
+    }
+}
+
+void StripDragAndDrop::end(bool dropped) {
+    MyTimeline& timeline = m_view.m_timeline;
+    MyTimelinesController& controller = timeline.controller();
+    m_redrawTimer.stop();
+    m_previewTimer.stop();
+    m_autoScrollTimer.stop();
+    m_running = false;
+    for (MySinglePic* pic : m_preview.items) {
+        drag_preview::clearTempDate(pic);
+    }
+    m_preview = {};
+    m_position = {};
+    m_schedule.reset();
+    m_presented.clear();
+    m_dragged.clear();
+    m_main = nullptr;
+    if (!dropped) {
+        platform::NotificationCenter::main().post(QStringLiteral("thumbDragDidEndWithoutChange"));
+    }
+    timeline.setMouseDownOnPicIndex(-1);
+    controller.dragEnded();
+    controller.setNeedsDisplayOnTimelines();
+    m_view.redrawAll();
+}
+
+void StripDragAndDrop::stepOuterGap(bool up) {
+    platform::UserDefaults* defaults = m_view.m_context.defaults;
+    if (!defaults) {
+        return;
+    }
+    const int index = drop_dates::outerEdgeGapIndex(defaults->value(kGapKey));
+    defaults->setValue(kGapKey, drop_dates::steppedGapIndex(index, up));
+    publishPreview();
+}
+
+bool StripDragAndDrop::keyPressed(QKeyEvent* event) {
+    if (!m_running) {
+        return m_cancelled;
+    }
+    const bool alt = event->modifiers().testFlag(Qt::AltModifier);
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        m_cancelled = true;
+        end(false);
+        return true;
+    case Qt::Key_Period:
+        if (event->modifiers().testFlag(Qt::ControlModifier)) {
+            m_cancelled = true;
+            end(false);
+        }
+        return true;
+    case Qt::Key_Space:
+        // No force click on Linux: Space toggles spreading the items between two neighbours.
+        m_altOverridden = !m_altOverridden;
+        tick();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (m_position.usesExtendedDrawArea) {
+            stepOuterGap(event->key() == Qt::Key_Up);
+        }
+        return true;
+    case Qt::Key_Home: m_view.animatedScrollWithType(1); break;
+    case Qt::Key_End: m_view.animatedScrollWithType(2); break;
+    case Qt::Key_PageUp:
+        alt ? m_view.scrollByDateChapter(false) : m_view.animatedScrollWithType(3);
+        break;
+    case Qt::Key_PageDown:
+        alt ? m_view.scrollByDateChapter(true) : m_view.animatedScrollWithType(4);
+        break;
+    default:
+        break;
+    }
+    tick();
+    return true;
+}
+
+void StripDragAndDrop::paint(QPainter& painter) const {
+    const QRectF v = m_view.visibleRect();
+    if (m_fileHover) {
+        QColor accent = m_view.palette().color(QPalette::Highlight);
+        accent.setAlphaF(0.5f);
+        painter.setPen(QPen(accent, 3.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(v.adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+    if (!m_running) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const StripScene& scene = m_view.m_scene;
+    const StripGeometry& g = m_view.m_geometry;
+    // The drop indicators beside the target.
+    const StripDropTarget::Input in = dropInput();
+    drop_indicators::Input arrows;
+    arrows.target = m_position.index;
+    arrows.type = m_position.type;
+    arrows.source = &m_view.source();
+    const size_t multi = m_view.m_timeline.multiSelectionNEW().size();
+    arrows.multiSelectionCount = static_cast<int64_t>(multi);
+    arrows.isDragAdjacentInMulti = m_position.isDragAdjacentInMulti;
+    arrows.spacing = g.theThumbMargin;
+    const bool tall = m_position.needsDoubleHeightArrows;
+    arrows.frameOf = [&in, tall](int64_t i) { return StripDropTarget::frameForPic(in, i, tall); };
+    const ArrowPainter arrowPainter{painter, static_cast<double>(m_view.height()), g.thumbSize, scene.isDark,
+                                    m_position.usesExtendedDrawArea, tall, m_position.isLeftOneUp,
+                                    scene.rows.activeMoveTop - scene.rows.activeMoveBot};
+    for (const drop_indicators::Arrow& arrow : drop_indicators::plan(arrows)) {
+        arrowPainter.draw(arrow.type, arrow.mode, arrow.frame);
+    }
+    // The dragged pictures under the pointer, the main item on top, with the count of the dragged items.
+    const QPointF p = widgetPointer();
+    const double side = std::min<double>(g.thumbSize, 80.0);
+    const int64_t slot = m_view.m_timeline.thumbCacheIndex();
+    const size_t shown = std::min<size_t>(m_presented.size(), 5);
+    for (size_t i = shown; i-- > 0;) {
+        const QRectF frame(p.x() - side / 2.0 + 3.0 * static_cast<double>(i), p.y() - side / 2.0 + 3.0 * static_cast<double>(i),
+                           side, side);
+        painter.setOpacity(0.75);
+        const QImage picture = pictureOf(*m_presented[i], slot);
+        if (picture.isNull()) {
+            painter.fillRect(frame, QColor(128, 128, 128));
+        } else {
+            painter.drawImage(frame, picture);
+        }
+        painter.setOpacity(1.0);
+        painter.setPen(QPen(i == 0 ? scene.accentColor : QColor(Qt::white), 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame);
+    }
+    if (m_dragged.size() > 1) {
+        const QImage badge = CountBadge::image(static_cast<int64_t>(m_dragged.size()), scene.accentColor, scene.scale);
+        const QSizeF size = QSizeF(badge.size()) / scene.scale;
+        painter.drawImage(QRectF(QPointF(p.x() + side / 2.0 - size.width() / 2.0, p.y() - side / 2.0 - size.height() / 2.0),
+                                 size),
+                          badge);
+    }
+    // The previewed order: the moved items among their new neighbours, in a row along the top of the strip.
+    if (!m_preview.items.empty()) {
+        const double mini = std::clamp(m_view.height() * 0.2, 16.0, 40.0);
+        const double step = mini + 4.0;
+        const double width = step * static_cast<double>(m_preview.items.size()) - 4.0;
+        double x = v.x() + (v.width() - width) / 2.0;
+        for (size_t i = 0; i < m_preview.items.size(); ++i, x += step) {
+            const QRectF frame(x, 4.0, mini, mini);
+            const QImage picture = pictureOf(*m_preview.items[i], slot);
+            if (picture.isNull()) {
+                painter.fillRect(frame, QColor(128, 128, 128, 180));
+            } else {
+                painter.drawImage(frame, picture);
+            }
+            const bool moved = m_preview.items[i]->tempMoveDateByDuringLiveMod() != 0.0 ||
+                               static_cast<int64_t>(i) == m_preview.mainPosition;
+            painter.setPen(QPen(moved ? scene.accentColor : QColor(Qt::gray), moved ? 2.0 : 1.0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(frame);
+        }
+    }
+    painter.restore();
+}
+
+// --- Files from outside ----------------------------------------------------------------------------------------------
+
+void StripDragAndDrop::fileDragEntered(QDragEnterEvent* event) {
+    m_fileHover = false;
+    const QStringList paths = droppedLocalPaths(event->mimeData());
+    const auto& context = m_view.m_context;
+    if (m_running || paths.isEmpty() || !context.fileDropContext ||
+        !sidebar::acceptsSidebarDrop(paths, context.fileDropContext())) {
+        event->ignore();
+        return;
+    }
+    m_fileHover = true;
+    m_view.update();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void StripDragAndDrop::fileDragMoved(QDragMoveEvent* event) {
+    if (!m_fileHover) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void StripDragAndDrop::fileDragLeft(QDragLeaveEvent*) {
+    if (m_fileHover) {
+        m_fileHover = false;
+        m_view.update();
+    }
+}
+
+void StripDragAndDrop::fileDropped(QDropEvent* event) {
+    const bool wasHovering = m_fileHover;
+    m_fileHover = false;
+    m_view.update();
+    const QStringList paths = droppedLocalPaths(event->mimeData());
+    const auto& context = m_view.m_context;
+    if (!wasHovering || paths.isEmpty() || !context.openDroppedPaths ||
+        !context.openDroppedPaths(paths, m_view.m_timeline.isShelf())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (QWidget* top = m_view.window()) {
+        top->activateWindow();
+    }
+    m_view.setFocus(Qt::OtherFocusReason);
+}

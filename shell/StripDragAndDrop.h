@@ -1,0 +1,81 @@
+#pragma once
+
+#include "timeline/source/ShownSource.h"
+#include "timeline/view/DragPreview.h"
+#include "timeline/view/DropPosition.h"
+
+#include <QtCore/QPointF>
+#include <QtCore/QTimer>
+
+#include <vector>
+
+class MyTimelineView;
+class MySinglePic;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QKeyEvent;
+class QPainter;
+
+// The strip's side of dragging: a move drag of the selected items started on the strip (the drop position under the
+// pointer 50 times a second, auto-scroll near the ends, the previewed order 0.05 s after the position changed, the
+// indicators and the dragged pictures drawn over the strip, the date change on release), and files dragged in from
+// outside, which go to the import. The rules are the display-free drop engines; this class turns events and timers
+// into their inputs and carries out what they answer.
+class StripDragAndDrop {
+public:
+    explicit StripDragAndDrop(MyTimelineView& view);
+
+    // --- The move drag (the button stays down on the strip for its whole life).
+    void begin(const QPointF& point);
+    [[nodiscard]] bool isRunning() const { return m_running; }
+    // Until the button goes up after a cancelled drag, its events are swallowed.
+    [[nodiscard]] bool isSwallowing() const { return m_running || m_cancelled; }
+    void moved(const QPointF& point);
+    // The button went up: the drop, when there is a drop position.
+    void released(const QPointF& point);
+    // Keys while the drag runs; true when taken.
+    bool keyPressed(QKeyEvent* event);
+    void paint(QPainter& painter) const;
+
+    [[nodiscard]] const timeline_drop::StripDropTarget::Result& position() const { return m_position; }
+    [[nodiscard]] const drag_preview::Record& preview() const { return m_preview; }
+    [[nodiscard]] int previewsPublished() const { return m_published; }
+
+    // --- Files from outside.
+    void fileDragEntered(QDragEnterEvent* event);
+    void fileDragMoved(QDragMoveEvent* event);
+    void fileDragLeft(QDragLeaveEvent* event);
+    void fileDropped(QDropEvent* event);
+    [[nodiscard]] bool isPotentialFileDropTarget() const { return m_fileHover; }
+
+private:
+    [[nodiscard]] timeline_drop::StripDropTarget::Input dropInput() const;
+    void tick();
+    void autoScrollTick();
+    void publishPreview();
+    void end(bool dropped);
+    [[nodiscard]] double outerGap() const;
+    void stepOuterGap(bool up);
+    [[nodiscard]] QPointF widgetPointer() const;
+
+    MyTimelineView& m_view;
+    bool m_running = false;
+    bool m_cancelled = false;
+    bool m_fileHover = false;
+    bool m_altOverridden = false;   // Space stands in for the force click that toggles "between"
+    int m_shelfedAltDragDelay = 0;
+    int m_published = 0;
+    double m_pointerX = 0.0;        // the pointer in the viewport (the strip may scroll under it)
+    double m_pointerY = 0.0;
+    std::vector<MySinglePic*> m_presented;
+    PicSet m_dragged;
+    MySinglePic* m_main = nullptr;
+    timeline_drop::StripDropTarget::Result m_position;
+    drag_preview::Schedule m_schedule;
+    drag_preview::Record m_preview;
+    QTimer m_redrawTimer;
+    QTimer m_autoScrollTimer;
+    QTimer m_previewTimer;
+};

@@ -1,0 +1,247 @@
+#include "shell/AppController.h"
+#include "shell/MainWindow.h"
+#include "shell/MyTimelineView.h"
+#include "shell/StripDragAndDrop.h"
+
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "timeline/drawing/StripPainter.h"
+
+#include "media/item/MySinglePic.h"
+#include "platform/UndoManager.h"
+
+#include "tests/media/StillFileBuilders.h"
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimeZone>
+#include <QtGui/QStyleHints>
+#include <QtCore/QUrl>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace shell_testing;
+
+namespace {
+
+// The middle of the item's picture, found by the strip's own hit test.
+std::optional<QPointF> pointOver(const MyTimelineView& strip, int64_t index, double fraction = 0.5) {
+    const double x = strip.geometry().imageXAtIndex(index) + strip.thumbSize() * fraction;
+    std::optional<int> top;
+    std::optional<int> bottom;
+    for (int y = 0; y < strip.height(); ++y) {
+        if (StripPainter::picAt(strip.lastScene(), QPointF(x, y)) == index) {
+            top = top.value_or(y);
+            bottom = y;
+        }
+    }
+    if (!top) {
+        return std::nullopt;
+    }
+    return QPointF(x, (*top + *bottom) / 2);
+}
+
+void mouse(QWidget& widget, QEvent::Type type, const QPointF& point, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, point, widget.mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void click(QWidget& widget, const QPointF& point) {
+    mouse(widget, QEvent::MouseButtonPress, point, Qt::LeftButton);
+    mouse(widget, QEvent::MouseButtonRelease, point, Qt::NoButton);
+}
+
+void wait(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+double secondsOf(const MySinglePic* pic) { return pic->spDateTimeModified_sort()->secondsSince1970(); }
+
+// Twelve pictures taken a minute apart, opened in the application, their folder chosen and changed
+// item by item.
+class StripDragFixture {
+public:
+    StripDragFixture() {
+        for (int i = 0; i < 12; ++i) {
+            const std::string stamp = QStringLiteral("2024:06:01 12:%1:00").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+            EXPECT_FALSE(still_testing::writeFile(dir.path(), QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0')),
+                                                   still_testing::jpegTaken(stamp))
+                             .isEmpty());
+        }
+        controller.applicationDidFinishLaunching();
+        controller.mainWindow()->resize(1400, 800);
+    }
+
+    bool open() {
+        controller.openFolders({dir.path()});
+        if (!waitUntil([&] { return controller.timelinesController().source_full().size() == 12; }, 20000)) {
+            return false;
+        }
+        auto* outline = controller.mainWindow()->findChild<QTreeView*>(QStringLiteral("folderOutline"));
+        if (!outline) {
+            return false;
+        }
+        const std::function<void(const QModelIndex&)> choose = [&](const QModelIndex& parent) {
+            for (int row = 0; row < outline->model()->rowCount(parent) && !controller.selectedFolder(); ++row) {
+                const QModelIndex index = outline->model()->index(row, 0, parent);
+                outline->setCurrentIndex(index);
+                choose(index);
+            }
+        };
+        if (!waitUntil([&] {
+                choose({});
+                return controller.selectedFolder() != nullptr;
+            }, 20000)) {
+            return false;
+        }
+        controller.changeEditMode(2);
+        strip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
+        if (!strip) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+        strip->repaint();
+        return controller.selectedFolderMode() == 2 && strip->timeline().source_filtered().size() == 12;
+    }
+
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    AppController controller;
+    MyTimelineView* strip = nullptr;
+};
+
+} // namespace
+
+// A selected thumbnail dragged onto the right half of another gets the date one second after it; the previewed
+// order is published while it hovers; Undo puts the date back. A screenshot of the hovering drag is kept.
+TEST(TimelineStripDrag, ADropOneSecondAfterAnItemChangesTheDateAndUndoRestoresIt) {
+    StripDragFixture f;
+    ASSERT_TRUE(f.open());
+    MyTimelineView& strip = *f.strip;
+    MyTimeline& timeline = strip.timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    for (size_t i = 1; i < items.size(); ++i) {
+        ASSERT_GT(secondsOf(items[i]), secondsOf(items[i - 1])) << "the pictures need distinct dates";
+    }
+    MySinglePic* moved = items[2];
+    MySinglePic* target = items[6];
+    const double before = secondsOf(moved);
+    const double targetDate = secondsOf(target);
+
+    const std::optional<QPointF> from = pointOver(strip, 2);
+    ASSERT_TRUE(from.has_value());
+    click(strip, *from);
+    ASSERT_EQ(timeline.picSelection(), moved);
+    wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+
+    // Press, move past the 5-point threshold, then over the right half of the target.
+    mouse(strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
+    mouse(strip, QEvent::MouseMove, *from + QPointF(6, 0), Qt::LeftButton);
+    ASSERT_TRUE(strip.dragAndDrop().isRunning());
+    const std::optional<QPointF> over = pointOver(strip, 6, 0.75);
+    ASSERT_TRUE(over.has_value());
+    mouse(strip, QEvent::MouseMove, *over, Qt::LeftButton);
+    EXPECT_EQ(strip.dragAndDrop().position().committed, (timeline_drop::Committed{6, timeline_drop::kSecondAfter}));
+    wait(120);
+    EXPECT_GE(strip.dragAndDrop().previewsPublished(), 1);
+    const drag_preview::Record& preview = strip.dragAndDrop().preview();
+    ASSERT_FALSE(preview.items.empty());
+    // In the previewed order the moved item follows the target.
+    const auto at = [&](const MySinglePic* pic) {
+        return std::find(preview.items.cbegin(), preview.items.cend(), pic) - preview.items.cbegin();
+    };
+    EXPECT_EQ(at(moved), at(target) + 1);
+    const QString shot = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-timeline-drag.png"));
+    ASSERT_TRUE(f.controller.mainWindow()->grab().save(shot));
+    EXPECT_GT(QFileInfo(shot).size(), 0);
+
+    mouse(strip, QEvent::MouseButtonRelease, *over, Qt::NoButton);
+    EXPECT_FALSE(strip.dragAndDrop().isRunning());
+    EXPECT_FALSE(f.controller.timelinesController().hasAnyDrag());
+    ASSERT_TRUE(waitUntil([&] { return secondsOf(moved) == targetDate + 1.0; }, 5000));
+    EXPECT_EQ(timeline.picSelection(), moved);
+
+    platform::UndoManager* undo = f.controller.uManager();
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(undo->canUndo());
+    undo->undo();
+    ASSERT_TRUE(waitUntil([&] { return secondsOf(moved) == before; }, 5000));
+}
+
+// Escape ends a drag without a date change; the release that follows selects nothing either.
+TEST(TimelineStripDrag, EscapeCancelsWithoutAChange) {
+    StripDragFixture f;
+    ASSERT_TRUE(f.open());
+    MyTimelineView& strip = *f.strip;
+    MyTimeline& timeline = strip.timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    const double before = secondsOf(items[2]);
+    int endedWithoutChange = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("thumbDragDidEndWithoutChange"), [&](const platform::Notification&) { ++endedWithoutChange; });
+    const std::optional<QPointF> from = pointOver(strip, 2);
+    const std::optional<QPointF> over = pointOver(strip, 6, 0.75);
+    ASSERT_TRUE(from && over);
+    click(strip, *from);
+    wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    mouse(strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
+    mouse(strip, QEvent::MouseMove, *over, Qt::LeftButton);
+    ASSERT_TRUE(strip.dragAndDrop().isRunning());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&strip, &escape);
+    EXPECT_FALSE(strip.dragAndDrop().isRunning());
+    EXPECT_EQ(endedWithoutChange, 1);
+    mouse(strip, QEvent::MouseButtonRelease, *over, Qt::NoButton);
+    wait(50);
+    EXPECT_EQ(secondsOf(items[2]), before);
+    EXPECT_EQ(timeline.picSelection(), items[2]);
+    EXPECT_FALSE(f.controller.uManager()->canUndo());
+}
+
+// Files dragged in from outside are offered to the import; a folder that is open already is refused.
+TEST(TimelineStripDrag, FilesFromOutsideAreImported) {
+    StripDragFixture f;
+    ASSERT_TRUE(f.open());
+    MyTimelineView& strip = *f.strip;
+    const auto enter = [&](const QString& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent event(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&strip, &event);
+        return event.isAccepted();
+    };
+    // The open folder, also through a path with a trailing slash.
+    EXPECT_FALSE(enter(f.dir.path()));
+    EXPECT_FALSE(enter(f.dir.path() + QLatin1Char('/')));
+    QTemporaryDir other;
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QDir(other.path()).filePath(QStringLiteral("NEW.JPG")), "JPG"));
+    ASSERT_TRUE(enter(other.path()));
+    EXPECT_TRUE(strip.dragAndDrop().isPotentialFileDropTarget());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(other.path())});
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&strip, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(strip.dragAndDrop().isPotentialFileDropTarget());
+    EXPECT_TRUE(waitUntil([&] { return f.controller.timelinesController().source_full().size() == 13; }, 20000));
+}
