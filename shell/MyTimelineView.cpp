@@ -593,6 +593,8 @@ void MyTimelineView::press(QMouseEvent* event) {
     if (m_livePreview.isEnabled() && !event->modifiers().testFlag(Qt::MetaModifier)) {
         const int64_t index = m_livePreview.index();
         const auto count = static_cast<int64_t>(source().size());
+        // The release that follows belongs to no click series: it neither makes a target nor a double action.
+        m_clickCount = 0;
         showMenuFor(index >= 0 && index < count ? source()[static_cast<size_t>(index)] : nullptr,
                     event->globalPosition().toPoint());
         event->accept();

@@ -4,6 +4,7 @@
 #include "shell/MediaTypeTexts.h"
 #include "shell/MenuItemValidation.h"
 #include "shell/ShellIcons.h"
+#include "shell/ThumbDateView.h"
 
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -189,6 +190,10 @@ QMenu* build(AppController& hub, MyTimeline& timeline, const strip_menus::Menu& 
 }
 
 QMenu* menuFor(AppController& hub, MyTimeline& timeline, MySinglePic* pic, bool livePreviewOn, QWidget* parent) {
+    // No menu while the thumb date view is open.
+    if (hub.thumbDateView() && hub.thumbDateView()->isVisible()) {
+        return nullptr;
+    }
     if (!pic || pic->indexInSource_filtered() < 0) {
         if (livePreviewOn || hub.isAppBlocked()) {
             return nullptr;

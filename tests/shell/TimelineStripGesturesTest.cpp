@@ -1,6 +1,7 @@
 #include "shell/AppController.h"
 #include "shell/MainWindow.h"
 #include "shell/MyTimelineView.h"
+#include "shell/ThumbDateView.h"
 
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -216,6 +217,15 @@ TEST_F(StripGestures, RightClickMenus) {
     EXPECT_EQ(actionNamed(menu, platform::localized(QStringLiteral("menu_timeLabels_close"))), nullptr);
     menu->close();
     QCoreApplication::processEvents();
+
+    // While the thumb date view is open no menu comes.
+    controller.perform(QStringLiteral("changeDates:"));
+    ASSERT_NE(controller.thumbDateView(), nullptr);
+    ASSERT_TRUE(controller.thumbDateView()->isVisible());
+    EXPECT_EQ(rightClick(over(5)), nullptr);
+    controller.thumbDateView()->tdvAbortDateChange();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(controller.thumbDateView()->isVisible());
 
     // Empty strip: the view options; the labels item hides the labels.
     menu = rightClick(QPointF(over(3).x(), 2.0));
