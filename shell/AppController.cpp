@@ -2,11 +2,13 @@
 #include "shell/FolderShiftBarController.h"
 #include "shell/FolderOutlineView.h"
 #include "shell/StripMenuPresenter.h"
+#include "shell/FolderSelectionControl.h"
 #include "shell/ThumbDateView.h"
 #include "shell/ViewPlaceholder.h"
 #include "datetime/NavigationCommands.h"
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 #include "shell/TimeZoneSheet.h"
 #include "shell/AppController.h"
 
@@ -373,6 +375,9 @@ void AppController::applicationDidFinishLaunching() {
     MainWindow* window = mainWindow();
     restoreNavigationAtQuit();
     m_mainWindowController->addMainToolbar();
+    if (QToolButton* pullDown = m_mainWindowController->toolbarController()->folderSelectionButton()) {
+        m_folderSelectionControl = std::make_unique<FolderSelectionControl>(*this, *pullDown);
+    }
     if (defaults.boolForKey(key("wasFullScreenOnQuit"))) {
         defaults.setValue(key("wasFullScreenOnQuit"), false);
         window->showFullScreen();

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 class CollectionFoldersInfo;
 class CollectionStateStore;
@@ -38,6 +39,8 @@ class ShellImportUi;
 class MainWindow;
 class AppDateEngines;
 class FolderShiftBarController;
+class FolderSelectionControl;
+class QTimer;
 class ThumbDateView;
 class MySingleFolder;
 class MyCompoundFolder;
@@ -210,6 +213,16 @@ public:
     bool openDroppedPaths(const QStringList& paths, bool addingToShelf);
     // The outline's selection became the selected folder: one row a folder, several a compound folder.
     void selectionChanged();
+    // The folders window's side of the folder selection, by list position of the open folders: a proposal that
+    // goes through the outline's rules (true when the selection changed), a choice (-1 clears; `alternate` brings
+    // the folder's first medium into view), and whether bringing a first medium into view would show something new.
+    bool proposeFolderSelection(const std::set<int>& positions);
+    void deselectAllFolders();
+    void chooseFolderFromFoldersWindow(int position, bool alternate);
+    void focusFirstMediumOfFolder(int position);
+    [[nodiscard]] bool isFocusScrollingUseful() const;
+    // The toolbar's folder pull-down and its folders window; none before the toolbar exists.
+    [[nodiscard]] FolderSelectionControl* folderSelectionControl() const { return m_folderSelectionControl.get(); }
     // Menus and toolbar items follow a state change.
     void revalidateMenus();
     [[nodiscard]] bool hasCommand(const QString& action) const { return m_commands.contains(action); }
@@ -327,6 +340,7 @@ private:
     [[nodiscard]] MenuValidationContext menuValidationContext() const;
     [[nodiscard]] int64_t openFolderCount() const;
 
+    friend class FolderSelectionControl;   // the folder pull-down reads the outline's selection helpers
     void setUpOpenFolders();
     void setUpTimelinesPlace(MainWindow& window);
     // The sidebar's folder outline: the open folders by kind; a selected row is the selected folder.
@@ -410,6 +424,8 @@ private:
     QPointer<QWidget> m_timelinesPlace;
     QPointer<QTreeView> m_folderOutlineView;
     std::unique_ptr<FolderShiftBarController> m_folderShiftBar;
+    std::unique_ptr<FolderSelectionControl> m_folderSelectionControl;
+    QTimer* m_refusalStatus = nullptr;   // shows the refusal once the event that caused it is handled
     std::unique_ptr<ThumbDateView> m_thumbDateView;   // made on first use   // the bar under the folder outline
     QPointer<QMenu> m_openFolderMenu;
     sidebar::FolderOutlineModel* m_folderOutline = nullptr;   // owned by its view

@@ -6,7 +6,9 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "shell/FolderSelectionControl.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "sidebar/FolderSelectionModel.h"
 #include "shell/MyTimelineView.h"
@@ -15,6 +17,8 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QTimer>
+#include <QtWidgets/QScrollBar>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QTreeView>
 
@@ -76,7 +80,75 @@ bool AppController::isSelectedMember(const MySingleFolder* folder) const {
 }
 
 void AppController::folderSelectionRefused(bool refused) {
-    (void)refused;
+    if (!m_folderSelectionControl || !m_folderSelectionControl->isFoldersWindowOpen()) {
+        return;
+    }
+    if (!m_refusalStatus) {
+        m_refusalStatus = new QTimer(this);
+        m_refusalStatus->setSingleShot(true);
+        connect(m_refusalStatus, &QTimer::timeout, this, [this] {
+            if (m_folderSelectionControl) {
+                m_folderSelectionControl->showTempStatus(
+                    platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements")));
+            }
+        });
+    }
+    if (refused) {
+        m_refusalStatus->start(0);
+    } else {
+        m_refusalStatus->stop();
+    }
+}
+
+bool AppController::proposeFolderSelection(const std::set<int>& positions) {
+    if (!m_folderOutline || !m_folderOutlineView) {
+        return false;
+    }
+    auto* selection = static_cast<sidebar::FolderSelectionModel*>(m_folderOutlineView->selectionModel());
+    const std::vector<int> before = selection->selectedFlatRows();
+    QItemSelection rows;
+    for (int position : positions) {
+        const QModelIndex index = m_folderOutline->indexOfFolder(position);
+        if (index.isValid()) {
+            rows.select(index, index.siblingAtColumn(1));
+        }
+    }
+    selection->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return selection->selectedFlatRows() != before;
+}
+
+void AppController::deselectAllFolders() {
+    if (m_folderOutlineView) {
+        m_folderOutlineView->selectionModel()->clearSelection();
+    }
+}
+
+void AppController::chooseFolderFromFoldersWindow(int position, bool alternate) {
+    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
+    if (position < 0 || static_cast<size_t>(position) >= open.size()) {
+        deselectAllFolders();
+        return;
+    }
+    selectFoldersIfPossible({open[static_cast<size_t>(position)]});
+    if (alternate) {
+        focusFirstMediumOfFolder(position);
+    }
+}
+
+void AppController::focusFirstMediumOfFolder(int position) {
+    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
+    if (position < 0 || static_cast<size_t>(position) >= open.size()) {
+        return;
+    }
+    FolderRowActions::focusFirstItem(m_timelinesController->timeline_previewOrigin(), open[static_cast<size_t>(position)]);
+    m_timelinesController->setNeedsDisplayOnTimelines();
+}
+
+bool AppController::isFocusScrollingUseful() const {
+    // Useful while the strip scrolls: then some folder's first medium can lie out of view.
+    const std::vector<MyTimelineView*> strips = timelineStrips();
+    return !strips.empty() && strips.front()->scrollArea() &&
+           strips.front()->scrollArea()->horizontalScrollBar()->maximum() > 0;
 }
 
 void AppController::folderRowDoubleClicked() {

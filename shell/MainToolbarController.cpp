@@ -185,6 +185,7 @@ QAction* MainToolbarController::makeItem(const QString& id) {
         folderButton->setText(platform::localized(QStringLiteral("toolbar_05_label")));
         folderButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
         folderButton->setEnabled(false);
+        m_folderSelectionButton = folderButton;
         m_editModeButton = new QToolButton(group);
         m_editModeButton->setObjectName(kEditMode);
         m_editModeButton->setAutoRaise(true);

@@ -5,6 +5,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtWidgets/QToolButton>
 
 #include <functional>
 
@@ -50,6 +51,8 @@ public:
     void refreshMultiModeButtonImage(bool gridIsMainContent, bool gridSplitsHorizontally, qint64 timelinesCount);
     // The items' "enabled" bindings: blocked application, media selected, folder selection possible.
     void refreshEnabled(bool appBlocked, bool mediaSelectionAvailable, bool folderSelectionPossible);
+    // The folder pull-down of the folder group; none before the toolbar is built.
+    [[nodiscard]] QToolButton* folderSelectionButton() const { return m_folderSelectionButton; }
 
     [[nodiscard]] QToolBar* mainToolbar() const { return m_mainToolbar; }
     [[nodiscard]] QToolBar* mainToolbarMap() const { return m_mainToolbarMap; }
@@ -76,6 +79,7 @@ private:
     bool m_sidebarCollapsed = false;
     ToolbarModel::EditModeItemState m_editMode;
     QPointer<QToolButton> m_editModeButton;
+    QPointer<QToolButton> m_folderSelectionButton;
     std::unique_ptr<platform::ObserverToken> m_cancelModeToken;
     std::unique_ptr<platform::ObserverToken> m_mapOnToken;
     std::unique_ptr<platform::ObserverToken> m_mapOffToken;

@@ -1,0 +1,209 @@
+#include "shell/FolderSelectionControl.h"
+
+#include "folders/MyCompoundFolder.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "platform/UserDefaults.h"
+#include "shell/AppController.h"
+#include "sidebar/FolderTooltips.h"
+#include "sidebar/FoldersWindowLayout.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isMarked(MySingleFolder& folder) {
+    return (folder.isQuicktimeMVHDTimezoneCorrectionEnabled() && folder.hasQTMvhd()) || folder.isFolderAffectedByTZC() ||
+           folder.isFolderAffectedByLPSortModifier();
+}
+
+QString titleOf(MySingleFolder& folder, int openFolders) {
+    sidebar::FolderSelectionTitleFacts facts;
+    facts.openFolders = openFolders;
+    facts.hasSelection = true;
+    facts.name = folder.sfFolder();
+    facts.marked = isMarked(folder);
+    return sidebar::folderSelectionTitle(facts);
+}
+
+QString tooltipOf(const MyDroppedFolders& collection, MySingleFolder& folder) {
+    sidebar::FolderTooltipFacts facts;
+    facts.pics = folder.sfPics();
+    facts.exifIgnored = folder.isEXIFIgnored();
+    facts.mediaWord = MyDroppedFolders::mediaStringForFolders({&folder});
+    facts.first = collection.fromStringFor(folder).text;
+    facts.last = collection.tillStringFor(folder).text;
+    facts.affectedByZoneCorrection = folder.isFolderAffectedByTZC();
+    facts.movieHeaderCorrection = folder.isQuicktimeMVHDTimezoneCorrectionEnabled() && folder.hasQTMvhd();
+    facts.affectedByLivePhotoSort = folder.isFolderAffectedByLPSortModifier();
+    const QString text = sidebar::folderSelectionTooltip(facts);
+    return text.isEmpty() ? folder.sfFolder() : text;
+}
+
+} // namespace
+
+FolderSelectionControl::FolderSelectionControl(AppController& hub, QToolButton& pullDown)
+    : m_hub(hub), m_pullDown(&pullDown) {
+    FoldersWindow::Hooks hooks;
+    hooks.rows = [this] {
+        std::vector<FoldersWindow::Row> rows;
+        const std::vector<MySingleFolder*> open = m_hub.theDataSource().droppedFolders();
+        const std::vector<MySingleFolder*> selected = m_hub.selectedFolders();
+        for (MySingleFolder* folder : open) {
+            FoldersWindow::Row row;
+            row.title = titleOf(*folder, static_cast<int>(open.size()));
+            row.icon = m_hub.folderIcon(*folder, sidebar::FolderIconType::Light);
+            row.selected = std::find(selected.begin(), selected.end(), folder) != selected.end();
+            row.tooltip = tooltipOf(m_hub.theDataSource(), *folder);
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    };
+    hooks.selectedRows = [this] {
+        std::set<int> rows;
+        const std::vector<MySingleFolder*> open = m_hub.theDataSource().droppedFolders();
+        for (MySingleFolder* folder : m_hub.selectedFolders()) {
+            const auto it = std::find(open.begin(), open.end(), folder);
+            if (it != open.end()) {
+                rows.insert(static_cast<int>(it - open.begin()));
+            }
+        }
+        return rows;
+    };
+    hooks.selectRows = [this](const std::set<int>& rows) { return m_hub.proposeFolderSelection(rows); };
+    hooks.selectAll = [this] { m_hub.selectAllFolders(nullptr); };
+    hooks.deselectAll = [this] { m_hub.deselectAllFolders(); };
+    hooks.choose = [this](int row, bool alternate) { m_hub.chooseFolderFromFoldersWindow(row, alternate); };
+    hooks.focusFirstMedium = [this](int row) { m_hub.focusFirstMediumOfFolder(row); };
+    hooks.loadedFolders = [this] {
+        std::vector<sidebar::FoldersHelpTexts::LoadedFolder> loaded;
+        for (MySingleFolder* folder : m_hub.theDataSource().droppedFolders()) {
+            if (folder->sfPics() >= 0) {
+                loaded.push_back({folder->isEXIFIgnored(), folder->sfEditMode() == 1, folder->sfPics() > 0});
+            }
+        }
+        return loaded;
+    };
+    hooks.focusScrollingHelps = [this] { return m_hub.isFocusScrollingUseful(); };
+    const auto screenOf = [this](bool available) {
+        QScreen* screen = m_pullDown && m_pullDown->screen() ? m_pullDown->screen() : QGuiApplication::primaryScreen();
+        return screen ? (available ? screen->availableGeometry() : screen->geometry()) : QRect(0, 0, 1920, 1080);
+    };
+    hooks.screenOfMainWindow = [screenOf] { return screenOf(true); };
+    hooks.fullScreen = [screenOf] { return screenOf(false); };
+    hooks.isFullScreen = [this] { return m_hub.isFullscreen(); };
+    hooks.closed = [this] {
+        if (m_pullDown) {
+            m_pullDown->setDown(false);
+        }
+        if (m_widthUpdateMissing) {
+            m_widthUpdateMissing = false;
+            updateFolderSelectionUI();
+        }
+    };
+    m_window = std::make_unique<FoldersWindow>(std::move(hooks), platform::UserDefaults::standard());
+
+    pullDown.setPopupMode(QToolButton::InstantPopup);
+    connect(&pullDown, &QToolButton::pressed, this, [this] {
+        if (isFoldersWindowOpen()) {
+            closeFoldersWindow();
+        } else {
+            showFolderSelectionWindow();
+        }
+    });
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    for (const char* name : {"manualSelectionChanged", "updatedFolderSelection", "addedFolder", "deletedFolders",
+                             "resetFolderSelectionUI", "clearProgressBar", "reloadThumbs", "changedFolderEditMode"}) {
+        m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
+            updateFolderSelectionUI();
+            if (isFoldersWindowOpen()) {
+                m_window->refreshRows();
+            }
+        }));
+    }
+    // The pull-down is usable while a folder is open and the application is not blocked.
+    connect(&m_hub, &AppController::isAppBlockedChanged, this, [this] { updateFolderSelectionUI(); });
+    updateFolderSelectionUI();
+}
+
+FolderSelectionControl::~FolderSelectionControl() = default;
+
+QString FolderSelectionControl::titleForSelection() const {
+    const std::vector<MySingleFolder*> open = m_hub.theDataSource().droppedFolders();
+    const std::vector<MySingleFolder*> selected = m_hub.selectedFolders();
+    if (selected.size() == 1) {
+        return titleOf(*selected.front(), static_cast<int>(open.size()));
+    }
+    sidebar::FolderSelectionTitleFacts facts;
+    facts.openFolders = static_cast<int>(open.size());
+    facts.hasSelection = !selected.empty();
+    facts.compoundMembers = static_cast<int>(selected.size());
+    return sidebar::folderSelectionTitle(facts);
+}
+
+double FolderSelectionControl::widestTitle() const {
+    const QFontMetricsF metrics(m_pullDown ? m_pullDown->font() : QFont());
+    const std::vector<MySingleFolder*> open = m_hub.theDataSource().droppedFolders();
+    double widest = 0.0;
+    for (MySingleFolder* folder : open) {
+        widest = std::max(widest, metrics.horizontalAdvance(titleOf(*folder, static_cast<int>(open.size()))));
+    }
+    return widest;
+}
+
+void FolderSelectionControl::resizeTo(double width) {
+    if (!m_pullDown) {
+        return;
+    }
+    const int wanted = static_cast<int>(std::ceil(width));
+    if (isFoldersWindowOpen() && m_pullDown->width() >= wanted) {
+        m_widthUpdateMissing = m_widthUpdateMissing || m_pullDown->width() > wanted;   // shrinks at closing
+        return;
+    }
+    m_pullDown->setFixedWidth(wanted);
+}
+
+void FolderSelectionControl::updateFolderSelectionUI() {
+    if (!m_pullDown) {
+        return;
+    }
+    const QString title = titleForSelection();
+    m_pullDown->setText(title);
+    if (!isFoldersWindowOpen()) {
+        m_isFolderSelectionPossible = m_hub.theDataSource().count() > 0;
+    }
+    m_pullDown->setEnabled(m_isFolderSelectionPossible && !m_hub.isAppBlocked());
+    const std::vector<MySingleFolder*> selected = m_hub.selectedFolders();
+    m_pullDown->setToolTip(selected.size() == 1 && !isFoldersWindowOpen()
+                               ? tooltipOf(m_hub.theDataSource(), *selected.front())
+                               : QString());
+    resizeTo(sidebar::pullDownWidthForTitle(QFontMetricsF(m_pullDown->font()).horizontalAdvance(title)));
+}
+
+void FolderSelectionControl::showFolderSelectionWindow() {
+    if (!m_pullDown || isFoldersWindowOpen() || m_hub.isAppBlocked() || m_hub.theDataSource().count() == 0) {
+        return;
+    }
+    m_pullDown->setDown(true);
+    const QRect onScreen(m_pullDown->mapToGlobal(QPoint(0, 0)), m_pullDown->size());
+    m_window->open(onScreen, m_pullDown, widestTitle());
+}
+
+void FolderSelectionControl::closeFoldersWindow() {
+    if (m_window) {
+        m_window->closeWindow();
+    }
+}
+
+void FolderSelectionControl::showTempStatus(const QString& status) {
+    if (isFoldersWindowOpen()) {
+        m_window->showTempStatus(status);
+    }
+}

@@ -1,0 +1,149 @@
+// The toolbar's folder pull-down and the folders window it opens, driven by the application's own events.
+#include "shell/AppController.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "platform/Localized.h"
+#include "shell/FolderSelectionControl.h"
+#include "shell/FoldersWindow.h"
+#include "shell/MainToolbarController.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowController.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+QString mediaFolder(const QTemporaryDir& dir, const QString& name, int n) {
+    const QString path = QDir(dir.path()).filePath(name);
+    QDir().mkpath(path);
+    for (int i = 0; i < n; ++i) {
+        QFile file(QDir(path).filePath(QStringLiteral("IMG_%1.JPG").arg(i)));
+        file.open(QIODevice::WriteOnly);
+    }
+    return path;
+}
+
+// The application with five imported folders of one medium each.
+struct FiveFolderApp {
+    FiveFolderApp() {
+        controller.applicationDidFinishLaunching();
+        QStringList paths;
+        for (int i = 0; i < 5; ++i) {
+            paths << mediaFolder(photos, QStringLiteral("Folder%1").arg(i), 1);
+        }
+        controller.openFolders(paths);
+        imported = waitUntil([&] {
+            if (!controller.folderImporter() || controller.folderImporter()->isImporting() ||
+                controller.theDataSource().count() != 5) {
+                return false;
+            }
+            for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
+                if (folder->sfPics() < 0) {
+                    return false;
+                }
+            }
+            return true;
+        }, 20000);
+    }
+    [[nodiscard]] FolderSelectionControl& control() const { return *controller.folderSelectionControl(); }
+    [[nodiscard]] FoldersWindow& window() const { return *control().foldersWindow(); }
+    // An event as the platform delivers it: to a window first.
+    void mouse(QEvent::Type type, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QListWidget* list = window().list();
+        const QPoint at = list->viewport()->mapToGlobal(list->visualItemRect(list->item(row)).center());
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(window().mapFromGlobal(at)), QPointF(at), Qt::LeftButton, buttons, modifiers);
+        QApplication::sendEvent(window().windowHandle(), &event);
+    }
+    void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QKeyEvent event(QEvent::KeyPress, code, modifiers);
+        QApplication::sendEvent(controller.mainWindow()->windowHandle(), &event);
+    }
+
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    AppController controller;
+    bool imported = false;
+};
+
+} // namespace
+
+// The pull-down names the selection and opens the list of folders: 19 points a row, the selected folder checked;
+// Return on the highlighted row selects its folder once the window has closed.
+TEST(FolderSelectionControl, ThePullDownOpensTheFoldersWindowAndAChoiceSelects) {
+    FiveFolderApp app;
+    ASSERT_TRUE(app.imported);
+    ASSERT_NE(app.controller.folderSelectionControl(), nullptr);
+    QToolButton* pullDown = app.controller.mainWindowController()->toolbarController()->folderSelectionButton();
+    EXPECT_EQ(pullDown->text(), platform::localized(QStringLiteral("folderStatus_noneSelected_vqs")));
+    EXPECT_TRUE(pullDown->isEnabled());
+    EXPECT_GE(pullDown->width(), 75);
+
+    app.control().showFolderSelectionWindow();
+    ASSERT_TRUE(app.control().isFoldersWindowOpen());
+    EXPECT_EQ(app.window().list()->count(), 5);
+    EXPECT_EQ(app.window().height(), 116);
+    app.key(Qt::Key_Down);
+    app.key(Qt::Key_Down);
+    app.key(Qt::Key_Down);
+    EXPECT_EQ(app.window().list()->currentRow(), 2);
+    EXPECT_TRUE(app.window().tooltipLabel()->isVisible());
+    app.key(Qt::Key_Return);
+    EXPECT_FALSE(app.control().isFoldersWindowOpen());
+    const std::vector<MySingleFolder*> folders = app.controller.theDataSource().droppedFolders();
+    ASSERT_TRUE(waitUntil([&] { return app.controller.selectedFolder() == folders[2]; }, 3000));
+    EXPECT_FALSE(app.window().isVisible());
+    EXPECT_EQ(pullDown->text(), folders[2]->sfFolder());
+
+    // Escape closes without touching the selection.
+    app.control().showFolderSelectionWindow();
+    app.key(Qt::Key_Escape);
+    EXPECT_FALSE(app.control().isFoldersWindowOpen());
+    EXPECT_EQ(app.controller.selectedFolder(), folders[2]);
+}
+
+// A Ctrl-drag from row 1 to row 4 and back to row 2 toggles rows 1 and 2 against the selection at the start; a
+// folder of another edit mode is refused with a red status in the tooltip.
+TEST(FolderSelectionControl, CtrlDragTogglesFoldersAndARefusalShowsInTheTooltip) {
+    FiveFolderApp app;
+    ASSERT_TRUE(app.imported);
+    const std::vector<MySingleFolder*> folders = app.controller.theDataSource().droppedFolders();
+    app.control().showFolderSelectionWindow();
+    ASSERT_TRUE(app.control().isFoldersWindowOpen());
+    app.mouse(QEvent::MouseMove, 1);
+    app.mouse(QEvent::MouseButtonPress, 1, Qt::ControlModifier);
+    app.mouse(QEvent::MouseMove, 4, Qt::ControlModifier);
+    EXPECT_EQ(app.controller.selectedFolders(),
+              (std::vector<MySingleFolder*>{folders[1], folders[2], folders[3], folders[4]}));
+    app.mouse(QEvent::MouseMove, 2, Qt::ControlModifier);
+    app.mouse(QEvent::MouseButtonRelease, 2, Qt::ControlModifier);
+    EXPECT_EQ(app.controller.selectedFolders(), (std::vector<MySingleFolder*>{folders[1], folders[2]}));
+    EXPECT_TRUE(app.control().isFoldersWindowOpen());   // Ctrl keeps the window open
+
+    folders[0]->setSfEditMode(2);
+    platform::NotificationCenter::main().post(QStringLiteral("reloadThumbs"));
+    app.mouse(QEvent::MouseMove, 0);
+    app.mouse(QEvent::MouseButtonPress, 0, Qt::ControlModifier);
+    app.mouse(QEvent::MouseButtonRelease, 0, Qt::ControlModifier);
+    EXPECT_EQ(app.controller.selectedFolders(), (std::vector<MySingleFolder*>{folders[1], folders[2]}));
+    EXPECT_TRUE(waitUntil([&] {
+        return app.window().tooltipLabel()->text().contains(
+            platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements")).left(20));
+    }, 2000));
+    app.control().closeFoldersWindow();
+}
