@@ -1906,6 +1906,10 @@ void AppController::restoreFirstRespWhenStartingExternalDrag() {
 }
 
 void AppController::systemTimeZoneDidChangeNotification() {
+    // An open time-zone sheet reads its rows again at once (the imports it silences hold the rest back).
+    if (auto* sheet = dynamic_cast<TimeZoneSheetController*>(m_dataSource ? m_dataSource->folderTimeZonePicker() : nullptr)) {
+        sheet->tzcTimeZoneDidChange();
+    }
     if (m_timeZoneChangeHandler) {
         m_timeZoneChangeHandler->systemTimeZoneDidChange();
     }

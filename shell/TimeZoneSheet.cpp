@@ -693,6 +693,14 @@ void TimeZoneSheetController::localeDidChange() {
     }
 }
 
+void TimeZoneSheetController::tzcTimeZoneDidChange() {
+    if (m_dialog) {
+        platform::TimeZone::resetSystem();
+        m_model.dropCalculatedData();
+        m_dialog->reload();
+    }
+}
+
 bool TimeZoneSheetController::hasTargetedComboButton() const {
     return m_dialog && m_dialog->searchField()->isVisible();
 }

@@ -124,6 +124,8 @@ public:
     void openPickerForFolder(MediaFolder* folder) override;
     [[nodiscard]] bool hasTargetFolder() const override { return m_model.isOpen(); }
     void localeDidChange() override;
+    // The system's time zone changed while the sheet is open: every row and the details are computed again.
+    void tzcTimeZoneDidChange();
     [[nodiscard]] bool hasTargetedComboButton() const override;
     void specialWAEscDown() override;
 

@@ -3,6 +3,7 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "platform/TimeZone.h"
 #include "platform/UndoManager.h"
 #include "shell/AppController.h"
 #include "shell/FolderImporter.h"
@@ -10,6 +11,7 @@
 #include "shell/SheetManager.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/TestSupport.h"
 #include "platform/Localized.h"
 #include "tests/media/StillFileBuilders.h"
 
@@ -124,6 +126,20 @@ TEST(TimeZoneSheet, LocalStampsFollowTheSourceZoneAndTheDetailsNameThem) {
     const platform::OptionalDate after = picker->model().datesForRow(0).dateInSource;
     ASSERT_TRUE(after);
     EXPECT_NE(after->secondsSince1970(), before->secondsSince1970());
+
+    // A new system zone while the sheet is open: the rows are read again at once.
+    const auto systemText = [&] {
+        return sheet->tableModel().data(sheet->tableModel().index(0, TimeZoneTableModel::System), Qt::DisplayRole).toString();
+    };
+    const QString inSystemZone = systemText();
+    {
+        testing_support::ScopedEnv tz("TZ", QByteArrayLiteral("Pacific/Kiritimati"));
+        controller.systemTimeZoneDidChangeNotification();
+        EXPECT_NE(systemText(), inSystemZone);
+    }
+    platform::TimeZone::resetSystem();
+    controller.systemTimeZoneDidChangeNotification();
+    EXPECT_EQ(systemText(), inSystemZone);
 
     sheet->table()->selectRow(0);
     sheet->showDetails(std::nullopt);
