@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace GridRules {
 
@@ -57,6 +58,18 @@ bool isSidePrevsBarVisible(int64_t type, int64_t previewBarMode, bool previewsVi
 
 bool useVQSPrevsTransparency(bool transparencySetting, int64_t previewBarMode) {
     return transparencySetting || previewBarMode != 0;
+}
+
+PreviewsBarPlace previewsBarPlace(int64_t type, int64_t previewBarMode, bool previewsVisible, double storedHeight,
+                                  double storedWidth) {
+    if (type != kSelectionGrid || !previewsVisible) {
+        return {};
+    }
+    if (previewBarMode == 0) {
+        return {PreviewsBarPlace::Kind::Bottom, heldTo(std::max(storedHeight, kPrevsMinHeight), kPrevsMinHeight,
+                                                       std::numeric_limits<double>::max())};
+    }
+    return {PreviewsBarPlace::Kind::Side, std::isfinite(storedWidth) ? std::max(0.0, storedWidth) : 0.0};
 }
 
 SliderSetup grabbedSizeSlider(double storedThumbSize) {

@@ -41,6 +41,18 @@ inline constexpr double kLargerScreenHeight = 900.0;
 // "enableVQSPrevsTransparency" or the bar at the side.
 [[nodiscard]] bool useVQSPrevsTransparency(bool transparencySetting, int64_t previewBarMode);
 
+// Where the selection grid's previews bar goes while the grid is in front: nowhere (hidden, or another grid type),
+// under the grids (bar mode 0; its stored height, never below the minimum) or at the window's side (bar mode 1; its
+// stored width).
+struct PreviewsBarPlace {
+    enum class Kind { None, Bottom, Side };
+    Kind kind = Kind::None;
+    double extent = 0.0;   // the bottom bar's height or the side bar's width
+    bool operator==(const PreviewsBarPlace&) const = default;
+};
+[[nodiscard]] PreviewsBarPlace previewsBarPlace(int64_t type, int64_t previewBarMode, bool previewsVisible,
+                                                double storedHeight, double storedWidth);
+
 // The main window's size slider: its range and value.
 struct SliderSetup {
     double minimum = 0.0;

@@ -17,6 +17,13 @@ namespace {
 // One step of the size commands.
 constexpr double kThumbSizeStep = 10.0;
 
+// The grid that is main when a guest comes: the second one while it has the keyboard focus, else the first.
+GridSplitState::Grid focusedGrid(const VQSController& controller) {
+    const VQSController* second = controller.splitDependentController();
+    const bool secondFocused = second && second->theView() && second->theView()->hasFocus();
+    return secondFocused ? GridSplitState::Grid::Second : GridSplitState::Grid::Main;
+}
+
 } // namespace
 
 VQSController::VQSController(MyTimeline& timeline, int64_t type, int64_t thumbCacheIndex,
@@ -112,6 +119,28 @@ std::vector<VQSController*> VQSController::controllersOfVisibleGrids() const {
         controllers.push_back(grid == m_view ? const_cast<VQSController*>(this) : m_dependent);
     }
     return controllers;
+}
+
+void VQSController::addGuestView(QWidget* view) {
+    m_guest = view;
+    m_split.addGuestView(focusedGrid(*this));
+}
+
+void VQSController::removeGuestView() {
+    m_guest = nullptr;
+    m_split.removeGuestView();
+}
+
+void VQSController::addGuestView2(QWidget* view) {
+    m_guest2 = view;
+    m_split.addGuestView2(focusedGrid(*this));
+    platform::NotificationCenter::main().post(QStringLiteral("enableMap"));
+}
+
+void VQSController::removeGuestView2() {
+    m_guest2 = nullptr;
+    m_split.removeGuestView2();
+    platform::NotificationCenter::main().post(QStringLiteral("disableMap"));
 }
 
 void VQSController::forEachGrid(const std::function<void(VQSView&)>& action) const {
@@ -220,6 +249,18 @@ bool VQSController::isOnLargerScreen() const {
 
 bool VQSController::isDarkMode() const {
     return m_view && m_view->palette().color(QPalette::Base).lightnessF() < 0.5;
+}
+
+GridRules::PreviewsBarPlace VQSController::previewsBarPlace() const {
+    if (!m_hooks.defaults) {
+        return {};
+    }
+    const bool full = m_hooks.fullScreenSettings && m_hooks.fullScreenSettings();
+    return GridRules::previewsBarPlace(
+        m_type, previewBarMode(), m_hooks.defaults->boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible")),
+        m_hooks.defaults->doubleForKey(previewsHeightKey()),
+        m_hooks.defaults->doubleForKey(full ? QStringLiteral("vqsSelectionPreviewsWidth")
+                                            : QStringLiteral("vqsSelectionPreviewsWidth_STD")));
 }
 
 QRectF VQSController::visibleMainContentFrame() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/GridGeometry.h"
+#include "grid/GridRules.h"
 #include "grid/GridSplitState.h"
 #include "grid/VQSView.h"
 
@@ -70,6 +71,15 @@ public:
     // "isSplitRotated": the split's halves lie one above the other.
     [[nodiscard]] bool doesSplitHorizontal() const;
     [[nodiscard]] std::vector<VQSView*> visibleGrids() const;
+    // Guests of the grid area in place of the grids: the selection list (addGuestView) and the map (addGuestView2,
+    // announced with "enableMap" and "disableMap"). The caller puts the view in place; the controller remembers it.
+    void addGuestView(QWidget* view);
+    void removeGuestView();
+    void addGuestView2(QWidget* view);
+    void removeGuestView2();
+    [[nodiscard]] QWidget* guestView() const { return m_guest; }
+    [[nodiscard]] QWidget* guestView2() const { return m_guest2; }
+    [[nodiscard]] GridSplitState::Grid mainGridBeforeGuest() const { return m_split.mainGridBeforeGuest(); }
     [[nodiscard]] std::vector<VQSController*> controllersOfVisibleGrids() const;
 
     // --- Redrawing and the items.
@@ -100,8 +110,33 @@ public:
     [[nodiscard]] double currentPreviewsBarHeightOnlyIfRelevant() const;
     [[nodiscard]] bool isOnLargerScreen() const;
     [[nodiscard]] bool isDarkMode() const;
+    // Where the previews bar goes while this grid is in front.
+    [[nodiscard]] GridRules::PreviewsBarPlace previewsBarPlace() const;
     [[nodiscard]] QRectF visibleMainContentFrame() const;
     [[nodiscard]] QRectF visibleMapContentFrame() const;
+
+    // --- Plain state other parts set and read: the grid's insets and the flags of its modes and changes.
+    struct Flags {
+        double currentInsetTop = 0.0;        // covered at the top of the grid area
+        double currentInsetBot = 0.0;
+        bool isJustTempState = false;        // opened or closed only as a step of another change
+        bool refreshListAtTempState = false;
+        int64_t bivNeedsClose = 0;           // the information popover closes when the grid changes state
+        int64_t bivNeedsReopen = 0;
+        int64_t tdvNeedsOpen = 0;            // the date view opens once the previews bar has opened
+        bool preventStartAnim = false;
+        bool shouldShowRightFocusRing = false;
+        bool isHideInProgress = false;
+        int64_t activeRateMode = 0;          // 1 while a held key rates
+        double lastScrollPosFsp = 0.0;
+        double lastScrollPosSelect = 0.0;
+        bool isImportScroll = false;         // the next scroll belongs to an import
+        bool needsTrashingUpdateWA = false;  // refreshes held back while items go to the Trash
+        bool isAltScrollDir = false;
+        int64_t runThumbsLastPosition = 0;
+    };
+    [[nodiscard]] Flags& flags() { return m_flags; }
+    [[nodiscard]] const Flags& flags() const { return m_flags; }
 
     // --- Size and labels.
     [[nodiscard]] double thumbSize() const { return m_thumbSize; }
@@ -127,6 +162,9 @@ private:
     VQSController* m_dependent = nullptr;
     VQSController* m_master = nullptr;
     GridSplitState m_split;
+    Flags m_flags;
+    QPointer<QWidget> m_guest;
+    QPointer<QWidget> m_guest2;
     std::set<int64_t> m_rowsWithNewHeight;
     double m_thumbSize = 87.0;
     QPointer<QSlider> m_slider;

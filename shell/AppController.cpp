@@ -61,6 +61,7 @@
 #include "folders/FolderGrids.h"
 #include "folders/ImportBookkeeping.h"
 #include "shell/ImportOptionsSheet.h"
+#include "grid/GridRules.h"
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "state/StateLocations.h"
@@ -926,10 +927,22 @@ void AppController::selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bo
 }
 
 void AppController::setUpGridPlace(MainWindow& window) {
+    // The grids above the place of the previews bar at the bottom (shown while the bar sits there).
+    auto* column = new QSplitter(Qt::Vertical);
+    column->setChildrenCollapsible(false);
     auto* split = new QSplitter;
+    split->setObjectName(key("gridSplit"));
     split->setChildrenCollapsible(false);
-    window.setView(MainWindow::Place::Grid, split);
+    column->addWidget(split);
+    auto* previews = new ViewPlaceholder(key("gridPreviewsBar"), platform::localized(key("placeholder_previewsBar")));
+    previews->setMinimumHeight(static_cast<int>(GridRules::kPrevsMinHeight));
+    previews->hide();
+    column->addWidget(previews);
+    column->setStretchFactor(0, 1);
+    column->setStretchFactor(1, 0);
+    window.setView(MainWindow::Place::Grid, column);
     m_gridSplit = split;
+    m_gridPreviewsPlace = previews;
     m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { gridShown(shown); });
     attachGridViews();
 }
@@ -1023,6 +1036,29 @@ void AppController::detachSecondGrid() {
     delete view.data();
 }
 
+void AppController::showGridPreviewsPlace(bool gridShown) {
+    MainWindow* window = mainWindow();
+    if (!window || !m_vqsController || !m_gridPreviewsPlace) {
+        return;
+    }
+    const GridRules::PreviewsBarPlace place =
+        gridShown ? m_vqsController->previewsBarPlace() : GridRules::PreviewsBarPlace{};
+    using Kind = GridRules::PreviewsBarPlace::Kind;
+    m_gridPreviewsPlace->setVisible(place.kind == Kind::Bottom);
+    if (auto* column = qobject_cast<QSplitter*>(m_gridPreviewsPlace->parentWidget());
+        column && place.kind == Kind::Bottom) {
+        const int total = column->height();
+        const int bar = std::min(static_cast<int>(place.extent), std::max(0, total - column->handleWidth()));
+        column->setSizes({std::max(0, total - bar), bar});
+    }
+    if (QWidget* side = window->view(MainWindow::Place::SidePreviewsBar)) {
+        side->setVisible(place.kind == Kind::Side);
+        if (place.kind == Kind::Side) {
+            side->resize(static_cast<int>(place.extent), side->height());
+        }
+    }
+}
+
 void AppController::gridShown(bool shown) {
     if (!m_vqsController || !mainWindow()) {
         return;
@@ -1034,8 +1070,10 @@ void AppController::gridShown(bool shown) {
         m_mainWindowController->setSizeSliderTaken(true);
         m_vqsController->grabMainWindowSizeSlider(slider);
         m_vqsController->theView()->setFocus(Qt::OtherFocusReason);
+        showGridPreviewsPlace(true);
         thumbsController().checkThumbs();
     } else {
+        showGridPreviewsPlace(false);
         m_vqsController->setIsPrevOpening(false);
         m_vqsController->freeMainWindowSizeSlider(
             slider, currentTimelineHeightTarget(),

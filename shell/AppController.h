@@ -376,6 +376,8 @@ private:
     void detachSecondGrid();
     // The grid's place started or stopped showing.
     void gridShown(bool shown);
+    // The previews bar's place under the grids or at the side, as the grid's settings put it while it is in front.
+    void showGridPreviewsPlace(bool gridShown);
     // A double click or Return on an item of another folder: the folder is chosen in the sidebar, then the item.
     void selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem);
 public:
@@ -435,6 +437,7 @@ private:
     std::array<MyTimelineView*, 2> m_timelineViews{};
     std::unique_ptr<TimelineThumbsHost> m_thumbsHost;
     QPointer<QSplitter> m_gridSplit;
+    QPointer<QWidget> m_gridPreviewsPlace;   // the bottom previews bar's place under the grids
     // The grids' controllers: the main timeline's and, with two timelines, the second's (its split dependent).
     std::unique_ptr<VQSController> m_vqsController;
     std::unique_ptr<VQSController> m_vqsController2;

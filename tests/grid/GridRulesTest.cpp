@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 TEST(GridRules, LargerScreenFrom1440By900) {
     struct Case { double w, h; bool larger; };
@@ -60,6 +61,17 @@ TEST(GridRules, BeforeAndAfterDropsShowAsBetween) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(GridRules::shownDropType(c.type), c.shown);
     }
+}
+
+TEST(GridRules, PreviewsBarPlaceBottomOrSideNeverBelowTheMinimum) {
+    using K = GridRules::PreviewsBarPlace::Kind;
+    using P = GridRules::PreviewsBarPlace;
+    EXPECT_EQ(GridRules::previewsBarPlace(1, 0, true, 300, 500), (P{K::Bottom, 300}));
+    EXPECT_EQ(GridRules::previewsBarPlace(1, 0, true, 100, 500), (P{K::Bottom, 260}));
+    EXPECT_EQ(GridRules::previewsBarPlace(1, 0, true, std::nan(""), 500), (P{K::Bottom, 260}));
+    EXPECT_EQ(GridRules::previewsBarPlace(1, 1, true, 300, 500), (P{K::Side, 500}));
+    EXPECT_EQ(GridRules::previewsBarPlace(1, 1, false, 300, 500), P{});
+    EXPECT_EQ(GridRules::previewsBarPlace(2, 0, true, 300, 500), P{});
 }
 
 TEST(GridRules, PreviewsBarHeightCountsOnlyAtTheBottomOfTheSelectionGrid) {

@@ -158,3 +158,34 @@ TEST(VQSController, TakesAndGivesBackTheSizeSlider) {
     EXPECT_EQ(controller.thumbSize(), 140.0);
     delete controller.theView();
 }
+
+// The map as a guest takes the grid's place and is announced on arrival and departure; the list guest too, without
+// announcement; the split's second grid is kept aside meanwhile.
+TEST(VQSController, GuestsTakeTheGridsPlace) {
+    TimelinesFixture fixture(4, 0);
+    VQSController::Hooks hooks;
+    VQSController main(fixture.main(), 1, 3, VQSView::Context(), hooks);
+    VQSController second(fixture.main(), 1, 4, VQSView::Context(), hooks);
+    main.setSplitDependentController(&second);
+    main.setIsPrevOpening(true);
+    EXPECT_EQ(main.visibleGrids().size(), 2u);
+    std::vector<QString> posts;
+    std::vector<platform::ObserverToken> tokens;
+    for (const char* name : {"enableMap", "disableMap"}) {
+        tokens.push_back(platform::NotificationCenter::main().observe(
+            QLatin1String(name), [&posts, name](const platform::Notification&) { posts.emplace_back(name); }));
+    }
+    QWidget map;
+    main.addGuestView2(&map);
+    EXPECT_EQ(main.guestView2(), &map);
+    EXPECT_TRUE(main.visibleGrids().empty());
+    EXPECT_TRUE(main.splitState().isSecondGridBackedUp());
+    EXPECT_EQ(main.mainGridBeforeGuest(), GridSplitState::Grid::Main);
+    main.removeGuestView2();
+    EXPECT_EQ(posts, (std::vector<QString>{"enableMap", "disableMap"}));
+    EXPECT_EQ(main.visibleGrids().size(), 2u);
+    main.setIsPrevOpening(false);
+    main.setSplitDependentController(nullptr);
+    delete second.theView();
+    delete main.theView();
+}

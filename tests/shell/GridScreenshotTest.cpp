@@ -65,10 +65,17 @@ TEST(GridScreenshot, TwoTimelinesShowAsASplitGridOfPictures) {
     MainNavigator& navigator = controller.mainWindowController()->navigator();
     navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
     ASSERT_EQ(controller.mainWindow()->currentPage(), MainWindow::Page::GridArea);
-    auto* split = qobject_cast<QSplitter*>(controller.mainWindow()->view(MainWindow::Place::Grid));
     auto* grid1 = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
     auto* grid2 = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid2"));
-    ASSERT_TRUE(split && grid1 && grid2);
+    ASSERT_TRUE(grid1 && grid2);
+    auto* split = qobject_cast<QSplitter*>(grid1->parentWidget());
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split, grid2->parentWidget());
+    // The previews bar's place sits under the grids (bar at the bottom, shown, as registered), never below 260.
+    auto* previews = controller.mainWindow()->findChild<QWidget*>(QStringLiteral("gridPreviewsBar"));
+    ASSERT_NE(previews, nullptr);
+    EXPECT_TRUE(previews->isVisible());
+    EXPECT_GE(previews->height(), 260);
     EXPECT_TRUE(grid1->isVisible());
     EXPECT_TRUE(grid2->isVisible());
     EXPECT_EQ(split->orientation(), Qt::Vertical);   // "isSplitRotated" is on by default
@@ -93,7 +100,7 @@ TEST(GridScreenshot, TwoTimelinesShowAsASplitGridOfPictures) {
     EXPECT_TRUE(waitUntil([&] { return shown(grid1) && shown(grid2); }, 60000));
     QCoreApplication::processEvents();
 
-    const QImage shot = split->grab().toImage();
+    const QImage shot = controller.mainWindow()->view(MainWindow::Place::Grid)->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-grid.png");
     ASSERT_TRUE(shot.save(path));
@@ -102,5 +109,6 @@ TEST(GridScreenshot, TwoTimelinesShowAsASplitGridOfPictures) {
     // Back to the timelines: the slider is theirs again.
     navigator.toggleMainNavi(MainNavigation::kTimelines, MainNavigator::Source::Control);
     EXPECT_EQ(slider->maximum(), 222);
+    EXPECT_FALSE(previews->isVisible());
     EXPECT_FALSE(grid1->isPresenting());
 }
