@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <csetjmp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -674,6 +677,33 @@ void addMakeAndModel(const PositionedReader& file, const MySingleFolderDataReade
     }
 }
 
+// The first position from `from` below `limit` where a start (FF D8) or end (FF D9) of image marker begins; `limit`
+// when there is none. The bytes up to `limit` + 1 must be readable. Sixteen positions are tested at once where the
+// processor can.
+size_t nextImageMarker(const uint8_t* bytes, size_t from, size_t limit) {
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i ff = _mm_set1_epi8(static_cast<char>(0xFF));
+    const __m128i lowBitOff = _mm_set1_epi8(static_cast<char>(0xFE));
+    const __m128i d8 = _mm_set1_epi8(static_cast<char>(0xD8));
+    for (; i + 16 <= limit; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
+        const __m128i marker =
+            _mm_and_si128(_mm_cmpeq_epi8(here, ff), _mm_cmpeq_epi8(_mm_and_si128(next, lowBitOff), d8));
+        if (const int mask = _mm_movemask_epi8(marker); mask != 0) {
+            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
+    }
+#endif
+    for (; i < limit; ++i) {
+        if (bytes[i] == 0xFF && (bytes[i + 1] & 0xFE) == 0xD8) {
+            return i;
+        }
+    }
+    return limit;
+}
+
 // Scans the file for embedded JPEGs (SOI ... EOI, nested up to kMaxPreviewDepth) and keeps the largest of those
 // met before one larger than kLargeEnoughPreviewEdge on both edges.
 void addLargestPreview(const PositionedReader& file, QVariantMap& result) {
@@ -685,13 +715,13 @@ void addLargestPreview(const PositionedReader& file, QVariantMap& result) {
     QSize best(0, 0);
     for (;;) {
         const auto [chunk, length, isLast, fromHead] = chunks.at(position);
-        // Markers begin at i with i + 4 <= length; memchr jumps from one 0xFF byte to the next.
+        // Markers begin at i with i + 4 <= length; the search jumps from one start or end of image marker to the next
+        // (no other 0xFF byte changes anything here).
         for (size_t i = 0; i + 4 <= length; ++i) {
-            const void* hit = std::memchr(&chunk[i], 0xFF, length - 3 - i);
-            if (hit == nullptr) {
+            i = nextImageMarker(chunk, i, length - 3);
+            if (i + 4 > length) {
                 break;
             }
-            i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - chunk);
             const uint64_t at = position + i;
             if (chunk[i + 1] == 0xD8 && chunk[i + 2] == 0xFF) {
                 if (!hasStart) {

@@ -547,6 +547,19 @@ TEST(StillPreviews, TakesTheFirstLargeEnoughPreviewAndStopsThere) {
     }
 }
 
+// The scan tests many positions at once: a preview is found wherever its markers fall among them, after 0xFF bytes
+// that begin no marker, and with its end of image two bytes before the file's end (a marker needs four bytes).
+TEST(StillPreviews, FindsThePreviewWhereverItsMarkersFall) {
+    const Bytes preview = realJpeg(320, 240);
+    for (qsizetype shift = 0; shift < 34; ++shift) {
+        SCOPED_TRACE(shift);
+        const Bytes file = Bytes(16 + shift, '\xFF') + Bytes(1, '\0') + preview + Bytes(2, '\0');
+        const QVariantMap result = Reader::savereadInternalJPGs(PositionedReader::fromMemory(file), std::nullopt);
+        EXPECT_EQ(result.value("soiOffset").toUInt(), uint32_t(17 + shift));
+        EXPECT_EQ(result.value("jpgData").toByteArray(), preview);
+    }
+}
+
 TEST(StillPreviews, NestedThumbnailAndBrokenCandidate) {
     // A preview holding its own thumbnail (in an APP1 segment) is taken whole.
     const Bytes thumb = realJpeg(40, 30);
