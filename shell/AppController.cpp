@@ -27,6 +27,7 @@
 #include "shell/TimelineThumbsHost.h"
 
 #include "shell/AppDateEngines.h"
+#include "shell/AppEventFilter.h"
 #include "datetime/FolderDateShift.h"
 #include "datetime/SingleDateChanges.h"
 #include "shell/AppMenuValidator.h"
@@ -351,6 +352,9 @@ void AppController::applicationDidFinishLaunching() {
     // The date codecs' tables are built before any background work can ask for them.
     TimestampCodecs::preheatFormatterCaches();
     m_isLaunched = true;
+    if (!m_eventFilter) {
+        m_eventFilter = new AppEventFilter(*this);
+    }
 
     platform::UserDefaults& defaults = userDefaults();
     SettingsMigrations::Environment environment;

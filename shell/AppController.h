@@ -60,6 +60,7 @@ class TimelinesHub;
 class MainWindowController;
 class FolderWatchController;
 class MyDroppedFolders;
+class AppEventFilter;
 class AppPrefHub;
 class MyPrefWindow;
 class AppStateTray;
@@ -439,6 +440,7 @@ private:
     QPointer<QSplitter> m_gridSplit;
     QPointer<QWidget> m_gridPreviewsPlace;   // the bottom previews bar's place under the grids
     // The grids' controllers: the main timeline's and, with two timelines, the second's (its split dependent).
+    AppEventFilter* m_eventFilter = nullptr;   // a child: goes with the controller
     std::unique_ptr<VQSController> m_vqsController;
     std::unique_ptr<VQSController> m_vqsController2;
     bool m_hasFirstRespAtExternalDrag = false;

@@ -23,6 +23,7 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QScrollBar>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QStyleHints>
 #include <QtGui/QWheelEvent>
@@ -309,3 +310,29 @@ TEST_F(StripGestures, TheStripsOwnJumpsWaitForRestBeforeThumbnails) {
 }
 
 } // namespace
+
+// While a rubber band is drawn, End and Home scroll the strip (the band goes on); without a drag the keys are the
+// strip's own.
+TEST_F(StripGestures, ScrollKeysMoveTheStripDuringADrag) {
+    controller.changeEditMode(2);
+    strip->scrollArea()->resize(400, strip->scrollArea()->height());   // narrower than the 30 thumbnails
+    QCoreApplication::processEvents();
+    QScrollBar* bar = strip->scrollArea()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    const QPointF o1 = over(1);
+    const QPointF o2 = over(2);
+    const QPointF start((o1.x() + o2.x()) / 2.0, 2.0);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, over(2), Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(controller.timelinesController().hasAnyDrag());
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(strip, &end);
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }, 3000)) << bar->value();
+    EXPECT_TRUE(controller.timelinesController().hasAnyDrag());
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QApplication::sendEvent(strip, &home);
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == 0; }, 3000)) << bar->value();
+    send(QEvent::MouseButtonRelease, over(2), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(controller.timelinesController().hasAnyDrag());
+}

@@ -1,0 +1,64 @@
+#include "shell/AppEventFilter.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "shell/AppController.h"
+#include "shell/AppEventRouting.h"
+#include "shell/MainWindow.h"
+#include "shell/MyTimelineView.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+
+
+AppEventFilter::AppEventFilter(AppController& hub) : QObject(&hub), m_hub(hub) {
+    qApp->installEventFilter(this);
+}
+
+AppEventFilter::~AppEventFilter() {
+    if (qApp) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+bool AppEventFilter::eventFilter(QObject*, QEvent* event) {
+    app_events::Input input;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // A key event its widget ignores passes on to the parents and is seen again: every action here may run
+        // twice without harm.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        input.kind = event->type() == QEvent::KeyPress ? app_events::Kind::KeyPress : app_events::Kind::KeyRelease;
+        input.key = key->key();
+        input.modifiers = key->modifiers();
+        break;
+    }
+    default:
+        return false;
+    }
+    app_events::State state;
+    state.isMainWindowKey = m_hub.mainWindow() && m_hub.mainWindow()->isActiveWindow();
+    state.hasTimelineDrag = m_hub.timelinesController().hasAnyDrag();
+    const app_events::Decision decision = app_events::route(input, state);
+    if (decision.endFastRedraw) {
+        m_hub.setPrevUsesFastRedraw(false);
+    }
+    if (decision.timelineDragKey != 0) {
+        const MyTimeline* origin = &m_hub.timelinesController().timeline_previewOrigin();
+        for (MyTimelineView* strip : m_hub.timelineStrips()) {
+            if (&strip->timeline() != origin) {
+                continue;
+            }
+            if (decision.timelineDragKey <= 4) {
+                strip->animatedScrollWithType(decision.timelineDragKey);
+            } else {
+                strip->scrollByDateChapter(decision.timelineDragKey == 6);
+            }
+        }
+    }
+    if (decision.escapeDown) {
+        m_hub.theDataSource().specialWAEscDown();
+    }
+    return decision.consume;
+}

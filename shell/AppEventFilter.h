@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtCore/QObject>
+
+class AppController;
+
+// The application's own look at input events before their widget (installed on the application object): the
+// decisions are AppEventRouting's, the actions the application controller's.
+class AppEventFilter : public QObject {
+    Q_OBJECT
+public:
+    explicit AppEventFilter(AppController& hub);
+    ~AppEventFilter() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    AppController& m_hub;
+};

@@ -1,0 +1,38 @@
+#include "shell/AppEventRouting.h"
+
+#include <gtest/gtest.h>
+
+using namespace app_events;
+
+TEST(AppEventRouting, KeysBeforeTheirWidget) {
+    struct Case {
+        const char* name;
+        Input input;
+        State state;
+        Decision expected;
+    } cases[] = {
+        {"Ctrl+Right released in the main window", {Kind::KeyRelease, Qt::Key_Right, Qt::ControlModifier}, {true, false},
+         {true, 0, false, false}},
+        {"Ctrl+Left released elsewhere", {Kind::KeyRelease, Qt::Key_Left, Qt::ControlModifier}, {false, false}, {}},
+        {"Right released without Ctrl", {Kind::KeyRelease, Qt::Key_Right, {}}, {true, false}, {}},
+        {"Home during a drag", {Kind::KeyPress, Qt::Key_Home, {}}, {true, true}, {false, 1, false, true}},
+        {"End during a drag", {Kind::KeyPress, Qt::Key_End, {}}, {true, true}, {false, 2, false, true}},
+        {"Page Up during a drag", {Kind::KeyPress, Qt::Key_PageUp, {}}, {true, true}, {false, 3, false, true}},
+        {"Alt+Page Down during a drag", {Kind::KeyPress, Qt::Key_PageDown, Qt::AltModifier}, {true, true},
+         {false, 6, false, true}},
+        {"Alt+Page Up during a drag", {Kind::KeyPress, Qt::Key_PageUp, Qt::AltModifier}, {true, true},
+         {false, 5, false, true}},
+        {"Home without a drag goes to its widget", {Kind::KeyPress, Qt::Key_Home, {}}, {true, false}, {}},
+        {"a letter during a drag", {Kind::KeyPress, Qt::Key_A, {}}, {true, true}, {}},
+        {"Escape", {Kind::KeyPress, Qt::Key_Escape, {}}, {true, false}, {false, 0, true, false}},
+        {"Escape during a drag is the drag's", {Kind::KeyPress, Qt::Key_Escape, {}}, {true, true}, {}},
+        {"a click", {Kind::MousePress, 0, {}}, {true, true}, {}},
+    };
+    for (const Case& c : cases) {
+        const Decision d = route(c.input, c.state);
+        EXPECT_EQ(d.endFastRedraw, c.expected.endFastRedraw) << c.name;
+        EXPECT_EQ(d.timelineDragKey, c.expected.timelineDragKey) << c.name;
+        EXPECT_EQ(d.escapeDown, c.expected.escapeDown) << c.name;
+        EXPECT_EQ(d.consume, c.expected.consume) << c.name;
+    }
+}
