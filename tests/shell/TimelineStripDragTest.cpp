@@ -112,6 +112,10 @@ public:
             }, 20000)) {
             return false;
         }
+        // The import blocks presses until it has ended, a little after its items are shown.
+        if (!waitUntil([&] { return !controller.isAppBlocked(); }, 20000)) {
+            return false;
+        }
         controller.changeEditMode(2);
         strip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
         if (!strip) {
