@@ -209,6 +209,8 @@ bool UndoManager::canUndo() const {
 
 bool UndoManager::canRedo() const { return !d->redoStack.empty(); }
 
+std::size_t UndoManager::undoStepCount() const { return d->undoStack.size(); }
+
 void UndoManager::undo() {
     if (d->closeAutomaticGroupBeforeUndoOrRedo("undo()")) {
         undoNestedGroup();

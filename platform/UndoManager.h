@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -52,6 +53,8 @@ public:
 
     [[nodiscard]] bool canUndo() const;
     [[nodiscard]] bool canRedo() const;
+    // The closed steps on the undo stack.
+    [[nodiscard]] std::size_t undoStepCount() const;
     // Closes an automatic group first; undoes the top group.
     void undo();
     void redo();

@@ -880,6 +880,7 @@ std::optional<Qt::KeyboardModifiers> modifiersAfter(const QKeyEvent& event) {
 
 void MyTimelineView::keyReleaseEvent(QKeyEvent* event) {
     if (const std::optional<Qt::KeyboardModifiers> mods = modifiersAfter(*event)) {
+        m_dnd->modifiersChanged(*mods);
         flagsChanged(*mods);
     }
     QWidget::keyReleaseEvent(event);
@@ -890,7 +891,12 @@ void MyTimelineView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (m_dnd->liveMoveKey(event)) {
+        event->accept();
+        return;
+    }
     if (const std::optional<Qt::KeyboardModifiers> mods = modifiersAfter(*event)) {
+        m_dnd->modifiersChanged(*mods);
         flagsChanged(*mods);
         QWidget::keyPressEvent(event);
         return;

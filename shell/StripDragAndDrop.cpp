@@ -153,7 +153,11 @@ QImage pictureOf(MySinglePic& pic, int64_t slot) {
 
 } // namespace
 
-StripDragAndDrop::StripDragAndDrop(MyTimelineView& view) : m_view(view) {
+StripDragAndDrop::StripDragAndDrop(MyTimelineView& view) : m_view(view), m_liveMove(view.m_timeline) {
+    m_liveMoveCheck.setInterval(500);
+    QObject::connect(&m_liveMoveCheck, &QTimer::timeout, &m_view, [this] {
+        modifiersChanged(QGuiApplication::queryKeyboardModifiers());
+    });
     m_redrawTimer.setInterval(kRedrawIntervalMs);
     QObject::connect(&m_redrawTimer, &QTimer::timeout, &m_view, [this] { tick(); });
     m_autoScrollTimer.setInterval(kAutoScrollIntervalMs);
@@ -506,6 +510,38 @@ void StripDragAndDrop::paint(QPainter& painter) const {
         }
     }
     painter.restore();
+}
+
+// --- The keyboard move ----------------------------------------------------------------------------------------------
+
+bool StripDragAndDrop::liveMoveKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool held = mods.testFlag(Qt::MetaModifier) && mods.testFlag(Qt::AltModifier) && !mods.testFlag(Qt::ShiftModifier);
+    if (!held || m_running) {
+        return false;
+    }
+    if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right) {
+        // Every other key is swallowed while the move is armed.
+        return m_liveMove.isEnabled();
+    }
+    if (!m_liveMove.arm()) {
+        return false;
+    }
+    m_liveMoveCheck.start();
+    m_liveMove.step(event->key() == Qt::Key_Right, mods.testFlag(Qt::ControlModifier));
+    return true;
+}
+
+void StripDragAndDrop::modifiersChanged(Qt::KeyboardModifiers mods) {
+    if (!m_liveMove.isEnabled()) {
+        m_liveMoveCheck.stop();
+        return;
+    }
+    const bool held = mods.testFlag(Qt::MetaModifier) && mods.testFlag(Qt::AltModifier) && !mods.testFlag(Qt::ShiftModifier);
+    if (!held) {
+        m_liveMoveCheck.stop();
+        m_liveMove.end();
+    }
 }
 
 // --- Files from outside ----------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "timeline/source/ShownSource.h"
 #include "timeline/view/DragPreview.h"
 #include "timeline/view/DropPosition.h"
+#include "timeline/view/KeyboardLiveMove.h"
 
 #include <QtCore/QPointF>
 #include <QtCore/QTimer>
@@ -43,6 +44,13 @@ public:
     [[nodiscard]] const drag_preview::Record& preview() const { return m_preview; }
     [[nodiscard]] int previewsPublished() const { return m_published; }
 
+    // --- The keyboard move: Left and Right with Control and Option (Meta and Alt) held; with Command (Ctrl) to the next
+    // wide enough gap. True when the key was taken.
+    bool liveMoveKey(QKeyEvent* event);
+    // The held modifiers changed: the move ends once Control and Option are no longer both held (or Shift is).
+    void modifiersChanged(Qt::KeyboardModifiers mods);
+    [[nodiscard]] const KeyboardLiveMove& liveMove() const { return m_liveMove; }
+
     // --- Files from outside.
     void fileDragEntered(QDragEnterEvent* event);
     void fileDragMoved(QDragMoveEvent* event);
@@ -78,4 +86,6 @@ private:
     QTimer m_redrawTimer;
     QTimer m_autoScrollTimer;
     QTimer m_previewTimer;
+    KeyboardLiveMove m_liveMove;
+    QTimer m_liveMoveCheck;   // the modifiers can go up while the strip has no focus
 };

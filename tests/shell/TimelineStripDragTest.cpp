@@ -249,3 +249,33 @@ TEST(TimelineStripDrag, FilesFromOutsideAreImported) {
     EXPECT_FALSE(strip.dragAndDrop().isPotentialFileDropTarget());
     EXPECT_TRUE(waitUntil([&] { return f.controller.timelinesController().source_full().size() == 13; }, 20000));
 }
+
+// Meta and Alt stand for Control and Option: with them held Right moves the selected item to one second before its
+// right neighbour, and again past it; letting Alt go ends the move, which Undo takes back as one step.
+TEST(TimelineStripDrag, ControlOptionArrowsMoveTheSelectionInTime) {
+    StripDragFixture f;
+    ASSERT_TRUE(f.open());
+    MyTimelineView& strip = *f.strip;
+    MyTimeline& timeline = strip.timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    const double start = secondsOf(items[2]);
+    const std::optional<QPointF> over = pointOver(strip, 2);
+    ASSERT_TRUE(over.has_value());
+    click(strip, *over);
+    ASSERT_EQ(timeline.picSelection(), items[2]);
+    const Qt::KeyboardModifiers held = Qt::MetaModifier | Qt::AltModifier;
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, held);
+    QApplication::sendEvent(&strip, &right);
+    EXPECT_TRUE(strip.dragAndDrop().liveMove().isInProgress());
+    EXPECT_EQ(secondsOf(items[2]), secondsOf(items[3]) - 1.0);
+    QApplication::sendEvent(&strip, &right);
+    EXPECT_EQ(secondsOf(items[2]), secondsOf(items[3]) + 1.0);
+    EXPECT_EQ(timeline.picSelection(), items[2]);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::MetaModifier | Qt::AltModifier);
+    QApplication::sendEvent(&strip, &release);
+    EXPECT_FALSE(strip.dragAndDrop().liveMove().isEnabled());
+    platform::UndoManager* undo = f.controller.uManager();
+    undo->undo();
+    EXPECT_EQ(secondsOf(items[2]), start);
+    EXPECT_FALSE(undo->canUndo());
+}

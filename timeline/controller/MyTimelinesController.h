@@ -51,6 +51,8 @@ public:
     MyTimelinesController& operator=(const MyTimelinesController&) = delete;
 
     [[nodiscard]] TimelinesHub& hub() const { return *m_hub; }
+    // The undo manager the timelines' moves register with; none when they are not undoable.
+    [[nodiscard]] platform::UndoManager* undoManager() const { return m_undoManager; }
 
     // --- The shown source.
     [[nodiscard]] const std::vector<MySinglePic*>& source_full() const { return m_source.full; }

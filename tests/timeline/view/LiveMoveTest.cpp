@@ -1,0 +1,190 @@
+#include "timeline/view/KeyboardLiveMove.h"
+#include "timeline/view/LiveMoveSearch.h"
+
+#include "tests/timeline/TimelinesTestDoubles.h"
+
+#include "media/item/MySinglePic.h"
+#include "platform/UndoManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using live_move::Item;
+using live_move::Pair;
+using live_move::Place;
+
+std::vector<Item> strip(std::initializer_list<std::pair<double, bool>> dates) {
+    std::vector<Item> items;
+    for (const auto& [date, moving] : dates) {
+        items.push_back({date, moving, false});
+    }
+    return items;
+}
+
+// A hub that applies a move of items at once, with undo, and rebuilds the list; it can refuse like the date
+// correction does for a date out of range.
+class ApplyingHub : public timeline_testing::FakeTimelinesHub {
+public:
+    void applyDropDateChange(const DropDateChange& change) override {
+        if (refuse || change.kind != DropDateChange::Kind::MoveItems || change.seconds == 0.0) {
+            return;
+        }
+        for (MySinglePic* pic : change.items) {
+            pic->updateSinglePicModificationBy(change.seconds);
+            const double by = change.seconds;
+            undo->registerUndo(pic, [this, pic, by] {
+                pic->updateSinglePicModificationBy(-by);
+                buildNewSource();
+            });
+        }
+        buildNewSource();
+    }
+    platform::UndoManager* undo = nullptr;
+    bool refuse = false;
+};
+
+double seconds(const MySinglePic* pic) { return pic->spDateTimeModified_sort()->secondsSince1970(); }
+
+} // namespace
+
+// The thumb searches: beside the next item at least 2 s away, then after it when the gap beyond is wide enough;
+// items 1 s apart are never split; after the last item the next step finds nothing.
+TEST(LiveMoveSearch, StepsBesideItemsAndIntoGaps) {
+    // Fixed items at 0, 10, 30, 31, 40; the moving one at 20.
+    std::vector<Item> items = strip({{0, false}, {10, false}, {20, true}, {30, false}, {31, false}, {40, false}});
+    EXPECT_EQ(live_move::nextThumb(items, 2, 0, 0, {}), (Place{3, 2, {3, -1}}));   // one second before 30
+    items[2].date = 29;
+    EXPECT_EQ(live_move::nextThumb(items, 2, 0, 2, {3, -1}), (Place{4, 3, {-1, 4}}));   // 30 and 31: after 31
+    EXPECT_EQ(live_move::previousThumb(items, 2, 0, 0, {}), (Place{1, 3, {-1, 1}}));   // one second after 10
+    // After the last item: the last step stands after it already.
+    std::vector<Item> end = strip({{0, false}, {10, false}, {11, true}});
+    EXPECT_EQ(live_move::nextThumb(end, 2, 0, 3, {-1, 1}), (Place{-1, 0, {-1, 1}}));
+    // A strip whose only other item is further left: Right lands after it.
+    EXPECT_EQ(live_move::nextThumb(strip({{0, false}, {5, true}}), 1, 0, 0, {}), (Place{0, 3, {-1, 0}}));
+    // Leftwards an item of an ignored folder stops the search.
+    std::vector<Item> ignored = strip({{0, false}, {10, false}, {20, true}});
+    ignored[1].ignored = true;
+    EXPECT_FALSE(live_move::previousThumb(ignored, 2, 0, 0, {}).found());
+}
+
+// Command: the next gap wider than the number of moving items; the first step may take the gap it stands in.
+TEST(LiveMoveSearch, GapsWiderThanTheMovingItems) {
+    // Three moving items at 10..12; fixed gaps of 3 s (20..23) and 4 s (23..27).
+    const std::vector<Item> items =
+        strip({{0, false}, {10, true}, {11, true}, {12, true}, {20, false}, {23, false}, {27, false}});
+    // First step: the gap the selection stands in (0..20).
+    EXPECT_EQ(live_move::nextGap(items, 1, 0, 3, 0, {}), (Place{0, 0, {0, 4}}));
+    // Later steps skip the 3-second gap and take the 4-second one.
+    EXPECT_EQ(live_move::nextGap(items, 3, 0, 3, 5, {0, 4}), (Place{5, 0, {5, 6}}));
+    EXPECT_EQ(live_move::previousGap(items, 1, 0, 3, 5, {}), (Place{-1, 0, {}}));
+}
+
+// One item, its right neighbour 20 s away: Right lands 1 s before it, again 1 s after it; moving away and
+// back leaves no undo step, moving elsewhere leaves exactly one.
+TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
+    timeline_testing::Folders folders;
+    MySingleFolder& folder = folders.add(QStringLiteral("A"), 1, true);
+    const platform::Date start = testing_support::utcDate(2024, 6, 1, 12);
+    std::vector<MySinglePic*> pics;
+    for (const double at : {0.0, 9.0, 10.0, 30.0, 40.0}) {
+        pics.push_back(folder_testing::addItem(folder, QStringLiteral("P%1.JPG").arg(at), start.addingTimeInterval(at)));
+    }
+    folder_testing::RecordingHub appHub;
+    ApplyingHub hub;
+    hub.undo = &appHub.undo;
+    hub.selected = &folder;
+    hub.folderMode = 2;
+    MyTimelinesController::Peers peers;
+    peers.hub = &hub;
+    peers.undoManager = &appHub.undo;
+    peers.defaults = &appHub.defaults;
+    MyTimelinesController controller(peers);
+    timeline_testing::RecordingView view;
+    controller.theTimelineView_1().setView(&view);
+    const auto rebuild = [&] {
+        ShownSourceBuilder::Inputs in;
+        in.folders = folders.all();
+        controller.setShownSource(ShownSourceBuilder::build(in));
+    };
+    hub.rebuild = rebuild;
+    rebuild();
+    MyTimeline& timeline = controller.theTimelineView_1();
+    timeline.selectThumb(pics[2]);   // 12:00:10
+    platform::UndoManager& undo = appHub.undo;
+
+    KeyboardLiveMove move(timeline);
+    ASSERT_TRUE(move.arm());
+    ASSERT_TRUE(move.step(true, false));
+    EXPECT_EQ(seconds(pics[2]), seconds(pics[3]) - 1.0);   // 12:00:29, one second before 12:00:30
+    ASSERT_TRUE(move.step(true, false));
+    EXPECT_EQ(seconds(pics[2]), seconds(pics[3]) + 1.0);   // 12:00:31, after it: the gap to 12:00:40 is wide
+    EXPECT_EQ(undo.undoStepCount(), 1u);
+    move.end();
+    EXPECT_EQ(undo.undoStepCount(), 1u);
+    undo.undo();
+    EXPECT_EQ(seconds(pics[2]), start.secondsSince1970() + 10.0);
+
+    // Away and back: no undo step at all.
+    const std::size_t before = undo.undoStepCount();
+    ASSERT_TRUE(move.arm());
+    ASSERT_TRUE(move.step(true, false));   // 12:00:29
+    ASSERT_TRUE(move.step(false, false));  // one second after 12:00:09: where it started
+    EXPECT_EQ(seconds(pics[2]), start.secondsSince1970() + 10.0);
+    move.end();
+    EXPECT_EQ(undo.undoStepCount(), before);
+    EXPECT_FALSE(undo.canUndo() && undo.undoStepCount() > before);
+}
+
+// A step the date correction refuses registers nothing: the next step and the end never undo what the user did
+// before the move.
+TEST(KeyboardLiveMove, ARefusedStepNeverUndoesAnEarlierAction) {
+    timeline_testing::Folders folders;
+    MySingleFolder& folder = folders.add(QStringLiteral("A"), 1, true);
+    const platform::Date start = testing_support::utcDate(2024, 6, 1, 12);
+    std::vector<MySinglePic*> pics;
+    for (int i = 0; i < 5; ++i) {
+        pics.push_back(folder_testing::addItem(folder, QStringLiteral("P%1.JPG").arg(i), start.addingTimeInterval(10.0 * i)));
+    }
+    folder_testing::RecordingHub appHub;
+    ApplyingHub hub;
+    hub.undo = &appHub.undo;
+    hub.selected = &folder;
+    hub.folderMode = 2;
+    MyTimelinesController::Peers peers;
+    peers.hub = &hub;
+    peers.undoManager = &appHub.undo;
+    peers.defaults = &appHub.defaults;
+    MyTimelinesController controller(peers);
+    timeline_testing::RecordingView view;
+    controller.theTimelineView_1().setView(&view);
+    hub.rebuild = [&] {
+        ShownSourceBuilder::Inputs in;
+        in.folders = folders.all();
+        controller.setShownSource(ShownSourceBuilder::build(in));
+    };
+    hub.rebuild();
+    MyTimeline& timeline = controller.theTimelineView_1();
+    platform::UndoManager& undo = appHub.undo;
+
+    // The user's own earlier change: P0 one minute later.
+    int earlierUndone = 0;
+    pics[0]->updateSinglePicModificationBy(60.0);
+    undo.registerUndo(pics[0], [&] {
+        ++earlierUndone;
+        pics[0]->updateSinglePicModificationBy(-60.0);
+    });
+    undo.closeEventGroup();
+    hub.rebuild();
+    timeline.selectThumb(pics[2]);
+
+    KeyboardLiveMove move(timeline);
+    ASSERT_TRUE(move.arm());
+    hub.refuse = true;
+    ASSERT_TRUE(move.step(true, false));   // found a place, but the date correction refused it
+    ASSERT_TRUE(move.step(true, false));
+    move.end();
+    EXPECT_EQ(earlierUndone, 0);
+    EXPECT_EQ(undo.undoStepCount(), 1u);
+    EXPECT_EQ(seconds(pics[2]), start.secondsSince1970() + 20.0);
+}

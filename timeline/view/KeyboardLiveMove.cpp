@@ -1,0 +1,172 @@
+#include "timeline/view/KeyboardLiveMove.h"
+
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "timeline/controller/TimelinesHub.h"
+#include "timeline/view/DropDates.h"
+
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/UndoManager.h"
+
+#include <algorithm>
+
+namespace {
+
+double dateOf(const MySinglePic* pic) { return drop_dates::wholeSeconds(pic->spDateTimeModified_sort()).value_or(0.0); }
+
+} // namespace
+
+bool KeyboardLiveMove::isEligible() const {
+    MySinglePic* main = m_timeline.picSelection();
+    MediaFolder* selected = m_timeline.controller().hub().selectedFolder();
+    if (!main || !selected || !selected->holdsPic(main)) {
+        return false;
+    }
+    const MediaFolder* folder = main->spSingleFolder();
+    return folder && !folder->isEXIFIgnored();
+}
+
+bool KeyboardLiveMove::arm() {
+    if (m_enabled) {
+        return true;
+    }
+    if (!isEligible()) {
+        return false;
+    }
+    m_enabled = true;
+    m_inProgress = false;
+    m_ownStepOnTop = false;
+    m_dragType = 0;
+    m_targetIndex = -1;
+    m_a = m_b = nullptr;
+    return true;
+}
+
+void KeyboardLiveMove::takeBackOwnStep() {
+    platform::UndoManager* undo = m_timeline.controller().undoManager();
+    if (!undo || !m_ownStepOnTop) {
+        return;
+    }
+    undo->closeEventGroup();
+    undo->disableUndoRegistration();
+    undo->undo();
+    undo->enableUndoRegistration();
+    m_ownStepOnTop = false;
+}
+
+bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
+    if (!m_enabled) {
+        return false;
+    }
+    MyTimelinesController& controller = m_timeline.controller();
+    TimelinesHub& hub = controller.hub();
+    MySinglePic* main = m_timeline.picSelection();
+    const std::vector<MySinglePic*> source = m_timeline.source_filtered();
+    const PicSet& multi = m_timeline.multiSelectionNEW();
+    const auto m = static_cast<int64_t>(multi.size());
+    const auto count = static_cast<int64_t>(source.size());
+    if (!main || count < 2 || (m >= 2 && m >= count)) {
+        return false;
+    }
+    const int64_t f = main->indexInSource_filtered();
+    if (f < 0 || f >= count || source[static_cast<size_t>(f)] != main) {
+        return false;
+    }
+    int64_t k = extra;
+    if (command) {
+        k = std::max<int64_t>(k - 1, 0);
+    }
+    const std::vector<MySinglePic*> sorted = m >= 2 ? m_timeline.sortedSelectedThumbsArray() : std::vector<MySinglePic*>{};
+    if (k != 0 && m >= 2) {
+        const auto at = std::find(sorted.cbegin(), sorted.cend(), main) - sorted.cbegin();
+        k += right ? static_cast<int64_t>(sorted.size()) - at - 1 : at;
+    }
+    // The moving items: the folder's shown items in folder mode, else the selection.
+    MediaFolder* folder = main->spSingleFolder();
+    const bool folderMode = folder && folder->sfEditMode() == 1;
+    PicSet moving = folderMode ? m_timeline.visibleThumbsFromFolder(folder) : (m >= 2 ? multi : PicSet{main});
+    std::vector<live_move::Item> items;
+    items.reserve(source.size());
+    for (MySinglePic* pic : source) {
+        const MediaFolder* own = pic->spSingleFolder();
+        items.push_back({dateOf(pic), moving.count(pic) != 0, own && own->isEXIFIgnored()});
+    }
+    const auto indexOf = [&](MySinglePic* pic) { return pic ? pic->indexInSource_filtered() : int64_t{-1}; };
+    const live_move::Pair last{indexOf(m_a), indexOf(m_b)};
+    const int64_t width = m >= 2 ? m : 1;
+    live_move::Place place;
+    if (command && folderMode) {
+        return false;
+    }
+    if (right) {
+        place = command ? live_move::nextGap(items, f, k, width, m_dragType, last)
+                        : live_move::nextThumb(items, f, k, m_dragType, last);
+    } else {
+        place = command ? live_move::previousGap(items, f, k, width, m_dragType, last)
+                        : live_move::previousThumb(items, f, k, m_dragType, last);
+    }
+    const auto itemAt = [&](int64_t i) { return i >= 0 && i < count ? source[static_cast<size_t>(i)] : nullptr; };
+    m_a = itemAt(place.pair.a);
+    m_b = itemAt(place.pair.b);
+    if (!place.found()) {
+        return false;
+    }
+    int type = place.type;
+    int64_t target = place.target;
+    if (command) {
+        type = m >= 2 ? timeline_drop::kBetweenPrevious : (right ? timeline_drop::kAfter : timeline_drop::kBefore);
+        if (!right && m >= 2) {
+            --target;
+        }
+    }
+    // One step stands for the whole move: the step before is taken back first (only when it registered one).
+    takeBackOwnStep();
+    m_dragType = type;
+    m_targetIndex = target;
+    if (!m_inProgress) {
+        m_inProgress = true;
+        m_main = main;
+        m_startDate = dateOf(main);
+    }
+    drop_dates::CommitInput in;
+    in.drop = {target, type};
+    in.source = &source;
+    in.main = main;
+    in.sortedMultiSelection = sorted;
+    in.selectedFolderMode = hub.selectedFolderMode();
+    in.keyboard = true;
+    in.keyA = m_a;
+    in.keyB = m_b;
+    const DropDateChange change = drop_dates::commitDrop(in);
+    platform::UndoManager* undo = controller.undoManager();
+    if (undo) {
+        undo->closeEventGroup();
+    }
+    const std::size_t before = undo ? undo->undoStepCount() : 0;
+    hub.applyDropDateChange(change);
+    if (undo) {
+        undo->closeEventGroup();
+        m_ownStepOnTop = undo->undoStepCount() > before;
+    }
+    m_timeline.scrollIfNecessaryThenRedraw();
+    return true;
+}
+
+void KeyboardLiveMove::end() {
+    if (!m_enabled) {
+        return;
+    }
+    // Back where it started: the move leaves no undo step at all.
+    if (m_inProgress && m_main && dateOf(m_main) == m_startDate) {
+        takeBackOwnStep();
+    }
+    m_enabled = false;
+    m_inProgress = false;
+    m_ownStepOnTop = false;
+    m_dragType = 0;
+    m_targetIndex = -1;
+    m_a = m_b = nullptr;
+    m_main = nullptr;
+    m_timeline.redrawAll();
+}

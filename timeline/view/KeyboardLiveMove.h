@@ -1,0 +1,48 @@
+#pragma once
+
+#include "timeline/view/LiveMoveSearch.h"
+
+#include <cstdint>
+
+class MyTimeline;
+class MySinglePic;
+
+// The keyboard move of the selection in time: while Control and Option are held, Left and Right move the main item
+// (the multi-selection, or in folder mode the whole folder) to the next place among the other items, each step a
+// drop at a computed position whose date change the hub applies. The whole move stays one undo step: each step first
+// takes back the step before, and a move that ends where it started leaves none. Only the move's own steps are ever
+// taken back: a step the date correction refused registered nothing, so nothing is undone for it.
+class KeyboardLiveMove {
+public:
+    explicit KeyboardLiveMove(MyTimeline& timeline) : m_timeline(timeline) {}
+
+    // A main item of the selected folder's row whose folder has its metadata.
+    [[nodiscard]] bool isEligible() const;
+    // Arms the move when eligible; true when armed.
+    bool arm();
+    [[nodiscard]] bool isEnabled() const { return m_enabled; }
+    [[nodiscard]] bool isInProgress() const { return m_inProgress; }
+    // One step to the right or left (with Command: to the next wide enough gap); false when nothing moved.
+    bool step(bool right, bool command, int64_t extra = 0);
+    // Ends the move.
+    void end();
+
+    [[nodiscard]] int dragType() const { return m_dragType; }
+    [[nodiscard]] int64_t dragTargetIndex() const { return m_targetIndex; }
+    [[nodiscard]] MySinglePic* keyMoveTempCacheA() const { return m_a; }
+    [[nodiscard]] MySinglePic* keyMoveTempCacheB() const { return m_b; }
+
+private:
+    void takeBackOwnStep();
+
+    MyTimeline& m_timeline;
+    bool m_enabled = false;
+    bool m_inProgress = false;
+    bool m_ownStepOnTop = false;   // the last step registered an undo step that is still on top
+    int m_dragType = 0;
+    int64_t m_targetIndex = -1;
+    MySinglePic* m_a = nullptr;
+    MySinglePic* m_b = nullptr;
+    MySinglePic* m_main = nullptr;
+    double m_startDate = 0.0;
+};
