@@ -3,6 +3,7 @@
 #include "shell/FolderOutlineView.h"
 #include "shell/StripMenuPresenter.h"
 #include "shell/FolderSelectionControl.h"
+#include "shell/MySidebarController.h"
 #include "shell/ThumbDateView.h"
 #include "shell/ViewPlaceholder.h"
 #include "datetime/NavigationCommands.h"
@@ -316,8 +317,8 @@ void AppController::applicationWillFinishLaunching() {
     setUpTimelinesPlace(*window);
     setUpGridPlace(*window);
     setUpSidebarPlace(*window);
-    if (QWidget* sidebar = window->view(MainWindow::Place::Sidebar)) {
-        m_savingController->attachImportProgress(*sidebar);
+    if (m_sidebarController) {
+        m_savingController->attachImportProgress(*m_sidebarController->barPlace());
     }
     // A sheet blocks the interface while it is up.
     connect(m_sheetManager.get(), &SheetManager::sheetsChanged, this, [this](bool up) { setIsStandardBlocked(up); });
@@ -749,15 +750,11 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     view->header()->setStretchLastSection(false);
     view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    // The folder date-shift bar sits under the outline.
-    auto* sidebar = new QWidget;
-    auto* sidebarLayout = new QVBoxLayout(sidebar);
-    sidebarLayout->setContentsMargins(0, 0, 0, 0);
-    sidebarLayout->setSpacing(0);
-    sidebarLayout->addWidget(view, 1);
+    // The folder date-shift bar sits under the outline, in the sidebar's bar place.
     auto* shiftBar = new FolderDateShiftBar;
-    sidebarLayout->addWidget(shiftBar);
-    window.setView(MainWindow::Place::Sidebar, sidebar);
+    m_sidebarController = std::make_unique<MySidebarController>(*this, *view, *shiftBar);
+    m_sidebarController->registerCommands(m_commands);
+    window.setView(MainWindow::Place::Sidebar, m_sidebarController->sidebarContentView());
     m_folderShiftBar = std::make_unique<FolderShiftBarController>(*this, *shiftBar);
     m_folderOutlineView = view;
     SidebarDropTarget::Hooks drop;
@@ -804,6 +801,9 @@ void AppController::refreshFolderOutline() {
         selection->selectFlatRows(rows);
     }
     m_folderOutlineView->viewport()->update();
+    if (m_sidebarController) {
+        m_sidebarController->refreshOutlineViewHeights();
+    }
     m_folderOutlineView->verticalScrollBar()->setValue(scroll);
     if (selection->selectedFlatRows().size() != remembered.size()) {
         selectionChanged();   // a selected folder was closed (or can no longer go with the others)

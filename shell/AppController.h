@@ -40,6 +40,7 @@ class MainWindow;
 class AppDateEngines;
 class FolderShiftBarController;
 class FolderSelectionControl;
+class MySidebarController;
 class QTimer;
 class ThumbDateView;
 class MySingleFolder;
@@ -224,6 +225,8 @@ public:
     [[nodiscard]] bool isFocusScrollingUseful() const;
     // The toolbar's folder pull-down and its folders window; none before the toolbar exists.
     [[nodiscard]] FolderSelectionControl* folderSelectionControl() const { return m_folderSelectionControl.get(); }
+    // The sidebar: its layout, bars and tabs; none before the main window exists.
+    [[nodiscard]] MySidebarController* sidebarController() const { return m_sidebarController.get(); }
     // Menus and toolbar items follow a state change.
     void revalidateMenus();
     [[nodiscard]] bool hasCommand(const QString& action) const { return m_commands.contains(action); }
@@ -428,6 +431,7 @@ private:
     QPointer<QTreeView> m_folderOutlineView;
     std::unique_ptr<FolderShiftBarController> m_folderShiftBar;
     std::unique_ptr<FolderSelectionControl> m_folderSelectionControl;
+    std::unique_ptr<MySidebarController> m_sidebarController;
     QTimer* m_refusalStatus = nullptr;   // shows the refusal once the event that caused it is handled
     std::unique_ptr<ThumbDateView> m_thumbDateView;   // made on first use   // the bar under the folder outline
     QPointer<QMenu> m_openFolderMenu;

@@ -1,0 +1,271 @@
+#include "shell/MySidebarController.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "platform/Localized.h"
+#include "platform/UserDefaults.h"
+#include "shell/AppController.h"
+#include "shell/FolderDateShiftBar.h"
+#include "shell/MainWindow.h"
+#include "shell/ViewPlaceholder.h"
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+const QString kHideFoldersStatusBar = QStringLiteral("hideFoldersStatusBar");
+
+// The rows' extent of the outline: every row's height, every group open.
+double rowsExtent(const QTreeView& outline) {
+    const QAbstractItemModel* model = outline.model();
+    if (!model) {
+        return 0.0;
+    }
+    double extent = 0.0;
+    for (int g = 0; g < model->rowCount(); ++g) {
+        const QModelIndex group = model->index(g, 0);
+        const QSize groupSize = group.data(Qt::SizeHintRole).toSize();
+        extent += groupSize.height() > 0 ? groupSize.height() : 24;
+        for (int c = 0; c < model->rowCount(group); ++c) {
+            const QSize size = model->index(c, 0, group).data(Qt::SizeHintRole).toSize();
+            extent += size.height() > 0 ? size.height() : 24;
+        }
+    }
+    return extent;
+}
+
+} // namespace
+
+MySidebarController::MySidebarController(AppController& hub, QTreeView& outline, FolderDateShiftBar& statusBar)
+    : m_hub(hub), m_outline(&outline), m_statusBar(&statusBar) {
+    m_root = new QWidget;
+    m_root->setObjectName(QStringLiteral("sidebarContentView"));
+    auto* layout = new QVBoxLayout(m_root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_searchPlace = new QWidget(m_root);   // the search bar comes with the search
+    m_searchPlace->setObjectName(QStringLiteral("searchContainerView"));
+    m_searchPlace->hide();
+    layout->addWidget(m_searchPlace);
+    layout->addWidget(&outline);
+    m_barPlace = new QWidget(m_root);
+    m_barPlace->setObjectName(QStringLiteral("sidebarBarPlace"));
+    auto* bars = new QVBoxLayout(m_barPlace);
+    bars->setContentsMargins(0, 0, 0, 0);
+    bars->setSpacing(0);
+    bars->addWidget(&statusBar);
+    layout->addWidget(m_barPlace);
+    m_divider = new QFrame(m_root);
+    m_divider->setObjectName(QStringLiteral("dividerLine"));
+    m_divider->setFrameShape(QFrame::HLine);
+    m_divider->setFixedHeight(1);
+    layout->addSpacing(15);
+    layout->addWidget(m_divider);
+    layout->addSpacing(15);
+    m_tabBar = new QTabBar(m_root);
+    m_tabBar->setObjectName(QStringLiteral("tabBarSegmented"));
+    m_tabBar->setExpanding(true);
+    m_tabBar->setFocusPolicy(Qt::NoFocus);
+    m_tabBar->hide();
+    layout->addWidget(m_tabBar);
+    m_lowerArea = new QStackedWidget(m_root);
+    m_lowerArea->setObjectName(QStringLiteral("bottomTabView"));
+    // The lower area's pages: their lists come with the quick selections, the map filters and the tracks list.
+    m_lowerArea->insertWidget(sidebar::SidebarTabs::kMapFilters,
+                              new ViewPlaceholder(QStringLiteral("mapFilters"), platform::localized(QStringLiteral("sidebar_tabs_mapFilter"))));
+    m_lowerArea->insertWidget(sidebar::SidebarTabs::kGpxTracks,
+                              new ViewPlaceholder(QStringLiteral("gpxTracks"), platform::localized(QStringLiteral("sidebar_tabs_gpxTracks"))));
+    m_lowerArea->insertWidget(sidebar::SidebarTabs::kQuickSelections,
+                              new ViewPlaceholder(QStringLiteral("quickSelections"), platform::localized(QStringLiteral("sidebar_tabs_mainFilter"))));
+    layout->addWidget(m_lowerArea, 1);
+    rebuildTabBar();
+    switchCurrentTab();
+    connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) {
+        if (!m_fillingTabBar) {
+            m_tabs.select(index);
+            switchCurrentTab();
+        }
+    });
+
+    m_root->installEventFilter(this);
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    for (const char* name : {"addedFolder", "deletedFolders", "clearProgressBar", "reloadThumbs"}) {
+        m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
+            refreshOutlineViewHeights();
+        }));
+    }
+    for (const char* name : {"manualSelectionChanged", "changedFolderEditMode"}) {
+        m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
+            setFoldersStatusBarUIType(statusBarKindForSelection());
+        }));
+    }
+    m_tokens.push_back(center.observe(QStringLiteral("setupProgressBar"), [this](const platform::Notification&) {
+        openImportProgress();
+    }));
+    m_tokens.push_back(center.observe(QStringLiteral("clearProgressBar"), [this](const platform::Notification&) {
+        closeImportProgress();
+    }));
+    m_tokens.push_back(center.observe(QStringLiteral("deletedFolders"), [this](const platform::Notification&) {
+        if (m_hub.theDataSource().count() == 0) {
+            m_tabs.forgetVisits();
+        }
+    }));
+    setFoldersStatusBarUIType(statusBarKindForSelection());
+    refreshOutlineViewHeights();
+}
+
+MySidebarController::~MySidebarController() {
+    if (m_root) {
+        m_root->removeEventFilter(this);
+    }
+    if (m_window) {
+        m_window->removeEventFilter(this);
+    }
+}
+
+void MySidebarController::registerCommands(QHash<QString, std::function<void(qint64)>>& commands) {
+    commands.insert(QStringLiteral("toggleFoldersStatusBar:"), [this](qint64) { toggleFoldersStatusBar(); });
+    commands.insert(QStringLiteral("nextSidebarTab:"), [this](qint64) { nextSidebarTab(); });
+}
+
+int MySidebarController::statusBarKindForSelection() const {
+    MediaFolder* folder = m_hub.selectedFolder();
+    if (!folder || folder->isEXIFIgnored() || m_hub.selectedFolderMode() == 0) {
+        return 100;
+    }
+    return folder->sfEditMode() == 1 ? 2 : 1;
+}
+
+void MySidebarController::refreshOutlineViewHeights() {
+    if (!m_outline) {
+        return;
+    }
+    QWidget* window = m_hub.mainWindow();
+    if (window && window != m_window) {
+        m_window = window;
+        window->installEventFilter(this);   // the heights follow the window's height
+    }
+    const double windowHeight = window ? window->height() : 0.0;
+    m_outline->setFixedHeight(static_cast<int>(
+        sidebar::folderListHeight(windowHeight, rowsExtent(*m_outline), m_bars.isSearchOpen())));
+    m_divider->setVisible(m_hub.theDataSource().count() > 0);
+    m_oldWindowHeight = windowHeight;
+}
+
+void MySidebarController::applyWidth(int width) {
+    const int type = sidebar::marginTypeForWidth(width);
+    if (type != m_marginType) {
+        m_marginType = type;
+        const int margin = type == 0 ? 10 : 4;
+        if (m_statusBar) {
+            m_statusBar->setContentsMargins(margin, 0, margin, 0);
+        }
+    }
+}
+
+bool MySidebarController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_root) {
+            applyWidth(m_root->width());
+        } else if (watched == m_window && m_window->height() != m_oldWindowHeight) {
+            refreshOutlineViewHeights();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MySidebarController::applyBars() {
+    if (m_statusBar) {
+        m_statusBar->setVisible(m_bars.isFoldersStatusBarOpen());
+    }
+}
+
+void MySidebarController::setFoldersStatusBarUIType(int type) {
+    const bool hidden = platform::UserDefaults::standard().boolForKey(kHideFoldersStatusBar);
+    // The bar without editing controls (kind 100) keeps its place: it shows the compound folder's status text.
+    m_bars.setFoldersStatusBarUIType(type == 100 ? 1 : type, hidden);
+    if (hidden) {
+        m_bars.closeFoldersStatusBar();
+    }
+    applyBars();
+}
+
+void MySidebarController::toggleFoldersStatusBar() {
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    const bool hide = !defaults.boolForKey(kHideFoldersStatusBar);
+    defaults.setValue(kHideFoldersStatusBar, hide);
+    if (hide) {
+        m_bars.closeFoldersStatusBar();
+        applyBars();
+    } else {
+        setFoldersStatusBarUIType(statusBarKindForSelection());
+    }
+}
+
+void MySidebarController::openImportProgress() {
+    m_bars.openImportProgress();
+    applyBars();
+}
+
+void MySidebarController::closeImportProgress() {
+    if (!m_bars.isImportProgressOpen()) {
+        return;
+    }
+    m_bars.closeImportProgress();
+    setFoldersStatusBarUIType(statusBarKindForSelection());
+}
+
+void MySidebarController::rebuildTabBar() {
+    m_fillingTabBar = true;
+    while (m_tabBar->count() > 0) {
+        m_tabBar->removeTab(0);
+    }
+    for (int tag : m_tabs.tags()) {
+        const QString key = tag == sidebar::SidebarTabs::kQuickSelections ? QStringLiteral("sidebar_tabs_mainFilter")
+                            : tag == sidebar::SidebarTabs::kMapFilters    ? QStringLiteral("sidebar_tabs_mapFilter")
+                                                                          : QStringLiteral("sidebar_tabs_gpxTracks");
+        const int index = m_tabBar->addTab(platform::localized(key));
+        m_tabBar->setTabToolTip(index, platform::localized(key));
+    }
+    m_tabBar->setCurrentIndex(m_tabs.selectedIndex());
+    m_fillingTabBar = false;
+}
+
+void MySidebarController::switchCurrentTab() {
+    const int tag = m_tabs.switchCurrentTab();
+    m_fillingTabBar = true;
+    m_tabBar->setCurrentIndex(m_tabs.selectedIndex());
+    m_fillingTabBar = false;
+    m_lowerArea->setCurrentIndex(tag);
+}
+
+void MySidebarController::openTabBar() {
+    m_tabs.setTabBarOpen(true);
+    m_tabBar->show();
+    switchCurrentTab();
+}
+
+void MySidebarController::closeTabBar() {
+    m_tabs.setTabBarOpen(false);
+    m_tabBar->hide();
+    switchCurrentTab();
+}
+
+void MySidebarController::nextSidebarTab() {
+    if (!m_tabs.isTabBarOpen()) {
+        return;
+    }
+    m_tabs.nextTab();
+    switchCurrentTab();
+}
+
+void MySidebarController::setGpxVisible(bool visible, bool mapVisible, bool stateChanging) {
+    m_tabs.setGpxVisible(visible, mapVisible, stateChanging);
+    rebuildTabBar();
+    switchCurrentTab();
+}

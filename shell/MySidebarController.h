@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "sidebar/SidebarLayoutRules.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include <functional>
+#include <vector>
+
+class AppController;
+class FolderDateShiftBar;
+class QFrame;
+class QStackedWidget;
+class QTabBar;
+class QTreeView;
+class QVBoxLayout;
+class QWidget;
+
+// The sidebar: from top to bottom a search bar slot, the folder outline (as high as its rows, at most half the
+// window less 70), the bar under it (the folders status bar, or the import progress bar while importing), a divider,
+// the tab bar (only with the map) and the lower area whose page shows the quick selections, the map filters or the
+// tracks list. It keeps the bars' rules, the heights, the narrow mode and the tabs; the views in it belong to their
+// own controllers. Main thread.
+class MySidebarController : public QObject {
+    Q_OBJECT
+public:
+    MySidebarController(AppController& hub, QTreeView& outline, FolderDateShiftBar& statusBar);
+    ~MySidebarController() override;
+
+    // The sidebar's root widget, for the main window's sidebar place.
+    [[nodiscard]] QWidget* sidebarContentView() const { return m_root; }
+    // The widget whose layout holds the bar under the folder outline; the import progress bar joins it.
+    [[nodiscard]] QWidget* barPlace() const { return m_barPlace; }
+    [[nodiscard]] QTreeView* foldersOutlineView() const { return m_outline; }
+
+    void registerCommands(QHash<QString, std::function<void(qint64)>>& commands);
+
+    // --- Heights and widths.
+    void refreshOutlineViewHeights();
+    [[nodiscard]] int activeUIMarginType() const { return m_marginType; }
+
+    // --- Bars.
+    [[nodiscard]] const sidebar::SidebarBars& bars() const { return m_bars; }
+    void setFoldersStatusBarUIType(int type);
+    void toggleFoldersStatusBar();
+    void openImportProgress();
+    void closeImportProgress();
+
+    // --- Tabs.
+    [[nodiscard]] const sidebar::SidebarTabs& tabs() const { return m_tabs; }
+    void openTabBar();
+    void closeTabBar();
+    void nextSidebarTab();
+    void setGpxVisible(bool visible, bool mapVisible, bool stateChanging);
+    [[nodiscard]] QStackedWidget* lowerArea() const { return m_lowerArea; }
+    [[nodiscard]] QTabBar* tabBar() const { return m_tabBar; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void switchCurrentTab();
+    void rebuildTabBar();
+    void applyBars();
+    void applyWidth(int width);
+    [[nodiscard]] int statusBarKindForSelection() const;
+
+    AppController& m_hub;
+    QPointer<QTreeView> m_outline;
+    QPointer<FolderDateShiftBar> m_statusBar;
+    QPointer<QWidget> m_window;   // whose height the outline follows
+    QPointer<QWidget> m_root;   // owned by the main window once placed
+    QWidget* m_searchPlace = nullptr;
+    QWidget* m_barPlace = nullptr;
+    QFrame* m_divider = nullptr;
+    QTabBar* m_tabBar = nullptr;
+    QStackedWidget* m_lowerArea = nullptr;
+    sidebar::SidebarBars m_bars;
+    sidebar::SidebarTabs m_tabs;
+    std::vector<platform::ObserverToken> m_tokens;
+    double m_oldWindowHeight = -1.0;
+    int m_marginType = 0;
+    bool m_fillingTabBar = false;
+};
