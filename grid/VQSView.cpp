@@ -8,6 +8,7 @@
 #include "timeline/controller/TimelinesHub.h"
 #include "timeline/drawing/StripItemLook.h"
 #include "timeline/drawing/TimelineColors.h"
+#include "timeline/view/DropDates.h"
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
@@ -34,6 +35,10 @@ namespace {
 constexpr int kThumbsCheckDelayMs = 100;
 // QListView lays out this many items per pass of the event loop.
 constexpr int kLayoutBatchSize = 2000;
+// A drag of the selection starts this far from its press (either axis).
+constexpr double kDragDistance = 5.0;
+// The timelines' gesture number of a selection being moved.
+constexpr int kMoveGesture = 2;
 // Layers reach one row beyond the visible rows on each side.
 constexpr double kLayerRowReach = 1.0;
 
@@ -552,6 +557,8 @@ void VQSView::setTimelineDragTargetIndex(int64_t index, int64_t type, int64_t di
     m_dropIndex = index;
     m_dropType = index < 0 ? -1 : GridRules::shownDropType(type);
     m_dropDirection = direction;
+    // Before the item (1 and 2) the marker stands at its left, otherwise (3 to 5) at its right.
+    m_dropMarkerAfter = type >= 3;
     viewport()->update();
 }
 
@@ -595,7 +602,7 @@ void VQSView::paintEvent(QPaintEvent* event) {
     if (m_dropIndex >= 0 && m_dropIndex < m_model->count() && m_dropType > 0) {
         const QRectF cell = m_geometry.cellFrame(m_dropIndex, cols).translated(0, dy);
         const QRectF thumb = m_geometry.thumbFrame(m_dropIndex, cols).translated(0, dy);
-        const bool after = m_dropType == 3;
+        const bool after = m_dropMarkerAfter;
         const double x = after ? cell.right() - 1.5 : cell.left() + 1.5;
         painter.fillRect(QRectF(x - 1.5, thumb.top(), 3.0, thumb.height()), palette().color(QPalette::Highlight));
     }
@@ -667,6 +674,11 @@ void VQSView::press(QMouseEvent* event) {
     if (result.deselectedMainByCommand) {
         platform::NotificationCenter::main().post(QStringLiteral("cmdClickDeselectedMain"), this);
     }
+    MySinglePic* pressed = hit ? m_model->picAt(static_cast<int>(*hit)) : nullptr;
+    const std::optional<PicSet> selected = m_timeline->allSelectedThumbs();
+    m_moveCandidate = pressed && m_clickCount == 1 && in.modifiers.none() && result.canBeginDrag &&
+                      !result.startsRectSelection && inSelectedFolder(pressed) && selected && selected->count(pressed) != 0;
+    m_movePress = p;
     if (result.startsRectSelection || !hit) {
         m_rubberBandActive = true;
         m_bandStart = toContent(p);
@@ -687,7 +699,90 @@ void VQSView::mouseMoveEvent(QMouseEvent* event) {
     if (m_rubberBandActive && event->buttons().testFlag(Qt::LeftButton)) {
         updateRubberBand(event->position(), false);
     }
+    if (m_moveCandidate && !m_moving && event->buttons().testFlag(Qt::LeftButton)) {
+        const QPointF d = event->position() - m_movePress;
+        if (std::abs(d.x()) >= kDragDistance || std::abs(d.y()) >= kDragDistance) {
+            m_moving = true;
+            m_moveMain = m_timeline->picSelection();
+            m_moveDragged = m_timeline->allSelectedThumbs().value_or(PicSet());
+            m_timeline->controller().dragStartedFrom(*m_timeline, kMoveGesture);
+        }
+    }
+    if (m_moving) {
+        updateDropPosition(event->position());
+    }
     event->accept();
+}
+
+void VQSView::updateDropPosition(const QPointF& viewportPoint) {
+    const int64_t count = m_model->count();
+    const int64_t cols = columns();
+    if (count == 0) {
+        m_committed = {};
+        setTimelineDragTargetIndex(-1, -1, -1);
+        return;
+    }
+    // The pointer's row and column, held to the list: the item whose slot the pointer is in, or the nearest one.
+    const QPointF p = toContent(viewportPoint);
+    const auto row = std::max<int64_t>(0, static_cast<int64_t>(p.y() / m_geometry.cellHeight));
+    const auto column = std::clamp<int64_t>(static_cast<int64_t>(std::max(0.0, p.x()) / m_geometry.cellWidth), 0,
+                                            cols - 1);
+    const int64_t index = std::min(count - 1, row * cols + column);
+    const QRectF slot = m_geometry.cellFrame(index, cols);
+    const QPointF inSlot(std::clamp(p.x(), slot.left(), slot.right() - 0.5), slot.center().y());
+    const int zone = timeline_drop::zoneType(inSlot, slot, m_geometry.cell.theThumbMargin, index == 0,
+                                             index == count - 1, false);
+    timeline_drop::NeighbourInput in;
+    in.type = zone;
+    in.target = m_model->picAt(static_cast<int>(index));
+    in.previous = index > 0 ? m_model->picAt(static_cast<int>(index - 1)) : nullptr;
+    in.next = index + 1 < count ? m_model->picAt(static_cast<int>(index + 1)) : nullptr;
+    in.isDragged = [this](const MySinglePic* pic) { return m_moveDragged.count(const_cast<MySinglePic*>(pic)) != 0; };
+    in.selectedFolder = m_context.selectedFolder ? m_context.selectedFolder() : nullptr;
+    in.folderMode = m_timeline->controller().hub().selectedFolderMode() == 1;
+    const timeline_drop::NeighbourResult hovering = timeline_drop::applyNeighbourRules(in);
+    m_committed = timeline_drop::commit(index, hovering.type);
+    if (m_committed.isDrop() && m_committed.index >= 0) {
+        setTimelineDragTargetIndex(m_committed.index, m_committed.type, 0);
+    } else {
+        setTimelineDragTargetIndex(-1, -1, -1);
+    }
+}
+
+void VQSView::dropSelection() {
+    MyTimelinesController& controller = m_timeline->controller();
+    if (m_committed.isDrop() && m_moveMain) {
+        drop_dates::CommitInput in;
+        in.drop = m_committed;
+        in.source = &source();
+        in.main = m_moveMain;
+        in.sortedMultiSelection = m_timeline->sortedSelectedThumbsArray();
+        in.selectedFolderMode = controller.hub().selectedFolderMode();
+        in.outerGap = drop_dates::outerEdgeGap(drop_dates::outerEdgeGapIndex(
+            m_context.defaults ? m_context.defaults->value(QStringLiteral("dragGapOuterEdges")) : QVariant()));
+        const DropDateChange change = drop_dates::commitDrop(in);
+        endMove();
+        if (change.kind != DropDateChange::Kind::None) {
+            controller.hub().applyDropDateChange(change);
+            controller.postSelectionChanged();
+        }
+        return;
+    }
+    endMove();
+}
+
+void VQSView::endMove() {
+    const bool wasMoving = m_moving;
+    m_moving = false;
+    m_moveCandidate = false;
+    m_moveMain = nullptr;
+    m_moveDragged.clear();
+    m_committed = {};
+    setTimelineDragTargetIndex(-1, -1, -1);
+    if (wasMoving) {
+        m_timeline->controller().dragEnded();
+    }
+    redrawAll();
 }
 
 void VQSView::updateRubberBand(const QPointF& viewportPoint, bool final) {
@@ -733,6 +828,13 @@ void VQSView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const QPointF p = event->position();
+    if (m_moving) {
+        updateDropPosition(p);
+        dropSelection();
+        event->accept();
+        return;
+    }
+    m_moveCandidate = false;
     if (m_rubberBandActive) {
         m_rubberBandActive = false;
         if ((toContent(p) - m_bandStart).manhattanLength() > 3.0) {
@@ -781,6 +883,11 @@ void VQSView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: gridKey = GK::Down; break;
     case Qt::Key_Escape: gridKey = GK::Escape; break;
     default: break;
+    }
+    if (gridKey == GK::Escape && m_moving) {
+        endMove();   // the drag is given up
+        event->accept();
+        return;
     }
     if (gridKey == GK::Escape) {
         GridKeyMap::EscapeState state = m_context.escapeState ? m_context.escapeState() : GridKeyMap::EscapeState();

@@ -10,6 +10,7 @@
 #include "timeline/view/StripClicks.h"
 #include "timeline/view/StripKeyNavigation.h"
 #include "timeline/view/TimelineDateFormatters.h"
+#include "timeline/view/DropPosition.h"
 #include "timeline/view/TimelineThumbLayers.h"
 
 #include "platform/NotificationCenter.h"
@@ -116,6 +117,8 @@ public:
     void setTimelineDragTargetIndex(int64_t index, int64_t type, int64_t direction);
     [[nodiscard]] int64_t shownDropIndex() const { return m_dropIndex; }
     [[nodiscard]] int64_t shownDropType() const { return m_dropType; }
+    // A drag of the selection inside the grid runs (from a press on a selected item of the selected folder).
+    [[nodiscard]] bool isMovingSelection() const { return m_moving; }
     void removeAllThumbsLayers();
     void removeAllDateLayers();
     void updateDateLayers();
@@ -151,6 +154,10 @@ private:
     void press(QMouseEvent* event);
     void updateRubberBand(const QPointF& viewportPoint, bool final);
     void scrollToY(double y);
+    // The drag of the selection: its drop position under a viewport point, its drop, its end.
+    void updateDropPosition(const QPointF& viewportPoint);
+    void dropSelection();
+    void endMove();
     [[nodiscard]] QPointF toContent(const QPointF& viewportPoint) const;
     [[nodiscard]] const std::vector<MySinglePic*>& source() const;
     [[nodiscard]] bool isDark() const;
@@ -192,4 +199,11 @@ private:
     int64_t m_dropIndex = -1;
     int64_t m_dropType = -1;
     int64_t m_dropDirection = -1;
+    bool m_dropMarkerAfter = false;   // the marker stands right of its item
+    bool m_moveCandidate = false;
+    bool m_moving = false;
+    QPointF m_movePress;
+    MySinglePic* m_moveMain = nullptr;
+    PicSet m_moveDragged;
+    timeline_drop::Committed m_committed;
 };

@@ -189,3 +189,42 @@ TEST(VQSController, GuestsTakeTheGridsPlace) {
     delete second.theView();
     delete main.theView();
 }
+
+// Dragging the selection inside the grid shows the drop marker beside the item under the pointer and, on release,
+// hands the drop's date change to the application; Escape gives a drag up without a change.
+TEST(VQSView, DraggingTheSelectionDropsItBesideAnotherItem) {
+    TimelinesFixture fixture(12, 2);
+    fixture.hub.folderMode = 2;   // the selected folder changes items one by one
+    GridRig rig(fixture);
+    QWidget* viewport = rig.view->viewport();
+    fixture.main().selectThumb(fixture.itemsA[1]);
+    const int64_t columns = rig.view->columns();
+    const QRectF cell = rig.view->geometry().cellFrame(5, columns);
+    // In the gap half right of item 5: after it, shown as between it and the next.
+    const QPoint to(static_cast<int>(cell.right() - 3), static_cast<int>(cell.center().y()));
+    const auto moveTo = [&](const QPoint& point) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(point), viewport->mapToGlobal(QPointF(point)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    };
+    QTest::mousePress(viewport, Qt::LeftButton, {}, rig.centreOf(1));
+    moveTo(to);
+    EXPECT_TRUE(rig.view->isMovingSelection());
+    EXPECT_TRUE(fixture.controller->hasAnyDrag());
+    EXPECT_EQ(rig.view->shownDropIndex(), 5);
+    EXPECT_EQ(rig.view->shownDropType(), 5);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    EXPECT_FALSE(rig.view->isMovingSelection());
+    EXPECT_FALSE(fixture.controller->hasAnyDrag());
+    EXPECT_EQ(rig.view->shownDropIndex(), -1);
+    ASSERT_EQ(fixture.hub.dropChanges.size(), 1u);
+    EXPECT_EQ(fixture.hub.dropChanges[0].kind, DropDateChange::Kind::MoveItems);
+    EXPECT_GT(fixture.hub.dropChanges[0].seconds, 0.0);
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, rig.centreOf(1));
+    moveTo(to);
+    QTest::keyClick(rig.view.get(), Qt::Key_Escape);
+    EXPECT_FALSE(rig.view->isMovingSelection());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    EXPECT_EQ(fixture.hub.dropChanges.size(), 1u);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timeline/controller/DropDateChange.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelineView.h"
 #include "timeline/controller/TimelinesHub.h"
@@ -70,6 +71,7 @@ public:
     void setCurrentActionAffected(const std::vector<MySinglePic*>* pics, int64_t type) override {
         affected.push_back(type);
     }
+    void applyDropDateChange(const DropDateChange& change) override { dropChanges.push_back(change); }
 
     MediaFolder* selected = nullptr;
     bool blocked = false;
@@ -77,6 +79,7 @@ public:
     bool fullScreen = false;
     int rebuilds = 0;
     std::vector<int64_t> affected;
+    std::vector<DropDateChange> dropChanges;
     std::function<void()> rebuild;
 };
 
