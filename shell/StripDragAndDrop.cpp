@@ -488,6 +488,13 @@ void StripDragAndDrop::paint(QPainter& painter) const {
                                  size),
                           badge);
     }
+    // Before the first or after the last item: the outer-edge gap, which Up and Down step.
+    if (m_position.usesExtendedDrawArea) {
+        const QString text = drop_dates::outerEdgeGapText(outerGap()) + QStringLiteral(" \u2191\u2193");
+        painter.setPen(scene.isDark ? QColor(255, 159, 10) : QColor::fromRgbF(0.71f, 0.36f, 0.05f));
+        painter.drawText(QRectF(p.x() - 150.0, p.y() + side / 2.0 + 4.0, 300.0, 20.0), Qt::AlignHCenter | Qt::AlignTop,
+                         text);
+    }
     // The previewed order: the moved items among their new neighbours, in a row along the top of the strip.
     if (!m_preview.items.empty()) {
         const double mini = std::clamp(m_view.height() * 0.2, 16.0, 40.0);
