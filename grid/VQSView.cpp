@@ -9,6 +9,7 @@
 #include "timeline/drawing/StripItemLook.h"
 #include "timeline/drawing/TimelineColors.h"
 #include "timeline/view/DropDates.h"
+#include "timeline/view/StripViewInput.h"
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
@@ -41,14 +42,6 @@ constexpr double kDragDistance = 5.0;
 constexpr int kMoveGesture = 2;
 // Layers reach one row beyond the visible rows on each side.
 constexpr double kLayerRowReach = 1.0;
-
-// Ctrl stands for Command, Alt for Option and Meta for Control.
-InputModifiers modifiersOf(Qt::KeyboardModifiers mods) {
-    return InputModifiers{.shift = mods.testFlag(Qt::ShiftModifier),
-                          .control = mods.testFlag(Qt::MetaModifier),
-                          .option = mods.testFlag(Qt::AltModifier),
-                          .command = mods.testFlag(Qt::ControlModifier)};
-}
 
 // Paints a row's cell through its grid view; every cell is the grid's size.
 class GridCellDelegate : public QStyledItemDelegate {
@@ -661,7 +654,7 @@ void VQSView::press(QMouseEvent* event) {
     const std::optional<int64_t> hit = m_geometry.itemAt(toContent(p), m_model->count(), columns());
     StripClicks::Press in;
     in.index = hit.value_or(-1);
-    in.modifiers = modifiersOf(event->modifiers());
+    in.modifiers = strip_view_input::modifiersOf(event->modifiers());
     in.clickCount = m_clickCount;
     in.labelsShown = false;
     const StripClicks::PressResult result = m_clicks->press(in);
@@ -847,24 +840,15 @@ void VQSView::mouseReleaseEvent(QMouseEvent* event) {
     const std::optional<int64_t> hit = m_geometry.itemAt(toContent(p), m_model->count(), columns());
     StripClicks::Release in;
     in.index = hit.value_or(-1);
-    in.modifiers = modifiersOf(event->modifiers());
+    in.modifiers = strip_view_input::modifiersOf(event->modifiers());
     in.clickCount = m_clickCount;
     const StripClicks::ReleaseResult result = m_clicks->release(in);
     using Action = StripClicks::ReleaseAction;
     switch (result.action) {
     case Action::SelectFolderAndItem:
-        if (m_context.selectFolderOf) {
-            m_context.selectFolderOf(result.pic, true);
-        }
-        break;
     case Action::AddFolderToFolderSelection:
-        platform::NotificationCenter::main().post(QStringLiteral("addFolderToFolderSelectionIfPossible"),
-                                                  result.pic ? result.pic->spSingleFolder() : nullptr);
-        break;
     case Action::ChangeDates:
-        if (m_context.changeDates) {
-            m_context.changeDates(result.pic);
-        }
+        strip_view_input::perform(result.action, result.pic, {m_context.changeDates, m_context.selectFolderOf});
         break;
     default:
         break;
@@ -929,23 +913,15 @@ void VQSView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     using Key = StripKeyNavigation::Key;
-    Key key = Key::Other;
-    switch (event->key()) {
-    case Qt::Key_Left: key = Key::Left; break;
-    case Qt::Key_Right: key = Key::Right; break;
-    case Qt::Key_Home: key = Key::Home; break;
-    case Qt::Key_End: key = Key::End; break;
-    case Qt::Key_PageUp: key = Key::PageUp; break;
-    case Qt::Key_PageDown: key = Key::PageDown; break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: key = Key::Return; break;
-    default: break;
+    Key key = strip_view_input::navigationKeyOf(event->key());
+    if (key == Key::Up || key == Key::Down) {
+        key = Key::Other;   // rows are the grid's own (above)
     }
     if (key == Key::Other) {
         QListView::keyPressEvent(event);
         return;
     }
-    const StripKeyNavigation::Result result = m_keys->keyDown(key, modifiersOf(event->modifiers()), event->isAutoRepeat());
+    const StripKeyNavigation::Result result = m_keys->keyDown(key, strip_view_input::modifiersOf(event->modifiers()), event->isAutoRepeat());
     if (result.passOn) {
         QWidget::keyPressEvent(event);
         return;
@@ -959,24 +935,7 @@ void VQSView::keyPressEvent(QKeyEvent* event) {
     case 4: scrollToY(bar->value() + viewport()->height()); break;
     default: scrollIfNecessary(); break;
     }
-    switch (result.request) {
-    case StripKeyNavigation::Request::ChangeDates:
-        if (m_context.changeDates) {
-            m_context.changeDates(result.pic);
-        }
-        break;
-    case StripKeyNavigation::Request::SelectFolderOfItem:
-        if (m_context.selectFolderOf) {
-            m_context.selectFolderOf(result.pic, false);
-        }
-        break;
-    case StripKeyNavigation::Request::AddFolderToFolderSelection:
-        platform::NotificationCenter::main().post(QStringLiteral("addFolderToFolderSelectionIfPossible"),
-                                                  result.pic ? result.pic->spSingleFolder() : nullptr);
-        break;
-    case StripKeyNavigation::Request::None:
-        break;
-    }
+    strip_view_input::perform(result.request, result.pic, {m_context.changeDates, m_context.selectFolderOf});
 }
 
 void VQSView::contextMenuEvent(QContextMenuEvent* event) {

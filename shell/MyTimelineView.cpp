@@ -10,6 +10,7 @@
 #include "timeline/view/DateChapters.h"
 #include "timeline/view/DateDisplayMode.h"
 #include "timeline/view/StripScrolling.h"
+#include "timeline/view/StripViewInput.h"
 #include "timeline/view/TimelineLabelPlanner.h"
 
 #include "media/MediaFolder.h"
@@ -36,14 +37,6 @@
 #include <cmath>
 
 namespace {
-
-// Ctrl stands for Command, Alt for Option and Meta for Control.
-InputModifiers modifiersOf(Qt::KeyboardModifiers mods) {
-    return InputModifiers{.shift = mods.testFlag(Qt::ShiftModifier),
-                          .control = mods.testFlag(Qt::MetaModifier),
-                          .option = mods.testFlag(Qt::AltModifier),
-                          .command = mods.testFlag(Qt::ControlModifier)};
-}
 
 // Labels look back this many items for the start of the leftmost item's day.
 constexpr int64_t kLabelLookBack = 64;
@@ -619,7 +612,7 @@ void MyTimelineView::press(QMouseEvent* event) {
     updateScene();
     StripClicks::Press in;
     in.index = StripPainter::picAt(m_scene, p);
-    in.modifiers = modifiersOf(event->modifiers());
+    in.modifiers = strip_view_input::modifiersOf(event->modifiers());
     in.clickCount = m_clickCount;
     in.dateLabel = dateLabelTypeAt(p);
     in.labelsShown = m_scene.displayLabels;
@@ -706,7 +699,7 @@ void MyTimelineView::mouseMoveEvent(QMouseEvent* event) {
         in.clickCount = m_clickCount;
         in.clicksForDoubleAction = m_clicks.clicksForDoubleAction();
         in.pressModifiers = m_pressModifiers;
-        in.modifiersNow = modifiersOf(event->modifiers());
+        in.modifiersNow = strip_view_input::modifiersOf(event->modifiers());
         in.otherDragRunning = controller.dragOrigin() != nullptr;
         in.blocked = hub.isAppBlocked() || hub.isFspOrVqsFspInFront();
         in.canBeginNewDrag = m_pressResult.canBeginDrag;
@@ -816,25 +809,16 @@ void MyTimelineView::mouseReleaseEvent(QMouseEvent* event) {
     updateScene();
     StripClicks::Release in;
     in.index = StripPainter::picAt(m_scene, p);
-    in.modifiers = modifiersOf(event->modifiers());
+    in.modifiers = strip_view_input::modifiersOf(event->modifiers());
     in.clickCount = m_clickCount;
     in.dateLabel = dateLabelTypeAt(p);
     const StripClicks::ReleaseResult result = m_clicks.release(in);
     using Action = StripClicks::ReleaseAction;
     switch (result.action) {
     case Action::SelectFolderAndItem:
-        if (m_context.selectFolderOf) {
-            m_context.selectFolderOf(result.pic, true);
-        }
-        break;
     case Action::AddFolderToFolderSelection:
-        platform::NotificationCenter::main().post(QStringLiteral("addFolderToFolderSelectionIfPossible"),
-                                                  result.pic ? result.pic->spSingleFolder() : nullptr);
-        break;
     case Action::ChangeDates:
-        if (m_context.changeDates) {
-            m_context.changeDates(result.pic);
-        }
+        strip_view_input::perform(result.action, result.pic, {m_context.changeDates, m_context.selectFolderOf});
         break;
     case Action::ScrollLabelItemToFront:
         if (const TimelineLabelPlanner::Label* label = StripPainter::labelAt(m_scene, p)) {
@@ -911,22 +895,8 @@ void MyTimelineView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    using Key = StripKeyNavigation::Key;
-    Key key = Key::Other;
-    switch (event->key()) {
-    case Qt::Key_Left: key = Key::Left; break;
-    case Qt::Key_Right: key = Key::Right; break;
-    case Qt::Key_Up: key = Key::Up; break;
-    case Qt::Key_Down: key = Key::Down; break;
-    case Qt::Key_Home: key = Key::Home; break;
-    case Qt::Key_End: key = Key::End; break;
-    case Qt::Key_PageUp: key = Key::PageUp; break;
-    case Qt::Key_PageDown: key = Key::PageDown; break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: key = Key::Return; break;
-    default: break;
-    }
-    const StripKeyNavigation::Result result = m_keys.keyDown(key, modifiersOf(event->modifiers()), event->isAutoRepeat());
+    const StripKeyNavigation::Key key = strip_view_input::navigationKeyOf(event->key());
+    const StripKeyNavigation::Result result = m_keys.keyDown(key, strip_view_input::modifiersOf(event->modifiers()), event->isAutoRepeat());
     if (result.passOn) {
         QWidget::keyPressEvent(event);
         return;
@@ -938,24 +908,7 @@ void MyTimelineView::keyPressEvent(QKeyEvent* event) {
     if (result.chapter != 0) {
         scrollByDateChapter(result.chapter > 0);
     }
-    switch (result.request) {
-    case StripKeyNavigation::Request::ChangeDates:
-        if (m_context.changeDates) {
-            m_context.changeDates(result.pic);
-        }
-        break;
-    case StripKeyNavigation::Request::SelectFolderOfItem:
-        if (m_context.selectFolderOf) {
-            m_context.selectFolderOf(result.pic, false);
-        }
-        break;
-    case StripKeyNavigation::Request::AddFolderToFolderSelection:
-        platform::NotificationCenter::main().post(QStringLiteral("addFolderToFolderSelectionIfPossible"),
-                                                  result.pic ? result.pic->spSingleFolder() : nullptr);
-        break;
-    case StripKeyNavigation::Request::None:
-        break;
-    }
+    strip_view_input::perform(result.request, result.pic, {m_context.changeDates, m_context.selectFolderOf});
 }
 
 // --- Live preview and menus ------------------------------------------------------------------------------------------

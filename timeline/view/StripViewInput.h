@@ -1,0 +1,33 @@
+#pragma once
+
+#include "timeline/view/StripClicks.h"
+#include "timeline/view/StripInput.h"
+#include "timeline/view/StripKeyNavigation.h"
+
+#include <QtCore/qnamespace.h>
+
+#include <functional>
+
+class MySinglePic;
+
+// What the strip and the grid share between a Qt event and their display-free engines: the modifiers as the
+// engines read them, the navigation keys, and the requests both hand to the application.
+namespace strip_view_input {
+
+// Ctrl stands for Command, Alt for Option and Meta for Control.
+[[nodiscard]] InputModifiers modifiersOf(Qt::KeyboardModifiers mods);
+// The navigation key of a Qt key code; Other for any key the navigation does not know.
+[[nodiscard]] StripKeyNavigation::Key navigationKeyOf(int qtKey);
+
+// The application's side of a view's requests.
+struct Requests {
+    std::function<void(MySinglePic*)> changeDates;              // the date view opens for the item
+    std::function<void(MySinglePic*, bool)> selectFolderOf;     // the item's folder is selected (and the item)
+};
+
+// A key's request; true when there was one.
+bool perform(StripKeyNavigation::Request request, MySinglePic* pic, const Requests& requests);
+// A release's folder and date requests; false for the actions the view carries out itself (scrolls).
+bool perform(StripClicks::ReleaseAction action, MySinglePic* pic, const Requests& requests);
+
+} // namespace strip_view_input
