@@ -49,17 +49,6 @@ using namespace shell_testing;
 
 namespace {
 
-// A folder of n (empty) media files.
-QString mediaFolder(const QTemporaryDir& dir, const QString& name, int n) {
-    const QString path = QDir(dir.path()).filePath(name);
-    QDir().mkpath(path);
-    for (int i = 0; i < n; ++i) {
-        QFile file(QDir(path).filePath(QStringLiteral("IMG_%1.JPG").arg(i)));
-        file.open(QIODevice::WriteOnly);
-    }
-    return path;
-}
-
 QString statusText(const AppController& controller) { return controller.mainWindow()->statusStrip()->statusText()->text(); }
 
 // The application's own import of one folder has ended with the folder in the collection.

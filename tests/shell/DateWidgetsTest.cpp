@@ -167,9 +167,7 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     shell_testing::ShellEnvironment environment;
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, QDir(fixtures).filePath("jpeg")));
-    shell_testing::selectFolderRow(controller, 0);
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     const auto shown = timeline.visibleThumbsFromFolder(folder);
@@ -238,9 +236,7 @@ TEST(ThumbDateView, APickedDateIsSavedIntoTheFile) {
     ASSERT_FALSE(stamp.isEmpty());
 
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, dir.path()));
-    shell_testing::selectFolderRow(controller, 0);
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, dir.path()));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     MySinglePic* pic = folder->sfPicDetails_fullArray().front();
     controller.timelinesController().timeline_previewOrigin().setPicSelection(pic);

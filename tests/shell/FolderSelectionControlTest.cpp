@@ -28,16 +28,6 @@ using namespace shell_testing;
 
 namespace {
 
-QString mediaFolder(const QTemporaryDir& dir, const QString& name, int n) {
-    const QString path = QDir(dir.path()).filePath(name);
-    QDir().mkpath(path);
-    for (int i = 0; i < n; ++i) {
-        QFile file(QDir(path).filePath(QStringLiteral("IMG_%1.JPG").arg(i)));
-        file.open(QIODevice::WriteOnly);
-    }
-    return path;
-}
-
 // The application with five imported folders of one medium each.
 struct FiveFolderApp {
     FiveFolderApp() {

@@ -21,9 +21,7 @@ TEST(SelectionCommands, SelectAllAndDeselectAllOverAFolder) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     shell_testing::ShellEnvironment environment;
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, QDir(fixtures).filePath("jpeg")));
-    shell_testing::selectFolderRow(controller, 0);
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     ASSERT_TRUE(shell_testing::waitUntil([&] { return !timeline.sortedVisibleThumbsFromSelectedFolder().empty(); }));

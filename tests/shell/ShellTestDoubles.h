@@ -166,6 +166,17 @@ inline bool openedOneFolderWithMedia(AppController& controller, const QString& p
     });
 }
 
+// A folder of n (empty) media files.
+inline QString mediaFolder(const QTemporaryDir& dir, const QString& name, int n) {
+    const QString path = QDir(dir.path()).filePath(name);
+    QDir().mkpath(path);
+    for (int i = 0; i < n; ++i) {
+        QFile file(QDir(path).filePath(QStringLiteral("IMG_%1.JPG").arg(i)));
+        file.open(QIODevice::WriteOnly);
+    }
+    return path;
+}
+
 // The sidebar's folder outline of the application's main window.
 inline QTreeView* folderOutline(const AppController& controller) {
     QWidget* sidebar = controller.mainWindow()->view(MainWindow::Place::Sidebar);
@@ -176,6 +187,16 @@ inline QTreeView* folderOutline(const AppController& controller) {
 inline void selectFolderRow(const AppController& controller, int folderIdx) {
     QTreeView* outline = folderOutline(controller);
     outline->setCurrentIndex(qobject_cast<sidebar::FolderOutlineModel*>(outline->model())->indexOfFolder(folderIdx));
+}
+
+// Launches the application, opens the folder with its media and chooses it in the sidebar.
+inline bool launchedWithOneSelectedFolder(AppController& controller, const QString& path) {
+    controller.applicationDidFinishLaunching();
+    if (!openedOneFolderWithMedia(controller, path)) {
+        return false;
+    }
+    selectFolderRow(controller, 0);
+    return true;
 }
 
 // The titles of a menu's items, separators left out.

@@ -33,9 +33,7 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     shell_testing::ShellEnvironment environment;
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, QDir(fixtures).filePath("jpeg")));
-    shell_testing::selectFolderRow(controller, 0);
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     controller.mainWindow()->show();
 
@@ -106,9 +104,7 @@ TEST(TimeZoneSheet, LocalStampsFollowTheSourceZoneAndTheDetailsNameThem) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     }
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, path));
-    shell_testing::selectFolderRow(controller, 0);
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     ASSERT_FALSE(folder->sfPicDetails_fullArray().front()->sourceDateExifData().isEmpty());
 
