@@ -11,6 +11,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelinesHub.h"
 
+#include "bench/TimelineBenchLibrary.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "tools/RegisteredSettingsHub.h"
@@ -34,26 +35,11 @@ const QSize kViewport(1920, 1080);
 // Rows scrolled over before starting again at the top: their items (the first 2,000) have thumbnails.
 constexpr int kScrolledRows = 100;
 
-class SelectedFolderHub : public TimelinesHub {
-public:
-    MediaFolder* selectedFolder() const override { return folder; }
-    MediaFolder* folder = nullptr;
-};
-
 struct Library {
     Library() {
         folder = std::make_unique<MySingleFolder>(dir.path(), false);
         folder->setFolderSortGeneral(1);
-        QImage thumb(126, 84, QImage::Format_RGB32);
-        thumb.fill(Qt::darkCyan);
-        double seconds = 1'700'000'000.0;
-        for (int i = 0; i < kItems; ++i) {
-            seconds += i % 5 == 0 ? 86'400.0 : 60.0;
-            items.push_back(folder->addPic(std::make_unique<MySinglePic>(
-                QStringLiteral("IMG_%1.JPG").arg(i), folder.get(), 1, platform::Date::fromSecondsSince1970(seconds),
-                i < 2000 ? thumb : QImage())));
-            items.back()->setIndexInSource_filtered(i);
-        }
+        items = bench_timelines::fillFolder(*folder, kItems, true, 2000);
         timelinesHub.folder = folder.get();
         MyTimelinesController::Peers peers;
         peers.hub = &timelinesHub;
@@ -66,7 +52,7 @@ struct Library {
     QTemporaryDir dir;
     std::unique_ptr<MySingleFolder> folder;
     std::vector<MySinglePic*> items;
-    SelectedFolderHub timelinesHub;
+    bench_timelines::SelectedFolderHub timelinesHub;
     std::unique_ptr<MyTimelinesController> controller;
 };
 

@@ -4,6 +4,7 @@
 // - the previewed order of 1,000 dragged items dropped one second after an item (target: under 16 ms).
 // Run: StripDropBench --benchmark_min_time=1
 
+#include "bench/TimelineBenchLibrary.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelinesHub.h"
 #include "timeline/source/ShownSourceBuilder.h"
@@ -28,24 +29,13 @@ constexpr int kDragged = 1'000;
 constexpr double kScreenWidth = 1920.0;
 constexpr double kStripHeight = 220.0;
 
-class BenchHub : public TimelinesHub {
-public:
-    MediaFolder* selectedFolder() const override { return folder; }
-    int64_t selectedFolderMode() const override { return 2; }
-    MediaFolder* folder = nullptr;
-};
-
 struct Library {
     Library() {
         folder = std::make_unique<MySingleFolder>(dir.path(), true);
         folder->setFolderSortGeneral(1);
-        double seconds = 1'700'000'000.0;
-        for (int i = 0; i < kItems; ++i) {
-            seconds += 60.0;
-            folder->addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), folder.get(), 1,
-                                                         platform::Date::fromSecondsSince1970(seconds)));
-        }
+        bench_timelines::fillFolder(*folder, kItems);
         hub.folder = folder.get();
+        hub.mode = 2;
         MyTimelinesController::Peers peers;
         peers.hub = &hub;
         controller = std::make_unique<MyTimelinesController>(peers);
@@ -74,7 +64,7 @@ struct Library {
     RegisteredSettingsHub settings;
     QTemporaryDir dir;
     std::unique_ptr<MySingleFolder> folder;
-    BenchHub hub;
+    bench_timelines::SelectedFolderHub hub;
     std::unique_ptr<MyTimelinesController> controller;
     std::vector<MySinglePic*> dragged;
     PicSet draggedSet;

@@ -4,6 +4,7 @@
 // - a Shift rectangle over the same, added to 50,000 items selected at the press.
 // The target is an update under 16 ms (one frame). Run: StripRectangleBench --benchmark_min_time=1s
 
+#include "bench/TimelineBenchLibrary.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelinesHub.h"
 #include "timeline/source/ShownSourceBuilder.h"
@@ -28,24 +29,13 @@ constexpr int kItems = 100'000;
 constexpr double kScreenWidth = 1920.0;
 constexpr double kStripHeight = 220.0;
 
-class BenchHub : public TimelinesHub {
-public:
-    MediaFolder* selectedFolder() const override { return folder; }
-    int64_t selectedFolderMode() const override { return 2; }
-    MediaFolder* folder = nullptr;
-};
-
 struct Library {
     Library() {
         folder = std::make_unique<MySingleFolder>(dir.path(), true);
         folder->setFolderSortGeneral(1);
-        double seconds = 1'700'000'000.0;
-        for (int i = 0; i < kItems; ++i) {
-            seconds += 60.0;
-            folder->addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), folder.get(), 1,
-                                                         platform::Date::fromSecondsSince1970(seconds)));
-        }
+        bench_timelines::fillFolder(*folder, kItems);
         hub.folder = folder.get();
+        hub.mode = 2;
         MyTimelinesController::Peers peers;
         peers.hub = &hub;
         controller = std::make_unique<MyTimelinesController>(peers);
@@ -64,7 +54,7 @@ struct Library {
     RegisteredSettingsHub settings;
     QTemporaryDir dir;
     std::unique_ptr<MySingleFolder> folder;
-    BenchHub hub;
+    bench_timelines::SelectedFolderHub hub;
     std::unique_ptr<MyTimelinesController> controller;
     StripGeometry geometry;
     float top = 0.0f;

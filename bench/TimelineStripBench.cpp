@@ -12,6 +12,7 @@
 #include "timeline/view/TimelineLabelPlanner.h"
 #include "timeline/view/TimelineThumbLayers.h"
 
+#include "bench/TimelineBenchLibrary.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "tools/RegisteredSettingsHub.h"
@@ -37,16 +38,7 @@ struct Library {
     Library() {
         folder = std::make_unique<MySingleFolder>(dir.path(), false);
         folder->setFolderSortGeneral(1);
-        QImage thumb(126, 84, QImage::Format_RGB32);
-        thumb.fill(Qt::darkCyan);
-        double seconds = 1'700'000'000.0;
-        for (int i = 0; i < kItems; ++i) {
-            seconds += i % 5 == 0 ? 86'400.0 : 60.0;
-            items.push_back(folder->addPic(std::make_unique<MySinglePic>(
-                QStringLiteral("IMG_%1.JPG").arg(i), folder.get(), 1, platform::Date::fromSecondsSince1970(seconds),
-                i < 2000 ? thumb : QImage())));
-            items.back()->setIndexInSource_filtered(i);
-        }
+        items = bench_timelines::fillFolder(*folder, kItems, true, 2000);
         geometry = StripGeometry::forStoredHeight(150.0, kStripHeight, true);
         geometry.updateWidth(kScreenWidth, kItems, false);
     }

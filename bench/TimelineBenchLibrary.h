@@ -1,0 +1,47 @@
+#pragma once
+
+// What the timeline and grid benchmarks share: one folder of many generated items, and a timelines hub whose
+// selected folder it is.
+
+#include "timeline/controller/TimelinesHub.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+
+#include <QtGui/QImage>
+
+#include <vector>
+
+namespace bench_timelines {
+
+class SelectedFolderHub : public TimelinesHub {
+public:
+    MediaFolder* selectedFolder() const override { return folder; }
+    int64_t selectedFolderMode() const override { return mode; }
+    MediaFolder* folder = nullptr;
+    int64_t mode = 0;
+};
+
+// Adds `count` items "IMG_<i>.JPG" one minute apart (with a day before every fifth when `dayBreaks`), the first
+// `withThumbs` of them with a thumbnail, each numbered in the shown list by its place; answers them in order.
+inline std::vector<MySinglePic*> fillFolder(MySingleFolder& folder, int count, bool dayBreaks = false,
+                                            int withThumbs = 0) {
+    QImage thumb;
+    if (withThumbs > 0) {
+        thumb = QImage(126, 84, QImage::Format_RGB32);
+        thumb.fill(Qt::darkCyan);
+    }
+    std::vector<MySinglePic*> items;
+    items.reserve(size_t(count));
+    double seconds = 1'700'000'000.0;
+    for (int i = 0; i < count; ++i) {
+        seconds += dayBreaks && i % 5 == 0 ? 86'400.0 : 60.0;
+        items.push_back(folder.addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), &folder, 1,
+                                                                    platform::Date::fromSecondsSince1970(seconds),
+                                                                    i < withThumbs ? thumb : QImage())));
+        items.back()->setIndexInSource_filtered(i);
+    }
+    return items;
+}
+
+} // namespace bench_timelines
