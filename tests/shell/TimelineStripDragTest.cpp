@@ -12,6 +12,7 @@
 
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/StripTestSupport.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -37,23 +38,6 @@
 using namespace shell_testing;
 
 namespace {
-
-// The middle of the item's picture, found by the strip's own hit test.
-std::optional<QPointF> pointOver(const MyTimelineView& strip, int64_t index, double fraction = 0.5) {
-    const double x = strip.geometry().imageXAtIndex(index) + strip.thumbSize() * fraction;
-    std::optional<int> top;
-    std::optional<int> bottom;
-    for (int y = 0; y < strip.height(); ++y) {
-        if (StripPainter::picAt(strip.lastScene(), QPointF(x, y)) == index) {
-            top = top.value_or(y);
-            bottom = y;
-        }
-    }
-    if (!top) {
-        return std::nullopt;
-    }
-    return QPointF(x, (*top + *bottom) / 2);
-}
 
 void mouse(QWidget& widget, QEvent::Type type, const QPointF& point, Qt::MouseButtons buttons) {
     QMouseEvent event(type, point, widget.mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
@@ -91,36 +75,11 @@ public:
     }
 
     bool open() {
-        controller.openFolders({dir.path()});
-        if (!waitUntil([&] { return controller.timelinesController().source_full().size() == 12; }, 20000)) {
-            return false;
-        }
-        auto* outline = controller.mainWindow()->findChild<QTreeView*>(QStringLiteral("folderOutline"));
-        if (!outline) {
-            return false;
-        }
-        const std::function<void(const QModelIndex&)> choose = [&](const QModelIndex& parent) {
-            for (int row = 0; row < outline->model()->rowCount(parent) && !controller.selectedFolder(); ++row) {
-                const QModelIndex index = outline->model()->index(row, 0, parent);
-                outline->setCurrentIndex(index);
-                choose(index);
-            }
-        };
-        if (!waitUntil([&] {
-                choose({});
-                return controller.selectedFolder() != nullptr;
-            }, 20000)) {
-            return false;
-        }
-        // The import blocks presses until it has ended, a little after its items are shown.
-        if (!waitUntil([&] { return !controller.isAppBlocked(); }, 20000)) {
-            return false;
-        }
-        controller.changeEditMode(2);
-        strip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
+        strip = openedOnStrip(controller, dir.path(), 12);
         if (!strip) {
             return false;
         }
+        controller.changeEditMode(2);
         QCoreApplication::processEvents();
         strip->repaint();
         return controller.selectedFolderMode() == 2 && strip->timeline().source_filtered().size() == 12;

@@ -14,6 +14,7 @@
 #include "platform/UserDefaults.h"
 
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/StripTestSupport.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -52,45 +53,14 @@ protected:
         }
         controller.applicationDidFinishLaunching();
         controller.mainWindow()->resize(1200, 800);
-        controller.openFolders({m_dir.path()});
-        ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 30; }, 20000));
-        auto* outline = controller.mainWindow()->findChild<QTreeView*>(QStringLiteral("folderOutline"));
-        ASSERT_NE(outline, nullptr);
-        const std::function<void(const QModelIndex&)> choose = [&](const QModelIndex& parent) {
-            for (int row = 0; row < outline->model()->rowCount(parent) && !controller.selectedFolder(); ++row) {
-                const QModelIndex index = outline->model()->index(row, 0, parent);
-                outline->setCurrentIndex(index);
-                choose(index);
-            }
-        };
-        ASSERT_TRUE(waitUntil([&] {
-            choose({});
-            return controller.selectedFolder() != nullptr;
-        }, 20000));
-        ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 30; }, 20000));
-        // The import blocks presses until it has ended, a little after its items are shown.
-        ASSERT_TRUE(waitUntil([&] { return !controller.isAppBlocked(); }, 20000));
-        strip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
+        strip = openedOnStrip(controller, m_dir.path(), 30);
         ASSERT_NE(strip, nullptr);
-        QCoreApplication::processEvents();
-        strip->repaint();
         items = strip->timeline().source_filtered();
         ASSERT_EQ(items.size(), 30u);
     }
 
-    // The middle of the item's picture, found by the strip's own hit test.
-    [[nodiscard]] QPointF over(int64_t index) const {
-        const double x = strip->geometry().imageXAtIndex(index) + strip->thumbSize() / 2.0;
-        int top = -1;
-        int bottom = -1;
-        for (int y = 0; y < strip->height(); ++y) {
-            if (StripPainter::picAt(strip->lastScene(), QPointF(x, y)) == index) {
-                top = top < 0 ? y : top;
-                bottom = y;
-            }
-        }
-        return {x, (top + bottom) / 2.0};
-    }
+    // The middle of the item's picture.
+    [[nodiscard]] QPointF over(int64_t index) const { return pointOver(*strip, index).value_or(QPointF()); }
 
     void send(QEvent::Type type, const QPointF& point, Qt::MouseButton button, Qt::MouseButtons buttons,
               Qt::KeyboardModifiers mods = {}) {

@@ -9,6 +9,7 @@
 #include "media/item/MySinglePic.h"
 
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/StripTestSupport.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -30,23 +31,6 @@
 using namespace shell_testing;
 
 namespace {
-
-// The middle of the item's picture, found by the strip's own hit test.
-std::optional<QPointF> pointOver(const MyTimelineView& strip, int64_t index) {
-    const double x = strip.geometry().imageXAtIndex(index) + strip.thumbSize() / 2.0;
-    std::optional<int> top;
-    std::optional<int> bottom;
-    for (int y = 0; y < strip.height(); ++y) {
-        if (StripPainter::picAt(strip.lastScene(), QPointF(x, y)) == index) {
-            top = top.value_or(y);
-            bottom = y;
-        }
-    }
-    if (!top) {
-        return std::nullopt;
-    }
-    return QPointF(x, (*top + *bottom) / 2);
-}
 
 void click(QWidget& widget, const QPointF& point, Qt::KeyboardModifiers mods = {}) {
     const QPointF global = widget.mapToGlobal(point);
@@ -77,29 +61,8 @@ TEST(TimelineStripInput, AClickSelectsAndArrowsAndTheWheelMove) {
     AppController controller;
     controller.applicationDidFinishLaunching();
     controller.mainWindow()->resize(1200, 800);
-    controller.openFolders({dir.path()});
-    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 30; }, 20000));
-    auto* outline = controller.mainWindow()->findChild<QTreeView*>(QStringLiteral("folderOutline"));
-    ASSERT_NE(outline, nullptr);
-    // The folder's row in the sidebar becomes the current one.
-    const std::function<void(const QModelIndex&)> choose = [&](const QModelIndex& parent) {
-        for (int row = 0; row < outline->model()->rowCount(parent) && !controller.selectedFolder(); ++row) {
-            const QModelIndex index = outline->model()->index(row, 0, parent);
-            outline->setCurrentIndex(index);
-            choose(index);
-        }
-    };
-    ASSERT_TRUE(waitUntil([&] {
-        choose({});
-        return controller.selectedFolder() != nullptr;
-    }, 20000));
-    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 30; }, 20000));
-    // The import blocks presses until it has ended, a little after its items are shown.
-    ASSERT_TRUE(waitUntil([&] { return !controller.isAppBlocked(); }, 20000));
-    auto* strip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
+    MyTimelineView* strip = openedOnStrip(controller, dir.path(), 30);
     ASSERT_NE(strip, nullptr);
-    QCoreApplication::processEvents();
-    strip->repaint();
     MyTimeline& timeline = strip->timeline();
     const std::vector<MySinglePic*> items = timeline.source_filtered();
     ASSERT_EQ(items.size(), 30u);
