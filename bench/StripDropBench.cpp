@@ -29,19 +29,8 @@ constexpr int kDragged = 1'000;
 constexpr double kScreenWidth = 1920.0;
 constexpr double kStripHeight = 220.0;
 
-struct Library {
-    Library() {
-        folder = std::make_unique<MySingleFolder>(dir.path(), true);
-        folder->setFolderSortGeneral(1);
-        bench_timelines::fillFolder(*folder, kItems);
-        hub.folder = folder.get();
-        hub.mode = 2;
-        MyTimelinesController::Peers peers;
-        peers.hub = &hub;
-        controller = std::make_unique<MyTimelinesController>(peers);
-        ShownSourceBuilder::Inputs in;
-        in.folders = {folder.get()};
-        controller->setShownSource(ShownSourceBuilder::build(in));
+struct Library : bench_timelines::ShownFolder {
+    Library() : ShownFolder(kItems) {
         const std::vector<MySinglePic*>& source = controller->source_filtered();
         dragged.assign(source.begin() + 10'000, source.begin() + 10'000 + kDragged);
         draggedSet = PicSet(dragged.begin(), dragged.end());
@@ -61,11 +50,6 @@ struct Library {
         return {frame.x() + frame.width() * 0.75, frame.center().y()};
     }
 
-    RegisteredSettingsHub settings;
-    QTemporaryDir dir;
-    std::unique_ptr<MySingleFolder> folder;
-    bench_timelines::SelectedFolderHub hub;
-    std::unique_ptr<MyTimelinesController> controller;
     std::vector<MySinglePic*> dragged;
     PicSet draggedSet;
     timeline_drop::StripDropTarget::Input input;

@@ -29,19 +29,8 @@ constexpr int kItems = 100'000;
 constexpr double kScreenWidth = 1920.0;
 constexpr double kStripHeight = 220.0;
 
-struct Library {
-    Library() {
-        folder = std::make_unique<MySingleFolder>(dir.path(), true);
-        folder->setFolderSortGeneral(1);
-        bench_timelines::fillFolder(*folder, kItems);
-        hub.folder = folder.get();
-        hub.mode = 2;
-        MyTimelinesController::Peers peers;
-        peers.hub = &hub;
-        controller = std::make_unique<MyTimelinesController>(peers);
-        ShownSourceBuilder::Inputs in;
-        in.folders = {folder.get()};
-        controller->setShownSource(ShownSourceBuilder::build(in));
+struct Library : bench_timelines::ShownFolder {
+    Library() : ShownFolder(kItems) {
         geometry = StripGeometry::forStoredHeight(150.0, kStripHeight, false);
         geometry.updateWidth(kScreenWidth, kItems, false);
         top = geometry.rows(kStripHeight, true, true).activeMoveTop;
@@ -51,11 +40,6 @@ struct Library {
         return {geometry.imageXAtIndex(first) - 2.0, top + geometry.thumbSize / 2.0 - 10.0, kScreenWidth, 20.0};
     }
 
-    RegisteredSettingsHub settings;
-    QTemporaryDir dir;
-    std::unique_ptr<MySingleFolder> folder;
-    bench_timelines::SelectedFolderHub hub;
-    std::unique_ptr<MyTimelinesController> controller;
     StripGeometry geometry;
     float top = 0.0f;
 };

@@ -3,13 +3,19 @@
 // What the timeline and grid benchmarks share: one folder of many generated items, and a timelines hub whose
 // selected folder it is.
 
+#include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelinesHub.h"
+#include "timeline/source/ShownSourceBuilder.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "tools/RegisteredSettingsHub.h"
+
+#include <QtCore/QTemporaryDir>
 
 #include <QtGui/QImage>
 
+#include <memory>
 #include <vector>
 
 namespace bench_timelines {
@@ -43,5 +49,28 @@ inline std::vector<MySinglePic*> fillFolder(MySingleFolder& folder, int count, b
     }
     return items;
 }
+
+// One folder of `count` items a minute apart, changed item by item and selected, shown by a timelines controller.
+struct ShownFolder {
+    explicit ShownFolder(int count) {
+        folder = std::make_unique<MySingleFolder>(dir.path(), true);
+        folder->setFolderSortGeneral(1);
+        fillFolder(*folder, count);
+        hub.folder = folder.get();
+        hub.mode = 2;
+        MyTimelinesController::Peers peers;
+        peers.hub = &hub;
+        controller = std::make_unique<MyTimelinesController>(peers);
+        ShownSourceBuilder::Inputs in;
+        in.folders = {folder.get()};
+        controller->setShownSource(ShownSourceBuilder::build(in));
+    }
+
+    RegisteredSettingsHub settings;
+    QTemporaryDir dir;
+    std::unique_ptr<MySingleFolder> folder;
+    SelectedFolderHub hub;
+    std::unique_ptr<MyTimelinesController> controller;
+};
 
 } // namespace bench_timelines
