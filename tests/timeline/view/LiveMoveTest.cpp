@@ -80,6 +80,35 @@ TEST(LiveMoveSearch, GapsWiderThanTheMovingItems) {
     EXPECT_EQ(live_move::previousGap(items, 1, 0, 3, 5, {}), (Place{-1, 0, {}}));
 }
 
+// The folder changed item by item and selected, shown by a timelines controller whose date changes are applied
+// and undoable.
+struct LiveMoveTimelines {
+    LiveMoveTimelines(timeline_testing::Folders& folders, MySingleFolder& folder) {
+        hub.undo = &appHub.undo;
+        hub.selected = &folder;
+        hub.folderMode = 2;
+        hub.rebuild = [this, &folders] {
+            ShownSourceBuilder::Inputs in;
+            in.folders = folders.all();
+            controller.setShownSource(ShownSourceBuilder::build(in));
+        };
+        controller.theTimelineView_1().setView(&view);
+        hub.rebuild();
+    }
+    MyTimelinesController::Peers peers() {
+        MyTimelinesController::Peers p;
+        p.hub = &hub;
+        p.undoManager = &appHub.undo;
+        p.defaults = &appHub.defaults;
+        return p;
+    }
+
+    folder_testing::RecordingHub appHub;
+    ApplyingHub hub;
+    MyTimelinesController controller{peers()};
+    timeline_testing::RecordingView view;
+};
+
 // One item, its right neighbour 20 s away: Right lands 1 s before it, again 1 s after it; moving away and
 // back leaves no undo step, moving elsewhere leaves exactly one.
 TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
@@ -90,28 +119,11 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
     for (const double at : {0.0, 9.0, 10.0, 30.0, 40.0}) {
         pics.push_back(folder_testing::addItem(folder, QStringLiteral("P%1.JPG").arg(at), start.addingTimeInterval(at)));
     }
-    folder_testing::RecordingHub appHub;
-    ApplyingHub hub;
-    hub.undo = &appHub.undo;
-    hub.selected = &folder;
-    hub.folderMode = 2;
-    MyTimelinesController::Peers peers;
-    peers.hub = &hub;
-    peers.undoManager = &appHub.undo;
-    peers.defaults = &appHub.defaults;
-    MyTimelinesController controller(peers);
-    timeline_testing::RecordingView view;
-    controller.theTimelineView_1().setView(&view);
-    const auto rebuild = [&] {
-        ShownSourceBuilder::Inputs in;
-        in.folders = folders.all();
-        controller.setShownSource(ShownSourceBuilder::build(in));
-    };
-    hub.rebuild = rebuild;
-    rebuild();
-    MyTimeline& timeline = controller.theTimelineView_1();
+    LiveMoveTimelines t(folders, folder);
+    ApplyingHub& hub = t.hub;
+    MyTimeline& timeline = t.controller.theTimelineView_1();
     timeline.selectThumb(pics[2]);   // 12:00:10
-    platform::UndoManager& undo = appHub.undo;
+    platform::UndoManager& undo = t.appHub.undo;
 
     KeyboardLiveMove move(timeline);
     ASSERT_TRUE(move.arm());
@@ -146,26 +158,10 @@ TEST(KeyboardLiveMove, ARefusedStepNeverUndoesAnEarlierAction) {
     for (int i = 0; i < 5; ++i) {
         pics.push_back(folder_testing::addItem(folder, QStringLiteral("P%1.JPG").arg(i), start.addingTimeInterval(10.0 * i)));
     }
-    folder_testing::RecordingHub appHub;
-    ApplyingHub hub;
-    hub.undo = &appHub.undo;
-    hub.selected = &folder;
-    hub.folderMode = 2;
-    MyTimelinesController::Peers peers;
-    peers.hub = &hub;
-    peers.undoManager = &appHub.undo;
-    peers.defaults = &appHub.defaults;
-    MyTimelinesController controller(peers);
-    timeline_testing::RecordingView view;
-    controller.theTimelineView_1().setView(&view);
-    hub.rebuild = [&] {
-        ShownSourceBuilder::Inputs in;
-        in.folders = folders.all();
-        controller.setShownSource(ShownSourceBuilder::build(in));
-    };
-    hub.rebuild();
-    MyTimeline& timeline = controller.theTimelineView_1();
-    platform::UndoManager& undo = appHub.undo;
+    LiveMoveTimelines t(folders, folder);
+    ApplyingHub& hub = t.hub;
+    MyTimeline& timeline = t.controller.theTimelineView_1();
+    platform::UndoManager& undo = t.appHub.undo;
 
     // The user's own earlier change: P0 one minute later.
     int earlierUndone = 0;
