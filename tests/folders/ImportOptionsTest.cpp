@@ -7,6 +7,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "platform/UserDefaults.h"
+#include "tests/folders/DropFixture.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/media/StillFileBuilders.h"
 
@@ -194,38 +195,9 @@ public:
     DropKeys keys;
 };
 
-class ImportOptionsDropTest : public testing::Test {
+class ImportOptionsDropTest : public import_testing::DropFixture<KeyedBookkeeping> {
 protected:
     ImportOptionsDropTest() { m_bookkeeping.ui.hasOptionsSheet = true; }
-    QString folderWith(const QString& relative, const QStringList& names) {
-        const QString path = m_dir.filePath(relative);
-        QDir().mkpath(path);
-        for (const QString& name : names) {
-            writeFile(QDir(path).filePath(name), still_testing::jpegTaken("2021:07:04 10:30:00"));
-        }
-        return path;
-    }
-    DroppedItem itemOf(const QString& path) { return *MyDroppedFolders::pathAndBookmarkFromAccessable(path); }
-    bool importsEnded() {
-        return runUntil([this] {
-            return !m_collection.analyseThreadIsRunning() && !m_bookkeeping.isImportInProgress() &&
-                   !m_bookkeeping.isImporting();
-        });
-    }
-    MySingleFolder* open(const QString& name) const {
-        for (MySingleFolder* folder : m_collection.droppedFolders()) {
-            if (folder->sfFolder() == name) {
-                return folder;
-            }
-        }
-        return nullptr;
-    }
-
-    import_testing::SettingsHub m_hub;
-    KeyedBookkeeping m_bookkeeping{m_hub.defaults};
-    import_testing::StandInItemWork m_work;
-    QTemporaryDir m_dir;
-    MyDroppedFolders m_collection;
 };
 
 // The first drop's keys set the sheet's import type; a later drop shows the user's last choices whatever keys are

@@ -6,6 +6,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "tests/folders/DropFixture.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/support/TestSupport.h"
@@ -36,24 +37,8 @@ public:
     QStringList completed;
 };
 
-class ImportQueueTest : public testing::Test {
+class ImportQueueTest : public import_testing::DropFixture<OrderedBookkeeping> {
 protected:
-    // A folder with JPEGs of the given names (taken at the stamp) under the temporary folder.
-    QString folderWith(const QString& relative, const QStringList& names, std::string_view stamp = "2021:07:04 10:30:00") {
-        const QString path = m_dir.filePath(relative);
-        QDir().mkpath(path);
-        for (const QString& name : names) {
-            writeFile(QDir(path).filePath(name), jpegTaken(stamp));
-        }
-        return path;
-    }
-    DroppedItem itemOf(const QString& path) { return *MyDroppedFolders::pathAndBookmarkFromAccessable(path); }
-    bool importsEnded() {
-        return runUntil([this] {
-            return !m_collection.analyseThreadIsRunning() && !m_bookkeeping.isImportInProgress() &&
-                   !m_bookkeeping.isImporting();
-        });
-    }
     QStringList openNames() const {
         QStringList names;
         for (const MySingleFolder* folder : m_collection.droppedFolders()) {
@@ -61,20 +46,6 @@ protected:
         }
         return names;
     }
-    MySingleFolder* open(const QString& name) const {
-        for (MySingleFolder* folder : m_collection.droppedFolders()) {
-            if (folder->sfFolder() == name) {
-                return folder;
-            }
-        }
-        return nullptr;
-    }
-
-    import_testing::SettingsHub m_hub;
-    OrderedBookkeeping m_bookkeeping{m_hub.defaults};
-    import_testing::StandInItemWork m_work;
-    QTemporaryDir m_dir;
-    MyDroppedFolders m_collection;
 };
 
 // Three folders wait while a fourth is read. Cancelling takes the never-loaded ones out of the open folders, keeps an
