@@ -33,6 +33,20 @@ inline int runWithCoreApplication(int argc, char** argv) {
     return 0;
 }
 
+// The main of a benchmark program that draws: the offscreen platform unless another is chosen, then `App` (a
+// QGuiApplication or QApplication) and the benchmarks the command line names.
+template <class App>
+int runWithOffscreenApplication(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    App app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 // A folder at a path, as items of files that no open folder holds need one.
 class PathFolder final : public MediaFolder {
 public:

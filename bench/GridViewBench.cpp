@@ -5,6 +5,7 @@
 // The grid also runs in list mode with left-to-right flow and wrapping, the alternative QListView offers.
 // The first 2,000 items carry a small thumbnail, every fifth item starts a new day. Run: GridViewBench --benchmark_min_time=1s
 
+#include "bench/BenchFixtures.h"
 #include "grid/GridListModel.h"
 #include "grid/VQSView.h"
 #include "timeline/controller/MyTimeline.h"
@@ -183,11 +184,4 @@ BENCHMARK(BM_GridRubberBandUpdate)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }

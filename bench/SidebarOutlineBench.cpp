@@ -4,6 +4,7 @@
 // - 1,000 folder icons drawn through the icon cache (target: under 20 ms), beside drawing each icon anew.
 // Run: SidebarOutlineBench --benchmark_min_time=1
 
+#include "bench/BenchFixtures.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -138,11 +139,4 @@ BENCHMARK(IconsReferenceWithoutCache)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QGuiApplication>(argc, argv); }

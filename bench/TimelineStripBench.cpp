@@ -5,6 +5,7 @@
 //   strip.
 // Items carry a small thumbnail, every fifth a new day. Run: TimelineStripBench --benchmark_min_time=1s
 
+#include "bench/BenchFixtures.h"
 #include "timeline/drawing/StripPainter.h"
 #include "timeline/drawing/TimelineColors.h"
 #include "timeline/view/StripCalendar.h"
@@ -169,11 +170,4 @@ BENCHMARK(BM_BaselinePaintEveryItem)->Unit(benchmark::kMillisecond)->Iterations(
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QGuiApplication>(argc, argv); }

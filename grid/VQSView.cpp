@@ -848,7 +848,7 @@ void VQSView::mouseReleaseEvent(QMouseEvent* event) {
     case Action::SelectFolderAndItem:
     case Action::AddFolderToFolderSelection:
     case Action::ChangeDates:
-        strip_view_input::perform(result.action, result.pic, {m_context.changeDates, m_context.selectFolderOf});
+        strip_view_input::perform(result.action, result.pic, m_context);
         break;
     default:
         break;
@@ -935,7 +935,7 @@ void VQSView::keyPressEvent(QKeyEvent* event) {
     case 4: scrollToY(bar->value() + viewport()->height()); break;
     default: scrollIfNecessary(); break;
     }
-    strip_view_input::perform(result.request, result.pic, {m_context.changeDates, m_context.selectFolderOf});
+    strip_view_input::perform(result.request, result.pic, m_context);
 }
 
 void VQSView::contextMenuEvent(QContextMenuEvent* event) {

@@ -9,6 +9,7 @@
 #include "timeline/view/StripCalendar.h"
 #include "timeline/view/StripClicks.h"
 #include "timeline/view/StripKeyNavigation.h"
+#include "timeline/view/StripViewInput.h"
 #include "timeline/view/TimelineDateFormatters.h"
 #include "timeline/view/DropPosition.h"
 #include "timeline/view/TimelineThumbLayers.h"
@@ -41,14 +42,7 @@ class VQSView : public QListView, public TimelineView {
     Q_OBJECT
 public:
     // What the view reads of the application around it.
-    struct Context {
-        platform::UserDefaults* defaults = nullptr;
-        std::function<MediaFolder*()> selectedFolder;
-        std::function<bool()> isImporting;
-        std::function<std::vector<QColor>()> folderColors;
-        std::function<void()> requestThumbsCheck;
-        std::function<void(MySinglePic*)> changeDates;
-        std::function<void(MySinglePic*, bool)> selectFolderOf;
+    struct Context : strip_view_input::ViewContext {
         // Escape: the state it reads and the actions beyond the grid's own target.
         std::function<GridKeyMap::EscapeState()> escapeState;
         std::function<void(GridKeyMap::EscapeAction)> escape;

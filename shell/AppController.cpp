@@ -810,6 +810,23 @@ void AppController::refreshFolderOutline() {
     }
 }
 
+void AppController::fillViewContext(strip_view_input::ViewContext& context, MyTimeline& timeline) {
+    context.defaults = &userDefaults();
+    context.selectedFolder = [this] { return selectedFolder(); };
+    context.isImporting = [this] {
+        return m_importBookkeeping->isImporting() || (m_importer && m_importer->isImporting());
+    };
+    context.folderColors = [this] { return FolderPalette::folderColors(userDefaults()); };
+    context.requestThumbsCheck = [this] { thumbsController().checkThumbs(); };
+    // A double click on the main item, or Return: the thumb date view opens for the selection.
+    context.changeDates = [this](MySinglePic*) { perform(key("changeDates:"), 0); };
+    // A double click on an item of another folder, or Return on the target: the item's folder is chosen in the
+    // sidebar (the source is rebuilt for it), then the item.
+    context.selectFolderOf = [this, &timeline](MySinglePic* pic, bool selectItem) {
+        selectFolderOfPic(timeline, pic, selectItem);
+    };
+}
+
 void AppController::setUpTimelinesPlace(MainWindow& window) {
     auto* place = new QWidget;
     place->setObjectName(key("timelinesPlace"));
@@ -853,11 +870,7 @@ void AppController::attachTimelineViews() {
         }
         if (timeline && !m_timelineViews[i]) {
             MyTimelineView::Context context;
-            context.defaults = &userDefaults();
-            context.selectedFolder = [this] { return selectedFolder(); };
-            context.isImporting = [this] {
-                return m_importBookkeeping->isImporting() || (m_importer && m_importer->isImporting());
-            };
+            fillViewContext(context, *timeline);
             context.isFullSourceEmpty = [this] { return m_timelinesController->source_full().empty(); };
             context.storedHeight = [this] {
                 return m_currentTimelineHeightTarget > 0 ? m_currentTimelineHeightTarget
@@ -868,18 +881,9 @@ void AppController::attachTimelineViews() {
                                           : 0.0;
             };
             context.hasSecondTimeline = [this] { return m_timelinesController->visibleTimelines().size() > 1; };
-            context.folderColors = [this] { return FolderPalette::folderColors(userDefaults()); };
-            context.requestThumbsCheck = [this] { thumbsController().checkThumbs(); };
-            // A double click on the main item, or Return: the thumb date view opens for the selection.
-            context.changeDates = [this](MySinglePic*) { perform(key("changeDates:"), 0); };
-            // A double click on an item of another folder, or Return on the target: the item's folder is chosen in
-            // the sidebar (the source is rebuilt for it), then the item.
             context.fileDropContext = [this] { return fileDropContext(); };
             context.openDroppedPaths = [this](const QStringList& paths, bool shelf) {
                 return openDroppedPaths(paths, shelf);
-            };
-            context.selectFolderOf = [this, timeline](MySinglePic* pic, bool selectItem) {
-                selectFolderOfPic(*timeline, pic, selectItem);
             };
             // A right click: the item's menu, or the view options on empty strip.
             context.itemMenu = [this, timeline](MySinglePic* pic, bool livePreviewOn, QWidget* parent) {
@@ -961,17 +965,7 @@ void AppController::attachGridViews() {
     }
     const auto viewContext = [this](MyTimeline* timeline) {
         VQSView::Context context;
-        context.defaults = &userDefaults();
-        context.selectedFolder = [this] { return selectedFolder(); };
-        context.isImporting = [this] {
-            return m_importBookkeeping->isImporting() || (m_importer && m_importer->isImporting());
-        };
-        context.folderColors = [this] { return FolderPalette::folderColors(userDefaults()); };
-        context.requestThumbsCheck = [this] { thumbsController().checkThumbs(); };
-        context.changeDates = [this](MySinglePic*) { perform(key("changeDates:"), 0); };
-        context.selectFolderOf = [this, timeline](MySinglePic* pic, bool selectItem) {
-            selectFolderOfPic(*timeline, pic, selectItem);
-        };
+        fillViewContext(context, *timeline);
         context.escapeState = [this] {
             GridKeyMap::EscapeState state;
             state.isGridOpen = true;

@@ -50,6 +50,9 @@ namespace sidebar {
 class FolderOutlineModel;
 }
 class MyTimeline;
+namespace strip_view_input {
+struct ViewContext;
+}
 class MyTimelinesController;
 class MyTimelineView;
 class TimelineThumbsHost;
@@ -384,6 +387,8 @@ private:
     void showGridPreviewsPlace(bool gridShown);
     // A double click or Return on an item of another folder: the folder is chosen in the sidebar, then the item.
     void selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem);
+    // What the strip and the grid of the timeline read of the application alike.
+    void fillViewContext(strip_view_input::ViewContext& context, MyTimeline& timeline);
 public:
     // The main grid's controller (none before the window exists).
     [[nodiscard]] VQSController* vqsController() const { return m_vqsController.get(); }

@@ -818,7 +818,7 @@ void MyTimelineView::mouseReleaseEvent(QMouseEvent* event) {
     case Action::SelectFolderAndItem:
     case Action::AddFolderToFolderSelection:
     case Action::ChangeDates:
-        strip_view_input::perform(result.action, result.pic, {m_context.changeDates, m_context.selectFolderOf});
+        strip_view_input::perform(result.action, result.pic, m_context);
         break;
     case Action::ScrollLabelItemToFront:
         if (const TimelineLabelPlanner::Label* label = StripPainter::labelAt(m_scene, p)) {
@@ -908,7 +908,7 @@ void MyTimelineView::keyPressEvent(QKeyEvent* event) {
     if (result.chapter != 0) {
         scrollByDateChapter(result.chapter > 0);
     }
-    strip_view_input::perform(result.request, result.pic, {m_context.changeDates, m_context.selectFolderOf});
+    strip_view_input::perform(result.request, result.pic, m_context);
 }
 
 // --- Live preview and menus ------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timeline/controller/TimelineView.h"
+#include "timeline/view/StripViewInput.h"
 #include "timeline/drawing/StripPainter.h"
 #include "timeline/view/LiveResizeTracking.h"
 #include "timeline/view/StripCalendar.h"
@@ -42,18 +43,11 @@ class MyTimelineView : public QWidget, public TimelineView {
     Q_OBJECT
 public:
     // What the view reads of the application around it.
-    struct Context {
-        platform::UserDefaults* defaults = nullptr;
-        std::function<MediaFolder*()> selectedFolder;
-        std::function<bool()> isImporting;
+    struct Context : strip_view_input::ViewContext {
         std::function<bool()> isFullSourceEmpty;
         std::function<double()> storedHeight;       // the height the size slider asks for (82 to 222)
         std::function<double()> mainStripHeight;     // the room of the main timeline (B)
         std::function<bool()> hasSecondTimeline;
-        std::function<std::vector<QColor>()> folderColors;
-        std::function<void()> requestThumbsCheck;   // thumbnails of what came into view should be built
-        std::function<void(MySinglePic*)> changeDates;         // the date view opens for the selection
-        std::function<void(MySinglePic*, bool)> selectFolderOf; // the item's folder is selected (and the item)
         // The right-click menu for an item (none: empty strip); none when no menu is offered.
         std::function<QMenu*(MySinglePic*, bool livePreviewOn, QWidget* parent)> itemMenu;
         // The held keys switch the live preview on.

@@ -5,10 +5,17 @@
 #include "timeline/view/StripKeyNavigation.h"
 
 #include <QtCore/qnamespace.h>
+#include <QtGui/QColor>
 
 #include <functional>
+#include <vector>
 
+class MediaFolder;
 class MySinglePic;
+
+namespace platform {
+class UserDefaults;
+}
 
 // What the strip and the grid share between a Qt event and their display-free engines: the modifiers as the
 // engines read them, the navigation keys, and the requests both hand to the application.
@@ -23,6 +30,15 @@ namespace strip_view_input {
 struct Requests {
     std::function<void(MySinglePic*)> changeDates;              // the date view opens for the item
     std::function<void(MySinglePic*, bool)> selectFolderOf;     // the item's folder is selected (and the item)
+};
+
+// What the strip and the grid both read of the application around them; each view's context adds its own.
+struct ViewContext : Requests {
+    platform::UserDefaults* defaults = nullptr;
+    std::function<MediaFolder*()> selectedFolder;
+    std::function<bool()> isImporting;
+    std::function<std::vector<QColor>()> folderColors;
+    std::function<void()> requestThumbsCheck;   // thumbnails of what came into view should be built
 };
 
 // A key's request; true when there was one.
