@@ -153,6 +153,16 @@ QByteArray InspectJson::fromVariant(const QVariant& value) {
 
 QByteArray InspectJson::fromMap(const QVariantMap& map) { return fromVariant(QVariant(map)); }
 
+void InspectJson::ObjectWriter::add(const QString& key, const QVariant& value) {
+    if (!m_first) {
+        m_out += ',';
+    }
+    m_first = false;
+    appendString(m_out, key);
+    m_out += ':';
+    append(m_out, value);
+}
+
 void InspectJson::appendString(QByteArray& out, const QString& text) {
     // constData(), not utf16(): the keys are mostly literals, which utf16() would copy to terminate them.
     const auto* units = reinterpret_cast<const char16_t*>(text.constData());
@@ -320,6 +330,10 @@ void InspectJson::append(QByteArray& out, const QVariant& value) {
         const qsizetype length = writeIsoText(*static_cast<const platform::Date*>(value.constData()), to + 1);
         to[length + 1] = '"';
         out.resize(at + length + 2);
+        return;
+    }
+    if (type == QMetaType::fromType<Written>()) {
+        out += static_cast<const Written*>(value.constData())->text;
         return;
     }
     if (value.canConvert<QAssociativeIterable>()) {

@@ -16,6 +16,24 @@ public:
     // Byte values longer than this print only their length: previews and packets would swamp the line.
     static constexpr qsizetype kMaxHexBytes = 64;
 
+    // JSON text already written, stored in a report as any other value: it goes out as it stands.
+    struct Written {
+        QByteArray text;
+    };
+
+    // An object written member by member without a map: the caller gives the members in the order a map keeps
+    // (keys ascending), so the text is the one fromMap() writes for the same members.
+    class ObjectWriter {
+    public:
+        explicit ObjectWriter(QByteArray& out) : m_out(out) { m_out += '{'; }
+        void add(const QString& key, const QVariant& value);
+        void finish() { m_out += '}'; }
+
+    private:
+        QByteArray& m_out;
+        bool m_first = true;
+    };
+
     static QByteArray fromVariant(const QVariant& value);
     static QByteArray fromMap(const QVariantMap& map);
     static QString isoText(platform::Date date);

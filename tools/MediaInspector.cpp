@@ -6,6 +6,7 @@
 #include "folders/SingleItemSaveRun.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "tools/InspectJson.h"
 
 #include <QtCore/QFileInfo>
 
@@ -188,7 +189,8 @@ QVariantMap MediaInspector::inspectWithItem(const QString& path) {
         return report;
     }
     if (MySinglePic* pic = MediaFileImport::importFile(folderFor(absolutePath), info.fileName())) {
-        report.insert(QStringLiteral("item"), itemReport(*pic));
+        // The item goes into the report as its JSON text: a map of it would be built only to be written out.
+        report.insert(QStringLiteral("item"), QVariant::fromValue(InspectJson::Written{itemJson(*pic)}));
         report.insert(QStringLiteral("unchanged"), QVariant::fromValue<qint64>(pic->updatedUnchangedFileState()));
     }
     return report;
@@ -235,11 +237,12 @@ MySingleFolder& MediaInspector::folderFor(const QString& absoluteFilePath) {
     return *folder;
 }
 
-QVariantMap MediaInspector::itemReport(const MySinglePic& pic) {
-    // The keys are literals, put in the map's own order: each goes in at the end without a search and without a copy
-    // of its characters.
-    QVariantMap item;
-    const auto put = [&item](const QString& key, const QVariant& value) { item.insert(item.cend(), key, value); };
+namespace {
+
+// Each value of the item report, given to `put(key, value)` in the order of the keys (the order a map keeps them in):
+// the map and the JSON text written without one come from this one list. The keys are literals; none is copied.
+template <typename Put>
+void forEachItemValue(const MySinglePic& pic, const Put& put) {
     const auto number = [&put](const QString& key, auto value) { put(key, QVariant::fromValue(value)); };
     const auto date = [&put](const QString& key, platform::OptionalDate value) {
         if (value) {
@@ -280,5 +283,22 @@ QVariantMap MediaInspector::itemReport(const MySinglePic& pic) {
     number(QStringLiteral("tagAddType"), static_cast<quint64>(pic.tagAddType()));
     date(QStringLiteral("tiffDateTimeOLD"), pic.tiffDateTimeOLD());
     number(QStringLiteral("tiffHeaderStartOffset"), static_cast<quint32>(pic.tiffHeaderStartOffset()));
+}
+
+} // namespace
+
+QVariantMap MediaInspector::itemReport(const MySinglePic& pic) {
+    // Each key goes in at the end of the map, without a search.
+    QVariantMap item;
+    forEachItemValue(pic, [&item](const QString& key, const QVariant& value) { item.insert(item.cend(), key, value); });
     return item;
+}
+
+QByteArray MediaInspector::itemJson(const MySinglePic& pic) {
+    QByteArray out;
+    out.reserve(2048);
+    InspectJson::ObjectWriter object(out);
+    forEachItemValue(pic, [&object](const QString& key, const QVariant& value) { object.add(key, value); });
+    object.finish();
+    return out;
 }

@@ -19,7 +19,7 @@ class SingleItemSaveRun;
 //
 // An inspector object also takes each file into a media item as the import does (folders/MediaFileImport.h),
 // in one folder record per folder (single-item edit mode, the system time zone as source and target zone),
-// and adds "item" (itemReport) and "unchanged" (the fileUnchangedState of a verification right after the
+// and adds "item" (itemReport, as its JSON text: an InspectJson::Written of itemJson) and "unchanged" (the fileUnchangedState of a verification right after the
 // intake); both are absent for a file the import would not take. It can also save such an item in place after
 // giving it an own shift, through the application's own save (folders/SingleItemSaveRun.h). While it lives it is the
 // application hub with the registered settings (RegisteredSettingsHub): the import and the save read every option as
@@ -44,6 +44,8 @@ public:
     // "gpsLong" and "locationHAccuracy" (the file's; 0 for none), the XMP flags, the state bit sets under their
     // names, and "singlePicAttributes" as recorded.
     static QVariantMap itemReport(const MySinglePic& pic);
+    // The item report written as JSON without building the map: the text InspectJson writes for itemReport().
+    static QByteArray itemJson(const MySinglePic& pic);
 
     // The file format code by the file name's extension: 1 JPEG, 2 HEIC/HEIF, 3 camera RAW, 4 TIFF,
     // 5 WebP, 6 PICT, 7 GIF, 8 PNG, 9 AVIF, 20 QuickTime, 21 MPEG-4, 50 other movie, 0 anything else

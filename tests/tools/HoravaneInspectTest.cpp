@@ -1,5 +1,10 @@
 #include "tools/MediaInspector.h"
 
+#include "folders/MediaFileImport.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "tools/InspectJson.h"
+
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/readers/TimestampCodecs.h"
 #include "state/StateSaver.h"
@@ -10,6 +15,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonArray>
@@ -18,6 +25,9 @@
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -188,6 +198,60 @@ TEST(HoravaneInspect, ReportsTheItemTakenInAndItsVerification) {
     EXPECT_TRUE(readers.lines[0].contains(QStringLiteral("still")));
     EXPECT_FALSE(readers.lines[0].contains(QStringLiteral("item")));
     EXPECT_EQ(runTool({QStringLiteral("--readers-only")}).exitCode, 2);
+}
+
+// The item's JSON written without a map is the text of its map, byte for byte: for a byte-built JPEG with a location
+// (the optional members present) and for every real medium.
+TEST(MediaInspector, ItemJsonIsTheTextOfTheItemReport) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    still_testing::TiffBuilder tiff(platform::ByteOrder::Little);
+    const int exif = tiff.addIfd();
+    const int gps = tiff.addIfd();
+    tiff.pointer(0, 0x8769, exif).pointer(0, 0x8825, gps);
+    tiff.ascii(0, 0x0132, still_testing::text(std::string_view("2021:07:04 11:00:00\0", 20)));
+    tiff.ascii(exif, 0x9003, still_testing::text(std::string_view("2021:07:04 10:30:00\0", 20)));
+    tiff.ascii(gps, 1, still_testing::text(std::string_view("N\0", 2))).rationals(gps, 2, {{48, 1}, {8, 1}, {0, 1}});
+    tiff.ascii(gps, 3, still_testing::text(std::string_view("E\0", 2))).rationals(gps, 4, {{11, 1}, {34, 1}, {0, 1}});
+    const QString built = writeFile(dir, QStringLiteral("munich.jpg"),
+                                    still_testing::JpegBuilder().exif(tiff.build())
+                                        .append(platform::bytesOf({0xFF, 0xD9})).build());
+    ASSERT_FALSE(built.isEmpty());
+    QStringList paths{built};
+    if (const auto root = testing_support::realFixturesDir()) {
+        QDirIterator files(*root, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (!path.endsWith(QLatin1String(".md")) && !path.contains(QLatin1String("/gpx/"))) {
+                paths.append(path);
+            }
+        }
+    }
+    const MediaInspector inspector;   // the registered settings the import reads
+    std::map<QString, std::unique_ptr<MySingleFolder>> folders;
+    int items = 0;
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const QFileInfo info(path);
+        auto& folder = folders[info.absolutePath()];
+        if (!folder) {
+            folder = std::make_unique<MySingleFolder>(info.absolutePath(), true);
+        }
+        const MySinglePic* pic = MediaFileImport::importFile(*folder, info.fileName());
+        if (!pic) {
+            continue;
+        }
+        ++items;
+        const QByteArray json = MediaInspector::itemJson(*pic);
+        EXPECT_EQ(json, InspectJson::fromMap(MediaInspector::itemReport(*pic)));
+        if (path == built) {
+            EXPECT_TRUE(json.contains("\"gpsLat\":") && json.contains("\"tiffDateTimeOLD\":")) << json.toStdString();
+        }
+    }
+    EXPECT_GE(items, 1);
+    if (paths.size() == 1) {
+        GTEST_SKIP() << "real fixtures not found at " << testing_support::realFixturesDirAsConfigured().toStdString();
+    }
 }
 
 // A JPEG whose EXIF holds DateTimeOriginal 2021:07:04 10:30:00, with a scan segment: ExifTool refuses a JPEG
