@@ -80,6 +80,8 @@ MyTimelineView::MyTimelineView(MyTimeline& timeline, Context context, QWidget* p
     m_quickScrollTimer.setInterval(StripQuickScroll::kTickMs);
     connect(&m_quickScrollTimer, &QTimer::timeout, this, [this] { quickScrollTick(); });
     connect(&m_rectTimer, &QTimer::timeout, this, [this] { applyRectangle(); });
+    m_selectionScrollTimer.setInterval(DragAutoScroll::kTickMs);
+    connect(&m_selectionScrollTimer, &QTimer::timeout, this, [this] { selectionAutoScrollTick(); });
     m_deselectTimer.setSingleShot(true);
     connect(&m_deselectTimer, &QTimer::timeout, this, [this] { m_clicks.deselectTimerFired(); });
     setObjectName(timeline.slot() == 1 ? QStringLiteral("timelineStrip1") : QStringLiteral("timelineStrip2"));
@@ -745,6 +747,40 @@ void MyTimelineView::dragMoved(const QPointF& point) {
         m_dnd->moved(point);
         return;
     }
+    // Near an end of the visible stretch the strip scrolls towards the pointer; meanwhile the scroll's ticks extend.
+    const QRectF v = visibleRect();
+    m_selectionPointer = QPointF(point.x() - v.x(), point.y());
+    if (m_selectionAutoScroll.pointerMoved(selectionAutoScrollStrip())) {
+        if (!m_selectionScrollTimer.isActive()) {
+            m_selectionScrollTimer.start();
+        }
+    } else {
+        m_selectionScrollTimer.stop();
+    }
+    selectionDragAt(point);
+}
+
+DragAutoScroll::Strip MyTimelineView::selectionAutoScrollStrip() const {
+    const QRectF v = visibleRect();
+    return {m_selectionPointer.x(), v.x(), v.width(), static_cast<double>(width())};
+}
+
+void MyTimelineView::selectionAutoScrollTick() {
+    if (!m_dragSelection.isRectangle() && !m_dragSelection.isExtension()) {
+        m_selectionAutoScroll.stop();
+        m_selectionScrollTimer.stop();
+        return;
+    }
+    if (const std::optional<double> x = m_selectionAutoScroll.tick(selectionAutoScrollStrip())) {
+        scrollTo(*x);
+    } else {
+        m_selectionScrollTimer.stop();
+    }
+    // The pointer stands still over a strip that moved under it.
+    selectionDragAt(QPointF(m_selectionPointer.x() + visibleRect().x(), m_selectionPointer.y()), true);
+}
+
+void MyTimelineView::selectionDragAt(const QPointF& point, bool fromScroll) {
     if (m_dragSelection.isRectangle()) {
         MyTimelinesController& controller = m_timeline.controller();
         StripDragSelection::Band band;
@@ -755,7 +791,7 @@ void MyTimelineView::dragMoved(const QPointF& point) {
         band.firstTimeline = m_timeline.slot() == 1;
         m_dragSelection.setRectangle(StripDragSelection::rubberBand(band));
         update();
-    } else if (m_dragSelection.isExtension()) {
+    } else if (m_dragSelection.isExtension() && (fromScroll || !m_selectionAutoScroll.isRunning())) {
         updateScene();
         m_dragSelection.extensionStep(stripPoint(point, true), m_geometry.thumbSize,
                                       [this](const QPointF& q) { return picAtStripPoint(q); });
@@ -773,6 +809,8 @@ void MyTimelineView::applyRectangle() {
 
 void MyTimelineView::endSelectionDrag(const QPointF& point) {
     m_rectTimer.stop();
+    m_selectionScrollTimer.stop();
+    m_selectionAutoScroll.stop();
     applyRectangle();
     updateScene();
     const float top = m_scene.rows.activeMoveTop + m_geometry.borderMarginVertical;

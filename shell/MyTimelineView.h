@@ -3,6 +3,7 @@
 #include "timeline/controller/TimelineView.h"
 #include "timeline/view/StripViewInput.h"
 #include "timeline/drawing/StripPainter.h"
+#include "timeline/view/DragAutoScroll.h"
 #include "timeline/view/LiveResizeTracking.h"
 #include "timeline/view/StripCalendar.h"
 #include "timeline/view/StripClicks.h"
@@ -113,6 +114,9 @@ public:
     // Scrolls: 1 to the start, 2 to the end, 3 one page back, 4 one page forward.
     void animatedScrollWithType(int type);
     void scrollByDateChapter(bool next);
+    // One tick of the scroll that follows a rubber band or an extension drag near an end (a timer runs them).
+    void selectionAutoScrollTick();
+    [[nodiscard]] bool isSelectionAutoScrolling() const { return m_selectionAutoScroll.isRunning(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -153,6 +157,9 @@ private:
     // --- Drags from a press: the rectangle and the extension run here; a move drag starts in beginMoveDrag.
     void beginMoveDrag(QMouseEvent* event);
     void dragMoved(const QPointF& point);
+    // A rubber band or an extension drag at the pointer (widget coordinates); `fromScroll`: the strip moved under it.
+    void selectionDragAt(const QPointF& point, bool fromScroll = false);
+    [[nodiscard]] DragAutoScroll::Strip selectionAutoScrollStrip() const;
     void applyRectangle();
     void endSelectionDrag(const QPointF& point);
     // A widget point in the strip's own coordinates (upward y), x limited to the visible stretch.
@@ -188,6 +195,9 @@ private:
     // The press a drag may start from.
     StripDragSelection m_dragSelection;
     QTimer m_rectTimer;            // applies the rubber band every 0.05 s
+    DragAutoScroll m_selectionAutoScroll;
+    QTimer m_selectionScrollTimer;
+    QPointF m_selectionPointer;    // the pointer in the viewport during a selection drag
     StripClicks::PressResult m_pressResult;
     InputModifiers m_pressModifiers;
     bool m_pressTaken = false;     // the button is down from a press on this strip

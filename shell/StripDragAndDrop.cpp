@@ -44,7 +44,6 @@ InputModifiers currentModifiers() {
 
 const QString kGapKey = QStringLiteral("dragGapOuterEdges");
 constexpr int kRedrawIntervalMs = 20;
-constexpr int kAutoScrollIntervalMs = 20;
 
 // A polygon of upward y in the widget's downward y.
 QPolygonF flippedPolygon(const QPolygonF& polygon, double height) {
@@ -160,7 +159,7 @@ StripDragAndDrop::StripDragAndDrop(MyTimelineView& view) : m_view(view), m_liveM
     });
     m_redrawTimer.setInterval(kRedrawIntervalMs);
     QObject::connect(&m_redrawTimer, &QTimer::timeout, &m_view, [this] { tick(); });
-    m_autoScrollTimer.setInterval(kAutoScrollIntervalMs);
+    m_autoScrollTimer.setInterval(DragAutoScroll::kTickMs);
     QObject::connect(&m_autoScrollTimer, &QTimer::timeout, &m_view, [this] { autoScrollTick(); });
     m_previewTimer.setSingleShot(true);
     m_previewTimer.setInterval(drag_preview::Schedule::kDelayMs);
@@ -251,7 +250,7 @@ void StripDragAndDrop::tick() {
     }
     // Near an end of the visible stretch the strip scrolls towards it.
     const QRectF v = m_view.visibleRect();
-    if (timeline_drop::wantsAutoScroll(m_pointerX, v.width(), v.x(), m_view.width())) {
+    if (m_autoScroll.pointerMoved(autoScrollStrip())) {
         if (!m_autoScrollTimer.isActive()) {
             m_autoScrollTimer.start();
         }
@@ -268,13 +267,17 @@ void StripDragAndDrop::autoScrollTick() {
         m_autoScrollTimer.stop();
         return;
     }
-    const QRectF v = m_view.visibleRect();
-    const double target = MyTimelinesController::autoScrollTargetX(m_pointerX, v.width());
-    const double by = target > v.width() ? target - v.width() : (target < 0.0 ? target : 0.0);
-    if (by != 0.0) {
-        m_view.scrollTo(v.x() + by);
+    if (const std::optional<double> x = m_autoScroll.tick(autoScrollStrip())) {
+        m_view.scrollTo(*x);
+    } else {
+        m_autoScrollTimer.stop();
     }
     tick();
+}
+
+DragAutoScroll::Strip StripDragAndDrop::autoScrollStrip() const {
+    const QRectF v = m_view.visibleRect();
+    return {m_pointerX, v.x(), v.width(), static_cast<double>(m_view.width())};
 }
 
 void StripDragAndDrop::publishPreview() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timeline/source/ShownSource.h"
+#include "timeline/view/DragAutoScroll.h"
 #include "timeline/view/DragPreview.h"
 #include "timeline/view/DropPosition.h"
 #include "timeline/view/KeyboardLiveMove.h"
@@ -62,6 +63,7 @@ private:
     [[nodiscard]] timeline_drop::StripDropTarget::Input dropInput() const;
     void tick();
     void autoScrollTick();
+    [[nodiscard]] DragAutoScroll::Strip autoScrollStrip() const;
     void publishPreview();
     void end(bool dropped);
     [[nodiscard]] double outerGap() const;
@@ -84,6 +86,7 @@ private:
     drag_preview::Schedule m_schedule;
     drag_preview::Record m_preview;
     QTimer m_redrawTimer;
+    DragAutoScroll m_autoScroll;
     QTimer m_autoScrollTimer;
     QTimer m_previewTimer;
     KeyboardLiveMove m_liveMove;

@@ -1,3 +1,4 @@
+#include "timeline/view/DragAutoScroll.h"
 #include "timeline/view/DragPreview.h"
 #include "timeline/view/DropDates.h"
 #include "timeline/view/DropIndicators.h"
@@ -333,4 +334,36 @@ TEST(DropIndicators, BracketsAndWarnings) {
     EXPECT_EQ(drop_indicators::plan(in).front().mode, 1);
     in.type = kNoDrop;
     EXPECT_TRUE(drop_indicators::plan(in).empty());
+}
+
+// Within 50 points of an end that can still scroll each tick brings the point 50 points past the pointer into view:
+// faster nearer the edge, never past the strip's ends, and the scroll stops once the pointer leaves the zones.
+TEST(DragAutoScroll, TicksFollowThePointerUntilAnEnd) {
+    struct Case {
+        const char* name;
+        DragAutoScroll::Strip strip;
+        std::optional<double> x;
+    };
+    const Case cases[] = {
+        {"right zone", {580.0, 0.0, 600.0, 2000.0}, 30.0},
+        {"right edge", {599.0, 0.0, 600.0, 2000.0}, 49.0},
+        {"left zone", {10.0, 100.0, 600.0, 2000.0}, 60.0},
+        {"left zone near the start", {10.0, 20.0, 600.0, 2000.0}, 0.0},
+        {"clamped at the end", {599.0, 1390.0, 600.0, 2000.0}, 1400.0},
+        {"at the end", {599.0, 1400.0, 600.0, 2000.0}, std::nullopt},
+        {"middle", {300.0, 100.0, 600.0, 2000.0}, std::nullopt},
+        {"strip that fits", {599.0, 0.0, 600.0, 600.0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragAutoScroll scroll;
+        EXPECT_EQ(scroll.pointerMoved(c.strip), c.x.has_value());
+        EXPECT_EQ(scroll.tick(c.strip), c.x);
+        EXPECT_EQ(scroll.isRunning(), c.x.has_value());
+    }
+    // Once the pointer left the zone a tick stops the scroll.
+    DragAutoScroll scroll;
+    ASSERT_TRUE(scroll.pointerMoved({580.0, 0.0, 600.0, 2000.0}));
+    EXPECT_EQ(scroll.tick({300.0, 30.0, 600.0, 2000.0}), std::nullopt);
+    EXPECT_FALSE(scroll.isRunning());
 }
