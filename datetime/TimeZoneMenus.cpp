@@ -211,4 +211,23 @@ std::array<int, 5> columnWidths(double tableWidth, bool overlayScrollers, int mo
 int rowHeight(int mode, bool twoLines) { return mode + (twoLines ? 34 : 25); }
 int detailThumbSize(int mode) { return mode + 90; }
 
+DisabledSliderLook disabledSliderLook(const QRectF& bar, const QRectF& knobRect, double controlWidth, double value,
+                                      double minimum, double maximum, double backingScale) {
+    DisabledSliderLook look;
+    const double span = maximum == minimum ? 1.0 : maximum - minimum;
+    const double fraction = std::clamp((value - minimum) / span, 0.0, 1.0);
+    const QRectF line(bar.x() + 1.0, bar.y() + 1.0, std::max(0.0, bar.width() - 2.0), 1.0);
+    const double filled = std::min(line.width(), fraction * std::max(0.0, controlWidth - 8.0));
+    look.filledBar = QRectF(line.x(), line.y(), filled, 1.0);
+    look.restBar = QRectF(line.x() + filled, line.y(), line.width() - filled, 1.0);
+    QRectF knob = knobRect.adjusted(2.0, 2.0, -2.0, -2.0).translated(0.0, 0.5);
+    knob.setSize(knob.size() - QSizeF(1.0, 1.0));
+    knob.adjust(2.5, 2.5, -2.5, -2.5);
+    if (backingScale >= 2.0) {
+        knob.translate(0.5, 0.0);
+    }
+    look.knob = knob;
+    return look;
+}
+
 } // namespace tzmenus

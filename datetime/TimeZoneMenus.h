@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QMap>
+#include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -62,5 +63,15 @@ inline constexpr int kMaxSizeMode = 29;
 [[nodiscard]] std::array<int, 5> columnWidths(double tableWidth, bool overlayScrollers, int mode);
 [[nodiscard]] int rowHeight(int mode, bool twoLines);
 [[nodiscard]] int detailThumbSize(int mode);
+
+// The size slider's look while it is disabled (it is enabled only while the pointer is over it): a 1-point line,
+// darker up to the value, and a round knob inside the knob rectangle the style gives.
+struct DisabledSliderLook {
+    QRectF filledBar;   // alpha 0.3
+    QRectF restBar;     // alpha 0.2
+    QRectF knob;        // an oval, filled and stroked with white 0.6
+};
+[[nodiscard]] DisabledSliderLook disabledSliderLook(const QRectF& bar, const QRectF& knobRect, double controlWidth,
+                                                    double value, double minimum, double maximum, double backingScale);
 
 } // namespace tzmenus

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 using platform::OptionalDate;
 using platform::TimeZone;
@@ -337,6 +338,55 @@ void TimeZoneSheetModel::dropCalculatedData() {
     }
 }
 
+std::vector<MySinglePic*> TimeZoneSheetModel::selectedTableObjects() const {
+    std::vector<MySinglePic*> pics;
+    for (const size_t row : m_selectedRows) {
+        if (row < m_rows.size()) {
+            pics.push_back(m_rows[row].pic);
+        }
+    }
+    return pics;
+}
+
+std::set<size_t> TimeZoneSheetModel::rowsOf(const std::vector<MySinglePic*>& pics) const {
+    const std::unordered_set<const MySinglePic*> wanted(pics.cbegin(), pics.cend());
+    std::set<size_t> rows;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (wanted.contains(m_rows[row].pic)) {
+            rows.insert(row);
+        }
+    }
+    return rows;
+}
+
+bool TimeZoneSheetModel::canArrangeTableView(int tag) const {
+    if (tag != 1) {
+        return true;
+    }
+    if (auto* compound = dynamic_cast<MyCompoundFolder*>(m_targetFolder)) {
+        return compound->isUnsavedFolderIgnoringErrorsAndFixedDates();
+    }
+    if (auto* single = dynamic_cast<MySingleFolder*>(m_targetFolder)) {
+        return single->isUnsavedFolderIgnoringErrorsAndFixedDates();
+    }
+    return false;
+}
+
+void TimeZoneSheetModel::arrangeTableView(int tag) {
+    const std::vector<MySinglePic*> selected = selectedTableObjects();
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        (void)datesForRow(row);
+    }
+    const auto key = [tag](const TimeZoneTableRow& row) { return tag == 0 ? row.sourceDateOld() : row.targetDateNew(); };
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [&key](const TimeZoneTableRow& a, const TimeZoneTableRow& b) { return key(a) < key(b); });
+    // The rows a context menu spoke of are positions in the old order.
+    m_lastTargetedRows.clear();
+    m_selectedRows = rowsOf(selected);
+    m_peers.reloadTable();
+    m_peers.selectTableRows(m_selectedRows);
+}
+
 TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow& row) const {
     TimeZoneRowDates result;
     const MySinglePic& master = *row.pic;
@@ -470,9 +520,11 @@ QString undoActionKey(bool target, bool selection) {
 void TimeZoneSheetModel::completeSelectZone(const QString& value, Selector selector) {
     const bool selection = selector == Selector::SourceSelection || selector == Selector::TargetSelection;
     const bool target = isTargetSelector(selector);
-    const std::optional<std::set<size_t>> rows = selection ? std::optional(m_selectedRows) : std::nullopt;
+    // The selection is recorded by its items: the rows may be sorted before the step is undone.
+    const std::optional<std::vector<MySinglePic*>> pics =
+        selection ? std::optional(selectedTableObjects()) : std::nullopt;
     const std::optional<FolderZoneMap> present = target ? m_provider.targetTimeZones : m_provider.sourceTimeZones;
-    m_undoManager->registerUndo(this, [this, target, present, rows] { updateZones(target, present, rows); });
+    m_undoManager->registerUndo(this, [this, target, present, pics] { updateZones(target, present, pics); });
     m_undoManager->setActionName(platform::localized(undoActionKey(target, selection)));
     selectZoneName(value, selector);
 }
@@ -503,18 +555,18 @@ void TimeZoneSheetModel::selectZoneName(const QString& value, Selector selector)
 }
 
 void TimeZoneSheetModel::updateZones(bool target, const std::optional<FolderZoneMap>& map,
-                                     const std::optional<std::set<size_t>>& rows) {
+                                     const std::optional<std::vector<MySinglePic*>>& pics) {
     std::optional<FolderZoneMap>& working = target ? m_provider.targetTimeZones : m_provider.sourceTimeZones;
     const std::optional<FolderZoneMap> present = working;
     working = map;
     dropCalculatedData();
     m_peers.reloadTable();
-    if (rows) {
-        m_selectedRows = *rows;
-        m_peers.selectTableRows(*rows);
+    if (pics) {
+        m_selectedRows = rowsOf(*pics);
+        m_peers.selectTableRows(m_selectedRows);
     }
-    m_undoManager->registerUndo(this, [this, target, present, rows] { updateZones(target, present, rows); });
-    m_undoManager->setActionName(platform::localized(undoActionKey(target, rows.has_value())));
+    m_undoManager->registerUndo(this, [this, target, present, pics] { updateZones(target, present, pics); });
+    m_undoManager->setActionName(platform::localized(undoActionKey(target, pics.has_value())));
 }
 
 void TimeZoneSheetModel::saveSourceZoneFolderWithName(const QString& value) {
@@ -892,9 +944,17 @@ void TimeZoneSheetModel::applyAmbiguityCorrections(const std::vector<AmbiguityCh
     std::set<size_t> rows;
     std::vector<AmbiguityChange> previous;
     for (const AmbiguityChange& change : changes) {
-        TimeZoneTableRow& row = m_rows.at(change.row);
-        rows.insert(change.row);
-        previous.push_back({change.row, row.usesAltTimeAtAmbiguityReason, row.usesAltTimeAtAmbiguityReason_dep});
+        std::optional<size_t> at = change.row;
+        if (change.pic) {
+            const std::set<size_t> found = rowsOf({change.pic});
+            at = found.empty() ? std::nullopt : std::optional(*found.begin());
+        }
+        if (!at || *at >= m_rows.size()) {
+            continue;
+        }
+        TimeZoneTableRow& row = m_rows[*at];
+        rows.insert(*at);
+        previous.push_back({*at, row.usesAltTimeAtAmbiguityReason, row.usesAltTimeAtAmbiguityReason_dep, row.pic});
         if (row.usesAltTimeAtAmbiguityReason != change.medium ||
             row.usesAltTimeAtAmbiguityReason_dep != change.dependent) {
             row.calculatedData.reset();

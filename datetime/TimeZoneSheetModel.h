@@ -115,6 +115,14 @@ public:
     // The row's dates, computed on first request and kept until a choice drops them.
     const TimeZoneRowDates& datesForRow(size_t row);
     void dropCalculatedData();
+    // The items of the selected rows, and the rows holding the given items (items without a row are left out).
+    [[nodiscard]] std::vector<MySinglePic*> selectedTableObjects() const;
+    [[nodiscard]] std::set<size_t> rowsOf(const std::vector<MySinglePic*>& pics) const;
+    // Sorting the table: tag 0 by the date before, any other tag by the date after (ascending, ties keep their
+    // order). The selected items stay selected in their new rows; the table is reloaded and reselected.
+    void arrangeTableView(int tag);
+    // Sorting by the date after says something only while the folder has unsaved changes.
+    [[nodiscard]] bool canArrangeTableView(int tag) const;
 
     // --- Working maps and zone choices.
     [[nodiscard]] const std::optional<FolderZoneMap>& sourceTimeZones() const { return m_provider.sourceTimeZones; }
@@ -170,10 +178,13 @@ public:
     };
     [[nodiscard]] std::vector<MenuEntry> ambiguityMenu();
     void useAmbiguityAlternative(int64_t tag, CheckState state);
+    // One row's new choices. The undo records name the item (rows move when the table is sorted); a change without
+    // an item names its row.
     struct AmbiguityChange {
         size_t row = 0;
         int64_t medium = 0;
         int64_t dependent = 0;
+        MySinglePic* pic = nullptr;
     };
     void applyAmbiguityCorrections(const std::vector<AmbiguityChange>& changes);
     [[nodiscard]] const std::vector<size_t>& lastTargetedRows() const { return m_lastTargetedRows; }
@@ -186,7 +197,8 @@ private:
     [[nodiscard]] QString zoneNameForSelection(const std::optional<FolderZoneMap>& map) const;
     void saveSelectionToTempZones(std::optional<FolderZoneMap>& map, const QString& name);
     void removeSelectionFromTempZones(std::optional<FolderZoneMap>& map);
-    void updateZones(bool target, const std::optional<FolderZoneMap>& map, const std::optional<std::set<size_t>>& rows);
+    void updateZones(bool target, const std::optional<FolderZoneMap>& map,
+                     const std::optional<std::vector<MySinglePic*>>& pics);
     void storeWorkingMaps();
 
     TimeZoneSheetPeers& m_peers;

@@ -6,6 +6,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/thumbs/ThumbsController.h"
+#include "media/thumbs/ThumbsHost.h"
 #include "media/images/ImageSource.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -17,12 +18,18 @@
 #include "datetime/TimeZoneDetails.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionSlider>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -122,17 +129,11 @@ QString htmlOf(const std::vector<tzdetails::Piece>& pieces, bool dark) {
 
 TimeZoneTableModel::TimeZoneTableModel(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, QObject* parent)
     : QAbstractTableModel(parent), m_sheet(sheet), m_peers(peers) {
+    // The item's cached thumbnail; an item without one is built by the thumbnail service for the rows shown.
     m_thumbProvider = [](const MySinglePic& pic) {
         QImage image = pic.spThumb();
         if (image.isNull() || AppHub::shared().thumbsController().isUnsupportedThumb(image)) {
-            // No thumbnail built yet: the row reads the file's embedded preview (asked for visible rows only).
-            image = QImage();
-            if (const std::shared_ptr<ImageSource> source = pic.newImageSourceForThumb()) {
-                // An embedded preview too small for the row is passed over for the full image.
-                const QSize embedded = source->embeddedSize();
-                const bool embeddedFits = std::max(embedded.width(), embedded.height()) >= 120;
-                image = source->image(160, embeddedFits ? ImageSource::Origin::EmbeddedOnly : ImageSource::Origin::FullImage);
-            }
+            return QImage();
         }
         return image;
     };
@@ -169,10 +170,14 @@ QVariant TimeZoneTableModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::DecorationRole) {
             auto it = m_thumbs.find(tableRow.pic);
             if (it == m_thumbs.end()) {
-                it = m_thumbs.insert(tableRow.pic, m_thumbProvider ? m_thumbProvider(*tableRow.pic) : QImage());
-            }
-            if (it->isNull()) {
-                return {};
+                const QImage image = m_thumbProvider ? m_thumbProvider(*tableRow.pic) : QImage();
+                if (image.isNull()) {
+                    if (m_missingThumb) {
+                        m_missingThumb();
+                    }
+                    return {};
+                }
+                it = m_thumbs.insert(tableRow.pic, image);
             }
             return it->scaledToHeight(m_thumbHeight, Qt::SmoothTransformation);
         }
@@ -246,6 +251,83 @@ void TimeZoneTableModel::reload() {
     endResetModel();
 }
 
+void TimeZoneTableModel::thumbArrived(int row) {
+    if (row < 0 || row >= rowCount()) {
+        return;
+    }
+    m_thumbs.remove(m_sheet.rows()[static_cast<size_t>(row)].pic);
+    Q_EMIT dataChanged(index(row, Thumb), index(row, Thumb), {Qt::DecorationRole});
+}
+
+// --- Table view and slider -------------------------------------------------------------------------------------------
+
+void TimeZoneTableView::mousePressEvent(QMouseEvent* event) {
+    if (m_livePreviewRunning && m_livePreviewRunning()) {
+        if (indexAt(event->position().toPoint()).isValid()) {
+            Q_EMIT contextMenuRequested(event->position().toPoint());
+        }
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void TimeZoneTableView::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint at = viewport()->mapFrom(this, event->pos());
+    if (indexAt(at).isValid()) {
+        Q_EMIT contextMenuRequested(at);
+    }
+    event->accept();
+}
+
+TimeZoneScalingSlider::TimeZoneScalingSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+    setEnabled(false);
+}
+
+void TimeZoneScalingSlider::paintEvent(QPaintEvent* event) {
+    if (isEnabled()) {
+        QSlider::paintEvent(event);
+        return;
+    }
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const QRectF bar(groove.x(), groove.center().y() - 1.0, groove.width(), 2.0);
+    const tzmenus::DisabledSliderLook look =
+        tzmenus::disabledSliderLook(bar, handle, width(), value(), minimum(), maximum(), devicePixelRatioF());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = palette().color(QPalette::WindowText).lightness() > palette().color(QPalette::Window).lightness();
+    QColor line = dark ? QColor(Qt::white) : QColor(Qt::black);
+    line.setAlphaF(0.3f);
+    painter.fillRect(look.filledBar, line);
+    line.setAlphaF(0.2f);
+    painter.fillRect(look.restBar, line);
+    const QColor knob = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
+    painter.setPen(knob);
+    painter.setBrush(knob);
+    painter.drawEllipse(look.knob);
+}
+
+SliderHoverHolder::SliderHoverHolder(QSlider* slider, QWidget* parent) : QWidget(parent), m_slider(slider) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(slider);
+}
+
+void SliderHoverHolder::enterEvent(QEnterEvent* event) {
+    m_slider->setEnabled(true);
+    QWidget::enterEvent(event);
+}
+
+void SliderHoverHolder::leaveEvent(QEvent* event) {
+    if (!m_slider->isSliderDown()) {
+        m_slider->setEnabled(false);
+    }
+    QWidget::leaveEvent(event);
+}
+
 void TimeZoneTableModel::setThumbHeight(int height) {
     m_thumbHeight = height;
     if (rowCount() > 0) {
@@ -257,10 +339,11 @@ void TimeZoneTableModel::setThumbHeight(int height) {
 
 TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, QWidget* parent)
     : QDialog(parent), m_sheet(sheet), m_peers(peers), m_tableModel(new TimeZoneTableModel(sheet, peers, this)),
-      m_table(new QTableView(this)), m_details(new QTextBrowser(this)), m_detailsImage(new QLabel(this)),
-      m_folderName(new QLabel(this)), m_search(new QComboBox(this)), m_sizeSlider(new QSlider(Qt::Horizontal, this)),
+      m_table(new TimeZoneTableView(this)), m_details(new QTextBrowser(this)), m_detailsImage(new QLabel(this)),
+      m_folderName(new QLabel(this)), m_search(new QComboBox(this)), m_sizeSlider(new TimeZoneScalingSlider(this)),
       m_ok(new QPushButton(text("tzc_ui_ok"), this)), m_cancel(new QPushButton(text("tzc_ui_cancel"), this)),
-      m_livePreviewTimer(new QTimer(this)) {
+      m_livePreviewTimer(new QTimer(this)), m_thumbTimer(new QTimer(this)) {
+    m_modifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
     setObjectName(QStringLiteral("timeZoneSheet"));
     setWindowTitle(text("tzc_ui_title"));
     auto* outer = new QVBoxLayout(this);
@@ -321,6 +404,19 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
     m_table->setShowGrid(false);
     m_table->setWordWrap(false);
     m_table->setMouseTracking(true);
+    m_table->viewport()->installEventFilter(this);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setLivePreviewQuery([this] { return m_livePreviewRunning; });
+    connect(m_table, &TimeZoneTableView::contextMenuRequested, this,
+            [this](const QPoint& at) { openContextMenu(at); });
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tableViewBoundsDidChange(); });
+    m_tableModel->setMissingThumbHandler([this] {
+        m_rowThumbs.setIgnoredThumbsCount(1);
+        checkForIgnoredThumbs();
+    });
+    m_thumbTimer->setSingleShot(true);
+    m_thumbTimer->setInterval(100);
+    connect(m_thumbTimer, &QTimer::timeout, this, [this] { runThumbs(); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         std::set<size_t> rows;
         for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
@@ -329,6 +425,7 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
         m_sheet.setSelectedRows(rows);
         updateButtonTitles();
         showDetails(std::nullopt);
+        checkForIgnoredThumbs();
     });
 
     auto* split = new QSplitter(Qt::Vertical, this);
@@ -352,7 +449,7 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
             setSizeMode(value);
         }
     });
-    bottom->addWidget(m_sizeSlider);
+    bottom->addWidget(new SliderHoverHolder(m_sizeSlider, this));
     bottom->addStretch(1);
     bottom->addWidget(m_cancel);
     bottom->addWidget(m_ok);
@@ -362,6 +459,7 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // The live preview under the cursor while a qualifying combination of modifier keys is held.
+    // Modifier keys reach the sheet only while no child takes them: the held keys are also read every 0.5 s.
     m_livePreviewTimer->setInterval(500);
     connect(m_livePreviewTimer, &QTimer::timeout, this, [this] { checkLivePreview(); });
     m_livePreviewTimer->start();
@@ -512,6 +610,10 @@ void TimeZoneSheetDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void TimeZoneSheetDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control || event->key() == Qt::Key_Meta ||
+        event->key() == Qt::Key_Alt) {
+        checkLivePreview();
+    }
     // Escape empties an open search rather than closing the sheet.
     if (event->key() == Qt::Key_Escape && m_searchTarget) {
         m_search->lineEdit()->clear();
@@ -627,7 +729,7 @@ void TimeZoneSheetDialog::showDetails(std::optional<int> row) {
 }
 
 void TimeZoneSheetDialog::checkLivePreview() {
-    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    const Qt::KeyboardModifiers held = m_modifiers();
     tzlivepreview::Modifiers modifiers;
     modifiers.shift = held & Qt::ShiftModifier;
     modifiers.ctrl = held & Qt::ControlModifier;
@@ -635,27 +737,270 @@ void TimeZoneSheetDialog::checkLivePreview() {
     modifiers.alt = held & Qt::AltModifier;
     const int type = static_cast<int>(platform::UserDefaults::standard().integerForKey(QStringLiteral("UCLPType")));
     if (!tzlivepreview::shouldEnableFor(modifiers, type)) {
-        if (m_livePreviewRow) {
-            m_livePreviewRow.reset();
-            updateButtonTitles();
-            showDetails(std::nullopt);
-        }
+        endLivePreview();
         return;
     }
-    const QModelIndex under = m_table->indexAt(m_table->viewport()->mapFromGlobal(QCursor::pos()));
-    m_livePreviewRow = under.isValid() ? std::optional(under.row()) : std::nullopt;
+    m_livePreviewRunning = true;
+    updateLivePreviewRow();
+}
+
+void TimeZoneSheetDialog::updateLivePreviewRow() {
+    if (!m_livePreviewRunning) {
+        return;
+    }
+    const QPoint at = m_table->viewport()->mapFromGlobal(QCursor::pos());
+    const QModelIndex under = m_table->viewport()->rect().contains(at) ? m_table->indexAt(at) : QModelIndex();
+    const std::optional<int> row = under.isValid() ? std::optional(under.row()) : std::optional(-1);
+    if (row == m_livePreviewRow) {
+        return;
+    }
+    m_livePreviewRow = row;
+    // The pop-ups speak of the selection: not while a hovered row stands in for it.
     for (QPushButton* button : m_buttons) {
-        button->setEnabled(!!m_livePreviewRow);
+        button->setEnabled(*row >= 0);
+    }
+    showDetails(m_livePreviewRow);
+    checkForIgnoredThumbs();
+}
+
+void TimeZoneSheetDialog::endLivePreview() {
+    if (!m_livePreviewRunning && !m_livePreviewRow) {
+        return;
+    }
+    m_livePreviewRunning = false;
+    m_livePreviewRow.reset();
+    for (QPushButton* button : m_buttons) {
+        button->setEnabled(true);
+    }
+    updateButtonTitles();
+    showDetails(std::nullopt);
+}
+
+void TimeZoneSheetDialog::keyReleaseEvent(QKeyEvent* event) {
+    QDialog::keyReleaseEvent(event);
+    checkLivePreview();
+}
+
+bool TimeZoneSheetDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseMove && m_livePreviewRunning) {
+        updateLivePreviewRow();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TimeZoneSheetDialog::tableViewBoundsDidChange() {
+    checkForIgnoredThumbs();
+    // The row under an unmoved pointer changes when the table scrolls.
+    updateLivePreviewRow();
+}
+
+QMenu* TimeZoneSheetDialog::openContextMenu(const QPoint& viewportPosition) {
+    const QModelIndex index = m_table->indexAt(viewportPosition);
+    if (!index.isValid()) {
+        return nullptr;
+    }
+    if (m_contextMenu) {
+        m_contextMenu->close();
+        m_contextMenu->deleteLater();
+    }
+    const size_t row = static_cast<size_t>(index.row());
+    const TimeZoneSheetModel::ContextMenuState state = m_sheet.prepareContextMenu(row);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("timeZoneTableMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_contextMenu = menu;
+    if (state.selectItemsVisible) {
+        QAction* select = menu->addAction(text("tzc_ui_selectRow"));
+        select->setData(1);
+        connect(select, &QAction::triggered, this, [this, row] { m_table->selectRow(static_cast<int>(row)); });
+        QAction* add = menu->addAction(text("tzc_ui_addRowToSelection"));
+        add->setData(2);
+        connect(add, &QAction::triggered, this, [this, row] {
+            const QModelIndex first = m_tableModel->index(static_cast<int>(row), 0);
+            m_table->selectionModel()->select(first, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        });
+        menu->addSeparator();
+    }
+    if (state.ambiguityItemVisible) {
+        QMenu* ambiguity = menu->addMenu(platform::localized(state.ambiguityTitleKey));
+        ambiguity->menuAction()->setData(21);
+        for (const TimeZoneSheetModel::MenuEntry& entry : m_sheet.ambiguityMenu()) {
+            if (entry.isSeparator) {
+                ambiguity->addSeparator();
+                continue;
+            }
+            QAction* action = ambiguity->addAction(entry.title);
+            if (entry.isHeader) {
+                action->setEnabled(false);
+                continue;
+            }
+            action->setCheckable(true);
+            action->setChecked(entry.state != TimeZoneSheetModel::CheckState::Off);
+            action->setData(static_cast<qlonglong>(entry.tag));
+            connect(action, &QAction::triggered, this, [this, tag = entry.tag, checked = entry.state] {
+                m_sheet.useAmbiguityAlternative(tag, checked);
+                invalidateDetails();
+                showDetails(m_livePreviewRow);
+            });
+        }
+        menu->addSeparator();
+    }
+    for (const int tag : {0, 1}) {
+        QAction* sort = menu->addAction(text(tag == 0 ? "tzc_ui_arrangeByBefore" : "tzc_ui_arrangeByAfter"));
+        sort->setObjectName(tag == 0 ? QStringLiteral("arrangeByBefore") : QStringLiteral("arrangeByAfter"));
+        sort->setEnabled(m_sheet.canArrangeTableView(tag));
+        connect(sort, &QAction::triggered, this, [this, tag] { arrangeTableView(tag); });
+    }
+    // The live preview pauses while the menu is open and resumes after it, when the keys are still held.
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        m_wasLivePreviewEnabled = m_livePreviewRunning;
+        if (m_wasLivePreviewEnabled) {
+            m_livePreviewTimer->stop();
+        }
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        if (!m_wasLivePreviewEnabled) {
+            return;
+        }
+        QTimer::singleShot(0, this, [this] {
+            if (!m_wasLivePreviewEnabled) {
+                return;
+            }
+            m_wasLivePreviewEnabled = false;
+            m_livePreviewTimer->start();
+            checkLivePreview();
+        });
+    });
+    menu->popup(m_table->viewport()->mapToGlobal(viewportPosition));
+    return menu;
+}
+
+void TimeZoneSheetDialog::arrangeTableView(int tag) {
+    m_sheet.arrangeTableView(tag);
+    invalidateDetails();
+    const std::set<size_t>& selected = m_sheet.selectedRows();
+    if (!selected.empty()) {
+        m_table->scrollTo(m_tableModel->index(static_cast<int>(*selected.begin()), 0), QAbstractItemView::PositionAtCenter);
     }
     showDetails(m_livePreviewRow);
 }
 
+void TimeZoneSheetDialog::countSuppressedThumbs() {
+    bool missing = false;
+    for (const TimeZoneTableRow& row : m_sheet.rows()) {
+        if (row.pic && row.pic->isThumbSuppressed()) {
+            missing = true;
+            break;
+        }
+    }
+    m_rowThumbs.setIgnoredThumbsCount(missing ? 1 : 0);
+}
+
+void TimeZoneSheetDialog::checkForIgnoredThumbs() {
+    if (m_rowThumbs.wantsRun() && !m_thumbTimer->isActive()) {
+        m_thumbTimer->start();
+    }
+}
+
+bool TimeZoneSheetDialog::isThumbRunPending() const { return m_thumbTimer->isActive(); }
+
+void TimeZoneSheetDialog::runThumbs() {
+    m_thumbTimer->stop();
+    const std::vector<TimeZoneTableRow>& rows = m_sheet.rows();
+    TimeZoneRowThumbs::View view;
+    view.rowCount = static_cast<int64_t>(rows.size());
+    const int first = m_table->rowAt(0);
+    if (first >= 0) {
+        int last = m_table->rowAt(m_table->viewport()->height() - 1);
+        if (last < 0) {
+            last = static_cast<int>(rows.size()) - 1;
+        }
+        view.first = first;
+        view.length = last - first + 1;
+    }
+    if (m_livePreviewRunning) {
+        if (m_livePreviewRow && *m_livePreviewRow >= 0) {
+            view.forced.insert(*m_livePreviewRow);
+        }
+    } else {
+        for (const size_t row : m_sheet.selectedRows()) {
+            view.forced.insert(static_cast<int64_t>(row));
+        }
+    }
+    ThumbsController& thumbs = AppHub::shared().thumbsController();
+    view.autoBG = thumbs.isAutoBGThumbGenerationOn();
+    view.scrollY = m_table->verticalScrollBar()->value();
+    for (int64_t row = view.first; row < view.first + view.length && row < view.rowCount; ++row) {
+        const MySinglePic* pic = rows[static_cast<size_t>(row)].pic;
+        if (pic && pic->isThumbSuppressed()) {
+            view.visibleRowLacksThumb = true;
+            break;
+        }
+    }
+    const std::optional<TimeZoneRowThumbs::Request> request = m_rowThumbs.runThumbs(view);
+    if (!request || !m_thumbsFinish) {
+        return;
+    }
+    std::vector<MySinglePic*> pics;
+    pics.reserve(rows.size());
+    for (const TimeZoneTableRow& row : rows) {
+        pics.push_back(row.pic);
+    }
+    const std::unordered_set<int64_t> forced(request->forced.cbegin(), request->forced.cend());
+    thumbs.checkForIgnoredThumbsInLimitedSourceObjects(pics, request->location, request->length, forced,
+                                                       request->isAltDirection, m_thumbsFinish);
+}
+
+void TimeZoneSheetDialog::ranAutoBGThumb(MySinglePic* pic) {
+    const std::vector<TimeZoneTableRow>& rows = m_sheet.rows();
+    for (size_t row = 0; pic && row < rows.size(); ++row) {
+        if (rows[row].pic != pic) {
+            continue;
+        }
+        m_tableModel->thumbArrived(static_cast<int>(row));
+        if (m_sheet.selectedRows().contains(row) || m_livePreviewRow == static_cast<int>(row)) {
+            showDetails(m_livePreviewRow);   // details shown without a picture are rebuilt with it
+        }
+        break;
+    }
+    countSuppressedThumbs();
+    checkForIgnoredThumbs();
+}
+
 // --- Controller ------------------------------------------------------------------------------------------------------
+
+// The open sheet as the list that receives the thumbnail service's work.
+class TimeZoneSheetThumbs : public AutoThumbsController {
+public:
+    explicit TimeZoneSheetThumbs(TimeZoneSheetDialog* dialog) : m_dialog(dialog) {}
+    void ranAutoBGThumb(MySinglePic* pic) override {
+        if (m_dialog) {
+            m_dialog->ranAutoBGThumb(pic);
+        }
+    }
+    void checkThumbs() override {
+        if (m_dialog) {
+            m_dialog->countSuppressedThumbs();
+            m_dialog->checkForIgnoredThumbs();
+        }
+    }
+    void clearOldCheckThumbsForceIndexSet() override {
+        if (m_dialog) {
+            m_dialog->clearOldCheckThumbsForceIndexSet();
+        }
+    }
+
+private:
+    QPointer<TimeZoneSheetDialog> m_dialog;
+};
 
 TimeZoneSheetController::TimeZoneSheetController(AppController& hub)
     : m_hub(hub), m_model(*this, hub.dateEngines().timeline(), hub.dateEngines().singleChanges()) {}
 
 TimeZoneSheetController::~TimeZoneSheetController() {
+    if (m_thumbs) {
+        AppHub::shared().thumbsController().setAutoThumbsController(nullptr);
+    }
     if (m_dialog) {
         delete m_dialog;
     }
@@ -671,7 +1016,12 @@ void TimeZoneSheetController::openPickerForFolder(MediaFolder* folder) {
     }
     auto* dialog = new TimeZoneSheetDialog(m_model, *this, m_hub.mainWindow());
     m_dialog = dialog;
+    m_thumbs = std::make_shared<TimeZoneSheetThumbs>(dialog);
+    dialog->setThumbsFinishController(m_thumbs);
+    AppHub::shared().thumbsController().setAutoThumbsController(m_thumbs);
     const auto ended = [this](int result) {
+        AppHub::shared().thumbsController().setAutoThumbsController(nullptr);
+        m_thumbs.reset();
         if (result == QDialog::Accepted) {
             (void)m_model.confirmPicker();
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datetime/TimeZoneCitySearch.h"
+#include "datetime/TimeZoneRowThumbs.h"
 #include "datetime/TimeZoneSheetModel.h"
 #include "folders/FolderTimeZonePicker.h"
 
@@ -9,6 +10,9 @@
 #include <QtCore/QPointer>
 #include <QtGui/QImage>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QTableView>
 
 #include <functional>
 #include <memory>
@@ -16,11 +20,9 @@
 class AppController;
 class QComboBox;
 class QLabel;
-class QMenu;
 class QPushButton;
-class QSlider;
-class QTableView;
 class QTextBrowser;
+class ThumbsFinishController;
 class QTimer;
 class QToolButton;
 
@@ -39,6 +41,10 @@ public:
 
     void reload();
     void setThumbHeight(int height);
+    // The row's item got its thumbnail: the cell asks again.
+    void thumbArrived(int row);
+    // Called when a shown row has no thumbnail yet (the sheet then asks the thumbnail service).
+    void setMissingThumbHandler(std::function<void()> handler) { m_missingThumb = std::move(handler); }
     // The picture of an item for its row; the default reads the item's cached thumbnail, else its file.
     void setThumbProvider(std::function<QImage(const MySinglePic&)> provider) { m_thumbProvider = std::move(provider); }
 
@@ -47,7 +53,51 @@ private:
     TimeZoneSheetPeers& m_peers;
     int m_thumbHeight = 25;
     std::function<QImage(const MySinglePic&)> m_thumbProvider;
+    std::function<void()> m_missingThumb;
     mutable QHash<const MySinglePic*, QImage> m_thumbs;
+};
+
+// The sheet's table: while the live preview runs a click opens the context menu instead of changing the selection,
+// and no menu opens below the last row.
+class TimeZoneTableView : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    void setLivePreviewQuery(std::function<bool()> running) { m_livePreviewRunning = std::move(running); }
+
+Q_SIGNALS:
+    void contextMenuRequested(const QPoint& viewportPosition);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    std::function<bool()> m_livePreviewRunning;
+};
+
+// The size slider: drawn as a thin line with a grey knob while disabled; its holder enables it only while the pointer
+// is over it.
+class TimeZoneScalingSlider : public QSlider {
+    Q_OBJECT
+public:
+    explicit TimeZoneScalingSlider(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class SliderHoverHolder : public QWidget {
+    Q_OBJECT
+public:
+    SliderHoverHolder(QSlider* slider, QWidget* parent = nullptr);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QSlider* m_slider;
 };
 
 // The sheet's window: the folder's and the selection's source and target zone pop-ups with their city searches,
@@ -60,7 +110,8 @@ public:
     ~TimeZoneSheetDialog() override;
 
     [[nodiscard]] TimeZoneTableModel& tableModel() const { return *m_tableModel; }
-    [[nodiscard]] QTableView* table() const { return m_table; }
+    [[nodiscard]] TimeZoneTableView* table() const { return m_table; }
+    [[nodiscard]] QSlider* sizeSlider() const { return m_sizeSlider; }
     [[nodiscard]] QPushButton* zoneButton(TimeZoneSheetModel::Selector selector) const;
     [[nodiscard]] QComboBox* searchField() const { return m_search; }
     [[nodiscard]] QTextBrowser* details() const { return m_details; }
@@ -78,9 +129,37 @@ public:
     void showDetails(std::optional<int> row);
     void invalidateDetails() { m_currentSingleDetailsIndex = -2; }
 
+    // The live preview: runs while a qualifying combination of modifier keys is held (checked at once when a
+    // modifier key changes and every 0.5 s), showing the details of the row under the pointer.
+    void checkLivePreview();
+    [[nodiscard]] bool isLivePreviewRunning() const { return m_livePreviewRunning; }
+    [[nodiscard]] std::optional<int> livePreviewRow() const { return m_livePreviewRow; }
+    // Where the held modifier keys are read (tests replace it).
+    void setModifierSource(std::function<Qt::KeyboardModifiers()> source) { m_modifiers = std::move(source); }
+
+    // The table's context menu for the row at a point of the table's viewport (none below the last row): select the
+    // row alone or add it, the daylight-saving alternatives, sorting. Shown without waiting; the open menu or none.
+    QMenu* openContextMenu(const QPoint& viewportPosition);
+    [[nodiscard]] QMenu* contextMenu() const { return m_contextMenu; }
+    // Sorting by the date before (tag 0) or after (any other tag); the selection stays on its items.
+    void arrangeTableView(int tag);
+
+    // Row thumbnails: built by the application's thumbnail service for the rows shown, 0.1 s after a change.
+    void setThumbsFinishController(std::shared_ptr<ThumbsFinishController> controller) {
+        m_thumbsFinish = std::move(controller);
+    }
+    void countSuppressedThumbs();
+    void checkForIgnoredThumbs();
+    void runThumbs();
+    void ranAutoBGThumb(MySinglePic* pic);
+    void clearOldCheckThumbsForceIndexSet() { m_rowThumbs.clearOldCheckThumbsForceIndexSet(); }
+    [[nodiscard]] bool isThumbRunPending() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildZoneMenus();
@@ -88,19 +167,21 @@ private:
     void chooseZone(const QString& value, TimeZoneSheetModel::Selector selector);
     void updateButtonTitles();
     void updateColumnsWidths();
-    void checkLivePreview();
+    void updateLivePreviewRow();
+    void endLivePreview();
+    void tableViewBoundsDidChange();
 
     TimeZoneSheetModel& m_sheet;
     TimeZoneSheetPeers& m_peers;
     TimeZoneTableModel* m_tableModel;
-    QTableView* m_table;
+    TimeZoneTableView* m_table;
     QTextBrowser* m_details;
     QLabel* m_detailsImage;
     QLabel* m_folderName;
     QPushButton* m_buttons[4];
     QToolButton* m_searchButtons[4];
     QComboBox* m_search;
-    QSlider* m_sizeSlider;
+    TimeZoneScalingSlider* m_sizeSlider;
     QPushButton* m_ok;
     QPushButton* m_cancel;
     QTimer* m_livePreviewTimer;
@@ -110,6 +191,14 @@ private:
     bool m_searchUpdating = false;
     int m_sizeMode = 0;
     std::optional<int> m_livePreviewRow;
+    bool m_livePreviewRunning = false;
+    // The live preview was running when the context menu opened: it resumes after the menu.
+    bool m_wasLivePreviewEnabled = false;
+    std::function<Qt::KeyboardModifiers()> m_modifiers;
+    QPointer<QMenu> m_contextMenu;
+    TimeZoneRowThumbs m_rowThumbs;
+    QTimer* m_thumbTimer;
+    std::shared_ptr<ThumbsFinishController> m_thumbsFinish;
     // The row whose details are shown; -2: rebuild at the next request.
     int m_currentSingleDetailsIndex = -2;
 };
@@ -141,4 +230,6 @@ private:
     AppController& m_hub;
     TimeZoneSheetModel m_model;
     QPointer<TimeZoneSheetDialog> m_dialog;
+    // The sheet as the thumbnail service's list while it is open.
+    std::shared_ptr<class TimeZoneSheetThumbs> m_thumbs;
 };

@@ -131,3 +131,19 @@ TEST(TimeZoneCitySearch, MatchesCaseFirstThenDiacriticsInNumberOrder) {
     EXPECT_EQ(tiny.row(0).name, QStringLiteral("Uberaba"));
     EXPECT_EQ(tiny.row(1).name, QStringLiteral("Überlingen"));
 }
+
+// The disabled size slider: the line is darker up to the value over the control's width less 8 points; the knob
+// sits inside the style's knob rectangle, half a point further right on a double-density screen.
+TEST(TimeZoneMenus, DisabledSliderLook) {
+    const QRectF bar(0, 10, 100, 4);
+    const QRectF knob(45, 2, 20, 20);
+    const tzmenus::DisabledSliderLook half = tzmenus::disabledSliderLook(bar, knob, 100, 15, 0, 29, 2.0);
+    EXPECT_DOUBLE_EQ(half.filledBar.x(), 1.0);
+    EXPECT_DOUBLE_EQ(half.filledBar.y(), 11.0);
+    EXPECT_NEAR(half.filledBar.width(), 15.0 / 29.0 * 92.0, 1e-9);
+    EXPECT_DOUBLE_EQ(half.filledBar.width() + half.restBar.width(), 98.0);
+    EXPECT_EQ(half.knob, QRectF(50, 7, 10, 10));
+    EXPECT_EQ(tzmenus::disabledSliderLook(bar, knob, 100, 15, 0, 29, 1.0).knob, QRectF(49.5, 7, 10, 10));
+    // A slider without range shows nothing filled.
+    EXPECT_DOUBLE_EQ(tzmenus::disabledSliderLook(bar, knob, 100, 5, 5, 5, 1.0).filledBar.width(), 0.0);
+}

@@ -254,3 +254,52 @@ TEST(TimeZoneSheetModel, CancelHandsTheSelectionBackWhereTheTimelineShowsIt) {
     EXPECT_TRUE(f.engines.timeline.multi.empty());
     EXPECT_FALSE(f.sheet.isOpen());
 }
+
+// Sorting moves the rows under the sheet's undo steps: a step taken before the sort must come back on the same items
+// (their zone entry, their daylight-saving choice, the reselected rows), not on whatever rows now stand where they
+// stood.
+TEST(TimeZoneSheetModel, SortingKeepsTheSelectionAndTheUndoStepsOnTheirItems) {
+    SheetFixture f;
+    MySingleFolder folder(QStringLiteral("/tmp/tz"), false);
+    MySinglePic* a = addStamped(folder, QStringLiteral("a.jpg"), "2021:07:04 12:00:00", TimeZone::system());
+    MySinglePic* b = addStamped(folder, QStringLiteral("b.jpg"), "2021:07:04 09:00:00", TimeZone::system());
+    MySinglePic* c = addStamped(folder, QStringLiteral("c.jpg"), "2021:07:04 15:00:00", TimeZone::system());
+    f.sheet.openPickerForFolder(&folder);
+    ASSERT_EQ(f.sheet.rows()[0].pic, a);
+    EXPECT_TRUE(f.sheet.canArrangeTableView(0));
+    EXPECT_FALSE(f.sheet.canArrangeTableView(1));   // nothing unsaved: the dates after are the dates before
+
+    f.sheet.setSelectedRows({0});
+    f.sheet.completeSelectZone(QStringLiteral("Asia/Tokyo"), Selector::SourceSelection);
+    f.sheet.applyAmbiguityCorrections({{0, 1, 0}});
+    f.sheet.arrangeTableView(0);
+    const auto order = [&f] {
+        std::vector<MySinglePic*> pics;
+        for (const TimeZoneTableRow& row : f.sheet.rows()) {
+            pics.push_back(row.pic);
+        }
+        return pics;
+    };
+    // a read in Tokyo is 03:00 UTC, before b at 09:00.
+    EXPECT_EQ(order(), (std::vector<MySinglePic*>{a, b, c}));
+    f.sheet.arrangeTableView(1);
+    EXPECT_EQ(order(), (std::vector<MySinglePic*>{a, b, c}));
+    f.sheet.undoManager().undo();   // the daylight-saving choice: back to a's default reading
+    EXPECT_EQ(f.sheet.rows()[0].usesAltTimeAtAmbiguityReason, 0);
+    f.sheet.undoManager().undo();   // a's Tokyo entry
+    EXPECT_FALSE(f.sheet.sourceTimeZones() && !f.sheet.sourceTimeZones()->ownNameForPic(*a).isNull());
+    f.sheet.arrangeTableView(0);
+    EXPECT_EQ(order(), (std::vector<MySinglePic*>{b, a, c}));
+    EXPECT_EQ(f.sheet.selectedTableObjects(), std::vector<MySinglePic*>{a});
+    EXPECT_EQ(f.peers.tableSelection, std::set<size_t>{1});
+
+    f.sheet.undoManager().redo();   // a's Tokyo entry again, though a now stands in row 1
+    ASSERT_TRUE(f.sheet.sourceTimeZones());
+    EXPECT_EQ(f.sheet.sourceTimeZones()->ownNameForPic(*a), QStringLiteral("Asia/Tokyo"));
+    EXPECT_TRUE(f.sheet.sourceTimeZones()->ownNameForPic(*b).isNull());
+    EXPECT_EQ(f.peers.tableSelection, std::set<size_t>{1});
+    f.sheet.undoManager().redo();
+    EXPECT_EQ(f.sheet.rows()[1].usesAltTimeAtAmbiguityReason, 1);
+    EXPECT_EQ(f.sheet.rows()[0].usesAltTimeAtAmbiguityReason, 0);
+    f.sheet.reallyAbort();
+}

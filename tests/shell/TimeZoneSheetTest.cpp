@@ -23,6 +23,11 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTreeView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QApplication>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QCursor>
+#include <QtGui/QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -47,13 +52,17 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
     EXPECT_EQ(controller.sheetManager()->currentSheet(), sheet);
     const int rows = sheet->tableModel().rowCount();
     ASSERT_EQ(static_cast<int64_t>(rows), folder->sfPics());
-    int withThumbnail = 0;
-    for (int row = 0; row < rows; ++row) {
-        if (!sheet->tableModel().data(sheet->tableModel().index(row, TimeZoneTableModel::Thumb), Qt::DecorationRole).isNull()) {
-            ++withThumbnail;
+    // Rows without a thumbnail are built by the thumbnail service and shown as they arrive.
+    const auto withThumbnail = [&] {
+        int count = 0;
+        for (int row = 0; row < rows; ++row) {
+            if (!sheet->tableModel().data(sheet->tableModel().index(row, TimeZoneTableModel::Thumb), Qt::DecorationRole).isNull()) {
+                ++count;
+            }
         }
-    }
-    EXPECT_GT(withThumbnail, 0);
+        return count;
+    };
+    EXPECT_TRUE(shell_testing::waitUntil([&] { return withThumbnail() > 0; }, 20000));
 
     // A source zone for the folder: the dates after change, and the sheet's own undo takes it back.
     const QString before = sheet->tableModel().data(sheet->tableModel().index(0, TimeZoneTableModel::After), Qt::DisplayRole).toString();
@@ -142,5 +151,100 @@ TEST(TimeZoneSheet, LocalStampsFollowTheSourceZoneAndTheDetailsNameThem) {
     const QString details = sheet->details()->toPlainText();
     EXPECT_TRUE(details.contains(platform::localized(QStringLiteral("tzc_ui_details_datesourceNone"))))
         << details.toStdString();
+    controller.sheetManager()->endAllSheets();
+}
+
+// The live preview under the pointer while Shift and Control (Meta here) are held: the hovered row's details, a click
+// that opens the context menu without changing the selection, the preview resumed after the menu, everything back
+// when the keys are released. Sorting from the menu keeps the selected item selected.
+TEST(TimeZoneSheet, LivePreviewClicksAndSortingFromTheContextMenu) {
+    shell_testing::ShellEnvironment environment;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("local"));
+    QDir().mkpath(path);
+    const std::pair<const char*, const char*> files[] = {
+        {"a.jpg", "2021:07:04 12:00:00"}, {"b.jpg", "2021:07:04 09:00:00"}, {"c.jpg", "2021:07:04 15:00:00"}};
+    for (const auto& [name, stamp] : files) {
+        QFile file(QDir(path).filePath(QLatin1String(name)));
+        const QByteArray bytes = still_testing::jpegTaken(stamp);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
+    controller.mainWindow()->show();
+    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
+    TimeZoneSheetController* picker = nullptr;
+    ASSERT_TRUE(shell_testing::waitUntil([&] {
+        picker = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
+        return picker && picker->dialog();
+    }));
+    TimeZoneSheetDialog* sheet = picker->dialog();
+    TimeZoneTableView* table = sheet->table();
+    ASSERT_EQ(sheet->tableModel().rowCount(), 3);
+    QApplication::processEvents();
+    const auto rowCentre = [&](int row) { return table->visualRect(sheet->tableModel().index(row, 2)).center(); };
+    table->selectRow(0);
+    MySinglePic* selected = picker->model().rows()[0].pic;
+
+    // Below the last row no menu opens.
+    const QPoint below(rowCentre(2).x(), table->viewport()->height() - 2);
+    ASSERT_FALSE(table->indexAt(below).isValid());
+    QContextMenuEvent belowMenu(QContextMenuEvent::Mouse, table->viewport()->mapTo(table, below));
+    QApplication::sendEvent(table, &belowMenu);
+    EXPECT_EQ(sheet->contextMenu(), nullptr);
+
+    Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::MetaModifier;
+    sheet->setModifierSource([&held] { return held; });
+    QCursor::setPos(table->viewport()->mapToGlobal(rowCentre(1)));
+    sheet->checkLivePreview();
+    ASSERT_TRUE(sheet->isLivePreviewRunning());
+    EXPECT_EQ(sheet->livePreviewRow(), 1);
+    const QString title = platform::localized(QStringLiteral("tzc_ui_details_mainTitle")).trimmed();
+    const QString hovered = sheet->details()->toPlainText();
+    EXPECT_TRUE(hovered.contains(title)) << hovered.toStdString();
+    // Outside the table: the summary, and the zone pop-ups wait.
+    QCursor::setPos(table->viewport()->mapToGlobal(QPoint(-50, -50)));
+    sheet->checkLivePreview();
+    EXPECT_EQ(sheet->livePreviewRow(), -1);
+    EXPECT_FALSE(sheet->zoneButton(TimeZoneSheetModel::Selector::SourceFolder)->isEnabled());
+
+    // A click on row 2 opens the menu; the selection stays.
+    QCursor::setPos(table->viewport()->mapToGlobal(rowCentre(2)));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(rowCentre(2)), table->viewport()->mapToGlobal(QPointF(rowCentre(2))),
+                      Qt::LeftButton, Qt::LeftButton, held);
+    QApplication::sendEvent(table->viewport(), &press);
+    ASSERT_NE(sheet->contextMenu(), nullptr);
+    EXPECT_TRUE(sheet->contextMenu()->isVisible());
+    EXPECT_EQ(picker->model().selectedRows(), std::set<size_t>{0});
+    sheet->contextMenu()->close();
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return sheet->livePreviewRow() == 2; }));
+    EXPECT_TRUE(sheet->isLivePreviewRunning());
+
+    held = Qt::NoModifier;
+    sheet->checkLivePreview();
+    EXPECT_FALSE(sheet->isLivePreviewRunning());
+    EXPECT_FALSE(sheet->livePreviewRow());
+    EXPECT_TRUE(sheet->zoneButton(TimeZoneSheetModel::Selector::SourceFolder)->isEnabled());
+    // The selected row's details again: another date than the hovered row's.
+    EXPECT_TRUE(sheet->details()->toPlainText().contains(title));
+    EXPECT_NE(sheet->details()->toPlainText(), hovered);
+
+    // Sorting: by the date after only with unsaved changes; by the date before puts 09:00, 12:00, 15:00 in order.
+    QMenu* menu = sheet->openContextMenu(rowCentre(0));
+    ASSERT_NE(menu, nullptr);
+    QAction* byBefore = menu->findChild<QAction*>(QStringLiteral("arrangeByBefore"));
+    QAction* byAfter = menu->findChild<QAction*>(QStringLiteral("arrangeByAfter"));
+    ASSERT_TRUE(byBefore && byAfter);
+    EXPECT_TRUE(byBefore->isEnabled());
+    EXPECT_FALSE(byAfter->isEnabled());
+    byBefore->trigger();
+    menu->close();
+    for (size_t row = 1; row < 3; ++row) {
+        EXPECT_LT(*picker->model().datesForRow(row - 1).dateInSource, *picker->model().datesForRow(row).dateInSource);
+    }
+    ASSERT_EQ(picker->model().selectedTableObjects(), std::vector<MySinglePic*>{selected});
+    const QModelIndexList rows = table->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(picker->model().rows()[static_cast<size_t>(rows.front().row())].pic, selected);
     controller.sheetManager()->endAllSheets();
 }
