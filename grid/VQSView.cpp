@@ -6,6 +6,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelinesHub.h"
+#include "timeline/drawing/DragOverlay.h"
 #include "timeline/drawing/StripItemLook.h"
 #include "timeline/drawing/TimelineColors.h"
 #include "timeline/view/DropDates.h"
@@ -16,7 +17,10 @@
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QDragEnterEvent>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -42,6 +46,23 @@ constexpr double kDragDistance = 5.0;
 constexpr int kMoveGesture = 2;
 // Layers reach one row beyond the visible rows on each side.
 constexpr double kLayerRowReach = 1.0;
+// The drop position is worked out this often while a drag runs (and at every move of the pointer).
+constexpr int kDragTickMs = 20;
+const QString kGapKey = QStringLiteral("dragGapOuterEdges");
+
+// The local files and folders a drag from outside carries, in its order.
+QStringList localPaths(const QMimeData* data) {
+    QStringList paths;
+    if (!data) {
+        return paths;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) {
+            paths << url.toLocalFile();
+        }
+    }
+    return paths;
+}
 
 // Paints a row's cell through its grid view; every cell is the grid's size.
 class GridCellDelegate : public QStyledItemDelegate {
@@ -117,9 +138,27 @@ VQSView::VQSView(MyTimeline& timeline, int64_t thumbCacheIndex, Context context,
     }
     m_geometry = GridGeometry::forThumbSize(87.0, false);
     relayout();
+
+    // Drags of the selection run on the grid's own timers; files from outside are the only drops it accepts.
+    m_steadyClock.start();
+    GridAutoScroll::Clock clock = m_context.clock;
+    if (!clock) {
+        clock = [this] { return m_steadyClock.elapsed(); };
+    }
+    m_autoScroll = std::make_unique<GridAutoScroll>(std::move(clock));
+    m_dragTimer.setInterval(kDragTickMs);
+    connect(&m_dragTimer, &QTimer::timeout, this, [this] { dragTick(); });
+    m_previewTimer.setSingleShot(true);
+    m_previewTimer.setInterval(drag_preview::Schedule::kDelayMs);
+    connect(&m_previewTimer, &QTimer::timeout, this, [this] { publishPreview(); });
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
 }
 
 VQSView::~VQSView() {
+    if (m_moving) {
+        endMove();
+    }
     setPresenting(false);
     m_tokens.clear();
     m_layers.reset();
@@ -599,6 +638,7 @@ void VQSView::paintEvent(QPaintEvent* event) {
         const double x = after ? cell.right() - 1.5 : cell.left() + 1.5;
         painter.fillRect(QRectF(x - 1.5, thumb.top(), 3.0, thumb.height()), palette().color(QPalette::Highlight));
     }
+    paintDrag(painter);
     // The rectangle being drawn.
     if (m_rubberBandActive) {
         const QRectF band = QRectF(m_bandStart, m_bandEnd).normalized().translated(-horizontalOffset(), dy);
@@ -608,8 +648,16 @@ void VQSView::paintEvent(QPaintEvent* event) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1.0));
         painter.drawRect(band.adjusted(0.5, 0.5, -0.5, -0.5));
     }
+    // Acceptable files from outside hover over the grid.
+    if (m_fileHover) {
+        QColor accent = palette().color(QPalette::Highlight);
+        accent.setAlphaF(0.5f);
+        painter.setPen(QPen(accent, 3.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(viewport()->rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    }
     // The focus ring of the grid with the keyboard focus.
-    if (hasFocus()) {
+    if (hasFocus() && !m_fileHover) {
         QColor ring = palette().color(QPalette::Highlight);
         ring.setAlphaF(0.6);
         painter.setPen(QPen(ring, 2.0));
@@ -695,87 +743,232 @@ void VQSView::mouseMoveEvent(QMouseEvent* event) {
     if (m_moveCandidate && !m_moving && event->buttons().testFlag(Qt::LeftButton)) {
         const QPointF d = event->position() - m_movePress;
         if (std::abs(d.x()) >= kDragDistance || std::abs(d.y()) >= kDragDistance) {
-            m_moving = true;
-            m_moveMain = m_timeline->picSelection();
-            m_moveDragged = m_timeline->allSelectedThumbs().value_or(PicSet());
-            m_timeline->controller().dragStartedFrom(*m_timeline, kMoveGesture);
+            m_pointer = event->position();
+            m_dragModifiers = strip_view_input::modifiersOf(event->modifiers());
+            beginMove();
         }
     }
     if (m_moving) {
-        updateDropPosition(event->position());
+        m_pointer = event->position();
+        m_dragModifiers = strip_view_input::modifiersOf(event->modifiers());
+        dragTick();
     }
     event->accept();
 }
 
-void VQSView::updateDropPosition(const QPointF& viewportPoint) {
-    const int64_t count = m_model->count();
-    const int64_t cols = columns();
-    if (count == 0) {
-        m_committed = {};
-        setTimelineDragTargetIndex(-1, -1, -1);
+void VQSView::beginMove() {
+    MySinglePic* main = m_timeline->picSelection();
+    if (!main) {
+        m_moveCandidate = false;
         return;
     }
-    // The pointer's row and column, held to the list: the item whose slot the pointer is in, or the nearest one.
-    const QPointF p = toContent(viewportPoint);
-    const auto row = std::max<int64_t>(0, static_cast<int64_t>(p.y() / m_geometry.cellHeight));
-    const auto column = std::clamp<int64_t>(static_cast<int64_t>(std::max(0.0, p.x()) / m_geometry.cellWidth), 0,
-                                            cols - 1);
-    const int64_t index = std::min(count - 1, row * cols + column);
-    const QRectF slot = m_geometry.cellFrame(index, cols);
-    const QPointF inSlot(std::clamp(p.x(), slot.left(), slot.right() - 0.5), slot.center().y());
-    const int zone = timeline_drop::zoneType(inSlot, slot, m_geometry.cell.theThumbMargin, index == 0,
-                                             index == count - 1, false);
-    timeline_drop::NeighbourInput in;
-    in.type = zone;
-    in.target = m_model->picAt(static_cast<int>(index));
-    in.previous = index > 0 ? m_model->picAt(static_cast<int>(index - 1)) : nullptr;
-    in.next = index + 1 < count ? m_model->picAt(static_cast<int>(index + 1)) : nullptr;
-    in.isDragged = [this](const MySinglePic* pic) { return m_moveDragged.count(const_cast<MySinglePic*>(pic)) != 0; };
-    in.selectedFolder = m_context.selectedFolder ? m_context.selectedFolder() : nullptr;
-    in.folderMode = m_timeline->controller().hub().selectedFolderMode() == 1;
-    const timeline_drop::NeighbourResult hovering = timeline_drop::applyNeighbourRules(in);
-    m_committed = timeline_drop::commit(index, hovering.type);
-    if (m_committed.isDrop() && m_committed.index >= 0) {
-        setTimelineDragTargetIndex(m_committed.index, m_committed.type, 0);
-    } else {
-        setTimelineDragTargetIndex(-1, -1, -1);
+    MyTimelinesController& controller = m_timeline->controller();
+    m_moving = true;
+    m_moveMain = main;
+    m_moveDragged = m_timeline->allSelectedThumbs().value_or(PicSet{main});
+    m_altOverridden = false;
+    m_shelfedAltDragDelay = 0;
+    m_published = 0;
+    m_position = {};
+    m_schedule.reset();
+    m_preview = {};
+    m_autoScroll->stop();
+    const std::vector<MySinglePic*> list = controller.hub().selectedFolderMode() == 1
+                                               ? m_timeline->sortedVisibleThumbsFromSelectedFolder()
+                                               : m_timeline->sortedAllSelectedThumbsArray();
+    m_presented = timeline_drop::presentedItems(list, main, std::max<int64_t>(1, visibleThumbsRange(false).length));
+    drag_preview::clearTempDate(main);
+    controller.dragStartedFrom(*m_timeline, kMoveGesture);
+    platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillStart"), main);
+    m_dragTimer.start();
+    dragTick();
+}
+
+double VQSView::outerGap() const {
+    const int index = m_context.defaults ? drop_dates::outerEdgeGapIndex(m_context.defaults->value(kGapKey)) : 0;
+    return drop_dates::outerEdgeGap(index);
+}
+
+void VQSView::dragTick() {
+    if (!m_moving) {
+        m_dragTimer.stop();
+        return;
     }
+    // Near the top or bottom edge the grid scrolls under the pointer first.
+    QScrollBar* bar = verticalScrollBar();
+    const double scrolled = m_autoScroll->tick(m_pointer.y(), viewport()->height(), bar->value(), bar->maximum());
+    if (scrolled != bar->value()) {
+        scrollToY(scrolled);
+    }
+    MyTimelinesController& controller = m_timeline->controller();
+    GridDropTarget::Input in;
+    in.point = toContent(m_pointer);
+    in.visible = trueVisibleRect();
+    in.geometry = m_geometry;
+    in.columns = columns();
+    in.source = &source();
+    in.selectedFolder = m_context.selectedFolder ? m_context.selectedFolder() : nullptr;
+    in.selectedFolderMode = controller.hub().selectedFolderMode();
+    in.dragged = &m_moveDragged;
+    in.modifiers = m_dragModifiers;
+    in.altDragOverridden = m_altOverridden;
+    in.secondIsShelf = controller.isShelfed();
+    const GridDropTarget::Result before = m_position;
+    m_position = GridDropTarget::compute(in, m_shelfedAltDragDelay);
+    if (m_position.clearsAltOverride) {
+        m_altOverridden = false;
+    }
+    if (m_position.committed != before.committed || m_position.type != before.type) {
+        const timeline_drop::Committed& c = m_position.committed;
+        if (c.isDrop() && c.index >= 0) {
+            setTimelineDragTargetIndex(c.index, c.type, 0);
+        } else {
+            setTimelineDragTargetIndex(-1, -1, -1);
+        }
+    }
+    if (m_schedule.update(m_position.committed, bar->value())) {
+        m_previewTimer.start();
+    }
+    viewport()->update();
+}
+
+void VQSView::publishPreview() {
+    if (!m_moving) {
+        return;
+    }
+    MyTimelinesController& controller = m_timeline->controller();
+    TimelinesHub& hub = controller.hub();
+    const timeline_drop::Committed position = m_position.committed;
+    m_schedule.published(position);
+    if (!position.isDrop()) {
+        m_preview = drag_preview::withoutDrop(m_moveMain, false);
+    } else {
+        drag_preview::DropInput in;
+        in.source = &source();
+        in.fullSource = &controller.source_full();
+        in.drop = position;
+        in.main = m_moveMain;
+        in.multiSelection = m_timeline->sortedSelectedThumbsArray();
+        in.folderItems = m_timeline->sortedVisibleThumbsFromSelectedFolder();
+        in.selectedFolderMode = hub.selectedFolderMode();
+        in.outerGap = outerGap();
+        in.visiblePreviewsCount = hub.visiblePreviewsCount();
+        m_preview = drag_preview::forDrop(in);
+    }
+    ++m_published;
+    platform::NotificationCenter::main().post(QStringLiteral("thumbDragUpdated"), &m_preview);
+    viewport()->update();
+}
+
+bool VQSView::moveKeyPressed(QKeyEvent* event) {
+    m_dragModifiers = strip_view_input::modifiersOf(event->modifiers());
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        endMove();   // the drag is given up
+        return true;
+    case Qt::Key_Period:
+        if (event->modifiers().testFlag(Qt::ControlModifier)) {
+            endMove();
+        }
+        return true;
+    case Qt::Key_Space:
+        // No force click on Linux: Space toggles spreading the items between two neighbours.
+        m_altOverridden = !m_altOverridden;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Before the first or after the last item Up and Down step the outer-edge gap.
+        if (m_position.usesExtendedDrawArea && m_context.defaults) {
+            const int index = drop_dates::outerEdgeGapIndex(m_context.defaults->value(kGapKey));
+            m_context.defaults->setValue(kGapKey, drop_dates::steppedGapIndex(index, event->key() == Qt::Key_Up));
+            publishPreview();
+        }
+        break;
+    case Qt::Key_Home: scrollToY(0); break;
+    case Qt::Key_End: scrollToY(verticalScrollBar()->maximum()); break;
+    case Qt::Key_PageUp: scrollToY(verticalScrollBar()->value() - viewport()->height()); break;
+    case Qt::Key_PageDown: scrollToY(verticalScrollBar()->value() + viewport()->height()); break;
+    default:
+        break;
+    }
+    dragTick();
+    return true;
 }
 
 void VQSView::dropSelection() {
     MyTimelinesController& controller = m_timeline->controller();
-    if (m_committed.isDrop() && m_moveMain) {
-        drop_dates::CommitInput in;
-        in.drop = m_committed;
-        in.source = &source();
-        in.main = m_moveMain;
-        in.sortedMultiSelection = m_timeline->sortedSelectedThumbsArray();
-        in.selectedFolderMode = controller.hub().selectedFolderMode();
-        in.outerGap = drop_dates::outerEdgeGap(drop_dates::outerEdgeGapIndex(
-            m_context.defaults ? m_context.defaults->value(QStringLiteral("dragGapOuterEdges")) : QVariant()));
-        const DropDateChange change = drop_dates::commitDrop(in);
+    const timeline_drop::Committed drop = m_position.committed;
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    center.post(QStringLiteral("thumbDragWillEnd"), QVariantMap{{QStringLiteral("dropped"), false}});
+    if (!drop.isDrop() || !m_moveMain) {
         endMove();
-        if (change.kind != DropDateChange::Kind::None) {
-            controller.hub().applyDropDateChange(change);
-            controller.postSelectionChanged();
-        }
         return;
     }
-    endMove();
+    drop_dates::CommitInput in;
+    in.drop = drop;
+    in.source = &source();
+    in.main = m_moveMain;
+    in.sortedMultiSelection = m_timeline->sortedSelectedThumbsArray();
+    in.selectedFolderMode = controller.hub().selectedFolderMode();
+    in.outerGap = outerGap();
+    const DropDateChange change = drop_dates::commitDrop(in);
+    const bool changes = change.kind != DropDateChange::Kind::None;
+    endMove(changes);
+    if (changes) {
+        controller.hub().applyDropDateChange(change);
+        controller.postSelectionChanged();
+        scrollIfNecessary();
+    }
+    center.post(QStringLiteral("selectionListIgnoreNextRefresh"));
 }
 
-void VQSView::endMove() {
+void VQSView::endMove(bool dropped) {
     const bool wasMoving = m_moving;
     m_moving = false;
     m_moveCandidate = false;
+    m_dragTimer.stop();
+    m_previewTimer.stop();
+    m_autoScroll->stop();
+    for (MySinglePic* pic : m_preview.items) {
+        drag_preview::clearTempDate(pic);
+    }
+    m_preview = {};
+    m_position = {};
+    m_schedule.reset();
+    m_presented.clear();
     m_moveMain = nullptr;
     m_moveDragged.clear();
-    m_committed = {};
     setTimelineDragTargetIndex(-1, -1, -1);
     if (wasMoving) {
+        if (!dropped) {
+            platform::NotificationCenter::main().post(QStringLiteral("thumbDragDidEndWithoutChange"));
+        }
         m_timeline->controller().dragEnded();
     }
     redrawAll();
+}
+
+void VQSView::paintDrag(QPainter& painter) const {
+    if (!m_moving) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QColor accent = palette().color(QPalette::Highlight);
+    const double side = drag_overlay::draggedPictureSide(m_geometry.cell.thumbSize);
+    drag_overlay::paintDraggedPictures(painter, m_pointer, m_presented, m_moveDragged.size(), m_geometry.cell.thumbSize,
+                                       m_thumbCacheIndex, accent, devicePixelRatioF());
+    // Before the first or after the last item: the outer-edge gap, which Up and Down step.
+    if (m_position.usesExtendedDrawArea) {
+        const QString text = drop_dates::outerEdgeGapText(outerGap()) + QStringLiteral(" \u2191\u2193");
+        painter.setPen(isDark() ? QColor(255, 159, 10) : QColor::fromRgbF(0.71f, 0.36f, 0.05f));
+        painter.drawText(QRectF(m_pointer.x() - 150.0, m_pointer.y() + side / 2.0 + 4.0, 300.0, 20.0),
+                         Qt::AlignHCenter | Qt::AlignTop, text);
+    }
+    // The previewed order: the moved items among their new neighbours, in a row along the top of the grid.
+    const double mini = std::clamp(m_geometry.cell.thumbSize * 0.4, 16.0, 40.0);
+    drag_overlay::paintPreviewRow(painter, viewport()->width() / 2.0, 4.0, mini, m_preview, m_thumbCacheIndex, accent);
+    painter.restore();
 }
 
 void VQSView::updateRubberBand(const QPointF& viewportPoint, bool final) {
@@ -822,7 +1015,9 @@ void VQSView::mouseReleaseEvent(QMouseEvent* event) {
     }
     const QPointF p = event->position();
     if (m_moving) {
-        updateDropPosition(p);
+        m_pointer = p;
+        m_dragModifiers = strip_view_input::modifiersOf(event->modifiers());
+        dragTick();
         dropSelection();
         event->accept();
         return;
@@ -868,8 +1063,7 @@ void VQSView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape: gridKey = GK::Escape; break;
     default: break;
     }
-    if (gridKey == GK::Escape && m_moving) {
-        endMove();   // the drag is given up
+    if (m_moving && moveKeyPressed(event)) {
         event->accept();
         return;
     }
@@ -989,4 +1183,117 @@ void VQSView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         m_activated.start();
     }
+}
+
+// --- Keys held during a drag, files from outside ----------------------------------------------------------------------
+
+void VQSView::keyReleaseEvent(QKeyEvent* event) {
+    if (m_moving) {
+        // Letting Option go ends "between" at the next tick.
+        m_dragModifiers = strip_view_input::modifiersOf(event->modifiers());
+        if (event->key() == Qt::Key_Alt) {
+            m_dragModifiers.option = false;
+        }
+        dragTick();
+        event->accept();
+        return;
+    }
+    QListView::keyReleaseEvent(event);
+}
+
+void VQSView::showExternalDraggingFeedback() {
+    m_fileHover = true;
+    viewport()->update();
+}
+
+void VQSView::hideExternalDraggingFeedback() {
+    m_fileHover = false;
+    viewport()->update();
+}
+
+void VQSView::dragEnterEvent(QDragEnterEvent* event) {
+    hideExternalDraggingFeedback();
+    const QStringList paths = localPaths(event->mimeData());
+    if (m_moving || paths.isEmpty() || !m_context.acceptsFileDrop || !m_context.acceptsFileDrop(paths)) {
+        event->ignore();
+        return;
+    }
+    showExternalDraggingFeedback();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void VQSView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!m_fileHover) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void VQSView::dragLeaveEvent(QDragLeaveEvent*) {
+    if (m_fileHover) {
+        hideExternalDraggingFeedback();
+    }
+}
+
+void VQSView::dropEvent(QDropEvent* event) {
+    const bool wasHovering = m_fileHover;
+    hideExternalDraggingFeedback();
+    const QStringList paths = localPaths(event->mimeData());
+    if (!wasHovering || paths.isEmpty() || !m_context.openDroppedPaths ||
+        !m_context.openDroppedPaths(paths, m_timeline->isShelf())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    platform::NotificationCenter::main().post(QStringLiteral("selectionListIgnoreNextRefresh"));
+    if (QWidget* top = window()) {
+        top->activateWindow();
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+// --- The thumb date view and jump markers ------------------------------------------------------------------------------
+
+QRectF VQSView::selectedThumbRectCalculated() const {
+    const QRectF frame = frameForPic(m_timeline->picSelection());
+    if (frame.isEmpty()) {
+        return {};
+    }
+    return frame.translated(-horizontalOffset(), -verticalOffset());
+}
+
+void VQSView::revealPopover() {
+    MySinglePic* main = m_timeline->picSelection();
+    const int64_t index = main ? main->indexInSource_filtered() : -1;
+    if (index < 0 || index >= m_model->count()) {
+        return;
+    }
+    if (const auto y = m_geometry.scrollTargetToShow(index, columns(), verticalOffset(), viewport()->height())) {
+        scrollToY(*y);
+    }
+    redrawAll();
+}
+
+bool VQSView::jumpToMarkedPhotoWithTag(int64_t tag) {
+    if (tag < 1 || tag > 5) {
+        return false;
+    }
+    const std::vector<MySinglePic*>& items = source();
+    const auto found = std::find_if(items.cbegin(), items.cend(), [tag](const MySinglePic* pic) { return pic->marker() == tag; });
+    if (found == items.cend()) {
+        return false;
+    }
+    MySinglePic* pic = *found;
+    if (inSelectedFolder(pic) || !m_context.selectFolderOf) {
+        m_timeline->selectThumbOrTarget(pic);
+        m_timeline->controller().postSelectionChanged();
+    } else {
+        m_context.selectFolderOf(pic, true);
+    }
+    centerMain();
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/GridAutoScroll.h"
+#include "grid/GridDropTarget.h"
 #include "grid/GridGeometry.h"
 #include "grid/GridKeyMap.h"
 #include "grid/GridLabelPlanner.h"
@@ -11,12 +13,14 @@
 #include "timeline/view/StripKeyNavigation.h"
 #include "timeline/view/StripViewInput.h"
 #include "timeline/view/TimelineDateFormatters.h"
+#include "timeline/view/DragPreview.h"
 #include "timeline/view/DropPosition.h"
 #include "timeline/view/TimelineThumbLayers.h"
 
 #include "platform/NotificationCenter.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtWidgets/QListView>
 
@@ -51,6 +55,12 @@ public:
         std::function<void(bool right, int64_t step)> liveMove;
         // The grid with the keyboard focus became the one the previews follow.
         std::function<void(VQSView*)> becameFirstResponder;
+        // Files dragged in from outside: whether the import takes them, and handing them to it (with the shelf
+        // flag of the grid's timeline); true when it took them.
+        std::function<bool(const QStringList&)> acceptsFileDrop;
+        std::function<bool(const QStringList&, bool addingToShelf)> openDroppedPaths;
+        // Milliseconds that never go back, for the auto-scroll of a drag; a steady clock when none is given.
+        GridAutoScroll::Clock clock;
     };
 
     // thumbCacheIndex: the items' layer record this grid uses (3 the main grid, 4 the second).
@@ -113,6 +123,24 @@ public:
     [[nodiscard]] int64_t shownDropType() const { return m_dropType; }
     // A drag of the selection inside the grid runs (from a press on a selected item of the selected folder).
     [[nodiscard]] bool isMovingSelection() const { return m_moving; }
+    // The drag's drop position, its previewed order (published 0.05 s after the position changed) and the items its
+    // pictures show under the pointer.
+    [[nodiscard]] const GridDropTarget::Result& dropPosition() const { return m_position; }
+    [[nodiscard]] const drag_preview::Record& dragPreview() const { return m_preview; }
+    [[nodiscard]] int previewsPublished() const { return m_published; }
+    [[nodiscard]] const std::vector<MySinglePic*>& presentedItems() const { return m_presented; }
+    // The highlight while acceptable files from outside hover over the grid.
+    void showExternalDraggingFeedback();
+    void hideExternalDraggingFeedback();
+    [[nodiscard]] bool externalDraggingFeedback() const { return m_fileHover; }
+    // The main item's thumb square in the viewport (the thumb date view points at it), after scrolling it into view.
+    [[nodiscard]] QRectF selectedThumbRectCalculated() const;
+    void revealPopover();
+    // Keeps the main item in view while its date is edited.
+    void scrollUpdateDuringTdv() { scrollMainVisible(); }
+    // Selects the item that carries the jump marker (1 to 5), choosing its folder first when it belongs to another,
+    // and centres it; false when no shown item carries it.
+    bool jumpToMarkedPhotoWithTag(int64_t tag);
     void removeAllThumbsLayers();
     void removeAllDateLayers();
     void updateDateLayers();
@@ -137,6 +165,11 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // The grid takes the wheel itself only to keep QListView from starting its own drags; scrolling is QListView's.
     void startDrag(Qt::DropActions) override {}
 
@@ -148,10 +181,16 @@ private:
     void press(QMouseEvent* event);
     void updateRubberBand(const QPointF& viewportPoint, bool final);
     void scrollToY(double y);
-    // The drag of the selection: its drop position under a viewport point, its drop, its end.
-    void updateDropPosition(const QPointF& viewportPoint);
+    // The drag of the selection: its start, the drop position under the pointer (with the auto-scroll near the top and
+    // bottom edges), the previewed order, its keys, its drop and its end.
+    void beginMove();
+    void dragTick();
+    void publishPreview();
+    bool moveKeyPressed(QKeyEvent* event);
     void dropSelection();
-    void endMove();
+    void endMove(bool dropped = false);
+    [[nodiscard]] double outerGap() const;
+    void paintDrag(QPainter& painter) const;
     [[nodiscard]] QPointF toContent(const QPointF& viewportPoint) const;
     [[nodiscard]] const std::vector<MySinglePic*>& source() const;
     [[nodiscard]] bool isDark() const;
@@ -197,7 +236,20 @@ private:
     bool m_moveCandidate = false;
     bool m_moving = false;
     QPointF m_movePress;
+    QPointF m_pointer;                 // the drag's pointer in the viewport (the grid may scroll under it)
+    InputModifiers m_dragModifiers;    // the keys held, from the drag's last mouse or key event
+    bool m_altOverridden = false;      // Space stands in for the force click that toggles "between"
+    int m_shelfedAltDragDelay = 0;
+    int m_published = 0;
     MySinglePic* m_moveMain = nullptr;
     PicSet m_moveDragged;
-    timeline_drop::Committed m_committed;
+    std::vector<MySinglePic*> m_presented;
+    GridDropTarget::Result m_position;
+    drag_preview::Schedule m_schedule;
+    drag_preview::Record m_preview;
+    QTimer m_dragTimer;
+    QTimer m_previewTimer;
+    QElapsedTimer m_steadyClock;
+    std::unique_ptr<GridAutoScroll> m_autoScroll;
+    bool m_fileHover = false;
 };

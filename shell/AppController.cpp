@@ -66,6 +66,8 @@
 #include "grid/GridRules.h"
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
+#include "sidebar/SidebarDrop.h"
+#include "timeline/controller/ThumbDateViewAnchor.h"
 #include "state/StateLocations.h"
 #include "folders/FolderWatchController.h"
 #include "folders/MyCompoundFolder.h"
@@ -972,6 +974,11 @@ void AppController::attachGridViews() {
             state.isFullScreen = isFullscreen();
             return state;
         };
+        // Files dragged in from outside go to the import by the sidebar's rule, onto the shelf from its grid.
+        context.acceptsFileDrop = [this](const QStringList& paths) {
+            return sidebar::acceptsSidebarDrop(paths, fileDropContext());
+        };
+        context.openDroppedPaths = [this](const QStringList& paths, bool shelf) { return openDroppedPaths(paths, shelf); };
         context.escape = [this](GridKeyMap::EscapeAction action) {
             if (action == GridKeyMap::EscapeAction::CloseGrid) {
                 m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kTimelines,
@@ -1397,11 +1404,31 @@ void AppController::registerCommands() {
         if (!m_thumbDateView) {
             m_thumbDateView = std::make_unique<ThumbDateView>(*this);
         }
-        // The view points at the main item's thumbnail on the preview-origin strip (scrolled into view first);
-        // without a strip showing it, at the middle of the window.
+        // The view points at the main item's thumbnail on the preview-origin strip (scrolled into view first), or
+        // below its cell in the grid while the grid is shown; without either showing it, at the middle of the window.
         MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
-        (void)origin.scrollIfNecessaryThenRedraw();
         QPoint anchor = mainWindow() ? mainWindow()->mapToGlobal(mainWindow()->rect().center()) : QPoint();
+        ThumbDateViewAnchor::State tdvState;
+        tdvState.isTdvActivated = true;
+        tdvState.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState());
+        tdvState.splitType = static_cast<int>(previewState().splitType);
+        tdvState.isSplitTypeVqs = HubModeQueries::isSplitTypeVqs(previewState().splitType);
+        if (ThumbDateViewAnchor::fullRefresh(tdvState).anchor == ThumbDateViewAnchor::Anchor::Grid) {
+            for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
+                VQSView* view = grid ? grid->theView() : nullptr;
+                if (!view || &view->theTimelineView() != &origin || !view->isVisible()) {
+                    continue;
+                }
+                view->revealPopover();
+                const QRectF cell = view->selectedThumbRectCalculated();
+                if (!cell.isEmpty()) {
+                    m_thumbDateView->showTDV(view->viewport()->mapToGlobal(QPointF(cell.center().x(), cell.bottom())).toPoint(),
+                                             ThumbDateView::Edge::Below);
+                    return;
+                }
+            }
+        }
+        (void)origin.scrollIfNecessaryThenRedraw();
         for (MyTimelineView* strip : timelineStrips()) {
             if (&strip->timeline() != &origin) {
                 continue;

@@ -6,15 +6,13 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelinesHub.h"
-#include "timeline/drawing/CountBadge.h"
+#include "timeline/drawing/DragOverlay.h"
 #include "timeline/drawing/DrawingHelpers.h"
 #include "timeline/view/DropDates.h"
 #include "timeline/view/DropIndicators.h"
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
-#include "media/thumbs/MyThumbLayer.h"
-#include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "sidebar/SidebarDrop.h"
@@ -141,14 +139,6 @@ struct ArrowPainter {
         }
     }
 };
-
-QImage pictureOf(MySinglePic& pic, int64_t slot) {
-    const MyThumbLayerCache& record = pic.thumbLayerCache(static_cast<std::size_t>(slot));
-    if (const auto& layer = record.cacheLayer(); layer && !layer->upcomingContents().isNull()) {
-        return layer->upcomingContents();
-    }
-    return {};
-}
 
 } // namespace
 
@@ -466,31 +456,10 @@ void StripDragAndDrop::paint(QPainter& painter) const {
     }
     // The dragged pictures under the pointer, the main item on top, with the count of the dragged items.
     const QPointF p = widgetPointer();
-    const double side = std::min<double>(g.thumbSize, 80.0);
+    const double side = drag_overlay::draggedPictureSide(g.thumbSize);
     const int64_t slot = m_view.m_timeline.thumbCacheIndex();
-    const size_t shown = std::min<size_t>(m_presented.size(), 5);
-    for (size_t i = shown; i-- > 0;) {
-        const QRectF frame(p.x() - side / 2.0 + 3.0 * static_cast<double>(i), p.y() - side / 2.0 + 3.0 * static_cast<double>(i),
-                           side, side);
-        painter.setOpacity(0.75);
-        const QImage picture = pictureOf(*m_presented[i], slot);
-        if (picture.isNull()) {
-            painter.fillRect(frame, QColor(128, 128, 128));
-        } else {
-            painter.drawImage(frame, picture);
-        }
-        painter.setOpacity(1.0);
-        painter.setPen(QPen(i == 0 ? scene.accentColor : QColor(Qt::white), 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(frame);
-    }
-    if (m_dragged.size() > 1) {
-        const QImage badge = CountBadge::image(static_cast<int64_t>(m_dragged.size()), scene.accentColor, scene.scale);
-        const QSizeF size = QSizeF(badge.size()) / scene.scale;
-        painter.drawImage(QRectF(QPointF(p.x() + side / 2.0 - size.width() / 2.0, p.y() - side / 2.0 - size.height() / 2.0),
-                                 size),
-                          badge);
-    }
+    drag_overlay::paintDraggedPictures(painter, p, m_presented, m_dragged.size(), g.thumbSize, slot, scene.accentColor,
+                                       scene.scale);
     // Before the first or after the last item: the outer-edge gap, which Up and Down step.
     if (m_position.usesExtendedDrawArea) {
         const QString text = drop_dates::outerEdgeGapText(outerGap()) + QStringLiteral(" \u2191\u2193");
@@ -499,26 +468,8 @@ void StripDragAndDrop::paint(QPainter& painter) const {
                          text);
     }
     // The previewed order: the moved items among their new neighbours, in a row along the top of the strip.
-    if (!m_preview.items.empty()) {
-        const double mini = std::clamp(m_view.height() * 0.2, 16.0, 40.0);
-        const double step = mini + 4.0;
-        const double width = step * static_cast<double>(m_preview.items.size()) - 4.0;
-        double x = v.x() + (v.width() - width) / 2.0;
-        for (size_t i = 0; i < m_preview.items.size(); ++i, x += step) {
-            const QRectF frame(x, 4.0, mini, mini);
-            const QImage picture = pictureOf(*m_preview.items[i], slot);
-            if (picture.isNull()) {
-                painter.fillRect(frame, QColor(128, 128, 128, 180));
-            } else {
-                painter.drawImage(frame, picture);
-            }
-            const bool moved = m_preview.items[i]->tempMoveDateByDuringLiveMod() != 0.0 ||
-                               static_cast<int64_t>(i) == m_preview.mainPosition;
-            painter.setPen(QPen(moved ? scene.accentColor : QColor(Qt::gray), moved ? 2.0 : 1.0));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(frame);
-        }
-    }
+    const double mini = std::clamp(m_view.height() * 0.2, 16.0, 40.0);
+    drag_overlay::paintPreviewRow(painter, v.x() + v.width() / 2.0, 4.0, mini, m_preview, slot, scene.accentColor);
     painter.restore();
 }
 

@@ -45,7 +45,7 @@ platform::OptionalDate ThumbDateView::oldDate() const {
     return m_folderMode ? m_pic->spDateTimeOriginal() : m_pic->spDateTimeModified_sort();
 }
 
-bool ThumbDateView::showTDV(QPoint anchor) {
+bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
     MySinglePic* pic = timeline.picSelection();
     MediaFolder* folder = pic ? pic->spSingleRealFolder() : nullptr;
@@ -74,8 +74,9 @@ bool ThumbDateView::showTDV(QPoint anchor) {
     m_picker->model().setMaxDate(high);
     m_picker->setDateValue(*shown);
     adjustSize();
+    m_edge = edge;
     if (!anchor.isNull()) {
-        move(anchor - QPoint(width() / 2, height()));
+        move(anchor - QPoint(width() / 2, edge == Edge::Above ? height() : 0));
     }
     show();
     raise();

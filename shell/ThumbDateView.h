@@ -19,8 +19,12 @@ class ThumbDateView : public QWidget {
 public:
     explicit ThumbDateView(AppController& hub);
 
-    // Opens for the preview-origin timeline's main item near `anchor` (global coordinates); false without one.
-    bool showTDV(QPoint anchor = {});
+    // Which side of its anchor the view opens on: above a strip's thumbnail, below a grid's cell.
+    enum class Edge { Above, Below };
+    // Opens for the preview-origin timeline's main item at `anchor` (global coordinates, the middle of the edge it
+    // points at); false without one.
+    bool showTDV(QPoint anchor = {}, Edge edge = Edge::Above);
+    [[nodiscard]] Edge edge() const { return m_edge; }
     void tdvAcceptDateChange();
     void tdvAbortDateChange();
     [[nodiscard]] HoraVaneDatePicker* picker() const { return m_picker; }
@@ -39,4 +43,5 @@ private:
     QPushButton* m_cancel;
     MySinglePic* m_pic = nullptr;
     bool m_folderMode = true;
+    Edge m_edge = Edge::Above;
 };

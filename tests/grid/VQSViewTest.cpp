@@ -5,6 +5,10 @@
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "tests/timeline/TimelinesTestDoubles.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QDragEnterEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
@@ -24,6 +28,12 @@ struct GridRig {
         context.isLiveMoveArmed = [this] { return armed; };
         context.liveMove = [this](bool right, int64_t step) { moves.emplace_back(right, step); };
         context.escape = [this](GridKeyMap::EscapeAction action) { escapes.push_back(action); };
+        context.clock = [this] { return now; };
+        context.acceptsFileDrop = [](const QStringList& paths) { return !paths.contains(QStringLiteral("/open")); };
+        context.openDroppedPaths = [this](const QStringList& paths, bool shelf) {
+            opened.emplace_back(paths, shelf);
+            return true;
+        };
         view = std::make_unique<VQSView>(fixture.main(), 3, std::move(context));
         view->resize(size);
         view->setThumbSize(87);
@@ -42,7 +52,23 @@ struct GridRig {
     bool armed = false;
     std::vector<std::pair<bool, int64_t>> moves;
     std::vector<GridKeyMap::EscapeAction> escapes;
+    int64_t now = 0;
+    std::vector<std::pair<QStringList, bool>> opened;
 };
+
+// Sends a move of the pointer with the left button held.
+void dragTo(QWidget* viewport, QPointF point, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent move(QEvent::MouseMove, point, viewport->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(viewport, &move);
+}
+
+void waitMs(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
 
 } // namespace
 
@@ -227,4 +253,110 @@ TEST(VQSView, DraggingTheSelectionDropsItBesideAnotherItem) {
     EXPECT_FALSE(rig.view->isMovingSelection());
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
     EXPECT_EQ(fixture.hub.dropChanges.size(), 1u);
+}
+
+// While the selection is dragged the grid shows the dragged pictures and, 0.05 s after the drop position changed,
+// publishes the order the drop would make; Option with two dragged items spreads them between two neighbours.
+TEST(VQSView, DragPreviewsTheOrderAndOptionSpreadsBetweenNeighbours) {
+    TimelinesFixture fixture(12, 2);
+    fixture.hub.folderMode = 2;
+    GridRig rig(fixture);
+    QWidget* viewport = rig.view->viewport();
+    MyTimeline& timeline = fixture.main();
+    timeline.selectThumb(fixture.itemsA[1]);
+    timeline.multiSelectAllFrom(nullptr, fixture.itemsA[1], fixture.itemsA[2], true);
+    ASSERT_EQ(timeline.multiSelectionNEW().size(), 2u);
+    int updates = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("thumbDragUpdated"), [&](const platform::Notification&) { ++updates; });
+    const QRectF cell = rig.view->geometry().cellFrame(6, rig.view->columns());
+    const QPointF rightHalf(cell.left() + cell.width() * 0.7, cell.center().y());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, rig.centreOf(1));
+    dragTo(viewport, rightHalf);
+    ASSERT_TRUE(rig.view->isMovingSelection());
+    EXPECT_EQ(rig.view->presentedItems().front(), fixture.itemsA[1]);
+    EXPECT_EQ(rig.view->dropPosition().committed, (timeline_drop::Committed{6, timeline_drop::kSecondAfter}));
+    waitMs(120);
+    EXPECT_GE(rig.view->previewsPublished(), 1);
+    EXPECT_EQ(updates, rig.view->previewsPublished());
+    const std::vector<MySinglePic*>& order = rig.view->dragPreview().items;
+    const auto at = [&](const MySinglePic* pic) { return std::find(order.cbegin(), order.cend(), pic) - order.cbegin(); };
+    ASSERT_LT(at(fixture.itemsA[6]), static_cast<ptrdiff_t>(order.size()));
+    EXPECT_EQ(at(fixture.itemsA[1]), at(fixture.itemsA[6]) + 1);
+    EXPECT_GT(at(fixture.itemsA[2]), at(fixture.itemsA[1]));
+    // The same position publishes nothing more.
+    const int published = rig.view->previewsPublished();
+    dragTo(viewport, rightHalf + QPointF(1, 0));
+    waitMs(80);
+    EXPECT_EQ(rig.view->previewsPublished(), published);
+    // Option: between item 6 and item 7; the release spreads both items there.
+    dragTo(viewport, rightHalf, Qt::AltModifier);
+    EXPECT_EQ(rig.view->dropPosition().committed, (timeline_drop::Committed{6, timeline_drop::kBetweenPrevious}));
+    EXPECT_EQ(rig.view->shownDropType(), 5);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::AltModifier, rightHalf.toPoint());
+    ASSERT_EQ(fixture.hub.dropChanges.size(), 1u);
+    const DropDateChange& change = fixture.hub.dropChanges[0];
+    EXPECT_EQ(change.kind, DropDateChange::Kind::Spread);
+    EXPECT_EQ(change.from, *fixture.itemsA[6]->spDateTimeModified_sort());
+    EXPECT_EQ(change.to, *fixture.itemsA[7]->spDateTimeModified_sort());
+    EXPECT_TRUE(rig.view->dragPreview().items.empty());
+    EXPECT_EQ(fixture.itemsA[1]->tempMoveDateByDuringLiveMod(), 0.0);
+}
+
+// Held near the bottom edge a drag scrolls the grid by the time the clock reports, and aims at what comes into view.
+TEST(VQSView, DragNearTheEdgeScrollsByTheClock) {
+    TimelinesFixture fixture(60, 2);
+    fixture.hub.folderMode = 2;
+    GridRig rig(fixture, QSize(600, 300));
+    QWidget* viewport = rig.view->viewport();
+    QScrollBar* bar = rig.view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    fixture.main().selectThumb(fixture.itemsA[1]);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, rig.centreOf(1));
+    const QPointF bottom(rig.centreOf(1).x(), viewport->height() - 1);
+    dragTo(viewport, bottom);
+    ASSERT_TRUE(rig.view->isMovingSelection());
+    EXPECT_EQ(bar->value(), 0);   // the first tick starts the clock
+    rig.now += 100;
+    dragTo(viewport, bottom);
+    const int scrolled = bar->value();
+    EXPECT_GE(scrolled, 140);
+    EXPECT_LE(scrolled, 150);
+    rig.now += 40;
+    dragTo(viewport, QPointF(bottom.x(), viewport->height() / 2.0));   // out of the zone: no more scrolling
+    EXPECT_EQ(bar->value(), scrolled);
+    const GridDropTarget::Result& position = rig.view->dropPosition();
+    ASSERT_TRUE(position.committed.isDrop());
+    EXPECT_GT(position.index, 2 * rig.view->columns());
+    QTest::keyClick(rig.view.get(), Qt::Key_Escape);
+    EXPECT_FALSE(rig.view->isMovingSelection());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, bottom.toPoint());
+    EXPECT_TRUE(fixture.hub.dropChanges.empty());
+}
+
+// Files dragged in from outside light the grid up and go to the import; what the import refuses is not taken.
+TEST(VQSView, FilesFromOutsideGoToTheImport) {
+    TimelinesFixture fixture(6, 0);
+    GridRig rig(fixture);
+    QWidget* viewport = rig.view->viewport();
+    const auto enter = [&](const QString& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent event(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(enter(QStringLiteral("/open")));
+    EXPECT_FALSE(rig.view->externalDraggingFeedback());
+    ASSERT_TRUE(enter(QStringLiteral("/new")));
+    EXPECT_TRUE(rig.view->externalDraggingFeedback());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/new"))});
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(rig.view->externalDraggingFeedback());
+    ASSERT_EQ(rig.opened.size(), 1u);
+    EXPECT_EQ(rig.opened[0].first, QStringList{QStringLiteral("/new")});
+    EXPECT_FALSE(rig.opened[0].second);
 }

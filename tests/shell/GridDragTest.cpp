@@ -1,0 +1,158 @@
+#include "shell/AppController.h"
+#include "shell/MainNavigation.h"
+#include "shell/MainNavigator.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowController.h"
+#include "shell/ThumbDateView.h"
+
+#include "grid/VQSView.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "media/item/MySinglePic.h"
+#include "platform/UndoManager.h"
+
+#include "tests/media/StillFileBuilders.h"
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/StripTestSupport.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QStyleHints>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace shell_testing;
+
+namespace {
+
+void mouse(QWidget& widget, QEvent::Type type, const QPointF& point, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, point, widget.mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void wait(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+double secondsOf(const MySinglePic* pic) { return pic->spDateTimeModified_sort()->secondsSince1970(); }
+
+// Twelve pictures taken a minute apart, opened in the application and changed item by item, shown in the grid.
+class GridDragFixture {
+public:
+    GridDragFixture() {
+        for (int i = 0; i < 12; ++i) {
+            const std::string stamp = QStringLiteral("2024:06:01 12:%1:00").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+            EXPECT_FALSE(still_testing::writeFile(dir.path(), QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0')),
+                                                   still_testing::jpegTaken(stamp))
+                             .isEmpty());
+        }
+        controller.applicationDidFinishLaunching();
+        controller.mainWindow()->resize(1400, 800);
+    }
+
+    bool open() {
+        if (!openedOnStrip(controller, dir.path(), 12)) {
+            return false;
+        }
+        controller.changeEditMode(2);
+        controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
+                                                                      MainNavigator::Source::Control);
+        grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+        if (!grid || !grid->isVisible()) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+        grid->doItemsLayout();
+        QCoreApplication::processEvents();
+        return controller.selectedFolderMode() == 2 && grid->theTimelineView().source_filtered().size() == 12;
+    }
+    // A point `fraction` across item i's cell, halfway down its thumb, in the viewport.
+    QPointF at(int64_t index, double fraction) const {
+        const QRectF thumb = grid->geometry().thumbFrame(index, grid->columns());
+        const QRectF cell = grid->geometry().cellFrame(index, grid->columns());
+        return {cell.left() + cell.width() * fraction, thumb.center().y() - grid->verticalScrollBar()->value()};
+    }
+
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    AppController controller;
+    VQSView* grid = nullptr;
+};
+
+} // namespace
+
+// A selected picture dragged in the grid onto the right half of another shows the order the drop would make and,
+// let go, gets the date one second after it; Undo puts the date back. A double click on it then opens the thumb
+// date view below its cell.
+TEST(GridDrag, ADropOneSecondAfterAnItemPreviewsTheOrderAndChangesTheDate) {
+    GridDragFixture f;
+    ASSERT_TRUE(f.open());
+    VQSView& grid = *f.grid;
+    QWidget& viewport = *grid.viewport();
+    MyTimeline& timeline = grid.theTimelineView();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    MySinglePic* moved = items[2];
+    MySinglePic* target = items[6];
+    const double before = secondsOf(moved);
+    const double targetDate = secondsOf(target);
+    ASSERT_GT(targetDate, before);
+
+    const QPointF from = f.at(2, 0.5);
+    mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(viewport, QEvent::MouseButtonRelease, from, Qt::NoButton);
+    ASSERT_EQ(timeline.picSelection(), moved);
+    wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+
+    mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(viewport, QEvent::MouseMove, from + QPointF(6, 0), Qt::LeftButton);
+    ASSERT_TRUE(grid.isMovingSelection());
+    const QPointF over = f.at(6, 0.7);
+    mouse(viewport, QEvent::MouseMove, over, Qt::LeftButton);
+    EXPECT_EQ(grid.dropPosition().committed, (timeline_drop::Committed{6, timeline_drop::kSecondAfter}));
+    EXPECT_EQ(grid.shownDropIndex(), 6);
+    wait(120);
+    ASSERT_GE(grid.previewsPublished(), 1);
+    const std::vector<MySinglePic*>& order = grid.dragPreview().items;
+    const auto at = [&](const MySinglePic* pic) { return std::find(order.cbegin(), order.cend(), pic) - order.cbegin(); };
+    ASSERT_LT(at(target), static_cast<ptrdiff_t>(order.size()));
+    EXPECT_EQ(at(moved), at(target) + 1);
+    EXPECT_EQ(moved->tempMoveDateByDuringLiveMod(), targetDate + 1.0 - before);
+
+    mouse(viewport, QEvent::MouseButtonRelease, over, Qt::NoButton);
+    EXPECT_FALSE(grid.isMovingSelection());
+    EXPECT_FALSE(f.controller.timelinesController().hasAnyDrag());
+    ASSERT_TRUE(waitUntil([&] { return secondsOf(moved) == targetDate + 1.0; }, 5000));
+    EXPECT_EQ(moved->tempMoveDateByDuringLiveMod(), 0.0);
+    EXPECT_EQ(timeline.picSelection(), moved);
+    EXPECT_EQ(moved->indexInSource_filtered(), 6);   // the grid shows it after its new neighbour
+
+    // The thumb date view opens below the moved item's cell.
+    wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    const QPointF cell = f.at(6, 0.5);
+    mouse(viewport, QEvent::MouseButtonPress, cell, Qt::LeftButton);
+    mouse(viewport, QEvent::MouseButtonRelease, cell, Qt::NoButton);
+    mouse(viewport, QEvent::MouseButtonDblClick, cell, Qt::LeftButton);
+    mouse(viewport, QEvent::MouseButtonRelease, cell, Qt::NoButton);
+    ASSERT_TRUE(waitUntil([&] { return f.controller.thumbDateView() && f.controller.thumbDateView()->isVisible(); }, 3000));
+    ThumbDateView& tdv = *f.controller.thumbDateView();
+    EXPECT_EQ(tdv.edge(), ThumbDateView::Edge::Below);
+    EXPECT_EQ(tdv.pic(), moved);
+    const QRectF thumb = grid.selectedThumbRectCalculated();
+    EXPECT_EQ(tdv.pos().y(), viewport.mapToGlobal(QPointF(0, thumb.bottom())).toPoint().y());
+    tdv.tdvAbortDateChange();
+
+    platform::UndoManager* undo = f.controller.uManager();
+    ASSERT_TRUE(undo && undo->canUndo());
+    undo->undo();
+    ASSERT_TRUE(waitUntil([&] { return secondsOf(moved) == before; }, 5000));
+}
