@@ -883,6 +883,10 @@ void AppController::attachTimelineViews() {
                                           : 0.0;
             };
             context.hasSecondTimeline = [this] { return m_timelinesController->visibleTimelines().size() > 1; };
+            context.dateViewTimeline = [this]() -> const MyTimeline* {
+                return m_thumbDateView && m_thumbDateView->isVisible() ? &m_timelinesController->timeline_previewOrigin()
+                                                                      : nullptr;
+            };
             context.fileDropContext = [this] { return fileDropContext(); };
             context.openDroppedPaths = [this](const QStringList& paths, bool shelf) {
                 return openDroppedPaths(paths, shelf);

@@ -307,6 +307,10 @@ void MyTimelineView::updateScene() {
     s.displayGaps = d && d->boolForKey(QStringLiteral("displayTimelineGaps"));
     s.displayDstMarkers = d ? d->boolForKey(QStringLiteral("displayTimelineDstMarkers")) : true;
     s.isImporting = m_context.isImporting && m_context.isImporting();
+    const MyTimeline* dateView = m_context.dateViewTimeline ? m_context.dateViewTimeline() : nullptr;
+    s.dateView = !dateView ? StripItemLook::DateView::Closed
+                 : dateView == &m_timeline ? StripItemLook::DateView::OpenHere
+                                           : StripItemLook::DateView::OpenElsewhere;
     s.isFullSourceEmpty = m_context.isFullSourceEmpty ? m_context.isFullSourceEmpty() : source().empty();
     const bool overlay = style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this) != 0;
     s.overlayScrollers = overlay;
@@ -353,6 +357,9 @@ void MyTimelineView::updateThumbs() {
             const StripPainter::CellPlacement place = StripPainter::placeCell(m_scene, pic, index);
             StripItemLook::Inputs in;
             in.isImporting = m_scene.isImporting;
+            in.dateView = m_scene.dateView;
+            const MediaFolder* folder = pic.spSingleRealFolder();
+            in.isFolderMode = folder && folder->sfEditMode() == 1;
             in.inDrawerSelection = m_scene.drawerSelection >= 0 && pic.spCategory() == m_scene.drawerSelection;
             in.isMain = &pic == m_scene.picSelection;
             in.multiSelectionCount = static_cast<int64_t>(m_scene.multiSelection->size());

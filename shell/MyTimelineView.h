@@ -49,6 +49,8 @@ public:
         std::function<double()> storedHeight;       // the height the size slider asks for (82 to 222)
         std::function<double()> mainStripHeight;     // the room of the main timeline (B)
         std::function<bool()> hasSecondTimeline;
+        // The timeline the thumb date view is open for; none while it is closed.
+        std::function<const MyTimeline*()> dateViewTimeline;
         // The right-click menu for an item (none: empty strip); none when no menu is offered.
         std::function<QMenu*(MySinglePic*, bool livePreviewOn, QWidget* parent)> itemMenu;
         // The held keys switch the live preview on.

@@ -10,6 +10,7 @@
 #include "shell/AppDateEngines.h"
 #include "shell/FolderShiftBarController.h"
 #include "shell/HoraVaneDatePicker.h"
+#include "shell/MyTimelineView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -82,6 +83,7 @@ bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     raise();
     activateWindow();
     m_picker->setFocus(Qt::OtherFocusReason);
+    redrawStrips();
     return true;
 }
 
@@ -127,6 +129,18 @@ void ThumbDateView::tdvAbortDateChange() {
     if (m_hub.folderShiftBar()) {
         m_hub.folderShiftBar()->clearFullFolderUI();
     }
+}
+
+void ThumbDateView::redrawStrips() {
+    // The strips dim what the view does not change while it is open.
+    for (MyTimelineView* strip : m_hub.timelineStrips()) {
+        strip->redrawOwn();
+    }
+}
+
+void ThumbDateView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    redrawStrips();
 }
 
 void ThumbDateView::keyPressEvent(QKeyEvent* event) {

@@ -32,9 +32,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void tdvUpdatedDatePicker();
+    void redrawStrips();
     [[nodiscard]] platform::OptionalDate oldDate() const;
 
     AppController& m_hub;

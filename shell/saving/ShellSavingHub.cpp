@@ -140,3 +140,16 @@ void ShellSavingHub::deselectAllTimelines() {
         second->deselectAll();
     }
 }
+
+void ShellSavingHub::rememberMirrorMultiSelection() {
+    if (MyTimeline* mirror = m_app.timelinesController().timeline_mirror_nonPrevOrigin()) {
+        mirror->rememberMultiSelection();
+    }
+}
+
+void ShellSavingHub::restoreMirrorMultiSelection() {
+    if (MyTimeline* mirror = m_app.timelinesController().timeline_mirror_nonPrevOrigin()) {
+        mirror->revalidateMultiSelection();
+        mirror->redrawAll();
+    }
+}

@@ -50,6 +50,8 @@ public:
     void removeUnverified(const std::vector<MySinglePic*>& pics) override;
     void reimportPics(const std::vector<MySinglePic*>& pics, MySingleFolder& from, MySingleFolder& to) override;
     void deselectAllTimelines() override;
+    void rememberMirrorMultiSelection() override;
+    void restoreMirrorMultiSelection() override;
 
 private:
     [[nodiscard]] MyTimeline& origin() const;

@@ -9,6 +9,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -338,4 +339,26 @@ TEST_F(StripGestures, ARubberBandNearAnEndScrollsTheStrip) {
     EXPECT_FALSE(strip->isSelectionAutoScrolling());
     send(QEvent::MouseButtonRelease, QPointF(bar->value() + 200.0, o2.y()), Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(controller.timelinesController().hasAnyDrag());
+}
+
+// While the thumb date view is open for the strip's single-item folder, only the item it changes keeps its look; the
+// others' layer records are dimmed (type 10, opacity 0.25) and come back when it closes.
+TEST_F(StripGestures, TheDateViewDimsWhatItDoesNotChange) {
+    MyTimeline& timeline = strip->timeline();
+    controller.changeEditMode(2);
+    timeline.selectThumb(items[3]);
+    const auto record = [&](int i) -> const MyThumbLayerCache& {
+        return items[static_cast<size_t>(i)]->thumbLayerCache(static_cast<std::size_t>(timeline.thumbCacheIndex()));
+    };
+    strip->redrawAll();
+    const double before = record(4).cacheOpacity();
+    controller.perform(QStringLiteral("changeDates:"));
+    ASSERT_NE(controller.thumbDateView(), nullptr);
+    ASSERT_TRUE(controller.thumbDateView()->isVisible());
+    EXPECT_EQ(record(3).cacheOpacity(), 1.0);
+    EXPECT_EQ(record(4).cacheOpacity(), 0.25);
+    EXPECT_EQ(record(4).cacheSelectionType(), StripItemLook::kDimmedSelectionType);
+    controller.thumbDateView()->tdvAbortDateChange();
+    EXPECT_EQ(record(4).cacheOpacity(), before);
+    EXPECT_NE(record(4).cacheSelectionType(), StripItemLook::kDimmedSelectionType);
 }

@@ -275,6 +275,48 @@ TEST(TimelinesControllerFolders, ClosingAFolderForgetsItsItemsEverywhere) {
     EXPECT_FALSE(f.appHub.undo.canUndo());
 }
 
+// After a move to the Trash a timeline that lost its main item takes the nearest survivor of its remembered
+// multi-selection: from the old main item's place onward, else backward; the remembered items are always forgotten.
+TEST(TimelinesControllerTrash, LostMainItemComesBackFromTheRememberedMultiSelection) {
+    struct Case {
+        const char* name;
+        std::vector<int> trashed;   // of A2, A4 (main), A6, A8
+        bool mainCleared;           // the run let go of the main item (else it is only marked trashed)
+        int expectedMain;           // -1: none
+    };
+    const Case cases[] = {
+        {"NextAfterTheMainItem", {4}, true, 6},
+        {"TrashedMainItemCountsAsGone", {4}, false, 6},
+        {"BackwardWhenAllLaterWent", {4, 6, 8}, true, 2},
+        {"AllTrashedLeavesNoMainItem", {2, 4, 6, 8}, true, -1},
+        {"MainItemStillThereStays", {6}, false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimelinesFixture f;
+        MyTimeline& main = f.main();
+        main.setPicSelectionSilentExtreme(f.itemsA[4]);
+        main.setSelectedThumbs({f.itemsA[8], f.itemsA[2], f.itemsA[6], f.itemsA[4]});
+        main.rememberMultiSelection();
+        ASSERT_TRUE(main.hasRememberedMultiSelection());
+        for (const int i : c.trashed) {
+            f.itemsA[static_cast<size_t>(i)]->setIsMovedToTrash(true);
+        }
+        f.controller->multiSelectionRemoveAll(main, false);
+        if (c.mainCleared) {
+            main.setPicSelectionSilentExtreme(nullptr);
+        }
+        main.revalidateMultiSelection();
+        EXPECT_EQ(main.picSelection(), c.expectedMain < 0 ? nullptr : f.itemsA[static_cast<size_t>(c.expectedMain)]);
+        EXPECT_FALSE(main.hasRememberedMultiSelection());
+    }
+    // A single selected item is not remembered.
+    TimelinesFixture f;
+    f.main().selectThumb(f.itemsA[1]);
+    f.main().rememberMultiSelection();
+    EXPECT_FALSE(f.main().hasRememberedMultiSelection());
+}
+
 TEST(TimelinesShelf, MoveUndoRedo) {
     TimelinesFixture f;
     MyTimelinesController& c = *f.controller;

@@ -593,6 +593,44 @@ void MyTimeline::getSelectionFromOrigin(MyTimeline& origin) {
     m_hiddenMulti.clear();
 }
 
+void MyTimeline::rememberMultiSelection() {
+    const std::vector<MySinglePic*> sorted = sortedAllSelectedThumbsArray();
+    if (sorted.size() < 2) {
+        return;
+    }
+    m_preTrashMulti.clear();
+    m_preTrashMainInMultiIdx = -1;
+    for (MySinglePic* pic : sorted) {
+        if (pic == m_main) {
+            m_preTrashMainInMultiIdx = static_cast<int64_t>(m_preTrashMulti.size());
+        }
+        m_preTrashMulti.push_back(pic->weak_from_this());
+    }
+}
+
+void MyTimeline::revalidateMultiSelection() {
+    std::vector<std::weak_ptr<MySinglePic>> remembered;
+    remembered.swap(m_preTrashMulti);
+    const int64_t from = std::clamp<int64_t>(m_preTrashMainInMultiIdx, 0, static_cast<int64_t>(remembered.size()));
+    m_preTrashMainInMultiIdx = -1;
+    // A main item that went to the Trash itself no longer counts as selected.
+    if (remembered.empty() || (m_main && !m_main->isMovedToTrash())) {
+        return;
+    }
+    const auto survivor = [&remembered](int64_t i) -> MySinglePic* {
+        const std::shared_ptr<MySinglePic> pic = remembered[static_cast<size_t>(i)].lock();
+        return pic && !pic->isMovedToTrash() ? pic.get() : nullptr;
+    };
+    MySinglePic* found = nullptr;
+    for (int64_t i = from; i < static_cast<int64_t>(remembered.size()) && !found; ++i) {
+        found = survivor(i);
+    }
+    for (int64_t i = from - 1; i >= 0 && !found; --i) {
+        found = survivor(i);
+    }
+    setPicSelectionSilent(found);
+}
+
 // --- Pre-filter memory and removal ------------------------------------------------------------------------------------
 
 void MyTimeline::clearPreFilterValues() {

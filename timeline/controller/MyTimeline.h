@@ -128,6 +128,13 @@ public:
     // This timeline takes the selection of the drag's origin timeline.
     void getSelectionFromOrigin(MyTimeline& origin);
 
+    // --- A multi-selection across a move to the Trash: remembered before the move (two or more items, in order,
+    // with the main item's place); afterwards, when the main item went, the nearest survivor after that place (else
+    // before it) becomes the main item silently. Either way the remembered items are forgotten.
+    void rememberMultiSelection();
+    void revalidateMultiSelection();
+    [[nodiscard]] bool hasRememberedMultiSelection() const { return !m_preTrashMulti.empty(); }
+
     // --- Memory of the selection from before a series of filter changes.
     void clearPreFilterValues();
     [[nodiscard]] MySinglePic* preFilter_selection() const { return m_preFilterSelection; }
@@ -257,6 +264,9 @@ private:
     MySinglePic* m_hiddenMain = nullptr;
     std::weak_ptr<MySinglePic> m_hiddenTarget;
     PicSet m_hiddenMulti;
+    // Held weakly: an item closed with its folder while the Trash run goes on is simply skipped.
+    std::vector<std::weak_ptr<MySinglePic>> m_preTrashMulti;
+    int64_t m_preTrashMainInMultiIdx = -1;
 
     MySinglePic* m_preFilterSelection = nullptr;
     MySinglePic* m_preFilterJustFocus = nullptr;

@@ -154,6 +154,13 @@ MyTimeline* MyTimelinesController::timeline_shelf() const { return isShelfed() ?
 
 MyTimeline* MyTimelinesController::timeline_mirror() const { return isShelfed() ? nullptr : m_slots[1].get(); }
 
+MyTimeline* MyTimelinesController::timeline_mirror_nonPrevOrigin() const {
+    if (!timeline_mirror()) {
+        return nullptr;
+    }
+    return &timeline_previewOrigin() == m_slots[0].get() ? m_slots[1].get() : m_slots[0].get();
+}
+
 MyTimeline& MyTimelinesController::timeline_previewOrigin() const {
     if (isSplit() && m_lastFirstResp) {
         for (MyTimeline* timeline : visibleTimelines()) {

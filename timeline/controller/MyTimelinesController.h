@@ -90,6 +90,8 @@ public:
     [[nodiscard]] std::vector<MyTimeline*> visibleTimelinesOfSameTypeLike(MyTimeline& timeline) const;
     [[nodiscard]] MyTimeline* timeline_shelf() const;
     [[nodiscard]] MyTimeline* timeline_mirror() const;
+    // Of the two mirroring timelines the one that is not the preview origin; none without a mirror.
+    [[nodiscard]] MyTimeline* timeline_mirror_nonPrevOrigin() const;
     [[nodiscard]] bool isSplit() const { return m_shown[1]; }
     [[nodiscard]] bool isMirrored() const { return isSplit() && !m_slots[1]->isShelf(); }
     [[nodiscard]] bool isShelfed() const { return isSplit() && m_slots[1]->isShelf(); }

@@ -50,6 +50,7 @@ bool isEXIFIgnored(const MySinglePic& pic) {
 StripItemLook lookOf(const StripScene& scene, const MySinglePic& pic) {
     StripItemLook::Inputs in;
     in.isImporting = scene.isImporting;
+    in.dateView = scene.dateView;
     in.inDrawerSelection = inDrawer(scene, pic);
     in.isFolderMode = isFolderMode(pic);
     in.isMain = &pic == scene.picSelection;
@@ -220,7 +221,7 @@ StripPainter::CellPlacement StripPainter::placeCell(const StripScene& scene, MyS
 
 const StripPainter::CachedCell& StripPainter::cellImage(const StripScene& scene, const CellPlacement& placement,
                                                         MySinglePic& pic, const QColor& frameColor, bool silhouette,
-                                                        bool hidePicture) {
+                                                        bool hidePicture, bool xtraStrongLine) {
     const bool folderMode = isFolderMode(pic);
     const bool selectedFolder = scene.colors && pic.spSingleRealFolder() &&
                                 scene.colors->selectedFolder() &&
@@ -229,7 +230,7 @@ const StripPainter::CachedCell& StripPainter::cellImage(const StripScene& scene,
                             '_' + std::to_string(scene.scale) + '_' + std::to_string(frameColor.rgba()) + '_' +
                             std::to_string(scene.isDark) + std::to_string(scene.monoFolderColors) +
                             std::to_string(folderMode) + std::to_string(selectedFolder) + std::to_string(silhouette) +
-                            std::to_string(hidePicture) +
+                            std::to_string(hidePicture) + std::to_string(xtraStrongLine) +
                             '_' + std::to_string(placement.cell.layerRect.width()) + 'x' +
                             std::to_string(placement.cell.layerRect.height());
     if (const auto found = m_cells.find(key); found != m_cells.end()) {
@@ -249,6 +250,7 @@ const StripPainter::CachedCell& StripPainter::cellImage(const StripScene& scene,
     in.plainColors = !scene.isDark;
     in.folderMode = folderMode;
     in.isSelectedFolder = selectedFolder;
+    in.xtraStrongTogetherLine = xtraStrongLine;
     in.cornerRadius = scene.geometry.roundValue;
     in.spacing = scene.geometry.theThumbMargin;
     in.scale = scene.scale;
@@ -473,13 +475,18 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
         const QColor folderColor = scene.colors ? (scene.isDark ? scene.colors->lightColorForPic(pic)
                                                                 : scene.colors->colorForPic(pic))
                                                 : QColor(Qt::gray);
+        // A folder shifted as a whole keeps its items visibly tied while the date view or an import dims them.
+        const bool xtraStrongLine = !look.active && isFolderMode(pic) &&
+                                    (scene.isImporting || scene.dateView != StripItemLook::DateView::Closed);
         // f. The cell (frame, halo, mat), over a silhouette when the item is inactive.
         if (!look.active) {
-            const CachedCell& silhouette = cellImage(scene, place, pic, folderColor, true, look.marksHidden);
+            const CachedCell& silhouette =
+                cellImage(scene, place, pic, folderColor, true, look.marksHidden, xtraStrongLine);
             drawInBands(painter, place.origin + silhouette.offset, silhouette.image);
         }
         painter.setOpacity(look.alpha);
-        const CachedCell& background = cellImage(scene, place, pic, folderColor, false, look.marksHidden);
+        const CachedCell& background =
+            cellImage(scene, place, pic, folderColor, false, look.marksHidden, xtraStrongLine);
         drawInBands(painter, place.origin + background.offset, background.image);
         // The picture the item's layer holds (rendered on the view's queue).
         const MyThumbLayerCache& record = pic.thumbLayerCache(static_cast<std::size_t>(scene.thumbCacheIndex));

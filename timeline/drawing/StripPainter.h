@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timeline/drawing/StripItemLook.h"
 #include "timeline/drawing/ThumbCellGeometry.h"
 #include "timeline/drawing/ThumbCellRenderer.h"
 #include "timeline/source/ShownSource.h"
@@ -42,6 +43,8 @@ struct StripScene {
     bool displayGaps = false;
     bool displayDstMarkers = true;
     bool isImporting = false;
+    // The thumb date view: open for this strip's timeline dims all but what it changes, open for another all.
+    StripItemLook::DateView dateView = StripItemLook::DateView::Closed;
     bool isFullSourceEmpty = false;
     bool showLocationIcons = false;
     bool overlayScrollers = true;
@@ -105,7 +108,7 @@ public:
 
 private:
     const CachedCell& cellImage(const StripScene& scene, const CellPlacement& placement, MySinglePic& pic,
-                            const QColor& frameColor, bool silhouette, bool hidePicture);
+                            const QColor& frameColor, bool silhouette, bool hidePicture, bool xtraStrongLine);
     const QImage& typeIcon(const StripScene& scene, MySinglePic& pic, const QColor& color);
     void paintPlaceholders(QPainter& painter, const QRectF& dirty, const StripScene& scene);
     void paintGap(QPainter& painter, const StripScene& scene, MySinglePic& pic, MySinglePic& next, int64_t index);

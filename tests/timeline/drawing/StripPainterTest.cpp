@@ -164,6 +164,22 @@ TEST(StripPainter, ItemsOfOtherFoldersAreDimmedOverASilhouette) {
     EXPECT_EQ(qAlpha(dimmedMat), 255);   // the silhouette is opaque under the half-alpha cell
     EXPECT_GT(qRed(activeMat), 200);
     EXPECT_GT(qRed(dimmedMat), 200);
+
+    // The thumb date view: open for this strip it leaves the selected folder's items (a folder shifted as a whole)
+    // as they are; open for the other strip it dims them too. A dimmed mat shows the grey silhouette through.
+    using DateView = StripItemLook::DateView;
+    for (const auto& [dateView, dimmedToo] : {std::pair{DateView::OpenHere, false}, std::pair{DateView::OpenElsewhere, true}}) {
+        SCOPED_TRACE(static_cast<int>(dateView));
+        scene.dateView = dateView;
+        QImage shown = transparentCanvas(400, 220);
+        {
+            QPainter p(&shown);
+            painter.paint(p, QRectF(0, 0, 400, 220), scene);
+        }
+        const QRgb mat = shown.pixel(active.layerRect.center().toPoint());
+        EXPECT_EQ(qRed(mat) < 250, dimmedToo);
+        EXPECT_LT(qRed(shown.pixel(dimmed.layerRect.center().toPoint())), 250);
+    }
 }
 
 // Cached type icons and cell backgrounds follow the screen's scale and the appearance: a switch never shows the
