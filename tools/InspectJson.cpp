@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -20,31 +21,6 @@
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
-
-template <typename Number>
-void appendNumber(QByteArray& out, Number number) {
-    char text[24];
-    const auto written = std::to_chars(std::begin(text), std::end(text), number);
-    out.append(text, written.ptr - text);
-}
-
-// An object from (key, JSON text) pairs, in key order whatever order they came in.
-void appendObject(QByteArray& out, std::vector<std::pair<QString, QByteArray>> members,
-                  void (*appendKey)(QByteArray&, const QString&)) {
-    std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    out += '{';
-    bool first = true;
-    for (const auto& [key, json] : members) {
-        if (!first) {
-            out += ',';
-        }
-        first = false;
-        appendKey(out, key);
-        out += ':';
-        out += json;
-    }
-    out += '}';
-}
 
 bool isSetType(QMetaType type) { return QByteArrayView(type.name()).startsWith("QSet<"); }
 
@@ -144,40 +120,55 @@ QString InspectJson::isoText(platform::Date date) {
     return QString::fromLatin1(text, writeIsoText(date, text));
 }
 
-QByteArray InspectJson::fromVariant(const QVariant& value) {
-    QByteArray out;
-    out.reserve(4096);   // an item's line is a few kilobytes
-    append(out, value);
-    return out;
+InspectJson::Out::Out(QByteArray& bytes) : m_bytes(bytes) {
+    const qsizetype used = bytes.size();
+    // The room the array holds already is used first.
+    bytes.resize(std::max(bytes.capacity(), used + 256));
+    m_at = bytes.data() + used;
+    m_end = bytes.data() + bytes.size();
 }
 
-QByteArray InspectJson::fromMap(const QVariantMap& map) { return fromVariant(QVariant(map)); }
+InspectJson::Out::~Out() { m_bytes.resize(m_at - m_bytes.data()); }
 
-void InspectJson::ObjectWriter::add(const QString& key, const QVariant& value) {
-    if (!m_first) {
-        m_out += ',';
-    }
-    m_first = false;
-    appendString(m_out, key);
-    m_out += ':';
-    append(m_out, value);
+void InspectJson::Out::put(const char* text, qsizetype length) {
+    std::memcpy(room(length), text, static_cast<size_t>(length));
+    m_at += length;
 }
 
-void InspectJson::appendString(QByteArray& out, const QString& text) {
+void InspectJson::Out::grow(qsizetype length) {
+    const qsizetype used = m_at - m_bytes.data();
+    m_bytes.resize(std::max(2 * m_bytes.size(), used + length + 256));
+    m_at = m_bytes.data() + used;
+    m_end = m_bytes.data() + m_bytes.size();
+}
+
+namespace {
+
+using Out = InspectJson::Out;
+
+void put(Out& out, std::string_view text) { out.put(text.data(), static_cast<qsizetype>(text.size())); }
+
+void putBytes(Out& out, const QByteArray& text) { out.put(text.constData(), text.size()); }
+
+template <typename Number>
+void writeNumber(Out& out, Number number) {
+    char* to = out.room(24);
+    out.advance(std::to_chars(to, to + 24, number).ptr - to);
+}
+
+void writeString(Out& out, const QString& text) {
     // constData(), not utf16(): the keys are mostly literals, which utf16() would copy to terminate them.
     const auto* units = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype length = text.size();
     // Nearly every text is plain ASCII that needs no escaping: it goes out with its quotes in one step.
-    const qsizetype at = out.size();
-    out.resize(at + length + 2);
-    char* to = out.data() + at;
-    *to++ = '"';
-    if (copyPlainPrefix(units, static_cast<size_t>(length), to) == static_cast<size_t>(length)) {
-        to[length] = '"';
+    char* to = out.room(length + 2);
+    *to = '"';
+    if (copyPlainPrefix(units, static_cast<size_t>(length), to + 1) == static_cast<size_t>(length)) {
+        to[length + 1] = '"';
+        out.advance(length + 2);
         return;
     }
-    out.resize(at);
-    out += '"';
+    out.put('"');
     for (qsizetype i = 0; i < length;) {
         const char16_t c = units[i];
         if (c >= 0x80) {
@@ -186,136 +177,136 @@ void InspectJson::appendString(QByteArray& out, const QString& text) {
             while (end < length && units[end] >= 0x80) {
                 ++end;
             }
-            out += QStringView(units + i, end - i).toUtf8();
+            putBytes(out, QStringView(units + i, end - i).toUtf8());
             i = end;
             continue;
         }
         if (c >= 0x20 && c != u'"' && c != u'\\') {
             // A run of plain ASCII goes out in one copy.
             qsizetype end = i + 1;
-            while (end < length && units[end] >= 0x20 && units[end] < 0x80 && units[end] != u'"' &&
-                   units[end] != u'\\') {
+            while (end < length && isPlain(units[end])) {
                 ++end;
             }
-            const qsizetype at = out.size();
-            out.resize(at + (end - i));
-            std::transform(units + i, units + end, out.data() + at,
+            std::transform(units + i, units + end, out.room(end - i),
                            [](char16_t unit) { return static_cast<char>(unit); });
+            out.advance(end - i);
             i = end;
             continue;
         }
         switch (c) {
-        case u'"': out += "\\\""; break;
-        case u'\\': out += "\\\\"; break;
-        case u'\n': out += "\\n"; break;
-        case u'\r': out += "\\r"; break;
-        case u'\t': out += "\\t"; break;
-        case u'\b': out += "\\b"; break;
-        case u'\f': out += "\\f"; break;
+        case u'"': put(out, "\\\""); break;
+        case u'\\': put(out, "\\\\"); break;
+        case u'\n': put(out, "\\n"); break;
+        case u'\r': put(out, "\\r"); break;
+        case u'\t': put(out, "\\t"); break;
+        case u'\b': put(out, "\\b"); break;
+        case u'\f': put(out, "\\f"); break;
         default:
-            out += "\\u00";
-            out += kHexDigits[c >> 4];
-            out += kHexDigits[c & 0xF];
+            put(out, "\\u00");
+            out.put(kHexDigits[c >> 4]);
+            out.put(kHexDigits[c & 0xF]);
         }
         ++i;
     }
-    out += '"';
+    out.put('"');
 }
 
-void InspectJson::append(QByteArray& out, const QVariant& value) {
+void writeValue(Out& out, const QVariant& value) {
     const QMetaType type = value.metaType();
     switch (type.id()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
-        out += "null";
+        put(out, "null");
         return;
     // The common types are read where the variant holds them, the rest converted.
     case QMetaType::Bool:
-        out += *static_cast<const bool*>(value.constData()) ? "true" : "false";
+        put(out, *static_cast<const bool*>(value.constData()) ? std::string_view("true") : std::string_view("false"));
         return;
     case QMetaType::Int:
-        appendNumber(out, *static_cast<const int*>(value.constData()));
+        writeNumber(out, *static_cast<const int*>(value.constData()));
         return;
     case QMetaType::LongLong:
-        appendNumber(out, *static_cast<const qlonglong*>(value.constData()));
+        writeNumber(out, *static_cast<const qlonglong*>(value.constData()));
         return;
     case QMetaType::UInt:
-        appendNumber(out, *static_cast<const uint*>(value.constData()));
+        writeNumber(out, *static_cast<const uint*>(value.constData()));
         return;
     case QMetaType::ULongLong:
-        appendNumber(out, *static_cast<const qulonglong*>(value.constData()));
+        writeNumber(out, *static_cast<const qulonglong*>(value.constData()));
         return;
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::Short:
     case QMetaType::Long:
-        appendNumber(out, value.toLongLong());
+        writeNumber(out, value.toLongLong());
         return;
     case QMetaType::UChar:
     case QMetaType::UShort:
     case QMetaType::ULong:
-        appendNumber(out, value.toULongLong());
+        writeNumber(out, value.toULongLong());
         return;
     case QMetaType::Float:
     case QMetaType::Double: {
         const double number = value.toDouble();
-        out += std::isfinite(number) ? QByteArray::number(number, 'g', QLocale::FloatingPointShortest)
-                                     : QByteArray("null");
+        putBytes(out, std::isfinite(number) ? QByteArray::number(number, 'g', QLocale::FloatingPointShortest)
+                                            : QByteArray("null"));
         return;
     }
     case QMetaType::QString:
-        appendString(out, *static_cast<const QString*>(value.constData()));
+        writeString(out, *static_cast<const QString*>(value.constData()));
         return;
     case QMetaType::QByteArray: {
         const QByteArray& bytes = *static_cast<const QByteArray*>(value.constData());
-        if (bytes.size() > kMaxHexBytes) {
-            out += "{\"length\":";
-            appendNumber(out, bytes.size());
-            out += '}';
+        if (bytes.size() > InspectJson::kMaxHexBytes) {
+            put(out, "{\"length\":");
+            writeNumber(out, bytes.size());
+            out.put('}');
         } else {
-            out += '"';
-            const qsizetype at = out.size();
-            out.resize(at + 2 * bytes.size());
-            char* hex = out.data() + at;
+            char* hex = out.room(2 * bytes.size() + 2);
+            *hex++ = '"';
             for (const char byte : bytes) {
                 *hex++ = kHexDigits[static_cast<unsigned char>(byte) >> 4];
                 *hex++ = kHexDigits[static_cast<unsigned char>(byte) & 0xF];
             }
-            out += '"';
+            *hex = '"';
+            out.advance(2 * bytes.size() + 2);
         }
         return;
     }
     case QMetaType::QSize: {
         const QSize size = value.toSize();
-        out += "{\"height\":" + QByteArray::number(size.height()) + ",\"width\":" + QByteArray::number(size.width())
-               + '}';
+        put(out, "{\"height\":");
+        writeNumber(out, size.height());
+        put(out, ",\"width\":");
+        writeNumber(out, size.width());
+        out.put('}');
         return;
     }
     case QMetaType::QVariantMap: {
-        // The reader maps: written straight into `out`, their keys already in order.
+        // The reader maps: written straight on, their keys already in order.
         const auto& map = *static_cast<const QVariantMap*>(value.constData());
-        out += '{';
+        out.put('{');
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
             if (it != map.constBegin()) {
-                out += ',';
+                out.put(',');
             }
-            appendString(out, it.key());
-            out += ':';
-            append(out, it.value());
+            writeString(out, it.key());
+            out.put(':');
+            writeValue(out, it.value());
         }
-        out += '}';
+        out.put('}');
         return;
     }
     case QMetaType::QVariantList: {
         const auto& list = *static_cast<const QVariantList*>(value.constData());
-        out += '[';
+        out.put('[');
         for (qsizetype i = 0; i < list.size(); ++i) {
             if (i > 0) {
-                out += ',';
+                out.put(',');
             }
-            append(out, list[i]);
+            writeValue(out, list[i]);
         }
-        out += ']';
+        out.put(']');
         return;
     }
     default:
@@ -323,50 +314,83 @@ void InspectJson::append(QByteArray& out, const QVariant& value) {
     }
     if (type == QMetaType::fromType<platform::Date>()) {
         // Written in place: the text is plain ASCII.
-        const qsizetype at = out.size();
-        out.resize(at + 50);
-        char* to = out.data() + at;
+        char* to = out.room(50);
         *to = '"';
         const qsizetype length = writeIsoText(*static_cast<const platform::Date*>(value.constData()), to + 1);
         to[length + 1] = '"';
-        out.resize(at + length + 2);
+        out.advance(length + 2);
         return;
     }
-    if (type == QMetaType::fromType<Written>()) {
-        out += static_cast<const Written*>(value.constData())->text;
+    if (type == QMetaType::fromType<InspectJson::Written>()) {
+        putBytes(out, static_cast<const InspectJson::Written*>(value.constData())->text);
         return;
     }
     if (value.canConvert<QAssociativeIterable>()) {
+        // An object from (key, JSON text) pairs, in key order whatever order they came in.
         std::vector<std::pair<QString, QByteArray>> members;
         const auto map = value.value<QAssociativeIterable>();
         for (auto it = map.begin(); it != map.end(); ++it) {
-            members.emplace_back(it.key().toString(), fromVariant(it.value()));
+            members.emplace_back(it.key().toString(), InspectJson::fromVariant(it.value()));
         }
-        appendObject(out, std::move(members), &InspectJson::appendString);
+        std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        out.put('{');
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (i > 0) {
+                out.put(',');
+            }
+            writeString(out, members[i].first);
+            out.put(':');
+            putBytes(out, members[i].second);
+        }
+        out.put('}');
         return;
     }
     if (value.canConvert<QSequentialIterable>()) {
         std::vector<QByteArray> elements;
         for (const QVariant& element : value.value<QSequentialIterable>()) {
-            elements.push_back(fromVariant(element));
+            elements.push_back(InspectJson::fromVariant(element));
         }
         // A set has no order of its own; sorting keeps the line the same from run to run.
         if (isSetType(type)) {
             std::sort(elements.begin(), elements.end());
         }
-        out += '[';
+        out.put('[');
         for (size_t i = 0; i < elements.size(); ++i) {
             if (i > 0) {
-                out += ',';
+                out.put(',');
             }
-            out += elements[i];
+            putBytes(out, elements[i]);
         }
-        out += ']';
+        out.put(']');
         return;
     }
     // Anything else (dates, URLs) as its text, or its type name when it has none.
     const QString text = value.toString();
-    appendString(out, text.isEmpty() && type.id() != QMetaType::QString
-                          ? QStringLiteral("<%1>").arg(QString::fromLatin1(type.name()))
-                          : text);
+    writeString(out, text.isEmpty() && type.id() != QMetaType::QString
+                         ? QStringLiteral("<%1>").arg(QString::fromLatin1(type.name()))
+                         : text);
 }
+
+} // namespace
+
+void InspectJson::ObjectWriter::add(const QString& key, const QVariant& value) {
+    if (!m_first) {
+        m_out.put(',');
+    }
+    m_first = false;
+    writeString(m_out, key);
+    m_out.put(':');
+    writeValue(m_out, value);
+}
+
+QByteArray InspectJson::fromVariant(const QVariant& value) {
+    QByteArray bytes;
+    bytes.reserve(4096);   // an item's line is a few kilobytes
+    {
+        Out out(bytes);
+        writeValue(out, value);
+    }
+    return bytes;
+}
+
+QByteArray InspectJson::fromMap(const QVariantMap& map) { return fromVariant(QVariant(map)); }

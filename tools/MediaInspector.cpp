@@ -297,8 +297,9 @@ QVariantMap MediaInspector::itemReport(const MySinglePic& pic) {
 QByteArray MediaInspector::itemJson(const MySinglePic& pic) {
     QByteArray out;
     out.reserve(2048);
-    InspectJson::ObjectWriter object(out);
-    forEachItemValue(pic, [&object](const QString& key, const QVariant& value) { object.add(key, value); });
-    object.finish();
+    {
+        InspectJson::ObjectWriter object(out);
+        forEachItemValue(pic, [&object](const QString& key, const QVariant& value) { object.add(key, value); });
+    }   // closed here
     return out;
 }

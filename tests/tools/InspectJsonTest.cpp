@@ -47,6 +47,8 @@ std::vector<JsonCase> jsonCases() {
         {"DateWithFraction", QVariant::fromValue(platform::Date::fromSecondsSince1970(-0.25)),
          R"("1969-12-31T23:59:59.75Z")"},
         {"EmptyStampMarker", QVariant::fromValue(platform::Date::distantPast()), R"("0000-12-30T00:00:00Z")"},
+        {"WrittenTextAsItStands", QVariantMap{{"item", QVariant::fromValue(InspectJson::Written{R"({"a":[1,"x"]})"})}},
+         R"({"item":{"a":[1,"x"]}})"},
     };
 }
 
@@ -75,6 +77,44 @@ TEST(InspectJson, WritesAReaderResultOnOneLine) {
     EXPECT_EQ(json, R"({"format":1,"path":"a b.jpg","still":{"ExifDateTimeOriginal":{"dateData":")"
                     "323032313a30373a30342031303a33303a303000"
                     R"(","dateOffset":188},"isHeaderIntel":true,"tiffHeaderStartOffset":12}})");
+}
+
+// Lines far longer than the room the writer starts with: every piece lands where it belongs as the text grows,
+// and an object written member by member goes on after what the array held and ends closed.
+TEST(InspectJson, LongLinesAndObjectsWrittenMemberByMember) {
+    QVariantList values;
+    QByteArray expected = "[";
+    for (int i = 0; i < 3000; ++i) {
+        expected += i > 0 ? "," : "";
+        if (i % 3 == 0) {
+            values.append(QStringLiteral("name-%1 \u00e9\"").arg(i));
+            expected += "\"name-" + QByteArray::number(i) + " \u00e9\\\"\"";
+        } else if (i % 3 == 1) {
+            const QByteArray bytes(i % 70, 'A');
+            values.append(bytes);
+            expected += bytes.size() > InspectJson::kMaxHexBytes
+                            ? "{\"length\":" + QByteArray::number(bytes.size()) + "}"
+                            : "\"" + bytes.toHex() + "\"";
+        } else {
+            values.append(i);
+            expected += QByteArray::number(i);
+        }
+    }
+    expected += "]";
+    const QByteArray json = InspectJson::fromVariant(values);
+    EXPECT_TRUE(json == expected) << "lengths " << json.size() << " and " << expected.size();
+
+    QByteArray out = "prefix:";
+    {
+        InspectJson::ObjectWriter object(out);
+        object.add(QStringLiteral("a"), 1);
+        object.add(QStringLiteral("b"), QString(5000, u'x'));
+        object.add(QStringLiteral("c"), QVariantMap{{"d", true}});
+    }
+    EXPECT_TRUE(out == "prefix:{\"a\":1,\"b\":\"" + QByteArray(5000, 'x') + "\",\"c\":{\"d\":true}}") << out.size();
+    QByteArray empty;
+    { InspectJson::ObjectWriter object(empty); }
+    EXPECT_EQ(empty, "{}");
 }
 
 } // namespace
