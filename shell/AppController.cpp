@@ -791,6 +791,7 @@ void AppController::refreshFolderOutline() {
     {
         const QSignalBlocker blocker(selection);
         m_dataSource->moveFolderIconCache().removeAllObjects();   // colours follow the selection in mono mode
+        m_folderOutline->setFolderDisplayType(static_cast<int>(userDefaults().integerForKey(key("folderDisplayType"))));
         m_folderOutline->setTree(sidebar::FolderTree::fromCollection(*m_dataSource));
         m_folderOutlineView->expandAll();
         for (MySingleFolder* folder : remembered) {
@@ -811,6 +812,15 @@ void AppController::refreshFolderOutline() {
         selectionChanged();   // a selected folder was closed (or can no longer go with the others)
     }
 }
+
+void AppController::reloadAllFoldersInfos() {
+    if (m_folderOutline) {
+        m_folderOutline->setFolderDisplayType(static_cast<int>(userDefaults().integerForKey(key("folderDisplayType"))));
+        m_folderOutline->refreshRows();
+    }
+}
+
+void AppController::rebuildAllFolders() { refreshFolderOutline(); }
 
 void AppController::fillViewContext(strip_view_input::ViewContext& context, MyTimeline& timeline) {
     context.defaults = &userDefaults();

@@ -374,8 +374,13 @@ public:
     // The preferences' offer to empty the caches after the thumbnail size changed (kept by a saved state).
     [[nodiscard]] bool isEmptyCachesOptionVisible() const;
     void setEmptyCachesOptionVisible(bool visible);
-private:
+    // The folder outline's rows drawn again (their second line follows "folderDisplayType"), or rebuilt from the
+    // open folders keeping the selection and the scroll offset.
+    void reloadAllFoldersInfos();
+    void rebuildAllFolders();
+    // Shows a second timeline (0 mirror, 1 shelf) with its strip, or hides the shown one.
     void addOrRemoveSecondTimeline(int mode);
+private:
     void removeSecondTimeline();
     // The grid's place: one grid per shown timeline, split with two ("isSplitRotated": one above the other).
     void setUpGridPlace(MainWindow& window);

@@ -228,6 +228,9 @@ QAction* MainToolbarController::makeItem(const QString& id) {
     }
     if (id == kSidebarCM) {
         QAction* item = makeButtonItem(id, "toolbar_17_label", "gearshape", "");
+        if (m_hooks.sidebarSettingsMenu) {
+            item->setMenu(m_hooks.sidebarSettingsMenu());
+        }
         return item;
     }
     if (id == kMapZoom) {

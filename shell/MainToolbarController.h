@@ -32,6 +32,7 @@ public:
         std::function<bool()> hasMapController;
         // The context menus of the multi-mode and the sidebar settings items.
         std::function<QMenu*()> timelineSplitContextMenu;
+        std::function<QMenu*()> sidebarSettingsMenu;   // the sidebar gear's menu
     };
 
     MainToolbarController(MainWindow& window, NavigationControl& navigation, Hooks hooks, QObject* parent = nullptr);

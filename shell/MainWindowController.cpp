@@ -1,5 +1,9 @@
 #include "shell/MainWindowController.h"
 
+#include "shell/MySidebarController.h"
+
+#include <QtWidgets/QTreeView>
+
 #include "shell/AppController.h"
 #include "shell/MainNavigator.h"
 #include "shell/MainSplitController.h"
@@ -99,6 +103,10 @@ void MainWindowController::addMainToolbar() {
     hooks.perform = [this](const QString& action, qint64 tag) { m_hub.perform(action, tag); };
     hooks.hasMapController = [] { return false; };
     hooks.timelineSplitContextMenu = [this] { return m_timelineSplitMenu; };
+    hooks.sidebarSettingsMenu = [this]() -> QMenu* {
+        MySidebarController* sidebar = m_hub.sidebarController();
+        return sidebar ? sidebar->foldersSettingsCM() : nullptr;
+    };
     m_toolbarController = std::make_unique<MainToolbarController>(*m_window, *m_navigationControl, hooks);
     m_toolbarController->setupToolbar(m_hub.isMapVisible(), m_splitController->isSidebarCollapsed());
     connect(m_splitController.get(), &MainSplitController::sidebarCollapsedChanged, m_toolbarController.get(),

@@ -6,10 +6,14 @@
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
 #include "shell/FolderDateShiftBar.h"
+#include "shell/MainSplitController.h"
 #include "shell/MainWindow.h"
+#include "shell/MainWindowController.h"
 #include "shell/ViewPlaceholder.h"
 
 #include <QtCore/QEvent>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
@@ -43,6 +47,8 @@ double rowsExtent(const QTreeView& outline) {
 
 MySidebarController::MySidebarController(AppController& hub, QTreeView& outline, FolderDateShiftBar& statusBar)
     : m_hub(hub), m_outline(&outline), m_statusBar(&statusBar) {
+    m_hub.userDefaults().registerDefaults({{QStringLiteral("folderDisplayType"), QStringLiteral("3")},
+                                           {QStringLiteral("camLensDisplayType"), QStringLiteral("1")}});
     m_root = new QWidget;
     m_root->setObjectName(QStringLiteral("sidebarContentView"));
     auto* layout = new QVBoxLayout(m_root);
@@ -117,6 +123,22 @@ MySidebarController::MySidebarController(AppController& hub, QTreeView& outline,
     }));
     setFoldersStatusBarUIType(statusBarKindForSelection());
     refreshOutlineViewHeights();
+
+    m_settingsMenu = new QMenu(m_root);
+    m_settingsMenu->setObjectName(QStringLiteral("foldersSettingsCM"));
+    for (const sidebar::SettingsMenuItem& entry : sidebar::settingsMenuItems()) {
+        if (entry.separatorBefore) {
+            m_settingsMenu->addSeparator();
+        }
+        QAction* item = m_settingsMenu->addAction(platform::localized(entry.titleKey));
+        item->setObjectName(entry.identifier);
+        item->setData(QVariantList{entry.action, QVariant::fromValue<qint64>(entry.tag)});
+        const QString action = entry.action;
+        const qint64 tag = entry.tag;
+        connect(item, &QAction::triggered, this, [this, action, tag] { m_hub.perform(action, tag); });
+    }
+    connect(m_settingsMenu, &QMenu::aboutToShow, this, &MySidebarController::menuNeedsUpdate);
+    clearScrollPositions();
 }
 
 MySidebarController::~MySidebarController() {
@@ -131,6 +153,102 @@ MySidebarController::~MySidebarController() {
 void MySidebarController::registerCommands(QHash<QString, std::function<void(qint64)>>& commands) {
     commands.insert(QStringLiteral("toggleFoldersStatusBar:"), [this](qint64) { toggleFoldersStatusBar(); });
     commands.insert(QStringLiteral("nextSidebarTab:"), [this](qint64) { nextSidebarTab(); });
+    commands.insert(QStringLiteral("changeFolderDisplayType:"), [this](qint64 tag) { changeFolderDisplayType(tag); });
+    commands.insert(QStringLiteral("changeCamLensDisplayType:"), [this](qint64 tag) { changeCamLensDisplayType(tag); });
+}
+
+void MySidebarController::changeFolderDisplayType(int64_t type) {
+    platform::UserDefaults& defaults = m_hub.userDefaults();
+    const QString key = QStringLiteral("folderDisplayType");
+    const sidebar::OutlineRefresh refresh = sidebar::folderDisplayTypeChange(defaults.integerForKey(key), type);
+    if (refresh == sidebar::OutlineRefresh::None) {
+        return;
+    }
+    defaults.setValue(key, QVariant::fromValue<qint64>(type));
+    if (refresh == sidebar::OutlineRefresh::Reload) {
+        m_hub.reloadAllFoldersInfos();
+    } else {
+        m_hub.rebuildAllFolders();
+    }
+}
+
+void MySidebarController::changeCamLensDisplayType(int64_t type) {
+    // The quick selections' rows follow the setting when they are built.
+    m_hub.userDefaults().setValue(QStringLiteral("camLensDisplayType"), QVariant::fromValue<qint64>(type));
+    refreshOutlineViewHeights();
+}
+
+sidebar::SidebarMenuFacts MySidebarController::menuFacts() const {
+    const platform::UserDefaults& defaults = m_hub.userDefaults();
+    sidebar::SidebarMenuFacts facts;
+    facts.folderDisplayType = defaults.integerForKey(QStringLiteral("folderDisplayType"));
+    facts.camLensDisplayType = defaults.integerForKey(QStringLiteral("camLensDisplayType"));
+    facts.lotShowAllTracks = defaults.integerForKey(QStringLiteral("lotShowAllTracks"));
+    facts.gpxTabSelected = m_tabs.isTabBarOpen() && m_tabs.selectedTag() == sidebar::SidebarTabs::kGpxTracks;
+    facts.hideFoldersStatusBar = defaults.boolForKey(kHideFoldersStatusBar);
+    facts.hideTracksStatusBar = defaults.boolForKey(QStringLiteral("hideTracksStatusBar"));
+    const MediaFolder* folder = m_hub.selectedFolder();
+    facts.folderSelected = folder != nullptr;
+    facts.folderIgnoresMetadata = folder && folder->isEXIFIgnored();
+    facts.importProgressOpen = m_bars.isImportProgressOpen();
+    facts.appBlocked = m_hub.isAppBlocked();
+    facts.tabBarOpen = m_tabs.isTabBarOpen();
+    if (const MainWindowController* window = m_hub.mainWindowController()) {
+        facts.sidebarCollapsed = window->splitController().isSidebarCollapsed();
+    }
+    return facts;
+}
+
+void MySidebarController::menuNeedsUpdate() {
+    const sidebar::SidebarMenuFacts facts = menuFacts();
+    for (QAction* item : m_settingsMenu->actions()) {
+        if (item->isSeparator()) {
+            continue;
+        }
+        item->setVisible(!sidebar::isSettingsItemHidden(item->objectName(), m_tabs.isTabBarOpen(), m_tabs.selectedTag()));
+        const QVariantList command = item->data().toList();
+        const auto result = sidebar::validateSidebarItem(command.value(0).toString(), command.value(1).toLongLong(), facts);
+        if (!result) {
+            continue;
+        }
+        item->setEnabled(result->enabled);
+        if (result->state) {
+            item->setCheckable(true);
+            item->setChecked(*result->state == 1);
+        }
+        if (result->titleKey) {
+            item->setText(platform::localized(*result->titleKey));
+        }
+    }
+}
+
+void MySidebarController::enableFspMode() {
+    m_isFspMode = true;
+    closeTabBar();
+    if (m_statusBar) {
+        m_statusBar->setEnabled(false);
+    }
+}
+
+void MySidebarController::disableFspMode() {
+    m_isFspMode = false;
+    if (m_statusBar) {
+        m_statusBar->setEnabled(true);
+    }
+    setFoldersStatusBarUIType(statusBarKindForSelection());
+}
+
+void MySidebarController::saveScrollPositions() {
+    // The quick selections and the tracks list keep nothing until their lists exist.
+    if (m_outline) {
+        m_scrollPositions.save(sidebar::SidebarScrollPositions::Folders, m_outline->verticalScrollBar()->value());
+    }
+}
+
+void MySidebarController::restoreScrollPositions() {
+    if (const auto offset = m_scrollPositions.toRestore(sidebar::SidebarScrollPositions::Folders); offset && m_outline) {
+        m_outline->verticalScrollBar()->setValue(static_cast<int>(*offset));
+    }
 }
 
 int MySidebarController::statusBarKindForSelection() const {

@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "sidebar/SidebarLayoutRules.h"
+#include "sidebar/SidebarSettings.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -13,6 +14,7 @@
 class AppController;
 class FolderDateShiftBar;
 class QFrame;
+class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QTreeView;
@@ -58,6 +60,26 @@ public:
     [[nodiscard]] QStackedWidget* lowerArea() const { return m_lowerArea; }
     [[nodiscard]] QTabBar* tabBar() const { return m_tabBar; }
 
+    // --- Display types and the settings menu.
+    // "folderDisplayType": the folder rows' second line (0 none, 3 date ranges, 5 ages).
+    void changeFolderDisplayType(int64_t type);
+    // "camLensDisplayType": cameras with their lenses (1) or apart (0) in the quick selections.
+    void changeCamLensDisplayType(int64_t type);
+    // The menu of the toolbar's sidebar gear: its items follow the active tab and are validated as it opens.
+    [[nodiscard]] QMenu* foldersSettingsCM() const { return m_settingsMenu; }
+    void menuNeedsUpdate();
+    [[nodiscard]] sidebar::SidebarMenuFacts menuFacts() const;
+
+    // --- The full-screen preview takes the sidebar: no tab bar, no editing in the folders status bar.
+    void enableFspMode();
+    void disableFspMode();
+    [[nodiscard]] bool isFspMode() const { return m_isFspMode; }
+
+    // --- Scroll offsets of the sidebar's lists, kept around the full-screen preview.
+    void saveScrollPositions();
+    void restoreScrollPositions();
+    void clearScrollPositions() { m_scrollPositions.clear(); }
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -83,4 +105,7 @@ private:
     double m_oldWindowHeight = -1.0;
     int m_marginType = 0;
     bool m_fillingTabBar = false;
+    bool m_isFspMode = false;
+    QMenu* m_settingsMenu = nullptr;   // owned by the sidebar's root widget
+    sidebar::SidebarScrollPositions m_scrollPositions;
 };

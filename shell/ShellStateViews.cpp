@@ -93,27 +93,96 @@ public:
         m_hub.appStateTray().controller().setNewExpertBookmarkFromData(data);
     }
 
-    // The strip scrolls back once it shows the restored items: to the stored position while the widths are those
-    // it was stored with, else centred on the stored item.
-    void positionMainTimeline() {
-        MyTimelineView* strip = m_hub.mainTimelineStrip();
-        if (!strip || !m_scroll) {
+    void addSecondTimeline(bool shelf, const std::vector<int64_t>& shelfItems) override {
+        MyTimelinesController& timelines = m_hub.timelinesController();
+        if (timelines.isSplit()) {
+            m_hub.addOrRemoveSecondTimeline(0);   // the state's second timeline takes the place of the shown one
+        }
+        if (!shelf) {
+            m_hub.addOrRemoveSecondTimeline(0);
+            return;
+        }
+        // The shelf's items leave the main timeline as a move of its selection does.
+        MyTimeline& main = timelines.theTimelineView_1();
+        PicSet moved;
+        for (const int64_t index : shelfItems) {
+            moved.insert(m_source[size_t(index)]);
+        }
+        main.selectThumb(m_source[size_t(shelfItems.front())]);
+        if (moved.size() > 1) {
+            main.multiSelectionReplaceAll(moved);
+        }
+        m_hub.addOrRemoveSecondTimeline(1);
+        if (MyTimeline* second = timelines.theTimelineView_2()) {
+            timelines.addSelectionFrom(main, *second);
+            second->clearSelectionForced();
+        }
+        main.clearSelectionForced();
+    }
+    void setSecondScroll(const StoredTimelineScroll& stored) override { m_secondScroll = stored; }
+    void setSecondSelection(const std::vector<int64_t>& items, std::optional<int64_t> current, bool focused) override {
+        MyTimelinesController& timelines = m_hub.timelinesController();
+        MyTimeline* second = timelines.theTimelineView_2();
+        if (!second) {
+            return;
+        }
+        if (!current) {
+            second->clearSelectionForced();
+            return;
+        }
+        MySinglePic* pic = m_source[size_t(*current)];
+        // The focused timeline's item is its main selection; the other's an item of another folder is its target.
+        if (focused) {
+            second->selectThumb(pic);
+        } else {
+            second->selectThumbOrTarget(pic);
+        }
+        if (items.size() > 1) {
+            PicSet set;
+            for (const int64_t index : items) {
+                set.insert(m_source[size_t(index)]);
+            }
+            second->multiSelectionReplaceAll(set);
+        }
+        if (focused) {
+            timelines.setLastFirstResp(second);
+        }
+    }
+
+    // The strips scroll back once they show the restored items: to the stored position while the widths are
+    // those they were stored with, else centred on the stored item.
+    void positionTimelines() {
+        const std::vector<MyTimelineView*> strips = m_hub.timelineStrips();
+        if (!strips.empty()) {
+            position(m_hub.mainTimelineStrip(), m_scroll, nullptr);
+        }
+        if (strips.size() > 1 && m_hub.timelinesController().theTimelineView_2()) {
+            // The second strip is measured against the main strip's visible width.
+            position(strips[1], m_secondScroll, m_hub.mainTimelineStrip());
+        }
+    }
+
+private:
+    void position(MyTimelineView* strip, const std::optional<StoredTimelineScroll>& scroll, MyTimelineView* reference) {
+        if (!strip || !scroll) {
             return;
         }
         // The item may go before the strip gets its items (a folder reconnected, closed): it is held weakly.
         std::weak_ptr<MySinglePic> centerItem;
-        if (m_scroll->centerIndex) {
-            centerItem = m_source[size_t(*m_scroll->centerIndex)]->weak_from_this();
+        if (scroll->centerIndex) {
+            centerItem = m_source[size_t(*scroll->centerIndex)]->weak_from_this();
         }
-        strip->whenSourceArrives([strip = QPointer<MyTimelineView>(strip), stored = *m_scroll, centerItem] {
+        strip->whenSourceArrives([strip = QPointer<MyTimelineView>(strip), reference = QPointer<MyTimelineView>(reference),
+                                  stored = *scroll, centerItem] {
             if (!strip) {
                 return;
             }
             const std::shared_ptr<MySinglePic> center = centerItem.lock();
             strip->layoutStrip();
             const QScrollArea* area = strip->scrollArea();
+            const double viewWidth = (reference ? reference->scrollArea() : area)->viewport()->width();
             const std::optional<double> x = StateInterfaceRestore::scrollPosition(
-                stored, strip->geometry().xtraScrollAreaWidth(), strip->width(), area->viewport()->width());
+                stored, strip->geometry().xtraScrollAreaWidth(), strip->width(), viewWidth);
             if (x) {
                 area->horizontalScrollBar()->setValue(int(*x));
             } else if (const auto& shown = strip->timeline().source_filtered();
@@ -125,10 +194,10 @@ public:
         });
     }
 
-private:
     AppController& m_hub;
     std::vector<MySinglePic*> m_source;
     std::optional<StoredTimelineScroll> m_scroll;
+    std::optional<StoredTimelineScroll> m_secondScroll;
 };
 
 } // namespace
@@ -187,6 +256,46 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
     data.insert(QStringLiteral("selectedFolderIndex"), QVariant::fromValue<qint64>(first));
     data.insert(QStringLiteral("selectedCompoundFoldersIndexSet"),
                 QVariant::fromValue(selectedFolders.size() > 1 ? compound : platform::IndexSet()));
+    // The second timeline: a shelf with its items, or a mirror; its scroll limited by the main strip's view.
+    QVariantList subTimelines;
+    const MyTimelinesController& timelines = m_hub.timelinesController();
+    const MyTimeline* second = timelines.theTimelineView_2();
+    const std::vector<MyTimelineView*> strips = m_hub.timelineStrips();
+    if (second) {
+        QVariantMap sub{{QStringLiteral("subTLIsShelf"), second->isShelf()}};
+        platform::IndexSet shelfItems;
+        if (second->isShelf() && second->source_shelf_full()) {
+            for (const MySinglePic* pic : *second->source_shelf_full()) {
+                if (const auto it = positions.constFind(pic); it != positions.constEnd()) {
+                    shelfItems.insert(uint64_t(*it));
+                }
+            }
+        }
+        sub.insert(QStringLiteral("subTLShelfSourceIndexSet"), QVariant::fromValue(shelfItems));
+        const MySinglePic* current = second->picSelection();
+        const auto at = current ? positions.constFind(current) : positions.constEnd();
+        sub.insert(QStringLiteral("picSelectionCurrentIndex"), QVariant::fromValue<qint64>(at != positions.constEnd() ? *at : -1));
+        platform::IndexSet secondSelected;
+        for (const MySinglePic* pic : second->multiSelectionNEW()) {
+            if (const auto it = positions.constFind(pic); it != positions.constEnd()) {
+                secondSelected.insert(uint64_t(*it));
+            }
+        }
+        if (!secondSelected.isEmpty()) {
+            sub.insert(QStringLiteral("selectedThumbsIndexSet"), QVariant::fromValue(secondSelected));
+        }
+        if (strips.size() > 1 && m_hub.mainTimelineStrip()) {
+            const double complete = strips[1]->width();
+            const double view = m_hub.mainTimelineStrip()->scrollArea()->viewport()->width();
+            const double scroll = strips[1]->scrollArea()->horizontalScrollBar()->value();
+            sub.insert(QStringLiteral("tlv_subCompleteWidth"), complete);
+            sub.insert(QStringLiteral("tlvScrollPosition"), scroll < 0.0 ? 0.0 : std::min(scroll, std::max(0.0, complete - view)));
+        }
+        subTimelines.append(sub);
+    }
+    data.insert(QStringLiteral("subTLs"), subTimelines);
+    data.insert(QStringLiteral("indexOfFirstResponderedTL"),
+                QVariant::fromValue<qint64>(second && &timelines.timeline_previewOrigin() == second ? 1 : 0));
     if (const MyTimelineView* strip = m_hub.mainTimelineStrip()) {
         const double complete = strip->width();
         const double view = strip->scrollArea()->viewport()->width();
@@ -221,7 +330,7 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
     context.itemCount = int64_t(fullSourceOf(m_hub).size());
     context.fromTray = m_hub.stateTray() && m_hub.stateTray()->controller().isStateChangingInProgress();
     StateInterfaceRestore::apply(data, context, views);
-    views.positionMainTimeline();
+    views.positionTimelines();
 
     const QVariant stateAtQuit = data.value(QStringLiteral("stateAtQuitType"));
     if (stateAtQuit.typeId() != QMetaType::LongLong) {

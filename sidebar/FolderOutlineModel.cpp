@@ -28,6 +28,11 @@ void FolderOutlineModel::setFolderDisplayType(int type)
 {
     if (type == m_displayType)
         return;
+    if ((type == 0) == (m_displayType == 0)) {
+        m_displayType = type;   // the second line says something else; the rows keep their heights
+        refreshRows();
+        return;
+    }
     beginResetModel();   // row heights change with the number of lines
     m_displayType = type;
     endResetModel();

@@ -31,7 +31,10 @@ public:
     void setTree(FolderTree tree);
     [[nodiscard]] const FolderTree& tree() const { return m_tree; }
     // 0 names only, 5 ages, any other value date ranges.
+    // 0 the names only, 5 the folders' ages, any other type their date ranges. Between two types with a
+    // second line the rows are redrawn; to or from 0 the model is reset (the rows change their heights).
     void setFolderDisplayType(int type);
+    [[nodiscard]] int folderDisplayType() const { return m_displayType; }
     // The clock and zone the ages are counted in (the host's by default).
     void setClock(std::function<platform::Date()> now, std::unique_ptr<icu::TimeZone> zone);
 

@@ -1,6 +1,7 @@
 #include "state/MyAppStateTrayController.h"
 
 #include "platform/FileMoves.h"
+#include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/UserDefaults.h"
 #include "state/PropertyList.h"
@@ -35,6 +36,8 @@ const QString kActiveFolderName = QStringLiteral("activeFolderName");
 const QString kAdditionalInfos = QStringLiteral("additionalInfos");
 const QString kSearchScope = QStringLiteral("stateTraySearchSubfolderMode");
 const QString kSearchHighlighting = QStringLiteral("stateTraySearchTermHighlighting");
+const QString kFolderPopUps = QStringLiteral("stateTrayUseFolderPopUps");
+const QString kExpertHintSuppressed = QStringLiteral("stateTrayIsExpertModeHintSuppressed");
 
 QString parentFolder(const QString& path) {
     return QFileInfo(QDir::cleanPath(path)).path();
@@ -93,6 +96,21 @@ void MyAppStateTrayController::refreshData() {
     if (m_peers.defaults && stored != relative) {
         m_peers.defaults->setValue(kSubfolderPath, stored);
     }
+    const auto sorting = StateTrayListing::folderSortSettings(m_currentFolder, storedSortSettings());
+    m_listing = StateTrayListing::list(m_currentFolder, m_peers.trayRoot, sorting.states, sorting.folders);
+    if (m_listing.removedEmptyStatesToVerify) {
+        setSubfolderPath(QStringLiteral("/"));
+        refreshData();
+        return;
+    }
+    m_folderCache.storeListing(m_listing);
+    if (isSearchActive()) {
+        refreshSearchPool();
+    }
+    rebuildKeepingSelection();
+}
+
+StateTrayListing::FolderSortSettings MyAppStateTrayController::storedSortSettings() const {
     StateTrayListing::FolderSortSettings fallback;
     if (m_peers.defaults) {
         const auto order = [this](const char* type, const char* direction, StateTrayListing::SortOrder standard) {
@@ -107,18 +125,7 @@ void MyAppStateTrayController::refreshData() {
         fallback.states = order("stateTraySortType", "stateTraySortDirection", fallback.states);
         fallback.folders = order("subfolderTraySortType", "subfolderTraySortDirection", fallback.folders);
     }
-    const auto sorting = StateTrayListing::folderSortSettings(m_currentFolder, fallback);
-    m_listing = StateTrayListing::list(m_currentFolder, m_peers.trayRoot, sorting.states, sorting.folders);
-    if (m_listing.removedEmptyStatesToVerify) {
-        setSubfolderPath(QStringLiteral("/"));
-        refreshData();
-        return;
-    }
-    m_folderCache.storeListing(m_listing);
-    if (isSearchActive()) {
-        refreshSearchPool();
-    }
-    rebuildKeepingSelection();
+    return fallback;
 }
 
 void MyAppStateTrayController::rebuildKeepingSelection() {
@@ -143,8 +150,21 @@ void MyAppStateTrayController::buildRows() {
         m_isCurrentFolderEmpty = false;
         return;
     }
-    for (size_t i = 0; i < m_listing.subfolders.size(); ++i) {
-        m_rows.push_back({i == 0 ? RowKind::Superfolder : RowKind::Subfolder, m_listing.subfolders[i]});
+    if (useFolderPopUps() && m_listing.subfolders.size() > 2) {
+        // The shown folder's row and one row for every subfolder: the one the user came from, else the first.
+        m_rows.push_back({RowKind::Superfolder, m_listing.subfolders.front()});
+        size_t shown = 1;
+        for (size_t i = 1; i < m_listing.subfolders.size(); ++i) {
+            if (m_listing.subfolders[i].displayName == m_popUpChoice) {
+                shown = i;
+                break;
+            }
+        }
+        m_rows.push_back({RowKind::Subfolder, m_listing.subfolders[shown]});
+    } else {
+        for (size_t i = 0; i < m_listing.subfolders.size(); ++i) {
+            m_rows.push_back({i == 0 ? RowKind::Superfolder : RowKind::Subfolder, m_listing.subfolders[i]});
+        }
     }
     m_isCurrentFolderEmpty = m_listing.states.empty();
     if (m_isCurrentFolderEmpty) {
@@ -193,7 +213,7 @@ int MyAppStateTrayController::rowHeight(int row) const {
     case RowKind::Empty:
         return stateRowHeight(sizeMode());
     case RowKind::Subfolder:
-        return 26;
+        return useFolderPopUps() ? 34 : 26;
     case RowKind::Superfolder:
         return 34;
     }
@@ -303,6 +323,14 @@ void MyAppStateTrayController::toggleExpertMode() {
         m_selectedRow = -1;
     }
     notify();
+    if (isExpertModeEnabled() && !m_peers.defaults->boolForKey(kExpertHintSuppressed) && m_peers.showExpertModeHint) {
+        platform::UserDefaults* defaults = m_peers.defaults;
+        m_peers.showExpertModeHint([defaults](bool suppress) {
+            if (suppress) {
+                defaults->setValue(kExpertHintSuppressed, true);
+            }
+        });
+    }
 }
 
 bool MyAppStateTrayController::isStateSelectionDisabled() const { return !isExpertModeEnabled() && folderCount() > 0; }
@@ -381,8 +409,13 @@ void MyAppStateTrayController::enterSubfolderAtRow(int row) {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_rows[static_cast<size_t>(row)].kind != RowKind::Subfolder) {
         return;
     }
-    const QString name = QFileInfo(m_rows[static_cast<size_t>(row)].data.statePath).fileName();
+    enterFolder(m_rows[static_cast<size_t>(row)].data.statePath);
+}
+
+void MyAppStateTrayController::enterFolder(const QString& statePath) {
+    const QString name = QFileInfo(statePath).fileName();
     const QString current = subfolderPath();
+    m_popUpChoice.clear();
     setSubfolderPath(current == u'/' ? u'/' + name : current + u'/' + name);
     m_searchText.clear();
     endSearchScan();
@@ -408,6 +441,8 @@ void MyAppStateTrayController::moveUpTo(const QString& relativePath) {
     setSubfolderPath(relativePath);
     m_searchText.clear();
     endSearchScan();
+    // With folder pop-ups the pop-up row shows the folder the user came from.
+    m_popUpChoice = StateTrayListing::displayName(below);
     refreshData();
     refreshAfterMovingUp(below);
 }
@@ -470,6 +505,9 @@ bool MyAppStateTrayController::keyDown(Key key) {
             return true;
         }
         if (hasRow && kind != RowKind::State) {
+            if (useFolderPopUps()) {
+                return openFolderPopUpOfSelectedRow();
+            }
             pressedEnter();
             return true;
         }
@@ -498,10 +536,102 @@ bool MyAppStateTrayController::keyDown(Key key) {
         enterSubfolderAtRow(m_selectedRow);
         return true;
     case Key::Space:
+        if (isSearchActive()) {
+            return false;
+        }
+        return openFolderPopUpOfSelectedRow();
     case Key::Other:
         return false;
     }
     return false;
+}
+
+bool MyAppStateTrayController::openFolderPopUpOfSelectedRow() {
+    if (!useFolderPopUps() || m_selectedRow < 0 || m_selectedRow >= static_cast<int>(m_rows.size())) {
+        return false;
+    }
+    const RowKind kind = m_rows[static_cast<size_t>(m_selectedRow)].kind;
+    if (kind != RowKind::Subfolder && kind != RowKind::Superfolder) {
+        return false;
+    }
+    if (m_peers.openFolderPopUp) {
+        m_peers.openFolderPopUp(m_selectedRow);
+    }
+    return true;
+}
+
+// --- Folder pop-ups and the path control -------------------------------------------------------------------------
+
+bool MyAppStateTrayController::useFolderPopUps() const {
+    return m_peers.defaults && m_peers.defaults->boolForKey(kFolderPopUps);
+}
+
+std::vector<MyAppStateTrayController::FolderMenuEntry> MyAppStateTrayController::subfolderMenu() const {
+    std::vector<FolderMenuEntry> entries;
+    const QString shown = m_rows.size() > 1 && m_rows[1].kind == RowKind::Subfolder ? m_rows[1].data.statePath : QString();
+    for (size_t i = 1; i < m_listing.subfolders.size(); ++i) {
+        entries.push_back({m_listing.subfolders[i].displayName, m_listing.subfolders[i].statePath == shown});
+    }
+    return entries;
+}
+
+std::vector<MyAppStateTrayController::FolderMenuEntry> MyAppStateTrayController::superfolderMenu() const {
+    std::vector<FolderMenuEntry> entries;
+    if (showsRootFolder()) {
+        return entries;
+    }
+    const QString parent = parentFolder(m_currentFolder);
+    const auto sorting = StateTrayListing::folderSortSettings(parent, storedSortSettings());
+    const auto siblings = StateTrayListing::list(parent, m_peers.trayRoot, sorting.states, sorting.folders).subfolders;
+    for (size_t i = 1; i < siblings.size(); ++i) {
+        entries.push_back({siblings[i].displayName,
+                           QDir::cleanPath(siblings[i].statePath) == QDir::cleanPath(m_currentFolder)});
+    }
+    return entries;
+}
+
+void MyAppStateTrayController::navigateFolderFromMenu(int index) {
+    if (index < 0 || static_cast<size_t>(index) + 1 >= m_listing.subfolders.size() || m_inProgress) {
+        return;
+    }
+    enterFolder(m_listing.subfolders[static_cast<size_t>(index) + 1].statePath);
+}
+
+void MyAppStateTrayController::navigateSuperfolderFromMenu(int index) {
+    if (showsRootFolder() || m_inProgress || index < 0) {
+        return;
+    }
+    // The menu was made from the parent as it was then; read it again so the index names the same folder.
+    const QString parent = parentFolder(m_currentFolder);
+    const auto sorting = StateTrayListing::folderSortSettings(parent, storedSortSettings());
+    const auto siblings = StateTrayListing::list(parent, m_peers.trayRoot, sorting.states, sorting.folders).subfolders;
+    if (static_cast<size_t>(index) + 1 >= siblings.size()) {
+        return;
+    }
+    const QString relative = QDir(m_peers.trayRoot).relativeFilePath(siblings[static_cast<size_t>(index) + 1].statePath);
+    if (relative.startsWith(QStringLiteral(".."))) {
+        return;
+    }
+    m_popUpChoice.clear();
+    setSubfolderPath(u'/' + relative);
+    m_searchText.clear();
+    endSearchScan();
+    refreshData();
+    if (!showsRootFolder()) {
+        selectRow(0);
+    }
+}
+
+bool MyAppStateTrayController::isPathControlActive() const {
+    return m_optionOnly && !showsRootFolder() && !m_rows.empty() && !isSearchActive();
+}
+
+std::vector<std::pair<QString, QString>> MyAppStateTrayController::pathControlItems() const {
+    auto items = pathComponents();
+    if (!items.empty()) {
+        items.front().first = platform::localized(QStringLiteral("tray_pathRoot"));
+    }
+    return items;
 }
 
 // --- Search ----------------------------------------------------------------------------------------------------------
@@ -884,6 +1014,9 @@ void MyAppStateTrayController::deleteSelectedState() {
     if (!m_peers.moveToTrash || !m_peers.moveToTrash(*path)) {
         return;   // the Trash refused: nothing changes
     }
+    if (m_peers.deleteSound) {
+        m_peers.deleteSound();
+    }
     m_folderCache.removeState(*path);
     std::erase_if(m_searchPool, [&](const StateTrayListing::Row& r) { return r.statePath == *path; });
     refreshData();
@@ -990,6 +1123,9 @@ void MyAppStateTrayController::trayAlertDidEnd(StateTrayChanges::Answer answer, 
         if (path && seemsStatePathWriteable(*path)) {
             const bool direct = m_peers.defaults && m_peers.defaults->boolForKey(kDeleteDirectly);
             ok = direct ? QDir(*path).removeRecursively() : (m_peers.moveToTrash && m_peers.moveToTrash(*path));
+            if (ok && !direct && m_peers.deleteSound) {
+                m_peers.deleteSound();
+            }
         }
         if (!ok && m_peers.alert) {
             m_peers.alert(key("trayAlert_deletingImpossible_message"), key("trayAlert_deletingImpossible_informative"));

@@ -50,6 +50,17 @@ public:
         std::function<void(bool quit)> replyToQuit;
         std::function<QDateTime()> now;
         std::function<void()> changed;           // rows, selection or buttons changed
+        // Opens the folder pop-up of a folder row, as a click on it would (folder pop-ups only).
+        std::function<void(int row)> openFolderPopUp;
+        // A moment after manual mode was switched on: explains the mode; `done` with whether the user asked not
+        // to be told again.
+        std::function<void(std::function<void(bool suppress)> done)> showExpertModeHint;
+        // A package went to the Trash.
+        std::function<void()> deleteSound;
+    };
+    struct FolderMenuEntry {
+        QString title;
+        bool marked = false;   // the folder the pop-up shows, or the shown folder among its siblings
     };
 
     enum class RowKind { Superfolder, Subfolder, State, Empty };
@@ -136,6 +147,23 @@ public:
     // Answers whether the key was handled.
     bool keyDown(Key key);
 
+    // --- Folder pop-ups and the path control -------------------------------------------------------------------
+    // With "stateTrayUseFolderPopUps" one row stands for all subfolders of the shown folder (its pop-up lists
+    // them, the row enters the one it shows) and the shown folder's own row lists its siblings.
+    [[nodiscard]] bool useFolderPopUps() const;
+    // The subfolders after the shown folder's own row; the one the pop-up row shows is marked.
+    [[nodiscard]] std::vector<FolderMenuEntry> subfolderMenu() const;
+    // The folders beside the shown folder (in its parent), the shown one marked; none at the root.
+    [[nodiscard]] std::vector<FolderMenuEntry> superfolderMenu() const;
+    void navigateFolderFromMenu(int index);
+    void navigateSuperfolderFromMenu(int index);
+    // While Alt alone is held inside a subfolder (and no search runs) the shown folder's own row shows the path
+    // from the root, whose parts move up to that folder.
+    [[nodiscard]] bool isPathControlActive() const;
+    // The path's parts: a title and the relative path ("/" for the root) of each folder above and including the
+    // shown one.
+    [[nodiscard]] std::vector<std::pair<QString, QString>> pathControlItems() const;
+
     // --- Search -----------------------------------------------------------------------------------------------
     // States whose name or note contains the text: the shown folder's, and by the stored scope also those of its
     // subfolders or of the whole tray, read in the background and added while the scan goes on. An empty text
@@ -214,6 +242,9 @@ private:
     void finishAfterDeleting(StateTrayChanges::Context context, bool ok);
     bool writePreviewValue(int row, const QString& key, const QString& value);
     [[nodiscard]] QString defaultTitle(const QVariantMap& preview) const;
+    [[nodiscard]] StateTrayListing::FolderSortSettings storedSortSettings() const;
+    void enterFolder(const QString& statePath);
+    bool openFolderPopUpOfSelectedRow();
 
     Peers m_peers;
     QString m_currentFolder;
@@ -222,6 +253,8 @@ private:
     bool m_isCurrentFolderEmpty = false;
     int m_selectedRow = -1;
     bool m_optionOnly = false;
+    // The subfolder the pop-up row shows after moving up from it; empty: the first subfolder.
+    QString m_popUpChoice;
     QString m_searchText;
     // The states the search text filters: the shown folder's, then those found in other folders.
     std::vector<StateTrayListing::Row> m_searchPool;

@@ -21,6 +21,16 @@ std::optional<int64_t> indexBelow(const QVariant& value, int64_t count) {
     return index && *index >= 0 && *index < count ? index : std::nullopt;
 }
 
+// A timeline's selected items: the compound folder's set when it holds any, else the plain one; none when the
+// stored set names items that do not exist.
+std::vector<int64_t> selectedSet(const QVariantMap& data, int64_t items) {
+    auto selected = StateInterfaceRestore::positions(data.value(QStringLiteral("selectedThumbsCompoundIndexSet")), items);
+    if (!selected || selected->empty()) {
+        selected = StateInterfaceRestore::positions(data.value(QStringLiteral("selectedThumbsIndexSet")), items);
+    }
+    return selected.value_or(std::vector<int64_t>());
+}
+
 } // namespace
 
 std::optional<std::vector<int64_t>> StateInterfaceRestore::positions(const QVariant& value, int64_t count) {
@@ -107,12 +117,40 @@ void StateInterfaceRestore::apply(const QVariantMap& data, const Context& contex
     }
     views.setMainScroll(mainScroll);
 
-    auto selected = positions(data.value(QStringLiteral("selectedThumbsCompoundIndexSet")), items);
-    if (!selected || selected->empty()) {
-        selected = positions(data.value(QStringLiteral("selectedThumbsIndexSet")), items);
+    // The second timeline, at most one: a shelf only with its items, else a mirror; its strip is measured against
+    // the main timeline's visible width.
+    const bool secondFocused = integerOf(data.value(QStringLiteral("indexOfFirstResponderedTL"))).value_or(0) == 1;
+    const QVariantList subTimelines = data.value(QStringLiteral("subTLs")).toList();
+    if (!subTimelines.isEmpty() && subTimelines.constLast().typeId() == QMetaType::QVariantMap) {
+        const QVariantMap sub = subTimelines.constLast().toMap();
+        const auto shelfItems = positions(sub.value(QStringLiteral("subTLShelfSourceIndexSet")), items);
+        const bool shelf = sub.value(QStringLiteral("subTLIsShelf")).toBool() && shelfItems && !shelfItems->empty();
+        views.addSecondTimeline(shelf, shelf ? *shelfItems : std::vector<int64_t>());
+        StoredTimelineScroll secondScroll;
+        secondScroll.position = sub.value(QStringLiteral("tlvScrollPosition")).toDouble();
+        secondScroll.completeWidth = sub.value(QStringLiteral("tlv_subCompleteWidth")).toDouble();
+        if (context.fromTray && integerOf(data.value(QStringLiteral("stateAtQuitType"))).value_or(0) != 1) {
+            secondScroll.position = 0.0;
+            secondScroll.completeWidth = 0.0;
+        }
+        secondScroll.viewWidth = mainScroll.viewWidth;
+        secondScroll.extraAreaWidth = mainScroll.extraAreaWidth;
+        std::optional<int64_t> secondCenter = integerOf(sub.value(QStringLiteral("altThumbToCenterIndex")));
+        if (!secondCenter) {
+            secondCenter = integerOf(sub.value(QStringLiteral("picSelectionCurrentIndex")));
+        }
+        if (secondCenter && *secondCenter > 0 && *secondCenter < items) {
+            secondScroll.centerIndex = secondCenter;
+        }
+        views.setSecondScroll(secondScroll);
+        // An item that is not there clears the timeline's selection.
+        const auto secondCurrent = indexBelow(sub.value(QStringLiteral("picSelectionCurrentIndex")), items);
+        views.setSecondSelection(secondCurrent ? selectedSet(sub, items) : std::vector<int64_t>(), secondCurrent,
+                                 secondFocused);
     }
+
     const auto current = indexBelow(data.value(QStringLiteral("picSelectionCurrentIndex")), items);
-    views.setMainSelection(selected.value_or(std::vector<int64_t>()), current);
+    views.setMainSelection(selectedSet(data, items), current);
 
     // Jump markers: entry i is marker i + 1; a null or an index outside the source skips that marker alone.
     std::array<std::optional<int64_t>, 5> markers;

@@ -11,7 +11,8 @@
 // What a restored state's interface data asks of the views, in the order they take it: the sidebar's folder
 // selection, the main timeline's scroll position and selection, the jump markers, the random order, the thumbnail
 // size mode and the tray's loaded state. Every position is checked here against what exists (folder rows, items of
-// the full source); what does not fit is left out on its own. The shell implements the steps its views have;
+// the full source); what does not fit is left out on its own. The second timeline (mirror or shelf) comes back with
+// its own scroll position and selection. The shell implements the steps its views have;
 // the others keep their neutral defaults until those views exist.
 // The main timeline's scroll values as a state stored them, and the item to centre on when they no longer fit.
 struct StoredTimelineScroll {
@@ -30,6 +31,12 @@ public:
     // Rows of the folder outline; none: no folder is selected.
     virtual void selectFolderRows(const std::vector<int64_t>& rows) {}
     virtual void setMainScroll(const StoredTimelineScroll& stored) {}
+    // The second timeline: a shelf holding the items at these positions, or (without items) a mirror. Its
+    // scroll values and selection follow; `focused`: it had the keyboard focus, and its current item is its main
+    // selection rather than its target.
+    virtual void addSecondTimeline(bool shelf, const std::vector<int64_t>& shelfItems) {}
+    virtual void setSecondScroll(const StoredTimelineScroll& stored) {}
+    virtual void setSecondSelection(const std::vector<int64_t>& items, std::optional<int64_t> current, bool focused) {}
     // Items by their position in the full source; the current one, when any, is among them or alone.
     virtual void setMainSelection(const std::vector<int64_t>& items, std::optional<int64_t> current) {}
     // Marker n (1 to 5) on the item at position `markers[n - 1]`.

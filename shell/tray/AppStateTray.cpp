@@ -15,7 +15,10 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -88,6 +91,17 @@ AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
     };
     peers.replyToQuit = [this](bool quit) { m_hub.replyToApplicationShouldTerminate(quit); };
     peers.changed = [this] { changed(); };
+    peers.openFolderPopUp = [this](int row) {
+        if (m_window) {
+            m_window->openFolderPopUp(row);
+        }
+    };
+    peers.showExpertModeHint = [this](std::function<void(bool)> done) {
+        // A moment later, so that the switch is seen before the explanation.
+        QTimer::singleShot(100, this, [this, done = std::move(done)] { showExpertModeHint(done); });
+    };
+    // No sound file of our own: the system's alert sound marks the package's way to the Trash.
+    peers.deleteSound = [] { QApplication::beep(); };
     m_tray = std::make_unique<MyAppStateTrayController>(std::move(peers));
 
     for (const char* name : {"addedFolder", "deletedFolders"}) {
@@ -157,6 +171,21 @@ void AppStateTray::alert(const QString& messageKey, const QString& informativeKe
     box->addButton(platform::localized(QStringLiteral("trayAlert_buttonConfirm")), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+void AppStateTray::showExpertModeHint(const std::function<void(bool suppress)>& done) {
+    QWidget* parent = isVisible() ? static_cast<QWidget*>(m_window.data()) : m_hub.mainWindow();
+    auto* box = new QMessageBox(QMessageBox::Information, platform::localized(QStringLiteral("trayWindow_title")),
+                                platform::localized(QStringLiteral("trayAlert_manualModeHint_message")),
+                                QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("manualModeHint"));
+    box->setInformativeText(platform::localized(QStringLiteral("trayAlert_manualModeHint_informative")));
+    box->addButton(platform::localized(QStringLiteral("trayAlert_buttonConfirm")), QMessageBox::AcceptRole);
+    box->setCheckBox(new QCheckBox(platform::localized(QStringLiteral("alertSuppressionCheckbox")), box));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, [box, done](int) { done(box->checkBox()->isChecked()); });
     box->open();
 }
 

@@ -36,6 +36,7 @@ private:
     void changed();
     void alert(const QString& messageKey, const QString& informativeKey);
     void askChanges(const StateTrayChanges::Alert& alert, std::function<void(int button)> answered);
+    void showExpertModeHint(const std::function<void(bool suppress)>& done);
     void skim(int row, double position);
 
     AppController& m_hub;

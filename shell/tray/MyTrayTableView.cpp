@@ -72,6 +72,29 @@ QRect MyTrayTableCellDelegate::textArea(const QRect& row) {
                  row.height() - 2 * kMargin);
 }
 
+QRect MyTrayTableCellDelegate::chevronArea(const QRect& row) {
+    return {row.left() + kMargin, row.top() + (row.height() - 10) / 2, 10, 10};
+}
+
+QRect MyTrayTableCellDelegate::folderTitleArea(const QRect& row) {
+    return row.adjusted(chevronArea(row).right() + 8 - row.left(), 0, -kMargin, 0);
+}
+
+std::vector<QRect> MyTrayTableCellDelegate::pathItemRects(const QRect& row, const QFont& font,
+                                                         const std::vector<std::pair<QString, QString>>& items) {
+    const QFontMetrics metrics(font);
+    const QRect area = row.adjusted(kMargin, 0, -kMargin, 0);
+    const int separator = metrics.horizontalAdvance(QStringLiteral(" \u203A "));
+    std::vector<QRect> rects;
+    int x = area.left();
+    for (const auto& item : items) {
+        const int width = metrics.horizontalAdvance(item.first);
+        rects.emplace_back(x, area.top(), std::min(width, std::max(0, area.right() - x)), area.height());
+        x += width + separator;
+    }
+    return rects;
+}
+
 QSize MyTrayTableCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     return QSize(option.rect.width(), index.data(Qt::SizeHintRole).toSize().height());
 }
@@ -121,25 +144,54 @@ void MyTrayTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         document.drawContents(painter, QRectF(0, 0, text.width(), text.height()));
     } else {
         // A folder row: the shown folder's own row with a down chevron (a header), a subfolder with a right one.
+        // While Alt is held inside a subfolder the header shows the path from the root instead.
         const bool header = kind == RowKind::Superfolder;
-        const QRect chevron(rect.left() + kMargin, rect.top() + (rect.height() - 10) / 2, 10, 10);
-        QPainterPath path;
-        if (header) {
-            path.moveTo(chevron.left(), chevron.top() + 2);
-            path.lineTo(chevron.center().x() + 0.5, chevron.bottom() - 2);
-            path.lineTo(chevron.right(), chevron.top() + 2);
-        } else {
-            path.moveTo(chevron.left() + 2, chevron.top());
-            path.lineTo(chevron.right() - 2, chevron.center().y() + 0.5);
-            path.lineTo(chevron.left() + 2, chevron.bottom());
-        }
-        painter->setPen(QPen(option.palette.color(QPalette::Text), 1.5));
-        painter->drawPath(path);
+        const MyAppStateTrayController& tray = m_model.tray();
         QFont font = option.font;
         font.setBold(header);
         painter->setFont(font);
-        painter->drawText(rect.adjusted(chevron.right() + 8 - rect.left(), 0, -kMargin, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                          index.data(Qt::DisplayRole).toString());
+        if (header && index.row() == 0 && tray.isPathControlActive()) {
+            const auto items = tray.pathControlItems();
+            const auto rects = pathItemRects(rect, font, items);
+            painter->setPen(option.palette.color(QPalette::Text));
+            for (size_t i = 0; i < items.size(); ++i) {
+                painter->drawText(rects[i], Qt::AlignVCenter | Qt::AlignLeft, items[i].first);
+                if (i + 1 < items.size()) {
+                    painter->drawText(QRect(rects[i].right() + 1, rect.top(), rects[i + 1].left() - rects[i].right() - 1,
+                                            rect.height()),
+                                      Qt::AlignCenter, QStringLiteral("\u203A"));
+                }
+            }
+        } else {
+            const QRect chevron = chevronArea(rect);
+            QPainterPath path;
+            if (header) {
+                path.moveTo(chevron.left(), chevron.top() + 2);
+                path.lineTo(chevron.center().x() + 0.5, chevron.bottom() - 2);
+                path.lineTo(chevron.right(), chevron.top() + 2);
+            } else {
+                path.moveTo(chevron.left() + 2, chevron.top());
+                path.lineTo(chevron.right() - 2, chevron.center().y() + 0.5);
+                path.lineTo(chevron.left() + 2, chevron.bottom());
+            }
+            painter->setPen(QPen(option.palette.color(QPalette::Text), 1.5));
+            painter->drawPath(path);
+            QString title = index.data(Qt::DisplayRole).toString();
+            const bool popUp = tray.useFolderPopUps() && !(header && tray.showsRootFolder()) &&
+                               (header || index.row() == 1);
+            const QRect titleArea = folderTitleArea(rect);
+            if (popUp) {
+                // The pop-up: its title and a small arrow in a rounded frame.
+                title += QStringLiteral("  \u25BE");
+                const int width = std::min(titleArea.width(), QFontMetrics(font).horizontalAdvance(title) + 14);
+                QColor frame = option.palette.color(QPalette::Text);
+                frame.setAlphaF(0.25);
+                painter->setPen(frame);
+                painter->drawRoundedRect(QRectF(titleArea.left() - 6, rect.top() + 5, width, rect.height() - 10), 4, 4);
+            }
+            painter->setPen(option.palette.color(QPalette::Text));
+            painter->drawText(titleArea, Qt::AlignVCenter | Qt::AlignLeft, title);
+        }
         if (header) {
             QColor line = option.palette.color(QPalette::Text);
             line.setAlphaF(0.2);
@@ -164,12 +216,38 @@ MyTrayTableView::MyTrayTableView(MyTrayTableModel& model, QWidget* parent) : QLi
 void MyTrayTableView::mousePressEvent(QMouseEvent* event) {
     setFocus();
     finishEditing();
-    const QModelIndex index = indexAt(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    const QModelIndex index = indexAt(point);
     MyAppStateTrayController& tray = m_model.tray();
-    if (index.isValid()) {
-        tray.selectRow(index.row());
-    } else {
+    if (!index.isValid()) {
         tray.selectRow(-1);
+        return;
+    }
+    const int row = index.row();
+    const auto kind = static_cast<RowKind>(index.data(MyTrayTableModel::KindRole).toInt());
+    const QRect rect = visualRect(index);
+    if (row == 0 && kind == RowKind::Superfolder && tray.isPathControlActive()) {
+        // A part of the path moves up to its folder.
+        const auto items = tray.pathControlItems();
+        QFont bold = font();
+        bold.setBold(true);
+        const auto rects = MyTrayTableCellDelegate::pathItemRects(rect, bold, items);
+        for (size_t i = 0; i < rects.size(); ++i) {
+            if (rects[i].contains(point)) {
+                tray.moveUpTo(items[i].second);
+                return;
+            }
+        }
+    }
+    tray.selectRow(row);
+    const bool folderRow = kind == RowKind::Superfolder || kind == RowKind::Subfolder;
+    if (folderRow && tray.useFolderPopUps() && event->button() == Qt::LeftButton) {
+        // The chevron goes into the folder (or up); the pop-up lists the folders to choose from.
+        if (MyTrayTableCellDelegate::chevronArea(rect).adjusted(-4, -4, 4, 4).contains(point)) {
+            tray.navigateFolderAtRow(row);
+        } else if (MyTrayTableCellDelegate::folderTitleArea(rect).contains(point) && tray.selectedRow() == row) {
+            Q_EMIT folderPopUpRequested(row);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <functional>
+#include <vector>
 
 class MyTrayTableModel;
 class QLineEdit;
@@ -21,6 +22,12 @@ public:
     // Where a state row's picture and text lie within the row's rectangle.
     [[nodiscard]] static QRect pictureArea(const QRect& row);
     [[nodiscard]] static QRect textArea(const QRect& row);
+    // A folder row's chevron, and where its title (or its pop-up) lies.
+    [[nodiscard]] static QRect chevronArea(const QRect& row);
+    [[nodiscard]] static QRect folderTitleArea(const QRect& row);
+    // The parts of the path the shown folder's row shows while Alt is held, one rectangle per part.
+    [[nodiscard]] static std::vector<QRect> pathItemRects(const QRect& row, const QFont& font,
+                                                          const std::vector<std::pair<QString, QString>>& items);
 
 private:
     MyTrayTableModel& m_model;
@@ -45,6 +52,8 @@ public:
 
 Q_SIGNALS:
     void contextMenuRequestedForRow(int row, const QPoint& globalPosition);
+    // A press on a folder row's pop-up (folder pop-ups only).
+    void folderPopUpRequested(int row);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -113,6 +113,7 @@ MyTrayWindow::MyTrayWindow(MyAppStateTrayController& tray, QWidget* mainWindow)
     connect(m_store, &QPushButton::clicked, this, [this] { m_tray.storeCurrentState(); });
     connect(m_resume, &QPushButton::clicked, this, [this] { m_tray.resumeSelectedState(); });
     connect(m_table, &MyTrayTableView::contextMenuRequestedForRow, this, &MyTrayWindow::showContextMenu);
+    connect(m_table, &MyTrayTableView::folderPopUpRequested, this, &MyTrayWindow::openFolderPopUp);
     resize(460, 600);
 }
 
@@ -160,6 +161,43 @@ void MyTrayWindow::refresh() {
     apply(*m_store, states.store);
     apply(*m_resume, states.resume);
     m_refreshing = false;
+}
+
+void MyTrayWindow::openFolderPopUp(int row) {
+    const auto& rows = m_tray.rows();
+    if (row < 0 || row >= static_cast<int>(rows.size()) || !m_tray.useFolderPopUps()) {
+        return;
+    }
+    const bool siblings = rows[static_cast<size_t>(row)].kind == MyAppStateTrayController::RowKind::Superfolder;
+    const auto entries = siblings ? m_tray.superfolderMenu() : m_tray.subfolderMenu();
+    if (entries.empty()) {
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(siblings ? QStringLiteral("superfolders") : QStringLiteral("subfolders"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* marked = nullptr;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        QAction* item = menu->addAction(entries[i].title);
+        item->setCheckable(true);
+        item->setChecked(entries[i].marked);
+        if (entries[i].marked) {
+            marked = item;
+        }
+        const int index = static_cast<int>(i);
+        connect(item, &QAction::triggered, this, [this, siblings, index] {
+            m_table->setFocus();
+            if (siblings) {
+                m_tray.navigateSuperfolderFromMenu(index);
+            } else {
+                m_tray.navigateFolderFromMenu(index);
+            }
+        });
+    }
+    // Under the row's title, with the folder it shows at the pointer.
+    const QRect rect = m_table->visualRect(m_model->index(row));
+    const QRect title = MyTrayTableCellDelegate::folderTitleArea(rect);
+    menu->popup(m_table->viewport()->mapToGlobal(QPoint(title.left(), rect.bottom())), marked);
 }
 
 void MyTrayWindow::rebuildPath() {

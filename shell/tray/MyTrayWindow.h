@@ -26,6 +26,9 @@ public:
     ~MyTrayWindow() override;
 
     void refresh();
+    // The folder pop-up of a folder row: the shown folder's siblings on its own row, the subfolders on the row
+    // that stands for them.
+    void openFolderPopUp(int row);
     [[nodiscard]] MyTrayTableView& table() const { return *m_table; }
     [[nodiscard]] MyTrayTableModel& model() const { return *m_model; }
 

@@ -18,6 +18,8 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
 
@@ -100,4 +102,56 @@ TEST(Sidebar, Screenshot) {
     ASSERT_TRUE(picture.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
     controller.folderSelectionControl()->closeFoldersWindow();
+}
+
+// The settings menu's display types: between two second lines the rows are drawn again, to and from none they are
+// rebuilt; the selected folder stays selected either way. The menu shows the active tab's items, checked as stored.
+TEST(Sidebar, DisplayTypesKeepTheSelectionAndTheSettingsMenuFollowsTheTab) {
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    AppController controller;
+    ASSERT_TRUE(launchedWithOneSelectedFolder(controller, mediaFolder(dir, QStringLiteral("Trip"), 3)));
+    MySidebarController* sidebar = controller.sidebarController();
+    QTreeView* outline = folderOutline(controller);
+    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    ASSERT_EQ(controller.selectedFolders().size(), 1u);
+    const auto row = [&] { return model->indexOfFolder(0); };
+    EXPECT_EQ(environment.defaults().integerForKey(QStringLiteral("folderDisplayType")), 3);
+    EXPECT_EQ(row().data(Qt::SizeHintRole).toSize().height(), 42);
+    const QString range = row().data(sidebar::FolderOutlineModel::SecondLineRole).toString();
+
+    controller.perform(QStringLiteral("changeFolderDisplayType:"), 5);
+    EXPECT_NE(row().data(sidebar::FolderOutlineModel::SecondLineRole).toString(), range);
+    EXPECT_EQ(controller.selectedFolders().size(), 1u);
+    controller.perform(QStringLiteral("changeFolderDisplayType:"), 0);
+    EXPECT_EQ(row().data(Qt::SizeHintRole).toSize().height(), 24);
+    EXPECT_EQ(controller.selectedFolders().size(), 1u);
+    EXPECT_TRUE(outline->selectionModel()->isSelected(row()));
+    controller.perform(QStringLiteral("changeFolderDisplayType:"), 3);
+    EXPECT_EQ(row().data(sidebar::FolderOutlineModel::SecondLineRole).toString(), range);
+    EXPECT_EQ(controller.selectedFolders().size(), 1u);
+
+    QMenu* menu = sidebar->foldersSettingsCM();
+    ASSERT_NE(menu, nullptr);
+    const auto item = [menu](const char* identifier) { return menu->findChild<QAction*>(QLatin1String(identifier)); };
+    sidebar->menuNeedsUpdate();
+    EXPECT_TRUE(item("folders2")->isChecked());
+    EXPECT_FALSE(item("folders1")->isChecked());
+    EXPECT_TRUE(item("meta1")->isVisible());
+    EXPECT_FALSE(item("gpx3")->isVisible());
+    EXPECT_TRUE(item("folders4")->isEnabled());
+    EXPECT_FALSE(item("tabs1")->isEnabled());   // no tab bar without the map
+    sidebar->openTabBar();   // the map filters
+    sidebar->menuNeedsUpdate();
+    EXPECT_FALSE(item("meta1")->isVisible());
+    EXPECT_TRUE(item("tabs1")->isEnabled());
+    item("tabs1")->trigger();
+    EXPECT_EQ(sidebar->lowerArea()->currentIndex(), sidebar::SidebarTabs::kQuickSelections);
+
+    // The full-screen preview takes the sidebar: the tab bar closes, the folders status bar cannot be used.
+    sidebar->enableFspMode();
+    EXPECT_FALSE(sidebar->tabs().isTabBarOpen());
+    EXPECT_FALSE(controller.mainWindow()->findChild<FolderDateShiftBar*>()->isEnabled());
+    sidebar->disableFspMode();
+    EXPECT_TRUE(controller.mainWindow()->findChild<FolderDateShiftBar*>()->isEnabled());
 }

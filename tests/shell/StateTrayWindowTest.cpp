@@ -23,6 +23,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
@@ -315,4 +316,110 @@ TEST(StateTrayWindow, AResumedStateSelectsItsFoldersAgain) {
     tray.resumeSelectedState();
     ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 3); }, 30000));
     EXPECT_TRUE(waitUntil([&] { return names() == QStringList({"A", "C"}); }, 5000)) << names().join(u',').toStdString();
+}
+
+// A shelf beside the main timeline comes back with a resumed state: the same items on it, its own selection, and
+// the keyboard focus it had.
+TEST(StateTrayWindow, AResumedStateBringsBackTheShelfWithItsItemsAndSelection) {
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    for (int i = 0; i < 12; ++i) {
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(QColor(60 + i, 20, 20));
+        ASSERT_TRUE(picture.save(QDir(app.photos.path()).filePath(QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0'))), "JPG"));
+    }
+    AppController& controller = app.controller;
+    controller.openFolders({app.photos.path()});
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+    // Items one by one: a move takes the selection, not the folder.
+    controller.theDataSource().droppedFolders().front()->setSfEditMode(2);
+    MyTimelinesController& timelines = controller.timelinesController();
+    MyTimeline& main = timelines.theTimelineView_1();
+    ASSERT_TRUE(waitUntil([&] { return main.source_filtered().size() == 12; }, 10000));
+    main.selectThumb(main.source_filtered()[3]);
+    main.multiSelectionReplaceAll({main.source_filtered()[3], main.source_filtered()[5], main.source_filtered()[6]});
+    timelines.shelfMoveSelection();
+    ASSERT_TRUE(timelines.isShelfed());
+    MyTimeline* shelf = timelines.theTimelineView_2();
+    ASSERT_NE(shelf, nullptr);
+    const auto shelved = [&] {
+        QStringList paths;
+        if (MyTimeline* second = timelines.theTimelineView_2(); second && second->source_shelf_full()) {
+            for (const MySinglePic* pic : *second->source_shelf_full()) {
+                paths.append(pic->spPath());
+            }
+        }
+        paths.sort();
+        return paths;
+    };
+    const QStringList before = shelved();
+    ASSERT_EQ(before.size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return shelf->source_filtered().size() == 3; }, 10000));
+    MySinglePic* chosen = shelf->source_filtered()[1];
+    const QString chosenPath = chosen->spPath();
+    shelf->selectThumb(chosen);
+    timelines.setLastFirstResp(shelf);
+
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    tray.storeCurrentState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
+    tray.resumeSelectedState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return timelines.isShelfed(); }, 5000));
+    EXPECT_EQ(shelved(), before);
+    EXPECT_TRUE(waitUntil([&] { return main.source_filtered().size() == 9; }, 5000)) << main.source_filtered().size();
+    MyTimeline* second = timelines.theTimelineView_2();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->picSelection(), nullptr);
+    EXPECT_EQ(second->picSelection()->spPath(), chosenPath);
+    EXPECT_EQ(&timelines.timeline_previewOrigin(), second);
+}
+
+// With folder pop-ups the subfolders sit behind one row whose menu goes into the chosen one, and the shown
+// folder's own row lists its siblings.
+TEST(StateTrayWindow, FolderPopUpMenusGoIntoTheChosenFolder) {
+    LaunchedApp app;
+    AppController& controller = app.controller;
+    const QString root = StateLocations::trayRoot(platform::supportFolderPath());
+    for (const char* folder : {"A", "B", "C"}) {
+        ASSERT_TRUE(QDir().mkpath(QDir(root).filePath(QLatin1String(folder))));
+    }
+    controller.userDefaults().setValue(QStringLiteral("stateTrayUseFolderPopUps"), true);
+    controller.userDefaults().setValue(QStringLiteral("stateTraySubfolderPath"), QStringLiteral("/"));
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    MyTrayWindow* window = controller.stateTray()->window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(tray.rows().size(), 3u);   // the root's row, the pop-up row, the empty-folder row
+    const auto menuNamed = [window](const QString& name) {
+        for (QMenu* menu : window->findChildren<QMenu*>(name)) {
+            if (menu->isVisible()) {
+                return menu;
+            }
+        }
+        return static_cast<QMenu*>(nullptr);
+    };
+    window->openFolderPopUp(1);
+    QMenu* subfolders = menuNamed(QStringLiteral("subfolders"));
+    ASSERT_NE(subfolders, nullptr);
+    ASSERT_EQ(subfolders->actions().size(), 3);
+    subfolders->actions().at(2)->trigger();
+    subfolders->close();
+    EXPECT_EQ(tray.subfolderPath(), u'/' + subfolders->actions().at(2)->text());
+    const QString entered = tray.subfolderPath();
+
+    window->openFolderPopUp(0);
+    QMenu* siblings = menuNamed(QStringLiteral("superfolders"));
+    ASSERT_NE(siblings, nullptr);
+    ASSERT_EQ(siblings->actions().size(), 3);
+    QAction* other = nullptr;
+    for (QAction* item : siblings->actions()) {
+        EXPECT_EQ(item->isChecked(), u'/' + item->text() == entered) << item->text().toStdString();
+        other = item->isChecked() ? other : item;
+    }
+    ASSERT_NE(other, nullptr);
+    other->trigger();
+    siblings->close();
+    EXPECT_EQ(tray.subfolderPath(), u'/' + other->text());
 }

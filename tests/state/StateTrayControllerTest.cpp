@@ -11,6 +11,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,6 +90,12 @@ protected:
         };
         peers.replyToQuit = [this](bool quit) { m_quitReplies.append(quit); };
         peers.now = [] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); };
+        peers.openFolderPopUp = [this](int row) { m_poppedUpRows.append(row); };
+        peers.showExpertModeHint = [this](std::function<void(bool)> done) {
+            ++m_hints;
+            done(m_suppressHint);
+        };
+        peers.deleteSound = [this] { ++m_sounds; };
         m_tray = std::make_unique<Controller>(std::move(peers));
     }
 
@@ -116,6 +124,10 @@ protected:
     QStringList m_savedPaths, m_restoredPaths, m_trashed, m_alerts, m_askedButtons;
     QString m_answerKey;
     QList<bool> m_quitReplies;
+    QList<int> m_poppedUpRows;
+    int m_hints = 0;
+    bool m_suppressHint = false;
+    int m_sounds = 0;
     std::unique_ptr<Controller> m_tray;
 };
 
@@ -220,6 +232,106 @@ TEST_F(StateTrayControllerTest, MovingUpSelectsTheFolderTheUserCameFromAndKeysNa
 
     m_tray->moveUpTo(QStringLiteral("/../.."));   // never outside the root
     EXPECT_EQ(m_tray->subfolderPath(), "/");
+}
+
+TEST_F(StateTrayControllerTest, FolderPopUpsStandForTheSubfoldersAndListTheSiblings) {
+    for (const char* folder : {"A/B", "A/C", "A/D", "Z"}) {
+        ASSERT_TRUE(QDir().mkpath(at(QLatin1String(folder))));
+    }
+    m_defaults.setValue(QStringLiteral("stateTrayUseFolderPopUps"), true);
+    m_tray->refreshData();
+    const auto titles = [](const std::vector<Controller::FolderMenuEntry>& entries) {
+        QStringList list;
+        for (const auto& entry : entries) {
+            list.append(entry.marked ? u'*' + entry.title : entry.title);
+        }
+        return list;
+    };
+    // At the root: its own row, one row for A and Z, the empty-folder row.
+    ASSERT_EQ(m_tray->rows().size(), 3u);
+    EXPECT_EQ(m_tray->rowHeight(1), 34);
+    const QStringList atRoot = titles(m_tray->subfolderMenu());
+    ASSERT_EQ(atRoot.size(), 2);
+    EXPECT_TRUE(atRoot.contains(u'*' + m_tray->rows()[1].data.displayName)) << atRoot.join(u',').toStdString();
+    EXPECT_TRUE(m_tray->superfolderMenu().empty());   // the root has no siblings
+
+    m_tray->navigateFolderFromMenu(static_cast<int>(atRoot.indexOf(QRegularExpression(QStringLiteral("^\\*?Z$")))));
+    EXPECT_EQ(m_tray->subfolderPath(), "/Z");
+    const QStringList siblings = titles(m_tray->superfolderMenu());
+    EXPECT_EQ(siblings.size(), 2);
+    EXPECT_TRUE(siblings.contains(QStringLiteral("*Z")) && siblings.contains(QStringLiteral("A")));
+    m_tray->navigateSuperfolderFromMenu(static_cast<int>(siblings.indexOf(QStringLiteral("A"))));
+    EXPECT_EQ(m_tray->subfolderPath(), "/A");
+    EXPECT_EQ(m_tray->selectedRow(), 0);
+
+    // Into C through the pop-up, back up: the pop-up row shows C and is selected; Right goes into it again.
+    const QStringList inA = titles(m_tray->subfolderMenu());
+    ASSERT_EQ(inA.size(), 3);
+    m_tray->navigateFolderFromMenu(static_cast<int>(inA.indexOf(QRegularExpression(QStringLiteral("^\\*?C$")))));
+    EXPECT_EQ(m_tray->subfolderPath(), "/A/C");
+    m_tray->moveFolderUp();
+    ASSERT_EQ(m_tray->rows().size(), 3u);
+    EXPECT_EQ(m_tray->rows()[1].data.displayName, "C");
+    EXPECT_EQ(m_tray->selectedRow(), 1);
+    EXPECT_TRUE(titles(m_tray->subfolderMenu()).contains(QStringLiteral("*C")));
+    EXPECT_TRUE(m_tray->keyDown(Controller::Key::Space));
+    EXPECT_TRUE(m_tray->keyDown(Controller::Key::Return));   // Return on a pop-up row opens it too
+    EXPECT_EQ(m_poppedUpRows, (QList<int>{1, 1}));
+    EXPECT_TRUE(m_tray->keyDown(Controller::Key::Right));
+    EXPECT_EQ(m_tray->subfolderPath(), "/A/C");
+
+    m_defaults.setValue(QStringLiteral("stateTrayUseFolderPopUps"), false);
+    m_tray->moveFolderUp();
+    EXPECT_EQ(m_tray->rows().size(), 5u);   // every subfolder has its row again
+    EXPECT_EQ(m_tray->rowHeight(1), 26);
+    EXPECT_FALSE(m_tray->keyDown(Controller::Key::Space));   // no pop-up to open
+    EXPECT_EQ(m_poppedUpRows.size(), 2);
+}
+
+TEST_F(StateTrayControllerTest, AltAloneInsideASubfolderShowsThePathWhosePartsMoveUp) {
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("A/B"))));
+    m_tray->refreshData();
+    m_tray->setOptionOnly(true);
+    EXPECT_FALSE(m_tray->isPathControlActive());   // at the root
+    m_defaults.setValue(QStringLiteral("stateTraySubfolderPath"), QStringLiteral("/A/B"));
+    m_tray->refreshData();
+    EXPECT_TRUE(m_tray->isPathControlActive());
+    const auto items = m_tray->pathControlItems();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0], std::make_pair(platform::localized(QStringLiteral("tray_pathRoot")), QStringLiteral("/")));
+    EXPECT_EQ(items[1], std::make_pair(QStringLiteral("A"), QStringLiteral("/A")));
+    EXPECT_EQ(items[2], std::make_pair(QStringLiteral("B"), QStringLiteral("/A/B")));
+    m_tray->setSearchText(QStringLiteral("x"));
+    EXPECT_FALSE(m_tray->isPathControlActive());
+    m_tray->setSearchText({});
+    m_tray->setOptionOnly(false);
+    EXPECT_FALSE(m_tray->isPathControlActive());
+    m_tray->setOptionOnly(true);
+    m_tray->moveUpTo(items[1].second);
+    EXPECT_EQ(m_tray->subfolderPath(), "/A");
+}
+
+TEST_F(StateTrayControllerTest, ManualModeHintUntilSuppressedAndTheDeleteSound) {
+    m_tray->refreshData();
+    m_tray->toggleExpertMode();
+    EXPECT_EQ(m_hints, 1);
+    m_tray->toggleExpertMode();   // back to normal mode: no hint
+    EXPECT_EQ(m_hints, 1);
+    m_suppressHint = true;
+    m_tray->toggleExpertMode();
+    EXPECT_EQ(m_hints, 2);
+    EXPECT_TRUE(m_defaults.boolForKey(QStringLiteral("stateTrayIsExpertModeHintSuppressed")));
+    m_tray->toggleExpertMode();
+    m_tray->toggleExpertMode();
+    EXPECT_EQ(m_hints, 2);
+
+    writePreview(at(QStringLiteral("a.vaneing")), {});
+    writePreview(at(QStringLiteral("b.vaneing")), {});
+    m_tray->refreshData();
+    m_tray->selectRow(rowOf(at(QStringLiteral("a.vaneing"))));
+    m_tray->deleteSelectedState();
+    EXPECT_EQ(m_sounds, 1);
+    EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("a.vaneing"))));
 }
 
 TEST_F(StateTrayControllerTest, NormalStoreWritesAUniquePackageCarriesTheNameAndEmptiesTheWorkspace) {
@@ -590,6 +702,29 @@ struct RecordedInterface : RestoredInterface {
         scroll = stored.position;
         centerIndex = stored.centerIndex;
     }
+    // The second timeline, as the calls came: "shelf 1,3", "mirror", then its scroll and selection.
+    QStringList second;
+    void addSecondTimeline(bool shelf, const std::vector<int64_t>& items) override {
+        QStringList numbers;
+        for (const int64_t item : items) {
+            numbers.append(QString::number(item));
+        }
+        second.append(shelf ? QStringLiteral("shelf ") + numbers.join(u',') : QStringLiteral("mirror"));
+    }
+    void setSecondScroll(const StoredTimelineScroll& stored) override {
+        second.append(QStringLiteral("scroll %1 of %2 in %3 centre %4")
+                          .arg(stored.position)
+                          .arg(stored.completeWidth)
+                          .arg(stored.viewWidth)
+                          .arg(stored.centerIndex.value_or(-1)));
+    }
+    void setSecondSelection(const std::vector<int64_t>& items, std::optional<int64_t> c, bool focused) override {
+        QStringList numbers;
+        for (const int64_t item : items) {
+            numbers.append(QString::number(item));
+        }
+        second.append(QStringLiteral("select %1 main %2%3").arg(numbers.join(u',')).arg(c.value_or(-1)).arg(focused ? " focused" : ""));
+    }
     void setMainSelection(const std::vector<int64_t>& items, std::optional<int64_t> c) override {
         selection = items;
         current = c;
@@ -598,6 +733,42 @@ struct RecordedInterface : RestoredInterface {
     void setRandomOrder(const std::vector<int64_t>& order) override { random = order; }
     void setTrayBookmarkAndChanges(const QVariant& data) override { bookmark = data; }
 };
+
+TEST(StateInterfaceRestoreTest, TheSecondTimelineComesBackAsShelfOrMirrorWithItsScrollAndSelection) {
+    const auto i = [](qint64 value) { return QVariant::fromValue<qint64>(value); };
+    const QVariantMap shelf{
+        {"subTLIsShelf", true},
+        {"subTLShelfSourceIndexSet", QVariant::fromValue(platform::IndexSet{1, 3})},
+        {"tlv_subCompleteWidth", 900.0},
+        {"tlvScrollPosition", 40.0},
+        {"picSelectionCurrentIndex", i(3)},
+        {"altThumbToCenterIndex", i(-1)},
+        {"selectedThumbsIndexSet", QVariant::fromValue(platform::IndexSet{1, 3})},
+    };
+    QVariantMap data{{"tlvViewWidth", 500.0}, {"subTLs", QVariantList{shelf}}, {"indexOfFirstResponderedTL", i(1)},
+                     {"stateAtQuitType", i(1)}};
+    RecordedInterface views;
+    StateInterfaceRestore::apply(data, {5, true}, views);
+    EXPECT_EQ(views.second, (QStringList{"shelf 1,3", "scroll 40 of 900 in 500 centre -1", "select 1,3 main 3 focused"}));
+
+    // A shelf whose items are gone comes back as a mirror; an unfocused timeline's item beyond the source clears
+    // its selection; a resume from the tray outside the timelines starts at the beginning.
+    QVariantMap gone = shelf;
+    gone.insert("subTLShelfSourceIndexSet", QVariant::fromValue(platform::IndexSet{4, 9}));
+    gone.insert("picSelectionCurrentIndex", i(9));
+    gone.remove("altThumbToCenterIndex");
+    data.insert("subTLs", QVariantList{gone});
+    data.insert("indexOfFirstResponderedTL", i(0));
+    data.insert("stateAtQuitType", i(3));
+    RecordedInterface mirror;
+    StateInterfaceRestore::apply(data, {5, true}, mirror);
+    EXPECT_EQ(mirror.second, (QStringList{"mirror", "scroll 0 of 0 in 500 centre -1", "select  main -1"}));
+
+    data.insert("subTLs", QVariantList{});
+    RecordedInterface one;
+    StateInterfaceRestore::apply(data, {5, true}, one);
+    EXPECT_TRUE(one.second.isEmpty());
+}
 
 TEST(StateInterfaceRestoreTest, PositionsThatDoNotExistAreLeftOutOneByOne) {
     const auto i = [](qint64 value) { return QVariant::fromValue<qint64>(value); };
