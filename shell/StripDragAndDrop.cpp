@@ -17,6 +17,7 @@
 #include "platform/UserDefaults.h"
 #include "sidebar/SidebarDrop.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -156,8 +157,51 @@ StripDragAndDrop::StripDragAndDrop(MyTimelineView& view) : m_view(view), m_liveM
     QObject::connect(&m_previewTimer, &QTimer::timeout, &m_view, [this] { publishPreview(); });
 }
 
+StripDragAndDrop::~StripDragAndDrop() {
+    if (m_hovering && m_hovering != this) {
+        m_hovering->m_target = nullptr;
+    }
+    if (m_target && m_target != &m_view) {
+        m_target->m_dnd->m_hovering = nullptr;
+    }
+}
+
 QPointF StripDragAndDrop::widgetPointer() const {
-    return {m_pointerX + m_view.visibleRect().x(), m_pointerY};
+    const MyTimelineView& view = m_target ? *m_target : m_view;
+    return {m_pointerX + view.visibleRect().x(), m_pointerY};
+}
+
+MyTimelineView* StripDragAndDrop::stripAt(const QPointF& global) const {
+    for (MyTimeline* shown : m_view.m_timeline.controller().visibleTimelines()) {
+        auto* strip = dynamic_cast<MyTimelineView*>(shown->view());
+        if (!strip || !strip->isVisible()) {
+            continue;
+        }
+        const QWidget* viewport = strip->scrollArea()->viewport();
+        if (viewport->rect().contains(viewport->mapFromGlobal(global).toPoint())) {
+            return strip;
+        }
+    }
+    return nullptr;
+}
+
+// The pointer went over another strip, or off the timelines: each strip paints the drag while it hovers it.
+void StripDragAndDrop::setTarget(MyTimelineView* target) {
+    if (target == m_target) {
+        return;
+    }
+    if (m_target) {
+        m_target->m_dnd->m_hovering = nullptr;
+        m_target->update();
+    }
+    m_target = target;
+    m_position = {};
+    m_shelfedAltDragDelay = 0;
+    m_schedule.reset();   // another list: the next position is a new one
+    if (m_target) {
+        m_target->m_dnd->m_hovering = this;
+        m_target->update();
+    }
 }
 
 double StripDragAndDrop::outerGap() const {
@@ -190,28 +234,34 @@ void StripDragAndDrop::begin(const QPointF& point) {
     m_presented = timeline_drop::presentedItems(list, m_main, m_view.visibleThumbsRange(0).length);
     drag_preview::clearTempDate(m_main);
     platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillStart"), m_main);
+    setTarget(&m_view);
     moved(point);
     m_redrawTimer.start();
 }
 
 void StripDragAndDrop::moved(const QPointF& point) {
-    m_pointerX = point.x() - m_view.visibleRect().x();
-    m_pointerY = point.y();
+    const QPointF global = m_view.mapToGlobal(point);
+    setTarget(stripAt(global));
+    if (m_target) {
+        const QPointF local = m_target->mapFromGlobal(global);
+        m_pointerX = local.x() - m_target->visibleRect().x();
+        m_pointerY = local.y();
+    }
     tick();
 }
 
-StripDropTarget::Input StripDragAndDrop::dropInput() const {
-    MyTimeline& timeline = m_view.m_timeline;
+StripDropTarget::Input StripDragAndDrop::dropInput(const MyTimelineView& view) const {
+    const MyTimeline& timeline = view.m_timeline;
     MyTimelinesController& controller = timeline.controller();
-    const StripScene& scene = m_view.m_scene;
+    const StripScene& scene = view.m_scene;
     StripDropTarget::Input in;
     const QPointF p = widgetPointer();
-    in.point = QPointF(p.x(), m_view.height() - p.y());
-    const QRectF v = m_view.visibleRect();
-    in.visible = QRectF(v.x(), 0.0, v.width(), m_view.height());
-    in.geometry = m_view.m_geometry;
+    in.point = QPointF(p.x(), view.height() - p.y());
+    const QRectF v = view.visibleRect();
+    in.visible = QRectF(v.x(), 0.0, v.width(), view.height());
+    in.geometry = view.m_geometry;
     in.rows = scene.rows;
-    in.source = &m_view.source();
+    in.source = &view.source();
     in.drawerSelection = scene.drawerSelection;
     in.selectedFolder = controller.hub().selectedFolder();
     in.selectedFolderMode = controller.hub().selectedFolderMode();
@@ -220,6 +270,7 @@ StripDropTarget::Input StripDragAndDrop::dropInput() const {
     in.modifiers = currentModifiers();
     in.altDragOverridden = m_altOverridden;
     in.secondIsShelf = controller.isShelfed();
+    in.selectionMoveType = m_selectionMoveType;
     return in;
 }
 
@@ -227,19 +278,36 @@ void StripDragAndDrop::tick() {
     if (!m_running) {
         return;
     }
-    m_view.updateScene();
+    if (!m_target) {
+        // Off the timelines: no drop position, no scroll.
+        m_autoScroll.stop();
+        m_autoScrollTimer.stop();
+        if (m_schedule.update(m_position.committed, 0.0)) {
+            m_previewTimer.start();
+        }
+        return;
+    }
+    MyTimelineView& target = *m_target;
+    target.updateScene();
+    // Over the other timeline the drop only moves the items to or from the shelf when that timeline shows nothing,
+    // or when exactly Option and Command are held while a shelf is shown; otherwise it places them in time.
+    MyTimelinesController& controller = m_view.m_timeline.controller();
+    const InputModifiers mods = currentModifiers();
+    const bool fromOther = &target != &m_view;
+    const bool shelfKeys = mods.option && mods.command && !mods.shift && !mods.control;
+    m_selectionMoveType = fromOther && (target.source().empty() || (shelfKeys && controller.isShelfed())) ? 1 : 0;
     const StripDropTarget::Result before = m_position;
-    m_position = StripDropTarget::compute(dropInput(), m_shelfedAltDragDelay);
+    m_position = StripDropTarget::compute(dropInput(target), m_shelfedAltDragDelay);
     if (m_position.clearsAltOverride) {
         m_altOverridden = false;
     }
     if (m_position.index != before.index || m_position.type != before.type ||
         m_position.needsDoubleHeightArrows != before.needsDoubleHeightArrows ||
         m_position.usesExtendedDrawArea != before.usesExtendedDrawArea) {
-        m_view.update();
+        target.update();
     }
     // Near an end of the visible stretch the strip scrolls towards it.
-    const QRectF v = m_view.visibleRect();
+    const QRectF v = target.visibleRect();
     if (m_autoScroll.pointerMoved(autoScrollStrip())) {
         if (!m_autoScrollTimer.isActive()) {
             m_autoScrollTimer.start();
@@ -257,8 +325,8 @@ void StripDragAndDrop::autoScrollTick() {
         m_autoScrollTimer.stop();
         return;
     }
-    if (const std::optional<double> x = m_autoScroll.tick(autoScrollStrip())) {
-        m_view.scrollTo(*x);
+    if (const std::optional<double> x = m_target ? m_autoScroll.tick(autoScrollStrip()) : std::nullopt) {
+        m_target->scrollTo(*x);
     } else {
         m_autoScrollTimer.stop();
     }
@@ -266,8 +334,9 @@ void StripDragAndDrop::autoScrollTick() {
 }
 
 DragAutoScroll::Strip StripDragAndDrop::autoScrollStrip() const {
-    const QRectF v = m_view.visibleRect();
-    return {m_pointerX, v.x(), v.width(), static_cast<double>(m_view.width())};
+    const MyTimelineView& view = m_target ? *m_target : m_view;
+    const QRectF v = view.visibleRect();
+    return {m_pointerX, v.x(), v.width(), static_cast<double>(view.width())};
 }
 
 void StripDragAndDrop::publishPreview() {
@@ -279,11 +348,11 @@ void StripDragAndDrop::publishPreview() {
     TimelinesHub& hub = controller.hub();
     const timeline_drop::Committed position = m_position.committed;
     m_schedule.published(position);
-    if (!position.isDrop()) {
+    if (!position.isDrop() || !m_target) {
         m_preview = drag_preview::withoutDrop(m_main, false);
     } else {
         drag_preview::DropInput in;
-        in.source = &m_view.source();
+        in.source = &m_target->source();
         in.fullSource = &controller.source_full();
         in.drop = position;
         in.main = m_main;
@@ -296,7 +365,9 @@ void StripDragAndDrop::publishPreview() {
     }
     ++m_published;
     platform::NotificationCenter::main().post(QStringLiteral("thumbDragUpdated"), &m_preview);
-    m_view.update();
+    if (m_target) {
+        m_target->update();
+    }
 }
 
 void StripDragAndDrop::released(const QPointF& point) {
@@ -312,34 +383,55 @@ void StripDragAndDrop::released(const QPointF& point) {
     MyTimelinesController& controller = timeline.controller();
     TimelinesHub& hub = controller.hub();
     const timeline_drop::Committed drop = m_position.committed;
+    QPointer<MyTimelineView> target = m_target;
     m_redrawTimer.stop();
     m_previewTimer.stop();
     m_autoScrollTimer.stop();
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     center.post(QStringLiteral("thumbDragWillEnd"), QVariantMap{{QStringLiteral("dropped"), false}});
-    if (!drop.isDrop()) {
+    // Released off the timelines, or where no drop lands: nothing happens. Over the other timeline a shelf move
+    // needs no drop position.
+    const bool fromOther = target && target != &m_view;
+    const bool shelfMove = fromOther && m_selectionMoveType == 1;
+    if (!target || (!drop.isDrop() && !shelfMove)) {
         end(false);
         return;
     }
-    drop_dates::CommitInput in;
-    in.drop = drop;
-    in.source = &m_view.source();
-    in.main = m_main;
-    in.sortedMultiSelection = timeline.sortedSelectedThumbsArray();
-    in.selectedFolderMode = hub.selectedFolderMode();
-    in.outerGap = outerGap();
-    const DropDateChange change = drop_dates::commitDrop(in);
-    const double dropX = m_pointerX - m_view.m_geometry.thumbSize / 2.0;
+    DropDateChange change;
+    if (!shelfMove) {
+        drop_dates::CommitInput in;
+        in.drop = drop;
+        in.source = &target->source();
+        in.main = m_main;
+        in.sortedMultiSelection = timeline.sortedSelectedThumbsArray();
+        in.selectedFolderMode = hub.selectedFolderMode();
+        in.outerGap = outerGap();
+        change = drop_dates::commitDrop(in);
+        if (change.kind == DropDateChange::Kind::None) {
+            end(false);
+            return;
+        }
+    }
+    const double dropX = m_pointerX - target->m_geometry.thumbSize / 2.0;
     MySinglePic* main = m_main;
-    end(change.kind != DropDateChange::Kind::None);
-    if (change.kind == DropDateChange::Kind::None) {
+    // A drop on the other timeline takes the selection there (and the items to or from the shelf) first.
+    if (fromOther) {
+        controller.handOverDroppedSelection(timeline, target->m_timeline);
+    }
+    end(true);
+    if (change.kind != DropDateChange::Kind::None) {
+        hub.applyDropDateChange(change);
+    }
+    controller.postSelectionChanged();
+    if (!target) {
         return;
     }
-    hub.applyDropDateChange(change);
-    controller.postSelectionChanged();
+    if (fromOther) {
+        target->setFocus(Qt::OtherFocusReason);
+    }
     // The dropped item stays where it was let go.
-    if (main && main->indexInSource_filtered() >= 0) {
-        m_view.focusPic(main, dropX, false);
+    if (main && main->indexInSource_filtered() >= 0 && target->m_timeline.picSelection() == main) {
+        target->focusPic(main, dropX, false);
     }
 }
 
@@ -359,6 +451,8 @@ void StripDragAndDrop::end(bool dropped) {
     m_presented.clear();
     m_dragged.clear();
     m_main = nullptr;
+    setTarget(nullptr);
+    m_selectionMoveType = 0;
     if (!dropped) {
         platform::NotificationCenter::main().post(QStringLiteral("thumbDragDidEndWithoutChange"));
     }
@@ -429,47 +523,54 @@ void StripDragAndDrop::paint(QPainter& painter) const {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(v.adjusted(1.5, 1.5, -1.5, -1.5));
     }
-    if (!m_running) {
-        return;
+    if (m_hovering && m_hovering->m_running) {
+        paintHoveringDrag(painter, *m_hovering);
     }
+}
+
+void StripDragAndDrop::paintHoveringDrag(QPainter& painter, const StripDragAndDrop& session) const {
+    const QRectF v = m_view.visibleRect();
+    const timeline_drop::StripDropTarget::Result& position = session.m_position;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     const StripScene& scene = m_view.m_scene;
     const StripGeometry& g = m_view.m_geometry;
     // The drop indicators beside the target.
-    const StripDropTarget::Input in = dropInput();
+    const StripDropTarget::Input in = session.dropInput(m_view);
     drop_indicators::Input arrows;
-    arrows.target = m_position.index;
-    arrows.type = m_position.type;
+    arrows.target = position.index;
+    arrows.type = position.type;
     arrows.source = &m_view.source();
-    const size_t multi = m_view.m_timeline.multiSelectionNEW().size();
+    const size_t multi = session.m_view.m_timeline.multiSelectionNEW().size();
     arrows.multiSelectionCount = static_cast<int64_t>(multi);
-    arrows.isDragAdjacentInMulti = m_position.isDragAdjacentInMulti;
+    arrows.isDragAdjacentInMulti = position.isDragAdjacentInMulti;
     arrows.spacing = g.theThumbMargin;
-    const bool tall = m_position.needsDoubleHeightArrows;
+    const bool tall = position.needsDoubleHeightArrows;
     arrows.frameOf = [&in, tall](int64_t i) { return StripDropTarget::frameForPic(in, i, tall); };
     const ArrowPainter arrowPainter{painter, static_cast<double>(m_view.height()), g.thumbSize, scene.isDark,
-                                    m_position.usesExtendedDrawArea, tall, m_position.isLeftOneUp,
+                                    position.usesExtendedDrawArea, tall, position.isLeftOneUp,
                                     scene.rows.activeMoveTop - scene.rows.activeMoveBot};
     for (const drop_indicators::Arrow& arrow : drop_indicators::plan(arrows)) {
         arrowPainter.draw(arrow.type, arrow.mode, arrow.frame);
     }
     // The dragged pictures under the pointer, the main item on top, with the count of the dragged items.
-    const QPointF p = widgetPointer();
+    const QPointF p = session.widgetPointer();
     const double side = drag_overlay::draggedPictureSide(g.thumbSize);
+    // The dragged items have their pictures in the drag's own strip; the previewed neighbours in this one.
     const int64_t slot = m_view.m_timeline.thumbCacheIndex();
-    drag_overlay::paintDraggedPictures(painter, p, m_presented, m_dragged.size(), g.thumbSize, slot, scene.accentColor,
-                                       scene.scale);
+    drag_overlay::paintDraggedPictures(painter, p, session.m_presented, session.m_dragged.size(), g.thumbSize,
+                                       session.m_view.m_timeline.thumbCacheIndex(), scene.accentColor, scene.scale);
     // Before the first or after the last item: the outer-edge gap, which Up and Down step.
-    if (m_position.usesExtendedDrawArea) {
-        const QString text = drop_dates::outerEdgeGapText(outerGap()) + QStringLiteral(" \u2191\u2193");
+    if (position.usesExtendedDrawArea) {
+        const QString text = drop_dates::outerEdgeGapText(session.outerGap()) + QStringLiteral(" \u2191\u2193");
         painter.setPen(scene.isDark ? QColor(255, 159, 10) : QColor::fromRgbF(0.71f, 0.36f, 0.05f));
         painter.drawText(QRectF(p.x() - 150.0, p.y() + side / 2.0 + 4.0, 300.0, 20.0), Qt::AlignHCenter | Qt::AlignTop,
                          text);
     }
     // The previewed order: the moved items among their new neighbours, in a row along the top of the strip.
     const double mini = std::clamp(m_view.height() * 0.2, 16.0, 40.0);
-    drag_overlay::paintPreviewRow(painter, v.x() + v.width() / 2.0, 4.0, mini, m_preview, slot, scene.accentColor);
+    drag_overlay::paintPreviewRow(painter, v.x() + v.width() / 2.0, 4.0, mini, session.m_preview, slot,
+                                  scene.accentColor);
     painter.restore();
 }
 

@@ -28,6 +28,9 @@ class QPainter;
 class StripDragAndDrop {
 public:
     explicit StripDragAndDrop(MyTimelineView& view);
+    ~StripDragAndDrop();
+    StripDragAndDrop(const StripDragAndDrop&) = delete;
+    StripDragAndDrop& operator=(const StripDragAndDrop&) = delete;
 
     // --- The move drag (the button stays down on the strip for its whole life).
     void begin(const QPointF& point);
@@ -41,6 +44,10 @@ public:
     bool keyPressed(QKeyEvent* event);
     void paint(QPainter& painter) const;
 
+    // The strip under the pointer (this one, the other timeline's, or none outside the timelines).
+    [[nodiscard]] MyTimelineView* targetView() const { return m_target; }
+    // 1 while the drop would only move the items to or from the shelf, 0 while it places them in time.
+    [[nodiscard]] int selectionMoveType() const { return m_selectionMoveType; }
     [[nodiscard]] const timeline_drop::StripDropTarget::Result& position() const { return m_position; }
     [[nodiscard]] const drag_preview::Record& preview() const { return m_preview; }
     [[nodiscard]] int previewsPublished() const { return m_published; }
@@ -60,7 +67,11 @@ public:
     [[nodiscard]] bool isPotentialFileDropTarget() const { return m_fileHover; }
 
 private:
-    [[nodiscard]] timeline_drop::StripDropTarget::Input dropInput() const;
+    [[nodiscard]] timeline_drop::StripDropTarget::Input dropInput(const MyTimelineView& view) const;
+    [[nodiscard]] MyTimelineView* stripAt(const QPointF& global) const;
+    void setTarget(MyTimelineView* target);
+    // The drop view's own painting of a drag that hovers it.
+    void paintHoveringDrag(QPainter& painter, const StripDragAndDrop& session) const;
     void tick();
     void autoScrollTick();
     [[nodiscard]] DragAutoScroll::Strip autoScrollStrip() const;
@@ -68,16 +79,20 @@ private:
     void end(bool dropped);
     [[nodiscard]] double outerGap() const;
     void stepOuterGap(bool up);
+    // The pointer in the drop view.
     [[nodiscard]] QPointF widgetPointer() const;
 
     MyTimelineView& m_view;
+    MyTimelineView* m_target = nullptr;                 // the drop view while the pointer is over a strip
+    StripDragAndDrop* m_hovering = nullptr;             // the drag (of this strip or the other) over this strip
+    int m_selectionMoveType = 0;
     bool m_running = false;
     bool m_cancelled = false;
     bool m_fileHover = false;
     bool m_altOverridden = false;   // Space stands in for the force click that toggles "between"
     int m_shelfedAltDragDelay = 0;
     int m_published = 0;
-    double m_pointerX = 0.0;        // the pointer in the viewport (the strip may scroll under it)
+    double m_pointerX = 0.0;        // the pointer in the drop view's viewport (the strip may scroll under it)
     double m_pointerY = 0.0;
     std::vector<MySinglePic*> m_presented;
     PicSet m_dragged;

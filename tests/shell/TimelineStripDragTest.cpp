@@ -149,6 +149,78 @@ TEST(TimelineStripDrag, ADropOneSecondAfterAnItemChangesTheDateAndUndoRestoresIt
     ASSERT_TRUE(waitUntil([&] { return secondsOf(moved) == before; }, 5000));
 }
 
+// A thumbnail dragged onto the empty shelf moves there with its selection and keeps its date (Undo brings it back);
+// dragged onto the right half of an item of a mirror it gets the date one second after that item, and the mirror
+// takes the selection over.
+TEST(TimelineStripDrag, DragsReachTheShelfAndTheMirror) {
+    StripDragFixture f;
+    ASSERT_TRUE(f.open());
+    MyTimelineView& strip = *f.strip;
+    MyTimelinesController& timelines = f.controller.timelinesController();
+    MyTimeline& main = strip.timeline();
+    const std::vector<MySinglePic*> items = main.source_filtered();
+    MySinglePic* moved = items[2];
+    const double before = secondsOf(moved);
+    const auto secondStrip = [&] {
+        QCoreApplication::processEvents();
+        auto* second = f.controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip2"));
+        if (second) {
+            strip.repaint();
+            second->repaint();
+        }
+        return second;
+    };
+    // Drags item 2 of the main strip to the point of the second strip, in steps; the button stays down.
+    const auto dragTo = [&](MyTimelineView& second, const QPointF& there) {
+        const std::optional<QPointF> from = pointOver(strip, 2);
+        if (!from) {
+            return false;
+        }
+        click(strip, *from);
+        wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        mouse(strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
+        mouse(strip, QEvent::MouseMove, *from + QPointF(6, 0), Qt::LeftButton);
+        const QPointF inMain = strip.mapFromGlobal(second.mapToGlobal(there));
+        mouse(strip, QEvent::MouseMove, inMain, Qt::LeftButton);
+        return strip.dragAndDrop().isRunning() && strip.dragAndDrop().targetView() == &second;
+    };
+
+    f.controller.perform(QStringLiteral("addTimelineShelf:"));
+    MyTimelineView* shelf = secondStrip();
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_TRUE(shelf->timeline().isShelf());
+    const QRectF empty = shelf->visibleRect();
+    ASSERT_TRUE(dragTo(*shelf, empty.center()));
+    EXPECT_EQ(strip.dragAndDrop().selectionMoveType(), 1);
+    mouse(strip, QEvent::MouseButtonRelease, strip.mapFromGlobal(shelf->mapToGlobal(empty.center())), Qt::NoButton);
+    EXPECT_FALSE(timelines.hasAnyDrag());
+    ASSERT_NE(timelines.source_allShelfs(), nullptr);
+    EXPECT_EQ(*timelines.source_allShelfs(), PicSet({moved}));
+    EXPECT_EQ(shelf->timeline().picSelection(), moved);
+    EXPECT_EQ(std::count(main.source_filtered().cbegin(), main.source_filtered().cend(), moved), 0);
+    EXPECT_EQ(secondsOf(moved), before);
+    f.controller.uManager()->undo();
+    EXPECT_TRUE(timelines.source_allShelfs()->empty());
+    EXPECT_EQ(main.source_filtered().size(), 12u);
+
+    f.controller.perform(QStringLiteral("removeTimeline:"));
+    f.controller.perform(QStringLiteral("addTimelineMirror:"));
+    MyTimelineView* mirror = secondStrip();
+    ASSERT_NE(mirror, nullptr);
+    ASSERT_FALSE(mirror->timeline().isShelf());
+    timelines.setSelectionsMode(1);
+    const std::optional<QPointF> over = pointOver(*mirror, 6, 0.75);
+    ASSERT_TRUE(over.has_value());
+    ASSERT_TRUE(dragTo(*mirror, *over));
+    EXPECT_EQ(strip.dragAndDrop().selectionMoveType(), 0);
+    EXPECT_EQ(strip.dragAndDrop().position().committed, (timeline_drop::Committed{6, timeline_drop::kSecondAfter}));
+    mouse(strip, QEvent::MouseButtonRelease, strip.mapFromGlobal(mirror->mapToGlobal(*over)), Qt::NoButton);
+    ASSERT_TRUE(waitUntil([&] { return secondsOf(moved) == secondsOf(items[6]) + 1.0; }, 5000));
+    EXPECT_EQ(mirror->timeline().picSelection(), moved);
+    EXPECT_EQ(main.picSelection(), nullptr);
+    EXPECT_EQ(&timelines.timeline_previewOrigin(), &mirror->timeline());
+}
+
 // Escape ends a drag without a date change; the release that follows selects nothing either.
 TEST(TimelineStripDrag, EscapeCancelsWithoutAChange) {
     StripDragFixture f;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using timeline_testing::TimelinesFixture;
@@ -63,6 +65,56 @@ TEST(TimelinesShelfList, TrashingTheLastShelfItem) {
     EXPECT_TRUE(shelf->source_shelf_full()->empty());
     EXPECT_TRUE(shelf->source_filtered().empty());
     EXPECT_EQ(shelf->picSelection(), nullptr);
+}
+
+// A drop on the other timeline: onto the shelf the dragged items move there with their selection (one undo step
+// takes them back), from the shelf onto the main timeline they leave it; onto a mirror the drop timeline takes the
+// selection over, except in the mirrored mode; a drop on the origin itself hands nothing over.
+TEST(TimelinesShelfList, ADropOnTheOtherTimelineHandsTheSelectionOver) {
+    TimelinesFixture f;
+    MyTimelinesController& c = *f.controller;
+    MyTimeline& main = f.main();
+    MyTimeline* shelf = c.addTimelineForMode(1);
+    ASSERT_NE(shelf, nullptr);
+    shelf->setView(&f.view2);
+    main.selectThumb(f.itemsA[2]);
+    c.multiSelectionAdd(f.itemsA[3], main, false);
+    c.handOverDroppedSelection(main, main);
+    EXPECT_EQ(main.picSelection(), f.itemsA[2]);
+    c.handOverDroppedSelection(main, *shelf);
+    EXPECT_EQ(*shelf->source_shelf_full(), PicSet({f.itemsA[2], f.itemsA[3]}));
+    EXPECT_EQ(shelf->source_filtered(), (std::vector<MySinglePic*>{f.itemsA[2], f.itemsA[3]}));
+    EXPECT_EQ(shelf->picSelection(), f.itemsA[2]);
+    EXPECT_EQ(shelf->multiSelectionNEW().size(), 2u);
+    EXPECT_EQ(main.picSelection(), nullptr);
+    EXPECT_EQ(std::count(main.source_filtered().cbegin(), main.source_filtered().cend(), f.itemsA[3]), 0);
+    EXPECT_EQ(&c.timeline_previewOrigin(), shelf);
+    ASSERT_TRUE(f.appHub.undo.canUndo());
+    f.appHub.undo.undo();
+    EXPECT_TRUE(shelf->source_shelf_full()->empty());
+    EXPECT_EQ(main.source_filtered().size(), 14u);
+
+    shelf->selectThumb(nullptr);
+    shelf->source_shelf_full()->insert(f.itemsA[5]);
+    f.rebuild();
+    shelf->selectThumb(f.itemsA[5]);
+    c.handOverDroppedSelection(*shelf, main);
+    EXPECT_TRUE(shelf->source_shelf_full()->empty());
+    EXPECT_EQ(main.picSelection(), f.itemsA[5]);
+
+    c.removeLastTimeline();
+    MyTimeline* mirror = c.addTimelineForMode(0);
+    ASSERT_NE(mirror, nullptr);
+    mirror->setView(&f.view2);
+    c.setSelectionsMode(1);
+    main.selectThumb(f.itemsA[1]);
+    c.handOverDroppedSelection(main, *mirror);
+    EXPECT_EQ(mirror->picSelection(), f.itemsA[1]);
+    EXPECT_EQ(main.picSelection(), nullptr);
+    c.setSelectionsMode(3);
+    mirror->selectThumb(f.itemsA[4]);
+    c.handOverDroppedSelection(*mirror, main);
+    EXPECT_EQ(mirror->picSelection(), f.itemsA[4]);
 }
 
 // Gestures: the keyboard move and a drag entering the grid set only their own flag; the auto-scroll target lies

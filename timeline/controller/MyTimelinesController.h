@@ -162,6 +162,10 @@ public:
     void shelfMoveSelection();
     // Moves A's selection (its whole folder when that is shifted as a whole) to B, as one undoable step.
     void addSelectionFrom(MyTimeline& from, MyTimeline& to);
+    // After a drop of the origin's selection on another timeline: between the shelf and a timeline the dragged items
+    // move too (one undo step) and the selection goes with them; onto a mirror the drop timeline takes the selection
+    // over, except in the mirrored mode, where both show it already. Nothing for a drop on the origin itself.
+    void handOverDroppedSelection(MyTimeline& origin, MyTimeline& target);
     // Undo and redo of a shelf move: the items the step toggles are collected, then moved in one go.
     void toggleShelfedState(MySinglePic* pic, MySingleFolder* folder, int64_t mainMarker);
     void undoRedoShelfedState();

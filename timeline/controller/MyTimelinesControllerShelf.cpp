@@ -136,6 +136,24 @@ void MyTimelinesController::addSelectionFrom(MyTimeline& from, MyTimeline& to) {
     to.redrawAll();
 }
 
+void MyTimelinesController::handOverDroppedSelection(MyTimeline& origin, MyTimeline& target) {
+    if (&origin == &target) {
+        return;
+    }
+    if (origin.isShelf() || target.isShelf()) {
+        MyTimeline* const before = m_dragOrigin;
+        m_dragOrigin = &origin;
+        addSelectionFrom(origin, target);
+        m_dragOrigin = before;
+    } else if (selectionsMode() != 3) {
+        target.getSelectionFromOrigin(origin);
+        origin.redrawAll();
+        target.redrawAll();
+    }
+    m_lastFirstResp = &target;
+    postSelectionChanged();
+}
+
 void MyTimelinesController::registerShelfUndo(const std::shared_ptr<MyShelfUndoTarget>& target, int64_t mainMarker) {
     if (!m_undoManager) {
         return;
