@@ -47,6 +47,8 @@
 #include "shell/SettingsMigrations.h"
 #include "shell/FolderRemoval.h"
 #include "shell/SheetManager.h"
+#include "shell/DimmProgress.h"
+#include "shell/ImportProgressDisplay.h"
 #include "shell/SidebarDropTarget.h"
 #include "shell/preferences/AppPrefHub.h"
 #include "shell/preferences/PrefWindow.h"
@@ -313,6 +315,13 @@ void AppController::applicationWillFinishLaunching() {
     connect(window, &MainWindow::activationChanged, this, &AppController::applicationActiveChanged);
     m_menus = std::make_unique<MainMenus>(*this, *window->menuBar());
     m_sheetManager = std::make_unique<SheetManager>(*window);
+    if (QWidget* content = window->centralWidget()) {
+        DimmProgress::Hooks dimmHooks;
+        dimmHooks.positioningFrame = [this] { return dimmViewPositioningFrame(); };
+        dimmHooks.clearStandardBlocked = [this] { setIsStandardBlocked(false); };
+        dimmHooks.isDark = [] { return isDarkMode(); };
+        m_dimmProgress = std::make_unique<DimmProgress>(*content, std::move(dimmHooks));
+    }
     m_savingController = std::make_unique<SavingController>(*this, *window, *m_sheetManager);
     m_savingController->registerCommands(m_commands);
     registerReimportCommands();
@@ -517,6 +526,9 @@ void AppController::setUpOpenFolders() {
     ImportBookkeeping::Peers peers;
     peers.setStandardBlocked = [this](bool blocked) { setIsStandardBlocked(blocked); };
     peers.importStateChanged = [this] {
+        if (m_savingController) {
+            m_savingController->refreshImportProgress();
+        }
         // The last folder's end arrives before the count of folders in import returns to 0.
         if (!m_importBookkeeping->isImporting() && m_importer && !m_importer->isImporting()) {
             if (MainWindow* window = mainWindow()) {
@@ -573,7 +585,14 @@ void AppController::setUpOpenFolders() {
     installFolderImporter(std::make_unique<CollectionImporter>(*m_dataSource, *m_importBookkeeping));
     setOpenFolders(m_dataSourceInfo.get());
     CollectionStateStore::Hooks stateHooks;
-    stateHooks.setBlocked = [this](bool blocked) { setIsStandardBlocked(blocked); };
+    stateHooks.setBlocked = [this](bool blocked) {
+        setIsStandardBlocked(blocked);
+        if (blocked) {
+            showStateProgress(false, false);
+        } else {
+            endStateProgress();
+        }
+    };
     stateHooks.alert = [this](const QString& textKey, const QStringList& details) {
         qCWarning(lcShell).noquote() << platform::localized(textKey) << details.join(QStringLiteral("; "));
         showAlert(textKey);
@@ -622,8 +641,10 @@ void AppController::processProjects(const QStringList& packagePaths, bool onlyPa
         return;
     }
     setIsStandardBlocked(true);
+    showStateProgress(false, true);
     const bool started =
         m_collectionStateStore->controller().restorePackage(*package, [this](const StateController::Outcome& outcome) {
+            endStateProgress();
             setIsStandardBlocked(false);
             if (!outcome.ok) {
                 qCWarning(lcShell).noquote() << "the state package was not restored:" << outcome.error;
@@ -632,8 +653,58 @@ void AppController::processProjects(const QStringList& packagePaths, bool onlyPa
             refreshStatusBar();
         });
     if (!started) {
+        endStateProgress();
         setIsStandardBlocked(false);
     }
+}
+
+void AppController::showStateProgress(bool saving, bool package) {
+    if (!m_dimmProgress) {
+        return;
+    }
+    m_dimmProgress->addDimmView(saving ? key("dimmProgress_saveFolder") : key("dimmProgress_loadFolder"));
+    if (!m_collectionStateStore || (saving && !m_collectionStateStore->controller().includeThumbs(package))) {
+        return;
+    }
+    m_dimmProgress->enableCancel(saving ? 1 : 2, [this] {
+        if (m_collectionStateStore) {
+            m_collectionStateStore->controller().cancelThumbs();
+        }
+    });
+}
+
+void AppController::endStateProgress() {
+    if (m_dimmProgress) {
+        m_dimmProgress->removeDimmView();
+    }
+}
+
+QRect AppController::dimmViewPositioningFrame() const {
+    MainWindow* window = mainWindow();
+    QWidget* content = window ? window->centralWidget() : nullptr;
+    if (!content) {
+        return {};
+    }
+    ImportProgressDisplay::PositioningInputs inputs;
+    const QPoint origin = content->mapTo(window, QPoint(0, 0));
+    inputs.contentFrame = QRect(origin, content->size());
+    std::vector<QRect> timelines;
+    for (MyTimelineView* view : content->findChildren<MyTimelineView*>()) {
+        if (view->isVisible()) {
+            timelines.emplace_back(view->mapTo(window, QPoint(0, 0)), view->size());
+        }
+    }
+    std::sort(timelines.begin(), timelines.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    inputs.folderBarVisible = !timelines.empty();
+    if (!timelines.empty()) {
+        inputs.firstTimeline = timelines.front();
+    }
+    if (timelines.size() > 1) {
+        inputs.secondTimeline = timelines[1];
+    }
+    // The rule takes the content's horizontal offset off; the vertical one is taken off here.
+    inputs.sidebarWidth = origin.x();
+    return ImportProgressDisplay::dimmViewPositioningFrame(inputs).translated(0, -origin.y());
 }
 
 void AppController::setOpenFolders(OpenFoldersInfo* folders) {
@@ -1189,6 +1260,9 @@ void AppController::importerFinished(const QString& folderPath, bool ok, const Q
             window->statusStrip()->clearProgress();
         }
         platform::NotificationCenter::main().post(key("changeImportCancelMode"), {{key("mode"), 5}});
+    }
+    if (m_savingController) {
+        m_savingController->refreshImportProgress();
     }
     refreshStatusBar();
     revalidateMenus();

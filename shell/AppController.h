@@ -70,6 +70,7 @@ class MyPrefWindow;
 class AppStateTray;
 class MainMenus;
 class SheetManager;
+class DimmProgress;
 class SavingController;
 class OpenFoldersInfo;
 class SystemTimeZoneWatcher;
@@ -125,6 +126,15 @@ public:
     [[nodiscard]] MainMenus* menus() const { return m_menus.get(); }
     // The sheets of the main window (none before launching).
     [[nodiscard]] SheetManager* sheetManager() const { return m_sheetManager.get(); }
+    // The dimming overlay with progress content (a state saved or restored); none before the main window exists.
+    [[nodiscard]] DimmProgress* dimmProgress() const { return m_dimmProgress.get(); }
+    // The region of the main window's content the overlay centres its controls in (dimmViewPositioningFrame), in
+    // the coordinates of the main window's central widget.
+    [[nodiscard]] QRect dimmViewPositioningFrame() const;
+    // The overlay while a state is saved (`saving`) or restored: its text, the spinner, and a cancel button that
+    // cuts the thumbnails short when there are thumbnails to write or read. endStateProgress takes it away.
+    void showStateProgress(bool saving, bool package);
+    void endStateProgress();
     // The save, rename and trash runs and the save and rename sheet (none before launching).
     [[nodiscard]] SavingController* savingController() const { return m_savingController.get(); }
 
@@ -418,6 +428,7 @@ private:
     std::unique_ptr<MainWindowController> m_mainWindowController;
     std::unique_ptr<MainMenus> m_menus;
     std::unique_ptr<SheetManager> m_sheetManager;
+    std::unique_ptr<DimmProgress> m_dimmProgress;
     std::unique_ptr<AppPrefHub> m_prefHub;
     std::unique_ptr<MediaReimport::Hub> m_reimportHub;
     std::unique_ptr<MediaReimport> m_mediaReimport;   // made on first use

@@ -11,6 +11,7 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
@@ -174,7 +175,7 @@ void FolderSelectionControl::updateFolderSelectionUI() {
     if (!m_pullDown) {
         return;
     }
-    const QString title = titleForSelection();
+    const QString title = m_folderProgressIndicator ? importStatusTitle(m_importCount) : titleForSelection();
     m_pullDown->setText(title);
     if (!isFoldersWindowOpen()) {
         m_isFolderSelectionPossible = m_hub.theDataSource().count() > 0;
@@ -185,6 +186,36 @@ void FolderSelectionControl::updateFolderSelectionUI() {
                                ? tooltipOf(m_hub.theDataSource(), *selected.front())
                                : QString());
     resizeTo(sidebar::pullDownWidthForTitle(QFontMetricsF(m_pullDown->font()).horizontalAdvance(title)));
+}
+
+QString FolderSelectionControl::importStatusTitle(int64_t count) {
+    return QString(26, u' ') + QString::number(count);
+}
+
+void FolderSelectionControl::setImportProgress(bool shown, int64_t value, int64_t maximum, int64_t count) {
+    if (!m_pullDown) {
+        return;
+    }
+    if (shown && !m_importIndicator) {
+        m_importIndicator = new QProgressBar(m_pullDown);
+        m_importIndicator->setObjectName(QStringLiteral("folderImportProgressIndicator"));
+        m_importIndicator->setTextVisible(false);
+        m_importIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (m_importIndicator) {
+        // At the pull-down's left, over the room its title leaves.
+        const int width = static_cast<int>(QFontMetricsF(m_pullDown->font()).horizontalAdvance(QString(22, u' ')));
+        m_importIndicator->setGeometry(10, 6, std::max(40, width), std::max(4, m_pullDown->height() - 12));
+        m_importIndicator->setRange(0, static_cast<int>(std::clamp<int64_t>(maximum, 1, 1 << 30)));
+        m_importIndicator->setValue(static_cast<int>(std::clamp<int64_t>(value, 0, 1 << 30)));
+        m_importIndicator->setVisible(shown);
+    }
+    const bool changed = shown != m_folderProgressIndicator || count != m_importCount;
+    m_folderProgressIndicator = shown;
+    m_importCount = count;
+    if (changed) {
+        updateFolderSelectionUI();
+    }
 }
 
 void FolderSelectionControl::showFolderSelectionWindow() {

@@ -5,12 +5,13 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QToolButton>
 
 #include <memory>
 #include <vector>
 
 class AppController;
-class QToolButton;
 
 // The toolbar's folder pull-down: its title names the selected folder (or says that none is selected or none is
 // open), its width follows the title (at least 75 points; never narrower while the folders window is open) and a
@@ -29,6 +30,13 @@ public:
     [[nodiscard]] bool isFolderSelectionPossible() const { return m_isFolderSelectionPossible; }
     // A temporary status in the folders window's tooltip; dropped while the window is closed.
     void showTempStatus(const QString& status);
+    // The import's mirror on the pull-down (folderProgressIndicator): a progress indicator at its left and, as its
+    // title, the number of folders still to import; off, the folder's title comes back.
+    void setImportProgress(bool shown, int64_t value, int64_t maximum, int64_t count);
+    [[nodiscard]] bool isShowingImportProgress() const { return m_folderProgressIndicator; }
+    [[nodiscard]] QProgressBar* importIndicator() const { return m_importIndicator; }
+    // The title while importing: 26 spaces (room for the indicator) and the count.
+    [[nodiscard]] static QString importStatusTitle(int64_t count);
 
 private:
     [[nodiscard]] QString titleForSelection() const;
@@ -41,4 +49,7 @@ private:
     std::vector<platform::ObserverToken> m_tokens;
     bool m_isFolderSelectionPossible = false;
     bool m_widthUpdateMissing = false;
+    bool m_folderProgressIndicator = false;
+    int64_t m_importCount = 0;
+    QPointer<QProgressBar> m_importIndicator;
 };

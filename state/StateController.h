@@ -59,6 +59,8 @@ public:
     [[nodiscard]] bool isBusy() const { return m_busy; }
     // The cancel button of the progress overlay: cuts the writing or reading of thumbnails short.
     void cancelThumbs() { m_cancelled.store(true); }
+    // Whether a save writes thumbnails (a package or the quit-time state), so that there is something to cut short.
+    [[nodiscard]] bool includeThumbs(bool package) const;
 
     // The quit-time save into the support folder. A state without folders to keep writes nothing and succeeds.
     bool saveAtQuit(Done done);
@@ -90,7 +92,6 @@ private:
     // Saves on the worker and hands the outcome to the main thread.
     void runSave(StateSaver::Request request, Done done);
     void finish(const Done& done, const Outcome& outcome);
-    [[nodiscard]] bool includeThumbs(bool package) const;
 
     QString m_supportFolder;
     Peers m_peers;

@@ -3,6 +3,7 @@
 #include "shell/AppController.h"
 #include "shell/SheetManager.h"
 #include "shell/saving/ImportProgressBar.h"
+#include "shell/FolderSelectionControl.h"
 #include "shell/saving/RenameSheet.h"
 #include "shell/saving/SaveRunScreen.h"
 #include "shell/saving/ShellSavingHub.h"
@@ -302,5 +303,10 @@ void SavingController::refreshImportProgress() {
     }
     if (m_importBar) {
         m_importBar->refresh();
+    }
+    // The folder pull-down in the toolbar mirrors the bar.
+    if (FolderSelectionControl* folders = m_app.folderSelectionControl()) {
+        const ImportProgressDisplay::Bar& bar = m_importDisplay.folderBar();
+        folders->setImportProgress(bar.visible, bar.value, bar.maximum, remaining);
     }
 }

@@ -52,12 +52,13 @@ public:
     // The sidebar's import bar goes under the folder outline of the window's sidebar place.
     void attachImportProgress(QWidget& sidebar);
     [[nodiscard]] const ImportProgressDisplay& importProgress() const { return m_importDisplay; }
+    // The import state again (count, abort button, the folder pull-down's mirror), after the import changed.
+    void refreshImportProgress();
     // What the sheet reads of the application now.
     [[nodiscard]] RenameSheetModel::Facts currentFacts() const;
 
 private:
     void editTemplate(int action);
-    void refreshImportProgress();
     void showTextModifications(QWidget* anchor, int tag);
 
     AppController& m_app;

@@ -43,7 +43,9 @@ AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
             return false;
         }
         m_hub.setIsStandardBlocked(true);
+        m_hub.showStateProgress(true, true);
         const bool started = states->saveToPackage(path, [this, done](const StateController::Outcome& outcome) {
+            m_hub.endStateProgress();
             m_hub.setIsStandardBlocked(false);
             if (!outcome.ok) {
                 qCWarning(lcStateTray).noquote() << "the state was not stored:" << outcome.error;
@@ -51,6 +53,7 @@ AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
             done(outcome.ok);
         });
         if (!started) {
+            m_hub.endStateProgress();
             m_hub.setIsStandardBlocked(false);
         }
         return started;
@@ -61,7 +64,9 @@ AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
             return false;
         }
         m_hub.setIsStandardBlocked(true);
+        m_hub.showStateProgress(false, true);
         const bool started = states->restorePackage(path, [this, done](const StateController::Outcome& outcome) {
+            m_hub.endStateProgress();
             m_hub.setIsStandardBlocked(false);
             if (!outcome.ok) {
                 qCWarning(lcStateTray).noquote() << "the state was not resumed:" << outcome.error;
@@ -72,6 +77,7 @@ AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
             }
         });
         if (!started) {
+            m_hub.endStateProgress();
             m_hub.setIsStandardBlocked(false);
         }
         return started;

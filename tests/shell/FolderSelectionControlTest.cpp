@@ -1,5 +1,6 @@
 // The toolbar's folder pull-down and the folders window it opens, driven by the application's own events.
 #include "shell/AppController.h"
+#include <QtWidgets/QProgressBar>
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "platform/Localized.h"
@@ -80,6 +81,23 @@ TEST(FolderSelectionControl, ThePullDownOpensTheFoldersWindowAndAChoiceSelects) 
     ASSERT_TRUE(app.imported);
     ASSERT_NE(app.controller.folderSelectionControl(), nullptr);
     QToolButton* pullDown = app.controller.mainWindowController()->toolbarController()->folderSelectionButton();
+    // The import's mirror on the pull-down is gone once the import ended.
+    EXPECT_FALSE(app.controller.folderSelectionControl()->isShowingImportProgress());
+    if (QProgressBar* indicator = app.controller.folderSelectionControl()->importIndicator()) {
+        EXPECT_TRUE(indicator->isHidden());
+    }
+    // While folders are imported it shows the indicator at its left and the count as its title.
+    const QString title = pullDown->text();
+    app.controller.folderSelectionControl()->setImportProgress(true, 3, 10, 2);
+    QProgressBar* indicator = app.controller.folderSelectionControl()->importIndicator();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_FALSE(indicator->isHidden());   // shows with the pull-down (the toolbar holds it with the sidebar closed)
+    EXPECT_EQ(indicator->pos(), QPoint(10, 6));
+    EXPECT_EQ(indicator->value(), 3);
+    EXPECT_EQ(pullDown->text(), QString(26, u' ') + QStringLiteral("2"));
+    app.controller.folderSelectionControl()->setImportProgress(false, 0, 10, 0);
+    EXPECT_TRUE(indicator->isHidden());
+    EXPECT_EQ(pullDown->text(), title);
     EXPECT_EQ(pullDown->text(), platform::localized(QStringLiteral("folderStatus_noneSelected_vqs")));
     EXPECT_TRUE(pullDown->isEnabled());
     EXPECT_GE(pullDown->width(), 75);

@@ -1,4 +1,17 @@
 #include "shell/ImportProgressDisplay.h"
+#include "shell/DimmOverlay.h"
+#include "shell/DimmOverlayState.h"
+#include "shell/DimmProgress.h"
+
+#include "platform/Localized.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTextEdit>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -54,4 +67,106 @@ TEST(ImportProgressDisplayTest, DimmingFrameSpansBothTimelines) {
     EXPECT_EQ(ImportProgressDisplay::dimmViewPositioningFrame(inputs), QRect(0, 100, 900, 200));
     inputs.folderBarVisible = false;
     EXPECT_EQ(ImportProgressDisplay::dimmViewPositioningFrame(inputs), QRect(-250, 0, 1200, 800));
+}
+
+TEST(DimmOverlayStateTest, ProgressContentAndRemoval) {
+    // An empty overlay asked for while none is shown adds nothing and leaves the focus alone; removing then does
+    // nothing.
+    DimmOverlayState state;
+    DimmOverlayState::Effects effects = state.addEmptyDimmView(true);
+    EXPECT_FALSE(state.isDimmViewVisible());
+    EXPECT_FALSE(effects.rememberFocus);
+    EXPECT_TRUE(effects.disableSearchBar);
+    effects = state.removeDimmView(true, {});
+    EXPECT_FALSE(effects.changed);
+    EXPECT_FALSE(effects.clearStandardBlocked);
+
+    // With progress: spinner turning, text shown, the focus kept once; a cancel is remembered until removal.
+    effects = state.addDimmView();
+    EXPECT_TRUE(state.isDimmViewVisible());
+    EXPECT_TRUE(effects.rememberFocus);
+    EXPECT_TRUE(state.isSpinnerRunning());
+    EXPECT_TRUE(state.isLabelVisible());
+    EXPECT_FALSE(state.isCancelVisible());   // left to the caller
+    state.enableCancel(1);
+    EXPECT_EQ(state.cancelTitleKey(), QStringLiteral("dimmProgress_dropUnsaved"));
+    state.cancel();
+    EXPECT_TRUE(state.isDimmCanceled());
+    EXPECT_FALSE(state.isCancelVisible());
+    state.enableCancel(2);
+    EXPECT_EQ(state.cancelTitleKey(), QStringLiteral("dimmProgress_dropUnloaded"));
+    EXPECT_FALSE(state.isDimmCanceled());
+    state.cancel();
+    // Shown again over itself: the spinner keeps turning, the focus is not taken twice.
+    effects = state.addDimmView();
+    EXPECT_FALSE(effects.rememberFocus);
+    EXPECT_TRUE(state.isSpinnerRunning());
+    state.pauseAnimation();
+    EXPECT_FALSE(state.isSpinnerRunning());
+    state.restartAnimation();
+    EXPECT_TRUE(state.isSpinnerRunning());
+
+    state.setNeedsExtendedFilterLayerAtRestore(true);
+    effects = state.removeDimmView(false, {.searchBarOpen = true, .thumbDateViewActive = false});
+    EXPECT_TRUE(effects.restoreFocus);
+    EXPECT_TRUE(effects.enableSearchBar);
+    EXPECT_TRUE(effects.showExtendedFilterStatus);
+    EXPECT_FALSE(effects.clearStandardBlocked);
+    EXPECT_FALSE(state.isDimmViewVisible());
+    EXPECT_FALSE(state.isSpinnerRunning());
+    EXPECT_FALSE(state.isDimmCanceled());
+
+    // Freeing ends the block; a thumb date view keeps the search bar disabled.
+    state.addDimmView();
+    effects = state.removeDimmView(true, {.searchBarOpen = true, .thumbDateViewActive = true});
+    EXPECT_TRUE(effects.clearStandardBlocked);
+    EXPECT_FALSE(effects.enableSearchBar);
+    EXPECT_FALSE(effects.showExtendedFilterStatus);
+}
+
+// The progress overlay over a window whose content is a splitter: it never becomes a pane, shows its text with a
+// turning spinner, hands the cancel over once, and gives the focus back when it goes.
+TEST(DimmProgressTest, OverlayOverSplitterContent) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter;
+    auto* field = new QTextEdit;
+    split->addWidget(field);
+    split->addWidget(new QWidget);
+    layout->addWidget(split);
+    window.resize(800, 600);
+    window.show();
+    field->setFocus();
+    QApplication::processEvents();
+
+    DimmProgress::Hooks hooks;
+    hooks.positioningFrame = [] { return QRect(100, 0, 600, 600); };
+    DimmProgress progress(*split, hooks);
+    progress.addDimmView(QStringLiteral("dimmProgress_saveFolder"));
+    int cancels = 0;
+    progress.enableCancel(1, [&cancels] { ++cancels; });
+    QApplication::processEvents();
+    ASSERT_NE(progress.overlay(), nullptr);
+    EXPECT_EQ(split->count(), 2);
+    EXPECT_EQ(progress.overlay()->parentWidget(), &window);
+    EXPECT_TRUE(progress.overlay()->isVisible());
+    EXPECT_EQ(progress.overlay()->label()->text(), platform::localized(QStringLiteral("dimmProgress_saveFolder")));
+    EXPECT_EQ(progress.overlay()->spinner()->maximum(), 0);   // turning
+    EXPECT_NE(QApplication::focusWidget(), field);
+    // The content is centred in the positioning frame.
+    EXPECT_NEAR(progress.overlay()->label()->geometry().center().x(), 400, 1);
+    QPushButton* cancel = progress.overlay()->cancelButton();
+    ASSERT_TRUE(cancel->isVisible());
+    EXPECT_EQ(cancel->text(), platform::localized(QStringLiteral("dimmProgress_dropUnsaved")));
+    cancel->click();
+    cancel->click();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(progress.state().isDimmCanceled());
+    EXPECT_FALSE(cancel->isVisible());
+
+    progress.removeDimmView();
+    EXPECT_FALSE(progress.overlay()->isVisible());
+    EXPECT_FALSE(progress.state().isDimmCanceled());
+    EXPECT_EQ(QApplication::focusWidget(), field);
 }

@@ -243,7 +243,10 @@ TEST_F(MainWindowTest, SheetBlocksOnlyItsWindowAndQuittingEndsIt) {
     EXPECT_TRUE(controller->isAppBlocked());
     ASSERT_NE(sheets.dimmOverlay(), nullptr);
     EXPECT_TRUE(sheets.dimmOverlay()->isVisible());
-    EXPECT_EQ(sheets.dimmOverlay()->geometry(), window->centralWidget()->rect());
+    // Over the content, as a child of the window (not of the content's splitter, which would take it as a pane).
+    EXPECT_EQ(sheets.dimmOverlay()->parentWidget(), window);
+    EXPECT_EQ(sheets.dimmOverlay()->geometry(),
+              QRect(window->centralWidget()->mapTo(window, QPoint(0, 0)), window->centralWidget()->size()));
     EXPECT_EQ(mainWatch.blocked, 1);
     EXPECT_EQ(otherWatch.blocked, 0);
 
