@@ -152,6 +152,26 @@ void VQSController::forEachGrid(const std::function<void(VQSView&)>& action) con
     }
 }
 
+VQSView* VQSController::dragOrigin() const {
+    VQSView* origin = nullptr;
+    forEachGrid([&origin](VQSView& grid) {
+        if (!origin && grid.isMovingSelection()) {
+            origin = &grid;
+        }
+    });
+    return origin;
+}
+
+bool VQSController::hasAnyDrag() const {
+    bool any = false;
+    forEachGrid([&any](VQSView& grid) { any = any || grid.isMovingSelection() || grid.isRectSelecting(); });
+    return any;
+}
+
+void VQSController::endAutoScrollTimer() {
+    forEachGrid([](VQSView& grid) { grid.endAutoScroll(); });
+}
+
 void VQSController::setNeedsDisplayOnGrids() {
     if (!m_isPrevOpening) {
         return;

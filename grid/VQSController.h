@@ -96,9 +96,12 @@ public:
     [[nodiscard]] double currentScrollPos() const { return m_view ? m_view->currentScrollPos() : 0.0; }
     [[nodiscard]] GridGeometry::Range visibleThumbsRangeForTargetDirection(bool trueVisible) const;
     [[nodiscard]] int64_t maxThumbCountToKeyboardAltDrag() const;
-    // Drags of the grid itself: none yet.
-    [[nodiscard]] VQSView* dragOrigin() const { return nullptr; }
-    [[nodiscard]] bool hasAnyDrag() const { return false; }
+    // The grid (this one or the split's second) a drag of the selection runs from, or none; whether a drag of the
+    // selection or a rectangle runs in either.
+    [[nodiscard]] VQSView* dragOrigin() const;
+    [[nodiscard]] bool hasAnyDrag() const;
+    // Stops the auto-scroll of a running drag (it starts again when the pointer moves into an edge's zone).
+    void endAutoScrollTimer();
 
     // --- Settings and modes.
     [[nodiscard]] QString labelsKey() const;

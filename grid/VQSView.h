@@ -129,6 +129,10 @@ public:
     [[nodiscard]] const drag_preview::Record& dragPreview() const { return m_preview; }
     [[nodiscard]] int previewsPublished() const { return m_published; }
     [[nodiscard]] const std::vector<MySinglePic*>& presentedItems() const { return m_presented; }
+    // The drop lies before the first or after the last item (the outer-edge gap shows under the pointer).
+    [[nodiscard]] bool usesDdExtendedDrawArea() const { return m_moving && m_position.usesExtendedDrawArea; }
+    [[nodiscard]] bool isRectSelecting() const { return m_rubberBandActive; }
+    void endAutoScroll() { m_autoScroll->stop(); }
     // The highlight while acceptable files from outside hover over the grid.
     void showExternalDraggingFeedback();
     void hideExternalDraggingFeedback();

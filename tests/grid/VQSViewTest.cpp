@@ -29,6 +29,7 @@ struct GridRig {
         context.liveMove = [this](bool right, int64_t step) { moves.emplace_back(right, step); };
         context.escape = [this](GridKeyMap::EscapeAction action) { escapes.push_back(action); };
         context.clock = [this] { return now; };
+        context.selectFolderOf = [this](MySinglePic* pic, bool select) { folderRequests.emplace_back(pic, select); };
         context.acceptsFileDrop = [](const QStringList& paths) { return !paths.contains(QStringLiteral("/open")); };
         context.openDroppedPaths = [this](const QStringList& paths, bool shelf) {
             opened.emplace_back(paths, shelf);
@@ -54,6 +55,7 @@ struct GridRig {
     std::vector<GridKeyMap::EscapeAction> escapes;
     int64_t now = 0;
     std::vector<std::pair<QStringList, bool>> opened;
+    std::vector<std::pair<MySinglePic*, bool>> folderRequests;
 };
 
 // Sends a move of the pointer with the left button held.
@@ -359,4 +361,75 @@ TEST(VQSView, FilesFromOutsideGoToTheImport) {
     ASSERT_EQ(rig.opened.size(), 1u);
     EXPECT_EQ(rig.opened[0].first, QStringList{QStringLiteral("/new")});
     EXPECT_FALSE(rig.opened[0].second);
+}
+
+// Jump markers are drawn in the cells as on the strip; a jump selects the marked item and centres it, or has its
+// folder chosen first when it belongs to another folder.
+TEST(VQSView, JumpMarkersAreDrawnAndJumpedTo) {
+    TimelinesFixture fixture(60, 2);
+    fixture.hub.folderMode = 2;
+    GridRig rig(fixture, QSize(600, 300));
+    QWidget* viewport = rig.view->viewport();
+    const auto grab = [&] {
+        rig.view->redrawAll();
+        return viewport->grab().toImage();
+    };
+    const QImage without = grab();
+    fixture.itemsA[2]->setMarker(3);
+    const QImage with = grab();
+    fixture.itemsA[2]->setMarker(0);
+    QRect changed;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                changed |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    const QRectF cell = rig.view->geometry().cellFrame(2, rig.view->columns());
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(cell.contains(QRectF(changed))) << changed.x() << "," << changed.y();
+    EXPECT_LE(changed.width(), 12);   // three squares of 2 points, 4 points apart
+    EXPECT_LE(changed.height(), 3);
+
+    fixture.itemsA[50]->setMarker(3);
+    fixture.itemsB[1]->setMarker(2);
+    const int posts = fixture.posts;
+    EXPECT_TRUE(rig.view->jumpToMarkedPhotoWithTag(3));
+    EXPECT_EQ(fixture.main().picSelection(), fixture.itemsA[50]);
+    EXPECT_GT(fixture.posts, posts);
+    EXPECT_GT(rig.view->visibleWidthOfThumb(50), 0.0);   // in view
+    EXPECT_TRUE(rig.view->jumpToMarkedPhotoWithTag(2));
+    ASSERT_EQ(rig.folderRequests.size(), 1u);
+    EXPECT_EQ(rig.folderRequests[0], std::make_pair(fixture.itemsB[1], true));
+    EXPECT_FALSE(rig.view->jumpToMarkedPhotoWithTag(4));
+    EXPECT_FALSE(rig.view->jumpToMarkedPhotoWithTag(7));
+}
+
+// The controller names the grid a drag of the selection runs from, until it ends.
+TEST(VQSController, DragOriginIsTheGridTheDragRunsFrom) {
+    TimelinesFixture fixture(12, 2);
+    fixture.hub.folderMode = 2;
+    VQSView::Context context;
+    context.selectedFolder = [&fixture] { return static_cast<MediaFolder*>(fixture.hub.selected); };
+    VQSController::Hooks hooks;
+    VQSController controller(fixture.main(), 1, 3, context, hooks);
+    VQSView* view = controller.theView();
+    view->resize(600, 400);
+    view->show();
+    view->setPresenting(true);
+    QApplication::processEvents();
+    view->doItemsLayout();
+    fixture.main().selectThumb(fixture.itemsA[1]);
+    const QPoint from = view->geometry().thumbFrame(1, view->columns()).center().toPoint();
+    EXPECT_EQ(controller.dragOrigin(), nullptr);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    dragTo(view->viewport(), from + QPoint(0, 40));
+    EXPECT_EQ(controller.dragOrigin(), view);
+    EXPECT_TRUE(controller.hasAnyDrag());
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(controller.dragOrigin(), nullptr);
+    EXPECT_FALSE(controller.hasAnyDrag());
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, from);
+    delete view;
 }
