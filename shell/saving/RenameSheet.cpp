@@ -10,6 +10,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
+#include "saving/KeyViewChains.h"
 #include "saving/RenameNamesModel.h"
 #include "saving/RenameSheetLayout.h"
 #include "saving/SavingHub.h"
@@ -322,7 +323,7 @@ void RenameSheet::buildRenameArea() {
     m_delegate = new NameSpanDelegate(m_namesView);
     m_namesView->setItemDelegateForColumn(1, m_delegate);
     m_namesView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_namesView->setFocusPolicy(Qt::NoFocus);
+    m_namesView->setFocusPolicy(Qt::StrongFocus);   // Tab reaches it to scroll by keys
     m_namesView->verticalHeader()->hide();
     m_namesView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_namesView->verticalHeader()->setDefaultSectionSize(20);
@@ -560,6 +561,26 @@ void RenameSheet::refreshKeepControls() {
         m_keep[k]->setChecked(defaults.boolForKey(QStringLiteral("rename_keepAddOn%1").arg(k + 1)));
     }
     m_updating = false;
+    recalculatedKeyViewLoop();
+}
+
+void RenameSheet::recalculatedKeyViewLoop() {
+    const QStringList chain = keyviews::renameSheetChain(m_model.mode(), [this](const QString& name) {
+        const QWidget* control = findChild<QWidget*>(name);
+        return control && control->isVisibleTo(this);
+    });
+    // The advanced buttons take part only where the order names them (the save sheet).
+    for (QPushButton* button : {m_advancedSave, m_advancedRename}) {
+        button->setFocusPolicy(chain.contains(button->objectName()) ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    QWidget* before = nullptr;
+    for (const QString& name : chain) {
+        QWidget* control = findChild<QWidget*>(name);
+        if (before && control) {
+            QWidget::setTabOrder(before, control);
+        }
+        before = control ? control : before;
+    }
 }
 
 void RenameSheet::refreshNames() {

@@ -75,6 +75,8 @@ private:
     void refreshKeepControls();
     void refreshOldAddOns();
     void showAdvancedOptions(QWidget* anchor, bool save);
+    // The Tab order of the mode and the rows shown (keyviews::renameSheetChain).
+    void recalculatedKeyViewLoop();
 
     Context m_context;
     RenameSheetModel& m_model;

@@ -2,6 +2,7 @@
 
 #include "platform/Localized.h"
 #include "saving/FileNameRule.h"
+#include "saving/KeyViewChains.h"
 #include "saving/TextModRowsModel.h"
 #include "saving/TextModifications.h"
 
@@ -157,6 +158,30 @@ void TextModPopover::rebuildRowWidgets() {
     }
     m_remove->setEnabled(m_rows->rowCount() > 0);
     resizeToRows();
+    updateKeyLoop();
+}
+
+void TextModPopover::updateKeyLoop() {
+    std::vector<int> controlsPerRow;
+    for (int row = 0; row < m_rows->rowCount(); ++row) {
+        int count = 0;
+        if (QWidget* editor = m_table->indexWidget(m_rows->index(row, 1))) {
+            for (QWidget* control : editor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (control->focusPolicy() & Qt::TabFocus) {
+                    control->setObjectName(keyviews::textModRowControl(row, count++));
+                }
+            }
+        }
+        controlsPerRow.push_back(count);
+    }
+    QWidget* before = nullptr;
+    for (const QString& name : keyviews::textModPopoverChain(controlsPerRow)) {
+        QWidget* control = findChild<QWidget*>(name);
+        if (before && control) {
+            QWidget::setTabOrder(before, control);
+        }
+        before = control ? control : before;
+    }
 }
 
 QWidget* TextModPopover::editorForRow(int row) {
@@ -237,4 +262,5 @@ void TextModPopover::popUpBeside(QWidget* anchor, int mainWindowHeight) {
         move(anchor->mapToGlobal(QPoint(anchor->width(), 0)));
     }
     show();
+    m_table->setFocus(Qt::PopupFocusReason);
 }

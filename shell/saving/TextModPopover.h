@@ -29,6 +29,8 @@ private:
     void rebuildRowWidgets();
     void rebuildTemplates();
     void resizeToRows();
+    // The Tab order: the table, each row's controls, then the buttons (keyviews::textModPopoverChain).
+    void updateKeyLoop();
     [[nodiscard]] QWidget* editorForRow(int row);
 
     TextModRowsModel* m_rows = nullptr;

@@ -4,6 +4,7 @@
 #include "shell/saving/RenameSheet.h"
 #include "shell/saving/SavingController.h"
 #include "shell/saving/TemplateEditorSheet.h"
+#include "shell/saving/TextModPopover.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -14,6 +15,8 @@
 #include "platform/UserDefaults.h"
 #include "saving/RenameNamesModel.h"
 #include "saving/RenameSheetModel.h"
+#include "saving/TextModRowsModel.h"
+#include "saving/TextModifications.h"
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
@@ -67,6 +70,17 @@ struct LaunchedWithCopies {
     AppController controller;
 };
 
+// Where Tab goes from a control: the next widget of the focus chain that takes Tab and is shown and enabled.
+QWidget* nextTabStop(QWidget* from) {
+    for (QWidget* next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(from->window()) && next->isEnabled() &&
+            next->window() == from->window()) {
+            return next;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // Rename All from the menu: the sheet lists every item with the name the run then gives its file; the picture of the
@@ -87,6 +101,9 @@ TEST(RenameSheetOnScreen, ListedNamesAreTheNamesTheRunWrites) {
     EXPECT_EQ(controller.sheetManager()->currentSheet(), sheet);
     const RenameNamesModel& names = sheet->namesModel();
     ASSERT_EQ(static_cast<size_t>(names.rowCount()), app.files);
+    // Tab: the names list leads to cancel and the main button back to the template chooser.
+    EXPECT_EQ(nextTabStop(sheet->namesView()), sheet->findChild<QPushButton*>(QStringLiteral("renameSheetCancel")));
+    EXPECT_EQ(nextTabStop(sheet->mainButton()), sheet->findChild<QWidget*>(QStringLiteral("templateChooser")));
     std::map<MySinglePic*, QString> listed;
     for (int row = 0; row < names.rowCount(); ++row) {
         listed[names.itemAt(row)] = names.newFileName(row);
@@ -179,6 +196,7 @@ TEST(SaveSheetOnScreen, SaveAllWritesAShiftedFolder) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(controller.savingController()->sheetModel().mode(), RenameSheetModel::kModeSave);
     EXPECT_EQ(sheet->size(), QSize(500, 175));
+    EXPECT_EQ(nextTabStop(sheet->mainButton()), sheet->findChild<QWidget*>(QStringLiteral("saveWithRenameOption")));
     sheet->mainButton()->click();
     // A file the save cannot write in place shows the pre-save alert or the error alert; either is answered.
     ASSERT_TRUE(waitUntil([&] {
@@ -189,4 +207,40 @@ TEST(SaveSheetOnScreen, SaveAllWritesAShiftedFolder) {
         return !controller.sheetManager()->hasSheet() && !folder->isUnsavedFolder();
     }, 60000));
     EXPECT_FALSE(controller.isAppBlocked());
+}
+
+// The text modification popover's Tab order: the table, every row's controls in order, then the add button.
+TEST(TextModPopoverOnScreen, TabWalksTheRowsThenTheButtons) {
+    ShellEnvironment environment;
+    platform::UserDefaults defaults;
+    TextModifications modifications(defaults);
+    modifications.loadTemplates();
+    auto* popover = new TextModPopover(modifications, TextModifications::kFileTag);
+    popover->popUpBeside(nullptr, 800);
+    const int rows = popover->rowsModel().rowCount();
+    ASSERT_GT(rows, 1);
+    QWidget* first = popover->findChild<QWidget*>(QStringLiteral("textModRow0_0"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(nextTabStop(popover->table()), first);
+    // The last control of a row leads to the first of the next.
+    QWidget* lastOfFirstRow = nullptr;
+    for (int control = 0;; ++control) {
+        QWidget* found = popover->findChild<QWidget*>(QStringLiteral("textModRow0_%1").arg(control));
+        if (!found) {
+            break;
+        }
+        lastOfFirstRow = found;
+    }
+    EXPECT_EQ(nextTabStop(lastOfFirstRow), popover->findChild<QWidget*>(QStringLiteral("textModRow1_0")));
+    QWidget* lastOfLastRow = nullptr;
+    for (int control = 0;; ++control) {
+        QWidget* found = popover->findChild<QWidget*>(QStringLiteral("textModRow%1_%2").arg(rows - 1).arg(control));
+        if (!found) {
+            break;
+        }
+        lastOfLastRow = found;
+    }
+    ASSERT_NE(lastOfLastRow, nullptr);
+    EXPECT_EQ(nextTabStop(lastOfLastRow), popover->findChild<QWidget*>(QStringLiteral("addUIRowButton")));
+    delete popover;
 }
