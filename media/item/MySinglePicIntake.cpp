@@ -77,12 +77,18 @@ bool isRecordedStamp(const MySinglePic& pic, const RecordedFields::ExifDate& kin
 } // namespace
 
 Bytes MySinglePic::offsetTimeDataForStamp(const QString& offsetTimeDataKey) const {
-    if (const QVariant own = picAttributeForKey(offsetTimeDataKey); own.isValid()) {
-        return own.toByteArray();
+    // Asked many times per item: the attributes are looked at under one lock, and no value is copied to be tested.
+    std::lock_guard lock(m_attributesMutex);
+    const auto recorded = [this](const QString& key) -> const QVariant* {
+        const auto found = m_singlePicAttributes.constFind(key);
+        return found != m_singlePicAttributes.cend() && found->isValid() ? &*found : nullptr;
+    };
+    if (const QVariant* own = recorded(offsetTimeDataKey)) {
+        return own->toByteArray();
     }
     for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
-        if (const QVariant data = picAttributeForKey(kind.offsetTimeDataKey); data.isValid()) {
-            return data.toByteArray();
+        if (const QVariant* data = recorded(kind.offsetTimeDataKey)) {
+            return data->toByteArray();
         }
     }
     return {};

@@ -185,6 +185,14 @@ constexpr TagRule kAppleMakerRules[] = {
     {0x0011, "17", Form::Text},   // the content identifier that pairs a Live Photo's still and movie
 };
 
+// Each table in ascending tag order, each tag once: a value's rule is looked up by halving.
+constexpr bool inTagOrder(std::span<const TagRule> rules) {
+    return std::adjacent_find(rules.begin(), rules.end(),
+                              [](const TagRule& a, const TagRule& b) { return a.tag >= b.tag; }) == rules.end();
+}
+static_assert(inTagOrder(kTiffRules) && inTagOrder(kExifRules) && inTagOrder(kGpsRules) &&
+              inTagOrder(kAppleMakerRules));
+
 constexpr uint16_t kTagImageWidth = 0x0100;
 constexpr uint16_t kTagImageLength = 0x0101;
 constexpr uint16_t kTagThumbnailOffset = 0x0201;
@@ -526,19 +534,19 @@ const QString& keyOf(const TagRule& rule) {
 }
 
 bool TiffValueWalk::take(std::span<const TagRule> rules, const Entry& entry, QVariantMap& into) const {
-    for (const TagRule& rule : rules) {
-        if (rule.tag != entry.tag) {
-            continue;
-        }
-        Bytes storage;
-        if (const auto bytes = valueBytes(entry, storage)) {
-            if (auto value = valueOf(rule.form, entry, *bytes, m_order)) {
-                into.insert(keyOf(rule), std::move(*value));
-            }
-        }
-        return true;
+    // The rules are in tag order: the one for the entry's tag is found by halving.
+    const auto rule = std::lower_bound(rules.begin(), rules.end(), entry.tag,
+                                       [](const TagRule& each, uint16_t tag) { return each.tag < tag; });
+    if (rule == rules.end() || rule->tag != entry.tag) {
+        return false;
     }
-    return false;
+    Bytes storage;
+    if (const auto bytes = valueBytes(entry, storage)) {
+        if (auto value = valueOf(rule->form, entry, *bytes, m_order)) {
+            into.insert(keyOf(*rule), std::move(*value));
+        }
+    }
+    return true;
 }
 
 void TiffValueWalk::walkIfd0(ImageProperties& properties, bool takeSize) {
