@@ -272,6 +272,10 @@ void VQSView::updateScene() {
     s.displayGaps = false;
     s.displayDstMarkers = false;
     s.isImporting = m_context.isImporting && m_context.isImporting();
+    const MyTimeline* dateView = m_context.dateViewTimeline ? m_context.dateViewTimeline() : nullptr;
+    s.dateView = !dateView ? StripItemLook::DateView::Closed
+                 : dateView == m_timeline ? StripItemLook::DateView::OpenHere
+                                          : StripItemLook::DateView::OpenElsewhere;
     s.isFullSourceEmpty = false;
     s.overlayScrollers = true;
     s.isHighlighted = false;
@@ -316,6 +320,7 @@ void VQSView::updateThumbs() {
             const StripPainter::CellPlacement place = StripPainter::placeCell(m_scene, pic, 0);
             StripItemLook::Inputs in;
             in.isImporting = m_scene.isImporting;
+            in.dateView = m_scene.dateView;
             in.inDrawerSelection = m_scene.drawerSelection >= 0 && pic.spCategory() == m_scene.drawerSelection;
             in.isFolderMode = isFolderModePic(pic);
             in.isMain = &pic == m_scene.picSelection;

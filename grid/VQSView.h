@@ -59,6 +59,9 @@ public:
         // flag of the grid's timeline); true when it took them.
         std::function<bool(const QStringList&)> acceptsFileDrop;
         std::function<bool(const QStringList&, bool addingToShelf)> openDroppedPaths;
+        // The timeline the thumb date view is open for; none while it is closed. The grid dims what the view does
+        // not change, as the strip does.
+        std::function<const MyTimeline*()> dateViewTimeline;
         // Milliseconds that never go back, for the auto-scroll of a drag; a steady clock when none is given.
         GridAutoScroll::Clock clock;
     };

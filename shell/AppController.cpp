@@ -1064,6 +1064,10 @@ void AppController::attachGridViews() {
             return sidebar::acceptsSidebarDrop(paths, fileDropContext());
         };
         context.openDroppedPaths = [this](const QStringList& paths, bool shelf) { return openDroppedPaths(paths, shelf); };
+        context.dateViewTimeline = [this]() -> const MyTimeline* {
+            return m_thumbDateView && m_thumbDateView->isVisible() ? &m_timelinesController->timeline_previewOrigin()
+                                                                  : nullptr;
+        };
         context.escape = [this](GridKeyMap::EscapeAction action) {
             if (action == GridKeyMap::EscapeAction::CloseGrid) {
                 m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kTimelines,

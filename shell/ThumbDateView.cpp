@@ -3,6 +3,7 @@
 #include "datetime/FolderDateShift.h"
 #include "datetime/SingleDateChanges.h"
 #include "datetime/ThumbDateViewRange.h"
+#include "grid/VQSController.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -135,6 +136,9 @@ void ThumbDateView::redrawStrips() {
     // The strips dim what the view does not change while it is open.
     for (MyTimelineView* strip : m_hub.timelineStrips()) {
         strip->redrawOwn();
+    }
+    if (VQSController* grids = m_hub.vqsController()) {
+        grids->setNeedsDisplayOnGrids();
     }
 }
 

@@ -10,6 +10,8 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/MyThumbLayerCache.h"
+#include "timeline/drawing/StripItemLook.h"
 #include "platform/UndoManager.h"
 
 #include "tests/media/StillFileBuilders.h"
@@ -149,7 +151,15 @@ TEST(GridDrag, ADropOneSecondAfterAnItemPreviewsTheOrderAndChangesTheDate) {
     EXPECT_EQ(tdv.pic(), moved);
     const QRectF thumb = grid.selectedThumbRectCalculated();
     EXPECT_EQ(tdv.pos().y(), viewport.mapToGlobal(QPointF(0, thumb.bottom())).toPoint().y());
+    // While it is open the grid dims what it does not change, as the strip does.
+    const auto dimmed = [&](MySinglePic* pic) {
+        return pic->thumbLayerCache(static_cast<size_t>(grid.thumbCacheIndex())).cacheSelectionType() ==
+               StripItemLook::kDimmedSelectionType;
+    };
+    EXPECT_TRUE(dimmed(items[0]));
+    EXPECT_FALSE(dimmed(moved));
     tdv.tdvAbortDateChange();
+    EXPECT_FALSE(dimmed(items[0]));
 
     platform::UndoManager* undo = f.controller.uManager();
     ASSERT_TRUE(undo && undo->canUndo());
