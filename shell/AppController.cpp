@@ -893,6 +893,17 @@ void AppController::reloadAllFoldersInfos() {
 
 void AppController::rebuildAllFolders() { refreshFolderOutline(); }
 
+void AppController::setActiveSearchStringFolders(const QString& search) {
+    m_activeSearchStringFolders = search;
+    updateFolderSearchStringHighlighting();
+}
+
+void AppController::updateFolderSearchStringHighlighting() {
+    if (m_folderSelectionControl) {
+        m_folderSelectionControl->updateSearchStringHighlighting();
+    }
+}
+
 void AppController::fillViewContext(strip_view_input::ViewContext& context, MyTimeline& timeline) {
     context.defaults = &userDefaults();
     context.selectedFolder = [this] { return selectedFolder(); };
@@ -1635,6 +1646,16 @@ void AppController::registerCommands() {
     c.insert(key("showPrefPanel:"), [this](qint64) { showPrefPanel(); });
     c.insert(key("removeCurrentFolder:"), [this](qint64 tag) { removeCurrentFolder(tag); });
     c.insert(key("showFolderContextMenu:"), [this](qint64) { showFolderContextMenu(); });
+    // The toolbar's edit-mode item: the selected folder's edit-mode menu under the item.
+    c.insert(key("showEditModeMenu:"), [this](qint64) {
+        const std::vector<MySingleFolder*> selected = selectedFolders();
+        const MainToolbarController* toolbar = m_mainWindowController ? m_mainWindowController->toolbarController() : nullptr;
+        QToolButton* button = toolbar ? toolbar->editModeButton() : nullptr;
+        if (selected.empty() || !button) {
+            return;
+        }
+        showEditModeMenu(*selected.front(), button->mapToGlobal(QPoint(0, button->height() + 4)));
+    });
     c.insert(key("revealFiles:"), [this](qint64) { m_dataSource->revealFiles(); });
     c.insert(key("toggleLivePhotoCompHighlighting:"), [this](qint64) { invertSetting(key("highlightLivePhotoComps")); });
 

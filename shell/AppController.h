@@ -388,6 +388,11 @@ public:
     // open folders keeping the selection and the scroll offset.
     void reloadAllFoldersInfos();
     void rebuildAllFolders();
+    // The search text of the folders' search category (empty while no search runs there); the folder control
+    // marks it in its title.
+    [[nodiscard]] const QString& activeSearchStringFolders() const { return m_activeSearchStringFolders; }
+    void setActiveSearchStringFolders(const QString& search);
+    void updateFolderSearchStringHighlighting();
     // Shows a second timeline (0 mirror, 1 shelf) with its strip, or hides the shown one.
     void addOrRemoveSecondTimeline(int mode);
 private:
@@ -450,6 +455,7 @@ private:
     QPointer<QWidget> m_firstRespAtExternalDrag;
     QPointer<QWidget> m_timelinesPlace;
     QPointer<QTreeView> m_folderOutlineView;
+    QString m_activeSearchStringFolders;
     std::unique_ptr<FolderShiftBarController> m_folderShiftBar;
     std::unique_ptr<FolderSelectionControl> m_folderSelectionControl;
     std::unique_ptr<MySidebarController> m_sidebarController;

@@ -5,6 +5,8 @@
 #include "folders/MySingleFolder.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
+#include "shell/FolderSelectionPullDown.h"
+#include "sidebar/FolderSelectionTitles.h"
 #include "sidebar/FolderTooltips.h"
 #include "sidebar/FoldersWindowLayout.h"
 
@@ -104,6 +106,7 @@ FolderSelectionControl::FolderSelectionControl(AppController& hub, QToolButton& 
         if (m_pullDown) {
             m_pullDown->setDown(false);
         }
+        updateToFolderImage();
         if (m_widthUpdateMissing) {
             m_widthUpdateMissing = false;
             updateFolderSelectionUI();
@@ -176,9 +179,15 @@ void FolderSelectionControl::updateFolderSelectionUI() {
         return;
     }
     const QString title = m_folderProgressIndicator ? importStatusTitle(m_importCount) : titleForSelection();
+    if (auto* marked = qobject_cast<FolderSelectionPullDown*>(m_pullDown.data())) {
+        marked->setMarkedRange(std::nullopt);
+    }
     m_pullDown->setText(title);
+    updateSearchStringHighlighting();
     if (!isFoldersWindowOpen()) {
         m_isFolderSelectionPossible = m_hub.theDataSource().count() > 0;
+        // The edit-mode item shows the selected folder's icon, or the empty look without one.
+        updateToFolderImage();
     }
     m_pullDown->setEnabled(m_isFolderSelectionPossible && !m_hub.isAppBlocked());
     const std::vector<MySingleFolder*> selected = m_hub.selectedFolders();
@@ -225,6 +234,39 @@ void FolderSelectionControl::showFolderSelectionWindow() {
     m_pullDown->setDown(true);
     const QRect onScreen(m_pullDown->mapToGlobal(QPoint(0, 0)), m_pullDown->size());
     m_window->open(onScreen, m_pullDown, widestTitle());
+    updateToCloseImage();
+}
+
+QIcon FolderSelectionControl::folderImageForToolbar() const {
+    const std::vector<MySingleFolder*> selected = m_hub.selectedFolders();
+    // A compound folder shows its first member's icon.
+    return selected.empty() ? QIcon() : m_hub.folderIcon(*selected.front(), sidebar::FolderIconType::Light);
+}
+
+void FolderSelectionControl::updateToFolderImage() {
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    const std::vector<MySingleFolder*> selected = m_hub.selectedFolders();
+    center.post(QStringLiteral("refreshEditModeToolbarItemEnable"),
+                {{QStringLiteral("enabled"), !selected.empty() && !m_hub.isAppBlocked()}});
+    center.post(QStringLiteral("refreshEditModeToolbarItemImage"),
+                {{QStringLiteral("image"), QVariant::fromValue(folderImageForToolbar())},
+                 {QStringLiteral("disconnected"), !selected.empty() && selected.front()->isDisconnected()}});
+}
+
+void FolderSelectionControl::updateToCloseImage() {
+    if (isFoldersWindowOpen()) {
+        platform::NotificationCenter::main().post(QStringLiteral("refreshEditModeToolbarItemEnable"));
+    }
+}
+
+void FolderSelectionControl::updateSearchStringHighlighting() {
+    auto* marked = qobject_cast<FolderSelectionPullDown*>(m_pullDown.data());
+    if (!marked) {
+        return;
+    }
+    // The count of an import is never marked.
+    marked->setMarkedRange(m_folderProgressIndicator ? std::nullopt
+                                                     : sidebar::searchMarkRange(marked->text(), m_hub.activeSearchStringFolders()));
 }
 
 void FolderSelectionControl::closeFoldersWindow() {

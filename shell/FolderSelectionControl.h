@@ -5,6 +5,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtGui/QIcon>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QToolButton>
 
@@ -37,6 +38,15 @@ public:
     [[nodiscard]] QProgressBar* importIndicator() const { return m_importIndicator; }
     // The title while importing: 26 spaces (room for the indicator) and the count.
     [[nodiscard]] static QString importStatusTitle(int64_t count);
+
+    // Marks the hub's folder search text in the title (clears the mark without one).
+    void updateSearchStringHighlighting();
+    // The edit-mode toolbar item acts as the folder's edit-mode button with the folder's icon, or (while the
+    // folders window is open) as its close control.
+    void updateToFolderImage();
+    void updateToCloseImage();
+    // The selected folder's icon for the edit-mode item; none without a selected folder.
+    [[nodiscard]] QIcon folderImageForToolbar() const;
 
 private:
     [[nodiscard]] QString titleForSelection() const;

@@ -1,5 +1,7 @@
 #include "shell/MainToolbarController.h"
 
+#include "shell/FolderSelectionPullDown.h"
+
 #include "shell/MainWindow.h"
 #include "shell/NavigationControl.h"
 #include "shell/ShellIcons.h"
@@ -56,6 +58,14 @@ void MainToolbarController::setupToolbar(bool mapVisible, bool sidebarCollapsed)
         [this](const platform::Notification& note) {
             changeImportCancelMode(note.userInfo.value(QStringLiteral("mode")).toLongLong());
         }));
+    // The folder control tells the edit-mode item what to show: the selected folder's icon, and whether it acts as
+    // the folder's edit-mode button or closes the folders window.
+    m_editModeImageToken = std::make_unique<platform::ObserverToken>(center.observe(
+        QStringLiteral("refreshEditModeToolbarItemImage"),
+        [this](const platform::Notification& note) { refreshItemPic(note.userInfo); }));
+    m_editModeEnableToken = std::make_unique<platform::ObserverToken>(center.observe(
+        QStringLiteral("refreshEditModeToolbarItemEnable"),
+        [this](const platform::Notification& note) { refreshItemBinding(note.userInfo); }));
     m_mapOnToken = std::make_unique<platform::ObserverToken>(
         center.observe(QStringLiteral("enableMap"), [this](const platform::Notification&) { didChangeMapState(true); }));
     m_mapOffToken = std::make_unique<platform::ObserverToken>(center.observe(
@@ -180,7 +190,7 @@ QAction* MainToolbarController::makeItem(const QString& id) {
         auto* group = new QWidget;
         auto* layout = new QHBoxLayout(group);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* folderButton = new QToolButton(group);
+        auto* folderButton = new FolderSelectionPullDown(group);
         folderButton->setObjectName(kFolderUI);
         folderButton->setText(platform::localized(QStringLiteral("toolbar_05_label")));
         folderButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -194,8 +204,13 @@ QAction* MainToolbarController::makeItem(const QString& id) {
         m_editModeButton->setToolTip(platform::localized(QStringLiteral("toolbar_04_totip")));
         m_editModeButton->setEnabled(false);
         connect(m_editModeButton, &QToolButton::clicked, this, [this] {
-            if (m_editMode.isCancelMode() && m_hooks.perform) {
+            if (!m_hooks.perform) {
+                return;
+            }
+            if (m_editMode.isCancelMode()) {
                 m_hooks.perform(QStringLiteral("cancelImports:"), 0);
+            } else if (m_editModeRole == EditModeRole::FolderButton) {
+                m_hooks.perform(QStringLiteral("showEditModeMenu:"), 0);
             }
         });
         layout->addWidget(folderButton);
@@ -293,6 +308,38 @@ void MainToolbarController::changeImportCancelMode(qint64 value) {
         m_editModeButton->setEnabled(false);
         m_editModeButton->setIcon(ShellIcons::icon(QStringLiteral("square.dotted")));
         m_editModeButton->setToolTip(platform::localized(QStringLiteral("toolbar_04_totip")));
+        // The folder control gives the item back its folder's look.
+        if (m_hooks.updateToFolderImage) {
+            m_hooks.updateToFolderImage();
+        }
         break;
     }
+}
+
+void MainToolbarController::refreshItemPic(const QVariantMap& info) {
+    if (m_editMode.isCancelMode() || !m_editModeButton) {
+        return;
+    }
+    const QIcon icon = info.value(QStringLiteral("image")).value<QIcon>();
+    m_editModeButton->setIcon(icon.isNull() ? ShellIcons::icon(QStringLiteral("square.dotted")) : icon);
+    m_editModeButton->setToolTip(platform::localized(info.value(QStringLiteral("disconnected")).toBool()
+                                                         ? QStringLiteral("disconnectedFolder_tooltip")
+                                                         : QStringLiteral("toolbar_04_totip")));
+}
+
+void MainToolbarController::refreshItemBinding(const QVariantMap& info) {
+    if (m_editMode.isCancelMode() || !m_editModeButton) {
+        return;
+    }
+    const QVariant enabled = info.value(QStringLiteral("enabled"));
+    if (enabled.isValid()) {
+        // The folder's edit-mode button: its enabled state, and its menu on a press.
+        m_editModeRole = EditModeRole::FolderButton;
+        m_editModeButton->setEnabled(enabled.toBool());
+        return;
+    }
+    // While the folders window is open the item closes it: any press outside the window does.
+    m_editModeRole = EditModeRole::Closing;
+    m_editModeButton->setEnabled(true);
+    m_editModeButton->setIcon(ShellIcons::icon(QStringLiteral("xmark.circle")));
 }

@@ -5,6 +5,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QVariantMap>
 #include <QtWidgets/QToolButton>
 
 #include <functional>
@@ -33,6 +34,8 @@ public:
         // The context menus of the multi-mode and the sidebar settings items.
         std::function<QMenu*()> timelineSplitContextMenu;
         std::function<QMenu*()> sidebarSettingsMenu;   // the sidebar gear's menu
+        // Leaving the import-cancel mode: the folder control gives the edit-mode item its folder's look again.
+        std::function<void()> updateToFolderImage;
     };
 
     MainToolbarController(MainWindow& window, NavigationControl& navigation, Hooks hooks, QObject* parent = nullptr);
@@ -54,6 +57,11 @@ public:
     void refreshEnabled(bool appBlocked, bool mediaSelectionAvailable, bool folderSelectionPossible);
     // The folder pull-down of the folder group; none before the toolbar is built.
     [[nodiscard]] QToolButton* folderSelectionButton() const { return m_folderSelectionButton; }
+    // The edit-mode item: the selected folder's icon and edit-mode menu, the close control while the folders
+    // window is open, the import's cancel control while imports can be cancelled.
+    [[nodiscard]] QToolButton* editModeButton() const { return m_editModeButton; }
+    enum class EditModeRole { None, FolderButton, Closing };
+    [[nodiscard]] EditModeRole editModeRole() const { return m_editModeRole; }
 
     [[nodiscard]] QToolBar* mainToolbar() const { return m_mainToolbar; }
     [[nodiscard]] QToolBar* mainToolbarMap() const { return m_mainToolbarMap; }
@@ -66,6 +74,8 @@ private:
     QAction* makeButtonItem(const QString& identifier, const char* labelKey, const char* symbol, const char* action);
     void rebuild(QToolBar* toolbar, const QStringList& identifiers);
     void changeImportCancelMode(qint64 value);
+    void refreshItemPic(const QVariantMap& info);
+    void refreshItemBinding(const QVariantMap& info);
     void attach(QToolBar* toolbar);
 
     MainWindow& m_window;
@@ -82,6 +92,9 @@ private:
     QPointer<QToolButton> m_editModeButton;
     QPointer<QToolButton> m_folderSelectionButton;
     std::unique_ptr<platform::ObserverToken> m_cancelModeToken;
+    EditModeRole m_editModeRole = EditModeRole::None;
+    std::unique_ptr<platform::ObserverToken> m_editModeImageToken;
+    std::unique_ptr<platform::ObserverToken> m_editModeEnableToken;
     std::unique_ptr<platform::ObserverToken> m_mapOnToken;
     std::unique_ptr<platform::ObserverToken> m_mapOffToken;
 };

@@ -1,5 +1,6 @@
 #include "shell/MainWindowController.h"
 
+#include "shell/FolderSelectionControl.h"
 #include "shell/MySidebarController.h"
 
 #include <QtWidgets/QTreeView>
@@ -103,6 +104,11 @@ void MainWindowController::addMainToolbar() {
     hooks.perform = [this](const QString& action, qint64 tag) { m_hub.perform(action, tag); };
     hooks.hasMapController = [] { return false; };
     hooks.timelineSplitContextMenu = [this] { return m_timelineSplitMenu; };
+    hooks.updateToFolderImage = [this] {
+        if (FolderSelectionControl* control = m_hub.folderSelectionControl()) {
+            control->updateToFolderImage();
+        }
+    };
     hooks.sidebarSettingsMenu = [this]() -> QMenu* {
         MySidebarController* sidebar = m_hub.sidebarController();
         return sidebar ? sidebar->foldersSettingsCM() : nullptr;

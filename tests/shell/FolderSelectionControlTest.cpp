@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 #include "platform/Localized.h"
 #include "shell/FolderSelectionControl.h"
+#include "shell/FolderSelectionPullDown.h"
 #include "shell/FoldersWindow.h"
 #include "shell/MainToolbarController.h"
 #include "shell/MainWindow.h"
@@ -154,4 +155,40 @@ TEST(FolderSelectionControl, CtrlDragTogglesFoldersAndARefusalShowsInTheTooltip)
             platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements")).left(20));
     }, 2000));
     app.control().closeFoldersWindow();
+}
+
+// The folder search text marked in the title, and the edit-mode item that shows the folder's icon and opens its
+// menu, or closes the folders window while that is open; after the imports it is no longer their cancel control.
+TEST(FolderSelectionControl, SearchMarkAndTheEditModeItem) {
+    FiveFolderApp app;
+    ASSERT_TRUE(app.imported);
+    MainToolbarController* toolbar = app.controller.mainWindowController()->toolbarController();
+    auto* pullDown = qobject_cast<FolderSelectionPullDown*>(toolbar->folderSelectionButton());
+    ASSERT_NE(pullDown, nullptr);
+    const std::vector<MySingleFolder*> folders = app.controller.theDataSource().droppedFolders();
+    ASSERT_TRUE(waitUntil([&] { return !toolbar->editModeState().isCancelMode(); }, 5000));   // the import's control went
+    EXPECT_EQ(toolbar->editModeRole(), MainToolbarController::EditModeRole::FolderButton);
+    EXPECT_FALSE(toolbar->editModeButton()->isEnabled());   // no folder selected
+    ASSERT_TRUE(app.controller.selectFoldersIfPossible({folders[2]}));
+    ASSERT_TRUE(waitUntil([&] { return pullDown->text() == folders[2]->sfFolder(); }, 3000));
+    EXPECT_TRUE(toolbar->editModeButton()->isEnabled());
+
+    // The search text is marked where it stands in the title, whatever its case; another selection keeps the mark
+    // while it matches.
+    const QString title = folders[2]->sfFolder();
+    app.controller.setActiveSearchStringFolders(title.mid(1, 2).toUpper());
+    ASSERT_TRUE(pullDown->markedRange());
+    EXPECT_EQ(*pullDown->markedRange(), std::make_pair(qsizetype(1), qsizetype(2)));
+    app.controller.setActiveSearchStringFolders(QStringLiteral("no such text"));
+    EXPECT_FALSE(pullDown->markedRange());
+    app.controller.setActiveSearchStringFolders({});
+
+    // The folders window open: the item closes it; closed again, it is the folder's button.
+    app.control().showFolderSelectionWindow();
+    ASSERT_TRUE(app.control().isFoldersWindowOpen());
+    EXPECT_EQ(toolbar->editModeRole(), MainToolbarController::EditModeRole::Closing);
+    app.key(Qt::Key_Escape);
+    EXPECT_FALSE(app.control().isFoldersWindowOpen());
+    EXPECT_EQ(toolbar->editModeRole(), MainToolbarController::EditModeRole::FolderButton);
+    EXPECT_FALSE(app.control().folderImageForToolbar().isNull());
 }

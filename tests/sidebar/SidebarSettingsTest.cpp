@@ -1,4 +1,5 @@
 #include "sidebar/SidebarLayoutRules.h"
+#include "sidebar/FolderSelectionTitles.h"
 #include "sidebar/SidebarSettings.h"
 
 #include <gtest/gtest.h>
@@ -82,4 +83,22 @@ TEST(SidebarSettings, ValidationOfChecksTitlesAndEnabling) {
     EXPECT_TRUE(next());
     facts.sidebarCollapsed = true;
     EXPECT_FALSE(next());
+}
+
+TEST(FolderSelectionTitles, SearchMarkAndShiftPopUps) {
+    EXPECT_EQ(searchMarkRange(QStringLiteral("Holiday 2024"), QStringLiteral("DAY")), std::make_pair(qsizetype(4), qsizetype(3)));
+    EXPECT_FALSE(searchMarkRange(QStringLiteral("Holiday"), QString()));
+    EXPECT_FALSE(searchMarkRange(QStringLiteral("Holiday"), QStringLiteral("x")));
+
+    const auto hours = shiftPopUpItems(ShiftUnit::Hours);
+    ASSERT_EQ(hours.size(), 25u);
+    EXPECT_EQ(hours.front().tag, -1);
+    EXPECT_FALSE(hours.front().enabled);
+    EXPECT_EQ(hours.front().title, QStringLiteral("hours"));
+    EXPECT_EQ(hours[1].title, QStringLiteral("0"));
+    EXPECT_EQ(hours.back().title, QStringLiteral("23"));
+    EXPECT_EQ(hours.back().tag, 23);
+    const auto seconds = shiftPopUpItems(ShiftUnit::Seconds);
+    ASSERT_EQ(seconds.size(), 61u);
+    EXPECT_EQ(seconds.back().tag, 59);
 }
