@@ -10,6 +10,7 @@
 #include "shell/MainSplitController.h"
 #include "shell/MainToolbarController.h"
 #include "shell/MainWindow.h"
+#include "shell/MyTimelineView.h"
 #include "shell/NavigationControl.h"
 #include "shell/PlaceholderNavigationViews.h"
 #include "shell/ScreenProvider.h"
@@ -20,10 +21,13 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "timeline/controller/MyTimelinesController.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,8 +93,8 @@ void MainWindowController::setup() {
             m_hub.setCurrentTimelineHeightTarget(height);
         }
     });
-    connect(strip, &StatusStrip::trackingSessionWillStart, this, &MainWindowController::trackingSessionWillStart);
-    connect(strip, &StatusStrip::trackingSessionDidEnd, this, &MainWindowController::trackingSessionDidEnd);
+    connect(strip, &StatusStrip::trackingSessionWillStart, this, [this] { trackingSessionWillStart(true); });
+    connect(strip, &StatusStrip::trackingSessionDidEnd, this, [this] { trackingSessionDidEnd(true); });
     connect(&m_hub, &AppController::currentTimelineHeightTargetChanged, this,
             &MainWindowController::currentTimelineHeightTargetChanged);
     for (const char* key : {"timelineHeight_STD", "timelineHeight_FUS"}) {
@@ -142,16 +146,43 @@ void MainWindowController::scaleThumbnails(int n) {
     trackingSessionDidEnd();
 }
 
-void MainWindowController::trackingSessionWillStart() {
+void MainWindowController::trackingSessionWillStart(bool fromSizeControl) {
+    if (m_isThumbsSizing) {
+        return;
+    }
     m_isThumbsSizing = true;
+    // While the grid holds the slider its moves size the grid: the strips are not sized.
+    m_stripsSized = !(fromSizeControl && m_isSizeSliderTaken);
+    if (m_stripsSized) {
+        for (MyTimelineView* strip : visibleStrips()) {
+            strip->startThumbSizing(fromSizeControl);
+        }
+    }
 }
 
-void MainWindowController::trackingSessionDidEnd() {
+void MainWindowController::trackingSessionDidEnd(bool fromSizeControl) {
     if (!m_isThumbsSizing) {
         return;
     }
     m_isThumbsSizing = false;
+    if (m_stripsSized) {
+        for (MyTimelineView* strip : visibleStrips()) {
+            strip->endThumbSizing(fromSizeControl);
+        }
+    }
+    m_stripsSized = false;
     platform::NotificationCenter::main().post(QStringLiteral("previewTypeChanged"));
+}
+
+std::vector<MyTimelineView*> MainWindowController::visibleStrips() const {
+    std::vector<MyTimelineView*> strips;
+    const std::vector<MyTimeline*> shown = m_hub.timelinesController().visibleTimelines();
+    for (MyTimelineView* strip : m_hub.timelineStrips()) {
+        if (std::find(shown.begin(), shown.end(), &strip->timeline()) != shown.end()) {
+            strips.push_back(strip);
+        }
+    }
+    return strips;
 }
 
 void MainWindowController::timelineHeightSettingChanged(const QString& key) {

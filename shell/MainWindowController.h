@@ -8,12 +8,14 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AppController;
 class MainNavigator;
 class MainSplitController;
 class MainToolbarController;
 class MainWindow;
+class MyTimelineView;
 class PlaceholderNavigationViews;
 class QMenu;
 
@@ -57,8 +59,10 @@ public:
 
     // Thumbnail heights: one step smaller (n = 1) or larger (any other n), 10 points, within 82 to 222.
     void scaleThumbnails(int n);
-    void trackingSessionWillStart();
-    void trackingSessionDidEnd();
+    // A size tracking (the size slider held, a menu step): the shown strips size their thumbnails, rendering them
+    // only once the size stands still (with the slider) or the tracking ends, and keep the selected item in place.
+    void trackingSessionWillStart(bool fromSizeControl = false);
+    void trackingSessionDidEnd(bool fromSizeControl = false);
     [[nodiscard]] bool isThumbsSizing() const { return m_isThumbsSizing; }
 
     // The popover size of the current window family, from a menu item's tag.
@@ -73,6 +77,7 @@ public:
 private:
     void timelineHeightSettingChanged(const QString& key);
     void currentTimelineHeightTargetChanged(double target);
+    [[nodiscard]] std::vector<MyTimelineView*> visibleStrips() const;
 
     AppController& m_hub;
     std::unique_ptr<MainWindow> m_window;
@@ -86,4 +91,5 @@ private:
     std::vector<platform::ObserverToken> m_tokens;
     bool m_needsFullscreenSettings = false;
     bool m_isThumbsSizing = false;
+    bool m_stripsSized = false;   // this tracking sizes the strips
 };

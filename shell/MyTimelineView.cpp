@@ -100,6 +100,21 @@ MyTimelineView::MyTimelineView(MyTimeline& timeline, Context context, QWidget* p
         // The background band stands still: the whole visible stretch is drawn again.
         scrolled();
     });
+    // Dragging the knob is live scrolling: thumbnails wait for a slow stretch or for the end.
+    m_sizingTimer.setInterval(ThumbRefreshGate::kTickMs);
+    connect(&m_sizingTimer, &QTimer::timeout, this, [this] { sizingTick(); });
+    m_knobTimer.setInterval(ThumbRefreshGate::kTickMs);
+    connect(&m_knobTimer, &QTimer::timeout, this, [this] { knobTick(false); });
+    connect(area->horizontalScrollBar(), &QScrollBar::sliderPressed, this, [this] {
+        m_refreshGate.willStartLiveScroll();
+        m_knobTimer.start();
+    });
+    connect(area->horizontalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
+        m_knobTimer.stop();
+        m_refreshGate.didEndLiveScroll();
+        redrawOwn();
+        QTimer::singleShot(ThumbRefreshGate::kTickMs, this, [this] { knobTick(true); });
+    });
 
     m_layers = std::make_unique<TimelineThumbLayers>(timeline.thumbCacheIndex(), [this](MySinglePic& pic) {
         refreshPic(&pic);
@@ -216,7 +231,74 @@ void MyTimelineView::quickScrollTick() {
     }
 }
 
+void MyTimelineView::startThumbSizing(bool fromSizeControl) {
+    if (!fromSizeControl) {
+        m_refreshGate.setIsThumbSizing(true);
+    } else if (m_refreshGate.startThumbSizing(m_geometry.thumbSize)) {
+        m_sizingTimer.start();
+    }
+    if (m_geometry.thumbSize > 0.0f && !source().empty()) {
+        LiveResizeTracking::Inputs in = trackingInputs();
+        in.isThumbSizing = true;
+        m_tracking.setLiveResizeTrackingValues(in);
+        m_isSizingTracked = true;
+    }
+}
+
+void MyTimelineView::endThumbSizing(bool fromSizeControl) {
+    m_tracking.clearLiveResizeTrackingValues();
+    m_isSizingTracked = false;
+    m_refreshGate.clearThumbSizing();
+    if (fromSizeControl) {
+        m_refreshGate.disableThumbSizing();
+        m_sizingTimer.stop();
+    }
+    // The thumbnails at the size the tracking ended with.
+    redrawOwn();
+}
+
+void MyTimelineView::sizingTick() {
+    switch (m_refreshGate.validateThumbSizing(m_geometry.thumbSize)) {
+    case ThumbRefreshGate::SizingTick::StopTimer:
+        m_sizingTimer.stop();
+        return;
+    case ThumbRefreshGate::SizingTick::ForceRefresh:
+        redrawOwn();
+        return;
+    case ThumbRefreshGate::SizingTick::Recorded:
+    case ThumbRefreshGate::SizingTick::Nothing:
+        return;
+    }
+}
+
+void MyTimelineView::knobTick(bool afterRelease) {
+    const double x = m_scrollArea->horizontalScrollBar()->value();
+    switch (m_refreshGate.redrawDuringKnobbing(x, afterRelease, m_geometry.thumbSize)) {
+    case ThumbRefreshGate::Knob::EndLiveScroll:
+    case ThumbRefreshGate::Knob::Layout:
+        redrawOwn();
+        return;
+    case ThumbRefreshGate::Knob::Nothing:
+        return;
+    }
+}
+
 void MyTimelineView::changedTimelineViewHeight() {
+    if (m_isSizingTracked) {
+        // Inside a size tracking: the values of its start stay until it ends.
+        const double stored = m_context.storedHeight ? m_context.storedHeight() : 128.0;
+        const double room = m_context.mainStripHeight ? m_context.mainStripHeight()
+                                                       : static_cast<double>(m_scrollArea->viewport()->height());
+        const bool two = m_context.hasSecondTimeline && m_context.hasSecondTimeline();
+        m_geometry = StripGeometry::forStoredHeight(stored > 0.0 ? stored : 128.0, room, two);
+        layoutStrip();
+        LiveResizeTracking::Inputs after = trackingInputs();
+        after.isThumbSizing = true;
+        if (const std::optional<double> x = m_tracking.trackTrackRect(after)) {
+            scrollTo(*x);
+        }
+        return;
+    }
     const bool hadLayout = m_geometry.thumbSize > 0.0f && !source().empty();
     if (hadLayout) {
         LiveResizeTracking::Inputs before = trackingInputs();
@@ -338,13 +420,22 @@ void MyTimelineView::updateScene() {
 }
 
 void MyTimelineView::updateThumbs() {
-    if (m_quickScroll.shouldQuickScroll()) {
+    const bool quick = m_quickScroll.shouldQuickScroll();
+    switch (m_refreshGate.layout(height(), m_geometry.thumbSize, quick)) {
+    case ThumbRefreshGate::Pass::DropAllLayers:
+        // The thumbnail size is still changing: the layers no longer fit and are not rendered anew yet.
+        m_layers->removeAllThumbsLayers();
+        return;
+    case ThumbRefreshGate::Pass::Keep:
         // A scroll of the strip's own is under way: the layers go once, nothing is rendered until it rests.
-        if (m_quickScroll.takeClean()) {
+        if (quick && m_quickScroll.takeClean()) {
             m_layers->removeAllThumbsLayers();
         }
         return;
+    case ThumbRefreshGate::Pass::Refresh:
+        break;
     }
+    m_refreshGate.refreshed();
     if (source().empty()) {
         m_layers->removeAllThumbsLayers();
         return;

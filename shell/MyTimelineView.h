@@ -12,6 +12,7 @@
 #include "timeline/view/StripLivePreview.h"
 #include "timeline/view/StripGeometry.h"
 #include "timeline/view/TimelineDateFormatters.h"
+#include "timeline/view/ThumbRefreshGate.h"
 #include "timeline/view/TimelineThumbLayers.h"
 
 #include "platform/NotificationCenter.h"
@@ -93,6 +94,12 @@ public:
     // Every layer of this view goes; the visible ones come back rendered afresh.
     void removeAllThumbsLayers();
 
+    // A size tracking of the main window: from the size control the thumbnails are rendered once the size has
+    // stood still for a tick (0.25 s), else when the tracking ends; the selected item keeps its place throughout.
+    void startThumbSizing(bool fromSizeControl);
+    void endThumbSizing(bool fromSizeControl);
+    [[nodiscard]] const ThumbRefreshGate& refreshGate() const { return m_refreshGate; }
+
     // The scroll area's viewport changed size (a window resize, another timeline added or removed).
     void viewportResized(const QSize& oldSize);
     // Forwarded from the other strip of the mirrored mode.
@@ -147,6 +154,9 @@ private:
     // A scroll of the strip's own: thumbnails wait until it is at rest.
     void scrollProgrammatically(double x);
     void quickScrollTick();
+    void sizingTick();
+    // The scroll bar's knob: every tick while it is held, and once a tick after it was let go.
+    void knobTick(bool afterRelease);
     void showMenuFor(MySinglePic* pic, const QPoint& globalPos);
     void applyLivePreview(const StripLivePreview::Answer& answer);
     void checkLivePreview();
@@ -181,6 +191,10 @@ private:
     StripPainter m_painter;
     std::unique_ptr<TimelineThumbLayers> m_layers;
     LiveResizeTracking m_tracking;
+    bool m_isSizingTracked = false;   // a size tracking set the tracking values at its start
+    ThumbRefreshGate m_refreshGate;
+    QTimer m_sizingTimer;
+    QTimer m_knobTimer;
     StripScene m_scene;
     std::unique_ptr<TimelineColors> m_colors;
     QTimer m_thumbsCheck;

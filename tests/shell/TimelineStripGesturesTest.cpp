@@ -1,5 +1,6 @@
 #include "shell/AppController.h"
 #include "shell/MainWindow.h"
+#include "shell/MainWindowController.h"
 #include "shell/MyTimelineView.h"
 #include "shell/ThumbDateView.h"
 
@@ -361,4 +362,43 @@ TEST_F(StripGestures, TheDateViewDimsWhatItDoesNotChange) {
     controller.thumbDateView()->tdvAbortDateChange();
     EXPECT_EQ(record(4).cacheOpacity(), before);
     EXPECT_NE(record(4).cacheSelectionType(), StripItemLook::kDimmedSelectionType);
+}
+
+// The size slider held: while the size moves the strip's layers go and nothing is rendered; once the size has stood
+// still for a tick the visible items get layers at the new size, and the selected item has stayed in view.
+TEST_F(StripGestures, TheSizeSliderRendersOnceTheSizeStandsStill) {
+    MyTimeline& timeline = strip->timeline();
+    timeline.selectThumb(items[5]);
+    strip->scrollIfNecessary();
+    ASSERT_TRUE(waitUntil([&] { return strip->thumbLayers().layerCount() > 0; }, 3000));
+    MainWindowController& window = *controller.mainWindowController();
+    window.trackingSessionWillStart(true);
+    ASSERT_TRUE(strip->refreshGate().isThumbSizing());
+    for (const double height : {150.0, 170.0, 190.0}) {
+        SCOPED_TRACE(height);
+        controller.setCurrentTimelineHeightTarget(height);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(strip->thumbLayers().layerCount(), 0u);
+        EXPECT_DOUBLE_EQ(strip->visibleWidthOfThumb(5), strip->thumbSize());
+    }
+    EXPECT_TRUE(waitUntil([&] { return strip->thumbLayers().layerCount() > 0; }, 3000));
+    EXPECT_TRUE(strip->thumbLayers().hasLayer(items[5]));
+    window.trackingSessionDidEnd(true);
+    EXPECT_FALSE(strip->refreshGate().isThumbSizing());
+    EXPECT_TRUE(strip->thumbLayers().hasLayer(items[5]));
+}
+
+// The scroll bar's knob held and thrown to the end renders nothing there; letting it go renders what shows.
+TEST_F(StripGestures, TheKnobRendersOnceLetGo) {
+    QScrollBar* bar = strip->scrollArea()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_TRUE(waitUntil([&] { return strip->thumbLayers().layerCount() > 0; }, 3000));
+    bar->setSliderDown(true);
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(strip->refreshGate().isLiveScrolling());
+    EXPECT_FALSE(strip->thumbLayers().hasLayer(items.back()));
+    bar->setSliderDown(false);
+    EXPECT_FALSE(strip->refreshGate().isLiveScrolling());
+    EXPECT_TRUE(strip->thumbLayers().hasLayer(items.back()));
 }
