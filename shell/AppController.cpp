@@ -152,6 +152,7 @@ public:
     void buildNewSource() override { m_app.buildNewSource(); }
     // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
     int64_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
+    void updateStatusTextDuringDrag(const QString& outerGapText) override { m_app.updateStatusTextDuringDrag(outerGapText); }
     void applyDropDateChange(const DropDateChange& change) override {
         AppDateEngines& engines = m_app.dateEngines();
         switch (change.kind) {
@@ -567,6 +568,7 @@ void AppController::setUpOpenFolders() {
     m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), m_importUi.get(), std::move(peers));
     ImportHub::install(m_importBookkeeping.get());
     m_collectionHub = std::make_unique<CollectionHub>(*m_importBookkeeping, [this] { return isAppBlocked(); });
+    m_collectionHub->setTempStatusShower([this](const QString& text) { showTempStatus(text); });
     m_collectionHub->setUndoRestoration(&m_dateEngines->undoRestoration());
     MyDroppedFolders::Peers collectionPeers;
     collectionPeers.hub = m_collectionHub.get();
@@ -1311,6 +1313,28 @@ void AppController::setStatusTextString(const QString& text) {
         window->statusStrip()->setStatusText(text);
     }
     Q_EMIT statusTextChanged(text);
+}
+
+void AppController::updateStatusTextDuringDrag(const QString& outerGapText) {
+    if (!outerGapText.isEmpty()) {
+        setStatusTextString(outerGapText);
+        return;
+    }
+    if (selectedFolderMode() == 2 && m_folderShiftBar) {
+        m_folderShiftBar->updateSinglePicSelectionUI(true);
+        return;
+    }
+    setStatusTextString({});
+}
+
+void AppController::showTempStatus(const QString& text) {
+    if (text.isEmpty() || !m_folderSelectionControl || !m_folderSelectionControl->isFoldersWindowOpen()) {
+        return;
+    }
+    if (FolderShiftBarController* bar = m_folderShiftBar.get(); bar && !bar->isBarVisible()) {
+        return;
+    }
+    m_folderSelectionControl->showTempStatus(text);
 }
 
 void AppController::refreshStatusBar() {

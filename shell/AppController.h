@@ -317,6 +317,14 @@ public:
     // The status text of the bar: a selection's count text, or (empty) the open folders' summary again. Nothing
     // while the map is the active pane.
     void setStatusTextString(const QString& text);
+    // During a drag: the outer-edge gap text while a drop would use it; empty: the selection's text again (single
+    // mode) or the summary.
+    void updateStatusTextDuringDrag(const QString& outerGapText);
+    // A short status in the open folders window (only while the folder bar shows and the window is open).
+    void showTempStatus(const QString& text);
+    // The filter's text that the selection count is prefixed with; empty without a filter. Set by the filters.
+    [[nodiscard]] QString currentlyFilteredString() const { return m_currentlyFilteredString; }
+    void setCurrentlyFilteredString(const QString& text) { m_currentlyFilteredString = text; }
 
 Q_SIGNALS:
     void isAppBlockedChanged(bool blocked);
@@ -457,6 +465,7 @@ private:
     QPointer<QTreeView> m_folderOutlineView;
     QString m_activeSearchStringFolders;
     std::unique_ptr<FolderShiftBarController> m_folderShiftBar;
+    QString m_currentlyFilteredString;
     std::unique_ptr<FolderSelectionControl> m_folderSelectionControl;
     std::unique_ptr<MySidebarController> m_sidebarController;
     QTimer* m_refusalStatus = nullptr;   // shows the refusal once the event that caused it is handled

@@ -87,10 +87,7 @@ void AppController::folderSelectionRefused(bool refused) {
         m_refusalStatus = new QTimer(this);
         m_refusalStatus->setSingleShot(true);
         connect(m_refusalStatus, &QTimer::timeout, this, [this] {
-            if (m_folderSelectionControl) {
-                m_folderSelectionControl->showTempStatus(
-                    platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements")));
-            }
+            showTempStatus(platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements")));
         });
     }
     if (refused) {

@@ -54,6 +54,12 @@ public:
         : m_bookkeeping(bookkeeping), m_isAppBlocked(std::move(isAppBlocked)) {}
     void resumeImports() override;
     [[nodiscard]] bool isAppBlocked() const override { return m_isAppBlocked && m_isAppBlocked(); }
+    void showTempStatus(const QString& text) override {
+        if (m_showTempStatus) {
+            m_showTempStatus(text);
+        }
+    }
+    void setTempStatusShower(std::function<void(const QString&)> show) { m_showTempStatus = std::move(show); }
     // Closing folders take their undo steps with them.
     void setUndoRestoration(UndoRestoration* undo) { m_undoRestoration = undo; }
     void clearUndoRedoFromFolder(MySingleFolder& folder) override;
@@ -62,5 +68,6 @@ public:
 private:
     ImportBookkeeping& m_bookkeeping;
     std::function<bool()> m_isAppBlocked;
+    std::function<void(const QString&)> m_showTempStatus;
     UndoRestoration* m_undoRestoration = nullptr;
 };

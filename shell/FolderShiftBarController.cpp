@@ -109,15 +109,32 @@ void FolderShiftBarController::refresh() {
         type = s.folder->sfEditMode() == 1 ? 2 : 1;
     }
     m_bar.setUIType(type);
-    m_bar.setSelectedFoldersCountText(
-        s.compound ? platform::localized(QStringLiteral("menu_compoundStatus"))
-                         .arg(s.compound->compoundFoldersCount())
-                         .arg(m_hub.theDataSource().droppedFolders().size())
-                   : QString());
+    refreshCompoundFolderStatusText(!s.folder || s.folder->sfEditMode() == 1 ? 1 : 0);
     updateTogetherChangesUIForValues();
     updateChangesUI();
     updateSinglePicSelectionUI();
 }
+
+void FolderShiftBarController::refreshCompoundFolderStatusText(int face) {
+    // The views that count the located items of the selected folders follow the compound status.
+    static const QString kChanged = QStringLiteral("changedImageCountOfLocationActiveFolder");
+    const Selected s = selectedOf(m_hub);
+    if (s.compound) {
+        m_bar.setSelectedFoldersCountText(platform::localized(QStringLiteral("menu_compoundStatus"))
+                                              .arg(s.compound->compoundFoldersCount())
+                                              .arg(m_hub.theDataSource().droppedFolders().size()));
+        platform::NotificationCenter::main().post(kChanged);
+        m_compoundStatusHidden[face] = false;
+        return;
+    }
+    m_bar.setSelectedFoldersCountText({});
+    if (!m_compoundStatusHidden[face]) {
+        m_compoundStatusHidden[face] = true;
+        platform::NotificationCenter::main().post(kChanged);   // the compound status went away
+    }
+}
+
+bool FolderShiftBarController::isBarVisible() const { return m_bar.isVisible(); }
 
 void FolderShiftBarController::updateTogetherChangesUIForValues() {
     const std::optional<MySingleFolder::DateModifications> record = recordOf(selectedOf(m_hub));
@@ -235,10 +252,10 @@ void FolderShiftBarController::updateDateDaysLabel(std::optional<bool> crossesDa
     m_bar.daysStepper()->setToolTip(tip);
 }
 
-void FolderShiftBarController::updateSinglePicSelectionUI() {
+void FolderShiftBarController::updateSinglePicSelectionUI(bool force) {
     const Selected s = selectedOf(m_hub);
     if (!s.folder || s.folder->sfEditMode() != 2) {
-        if (m_showsSelectionCount) {
+        if (m_showsSelectionCount || force) {
             m_showsSelectionCount = false;
             m_hub.setStatusTextString({});
         }
@@ -251,8 +268,8 @@ void FolderShiftBarController::updateSinglePicSelectionUI() {
         m_showsSelectionCount = true;
         const int64_t kinds = s.single ? s.single->mediaTypesState() : (s.compound ? s.compound->mediaTypesState() : 0);
         const int64_t total = s.single ? s.single->sfPics() : (s.compound ? s.compound->sfPics() : 0);
-        m_hub.setStatusTextString(shiftdisplay::selectionCountText(selected, total, kinds));
-    } else if (m_showsSelectionCount) {
+        m_hub.setStatusTextString(shiftdisplay::selectionCountText(selected, total, kinds, m_hub.currentlyFilteredString()));
+    } else if (m_showsSelectionCount || force) {
         m_showsSelectionCount = false;
         m_hub.setStatusTextString({});
     }

@@ -37,8 +37,10 @@ public:
     void singleModePrevImage();
 
     [[nodiscard]] bool isShowingTemporaryValues() const { return m_daysBackup.has_value(); }
-    // The single-mode bar follows the main selection (its stepping buttons).
-    void updateSinglePicSelectionUI();
+    // The single-mode bar follows the main selection (its stepping buttons); `force` writes the status text (the
+    // count, or the summary) even when it did not show the count before (after a drag's status).
+    void updateSinglePicSelectionUI(bool force = false);
+    [[nodiscard]] bool isBarVisible() const;
     // The keys for the alternative save changed (`down`: Alt, Ctrl and Shift held without Super); the save buttons
     // then save the whole folder ("dateValuesSaveEvenWithoutDateChanges:").
     void isOptionButtonNeeded(bool down);
@@ -54,6 +56,7 @@ private:
     void updateTogetherChangesUIForValues();
     void updateChangesUI();
     void updateDateDaysLabel(std::optional<bool> crossesDaylightSaving = std::nullopt);
+    void refreshCompoundFolderStatusText(int face);
     void stepToChanged(int direction);
 
     AppController& m_hub;
@@ -63,4 +66,6 @@ private:
     bool m_filling = false;
     bool m_showsSelectionCount = false;
     bool m_altSave = false;
+    // The compound status line is hidden on the single-mode face [0] and the folder-mode face [1].
+    bool m_compoundStatusHidden[2] = {true, true};
 };

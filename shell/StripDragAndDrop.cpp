@@ -306,6 +306,9 @@ void StripDragAndDrop::tick() {
         m_position.usesExtendedDrawArea != before.usesExtendedDrawArea) {
         target.update();
     }
+    if (m_position.usesExtendedDrawArea != before.usesExtendedDrawArea) {
+        updateStatusText();
+    }
     // Near an end of the visible stretch the strip scrolls towards it.
     const QRectF v = target.visibleRect();
     if (m_autoScroll.pointerMoved(autoScrollStrip())) {
@@ -446,7 +449,11 @@ void StripDragAndDrop::end(bool dropped) {
         drag_preview::clearTempDate(pic);
     }
     m_preview = {};
+    const bool showedGap = m_position.usesExtendedDrawArea;
     m_position = {};
+    if (showedGap) {
+        updateStatusText();
+    }
     m_schedule.reset();
     m_presented.clear();
     m_dragged.clear();
@@ -469,7 +476,13 @@ void StripDragAndDrop::stepOuterGap(bool up) {
     }
     const int index = drop_dates::outerEdgeGapIndex(defaults->value(kGapKey));
     defaults->setValue(kGapKey, drop_dates::steppedGapIndex(index, up));
+    updateStatusText();
     publishPreview();
+}
+
+void StripDragAndDrop::updateStatusText() {
+    m_view.m_timeline.controller().hub().updateStatusTextDuringDrag(
+        m_position.usesExtendedDrawArea ? drop_dates::outerEdgeGapText(outerGap()) : QString());
 }
 
 bool StripDragAndDrop::keyPressed(QKeyEvent* event) {

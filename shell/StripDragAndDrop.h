@@ -79,6 +79,7 @@ private:
     void end(bool dropped);
     [[nodiscard]] double outerGap() const;
     void stepOuterGap(bool up);
+    void updateStatusText();
     // The pointer in the drop view.
     [[nodiscard]] QPointF widgetPointer() const;
 

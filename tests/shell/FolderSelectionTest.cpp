@@ -4,7 +4,11 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "shell/FolderDateShiftBar.h"
 #include "shell/FolderOutlineView.h"
+#include "shell/MainWindow.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "sidebar/FolderSelectionModel.h"
 #include "timeline/controller/MyTimeline.h"
@@ -17,6 +21,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QStyleHints>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 
 #include <gtest/gtest.h>
 
@@ -83,9 +88,18 @@ TEST(FolderSelection, SeveralRowsMakeACompoundFolder) {
     ThreeFolderApp app(fixtures);
     ASSERT_TRUE(app.imported);
     const std::vector<MySingleFolder*> folders = app.folders();
+    int locationCountChanges = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("changedImageCountOfLocationActiveFolder"), [&](const platform::Notification&) { ++locationCountChanges; });
+    auto* bar = app.controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    ASSERT_NE(bar, nullptr);
     app.selectFolders({0, 1});
     const std::vector<MySingleFolder*> members = membersOf(app.controller.selectedFolder());
     ASSERT_EQ(members.size(), 2U);
+    // The compound status line, announced to the views that count located items.
+    EXPECT_EQ(bar->selectedFoldersCountLabel()->text(),
+              platform::localized(QStringLiteral("menu_compoundStatus")).arg(2).arg(3));
+    EXPECT_GE(locationCountChanges, 1);
     EXPECT_EQ(app.outline().tree().rowOfFolderIndex(0) < app.outline().tree().rowOfFolderIndex(1),
               members[0] == folders[0]);
     EXPECT_EQ(app.controller.selectedFolders(), members);
@@ -93,8 +107,11 @@ TEST(FolderSelection, SeveralRowsMakeACompoundFolder) {
     for (MySinglePic* pic : folders[1]->sfPicDetails_fullArray()) {
         pic->setIndexInFolder_full(-7);
     }
+    locationCountChanges = 0;
     app.selectFolders({0});
     EXPECT_EQ(app.controller.selectedFolder(), folders[0]);
+    EXPECT_TRUE(bar->selectedFoldersCountLabel()->text().isEmpty());
+    EXPECT_GE(locationCountChanges, 1);   // the compound status went away
     const std::vector<MySinglePic*> media = folders[1]->sortedSfPicDetails_Full();
     for (size_t i = 0; i < media.size(); ++i) {
         EXPECT_EQ(media[i]->indexInFolder_full(), static_cast<int64_t>(i));

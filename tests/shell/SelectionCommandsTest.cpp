@@ -54,4 +54,9 @@ TEST(SelectionCommands, SelectAllAndDeselectAllOverAFolder) {
     EXPECT_EQ(status->text(), shiftdisplay::selectionCountText(count, count, folder->mediaTypesState()));
     controller.perform(QStringLiteral("deselectAll:"));
     EXPECT_EQ(status->text(), folders);
+    // A filter's text comes first.
+    controller.setCurrentlyFilteredString(QStringLiteral("Keepers"));
+    controller.perform(QStringLiteral("selectAll:"));
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("(Keepers)   -   "))) << status->text().toStdString();
+    controller.perform(QStringLiteral("deselectAll:"));
 }

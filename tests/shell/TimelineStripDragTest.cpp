@@ -1,7 +1,9 @@
 #include "shell/AppController.h"
 #include "shell/MainWindow.h"
 #include "shell/MyTimelineView.h"
+#include "shell/StatusStrip.h"
 #include "shell/StripDragAndDrop.h"
+#include "platform/Localized.h"
 
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -29,6 +31,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
@@ -249,6 +252,46 @@ TEST(TimelineStripDrag, EscapeCancelsWithoutAChange) {
     EXPECT_EQ(secondsOf(items[2]), before);
     EXPECT_EQ(timeline.picSelection(), items[2]);
     EXPECT_FALSE(f.controller.uManager()->canUndo());
+}
+
+// Past the last item a drop uses the outer-edge gap: the status text names the gap, follows Up, and gives way to the
+// selection's status again once the pointer is back over an item.
+TEST(TimelineStripDrag, TheOuterEdgeGapShowsInTheStatusText) {
+    StripDragFixture f;
+    ASSERT_TRUE(f.open());
+    MyTimelineView& strip = *f.strip;
+    QLabel* status = f.controller.mainWindow()->statusStrip()->statusText();
+    const std::optional<QPointF> from = pointOver(strip, 2);
+    const std::optional<QPointF> last = pointOver(strip, 11);
+    const std::optional<QPointF> over = pointOver(strip, 6, 0.75);
+    ASSERT_TRUE(from && last && over);
+    click(strip, *from);
+    wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    const QString idle = status->text();
+    mouse(strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
+    mouse(strip, QEvent::MouseMove, *from + QPointF(6, 0), Qt::LeftButton);
+    ASSERT_TRUE(strip.dragAndDrop().isRunning());
+    std::optional<QPointF> edge;
+    for (double dx = 0; dx < strip.thumbSize() * 2 && !edge; dx += 2) {
+        mouse(strip, QEvent::MouseMove, *last + QPointF(dx, 0), Qt::LeftButton);
+        if (strip.dragAndDrop().position().usesExtendedDrawArea) {
+            edge = *last + QPointF(dx, 0);
+        }
+    }
+    ASSERT_TRUE(edge) << "no outer-edge drop right of the last item";
+    const QString gap = status->text();
+    EXPECT_TRUE(gap.startsWith(platform::localized(QStringLiteral("dragGap")))) << gap.toStdString();
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(&strip, &up);
+    EXPECT_NE(status->text(), gap);
+    EXPECT_TRUE(status->text().startsWith(platform::localized(QStringLiteral("dragGap"))));
+
+    mouse(strip, QEvent::MouseMove, *over, Qt::LeftButton);
+    EXPECT_FALSE(strip.dragAndDrop().position().usesExtendedDrawArea);
+    EXPECT_EQ(status->text(), idle);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&strip, &escape);
+    mouse(strip, QEvent::MouseButtonRelease, *over, Qt::NoButton);
 }
 
 // Files dragged in from outside are offered to the import; a folder that is open already is refused.

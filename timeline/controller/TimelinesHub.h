@@ -31,6 +31,9 @@ public:
     // The selection display: the single item's values, or the count in the status bar.
     virtual void updateSinglePicSelectionUI() {}
     virtual void clearNumberOfSelectionsString() {}
+    // A drag's status: the outer-edge gap text while a drop would use it, none when it no longer would (or the
+    // drag ended): the status shows the selection again.
+    virtual void updateStatusTextDuringDrag(const QString& outerGapText) {}
     virtual void setIsMediaSelectionAvailable(bool available) {}
     // The items the current action touches and its kind (1: a rating change); none and 0 afterwards.
     virtual void setCurrentActionAffected(const std::vector<MySinglePic*>* pics, int64_t type) {}
