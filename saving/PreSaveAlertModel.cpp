@@ -5,6 +5,9 @@
 #include "media/readers/TimestampCodecs.h"
 #include "platform/DateFormatter.h"
 #include "platform/Localized.h"
+#include "platform/UserDefaults.h"
+#include "saving/RenameSheetLayout.h"
+#include "saving/SelectionSummary.h"
 
 #include <QtCore/QCollator>
 #include <QtCore/QDate>
@@ -317,3 +320,78 @@ std::optional<PreSaveAlertModel::Selection> PreSaveAlertModel::selectionAfterAbo
 }
 
 int PreSaveAlertModel::SizeStep::clamped(int64_t step) { return static_cast<int>(std::clamp<int64_t>(step, kMin, kMax)); }
+
+PreSaveAlertModel::DetailsChoice PreSaveAlertModel::detailsChoice(int livePreviewIndex, bool livePreviewRunning,
+                                                                  const std::vector<int>& selectedRows) {
+    using Kind = DetailsChoice::Kind;
+    if (livePreviewRunning) {
+        return livePreviewIndex >= 0 ? DetailsChoice{Kind::Single, livePreviewIndex} : DetailsChoice{Kind::LivePreviewNone};
+    }
+    if (selectedRows.size() == 1) {
+        return {Kind::Single, selectedRows.front()};
+    }
+    return {selectedRows.empty() ? Kind::None : Kind::Multi};
+}
+
+std::vector<PreSaveAlertModel::Piece> PreSaveAlertModel::summaryDetails(DetailsChoice::Kind kind,
+                                                                        const std::vector<const MySinglePic*>& selected,
+                                                                        int uclpType) {
+    using Kind = DetailsChoice::Kind;
+    std::vector<Piece> pieces;
+    if (kind == Kind::LivePreviewNone) {
+        pieces.push_back({platform::localized(QStringLiteral("tzc_ui_infoTextLivePreviewNone")), Style::Dark});
+        return pieces;
+    }
+    if (kind == Kind::Multi) {
+        pieces.push_back(
+            {SelectionSummary::summaryStringFor(selected, QStringLiteral("tzc_ui_infoTextMulti")), Style::Dark});
+    } else if (kind == Kind::None) {
+        pieces.push_back({platform::localized(QStringLiteral("tzc_ui_infoTextNone")), Style::Dark});
+    } else {
+        return pieces;
+    }
+    pieces.push_back({platform::localized(QStringLiteral("tzc_ui_infoTextLivePreviewStatus_%1").arg(uclpType == 1 ? 1 : 0)),
+                      Style::NonDate});
+    return pieces;
+}
+
+bool PreSaveAlertModel::LivePreview::update(bool wanted, int rowUnderPointer) {
+    if (m_paused) {
+        return false;
+    }
+    if (!wanted) {
+        if (!m_running) {
+            return false;
+        }
+        m_running = false;
+        m_index = -2;
+        return true;
+    }
+    const bool started = !m_running;
+    m_running = true;
+    const int index = std::max(-1, rowUnderPointer);
+    const bool moved = index != m_index;
+    m_index = index;
+    return started || moved;
+}
+
+bool PreSaveAlertModel::contextMenuShown(int clickedRow, const std::vector<int>& selectedRows) {
+    return clickedRow >= 0 && std::find(selectedRows.begin(), selectedRows.end(), clickedRow) == selectedRows.end();
+}
+
+QSize PreSaveAlertModel::standardSize(const platform::UserDefaults& defaults, bool fullScreen, QSize minSize,
+                                      QSize defaultSize) {
+    std::optional<QSize> stored;
+    if (fullScreen) {
+        stored = RenameSheetLayout::sizeFromString(defaults.stringForKey(QStringLiteral("psaSheetSizeFS")));
+    }
+    if (!stored) {
+        stored = RenameSheetLayout::sizeFromString(defaults.stringForKey(QStringLiteral("psaSheetSizeStd")));
+    }
+    return stored ? stored->expandedTo(minSize) : defaultSize;
+}
+
+void PreSaveAlertModel::saveWindowSize(platform::UserDefaults& defaults, bool fullScreen, QSize size) {
+    defaults.setValue(fullScreen ? QStringLiteral("psaSheetSizeFS") : QStringLiteral("psaSheetSizeStd"),
+                      RenameSheetLayout::stringFromSize(size));
+}

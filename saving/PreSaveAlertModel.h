@@ -2,6 +2,7 @@
 
 #include "media/AppHub.h"
 
+#include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -10,6 +11,9 @@
 #include <vector>
 
 class MySinglePic;
+namespace platform {
+class UserDefaults;
+}
 
 // What the pre-save alert shows and answers, without its window: the rows (every problem item once, in source
 // order), each row's problem texts, the headline, subline and confirm button by the run type, the details text of
@@ -92,6 +96,50 @@ public:
             return fullScreen ? QStringLiteral("psaUISizeMode_FS") : QStringLiteral("psaUISizeMode");
         }
     };
+
+    // What the details area shows: the row under the pointer during a live preview, else the one selected row; a
+    // summary for several rows; a prompt for none, or for a live preview with the pointer outside the table.
+    struct DetailsChoice {
+        enum class Kind : uint8_t { Single, Multi, None, LivePreviewNone };
+        Kind kind = Kind::None;
+        int row = -1;
+        bool operator==(const DetailsChoice&) const = default;
+    };
+    // livePreviewIndex: the row under the pointer (-1 outside the table, -2 none).
+    [[nodiscard]] static DetailsChoice detailsChoice(int livePreviewIndex, bool livePreviewRunning,
+                                                     const std::vector<int>& selectedRows);
+    // The text of the kinds other than Single: the selection's summary or the prompt, then (not during a live
+    // preview) the line that tells how to start one, by the setting "UCLPType".
+    [[nodiscard]] static std::vector<Piece> summaryDetails(DetailsChoice::Kind kind,
+                                                           const std::vector<const MySinglePic*>& selected,
+                                                           int uclpType);
+
+    // The row under the pointer while the held modifiers ask for it (the live preview). The window polls it.
+    class LivePreview {
+    public:
+        // The modifiers held and the row under the pointer (-1 outside the table's visible rows); true when the
+        // details must be shown again.
+        bool update(bool wanted, int rowUnderPointer);
+        // While the context menu is open nothing changes.
+        void setPaused(bool paused) { m_paused = paused; }
+        [[nodiscard]] bool isRunning() const { return m_running; }
+        [[nodiscard]] int index() const { return m_index; }
+
+    private:
+        bool m_running = false;
+        bool m_paused = false;
+        int m_index = -2;
+    };
+
+    // The context menu over a row offers to select it or add it to the selection; over a row already selected it
+    // offers nothing.
+    [[nodiscard]] static bool contextMenuShown(int clickedRow, const std::vector<int>& selectedRows);
+
+    // The sheet's remembered size: "psaSheetSizeFS" in full screen (when absent, the standard one) or
+    // "psaSheetSizeStd", at least the minimum size; without one, the layout's own size.
+    [[nodiscard]] static QSize standardSize(const platform::UserDefaults& defaults, bool fullScreen, QSize minSize,
+                                            QSize defaultSize);
+    static void saveWindowSize(platform::UserDefaults& defaults, bool fullScreen, QSize size);
 
 private:
     Errors m_errors;

@@ -48,6 +48,7 @@
 #include "shell/FolderRemoval.h"
 #include "shell/SheetManager.h"
 #include "shell/DimmProgress.h"
+#include "shell/MyHelpController.h"
 #include "shell/ImportProgressDisplay.h"
 #include "shell/SidebarDropTarget.h"
 #include "shell/preferences/AppPrefHub.h"
@@ -673,6 +674,13 @@ void AppController::showStateProgress(bool saving, bool package) {
             m_collectionStateStore->controller().cancelThumbs();
         }
     });
+}
+
+MyHelpController& AppController::helpController() {
+    if (!m_helpController) {
+        m_helpController = std::make_unique<MyHelpController>(userDefaults());
+    }
+    return *m_helpController;
 }
 
 void AppController::endStateProgress() {

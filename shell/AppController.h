@@ -71,6 +71,7 @@ class AppStateTray;
 class MainMenus;
 class SheetManager;
 class DimmProgress;
+class MyHelpController;
 class SavingController;
 class OpenFoldersInfo;
 class SystemTimeZoneWatcher;
@@ -128,6 +129,8 @@ public:
     [[nodiscard]] SheetManager* sheetManager() const { return m_sheetManager.get(); }
     // The dimming overlay with progress content (a state saved or restored); none before the main window exists.
     [[nodiscard]] DimmProgress* dimmProgress() const { return m_dimmProgress.get(); }
+    // The help popover of every help button, made on first use.
+    [[nodiscard]] MyHelpController& helpController();
     // The region of the main window's content the overlay centres its controls in (dimmViewPositioningFrame), in
     // the coordinates of the main window's central widget.
     [[nodiscard]] QRect dimmViewPositioningFrame() const;
@@ -442,6 +445,7 @@ private:
     std::unique_ptr<MainMenus> m_menus;
     std::unique_ptr<SheetManager> m_sheetManager;
     std::unique_ptr<DimmProgress> m_dimmProgress;
+    std::unique_ptr<MyHelpController> m_helpController;
     std::unique_ptr<AppPrefHub> m_prefHub;
     std::unique_ptr<MediaReimport::Hub> m_reimportHub;
     std::unique_ptr<MediaReimport> m_mediaReimport;   // made on first use

@@ -1,34 +1,50 @@
 #include "shell/saving/PreSaveAlertSheet.h"
 
 #include "shell/AppController.h"
+#include "shell/MediaTypeTexts.h"
+#include "shell/MyHelpController.h"
 
+#include "datetime/TimeZoneLivePreview.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
+#include "media/thumbs/ThumbsHost.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
-#include "saving/PreSaveAlertModel.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QTextCharFormat>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
-#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <unordered_set>
 
 namespace {
 
 using Step = PreSaveAlertModel::SizeStep;
 
-bool windowIsFullScreen(const QWidget* widget) {
-    const QWidget* window = widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
-    return window && window->isFullScreen();
-}
+// The help text of the explanations of the shown item.
+constexpr int64_t kAlertHelpTag = 1000;
+// How often the held modifier keys and the pointer are looked at for the live preview, and the delay of a
+// thumbnail run after a scroll, a selection change or a finished thumbnail.
+constexpr int kLivePreviewPollMs = 100;
+constexpr int kThumbRunDelayMs = 100;
+// The sheet's own size when none is remembered.
+constexpr QSize kDefaultSize{640, 520};
 
 QColor colourFor(PreSaveAlertModel::Style style, bool dark) {
     using S = PreSaveAlertModel::Style;
@@ -45,10 +61,36 @@ QColor colourFor(PreSaveAlertModel::Style style, bool dark) {
     return {};
 }
 
+MyHelpController* helpController() {
+    auto* app = dynamic_cast<AppController*>(&AppHub::shared());
+    return app ? &app->helpController() : nullptr;
+}
+
+int uclpType() { return static_cast<int>(AppHub::shared().userDefaults().integerForKey(QStringLiteral("UCLPType"))); }
+
 } // namespace
 
-int PreSaveAlertSheet::PreSaveAlertModelStep::increased(int step) { return Step::increased(step); }
-int PreSaveAlertSheet::PreSaveAlertModelStep::decreased(int step) { return Step::decreased(step); }
+// The open alert as the list that takes the thumbnail service's work.
+class PreSaveAlertThumbs : public AutoThumbsController {
+public:
+    explicit PreSaveAlertThumbs(PreSaveAlertSheet* sheet) : m_sheet(sheet) {}
+    void ranAutoBGThumb(MySinglePic* pic) override {
+        if (m_sheet) {
+            m_sheet->ranAutoBGThumb(pic);
+        }
+    }
+    void checkThumbs() override {
+        if (m_sheet) {
+            m_sheet->checkForIgnoredThumbs();
+        }
+    }
+    void clearOldCheckThumbsForceIndexSet() override { m_clear = true; }
+    bool takeClear() { return std::exchange(m_clear, false); }
+
+private:
+    QPointer<PreSaveAlertSheet> m_sheet;
+    bool m_clear = false;
+};
 
 PreSaveAlertRows::PreSaveAlertRows(const PreSaveAlertModel& alert, QObject* parent)
     : QAbstractTableModel(parent), m_alert(alert) {}
@@ -68,6 +110,11 @@ int PreSaveAlertRows::columnCount(const QModelIndex& parent) const { return pare
 const MySinglePic* PreSaveAlertRows::itemAt(int row) const {
     const auto& rows = m_alert.allSortedPicsWithError();
     return row >= 0 && static_cast<size_t>(row) < rows.size() ? rows[static_cast<size_t>(row)] : nullptr;
+}
+
+void PreSaveAlertRows::thumbArrived(int row) {
+    const QModelIndex cell = index(row, 0);
+    Q_EMIT dataChanged(cell, cell, {Qt::DecorationRole});
 }
 
 QVariant PreSaveAlertRows::data(const QModelIndex& index, int role) const {
@@ -131,10 +178,13 @@ PreSaveAlertSheet::PreSaveAlertSheet(const PreSaveAlertModel& alert, QWidget* pa
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QWidget::customContextMenuRequested, this, &PreSaveAlertSheet::showContextMenu);
     layout->addWidget(m_table, 3);
 
     auto* detailsRow = new QHBoxLayout;
     m_detailsThumb = new QLabel(this);
+    m_detailsThumb->setObjectName(QStringLiteral("preSaveDetailsImage"));
     m_detailsThumb->setAlignment(Qt::AlignCenter);
     detailsRow->addWidget(m_detailsThumb, 0, Qt::AlignTop);
     m_details = new QTextEdit(this);
@@ -145,8 +195,11 @@ PreSaveAlertSheet::PreSaveAlertSheet(const PreSaveAlertModel& alert, QWidget* pa
     m_help->setText(QStringLiteral("?"));
     m_help->setObjectName(QStringLiteral("preSaveHelp"));
     connect(m_help, &QToolButton::clicked, this, [this] {
-        QToolTip::showText(m_help->mapToGlobal(QPoint(0, m_help->height())),
-                           PreSaveAlertModel::alertText(m_explanations), m_help);
+        if (MyHelpController* help = helpController()) {
+            MyHelpController::Requester requester;
+            requester.alertMas = [this] { return std::optional<QString>(PreSaveAlertModel::alertText(m_explanations)); };
+            help->showHelpPopover(m_help, kAlertHelpTag, std::move(requester));
+        }
     });
     detailsRow->addWidget(m_help, 0, Qt::AlignBottom);
     layout->addLayout(detailsRow, 2);
@@ -162,21 +215,70 @@ PreSaveAlertSheet::PreSaveAlertSheet(const PreSaveAlertModel& alert, QWidget* pa
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    m_step = Step::clamped(AppHub::shared().userDefaults().integerForKey(Step::key(windowIsFullScreen(this))));
+    platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    m_step = Step::clamped(defaults.integerForKey(Step::key(isFullScreen())));
     m_slider->setValue(m_step);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
         if (value != m_step) {
             processSizeChange(value);
         }
     });
-    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { updateSelectionDetails(); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (MyHelpController* help = helpController(); help && help->visibleHelp() == kAlertHelpTag) {
+            help->closeHelpPopover();
+        }
+        updateSelectionDetails();
+        checkForIgnoredThumbs();
+    });
     applyStep();
-    resize(640, 520);
+    resize(PreSaveAlertModel::standardSize(defaults, isFullScreen(), minimumSizeHint(), kDefaultSize));
+    m_shouldSaveSize = true;
     if (m_rows->rowCount() > 0) {
         m_table->selectRow(0);
     }
     updateSelectionDetails();
+
+    // The live preview under the pointer while a qualifying combination of modifier keys is held.
+    m_livePreviewTimer = new QTimer(this);
+    m_livePreviewTimer->setInterval(kLivePreviewPollMs);
+    connect(m_livePreviewTimer, &QTimer::timeout, this, &PreSaveAlertSheet::pollLivePreview);
+    m_livePreviewTimer->start();
+
+    // Missing thumbnails of the rows are built in the background while the alert is open.
+    m_thumbTimer = new QTimer(this);
+    m_thumbTimer->setSingleShot(true);
+    m_thumbTimer->setInterval(kThumbRunDelayMs);
+    connect(m_thumbTimer, &QTimer::timeout, this, &PreSaveAlertSheet::runThumbs);
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        checkForIgnoredThumbs();
+        if (m_livePreview.isRunning()) {
+            pollLivePreview();
+        }
+    });
+    m_thumbs = std::make_shared<PreSaveAlertThumbs>(this);
+    AppHub::shared().thumbsController().setAutoThumbsController(m_thumbs);
+    countSuppressedThumbs();
+    checkForIgnoredThumbs();
+}
+
+PreSaveAlertSheet::~PreSaveAlertSheet() {
+    if (m_thumbs) {
+        AppHub::shared().thumbsController().setAutoThumbsController(nullptr);
+    }
+}
+
+bool PreSaveAlertSheet::isFullScreen() const {
+    const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    return window && window->isFullScreen();
+}
+
+std::vector<int> PreSaveAlertSheet::selectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void PreSaveAlertSheet::processSizeChange(int step) {
@@ -185,15 +287,20 @@ void PreSaveAlertSheet::processSizeChange(int step) {
         m_slider->setValue(m_step);
         return;
     }
+    if (MyHelpController* help = helpController(); help && help->visibleHelp() == kAlertHelpTag) {
+        help->closeHelpPopover();
+    }
     const int anchor = m_table->rowAt(0);
     m_step = clamped;
-    AppHub::shared().userDefaults().setValue(Step::key(windowIsFullScreen(this)), m_step);
+    AppHub::shared().userDefaults().setValue(Step::key(isFullScreen()), m_step);
     m_slider->setValue(m_step);
     applyStep();
     if (anchor >= 0) {
         m_table->scrollTo(m_rows->index(anchor, 0), QAbstractItemView::PositionAtTop);
     }
+    m_currentSingleDetailsIndex = -2;   // the details thumbnail at the new size
     updateSelectionDetails();
+    checkForIgnoredThumbs();
 }
 
 void PreSaveAlertSheet::applyStep() {
@@ -208,36 +315,50 @@ void PreSaveAlertSheet::applyStep() {
 }
 
 void PreSaveAlertSheet::updateSelectionDetails() {
-    m_details->clear();
-    m_explanations.clear();
-    const QModelIndexList selected = m_table->selectionModel()->selectedRows();
     const bool dark = AppController::isDarkMode();
-    QTextCursor cursor(m_details->document());
-    if (selected.size() != 1) {
-        QTextCharFormat format;
-        format.setForeground(colourFor(PreSaveAlertModel::Style::Dark, dark));
-        cursor.insertText(selected.isEmpty() ? platform::localized(QStringLiteral("tzc_ui_infoTextNone"))
-                                             : platform::localized(QStringLiteral("preSave_ui_infoTextMulti"))
-                                                   .arg(selected.size()),
-                          format);
+    const std::vector<int> selected = selectedRows();
+    const PreSaveAlertModel::DetailsChoice choice =
+        PreSaveAlertModel::detailsChoice(m_livePreview.index(), m_livePreview.isRunning(), selected);
+    const auto write = [this, dark](const std::vector<PreSaveAlertModel::Piece>& pieces) {
+        m_details->clear();
+        QTextCursor cursor(m_details->document());
+        for (const PreSaveAlertModel::Piece& piece : pieces) {
+            QTextCharFormat format;
+            format.setForeground(colourFor(piece.style, dark));
+            if (piece.style == PreSaveAlertModel::Style::MarginLine) {
+                format.setFontPointSize(2);
+            }
+            cursor.insertText(piece.text, format);
+        }
+        m_details->moveCursor(QTextCursor::Start);
+    };
+    if (choice.kind != PreSaveAlertModel::DetailsChoice::Kind::Single) {
+        std::vector<const MySinglePic*> items;
+        for (const int row : selected) {
+            if (const MySinglePic* pic = m_rows->itemAt(row)) {
+                items.push_back(pic);
+            }
+        }
+        write(PreSaveAlertModel::summaryDetails(choice.kind, items, uclpType()));
         m_detailsThumb->clear();
+        m_detailsThumb->setToolTip(QString());
         m_help->hide();
+        m_explanations.clear();
+        m_currentSingleDetailsIndex = -2;
         return;
     }
-    const MySinglePic* pic = m_rows->itemAt(selected.front().row());
+    if (choice.row == m_currentSingleDetailsIndex) {
+        return;
+    }
+    const MySinglePic* pic = m_rows->itemAt(choice.row);
     if (!pic) {
         return;
     }
+    m_currentSingleDetailsIndex = choice.row;
     const PreSaveAlertModel::Details details = m_alert.detailsForPic(*pic);
-    for (const PreSaveAlertModel::Piece& piece : details.text) {
-        QTextCharFormat format;
-        format.setForeground(colourFor(piece.style, dark));
-        if (piece.style == PreSaveAlertModel::Style::MarginLine) {
-            format.setFontPointSize(2);
-        }
-        cursor.insertText(piece.text, format);
-    }
-    m_explanations = details.explanations;
+    write(details.text);
+    // The explanations wait until the live preview ends.
+    m_explanations = m_livePreview.isRunning() ? QStringList() : details.explanations;
     m_help->setVisible(!m_explanations.isEmpty());
     const QImage thumb = pic->spThumb();
     const int side = Step::detailsThumbSide(m_step);
@@ -245,15 +366,185 @@ void PreSaveAlertSheet::updateSelectionDetails() {
                                              : QPixmap::fromImage(thumb.scaled(side, side, Qt::KeepAspectRatio,
                                                                                Qt::SmoothTransformation)));
     m_detailsThumb->setToolTip(pic->spNameComplete());
-    m_details->moveCursor(QTextCursor::Start);
+    if (thumb.isNull()) {
+        m_currentSingleDetailsIndex = -2;   // drawn again when the thumbnail arrives
+    }
+}
+
+void PreSaveAlertSheet::pollLivePreview() {
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    tzlivepreview::Modifiers modifiers;
+    modifiers.shift = held & Qt::ShiftModifier;
+    modifiers.ctrl = held & Qt::ControlModifier;
+    modifiers.meta = held & Qt::MetaModifier;
+    modifiers.alt = held & Qt::AltModifier;
+    int row = -1;
+    const QPoint inView = m_table->viewport()->mapFromGlobal(QCursor::pos());
+    if (m_table->viewport()->rect().contains(inView)) {
+        row = m_table->rowAt(inView.y());
+    }
+    livePreviewMoved(tzlivepreview::shouldEnableFor(modifiers, uclpType()), row);
+}
+
+void PreSaveAlertSheet::livePreviewMoved(bool wanted, int rowUnderPointer) {
+    const bool wasRunning = m_livePreview.isRunning();
+    if (!m_livePreview.update(wanted, rowUnderPointer)) {
+        return;
+    }
+    if (!wasRunning) {
+        if (MyHelpController* help = helpController(); help && help->visibleHelp() == kAlertHelpTag) {
+            help->closeHelpPopover();
+        }
+    }
+    // The row's details are built again with or without their explanations when the preview starts or ends.
+    if (wasRunning != m_livePreview.isRunning()) {
+        m_currentSingleDetailsIndex = -2;
+    }
+    updateSelectionDetails();
+    checkForIgnoredThumbs();
+}
+
+bool PreSaveAlertSheet::showsContextMenuFor(int row) const {
+    return PreSaveAlertModel::contextMenuShown(row, selectedRows());
+}
+
+void PreSaveAlertSheet::selectRow(int row) {
+    m_table->selectionModel()->select(m_rows->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void PreSaveAlertSheet::addRowToSelection(int row) {
+    m_table->selectionModel()->select(m_rows->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void PreSaveAlertSheet::showContextMenu(const QPoint& at) {
+    const int row = m_table->rowAt(at.y());
+    if (!showsContextMenuFor(row)) {
+        return;
+    }
+    const MySinglePic* pic = m_rows->itemAt(row);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("preSaveContextMenu"));
+    QAction* select = menu.addAction(MediaTypeTexts::stringByAddingMediaTypeTo(
+        platform::localized(QStringLiteral("loaction_previewMenu_select")), pic, true));
+    QAction* add = menu.addAction(MediaTypeTexts::stringByAddingMediaTypeTo(
+        platform::localized(QStringLiteral("loaction_previewMenu_selectAdd")), pic, true));
+    // The live preview rests while the menu is open and looks again on the next turn after it closed.
+    m_livePreview.setPaused(true);
+    m_livePreviewTimer->stop();
+    QAction* chosen = menu.exec(m_table->viewport()->mapToGlobal(at));
+    m_livePreview.setPaused(false);
+    QTimer::singleShot(0, this, [this] { m_livePreviewTimer->start(); });
+    if (chosen == select) {
+        selectRow(row);
+    } else if (chosen == add) {
+        addRowToSelection(row);
+    }
+}
+
+void PreSaveAlertSheet::countSuppressedThumbs() {
+    const auto& rows = m_alert.allSortedPicsWithError();
+    const bool missing =
+        std::any_of(rows.begin(), rows.end(), [](const MySinglePic* pic) { return pic && pic->isThumbSuppressed(); });
+    m_rowThumbs.setIgnoredThumbsCount(missing ? 1 : 0);
+}
+
+void PreSaveAlertSheet::checkForIgnoredThumbs() {
+    if (m_thumbTimer && m_rowThumbs.wantsRun() && !m_thumbTimer->isActive()) {
+        m_thumbTimer->start();
+    }
+}
+
+void PreSaveAlertSheet::runThumbs() {
+    m_thumbTimer->stop();
+    if (m_thumbs && m_thumbs->takeClear()) {
+        m_rowThumbs.clearOldCheckThumbsForceIndexSet();
+    }
+    const auto& rows = m_alert.allSortedPicsWithError();
+    TimeZoneRowThumbs::View view;
+    view.rowCount = static_cast<int64_t>(rows.size());
+    const int first = m_table->rowAt(0);
+    if (first >= 0) {
+        int last = m_table->rowAt(m_table->viewport()->height() - 1);
+        if (last < 0) {
+            last = static_cast<int>(rows.size()) - 1;
+        }
+        view.first = first;
+        view.length = last - first + 1;
+    }
+    if (m_livePreview.isRunning()) {
+        if (m_livePreview.index() >= 0) {
+            view.forced.insert(m_livePreview.index());
+        }
+    } else {
+        for (const int row : selectedRows()) {
+            view.forced.insert(row);
+        }
+    }
+    ThumbsController& thumbs = AppHub::shared().thumbsController();
+    view.autoBG = thumbs.isAutoBGThumbGenerationOn();
+    view.scrollY = m_table->verticalScrollBar()->value();
+    for (int64_t row = view.first; row < view.first + view.length && row < view.rowCount; ++row) {
+        const MySinglePic* pic = rows[static_cast<size_t>(row)];
+        if (pic && pic->isThumbSuppressed()) {
+            view.visibleRowLacksThumb = true;
+            break;
+        }
+    }
+    const std::optional<TimeZoneRowThumbs::Request> request = m_rowThumbs.runThumbs(view);
+    if (!request || !m_thumbs) {
+        return;
+    }
+    std::vector<MySinglePic*> pics;
+    pics.reserve(rows.size());
+    for (const MySinglePic* pic : rows) {
+        pics.push_back(const_cast<MySinglePic*>(pic));   // the service builds the item's thumbnail
+    }
+    const std::unordered_set<int64_t> forced(request->forced.cbegin(), request->forced.cend());
+    thumbs.checkForIgnoredThumbsInLimitedSourceObjects(pics, request->location, request->length, forced,
+                                                       request->isAltDirection, m_thumbs);
+}
+
+void PreSaveAlertSheet::ranAutoBGThumb(MySinglePic* pic) {
+    const auto& rows = m_alert.allSortedPicsWithError();
+    const auto found = std::find(rows.begin(), rows.end(), pic);
+    if (pic && found != rows.end()) {
+        const int row = static_cast<int>(found - rows.begin());
+        m_rows->thumbArrived(row);
+        const std::vector<int> selected = selectedRows();
+        if (m_livePreview.index() == row || std::find(selected.begin(), selected.end(), row) != selected.end()) {
+            m_currentSingleDetailsIndex = -2;
+            updateSelectionDetails();
+        }
+    }
+    countSuppressedThumbs();
+    checkForIgnoredThumbs();
+}
+
+void PreSaveAlertSheet::done(int result) {
+    if (m_thumbs) {
+        AppHub::shared().thumbsController().setAutoThumbsController(nullptr);
+        m_thumbs.reset();
+    }
+    m_livePreviewTimer->stop();
+    m_thumbTimer->stop();
+    if (MyHelpController* help = helpController(); help && help->visibleHelp() == kAlertHelpTag) {
+        help->closeHelpPopover();
+    }
+    QDialog::done(result);
+}
+
+void PreSaveAlertSheet::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (m_shouldSaveSize && isVisible()) {
+        PreSaveAlertModel::saveWindowSize(AppHub::shared().userDefaults(), isFullScreen(), size());
+    }
 }
 
 void PreSaveAlertSheet::reject() {
     std::vector<const MySinglePic*> rows;
-    QModelIndexList selected = m_table->selectionModel()->selectedRows();
-    std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    for (const QModelIndex& index : selected) {
-        if (const MySinglePic* pic = m_rows->itemAt(index.row())) {
+    for (const int row : selectedRows()) {
+        if (const MySinglePic* pic = m_rows->itemAt(row)) {
             rows.push_back(pic);
         }
     }

@@ -271,3 +271,60 @@ TEST(RawLocationsOptionTest, TheSaveReadsTheStoredChoice) {
 }
 
 } // namespace
+
+TEST(PreSaveAlertViewRulesTest, DetailsLivePreviewMenuAndSize) {
+    using Kind = PreSaveAlertModel::DetailsChoice::Kind;
+    struct Case {
+        int livePreviewIndex;
+        bool running;
+        std::vector<int> selected;
+        PreSaveAlertModel::DetailsChoice choice;
+    };
+    const Case cases[] = {
+        {-2, false, {3}, {Kind::Single, 3}},
+        {-2, false, {1, 3}, {Kind::Multi}},
+        {-2, false, {}, {Kind::None}},
+        {5, true, {1, 3}, {Kind::Single, 5}},       // the row under the pointer wins
+        {-1, true, {3}, {Kind::LivePreviewNone}},   // the pointer outside the table
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PreSaveAlertModel::detailsChoice(c.livePreviewIndex, c.running, c.selected), c.choice)
+            << c.livePreviewIndex << " " << c.running << " " << c.selected.size();
+    }
+    // The status line tells how to start a live preview, by the setting; not while one runs.
+    const auto summary = PreSaveAlertModel::summaryDetails(Kind::None, {}, 1);
+    ASSERT_EQ(summary.size(), 2u);
+    EXPECT_EQ(summary[1].text, platform::localized(u"tzc_ui_infoTextLivePreviewStatus_1"_s));
+    EXPECT_EQ(PreSaveAlertModel::summaryDetails(Kind::LivePreviewNone, {}, 0).size(), 1u);
+
+    // The live preview: starts with the keys, follows the pointer, stops without them; paused it changes nothing.
+    PreSaveAlertModel::LivePreview live;
+    EXPECT_FALSE(live.update(false, 2));
+    EXPECT_TRUE(live.update(true, 2));
+    EXPECT_EQ(live.index(), 2);
+    EXPECT_FALSE(live.update(true, 2));
+    EXPECT_TRUE(live.update(true, -5));
+    EXPECT_EQ(live.index(), -1);
+    live.setPaused(true);
+    EXPECT_FALSE(live.update(false, 0));
+    EXPECT_TRUE(live.isRunning());
+    live.setPaused(false);
+    EXPECT_TRUE(live.update(false, 0));
+    EXPECT_FALSE(live.isRunning());
+    EXPECT_EQ(live.index(), -2);
+
+    // The context menu: none over a selected row or outside the rows.
+    EXPECT_TRUE(PreSaveAlertModel::contextMenuShown(2, {0, 1}));
+    EXPECT_FALSE(PreSaveAlertModel::contextMenuShown(1, {0, 1}));
+    EXPECT_FALSE(PreSaveAlertModel::contextMenuShown(-1, {}));
+
+    // The remembered size: full screen falls back on the standard one, raised to the minimum.
+    platform::UserDefaults defaults;
+    EXPECT_EQ(PreSaveAlertModel::standardSize(defaults, false, QSize(400, 300), QSize(640, 520)), QSize(640, 520));
+    PreSaveAlertModel::saveWindowSize(defaults, false, QSize(350, 700));
+    EXPECT_EQ(PreSaveAlertModel::standardSize(defaults, true, QSize(400, 300), QSize(640, 520)), QSize(400, 700));
+    PreSaveAlertModel::saveWindowSize(defaults, true, QSize(900, 800));
+    EXPECT_EQ(defaults.stringForKey(u"psaSheetSizeStd"_s), u"{350, 700}"_s);
+    EXPECT_EQ(PreSaveAlertModel::standardSize(defaults, true, QSize(400, 300), QSize(640, 520)), QSize(900, 800));
+    EXPECT_EQ(PreSaveAlertModel::standardSize(defaults, false, QSize(400, 300), QSize(640, 520)), QSize(400, 700));
+}

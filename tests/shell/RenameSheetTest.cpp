@@ -1,7 +1,9 @@
 #include "shell/AppController.h"
 #include "shell/MainWindow.h"
 #include "shell/SheetManager.h"
+#include "shell/saving/PreSaveAlertSheet.h"
 #include "shell/saving/RenameSheet.h"
+#include "shell/MyHelpController.h"
 #include "shell/saving/SavingController.h"
 #include "shell/saving/TemplateEditorSheet.h"
 #include "shell/saving/TextModPopover.h"
@@ -13,7 +15,9 @@
 #include "platform/RegisteredDefaults.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
+#include "saving/PreSaveAlertModel.h"
 #include "saving/RenameNamesModel.h"
+#include "saving/SelectionSummary.h"
 #include "saving/RenameSheetModel.h"
 #include "saving/TextModRowsModel.h"
 #include "saving/TextModifications.h"
@@ -30,6 +34,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -243,4 +248,52 @@ TEST(TextModPopoverOnScreen, TabWalksTheRowsThenTheButtons) {
     ASSERT_NE(lastOfLastRow, nullptr);
     EXPECT_EQ(nextTabStop(lastOfLastRow), popover->findChild<QWidget*>(QStringLiteral("addUIRowButton")));
     delete popover;
+}
+
+// The pre-save alert over the main window: the live preview shows the row under the pointer (without the help
+// button) and gives the selection's details back when the keys are let go; the context menu of an unselected row
+// adds it to the selection; the help button shows the explanations; the sheet's size is remembered.
+TEST(PreSaveAlertOnScreen, LivePreviewMenuHelpAndSize) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    AppController controller;
+    ASSERT_TRUE(launchedWithOneSelectedFolder(controller, mediaFolder(photos, QStringLiteral("shots"), 3)));
+    const std::vector<MySinglePic*>& items = controller.timelinesController().source_full();
+    ASSERT_EQ(items.size(), 3u);
+    PreSaveAlertModel::Errors errors;
+    for (const MySinglePic* pic : items) {
+        errors[QStringLiteral("error_05_notFound")].insert(pic);
+    }
+    PreSaveAlertModel alert(errors, 1);
+    auto* sheet = new PreSaveAlertSheet(alert, controller.mainWindow());
+    controller.sheetManager()->beginSheet(sheet);
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+    const QString firstRow = sheet->details()->toPlainText();
+    EXPECT_FALSE(sheet->helpButton()->isHidden());
+
+    sheet->livePreviewMoved(true, 2);
+    EXPECT_TRUE(sheet->helpButton()->isHidden());
+    sheet->livePreviewMoved(true, -1);
+    EXPECT_EQ(sheet->details()->toPlainText(), platform::localized(QStringLiteral("tzc_ui_infoTextLivePreviewNone")));
+    sheet->livePreviewMoved(false, -1);
+    EXPECT_EQ(sheet->details()->toPlainText(), firstRow);
+    EXPECT_FALSE(sheet->helpButton()->isHidden());
+
+    sheet->helpButton()->click();
+    EXPECT_TRUE(controller.helpController().isShown());
+    EXPECT_EQ(controller.helpController().shownText(), PreSaveAlertModel::alertText(alert.detailsForPic(*items[0]).explanations));
+    controller.helpController().closeHelpPopover();
+
+    EXPECT_FALSE(sheet->showsContextMenuFor(0));
+    EXPECT_TRUE(sheet->showsContextMenuFor(1));
+    sheet->addRowToSelection(1);
+    EXPECT_TRUE(sheet->details()->toPlainText().startsWith(
+        SelectionSummary::summaryStringFor(std::vector<const MySinglePic*>{items[0], items[1]},
+                                           QStringLiteral("tzc_ui_infoTextMulti"))));
+    EXPECT_TRUE(sheet->helpButton()->isHidden());
+
+    sheet->resize(700, 610);
+    EXPECT_EQ(controller.userDefaults().stringForKey(QStringLiteral("psaSheetSizeStd")), QStringLiteral("{700, 610}"));
+    sheet->accept();
+    EXPECT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
 }
