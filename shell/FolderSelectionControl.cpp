@@ -5,6 +5,12 @@
 #include "folders/MySingleFolder.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
+#include "shell/AppDateEngines.h"
+#include "shell/DateShiftWidgets.h"
+#include "datetime/FolderDateShift.h"
+#include "folders/MyCompoundFolder.h"
+#include "platform/Localized.h"
+#include "platform/UndoManager.h"
 #include "shell/FolderSelectionPullDown.h"
 #include "sidebar/FolderSelectionTitles.h"
 #include "sidebar/FolderTooltips.h"
@@ -14,6 +20,9 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QProgressBar>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
@@ -134,10 +143,132 @@ FolderSelectionControl::FolderSelectionControl(AppController& hub, QToolButton& 
     }
     // The pull-down is usable while a folder is open and the application is not blocked.
     connect(&m_hub, &AppController::isAppBlockedChanged, this, [this] { updateFolderSelectionUI(); });
+    buildShiftFields();
+    for (const QString& name : {QStringLiteral("manualSelectionChanged"), QStringLiteral("reloadThumbs"),
+                                QStringLiteral("clearProgressBar"), QStringLiteral("deletedFolders"),
+                                QStringLiteral("changedFolderEditMode"), QStringLiteral("expertRelevantChangeWasMade"),
+                                QStringLiteral("updatedFolderSelection"), platform::UndoManager::kDidUndoChange,
+                                platform::UndoManager::kDidRedoChange}) {
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) { refreshShiftFields(); }));
+    }
     updateFolderSelectionUI();
+    refreshShiftFields();
 }
 
 FolderSelectionControl::~FolderSelectionControl() = default;
+
+void FolderSelectionControl::buildShiftFields() {
+    auto* layout = m_pullDown && m_pullDown->parentWidget() ? qobject_cast<QBoxLayout*>(m_pullDown->parentWidget()->layout()) : nullptr;
+    if (!layout) {
+        return;
+    }
+    m_shiftGroup = new QWidget(m_pullDown->parentWidget());
+    m_shiftGroup->setObjectName(QStringLiteral("groupFolderChanges"));
+    auto* fields = new QHBoxLayout(m_shiftGroup);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(2);
+    m_direction = new QComboBox(m_shiftGroup);
+    m_direction->setObjectName(QStringLiteral("dateDirection"));
+    m_direction->addItem(QStringLiteral("+"), 0);
+    m_direction->addItem(QStringLiteral("-"), 1);
+    m_days = new DaysTextField(m_shiftGroup);
+    m_days->setObjectName(QStringLiteral("dateDays"));
+    m_days->setToolTip(platform::localized(QStringLiteral("edit_ui_days")));
+    m_days->setFixedWidth(56);
+    auto* stepper = new DaysStepper(*m_days, m_shiftGroup);
+    stepper->setToolTip(platform::localized(QStringLiteral("edit_ui_days")));
+    m_days->setStepper(stepper);
+    fields->addWidget(m_direction);
+    fields->addWidget(m_days);
+    fields->addWidget(stepper);
+    const auto popUp = [this, fields](sidebar::ShiftUnit unit, const char* name, const char* tooltip) {
+        auto* box = new QComboBox(m_shiftGroup);
+        box->setObjectName(QLatin1String(name));
+        box->setToolTip(platform::localized(QLatin1String(tooltip)));
+        auto* model = new QStandardItemModel(box);
+        for (const sidebar::ShiftPopUpItem& entry : sidebar::shiftPopUpItems(unit)) {
+            auto* item = new QStandardItem(entry.title);
+            item->setData(entry.tag, Qt::UserRole);
+            item->setEnabled(entry.enabled);
+            model->appendRow(item);
+        }
+        box->setModel(model);
+        box->setCurrentIndex(1);   // the value 0
+        fields->addWidget(box);
+        return box;
+    };
+    m_hours = popUp(sidebar::ShiftUnit::Hours, "dateHours", "edit_ui_hours");
+    m_minutes = popUp(sidebar::ShiftUnit::Minutes, "dateMinutes", "edit_ui_minutes");
+    m_seconds = popUp(sidebar::ShiftUnit::Seconds, "dateSeconds", "edit_ui_seconds");
+    layout->insertWidget(layout->indexOf(m_pullDown) + 1, m_shiftGroup);
+    for (QComboBox* box : {m_direction, m_hours, m_minutes, m_seconds}) {
+        connect(box, &QComboBox::activated, this, [this] { applyShiftFields(false); });
+    }
+    connect(m_days, &DaysTextField::daysApplied, this, [this] { applyShiftFields(true); });
+    m_shiftGroup->hide();
+}
+
+void FolderSelectionControl::refreshShiftFields() {
+    if (!m_shiftGroup) {
+        return;
+    }
+    MediaFolder* folder = m_hub.selectedFolder();
+    // Shown for a folder shifted as a whole that reads its metadata.
+    const bool groupChanges = folder && folder->sfEditMode() == 1 && !folder->isEXIFIgnored();
+    m_shiftGroup->setVisible(groupChanges);
+    std::optional<MySingleFolder::DateModifications> record;
+    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+        record = single->sfDateModifications();
+    } else if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+        record = compound->sfDateModifications();
+    }
+    if (!groupChanges || !record) {
+        return;
+    }
+    m_fillingShiftFields = true;
+    // "|": the members of a compound folder differ; the pop-ups show their label, the days field nothing.
+    const auto select = [&record](QComboBox* box, const QString& key) {
+        const QString value = record->value(key);
+        int index = 0;
+        if (value != QStringLiteral("|")) {
+            const int tag = key == MySingleFolder::kDmDirection ? (value == QStringLiteral("-") ? 1 : 0) : value.toInt();
+            index = std::max(0, box->findData(tag, Qt::UserRole));
+        }
+        box->setCurrentIndex(index);
+    };
+    select(m_direction, MySingleFolder::kDmDirection);
+    select(m_hours, MySingleFolder::kDmHours);
+    select(m_minutes, MySingleFolder::kDmMinutes);
+    select(m_seconds, MySingleFolder::kDmSeconds);
+    const QString days = record->value(MySingleFolder::kDmDays);
+    m_days->setStringValue(days == QStringLiteral("|") ? QString() : days.isEmpty() ? QStringLiteral("0") : days);
+    m_fillingShiftFields = false;
+}
+
+void FolderSelectionControl::applyShiftFields(bool fromDays) {
+    if (m_fillingShiftFields || !m_hub.selectedFolder()) {
+        return;
+    }
+    FolderDateShift::Fields fields;
+    fields.direction = m_direction->currentData(Qt::UserRole).toInt() == 1 ? QStringLiteral("-") : QStringLiteral("+");
+    const QString daysText = m_days->text();
+    if (!daysText.isEmpty()) {
+        fields.days = daysText.toDouble();
+    }
+    if (fromDays) {
+        fields.daysFieldText = daysText;
+    }
+    // The label item (-1) sets nothing.
+    const auto value = [](QComboBox* box) -> std::optional<int> {
+        const int tag = box->currentData(Qt::UserRole).toInt();
+        return tag >= 0 ? std::optional<int>(tag) : std::nullopt;
+    };
+    fields.hours = value(m_hours);
+    fields.minutes = value(m_minutes);
+    fields.seconds = value(m_seconds);
+    m_hub.dateEngines().folderShift().dateValuesModify(fields);
+    refreshShiftFields();
+}
 
 QString FolderSelectionControl::titleForSelection() const {
     const std::vector<MySingleFolder*> open = m_hub.theDataSource().droppedFolders();

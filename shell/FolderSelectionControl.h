@@ -13,6 +13,9 @@
 #include <vector>
 
 class AppController;
+class DaysTextField;
+class QComboBox;
+class QWidget;
 
 // The toolbar's folder pull-down: its title names the selected folder (or says that none is selected or none is
 // open), its width follows the title (at least 75 points; never narrower while the folders window is open) and a
@@ -48,7 +51,14 @@ public:
     // The selected folder's icon for the edit-mode item; none without a selected folder.
     [[nodiscard]] QIcon folderImageForToolbar() const;
 
+    // The shift fields beside the pull-down (direction, days, hours, minutes, seconds): shown while the selected
+    // folder is shifted as a whole and reads its metadata; each choice is one step of the folder's shift.
+    [[nodiscard]] QWidget* shiftFields() const { return m_shiftGroup; }
+    void refreshShiftFields();
+
 private:
+    void buildShiftFields();
+    void applyShiftFields(bool fromDays);
     [[nodiscard]] QString titleForSelection() const;
     [[nodiscard]] double widestTitle() const;
     void resizeTo(double width);
@@ -60,6 +70,13 @@ private:
     bool m_isFolderSelectionPossible = false;
     bool m_widthUpdateMissing = false;
     bool m_folderProgressIndicator = false;
+    QWidget* m_shiftGroup = nullptr;   // in the pull-down's group, beside it
+    QComboBox* m_direction = nullptr;
+    DaysTextField* m_days = nullptr;
+    QComboBox* m_hours = nullptr;
+    QComboBox* m_minutes = nullptr;
+    QComboBox* m_seconds = nullptr;
+    bool m_fillingShiftFields = false;
     int64_t m_importCount = 0;
     QPointer<QProgressBar> m_importIndicator;
 };

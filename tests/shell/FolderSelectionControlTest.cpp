@@ -20,6 +20,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QToolButton>
@@ -191,4 +192,37 @@ TEST(FolderSelectionControl, SearchMarkAndTheEditModeItem) {
     EXPECT_FALSE(app.control().isFoldersWindowOpen());
     EXPECT_EQ(toolbar->editModeRole(), MainToolbarController::EditModeRole::FolderButton);
     EXPECT_FALSE(app.control().folderImageForToolbar().isNull());
+}
+
+// The shift fields beside the pull-down: shown for a folder shifted as a whole, each choice one step of its shift,
+// and following the shift when it changes elsewhere (here: undone).
+TEST(FolderSelectionControl, ShiftFieldsShiftTheSelectedFolder) {
+    FiveFolderApp app;
+    ASSERT_TRUE(app.imported);
+    QWidget* fields = app.control().shiftFields();
+    ASSERT_NE(fields, nullptr);
+    EXPECT_FALSE(fields->isVisibleTo(fields->parentWidget()));   // no folder selected
+    const std::vector<MySingleFolder*> folders = app.controller.theDataSource().droppedFolders();
+    ASSERT_TRUE(app.controller.selectFoldersIfPossible({folders[1]}));
+    ASSERT_EQ(folders[1]->sfEditMode(), 1);
+    app.control().refreshShiftFields();
+    EXPECT_TRUE(fields->isVisibleTo(fields->parentWidget()));
+    auto* hours = fields->findChild<QComboBox*>(QStringLiteral("dateHours"));
+    ASSERT_NE(hours, nullptr);
+    ASSERT_EQ(hours->count(), 25);
+    EXPECT_EQ(hours->itemData(0, Qt::UserRole).toInt(), -1);   // the label item
+    EXPECT_EQ(hours->currentText(), QStringLiteral("0"));
+
+    hours->setCurrentIndex(hours->findData(2, Qt::UserRole));
+    Q_EMIT hours->activated(hours->currentIndex());
+    EXPECT_DOUBLE_EQ(folders[1]->sfDateModificationsTimeInterval(), 2 * 3600.0);
+    auto* direction = fields->findChild<QComboBox*>(QStringLiteral("dateDirection"));
+    direction->setCurrentIndex(1);
+    Q_EMIT direction->activated(1);
+    EXPECT_DOUBLE_EQ(folders[1]->sfDateModificationsTimeInterval(), -2 * 3600.0);
+
+    app.controller.perform(QStringLiteral("undo:"));   // both choices were one pass of the event loop: one step
+    EXPECT_DOUBLE_EQ(folders[1]->sfDateModificationsTimeInterval(), 0.0);
+    EXPECT_EQ(direction->currentText(), QStringLiteral("+"));
+    EXPECT_EQ(hours->currentText(), QStringLiteral("0"));
 }
