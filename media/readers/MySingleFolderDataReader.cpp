@@ -466,10 +466,13 @@ void StillWalk::addDate(QVariantMap& result, const char* key, const Field& field
         qCDebug(lcStillRead) << key << "at" << field.offset << "is not a date; left out";
         return;
     }
-    result.insert(QLatin1String(key), QVariantMap{{QStringLiteral("dateData"), *data},
-                                                  {QStringLiteral("dateOffset"), quint32(field.offset)},
-                                                  {QStringLiteral("fieldType"), qint64(field.type)},
-                                                  {QStringLiteral("fieldCount"), qint64(field.count)}});
+    // In key order, each at the end of the record without a search.
+    QVariantMap record;
+    record.insert(record.cend(), QStringLiteral("dateData"), *data);
+    record.insert(record.cend(), QStringLiteral("dateOffset"), quint32(field.offset));
+    record.insert(record.cend(), QStringLiteral("fieldCount"), qint64(field.count));
+    record.insert(record.cend(), QStringLiteral("fieldType"), qint64(field.type));
+    result.insert(QLatin1String(key), record);
 }
 
 void StillWalk::addOffsetTime(QVariantMap& result, const char* key, const Field& field) const {
@@ -477,32 +480,40 @@ void StillWalk::addOffsetTime(QVariantMap& result, const char* key, const Field&
     if (!data || !MySingleFolderDataReader::verifyOffsetData(*data)) {
         return;
     }
-    result.insert(QLatin1String(key), QVariantMap{{QStringLiteral("offsetData"), *data},
-                                                  {QStringLiteral("offsetOffset"), quint32(field.offset)},
-                                                  {QStringLiteral("fieldType"), qint64(field.type)},
-                                                  {QStringLiteral("fieldCount"), qint64(field.count)}});
+    QVariantMap record;
+    record.insert(record.cend(), QStringLiteral("fieldCount"), qint64(field.count));
+    record.insert(record.cend(), QStringLiteral("fieldType"), qint64(field.type));
+    record.insert(record.cend(), QStringLiteral("offsetData"), *data);
+    record.insert(record.cend(), QStringLiteral("offsetOffset"), quint32(field.offset));
+    result.insert(QLatin1String(key), record);
 }
 
 void StillWalk::addGpsLocation(QVariantMap& result) const {
+    // Each part's keys ("<name>_Data", "<name>_Offset") made once.
     struct Part {
         GpsSlot slot;
         uint64_t length;
-        const char* name;
+        QString dataKey;
+        QString offsetKey;
     };
     const auto read = [this](const Part& part) {
         return recordableBytes(m_file, m_gps[part.slot].offset, part.length);
     };
     const auto add = [](QVariantMap& into, const Part& part, const Bytes& data, uint64_t offset) {
-        into.insert(QLatin1String(part.name) + QLatin1String("_Data"), data);
-        into.insert(QLatin1String(part.name) + QLatin1String("_Offset"), quint32(offset));
+        into.insert(part.dataKey, data);
+        into.insert(part.offsetKey, quint32(offset));
     };
-    const Part position[] = {{kLatitudeRef, kGpsRefLength, "latitudeRef"},
-                             {kLatitude, kGpsCoordinateLength, "latitude"},
-                             {kLongitudeRef, kGpsRefLength, "longitudeRef"},
-                             {kLongitude, kGpsCoordinateLength, "longitude"}};
-    const Part altitude[] = {{kAltitudeRef, kGpsAltitudeRefLength, "altitudeRef"},
-                             {kAltitude, kGpsRationalLength, "altitude"}};
-    const Part error = {kHPositioningError, kGpsRationalLength, "hPositioningError"};
+    static const Part position[] = {
+        {kLatitudeRef, kGpsRefLength, QStringLiteral("latitudeRef_Data"), QStringLiteral("latitudeRef_Offset")},
+        {kLatitude, kGpsCoordinateLength, QStringLiteral("latitude_Data"), QStringLiteral("latitude_Offset")},
+        {kLongitudeRef, kGpsRefLength, QStringLiteral("longitudeRef_Data"), QStringLiteral("longitudeRef_Offset")},
+        {kLongitude, kGpsCoordinateLength, QStringLiteral("longitude_Data"), QStringLiteral("longitude_Offset")}};
+    static const Part altitude[] = {
+        {kAltitudeRef, kGpsAltitudeRefLength, QStringLiteral("altitudeRef_Data"), QStringLiteral("altitudeRef_Offset")},
+        {kAltitude, kGpsRationalLength, QStringLiteral("altitude_Data"), QStringLiteral("altitude_Offset")}};
+    static const std::array<Part, 1> error{{{kHPositioningError, kGpsRationalLength,
+                                            QStringLiteral("hPositioningError_Data"),
+                                            QStringLiteral("hPositioningError_Offset")}}};
 
     QVariantMap location{{QStringLiteral("needsConv"), m_gpsHeader.order == ByteOrder::Big}};
     // The parts of a group are stored only when all of them read.
@@ -521,7 +532,7 @@ void StillWalk::addGpsLocation(QVariantMap& result) const {
     };
     addGroup(position);
     addGroup(altitude);
-    addGroup(std::array<Part, 1>{error});
+    addGroup(error);
     result.insert(QStringLiteral("GPSLocation"), location);
 }
 
