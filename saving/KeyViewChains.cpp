@@ -9,6 +9,7 @@ const QStringList kRenameArea = {
     QStringLiteral("templateModify"),
     QStringLiteral("templateAdd"),
     QStringLiteral("templateRemove"),
+    QStringLiteral("helpButton41"),
     QStringLiteral("counterTypeOption"),
     QStringLiteral("renameCounterStartOption"),
     QStringLiteral("renameCounterStartValue"),
@@ -39,6 +40,7 @@ QStringList renameSheetChain(int mode, const std::function<bool(const QString&)>
     if (mode == 2) {
         // The save option, the advanced save options, cancel and the main button, which leads back.
         add(QStringLiteral("saveWithRenameOption"));
+        add(QStringLiteral("helpButton40"));
         add(QStringLiteral("advancedSave"));
         add(QStringLiteral("renameSheetCancel"));
         add(QStringLiteral("renameSheetMain"));

@@ -12,7 +12,8 @@ namespace keyviews {
 // right, with these links of their own: in modes 1 and 3 the names list leads to the cancel button (over the
 // warning line), in mode 2 the main button leads back to the save option pop-up, and in mode 3 the save option
 // pop-up leads to the template chooser and the main button back to the save option pop-up. `shown` says whether a
-// control is on the sheet now (rows of template parts the chosen template lacks are not).
+// control is on the sheet now (rows of template parts the chosen template lacks are not). The advanced and help
+// buttons that no link of the mode reaches stay out of the loop.
 [[nodiscard]] QStringList renameSheetChain(int mode, const std::function<bool(const QString&)>& shown);
 
 // The text modification popover with the number of controls of each row: the table, then every control of every

@@ -36,6 +36,10 @@ int extraHeight(bool hasCounter, bool hasAddOn, bool hasNamePart, bool keepContr
     return extra;
 }
 
+QPoint displayOptionsButtonOrigin(const QRect& section, QSize button) {
+    return {section.x() + section.width() - button.width() - 4, section.y() + section.height() - 5 - button.height()};
+}
+
 QString stringFromSize(QSize size) { return QStringLiteral("{%1, %2}").arg(size.width()).arg(size.height()); }
 
 std::optional<QSize> sizeFromString(const QString& text) {

@@ -40,6 +40,10 @@ struct Frame {
 // (counter, add-on text, name part), less the keep control's height while one is visible.
 [[nodiscard]] int extraHeight(bool hasCounter, bool hasAddOn, bool hasNamePart, bool keepControlVisible);
 
+// The display options button's place over the names list's first column header, in the list's coordinates
+// (y downwards): its right edge 4 points in from the section's, its bottom 5 points above the section's.
+[[nodiscard]] QPoint displayOptionsButtonOrigin(const QRect& section, QSize button);
+
 // The remembered size ("renameSheetSizeFS" in full screen, else "renameSheetSizeStd"), raised to the minimum
 // content size in each dimension; without one, the layout's own size.
 [[nodiscard]] QSize standardSize(const platform::UserDefaults& defaults, bool fullScreen, QSize minContentSize,

@@ -4,6 +4,9 @@
 #include "shell/MediaTypeTexts.h"
 #include "shell/MyDigitsOnlyFormatter.h"
 #include "shell/saving/NameSpanText.h"
+#include "shell/saving/RenameSheetControls.h"
+#include "shell/MyHelpController.h"
+#include "shell/controls/GenericControls.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
@@ -39,6 +42,10 @@
 namespace {
 
 QString text(const char* key) { return platform::localized(QString::fromLatin1(key)); }
+
+// The tags of the sheet's help buttons: the save options, and the templates of the rename area.
+constexpr int kSaveHelpTag = 40;
+constexpr int kRenameHelpTag = 41;
 
 const QString kAddOnTextKeys[] = {QStringLiteral("additionalText"), QStringLiteral("additionalText2"),
                                   QStringLiteral("additionalText3")};
@@ -124,6 +131,20 @@ void RenameSheet::buildSaveArea() {
         refreshRows();
     });
     row->addWidget(m_saveOption, 1);
+    row->addWidget(helpButton(m_saveBox, kSaveHelpTag));
+}
+
+QToolButton* RenameSheet::helpButton(QWidget* parent, int tag) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("helpButton%1").arg(tag));
+    button->setText(QStringLiteral("?"));
+    button->setToolTip(text("helpButton_tooltip"));
+    connect(button, &QToolButton::clicked, this, [button, tag] {
+        if (auto* app = dynamic_cast<AppController*>(&AppHub::shared())) {
+            app->helpController().showHelpPopover(button, tag);
+        }
+    });
+    return button;
 }
 
 void RenameSheet::buildRenameArea() {
@@ -163,6 +184,7 @@ void RenameSheet::buildRenameArea() {
     editorButton("renameSheetTemplateModify", "templateModify", 1);
     editorButton("renameSheetTemplateAdd", "templateAdd", 2);
     m_templateRemove = editorButton("renameSheetTemplateRemove", "templateRemove", 3);
+    templateRow->addWidget(helpButton(m_renameBox, kRenameHelpTag));
     column->addLayout(templateRow);
 
     // The counter row.
@@ -181,8 +203,10 @@ void RenameSheet::buildRenameArea() {
         refreshAlert();
     });
     counter->addWidget(m_counterType);
-    m_counterStart = new QCheckBox(text("renameSheetCounterStart"), m_counterRow);
+    m_counterStart = new QCheckBox(m_counterRow);
     m_counterStart->setObjectName(QStringLiteral("renameCounterStartOption"));
+    m_counterStartLabel = new MyRenameButtonLabel(text("renameSheetCounterStart"), m_counterRow);
+    m_counterStartLabel->setRelatedButton(m_counterStart);
     connect(m_counterStart, &QCheckBox::toggled, this, [this, &defaults](bool on) {
         if (m_updating) {
             return;
@@ -195,6 +219,7 @@ void RenameSheet::buildRenameArea() {
         refreshNames();
     });
     counter->addWidget(m_counterStart);
+    counter->addWidget(m_counterStartLabel);
     m_counterStartValue = new QLineEdit(m_counterRow);
     m_counterStartValue->setObjectName(QStringLiteral("renameCounterStartValue"));
     m_counterStartValue->setValidator(new MyDigitsOnlyFormatter(100000, m_counterStartValue));
@@ -245,9 +270,12 @@ void RenameSheet::buildRenameArea() {
     auto* mods = new QHBoxLayout(m_modRow);
     mods->setContentsMargins(0, 0, 0, 0);
     const auto modSwitch = [this, mods, &defaults](const char* key, const char* setting, int tag, QCheckBox*& box,
-                                                   QToolButton*& button) {
-        box = new QCheckBox(text(key), m_modRow);
+                                                   QToolButton*& button, MyRenameButtonLabel*& label) {
+        box = new QCheckBox(m_modRow);
         box->setObjectName(QLatin1String(setting));
+        label = new MyRenameButtonLabel(text(key), m_modRow);
+        label->setObjectName(QLatin1String(setting) + QStringLiteral("Label"));
+        label->setRelatedButton(box);
         connect(box, &QCheckBox::toggled, this, [this, setting, &defaults](bool on) {
             if (!m_updating) {
                 defaults.setValue(QLatin1String(setting), on);
@@ -255,6 +283,7 @@ void RenameSheet::buildRenameArea() {
             }
         });
         mods->addWidget(box);
+        mods->addWidget(label);
         button = new QToolButton(m_modRow);
         button->setText(QStringLiteral("…"));
         button->setObjectName(QLatin1String(setting) + QStringLiteral("Button"));
@@ -265,8 +294,8 @@ void RenameSheet::buildRenameArea() {
         });
         mods->addWidget(button);
     };
-    modSwitch("renameSheetModFolder", "modAtRenameFolder", 1, m_modFolder, m_modFolderButton);
-    modSwitch("renameSheetModFile", "modAtRenameFile", 2, m_modFile, m_modFileButton);
+    modSwitch("renameSheetModFolder", "modAtRenameFolder", 1, m_modFolder, m_modFolderButton, m_modFolderLabel);
+    modSwitch("renameSheetModFile", "modAtRenameFile", 2, m_modFile, m_modFileButton, m_modFileLabel);
     mods->addStretch(1);
     column->addWidget(m_modRow);
 
@@ -332,35 +361,76 @@ void RenameSheet::buildRenameArea() {
     m_namesView->setWordWrap(false);
     m_namesView->setTextElideMode(Qt::ElideRight);
     m_namesView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_namesView, &QWidget::customContextMenuRequested, this, [this, &defaults](const QPoint& at) {
-        QMenu menu(this);
-        const bool hidden = defaults.boolForKey(QStringLiteral("rename_hideElementHighlighting"));
-        QAction* highlighting = menu.addAction(hidden ? text("renamePreviewOption_TemplateElements_show")
-                                                      : text("renamePreviewOption_TemplateElements_hide"));
-        QAction* filtered = menu.addAction(text("renamePreviewOption_showFilteredMedia"));
-        filtered->setCheckable(true);
-        filtered->setChecked(defaults.boolForKey(QStringLiteral("rename_dontHideFilteredMedia")));
-        filtered->setEnabled(m_model.restrictRenameType() != 0);
-        QAction* chosen = menu.exec(m_namesView->viewport()->mapToGlobal(at));
-        if (chosen == highlighting) {
-            defaults.setValue(QStringLiteral("rename_hideElementHighlighting"), !hidden);
-            refreshTemplates();
-        } else if (chosen == filtered) {
-            const QModelIndex top = m_namesView->indexAt(QPoint(0, 0));
-            MySinglePic* remembered = m_names->itemAt(top.row());
-            defaults.setValue(QStringLiteral("rename_dontHideFilteredMedia"), filtered->isChecked());
-            refreshNames();
-            if (const int row = m_names->rowOf(remembered); row >= 0) {
-                m_namesView->scrollTo(m_names->index(row, 0), QAbstractItemView::PositionAtTop);
-            }
-        }
+    connect(m_namesView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { showDisplayOptions(m_namesView->viewport()->mapToGlobal(at)); });
+    m_displayOptions = new QToolButton(m_namesView);
+    m_displayOptions->setObjectName(QStringLiteral("displayOptionsButton"));
+    m_displayOptions->setText(QStringLiteral("⋯"));
+    m_displayOptions->setAutoRaise(true);
+    m_displayOptions->setFocusPolicy(Qt::NoFocus);
+    m_displayOptions->setToolTip(text("renameSheetDisplayOptions_tooltip"));
+    // The menu opens on the press, under the button.
+    connect(m_displayOptions, &QToolButton::pressed, this, [this] {
+        m_displayOptions->setDown(false);
+        showDisplayOptions(m_displayOptions->mapToGlobal(QPoint(0, m_displayOptions->height())));
     });
+    connect(m_namesView->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { positionDisplayOptionsButton(); });
+    m_namesView->installEventFilter(this);
     column->addWidget(m_namesView, 1);
     m_alert = new QLabel(m_renameBox);
     m_alert->setObjectName(QStringLiteral("alertText"));
     m_alert->setTextFormat(Qt::RichText);
     m_alert->setWordWrap(true);
     column->addWidget(m_alert);
+}
+
+void RenameSheet::showDisplayOptions(const QPoint& globalPosition) {
+    platform::UserDefaults& defaults = m_model.defaults();
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("displayOptionsMenu"));
+    const bool hidden = defaults.boolForKey(QStringLiteral("rename_hideElementHighlighting"));
+    QAction* highlighting = menu.addAction(hidden ? text("renamePreviewOption_TemplateElements_show")
+                                                  : text("renamePreviewOption_TemplateElements_hide"));
+    QAction* filtered = menu.addAction(text("renamePreviewOption_showFilteredMedia"));
+    filtered->setCheckable(true);
+    filtered->setChecked(defaults.boolForKey(QStringLiteral("rename_dontHideFilteredMedia")));
+    filtered->setEnabled(m_model.restrictRenameType() != 0);
+    QAction* chosen = menu.exec(globalPosition);
+    if (chosen == highlighting) {
+        defaults.setValue(QStringLiteral("rename_hideElementHighlighting"), !hidden);
+        refreshTemplates();
+    } else if (chosen == filtered) {
+        const QModelIndex top = m_namesView->indexAt(QPoint(0, 0));
+        MySinglePic* remembered = m_names->itemAt(top.row());
+        defaults.setValue(QStringLiteral("rename_dontHideFilteredMedia"), filtered->isChecked());
+        refreshNames();
+        if (const int row = m_names->rowOf(remembered); row >= 0) {
+            m_namesView->scrollTo(m_names->index(row, 0), QAbstractItemView::PositionAtTop);
+        }
+    }
+}
+
+void RenameSheet::positionDisplayOptionsButton() {
+    const QHeaderView* header = m_namesView->horizontalHeader();
+    if (!header->isVisible()) {
+        m_displayOptions->hide();
+        return;
+    }
+    const int side = std::max(8, std::min(16, header->height() - 6));
+    m_displayOptions->setFixedSize(side, side);
+    const QRect section(header->mapTo(m_namesView, QPoint(header->sectionViewportPosition(0), 0)),
+                        QSize(header->sectionSize(0), header->height()));
+    m_displayOptions->move(RenameSheetLayout::displayOptionsButtonOrigin(section, m_displayOptions->size()));
+    m_displayOptions->show();
+    m_displayOptions->raise();
+}
+
+bool RenameSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_namesView && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        positionDisplayOptionsButton();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void RenameSheet::refreshAll() {
@@ -499,8 +569,10 @@ void RenameSheet::refreshRows() {
     // The name modifications.
     m_modRow->setVisible(flags.anyName());
     m_modFolder->setEnabled(flags.folderName);
+    m_modFolderLabel->setEnabled(flags.folderName);
     m_modFolderButton->setEnabled(flags.folderName);
     m_modFile->setEnabled(flags.fileName);
+    m_modFileLabel->setEnabled(flags.fileName);
     m_modFileButton->setEnabled(flags.fileName);
     m_modFolder->setChecked(defaults.boolForKey(QStringLiteral("modAtRenameFolder")));
     m_modFile->setChecked(defaults.boolForKey(QStringLiteral("modAtRenameFile")));
@@ -569,9 +641,13 @@ void RenameSheet::recalculatedKeyViewLoop() {
         const QWidget* control = findChild<QWidget*>(name);
         return control && control->isVisibleTo(this);
     });
-    // The advanced buttons take part only where the order names them (the save sheet).
-    for (QPushButton* button : {m_advancedSave, m_advancedRename}) {
-        button->setFocusPolicy(chain.contains(button->objectName()) ? Qt::StrongFocus : Qt::ClickFocus);
+    // The advanced and help buttons take part only where the order names them.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        const QString name = button->objectName();
+        if (button->window() == this &&
+            (name.startsWith(QLatin1String("advanced")) || name.startsWith(QLatin1String("helpButton")))) {
+            button->setFocusPolicy(chain.contains(name) ? Qt::StrongFocus : Qt::ClickFocus);
+        }
     }
     QWidget* before = nullptr;
     for (const QString& name : chain) {
@@ -650,19 +726,30 @@ void RenameSheet::showAdvancedOptions(QWidget* anchor, bool save) {
         });
         layout->addWidget(gpsA);
         layout->addWidget(gpsB);
-        layout->addWidget(new QLabel(text("renameSheetAdvanced_rawTitle"), popover));
+        // The RAW options come out under their disclosure button.
+        auto* disclosure = new MyTempSheetButtonWithSubviews(popover);
+        disclosure->setObjectName(QStringLiteral("advancedSaveMoreOptions"));
+        disclosure->setTitleWithOffSuffix(text("renameSheetAdvanced_rawTitle") + text("buttonWithSubviewsTitle_offSuffix"));
+        layout->addWidget(disclosure);
+        auto* rawGroup = new QWidget(popover);
+        rawGroup->setObjectName(QStringLiteral("advancedSaveRawOptions"));
+        auto* rawLayout = new QVBoxLayout(rawGroup);
+        rawLayout->setContentsMargins(16, 0, 0, 0);
         auto* raw = new QButtonGroup(popover);
-        auto* raw1 = new QRadioButton(text("renameSheetAdvanced_rawSidecars"), popover);
+        auto* raw1 = new QRadioButton(text("renameSheetAdvanced_rawSidecars"), rawGroup);
         raw1->setObjectName(QStringLiteral("saveLocsToRaw_option1"));
-        auto* raw2 = new QRadioButton(text("renameSheetAdvanced_rawFiles"), popover);
+        auto* raw2 = new QRadioButton(text("renameSheetAdvanced_rawFiles"), rawGroup);
         raw->addButton(raw1, 0);
         raw->addButton(raw2, 1);
         (defaults.boolForKey(QStringLiteral("addRawLocationsOnlyInSidecars")) ? raw1 : raw2)->setChecked(true);
         connect(raw, &QButtonGroup::idClicked, popover, [&defaults](int id) {
             defaults.setValue(QStringLiteral("addRawLocationsOnlyInSidecars"), id == 0);
         });
-        layout->addWidget(raw1);
-        layout->addWidget(raw2);
+        rawLayout->addWidget(raw1);
+        rawLayout->addWidget(raw2);
+        layout->addWidget(rawGroup);
+        disclosure->setAnimPrevented(true);
+        disclosure->setRelatedSubviews(rawGroup);
     } else {
         const auto option = [&](const char* key, const char* setting, QStringList choices) {
             layout->addWidget(new QLabel(text(key), popover));

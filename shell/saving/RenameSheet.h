@@ -18,6 +18,7 @@ class QTableView;
 class QToolButton;
 class MySinglePic;
 class NameSpanDelegate;
+class MyRenameButtonLabel;
 class RenameNamesModel;
 class SavingHub;
 class TemplateMenu;
@@ -60,8 +61,14 @@ public:
     [[nodiscard]] QMenu* templateMenu() const { return m_templateMenu; }
     // Chooses the entry of the template menu (its place in the sorted menu).
     void chooseTemplate(int sortedIndex);
+    // The button over the names list's first column header that opens the display options.
+    [[nodiscard]] QToolButton* displayOptionsButton() const { return m_displayOptions; }
+    // The display options menu at a point on the screen.
+    void showDisplayOptions(const QPoint& globalPosition);
+    void positionDisplayOptionsButton();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -75,6 +82,8 @@ private:
     void refreshKeepControls();
     void refreshOldAddOns();
     void showAdvancedOptions(QWidget* anchor, bool save);
+    // A help button with its tag, shown through the application's help popover.
+    QToolButton* helpButton(QWidget* parent, int tag);
     // The Tab order of the mode and the rows shown (keyviews::renameSheetChain).
     void recalculatedKeyViewLoop();
 
@@ -102,6 +111,10 @@ private:
     QCheckBox* m_modFile = nullptr;
     QToolButton* m_modFolderButton = nullptr;
     QToolButton* m_modFileButton = nullptr;
+    MyRenameButtonLabel* m_modFolderLabel = nullptr;
+    MyRenameButtonLabel* m_modFileLabel = nullptr;
+    MyRenameButtonLabel* m_counterStartLabel = nullptr;
+    QToolButton* m_displayOptions = nullptr;
     QWidget* m_addOnRow = nullptr;
     QLineEdit* m_addOns[3] = {nullptr, nullptr, nullptr};
     QCheckBox* m_keepSingle = nullptr;

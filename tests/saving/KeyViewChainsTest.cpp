@@ -10,7 +10,7 @@ QStringList names(const char* text) { return QString::fromLatin1(text).split(u' 
 
 TEST(KeyViewChainsTest, RenameSheetByModeAndShownRows) {
     // A template with a counter and a file name part; the restriction, the add-ons and the keep controls are away.
-    const QStringList shownRows = names("templateChooser templateModify templateAdd templateRemove counterTypeOption "
+    const QStringList shownRows = names("templateChooser templateModify templateAdd templateRemove helpButton41 counterTypeOption "
                                         "renameCounterStartOption renameCounterStartValue modAtRenameFile "
                                         "modAtRenameFileButton");
     const auto shown = [&shownRows](const QString& name) {
@@ -28,13 +28,13 @@ TEST(KeyViewChainsTest, RenameSheetByModeAndShownRows) {
     };
     const Case cases[] = {
         // Rename: the rows top down, the names list to cancel, the main button back to the chooser.
-        {1, "templateChooser templateModify templateAdd templateRemove counterTypeOption renameCounterStartOption "
+        {1, "templateChooser templateModify templateAdd templateRemove helpButton41 counterTypeOption renameCounterStartOption "
             "renameCounterStartValue modAtRenameFile modAtRenameFileButton renameContentTableView renameSheetCancel "
             "renameSheetMain"},
         // Save: the main button leads back to the save option.
-        {2, "saveWithRenameOption advancedSave renameSheetCancel renameSheetMain"},
+        {2, "saveWithRenameOption helpButton40 advancedSave renameSheetCancel renameSheetMain"},
         // Save and rename: the save option leads to the template chooser, the main button back to the save option.
-        {3, "saveWithRenameOption templateChooser templateModify templateAdd templateRemove counterTypeOption "
+        {3, "saveWithRenameOption templateChooser templateModify templateAdd templateRemove helpButton41 counterTypeOption "
             "renameCounterStartOption renameCounterStartValue modAtRenameFile modAtRenameFileButton "
             "renameContentTableView renameSheetCancel renameSheetMain"},
     };

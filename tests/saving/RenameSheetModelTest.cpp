@@ -216,6 +216,11 @@ TEST(RenameSheetLayoutTest, FramesAndSizes) {
     EXPECT_EQ(listAndAlert(300, true, 40, false).listHeight, 220);
 }
 
+TEST(RenameSheetLayoutTest, DisplayOptionsButtonOverTheFirstHeader) {
+    EXPECT_EQ(RenameSheetLayout::displayOptionsButtonOrigin(QRect(0, 0, 300, 24), QSize(16, 16)), QPoint(280, 3));
+    EXPECT_EQ(RenameSheetLayout::displayOptionsButtonOrigin(QRect(10, 2, 200, 30), QSize(12, 12)), QPoint(194, 15));
+}
+
 TEST(TemplateMenuTest, EntriesAreUniqueSortedAndFollowAPlaceholder) {
     const auto name = [](const QString& text) {
         FileNameBuilder::AttributedName attributed;

@@ -3,6 +3,7 @@
 #include "shell/SheetManager.h"
 #include "shell/saving/PreSaveAlertSheet.h"
 #include "shell/saving/RenameSheet.h"
+#include "shell/saving/RenameSheetControls.h"
 #include "shell/MyHelpController.h"
 #include "shell/saving/SavingController.h"
 #include "shell/saving/TemplateEditorSheet.h"
@@ -35,6 +36,11 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTextEdit>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +112,19 @@ TEST(RenameSheetOnScreen, ListedNamesAreTheNamesTheRunWrites) {
     EXPECT_EQ(controller.sheetManager()->currentSheet(), sheet);
     const RenameNamesModel& names = sheet->namesModel();
     ASSERT_EQ(static_cast<size_t>(names.rowCount()), app.files);
+    // The display options button stands over the first column's header; the help button shows its text.
+    QToolButton* options = sheet->displayOptionsButton();
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->isHidden());
+    const QHeaderView* header = sheet->namesView()->horizontalHeader();
+    EXPECT_TRUE(QRect(header->mapTo(sheet->namesView(), QPoint(0, 0)), QSize(header->sectionSize(0), header->height()))
+                    .contains(options->geometry()));
+    auto* help = sheet->findChild<QToolButton*>(QStringLiteral("helpButton41"));
+    ASSERT_NE(help, nullptr);
+    help->click();
+    EXPECT_TRUE(controller.helpController().isShown());
+    EXPECT_EQ(controller.helpController().shownText(), platform::localized(QStringLiteral("helptext_41")));
+    controller.helpController().closeHelpPopover();
     // Tab: the names list leads to cancel and the main button back to the template chooser.
     EXPECT_EQ(nextTabStop(sheet->namesView()), sheet->findChild<QPushButton*>(QStringLiteral("renameSheetCancel")));
     EXPECT_EQ(nextTabStop(sheet->mainButton()), sheet->findChild<QWidget*>(QStringLiteral("templateChooser")));
@@ -202,6 +221,19 @@ TEST(SaveSheetOnScreen, SaveAllWritesAShiftedFolder) {
     EXPECT_EQ(controller.savingController()->sheetModel().mode(), RenameSheetModel::kModeSave);
     EXPECT_EQ(sheet->size(), QSize(500, 175));
     EXPECT_EQ(nextTabStop(sheet->mainButton()), sheet->findChild<QWidget*>(QStringLiteral("saveWithRenameOption")));
+    // The advanced save options: the RAW choices come out under their disclosure button, and the popover grows.
+    sheet->findChild<QPushButton*>(QStringLiteral("advancedSave"))->click();
+    auto* popover = sheet->findChild<QFrame*>(QStringLiteral("advancedPopoverSave"));
+    ASSERT_NE(popover, nullptr);
+    auto* more = popover->findChild<QToolButton*>(QStringLiteral("advancedSaveMoreOptions"));
+    QWidget* raw = popover->findChild<QWidget*>(QStringLiteral("advancedSaveRawOptions"));
+    ASSERT_TRUE(more && raw);
+    EXPECT_TRUE(raw->isHidden());
+    const int closedHeight = popover->height();
+    more->click();
+    EXPECT_TRUE(waitUntil([&] { return !raw->isHidden() && popover->height() > closedHeight; }));
+    popover->close();
+    QCoreApplication::processEvents();
     sheet->mainButton()->click();
     // A file the save cannot write in place shows the pre-save alert or the error alert; either is answered.
     ASSERT_TRUE(waitUntil([&] {
@@ -296,4 +328,39 @@ TEST(PreSaveAlertOnScreen, LivePreviewMenuHelpAndSize) {
     EXPECT_EQ(controller.userDefaults().stringForKey(QStringLiteral("psaSheetSizeStd")), QStringLiteral("{700, 610}"));
     sheet->accept();
     EXPECT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+}
+
+// A button's title beside it: a press on the title presses the button, dragging away lets it go and back presses it
+// again; a release away clicks nothing, a release on the pair clicks.
+TEST(RenameButtonLabel, PressDragAndRelease) {
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* box = new QCheckBox(&row);
+    auto* label = new MyRenameButtonLabel(QStringLiteral("Modify the file names"), &row);
+    label->setRelatedButton(box);
+    layout->addWidget(box);
+    layout->addWidget(label);
+    layout->addStretch(1);
+    row.resize(500, 40);
+    row.show();
+    QCoreApplication::processEvents();
+    const auto send = [label](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(label->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(label, &event);
+    };
+    const QPoint inside(label->width() / 2, label->height() / 2);
+    const QPoint away(label->width() + 200, inside.y());
+    send(QEvent::MouseButtonPress, inside, Qt::LeftButton);
+    EXPECT_TRUE(box->isDown());
+    send(QEvent::MouseMove, away, Qt::LeftButton);
+    EXPECT_FALSE(box->isDown());
+    send(QEvent::MouseMove, inside, Qt::LeftButton);
+    EXPECT_TRUE(box->isDown());
+    send(QEvent::MouseMove, away, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, away, Qt::NoButton);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(box->isDown());
+    send(QEvent::MouseButtonPress, inside, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, inside, Qt::NoButton);
+    EXPECT_TRUE(box->isChecked());
 }
