@@ -28,6 +28,7 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
@@ -229,6 +230,31 @@ void MyTimelineView::quickScrollTick() {
         m_quickScrollTimer.stop();
         return;
     }
+}
+
+FixedSizeThumbs::Inputs MyTimelineView::fixedSizeInputs() const {
+    FixedSizeThumbs::Inputs in;
+    in.geometry = m_geometry;
+    in.colors = m_colors.get();
+    in.isDark = isDark();
+    in.monoFolderColors = m_scene.monoFolderColors;
+    in.activeHighlighting = m_scene.hasActiveHighlighting;
+    in.accentColor = palette().color(QPalette::Highlight);
+    in.showLocationIcons = m_scene.showLocationIcons;
+    // One bitmap for each scale of the screens there are.
+    in.scales.clear();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        in.scales.push_back(screen->devicePixelRatio());
+    }
+    return in;
+}
+
+ScaledThumbImage MyTimelineView::fullsizeFor(MySinglePic& pic, bool needsDimming) const {
+    return FixedSizeThumbs::fullsizeFor(pic, needsDimming, fixedSizeInputs());
+}
+
+ScaledThumbImage MyTimelineView::jumpMarkerImageForPic(MySinglePic& pic, QSizeF size) const {
+    return FixedSizeThumbs::jumpMarkerImageForPic(pic, size, fixedSizeInputs());
 }
 
 void MyTimelineView::startThumbSizing(bool fromSizeControl) {

@@ -2,6 +2,7 @@
 
 #include "timeline/controller/TimelineView.h"
 #include "timeline/view/StripViewInput.h"
+#include "timeline/drawing/FixedSizeThumbs.h"
 #include "timeline/drawing/StripPainter.h"
 #include "timeline/view/DragAutoScroll.h"
 #include "timeline/view/LiveResizeTracking.h"
@@ -94,6 +95,11 @@ public:
     // Every layer of this view goes; the visible ones come back rendered afresh.
     void removeAllThumbsLayers();
 
+    // Pictures of an item for other windows in this strip's colours, one bitmap per screen scale: the grid's opening
+    // animation (250 points, darkened when asked) and a jump marker (50 points unless a size is given).
+    [[nodiscard]] ScaledThumbImage fullsizeFor(MySinglePic& pic, bool needsDimming) const;
+    [[nodiscard]] ScaledThumbImage jumpMarkerImageForPic(MySinglePic& pic, QSizeF size = {50.0, 50.0}) const;
+
     // A size tracking of the main window: from the size control the thumbnails are rendered once the size has
     // stood still for a tick (0.25 s), else when the tracking ends; the selected item keeps its place throughout.
     void startThumbSizing(bool fromSizeControl);
@@ -181,6 +187,7 @@ private:
     [[nodiscard]] const std::vector<MySinglePic*>& source() const;
     [[nodiscard]] bool isDark() const;
     [[nodiscard]] MyTimelineView* mirroredPartner() const;
+    [[nodiscard]] FixedSizeThumbs::Inputs fixedSizeInputs() const;
 
     MyTimeline& m_timeline;
     Context m_context;

@@ -402,3 +402,11 @@ TEST_F(StripGestures, TheKnobRendersOnceLetGo) {
     EXPECT_FALSE(strip->refreshGate().isLiveScrolling());
     EXPECT_TRUE(strip->thumbLayers().hasLayer(items.back()));
 }
+
+// The strip's pictures for other windows: one bitmap per screen scale at the asked size.
+TEST_F(StripGestures, PicturesForOtherWindows) {
+    const ScaledThumbImage marker = strip->jumpMarkerImageForPic(*items[0]);
+    ASSERT_FALSE(marker.representations.empty());
+    EXPECT_EQ(marker.forScale(1.0)->deviceIndependentSize(), QSizeF(50, 50));
+    EXPECT_EQ(strip->fullsizeFor(*items[0], true).forScale(1.0)->deviceIndependentSize(), QSizeF(250, 250));
+}

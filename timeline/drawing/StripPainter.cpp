@@ -284,12 +284,23 @@ const QImage& StripPainter::typeIcon(const StripScene& scene, MySinglePic& pic, 
     if (const auto found = m_icons.find(key); found != m_icons.end()) {
         return found->second;
     }
+    return m_icons.emplace(key, typeIconImage(pic, color, scene.scale, scene.showLocationIcons)).first->second;
+}
+
+bool StripPainter::hasTypeIcon(const MySinglePic& pic, bool showLocationIcons) {
+    return pic.isMovie() || pic.bundleDependentImage() || (showLocationIcons && pic.hasBundleLocation());
+}
+
+QImage StripPainter::typeIconImage(const MySinglePic& pic, const QColor& color, double scale, bool showLocationIcons) {
+    const MySinglePic* dependent = pic.bundleDependentImage();
+    const int kind = pic.isMovie() ? 1 : dependent ? (dependent->isMovie() ? 3 : 2) : 0;
+    const bool location = showLocationIcons && pic.hasBundleLocation();
     const bool both = location && kind != 0;
     const QSizeF size(both ? 26.0 : 14.0, 12.0);
-    QImage icon(static_cast<int>(size.width() * scene.scale), static_cast<int>(size.height() * scene.scale),
+    QImage icon(static_cast<int>(size.width() * scale), static_cast<int>(size.height() * scale),
                 QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
-    icon.setDevicePixelRatio(scene.scale);
+    icon.setDevicePixelRatio(scale);
     QPainter p(&icon);
     p.fillRect(QRectF(QPointF(0, 0), size), QColor::fromRgbF(0, 0, 0, 0.6));
     const QColor symbol = TimelineColors::blended(Qt::white, color, 0.15);
@@ -320,7 +331,7 @@ const QImage& StripPainter::typeIcon(const StripScene& scene, MySinglePic& pic, 
         p.drawPath(pin);
     }
     p.end();
-    return m_icons.emplace(key, std::move(icon)).first->second;
+    return icon;
 }
 
 void StripPainter::paintPlaceholders(QPainter& painter, const QRectF& dirty, const StripScene& scene) {

@@ -102,6 +102,11 @@ public:
     void paint(QPainter& painter, const QRectF& dirty, const StripScene& scene);
     // The translucent lower band behind the strip and the tint of the active one of two strips (over its bounds).
     static void paintBackground(QPainter& painter, const QRectF& bounds, const StripScene& scene);
+    // A type icon (movie, pair, Live Photo, location) in the colour at a scale: 12 high, 14 wide for one symbol and
+    // 26 for a media symbol with the location symbol after it.
+    static QImage typeIconImage(const MySinglePic& pic, const QColor& color, double scale, bool showLocationIcons);
+    // The item shows a type icon at all.
+    static bool hasTypeIcon(const MySinglePic& pic, bool showLocationIcons);
     [[nodiscard]] std::size_t cachedCellCount() const { return m_cells.size(); }
     [[nodiscard]] std::size_t cachedIconCount() const { return m_icons.size(); }
     void clearCaches() { m_cells.clear(); m_order.clear(); m_icons.clear(); }

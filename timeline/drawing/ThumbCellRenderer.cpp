@@ -135,7 +135,14 @@ QImage ThumbCellRenderer::render(const Inputs& in) {
     // b. Halo of selected thumbs.
     if (s >= 2) {
         const QPainterPath halo = roundedRect(square, r + 5.0);
-        if (in.haloColor) {
+        if (in.imageType != ThumbCellGeometry::kStripCell) {
+            // Drag and fixed-size images: a dark underlay, then grey and the halo colour over it.
+            p.fillPath(halo, QColor::fromRgbF(0, 0, 0, 0.25));
+            if (in.haloColor) {
+                p.fillPath(halo, QColor::fromRgbF(0.5, 0.5, 0.5));
+                p.fillPath(halo, *in.haloColor);
+            }
+        } else if (in.haloColor) {
             p.fillPath(halo, in.ui.UI10 && !in.mono ? QColor::fromRgbF(0.5, 0.5, 0.5) : QColor::fromRgbF(0, 0, 0, 0.25));
             p.fillPath(halo, *in.haloColor);
         } else {
@@ -199,6 +206,14 @@ QImage ThumbCellRenderer::render(const Inputs& in) {
     if (!in.hidePicture && !in.picture.isNull()) {
         p.setOpacity(in.pictureOpacity);
         p.drawImage(toImage(cell.layerRect, canvas), in.picture);
+        p.setOpacity(1.0);
+    }
+    // i. Type icon of drag and fixed-size images, in its own size at the picture's opacity.
+    if (!in.typeIcon.isNull() && in.imageType != ThumbCellGeometry::kStripCell) {
+        const QRectF q = toImage(cell.layerRect, canvas);
+        const QSizeF icon = in.typeIcon.deviceIndependentSize();
+        p.setOpacity(in.pictureOpacity);
+        p.drawImage(QRectF(QPointF(q.left(), q.bottom() - icon.height()), icon), in.typeIcon);
         p.setOpacity(1.0);
     }
     // j. Darkening.

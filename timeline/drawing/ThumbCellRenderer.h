@@ -45,6 +45,7 @@ public:
         int imageType = 1;                     // ThumbCellGeometry::ImageType
         QImage picture;                        // drawn into the layer rectangle unless hidePicture
         double pictureOpacity = 1.0;
+        QImage typeIcon;                       // drag and fixed-size images: drawn at the picture's lower left corner
     };
 
     static QImage render(const Inputs& in);

@@ -1,8 +1,15 @@
 #include "timeline/drawing/CountBadge.h"
+#include "timeline/drawing/FixedSizeThumbs.h"
 #include "timeline/drawing/ThumbCellGeometry.h"
 #include "timeline/drawing/ThumbCellRenderer.h"
 #include "timeline/drawing/TimelineColors.h"
 #include "timeline/drawing/UIValues.h"
+
+#include "media/item/MySinglePic.h"
+#include "tests/media/thumbs/ThumbTestImages.h"
+#include "tests/folders/FolderTestDoubles.h"
+#include "tests/support/TestSupport.h"
+#include "tests/timeline/TimelineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -145,4 +152,59 @@ TEST(ThumbCellGeometry, DragAndFixedSizeImages) {
     EXPECT_GT(qBlue(image.pixel(1, lineY)), 150);
     EXPECT_GT(qBlue(image.pixel(image.width() - 2, lineY)), 150);
     EXPECT_EQ(qAlpha(image.pixel(1, 2)), 0);
+}
+
+// Fixed-size images carry one bitmap per screen scale (duplicates once); the grid animation's picture is 250 points,
+// darkened by 0.6 black when asked; a jump marker is 50 points and shows the item's picture over its mat; a movie
+// gets its type icon at the picture's lower left corner.
+TEST(FixedSizeThumbs, OneBitmapPerScaleWithPictureDimmingAndIcon) {
+    folder_testing::RecordingHub hub;
+    timeline_testing::Folders folders;
+    MySingleFolder& folder = folders.add(QStringLiteral("A"), 1);
+    MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("A.JPG"), testing_support::utcDate(2024, 6, 1, 10));
+    pic->setSpThumb(thumbs_testing::filledImage(400, 300, false, QColor(0, 200, 0)));
+    const TimelineColors colors({QColor(Qt::red)}, false);
+    FixedSizeThumbs::Inputs in;
+    in.geometry = geometryFor(128.0);
+    in.colors = &colors;
+    in.monoFolderColors = false;
+    in.scales = {1.0, 2.0, 2.0};
+
+    const ScaledThumbImage marker = FixedSizeThumbs::jumpMarkerImageForPic(*pic, in);
+    EXPECT_EQ(marker.size, QSizeF(50, 50));
+    ASSERT_EQ(marker.representations.size(), 2u);
+    struct Pick {
+        double asked;
+        double got;
+    };
+    for (const Pick p : {Pick{1.0, 1.0}, Pick{1.5, 2.0}, Pick{2.0, 2.0}, Pick{3.0, 2.0}}) {
+        SCOPED_TRACE(p.asked);
+        const QImage* bitmap = marker.forScale(p.asked);
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->devicePixelRatio(), p.got);
+        EXPECT_EQ(bitmap->size(), QSize(static_cast<int>(50 * p.got), static_cast<int>(50 * p.got)));
+    }
+    const QImage& small = *marker.forScale(1.0);
+    const QRgb centre = small.pixel(25, 25);
+    EXPECT_GT(qGreen(centre), 150);
+    EXPECT_LT(qRed(centre), 60);
+
+    const ScaledThumbImage full = FixedSizeThumbs::fullsizeFor(*pic, false, in);
+    const ScaledThumbImage dimmed = FixedSizeThumbs::fullsizeFor(*pic, true, in);
+    EXPECT_EQ(full.size, QSizeF(250, 250));
+    const QRgb bright = full.forScale(1.0)->pixel(125, 125);
+    const QRgb dark = dimmed.forScale(1.0)->pixel(125, 125);
+    EXPECT_NEAR(qGreen(dark), qGreen(bright) * 0.4, 3.0);
+
+    // A movie: the icon's dark plate sits at the picture's lower left corner, none at its upper left.
+    MySinglePic* clip = folder_testing::addItem(folder, QStringLiteral("M.MOV"), testing_support::utcDate(2024, 6, 1), 16);
+    clip->setSpThumb(thumbs_testing::filledImage(400, 300, false, QColor(0, 200, 0)));
+    ASSERT_TRUE(clip->isMovie());
+    pic = clip;
+    const QImage movie = *FixedSizeThumbs::jumpMarkerImageForPic(*pic, QSizeF(120, 120), in).forScale(1.0);
+    const ThumbCellGeometry cell = ThumbCellGeometry::forImage(in.geometry, 0, ThumbCellGeometry::kFixedSize, 120,
+                                                               pic->validatedThumbSize(), false);
+    const QRectF q = ThumbCellRenderer::toImage(cell.layerRect, cell.canvas);
+    EXPECT_LT(qGreen(movie.pixel(static_cast<int>(q.left()) + 1, static_cast<int>(q.bottom()) - 2)), 120);
+    EXPECT_GT(qGreen(movie.pixel(static_cast<int>(q.left()) + 1, static_cast<int>(q.top()) + 2)), 150);
 }
