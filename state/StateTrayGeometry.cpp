@@ -1,5 +1,7 @@
 #include "state/StateTrayGeometry.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -42,6 +44,11 @@ QPainterPath folderOutline(double width, double height) {
     path.cubicTo(control(4, 113.04), control(8.91, 115.5), end(15, 115.5));
     path.closeSubpath();
     return path;
+}
+
+int pageScrollTarget(int offset, int visibleHeight, int maximum, bool down) {
+    const int page = std::max(1, visibleHeight - 34);
+    return std::clamp(down ? offset + page : offset - page, 0, std::max(0, maximum));
 }
 
 } // namespace StateTrayGeometry

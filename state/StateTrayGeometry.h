@@ -20,4 +20,8 @@ namespace StateTrayGeometry {
 // The outline: a folder with its tab at the top left and rounded corners, end points on pixel centres.
 [[nodiscard]] QPainterPath folderOutline(double width, double height);
 
+// Where the page keys scroll the table to: a page is the visible height less one folder row (34 points), never
+// before the top nor beyond the last row (`maximum`: the largest scroll offset).
+[[nodiscard]] int pageScrollTarget(int offset, int visibleHeight, int maximum, bool down);
+
 } // namespace StateTrayGeometry

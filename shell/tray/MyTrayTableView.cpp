@@ -11,6 +11,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtCore/QPropertyAnimation>
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
@@ -312,10 +313,13 @@ void MyTrayTableView::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
-        // A page is the visible height less one folder row.
+        // A page is the visible height less one folder row; the table glides there.
         QScrollBar* bar = verticalScrollBar();
-        const int page = std::max(1, viewport()->height() - 34);
-        bar->setValue(std::clamp(bar->value() + (event->key() == Qt::Key_PageDown ? page : -page), 0, bar->maximum()));
+        const int from = m_pageAnimation && m_pageAnimation->state() == QAbstractAnimation::Running
+                             ? m_pageAnimation->endValue().toInt()
+                             : bar->value();
+        scrollAnimated(StateTrayGeometry::pageScrollTarget(from, viewport()->height(), bar->maximum(),
+                                                           event->key() == Qt::Key_PageDown));
         return;
     }
     default:
@@ -334,6 +338,24 @@ void MyTrayTableView::contextMenuEvent(QContextMenuEvent* event) {
         m_model.tray().selectRow(index.row());
     }
     Q_EMIT contextMenuRequestedForRow(index.isValid() ? index.row() : -1, event->globalPos());
+}
+
+void MyTrayTableView::scrollAnimated(int target) {
+    QScrollBar* bar = verticalScrollBar();
+    if (m_pageAnimation) {
+        m_pageAnimation->stop();
+    }
+    if (target == bar->value()) {
+        return;
+    }
+    if (!m_pageAnimation) {
+        m_pageAnimation = new QPropertyAnimation(bar, "value", this);
+        m_pageAnimation->setDuration(180);
+        m_pageAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    }
+    m_pageAnimation->setStartValue(bar->value());
+    m_pageAnimation->setEndValue(target);
+    m_pageAnimation->start();
 }
 
 void MyTrayTableView::moveSelection(int step) {

@@ -65,6 +65,8 @@ protected:
 
 private:
     void moveSelection(int step);
+    // Glides to the scroll offset; a glide under way ends where it is.
+    void scrollAnimated(int target);
     void scrollToSelected();
     // Closes any edit under way, shows `row` and marks it edited; `text` gets the row's
     // text area. False where the row does not exist.
@@ -76,4 +78,5 @@ private:
     QPlainTextEdit* m_noteEditor = nullptr;
     int m_editedRow = -1;
     int m_skimmedRow = -1;
+    class QPropertyAnimation* m_pageAnimation = nullptr;
 };

@@ -559,6 +559,19 @@ QByteArray int64Bytes(qint64 value) {
     return bytes;
 }
 
+TEST(StateTrayGeometryTest, PagesAreTheVisibleHeightLessAFolderRowWithinTheTable) {
+    struct Case {
+        int offset, visible, maximum;
+        bool down;
+        int target;
+    };
+    for (const Case& c : {Case{0, 500, 2000, true, 466}, Case{466, 500, 2000, false, 0}, Case{1900, 500, 2000, true, 2000},
+                          Case{100, 500, 2000, false, 0}, Case{0, 20, 2000, true, 1}, Case{0, 500, 0, true, 0}}) {
+        EXPECT_EQ(StateTrayGeometry::pageScrollTarget(c.offset, c.visible, c.maximum, c.down), c.target)
+            << c.offset << ' ' << c.visible << ' ' << c.maximum << ' ' << c.down;
+    }
+}
+
 TEST(StateTraySkimmingTest, PointerPositionPicksTheThumbnail) {
     const std::pair<double, qsizetype> cases[] = {{0.0, 0}, {0.05, 0}, {0.1, 0}, {0.11, 1}, {0.5, 4}, {1.0, 9}, {1.5, 9}, {-0.2, 0}};
     for (const auto& [fraction, expected] : cases) {
