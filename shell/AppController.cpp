@@ -1,3 +1,5 @@
+#include "shell/JumpMarkers.h"
+#include "shell/ViewMenuCommands.h"
 #include "shell/FolderDateShiftBar.h"
 #include "shell/FolderShiftBarController.h"
 #include "shell/FolderOutlineView.h"
@@ -1630,6 +1632,22 @@ void AppController::registerCommands() {
             pic->isKeeper() ? origin().setNeutral() : origin().setRejected();
         }
     });
+    // Jump markers: set or clear one on the preview origin's main medium, jump to one.
+    c.insert(key("markPhoto:"), [this, origin](qint64 tag) { markPhotoWithTag(origin().picSelection(), tag); });
+    c.insert(key("showMarkedPhoto:"), [this](qint64 tag) { showMarkedPhoto(tag); });
+    // Display settings carried by the item's tag; the timelines redraw with a new marker size.
+    view_menu::Settings viewSettings;
+    viewSettings.integerForKey = [this](const QString& name) { return userDefaults().integerForKey(name); };
+    viewSettings.store = [this](const QString& name, qint64 value) { userDefaults().setValue(name, value); };
+    for (const char* command : {"changeJumpMarkerSize:", "changeMovieChapterSize:", "changeAlternativeSelection:",
+                                "toggleShouldEnterFullscreenForSlideshow:", "changeShowAllSetting:"}) {
+        const QString action = QLatin1String(command);
+        c.insert(action, [this, action, viewSettings](qint64 tag) {
+            if (view_menu::perform(action, tag, viewSettings) && action == QLatin1String("changeJumpMarkerSize:")) {
+                m_timelinesController->setNeedsDisplayOnTimelines();
+            }
+        });
+    }
     c.insert(key("cancelOperation:"), [this](qint64) {
         HubModeQueries::EscapeState state;
         state.mainWindowFullScreen = isFullscreen();
@@ -1851,7 +1869,17 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
     if (item.action == QLatin1String("performMiniaturize:") || item.action == QLatin1String("orderFrontStandardAboutPanel:")) {
         return {};
     }
+    view_menu::Settings viewSettings;
+    viewSettings.integerForKey = [this](const QString& name) { return userDefaults().integerForKey(name); };
+    if (auto viewItem = view_menu::validate(item, isAppBlocked(), viewSettings)) {
+        return *viewItem;
+    }
     MenuItemValidation result = AppMenuValidator::validate(item, menuValidationContext());
+    // The marker items name their marker.
+    if (item.action == QLatin1String("markPhoto:") && result.titleKey) {
+        result.titleText = platform::localized(*result.titleKey) + QLatin1Char(' ') + QString::number(item.tag);
+        result.titleKey.reset();
+    }
     // Commands of subsystems that are not part of this build stay off.
     if (!m_commands.contains(item.action)) {
         result.enabled = false;
@@ -1875,6 +1903,7 @@ MenuValidationContext AppController::menuValidationContext() const {
     c.isMapOpenOnMain = c.isMapVisible;
     c.isMainWindowVisible = mainWindow() && mainWindow()->isVisible();
     c.isWindowBlocked = !(mainWindow() && mainWindow()->isActiveWindow());
+    c.isWindowOrKeyBlocked = isWindowOrKeyBlocked();
     c.isAddingImportPossible = m_importer != nullptr;
     c.foldersInImportCount = m_importer && m_importer->isImporting() ? 1 : 0;
     c.sortLPsByMov = m_sortLPsByMovCached;
@@ -1917,6 +1946,10 @@ MenuValidationContext AppController::menuValidationContext() const {
         }
         c.anyMultiHasBundleDependent = c.anySelHasBundleDependent;
     }
+    if (m_dataSource) {
+        c.markerSlotState = jump_markers::slotStates(openMediaOfFolders(), origin.picSelection());
+    }
+    c.isMarkedPhotoSelectable = [this](int64_t n) { return isMarkedPhotoSelectable(n); };
     c.isTrashingInProgress = m_savingController && m_savingController->isTrashingInProgress();
     if (MediaFolder* folder = selectedFolder()) {
         c.hasSelectedFolder = true;
@@ -1933,6 +1966,24 @@ MenuValidationContext AppController::menuValidationContext() const {
         }
     }
     return c;
+}
+
+bool AppController::isWindowOrKeyBlocked() const {
+    QWidget* window = mainWindow();
+    if (!window || !window->isActiveWindow()) {
+        return true;
+    }
+    QWidget* focus = window->focusWidget();
+    const MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
+    if (!isAnyPrevOpening()) {
+        // No focus in the window counts as the preview origin's strip, which takes keys that reach nobody else.
+        if (!focus || focus == window) {
+            return false;
+        }
+        const auto* strip = qobject_cast<const MyTimelineView*>(focus);
+        return !strip || &strip->timeline() != &origin;
+    }
+    return !qobject_cast<const VQSView*>(focus);
 }
 
 void AppController::revalidateMenus() {

@@ -188,6 +188,9 @@ public:
     [[nodiscard]] bool isAppBlocked() const { return m_isStandardBlocked; }
     [[nodiscard]] bool iaAppUnblockedOrHasTdv() const { return !m_isStandardBlocked; }
     [[nodiscard]] HubModeQueries::PreviewState previewState() const;
+    // The main window is not active, or the keyboard focus is not where the application's selection is: the
+    // preview-origin strip (or nothing in particular) outside the previews, a grid while they open.
+    [[nodiscard]] bool isWindowOrKeyBlocked() const;
     [[nodiscard]] bool isAnyPrevOpening() const;
     [[nodiscard]] bool isFspOrVqsFspInFront() const;
     [[nodiscard]] bool isMapVisible() const;
@@ -214,6 +217,22 @@ public:
     // `represented` when given.
     void changeEditMode(int mode, MySingleFolder* represented = nullptr);
     [[nodiscard]] QMenu* openFolderMenu() const { return m_openFolderMenu; }
+
+    // --- Jump markers (AppJumpMarkers.cpp): markers 1 to 5 over the media of the open folders.
+    // Every medium of the open folders, folder by folder.
+    [[nodiscard]] std::vector<MySinglePic*> openMediaOfFolders() const;
+    // The medium carrying marker n; null when none does.
+    [[nodiscard]] MySinglePic* markedPhotoWithTag(int64_t n) const;
+    // Gives `pic` marker n (taking it from its holder), or clears it when `pic` carries n already.
+    void markPhotoWithTag(MySinglePic* pic, int64_t n);
+    // Marker n can be jumped to: a medium carries it, nothing blocks the application and the preview-origin
+    // timeline shows that medium.
+    [[nodiscard]] bool isMarkedPhotoSelectable(int64_t n) const;
+    // Jumps to the medium carrying marker n: the grid of the previews while it is shown, else the preview-origin
+    // timeline, which selects it and scrolls to it.
+    void showMarkedPhoto(int64_t n);
+    // A digit key 1 to 5 during a drag: the jump to that marker, when its menu item allows it.
+    void numberKeyDownDuringDrag(int64_t n);
 
     // --- The folder selection (AppFolderSelection.cpp).
     // The selected folder's members: one folder, every member of a compound folder, or none.

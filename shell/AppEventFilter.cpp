@@ -1,6 +1,7 @@
 #include "shell/AppEventFilter.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "grid/VQSController.h"
 #include "shell/AppController.h"
 #include "shell/AppEventRouting.h"
 #include "shell/MainWindow.h"
@@ -40,6 +41,7 @@ bool AppEventFilter::eventFilter(QObject*, QEvent* event) {
     app_events::State state;
     state.isMainWindowKey = m_hub.mainWindow() && m_hub.mainWindow()->isActiveWindow();
     state.hasTimelineDrag = m_hub.timelinesController().hasAnyDrag();
+    state.hasGridDrag = m_hub.vqsController() && m_hub.vqsController()->dragOrigin();
     const app_events::Decision decision = app_events::route(input, state);
     if (decision.endFastRedraw) {
         m_hub.setPrevUsesFastRedraw(false);
@@ -56,6 +58,9 @@ bool AppEventFilter::eventFilter(QObject*, QEvent* event) {
                 strip->scrollByDateChapter(decision.timelineDragKey == 6);
             }
         }
+    }
+    if (decision.markerJump != 0) {
+        m_hub.numberKeyDownDuringDrag(decision.markerJump);
     }
     if (decision.escapeDown) {
         m_hub.theDataSource().specialWAEscDown();

@@ -13,7 +13,11 @@ Decision route(const Input& input, const State& state) {
         }
         break;
     case Kind::KeyPress:
-        if (state.hasTimelineDrag) {
+        if ((state.hasTimelineDrag || state.hasGridDrag) && input.key >= Qt::Key_1 && input.key <= Qt::Key_5 &&
+            !input.modifiers.testFlag(Qt::ControlModifier)) {
+            decision.markerJump = input.key - Qt::Key_0;
+            decision.consume = true;
+        } else if (state.hasTimelineDrag) {
             const bool option = input.modifiers.testFlag(Qt::AltModifier);
             switch (input.key) {
             case Qt::Key_Home: decision.timelineDragKey = 1; break;

@@ -4,7 +4,7 @@
 
 // What the application does with an input event before the widget under the pointer or with the focus gets it:
 // a Ctrl key-up of Left or Right ends the previews' fast drawing, the scrolling keys move the strip while
-// thumbnails are dragged on it, and Escape lets the folder time-zone picker clear its city search. Decided
+// thumbnails are dragged on it, the digits 1 to 5 jump to their markers during a drag, and Escape lets the folder time-zone picker clear its city search. Decided
 // without a display; the application's event filter acts on the answer.
 namespace app_events {
 
@@ -19,6 +19,7 @@ struct Input {
 struct State {
     bool isMainWindowKey = false;   // the main window has the keyboard focus
     bool hasTimelineDrag = false;   // a drag on a timeline is under way (thumbnails, rubber band)
+    bool hasGridDrag = false;       // thumbnails are dragged from a grid
 };
 
 struct Decision {
@@ -29,6 +30,8 @@ struct Decision {
     bool escapeDown = false;
     // The event ends here; otherwise it goes on to its widget.
     bool consume = false;
+    // A digit 1 to 5 (without Ctrl) during a drag: the jump to that marker; 0 none.
+    int markerJump = 0;
 };
 
 [[nodiscard]] Decision route(const Input& input, const State& state);

@@ -32,6 +32,13 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
         return menu;
     };
 
+    const auto subMenu = [this](QMenu* parentMenu, const char* name, const char* titleKey) {
+        QMenu* menu = parentMenu->addMenu(platform::localized(QLatin1String(titleKey)));
+        menu->setObjectName(QLatin1String(name));
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { validate(menu); });
+        return menu;
+    };
+
     QMenu* file = menuNamed("fileMenu", "menu_file");
     add(file, QStringLiteral("openFolders:"), 0, "menu_openFolder", ctrl(Qt::Key_O));
     file->addSeparator();
@@ -82,6 +89,11 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     rating->addSeparator();
     add(rating, QStringLiteral("rateUp:"), 0, "menu_rateUp", ctrl(Qt::Key_Up, Qt::AltModifier));
     add(rating, QStringLiteral("rateDown:"), 0, "menu_rateDown", ctrl(Qt::Key_Down, Qt::AltModifier));
+    // Jump markers: items 1 to 5 at indexes 0 to 4, the marker in the tag.
+    QMenu* setMarker = subMenu(edit, "setMarkedPhotoMenu", "menu_markers_set");
+    for (qint64 n = 1; n <= 5; ++n) {
+        add(setMarker, QStringLiteral("markPhoto:"), n, "marking_set");
+    }
     edit->addSeparator();
     add(edit, QStringLiteral("showPrefPanel:"), 0, "mainMenu_prefsItem", ctrl(Qt::Key_Comma));
 
@@ -125,6 +137,19 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(highlighting, QStringLiteral("toggleEmptyMetaTagsHighlighting:"), 0, "menu_highlight_emptyTags");
     add(highlighting, QStringLiteral("toggleLivePhotoCompHighlighting:"), 0, "menu_highlight_livePhotos");
     add(highlighting, QStringLiteral("toggleGroupDivergenceHighlighting:"), 0, "menu_highlight_groups");
+    view->addSeparator();
+    QMenu* showMarker = subMenu(view, "showMarkedPhotoMenu", "menu_markers_show");
+    const char* const markerTitles[] = {"menu_marker_1", "menu_marker_2", "menu_marker_3", "menu_marker_4", "menu_marker_5"};
+    for (qint64 n = 1; n <= 5; ++n) {
+        add(showMarker, QStringLiteral("showMarkedPhoto:"), n, markerTitles[n - 1]);
+    }
+    const char* const sizeTitles[] = {"menu_size_small", "menu_size_medium", "menu_size_large"};
+    QMenu* markerSize = subMenu(view, "jumpMarkerSizeMenu", "menu_jumpMarkerSize");
+    QMenu* chapterSize = subMenu(view, "chapterThumbSizeMenu", "menu_chapterThumbSize");
+    for (qint64 size = 0; size <= 2; ++size) {
+        add(markerSize, QStringLiteral("changeJumpMarkerSize:"), size, sizeTitles[size]);
+        add(chapterSize, QStringLiteral("changeMovieChapterSize:"), size, sizeTitles[size]);
+    }
     view->addSeparator();
     add(view, QStringLiteral("toggleFullScreen:"), 0, "menu_fullScreen", QKeySequence(Qt::Key_F11));
 

@@ -27,12 +27,22 @@ TEST(AppEventRouting, KeysBeforeTheirWidget) {
         {"Escape", {Kind::KeyPress, Qt::Key_Escape, {}}, {true, false}, {false, 0, true, false}},
         {"Escape during a drag is the drag's", {Kind::KeyPress, Qt::Key_Escape, {}}, {true, true}, {}},
         {"a click", {Kind::MousePress, 0, {}}, {true, true}, {}},
+        {"2 during a strip drag jumps to marker 2", {Kind::KeyPress, Qt::Key_2, {}}, {true, true, false},
+         {false, 0, false, true, 2}},
+        {"5 during a grid drag", {Kind::KeyPress, Qt::Key_5, Qt::ShiftModifier}, {true, false, true},
+         {false, 0, false, true, 5}},
+        {"Ctrl+1 during a drag is a shortcut", {Kind::KeyPress, Qt::Key_1, Qt::ControlModifier}, {true, true, false}, {}},
+        {"6 during a drag", {Kind::KeyPress, Qt::Key_6, {}}, {true, true, false}, {}},
+        {"0 during a drag", {Kind::KeyPress, Qt::Key_0, {}}, {true, false, true}, {}},
+        {"3 without a drag goes to its widget", {Kind::KeyPress, Qt::Key_3, {}}, {true, false, false}, {}},
+        {"Home during a grid drag only", {Kind::KeyPress, Qt::Key_Home, {}}, {true, false, true}, {}},
     };
     for (const Case& c : cases) {
         const Decision d = route(c.input, c.state);
         EXPECT_EQ(d.endFastRedraw, c.expected.endFastRedraw) << c.name;
         EXPECT_EQ(d.timelineDragKey, c.expected.timelineDragKey) << c.name;
         EXPECT_EQ(d.escapeDown, c.expected.escapeDown) << c.name;
+        EXPECT_EQ(d.markerJump, c.expected.markerJump) << c.name;
         EXPECT_EQ(d.consume, c.expected.consume) << c.name;
     }
 }

@@ -1,0 +1,82 @@
+// Jump markers: setting and clearing them on the preview origin's main medium, jumping to them from the menus and
+// from the digit keys during a drag.
+#include "shell/AppController.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
+#include "media/item/MySinglePic.h"
+#include "platform/NotificationCenter.h"
+#include "shell/HubModeQueries.h"
+#include "shell/JumpMarkers.h"
+#include "shell/MenuItemValidation.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <algorithm>
+
+std::vector<MySinglePic*> AppController::openMediaOfFolders() const {
+    std::vector<MySinglePic*> media;
+    for (const MySingleFolder* folder : m_dataSource->droppedFolders()) {
+        const std::vector<MySinglePic*> items = folder->sfPicDetails_fullArray();
+        media.insert(media.end(), items.begin(), items.end());
+    }
+    return media;
+}
+
+MySinglePic* AppController::markedPhotoWithTag(int64_t n) const {
+    return jump_markers::markedPhotoWithTag(openMediaOfFolders(), n);
+}
+
+void AppController::markPhotoWithTag(MySinglePic* pic, int64_t n) {
+    std::vector<MySinglePic*> changed = jump_markers::markPhoto(openMediaOfFolders(), pic, n);
+    if (changed.empty()) {
+        return;
+    }
+    platform::NotificationCenter::main().post(QStringLiteral("updatedThumbMarker"), &changed);
+    m_timelinesController->setNeedsDisplayOnTimelines();
+    for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
+        if (VQSView* view = grid ? grid->theView() : nullptr) {
+            view->redrawAll();
+        }
+    }
+}
+
+bool AppController::isMarkedPhotoSelectable(int64_t n) const {
+    MySinglePic* pic = markedPhotoWithTag(n);
+    if (!pic || isAppBlocked()) {
+        return false;
+    }
+    const std::vector<MySinglePic*>& shown = m_timelinesController->timeline_previewOrigin().source_filtered();
+    return std::find(shown.begin(), shown.end(), pic) != shown.end();
+}
+
+void AppController::showMarkedPhoto(int64_t n) {
+    MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
+    if (HubModeQueries::isVqsSelectionModeVisibleAndActive(previewState())) {
+        for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
+            VQSView* view = grid ? grid->theView() : nullptr;
+            if (view && &view->theTimelineView() == &origin) {
+                (void)view->jumpToMarkedPhotoWithTag(n);
+                return;
+            }
+        }
+    }
+    MySinglePic* pic = markedPhotoWithTag(n);
+    if (!pic) {
+        return;
+    }
+    origin.selectThumbOrTarget(pic);
+    m_timelinesController->postSelectionChanged();
+    (void)origin.scrollIfNecessaryThenRedraw();
+}
+
+void AppController::numberKeyDownDuringDrag(int64_t n) {
+    MenuItemInfo item;
+    item.action = QStringLiteral("showMarkedPhoto:");
+    item.tag = n;
+    if (jump_markers::isMarker(n) && validateMenuItem(item).enabled) {
+        perform(item.action, n);
+    }
+}
