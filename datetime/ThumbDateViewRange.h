@@ -1,6 +1,8 @@
 #pragma once
 
 #include "datetime/DateEngineSupport.h"
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
 #include "platform/Date.h"
 
 #include <algorithm>
@@ -21,6 +23,22 @@ namespace tdvrange {
     }
     return {date_engines::minDate().addingTimeInterval(main.timeIntervalSince(earliest)),
             date_engines::maxDate().addingTimeInterval(-latest.timeIntervalSince(main))};
+}
+
+// A Live Photo whose folder sorts its pairs by the movie is shown (and the picker opens) at the movie's time: the
+// picked date counts as the movie's and is moved by the still's distance to its movie.
+[[nodiscard]] inline platform::Date pickedDateForStill(platform::Date picked, const MySinglePic& pic) {
+    const MySinglePic* partner = pic.bundleDependentImage();
+    MediaFolder* folder = pic.spSingleRealFolder();
+    if (!partner || !partner->isMovie() || !folder || !folder->sortFolderLPsByMov()) {
+        return picked;
+    }
+    const platform::OptionalDate still = pic.spDateTimeOriginal();
+    const platform::OptionalDate movie = partner->spDateTimeOriginal();
+    if (!still || !movie) {
+        return picked;
+    }
+    return picked.addingTimeInterval(still->timeIntervalSince(*movie));
 }
 
 } // namespace tdvrange

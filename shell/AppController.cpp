@@ -2,6 +2,7 @@
 #include "shell/ViewMenuCommands.h"
 #include "shell/FolderDateShiftBar.h"
 #include "shell/FolderShiftBarController.h"
+#include "shell/MyHelpController.h"
 #include "shell/FolderOutlineView.h"
 #include "shell/StripMenuPresenter.h"
 #include "shell/FolderSelectionControl.h"
@@ -1325,6 +1326,78 @@ void AppController::setStatusTextString(const QString& text) {
     Q_EMIT statusTextChanged(text);
 }
 
+void AppController::selectFolder(MediaFolder* folder, bool scrollWhenSelected) {
+    const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+    const auto it = std::find(folders.begin(), folders.end(), dynamic_cast<MySingleFolder*>(folder));
+    if (it == folders.end() || !m_folderOutlineView || !m_folderOutline) {
+        return;
+    }
+    const QModelIndex row = m_folderOutline->indexOfFolder(static_cast<int>(it - folders.begin()));
+    if (folder != m_selectedFolder) {
+        m_folderOutlineView->selectionModel()->setCurrentIndex(
+            row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else if (!scrollWhenSelected) {
+        return;
+    }
+    QTreeView& view = *m_folderOutlineView;
+    const QRect rect = view.visualRect(row);
+    navigation::OutlineGeometry geometry;
+    geometry.rowCount = m_folderOutline->rowCount();
+    const int scroll = view.verticalScrollBar()->value();
+    geometry.rowTop = rect.top() + scroll;
+    geometry.rowHeight = rect.height();
+    geometry.visibleTop = scroll;
+    geometry.visibleHeight = view.viewport()->height();
+    geometry.documentHeight = view.verticalScrollBar()->maximum() + view.viewport()->height();
+    geometry.topOfRowAt = [&view, scroll](double y) {
+        const QModelIndex at = view.indexAt(QPoint(0, static_cast<int>(y) - scroll));
+        return at.isValid() ? view.visualRect(at).top() + scroll : y;
+    };
+    const navigation::ExtraSpaceScroll decision = navigation::displayWithExtraSpaceRow(geometry);
+    switch (decision.kind) {
+    case navigation::ExtraSpaceScroll::Kind::None: break;
+    case navigation::ExtraSpaceScroll::Kind::RowToVisible: view.scrollTo(row); break;
+    case navigation::ExtraSpaceScroll::Kind::ToEnd: view.scrollToBottom(); break;
+    case navigation::ExtraSpaceScroll::Kind::ToOffset:
+        view.verticalScrollBar()->setValue(static_cast<int>(decision.offset));
+        break;
+    }
+}
+
+void AppController::selectFolderWithAndCurrentVqsSelection() {
+    // The grid the previews follow: the one showing the preview-origin timeline.
+    MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
+    VQSController* grid = nullptr;
+    for (VQSController* each : {m_vqsController.get(), m_vqsController2.get()}) {
+        if (each && &each->theTimelineView() == &origin) {
+            grid = each;
+        }
+    }
+    if (!grid) {
+        return;
+    }
+    MyTimeline& timeline = grid->theTimelineView();
+    MySinglePic* pic = timeline.currentSelectionTarget();
+    if (pic) {
+        timeline.selectThumb(pic);   // the target of another folder becomes the main item alone
+    } else {
+        pic = timeline.picSelection();
+    }
+    if (!pic) {
+        return;
+    }
+    if (pic->spSingleFolder() != m_selectedFolder) {
+        selectFolder(pic->spSingleRealFolder(), false);
+    }
+}
+
+MyHelpController& AppController::helpController() {
+    if (!m_helpController) {
+        m_helpController = std::make_unique<MyHelpController>(userDefaults());
+    }
+    return *m_helpController;
+}
+
 void AppController::updateStatusTextDuringDrag(const QString& outerGapText) {
     if (!outerGapText.isEmpty()) {
         setStatusTextString(outerGapText);
@@ -1465,41 +1538,9 @@ void AppController::registerCommands() {
     // The folder of the item in focus becomes the selected folder; its row comes into view with room around it.
     c.insert(key("selectFolderWithCurrentImage:"), [this](qint64) {
         MySinglePic* pic = m_timelinesController->timeline_previewOrigin().targetOrPicSelection();
-        MediaFolder* folder = pic ? pic->spSingleRealFolder() : nullptr;
-        const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
-        const auto it = std::find(folders.begin(), folders.end(), dynamic_cast<MySingleFolder*>(folder));
-        if (it == folders.end() || !m_folderOutlineView || !m_folderOutline) {
-            return;
-        }
-        const QModelIndex row = m_folderOutline->indexOfFolder(static_cast<int>(it - folders.begin()));
-        if (folder != m_selectedFolder) {
-            m_folderOutlineView->selectionModel()->setCurrentIndex(
-                row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        }
-        QTreeView& view = *m_folderOutlineView;
-        const QRect rect = view.visualRect(row);
-        navigation::OutlineGeometry geometry;
-        geometry.rowCount = m_folderOutline->rowCount();
-        const int scroll = view.verticalScrollBar()->value();
-        geometry.rowTop = rect.top() + scroll;
-        geometry.rowHeight = rect.height();
-        geometry.visibleTop = scroll;
-        geometry.visibleHeight = view.viewport()->height();
-        geometry.documentHeight = view.verticalScrollBar()->maximum() + view.viewport()->height();
-        geometry.topOfRowAt = [&view, scroll](double y) {
-            const QModelIndex at = view.indexAt(QPoint(0, static_cast<int>(y) - scroll));
-            return at.isValid() ? view.visualRect(at).top() + scroll : y;
-        };
-        const navigation::ExtraSpaceScroll decision = navigation::displayWithExtraSpaceRow(geometry);
-        switch (decision.kind) {
-        case navigation::ExtraSpaceScroll::Kind::None: break;
-        case navigation::ExtraSpaceScroll::Kind::RowToVisible: view.scrollTo(row); break;
-        case navigation::ExtraSpaceScroll::Kind::ToEnd: view.scrollToBottom(); break;
-        case navigation::ExtraSpaceScroll::Kind::ToOffset:
-            view.verticalScrollBar()->setValue(static_cast<int>(decision.offset));
-            break;
-        }
+        selectFolder(pic ? pic->spSingleRealFolder() : nullptr, true);
     });
+    c.insert(key("selectFolderWithAndCurrentVqsSelection:"), [this](qint64) { selectFolderWithAndCurrentVqsSelection(); });
     c.insert(key("selectAll:"), [this](qint64) {
         TimelineSelectAll target(m_timelinesController->timeline_previewOrigin(), m_selectedFolder, m_folderShiftBar.get());
         navigation::selectAll(target);

@@ -39,6 +39,7 @@ class ShellImportUi;
 class MainWindow;
 class AppDateEngines;
 class FolderShiftBarController;
+class MyHelpController;
 class FolderSelectionControl;
 class MySidebarController;
 class QTimer;
@@ -342,6 +343,14 @@ public:
     // During a drag: the outer-edge gap text while a drop would use it; empty: the selection's text again (single
     // mode) or the summary.
     void updateStatusTextDuringDrag(const QString& outerGapText);
+    // The folder becomes the selected folder and its outline row comes into view with room around it (also when it
+    // was selected already, with `scrollWhenSelected`).
+    void selectFolder(MediaFolder* folder, bool scrollWhenSelected);
+    // From the grid the previews follow: its selection target becomes the main item alone (else the main item
+    // stays), and that item's folder the selected folder.
+    void selectFolderWithAndCurrentVqsSelection();
+    // The help popovers of the process (one at a time), made on first use.
+    MyHelpController& helpController();
     // A short status in the open folders window (only while the folder bar shows and the window is open).
     void showTempStatus(const QString& text);
     // The filter's text that the selection count is prefixed with; empty without a filter. Set by the filters.
@@ -489,6 +498,7 @@ private:
     QString m_activeSearchStringFolders;
     std::unique_ptr<FolderShiftBarController> m_folderShiftBar;
     QString m_currentlyFilteredString;
+    std::unique_ptr<MyHelpController> m_helpController;
     std::unique_ptr<FolderSelectionControl> m_folderSelectionControl;
     std::unique_ptr<MySidebarController> m_sidebarController;
     QTimer* m_refusalStatus = nullptr;   // shows the refusal once the event that caused it is handled

@@ -3,6 +3,8 @@
 #include "datetime/DateEngineSupport.h"
 #include "folders/MyDroppedFolders.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "shell/MyHelpController.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
@@ -34,6 +36,9 @@
 #include <functional>
 
 namespace {
+
+// The help of the import options: the composed text of the folder type and mode.
+constexpr int64_t kImportOptionsHelpTag = 5;
 
 QString text(const char* key) { return platform::localized(QLatin1String(key)); }
 
@@ -112,6 +117,15 @@ ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, double usab
     m_confirm = new QPushButton(text("tio_confirm"), this);
     m_confirm->setObjectName(QStringLiteral("confirmTempOptionsButton"));
     m_confirm->setDefault(true);
+    m_helpButton = new QToolButton(this);
+    m_helpButton->setObjectName(QStringLiteral("tioHelpButton"));
+    m_helpButton->setText(QStringLiteral("?"));
+    connect(m_helpButton, &QToolButton::clicked, this, [this] {
+        if (AppController* hub = AppController::shared()) {
+            hub->helpController().showHelpPopover(m_helpButton, kImportOptionsHelpTag);
+        }
+    });
+    buttons->addWidget(m_helpButton);
     buttons->addWidget(m_alertImage);
     buttons->addWidget(m_alwaysShow);
     buttons->addStretch(1);
@@ -204,6 +218,8 @@ ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, double usab
     adjustSize();
     m_defaultWidth = width();
     updateImportSheet();
+    m_pickerTypeChanged = platform::NotificationCenter::main().observe(
+        QStringLiteral("datePickerTypeChanged"), [this](const platform::Notification&) { changeDatePickerType(); });
 }
 
 ImportOptionsSheet::~ImportOptionsSheet() = default;
@@ -307,32 +323,7 @@ void ImportOptionsSheet::buildSections() {
     auto* sequence = new QVBoxLayout(m_sectionBodies[ImportOptions::SequenceSection]);
     m_dateRow = new QWidget(m_sectionBodies[ImportOptions::SequenceSection]);
     m_dateRow->setObjectName(QStringLiteral("tioDateRow"));
-    const platform::Date first = platform::Date::fromSecondsSince1970(defaults().doubleForKey(kPrefFixDateDate));
-    if (defaults().boolForKey(QStringLiteral("preventCustomDatePicker"))) {
-        auto* picker = new QDateTimeEdit(m_dateRow);
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        picker->setDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(first.secondsSince1970())));
-        connect(picker, &QDateTimeEdit::dateTimeChanged, this, [](const QDateTime& value) {
-            defaults().setValue(kPrefFixDateDate, static_cast<double>(value.toSecsSinceEpoch()));
-        });
-        m_datePicker = picker;
-    } else {
-        auto* picker = new HoraVaneDatePicker(0, m_dateRow);
-        picker->model().setMinDate(date_engines::minDate());
-        picker->model().setMaxDate(date_engines::maxDate());
-        picker->setDateValue(first);
-        connect(picker, &HoraVaneDatePicker::dateAction, this, [picker] {
-            if (const platform::OptionalDate value = picker->dateValue()) {
-                defaults().setValue(kPrefFixDateDate, value->secondsSince1970());
-            }
-        });
-        connect(picker, &HoraVaneDatePicker::wouldPreferLargerSize, this, [this, picker] {
-            picker->sizeToFit();
-            updateImportSheet();
-        });
-        m_datePicker = picker;
-    }
-    m_datePicker->setObjectName(QStringLiteral("importFirstDatePicker"));
+    makeDatePicker();
     m_nowButton = new QPushButton(text("tio_firstDateNow"), m_dateRow);
     m_nowButton->setObjectName(QStringLiteral("importFirstDateButton"));
     connect(m_nowButton, &QPushButton::clicked, this, [this] {
@@ -471,6 +462,50 @@ void ImportOptionsSheet::runCitySearch(const QString& typed) {
             item->setFlags(Qt::NoItemFlags);
         }
     }
+}
+
+void ImportOptionsSheet::makeDatePicker() {
+    if (m_datePicker) {
+        delete m_datePicker;
+        m_datePicker = nullptr;
+    }
+    const platform::Date first = platform::Date::fromSecondsSince1970(defaults().doubleForKey(kPrefFixDateDate));
+    if (defaults().boolForKey(QStringLiteral("preventCustomDatePicker"))) {
+        auto* picker = new QDateTimeEdit(m_dateRow);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        picker->setDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(first.secondsSince1970())));
+        connect(picker, &QDateTimeEdit::dateTimeChanged, this, [](const QDateTime& value) {
+            defaults().setValue(kPrefFixDateDate, static_cast<double>(value.toSecsSinceEpoch()));
+        });
+        m_datePicker = picker;
+    } else {
+        auto* picker = new HoraVaneDatePicker(0, m_dateRow);
+        picker->model().setMinDate(date_engines::minDate());
+        picker->model().setMaxDate(date_engines::maxDate());
+        picker->setDateValue(first);
+        connect(picker, &HoraVaneDatePicker::dateAction, this, [picker] {
+            if (const platform::OptionalDate value = picker->dateValue()) {
+                defaults().setValue(kPrefFixDateDate, value->secondsSince1970());
+            }
+        });
+        connect(picker, &HoraVaneDatePicker::wouldPreferLargerSize, this, [this, picker] {
+            picker->sizeToFit();
+            updateImportSheet();
+        });
+        m_datePicker = picker;
+    }
+    m_datePicker->setObjectName(QStringLiteral("importFirstDatePicker"));
+    m_datePicker->show();
+}
+
+void ImportOptionsSheet::changeDatePickerType() {
+    // Only while the sheet is up; its next showing builds the kind the setting asks for anyway.
+    const bool system = defaults().boolForKey(QStringLiteral("preventCustomDatePicker"));
+    if (!isVisible() || system == (qobject_cast<QDateTimeEdit*>(m_datePicker) != nullptr)) {
+        return;
+    }
+    makeDatePicker();
+    updateImportSheet();
 }
 
 void ImportOptionsSheet::updateImportSheet() {

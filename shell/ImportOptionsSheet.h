@@ -4,6 +4,8 @@
 #include "folders/ImportUi.h"
 #include "datetime/TimeZoneCitySearch.h"
 
+#include "platform/NotificationCenter.h"
+
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 
@@ -43,12 +45,17 @@ public:
     void chooseZone(const QString& identifier);
     // The width of the rows after the date row changed its size (the picker grows or shrinks).
     void updateImportSheet();
+    // "preventCustomDatePicker" changed: while the sheet is up the date row takes the other picker kind.
+    void changeDatePickerType();
+    [[nodiscard]] QWidget* datePicker() const { return m_datePicker; }
+    [[nodiscard]] QToolButton* helpButton() const { return m_helpButton; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildSections();
+    void makeDatePicker();
     void setSectionOpen(int section, bool open);
     void sectionOpened(int section);
     void optionsChanged();
@@ -87,6 +94,8 @@ private:
     QLabel* m_alertImage = nullptr;
     QPushButton* m_alwaysShow = nullptr;
     QPushButton* m_confirm = nullptr;
+    QToolButton* m_helpButton = nullptr;
+    platform::ObserverToken m_pickerTypeChanged;
     QMap<QString, QString> m_displayPaths;
     TimeZoneCitySearch m_citySearch;
 };

@@ -12,10 +12,14 @@
 #include "shell/FolderShiftBarController.h"
 #include "shell/HoraVaneDatePicker.h"
 #include "shell/MyTimelineView.h"
+#include "shell/ThumbDateViewButtons.h"
+#include "shell/ThumbDateViewKeys.h"
+#include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 
@@ -37,6 +41,110 @@ ThumbDateView::ThumbDateView(AppController& hub)
     });
     connect(m_ok, &QPushButton::clicked, this, [this] { tdvAcceptDateChange(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { tdvAbortDateChange(); });
+    // The buttons show their images; their titles stay as tooltips.
+    for (QPushButton* button : {m_ok, m_cancel}) {
+        button->setToolTip(button->text());
+        button->setAccessibleName(button->text());
+        button->setText({});
+        button->setFlat(true);
+        button->installEventFilter(this);
+        connect(button, &QPushButton::pressed, this, [this] { showButtonImages(); });
+        connect(button, &QPushButton::released, this, [this] { showButtonImages(); });
+    }
+    setFocusPolicy(Qt::StrongFocus);
+    setDisplayMode(isDarkAppearance() ? 1 : 2);
+}
+
+bool ThumbDateView::isDarkAppearance() const {
+    return palette().color(QPalette::WindowText).lightness() > palette().color(QPalette::Window).lightness();
+}
+
+void ThumbDateView::setDisplayMode(int mode) {
+    m_currentMode = mode;
+    const QColor accent = palette().color(QPalette::Highlight);
+    const double scale = devicePixelRatioF();
+    for (const int type : {1, 2}) {
+        m_okImages[type - 1] = QIcon(QPixmap::fromImage(tdvbuttons::buttonImage(tdvbuttons::Kind::Ok, type, mode, accent, scale)));
+        m_cancelImages[type - 1] =
+            QIcon(QPixmap::fromImage(tdvbuttons::buttonImage(tdvbuttons::Kind::Cancel, type, mode, accent, scale)));
+    }
+    m_ok->setIconSize(QSize(tdvbuttons::pointSize(tdvbuttons::Kind::Ok), tdvbuttons::pointSize(tdvbuttons::Kind::Ok)));
+    m_cancel->setIconSize(
+        QSize(tdvbuttons::pointSize(tdvbuttons::Kind::Cancel), tdvbuttons::pointSize(tdvbuttons::Kind::Cancel)));
+    showButtonImages();
+}
+
+void ThumbDateView::refreshButtonIcons() { setDisplayMode(m_currentMode == 0 ? (isDarkAppearance() ? 1 : 2) : m_currentMode); }
+
+void ThumbDateView::showButtonImages() {
+    m_ok->setIcon(m_okImages[m_ok->isDown() ? 1 : 0]);
+    m_cancel->setIcon(m_cancelImages[m_cancel->isDown() ? 1 : 0]);
+}
+
+void ThumbDateView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // New system colours: the images again in the last mode (the accent colour may have changed).
+    if (event->type() == QEvent::PaletteChange && m_currentMode != 0) {
+        refreshButtonIcons();
+    }
+}
+
+void ThumbDateView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Another screen may have another backing scale.
+    if (QWindow* window = windowHandle(); window && !m_watchesScreen) {
+        m_watchesScreen = true;
+        connect(window, &QWindow::screenChanged, this, [this] { refreshButtonIcons(); });
+    }
+    if (!qFuzzyCompare(m_imageScale, devicePixelRatioF())) {
+        m_imageScale = devicePixelRatioF();
+        refreshButtonIcons();
+    }
+}
+
+tdvkeys::Focus ThumbDateView::focusNow() const {
+    const QWidget* focus = focusWidget();
+    if (focus == m_ok) {
+        return tdvkeys::Focus::Ok;
+    }
+    if (focus == m_cancel) {
+        return tdvkeys::Focus::Cancel;
+    }
+    if (focus == this) {
+        return tdvkeys::Focus::View;
+    }
+    if (focus && (focus == m_picker || m_picker->isAncestorOf(focus))) {
+        return tdvkeys::Focus::Picker;
+    }
+    return tdvkeys::Focus::Other;
+}
+
+bool ThumbDateView::hasFullKeyboardAccess() {
+    return platform::UserDefaults::standard().boolForKey(QStringLiteral("fullKeyboardAccess"));
+}
+
+bool ThumbDateView::focusNextPrevChild(bool next) {
+    switch (tdvkeys::nextFocus(focusNow(), next, hasFullKeyboardAccess())) {
+    case tdvkeys::Focus::Picker: m_picker->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason); break;
+    case tdvkeys::Focus::Ok: m_ok->setFocus(Qt::TabFocusReason); break;
+    case tdvkeys::Focus::Cancel: m_cancel->setFocus(Qt::TabFocusReason); break;
+    case tdvkeys::Focus::View:
+    case tdvkeys::Focus::Other: setFocus(Qt::TabFocusReason); break;
+    }
+    return true;
+}
+
+bool ThumbDateView::eventFilter(QObject* watched, QEvent* event) {
+    // A space clicks a focused button only with full keyboard access.
+    if ((watched == m_ok || watched == m_cancel) &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool modifier = key->modifiers() & (Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier);
+        if (key->key() == Qt::Key_Space && !tdvkeys::spaceClicks(focusNow(), hasFullKeyboardAccess(), modifier)) {
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 platform::OptionalDate ThumbDateView::oldDate() const {
@@ -99,7 +207,10 @@ void ThumbDateView::tdvUpdatedDatePicker() {
 
 void ThumbDateView::tdvAcceptDateChange() {
     m_picker->pickerUseWillEnd();
-    const platform::OptionalDate picked = m_picker->dateValue();
+    platform::OptionalDate picked = m_picker->dateValue();
+    if (picked && m_pic) {
+        picked = tdvrange::pickedDateForStill(*picked, *m_pic);
+    }
     const platform::OptionalDate old = oldDate();
     MySinglePic* pic = m_pic;
     const bool folderMode = m_folderMode;
@@ -151,6 +262,13 @@ void ThumbDateView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return: case Qt::Key_Enter: tdvAcceptDateChange(); return;
     case Qt::Key_Escape: tdvAbortDateChange(); return;
-    default: QWidget::keyPressEvent(event);
+    case Qt::Key_Left: case Qt::Key_Right:
+        if (focusNow() == tdvkeys::Focus::View) {
+            focusNextPrevChild(event->key() == Qt::Key_Right);
+            return;
+        }
+        break;
+    default: break;
     }
+    QWidget::keyPressEvent(event);
 }

@@ -2,6 +2,9 @@
 
 #include "platform/Date.h"
 
+#include "shell/ThumbDateViewKeys.h"
+
+#include <QtGui/QIcon>
 #include <QtWidgets/QWidget>
 
 class AppController;
@@ -30,11 +33,25 @@ public:
     [[nodiscard]] HoraVaneDatePicker* picker() const { return m_picker; }
     [[nodiscard]] MySinglePic* pic() const { return m_pic; }
 
+    // The button images in a display mode (1 dark, 2 light), and again in the last mode (new colours or scale).
+    void setDisplayMode(int mode);
+    void refreshButtonIcons();
+    [[nodiscard]] int currentMode() const { return m_currentMode; }
+    // The setting that stands in for the system's full keyboard access.
+    [[nodiscard]] static bool hasFullKeyboardAccess();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    [[nodiscard]] bool isDarkAppearance() const;
+    void showButtonImages();
+    [[nodiscard]] tdvkeys::Focus focusNow() const;
     void tdvUpdatedDatePicker();
     void redrawStrips();
     [[nodiscard]] platform::OptionalDate oldDate() const;
@@ -44,6 +61,11 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
     MySinglePic* m_pic = nullptr;
+    QIcon m_okImages[2];       // normal, pressed
+    QIcon m_cancelImages[2];
+    int m_currentMode = 0;     // 1 dark, 2 light, 0 before the first images
+    double m_imageScale = 0.0;
+    bool m_watchesScreen = false;
     bool m_folderMode = true;
     Edge m_edge = Edge::Above;
 };

@@ -1,3 +1,4 @@
+#include "tests/datetime/DateTestDoubles.h"
 #include "datetime/DateShiftControls.h"
 #include "datetime/DateShiftDisplay.h"
 #include "datetime/NavigationCommands.h"
@@ -258,4 +259,23 @@ TEST(DateShiftDisplay, AlternativeSaveAndTheSingleModeResetMenu) {
                                  {"completeDateTimeTags_remove_all", "removeAllExifDateTimeTagAdditions:"}}));
     EXPECT_EQ(shiftdisplay::singleModeResetMenu(false, 1, 0),
               (std::vector<Item>{{"removeLocationChange_all", "removeAllLocations:"}}));
+}
+
+// A Live Photo sorted by its movie: the date picked for it is the movie's, moved to the still by their distance;
+// sorted by the still, or a pair of two stills, the date stays.
+TEST(ThumbDateViewRange, APickedDateOfALivePhotoSortedByItsMovieCountsAsTheMovies) {
+    MySingleFolder folder(QStringLiteral("/tmp/lp"), false);
+    const platform::Date taken = platform::Date::fromSecondsSince1970(1.7e9);
+    MySinglePic* still = folder_testing::addItem(folder, QStringLiteral("IMG_1.HEIC"), taken);
+    MySinglePic* movie = folder_testing::addDependent(folder, *still, QStringLiteral("IMG_1.MOV"), 16);
+    movie->setSpDateTimeOriginal(taken.addingTimeInterval(-1.5));
+    MySinglePic* raw = folder_testing::addItem(folder, QStringLiteral("IMG_2.CR2"), taken);
+    folder_testing::addDependent(folder, *raw, QStringLiteral("IMG_2.JPG"), 1);
+    const platform::Date picked = taken.addingTimeInterval(3600.0);
+
+    folder.setSortLPsByMovModifier(2);
+    EXPECT_EQ(tdvrange::pickedDateForStill(picked, *still), picked.addingTimeInterval(1.5));
+    EXPECT_EQ(tdvrange::pickedDateForStill(picked, *raw), picked);
+    folder.setSortLPsByMovModifier(1);
+    EXPECT_EQ(tdvrange::pickedDateForStill(picked, *still), picked);
 }

@@ -8,6 +8,8 @@
 #include "folders/MySingleFolder.h"
 #include "shell/AppController.h"
 #include "shell/FolderImporter.h"
+#include "shell/HoraVaneDatePicker.h"
+#include "shell/MyHelpController.h"
 #include "shell/MainWindow.h"
 #include "shell/SheetManager.h"
 #include "tests/media/StillFileBuilders.h"
@@ -17,6 +19,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QLineEdit>
@@ -134,3 +137,36 @@ TEST(ImportOptionsSheet, CompactSheetOpensOneSectionAtATime) {
 }
 
 } // namespace
+
+// The picker kind follows "preventCustomDatePicker" while the sheet is up, keeping the first date; the help button
+// shows the import's help.
+TEST(ImportOptionsSheet, ThePickerFollowsItsSettingAndTheHelpShows) {
+    shell_testing::ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("isAlwaysShowOptionsDisabled"), false);
+    environment.defaults().setValue(QStringLiteral("prefFixDateDate"), 1.6e9);
+    QTemporaryDir dir;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->show();
+    controller.openFolders({folderWithOneJpeg(dir, QStringLiteral("A"))});
+    ImportOptionsSheet* sheet = controller.importUi()->optionsSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(qobject_cast<HoraVaneDatePicker*>(sheet->datePicker()), nullptr);
+
+    environment.defaults().setValue(QStringLiteral("preventCustomDatePicker"), true);
+    auto* edit = qobject_cast<QDateTimeEdit*>(sheet->datePicker());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->dateTime().toSecsSinceEpoch(), 1600000000);
+    EXPECT_EQ(sheet->findChildren<QWidget*>(QStringLiteral("importFirstDatePicker")).size(), 1);
+    environment.defaults().setValue(QStringLiteral("preventCustomDatePicker"), false);
+    auto* own = qobject_cast<HoraVaneDatePicker*>(sheet->datePicker());
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(own->dateValue());
+    EXPECT_EQ(own->dateValue()->secondsSince1970(), 1.6e9);
+
+    sheet->helpButton()->click();
+    EXPECT_TRUE(controller.helpController().isShown());
+    EXPECT_EQ(controller.helpController().visibleHelp(), 5);
+    controller.helpController().closeHelpPopover();
+    controller.sheetManager()->endAllSheets();
+}

@@ -4,7 +4,13 @@
 #include "datetime/DateShiftDisplay.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "grid/VQSView.h"
 #include "shell/AppController.h"
+#include "shell/MainNavigation.h"
+#include "shell/MainNavigator.h"
+#include "shell/MainWindowController.h"
+#include "tests/media/StillFileBuilders.h"
+#include "tests/shell/StripTestSupport.h"
 #include "shell/MainWindow.h"
 #include "shell/StatusStrip.h"
 #include "platform/NotificationCenter.h"
@@ -13,6 +19,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLabel>
 
 #include <gtest/gtest.h>
@@ -59,4 +66,56 @@ TEST(SelectionCommands, SelectAllAndDeselectAllOverAFolder) {
     controller.perform(QStringLiteral("selectAll:"));
     EXPECT_TRUE(status->text().startsWith(QStringLiteral("(Keepers)   -   "))) << status->text().toStdString();
     controller.perform(QStringLiteral("deselectAll:"));
+}
+
+// From the grid: a selection target in another folder becomes the main item alone and its folder the selected
+// folder; without a target the main item's folder is selected.
+TEST(SelectionCommands, TheGridSelectionSelectsItsFolder) {
+    shell_testing::ShellEnvironment environment;
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a"));
+    const QString b = dir.filePath(QStringLiteral("b"));
+    for (const QString& path : {a, b}) {
+        QDir().mkpath(path);
+        for (int i = 0; i < 2; ++i) {
+            const std::string stamp = QStringLiteral("2024:06:0%1 12:0%2:00").arg(path == a ? 1 : 2).arg(i).toStdString();
+            ASSERT_FALSE(still_testing::writeFile(path, QStringLiteral("IMG_%1.JPG").arg(i), still_testing::jpegTaken(stamp))
+                             .isEmpty());
+        }
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 800);
+    ASSERT_TRUE(shell_testing::openedOnStrip(controller, a, 2));
+    MediaFolder* folderA = controller.selectedFolder();
+    controller.openFolders({b});
+    ASSERT_TRUE(shell_testing::waitUntil([&] {
+        return controller.timelinesController().source_full().size() == 4 && !controller.isAppBlocked();
+    }, 20000));
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+    ASSERT_TRUE(grid && grid->isVisible());
+    MyTimeline& timeline = grid->theTimelineView();
+    if (controller.selectedFolder() != folderA) {
+        controller.selectFolder(folderA, false);
+    }
+    ASSERT_EQ(controller.selectedFolder(), folderA);
+    MySinglePic* inB = nullptr;
+    for (MySinglePic* pic : controller.timelinesController().source_full()) {
+        if (pic->spSingleRealFolder() != folderA) {
+            inB = pic;
+        }
+    }
+    ASSERT_NE(inB, nullptr);
+
+    timeline.setCurrentSelectionTarget(inB);
+    controller.perform(QStringLiteral("selectFolderWithAndCurrentVqsSelection:"));
+    EXPECT_EQ(controller.selectedFolder(), inB->spSingleRealFolder());
+    EXPECT_EQ(timeline.picSelection(), inB);
+    EXPECT_EQ(timeline.currentSelectionTarget(), nullptr);
+
+    // No target: the main item's folder (already selected: nothing changes).
+    controller.perform(QStringLiteral("selectFolderWithAndCurrentVqsSelection:"));
+    EXPECT_EQ(controller.selectedFolder(), inB->spSingleRealFolder());
+    EXPECT_EQ(timeline.picSelection(), inB);
 }
