@@ -51,7 +51,6 @@
 #include "shell/FolderRemoval.h"
 #include "shell/SheetManager.h"
 #include "shell/DimmProgress.h"
-#include "shell/MyHelpController.h"
 #include "shell/ImportProgressDisplay.h"
 #include "shell/SidebarDropTarget.h"
 #include "shell/preferences/AppPrefHub.h"
@@ -1389,13 +1388,6 @@ void AppController::selectFolderWithAndCurrentVqsSelection() {
     if (pic->spSingleFolder() != m_selectedFolder) {
         selectFolder(pic->spSingleRealFolder(), false);
     }
-}
-
-MyHelpController& AppController::helpController() {
-    if (!m_helpController) {
-        m_helpController = std::make_unique<MyHelpController>(userDefaults());
-    }
-    return *m_helpController;
 }
 
 void AppController::updateStatusTextDuringDrag(const QString& outerGapText) {

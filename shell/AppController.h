@@ -39,7 +39,6 @@ class ShellImportUi;
 class MainWindow;
 class AppDateEngines;
 class FolderShiftBarController;
-class MyHelpController;
 class FolderSelectionControl;
 class MySidebarController;
 class QTimer;
@@ -349,8 +348,6 @@ public:
     // From the grid the previews follow: its selection target becomes the main item alone (else the main item
     // stays), and that item's folder the selected folder.
     void selectFolderWithAndCurrentVqsSelection();
-    // The help popovers of the process (one at a time), made on first use.
-    MyHelpController& helpController();
     // A short status in the open folders window (only while the folder bar shows and the window is open).
     void showTempStatus(const QString& text);
     // The filter's text that the selection count is prefixed with; empty without a filter. Set by the filters.
@@ -498,7 +495,6 @@ private:
     QString m_activeSearchStringFolders;
     std::unique_ptr<FolderShiftBarController> m_folderShiftBar;
     QString m_currentlyFilteredString;
-    std::unique_ptr<MyHelpController> m_helpController;
     std::unique_ptr<FolderSelectionControl> m_folderSelectionControl;
     std::unique_ptr<MySidebarController> m_sidebarController;
     QTimer* m_refusalStatus = nullptr;   // shows the refusal once the event that caused it is handled
