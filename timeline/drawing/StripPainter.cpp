@@ -514,7 +514,10 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
         if (!look.marksHidden && (pic.isMovie() || pic.bundleDependentImage() ||
                                   (scene.showLocationIcons && pic.hasBundleLocation()))) {
             painter.setOpacity(look.alpha);
-            painter.drawImage(place.layerRect.topLeft(), typeIcon(scene, pic, folderColor));
+            // The icon sits at the picture's lower left corner (its origin in upward coordinates).
+            const QImage& icon = typeIcon(scene, pic, folderColor);
+            painter.drawImage(QPointF(place.layerRect.left(), place.layerRect.bottom() - icon.deviceIndependentSize().height()),
+                              icon);
             painter.setOpacity(1.0);
         }
         // h. The item's colour for its marks.

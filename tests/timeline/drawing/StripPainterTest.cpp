@@ -214,6 +214,44 @@ TEST(StripPainter, CachesAreKeptPerScaleAndAppearance) {
     EXPECT_GT(painter.cachedCellCount(), cells);
 }
 
+// A movie's type icon goes to its picture's lower left corner: painted over a still at the same place, the two
+// strips differ only there.
+TEST(StripPainter, TypeIconSitsAtThePicturesLowerLeft) {
+    folder_testing::RecordingHub hub;
+    timeline_testing::Folders folders;
+    MySingleFolder& a = folders.add(QStringLiteral("A"), 1);
+    std::vector<MySinglePic*> movie = {folder_testing::addItem(a, QStringLiteral("M.MOV"), utcDate(2024, 6, 1), 16)};
+    std::vector<MySinglePic*> still = {folder_testing::addItem(a, QStringLiteral("S.JPG"), utcDate(2024, 6, 1))};
+    const StripGeometry g = StripGeometry::forStoredHeight(150.0, 400.0, false);
+    StripScene scene = emptyScene(g, 300, 220);
+    scene.isFullSourceEmpty = false;
+    const auto paint = [&](std::vector<MySinglePic*>& source) {
+        scene.source = &source;
+        StripPainter painter;
+        QImage image = transparentCanvas(300, 220);
+        QPainter p(&image);
+        painter.paint(p, QRectF(0, 0, 300, 220), scene);
+        return image;
+    };
+    const QImage withIcon = paint(movie);
+    const QImage without = paint(still);
+    scene.source = &movie;
+    const QRectF picture = StripPainter::placeCell(scene, *movie[0], 0).layerRect;
+    QRect changed;
+    for (int y = 0; y < withIcon.height(); ++y) {
+        for (int x = 0; x < withIcon.width(); ++x) {
+            if (withIcon.pixel(x, y) != without.pixel(x, y)) {
+                changed |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_NEAR(changed.left(), picture.left(), 1.0);
+    EXPECT_NEAR(changed.bottom() + 1, picture.bottom(), 1.0);
+    EXPECT_LE(changed.height(), 14);
+    EXPECT_GT(changed.top(), picture.center().y());
+}
+
 // The band behind a strip and the tint of the active one of two strips, in light appearance.
 TEST(StripPainter, BackgroundBandAndTheActiveStripsTint) {
     const StripGeometry g = StripGeometry::forStoredHeight(128.0, 400.0, false);
