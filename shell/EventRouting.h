@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <Qt>
+
+#include <cstdint>
+
+// Where an input event of the main window goes, by the logical window it presents: the timelines, the grid, the map
+// or the list beside the grid, and the full-screen preview. A pure decision over the event and the window's state; the
+// application's event filter acts on it. Actions of views this build does not have yet (the full-screen preview, the
+// map, the list) are decided all the same and left undone by the filter.
+namespace event_routing {
+
+enum class Mode : uint8_t { Main, Grid, Map, List, FullScreenPreview };
+
+enum class Type : uint8_t {
+    LeftMouseDown, LeftMouseUp, RightMouseDown, MouseMoved, KeyDown, KeyUp, FlagsChanged, ApplicationDefined,
+    ScrollWheel, OtherMouseDown, OtherMouseUp, Magnify, SmartMagnify, Other,
+};
+
+struct Event {
+    Type type = Type::Other;
+    int key = 0;                     // Qt::Key of a key event
+    QString text;                    // its characters (empty for a dead key or a bare modifier)
+    Qt::KeyboardModifiers modifiers; // Ctrl stands where the design has Command, Meta for its Control key
+    bool capsLock = false;
+    bool isRepeat = false;
+    int clickCount = 1;
+    bool preciseDeltas = true;       // a trackpad's pixel deltas; false for a classic wheel's notches
+};
+
+struct ModeState {
+    Mode mode = Mode::Main;
+    // The window's entry.
+    bool focusIsText = false;           // a text field or text view has the keyboard focus
+    bool isFSPFront = false;
+    bool isFspOrVqsFspInFront = false;
+    bool isVqsFspModeFront = false;
+    bool dimmingOverlayShown = false;
+    int splitType = 0;                  // the grid's split with a guest (0 none, 5 grid and list ...)
+    bool insideGuestContent = false;    // the event lies in the map guest's content
+    bool hitIsUnfocusedView = false;    // a timeline or grid view is under the pointer without the focus
+    bool isAppBlocked = false;
+    bool underCursorLivePreview = false;
+    // The full-screen preview.
+    bool sidebarTempVisible = false;
+    bool loupeOpen = false;
+    bool infoLayerVisible = false;
+    bool infoTextScrolls = false;       // the information text is taller than its scroll view
+    bool openCloseAnimRunning = false;
+    bool clickObscuredByUI = false;
+    bool firstClickInFsp = false;
+    bool firstClickOnLoupe = false;
+    bool isRepeatAllowed = false;
+    bool mainMoviePlaying = false;
+    bool randomMode2 = false;
+    bool indieWithModifiers = false;
+    bool slideShowActive = false;
+};
+
+enum class Action : uint8_t {
+    Dispatch,                       // the window's own handling
+    Drop,
+    HandleSpace,
+    PreventDeselectAroundDispatch,  // the click that focuses a view keeps its selection
+    // The grid's full-screen mode: the information layer while "i" is held.
+    GridShowInfo, GridHideInfo,
+    // The full-screen preview.
+    FspMouseMoved, FspMouseDeltaed, WindowScrollWheel, FspContextMenu, FspFirstClick, FspCloseLoupeOrAll,
+    FspCloseLoupeOrAllAfterLoupe, FspSmartMagnify, FspPrevPosition, FspNextPosition, FspJumpBackwards, FspJumpForwards,
+    FspPrevThumb, FspNextThumb, FspDurationUp, FspDurationDown, FspRateUp, FspRateDown, FspPrevThumbDisablingRandom,
+    FspNextThumbDisablingRandom, FspSetSlideDuration, FspPlayMovieFromStart, FspToggleSlideshow, FspShowInfo,
+    FspHideInfo,
+    // The map and the list beside the grid.
+    MapRecordModifiers, MapClick, ListContextMenu, ListUnshiftedWheel,
+};
+
+struct Decision {
+    Action action = Action::Dispatch;
+    int value = 0;   // the jump type (1, 2) or the slide duration in seconds
+    [[nodiscard]] bool operator==(const Decision&) const = default;
+};
+
+[[nodiscard]] Decision route(const Event& event, const ModeState& state);
+
+// The full-screen preview's key table alone, walked row by row (exposed for the benchmark beside a chain of ifs).
+[[nodiscard]] Decision fspKeyDown(const Event& event, const ModeState& state);
+
+} // namespace event_routing
