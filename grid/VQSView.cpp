@@ -794,6 +794,11 @@ double VQSView::outerGap() const {
     return drop_dates::outerEdgeGap(index);
 }
 
+void VQSView::updateDragStatusText() {
+    m_timeline->controller().hub().updateStatusTextDuringDrag(
+        m_position.usesExtendedDrawArea ? drop_dates::outerEdgeGapText(outerGap()) : QString());
+}
+
 void VQSView::dragTick() {
     if (!m_moving) {
         m_dragTimer.stop();
@@ -822,6 +827,9 @@ void VQSView::dragTick() {
     m_position = GridDropTarget::compute(in, m_shelfedAltDragDelay);
     if (m_position.clearsAltOverride) {
         m_altOverridden = false;
+    }
+    if (m_position.usesExtendedDrawArea != before.usesExtendedDrawArea) {
+        updateDragStatusText();
     }
     if (m_position.committed != before.committed || m_position.type != before.type) {
         const timeline_drop::Committed& c = m_position.committed;
@@ -886,6 +894,7 @@ bool VQSView::moveKeyPressed(QKeyEvent* event) {
         if (m_position.usesExtendedDrawArea && m_context.defaults) {
             const int index = drop_dates::outerEdgeGapIndex(m_context.defaults->value(kGapKey));
             m_context.defaults->setValue(kGapKey, drop_dates::steppedGapIndex(index, event->key() == Qt::Key_Up));
+            updateDragStatusText();
             publishPreview();
         }
         break;
@@ -938,7 +947,11 @@ void VQSView::endMove(bool dropped) {
         drag_preview::clearTempDate(pic);
     }
     m_preview = {};
+    const bool showedGap = m_position.usesExtendedDrawArea;
     m_position = {};
+    if (showedGap) {
+        updateDragStatusText();
+    }
     m_schedule.reset();
     m_presented.clear();
     m_moveMain = nullptr;

@@ -197,6 +197,8 @@ private:
     void dropSelection();
     void endMove(bool dropped = false);
     [[nodiscard]] double outerGap() const;
+    // The status text names the outer-edge gap while a drop would use it.
+    void updateDragStatusText();
     void paintDrag(QPainter& painter) const;
     [[nodiscard]] QPointF toContent(const QPointF& viewportPoint) const;
     [[nodiscard]] const std::vector<MySinglePic*>& source() const;

@@ -3,6 +3,8 @@
 #include "shell/MainNavigator.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowController.h"
+#include "shell/StatusStrip.h"
+#include "platform/Localized.h"
 #include "shell/ThumbDateView.h"
 
 #include "grid/VQSView.h"
@@ -24,6 +26,8 @@
 #include <QtGui/QStyleHints>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QLabel>
+#include <QtGui/QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -165,4 +169,36 @@ TEST(GridDrag, ADropOneSecondAfterAnItemPreviewsTheOrderAndChangesTheDate) {
     ASSERT_TRUE(undo && undo->canUndo());
     undo->undo();
     ASSERT_TRUE(waitUntil([&] { return secondsOf(moved) == before; }, 5000));
+}
+
+// Past the last item a drop uses the outer-edge gap: the status text names it, and gives way to the selection's
+// status again over an item.
+TEST(GridDrag, TheOuterEdgeGapShowsInTheStatusText) {
+    GridDragFixture f;
+    ASSERT_TRUE(f.open());
+    VQSView& grid = *f.grid;
+    QWidget& viewport = *grid.viewport();
+    QLabel* status = f.controller.mainWindow()->statusStrip()->statusText();
+    const QPointF from = f.at(2, 0.5);
+    mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(viewport, QEvent::MouseButtonRelease, from, Qt::NoButton);
+    wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    const QString idle = status->text();
+    mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(viewport, QEvent::MouseMove, from + QPointF(6, 0), Qt::LeftButton);
+    ASSERT_TRUE(grid.isMovingSelection());
+    std::optional<QPointF> edge;
+    for (double fraction = 0.5; fraction < 3.0 && !edge; fraction += 0.05) {
+        mouse(viewport, QEvent::MouseMove, f.at(11, fraction), Qt::LeftButton);
+        if (grid.dropPosition().usesExtendedDrawArea) {
+            edge = f.at(11, fraction);
+        }
+    }
+    ASSERT_TRUE(edge) << "no outer-edge drop right of the last item";
+    EXPECT_TRUE(status->text().startsWith(platform::localized(QStringLiteral("dragGap")))) << status->text().toStdString();
+    mouse(viewport, QEvent::MouseMove, f.at(6, 0.7), Qt::LeftButton);
+    EXPECT_EQ(status->text(), idle);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &escape);
+    mouse(viewport, QEvent::MouseButtonRelease, f.at(6, 0.7), Qt::NoButton);
 }
