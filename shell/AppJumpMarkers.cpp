@@ -11,6 +11,7 @@
 #include "shell/HubModeQueries.h"
 #include "shell/JumpMarkers.h"
 #include "shell/MenuItemValidation.h"
+#include "shell/MyTimelineView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -65,6 +66,21 @@ void AppController::showMarkedPhoto(int64_t n) {
     }
     MySinglePic* pic = markedPhotoWithTag(n);
     if (!pic) {
+        return;
+    }
+    // During a drag the strip under the pointer brings the item there and the selection stays; otherwise the
+    // preview origin's strip selects the item and centres it.
+    MyTimelineView* originStrip = nullptr;
+    for (MyTimelineView* strip : timelineStrips()) {
+        if (strip->dragPointerX() && strip->scrollToCenterImage(pic)) {
+            return;
+        }
+        if (&strip->timeline() == &origin) {
+            originStrip = strip;
+        }
+    }
+    if (originStrip && originStrip->scrollToCenterImage(pic)) {
+        m_timelinesController->postSelectionChanged();
         return;
     }
     origin.selectThumbOrTarget(pic);

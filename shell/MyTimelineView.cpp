@@ -1241,6 +1241,38 @@ void MyTimelineView::wheelEvent(QWheelEvent* event) {
     }
 }
 
+std::optional<double> MyTimelineView::dragPointerX() const {
+    if (const std::optional<double> x = m_dnd->hoveringPointerX()) {
+        return x;
+    }
+    if (m_dragSelection.isRectangle() || m_dragSelection.isExtension()) {
+        return m_selectionPointer.x();
+    }
+    return std::nullopt;
+}
+
+bool MyTimelineView::scrollToCenterImage(MySinglePic* pic) {
+    const auto count = static_cast<int64_t>(source().size());
+    const int64_t index = pic ? pic->indexInSource_filtered() : -1;
+    if (index < 0 || index >= count || source()[static_cast<size_t>(index)] != pic) {
+        return false;
+    }
+    const std::optional<double> pointer = dragPointerX();
+    if (!pointer) {
+        const PicSet& multi = m_timeline.multiSelectionNEW();
+        if (!multi.empty() && multi.count(pic) == 0) {
+            m_timeline.controller().multiSelectionRemoveAll(m_timeline, true);
+        }
+        m_timeline.selectThumbOrTarget(pic);
+    }
+    const QRectF v = visibleRect();
+    scrollProgrammatically(strip_scrolling::centreOnItemX(index, m_geometry.thumbSize, m_geometry.theThumbMargin,
+                                                          m_geometry.borderMarginHorizontal, v.width(), width(),
+                                                          pointer));
+    redrawAll();
+    return true;
+}
+
 void MyTimelineView::animatedScrollWithType(int type) {
     QScrollBar* bar = m_scrollArea->horizontalScrollBar();
     const double v = visibleRect().width();

@@ -129,6 +129,12 @@ public:
     // Scrolls: 1 to the start, 2 to the end, 3 one page back, 4 one page forward.
     void animatedScrollWithType(int type);
     void scrollByDateChapter(bool next);
+    // Brings the item to the pointer during a drag over this strip (the selection stays as it is), else centres it
+    // and makes it the selection (the main item in the selected folder, else the target).
+    // False when the strip does not show the item.
+    bool scrollToCenterImage(MySinglePic* pic);
+    // The pointer's x in the visible stretch while a drag of any kind holds it over this strip; none otherwise.
+    [[nodiscard]] std::optional<double> dragPointerX() const;
     // One tick of the scroll that follows a rubber band or an extension drag near an end (a timer runs them).
     void selectionAutoScrollTick();
     [[nodiscard]] bool isSelectionAutoScrolling() const { return m_selectionAutoScroll.isRunning(); }

@@ -46,6 +46,10 @@ public:
 
     // The strip under the pointer (this one, the other timeline's, or none outside the timelines).
     [[nodiscard]] MyTimelineView* targetView() const { return m_target; }
+    // The pointer's x in this strip's visible stretch while a move drag hovers it.
+    [[nodiscard]] std::optional<double> hoveringPointerX() const {
+        return m_hovering && m_hovering->m_running ? std::optional<double>(m_hovering->m_pointerX) : std::nullopt;
+    }
     // 1 while the drop would only move the items to or from the shelf, 0 while it places them in time.
     [[nodiscard]] int selectionMoveType() const { return m_selectionMoveType; }
     [[nodiscard]] const timeline_drop::StripDropTarget::Result& position() const { return m_position; }

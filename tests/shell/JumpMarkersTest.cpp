@@ -103,8 +103,10 @@ TEST(JumpMarkers, SetFromTheMenuAndJumpedToDuringADrag) {
     };
     press(Qt::Key_3);
     EXPECT_EQ(timeline.picSelection(), items[0]);
+    // The jump brings the marked item under the pointer; the dragged selection stays what it was.
     press(Qt::Key_2);
-    EXPECT_EQ(timeline.picSelection(), items[5]);
+    EXPECT_EQ(timeline.picSelection(), items[0]);
+    EXPECT_TRUE(controller.timelinesController().hasAnyDrag());
     mouse(*strip, QEvent::MouseMove, QPointF(-50, -50), Qt::LeftButton);
     mouse(*strip, QEvent::MouseButtonRelease, QPointF(-50, -50), Qt::NoButton);
     wait(50);

@@ -32,6 +32,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
@@ -222,6 +223,46 @@ TEST(TimelineStripDrag, DragsReachTheShelfAndTheMirror) {
     EXPECT_EQ(mirror->timeline().picSelection(), moved);
     EXPECT_EQ(main.picSelection(), nullptr);
     EXPECT_EQ(&timelines.timeline_previewOrigin(), &mirror->timeline());
+}
+
+// A digit during a drag jumps to its marker: the marked item comes under the pointer and the selection stays; a
+// free marker does nothing.
+TEST(TimelineStripDrag, ADigitBringsAMarkedItemUnderThePointer) {
+    StripDragFixture f;
+    ASSERT_TRUE(f.open());
+    MyTimelineView& strip = *f.strip;
+    MyTimeline& timeline = strip.timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    items[11]->setMarker(3);
+    strip.scrollArea()->resize(420, strip.scrollArea()->height());
+    QCoreApplication::processEvents();
+    strip.repaint();
+    QScrollBar* bar = strip.scrollArea()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    const std::optional<QPointF> from = pointOver(strip, 1);
+    ASSERT_TRUE(from.has_value());
+    click(strip, *from);
+    wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    mouse(strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
+    const QPointF held = *from + QPointF(120, 0);
+    mouse(strip, QEvent::MouseMove, held, Qt::LeftButton);
+    ASSERT_TRUE(strip.dragAndDrop().isRunning());
+    // The jump a digit makes (the key's routing and the menu item's check are the jump markers' tests).
+    f.controller.showMarkedPhoto(4);
+    EXPECT_EQ(bar->value(), 0);
+    f.controller.showMarkedPhoto(3);
+    ASSERT_GT(bar->value(), 0);
+    EXPECT_TRUE(strip.dragAndDrop().isRunning());
+    EXPECT_EQ(timeline.picSelection(), items[1]);
+    // The pointer stands where it was in the window: the marked item's picture lies under it now.
+    strip.repaint();
+    const double x = held.x() + bar->value();
+    EXPECT_GE(x, strip.geometry().imageXAtIndex(11));
+    EXPECT_LE(x, strip.geometry().imageXAtIndex(11) + strip.thumbSize());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&strip, &escape);
+    mouse(strip, QEvent::MouseButtonRelease, held, Qt::NoButton);
 }
 
 // Escape ends a drag without a date change; the release that follows selects nothing either.

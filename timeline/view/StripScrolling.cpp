@@ -88,4 +88,17 @@ FollowPlan followSelection(const FollowInput& in) {
     return plan;
 }
 
+double centreOnItemX(int64_t index, float thumbSize, float spacing, float border,
+                     double visibleWidth, double stripWidth, std::optional<double> pointerX) {
+    const float slotX = static_cast<float>(index) * (thumbSize + spacing) + border;
+    const double centre = static_cast<double>(slotX) + thumbSize / 2.0;
+    double target = centre - visibleWidth / 2.0;
+    if (pointerX) {
+        const double lo = (thumbSize + spacing) / 2.0;
+        const double hi = std::max(lo, visibleWidth - lo);
+        target = centre - std::clamp(*pointerX, lo, hi);
+    }
+    return std::trunc(std::clamp(target, 0.0, std::max(0.0, stripWidth - visibleWidth)));
+}
+
 } // namespace strip_scrolling

@@ -50,4 +50,10 @@ struct FollowPlan {
 // The slot x of a position: index x (T + S) + B in 32-bit floating point.
 [[nodiscard]] float slotX(int64_t index, float thumbSize, float spacing, float border);
 
+// The x origin that centres an item: its slot's middle in the middle of the visible stretch, or, while a drag holds
+// the pointer at `pointerX` (visible-stretch coordinates), under the pointer, which is kept half a slot inside the
+// stretch. Whole points, 0 .. W - w.
+[[nodiscard]] double centreOnItemX(int64_t index, float thumbSize, float spacing, float border,
+                                   double visibleWidth, double stripWidth, std::optional<double> pointerX);
+
 } // namespace strip_scrolling

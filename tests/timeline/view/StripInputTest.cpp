@@ -374,3 +374,25 @@ TEST(StripScrolling, FollowingASelectionStep) {
 }
 
 } // namespace
+
+// Centring on an item (T 100, S 24, B 40: item 10's middle at 1330): in the middle of an 800-point stretch, or under
+// a drag's pointer kept 62 points inside the stretch; never before the start or past the end.
+TEST(StripScrolling, CentringOnAnItem) {
+    struct Row {
+        int64_t index;
+        std::optional<double> pointer;
+        double x;
+    };
+    const Row rows[] = {
+        {10, std::nullopt, 930.0},   // 1330 - 400
+        {10, 300.0, 1030.0},         // under the pointer
+        {10, 10.0, 1268.0},          // the pointer held 62 points in from the left ...
+        {10, 790.0, 592.0},          // ... and from the right
+        {0, std::nullopt, 0.0},      // never before the start
+        {39, std::nullopt, 4200.0},  // nor past W - w
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(strip_scrolling::centreOnItemX(row.index, 100.0f, 24.0f, 40.0f, 800.0, 5000.0, row.pointer), row.x)
+            << row.index << " " << row.pointer.value_or(-1);
+    }
+}
