@@ -10,6 +10,7 @@
 #include "timeline/drawing/DrawingHelpers.h"
 #include "timeline/view/DropDates.h"
 #include "timeline/view/DropIndicators.h"
+#include "timeline/view/LiveMoveMarks.h"
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
@@ -148,6 +149,9 @@ StripDragAndDrop::StripDragAndDrop(MyTimelineView& view) : m_view(view), m_liveM
     QObject::connect(&m_liveMoveCheck, &QTimer::timeout, &m_view, [this] {
         modifiersChanged(QGuiApplication::queryKeyboardModifiers());
     });
+    // The highlight is drawn anew some thirty times a second while it blinks.
+    m_blinkTimer.setInterval(33);
+    QObject::connect(&m_blinkTimer, &QTimer::timeout, &m_view, [this] { m_view.update(); });
     m_redrawTimer.setInterval(kRedrawIntervalMs);
     QObject::connect(&m_redrawTimer, &QTimer::timeout, &m_view, [this] { tick(); });
     m_autoScrollTimer.setInterval(DragAutoScroll::kTickMs);
@@ -539,6 +543,70 @@ void StripDragAndDrop::paint(QPainter& painter) const {
     if (m_hovering && m_hovering->m_running) {
         paintHoveringDrag(painter, *m_hovering);
     }
+    if (m_liveMove.isEnabled()) {
+        paintLiveMove(painter);
+    }
+}
+
+// The keyboard move: the blinking main item while armed, then the marks at the two items around the chosen place.
+void StripDragAndDrop::paintLiveMove(QPainter& painter) const {
+    const std::vector<MySinglePic*>& items = m_view.source();
+    const StripScene& scene = m_view.m_scene;
+    const StripGeometry& g = m_view.m_geometry;
+    StripDropTarget::Input in;
+    in.geometry = g;
+    in.rows = scene.rows;
+    in.source = &items;
+    in.drawerSelection = scene.drawerSelection;
+    const auto indexOf = [&items](const MySinglePic* pic) -> int64_t {
+        const int64_t index = pic ? pic->indexInSource_filtered() : -1;
+        return index >= 0 && static_cast<size_t>(index) < items.size() && items[static_cast<size_t>(index)] == pic
+                   ? index
+                   : -1;
+    };
+    const double height = m_view.height();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    if (m_blink.isValid()) {
+        if (const int64_t main = indexOf(m_view.m_timeline.picSelection()); main >= 0) {
+            const QRectF frame = live_move_marks::highlightFrame(
+                StripDropTarget::frameForPic(in, main, false), !m_view.m_timeline.multiSelectionNEW().empty(),
+                g.addBorderSelection, g.addBorderMultiSelection);
+            painter.setOpacity(live_move_marks::blinkOpacity(m_blink.elapsed()));
+            painter.setBrush(scene.isDark ? QColor(Qt::black) : QColor(Qt::white));
+            const double radius = g.roundValue + 4.0;
+            painter.drawRoundedRect(StripGeometry::flipped(frame, height), radius, radius);
+        }
+        painter.restore();
+        return;
+    }
+    if (!m_liveMove.isInProgress()) {
+        painter.restore();
+        return;
+    }
+    const ArrowPainter arrows{painter, height, g.thumbSize, scene.isDark, false, false, true, 0.0};
+    const QColor bracket = scene.isDark ? QColor(Qt::white) : QColor(Qt::darkGray);
+    const QColor outer = scene.isDark ? QColor(Qt::lightGray) : QColor::fromRgbF(0.52f, 0.52f, 0.52f);
+    const QColor inner = scene.isDark ? QColor(Qt::white) : QColor(Qt::darkGray);
+    for (MySinglePic* pic : {m_liveMove.keyMoveTempCacheA(), m_liveMove.keyMoveTempCacheB()}) {
+        const int64_t index = indexOf(pic);
+        if (index < 0) {
+            continue;
+        }
+        const QRectF frame = StripDropTarget::frameForPic(in, index, false);
+        const live_move_marks::Cell cell{index, g.thumbSize, g.theThumbMargin, g.borderMarginHorizontal,
+                                         g.borderMarginVertical, frame.y() - g.borderMarginVertical};
+        const bool isA = pic == m_liveMove.keyMoveTempCacheA();
+        for (const live_move_marks::Mark& mark : live_move_marks::marksFor(cell, m_liveMove.dragType(), isA, !isA)) {
+            if (mark.kind == live_move_marks::Mark::Kind::Bracket) {
+                arrows.fill(DrawingHelpers::dropBracketOfTypeWithSize(mark.type, g.thumbSize, mark.frame), bracket);
+            } else {
+                arrows.pointer(mark.type, mark.tip.x(), mark.tip.y(), mark.inner ? inner : outer);
+            }
+        }
+    }
+    painter.restore();
 }
 
 void StripDragAndDrop::paintHoveringDrag(QPainter& painter, const StripDragAndDrop& session) const {
@@ -603,19 +671,39 @@ bool StripDragAndDrop::liveMoveKey(QKeyEvent* event) {
         return false;
     }
     m_liveMoveCheck.start();
+    // The highlight goes with the first step.
+    endLiveMoveHighlight();
     m_liveMove.step(event->key() == Qt::Key_Right, mods.testFlag(Qt::ControlModifier));
+    m_view.update();
     return true;
 }
 
+void StripDragAndDrop::endLiveMoveHighlight() {
+    if (m_blink.isValid()) {
+        m_blink.invalidate();
+        m_blinkTimer.stop();
+        m_view.update();
+    }
+}
+
 void StripDragAndDrop::modifiersChanged(Qt::KeyboardModifiers mods) {
+    const bool held = mods.testFlag(Qt::MetaModifier) && mods.testFlag(Qt::AltModifier) && !mods.testFlag(Qt::ShiftModifier);
     if (!m_liveMove.isEnabled()) {
         m_liveMoveCheck.stop();
+        // Control and Option pressed arm the move: the main item blinks until the first step.
+        if (held && !m_running && m_liveMove.arm()) {
+            m_liveMoveCheck.start();
+            m_blink.start();
+            m_blinkTimer.start();
+            m_view.update();
+        }
         return;
     }
-    const bool held = mods.testFlag(Qt::MetaModifier) && mods.testFlag(Qt::AltModifier) && !mods.testFlag(Qt::ShiftModifier);
     if (!held) {
         m_liveMoveCheck.stop();
+        endLiveMoveHighlight();
         m_liveMove.end();
+        m_view.update();
     }
 }
 

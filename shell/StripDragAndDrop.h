@@ -6,6 +6,7 @@
 #include "timeline/view/DropPosition.h"
 #include "timeline/view/KeyboardLiveMove.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointF>
 #include <QtCore/QTimer>
 
@@ -62,6 +63,8 @@ public:
     // The held modifiers changed: the move ends once Control and Option are no longer both held (or Shift is).
     void modifiersChanged(Qt::KeyboardModifiers mods);
     [[nodiscard]] const KeyboardLiveMove& liveMove() const { return m_liveMove; }
+    // The main item blinks while the move is armed and no step was made yet.
+    [[nodiscard]] bool isLiveMoveHighlighted() const { return m_blink.isValid(); }
 
     // --- Files from outside.
     void fileDragEntered(QDragEnterEvent* event);
@@ -83,6 +86,8 @@ private:
     void end(bool dropped);
     [[nodiscard]] double outerGap() const;
     void stepOuterGap(bool up);
+    void endLiveMoveHighlight();
+    void paintLiveMove(QPainter& painter) const;
     void updateStatusText();
     // The pointer in the drop view.
     [[nodiscard]] QPointF widgetPointer() const;
@@ -111,4 +116,6 @@ private:
     QTimer m_previewTimer;
     KeyboardLiveMove m_liveMove;
     QTimer m_liveMoveCheck;   // the modifiers can go up while the strip has no focus
+    QElapsedTimer m_blink;    // since the highlight began; invalid while none shows
+    QTimer m_blinkTimer;
 };

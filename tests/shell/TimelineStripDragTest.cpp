@@ -379,9 +379,20 @@ TEST(TimelineStripDrag, ControlOptionArrowsMoveTheSelectionInTime) {
     click(strip, *over);
     ASSERT_EQ(timeline.picSelection(), items[2]);
     const Qt::KeyboardModifiers held = Qt::MetaModifier | Qt::AltModifier;
+    // Pressing the second of the two keys arms the move: the main item blinks until the first step.
+    QKeyEvent meta(QEvent::KeyPress, Qt::Key_Meta, Qt::AltModifier);
+    QApplication::sendEvent(&strip, &meta);
+    EXPECT_TRUE(strip.dragAndDrop().liveMove().isEnabled());
+    EXPECT_TRUE(strip.dragAndDrop().isLiveMoveHighlighted());
+    EXPECT_FALSE(strip.grab().isNull());
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, held);
     QApplication::sendEvent(&strip, &right);
     EXPECT_TRUE(strip.dragAndDrop().liveMove().isInProgress());
+    EXPECT_FALSE(strip.dragAndDrop().isLiveMoveHighlighted());
+    // One second before the right neighbour: the bracket at that neighbour.
+    EXPECT_EQ(strip.dragAndDrop().liveMove().dragType(), 2);
+    EXPECT_EQ(strip.dragAndDrop().liveMove().keyMoveTempCacheA(), items[3]);
+    EXPECT_FALSE(strip.grab().isNull());
     EXPECT_EQ(secondsOf(items[2]), secondsOf(items[3]) - 1.0);
     QApplication::sendEvent(&strip, &right);
     EXPECT_EQ(secondsOf(items[2]), secondsOf(items[3]) + 1.0);

@@ -1,3 +1,4 @@
+#include "timeline/view/LiveMoveMarks.h"
 #include "timeline/view/KeyboardLiveMove.h"
 #include "timeline/view/LiveMoveSearch.h"
 
@@ -183,4 +184,44 @@ TEST(KeyboardLiveMove, ARefusedStepNeverUndoesAnEarlierAction) {
     EXPECT_EQ(earlierUndone, 0);
     EXPECT_EQ(undo.undoStepCount(), 1u);
     EXPECT_EQ(seconds(pics[2]), start.secondsSince1970() + 20.0);
+}
+
+// The keyboard move's marks: a bracket one second before A (type 2) or after B (type 3); pointers towards the chosen
+// gap at A's right and B's left (types 1, 4, 5), two pairs in a cell up to 150 points high and three above; the
+// highlight blinks from 0 to 0.5 and back every second and grows with a multi-selection.
+TEST(LiveMoveMarks, BracketsPointersAndTheBlink) {
+    using live_move_marks::Mark;
+    // T 100, S 24, borders 40 and 10, raised 20: item 3's cell starts at x 399, y -21; 126 wide and 202 high.
+    const live_move_marks::Cell cell{3, 100.0, 24.0, 40.0, 10.0, 20.0};
+    EXPECT_EQ(live_move_marks::marksFor(cell, 2, true, false),
+              (std::vector<Mark>{{Mark::Kind::Bracket, 3, QRectF(410, 29, 2, 102), {}, false}}));
+    EXPECT_EQ(live_move_marks::marksFor(cell, 3, false, true),
+              (std::vector<Mark>{{Mark::Kind::Bracket, 2, QRectF(512, 29, 2, 102), {}, false}}));
+    const std::vector<Mark> a = live_move_marks::marksFor(cell, 4, true, false);
+    ASSERT_EQ(a.size(), 6u);
+    EXPECT_EQ(a[0].tip.x(), 522.0);
+    EXPECT_FALSE(a[0].inner);
+    EXPECT_EQ(a[3].tip.x(), 517.0);
+    EXPECT_TRUE(a[3].inner);
+    EXPECT_NEAR(a[0].tip.y(), -21.0 + 202.0 - 202.0 / 3.0, 1e-9);
+    EXPECT_EQ(a[2].tip.y(), -21.0 + 101.0);
+    const std::vector<Mark> b = live_move_marks::marksFor(cell, 5, false, true);
+    ASSERT_EQ(b.size(), 6u);
+    EXPECT_EQ(b[0].type, 2);
+    EXPECT_EQ(b[0].tip.x(), 404.0);
+    EXPECT_EQ(b[3].tip.x(), 409.0);
+    // A cell of at most 150 points: two pairs.
+    EXPECT_EQ(live_move_marks::marksFor({3, 60.0, 24.0, 40.0, 10.0, 20.0}, 1, true, false).size(), 4u);
+    // Nothing for the other item of a one-second step, nor without a step.
+    EXPECT_TRUE(live_move_marks::marksFor(cell, 2, false, true).empty());
+    EXPECT_TRUE(live_move_marks::marksFor(cell, 0, true, false).empty());
+
+    EXPECT_EQ(live_move_marks::blinkOpacity(0), 0.0);
+    EXPECT_DOUBLE_EQ(live_move_marks::blinkOpacity(500), 0.5);
+    EXPECT_EQ(live_move_marks::blinkOpacity(1000), 0.0);
+    EXPECT_LT(live_move_marks::blinkOpacity(250), 0.25);   // eases in
+    EXPECT_DOUBLE_EQ(live_move_marks::blinkOpacity(750), live_move_marks::blinkOpacity(250));
+    const QRectF thumb(100, 10, 80, 80);
+    EXPECT_EQ(live_move_marks::highlightFrame(thumb, false, 7.0, 4.0), thumb);
+    EXPECT_EQ(live_move_marks::highlightFrame(thumb, true, 7.0, 4.0), QRectF(98, 8, 84, 84));
 }
