@@ -401,6 +401,7 @@ void AppController::applicationDidFinishLaunching() {
     }
     if (defaults.boolForKey(key("wasFullScreenOnQuit"))) {
         defaults.setValue(key("wasFullScreenOnQuit"), false);
+        windowWillChangeFullScreen(true);
         window->showFullScreen();
     } else {
         window->show();
@@ -1454,6 +1455,39 @@ bool AppController::isMapVisible() const {
 
 bool AppController::isFullscreen() const { return mainWindow() && mainWindow()->isFullScreen(); }
 
+void AppController::setMainWindowFullScreen(bool on) {
+    MainWindow* window = mainWindow();
+    if (!window || window->isFullScreen() == on || m_isFullscreenChanging) {
+        return;
+    }
+    windowWillChangeFullScreen(on);
+    on ? window->showFullScreen() : window->showNormal();
+}
+
+void AppController::windowWillChangeFullScreen(bool entering) {
+    m_isFullscreenChanging = true;
+    m_fullScreenChangeEntering = entering;
+    if (m_mainWindowController) {
+        m_mainWindowController->setNeedsFullscreenSettings(entering);
+    }
+    // Leaving always takes the standard height; entering the full-screen one unless full-screen settings are ignored.
+    if (!entering || !shouldIgnoreFullscreenSettings()) {
+        setCurrentTimelineHeightTarget(userDefaults().doubleForKey(entering ? key("timelineHeight_FUS") : key("timelineHeight_STD")));
+    }
+}
+
+void AppController::windowDidChangeFullScreen(bool entered) {
+    if (!m_isFullscreenChanging || m_fullScreenChangeEntering != entered) {
+        windowWillChangeFullScreen(entered);
+    }
+    m_isFullscreenChanging = false;
+    userDefaults().setValue(key("wasFullScreenOnQuit"), entered);
+    platform::NotificationCenter::main().post(key("previewTypeChanged"));
+    if (m_timelinesController) {
+        m_timelinesController->setNeedsDisplayOnTimelines();
+    }
+}
+
 void AppController::setCurrentTimelineHeightTarget(double height) {
     if (m_currentTimelineHeightTarget == height) {
         return;
@@ -1623,7 +1657,7 @@ void AppController::registerCommands() {
         if (m_activeSidebarAnimType != 0 || !mainWindow()) {
             return;
         }
-        mainWindow()->isFullScreen() ? mainWindow()->showNormal() : mainWindow()->showFullScreen();
+        setMainWindowFullScreen(!mainWindow()->isFullScreen());
     });
     c.insert(key("performMiniaturize:"), [this](qint64) {
         if (mainWindow()) {

@@ -196,6 +196,13 @@ public:
     [[nodiscard]] bool isMapVisible() const;
     [[nodiscard]] bool isFullscreen() const;
     [[nodiscard]] bool shouldIgnoreFullscreenSettings() const { return false; }
+    // Full screen of the main window: the will callback switches the settings family and the timelines' target
+    // height before the window changes, the did callback (from the window's state change) ends the transition. A
+    // change the window manager made on its own gets its will callback just before its did callback.
+    void setMainWindowFullScreen(bool on);
+    void windowWillChangeFullScreen(bool entering);
+    void windowDidChangeFullScreen(bool entered);
+    [[nodiscard]] bool isFullscreenChanging() const { return m_isFullscreenChanging; }
     [[nodiscard]] int64_t activeSidebarAnimType() const { return m_activeSidebarAnimType; }
     void setActiveSidebarAnimType(int64_t kind) { m_activeSidebarAnimType = kind; }
     [[nodiscard]] double currentTimelineHeightTarget() const { return m_currentTimelineHeightTarget; }
@@ -523,6 +530,8 @@ private:
     bool m_sortLPsByMovCached = false;
     bool m_didMoveTempState = false;
     int64_t m_activeSidebarAnimType = 0;
+    bool m_isFullscreenChanging = false;
+    bool m_fullScreenChangeEntering = false;
     double m_currentTimelineHeightTarget = 0;
     int64_t m_tempHiddenPicInfosAtIndex = -1;
     const SourceFilter* m_filterPredicate = nullptr;

@@ -9,6 +9,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QWindowStateChangeEvent>
 #include <QtWidgets/QApplication>
 
 
@@ -22,9 +23,19 @@ AppEventFilter::~AppEventFilter() {
     }
 }
 
-bool AppEventFilter::eventFilter(QObject*, QEvent* event) {
+bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
     app_events::Input input;
     switch (event->type()) {
+    case QEvent::WindowStateChange: {
+        // The main window entered or left full screen (by the application or by the window manager).
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        MainWindow* window = m_hub.mainWindow();
+        if (window && watched == window &&
+            change->oldState().testFlag(Qt::WindowFullScreen) != window->windowState().testFlag(Qt::WindowFullScreen)) {
+            m_hub.windowDidChangeFullScreen(window->isFullScreen());
+        }
+        return false;
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         // A key event its widget ignores passes on to the parents and is seen again: every action here may run
