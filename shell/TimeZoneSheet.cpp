@@ -15,6 +15,7 @@
 #include "shell/AppDateEngines.h"
 #include "shell/MainWindow.h"
 #include "shell/SheetManager.h"
+#include "shell/ThumbTableSheet.h"
 #include "datetime/TimeZoneDetails.h"
 
 #include <QtCore/QTimer>
@@ -730,11 +731,7 @@ void TimeZoneSheetDialog::showDetails(std::optional<int> row) {
 
 void TimeZoneSheetDialog::checkLivePreview() {
     const Qt::KeyboardModifiers held = m_modifiers();
-    tzlivepreview::Modifiers modifiers;
-    modifiers.shift = held & Qt::ShiftModifier;
-    modifiers.ctrl = held & Qt::ControlModifier;
-    modifiers.meta = held & Qt::MetaModifier;
-    modifiers.alt = held & Qt::AltModifier;
+    const tzlivepreview::Modifiers modifiers = thumbtablesheet::livePreviewModifiers(held);
     const int type = static_cast<int>(platform::UserDefaults::standard().integerForKey(QStringLiteral("UCLPType")));
     if (!tzlivepreview::shouldEnableFor(modifiers, type)) {
         endLivePreview();
@@ -907,48 +904,15 @@ bool TimeZoneSheetDialog::isThumbRunPending() const { return m_thumbTimer->isAct
 void TimeZoneSheetDialog::runThumbs() {
     m_thumbTimer->stop();
     const std::vector<TimeZoneTableRow>& rows = m_sheet.rows();
-    TimeZoneRowThumbs::View view;
-    view.rowCount = static_cast<int64_t>(rows.size());
-    const int first = m_table->rowAt(0);
-    if (first >= 0) {
-        int last = m_table->rowAt(m_table->viewport()->height() - 1);
-        if (last < 0) {
-            last = static_cast<int>(rows.size()) - 1;
-        }
-        view.first = first;
-        view.length = last - first + 1;
-    }
-    if (m_livePreviewRunning) {
-        if (m_livePreviewRow && *m_livePreviewRow >= 0) {
-            view.forced.insert(*m_livePreviewRow);
-        }
-    } else {
-        for (const size_t row : m_sheet.selectedRows()) {
-            view.forced.insert(static_cast<int64_t>(row));
-        }
-    }
-    ThumbsController& thumbs = AppHub::shared().thumbsController();
-    view.autoBG = thumbs.isAutoBGThumbGenerationOn();
-    view.scrollY = m_table->verticalScrollBar()->value();
-    for (int64_t row = view.first; row < view.first + view.length && row < view.rowCount; ++row) {
-        const MySinglePic* pic = rows[static_cast<size_t>(row)].pic;
-        if (pic && pic->isThumbSuppressed()) {
-            view.visibleRowLacksThumb = true;
-            break;
-        }
-    }
-    const std::optional<TimeZoneRowThumbs::Request> request = m_rowThumbs.runThumbs(view);
-    if (!request || !m_thumbsFinish) {
-        return;
-    }
     std::vector<MySinglePic*> pics;
     pics.reserve(rows.size());
     for (const TimeZoneTableRow& row : rows) {
         pics.push_back(row.pic);
     }
-    const std::unordered_set<int64_t> forced(request->forced.cbegin(), request->forced.cend());
-    thumbs.checkForIgnoredThumbsInLimitedSourceObjects(pics, request->location, request->length, forced,
-                                                       request->isAltDirection, m_thumbsFinish);
+    thumbtablesheet::runThumbs(
+        m_rowThumbs, *m_table, pics,
+        thumbtablesheet::forcedRows(m_livePreviewRunning, m_livePreviewRow.value_or(-1), m_sheet.selectedRows()),
+        m_thumbsFinish);
 }
 
 void TimeZoneSheetDialog::ranAutoBGThumb(MySinglePic* pic) {

@@ -3,6 +3,7 @@
 #include "shell/AppController.h"
 #include "shell/MediaTypeTexts.h"
 #include "shell/MyHelpController.h"
+#include "shell/ThumbTableSheet.h"
 
 #include "datetime/TimeZoneLivePreview.h"
 #include "media/item/MySinglePic.h"
@@ -373,11 +374,7 @@ void PreSaveAlertSheet::updateSelectionDetails() {
 
 void PreSaveAlertSheet::pollLivePreview() {
     const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
-    tzlivepreview::Modifiers modifiers;
-    modifiers.shift = held & Qt::ShiftModifier;
-    modifiers.ctrl = held & Qt::ControlModifier;
-    modifiers.meta = held & Qt::MetaModifier;
-    modifiers.alt = held & Qt::AltModifier;
+    const tzlivepreview::Modifiers modifiers = thumbtablesheet::livePreviewModifiers(held);
     int row = -1;
     const QPoint inView = m_table->viewport()->mapFromGlobal(QCursor::pos());
     if (m_table->viewport()->rect().contains(inView)) {
@@ -461,48 +458,14 @@ void PreSaveAlertSheet::runThumbs() {
         m_rowThumbs.clearOldCheckThumbsForceIndexSet();
     }
     const auto& rows = m_alert.allSortedPicsWithError();
-    TimeZoneRowThumbs::View view;
-    view.rowCount = static_cast<int64_t>(rows.size());
-    const int first = m_table->rowAt(0);
-    if (first >= 0) {
-        int last = m_table->rowAt(m_table->viewport()->height() - 1);
-        if (last < 0) {
-            last = static_cast<int>(rows.size()) - 1;
-        }
-        view.first = first;
-        view.length = last - first + 1;
-    }
-    if (m_livePreview.isRunning()) {
-        if (m_livePreview.index() >= 0) {
-            view.forced.insert(m_livePreview.index());
-        }
-    } else {
-        for (const int row : selectedRows()) {
-            view.forced.insert(row);
-        }
-    }
-    ThumbsController& thumbs = AppHub::shared().thumbsController();
-    view.autoBG = thumbs.isAutoBGThumbGenerationOn();
-    view.scrollY = m_table->verticalScrollBar()->value();
-    for (int64_t row = view.first; row < view.first + view.length && row < view.rowCount; ++row) {
-        const MySinglePic* pic = rows[static_cast<size_t>(row)];
-        if (pic && pic->isThumbSuppressed()) {
-            view.visibleRowLacksThumb = true;
-            break;
-        }
-    }
-    const std::optional<TimeZoneRowThumbs::Request> request = m_rowThumbs.runThumbs(view);
-    if (!request || !m_thumbs) {
-        return;
-    }
     std::vector<MySinglePic*> pics;
     pics.reserve(rows.size());
     for (const MySinglePic* pic : rows) {
         pics.push_back(const_cast<MySinglePic*>(pic));   // the service builds the item's thumbnail
     }
-    const std::unordered_set<int64_t> forced(request->forced.cbegin(), request->forced.cend());
-    thumbs.checkForIgnoredThumbsInLimitedSourceObjects(pics, request->location, request->length, forced,
-                                                       request->isAltDirection, m_thumbs);
+    thumbtablesheet::runThumbs(
+        m_rowThumbs, *m_table, pics,
+        thumbtablesheet::forcedRows(m_livePreview.isRunning(), m_livePreview.index(), selectedRows()), m_thumbs);
 }
 
 void PreSaveAlertSheet::ranAutoBGThumb(MySinglePic* pic) {
