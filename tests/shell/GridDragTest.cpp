@@ -17,6 +17,7 @@
 #include "platform/UndoManager.h"
 
 #include "tests/media/StillFileBuilders.h"
+#include "tests/shell/DragTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
 
@@ -36,21 +37,6 @@
 using namespace shell_testing;
 
 namespace {
-
-void mouse(QWidget& widget, QEvent::Type type, const QPointF& point, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, point, widget.mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
-
-void wait(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
-double secondsOf(const MySinglePic* pic) { return pic->spDateTimeModified_sort()->secondsSince1970(); }
 
 // Twelve pictures taken a minute apart, opened in the application and changed item by item, shown in the grid.
 class GridDragFixture {

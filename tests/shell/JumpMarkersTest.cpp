@@ -10,6 +10,7 @@
 #include "media/item/MySinglePic.h"
 
 #include "tests/media/StillFileBuilders.h"
+#include "tests/shell/DragTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
 
@@ -23,23 +24,6 @@
 #include <gtest/gtest.h>
 
 using namespace shell_testing;
-
-namespace {
-
-void mouse(QWidget& widget, QEvent::Type type, const QPointF& point, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, point, widget.mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
-
-void wait(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
-} // namespace
 
 // Markers set from the menu move between media and name themselves in the items' titles; the digit of a marker
 // pressed while thumbnails are dragged on the strip jumps to its medium, a digit without a marked medium does nothing.

@@ -19,6 +19,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "tests/folders/InPlaceSaveTestSupport.h"
+#include "tests/shell/DragTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
 #include "tests/support/ExifToolOracle.h"
@@ -38,25 +39,10 @@ using namespace shell_testing;
 
 namespace {
 
-void mouse(QWidget& widget, QEvent::Type type, const QPointF& point, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, point, widget.mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
-
-void wait(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-double secondsOf(const MySinglePic* pic) { return pic->spDateTimeModified_sort()->secondsSince1970(); }
 
 } // namespace
 

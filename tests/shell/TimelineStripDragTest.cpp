@@ -13,6 +13,7 @@
 #include "platform/UndoManager.h"
 
 #include "tests/media/StillFileBuilders.h"
+#include "tests/shell/DragTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
 
@@ -43,25 +44,10 @@ using namespace shell_testing;
 
 namespace {
 
-void mouse(QWidget& widget, QEvent::Type type, const QPointF& point, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, point, widget.mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
-
 void click(QWidget& widget, const QPointF& point) {
     mouse(widget, QEvent::MouseButtonPress, point, Qt::LeftButton);
     mouse(widget, QEvent::MouseButtonRelease, point, Qt::NoButton);
 }
-
-void wait(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
-double secondsOf(const MySinglePic* pic) { return pic->spDateTimeModified_sort()->secondsSince1970(); }
 
 // Twelve pictures taken a minute apart, opened in the application, their folder chosen and changed
 // item by item.
