@@ -38,25 +38,13 @@ using namespace shell_testing;
 
 namespace {
 
-// Twelve pictures taken a minute apart, opened in the application and changed item by item, shown in the grid.
-class GridDragFixture {
+// The twelve pictures opened and changed item by item, shown in the grid.
+class GridDragFixture : public TwelvePicturesApp {
 public:
-    GridDragFixture() {
-        for (int i = 0; i < 12; ++i) {
-            const std::string stamp = QStringLiteral("2024:06:01 12:%1:00").arg(i, 2, 10, QLatin1Char('0')).toStdString();
-            EXPECT_FALSE(still_testing::writeFile(dir.path(), QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0')),
-                                                   still_testing::jpegTaken(stamp))
-                             .isEmpty());
-        }
-        controller.applicationDidFinishLaunching();
-        controller.mainWindow()->resize(1400, 800);
-    }
-
     bool open() {
-        if (!openedOnStrip(controller, dir.path(), 12)) {
+        if (!openChangingItemByItem()) {
             return false;
         }
-        controller.changeEditMode(2);
         controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
                                                                       MainNavigator::Source::Control);
         grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
@@ -75,9 +63,6 @@ public:
         return {cell.left() + cell.width() * fraction, thumb.center().y() - grid->verticalScrollBar()->value()};
     }
 
-    ShellEnvironment environment;
-    QTemporaryDir dir;
-    AppController controller;
     VQSView* grid = nullptr;
 };
 

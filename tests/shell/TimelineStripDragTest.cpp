@@ -49,35 +49,19 @@ void click(QWidget& widget, const QPointF& point) {
     mouse(widget, QEvent::MouseButtonRelease, point, Qt::NoButton);
 }
 
-// Twelve pictures taken a minute apart, opened in the application, their folder chosen and changed
-// item by item.
-class StripDragFixture {
+// The twelve pictures opened on the strip, their folder chosen and changed item by item.
+class StripDragFixture : public TwelvePicturesApp {
 public:
-    StripDragFixture() {
-        for (int i = 0; i < 12; ++i) {
-            const std::string stamp = QStringLiteral("2024:06:01 12:%1:00").arg(i, 2, 10, QLatin1Char('0')).toStdString();
-            EXPECT_FALSE(still_testing::writeFile(dir.path(), QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0')),
-                                                   still_testing::jpegTaken(stamp))
-                             .isEmpty());
-        }
-        controller.applicationDidFinishLaunching();
-        controller.mainWindow()->resize(1400, 800);
-    }
-
     bool open() {
-        strip = openedOnStrip(controller, dir.path(), 12);
+        strip = openChangingItemByItem();
         if (!strip) {
             return false;
         }
-        controller.changeEditMode(2);
         QCoreApplication::processEvents();
         strip->repaint();
         return controller.selectedFolderMode() == 2 && strip->timeline().source_filtered().size() == 12;
     }
 
-    ShellEnvironment environment;
-    QTemporaryDir dir;
-    AppController controller;
     MyTimelineView* strip = nullptr;
 };
 
