@@ -205,6 +205,11 @@ void StripDragAndDrop::setTarget(MyTimelineView* target) {
     if (m_target) {
         m_target->m_dnd->m_hovering = this;
         m_target->update();
+        // The strip a move drag enters takes the keyboard and becomes the one the previews follow.
+        if (m_running) {
+            m_target->setFocus(Qt::OtherFocusReason);
+            m_view.m_timeline.controller().setLastFirstResp(&m_target->m_timeline);
+        }
     }
 }
 
@@ -238,6 +243,8 @@ void StripDragAndDrop::begin(const QPointF& point) {
     m_presented = timeline_drop::presentedItems(list, m_main, m_view.visibleThumbsRange(0).length);
     drag_preview::clearTempDate(m_main);
     platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillStart"), m_main);
+    // With two timelines the other one hides its own selection until the drag ends.
+    controller.redrawDraggedPics(m_presented, timeline);
     setTarget(&m_view);
     moved(point);
     m_redrawTimer.start();
@@ -491,9 +498,15 @@ void StripDragAndDrop::updateStatusText() {
 
 bool StripDragAndDrop::keyPressed(QKeyEvent* event) {
     if (!m_running) {
+        // The other strip's drag hovers this one, which took the keyboard: its keys belong to that drag.
+        if (m_hovering && m_hovering != this && m_hovering->m_running) {
+            return m_hovering->keyPressed(event);
+        }
         return m_cancelled;
     }
     const bool alt = event->modifiers().testFlag(Qt::AltModifier);
+    // The paging keys scroll the strip the drag is over.
+    MyTimelineView& strip = m_target ? *m_target : m_view;
     switch (event->key()) {
     case Qt::Key_Escape:
         m_cancelled = true;
@@ -516,13 +529,13 @@ bool StripDragAndDrop::keyPressed(QKeyEvent* event) {
             stepOuterGap(event->key() == Qt::Key_Up);
         }
         return true;
-    case Qt::Key_Home: m_view.animatedScrollWithType(1); break;
-    case Qt::Key_End: m_view.animatedScrollWithType(2); break;
+    case Qt::Key_Home: strip.animatedScrollWithType(1); break;
+    case Qt::Key_End: strip.animatedScrollWithType(2); break;
     case Qt::Key_PageUp:
-        alt ? m_view.scrollByDateChapter(false) : m_view.animatedScrollWithType(3);
+        alt ? strip.scrollByDateChapter(false) : strip.animatedScrollWithType(3);
         break;
     case Qt::Key_PageDown:
-        alt ? m_view.scrollByDateChapter(true) : m_view.animatedScrollWithType(4);
+        alt ? strip.scrollByDateChapter(true) : strip.animatedScrollWithType(4);
         break;
     default:
         break;

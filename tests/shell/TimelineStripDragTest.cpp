@@ -183,8 +183,22 @@ TEST(TimelineStripDrag, DragsReachTheShelfAndTheMirror) {
     ASSERT_NE(mirror, nullptr);
     ASSERT_FALSE(mirror->timeline().isShelf());
     timelines.setSelectionsMode(1);
+    MyTimeline& other = mirror->timeline();
+    other.selectThumb(items[9]);
     const std::optional<QPointF> over = pointOver(*mirror, 6, 0.75);
     ASSERT_TRUE(over.has_value());
+    // While the drag is over it, the mirror hides its own selection and takes the keyboard: Escape pressed there
+    // ends the drag, and the mirror's selection comes back.
+    ASSERT_TRUE(dragTo(*mirror, *over));
+    EXPECT_EQ(other.picSelection(), nullptr);
+    EXPECT_EQ(other.hiddenPicSelection(), items[9]);
+    EXPECT_EQ(&timelines.timeline_previewOrigin(), &other);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(mirror, &escape);
+    EXPECT_FALSE(timelines.hasAnyDrag());
+    EXPECT_EQ(other.picSelection(), items[9]);
+    mouse(strip, QEvent::MouseButtonRelease, strip.mapFromGlobal(mirror->mapToGlobal(*over)), Qt::NoButton);
+    EXPECT_EQ(secondsOf(moved), before);
     ASSERT_TRUE(dragTo(*mirror, *over));
     EXPECT_EQ(strip.dragAndDrop().selectionMoveType(), 0);
     EXPECT_EQ(strip.dragAndDrop().position().committed, (timeline_drop::Committed{6, timeline_drop::kSecondAfter}));

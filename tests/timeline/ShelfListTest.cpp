@@ -98,9 +98,17 @@ TEST(TimelinesShelfList, ADropOnTheOtherTimelineHandsTheSelectionOver) {
     shelf->source_shelf_full()->insert(f.itemsA[5]);
     f.rebuild();
     shelf->selectThumb(f.itemsA[5]);
+    // The drag hides the main timeline's own selection; the drop replaces it for good.
+    main.selectThumb(f.itemsA[8]);
+    c.dragStartedFrom(*shelf, 2);
+    c.redrawDraggedPics({f.itemsA[5]}, *shelf);
+    EXPECT_EQ(main.picSelection(), nullptr);
+    EXPECT_EQ(main.hiddenPicSelection(), f.itemsA[8]);
     c.handOverDroppedSelection(*shelf, main);
+    c.dragEnded();
     EXPECT_TRUE(shelf->source_shelf_full()->empty());
     EXPECT_EQ(main.picSelection(), f.itemsA[5]);
+    EXPECT_EQ(main.hiddenPicSelection(), nullptr);
 
     c.removeLastTimeline();
     MyTimeline* mirror = c.addTimelineForMode(0);

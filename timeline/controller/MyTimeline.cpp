@@ -589,6 +589,10 @@ void MyTimeline::getSelectionFromOrigin(MyTimeline& origin) {
     if (!isMultiSelectionConsistent()) {
         m_multi->clear();
     }
+    forgetHiddenSelection();
+}
+
+void MyTimeline::forgetHiddenSelection() {
     m_hiddenMain = nullptr;
     m_hiddenMulti.clear();
 }

@@ -123,6 +123,8 @@ public:
     // --- Hidden selection while another timeline's items are dragged here, and hand-over.
     void hideSelection();
     void clearHiddenSelection();
+    // Drops the hidden selection without bringing it back (a drop gave this timeline a selection of its own).
+    void forgetHiddenSelection();
     [[nodiscard]] MySinglePic* hiddenPicSelection() const { return m_hiddenMain; }
     [[nodiscard]] const PicSet& hiddenMultiSelection() const { return m_hiddenMulti; }
     // This timeline takes the selection of the drag's origin timeline.

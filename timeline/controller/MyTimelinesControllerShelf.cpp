@@ -130,7 +130,8 @@ void MyTimelinesController::addSelectionFrom(MyTimeline& from, MyTimeline& to) {
         to.setPicSelectionSilentExtreme(main);
         from.setPicSelectionSilentExtreme(nullptr);
     }
-    to.clearHiddenSelection();
+    // What the drag hid in the destination is replaced by what arrived, not brought back over it.
+    to.forgetHiddenSelection();
     m_hub->buildNewSource();
     from.redrawAll();
     to.redrawAll();
