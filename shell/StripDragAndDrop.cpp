@@ -436,6 +436,11 @@ void StripDragAndDrop::released(const QPointF& point) {
     if (change.kind != DropDateChange::Kind::None) {
         hub.applyDropDateChange(change);
     }
+    // An anchor no rebuild used (the date change was refused) must not hold back the next rebuild.
+    if (timeline.focusX() == MyTimeline::kFocusKeptByDrag) {
+        timeline.setFocusX(-1.0);
+        timeline.setPicToKeepFocused(nullptr);
+    }
     controller.postSelectionChanged();
     if (!target) {
         return;

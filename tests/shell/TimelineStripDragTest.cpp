@@ -205,7 +205,12 @@ TEST(TimelineStripDrag, DragsReachTheShelfAndTheMirror) {
     mouse(strip, QEvent::MouseButtonRelease, strip.mapFromGlobal(mirror->mapToGlobal(*over)), Qt::NoButton);
     ASSERT_TRUE(waitUntil([&] { return secondsOf(moved) == secondsOf(items[6]) + 1.0; }, 5000));
     EXPECT_EQ(mirror->timeline().picSelection(), moved);
-    EXPECT_EQ(main.picSelection(), nullptr);
+    // The main strip keeps the item after the moved one chosen, in view.
+    EXPECT_EQ(main.targetOrPicSelection(), items[3]);
+    EXPECT_EQ(main.focusX(), -1.0);
+    strip.repaint();
+    const double x3 = strip.geometry().imageXAtIndex(items[3]->indexInSource_filtered());
+    EXPECT_TRUE(strip.visibleRect().intersects(QRectF(x3, 0, strip.thumbSize(), 1)));
     EXPECT_EQ(&timelines.timeline_previewOrigin(), &mirror->timeline());
 }
 

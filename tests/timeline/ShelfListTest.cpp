@@ -1,3 +1,4 @@
+#include "timeline/source/SelectionKeeping.h"
 #include "timeline/source/SourceFilter.h"
 
 #include "tests/timeline/TimelinesTestDoubles.h"
@@ -116,9 +117,22 @@ TEST(TimelinesShelfList, ADropOnTheOtherTimelineHandsTheSelectionOver) {
     mirror->setView(&f.view2);
     c.setSelectionsMode(1);
     main.selectThumb(f.itemsA[1]);
+    c.multiSelectionAdd(f.itemsA[2], main, false);
     c.handOverDroppedSelection(main, *mirror);
     EXPECT_EQ(mirror->picSelection(), f.itemsA[1]);
     EXPECT_EQ(main.picSelection(), nullptr);
+    // The origin keeps the first item after the moved ones in view through the drop's rebuild.
+    EXPECT_EQ(main.picToKeepFocused(), f.itemsA[3]);
+    SelectionKeeping::rebuild(c, 0, [&f] { f.rebuild(); });
+    EXPECT_EQ(main.targetOrPicSelection(), f.itemsA[3]);
+    EXPECT_EQ(mirror->picSelection(), f.itemsA[1]);
+    EXPECT_EQ(main.focusX(), -1.0);
+    // The last items moved: the anchor is the one before them; nothing selected, no anchor.
+    main.selectThumb(f.itemsA[13]);
+    c.multiSelectionAdd(f.itemsA[12], main, false);
+    EXPECT_EQ(main.picToKeepFocusedAfterDraggingThumbs(), f.itemsA[11]);
+    main.selectThumb(nullptr);
+    EXPECT_EQ(main.picToKeepFocusedAfterDraggingThumbs(), nullptr);
     c.setSelectionsMode(3);
     mirror->selectThumb(f.itemsA[4]);
     c.handOverDroppedSelection(*mirror, main);

@@ -592,6 +592,36 @@ void MyTimeline::getSelectionFromOrigin(MyTimeline& origin) {
     forgetHiddenSelection();
 }
 
+MySinglePic* MyTimeline::picToKeepFocusedAfterDraggingThumbs() const {
+    return m_source.empty() || !m_main ? nullptr : nextNotSelectedVisibleAfter(m_main);
+}
+
+MySinglePic* MyTimeline::nextNotSelectedVisibleAfter(MySinglePic* pic) const {
+    PicSet moving;
+    if (m_controller.hub().selectedFolderMode() == 1) {
+        const std::vector<MySinglePic*> folder = sortedVisibleThumbsFromSelectedFolder();
+        moving.insert(folder.begin(), folder.end());
+    } else if (const std::optional<PicSet> all = allSelectedThumbs()) {
+        moving = *all;
+    }
+    const int64_t index = pic ? pic->indexInSource_filtered() : -1;
+    const auto count = static_cast<int64_t>(m_source.size());
+    if (index < 0 || index >= count || m_source[static_cast<size_t>(index)] != pic) {
+        return nullptr;
+    }
+    for (int64_t i = index + 1; i < count; ++i) {
+        if (!moving.contains(m_source[static_cast<size_t>(i)])) {
+            return m_source[static_cast<size_t>(i)];
+        }
+    }
+    for (int64_t i = index - 1; i >= 0; --i) {
+        if (!moving.contains(m_source[static_cast<size_t>(i)])) {
+            return m_source[static_cast<size_t>(i)];
+        }
+    }
+    return nullptr;
+}
+
 void MyTimeline::forgetHiddenSelection() {
     m_hiddenMain = nullptr;
     m_hiddenMulti.clear();

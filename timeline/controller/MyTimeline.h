@@ -149,6 +149,12 @@ public:
     void setPreFilter_selection_oldX(double x) { m_preFilterSelectionOldX = x; }
     // The item that keeps its place on screen across a rebuild, and its x; -1 for none, -3 when the end of a drag
     // or a shelf move chose the item.
+    // The item a timeline keeps in view after a drop moved its selection away: the first item after the main one
+    // (else before it) that is not moving along; none without a shown item or a selection.
+    [[nodiscard]] MySinglePic* picToKeepFocusedAfterDraggingThumbs() const;
+    [[nodiscard]] MySinglePic* nextNotSelectedVisibleAfter(MySinglePic* pic) const;
+    // focusX while the anchor was chosen by a drop: the next rebuild keeps that item in view and leaves the rest.
+    static constexpr double kFocusKeptByDrag = -3.0;
     [[nodiscard]] MySinglePic* picToKeepFocused() const { return m_picToKeepFocused; }
     void setPicToKeepFocused(MySinglePic* pic) { m_picToKeepFocused = pic; }
     [[nodiscard]] double focusX() const { return m_focusX; }

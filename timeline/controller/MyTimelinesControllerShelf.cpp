@@ -141,6 +141,11 @@ void MyTimelinesController::handOverDroppedSelection(MyTimeline& origin, MyTimel
     if (&origin == &target) {
         return;
     }
+    // With independent selections the origin keeps the item after the moved ones in view through the rebuild.
+    if (selectionsMode() == 1) {
+        origin.setPicToKeepFocused(origin.picToKeepFocusedAfterDraggingThumbs());
+        origin.setFocusX(MyTimeline::kFocusKeptByDrag);
+    }
     if (origin.isShelf() || target.isShelf()) {
         MyTimeline* const before = m_dragOrigin;
         m_dragOrigin = &origin;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kKeptByDrag = -3.0;
+constexpr double kKeptByDrag = MyTimeline::kFocusKeptByDrag;
 constexpr double kNoFocus = -1.0;
 
 struct Capture {
@@ -80,7 +80,9 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
         if (!keep) {
             if (option == 0) {
                 MySinglePic* anchor = t.picToKeepFocused();
-                if (&t == timelines.dragOrigin() && anchor) {
+                // The drag's origin, or a timeline whose anchor a drop chose (the drop's rebuild may come after
+                // the drag has ended).
+                if ((&t == timelines.dragOrigin() || capture.skipped) && anchor) {
                     if (belongsTo(anchor, selectedFolder)) {
                         t.setPicSelectionSilentExtreme(anchor);
                     } else {
