@@ -1413,6 +1413,37 @@ void AppController::showTempStatus(const QString& text) {
     m_folderSelectionControl->showTempStatus(text);
 }
 
+void AppController::showTempStatusObject(const QString& text, int durationMs) {
+    clearTempStatusObject();
+    if (text.isEmpty()) {
+        return;
+    }
+    setStatusTextString(text);
+    m_tempStatusObject = text;
+    m_tempStatusObjectTimer = new QTimer(this);
+    m_tempStatusObjectTimer->setSingleShot(true);
+    connect(m_tempStatusObjectTimer, &QTimer::timeout, this, [this] { tempStatusObjectWasShown(); });
+    m_tempStatusObjectTimer->start(durationMs);
+}
+
+void AppController::tempStatusObjectWasShown() {
+    clearTempStatusObject();
+    if (selectedFolderMode() == 2 && m_folderShiftBar) {
+        m_folderShiftBar->updateSinglePicSelectionUI(true);
+        return;
+    }
+    setStatusTextString({});
+}
+
+void AppController::clearTempStatusObject() {
+    m_tempStatusObject.clear();
+    if (m_tempStatusObjectTimer) {
+        m_tempStatusObjectTimer->stop();
+        m_tempStatusObjectTimer->deleteLater();
+        m_tempStatusObjectTimer = nullptr;
+    }
+}
+
 void AppController::refreshStatusBar() {
     const QString text = statusText();
     if (MainWindow* window = mainWindow()) {
@@ -1924,11 +1955,16 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
             return *result;
         }
     }
+    if (m_thumbDateView) {
+        if (auto own = m_thumbDateView->validateMenuItem(item)) {
+            return *own;
+        }
+    }
     if (item.action == QLatin1String("undo:")) {
-        return {!isAppBlocked() && m_undoManager->canUndo(), {}, {}, {}, {}};
+        return {!isAppBlocked() && m_undoManager->canUndo(), {}, QStringLiteral("menu_undo"), {}, {}};
     }
     if (item.action == QLatin1String("redo:")) {
-        return {!isAppBlocked() && m_undoManager->canRedo(), {}, {}, {}, {}};
+        return {!isAppBlocked() && m_undoManager->canRedo(), {}, QStringLiteral("menu_redo"), {}, {}};
     }
     if (item.action == QLatin1String("toggleFullScreen:")) {
         return {m_activeSidebarAnimType == 0, {}, {}, {}, {}};

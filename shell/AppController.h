@@ -357,6 +357,15 @@ public:
     void selectFolderWithAndCurrentVqsSelection();
     // A short status in the open folders window (only while the folder bar shows and the window is open).
     void showTempStatus(const QString& text);
+    // A status shown for a moment in the status text: when `durationMs` has passed it ends
+    // (tempStatusObjectWasShown). An empty text shows nothing.
+    void showTempStatusObject(const QString& text, int durationMs);
+    // Ends the temporary status: outside single mode the status text shows the open folders again, in single mode
+    // the selection's text (written again in any case, so that the temporary text never stays).
+    void tempStatusObjectWasShown();
+    // Drops the temporary status and its timer without refreshing the text.
+    void clearTempStatusObject();
+    [[nodiscard]] QString tempStatusObject() const { return m_tempStatusObject; }
     // The filter's text that the selection count is prefixed with; empty without a filter. Set by the filters.
     [[nodiscard]] QString currentlyFilteredString() const { return m_currentlyFilteredString; }
     void setCurrentlyFilteredString(const QString& text) { m_currentlyFilteredString = text; }
@@ -505,6 +514,8 @@ private:
     std::unique_ptr<FolderSelectionControl> m_folderSelectionControl;
     std::unique_ptr<MySidebarController> m_sidebarController;
     QTimer* m_refusalStatus = nullptr;   // shows the refusal once the event that caused it is handled
+    QString m_tempStatusObject;
+    QPointer<QTimer> m_tempStatusObjectTimer;
     std::unique_ptr<ThumbDateView> m_thumbDateView;   // made on first use   // the bar under the folder outline
     QPointer<QMenu> m_openFolderMenu;
     sidebar::FolderOutlineModel* m_folderOutline = nullptr;   // owned by its view

@@ -44,6 +44,9 @@ FolderDateShiftBar::FolderDateShiftBar(QWidget* parent)
     m_seconds->setObjectName(QStringLiteral("dateSeconds"));
     m_saveTogether = new QPushButton(text("editMode_save"), m_together);
     m_saveTogether->setObjectName(QStringLiteral("dateSave"));
+    m_saveOptionText = new QLabel(text("editMode_saveOptionText"), m_together);
+    m_saveOptionText->setObjectName(QStringLiteral("dateSaveOptionText"));
+    m_saveOptionText->setVisible(false);
     m_togetherLayout->addWidget(m_direction);
     m_togetherLayout->addWidget(m_days);
     m_togetherLayout->addWidget(m_daysStepper);
@@ -54,6 +57,7 @@ FolderDateShiftBar::FolderDateShiftBar(QWidget* parent)
     m_togetherLayout->addWidget(new QLabel(QStringLiteral(":"), m_together));
     m_togetherLayout->addWidget(m_seconds);
     m_togetherLayout->addStretch(1);
+    m_togetherLayout->addWidget(m_saveOptionText);
     m_togetherLayout->addWidget(m_saveTogether);
     outer->addWidget(m_together);
 

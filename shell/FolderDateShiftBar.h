@@ -35,6 +35,8 @@ public:
     [[nodiscard]] MyDateTimeUIPopUpButton* minutes() const { return m_minutes; }
     [[nodiscard]] MyDateTimeUIPopUpButton* seconds() const { return m_seconds; }
     [[nodiscard]] QPushButton* saveTogetherButton() const { return m_saveTogether; }
+    // The hint beside the folder-mode save button while the alternative save is on.
+    [[nodiscard]] QLabel* saveOptionText() const { return m_saveOptionText; }
     [[nodiscard]] QLabel* changesCountLabel() const { return m_changesCount; }
     [[nodiscard]] QLabel* changesTextLabel() const { return m_changesText; }
     [[nodiscard]] QToolButton* prevChangeButton() const { return m_prev; }
@@ -59,6 +61,7 @@ private:
     MyDateTimeUIPopUpButton* m_minutes;
     MyDateTimeUIPopUpButton* m_seconds;
     QPushButton* m_saveTogether;
+    QLabel* m_saveOptionText;
     QLabel* m_changesCount;
     QLabel* m_changesText;
     QToolButton* m_prev;

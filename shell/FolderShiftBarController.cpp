@@ -219,8 +219,10 @@ void FolderShiftBarController::updateChangesUI() {
         m_bar.changesTextLabel()->setText(platform::localized(
             n == 1 ? QStringLiteral("editMode_change_single") : QStringLiteral("editMode_change_multi")));
         m_bar.saveSeparateButton()->setEnabled(canSave || alternative);
+        m_bar.saveOptionText()->setVisible(false);
     } else {
         m_bar.saveTogetherButton()->setEnabled(canSave || alternative);
+        m_bar.saveOptionText()->setVisible(alternative);
         if (s.single && s.single->isTogetherDateUIModified() && s.single->hasDSTJumperType() == 0) {
             std::vector<std::pair<platform::Date, platform::Date>> pairs;
             for (MySinglePic* pic : s.single->sfPicDetails_fullArray()) {

@@ -102,6 +102,28 @@ void ThumbDateView::showEvent(QShowEvent* event) {
     }
 }
 
+std::optional<MenuItemValidation> ThumbDateView::validateMenuItem(const MenuItemInfo& item) const {
+    if (!isVisible() || !isActiveWindow()) {
+        return std::nullopt;
+    }
+    MenuItemValidation result;
+    if (item.action == QLatin1String("undo:")) {
+        result.enabled = false;
+        result.titleKey = QStringLiteral("empty_undo");
+        return result;
+    }
+    if (item.action == QLatin1String("redo:")) {
+        result.enabled = false;
+        result.titleKey = QStringLiteral("empty_redo");
+        return result;
+    }
+    if (item.action == QLatin1String("performClose:")) {
+        result.enabled = false;
+        return result;
+    }
+    return std::nullopt;
+}
+
 tdvkeys::Focus ThumbDateView::focusNow() const {
     const QWidget* focus = focusWidget();
     if (focus == m_ok) {

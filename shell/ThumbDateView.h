@@ -2,6 +2,7 @@
 
 #include "platform/Date.h"
 
+#include "shell/MenuItemValidation.h"
 #include "shell/ThumbDateViewKeys.h"
 
 #include <QtGui/QIcon>
@@ -37,6 +38,9 @@ public:
     void setDisplayMode(int mode);
     void refreshButtonIcons();
     [[nodiscard]] int currentMode() const { return m_currentMode; }
+    // While the view is the active window the application's Undo and Redo are off (their titles plain, the field
+    // keeps its own undo) and so is Close; other items are not the view's to judge (none).
+    [[nodiscard]] std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item) const;
     // The setting that stands in for the system's full keyboard access.
     [[nodiscard]] static bool hasFullKeyboardAccess();
 

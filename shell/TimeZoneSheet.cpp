@@ -12,6 +12,7 @@
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
+#include "shell/MyHelpController.h"
 #include "shell/AppDateEngines.h"
 #include "shell/MainWindow.h"
 #include "shell/SheetManager.h"
@@ -343,7 +344,7 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
       m_table(new TimeZoneTableView(this)), m_details(new QTextBrowser(this)), m_detailsImage(new QLabel(this)),
       m_folderName(new QLabel(this)), m_search(new QComboBox(this)), m_sizeSlider(new TimeZoneScalingSlider(this)),
       m_ok(new QPushButton(text("tzc_ui_ok"), this)), m_cancel(new QPushButton(text("tzc_ui_cancel"), this)),
-      m_livePreviewTimer(new QTimer(this)), m_thumbTimer(new QTimer(this)) {
+      m_helpButton(new QToolButton(this)), m_livePreviewTimer(new QTimer(this)), m_thumbTimer(new QTimer(this)) {
     m_modifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
     setObjectName(QStringLiteral("timeZoneSheet"));
     setWindowTitle(text("tzc_ui_title"));
@@ -423,6 +424,9 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
         for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
             rows.insert(static_cast<size_t>(index.row()));
         }
+        if (AppController* hub = AppController::shared()) {
+            hub->helpController().closeHelpPopover();
+        }
         m_sheet.setSelectedRows(rows);
         updateButtonTitles();
         showDetails(std::nullopt);
@@ -437,6 +441,14 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
     m_detailsImage->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     detailsLayout->addWidget(m_detailsImage);
     detailsLayout->addWidget(m_details, 1);
+    // The details never take the keyboard focus (their text can still be selected with the mouse); a new appearance
+    // reaching them is announced, and the sheet builds them again in its colours.
+    m_details->setFocusPolicy(Qt::NoFocus);
+    m_details->installEventFilter(this);
+    m_appearanceObserver = platform::NotificationCenter::main().observe(
+        QStringLiteral("tzcViewDidChangeEffectiveAppearance"), [this](const platform::Notification&) { colorsDidChange(); });
+    m_colorsObserver = platform::NotificationCenter::main().observe(
+        QStringLiteral("prefsChangedColors"), [this](const platform::Notification&) { colorsDidChange(); });
     split->addWidget(detailsArea);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
@@ -451,6 +463,10 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
         }
     });
     bottom->addWidget(new SliderHoverHolder(m_sizeSlider, this));
+    m_helpButton->setObjectName(QStringLiteral("tzcHelpButton"));
+    m_helpButton->setText(QStringLiteral("?"));
+    connect(m_helpButton, &QToolButton::clicked, this, [this] { showHelpPopover(); });
+    bottom->addWidget(m_helpButton);
     bottom->addStretch(1);
     bottom->addWidget(m_cancel);
     bottom->addWidget(m_ok);
@@ -615,6 +631,13 @@ void TimeZoneSheetDialog::keyPressEvent(QKeyEvent* event) {
         event->key() == Qt::Key_Alt) {
         checkLivePreview();
     }
+    // Escape closes the help popover rather than the sheet.
+    if (event->key() == Qt::Key_Escape && m_isHelpShown) {
+        if (AppController* hub = AppController::shared()) {
+            hub->helpController().closeHelpPopover();
+        }
+        return;
+    }
     // Escape empties an open search rather than closing the sheet.
     if (event->key() == Qt::Key_Escape && m_searchTarget) {
         m_search->lineEdit()->clear();
@@ -737,6 +760,11 @@ void TimeZoneSheetDialog::checkLivePreview() {
         endLivePreview();
         return;
     }
+    if (!m_livePreviewRunning) {
+        if (AppController* hub = AppController::shared()) {
+            hub->helpController().closeHelpPopover();
+        }
+    }
     m_livePreviewRunning = true;
     updateLivePreviewRow();
 }
@@ -745,6 +773,7 @@ void TimeZoneSheetDialog::updateLivePreviewRow() {
     if (!m_livePreviewRunning) {
         return;
     }
+    platform::NotificationCenter::main().post(QStringLiteral("movedTZCLivePreviewTo"));
     const QPoint at = m_table->viewport()->mapFromGlobal(QCursor::pos());
     const QModelIndex under = m_table->viewport()->rect().contains(at) ? m_table->indexAt(at) : QModelIndex();
     const std::optional<int> row = under.isValid() ? std::optional(under.row()) : std::optional(-1);
@@ -771,6 +800,7 @@ void TimeZoneSheetDialog::endLivePreview() {
     }
     updateButtonTitles();
     showDetails(std::nullopt);
+    platform::NotificationCenter::main().post(QStringLiteral("endedTZCLivePreview"));
 }
 
 void TimeZoneSheetDialog::keyReleaseEvent(QKeyEvent* event) {
@@ -779,10 +809,40 @@ void TimeZoneSheetDialog::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool TimeZoneSheetDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_details && event->type() == QEvent::PaletteChange) {
+        platform::NotificationCenter::main().post(QStringLiteral("tzcViewDidChangeEffectiveAppearance"));
+    }
     if (watched == m_table->viewport() && event->type() == QEvent::MouseMove && m_livePreviewRunning) {
         updateLivePreviewRow();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TimeZoneSheetDialog::colorsDidChange() {
+    invalidateDetails();
+    showDetails(m_livePreviewRow);
+}
+
+void TimeZoneSheetDialog::showHelpPopover() {
+    AppController* hub = AppController::shared();
+    if (!hub) {
+        return;
+    }
+    // The time-zone help: Escape belongs to the popover while it is up.
+    constexpr int64_t kTimeZoneHelpTag = 3;
+    MyHelpController::Requester requester;
+    QPointer<TimeZoneSheetDialog> self(this);
+    requester.helpPopoverWillShow = [self] {
+        if (self) {
+            self->m_isHelpShown = true;
+        }
+    };
+    requester.helpPopoverWillClose = [self] {
+        if (self) {
+            self->m_isHelpShown = false;
+        }
+    };
+    hub->helpController().showHelpPopover(m_helpButton, kTimeZoneHelpTag, std::move(requester));
 }
 
 void TimeZoneSheetDialog::tableViewBoundsDidChange() {

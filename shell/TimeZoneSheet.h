@@ -4,6 +4,7 @@
 #include "datetime/TimeZoneRowThumbs.h"
 #include "datetime/TimeZoneSheetModel.h"
 #include "folders/FolderTimeZonePicker.h"
+#include "platform/NotificationCenter.h"
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QHash>
@@ -115,6 +116,7 @@ public:
     [[nodiscard]] QPushButton* zoneButton(TimeZoneSheetModel::Selector selector) const;
     [[nodiscard]] QComboBox* searchField() const { return m_search; }
     [[nodiscard]] QTextBrowser* details() const { return m_details; }
+    [[nodiscard]] QToolButton* helpButton() const { return m_helpButton; }
     [[nodiscard]] TimeZoneCitySearch& citySearch() { return m_citySearch; }
     [[nodiscard]] int sizeMode() const { return m_sizeMode; }
 
@@ -130,7 +132,8 @@ public:
     void invalidateDetails() { m_currentSingleDetailsIndex = -2; }
 
     // The live preview: runs while a qualifying combination of modifier keys is held (checked at once when a
-    // modifier key changes and every 0.5 s), showing the details of the row under the pointer.
+    // modifier key changes and every 0.5 s), showing the details of the row under the pointer. Other views hear of it:
+    // "movedTZCLivePreviewTo" whenever the preview follows the pointer, "endedTZCLivePreview" when it stops.
     void checkLivePreview();
     [[nodiscard]] bool isLivePreviewRunning() const { return m_livePreviewRunning; }
     [[nodiscard]] std::optional<int> livePreviewRow() const { return m_livePreviewRow; }
@@ -170,6 +173,9 @@ private:
     void updateLivePreviewRow();
     void endLivePreview();
     void tableViewBoundsDidChange();
+    // New colours or a new appearance: the details are built again in them.
+    void colorsDidChange();
+    void showHelpPopover();
 
     TimeZoneSheetModel& m_sheet;
     TimeZoneSheetPeers& m_peers;
@@ -184,6 +190,9 @@ private:
     TimeZoneScalingSlider* m_sizeSlider;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    QToolButton* m_helpButton;
+    // The help popover is up: Escape closes it, not the sheet.
+    bool m_isHelpShown = false;
     QTimer* m_livePreviewTimer;
     QMap<QString, QString> m_displayPaths;
     TimeZoneCitySearch m_citySearch;
@@ -201,6 +210,8 @@ private:
     std::shared_ptr<ThumbsFinishController> m_thumbsFinish;
     // The row whose details are shown; -2: rebuild at the next request.
     int m_currentSingleDetailsIndex = -2;
+    platform::ObserverToken m_colorsObserver;
+    platform::ObserverToken m_appearanceObserver;
 };
 
 // The application's time-zone sheet: made once by the open-folders collection, opened for a folder as a sheet of the

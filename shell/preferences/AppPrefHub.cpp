@@ -49,6 +49,7 @@ void AppPrefHub::applyForcedDarkMode(bool dark) {
 
 void AppPrefHub::folderColorsChanged() {
     m_app.theDataSource().prefsChanged();
+    platform::NotificationCenter::main().post(QStringLiteral("prefsChangedColors"));
     platform::NotificationCenter::main().post(QStringLiteral("fullRefreshWithoutSelectionChange"));
 }
 

@@ -23,11 +23,13 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "shell/MainWindow.h"
+#include "shell/StatusStrip.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QDir>
 #include "platform/Localized.h"
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
@@ -200,6 +202,20 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
     ASSERT_TRUE(picker.dateValueInternal());
     EXPECT_GE(*picker.dateValueInternal(), date_engines::minDate());
 
+    // While the view is the active window the application's Undo, Redo and Close are off, Undo and Redo plainly titled.
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return view->isActiveWindow(); }));
+    const auto validated = [&](const char* action) {
+        MenuItemInfo item;
+        item.action = QLatin1String(action);
+        return controller.validateMenuItem(item);
+    };
+    for (const auto& [action, title] : {std::pair{"undo:", "empty_undo"}, std::pair{"redo:", "empty_redo"},
+                                        std::pair{"performClose:", ""}}) {
+        const MenuItemValidation result = validated(action);
+        EXPECT_FALSE(result.enabled) << action;
+        EXPECT_EQ(result.titleKey.value_or(QString()), QLatin1String(title)) << action;
+    }
+
     picker.becomeFirstResponder();
     picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(3).first);   // the hour
     picker.keyDown(HoraVaneDatePickerModel::Key::Up, {}, /*carry*/ true);
@@ -213,6 +229,9 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
     EXPECT_FALSE(controller.folderShiftBar()->isShowingTemporaryValues());
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
     controller.uManager()->closeEventGroup();
+    const MenuItemValidation undo = validated("undo:");
+    EXPECT_TRUE(undo.enabled);
+    EXPECT_EQ(undo.titleKey.value_or(QString()), QStringLiteral("menu_undo"));
     controller.uManager()->undo();
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
 }
@@ -309,9 +328,20 @@ TEST(FolderDateShiftBar, ResetAlternativeSaveAndSingleModeMenu) {
     EXPECT_TRUE(bar->saveTogetherButton()->isEnabled());
     EXPECT_EQ(bar->saveTogetherButton()->property("saveAction").toString(),
               QStringLiteral("dateValuesSaveEvenWithoutDateChanges:"));
+    EXPECT_TRUE(bar->saveOptionText()->isVisible());
     shiftBar->isOptionButtonNeeded(false);
     EXPECT_FALSE(shiftBar->isAltSaveButtonEnabled());
     EXPECT_FALSE(bar->saveTogetherButton()->isEnabled());
+    EXPECT_FALSE(bar->saveOptionText()->isVisible());
+
+    // A status shown for a moment gives way to the open folders' text again.
+    const auto statusText = [&] { return controller.mainWindow()->statusStrip()->statusText()->text(); };
+    const QString summary = statusText();
+    controller.showTempStatusObject(QStringLiteral("for a moment"), 20);
+    EXPECT_EQ(statusText(), QStringLiteral("for a moment"));
+    EXPECT_EQ(controller.tempStatusObject(), QStringLiteral("for a moment"));
+    EXPECT_TRUE(shell_testing::waitUntil([&] { return statusText() == summary; }));
+    EXPECT_TRUE(controller.tempStatusObject().isEmpty());
 
     // Single mode with one item moved: the menu offers the removal of the date changes only.
     folder->setSfEditMode(2);

@@ -8,6 +8,8 @@
 #include "shell/AppController.h"
 #include "shell/FolderImporter.h"
 #include "shell/MainWindow.h"
+#include "shell/MyHelpController.h"
+#include "platform/NotificationCenter.h"
 #include "shell/SheetManager.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "tests/shell/ShellTestDoubles.h"
@@ -21,6 +23,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QMenu>
@@ -193,12 +197,20 @@ TEST(TimeZoneSheet, LivePreviewClicksAndSortingFromTheContextMenu) {
     QApplication::sendEvent(table, &belowMenu);
     EXPECT_EQ(sheet->contextMenu(), nullptr);
 
+    int moved = 0;
+    int ended = 0;
+    const platform::ObserverToken movedToken = platform::NotificationCenter::main().observe(
+        QStringLiteral("movedTZCLivePreviewTo"), [&](const platform::Notification&) { ++moved; });
+    const platform::ObserverToken endedToken = platform::NotificationCenter::main().observe(
+        QStringLiteral("endedTZCLivePreview"), [&](const platform::Notification&) { ++ended; });
     Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::MetaModifier;
     sheet->setModifierSource([&held] { return held; });
     QCursor::setPos(table->viewport()->mapToGlobal(rowCentre(1)));
     sheet->checkLivePreview();
     ASSERT_TRUE(sheet->isLivePreviewRunning());
     EXPECT_EQ(sheet->livePreviewRow(), 1);
+    EXPECT_GE(moved, 1);
+    EXPECT_EQ(ended, 0);
     const QString title = platform::localized(QStringLiteral("tzc_ui_details_mainTitle")).trimmed();
     const QString hovered = sheet->details()->toPlainText();
     EXPECT_TRUE(hovered.contains(title)) << hovered.toStdString();
@@ -222,6 +234,9 @@ TEST(TimeZoneSheet, LivePreviewClicksAndSortingFromTheContextMenu) {
 
     held = Qt::NoModifier;
     sheet->checkLivePreview();
+    EXPECT_EQ(ended, 1);
+    sheet->checkLivePreview();
+    EXPECT_EQ(ended, 1);   // announced once
     EXPECT_FALSE(sheet->isLivePreviewRunning());
     EXPECT_FALSE(sheet->livePreviewRow());
     EXPECT_TRUE(sheet->zoneButton(TimeZoneSheetModel::Selector::SourceFolder)->isEnabled());
@@ -246,5 +261,28 @@ TEST(TimeZoneSheet, LivePreviewClicksAndSortingFromTheContextMenu) {
     const QModelIndexList rows = table->selectionModel()->selectedRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(picker->model().rows()[static_cast<size_t>(rows.front().row())].pic, selected);
+
+    // New colour settings or a new appearance: the details are built again.
+    const QString shown = sheet->details()->toPlainText();
+    sheet->details()->setHtml(QStringLiteral("kept"));
+    platform::NotificationCenter::main().post(QStringLiteral("prefsChangedColors"));
+    EXPECT_EQ(sheet->details()->toPlainText(), shown);
+    sheet->details()->setHtml(QStringLiteral("kept"));
+    QPalette dark = sheet->palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    sheet->setPalette(dark);
+    EXPECT_EQ(sheet->details()->toPlainText(), shown);
+
+    // The help: tag 3 beside its button; Escape closes it and leaves the sheet open.
+    sheet->helpButton()->click();
+    MyHelpController& help = controller.helpController();
+    ASSERT_TRUE(help.isShown());
+    EXPECT_EQ(help.visibleHelp(), 3);
+    EXPECT_EQ(help.shownText(), platform::localized(QStringLiteral("helptext_3")));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(sheet, &escape);
+    EXPECT_FALSE(help.isShown());
+    EXPECT_TRUE(sheet->isVisible());
     controller.sheetManager()->endAllSheets();
 }
