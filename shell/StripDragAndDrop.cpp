@@ -203,6 +203,7 @@ void StripDragAndDrop::setTarget(MyTimelineView* target) {
     m_shelfedAltDragDelay = 0;
     m_schedule.reset();   // another list: the next position is a new one
     if (m_target) {
+        m_lastStrip = m_target;
         m_target->m_dnd->m_hovering = this;
         m_target->update();
         // The strip a move drag enters takes the keyboard and becomes the one the previews follow.
@@ -252,6 +253,7 @@ void StripDragAndDrop::begin(const QPointF& point) {
 
 void StripDragAndDrop::moved(const QPointF& point) {
     const QPointF global = m_view.mapToGlobal(point);
+    m_global = global;
     setTarget(stripAt(global));
     if (m_target) {
         const QPointF local = m_target->mapFromGlobal(global);
@@ -290,9 +292,15 @@ void StripDragAndDrop::tick() {
         return;
     }
     if (!m_target) {
-        // Off the timelines: no drop position, no scroll.
-        m_autoScroll.stop();
-        m_autoScrollTimer.stop();
+        // Off the timelines: no drop position; the last strip keeps scrolling while the pointer is past one of its
+        // ends (or within its end zones), so that a drag can leave it and still reach further items.
+        if (m_autoScroll.pointerMoved(autoScrollStrip())) {
+            if (!m_autoScrollTimer.isActive()) {
+                m_autoScrollTimer.start();
+            }
+        } else {
+            m_autoScrollTimer.stop();
+        }
         if (m_schedule.update(m_position.committed, 0.0)) {
             m_previewTimer.start();
         }
@@ -339,18 +347,30 @@ void StripDragAndDrop::autoScrollTick() {
         m_autoScrollTimer.stop();
         return;
     }
-    if (const std::optional<double> x = m_target ? m_autoScroll.tick(autoScrollStrip()) : std::nullopt) {
-        m_target->scrollTo(*x);
+    MyTimelineView* strip = scrolledStrip();
+    if (const std::optional<double> x = strip ? m_autoScroll.tick(autoScrollStrip()) : std::nullopt) {
+        strip->scrollTo(*x);
     } else {
         m_autoScrollTimer.stop();
     }
     tick();
 }
 
+MyTimelineView* StripDragAndDrop::scrolledStrip() const {
+    if (m_target) {
+        return m_target;
+    }
+    return m_lastStrip && m_lastStrip->isVisible() ? m_lastStrip.data() : nullptr;
+}
+
 DragAutoScroll::Strip StripDragAndDrop::autoScrollStrip() const {
-    const MyTimelineView& view = m_target ? *m_target : m_view;
-    const QRectF v = view.visibleRect();
-    return {m_pointerX, v.x(), v.width(), static_cast<double>(view.width())};
+    const MyTimelineView* strip = scrolledStrip();
+    if (!strip) {
+        return {};
+    }
+    const QRectF v = strip->visibleRect();
+    const double pointerX = m_target ? m_pointerX : strip->mapFromGlobal(m_global).x() - v.x();
+    return {pointerX, v.x(), v.width(), static_cast<double>(strip->width())};
 }
 
 void StripDragAndDrop::publishPreview() {
@@ -475,6 +495,7 @@ void StripDragAndDrop::end(bool dropped) {
     m_dragged.clear();
     m_main = nullptr;
     setTarget(nullptr);
+    m_lastStrip = nullptr;
     m_selectionMoveType = 0;
     if (!dropped) {
         platform::NotificationCenter::main().post(QStringLiteral("thumbDragDidEndWithoutChange"));

@@ -7,6 +7,7 @@
 #include "timeline/view/KeyboardLiveMove.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 #include <QtCore/QPointF>
 #include <QtCore/QTimer>
 
@@ -82,6 +83,8 @@ private:
     void tick();
     void autoScrollTick();
     [[nodiscard]] DragAutoScroll::Strip autoScrollStrip() const;
+    // The strip auto-scroll moves: the one under the pointer, else the last one it was over.
+    [[nodiscard]] MyTimelineView* scrolledStrip() const;
     void publishPreview();
     void end(bool dropped);
     [[nodiscard]] double outerGap() const;
@@ -94,6 +97,8 @@ private:
 
     MyTimelineView& m_view;
     MyTimelineView* m_target = nullptr;                 // the drop view while the pointer is over a strip
+    QPointer<MyTimelineView> m_lastStrip;               // the last strip the drag was over: it scrolls while off
+    QPointF m_global;                                   // the pointer on the screen
     StripDragAndDrop* m_hovering = nullptr;             // the drag (of this strip or the other) over this strip
     int m_selectionMoveType = 0;
     bool m_running = false;

@@ -254,6 +254,45 @@ TEST(TimelineStripDrag, ADigitBringsAMarkedItemUnderThePointer) {
     mouse(strip, QEvent::MouseButtonRelease, held, Qt::NoButton);
 }
 
+// A drag that leaves the strip past its right end keeps it scrolling; back over its middle the scroll stops, and
+// leaving again starts it anew until the end.
+TEST(TimelineStripDrag, LeavingPastAnEndKeepsTheStripScrolling) {
+    StripDragFixture f;
+    ASSERT_TRUE(f.open());
+    MyTimelineView& strip = *f.strip;
+    strip.scrollArea()->resize(420, strip.scrollArea()->height());
+    QCoreApplication::processEvents();
+    strip.repaint();
+    QScrollBar* bar = strip.scrollArea()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    const std::optional<QPointF> from = pointOver(strip, 1);
+    ASSERT_TRUE(from.has_value());
+    click(strip, *from);
+    wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    mouse(strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
+    mouse(strip, QEvent::MouseMove, *from + QPointF(6, 0), Qt::LeftButton);
+    ASSERT_TRUE(strip.dragAndDrop().isRunning());
+    QWidget* viewport = strip.scrollArea()->viewport();
+    const auto inViewport = [&](double x) {
+        return strip.mapFromGlobal(viewport->mapToGlobal(QPointF(x, viewport->height() / 2.0)));
+    };
+    mouse(strip, QEvent::MouseMove, inViewport(viewport->width() + 30.0), Qt::LeftButton);
+    EXPECT_EQ(strip.dragAndDrop().targetView(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return bar->value() > 0; }, 3000));
+    mouse(strip, QEvent::MouseMove, inViewport(viewport->width() / 2.0), Qt::LeftButton);
+    EXPECT_EQ(strip.dragAndDrop().targetView(), &strip);
+    const int stopped = bar->value();
+    wait(150);
+    EXPECT_EQ(bar->value(), stopped);
+    mouse(strip, QEvent::MouseMove, inViewport(viewport->width() + 30.0), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }, 5000));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&strip, &escape);
+    mouse(strip, QEvent::MouseButtonRelease, inViewport(viewport->width() / 2.0), Qt::NoButton);
+    EXPECT_FALSE(strip.dragAndDrop().isRunning());
+}
+
 // Escape ends a drag without a date change; the release that follows selects nothing either.
 TEST(TimelineStripDrag, EscapeCancelsWithoutAChange) {
     StripDragFixture f;
