@@ -737,7 +737,17 @@ void VQSView::press(QMouseEvent* event) {
     event->accept();
 }
 
-void VQSView::mousePressEvent(QMouseEvent* event) { press(event); }
+void VQSView::mousePressEvent(QMouseEvent* event) {
+    const bool focusing = m_focusingPressTime != 0 && event->timestamp() == m_focusingPressTime && m_clicks;
+    m_focusingPressTime = 0;
+    if (!focusing) {
+        press(event);
+        return;
+    }
+    m_clicks->setShouldPreventDeselectOnNextClick(true);
+    press(event);
+    m_clicks->setShouldPreventDeselectOnNextClick(false);
+}
 
 void VQSView::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
 

@@ -45,6 +45,9 @@ class UserDefaults;
 class VQSView : public QListView, public TimelineView {
     Q_OBJECT
 public:
+    // The press of this time gives the view the keyboard focus: it keeps the selection when it hits no item.
+    void setFocusingPressTime(quint64 timestamp) { m_focusingPressTime = timestamp; }
+
     // What the view reads of the application around it.
     struct Context : strip_view_input::ViewContext {
         // Escape: the state it reads and the actions beyond the grid's own target.
@@ -219,6 +222,7 @@ private:
     TimelineDateFormatters m_formatters;
     std::vector<GridLabelPlanner::Label> m_labels;
     std::unique_ptr<StripClicks> m_clicks;
+    quint64 m_focusingPressTime = 0;
     std::unique_ptr<StripKeyNavigation> m_keys;
     std::vector<platform::ObserverToken> m_tokens;
     QTimer m_thumbsCheck;

@@ -4,14 +4,46 @@
 #include "grid/VQSController.h"
 #include "shell/AppController.h"
 #include "shell/AppEventRouting.h"
+#include "shell/DimmOverlay.h"
+#include "shell/DimmProgress.h"
+#include "shell/EventRouting.h"
+#include "shell/HubModeQueries.h"
 #include "shell/MainWindow.h"
 #include "shell/MyTimelineView.h"
+#include "grid/VQSView.h"
 #include "timeline/controller/MyTimelinesController.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
 #include <QtGui/QWindowStateChangeEvent>
 #include <QtWidgets/QApplication>
 
+namespace {
+
+// The strip or grid a widget belongs to (a grid's clicks arrive at its viewport).
+QWidget* stripOrGridOf(QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<MyTimelineView*>(widget) || qobject_cast<VQSView*>(widget)) {
+            return widget;
+        }
+        if (widget->isWindow()) {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+bool isTextInput(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+} // namespace
 
 AppEventFilter::AppEventFilter(AppController& hub) : QObject(&hub), m_hub(hub) {
     qApp->installEventFilter(this);
@@ -36,6 +68,8 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    case QEvent::MouseButtonPress:
+        return routeInMainWindow(watched, event);
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         // A key event its widget ignores passes on to the parents and is seen again: every action here may run
@@ -76,5 +110,68 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
     if (decision.escapeDown) {
         m_hub.theDataSource().specialWAEscDown();
     }
-    return decision.consume;
+    return decision.consume || routeInMainWindow(watched, event);
+}
+
+bool AppEventFilter::routeInMainWindow(QObject* watched, QEvent* event) {
+    MainWindow* window = m_hub.mainWindow();
+    if (!window) {
+        return false;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    event_routing::Event input;
+    QWidget* hitView = nullptr;
+    if (event->type() == QEvent::MouseButtonPress) {
+        // Seen as the window receives it, before Qt moves the focus to the widget under the pointer.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched != window->windowHandle() || mouse->button() != Qt::LeftButton) {
+            return false;
+        }
+        input.type = event_routing::Type::LeftMouseDown;
+        input.modifiers = mouse->modifiers();
+        hitView = stripOrGridOf(window->childAt(mouse->position().toPoint()));
+    } else {
+        // Once per key, where it is delivered first: the focus widget, or the window when nothing has the focus.
+        QWidget* target = focus ? focus : window;
+        if (watched != target || target->window() != window) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        input = event_routing::keyEvent(event->type() == QEvent::KeyPress, key->key(), key->text(), key->modifiers(),
+                                        key->isAutoRepeat());
+    }
+
+    const HubModeQueries::PreviewState preview = m_hub.previewState();
+    event_routing::ModeState state;
+    state.mode = preview.fspOpen    ? event_routing::Mode::FullScreenPreview
+                 : preview.gridOpen ? event_routing::Mode::Grid
+                                    : event_routing::Mode::Main;
+    state.focusIsText = isTextInput(focus);
+    state.isFSPFront = HubModeQueries::isFSPFront(preview);
+    state.isFspOrVqsFspInFront = HubModeQueries::isFspOrVqsFspInFront(preview);
+    state.isVqsFspModeFront = HubModeQueries::isVqsFspModeFront(preview);
+    // The overlay's own controls keep their keys.
+    const DimmProgress* dimm = m_hub.dimmProgress();
+    state.dimmingOverlayShown = dimm && dimm->isDimmViewVisible() &&
+                                !(focus && dimm->overlay() && dimm->overlay()->isAncestorOf(focus));
+    state.hitIsUnfocusedView = hitView && !hitView->hasFocus();
+    state.isAppBlocked = m_hub.isAppBlocked();
+
+    const event_routing::Decision decision = event_routing::route(input, state);
+    switch (decision.action) {
+    case event_routing::Action::Drop: return true;
+    case event_routing::Action::PreventDeselectAroundDispatch: {
+        const auto timestamp = static_cast<const QInputEvent*>(event)->timestamp();
+        if (auto* strip = qobject_cast<MyTimelineView*>(hitView)) {
+            strip->setFocusingPressTime(timestamp);
+        } else if (auto* grid = qobject_cast<VQSView*>(hitView)) {
+            grid->setFocusingPressTime(timestamp);
+        }
+        return false;
+    }
+    default:
+        // The standard dispatch, and the actions of views this build does not have yet (the full-screen preview,
+        // the map and the list beside the grid, the space key's preview).
+        return false;
+    }
 }

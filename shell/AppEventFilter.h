@@ -16,5 +16,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The main window's own routing by the mode it presents; true when the event goes no further.
+    bool routeInMainWindow(QObject* watched, QEvent* event);
+
     AppController& m_hub;
 };

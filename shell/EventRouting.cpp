@@ -206,6 +206,35 @@ Decision fspKeyDown(const Event& e, const ModeState& s) {
     return {};
 }
 
+Event keyEvent(bool press, int key, const QString& text, Qt::KeyboardModifiers modifiers, bool isRepeat) {
+    Event e;
+    e.key = key;
+    e.modifiers = modifiers;
+    e.isRepeat = isRepeat;
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        e.type = Type::FlagsChanged;
+        return e;
+    default: break;
+    }
+    e.type = press ? Type::KeyDown : Type::KeyUp;
+    const bool dead = key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay;
+    e.text = text;
+    if (text.isEmpty() && !dead && key != 0 && key != Qt::Key_unknown) {
+        e.text = QString(QChar(0xF8FF));   // a private-use stand-in, as function keys carry on other systems
+    }
+    return e;
+}
+
 Decision route(const Event& e, const ModeState& s) {
     // The space key opens and closes the previews, unless a text has the focus or Ctrl or Meta is held; Shift+space
     // is the previews' only in the full-screen preview.

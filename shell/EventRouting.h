@@ -83,6 +83,10 @@ struct Decision {
 
 [[nodiscard]] Decision route(const Event& event, const ModeState& state);
 
+// A Qt key event as the router sees it: a bare modifier key is a flags change, not a key-down or key-up, and a key
+// without text (Home, Delete, F1 ...) gets a stand-in character; only a dead key or an unknown key stays empty.
+[[nodiscard]] Event keyEvent(bool press, int key, const QString& text, Qt::KeyboardModifiers modifiers, bool isRepeat);
+
 // The full-screen preview's key table alone, walked row by row (exposed for the benchmark beside a chain of ifs).
 [[nodiscard]] Decision fspKeyDown(const Event& event, const ModeState& state);
 

@@ -945,7 +945,17 @@ void MyTimelineView::endSelectionDrag(const QPointF& point) {
     redrawAll();
 }
 
-void MyTimelineView::mousePressEvent(QMouseEvent* event) { press(event); }
+void MyTimelineView::mousePressEvent(QMouseEvent* event) {
+    const bool focusing = m_focusingPressTime != 0 && event->timestamp() == m_focusingPressTime;
+    m_focusingPressTime = 0;
+    if (!focusing) {
+        press(event);
+        return;
+    }
+    m_clicks.setShouldPreventDeselectOnNextClick(true);
+    press(event);
+    m_clicks.setShouldPreventDeselectOnNextClick(false);
+}
 
 void MyTimelineView::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
 

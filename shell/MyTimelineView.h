@@ -45,6 +45,9 @@ class UserDefaults;
 class MyTimelineView : public QWidget, public TimelineView {
     Q_OBJECT
 public:
+    // The press of this time gives the view the keyboard focus: it keeps the selection when it hits no item.
+    void setFocusingPressTime(quint64 timestamp) { m_focusingPressTime = timestamp; }
+
     // What the view reads of the application around it.
     struct Context : strip_view_input::ViewContext {
         std::function<bool()> isFullSourceEmpty;
@@ -215,6 +218,7 @@ private:
     bool m_inLayout = false;
     std::function<void()> m_afterSource;
     StripClicks m_clicks;
+    quint64 m_focusingPressTime = 0;
     StripKeyNavigation m_keys;
     QTimer m_deselectTimer;
     QElapsedTimer m_lastPress;

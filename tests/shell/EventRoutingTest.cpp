@@ -166,3 +166,30 @@ TEST(EventRouting, ClicksWheelsAndTheEntry) {
         EXPECT_EQ(route(c.event, c.state).action, c.expected) << c.name;
     }
 }
+
+// Qt's key events as the grid sees them: only a dead key (or an unknown one) is empty and dropped; keys that carry
+// no text in Qt (Home, Delete, F2) still reach the grid, and a bare modifier is no key at all.
+TEST(EventRouting, QtKeysInTheGrid) {
+    const ModeState grid = in(Mode::Grid);
+    const struct {
+        const char* name;
+        int key;
+        const char* text;
+        Action expected;
+    } cases[] = {
+        {"a letter", Qt::Key_A, "a", Action::Dispatch},
+        {"Home without text", Qt::Key_Home, "", Action::Dispatch},
+        {"F2 without text", Qt::Key_F2, "", Action::Dispatch},
+        {"Left without text", Qt::Key_Left, "", Action::Dispatch},
+        {"a dead acute", Qt::Key_Dead_Acute, "", Action::Drop},
+        {"an unknown key", Qt::Key_unknown, "", Action::Drop},
+        {"Shift alone", Qt::Key_Shift, "", Action::Dispatch},
+    };
+    for (const auto& c : cases) {
+        for (const bool press : {true, false}) {
+            const Event e = keyEvent(press, c.key, QString::fromLatin1(c.text), {}, false);
+            EXPECT_EQ(route(e, grid).action, c.expected) << c.name << (press ? " pressed" : " released");
+        }
+    }
+    EXPECT_EQ(keyEvent(true, Qt::Key_Control, {}, Qt::ControlModifier, false).type, Type::FlagsChanged);
+}

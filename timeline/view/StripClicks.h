@@ -57,6 +57,8 @@ public:
     void deselectTimerFired();
     // The next press is the one that brings the window forward: the double action needs two more clicks.
     void setPressFromOutside() { m_isMouseDownFromTheOutside = true; }
+    // While set, a press on no item keeps the selection (the press that gives the view the focus).
+    void setShouldPreventDeselectOnNextClick(bool prevent) { m_shouldPreventDeselectOnNextClick = prevent; }
 
     [[nodiscard]] int clicksForDoubleAction() const { return m_clicksForDoubleAction; }
     [[nodiscard]] int64_t clickedInactivePicIndex() const { return m_clickedInactivePicIndex; }
