@@ -179,6 +179,8 @@ void MyAppStateTrayController::notify() {
     if (m_peers.changed) {
         m_peers.changed();
     }
+    // The animation belongs to this change only; a window that did not take it shows the rows at once.
+    m_rowAnimation = {};
 }
 
 QString MyAppStateTrayController::subfolderPath() const {
@@ -902,6 +904,13 @@ void MyAppStateTrayController::stateWasSavedSuccessfully(bool ok, const QString&
     } else {
         createExpertBookmarkForPath(newPath);
     }
+    // The new state slides in; a replaced one slides out to the right where its new version comes in.
+    using StateTrayRowAnimation::Effect;
+    m_rowAnimation = {};
+    m_rowAnimation.inserted.emplace_back(loadedPath, Effect::SlideLeft);
+    if (replaced) {
+        m_rowAnimation.removed.emplace_back(*replaced, Effect::SlideRight);
+    }
     refreshData();
     selectStateAtPath(loadedPath);
     continueAfterAlert(true);
@@ -997,6 +1006,11 @@ void MyAppStateTrayController::stateWasRestoredWithState(int result, const QStri
         }
         consumed = platform::FileMoves::moveNoReplace(path, target) == platform::MoveStatus::Moved;
     }
+    // The consumed state slides out to the left.
+    m_rowAnimation = {};
+    if (consumed) {
+        m_rowAnimation.removed.emplace_back(path, StateTrayRowAnimation::Effect::SlideLeft);
+    }
     refreshData();
     if (!consumed && m_peers.alert) {
         m_peers.alert(key("trayAlert_deletingImpossible_message"), key("trayAlert_deletingImpossible_informative"));
@@ -1019,6 +1033,7 @@ void MyAppStateTrayController::deleteSelectedState() {
     }
     m_folderCache.removeState(*path);
     std::erase_if(m_searchPool, [&](const StateTrayListing::Row& r) { return r.statePath == *path; });
+    m_rowAnimation = {{}, {{*path, StateTrayRowAnimation::Effect::Fade}}};
     refreshData();
     // The neighbour below takes the selection, else the one above.
     const int next = std::min(row, static_cast<int>(m_rows.size()) - 1);
@@ -1281,6 +1296,8 @@ bool MyAppStateTrayController::writePreviewValue(int row, const QString& name, c
             r = changed;
         }
     }
+    // The row moves to its new sorted place, or fades out of a search it no longer matches.
+    m_rowAnimation = {{{path, StateTrayRowAnimation::Effect::Grow}}, {{path, StateTrayRowAnimation::Effect::Fade}}};
     refreshData();
     selectStateAtPath(path);
     return true;

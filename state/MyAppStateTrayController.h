@@ -4,6 +4,7 @@
 #include "state/StateTrayBookmark.h"
 #include "state/StateTrayChanges.h"
 #include "state/StateTrayListing.h"
+#include "state/StateTrayRowAnimation.h"
 #include "state/StateTraySearch.h"
 
 #include <QtCore/QDateTime>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -214,6 +216,10 @@ public:
     bool setStateName(int row, const QString& name);
     bool setStateNote(int row, const QString& note);
 
+    // The rows the last change slid or faded in and out (a stored, resumed, deleted or renamed state); the table
+    // takes it with the change and animates those rows only.
+    [[nodiscard]] StateTrayRowAnimation::Hint takeRowAnimation() { return std::exchange(m_rowAnimation, {}); }
+
     // The user's name and note of the working state: taken from a resumed package, carried into the next store.
     [[nodiscard]] const QVariantMap& userDataCurrentState() const { return m_userDataCurrentState; }
 
@@ -269,6 +275,7 @@ private:
     bool m_inProgress = false;
     QString m_pathOfStateInProgress;
     QString m_latestAddedPath;
+    StateTrayRowAnimation::Hint m_rowAnimation;
 
     std::optional<StateTrayBookmark> m_bookmark;
     StateTrayChanges::Kinds m_changes;

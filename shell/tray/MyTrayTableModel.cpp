@@ -12,6 +12,8 @@
 #include <QtGui/QTextDocumentFragment>
 #include <QtGui/QGuiApplication>
 
+#include <cmath>
+
 namespace {
 
 // A preview picture is a small JPEG or PNG; anything larger is not read.
@@ -29,7 +31,7 @@ MyTrayTableModel::MyTrayTableModel(MyAppStateTrayController& tray, QObject* pare
     : QAbstractListModel(parent), m_tray(tray) {}
 
 int MyTrayTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_tray.rows().size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 QVariant MyTrayTableModel::data(const QModelIndex& index, int role) const {
@@ -37,23 +39,35 @@ QVariant MyTrayTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || row >= rowCount()) {
         return {};
     }
-    const auto& tray = m_tray.rows()[static_cast<size_t>(row)];
+    const Shown& shown = m_rows[static_cast<size_t>(row)];
+    const auto& tray = shown.row;
     switch (role) {
     case Qt::DisplayRole:
         if (row == 0 && tray.kind == MyAppStateTrayController::RowKind::Superfolder && m_tray.showsRootFolder()) {
             return platform::localized(QStringLiteral("trayWindow_title"));
         }
         return tray.kind == MyAppStateTrayController::RowKind::State ? tray.data.sortName : tray.data.displayName;
-    case Qt::SizeHintRole:
-        return QSize(200, m_tray.rowHeight(row));
+    case Qt::SizeHintRole: {
+        const double scale = look ? look(row).height : 1.0;
+        const int gap = gapAbove ? gapAbove(row) : 0;
+        return QSize(200, static_cast<int>(std::lround(shown.height * scale)) + gap);
+    }
+    case FullHeightRole:
+        return shown.height;
+    case GapAboveRole:
+        return gapAbove ? gapAbove(row) : 0;
+    case ShiftRole:
+        return look ? look(row).shift : 0.0;
+    case OpacityRole:
+        return look ? look(row).opacity : 1.0;
     case KindRole:
         return static_cast<int>(tray.kind);
     case DimmedRole:
-        return m_tray.isRowDimmed(row);
+        return shown.dimmed;
     case LoadedRole:
-        return m_tray.isLoadedStateRow(row);
+        return shown.loaded;
     case SelectedRole:
-        return m_tray.selectedRow() == row;
+        return shown.selected;
     default:
         return {};
     }
@@ -62,7 +76,24 @@ QVariant MyTrayTableModel::data(const QModelIndex& index, int role) const {
 void MyTrayTableModel::reload() {
     beginResetModel();
     m_skimmedRow = -1;
+    m_rows.clear();
+    const auto& rows = m_tray.rows();
+    m_rows.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = static_cast<int>(i);
+        m_rows.push_back({rows[i], m_tray.rowHeight(row), m_tray.isRowDimmed(row), m_tray.isLoadedStateRow(row),
+                          m_tray.selectedRow() == row});
+    }
     endResetModel();
+}
+
+QStringList MyTrayTableModel::keys() const {
+    QStringList keys;
+    keys.reserve(static_cast<qsizetype>(m_rows.size()));
+    for (const Shown& shown : m_rows) {
+        keys.append(shown.row.kind == MyAppStateTrayController::RowKind::Empty ? QString() : shown.row.data.statePath);
+    }
+    return keys;
 }
 
 QImage MyTrayTableModel::previewImage(int row) const {
@@ -72,7 +103,7 @@ QImage MyTrayTableModel::previewImage(int row) const {
     if (row == m_skimmedRow && !m_skimmedImage.isNull()) {
         return m_skimmedImage;
     }
-    const QString path = m_tray.rows()[static_cast<size_t>(row)].data.statePath;
+    const QString path = m_rows[static_cast<size_t>(row)].row.data.statePath;
     if (path.isEmpty()) {
         return {};
     }
@@ -109,7 +140,7 @@ void MyTrayTableModel::layOutSummary(int row, QTextDocument& document, bool dark
     if (row < 0 || row >= rowCount()) {
         return;
     }
-    const auto& tray = m_tray.rows()[static_cast<size_t>(row)];
+    const auto& tray = m_rows[static_cast<size_t>(row)].row;
     StateSummaryText::Options options;
     options.sizeMode = m_tray.sizeMode();
     options.isShownFolderEmpty = tray.kind == MyAppStateTrayController::RowKind::Empty;
@@ -124,7 +155,7 @@ void MyTrayTableModel::layOutSummary(int row, QTextDocument& document, bool dark
         data.insert(QStringLiteral("activeFolderName"), tray.data.sortName);
     }
     const StateSummaryText::Text text = StateSummaryText::build(data, options);
-    const bool dimmed = m_tray.isRowDimmed(row);
+    const bool dimmed = m_rows[static_cast<size_t>(row)].dimmed;
     const QColor base = QGuiApplication::palette().color(QPalette::Text);
     QColor secondary = base;
     secondary.setAlphaF(0.6);

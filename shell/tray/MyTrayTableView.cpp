@@ -12,9 +12,11 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtCore/QPropertyAnimation>
+#include <QtCore/QVariantAnimation>
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using RowKind = MyAppStateTrayController::RowKind;
@@ -101,6 +103,28 @@ QSize MyTrayTableCellDelegate::sizeHint(const QStyleOptionViewItem& option, cons
 }
 
 void MyTrayTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const int gap = index.data(MyTrayTableModel::GapAboveRole).toInt();
+    const int full = index.data(MyTrayTableModel::FullHeightRole).toInt();
+    const double shift = index.data(MyTrayTableModel::ShiftRole).toDouble();
+    const double opacity = index.data(MyTrayTableModel::OpacityRole).toDouble();
+    if (gap == 0 && shift == 0.0 && opacity >= 1.0 && option.rect.height() == full) {
+        paintRow(painter, option, index);
+        return;
+    }
+    // A row on the move: drawn whole below the gap of the rows that leave above it, shifted sideways and faded,
+    // and cut to the height it has reached.
+    const QRect& rect = option.rect;
+    QStyleOptionViewItem moved = option;
+    moved.rect = QRect(rect.left() + static_cast<int>(std::lround(shift * rect.width())), rect.top() + gap, rect.width(), full);
+    painter->save();
+    painter->setClipRect(QRect(rect.left(), rect.top() + gap, rect.width(), std::max(0, rect.height() - gap)),
+                         Qt::IntersectClip);
+    painter->setOpacity(painter->opacity() * opacity);
+    paintRow(painter, moved, index);
+    painter->restore();
+}
+
+void MyTrayTableCellDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const bool dark = isDark();
     const QRect rect = option.rect;
     const auto kind = static_cast<RowKind>(index.data(MyTrayTableModel::KindRole).toInt());
@@ -212,6 +236,137 @@ MyTrayTableView::MyTrayTableView(MyTrayTableModel& model, QWidget* parent) : QLi
     setMouseTracking(true);
     setUniformItemSizes(false);
     setFocusPolicy(Qt::StrongFocus);
+
+    m_clock.start();
+    m_rowTicker = new QVariantAnimation(this);
+    m_rowTicker->setStartValue(0.0);
+    m_rowTicker->setEndValue(1.0);
+    m_rowTicker->setDuration(StateTrayRowAnimation::kDurationMs);
+    connect(m_rowTicker, &QVariantAnimation::valueChanged, this, [this] { rowAnimationStep(); });
+    connect(m_rowTicker, &QVariantAnimation::finished, this, [this] { rowAnimationStep(); });
+    m_model.look = [this](int row) {
+        if (m_drawingWhole) {
+            return MyTrayTableModel::Look{};
+        }
+        const auto look = m_rowAnimator.rowLook(row, now());
+        return MyTrayTableModel::Look{look.height, look.shift, look.opacity};
+    };
+    m_model.gapAbove = [this](int row) {
+        int gap = 0;
+        if (!m_drawingWhole) {
+            for (const GhostPicture& ghost : m_ghosts) {
+                gap += ghost.ghost.beforeRow == row ? ghostHeight(ghost) : 0;
+            }
+        }
+        return gap;
+    };
+}
+
+bool MyTrayTableView::isAnimatingRows() const { return m_rowAnimator.isRunning(now()); }
+
+void MyTrayTableView::reloadRows(const StateTrayRowAnimation::Hint& hint) {
+    // The rows that leave are drawn now, whole, as the table shows them before it takes the new rows.
+    std::vector<std::pair<QString, QPixmap>> leaving;
+    if (!hint.removed.empty() && isVisible()) {
+        const QStringList keys = m_model.keys();
+        m_drawingWhole = true;
+        for (const auto& [key, effect] : hint.removed) {
+            const int row = static_cast<int>(keys.indexOf(key));
+            if (row < 0 || key.isEmpty()) {
+                continue;
+            }
+            const QModelIndex index = m_model.index(row);
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            option.rect = QRect(0, 0, viewport()->width(), index.data(MyTrayTableModel::FullHeightRole).toInt());
+            const qreal ratio = devicePixelRatioF();
+            QPixmap picture(option.rect.size() * ratio);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            static_cast<MyTrayTableCellDelegate*>(itemDelegate())->paintRow(&painter, option, index);
+            painter.end();
+            leaving.emplace_back(key, picture);
+        }
+        m_drawingWhole = false;
+    }
+    m_model.reload();
+    m_ghosts.clear();
+    // A hidden table keeps the keys only; it shows its rows at once.
+    const bool running = m_rowAnimator.change(m_model.keys(), hint, now()) && isVisible();
+    if (!running) {
+        m_rowAnimator.finish();
+        m_rowTicker->stop();
+        return;
+    }
+    for (const auto& ghost : m_rowAnimator.ghosts(now())) {
+        for (const auto& [key, picture] : leaving) {
+            if (key == ghost.key) {
+                m_ghosts.push_back({ghost, picture});
+            }
+        }
+    }
+    // The row that comes in is brought into view.
+    for (int row = 0; row < m_model.rowCount(); ++row) {
+        if (m_rowAnimator.rowLook(row, now()).height < 1.0) {
+            scrollTo(m_model.index(row));
+            break;
+        }
+    }
+    if (m_rowTicker->state() != QAbstractAnimation::Running) {
+        m_rowTicker->start();
+    }
+    doItemsLayout();
+}
+
+int MyTrayTableView::ghostHeight(const GhostPicture& ghost) const {
+    const double full = ghost.picture.height() / ghost.picture.devicePixelRatio();
+    return static_cast<int>(std::lround(full * m_rowAnimator.ghostLook(ghost.ghost, now()).height));
+}
+
+void MyTrayTableView::rowAnimationStep() {
+    if (!m_rowAnimator.isRunning(now())) {
+        m_rowAnimator.finish();
+        m_ghosts.clear();
+        m_rowTicker->stop();
+    } else if (m_rowTicker->state() != QAbstractAnimation::Running) {
+        m_rowTicker->start();   // the clock and the ticker part by a frame: one more round to the end
+    }
+    doItemsLayout();
+    viewport()->update();
+}
+
+void MyTrayTableView::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    if (m_ghosts.empty()) {
+        return;
+    }
+    // The rows that leave, in the gaps they close: above the row that followed them, or below the last row.
+    QPainter painter(viewport());
+    const int count = m_model.rowCount();
+    std::vector<int> offsets(static_cast<size_t>(count) + 1, 0);
+    const int width = viewport()->width();
+    for (const GhostPicture& ghost : m_ghosts) {
+        const int before = std::clamp(ghost.ghost.beforeRow, 0, count);
+        int top = 0;
+        if (before < count) {
+            top = visualRect(m_model.index(before)).top();
+        } else if (count > 0) {
+            top = visualRect(m_model.index(count - 1)).bottom() + 1;
+        }
+        const int height = ghostHeight(ghost);
+        const auto look = m_rowAnimator.ghostLook(ghost.ghost, now());
+        const int y = top + offsets[static_cast<size_t>(before)];
+        offsets[static_cast<size_t>(before)] += height;
+        if (height <= 0) {
+            continue;
+        }
+        painter.save();
+        painter.setClipRect(QRect(0, y, width, height));
+        painter.setOpacity(look.opacity);
+        painter.drawPixmap(static_cast<int>(std::lround(look.shift * width)), y, ghost.picture);
+        painter.restore();
+    }
 }
 
 void MyTrayTableView::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "state/StateTrayRowAnimation.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QStyledItemDelegate>
 
@@ -28,6 +32,8 @@ public:
     // The parts of the path the shown folder's row shows while Alt is held, one rectangle per part.
     [[nodiscard]] static std::vector<QRect> pathItemRects(const QRect& row, const QFont& font,
                                                           const std::vector<std::pair<QString, QString>>& items);
+    // The row as it stands, in `option.rect`, without the animation's shift, fade and gap.
+    void paintRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
     MyTrayTableModel& m_model;
@@ -40,6 +46,11 @@ class MyTrayTableView : public QListView {
     Q_OBJECT
 public:
     explicit MyTrayTableView(MyTrayTableModel& model, QWidget* parent = nullptr);
+
+    // Takes the controller's rows again; the rows the change names slide or fade in and out (a change that comes
+    // while they move ends their animation first).
+    void reloadRows(const StateTrayRowAnimation::Hint& hint);
+    [[nodiscard]] bool isAnimatingRows() const;
 
     void editStateName(int row);
     void editStateNote(int row);
@@ -56,6 +67,7 @@ Q_SIGNALS:
     void folderPopUpRequested(int row);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -79,4 +91,17 @@ private:
     int m_editedRow = -1;
     int m_skimmedRow = -1;
     class QPropertyAnimation* m_pageAnimation = nullptr;
+
+    struct GhostPicture {
+        StateTrayRowAnimation::Ghost ghost;
+        QPixmap picture;
+    };
+    [[nodiscard]] qint64 now() const { return m_clock.elapsed(); }
+    [[nodiscard]] int ghostHeight(const GhostPicture& ghost) const;
+    void rowAnimationStep();
+    StateTrayRowAnimation::Animator m_rowAnimator;
+    QElapsedTimer m_clock;
+    class QVariantAnimation* m_rowTicker = nullptr;
+    std::vector<GhostPicture> m_ghosts;
+    bool m_drawingWhole = false;
 };

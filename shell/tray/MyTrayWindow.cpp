@@ -146,7 +146,7 @@ void MyTrayWindow::refresh() {
         m_table->finishEditing();
     }
     if (!m_table->isEditing()) {
-        m_model->reload();
+        m_table->reloadRows(m_tray.takeRowAnimation());
     }
     rebuildPath();
     if (m_search->text() != m_tray.searchText()) {

@@ -96,6 +96,14 @@ protected:
             done(m_suppressHint);
         };
         peers.deleteSound = [this] { ++m_sounds; };
+        // The table takes the rows' animation with the change it belongs to.
+        peers.changed = [this] {
+            if (m_tray) {
+                if (auto hint = m_tray->takeRowAnimation(); !hint.isEmpty()) {
+                    m_rowAnimations.push_back(std::move(hint));
+                }
+            }
+        };
         m_tray = std::make_unique<Controller>(std::move(peers));
     }
 
@@ -128,6 +136,7 @@ protected:
     int m_hints = 0;
     bool m_suppressHint = false;
     int m_sounds = 0;
+    std::vector<StateTrayRowAnimation::Hint> m_rowAnimations;
     std::unique_ptr<Controller> m_tray;
 };
 
@@ -527,6 +536,61 @@ TEST_F(StateTrayControllerTest, NamesAndNotesAreWrittenIntoThePackage) {
         EXPECT_FALSE(readPreview(package).contains("altFolderName"));
         QFile::setPermissions(package, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+}
+
+TEST_F(StateTrayControllerTest, StoredResumedDeletedAndRenamedStatesNameTheirRowsAnimation) {
+    using StateTrayRowAnimation::Effect;
+    using Named = std::vector<std::pair<QString, Effect>>;
+    writePreview(at(QStringLiteral("a.vaneing")), {{"activeFolderName", "A"}});
+    writePreview(at(QStringLiteral("b.vaneing")), {{"activeFolderName", "B"}});
+    m_tray->refreshData();
+    EXPECT_TRUE(m_rowAnimations.empty());   // reading a folder animates nothing
+
+    // Normal store: the new state slides in, once (the selection after it is a change of its own).
+    m_openFolders = 1;
+    m_tray->storeCurrentState();
+    ASSERT_EQ(m_rowAnimations.size(), 1u);
+    EXPECT_EQ(m_rowAnimations[0].inserted, (Named{{m_savedPaths.last(), Effect::SlideLeft}}));
+    EXPECT_TRUE(m_rowAnimations[0].removed.empty());
+
+    // Normal resume: the consumed state slides out to the left.
+    m_rowAnimations.clear();
+    m_tray->selectRow(rowOf(at(QStringLiteral("b.vaneing"))));
+    m_tray->resumeSelectedState();
+    ASSERT_EQ(m_rowAnimations.size(), 1u);
+    EXPECT_EQ(m_rowAnimations[0].removed, (Named{{at(QStringLiteral("b.vaneing")), Effect::SlideLeft}}));
+
+    // A resume that fails leaves the row where it was: nothing moves.
+    m_rowAnimations.clear();
+    m_openFolders = 0;
+    m_restoreResult = 0;
+    m_tray->selectRow(rowOf(at(QStringLiteral("a.vaneing"))));
+    m_tray->resumeSelectedState();
+    EXPECT_TRUE(m_rowAnimations.empty());
+
+    // Renaming names the row to move (or fade out of a search); deleting fades it.
+    m_tray->setStateName(rowOf(at(QStringLiteral("a.vaneing"))), QStringLiteral("Zed"));
+    ASSERT_EQ(m_rowAnimations.size(), 1u);
+    EXPECT_EQ(m_rowAnimations[0].inserted, (Named{{at(QStringLiteral("a.vaneing")), Effect::Grow}}));
+    EXPECT_EQ(m_rowAnimations[0].removed, (Named{{at(QStringLiteral("a.vaneing")), Effect::Fade}}));
+    m_rowAnimations.clear();
+    m_tray->selectRow(rowOf(at(QStringLiteral("a.vaneing"))));
+    m_tray->deleteSelectedState();
+    ASSERT_EQ(m_rowAnimations.size(), 1u);
+    EXPECT_EQ(m_rowAnimations[0].removed, (Named{{at(QStringLiteral("a.vaneing")), Effect::Fade}}));
+
+    // Manual mode, storing again: the loaded package slides out to the right where its new version slides in.
+    m_rowAnimations.clear();
+    m_tray->toggleExpertMode();
+    m_openFolders = 1;
+    m_tray->storeCurrentState();
+    const QString loaded = m_savedPaths.last();
+    m_rowAnimations.clear();
+    m_tray->storeCurrentState();
+    ASSERT_EQ(m_rowAnimations.size(), 1u);
+    EXPECT_EQ(m_rowAnimations[0].inserted, (Named{{loaded, Effect::SlideLeft}}));
+    EXPECT_EQ(m_rowAnimations[0].removed, (Named{{loaded, Effect::SlideRight}}));
+    EXPECT_EQ(rowOf(loaded), m_tray->selectedRow());
 }
 
 } // namespace
