@@ -291,14 +291,21 @@ void MyTrayTableView::reloadRows(const StateTrayRowAnimation::Hint& hint) {
         m_drawingWhole = false;
     }
     m_model.reload();
-    m_ghosts.clear();
+    // The same rows again (a new selection): what moves goes on moving, its ghosts with it.
+    const bool goesOn = hint.isEmpty() && m_model.keys() == m_rowAnimator.keys();
     // A hidden table keeps the keys only; it shows its rows at once.
     const bool running = m_rowAnimator.change(m_model.keys(), hint, now()) && isVisible();
     if (!running) {
         m_rowAnimator.finish();
+        m_ghosts.clear();
         m_rowTicker->stop();
         return;
     }
+    if (goesOn) {
+        doItemsLayout();
+        return;
+    }
+    m_ghosts.clear();
     for (const auto& ghost : m_rowAnimator.ghosts(now())) {
         for (const auto& [key, picture] : leaving) {
             if (key == ghost.key) {
