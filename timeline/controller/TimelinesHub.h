@@ -28,6 +28,10 @@ public:
     [[nodiscard]] virtual bool isRestoreInProgress() const { return false; }
     // Express imports (folders taken in without their metadata) in progress.
     [[nodiscard]] virtual int64_t expressImportsRunning() const { return 0; }
+    // Imports pause while the keyboard move runs (no rebuild from an import lands between two steps); the
+    // thumbnails go on loading.
+    virtual void silenceImportsWithoutBlockingThumbs() {}
+    virtual void resumeImportsWithoutUnblockingThumbs() {}
     // The selection display: the single item's values, or the count in the status bar.
     virtual void updateSinglePicSelectionUI() {}
     virtual void clearNumberOfSelectionsString() {}

@@ -40,6 +40,7 @@ bool KeyboardLiveMove::arm() {
     m_dragType = 0;
     m_targetIndex = -1;
     m_a = m_b = nullptr;
+    m_timeline.controller().hub().silenceImportsWithoutBlockingThumbs();
     return true;
 }
 
@@ -169,4 +170,5 @@ void KeyboardLiveMove::end() {
     m_a = m_b = nullptr;
     m_main = nullptr;
     m_timeline.redrawAll();
+    m_timeline.controller().hub().resumeImportsWithoutUnblockingThumbs();
 }

@@ -41,8 +41,11 @@ public:
         }
         buildNewSource();
     }
+    void silenceImportsWithoutBlockingThumbs() override { importsPaused = true; }
+    void resumeImportsWithoutUnblockingThumbs() override { importsPaused = false; }
     platform::UndoManager* undo = nullptr;
     bool refuse = false;
+    bool importsPaused = false;
 };
 
 double seconds(const MySinglePic* pic) { return pic->spDateTimeModified_sort()->secondsSince1970(); }
@@ -128,12 +131,14 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
 
     KeyboardLiveMove move(timeline);
     ASSERT_TRUE(move.arm());
+    EXPECT_TRUE(hub.importsPaused);   // for the whole move, until it ends
     ASSERT_TRUE(move.step(true, false));
     EXPECT_EQ(seconds(pics[2]), seconds(pics[3]) - 1.0);   // 12:00:29, one second before 12:00:30
     ASSERT_TRUE(move.step(true, false));
     EXPECT_EQ(seconds(pics[2]), seconds(pics[3]) + 1.0);   // 12:00:31, after it: the gap to 12:00:40 is wide
     EXPECT_EQ(undo.undoStepCount(), 1u);
     move.end();
+    EXPECT_FALSE(hub.importsPaused);
     EXPECT_EQ(undo.undoStepCount(), 1u);
     undo.undo();
     EXPECT_EQ(seconds(pics[2]), start.secondsSince1970() + 10.0);
