@@ -781,10 +781,36 @@ void TimeZoneSheetDialog::updateLivePreviewRow() {
         return;
     }
     m_livePreviewRow = row;
-    // The pop-ups speak of the selection: not while a hovered row stands in for it.
+    // The pop-ups speak of the selection: not while a hovered row stands in for it. The selection's pop-ups name the
+    // hovered item's own zones (none over a gap); releasing the keys gives them the selection's titles back.
     for (QPushButton* button : m_buttons) {
         button->setEnabled(*row >= 0);
     }
+    const auto cleaned = [](const QString& name) {
+        if (name.isNull()) {
+            return text("tzc_ui_unchangedUp");
+        }
+        if (name == QStringLiteral("_SYSTEM")) {
+            return text("tzc_ui_defaultTZName");
+        }
+        if (name == QStringLiteral("_UNCHANGED_LEFT")) {
+            return text("tzc_ui_unchangedLeft");
+        }
+        return TimeZoneSheetModel::cleanComponent(name);
+    };
+    QString sourceName;
+    QString targetName;
+    if (*row >= 0 && static_cast<size_t>(*row) < m_sheet.rows().size() && m_sheet.rows()[static_cast<size_t>(*row)].pic) {
+        const MySinglePic& pic = *m_sheet.rows()[static_cast<size_t>(*row)].pic;
+        if (const auto& map = m_sheet.sourceTimeZones()) {
+            sourceName = map->ownNameForPic(pic);
+        }
+        if (const auto& map = m_sheet.targetTimeZones()) {
+            targetName = map->ownNameForPic(pic);
+        }
+    }
+    m_buttons[2]->setText(cleaned(sourceName));
+    m_buttons[3]->setText(cleaned(targetName));
     showDetails(m_livePreviewRow);
     checkForIgnoredThumbs();
 }

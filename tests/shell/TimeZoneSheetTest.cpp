@@ -262,6 +262,24 @@ TEST(TimeZoneSheet, LivePreviewClicksAndSortingFromTheContextMenu) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(picker->model().rows()[static_cast<size_t>(rows.front().row())].pic, selected);
 
+    // During the live preview the selection's pop-ups name the hovered item's own zones; released, the selection's.
+    picker->model().completeSelectZone(QStringLiteral("Asia/Tokyo"), TimeZoneSheetModel::Selector::SourceSelection);
+    sheet->reload();
+    QPushButton* sourceOfSelection = sheet->zoneButton(TimeZoneSheetModel::Selector::SourceSelection);
+    const QString selectionTitle = sourceOfSelection->text();
+    const int selectedRow = rows.front().row();
+    held = Qt::ShiftModifier | Qt::MetaModifier;
+    QCursor::setPos(table->viewport()->mapToGlobal(rowCentre(selectedRow)));
+    sheet->checkLivePreview();
+    EXPECT_EQ(sourceOfSelection->text(), QStringLiteral("Asia / Tokyo"));
+    QCursor::setPos(table->viewport()->mapToGlobal(rowCentre(selectedRow == 0 ? 1 : 0)));
+    sheet->checkLivePreview();
+    EXPECT_EQ(sourceOfSelection->text(), platform::localized(QStringLiteral("tzc_ui_unchangedUp")));
+    held = Qt::NoModifier;
+    sheet->checkLivePreview();
+    EXPECT_EQ(sourceOfSelection->text(), selectionTitle);
+    EXPECT_NE(selectionTitle, platform::localized(QStringLiteral("tzc_ui_unchangedUp")));
+
     // New colour settings or a new appearance: the details are built again.
     const QString shown = sheet->details()->toPlainText();
     sheet->details()->setHtml(QStringLiteral("kept"));
