@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ControlDimming.h"
 #include "shell/FolderImporter.h"
 #include "shell/HubModeQueries.h"
 #include "shell/MenuItemValidation.h"
@@ -203,6 +204,10 @@ public:
     void windowWillChangeFullScreen(bool entering);
     void windowDidChangeFullScreen(bool entered);
     [[nodiscard]] bool isFullscreenChanging() const { return m_isFullscreenChanging; }
+    // The status strip's controls dim while the main window is not active (a sheet of it that is active keeps
+    // them as they are); called on every activation change (AppControlDimming.cpp).
+    void verifyDimmState();
+    [[nodiscard]] bool isDimmed() const { return m_controlDimming.isDimmed(); }
     [[nodiscard]] int64_t activeSidebarAnimType() const { return m_activeSidebarAnimType; }
     void setActiveSidebarAnimType(int64_t kind) { m_activeSidebarAnimType = kind; }
     [[nodiscard]] double currentTimelineHeightTarget() const { return m_currentTimelineHeightTarget; }
@@ -542,6 +547,7 @@ private:
     bool m_didMoveTempState = false;
     int64_t m_activeSidebarAnimType = 0;
     bool m_isFullscreenChanging = false;
+    ControlDimming m_controlDimming;
     bool m_fullScreenChangeEntering = false;
     double m_currentTimelineHeightTarget = 0;
     int64_t m_tempHiddenPicInfosAtIndex = -1;

@@ -68,6 +68,12 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    case QEvent::ActivationChange:
+        // The main window or another one became active or inactive.
+        if (m_hub.mainWindow() && watched == m_hub.mainWindow()) {
+            m_hub.verifyDimmState();
+        }
+        return false;
     case QEvent::MouseButtonPress:
         return routeInMainWindow(watched, event);
     case QEvent::KeyPress:
