@@ -15,8 +15,6 @@ bool ignoresMetadata(const MySinglePic* pic) {
     return folder && folder->isEXIFIgnored();
 }
 
-bool inFolder(MediaFolder* folder, const MySinglePic* pic) { return folder && pic && folder->holdsPic(pic); }
-
 } // namespace
 
 int64_t GridDropTarget::heldIndex(const QPointF& point, const GridGeometry& geometry, int64_t columns, int64_t count) {
@@ -44,24 +42,13 @@ GridDropTarget::Result GridDropTarget::compute(const Input& in, int& shelfedAltD
     const auto count = static_cast<int64_t>(items.size());
     const int64_t i = heldIndex(in.point, in.geometry, in.columns, count);
     MySinglePic* target = i >= 0 ? items[static_cast<size_t>(i)] : nullptr;
-    const auto isDragged = [&](const MySinglePic* pic) {
-        return in.dragged && in.dragged->count(const_cast<MySinglePic*>(pic)) != 0;
-    };
-    // As on the strip: in folder mode only another folder's items take a drop, item by item only undragged ones.
-    if (target && (ignoresMetadata(target) ||
-                   !((in.selectedFolderMode == 1 && !inFolder(in.selectedFolder, target)) ||
-                     (in.selectedFolderMode == 2 && !isDragged(target))))) {
+    // As on the strip (an item whose metadata is ignored takes none either).
+    if (target && (ignoresMetadata(target) || !in.takesDrop(target))) {
         target = nullptr;
     }
     NeighbourResult neighbours;
     if (target) {
-        BetweenInput between;
-        between.modifiers = in.modifiers;
-        between.altDragOverridden = in.altDragOverridden;
-        between.singleItemMode = in.selectedFolderMode == 2;
-        between.draggedCount = in.dragged ? static_cast<int64_t>(in.dragged->size()) : 0;
-        between.secondIsShelf = in.secondIsShelf;
-        const BetweenResult option = betweenBehaviour(between, shelfedAltDragDelay);
+        const BetweenResult option = betweenBehaviour(in.betweenInput(), shelfedAltDragDelay);
         r.clearsAltOverride = option.clearsOverride;
         // The cell is the drop slot (the thumb and half the spacing on each side); the zones run across it.
         // Past the end of the list (below the rows, right of a short last row) aims after the last item.
@@ -72,15 +59,7 @@ GridDropTarget::Result GridDropTarget::compute(const Input& in, int& shelfedAltD
         const QPointF inSlot(pastEnd ? lastX : std::clamp(in.point.x(), slot.left(), lastX), slot.center().y());
         const int zone = zoneType(inSlot, slot, in.geometry.cell.theThumbMargin, false, false, option.on);
         if (zone != kNoDrop) {
-            NeighbourInput n;
-            n.type = zone;
-            n.target = target;
-            n.previous = i > 0 ? items[static_cast<size_t>(i - 1)] : nullptr;
-            n.next = i + 1 < count ? items[static_cast<size_t>(i + 1)] : nullptr;
-            n.isDragged = isDragged;
-            n.selectedFolder = in.selectedFolder;
-            n.folderMode = in.selectedFolderMode == 1;
-            neighbours = applyNeighbourRules(n);
+            neighbours = applyNeighbourRules(in.neighbourInput(zone, items, i));
             r.isDragAdjacentInMulti = neighbours.adjacentInMulti;
             if (neighbours.type != kNoDrop) {
                 r.index = i;

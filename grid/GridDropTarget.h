@@ -22,18 +22,12 @@ class GridDropTarget {
 public:
     using Result = timeline_drop::StripDropTarget::Result;
 
-    struct Input {
+    struct Input : timeline_drop::DragState {
         QPointF point;                   // the pointer in the grid's content (downward y)
         QRectF visible;                  // the visible part of the content
         GridGeometry geometry;
         int64_t columns = 1;
         const std::vector<MySinglePic*>* source = nullptr;
-        MediaFolder* selectedFolder = nullptr;
-        int64_t selectedFolderMode = 0;  // 1 folder mode, 2 single-item mode
-        const PicSet* dragged = nullptr;
-        InputModifiers modifiers;
-        bool altDragOverridden = false;  // Space toggled "between"
-        bool secondIsShelf = false;
     };
 
     // The drop position under the pointer. `shelfedAltDragDelay` carries the Option delay from tick to tick.

@@ -201,6 +201,42 @@ std::vector<MySinglePic*> presentedItems(const std::vector<MySinglePic*>& dragge
     return result;
 }
 
+// --- DragState ---------------------------------------------------------------------------------------------------
+
+bool DragState::isDragged(const MySinglePic* pic) const {
+    return dragged && dragged->count(const_cast<MySinglePic*>(pic)) != 0;
+}
+
+bool DragState::takesDrop(const MySinglePic* target) const {
+    return (selectedFolderMode == 1 && !inFolder(selectedFolder, target)) ||
+           (selectedFolderMode == 2 && !isDragged(target));
+}
+
+BetweenInput DragState::betweenInput() const {
+    BetweenInput between;
+    between.modifiers = modifiers;
+    between.altDragOverridden = altDragOverridden;
+    between.singleItemMode = selectedFolderMode == 2;
+    between.draggedCount = dragged ? static_cast<int64_t>(dragged->size()) : 0;
+    between.secondIsShelf = secondIsShelf;
+    return between;
+}
+
+NeighbourInput DragState::neighbourInput(int type, const std::vector<MySinglePic*>& items, int64_t index) const {
+    const auto count = static_cast<int64_t>(items.size());
+    NeighbourInput n;
+    n.type = type;
+    n.target = items[static_cast<size_t>(index)];
+    n.previous = index > 0 ? items[static_cast<size_t>(index - 1)] : nullptr;
+    n.next = index + 1 < count ? items[static_cast<size_t>(index + 1)] : nullptr;
+    n.isDragged = [draggedItems = dragged](const MySinglePic* pic) {
+        return draggedItems && draggedItems->count(const_cast<MySinglePic*>(pic)) != 0;
+    };
+    n.selectedFolder = selectedFolder;
+    n.folderMode = selectedFolderMode == 1;
+    return n;
+}
+
 // --- StripDropTarget ---------------------------------------------------------------------------------------------
 
 bool StripDropTarget::inSelectedRow(const Input& in, const MySinglePic* pic) {
@@ -321,39 +357,18 @@ StripDropTarget::Result StripDropTarget::compute(const Input& in, int& shelfedAl
     }
     r.onlyIfDoubleHeight = hit.onlyIfDoubleHeight;
     MySinglePic* target = hit.index >= 0 ? items[static_cast<size_t>(hit.index)] : nullptr;
-    const auto isDragged = [&](const MySinglePic* pic) {
-        return in.dragged && in.dragged->count(const_cast<MySinglePic*>(pic)) != 0;
-    };
-    if (target) {
-        const bool eligible = (in.selectedFolderMode == 1 && !inFolder(in.selectedFolder, target)) ||
-                              (in.selectedFolderMode == 2 && !isDragged(target));
-        if (!eligible) {
-            target = nullptr;
-        }
+    if (target && !in.takesDrop(target)) {
+        target = nullptr;
     }
     NeighbourResult neighbours;
     if (target) {
         const int64_t i = hit.index;
         const QRectF slot = frameForPicDD(in, i, hit.onlyIfDoubleHeight);
-        BetweenInput between;
-        between.modifiers = in.modifiers;
-        between.altDragOverridden = in.altDragOverridden;
-        between.singleItemMode = in.selectedFolderMode == 2;
-        between.draggedCount = in.dragged ? static_cast<int64_t>(in.dragged->size()) : 0;
-        between.secondIsShelf = in.secondIsShelf;
-        const BetweenResult option = betweenBehaviour(between, shelfedAltDragDelay);
+        const BetweenResult option = betweenBehaviour(in.betweenInput(), shelfedAltDragDelay);
         r.clearsAltOverride = option.clearsOverride;
         const int zone = zoneType(in.point, slot, in.geometry.theThumbMargin, i == 0, i == count - 1, option.on);
         if (zone != kNoDrop) {
-            NeighbourInput n;
-            n.type = zone;
-            n.target = target;
-            n.previous = i > 0 ? items[static_cast<size_t>(i - 1)] : nullptr;
-            n.next = i + 1 < count ? items[static_cast<size_t>(i + 1)] : nullptr;
-            n.isDragged = isDragged;
-            n.selectedFolder = in.selectedFolder;
-            n.folderMode = in.selectedFolderMode == 1;
-            neighbours = applyNeighbourRules(n);
+            neighbours = applyNeighbourRules(in.neighbourInput(zone, items, i));
             r.isLeftOneUp = neighbours.leftOneUp;
             r.needsDoubleHeightArrows = neighbours.doubleHeightArrows;
             r.isDragAdjacentInMulti = neighbours.adjacentInMulti;

@@ -93,23 +93,36 @@ bool wantsAutoScroll(double pointerX, double visibleWidth, double scrolledX, dou
 std::vector<MySinglePic*> presentedItems(const std::vector<MySinglePic*>& dragged, const MySinglePic* main,
                                          int64_t visibleSlots);
 
+// What a drop target of the strip or the grid knows of the drag besides the pointer, and the rules that read it.
+struct DragState {
+    MediaFolder* selectedFolder = nullptr;
+    int64_t selectedFolderMode = 0;  // 1 folder mode, 2 single-item mode
+    const PicSet* dragged = nullptr; // every item of the drag
+    InputModifiers modifiers;
+    bool altDragOverridden = false;  // Space toggled "between"
+    bool secondIsShelf = false;
+
+    [[nodiscard]] bool isDragged(const MySinglePic* pic) const;
+    // Whether `target` may take the drop: in folder mode only another folder's items, item by item only undragged
+    // ones.
+    [[nodiscard]] bool takesDrop(const MySinglePic* target) const;
+    // The input of the Option ("between") behaviour.
+    [[nodiscard]] BetweenInput betweenInput() const;
+    // The input of the neighbour rules for a zone of `type` over item `index` of `items`.
+    [[nodiscard]] NeighbourInput neighbourInput(int type, const std::vector<MySinglePic*>& items, int64_t index) const;
+};
+
 // --- The strip's drop target.
 class StripDropTarget {
 public:
-    struct Input {
+    struct Input : DragState {
         QPointF point;                   // the pointer in the strip's upward-y coordinates
         QRectF visible;                  // the visible stretch (upward y)
         StripGeometry geometry;
         StripGeometry::Rows rows;
         const std::vector<MySinglePic*>* source = nullptr;
         int64_t drawerSelection = -1;    // the folder row chosen in the sidebar (spCategory)
-        MediaFolder* selectedFolder = nullptr;
-        int64_t selectedFolderMode = 0;  // 1 folder mode, 2 single-item mode
-        const PicSet* dragged = nullptr; // every item of the drag
         bool multiSelectionOfTwoOrMore = false;   // this strip's multi-selection (the slots grow for its frames)
-        InputModifiers modifiers;
-        bool altDragOverridden = false;
-        bool secondIsShelf = false;
         int selectionMoveType = 0;       // 1: the drop only moves items to or from the shelf
     };
     struct Result {
