@@ -45,6 +45,7 @@
 #include "shell/MainSplitController.h"
 #include "shell/MainToolbarController.h"
 #include "shell/MainWindow.h"
+#include "shell/WindowFrames.h"
 #include "shell/MainWindowController.h"
 #include "shell/OpenFoldersInfo.h"
 #include "shell/SettingsMigrations.h"
@@ -1499,7 +1500,40 @@ void AppController::setMainWindowFullScreen(bool on) {
     on ? window->showFullScreen() : window->showNormal();
 }
 
+namespace {
+
+std::vector<ScreenFrames> presentScreens() {
+    std::vector<ScreenFrames> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.push_back({QRectF(screen->geometry()), QRectF(screen->availableGeometry())});
+    }
+    return screens;
+}
+
+} // namespace
+
+void AppController::mainWindowScreenDidChange() {
+    MainWindow* window = mainWindow();
+    if (!window || window->isFullScreen() || window->isMinimized() || m_isFullscreenChanging) {
+        return;
+    }
+    const std::vector<ScreenFrames> screens = presentScreens();
+    if (screens.empty()) {
+        return;
+    }
+    const QRect kept = WindowFrames::validatedFrame(QRectF(window->geometry()), screens).toRect();
+    if (kept != window->geometry()) {
+        window->setGeometry(kept);
+    }
+}
+
 void AppController::windowWillChangeFullScreen(bool entering) {
+    if (MainWindow* window = mainWindow(); window && entering && !window->isFullScreen()) {
+        // The way back: the frame now and the screen's available area around it.
+        m_leaveFullscreenRestoredFrame = QRectF(window->normalGeometry().isValid() ? window->normalGeometry()
+                                                                                   : window->geometry());
+        m_visibleRectBeforeFullScreen = window->screen() ? QRectF(window->screen()->availableGeometry()) : QRectF();
+    }
     m_isFullscreenChanging = true;
     m_fullScreenChangeEntering = entering;
     if (m_mainWindowController) {
@@ -1516,6 +1550,26 @@ void AppController::windowDidChangeFullScreen(bool entered) {
         windowWillChangeFullScreen(entered);
     }
     m_isFullscreenChanging = false;
+    MainWindow* window = mainWindow();
+    if (!entered && window && !m_leaveFullscreenRestoredFrame.isEmpty()) {
+        // Back on the screen the frame overlaps most, within its room.
+        const std::vector<ScreenFrames> screens = presentScreens();
+        std::optional<size_t> own;
+        const QList<QScreen*> all = QGuiApplication::screens();
+        if (const qsizetype at = all.indexOf(window->screen()); at >= 0) {
+            own = static_cast<size_t>(at);
+        }
+        if (!screens.empty()) {
+            const QRect frame = WindowFrames::preparedFullscreenExitFrame(m_leaveFullscreenRestoredFrame, screens, own,
+                                                                          m_visibleRectBeforeFullScreen,
+                                                                          QSizeF(window->minimumSize()))
+                                    .toRect();
+            if (frame != window->geometry()) {
+                window->setGeometry(frame);
+            }
+        }
+        m_leaveFullscreenRestoredFrame = QRectF();
+    }
     userDefaults().setValue(key("wasFullScreenOnQuit"), entered);
     platform::NotificationCenter::main().post(key("previewTypeChanged"));
     if (m_timelinesController) {

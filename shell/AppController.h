@@ -207,6 +207,8 @@ public:
     // The status strip's controls dim while the main window is not active (a sheet of it that is active keeps
     // them as they are); called on every activation change (AppControlDimming.cpp).
     void verifyDimmState();
+    // The main window moved to another screen: outside full screen its frame is kept on the screens.
+    void mainWindowScreenDidChange();
     [[nodiscard]] bool isDimmed() const { return m_controlDimming.isDimmed(); }
     [[nodiscard]] int64_t activeSidebarAnimType() const { return m_activeSidebarAnimType; }
     void setActiveSidebarAnimType(int64_t kind) { m_activeSidebarAnimType = kind; }
@@ -548,6 +550,9 @@ private:
     int64_t m_activeSidebarAnimType = 0;
     bool m_isFullscreenChanging = false;
     ControlDimming m_controlDimming;
+    // The frame to return to from full screen (empty when none is known) and the screen's available area then.
+    QRectF m_leaveFullscreenRestoredFrame;
+    QRectF m_visibleRectBeforeFullScreen;
     bool m_fullScreenChangeEntering = false;
     double m_currentTimelineHeightTarget = 0;
     int64_t m_tempHiddenPicInfosAtIndex = -1;

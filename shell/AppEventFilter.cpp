@@ -74,6 +74,11 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
             m_hub.verifyDimmState();
         }
         return false;
+    case QEvent::ScreenChangeInternal:
+        if (m_hub.mainWindow() && watched == m_hub.mainWindow()) {
+            m_hub.mainWindowScreenDidChange();
+        }
+        return false;
     case QEvent::MouseButtonPress:
         return routeInMainWindow(watched, event);
     case QEvent::KeyPress:

@@ -7,6 +7,8 @@
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 
 #include <gtest/gtest.h>
 
@@ -51,4 +53,42 @@ TEST(FullScreenTransition, SettingsFamilyAndHeightFollowTheWindow) {
     window->showNormal();
     QCoreApplication::processEvents();
     EXPECT_FALSE(windowController->needsFullscreenSettings());
+}
+
+// Leaving full screen returns to the frame of before, brought back within one point of the screen's room when it
+// was larger; a screen change keeps the frame on the screens.
+TEST(FullScreenTransition, TheFrameComesBackWithinTheScreen) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    MainWindow* window = controller.mainWindow();
+    ASSERT_NE(window, nullptr);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    window->setMinimumSize(200, 150);
+    window->show();
+
+    const QRect inside(room.x() + 40, room.y() + 30, room.width() / 2, room.height() / 2);
+    window->setGeometry(inside);
+    controller.perform(QStringLiteral("toggleFullScreen:"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->isFullScreen());
+    controller.perform(QStringLiteral("toggleFullScreen:"));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window->isFullScreen());
+    EXPECT_EQ(window->geometry(), inside);
+
+    // Larger than the room: one point more than it each way (the window system places it).
+    window->setGeometry(room.x(), room.y(), room.width() + 400, room.height() + 300);
+    controller.perform(QStringLiteral("toggleFullScreen:"));
+    QCoreApplication::processEvents();
+    controller.perform(QStringLiteral("toggleFullScreen:"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->geometry().size(), QSize(room.width() + 1, room.height() + 1));
+
+    // Partly off the screen after a screen change: moved back inside its room.
+    window->setGeometry(room.right() - 99, room.bottom() - 99, 300, 200);
+    controller.mainWindowScreenDidChange();
+    EXPECT_EQ(window->geometry(), QRect(room.x() + room.width() - 300, room.y() + room.height() - 200, 300, 200));
 }
