@@ -1242,23 +1242,14 @@ void VQSView::hideExternalDraggingFeedback() {
 void VQSView::dragEnterEvent(QDragEnterEvent* event) {
     hideExternalDraggingFeedback();
     const QStringList paths = localPaths(event->mimeData());
-    if (m_moving || paths.isEmpty() || !m_context.acceptsFileDrop || !m_context.acceptsFileDrop(paths)) {
-        event->ignore();
-        return;
+    const bool taken = !m_moving && !paths.isEmpty() && m_context.acceptsFileDrop && m_context.acceptsFileDrop(paths);
+    if (taken) {
+        showExternalDraggingFeedback();
     }
-    showExternalDraggingFeedback();
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    strip_view_input::answerFileDrag(*event, taken);
 }
 
-void VQSView::dragMoveEvent(QDragMoveEvent* event) {
-    if (!m_fileHover) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
+void VQSView::dragMoveEvent(QDragMoveEvent* event) { strip_view_input::answerFileDrag(*event, m_fileHover); }
 
 void VQSView::dragLeaveEvent(QDragLeaveEvent*) {
     if (m_fileHover) {
@@ -1270,13 +1261,11 @@ void VQSView::dropEvent(QDropEvent* event) {
     const bool wasHovering = m_fileHover;
     hideExternalDraggingFeedback();
     const QStringList paths = localPaths(event->mimeData());
-    if (!wasHovering || paths.isEmpty() || !m_context.openDroppedPaths ||
-        !m_context.openDroppedPaths(paths, m_timeline->isShelf())) {
-        event->ignore();
+    const bool opened = wasHovering && !paths.isEmpty() && m_context.openDroppedPaths &&
+                        m_context.openDroppedPaths(paths, m_timeline->isShelf());
+    if (!strip_view_input::answerFileDrag(*event, opened)) {
         return;
     }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
     platform::NotificationCenter::main().post(QStringLiteral("selectionListIgnoreNextRefresh"));
     if (QWidget* top = window()) {
         top->activateWindow();

@@ -11,6 +11,7 @@
 #include "timeline/view/DropDates.h"
 #include "timeline/view/DropIndicators.h"
 #include "timeline/view/LiveMoveMarks.h"
+#include "timeline/view/StripViewInput.h"
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
@@ -752,25 +753,16 @@ void StripDragAndDrop::fileDragEntered(QDragEnterEvent* event) {
     m_fileHover = false;
     const QStringList paths = droppedLocalPaths(event->mimeData());
     const auto& context = m_view.m_context;
-    if (m_running || paths.isEmpty() || !context.fileDropContext ||
-        !sidebar::acceptsSidebarDrop(paths, context.fileDropContext())) {
-        event->ignore();
-        return;
+    const bool taken = !m_running && !paths.isEmpty() && context.fileDropContext &&
+                       sidebar::acceptsSidebarDrop(paths, context.fileDropContext());
+    if (taken) {
+        m_fileHover = true;
+        m_view.update();
     }
-    m_fileHover = true;
-    m_view.update();
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    strip_view_input::answerFileDrag(*event, taken);
 }
 
-void StripDragAndDrop::fileDragMoved(QDragMoveEvent* event) {
-    if (!m_fileHover) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
+void StripDragAndDrop::fileDragMoved(QDragMoveEvent* event) { strip_view_input::answerFileDrag(*event, m_fileHover); }
 
 void StripDragAndDrop::fileDragLeft(QDragLeaveEvent*) {
     if (m_fileHover) {
@@ -785,13 +777,11 @@ void StripDragAndDrop::fileDropped(QDropEvent* event) {
     m_view.update();
     const QStringList paths = droppedLocalPaths(event->mimeData());
     const auto& context = m_view.m_context;
-    if (!wasHovering || paths.isEmpty() || !context.openDroppedPaths ||
-        !context.openDroppedPaths(paths, m_view.m_timeline.isShelf())) {
-        event->ignore();
+    const bool opened = wasHovering && !paths.isEmpty() && context.openDroppedPaths &&
+                        context.openDroppedPaths(paths, m_view.m_timeline.isShelf());
+    if (!strip_view_input::answerFileDrag(*event, opened)) {
         return;
     }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
     if (QWidget* top = m_view.window()) {
         top->activateWindow();
     }

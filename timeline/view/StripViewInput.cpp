@@ -3,6 +3,8 @@
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
 
+#include <QtGui/QDropEvent>
+
 namespace strip_view_input {
 
 namespace {
@@ -69,6 +71,16 @@ bool perform(StripClicks::ReleaseAction action, MySinglePic* pic, const Requests
     case Action::ChangeDates: changeDates(requests, pic); return true;
     default: return false;
     }
+}
+
+bool answerFileDrag(QDropEvent& event, bool taken) {
+    if (!taken) {
+        event.ignore();
+        return false;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return true;
 }
 
 } // namespace strip_view_input

@@ -12,6 +12,7 @@
 
 class MediaFolder;
 class MySinglePic;
+class QDropEvent;
 
 namespace platform {
 class UserDefaults;
@@ -45,5 +46,9 @@ struct ViewContext : Requests {
 bool perform(StripKeyNavigation::Request request, MySinglePic* pic, const Requests& requests);
 // A release's folder and date requests; false for the actions the view carries out itself (scrolls).
 bool perform(StripClicks::ReleaseAction action, MySinglePic* pic, const Requests& requests);
+
+// The answer to files dragged in from outside, as they enter, move or are dropped: taken as a copy, or ignored.
+// Returns `taken`.
+bool answerFileDrag(QDropEvent& event, bool taken);
 
 } // namespace strip_view_input
