@@ -67,11 +67,6 @@ GridDropTarget::Result GridDropTarget::compute(const Input& in, int& shelfedAltD
             }
         }
     }
-    if (r.type == kNoDrop) {
-        r.index = -1;
-    }
-    r.isMultiAltDragging = r.type == kBetweenPrevious || r.type == kBetweenNext;
-    r.committed = commit(r.index, r.type);
-    r.usesExtendedDrawArea = neighbours.outerEdge && r.committed.isDrop();
+    DragState::settle(r, neighbours);
     return r;
 }

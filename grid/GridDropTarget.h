@@ -20,7 +20,7 @@ class MySinglePic;
 // No widget is involved.
 class GridDropTarget {
 public:
-    using Result = timeline_drop::StripDropTarget::Result;
+    using Result = timeline_drop::DropResult;
 
     struct Input : timeline_drop::DragState {
         QPointF point;                   // the pointer in the grid's content (downward y)

@@ -237,6 +237,15 @@ NeighbourInput DragState::neighbourInput(int type, const std::vector<MySinglePic
     return n;
 }
 
+void DragState::settle(DropResult& result, const NeighbourResult& neighbours) {
+    if (result.type == kNoDrop) {
+        result.index = -1;
+    }
+    result.isMultiAltDragging = result.type == kBetweenPrevious || result.type == kBetweenNext;
+    result.committed = commit(result.index, result.type);
+    result.usesExtendedDrawArea = neighbours.outerEdge && result.committed.isDrop();
+}
+
 // --- StripDropTarget ---------------------------------------------------------------------------------------------
 
 bool StripDropTarget::inSelectedRow(const Input& in, const MySinglePic* pic) {
@@ -379,17 +388,13 @@ StripDropTarget::Result StripDropTarget::compute(const Input& in, int& shelfedAl
             }
         }
     }
-    if (r.type == kNoDrop) {
-        r.index = -1;
-    }
-    r.isMultiAltDragging = r.type == kBetweenPrevious || r.type == kBetweenNext;
-    r.committed = commit(r.index, r.type);
+    DragState::settle(r, neighbours);
+    // A drop that only moves items to or from the shelf has no position (the Option toggle's end still counts).
     if (in.secondIsShelf && in.selectionMoveType == 1) {
         const bool clears = r.clearsAltOverride;
         r = Result{};
         r.clearsAltOverride = clears;
     }
-    r.usesExtendedDrawArea = neighbours.outerEdge && r.committed.isDrop();
     return r;
 }
 

@@ -93,6 +93,20 @@ bool wantsAutoScroll(double pointerX, double visibleWidth, double scrolledX, dou
 std::vector<MySinglePic*> presentedItems(const std::vector<MySinglePic*>& dragged, const MySinglePic* main,
                                          int64_t visibleSlots);
 
+// The drop position of one tick under the pointer, the strip's and the grid's (whose cells have no double height).
+struct DropResult {
+    int64_t index = -1;              // the hovering target; -1 none
+    int type = kNoDrop;              // hovering type 1 to 6
+    Committed committed;
+    bool isMultiAltDragging = false;
+    bool isDragAdjacentInMulti = false;
+    bool needsDoubleHeightArrows = false;
+    bool isLeftOneUp = true;
+    bool onlyIfDoubleHeight = false;
+    bool usesExtendedDrawArea = false;   // an outer-edge drop
+    bool clearsAltOverride = false;
+};
+
 // What a drop target of the strip or the grid knows of the drag besides the pointer, and the rules that read it.
 struct DragState {
     MediaFolder* selectedFolder = nullptr;
@@ -110,6 +124,10 @@ struct DragState {
     [[nodiscard]] BetweenInput betweenInput() const;
     // The input of the neighbour rules for a zone of `type` over item `index` of `items`.
     [[nodiscard]] NeighbourInput neighbourInput(int type, const std::vector<MySinglePic*>& items, int64_t index) const;
+    // Completes `result` once its slot is chosen (index and type; kNoDrop for none): no type means no index, the
+    // "between" types set the Option flag, the committed form follows, and the outer-edge gap applies when the
+    // neighbour rules found the outer edge and there is a drop.
+    static void settle(DropResult& result, const NeighbourResult& neighbours);
 };
 
 // --- The strip's drop target.
@@ -125,18 +143,7 @@ public:
         bool multiSelectionOfTwoOrMore = false;   // this strip's multi-selection (the slots grow for its frames)
         int selectionMoveType = 0;       // 1: the drop only moves items to or from the shelf
     };
-    struct Result {
-        int64_t index = -1;              // the hovering target; -1 none
-        int type = kNoDrop;              // hovering type 1 to 6
-        Committed committed;
-        bool isMultiAltDragging = false;
-        bool isDragAdjacentInMulti = false;
-        bool needsDoubleHeightArrows = false;
-        bool isLeftOneUp = true;
-        bool onlyIfDoubleHeight = false;
-        bool usesExtendedDrawArea = false;   // an outer-edge drop
-        bool clearsAltOverride = false;
-    };
+    using Result = DropResult;
 
     // The drop position under the pointer. `shelfedAltDragDelay` carries the Option delay from tick to tick.
     static Result compute(const Input& in, int& shelfedAltDragDelay);
