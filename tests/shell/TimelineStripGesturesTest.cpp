@@ -15,6 +15,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
+#include "tests/shell/DragTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
 
@@ -287,16 +288,8 @@ TEST_F(StripGestures, TheStripsOwnJumpsWaitForRestBeforeThumbnails) {
 // strip's own.
 TEST_F(StripGestures, ScrollKeysMoveTheStripDuringADrag) {
     controller.changeEditMode(2);
-    strip->scrollArea()->resize(400, strip->scrollArea()->height());   // narrower than the 30 thumbnails
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(bandOnANarrowStrip(*strip, [](const QPointF& overItem2) { return overItem2; }));
     QScrollBar* bar = strip->scrollArea()->horizontalScrollBar();
-    ASSERT_GT(bar->maximum(), 0);
-    bar->setValue(0);
-    const QPointF o1 = over(1);
-    const QPointF o2 = over(2);
-    const QPointF start((o1.x() + o2.x()) / 2.0, 2.0);
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseMove, over(2), Qt::NoButton, Qt::LeftButton);
     ASSERT_TRUE(controller.timelinesController().hasAnyDrag());
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
     QApplication::sendEvent(strip, &end);
@@ -314,31 +307,25 @@ TEST_F(StripGestures, ScrollKeysMoveTheStripDuringADrag) {
 TEST_F(StripGestures, ARubberBandNearAnEndScrollsTheStrip) {
     MyTimeline& timeline = strip->timeline();
     controller.changeEditMode(2);
-    strip->scrollArea()->resize(400, strip->scrollArea()->height());
-    QCoreApplication::processEvents();
+    // Pressed above the pictures and held at the right edge of the viewport.
+    const std::optional<QPointF> o2 =
+        bandOnANarrowStrip(*strip, [](const QPointF& overItem2) { return QPointF(397.0, overItem2.y()); });
+    ASSERT_TRUE(o2);
     QScrollBar* bar = strip->scrollArea()->horizontalScrollBar();
-    ASSERT_GT(bar->maximum(), 0);
-    bar->setValue(0);
-    const QPointF o1 = over(1);
-    const QPointF o2 = over(2);
-    const QPointF start((o1.x() + o2.x()) / 2.0, 2.0);
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-    const QPointF edge(397.0, o2.y());
-    send(QEvent::MouseMove, edge, Qt::NoButton, Qt::LeftButton);
     ASSERT_TRUE(strip->isSelectionAutoScrolling());
     for (int i = 0; i < 20 && strip->isSelectionAutoScrolling(); ++i) {
         strip->selectionAutoScrollTick();
     }
     EXPECT_GT(bar->value(), 500);
     // The pointer stays at the right edge of the viewport while the strip moves under it.
-    const int64_t last = StripPainter::picAt(strip->lastScene(), QPointF(bar->value() + 397.0 - 40.0, o2.y()));
+    const int64_t last = StripPainter::picAt(strip->lastScene(), QPointF(bar->value() + 397.0 - 40.0, o2->y()));
     ASSERT_GT(last, 4);
     waitFor(120);   // the band is applied every 0.05 s
     EXPECT_EQ(timeline.multiSelectionNEW().count(items[4]), 1u);
     EXPECT_EQ(timeline.multiSelectionNEW().count(items[static_cast<size_t>(last)]), 1u);
-    send(QEvent::MouseMove, QPointF(bar->value() + 200.0, o2.y()), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(bar->value() + 200.0, o2->y()), Qt::NoButton, Qt::LeftButton);
     EXPECT_FALSE(strip->isSelectionAutoScrolling());
-    send(QEvent::MouseButtonRelease, QPointF(bar->value() + 200.0, o2.y()), Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseButtonRelease, QPointF(bar->value() + 200.0, o2->y()), Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(controller.timelinesController().hasAnyDrag());
 }
 
