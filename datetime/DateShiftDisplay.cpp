@@ -80,6 +80,76 @@ TemporaryFaces temporaryFaces(const StoredFields& stored, double total, const QS
     return faces;
 }
 
+std::vector<double> CachedFolderFields::toValues() const {
+    return {static_cast<double>(secondsTag), static_cast<double>(minutesTag), static_cast<double>(hoursTag), days,
+            static_cast<double>(directionTag)};
+}
+
+std::optional<CachedFolderFields> CachedFolderFields::fromValues(const std::vector<double>& values) {
+    if (values.size() != 5) {
+        return std::nullopt;
+    }
+    CachedFolderFields out;
+    out.secondsTag = static_cast<int>(values[0]);
+    out.minutesTag = static_cast<int>(values[1]);
+    out.hoursTag = static_cast<int>(values[2]);
+    out.days = values[3];
+    out.directionTag = static_cast<int>(values[4]);
+    return out;
+}
+
+CachedFolderFields cachedFolderFields(const StoredFields& now) {
+    CachedFolderFields out;
+    out.secondsTag = now.secondsTag.value_or(-1);
+    out.minutesTag = now.minutesTag.value_or(-1);
+    out.hoursTag = now.hoursTag.value_or(-1);
+    out.days = now.daysText.toDouble();
+    out.directionTag = now.directionTag.value_or(-1);
+    return out;
+}
+
+namespace {
+
+QString directionTitle(int tag) { return tag == 1 ? QStringLiteral("-") : QStringLiteral("+"); }
+
+} // namespace
+
+TemporaryFaces keyboardMoveFaces(const StoredFields& now, const CachedFolderFields& cached) {
+    const auto popUp = [](const std::optional<int>& tag, int cachedTag) -> ControlFace {
+        const int shown = tag.value_or(-1);
+        return {QString::number(shown), shown != cachedTag, false};
+    };
+    TemporaryFaces faces;
+    const int direction = now.directionTag.value_or(-1);
+    faces.direction = {directionTitle(direction), direction != cached.directionTag, false};
+    faces.days = {now.daysText, now.daysText.toDouble() != cached.days, false};
+    faces.hours = popUp(now.hoursTag, cached.hoursTag);
+    faces.minutes = popUp(now.minutesTag, cached.minutesTag);
+    faces.seconds = popUp(now.secondsTag, cached.secondsTag);
+    return faces;
+}
+
+TemporaryFaces compoundKeyboardMoveFaces(const StoredFields& now,
+                                         const std::function<bool(const QString& key)>& hasChangesOfType,
+                                         const QString& diffText) {
+    const auto changed = [&](const char* key) { return hasChangesOfType && hasChangesOfType(QLatin1String(key)); };
+    const auto popUp = [&](const std::optional<int>& tag, const char* key) -> ControlFace {
+        if (!tag) {
+            return {diffText, changed(key), true};
+        }
+        return {QString::number(*tag), changed(key), false};
+    };
+    TemporaryFaces faces;
+    faces.direction = now.directionTag ? ControlFace{directionTitle(*now.directionTag), changed("dmDirection"), false}
+                                       : ControlFace{diffText, changed("dmDirection"), true};
+    faces.days = now.daysText.isEmpty() ? ControlFace{diffText, changed("dmDays"), true}
+                                        : ControlFace{now.daysText, changed("dmDays"), false};
+    faces.hours = popUp(now.hoursTag, "dmHours");
+    faces.minutes = popUp(now.minutesTag, "dmMinutes");
+    faces.seconds = popUp(now.secondsTag, "dmSeconds");
+    return faces;
+}
+
 int dstJumperType(const std::vector<std::pair<platform::Date, platform::Date>>& datePairs,
                   const platform::TimeZone& zone) {
     for (const auto& [from, to] : datePairs) {

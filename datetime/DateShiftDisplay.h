@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -67,6 +68,31 @@ struct TemporaryFaces {
 // display (the difference text when the field was empty).
 [[nodiscard]] TemporaryFaces temporaryFaces(const StoredFields& stored, double total, const QString& daysBackup,
                                             const QString& diffText);
+
+// The keyboard move of a folder: the five controls' values when the move began, in the order the timeline keeps
+// them (seconds, minutes and hours tags, the day field's number, direction tag); -1 for a pop-up without a selected
+// item.
+struct CachedFolderFields {
+    int secondsTag = -1;
+    int minutesTag = -1;
+    int hoursTag = -1;
+    double days = 0.0;
+    int directionTag = -1;
+    [[nodiscard]] std::vector<double> toValues() const;
+    // Values as kept by the timeline; none when there are not five.
+    [[nodiscard]] static std::optional<CachedFolderFields> fromValues(const std::vector<double>& values);
+};
+[[nodiscard]] CachedFolderFields cachedFolderFields(const StoredFields& now);
+
+// After a step of the keyboard move the controls show the stored shift; each is marked changed when it differs from
+// its value at the start of the move.
+[[nodiscard]] TemporaryFaces keyboardMoveFaces(const StoredFields& now, const CachedFolderFields& cached);
+
+// The same for a compound folder: a control is changed when some member's shift record changed under its key since
+// the move began ("dmDirection", "dmDays", ...). Controls whose members differ show the difference text.
+[[nodiscard]] TemporaryFaces compoundKeyboardMoveFaces(const StoredFields& now,
+                                                       const std::function<bool(const QString& key)>& hasChangesOfType,
+                                                       const QString& diffText);
 
 // The direction of a compound folder whose members differ, dragged by `delta`: "+" or "-" when some member changes
 // sign and all results agree, else the difference text; changed when some member changes sign.

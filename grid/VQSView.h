@@ -124,7 +124,7 @@ public:
     // A closed folder's items leave the rows, the hidden selection and the target.
     void forgetFolder(const MediaFolder* folder);
     // A timeline drag's drop marker: index, type (1 to 5) and direction; -1 clears it.
-    void setTimelineDragTargetIndex(int64_t index, int64_t type, int64_t direction);
+    void setTimelineDragTargetIndex(int64_t index, int64_t type, int64_t direction) override;
     [[nodiscard]] int64_t shownDropIndex() const { return m_dropIndex; }
     [[nodiscard]] int64_t shownDropType() const { return m_dropType; }
     // A drag of the selection inside the grid runs (from a press on a selected item of the selected folder).

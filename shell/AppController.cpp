@@ -161,6 +161,22 @@ public:
     void resumeImportsWithoutUnblockingThumbs() override {
         m_app.importBookkeeping().resumeImportsWithoutUnblockingThumbs();
     }
+    void cacheFolderUIValues() override {
+        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
+            bar->cacheFolderUIValues();
+        }
+    }
+    void updateFolderUIDuringKeyboardDragging() override {
+        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
+            bar->updateFolderUIDuringKeyboardDragging();
+        }
+    }
+    void clearFullFolderUI() override {
+        m_app.timelinesController().timeline_previewOrigin().setTempFolderUIValues({});
+        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
+            bar->clearFullFolderUI();
+        }
+    }
     void applyDropDateChange(const DropDateChange& change) override {
         AppDateEngines& engines = m_app.dateEngines();
         switch (change.kind) {

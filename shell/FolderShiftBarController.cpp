@@ -31,6 +31,8 @@
 namespace {
 
 QString diffText() { return platform::localized(QStringLiteral("altogetherCompound_diffValues")); }
+// The day field's changed style: its text in orange.
+QString changedDaysStyle() { return QStringLiteral("QLineEdit { color: rgb(255,149,0); }"); }
 
 struct Selected {
     MediaFolder* folder = nullptr;
@@ -111,6 +113,9 @@ void FolderShiftBarController::refresh() {
     m_bar.setUIType(type);
     refreshCompoundFolderStatusText(!s.folder || s.folder->sfEditMode() == 1 ? 1 : 0);
     updateTogetherChangesUIForValues();
+    if (m_keyboardMoveMarked) {
+        markKeyboardMoveChanges();
+    }
     updateChangesUI();
     updateSinglePicSelectionUI();
 }
@@ -386,24 +391,76 @@ void FolderShiftBarController::tempUpdateFolderUI(double total, bool crossesDayl
     m_filling = true;
     if (faces.days.isDiffText) {
         m_bar.days()->setPlaceholderText(diff);
-        m_bar.days()->setStyleSheet(faces.days.changed ? QStringLiteral("QLineEdit { color: rgb(255,149,0); }") : QString());
+        m_bar.days()->setStyleSheet(faces.days.changed ? changedDaysStyle() : QString());
     } else {
         m_bar.days()->setStringValue(faces.days.title);
-        m_bar.days()->setStyleSheet(faces.days.changed ? QStringLiteral("QLineEdit { color: rgb(255,149,0); }") : QString());
+        m_bar.days()->setStyleSheet(faces.days.changed ? changedDaysStyle() : QString());
     }
     m_filling = false;
     updateDateDaysLabel(crossesDaylightSaving);
 }
 
 void FolderShiftBarController::clearFullFolderUI() {
-    if (!m_daysBackup) {
+    if (!m_daysBackup && !m_keyboardMoveMarked) {
         return;
     }
     m_daysBackup.reset();
+    m_keyboardMoveMarked = false;
     for (MyDateTimeUIPopUpButton* popUp : {m_bar.direction(), m_bar.hours(), m_bar.minutes(), m_bar.seconds()}) {
         popUp->setTemporaryTitle({}, false);
     }
     refresh();
+}
+
+shiftdisplay::StoredFields FolderShiftBarController::shownFields() const {
+    shiftdisplay::StoredFields fields;
+    fields.directionTag = m_bar.direction()->selectedTag();
+    fields.daysText = m_bar.days()->text();
+    fields.hoursTag = m_bar.hours()->selectedTag();
+    fields.minutesTag = m_bar.minutes()->selectedTag();
+    fields.secondsTag = m_bar.seconds()->selectedTag();
+    return fields;
+}
+
+void FolderShiftBarController::cacheFolderUIValues() {
+    if (MyCompoundFolder* compound = selectedOf(m_hub).compound) {
+        compound->cacheOldDateModifications();
+    }
+    m_hub.timelinesController().timeline_previewOrigin().setTempFolderUIValues(
+        shiftdisplay::cachedFolderFields(shownFields()).toValues());
+}
+
+void FolderShiftBarController::updateFolderUIDuringKeyboardDragging() {
+    if (m_hub.selectedFolderMode() != 1) {
+        return;
+    }
+    // The fields follow the stored shift first; then what changed since the start is marked.
+    updateTogetherChangesUIForValues();
+    m_keyboardMoveMarked = true;
+    markKeyboardMoveChanges();
+}
+
+void FolderShiftBarController::markKeyboardMoveChanges() {
+    const Selected s = selectedOf(m_hub);
+    shiftdisplay::TemporaryFaces faces;
+    if (s.compound) {
+        MyCompoundFolder* compound = s.compound;
+        faces = shiftdisplay::compoundKeyboardMoveFaces(
+            shownFields(), [compound](const QString& key) { return compound->hasChangesOfType(key); }, diffText());
+    } else {
+        const std::optional<shiftdisplay::CachedFolderFields> cached = shiftdisplay::CachedFolderFields::fromValues(
+            m_hub.timelinesController().timeline_previewOrigin().tempFolderUIValues());
+        if (!cached) {
+            return;
+        }
+        faces = shiftdisplay::keyboardMoveFaces(shownFields(), *cached);
+    }
+    m_bar.direction()->setTemporaryTitle(faces.direction.title, faces.direction.changed);
+    m_bar.hours()->setTemporaryTitle(faces.hours.title, faces.hours.changed);
+    m_bar.minutes()->setTemporaryTitle(faces.minutes.title, faces.minutes.changed);
+    m_bar.seconds()->setTemporaryTitle(faces.seconds.title, faces.seconds.changed);
+    // The day field: its text, or the difference text as placeholder where the members differ.
+    m_bar.days()->setStyleSheet(faces.days.changed ? changedDaysStyle() : QString());
 }
 
 void FolderShiftBarController::singleModeNextImage() { stepToChanged(1); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datetime/DateShiftDisplay.h"
 #include "platform/NotificationCenter.h"
 
 #include <QtCore/QObject>
@@ -29,8 +30,13 @@ public:
     // The drop (or the thumb date view) would give the selected folder the total shift `total`: the fields show it,
     // orange where it differs from the stored shift. `crossesDaylightSaving` switches the day label's warning.
     void tempUpdateFolderUI(double total, bool crossesDaylightSaving);
-    // Ends a temporary display; the fields show the stored shift again.
+    // Ends a temporary display (of a drag or of a keyboard move); the fields show the stored shift again.
     void clearFullFolderUI();
+    // The keyboard move of the selected folder: the fields' values at its start go to the preview-origin timeline
+    // (a compound folder also keeps its members' shift records); after each step the fields show the stored shift,
+    // orange where it differs from the start (for a compound folder: where some member's record changed).
+    void cacheFolderUIValues();
+    void updateFolderUIDuringKeyboardDragging();
 
     // Single mode: steps the main selection to the previous or next changed item of the selected folder.
     void singleModeNextImage();
@@ -54,6 +60,9 @@ protected:
 private:
     void applyFields(bool fromDays);
     void updateTogetherChangesUIForValues();
+    // The five fields as they stand.
+    [[nodiscard]] shiftdisplay::StoredFields shownFields() const;
+    void markKeyboardMoveChanges();
     void updateChangesUI();
     void updateDateDaysLabel(std::optional<bool> crossesDaylightSaving = std::nullopt);
     void refreshCompoundFolderStatusText(int face);
@@ -63,6 +72,7 @@ private:
     FolderDateShiftBar& m_bar;
     std::vector<platform::ObserverToken> m_tokens;
     std::optional<QString> m_daysBackup;
+    bool m_keyboardMoveMarked = false;   // the fields carry a keyboard move's marks
     bool m_filling = false;
     bool m_showsSelectionCount = false;
     bool m_altSave = false;

@@ -4,6 +4,7 @@
 #include "datetime/NavigationCommands.h"
 #include "datetime/ThumbDateViewRange.h"
 
+#include <array>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,47 @@ TEST(DateShiftDisplay, TemporaryFacesMarkWhatTheDropWouldChange) {
     const TemporaryFaces faces = temporaryFaces(compound, 93600 + 3600, kDiff, kDiff);
     EXPECT_EQ(faces.days, (ControlFace{kDiff, false, true}));
     EXPECT_EQ(faces.hours, (ControlFace{kDiff, true, true}));
+}
+
+// The keyboard move of a folder: the fields show the stored shift, marked where it differs from the start of the
+// move; a compound folder marks what changed in some member since then, keeping the difference text.
+TEST(DateShiftDisplay, KeyboardMoveFacesMarkWhatChangedSinceTheStart) {
+    // +1 day 2 h when the move began; the values travel through the timeline as five numbers.
+    const StoredFields start{0, QStringLiteral("1"), 2, 0, 0, {}, {}, 93600};
+    const std::optional<CachedFolderFields> cached =
+        CachedFolderFields::fromValues(cachedFolderFields(start).toValues());
+    ASSERT_TRUE(cached);
+    EXPECT_FALSE(CachedFolderFields::fromValues({1.0, 2.0}));
+    struct Case {
+        const char* name;
+        StoredFields now;
+        std::array<bool, 5> changed;   // direction, days, hours, minutes, seconds
+    };
+    const Case cases[] = {
+        {"unchanged", start, {false, false, false, false, false}},
+        {"five seconds later", {0, QStringLiteral("1"), 2, 0, 5, {}, {}, 0}, {false, false, false, false, true}},
+        {"back across zero", {1, QStringLiteral("0"), 0, 59, 0, {}, {}, 0}, {true, true, true, true, false}},
+        {"the same days typed otherwise", {0, QStringLiteral("01"), 2, 0, 0, {}, {}, 0}, {false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryFaces faces = keyboardMoveFaces(c.now, *cached);
+        const std::array<bool, 5> changed{faces.direction.changed, faces.days.changed, faces.hours.changed,
+                                          faces.minutes.changed, faces.seconds.changed};
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_EQ(faces.direction.title, c.now.directionTag == 1 ? QStringLiteral("-") : QStringLiteral("+"));
+        EXPECT_EQ(faces.days.title, c.now.daysText);
+        EXPECT_EQ(faces.seconds.title, QString::number(*c.now.secondsTag));
+    }
+
+    // Compound: the members differ in hours and days; only the hours changed in some member.
+    const StoredFields compound{0, QString(), std::nullopt, 0, 0, {}, {}, 0};
+    const TemporaryFaces faces = compoundKeyboardMoveFaces(
+        compound, [](const QString& key) { return key == QStringLiteral("dmHours"); }, kDiff);
+    EXPECT_EQ(faces.hours, (ControlFace{kDiff, true, true}));
+    EXPECT_EQ(faces.days, (ControlFace{kDiff, false, true}));
+    EXPECT_EQ(faces.direction, (ControlFace{QStringLiteral("+"), false, false}));
+    EXPECT_EQ(faces.minutes, (ControlFace{QStringLiteral("0"), false, false}));
 }
 
 TEST(DateShiftDisplay, DaylightSavingJumpAndSteppingButtons) {

@@ -167,6 +167,10 @@ public:
     [[nodiscard]] bool shouldSendMultiSelectionChangeNotifications() const { return m_notifiesGrid; }
     void setShouldSendMultiSelectionChangeNotifications(bool on) { m_notifiesGrid = on; }
     void notifyJustRelatedGrid(const std::vector<MySinglePic*>& pics) const;
+    // The folder fields' values when a keyboard move of the selected folder began (seconds, minutes and hours tags,
+    // days, direction tag), kept by the preview-origin timeline for the hub; empty outside such a move.
+    [[nodiscard]] const std::vector<double>& tempFolderUIValues() const { return m_tempFolderUIValues; }
+    void setTempFolderUIValues(std::vector<double> values) { m_tempFolderUIValues = std::move(values); }
 
     // --- Rating (MyTimelineRating.cpp): keeper, rejected or neutral, never keeper and rejected at once; the
     // folder's counters follow, the change is announced and the items redrawn. Not undoable.
@@ -285,6 +289,7 @@ private:
 
     int64_t m_mouseDownOnPicIndex = -1;
     bool m_notifiesGrid = false;
+    std::vector<double> m_tempFolderUIValues;
 
     std::optional<PicSet> m_fspStartSet;
     std::vector<MySinglePic*> m_sourceFsp;

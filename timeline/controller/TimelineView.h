@@ -37,4 +37,7 @@ public:
     virtual void redrawAfterFocussingPossiblePicSelection() { redrawAll(); }
     // The grid that presents this timeline's list updates these items (none: every item).
     virtual void notifyJustRelatedGrid(const std::vector<MySinglePic*>& pics) {}
+    // A grid presenting this timeline's list shows where the timeline's keyboard move puts the items: the target's
+    // index, the drop type and the direction (2 right, 1 left); all -1 when there is none.
+    virtual void setTimelineDragTargetIndex(int64_t index, int64_t type, int64_t direction) {}
 };

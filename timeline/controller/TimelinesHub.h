@@ -32,6 +32,12 @@ public:
     // thumbnails go on loading.
     virtual void silenceImportsWithoutBlockingThumbs() {}
     virtual void resumeImportsWithoutUnblockingThumbs() {}
+    // The folder fields during a keyboard move of the selected folder: their values are kept when the move is
+    // armed, after each step they show the stored shift marked where it differs from then, and the end shows them
+    // plainly again.
+    virtual void cacheFolderUIValues() {}
+    virtual void updateFolderUIDuringKeyboardDragging() {}
+    virtual void clearFullFolderUI() {}
     // The selection display: the single item's values, or the count in the status bar.
     virtual void updateSinglePicSelectionUI() {}
     virtual void clearNumberOfSelectionsString() {}

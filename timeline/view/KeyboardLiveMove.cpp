@@ -3,6 +3,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelinesHub.h"
+#include "timeline/controller/TimelineView.h"
 #include "timeline/view/DropDates.h"
 
 #include "media/MediaFolder.h"
@@ -33,6 +34,11 @@ bool KeyboardLiveMove::arm() {
     }
     if (!isEligible()) {
         return false;
+    }
+    // The folder fields show the shift live while a folder moves: they keep their values from now.
+    MediaFolder* folder = m_timeline.picSelection()->spSingleFolder();
+    if (folder && folder->sfEditMode() == 1) {
+        m_timeline.controller().hub().cacheFolderUIValues();
     }
     m_enabled = true;
     m_inProgress = false;
@@ -130,6 +136,7 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
         m_main = main;
         m_startDate = dateOf(main);
     }
+    MySinglePic* const targetPic = itemAt(target);
     drop_dates::CommitInput in;
     in.drop = {target, type};
     in.source = &source;
@@ -151,6 +158,11 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
         m_ownStepOnTop = undo->undoStepCount() > before;
     }
     m_timeline.scrollIfNecessaryThenRedraw();
+    hub.updateFolderUIDuringKeyboardDragging();
+    // A grid presenting the list marks the same place, at the target item where the step's re-sorting put it.
+    if (TimelineView* grid = m_timeline.shouldSendMultiSelectionChangeNotifications() ? m_timeline.gridView() : nullptr) {
+        grid->setTimelineDragTargetIndex(targetPic ? targetPic->indexInSource_filtered() : -1, m_dragType, right ? 2 : 1);
+    }
     return true;
 }
 
@@ -162,6 +174,14 @@ void KeyboardLiveMove::end() {
     if (m_inProgress && m_main && dateOf(m_main) == m_startDate) {
         takeBackOwnStep();
     }
+    if (TimelineView* grid = m_timeline.shouldSendMultiSelectionChangeNotifications() ? m_timeline.gridView() : nullptr) {
+        grid->setTimelineDragTargetIndex(-1, -1, -1);
+        grid->sourceChanged();
+        grid->redrawAll();
+        grid->scrollIfNecessary();
+    }
+    m_timeline.setTempFolderUIValues({});
+    m_timeline.controller().hub().clearFullFolderUI();
     m_enabled = false;
     m_inProgress = false;
     m_ownStepOnTop = false;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 namespace {
 
 using live_move::Item;
@@ -43,9 +46,22 @@ public:
     }
     void silenceImportsWithoutBlockingThumbs() override { importsPaused = true; }
     void resumeImportsWithoutUnblockingThumbs() override { importsPaused = false; }
+    void cacheFolderUIValues() override { folderFields.push_back('C'); }
+    void updateFolderUIDuringKeyboardDragging() override { folderFields.push_back('U'); }
+    void clearFullFolderUI() override { folderFields.push_back('E'); }
     platform::UndoManager* undo = nullptr;
     bool refuse = false;
     bool importsPaused = false;
+    std::string folderFields;   // the folder fields' calls in order: C cache, U update, E end
+};
+
+// A grid presenting the timeline's list: the drop markers it was asked to show.
+class MarkingGrid : public timeline_testing::RecordingView {
+public:
+    void setTimelineDragTargetIndex(int64_t index, int64_t type, int64_t direction) override {
+        markers.push_back({index, type, direction});
+    }
+    std::vector<std::array<int64_t, 3>> markers;
 };
 
 double seconds(const MySinglePic* pic) { return pic->spDateTimeModified_sort()->secondsSince1970(); }
@@ -129,6 +145,11 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
     timeline.selectThumb(pics[2]);   // 12:00:10
     platform::UndoManager& undo = t.appHub.undo;
 
+    // A grid presents the list: it marks each step's place at the target where the step put it, none at the end.
+    MarkingGrid grid;
+    timeline.setGridView(&grid);
+    timeline.setShouldSendMultiSelectionChangeNotifications(true);
+
     KeyboardLiveMove move(timeline);
     ASSERT_TRUE(move.arm());
     EXPECT_TRUE(hub.importsPaused);   // for the whole move, until it ends
@@ -137,9 +158,19 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
     ASSERT_TRUE(move.step(true, false));
     EXPECT_EQ(seconds(pics[2]), seconds(pics[3]) + 1.0);   // 12:00:31, after it: the gap to 12:00:40 is wide
     EXPECT_EQ(undo.undoStepCount(), 1u);
+    const std::vector<std::array<int64_t, 3>> marked = {{3, 2, 2}, {2, 3, 2}};   // 12:00:30 at 3, then at 2
+    EXPECT_EQ(grid.markers, marked);
+    grid.reset();
     move.end();
     EXPECT_FALSE(hub.importsPaused);
     EXPECT_EQ(undo.undoStepCount(), 1u);
+    EXPECT_EQ(grid.markers.back(), (std::array<int64_t, 3>{-1, -1, -1}));
+    EXPECT_GT(grid.scrolls, 0);   // the grid brings the selection into view
+    // Item by item the folder fields keep no start values; they follow each step and end plainly.
+    EXPECT_EQ(hub.folderFields, "UUE");
+    EXPECT_TRUE(timeline.tempFolderUIValues().empty());
+    timeline.setGridView(nullptr);
+    timeline.setShouldSendMultiSelectionChangeNotifications(false);
     undo.undo();
     EXPECT_EQ(seconds(pics[2]), start.secondsSince1970() + 10.0);
 
@@ -152,6 +183,15 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
     move.end();
     EXPECT_EQ(undo.undoStepCount(), before);
     EXPECT_FALSE(undo.canUndo() && undo.undoStepCount() > before);
+
+    // A folder shifted as a whole: arming keeps the folder fields' start values (and the end drops them).
+    folder.setSfEditMode(1);
+    hub.folderFields.clear();
+    timeline.setTempFolderUIValues({0, 0, 0, 0, 0});
+    ASSERT_TRUE(move.arm());
+    move.end();
+    EXPECT_EQ(hub.folderFields, "CE");
+    EXPECT_TRUE(timeline.tempFolderUIValues().empty());
 }
 
 // A step the date correction refuses registers nothing: the next step and the end never undo what the user did
