@@ -1,5 +1,8 @@
 #include "shell/AppController.h"
 #include "shell/MainWindow.h"
+#include "folders/MySingleFolder.h"
+#include "shell/FolderDateShiftBar.h"
+#include "shell/DateShiftWidgets.h"
 #include "shell/MyTimelineView.h"
 #include "shell/StatusStrip.h"
 #include "shell/StripDragAndDrop.h"
@@ -375,6 +378,82 @@ TEST(TimelineStripDrag, FilesFromOutsideAreImported) {
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_FALSE(strip.dragAndDrop().isPotentialFileDropTarget());
     EXPECT_TRUE(waitUntil([&] { return f.controller.timelinesController().source_full().size() == 13; }, 20000));
+}
+
+// A folder shifted as a whole moves with Meta+Alt and Right among another folder's items: the folder fields show the
+// new shift at once, orange where it differs from the start of the move; letting Alt go shows them plainly again.
+TEST(TimelineStripDrag, TheFolderFieldsFollowAKeyboardMoveOfAFolder) {
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList paths;
+    const std::pair<const char*, std::vector<const char*>> folders[] = {
+        {"A", {"12:00:00", "12:00:02", "12:00:04"}}, {"B", {"12:10:00", "12:20:00"}}};
+    for (const auto& [name, times] : folders) {
+        const QString folder = QDir(dir.path()).filePath(QLatin1String(name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (size_t i = 0; i < times.size(); ++i) {
+            const std::string stamp = std::string("2024:06:01 ") + times[i];
+            ASSERT_FALSE(still_testing::writeFile(folder, QStringLiteral("IMG_%1.JPG").arg(i), still_testing::jpegTaken(stamp))
+                             .isEmpty());
+        }
+        paths.append(folder);
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 800);
+    controller.openFolders(paths);
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 5 && !controller.isAppBlocked(); }, 30000));
+    MySingleFolder* a = nullptr;
+    for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
+        if (QFileInfo(folder->sfFolderPath()).fileName() == QStringLiteral("A")) {
+            a = folder;
+        }
+    }
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(controller.selectFoldersIfPossible({a}));
+    controller.changeEditMode(1);
+    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() == a && controller.selectedFolderMode() == 1; }, 5000));
+    auto* strip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
+    ASSERT_NE(strip, nullptr);
+    MyTimeline& timeline = strip->timeline();
+    ASSERT_EQ(&timeline, &controller.timelinesController().timeline_previewOrigin());
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    ASSERT_EQ(items.size(), 5u);
+    timeline.selectThumb(items[2]);   // A's last item, 12:00:04
+    auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    ASSERT_NE(bar, nullptr);
+
+    QKeyEvent meta(QEvent::KeyPress, Qt::Key_Meta, Qt::AltModifier);
+    QApplication::sendEvent(strip, &meta);
+    ASSERT_TRUE(strip->dragAndDrop().liveMove().isEnabled());
+    EXPECT_EQ(timeline.tempFolderUIValues(), (std::vector<double>{0, 0, 0, 0, 0}));
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::MetaModifier | Qt::AltModifier);
+    QApplication::sendEvent(strip, &right);
+    // The folder now ends one second before B's first item: + 9 min 55 s.
+    EXPECT_EQ(a->sfDateModificationsTimeInterval(), 595.0);
+    struct Field {
+        MyDateTimeUIPopUpButton* popUp;
+        const char* title;
+        bool changed;
+    };
+    for (const Field& field : {Field{bar->direction(), "+", false}, Field{bar->hours(), "0", false},
+                               Field{bar->minutes(), "9", true}, Field{bar->seconds(), "55", true}}) {
+        SCOPED_TRACE(field.title);
+        EXPECT_EQ(field.popUp->shownTitle(), QLatin1String(field.title));
+        EXPECT_EQ(field.popUp->shownChanged(), field.changed);
+    }
+    EXPECT_EQ(bar->days()->text(), QStringLiteral("0"));
+    EXPECT_TRUE(bar->days()->styleSheet().isEmpty());
+    EXPECT_FALSE(bar->grab().isNull());
+
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::MetaModifier | Qt::AltModifier);
+    QApplication::sendEvent(strip, &release);
+    EXPECT_FALSE(strip->dragAndDrop().liveMove().isEnabled());
+    EXPECT_TRUE(timeline.tempFolderUIValues().empty());
+    EXPECT_FALSE(bar->minutes()->shownChanged());
+    EXPECT_EQ(bar->minutes()->selectedTag(), 9);
+    EXPECT_EQ(a->sfDateModificationsTimeInterval(), 595.0);
 }
 
 // Meta and Alt stand for Control and Option: with them held Right moves the selected item to one second before its
