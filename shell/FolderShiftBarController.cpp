@@ -106,12 +106,21 @@ FolderShiftBarController::~FolderShiftBarController() = default;
 
 void FolderShiftBarController::refresh() {
     const Selected s = selectedOf(m_hub);
+    // The bar without editing controls: no folder, an empty one, or one that ignores the metadata.
     int type = 0;
-    if (s.folder && !s.folder->isEXIFIgnored()) {
+    const int64_t count = s.single ? s.single->sfPics() : (s.compound ? s.compound->sfPics() : 0);
+    if (s.folder && count > 0 && !s.folder->isEXIFIgnored()) {
         type = s.folder->sfEditMode() == 1 ? 2 : 1;
     }
     m_bar.setUIType(type);
-    refreshCompoundFolderStatusText(!s.folder || s.folder->sfEditMode() == 1 ? 1 : 0);
+    if (type == 0) {
+        // That bar keeps its own record of the compound status line: it shows for a compound folder only when the
+        // members have media and ignore their metadata.
+        const bool shown = s.compound && count > 0 && s.compound->isEXIFIgnored();
+        refreshCompoundFolderStatusText(kFaceWithoutControls, shown);
+    }
+    const int face = !s.folder || s.folder->sfEditMode() == 1 ? kFaceFolderMode : kFaceSingleMode;
+    refreshCompoundFolderStatusText(face, s.compound != nullptr);
     updateTogetherChangesUIForValues();
     if (m_keyboardMoveMarked) {
         markKeyboardMoveChanges();
@@ -120,11 +129,11 @@ void FolderShiftBarController::refresh() {
     updateSinglePicSelectionUI();
 }
 
-void FolderShiftBarController::refreshCompoundFolderStatusText(int face) {
+void FolderShiftBarController::refreshCompoundFolderStatusText(int face, bool shown) {
     // The views that count the located items of the selected folders follow the compound status.
     static const QString kChanged = QStringLiteral("changedImageCountOfLocationActiveFolder");
     const Selected s = selectedOf(m_hub);
-    if (s.compound) {
+    if (shown && s.compound) {
         m_bar.setSelectedFoldersCountText(platform::localized(QStringLiteral("menu_compoundStatus"))
                                               .arg(s.compound->compoundFoldersCount())
                                               .arg(m_hub.theDataSource().droppedFolders().size()));
@@ -135,7 +144,9 @@ void FolderShiftBarController::refreshCompoundFolderStatusText(int face) {
     m_bar.setSelectedFoldersCountText({});
     if (!m_compoundStatusHidden[face]) {
         m_compoundStatusHidden[face] = true;
-        platform::NotificationCenter::main().post(kChanged);   // the compound status went away
+        if (!s.compound) {
+            platform::NotificationCenter::main().post(kChanged);   // the compound status went away
+        }
     }
 }
 

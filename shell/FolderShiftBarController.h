@@ -65,7 +65,9 @@ private:
     void markKeyboardMoveChanges();
     void updateChangesUI();
     void updateDateDaysLabel(std::optional<bool> crossesDaylightSaving = std::nullopt);
-    void refreshCompoundFolderStatusText(int face);
+    // Writes the compound status line (`shown`) or takes it away, announcing it when it appears, while it shows and
+    // when it goes away on the face.
+    void refreshCompoundFolderStatusText(int face, bool shown);
     void stepToChanged(int direction);
 
     AppController& m_hub;
@@ -76,6 +78,10 @@ private:
     bool m_filling = false;
     bool m_showsSelectionCount = false;
     bool m_altSave = false;
-    // The compound status line is hidden on the single-mode face [0] and the folder-mode face [1].
-    bool m_compoundStatusHidden[2] = {true, true};
+    // Whether the compound status line is hidden, per face of the bar: single mode, folder mode (also with no folder),
+    // and the bar without editing controls.
+    static constexpr int kFaceSingleMode = 0;
+    static constexpr int kFaceFolderMode = 1;
+    static constexpr int kFaceWithoutControls = 2;
+    bool m_compoundStatusHidden[3] = {true, true, true};
 };

@@ -118,6 +118,48 @@ TEST(FolderSelection, SeveralRowsMakeACompoundFolder) {
     }
 }
 
+// Folders that ignore their metadata show the bar without editing controls, which keeps its own record of the
+// compound status line: leaving such a compound announces that the line went away there as well as on the
+// editing bar's face.
+TEST(FolderSelection, TheBarWithoutEditingControlsKeepsItsOwnCompoundStatus) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ThreeFolderApp app(fixtures);
+    ASSERT_TRUE(app.imported);
+    const std::vector<MySingleFolder*> folders = app.folders();
+    auto* bar = app.controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    ASSERT_NE(bar, nullptr);
+    int announced = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("changedImageCountOfLocationActiveFolder"), [&](const platform::Notification&) { ++announced; });
+    const QString compoundLine = platform::localized(QStringLiteral("menu_compoundStatus")).arg(2).arg(3);
+    struct Step {
+        const char* what;
+        std::vector<bool> ignored;   // per folder
+        std::initializer_list<int> selected;
+        bool withoutControls;
+        QString line;
+        int minAnnounced;
+        int maxAnnounced;
+    };
+    const Step steps[] = {
+        {"compound ignoring its metadata", {true, true, false}, {0, 1}, true, compoundLine, 1, 1000},
+        {"compound that reads its metadata", {true, false, false}, {1, 2}, false, compoundLine, 1, 1000},
+        {"single folder ignoring its metadata", {true, false, false}, {0}, true, QString(), 2, 2},
+        {"single folder that reads its metadata", {true, false, false}, {2}, false, QString(), 0, 0},
+    };
+    for (const Step& step : steps) {
+        for (size_t i = 0; i < folders.size(); ++i) {
+            folders[i]->setIsEXIFIgnored(step.ignored[i]);
+        }
+        announced = 0;
+        app.selectFolders(step.selected);
+        EXPECT_EQ(bar->uiType() == 0, step.withoutControls) << step.what;
+        EXPECT_EQ(bar->selectedFoldersCountLabel()->text(), step.line) << step.what;
+        EXPECT_GE(announced, step.minAnnounced) << step.what;
+        EXPECT_LE(announced, step.maxAnnounced) << step.what;
+    }
+}
+
 // Narrowing three folders to two keeps only the selected media of those two; the main medium of the folder that
 // left is replaced by the next selected medium after it, else the last one.
 TEST(FolderSelection, NarrowingTheCompoundTrimsTheTimelinesSelections) {
