@@ -604,6 +604,13 @@ void VQSView::removeAllThumbsLayers() {
     redrawAll();
 }
 
+void VQSView::setCustomFocusRingDimmed(bool dimmed) {
+    if (m_isCustomFocusRingDimmed != dimmed) {
+        m_isCustomFocusRingDimmed = dimmed;
+        viewport()->update();
+    }
+}
+
 void VQSView::removeAllDateLayers() {
     m_labels.clear();
     viewport()->update();
@@ -661,10 +668,14 @@ void VQSView::paintEvent(QPaintEvent* event) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(viewport()->rect()).adjusted(1.5, 1.5, -1.5, -1.5));
     }
-    // The focus ring of the grid with the keyboard focus.
-    if (hasFocus() && !m_fileHover) {
+    // The focus ring of the grid with the keyboard focus; dimmed while its window is not the key window.
+    const bool dimmedRing = m_isCustomFocusRingDimmed && window()->focusWidget() == this;
+    if ((hasFocus() || dimmedRing) && !m_fileHover) {
         QColor ring = palette().color(QPalette::Highlight);
         ring.setAlphaF(0.6);
+        if (dimmedRing && !hasFocus()) {
+            ring = isDark() ? QColor::fromRgbF(1.0, 1.0, 1.0, 0.065) : QColor::fromRgbF(0.0, 0.0, 0.0, 0.25);
+        }
         painter.setPen(QPen(ring, 2.0));
         painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
     }

@@ -152,6 +152,10 @@ public:
     // and centres it; false when no shown item carries it.
     bool jumpToMarkedPhotoWithTag(int64_t tag);
     void removeAllThumbsLayers();
+    // The focus ring is dimmed while the main window is not the key window: it stays drawn, in grey, around the grid
+    // that keeps its window's focus.
+    void setCustomFocusRingDimmed(bool dimmed);
+    [[nodiscard]] bool isCustomFocusRingDimmed() const { return m_isCustomFocusRingDimmed; }
     void removeAllDateLayers();
     void updateDateLayers();
     [[nodiscard]] const std::vector<GridLabelPlanner::Label>& rowLabels() const { return m_labels; }
@@ -265,4 +269,5 @@ private:
     QElapsedTimer m_steadyClock;
     std::unique_ptr<GridAutoScroll> m_autoScroll;
     bool m_fileHover = false;
+    bool m_isCustomFocusRingDimmed = false;
 };

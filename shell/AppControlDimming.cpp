@@ -72,4 +72,5 @@ void AppController::verifyDimmState() {
     if (change == ControlDimming::Change::Undim) {
         m_controlDimming.undimmed();
     }
+    refreshLineTop();
 }

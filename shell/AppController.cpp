@@ -58,6 +58,7 @@
 #include "shell/preferences/PrefWindow.h"
 #include "shell/saving/SavingController.h"
 #include "shell/tray/AppStateTray.h"
+#include "shell/tray/MyTrayWindow.h"
 #include "shell/StatusStrip.h"
 #include "shell/PlaceholderNavigationViews.h"
 #include "shell/SystemTimeZoneWatcher.h"
@@ -1530,7 +1531,17 @@ std::vector<ScreenFrames> presentScreens() {
 
 void AppController::mainWindowScreenDidChange() {
     MainWindow* window = mainWindow();
-    if (!window || window->isFullScreen() || window->isMinimized() || m_isFullscreenChanging) {
+    if (!window) {
+        return;
+    }
+    if (const double scale = window->devicePixelRatioF(); scale != m_mainWindowBackingScale) {
+        const bool known = m_mainWindowBackingScale != 0;
+        m_mainWindowBackingScale = scale;
+        if (known) {
+            windowDidChangeBackingProperties();
+        }
+    }
+    if (window->isFullScreen() || window->isMinimized() || m_isFullscreenChanging) {
         return;
     }
     const std::vector<ScreenFrames> screens = presentScreens();
@@ -1549,6 +1560,8 @@ void AppController::windowWillChangeFullScreen(bool entering) {
         m_leaveFullscreenRestoredFrame = QRectF(window->normalGeometry().isValid() ? window->normalGeometry()
                                                                                    : window->geometry());
         m_visibleRectBeforeFullScreen = window->screen() ? QRectF(window->screen()->availableGeometry()) : QRectF();
+    } else if (window && !entering) {
+        m_leaveFullscreenRestoredScreen = window->screen();
     }
     m_isFullscreenChanging = true;
     m_fullScreenChangeEntering = entering;
@@ -1567,6 +1580,8 @@ void AppController::windowDidChangeFullScreen(bool entered) {
     }
     m_isFullscreenChanging = false;
     MainWindow* window = mainWindow();
+    const bool hadRestoredFrame = !entered && !m_leaveFullscreenRestoredFrame.isEmpty();
+    QRect restoredFrame;
     if (!entered && window && !m_leaveFullscreenRestoredFrame.isEmpty()) {
         // Back on the screen the frame overlaps most, within its room.
         const std::vector<ScreenFrames> screens = presentScreens();
@@ -1583,13 +1598,21 @@ void AppController::windowDidChangeFullScreen(bool entered) {
             if (frame != window->geometry()) {
                 window->setGeometry(frame);
             }
+            restoredFrame = frame;
         }
         m_leaveFullscreenRestoredFrame = QRectF();
     }
     userDefaults().setValue(key("wasFullScreenOnQuit"), entered);
     platform::NotificationCenter::main().post(key("previewTypeChanged"));
+    // The strips' pictures were made for the old size.
+    for (MyTimelineView* strip : timelineStrips()) {
+        strip->removeAllThumbsLayers();
+    }
     if (m_timelinesController) {
         m_timelinesController->setNeedsDisplayOnTimelines();
+    }
+    if (!entered) {
+        verifyMainWindowSizeAfterExitingFullScreen(hadRestoredFrame, restoredFrame);
     }
 }
 
@@ -1972,11 +1995,13 @@ void AppController::setEmptyCachesOptionVisible(bool visible) {
 void AppController::showPrefPanel() {
     if (m_prefWindow) {
         m_prefWindow->reopen();
+        updateWindowLevelFor(m_prefWindow.get());
         return;
     }
     m_prefHub = std::make_unique<AppPrefHub>(*this);
     m_prefWindow = std::make_unique<MyPrefWindow>(userDefaults(), *m_prefHub);
     m_prefWindow->show();
+    updateWindowLevelFor(m_prefWindow.get());
 }
 
 AppStateTray& AppController::appStateTray() {
@@ -1986,7 +2011,10 @@ AppStateTray& AppController::appStateTray() {
     return *m_stateTray;
 }
 
-void AppController::showAppStateTray() { appStateTray().show(); }
+void AppController::showAppStateTray() {
+    appStateTray().show();
+    updateWindowLevelFor(appStateTray().window());
+}
 
 void AppController::invertSetting(const QString& name) {
     userDefaults().setValue(name, !userDefaults().boolForKey(name));

@@ -42,6 +42,7 @@ class AppDateEngines;
 class FolderShiftBarController;
 class FolderSelectionControl;
 class MySidebarController;
+class QScreen;
 class QTimer;
 class ThumbDateView;
 class MySingleFolder;
@@ -207,8 +208,34 @@ public:
     // The status strip's controls dim while the main window is not active (a sheet of it that is active keeps
     // them as they are); called on every activation change (AppControlDimming.cpp).
     void verifyDimmState();
-    // The main window moved to another screen: outside full screen its frame is kept on the screens.
+    // The main window moved to another screen: outside full screen its frame is kept on the screens; a new pixel
+    // ratio is a change of the backing properties.
     void mainWindowScreenDidChange();
+    // The main window became or stopped being the active window (main and key at once here; AppWindowState.cpp):
+    // the controls dim or come back, the focus rings follow, and what runs only while the window has the keyboard
+    // ends when it loses it (the keyboard move, the live preview's keys looked at again, the folders window).
+    void mainWindowActivationChanged();
+    // The views' focus rings may show undimmed: the main window is the active window.
+    [[nodiscard]] bool mayShowCustomFocusRing() const;
+    // The pixel ratio of the main window changed: pictures made for the old one are dropped and drawn anew.
+    void windowDidChangeBackingProperties();
+    // A window of the application moved to another screen: with several screens its level is looked at again.
+    void windowScreenDidChange(QWidget* window);
+    // The level of a floating window (the preferences, the state tray) for the present mode, as window flags.
+    void updateWindowLevelFor(QWidget* window);
+private:
+    void didBecomeMainOrKey();
+    void didResignMainOrKey();
+    // Looked at again 0.01 s after the window became active, once the key window has settled.
+    void delayedUnhide();
+    // With one highlight colour for all folders the focused strip or grid redraws; false with a colour per folder.
+    bool refreshMonoHighlighting();
+    // The line along the strips' top follows the window's state.
+    void refreshLineTop();
+    // After leaving full screen with a frame to return to: a window the frame took to another screen than the one
+    // it left full screen on is taken off the screen and shown again; its frame is saved.
+    void verifyMainWindowSizeAfterExitingFullScreen(bool hadRestoredFrame, const QRect& frame);
+public:
     [[nodiscard]] bool isDimmed() const { return m_controlDimming.isDimmed(); }
     [[nodiscard]] int64_t activeSidebarAnimType() const { return m_activeSidebarAnimType; }
     void setActiveSidebarAnimType(int64_t kind) { m_activeSidebarAnimType = kind; }
@@ -553,6 +580,8 @@ private:
     // The frame to return to from full screen (empty when none is known) and the screen's available area then.
     QRectF m_leaveFullscreenRestoredFrame;
     QRectF m_visibleRectBeforeFullScreen;
+    QPointer<QScreen> m_leaveFullscreenRestoredScreen;   // the window's screen when leaving full screen began
+    double m_mainWindowBackingScale = 0;                 // the main window's pixel ratio last seen
     bool m_fullScreenChangeEntering = false;
     double m_currentTimelineHeightTarget = 0;
     int64_t m_tempHiddenPicInfosAtIndex = -1;

@@ -71,12 +71,16 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ActivationChange:
         // The main window or another one became active or inactive.
         if (m_hub.mainWindow() && watched == m_hub.mainWindow()) {
-            m_hub.verifyDimmState();
+            m_hub.mainWindowActivationChanged();
         }
         return false;
     case QEvent::ScreenChangeInternal:
+        // Sent to a window and each of its widgets: only windows count.
         if (m_hub.mainWindow() && watched == m_hub.mainWindow()) {
             m_hub.mainWindowScreenDidChange();
+        }
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            m_hub.windowScreenDidChange(static_cast<QWidget*>(watched));
         }
         return false;
     case QEvent::MouseButtonPress:

@@ -534,6 +534,33 @@ void MyTimelineView::removeAllThumbsLayers() {
     redrawAll();
 }
 
+void MyTimelineView::backingPropertiesChanged() {
+    m_painter.clearCaches();
+    m_layers->removeAllThumbsLayers();
+    layoutStrip();
+    redrawAll();
+}
+
+void MyTimelineView::setCustomFocusRingDimmed(bool dimmed) {
+    if (m_isCustomFocusRingDimmed != dimmed) {
+        m_isCustomFocusRingDimmed = dimmed;
+        m_scrollArea->update();
+    }
+}
+
+void MyTimelineView::updateUnderCursorLivePreview() {
+    if (m_livePreview.isEnabled()) {
+        checkLivePreview();
+    }
+}
+
+void MyTimelineView::disableArrowsLiveMove() {
+    if (m_dnd->liveMove().isEnabled()) {
+        // As if the keys went up.
+        m_dnd->modifiersChanged(Qt::NoModifier);
+    }
+}
+
 void MyTimelineView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // The background band stays put while the strip scrolls under it.

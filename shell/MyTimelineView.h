@@ -97,6 +97,17 @@ public:
     void layoutStrip();
     // Every layer of this view goes; the visible ones come back rendered afresh.
     void removeAllThumbsLayers();
+    // The pixel ratio changed: layers and the pictures and icons drawn for the old one go, the strip is laid out and
+    // drawn anew.
+    void backingPropertiesChanged();
+    // The keyboard focus ring (the timeline scroll view's, while two timelines show) is dimmed while the main
+    // window is not the key window.
+    void setCustomFocusRingDimmed(bool dimmed);
+    [[nodiscard]] bool isCustomFocusRingDimmed() const { return m_isCustomFocusRingDimmed; }
+    // The main window lost the keyboard: a running live preview looks at the keys again (and ends when they are
+    // up), and the keyboard move ends.
+    void updateUnderCursorLivePreview();
+    void disableArrowsLiveMove();
 
     // Pictures of an item for other windows in this strip's colours, one bitmap per screen scale: the grid's opening
     // animation (250 points, darkened when asked) and a jump marker (50 points unless a size is given).
@@ -219,6 +230,7 @@ private:
     std::function<void()> m_afterSource;
     StripClicks m_clicks;
     quint64 m_focusingPressTime = 0;
+    bool m_isCustomFocusRingDimmed = false;
     StripKeyNavigation m_keys;
     QTimer m_deselectTimer;
     QElapsedTimer m_lastPress;

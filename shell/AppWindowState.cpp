@@ -1,0 +1,259 @@
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "shell/AppController.h"
+#include "shell/FolderSelectionControl.h"
+#include "shell/FolderShiftBarController.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowController.h"
+#include "shell/MyTimelineView.h"
+#include "shell/StatusStrip.h"
+#include "shell/ThumbDateView.h"
+#include "shell/WindowLevels.h"
+#include "shell/WindowStateSteps.h"
+#include "shell/preferences/PrefWindow.h"
+#include "shell/tray/AppStateTray.h"
+#include "shell/tray/MyTrayWindow.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollArea>
+
+namespace {
+
+QString key(const char* name) { return QString::fromLatin1(name); }
+
+// The visible grids' views of the main grid and its split partner.
+std::vector<VQSView*> visibleGridViews(const VQSController* grid) {
+    std::vector<VQSView*> views;
+    if (!grid) {
+        return views;
+    }
+    for (const VQSController* shown : grid->controllersOfVisibleGrids()) {
+        if (shown && shown->theView()) {
+            views.push_back(shown->theView());
+        }
+    }
+    return views;
+}
+
+} // namespace
+
+bool AppController::mayShowCustomFocusRing() const {
+    const QWidget* key = QApplication::activeWindow();
+    const MainWindow* window = mainWindow();
+    // With no active window the application is in the background: it has no main window either.
+    const window_state::KeyWindow which = !key ? window_state::KeyWindow::None
+                                          : key == window ? window_state::KeyWindow::Main
+                                                          : window_state::KeyWindow::Other;
+    return window_state::mayShowCustomFocusRing(which, false);
+}
+
+void AppController::mainWindowActivationChanged() {
+    MainWindow* window = mainWindow();
+    if (!window) {
+        return;
+    }
+    verifyDimmState();
+    if (window->statusStrip()) {
+        window->statusStrip()->update();
+    }
+    if (window->isActiveWindow()) {
+        didBecomeMainOrKey();
+        return;
+    }
+    // What runs only while the window has the keyboard ends with it.
+    if (m_folderShiftBar) {
+        m_folderShiftBar->isOptionButtonNeeded(false);
+    }
+    setPrevUsesFastRedraw(false);
+    for (MyTimelineView* strip : timelineStrips()) {
+        strip->updateUnderCursorLivePreview();
+        strip->disableArrowsLiveMove();
+    }
+    didResignMainOrKey();
+}
+
+bool AppController::refreshMonoHighlighting() {
+    if (!userDefaults().boolForKey(key("useMonoFolderColors"))) {
+        return false;
+    }
+    if (const MainWindow* window = mainWindow()) {
+        if (QWidget* focus = window->focusWidget(); qobject_cast<MyTimelineView*>(focus) || qobject_cast<VQSView*>(focus)) {
+            focus->update();
+        }
+    }
+    return true;
+}
+
+namespace {
+
+window_state::RingContext ringContext(const AppController& hub, bool mono, size_t timelines) {
+    window_state::RingContext c;
+    c.monoHighlighting = mono;
+    c.timelinesCount = static_cast<int>(timelines);
+    c.gridSplit = hub.vqsController() && hub.vqsController()->splitType() != 0;
+    c.mayShowRing = hub.mayShowCustomFocusRing();
+    c.previewOpen = hub.isAnyPrevOpening();
+    c.gridSelectionVisible = HubModeQueries::isVqsSelectionModeVisible(hub.previewState());
+    return c;
+}
+
+} // namespace
+
+void AppController::didResignMainOrKey() {
+    platform::NotificationCenter::main().post(key("refreshXtraHighlighter"));
+    if (m_folderSelectionControl) {
+        m_folderSelectionControl->closeFoldersWindow();
+    }
+    const bool mono = refreshMonoHighlighting();
+    const std::vector<MyTimelineView*> strips = timelineStrips();
+    const window_state::RingSteps steps = window_state::didResignMainOrKey(ringContext(*this, mono, strips.size()));
+    if (steps.dimTimelines) {
+        for (MyTimelineView* strip : strips) {
+            strip->setCustomFocusRingDimmed(true);
+        }
+    }
+    if (steps.dimGrids) {
+        for (VQSView* grid : visibleGridViews(m_vqsController.get())) {
+            grid->setCustomFocusRingDimmed(true);
+        }
+    }
+}
+
+void AppController::didBecomeMainOrKey() {
+    platform::NotificationCenter::main().post(key("refreshXtraHighlighter"));
+    const bool mono = refreshMonoHighlighting();
+    const std::vector<MyTimelineView*> strips = timelineStrips();
+    const window_state::RingSteps steps = window_state::didBecomeMainOrKey(ringContext(*this, mono, strips.size()));
+    if (steps.delayedUnhide) {
+        QTimer::singleShot(10, this, [this] { delayedUnhide(); });
+        return;
+    }
+    const QWidget* focus = mainWindow() ? mainWindow()->focusWidget() : nullptr;
+    if (steps.unDimFocusedTimeline) {
+        for (MyTimelineView* strip : strips) {
+            if (strip == focus) {
+                strip->setCustomFocusRingDimmed(false);
+            }
+        }
+    }
+    if (steps.unDimFocusedGrid) {
+        for (VQSView* grid : visibleGridViews(m_vqsController.get())) {
+            if (grid == focus) {
+                grid->setCustomFocusRingDimmed(false);
+            }
+        }
+    }
+}
+
+void AppController::delayedUnhide() {
+    if (!mayShowCustomFocusRing() || !mainWindow()) {
+        return;
+    }
+    const QWidget* focus = mainWindow()->focusWidget();
+    for (MyTimelineView* strip : timelineStrips()) {
+        if (strip == focus) {
+            strip->setCustomFocusRingDimmed(false);
+        }
+    }
+}
+
+void AppController::refreshLineTop() {
+    // The previews bar's line and the full-screen preview's top are not part of this build.
+    if (isAnyPrevOpening()) {
+        return;
+    }
+    for (MyTimelineView* strip : timelineStrips()) {
+        strip->scrollArea()->viewport()->update();
+    }
+}
+
+void AppController::windowDidChangeBackingProperties() {
+    for (MyTimelineView* strip : timelineStrips()) {
+        strip->backingPropertiesChanged();
+    }
+    for (VQSView* grid : visibleGridViews(m_vqsController.get())) {
+        grid->removeAllThumbsLayers();
+    }
+    if (m_thumbDateView && m_thumbDateView->isVisible()) {
+        platform::NotificationCenter::main().post(key("TDVShouldUpdateNotification"));
+    }
+}
+
+void AppController::windowScreenDidChange(QWidget* window) {
+    if (window && window_state::updatesLevelOnScreenChange(static_cast<size_t>(QGuiApplication::screens().size()),
+                                                           false)) {
+        updateWindowLevelFor(window);
+    }
+}
+
+void AppController::updateWindowLevelFor(QWidget* window) {
+    if (!window) {
+        return;
+    }
+    WindowLevels::Window kind = WindowLevels::Window::Other;
+    if (m_stateTray && window == m_stateTray->window()) {
+        kind = WindowLevels::Window::Tray;
+    } else if (m_prefWindow && window == m_prefWindow.get()) {
+        kind = WindowLevels::Window::Preferences;
+    } else {
+        return;
+    }
+    WindowLevels::Context context;
+    // No workspace queries here: a window is on the main window's workspace while it shows and is not minimised.
+    context.onMainWindowSpace = window->isVisible() && !window->isMinimized();
+    context.mainWindowFullScreen = isFullscreen();
+    context.isAnyPrevOpening = isAnyPrevOpening();
+    context.fspOrVqsFspInFront = isFspOrVqsFspInFront();
+    if (const QWidget* key = QApplication::activeWindow(); key && m_prefWindow) {
+        context.keyIsPrefsOrItsSheet = key == m_prefWindow.get() ||
+                                       (key->parentWidget() && key->parentWidget()->window() == m_prefWindow.get());
+    }
+    if (m_prefWindow) {
+        context.prefsMaxLevel = m_prefWindow->maxLevel();
+    }
+    const WindowLevels::Decision decision = WindowLevels::updateWindowLevelFor(kind, context);
+    if (!decision.level) {
+        return;
+    }
+    const Qt::WindowFlags flags = WindowLevels::flagsForLevel(*decision.level, window->windowFlags());
+    if (flags == window->windowFlags()) {
+        return;
+    }
+    // New flags take the window off the screen; it comes back where it was.
+    const bool shown = window->isVisible();
+    const QRect frame = window->geometry();
+    window->setWindowFlags(flags);
+    if (shown) {
+        window->setGeometry(frame);
+        window->show();
+    }
+}
+
+void AppController::verifyMainWindowSizeAfterExitingFullScreen(bool hadRestoredFrame, const QRect& frame) {
+    const QPointer<QScreen> leftOn = m_leaveFullscreenRestoredScreen;
+    m_leaveFullscreenRestoredScreen = nullptr;
+    MainWindow* window = mainWindow();
+    if (!window || !hadRestoredFrame) {
+        return;
+    }
+    // The screen the window is on now: the one under the frame it was given (the platform may tell later).
+    QScreen* now = frame.isValid() ? QGuiApplication::screenAt(frame.center()) : nullptr;
+    if (!now) {
+        now = window->screen();
+    }
+    if (window_state::reopensAfterFullScreenExit(true, leftOn.data(), now) && window->isVisible()) {
+        window->hide();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    if (m_mainWindowController) {
+        m_mainWindowController->saveFrame();
+    }
+}

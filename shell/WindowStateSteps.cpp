@@ -1,0 +1,46 @@
+#include "shell/WindowStateSteps.h"
+
+namespace window_state {
+
+bool mayShowCustomFocusRing(KeyWindow key, bool mainWindowIsMain) {
+    switch (key) {
+    case KeyWindow::Main: return true;
+    case KeyWindow::Other: return false;
+    case KeyWindow::None: break;
+    }
+    return mainWindowIsMain;
+}
+
+RingSteps didResignMainOrKey(const RingContext& c) {
+    RingSteps steps;
+    if (c.monoHighlighting || (c.timelinesCount < 2 && !c.gridSplit) || c.mayShowRing) {
+        return steps;
+    }
+    steps.dimTimelines = !c.previewOpen;
+    steps.dimGrids = c.gridSelectionVisible;
+    return steps;
+}
+
+RingSteps didBecomeMainOrKey(const RingContext& c) {
+    RingSteps steps;
+    if (c.monoHighlighting || c.timelinesCount < 2) {
+        return steps;
+    }
+    if (!c.mayShowRing) {
+        steps.delayedUnhide = true;
+        return steps;
+    }
+    steps.unDimFocusedTimeline = !c.previewOpen;
+    steps.unDimFocusedGrid = c.gridSelectionVisible;
+    return steps;
+}
+
+bool updatesLevelOnScreenChange(size_t screenCount, bool processSwitchingDisabled) {
+    return screenCount >= 2 && !processSwitchingDisabled;
+}
+
+bool reopensAfterFullScreenExit(bool hadRestoredFrame, const void* screenWhenLeaving, const void* screenNow) {
+    return hadRestoredFrame && screenWhenLeaving != screenNow;
+}
+
+} // namespace window_state

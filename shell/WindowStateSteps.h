@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+
+// What happens when the main window becomes or stops being the active window, when any window changes screen and
+// after full screen has been left: decisions without a display. AppWindowState.cpp carries them out.
+namespace window_state {
+
+// The window that has the keyboard: the main window, another window of the application, or none (the application
+// is in the background).
+enum class KeyWindow { Main, Other, None };
+
+// The main window's views may show their focus rings undimmed: the main window is the key window, or, with no key
+// window at all, it is still the main one.
+[[nodiscard]] bool mayShowCustomFocusRing(KeyWindow key, bool mainWindowIsMain);
+
+struct RingContext {
+    bool monoHighlighting = false;       // one highlight colour for all folders: the focused view redraws instead
+    int timelinesCount = 1;              // strips shown
+    bool gridSplit = false;              // the grid is split
+    bool mayShowRing = false;            // mayShowCustomFocusRing
+    bool previewOpen = false;            // a grid or preview is open
+    bool gridSelectionVisible = false;   // the grid's selection mode is visible
+};
+
+struct RingSteps {
+    bool dimTimelines = false;           // every visible strip dims its ring
+    bool dimGrids = false;               // every visible grid dims its ring
+    bool unDimFocusedTimeline = false;   // the strip with the focus shows its ring undimmed
+    bool unDimFocusedGrid = false;       // the grid with the focus shows its ring undimmed
+    bool delayedUnhide = false;          // look again 0.01 s later (the key window is about to settle)
+};
+
+// The main window stopped being main or key.
+[[nodiscard]] RingSteps didResignMainOrKey(const RingContext& context);
+// The main window became main or key.
+[[nodiscard]] RingSteps didBecomeMainOrKey(const RingContext& context);
+
+// A window that changed screen has its level looked at again only with two screens or more, and not while the
+// folder selection window has switched process switching off.
+[[nodiscard]] bool updatesLevelOnScreenChange(size_t screenCount, bool processSwitchingDisabled);
+
+// After full screen has been left with a frame to return to, the main window is closed and opened again when it
+// no longer is on the screen it left full screen on (the frame took it to another screen).
+[[nodiscard]] bool reopensAfterFullScreenExit(bool hadRestoredFrame, const void* screenWhenLeaving,
+                                              const void* screenNow);
+
+} // namespace window_state
