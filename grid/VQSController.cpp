@@ -4,6 +4,7 @@
 #include "grid/GridRules.h"
 #include "timeline/controller/MyTimeline.h"
 
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QSignalBlocker>
@@ -236,6 +237,15 @@ QString VQSController::infoSizeKey() const {
     const bool visible = m_hooks.defaults &&
                          m_hooks.defaults->boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));
     return GridRules::infoSizeKey(visible, previewBarMode(), m_hooks.fullScreenSettings && m_hooks.fullScreenSettings());
+}
+
+void VQSController::togglePopoverSize(int64_t tag) {
+    const QString key = infoSizeKey();
+    if (!m_hooks.defaults || m_hooks.defaults->integerForKey(key) == tag) {
+        return;
+    }
+    m_hooks.defaults->setValue(key, static_cast<qint64>(tag));
+    platform::NotificationCenter::main().post(QStringLiteral("changedPopoverSize"));
 }
 
 QString VQSController::previewsHeightKey() const {

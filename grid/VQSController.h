@@ -107,6 +107,9 @@ public:
     [[nodiscard]] QString labelsKey() const;
     [[nodiscard]] QString thumbSizeKey() const;
     [[nodiscard]] QString infoSizeKey() const;
+    // The information popover's size while the grid shows its previews: the tag is stored under `infoSizeKey` when
+    // it differs, and "changedPopoverSize" is posted.
+    void togglePopoverSize(int64_t tag);
     [[nodiscard]] QString previewsHeightKey() const;
     [[nodiscard]] int64_t previewBarMode() const;
     [[nodiscard]] bool isSidePrevsBarVisible() const;

@@ -1831,9 +1831,7 @@ void AppController::registerCommands() {
     c.insert(key("markPhoto:"), [this, origin](qint64 tag) { markPhotoWithTag(origin().picSelection(), tag); });
     c.insert(key("showMarkedPhoto:"), [this](qint64 tag) { showMarkedPhoto(tag); });
     // Display settings carried by the item's tag; the timelines redraw with a new marker size.
-    view_menu::Settings viewSettings;
-    viewSettings.integerForKey = [this](const QString& name) { return userDefaults().integerForKey(name); };
-    viewSettings.store = [this](const QString& name, qint64 value) { userDefaults().setValue(name, value); };
+    const view_menu::Settings viewSettings = viewMenuSettings();
     for (const char* command : {"changeJumpMarkerSize:", "changeMovieChapterSize:", "changeAlternativeSelection:",
                                 "toggleShouldEnterFullscreenForSlideshow:", "changeShowAllSetting:"}) {
         const QString action = QLatin1String(command);
@@ -1843,6 +1841,20 @@ void AppController::registerCommands() {
             }
         });
     }
+    // The information popover's size: the grid's own while it shows its previews, else the main window's.
+    c.insert(key("togglePopoverSize:"), [this](qint64 tag) {
+        if (isAnyPrevOpening() && m_vqsController) {
+            m_vqsController->togglePopoverSize(tag);
+        } else {
+            m_mainWindowController->changePopoverCurrentSize(tag);
+        }
+    });
+    c.insert(key("toggleNonKeepersDimming:"), [this, viewSettings](qint64) {
+        view_menu::toggleNonKeepersDimming(viewSettings);
+        if (HubModeQueries::isVqsFspModeFront(previewState()) && m_vqsController) {
+            m_vqsController->setNeedsDisplayOnGrids();
+        }
+    });
     c.insert(key("cancelOperation:"), [this](qint64) {
         HubModeQueries::EscapeState state;
         state.mainWindowFullScreen = isFullscreen();
@@ -2074,9 +2086,7 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
     if (item.action == QLatin1String("performMiniaturize:") || item.action == QLatin1String("orderFrontStandardAboutPanel:")) {
         return {};
     }
-    view_menu::Settings viewSettings;
-    viewSettings.integerForKey = [this](const QString& name) { return userDefaults().integerForKey(name); };
-    if (auto viewItem = view_menu::validate(item, isAppBlocked(), viewSettings)) {
+    if (auto viewItem = view_menu::validate(item, viewMenuViews(), viewMenuSettings())) {
         return *viewItem;
     }
     MenuItemValidation result = AppMenuValidator::validate(item, menuValidationContext());
@@ -2090,6 +2100,42 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
         result.enabled = false;
     }
     return result;
+}
+
+view_menu::Settings AppController::viewMenuSettings() const {
+    view_menu::Settings settings;
+    platform::UserDefaults& defaults = userDefaults();
+    settings.integerForKey = [&defaults](const QString& name) { return defaults.integerForKey(name); };
+    settings.store = [&defaults](const QString& name, qint64 value) { defaults.setValue(name, value); };
+    settings.storeBool = [&defaults](const QString& name, bool value) { defaults.setValue(name, value); };
+    return settings;
+}
+
+view_menu::Views AppController::viewMenuViews() const {
+    const HubModeQueries::PreviewState state = previewState();
+    view_menu::Views views;
+    views.isAppBlocked = isAppBlocked();
+    views.isAnyPrevOpening = HubModeQueries::isAnyPrevOpening(state);
+    views.isFullscreen = isFullscreen();
+    views.isFspOrVqsFspInFront = HubModeQueries::isFspOrVqsFspInFront(state);
+    views.isVqsFspModeFront = HubModeQueries::isVqsFspModeFront(state);
+    views.isBivVisible = false;   // no information popover in this build
+    if (m_vqsController) {
+        views.gridInfoSizeKey = m_vqsController->infoSizeKey();
+    }
+    return views;
+}
+
+QString AppController::infoSizeMenuTitleKey() const {
+    platform::UserDefaults& defaults = userDefaults();
+    return view_menu::infoSizeMenuTitleKey(viewMenuViews(), defaults.boolForKey(key("vqsSelectionArePreviewsVisible")),
+                                           defaults.integerForKey(key("vqsPreviewBarPosition")));
+}
+
+std::pair<int64_t, bool> AppController::selectedFolderCount() const {
+    const MediaFolder* folder = selectedFolder();
+    return folder ? std::pair<int64_t, bool>{folder->compoundFoldersCount(), folder->isCompound()}
+                  : std::pair<int64_t, bool>{0, false};
 }
 
 MenuValidationContext AppController::menuValidationContext() const {

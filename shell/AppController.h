@@ -5,6 +5,7 @@
 #include "shell/HubModeQueries.h"
 #include "shell/MenuItemValidation.h"
 #include "shell/QuitDecision.h"
+#include "shell/ViewMenuCommands.h"
 #include "shell/WorkingStateStore.h"
 
 #include "timeline/source/SourceRebuildGate.h"
@@ -247,6 +248,14 @@ public:
     // This build carries the command.
     [[nodiscard]] bool canPerform(const QString& action) const { return m_commands.contains(action); }
     [[nodiscard]] MenuItemValidation validateMenuItem(const MenuItemInfo& item) const;
+    // What the View menu's display settings read and write.
+    [[nodiscard]] view_menu::Settings viewMenuSettings() const;
+    [[nodiscard]] view_menu::Views viewMenuViews() const;
+    // The key of the information-size menu's first item, which names what the size applies to.
+    [[nodiscard]] QString infoSizeMenuTitleKey() const;
+    // The selected folder's count of compound members (0 for a single folder or none) and whether it is compound:
+    // the titles that name the folders count them.
+    [[nodiscard]] std::pair<int64_t, bool> selectedFolderCount() const;
     // The folder menu of the outline at a point of its viewport (the selected folder's, another folder's or the
     // empty area's); the last one opened, for tests.
     void showFolderMenu(const QPoint& at);

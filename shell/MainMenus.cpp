@@ -28,14 +28,14 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     const auto menuNamed = [this](const char* name, const char* titleKey) {
         QMenu* menu = m_menuBar.addMenu(platform::localized(QLatin1String(titleKey)));
         menu->setObjectName(QLatin1String(name));
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { validate(menu); });
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuWillOpen(menu); });
         return menu;
     };
 
     const auto subMenu = [this](QMenu* parentMenu, const char* name, const char* titleKey) {
         QMenu* menu = parentMenu->addMenu(platform::localized(QLatin1String(titleKey)));
         menu->setObjectName(QLatin1String(name));
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { validate(menu); });
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuWillOpen(menu); });
         return menu;
     };
 
@@ -71,7 +71,8 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(edit, QStringLiteral("paste:"), 0, "default_paste", ctrl(Qt::Key_V));
     edit->addSeparator();
     add(edit, QStringLiteral("changeDates:"), 0, "menu_changeDates", ctrl(Qt::Key_D, Qt::AltModifier));
-    add(edit, QStringLiteral("openFolderTimezonePicker:"), 0, "menu_timeZoneCorrection", ctrl(Qt::Key_T, Qt::AltModifier));
+    addCounter(add(edit, QStringLiteral("openFolderTimezonePicker:"), 0, "menu_timeZoneCorrection_counted",
+                   ctrl(Qt::Key_T, Qt::AltModifier)));
     edit->addSeparator();
     add(edit, QStringLiteral("selectAll:"), 0, "default_selectAll", ctrl(Qt::Key_A));
     add(edit, QStringLiteral("deselectAll:"), 0, "menu_deselectAll", ctrl(Qt::Key_A, Qt::ShiftModifier));
@@ -150,6 +151,13 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
         add(markerSize, QStringLiteral("changeJumpMarkerSize:"), size, sizeTitles[size]);
         add(chapterSize, QStringLiteral("changeMovieChapterSize:"), size, sizeTitles[size]);
     }
+    // The information popover's size; the first item names what it applies to.
+    m_infosSizeSubmenu = subMenu(view, "infosSizeSubmenu", "menu_infoSize");
+    m_infosSizeSubmenu->addAction(QString())->setEnabled(false);
+    for (qint64 size = 0; size <= 2; ++size) {
+        add(m_infosSizeSubmenu, QStringLiteral("togglePopoverSize:"), size, sizeTitles[size]);
+    }
+    add(view, QStringLiteral("toggleNonKeepersDimming:"), 0, "menu_dimNonKeepers");
     view->addSeparator();
     add(view, QStringLiteral("toggleFullScreen:"), 0, "menu_fullScreen", QKeySequence(Qt::Key_F11));
 
@@ -192,6 +200,23 @@ QAction* MainMenus::item(const QString& action, qint64 tag) const {
 }
 
 QMenu* MainMenus::menu(const QString& objectName) const { return m_menuBar.findChild<QMenu*>(objectName); }
+
+void MainMenus::addCounter(QAction* item) { m_counters.insert(item, MenuItemCounterAddition(item->text())); }
+
+void MainMenus::menuWillOpen(QMenu* menu) {
+    const auto [count, isCompound] = m_hub.selectedFolderCount();
+    for (auto it = m_counters.begin(); it != m_counters.end(); ++it) {
+        if (it.key()->associatedObjects().contains(menu)) {
+            if (const std::optional<QString> title = it.value().refreshTitle(count, isCompound)) {
+                it.key()->setText(*title);
+            }
+        }
+    }
+    if (menu == m_infosSizeSubmenu && !menu->actions().isEmpty()) {
+        menu->actions().constFirst()->setText(platform::localized(m_hub.infoSizeMenuTitleKey()));
+    }
+    validate(menu);
+}
 
 void MainMenus::validate(QMenu* menu) {
     for (QAction* candidate : m_items) {

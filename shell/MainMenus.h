@@ -1,5 +1,8 @@
 #pragma once
 
+#include "shell/MenuItemCounterAddition.h"
+
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 
@@ -23,12 +26,19 @@ public:
 
     // Validates the items of a menu (all menus when null) and applies titles, check states and enabling.
     void validate(QMenu* menu = nullptr);
+    // A menu is about to open: the items that count the selected folders name their count, the information-size
+    // menu names what the size applies to, then the items are validated.
+    void menuWillOpen(QMenu* menu);
 
 private:
     QAction* add(QMenu* menu, const QString& action, qint64 tag, const char* titleKey, const QKeySequence& shortcut = {});
     void apply(QAction* item);
+    // The item's title carries "(*)", which names the selected folders' count when its menu opens.
+    void addCounter(QAction* item);
 
     AppController& m_hub;
     QMenuBar& m_menuBar;
     QList<QAction*> m_items;
+    QHash<QAction*, MenuItemCounterAddition> m_counters;
+    QMenu* m_infosSizeSubmenu = nullptr;
 };

@@ -17,6 +17,15 @@ constexpr Command kCommands[] = {
     {"changeShowAllSetting:", "lotShowAllTracks"},
 };
 
+const QString kDimsNonKeepers = QStringLiteral("vqsFspDimsNonKeepers");
+
+MenuItemValidation checked(bool on, bool enabled) {
+    MenuItemValidation result;
+    result.enabled = enabled;
+    result.state = on ? MenuItemState::On : MenuItemState::Off;
+    return result;
+}
+
 } // namespace
 
 std::optional<QString> settingOf(const QString& action) {
@@ -28,15 +37,36 @@ std::optional<QString> settingOf(const QString& action) {
     return std::nullopt;
 }
 
-std::optional<MenuItemValidation> validate(const MenuItemInfo& item, bool isAppBlocked, const Settings& settings) {
+QString popoverSizeKey(const Views& views) {
+    if (views.isAnyPrevOpening) {
+        return views.gridInfoSizeKey;
+    }
+    return views.isFullscreen ? QStringLiteral("usePopoverAltSizeFullscreen") : QStringLiteral("usePopoverAltSize");
+}
+
+QString infoSizeMenuTitleKey(const Views& views, bool arePreviewsVisible, qint64 previewBarPosition) {
+    QString place = QStringLiteral("timeline");
+    if (views.isAnyPrevOpening) {
+        place = arePreviewsVisible && previewBarPosition != 0 ? QStringLiteral("prevs") : QStringLiteral("grid");
+    }
+    return QStringLiteral("infos_size_%1_%2").arg(place, views.isFullscreen ? QStringLiteral("FUS") : QStringLiteral("STD"));
+}
+
+std::optional<MenuItemValidation> validate(const MenuItemInfo& item, const Views& views, const Settings& settings) {
+    const bool free = !views.isAppBlocked;
+    if (item.action == QLatin1String("togglePopoverSize:")) {
+        const QString key = popoverSizeKey(views);
+        const bool on = !key.isEmpty() && settings.integerForKey(key) == item.tag;
+        return checked(on, free && !views.isFspOrVqsFspInFront && views.isBivVisible);
+    }
+    if (item.action == QLatin1String("toggleNonKeepersDimming:")) {
+        return checked(settings.integerForKey(kDimsNonKeepers) != 0, free && views.isVqsFspModeFront);
+    }
     const std::optional<QString> setting = settingOf(item.action);
     if (!setting) {
         return std::nullopt;
     }
-    MenuItemValidation result;
-    result.enabled = !isAppBlocked;
-    result.state = settings.integerForKey(*setting) == item.tag ? MenuItemState::On : MenuItemState::Off;
-    return result;
+    return checked(settings.integerForKey(*setting) == item.tag, free);
 }
 
 bool perform(const QString& action, qint64 tag, const Settings& settings) {
@@ -46,6 +76,10 @@ bool perform(const QString& action, qint64 tag, const Settings& settings) {
     }
     settings.store(*setting, tag);
     return true;
+}
+
+void toggleNonKeepersDimming(const Settings& settings) {
+    settings.storeBool(kDimsNonKeepers, settings.integerForKey(kDimsNonKeepers) == 0);
 }
 
 } // namespace view_menu

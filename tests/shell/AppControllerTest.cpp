@@ -1,5 +1,6 @@
 #include "shell/AppController.h"
 #include "datetime/FolderDateShift.h"
+#include "grid/VQSController.h"
 #include "folders/FolderPalette.h"
 #include "shell/preferences/PrefWindow.h"
 #include "shell/SidebarDropTarget.h"
@@ -17,6 +18,8 @@
 #include "media/thumbs/ThumbsController.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "shell/MainMenus.h"
 #include "shell/MainNavigator.h"
 #include "shell/MainWindow.h"
@@ -34,6 +37,7 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtGui/QDropEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QLabel>
@@ -103,6 +107,52 @@ TEST(AppController, RealStateStoreKeepsTheFoldersAcrossAQuit) {
     EXPECT_FALSE(QFile::exists(foldersFile));
 }
 
+
+// The information size is the main window's setting on the timelines and the grid's own while the grid shows, and
+// the size menu's first item names which; no information popover is shown, so the items stay disabled. The dimming
+// of non-keepers flips its setting.
+TEST(AppController, ViewMenuInformationSizeFollowsTheShownView) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    platform::UserDefaults& defaults = controller.userDefaults();
+    MainMenus& menus = *controller.menus();
+    QMenu* sizes = menus.menu(QStringLiteral("infosSizeSubmenu"));
+    ASSERT_NE(sizes, nullptr);
+    int posted = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("changedPopoverSize"), [&](const platform::Notification&) { ++posted; });
+    const auto header = [&] {
+        Q_EMIT sizes->aboutToShow();
+        return sizes->actions().constFirst()->text();
+    };
+    const auto other = [&](const QString& key) { return (defaults.integerForKey(key) + 1) % 3; };
+
+    EXPECT_EQ(header(), platform::localized(QStringLiteral("infos_size_timeline_STD")));
+    EXPECT_FALSE(menus.item(QStringLiteral("togglePopoverSize:"), 1)->isEnabled());
+    const qint64 timelineSize = other(QStringLiteral("usePopoverAltSize"));
+    controller.perform(QStringLiteral("togglePopoverSize:"), timelineSize);
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("usePopoverAltSize")), timelineSize);
+    EXPECT_TRUE(waitUntil([&] { return posted == 1; }));
+
+    controller.mainWindowController()->navigator().toggleMainNavi(3);   // the grid
+    ASSERT_TRUE(controller.isAnyPrevOpening());
+    EXPECT_EQ(header(), platform::localized(QStringLiteral("infos_size_grid_STD")));
+    const QString gridKey = controller.vqsController()->infoSizeKey();
+    const qint64 gridSize = other(gridKey);
+    controller.perform(QStringLiteral("togglePopoverSize:"), gridSize);
+    controller.perform(QStringLiteral("togglePopoverSize:"), gridSize);   // already the size: nothing more
+    EXPECT_EQ(defaults.integerForKey(gridKey), gridSize);
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("usePopoverAltSize")), timelineSize);
+    QTest::qWait(50);
+    EXPECT_EQ(posted, 2);
+
+    const bool dims = defaults.boolForKey(QStringLiteral("vqsFspDimsNonKeepers"));
+    controller.perform(QStringLiteral("toggleNonKeepersDimming:"));
+    EXPECT_EQ(defaults.boolForKey(QStringLiteral("vqsFspDimsNonKeepers")), !dims);
+    menus.validate();
+    EXPECT_FALSE(menus.item(QStringLiteral("toggleNonKeepersDimming:"))->isEnabled());   // no full-screen grid
+}
 
 // The navigation travels in a saved state's interface data and comes back with it; values no window has are left.
 TEST(AppController, SavedStateCarriesTheNavigation) {

@@ -6,6 +6,7 @@
 #include "media/item/MySinglePic.h"
 #include "shell/FolderDateShiftBar.h"
 #include "shell/FolderOutlineView.h"
+#include "shell/MainMenus.h"
 #include "shell/MainWindow.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -22,6 +23,7 @@
 #include <QtGui/QStyleHints>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
@@ -249,4 +251,25 @@ TEST(FolderSelection, AClickOnASelectedRowWaitsForADoubleClick) {
     click(QEvent::MouseButtonRelease);
     ASSERT_TRUE(waitUntil([&] { return !view->isLateSelectPending(); }, interval + 2000));
     EXPECT_EQ(app.controller.selectedFolder(), app.folders()[1]);
+}
+
+// The Edit menu's time-zone item names the selected folders when the menu opens.
+TEST(FolderSelection, TheEditMenuCountsTheSelectedFolders) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ThreeFolderApp app(fixtures);
+    ASSERT_TRUE(app.imported);
+    MainMenus& menus = *app.controller.menus();
+    QAction* item = menus.item(QStringLiteral("openFolderTimezonePicker:"));
+    QMenu* edit = menus.menu(QStringLiteral("editMenu"));
+    ASSERT_TRUE(item && edit);
+    const auto opened = [&] {
+        Q_EMIT edit->aboutToShow();
+        return item->text();
+    };
+    app.selectFolders({0, 1, 2});
+    EXPECT_EQ(opened(), QStringLiteral("Time Zone Correction (3 folders)…"));
+    app.selectFolders({1});
+    EXPECT_EQ(opened(), QStringLiteral("Time Zone Correction (folder)…"));
+    app.selectFolders({0, 2});
+    EXPECT_EQ(opened(), QStringLiteral("Time Zone Correction (2 folders)…"));
 }

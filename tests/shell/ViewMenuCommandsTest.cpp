@@ -1,4 +1,5 @@
 #include "shell/JumpMarkers.h"
+#include "shell/MenuItemCounterAddition.h"
 #include "shell/ViewMenuCommands.h"
 
 #include <QtCore/QHash>
@@ -57,7 +58,9 @@ TEST(ViewMenuCommands, TheTagIsTheSetting) {
         MenuItemInfo item;
         item.action = QLatin1String(action);
         item.tag = tag;
-        return view_menu::validate(item, blocked, settings);
+        view_menu::Views views;
+        views.isAppBlocked = blocked;
+        return view_menu::validate(item, views, settings);
     };
     ASSERT_TRUE(validate("changeJumpMarkerSize:", 1, false));
     EXPECT_EQ(validate("changeJumpMarkerSize:", 1, false)->state, MenuItemState::On);
@@ -76,4 +79,85 @@ TEST(ViewMenuCommands, TheTagIsTheSetting) {
     EXPECT_EQ(stored.value(QStringLiteral("shouldEnterFullscreenForSlideshow")), 1);
     EXPECT_FALSE(view_menu::perform(QStringLiteral("toggleTimeLabels:"), 1, settings));
     EXPECT_EQ(writes, 2);
+}
+
+// The information popover's size is checked on the setting of where the popover shows (the grid's own while it shows
+// its previews, else the main window's family) and can be chosen only while the popover shows outside the
+// full-screen views; the dimming of non-keepers is checked while on and chosen only in the full-screen grid.
+TEST(ViewMenuCommands, PopoverSizeAndNonKeepersFollowTheShownViews) {
+    QHash<QString, qint64> stored{{QStringLiteral("usePopoverAltSize"), 1},
+                                  {QStringLiteral("usePopoverAltSizeFullscreen"), 2},
+                                  {QStringLiteral("usePopoverAltSizeVQS_STD"), 0}};
+    view_menu::Settings settings;
+    settings.integerForKey = [&](const QString& name) { return stored.value(name); };
+    settings.storeBool = [&](const QString& name, bool value) { stored[name] = value ? 1 : 0; };
+    struct Case {
+        const char* name;
+        bool prevs, fullScreen, fspFront, vqsFspFront, biv, blocked;
+        const char* key;        // the setting the size items check
+        bool sizeEnabled, dimEnabled;
+        const char* titleKey;   // the size menu's first item, previews bar shown at the side
+    };
+    const Case cases[] = {
+        {"timelines", false, false, false, false, true, false, "usePopoverAltSize", true, false, "infos_size_timeline_STD"},
+        {"full screen", false, true, false, false, true, false, "usePopoverAltSizeFullscreen", true, false,
+         "infos_size_timeline_FUS"},
+        {"grid", true, false, false, false, true, false, "usePopoverAltSizeVQS_STD", true, false, "infos_size_prevs_STD"},
+        {"no popover", false, false, false, false, false, false, "usePopoverAltSize", false, false, "infos_size_timeline_STD"},
+        {"full-screen grid", true, true, true, true, true, false, "usePopoverAltSizeVQS_STD", false, true,
+         "infos_size_prevs_FUS"},
+        {"blocked", true, true, true, true, true, true, "usePopoverAltSizeVQS_STD", false, false, "infos_size_prevs_FUS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_menu::Views views;
+        views.isAnyPrevOpening = c.prevs;
+        views.isFullscreen = c.fullScreen;
+        views.isFspOrVqsFspInFront = c.fspFront;
+        views.isVqsFspModeFront = c.vqsFspFront;
+        views.isBivVisible = c.biv;
+        views.isAppBlocked = c.blocked;
+        views.gridInfoSizeKey = QStringLiteral("usePopoverAltSizeVQS_STD");
+        EXPECT_EQ(view_menu::popoverSizeKey(views), QLatin1String(c.key));
+        EXPECT_EQ(view_menu::infoSizeMenuTitleKey(views, true, 1), QLatin1String(c.titleKey));
+        MenuItemInfo item;
+        item.action = QStringLiteral("togglePopoverSize:");
+        for (qint64 tag = 0; tag <= 2; ++tag) {
+            item.tag = tag;
+            const std::optional<MenuItemValidation> size = view_menu::validate(item, views, settings);
+            ASSERT_TRUE(size);
+            EXPECT_EQ(size->enabled, c.sizeEnabled);
+            EXPECT_EQ(size->state, stored.value(QLatin1String(c.key)) == tag ? MenuItemState::On : MenuItemState::Off);
+        }
+        item.action = QStringLiteral("toggleNonKeepersDimming:");
+        item.tag = 0;
+        EXPECT_EQ(view_menu::validate(item, views, settings)->enabled, c.dimEnabled);
+    }
+    // Previews hidden, or shown below the grid: the size applies to the grid.
+    view_menu::Views grid;
+    grid.isAnyPrevOpening = true;
+    EXPECT_EQ(view_menu::infoSizeMenuTitleKey(grid, false, 1), QStringLiteral("infos_size_grid_STD"));
+    EXPECT_EQ(view_menu::infoSizeMenuTitleKey(grid, true, 0), QStringLiteral("infos_size_grid_STD"));
+
+    MenuItemInfo dim;
+    dim.action = QStringLiteral("toggleNonKeepersDimming:");
+    EXPECT_EQ(view_menu::validate(dim, {}, settings)->state, MenuItemState::Off);
+    view_menu::toggleNonKeepersDimming(settings);
+    EXPECT_EQ(view_menu::validate(dim, {}, settings)->state, MenuItemState::On);
+    view_menu::toggleNonKeepersDimming(settings);
+    EXPECT_EQ(stored.value(QStringLiteral("vqsFspDimsNonKeepers")), 0);
+}
+
+// A counting title names the selected folders: "(folder)" for one folder (or none), "(3 folders)" for a compound of
+// three; it is rebuilt only when the count changed since the last refresh.
+TEST(MenuItemCounterAddition, TheTitleFollowsTheFolderCount) {
+    MenuItemCounterAddition item(QStringLiteral("Time Zone Correction (*)…"));
+    EXPECT_EQ(item.lastFolderCount(), -1);
+    EXPECT_EQ(item.refreshTitle(0, false), QStringLiteral("Time Zone Correction (folder)…"));
+    EXPECT_FALSE(item.refreshTitle(0, false).has_value());
+    EXPECT_EQ(item.refreshTitle(3, true), QStringLiteral("Time Zone Correction (3 folders)…"));
+    EXPECT_FALSE(item.refreshTitle(3, true).has_value());
+    EXPECT_EQ(item.refreshTitle(2, true), QStringLiteral("Time Zone Correction (2 folders)…"));
+    EXPECT_EQ(item.lastFolderCount(), 2);
+    EXPECT_EQ(item.originalTitle(), QStringLiteral("Time Zone Correction (*)…"));
 }
