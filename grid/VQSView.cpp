@@ -114,6 +114,7 @@ VQSView::VQSView(MyTimeline& timeline, int64_t thumbCacheIndex, Context context,
 
     m_clicks = std::make_unique<StripClicks>(timeline);
     m_keys = std::make_unique<StripKeyNavigation>(timeline);
+    m_liveMove = std::make_unique<KeyboardLiveMove>(timeline);
     m_deselectTimer.setSingleShot(true);
     connect(&m_deselectTimer, &QTimer::timeout, this, [this] { m_clicks->deselectTimerFired(); });
     m_layers = std::make_unique<TimelineThumbLayers>(thumbCacheIndex, [this](MySinglePic& pic) { refreshPic(&pic); });
@@ -159,6 +160,7 @@ VQSView::~VQSView() {
     if (m_moving) {
         endMove();
     }
+    endLiveMove();
     setPresenting(false);
     m_tokens.clear();
     m_layers.reset();
@@ -183,12 +185,14 @@ void VQSView::setTheTimelineView(MyTimeline& timeline) {
     if (&timeline == m_timeline) {
         return;
     }
+    endLiveMove();
     const bool presenting = m_presenting;
     setPresenting(false);
     m_layers->removeAllThumbsLayers();
     m_timeline = &timeline;
     m_clicks = std::make_unique<StripClicks>(timeline);
     m_keys = std::make_unique<StripKeyNavigation>(timeline);
+    m_liveMove = std::make_unique<KeyboardLiveMove>(timeline);
     setPresenting(presenting);
     sourceChanged();
 }
@@ -1118,10 +1122,18 @@ void VQSView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (const std::optional<Qt::KeyboardModifiers> mods = strip_view_input::modifiersAfter(*event)) {
+        liveMoveModifiersChanged(*mods);
+    }
     const int64_t count = m_model->count();
-    if (gridKey != GK::Other && m_context.isLiveMoveArmed && m_context.isLiveMoveArmed()) {
-        if (const auto move = GridKeyMap::liveMoveFor(gridKey, columns(), count); move && m_context.liveMove) {
-            m_context.liveMove(move->right, move->step);
+    const bool armed = m_context.isLiveMoveArmed ? m_context.isLiveMoveArmed() : m_liveMove->isEnabled();
+    if (gridKey != GK::Other && armed) {
+        if (const auto move = GridKeyMap::liveMoveFor(gridKey, columns(), count)) {
+            if (m_context.liveMove) {
+                m_context.liveMove(move->right, move->step);
+            } else {
+                m_liveMove->step(move->right, event->modifiers().testFlag(Qt::ControlModifier), move->step);
+            }
             event->accept();
             return;
         }
@@ -1213,6 +1225,7 @@ void VQSView::focusInEvent(QFocusEvent* event) {
 }
 
 void VQSView::focusOutEvent(QFocusEvent* event) {
+    endLiveMove();
     QListView::focusOutEvent(event);
     viewport()->update();
 }
@@ -1226,7 +1239,25 @@ void VQSView::changeEvent(QEvent* event) {
 
 // --- Keys held during a drag, files from outside ----------------------------------------------------------------------
 
+void VQSView::liveMoveModifiersChanged(Qt::KeyboardModifiers mods) {
+    if (!strip_view_input::holdsLiveMoveKeys(mods)) {
+        endLiveMove();
+    } else if (!m_liveMove->isEnabled() && !m_moving && !m_rubberBandActive) {
+        m_liveMove->arm();
+    }
+}
+
+void VQSView::endLiveMove() {
+    if (m_liveMove && m_liveMove->isEnabled()) {
+        m_liveMove->end();
+        viewport()->update();
+    }
+}
+
 void VQSView::keyReleaseEvent(QKeyEvent* event) {
+    if (const std::optional<Qt::KeyboardModifiers> mods = strip_view_input::modifiersAfter(*event)) {
+        liveMoveModifiersChanged(*mods);
+    }
     if (m_moving) {
         // Letting Option go ends "between" at the next tick.
         m_dragModifiers = strip_view_input::modifiersOf(event->modifiers());

@@ -15,6 +15,7 @@
 #include "timeline/view/TimelineDateFormatters.h"
 #include "timeline/view/DragPreview.h"
 #include "timeline/view/DropPosition.h"
+#include "timeline/view/KeyboardLiveMove.h"
 #include "timeline/view/TimelineThumbLayers.h"
 
 #include "platform/NotificationCenter.h"
@@ -53,7 +54,8 @@ public:
         // Escape: the state it reads and the actions beyond the grid's own target.
         std::function<GridKeyMap::EscapeState()> escapeState;
         std::function<void(GridKeyMap::EscapeAction)> escape;
-        // The timeline's keyboard live move: whether it is armed, and a step of it.
+        // The timeline's keyboard live move: whether it is armed, and a step of it. Without them the grid runs the
+        // move itself (Control and Option held while it has the keys).
         std::function<bool()> isLiveMoveArmed;
         std::function<void(bool right, int64_t step)> liveMove;
         // The grid with the keyboard focus became the one the previews follow.
@@ -127,6 +129,8 @@ public:
     void setTimelineDragTargetIndex(int64_t index, int64_t type, int64_t direction) override;
     [[nodiscard]] int64_t shownDropIndex() const { return m_dropIndex; }
     [[nodiscard]] int64_t shownDropType() const { return m_dropType; }
+    // The grid's own keyboard move of its timeline's selection.
+    [[nodiscard]] const KeyboardLiveMove& liveMove() const { return *m_liveMove; }
     // A drag of the selection inside the grid runs (from a press on a selected item of the selected folder).
     [[nodiscard]] bool isMovingSelection() const { return m_moving; }
     // The drag's drop position, its previewed order (published 0.05 s after the position changed) and the items its
@@ -201,6 +205,9 @@ private:
     void dragTick();
     void publishPreview();
     bool moveKeyPressed(QKeyEvent* event);
+    // Control and Option going down arm the keyboard move, going up (or Shift) end it.
+    void liveMoveModifiersChanged(Qt::KeyboardModifiers mods);
+    void endLiveMove();
     void dropSelection();
     void endMove(bool dropped = false);
     [[nodiscard]] double outerGap() const;
@@ -228,6 +235,7 @@ private:
     std::unique_ptr<StripClicks> m_clicks;
     quint64 m_focusingPressTime = 0;
     std::unique_ptr<StripKeyNavigation> m_keys;
+    std::unique_ptr<KeyboardLiveMove> m_liveMove;
     std::vector<platform::ObserverToken> m_tokens;
     QTimer m_thumbsCheck;
     QTimer m_deselectTimer;

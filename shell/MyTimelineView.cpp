@@ -1040,29 +1040,8 @@ void MyTimelineView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
-namespace {
-
-// The modifiers held once a modifier key went down or up (the event's own flags may not count the key yet).
-std::optional<Qt::KeyboardModifiers> modifiersAfter(const QKeyEvent& event) {
-    Qt::KeyboardModifier changed = Qt::NoModifier;
-    switch (event.key()) {
-    case Qt::Key_Shift: changed = Qt::ShiftModifier; break;
-    case Qt::Key_Control: changed = Qt::ControlModifier; break;
-    case Qt::Key_Alt: changed = Qt::AltModifier; break;
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R: changed = Qt::MetaModifier; break;
-    default: return std::nullopt;
-    }
-    Qt::KeyboardModifiers mods = event.modifiers();
-    mods.setFlag(changed, event.type() == QEvent::KeyPress);
-    return mods;
-}
-
-} // namespace
-
 void MyTimelineView::keyReleaseEvent(QKeyEvent* event) {
-    if (const std::optional<Qt::KeyboardModifiers> mods = modifiersAfter(*event)) {
+    if (const std::optional<Qt::KeyboardModifiers> mods = strip_view_input::modifiersAfter(*event)) {
         m_dnd->modifiersChanged(*mods);
         flagsChanged(*mods);
     }
@@ -1078,7 +1057,7 @@ void MyTimelineView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (const std::optional<Qt::KeyboardModifiers> mods = modifiersAfter(*event)) {
+    if (const std::optional<Qt::KeyboardModifiers> mods = strip_view_input::modifiersAfter(*event)) {
         m_dnd->modifiersChanged(*mods);
         flagsChanged(*mods);
         QWidget::keyPressEvent(event);

@@ -699,7 +699,7 @@ void StripDragAndDrop::paintHoveringDrag(QPainter& painter, const StripDragAndDr
 
 bool StripDragAndDrop::liveMoveKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
-    const bool held = mods.testFlag(Qt::MetaModifier) && mods.testFlag(Qt::AltModifier) && !mods.testFlag(Qt::ShiftModifier);
+    const bool held = strip_view_input::holdsLiveMoveKeys(mods);
     if (!held || m_running) {
         return false;
     }
@@ -727,7 +727,7 @@ void StripDragAndDrop::endLiveMoveHighlight() {
 }
 
 void StripDragAndDrop::modifiersChanged(Qt::KeyboardModifiers mods) {
-    const bool held = mods.testFlag(Qt::MetaModifier) && mods.testFlag(Qt::AltModifier) && !mods.testFlag(Qt::ShiftModifier);
+    const bool held = strip_view_input::holdsLiveMoveKeys(mods);
     if (!m_liveMove.isEnabled()) {
         m_liveMoveCheck.stop();
         // Control and Option pressed arm the move: the main item blinks until the first step.

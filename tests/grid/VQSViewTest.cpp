@@ -9,6 +9,7 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtGui/QDragEnterEvent>
+#include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
@@ -22,11 +23,14 @@ namespace {
 
 // A grid over the fixture's main timeline, shown offscreen, that records the live moves it asks for.
 struct GridRig {
-    explicit GridRig(TimelinesFixture& fixture, QSize size = QSize(600, 400)) {
+    // ownLiveMove: the grid runs the timeline's keyboard move itself instead of recording it.
+    explicit GridRig(TimelinesFixture& fixture, QSize size = QSize(600, 400), bool ownLiveMove = false) {
         VQSView::Context context;
         context.selectedFolder = [&fixture] { return static_cast<MediaFolder*>(fixture.hub.selected); };
-        context.isLiveMoveArmed = [this] { return armed; };
-        context.liveMove = [this](bool right, int64_t step) { moves.emplace_back(right, step); };
+        if (!ownLiveMove) {
+            context.isLiveMoveArmed = [this] { return armed; };
+            context.liveMove = [this](bool right, int64_t step) { moves.emplace_back(right, step); };
+        }
         context.escape = [this](GridKeyMap::EscapeAction action) { escapes.push_back(action); };
         context.clock = [this] { return now; };
         context.selectFolderOf = [this](MySinglePic* pic, bool select) { folderRequests.emplace_back(pic, select); };
@@ -108,6 +112,29 @@ TEST(VQSView, ArrowsMoveByRowsAndForwardAnArmedLiveMove) {
     EXPECT_EQ(rig.moves[0], std::make_pair(true, columns));
     EXPECT_EQ(rig.moves[1], std::make_pair(false, int64_t{0}));
     EXPECT_EQ(fixture.main().picSelection(), fixture.itemsA[1]);   // the move is the timeline's, not the grid's
+}
+
+// Control and Option (Meta and Alt) held while the grid has the keys arm its timeline's keyboard move: Down moves the
+// selection on by a row, the grid marks the place the step went to, and letting Option go ends the move and the mark.
+TEST(VQSView, ControlOptionArmTheTimelinesKeyboardMove) {
+    TimelinesFixture fixture(12, 2);
+    GridRig rig(fixture, QSize(600, 400), /*ownLiveMove*/ true);
+    fixture.main().selectThumb(fixture.itemsA[1]);
+    QKeyEvent meta(QEvent::KeyPress, Qt::Key_Meta, Qt::AltModifier);
+    QApplication::sendEvent(rig.view.get(), &meta);
+    ASSERT_TRUE(rig.view->liveMove().isEnabled());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::MetaModifier | Qt::AltModifier);
+    QApplication::sendEvent(rig.view.get(), &down);
+    // A row further on: one second before the item a row and one place after the main one.
+    const int64_t columns = rig.view->columns();
+    ASSERT_EQ(fixture.hub.dropChanges.size(), 1u);
+    EXPECT_EQ(rig.view->shownDropIndex(), 1 + columns + 1);
+    EXPECT_EQ(rig.view->shownDropType(), 2);
+    EXPECT_EQ(fixture.main().picSelection(), fixture.itemsA[1]);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::MetaModifier | Qt::AltModifier);
+    QApplication::sendEvent(rig.view.get(), &release);
+    EXPECT_FALSE(rig.view->liveMove().isEnabled());
+    EXPECT_EQ(rig.view->shownDropIndex(), -1);
 }
 
 // A rectangle over cells selects their items of the selected folder, with one notice for the whole rectangle.

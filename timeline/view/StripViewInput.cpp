@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QtGui/QDropEvent>
+#include <QtGui/QKeyEvent>
 
 namespace strip_view_input {
 
@@ -33,6 +34,22 @@ InputModifiers modifiersOf(Qt::KeyboardModifiers mods) {
                           .control = mods.testFlag(Qt::MetaModifier),
                           .option = mods.testFlag(Qt::AltModifier),
                           .command = mods.testFlag(Qt::ControlModifier)};
+}
+
+std::optional<Qt::KeyboardModifiers> modifiersAfter(const QKeyEvent& event) {
+    Qt::KeyboardModifier changed = Qt::NoModifier;
+    switch (event.key()) {
+    case Qt::Key_Shift: changed = Qt::ShiftModifier; break;
+    case Qt::Key_Control: changed = Qt::ControlModifier; break;
+    case Qt::Key_Alt: changed = Qt::AltModifier; break;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R: changed = Qt::MetaModifier; break;
+    default: return std::nullopt;
+    }
+    Qt::KeyboardModifiers mods = event.modifiers();
+    mods.setFlag(changed, event.type() == QEvent::KeyPress);
+    return mods;
 }
 
 StripKeyNavigation::Key navigationKeyOf(int qtKey) {

@@ -8,11 +8,13 @@
 #include <QtGui/QColor>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class MediaFolder;
 class MySinglePic;
 class QDropEvent;
+class QKeyEvent;
 
 namespace platform {
 class UserDefaults;
@@ -24,6 +26,13 @@ namespace strip_view_input {
 
 // Ctrl stands for Command, Alt for Option and Meta for Control.
 [[nodiscard]] InputModifiers modifiersOf(Qt::KeyboardModifiers mods);
+// The modifiers held once a modifier key went down or up (the event's own flags may not count the key yet); none for
+// any other key.
+[[nodiscard]] std::optional<Qt::KeyboardModifiers> modifiersAfter(const QKeyEvent& event);
+// Control and Option (Meta and Alt) without Shift: what arms the keyboard move.
+[[nodiscard]] inline bool holdsLiveMoveKeys(Qt::KeyboardModifiers mods) {
+    return mods.testFlag(Qt::MetaModifier) && mods.testFlag(Qt::AltModifier) && !mods.testFlag(Qt::ShiftModifier);
+}
 // The navigation key of a Qt key code; Other for any key the navigation does not know.
 [[nodiscard]] StripKeyNavigation::Key navigationKeyOf(int qtKey);
 
