@@ -223,6 +223,22 @@ void ImportBookkeeping::silenceImports() {
     increaseLiveThumbBlock(false);
 }
 
+ImportSilenceHold ImportBookkeeping::holdSilenceWithoutBlockingThumbs() {
+    ++m_silenceHolds;
+    silenceImportsWithoutBlockingThumbs();
+    return ImportSilenceHold([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (alive.lock()) {
+            giveBackSilenceHold();
+        }
+    });
+}
+
+void ImportBookkeeping::giveBackSilenceHold() {
+    if (m_silenceHolds > 0 && --m_silenceHolds == 0) {
+        resumeImportWithUnblocking(false);
+    }
+}
+
 bool ImportBookkeeping::addSilencedImportFolder(MySingleFolder& folder) {
     if (!m_silencedImportFolders) {
         return false;
@@ -258,6 +274,12 @@ void ImportBookkeeping::showImportErrorAlert(MySingleFolder& folder) {
 }
 
 void ImportBookkeeping::resumeImportWithUnblocking(bool unblock) {
+    if (m_silenceHolds > 0) {
+        if (unblock) {
+            decreaseLiveThumbBlock(false);
+        }
+        return;
+    }
     if (m_silencedImportFolders) {
         for (MySingleFolder* folder : *m_silencedImportFolders) {
             const std::optional<MySingleFolder::ImportErrors> errors = folder->importErrors();

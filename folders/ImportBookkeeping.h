@@ -2,6 +2,7 @@
 
 #include "folders/FolderReference.h"
 #include "folders/ImportHub.h"
+#include "folders/ImportSilenceHold.h"
 #include "folders/SubfolderAnnouncement.h"
 #include "platform/NotificationCenter.h"
 
@@ -107,12 +108,14 @@ public:
     void setIsImportSheetOpen(bool open) override { m_isImportSheetOpen = open; }
     void setIsStandardBlocked(bool blocked) override;
     void silenceImports() override;
-    void silenceImportsWithoutBlockingThumbs();
     void resumeImports() override { resumeImportWithUnblocking(true); }
-    void resumeImportsWithoutUnblockingThumbs() { resumeImportWithUnblocking(false); }
     // Ends the silence: a silenced folder's import errors are shown first (the silence then lasts until their alert
-    // ends); otherwise the held completions, subfolder announcements, zone refresh and sheet follow.
+    // ends); otherwise the held completions, subfolder announcements, zone refresh and sheet follow. While holds
+    // are out the silence stays and only the thumbnail block is lifted (when `unblock`).
     void resumeImportWithUnblocking(bool unblock);
+    // A hold on the silence that leaves the thumbnails loading, for a holder that must not see an import land
+    // while it lives (the keyboard move). Holds are counted: the last one given back resumes imports.
+    [[nodiscard]] ImportSilenceHold holdSilenceWithoutBlockingThumbs();
     [[nodiscard]] bool areImportsSilenced() const override { return m_silencedImportFolders.has_value(); }
     bool addSilencedImportFolder(MySingleFolder& folder) override;
     bool addSubfoldersDuringSilence(const SubfolderAnnouncement& announcement) override;
@@ -173,6 +176,8 @@ private:
     };
     void setStandardBlocked(bool blocked);
     void disableThumbBlockingWhenIdle();
+    void silenceImportsWithoutBlockingThumbs();
+    void giveBackSilenceHold();
 
     platform::UserDefaults& m_defaults;
     std::unique_ptr<ImportUi> m_ownUi;
@@ -190,6 +195,7 @@ private:
     bool m_isAbortEnabled = false;
     int32_t m_liveThumbBlock = 0;
     std::optional<std::vector<MySingleFolder*>> m_silencedImportFolders;
+    int32_t m_silenceHolds = 0;
     std::vector<SubfolderAnnouncement> m_addedSubfolderDuringSilence;
     bool m_isTimezoneRefreshPaused = false;
     bool m_isImportSheetPaused = false;

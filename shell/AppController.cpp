@@ -158,9 +158,8 @@ public:
     // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
     int64_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
     void updateStatusTextDuringDrag(const QString& outerGapText) override { m_app.updateStatusTextDuringDrag(outerGapText); }
-    void silenceImportsWithoutBlockingThumbs() override { m_app.importBookkeeping().silenceImportsWithoutBlockingThumbs(); }
-    void resumeImportsWithoutUnblockingThumbs() override {
-        m_app.importBookkeeping().resumeImportsWithoutUnblockingThumbs();
+    ImportSilenceHold holdImportsWithoutBlockingThumbs() override {
+        return m_app.importBookkeeping().holdSilenceWithoutBlockingThumbs();
     }
     void cacheFolderUIValues() override {
         if (FolderShiftBarController* bar = m_app.folderShiftBar()) {

@@ -9,6 +9,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +67,40 @@ TEST(ImportBookkeeping, SheetAskedForInSilenceWaitsForTheResumeOrIsCancelled) {
     analysis.join();
     EXPECT_FALSE(bookkeeping.isImportSheetPaused());
     EXPECT_EQ(bookkeeping.ui.firstDateSheets, 1);
+}
+
+// The keyboard move's silence is held, not toggled: with two holds out imports resume only once both are given back,
+// and another silencer's resume meanwhile lifts only its own thumbnail block. A hold that goes with its holder is
+// given back on the next pass of the event loop (never inside the holder's destructor); one that outlives the
+// bookkeeping does nothing.
+TEST(ImportBookkeeping, HeldSilenceLastsUntilEveryHoldIsGivenBack) {
+    import_testing::SettingsHub hub;
+    std::optional<import_testing::TestBookkeeping> bookkeeping(std::in_place, hub.defaults);
+    QTemporaryDir dir;
+    MySingleFolder folder(dir.path(), false);
+
+    ImportSilenceHold first = bookkeeping->holdSilenceWithoutBlockingThumbs();
+    std::optional<ImportSilenceHold> second(bookkeeping->holdSilenceWithoutBlockingThumbs());
+    EXPECT_TRUE(bookkeeping->areImportsSilenced());
+    EXPECT_EQ(bookkeeping->liveThumbBlockCount(), 0);
+    const std::shared_ptr<ImportSheetHandover> shown = bookkeeping->showImportSheet(folder);
+    bookkeeping->silenceImports();
+    bookkeeping->resumeImports();
+    EXPECT_TRUE(bookkeeping->areImportsSilenced());
+    EXPECT_EQ(bookkeeping->liveThumbBlockCount(), 0);
+    first.release();
+    EXPECT_TRUE(bookkeeping->areImportsSilenced());
+    EXPECT_TRUE(bookkeeping->isImportSheetPaused());
+
+    second.reset();
+    EXPECT_TRUE(bookkeeping->areImportsSilenced());
+    ASSERT_TRUE(import_testing::runUntil([&] { return shown->outcome() != ImportSheetHandover::Outcome::Pending; }));
+    EXPECT_FALSE(bookkeeping->areImportsSilenced());
+    EXPECT_EQ(bookkeeping->ui.firstDateSheets, 1);
+
+    ImportSilenceHold late = bookkeeping->holdSilenceWithoutBlockingThumbs();
+    bookkeeping.reset();
+    late.release();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "folders/ImportBookkeeping.h"
 #include "shell/AppController.h"
 #include "shell/MainWindow.h"
 #include "folders/MySingleFolder.h"
@@ -495,4 +496,27 @@ TEST(TimelineStripDrag, ControlOptionArrowsMoveTheSelectionInTime) {
     undo->undo();
     EXPECT_EQ(secondsOf(items[2]), start);
     EXPECT_FALSE(undo->canUndo());
+}
+
+// The second strip closed while its keyboard move is armed (Control and Option still held) lets imports run again.
+TEST(TimelineStripDrag, ClosingAStripWhoseMoveIsArmedLetsImportsResume) {
+    StripDragFixture f;
+    ASSERT_TRUE(f.open());
+    f.controller.perform(QStringLiteral("addTimelineMirror:"));
+    QCoreApplication::processEvents();
+    auto* second = f.controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip2"));
+    ASSERT_NE(second, nullptr);
+    f.controller.timelinesController().setSelectionsMode(1);
+    second->timeline().selectThumb(second->timeline().source_filtered()[2]);
+    QKeyEvent meta(QEvent::KeyPress, Qt::Key_Meta, Qt::AltModifier);
+    QApplication::sendEvent(second, &meta);
+    ASSERT_TRUE(second->dragAndDrop().liveMove().isEnabled());
+    const ImportBookkeeping& imports = f.controller.importBookkeeping();
+    ASSERT_TRUE(imports.areImportsSilenced());
+    f.controller.perform(QStringLiteral("removeTimeline:"));
+    EXPECT_TRUE(waitUntil([&] { return !imports.areImportsSilenced(); }, 2000));
+    // Quitting with the main strip's move armed: its hold goes with the window, before the bookkeeping.
+    f.strip->timeline().selectThumb(f.strip->timeline().source_filtered()[2]);
+    QApplication::sendEvent(f.strip, &meta);
+    EXPECT_TRUE(f.strip->dragAndDrop().liveMove().isEnabled());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/ImportSilenceHold.h"
 #include "timeline/controller/DropDateChange.h"
 
 #include <cstdint>
@@ -29,9 +30,8 @@ public:
     // Express imports (folders taken in without their metadata) in progress.
     [[nodiscard]] virtual int64_t expressImportsRunning() const { return 0; }
     // Imports pause while the keyboard move runs (no rebuild from an import lands between two steps); the
-    // thumbnails go on loading.
-    virtual void silenceImportsWithoutBlockingThumbs() {}
-    virtual void resumeImportsWithoutUnblockingThumbs() {}
+    // thumbnails go on loading. Imports resume once every hold is given back.
+    [[nodiscard]] virtual ImportSilenceHold holdImportsWithoutBlockingThumbs() { return {}; }
     // The folder fields during a keyboard move of the selected folder: their values are kept when the move is
     // armed, after each step they show the stored shift marked where it differs from then, and the end shows them
     // plainly again.

@@ -46,7 +46,7 @@ bool KeyboardLiveMove::arm() {
     m_dragType = 0;
     m_targetIndex = -1;
     m_a = m_b = nullptr;
-    m_timeline.controller().hub().silenceImportsWithoutBlockingThumbs();
+    m_importsHeld = m_timeline.controller().hub().holdImportsWithoutBlockingThumbs();
     return true;
 }
 
@@ -190,5 +190,5 @@ void KeyboardLiveMove::end() {
     m_a = m_b = nullptr;
     m_main = nullptr;
     m_timeline.redrawAll();
-    m_timeline.controller().hub().resumeImportsWithoutUnblockingThumbs();
+    m_importsHeld.release();
 }

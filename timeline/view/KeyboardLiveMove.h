@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/ImportSilenceHold.h"
 #include "timeline/view/LiveMoveSearch.h"
 
 #include <cstdint>
@@ -11,7 +12,9 @@ class MySinglePic;
 // (the multi-selection, or in folder mode the whole folder) to the next place among the other items, each step a
 // drop at a computed position whose date change the hub applies. The whole move stays one undo step: each step first
 // takes back the step before, and a move that ends where it started leaves none. Only the move's own steps are ever
-// taken back: a step the date correction refused registered nothing, so nothing is undone for it.
+// taken back: a step the date correction refused registered nothing, so nothing is undone for it. Imports stay
+// silenced from arming to the end; the move holds that silence, so it is given back also when the move goes while
+// armed (its strip closed with the keys held).
 class KeyboardLiveMove {
 public:
     explicit KeyboardLiveMove(MyTimeline& timeline) : m_timeline(timeline) {}
@@ -45,4 +48,5 @@ private:
     MySinglePic* m_b = nullptr;
     MySinglePic* m_main = nullptr;
     double m_startDate = 0.0;
+    ImportSilenceHold m_importsHeld;
 };

@@ -44,14 +44,16 @@ public:
         }
         buildNewSource();
     }
-    void silenceImportsWithoutBlockingThumbs() override { importsPaused = true; }
-    void resumeImportsWithoutUnblockingThumbs() override { importsPaused = false; }
+    ImportSilenceHold holdImportsWithoutBlockingThumbs() override {
+        ++importHolds;
+        return ImportSilenceHold([this] { --importHolds; });
+    }
     void cacheFolderUIValues() override { folderFields.push_back('C'); }
     void updateFolderUIDuringKeyboardDragging() override { folderFields.push_back('U'); }
     void clearFullFolderUI() override { folderFields.push_back('E'); }
     platform::UndoManager* undo = nullptr;
     bool refuse = false;
-    bool importsPaused = false;
+    int importHolds = 0;   // imports are paused while above 0
     std::string folderFields;   // the folder fields' calls in order: C cache, U update, E end
 };
 
@@ -152,7 +154,7 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
 
     KeyboardLiveMove move(timeline);
     ASSERT_TRUE(move.arm());
-    EXPECT_TRUE(hub.importsPaused);   // for the whole move, until it ends
+    EXPECT_EQ(hub.importHolds, 1);   // for the whole move, until it ends
     ASSERT_TRUE(move.step(true, false));
     EXPECT_EQ(seconds(pics[2]), seconds(pics[3]) - 1.0);   // 12:00:29, one second before 12:00:30
     ASSERT_TRUE(move.step(true, false));
@@ -162,7 +164,7 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
     EXPECT_EQ(grid.markers, marked);
     grid.reset();
     move.end();
-    EXPECT_FALSE(hub.importsPaused);
+    EXPECT_EQ(hub.importHolds, 0);
     EXPECT_EQ(undo.undoStepCount(), 1u);
     EXPECT_EQ(grid.markers.back(), (std::array<int64_t, 3>{-1, -1, -1}));
     EXPECT_GT(grid.scrolls, 0);   // the grid brings the selection into view
