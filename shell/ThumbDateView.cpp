@@ -18,27 +18,62 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QSignalBlocker>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
+#include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
+
+namespace {
+
+// The system's field shows and edits in the system zone, to the second.
+QDateTime systemPickerDateTime(platform::Date date) {
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(date.secondsSince1970() * 1000.0)),
+                                          Qt::LocalTime);
+}
+
+platform::Date dateOf(const QDateTime& value) {
+    return platform::Date::fromSecondsSince1970(static_cast<double>(value.toMSecsSinceEpoch()) / 1000.0);
+}
+
+qint64 steadyMilliseconds() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) {
+        clock.start();
+    }
+    return clock.elapsed();
+}
+
+} // namespace
+
 ThumbDateView::ThumbDateView(AppController& hub)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_hub(hub), m_picker(new HoraVaneDatePicker(1, this)),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_hub(hub), m_layout(new QHBoxLayout(this)),
+      m_picker(nullptr), m_systemPicker(new QDateTimeEdit(this)),
       m_ok(new QPushButton(platform::localized(QStringLiteral("tzc_ui_ok")), this)),
-      m_cancel(new QPushButton(platform::localized(QStringLiteral("tzc_ui_cancel")), this)) {
+      m_cancel(new QPushButton(platform::localized(QStringLiteral("tzc_ui_cancel")), this)),
+      m_openingTimer(new QTimer(this)), m_clock(steadyMilliseconds) {
     setObjectName(QStringLiteral("thumbDateView"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->addWidget(m_picker);
-    layout->addWidget(m_cancel);
-    layout->addWidget(m_ok);
+    // The window takes the opening's sizes, whatever its field needs meanwhile.
+    m_layout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_layout->setContentsMargins(8, 6, 8, 6);
+    m_layout->addWidget(m_systemPicker);
+    m_layout->addWidget(m_cancel);
+    m_layout->addWidget(m_ok);
     m_ok->setDefault(true);
-    connect(m_picker, &HoraVaneDatePicker::dateAction, this, [this] { tdvUpdatedDatePicker(); });
-    connect(m_picker, &HoraVaneDatePicker::wouldPreferLargerSize, this, [this] {
-        m_picker->sizeToFit();
-        adjustSize();
-    });
+    m_systemPicker->setObjectName(QStringLiteral("tdvDatePicker"));
+    m_systemPicker->setTimeSpec(Qt::LocalTime);
+    m_systemPicker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    connect(m_systemPicker, &QDateTimeEdit::dateTimeChanged, this, [this] { tdvUpdatedDatePicker(); });
+    switchTDVToCustomPicker();
+    m_openingTimer->setInterval(16);
+    connect(m_openingTimer, &QTimer::timeout, this, [this] { showOpeningLook(); });
+    m_pickerTypeChanged = platform::NotificationCenter::main().observe(
+        QStringLiteral("datePickerTypeChanged"), [this](const platform::Notification&) { showTDVIsTypeChange(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { tdvAcceptDateChange(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { tdvAbortDateChange(); });
     // The buttons show their images; their titles stay as tooltips.
@@ -135,7 +170,7 @@ tdvkeys::Focus ThumbDateView::focusNow() const {
     if (focus == this) {
         return tdvkeys::Focus::View;
     }
-    if (focus && (focus == m_picker || m_picker->isAncestorOf(focus))) {
+    if (focus && (focus == shownPicker() || shownPicker()->isAncestorOf(focus))) {
         return tdvkeys::Focus::Picker;
     }
     return tdvkeys::Focus::Other;
@@ -147,7 +182,7 @@ bool ThumbDateView::hasFullKeyboardAccess() {
 
 bool ThumbDateView::focusNextPrevChild(bool next) {
     switch (tdvkeys::nextFocus(focusNow(), next, hasFullKeyboardAccess())) {
-    case tdvkeys::Focus::Picker: m_picker->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason); break;
+    case tdvkeys::Focus::Picker: shownPicker()->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason); break;
     case tdvkeys::Focus::Ok: m_ok->setFocus(Qt::TabFocusReason); break;
     case tdvkeys::Focus::Cancel: m_cancel->setFocus(Qt::TabFocusReason); break;
     case tdvkeys::Focus::View:
@@ -202,24 +237,22 @@ bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
         }
     }
     const auto [low, high] = tdvrange::pickerRange(*shown, affected);
-    m_picker->model().setMinDate(low);
-    m_picker->model().setMaxDate(high);
-    m_picker->setDateValue(*shown);
-    adjustSize();
+    usePickerKindOfSetting();
+    setPickerRange(low, high);
+    setPickerDate(*shown);
     m_edge = edge;
-    if (!anchor.isNull()) {
-        move(anchor - QPoint(width() / 2, edge == Edge::Above ? height() : 0));
-    }
+    m_anchor = anchor.isNull() ? tdvopening::anchorOf(QRect(pos(), sizeHint()), edge) : anchor;
+    startOpening(false);
     show();
     raise();
     activateWindow();
-    m_picker->setFocus(Qt::OtherFocusReason);
+    shownPicker()->setFocus(Qt::OtherFocusReason);
     redrawStrips();
     return true;
 }
 
 void ThumbDateView::tdvUpdatedDatePicker() {
-    const platform::OptionalDate now = m_picker->model().dateValueInternal();
+    const platform::OptionalDate now = pickerDate(false);
     const platform::OptionalDate old = oldDate();
     if (m_folderMode && now && old && m_hub.folderShiftBar()) {
         const double total = now->timeIntervalSince(*old);
@@ -228,8 +261,8 @@ void ThumbDateView::tdvUpdatedDatePicker() {
 }
 
 void ThumbDateView::tdvAcceptDateChange() {
-    m_picker->pickerUseWillEnd();
-    platform::OptionalDate picked = m_picker->dateValue();
+    pickerUseWillEnd();
+    platform::OptionalDate picked = pickerDate(true);
     if (picked && m_pic) {
         picked = tdvrange::pickedDateForStill(*picked, *m_pic);
     }
@@ -258,6 +291,8 @@ void ThumbDateView::tdvAcceptDateChange() {
 }
 
 void ThumbDateView::tdvAbortDateChange() {
+    m_openingTimer->stop();
+    m_opening.finish();
     hide();
     m_pic = nullptr;
     if (m_hub.folderShiftBar()) {
@@ -293,4 +328,136 @@ void ThumbDateView::keyPressEvent(QKeyEvent* event) {
     default: break;
     }
     QWidget::keyPressEvent(event);
+}
+
+QWidget* ThumbDateView::shownPicker() const {
+    return m_picker ? static_cast<QWidget*>(m_picker) : m_systemPicker;
+}
+
+bool ThumbDateView::switchTDVToCustomPicker() {
+    if (m_picker) {
+        return false;
+    }
+    // A new field each time, in the system field's place; that one is kept aside with its settings.
+    m_picker = new HoraVaneDatePicker(1, this);
+    m_picker->setEnabled(m_systemPicker->isEnabled());
+    connect(m_picker, &HoraVaneDatePicker::dateAction, this, [this] { tdvUpdatedDatePicker(); });
+    connect(m_picker, &HoraVaneDatePicker::wouldPreferLargerSize, this, [this] { updateThumbDateViewWidth(); });
+    m_layout->replaceWidget(m_systemPicker, m_picker);
+    m_systemPicker->hide();
+    m_picker->show();
+    setTabOrder(m_picker, m_cancel);
+    return true;
+}
+
+bool ThumbDateView::switchTDVToDefaultPicker() {
+    if (!m_picker) {
+        return false;
+    }
+    HoraVaneDatePicker* own = m_picker;
+    m_picker = nullptr;
+    m_systemPicker->setEnabled(own->isEnabled());
+    m_layout->replaceWidget(own, m_systemPicker);
+    own->hide();
+    own->deleteLater();
+    m_systemPicker->show();
+    setTabOrder(m_systemPicker, m_cancel);
+    return true;
+}
+
+bool ThumbDateView::usePickerKindOfSetting() {
+    return platform::UserDefaults::standard().boolForKey(QStringLiteral("preventCustomDatePicker"))
+               ? switchTDVToDefaultPicker()
+               : switchTDVToCustomPicker();
+}
+
+void ThumbDateView::setPickerRange(platform::Date low, platform::Date high) {
+    m_range = {low, high};
+    if (m_picker) {
+        m_picker->model().setMinDate(low);
+        m_picker->model().setMaxDate(high);
+    }
+    // The system field reaches back to the year 100 only.
+    const QDateTime earliest(QDate(100, 1, 1), QTime(0, 0), Qt::LocalTime);
+    m_systemPicker->setDateTimeRange(std::max(systemPickerDateTime(low), earliest), systemPickerDateTime(high));
+}
+
+void ThumbDateView::setPickerDate(platform::Date date) {
+    if (m_picker) {
+        m_picker->setDateValue(date);
+        return;
+    }
+    const QSignalBlocker quiet(m_systemPicker);
+    m_systemPicker->setDateTime(systemPickerDateTime(date));
+}
+
+void ThumbDateView::pickerUseWillEnd() {
+    if (m_picker) {
+        m_picker->pickerUseWillEnd();
+    } else {
+        m_systemPicker->interpretText();
+    }
+}
+
+platform::OptionalDate ThumbDateView::pickerDate(bool finished) const {
+    if (m_picker) {
+        return finished ? m_picker->dateValue() : m_picker->model().dateValueInternal();
+    }
+    return dateOf(m_systemPicker->dateTime());
+}
+
+void ThumbDateView::showTDVIsTypeChange() {
+    // Only while the view is open; its next opening takes the kind the setting asks for anyway.
+    if (!isVisible() || !m_pic) {
+        return;
+    }
+    // The date being edited goes over to the other field; the preview shown for it stays.
+    pickerUseWillEnd();
+    const platform::OptionalDate editing = pickerDate(true);
+    if (!usePickerKindOfSetting()) {
+        return;
+    }
+    setPickerRange(m_range.first, m_range.second);
+    if (editing) {
+        setPickerDate(*editing);
+    }
+    startOpening(true);
+    shownPicker()->setFocus(Qt::OtherFocusReason);
+}
+
+bool ThumbDateView::isOpening() const { return m_openingTimer->isActive(); }
+
+void ThumbDateView::startOpening(bool typeChange) {
+    fitPicker();
+    // From the size the view had last (none before its first opening); a view already open does not fade again.
+    m_opening.start(m_opening.target(), sizeHint(), !typeChange && !isVisible(), m_clock());
+    showOpeningLook();
+    m_openingTimer->start();
+}
+
+void ThumbDateView::showOpeningLook() {
+    const qint64 now = m_clock();
+    const tdvopening::Look look = m_opening.lookAt(now);
+    setGeometry(tdvopening::frameAt(m_anchor, m_edge, look.size));
+    setWindowOpacity(look.opacity);
+    if (!m_opening.isRunning(now)) {
+        m_openingTimer->stop();
+    }
+}
+
+void ThumbDateView::fitPicker() {
+    if (m_picker) {
+        m_picker->sizeToFit();
+    }
+    // The field's wish for a size may have changed with its date or text.
+    shownPicker()->updateGeometry();
+}
+
+void ThumbDateView::updateThumbDateViewWidth() {
+    fitPicker();
+    if (!isVisible()) {
+        return;
+    }
+    m_opening.retarget(sizeHint(), m_clock());
+    showOpeningLook();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "datetime/ThumbDateViewOpening.h"
 #include "platform/Date.h"
+#include "platform/NotificationCenter.h"
 
 #include "shell/MenuItemValidation.h"
 #include "shell/ThumbDateViewKeys.h"
@@ -8,30 +10,45 @@
 #include <QtGui/QIcon>
 #include <QtWidgets/QWidget>
 
+#include <functional>
+
 class AppController;
 class HoraVaneDatePicker;
 class MySinglePic;
+class QDateTimeEdit;
+class QHBoxLayout;
 class QPushButton;
+class QTimer;
 
 // The thumb date view: a small frameless tool window (not a popup: it neither grabs input nor closes on outside
 // clicks) over the main selected item with the date-time field in its compact style, OK and Cancel. Every change of
 // the field previews the folder shift in the folder bar; OK hands the difference on (folder mode: the folder's total
 // shift; single mode: a move of the selected items, one undo step), Cancel ends the preview. Return and Enter are OK,
-// Escape is Cancel.
+// Escape is Cancel. The field is the application's own or, with the setting "preventCustomDatePicker", the system's
+// date-time edit; a change of the setting while the view is open swaps them and keeps the date being edited. The
+// view fades in and grows from its last size to the size it needs, standing on its anchor (`tdvopening`).
 class ThumbDateView : public QWidget {
     Q_OBJECT
 public:
     explicit ThumbDateView(AppController& hub);
 
     // Which side of its anchor the view opens on: above a strip's thumbnail, below a grid's cell.
-    enum class Edge { Above, Below };
+    using Edge = tdvopening::Edge;
     // Opens for the preview-origin timeline's main item at `anchor` (global coordinates, the middle of the edge it
     // points at); false without one.
     bool showTDV(QPoint anchor = {}, Edge edge = Edge::Above);
     [[nodiscard]] Edge edge() const { return m_edge; }
     void tdvAcceptDateChange();
     void tdvAbortDateChange();
+    // The field shown: the application's own, or the system's; the other kind is null.
     [[nodiscard]] HoraVaneDatePicker* picker() const { return m_picker; }
+    [[nodiscard]] QDateTimeEdit* systemPicker() const { return m_picker ? nullptr : m_systemPicker; }
+    // Shows a new field of the application's own kind, or the system's kept aside; false when that kind shows.
+    bool switchTDVToCustomPicker();
+    bool switchTDVToDefaultPicker();
+    // The opening's clock, in milliseconds of a steady clock (tests set their own).
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    [[nodiscard]] bool isOpening() const;
     [[nodiscard]] MySinglePic* pic() const { return m_pic; }
 
     // The button images in a display mode (1 dark, 2 light), and again in the last mode (new colours or scale).
@@ -57,11 +74,26 @@ private:
     void showButtonImages();
     [[nodiscard]] tdvkeys::Focus focusNow() const;
     void tdvUpdatedDatePicker();
+    [[nodiscard]] QWidget* shownPicker() const;
+    // The picker kind the setting asks for; true when the field changed.
+    bool usePickerKindOfSetting();
+    void setPickerRange(platform::Date low, platform::Date high);
+    void setPickerDate(platform::Date date);
+    void pickerUseWillEnd();
+    // The field's date: `finished` only once a held-back typing was announced (the own field).
+    [[nodiscard]] platform::OptionalDate pickerDate(bool finished) const;
+    void showTDVIsTypeChange();
+    void startOpening(bool typeChange);
+    void showOpeningLook();
+    void fitPicker();
+    void updateThumbDateViewWidth();
     void redrawStrips();
     [[nodiscard]] platform::OptionalDate oldDate() const;
 
     AppController& m_hub;
-    HoraVaneDatePicker* m_picker;
+    QHBoxLayout* m_layout;
+    HoraVaneDatePicker* m_picker;   // null while the system's field shows
+    QDateTimeEdit* m_systemPicker;
     QPushButton* m_ok;
     QPushButton* m_cancel;
     MySinglePic* m_pic = nullptr;
@@ -72,4 +104,10 @@ private:
     bool m_watchesScreen = false;
     bool m_folderMode = true;
     Edge m_edge = Edge::Above;
+    QPoint m_anchor;
+    std::pair<platform::Date, platform::Date> m_range;   // the picker's range for this opening
+    tdvopening::Opening m_opening;
+    QTimer* m_openingTimer;
+    std::function<qint64()> m_clock;
+    platform::ObserverToken m_pickerTypeChanged;
 };
