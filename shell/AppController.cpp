@@ -336,6 +336,7 @@ void AppController::applicationWillFinishLaunching() {
     m_mainWindowController = std::make_unique<MainWindowController>(*this);
     m_mainWindowController->setup();
     MainWindow* window = m_mainWindowController->mainWindow();
+    m_mainWindowBackingScale = window->devicePixelRatioF();
     connect(window, &MainWindow::closeRequested, this, [this] { requestTermination(); });
     connect(window, &MainWindow::activationChanged, this, &AppController::applicationActiveChanged);
     m_menus = std::make_unique<MainMenus>(*this, *window->menuBar());
@@ -1534,11 +1535,8 @@ void AppController::mainWindowScreenDidChange() {
         return;
     }
     if (const double scale = window->devicePixelRatioF(); scale != m_mainWindowBackingScale) {
-        const bool known = m_mainWindowBackingScale != 0;
         m_mainWindowBackingScale = scale;
-        if (known) {
-            windowDidChangeBackingProperties();
-        }
+        windowDidChangeBackingProperties();
     }
     if (window->isFullScreen() || window->isMinimized() || m_isFullscreenChanging) {
         return;

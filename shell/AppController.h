@@ -590,7 +590,7 @@ private:
     QRectF m_leaveFullscreenRestoredFrame;
     QRectF m_visibleRectBeforeFullScreen;
     QPointer<QScreen> m_leaveFullscreenRestoredScreen;   // the window's screen when leaving full screen began
-    double m_mainWindowBackingScale = 0;                 // the main window's pixel ratio last seen
+    double m_mainWindowBackingScale = 1;                 // the main window's pixel ratio last seen
     bool m_fullScreenChangeEntering = false;
     double m_currentTimelineHeightTarget = 0;
     int64_t m_tempHiddenPicInfosAtIndex = -1;
