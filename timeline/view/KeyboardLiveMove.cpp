@@ -25,7 +25,18 @@ bool KeyboardLiveMove::isEligible() const {
         return false;
     }
     const MediaFolder* folder = main->spSingleFolder();
-    return folder && !folder->isEXIFIgnored();
+    if (!folder || folder->isEXIFIgnored()) {
+        return false;
+    }
+    if (folder->sfEditMode() != 1) {
+        return true;
+    }
+    // A folder moves only against the items of another open folder that has its metadata.
+    const std::vector<MySinglePic*>& all = m_timeline.controller().source_full();
+    return std::any_of(all.cbegin(), all.cend(), [folder](const MySinglePic* pic) {
+        const MediaFolder* own = pic->spSingleFolder();
+        return own && own != folder && !own->isEXIFIgnored();
+    });
 }
 
 bool KeyboardLiveMove::arm() {

@@ -186,8 +186,13 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
     EXPECT_EQ(undo.undoStepCount(), before);
     EXPECT_FALSE(undo.canUndo() && undo.undoStepCount() > before);
 
-    // A folder shifted as a whole: arming keeps the folder fields' start values (and the end drops them).
+    // A folder shifted as a whole moves only against another open folder's items; arming keeps the folder fields'
+    // start values (and the end drops them).
     folder.setSfEditMode(1);
+    EXPECT_FALSE(move.arm());
+    MySingleFolder& other = folders.add(QStringLiteral("B"), 2, true);
+    folder_testing::addItem(other, QStringLiteral("B.JPG"), start.addingTimeInterval(100.0));
+    hub.rebuild();
     hub.folderFields.clear();
     timeline.setTempFolderUIValues({0, 0, 0, 0, 0});
     ASSERT_TRUE(move.arm());
