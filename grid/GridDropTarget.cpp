@@ -67,6 +67,6 @@ GridDropTarget::Result GridDropTarget::compute(const Input& in, int& shelfedAltD
             }
         }
     }
-    DragState::settle(r, neighbours);
+    in.settle(r, neighbours);
     return r;
 }

@@ -161,6 +161,9 @@ VQSView::~VQSView() {
         endMove();
     }
     endLiveMove();
+    if (m_hovering && m_hovering != this) {
+        m_hovering->m_dragOver = nullptr;
+    }
     setPresenting(false);
     m_tokens.clear();
     m_layers.reset();
@@ -773,13 +776,13 @@ void VQSView::mouseMoveEvent(QMouseEvent* event) {
     if (m_moveCandidate && !m_moving && event->buttons().testFlag(Qt::LeftButton)) {
         const QPointF d = event->position() - m_movePress;
         if (std::abs(d.x()) >= kDragDistance || std::abs(d.y()) >= kDragDistance) {
-            m_pointer = event->position();
+            m_global = viewport()->mapToGlobal(event->position());
             m_dragModifiers = strip_view_input::modifiersOf(event->modifiers());
             beginMove();
         }
     }
     if (m_moving) {
-        m_pointer = event->position();
+        m_global = viewport()->mapToGlobal(event->position());
         m_dragModifiers = strip_view_input::modifiersOf(event->modifiers());
         dragTick();
     }
@@ -810,6 +813,8 @@ void VQSView::beginMove() {
     drag_preview::clearTempDate(main);
     controller.dragStartedFrom(*m_timeline, kMoveGesture);
     platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillStart"), main);
+    // With two timelines the other one hides its own selection until the drag ends.
+    controller.redrawDraggedPics(m_presented, *m_timeline);
     m_dragTimer.start();
     dragTick();
 }
@@ -824,50 +829,133 @@ void VQSView::updateDragStatusText() {
         m_position.usesExtendedDrawArea ? drop_dates::outerEdgeGapText(outerGap()) : QString());
 }
 
+VQSView* VQSView::gridAt(const QPointF& global) const {
+    const auto holds = [&global](const VQSView* grid) {
+        const QWidget* port = grid->viewport();
+        return grid->isVisible() && port->rect().contains(port->mapFromGlobal(global).toPoint());
+    };
+    if (holds(this)) {
+        return const_cast<VQSView*>(this);
+    }
+    for (MyTimeline* shown : m_timeline->controller().visibleTimelines()) {
+        auto* grid = dynamic_cast<VQSView*>(shown->gridView());
+        if (grid && grid != this && holds(grid)) {
+            return grid;
+        }
+    }
+    return nullptr;
+}
+
+// The pointer went over the other grid, or off the grids: each grid paints the drag while it hovers it.
+void VQSView::setDragOver(VQSView* grid) {
+    if (grid == m_dragOver) {
+        return;
+    }
+    if (m_dragOver) {
+        m_dragOver->m_hovering = nullptr;
+        m_dragOver->setTimelineDragTargetIndex(-1, -1, -1);
+        m_dragOver->viewport()->update();
+    }
+    m_dragOver = grid;
+    m_shelfedAltDragDelay = 0;
+    m_schedule.reset();   // another list: the next position is a new one
+    if (grid) {
+        m_lastGrid = grid;
+        grid->m_hovering = this;
+        grid->viewport()->update();
+        // The grid a move drag enters takes the keyboard and becomes the one the previews follow.
+        if (m_moving) {
+            grid->setFocus(Qt::OtherFocusReason);
+            m_timeline->controller().setLastFirstResp(&grid->theTimelineView());
+        }
+    }
+}
+
+VQSView* VQSView::scrolledGrid() const {
+    if (m_dragOver) {
+        return m_dragOver;
+    }
+    return m_lastGrid && m_lastGrid->isVisible() ? m_lastGrid.data() : nullptr;
+}
+
+VQSView* VQSView::keysDrag() const {
+    if (m_moving) {
+        return const_cast<VQSView*>(this);
+    }
+    return m_hovering && m_hovering->m_moving ? m_hovering : nullptr;
+}
+
+QPointF VQSView::dragPointerIn(const VQSView& grid) const { return grid.viewport()->mapFromGlobal(m_global); }
+
 void VQSView::dragTick() {
     if (!m_moving) {
         m_dragTimer.stop();
         return;
     }
-    // Near the top or bottom edge the grid scrolls under the pointer first.
-    QScrollBar* bar = verticalScrollBar();
-    const double scrolled = m_autoScroll->tick(m_pointer.y(), viewport()->height(), bar->value(), bar->maximum());
-    if (scrolled != bar->value()) {
-        scrollToY(scrolled);
+    const GridDropTarget::Result before = m_position;
+    VQSView* const wasOver = m_dragOver;
+    setDragOver(gridAt(m_global));
+    // Near the top or bottom edge the grid under the pointer (off the grids the last one) scrolls first.
+    VQSView* scrolled = scrolledGrid();
+    double scrollY = 0.0;
+    if (scrolled) {
+        QScrollBar* bar = scrolled->verticalScrollBar();
+        const double y = m_autoScroll->tick(dragPointerIn(*scrolled).y(), scrolled->viewport()->height(), bar->value(),
+                                            bar->maximum());
+        if (y != bar->value()) {
+            scrolled->scrollToY(y);
+        }
+        scrollY = bar->value();
+    } else {
+        m_autoScroll->stop();
     }
     MyTimelinesController& controller = m_timeline->controller();
-    GridDropTarget::Input in;
-    in.point = toContent(m_pointer);
-    in.visible = trueVisibleRect();
-    in.geometry = m_geometry;
-    in.columns = columns();
-    in.source = &source();
-    in.selectedFolder = m_context.selectedFolder ? m_context.selectedFolder() : nullptr;
-    in.selectedFolderMode = controller.hub().selectedFolderMode();
-    in.dragged = &m_moveDragged;
-    in.modifiers = m_dragModifiers;
-    in.altDragOverridden = m_altOverridden;
-    in.secondIsShelf = controller.isShelfed();
-    const GridDropTarget::Result before = m_position;
-    m_position = GridDropTarget::compute(in, m_shelfedAltDragDelay);
+    if (VQSView* target = m_dragOver) {
+        // Over the other timeline's grid a drop only moves the items to or from the shelf when that one shows
+        // nothing, or with exactly Option and Command held while a shelf is shown; otherwise it places them in time.
+        m_selectionMoveType = timeline_drop::selectionMoveType(target != this, target->source().empty(),
+                                                               m_dragModifiers, controller.isShelfed());
+        GridDropTarget::Input in;
+        in.point = target->toContent(dragPointerIn(*target));
+        in.visible = target->trueVisibleRect();
+        in.geometry = target->m_geometry;
+        in.columns = target->columns();
+        in.source = &target->source();
+        in.selectedFolder = m_context.selectedFolder ? m_context.selectedFolder() : nullptr;
+        in.selectedFolderMode = controller.hub().selectedFolderMode();
+        in.dragged = &m_moveDragged;
+        in.modifiers = m_dragModifiers;
+        in.altDragOverridden = m_altOverridden;
+        in.secondIsShelf = controller.isShelfed();
+        in.selectionMoveType = m_selectionMoveType;
+        m_position = GridDropTarget::compute(in, m_shelfedAltDragDelay);
+    } else {
+        // Off the grids: no drop position.
+        m_selectionMoveType = 0;
+        m_position = {};
+    }
     if (m_position.clearsAltOverride) {
         m_altOverridden = false;
     }
     if (m_position.usesExtendedDrawArea != before.usesExtendedDrawArea) {
         updateDragStatusText();
     }
-    if (m_position.committed != before.committed || m_position.type != before.type) {
+    if (m_dragOver &&
+        (m_dragOver != wasOver || m_position.committed != before.committed || m_position.type != before.type)) {
         const timeline_drop::Committed& c = m_position.committed;
         if (c.isDrop() && c.index >= 0) {
-            setTimelineDragTargetIndex(c.index, c.type, 0);
+            m_dragOver->setTimelineDragTargetIndex(c.index, c.type, 0);
         } else {
-            setTimelineDragTargetIndex(-1, -1, -1);
+            m_dragOver->setTimelineDragTargetIndex(-1, -1, -1);
         }
     }
-    if (m_schedule.update(m_position.committed, bar->value())) {
+    if (m_schedule.update(m_position.committed, scrollY)) {
         m_previewTimer.start();
     }
     viewport()->update();
+    if (m_dragOver && m_dragOver != this) {
+        m_dragOver->viewport()->update();
+    }
 }
 
 void VQSView::publishPreview() {
@@ -878,11 +966,12 @@ void VQSView::publishPreview() {
     TimelinesHub& hub = controller.hub();
     const timeline_drop::Committed position = m_position.committed;
     m_schedule.published(position);
-    if (!position.isDrop()) {
+    VQSView* target = m_dragOver;
+    if (!position.isDrop() || !target) {
         m_preview = drag_preview::withoutDrop(m_moveMain, false);
     } else {
         drag_preview::DropInput in;
-        in.source = &source();
+        in.source = &target->source();
         in.fullSource = &controller.source_full();
         in.drop = position;
         in.main = m_moveMain;
@@ -896,10 +985,14 @@ void VQSView::publishPreview() {
     ++m_published;
     platform::NotificationCenter::main().post(QStringLiteral("thumbDragUpdated"), &m_preview);
     viewport()->update();
+    if (target && target != this) {
+        target->viewport()->update();
+    }
 }
 
 bool VQSView::moveKeyPressed(QKeyEvent* event) {
     m_dragModifiers = strip_view_input::modifiersOf(event->modifiers());
+    VQSView& grid = m_dragOver ? *m_dragOver : *this;
     switch (event->key()) {
     case Qt::Key_Escape:
         endMove();   // the drag is given up
@@ -923,10 +1016,11 @@ bool VQSView::moveKeyPressed(QKeyEvent* event) {
             publishPreview();
         }
         break;
-    case Qt::Key_Home: scrollToY(0); break;
-    case Qt::Key_End: scrollToY(verticalScrollBar()->maximum()); break;
-    case Qt::Key_PageUp: scrollToY(verticalScrollBar()->value() - viewport()->height()); break;
-    case Qt::Key_PageDown: scrollToY(verticalScrollBar()->value() + viewport()->height()); break;
+    // The paging keys scroll the grid the drag is over.
+    case Qt::Key_Home: grid.scrollToY(0); break;
+    case Qt::Key_End: grid.scrollToY(grid.verticalScrollBar()->maximum()); break;
+    case Qt::Key_PageUp: grid.scrollToY(grid.verticalScrollBar()->value() - grid.viewport()->height()); break;
+    case Qt::Key_PageDown: grid.scrollToY(grid.verticalScrollBar()->value() + grid.viewport()->height()); break;
     default:
         break;
     }
@@ -936,27 +1030,21 @@ bool VQSView::moveKeyPressed(QKeyEvent* event) {
 
 void VQSView::dropSelection() {
     MyTimelinesController& controller = m_timeline->controller();
-    const timeline_drop::Committed drop = m_position.committed;
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     center.post(QStringLiteral("thumbDragWillEnd"), QVariantMap{{QStringLiteral("dropped"), false}});
-    if (!drop.isDrop() || !m_moveMain) {
-        endMove();
-        return;
-    }
-    drop_dates::CommitInput in;
-    in.drop = drop;
-    in.source = &source();
-    in.main = m_moveMain;
-    in.sortedMultiSelection = m_timeline->sortedSelectedThumbsArray();
-    in.selectedFolderMode = controller.hub().selectedFolderMode();
-    in.outerGap = outerGap();
-    const DropDateChange change = drop_dates::commitDrop(in);
-    const bool changes = change.kind != DropDateChange::Kind::None;
-    endMove(changes);
-    if (changes) {
-        controller.hub().applyDropDateChange(change);
-        controller.postSelectionChanged();
-        scrollIfNecessary();
+    QPointer<VQSView> target = m_dragOver;
+    MyTimelinesController::MoveDrop drop;
+    drop.target = target ? &target->theTimelineView() : nullptr;
+    drop.main = m_moveMain;
+    drop.drop = m_position.committed;
+    drop.selectionMoveType = m_selectionMoveType;
+    drop.outerGap = outerGap();
+    const bool fromOther = target && target != this;
+    if (controller.dropMovedSelection(*m_timeline, drop, [this](bool dropped) { endMove(dropped); }) && target) {
+        if (fromOther) {
+            target->setFocus(Qt::OtherFocusReason);
+        }
+        target->scrollIfNecessary();
     }
     center.post(QStringLiteral("selectionListIgnoreNextRefresh"));
 }
@@ -982,6 +1070,9 @@ void VQSView::endMove(bool dropped) {
     m_moveMain = nullptr;
     m_moveDragged.clear();
     setTimelineDragTargetIndex(-1, -1, -1);
+    setDragOver(nullptr);
+    m_lastGrid = nullptr;
+    m_selectionMoveType = 0;
     if (wasMoving) {
         if (!dropped) {
             platform::NotificationCenter::main().post(QStringLiteral("thumbDragDidEndWithoutChange"));
@@ -992,25 +1083,30 @@ void VQSView::endMove(bool dropped) {
 }
 
 void VQSView::paintDrag(QPainter& painter) const {
-    if (!m_moving) {
+    const VQSView* session = m_hovering;
+    if (!session || !session->m_moving) {
         return;
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QColor accent = palette().color(QPalette::Highlight);
+    const QPointF pointer = session->dragPointerIn(*this);
     const double side = drag_overlay::draggedPictureSide(m_geometry.cell.thumbSize);
-    drag_overlay::paintDraggedPictures(painter, m_pointer, m_presented, m_moveDragged.size(), m_geometry.cell.thumbSize,
-                                       m_thumbCacheIndex, accent, devicePixelRatioF());
+    // The dragged items have their pictures in the drag's own grid; the previewed neighbours in this one.
+    drag_overlay::paintDraggedPictures(painter, pointer, session->m_presented, session->m_moveDragged.size(),
+                                       m_geometry.cell.thumbSize, session->m_thumbCacheIndex, accent,
+                                       devicePixelRatioF());
     // Before the first or after the last item: the outer-edge gap, which Up and Down step.
-    if (m_position.usesExtendedDrawArea) {
-        const QString text = drop_dates::outerEdgeGapText(outerGap()) + QStringLiteral(" \u2191\u2193");
+    if (session->m_position.usesExtendedDrawArea) {
+        const QString text = drop_dates::outerEdgeGapText(session->outerGap()) + QStringLiteral(" \u2191\u2193");
         painter.setPen(isDark() ? QColor(255, 159, 10) : QColor::fromRgbF(0.71f, 0.36f, 0.05f));
-        painter.drawText(QRectF(m_pointer.x() - 150.0, m_pointer.y() + side / 2.0 + 4.0, 300.0, 20.0),
+        painter.drawText(QRectF(pointer.x() - 150.0, pointer.y() + side / 2.0 + 4.0, 300.0, 20.0),
                          Qt::AlignHCenter | Qt::AlignTop, text);
     }
     // The previewed order: the moved items among their new neighbours, in a row along the top of the grid.
     const double mini = std::clamp(m_geometry.cell.thumbSize * 0.4, 16.0, 40.0);
-    drag_overlay::paintPreviewRow(painter, viewport()->width() / 2.0, 4.0, mini, m_preview, m_thumbCacheIndex, accent);
+    drag_overlay::paintPreviewRow(painter, viewport()->width() / 2.0, 4.0, mini, session->m_preview, m_thumbCacheIndex,
+                                  accent);
     painter.restore();
 }
 
@@ -1058,7 +1154,7 @@ void VQSView::mouseReleaseEvent(QMouseEvent* event) {
     }
     const QPointF p = event->position();
     if (m_moving) {
-        m_pointer = p;
+        m_global = viewport()->mapToGlobal(p);
         m_dragModifiers = strip_view_input::modifiersOf(event->modifiers());
         dragTick();
         dropSelection();
@@ -1106,7 +1202,7 @@ void VQSView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape: gridKey = GK::Escape; break;
     default: break;
     }
-    if (m_moving && moveKeyPressed(event)) {
+    if (VQSView* drag = keysDrag(); drag && drag->moveKeyPressed(event)) {
         event->accept();
         return;
     }
@@ -1258,13 +1354,13 @@ void VQSView::keyReleaseEvent(QKeyEvent* event) {
     if (const std::optional<Qt::KeyboardModifiers> mods = strip_view_input::modifiersAfter(*event)) {
         liveMoveModifiersChanged(*mods);
     }
-    if (m_moving) {
+    if (VQSView* drag = keysDrag()) {
         // Letting Option go ends "between" at the next tick.
-        m_dragModifiers = strip_view_input::modifiersOf(event->modifiers());
+        drag->m_dragModifiers = strip_view_input::modifiersOf(event->modifiers());
         if (event->key() == Qt::Key_Alt) {
-            m_dragModifiers.option = false;
+            drag->m_dragModifiers.option = false;
         }
-        dragTick();
+        drag->dragTick();
         event->accept();
         return;
     }

@@ -21,6 +21,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtWidgets/QListView>
@@ -131,10 +132,14 @@ public:
     [[nodiscard]] int64_t shownDropType() const { return m_dropType; }
     // The grid's own keyboard move of its timeline's selection.
     [[nodiscard]] const KeyboardLiveMove& liveMove() const { return *m_liveMove; }
-    // A drag of the selection inside the grid runs (from a press on a selected item of the selected folder).
+    // A drag of the selection runs from this grid (from a press on a selected item of the selected folder).
     [[nodiscard]] bool isMovingSelection() const { return m_moving; }
-    // The drag's drop position, its previewed order (published 0.05 s after the position changed) and the items its
-    // pictures show under the pointer.
+    // The grid under the pointer while this grid's drag runs: this one, the other timeline's grid, or none.
+    [[nodiscard]] VQSView* targetGrid() const { return m_dragOver; }
+    // 1 while the drop would only move the items to or from the shelf, 0 while it places them in time.
+    [[nodiscard]] int selectionMoveType() const { return m_selectionMoveType; }
+    // The drag's drop position (in the target grid's list), its previewed order (published 0.05 s after the position
+    // changed) and the items its pictures show under the pointer.
     [[nodiscard]] const GridDropTarget::Result& dropPosition() const { return m_position; }
     [[nodiscard]] const drag_preview::Record& dragPreview() const { return m_preview; }
     [[nodiscard]] int previewsPublished() const { return m_published; }
@@ -202,6 +207,14 @@ private:
     // The drag of the selection: its start, the drop position under the pointer (with the auto-scroll near the top and
     // bottom edges), the previewed order, its keys, its drop and its end.
     void beginMove();
+    // The grid whose viewport holds the point on the screen (this one first); the drag then hovers it.
+    [[nodiscard]] VQSView* gridAt(const QPointF& global) const;
+    void setDragOver(VQSView* grid);
+    // The grid auto-scroll moves: the one under the pointer, else the last one the drag was over.
+    [[nodiscard]] VQSView* scrolledGrid() const;
+    [[nodiscard]] QPointF dragPointerIn(const VQSView& grid) const;
+    // The drag this grid's keys belong to: its own, or the other grid's drag hovering it (which took the keyboard).
+    [[nodiscard]] VQSView* keysDrag() const;
     void dragTick();
     void publishPreview();
     bool moveKeyPressed(QKeyEvent* event);
@@ -213,6 +226,7 @@ private:
     [[nodiscard]] double outerGap() const;
     // The status text names the outer-edge gap while a drop would use it.
     void updateDragStatusText();
+    // A drag (of this grid or the other) hovering this grid: its pictures under the pointer and its previewed order.
     void paintDrag(QPainter& painter) const;
     [[nodiscard]] QPointF toContent(const QPointF& viewportPoint) const;
     [[nodiscard]] const std::vector<MySinglePic*>& source() const;
@@ -261,7 +275,11 @@ private:
     bool m_moveCandidate = false;
     bool m_moving = false;
     QPointF m_movePress;
-    QPointF m_pointer;                 // the drag's pointer in the viewport (the grid may scroll under it)
+    QPointF m_global;                  // the drag's pointer on the screen (a grid may scroll under it)
+    VQSView* m_dragOver = nullptr;     // the grid under the pointer while this grid's drag runs
+    QPointer<VQSView> m_lastGrid;      // the last grid the drag was over: it scrolls while the pointer is off
+    VQSView* m_hovering = nullptr;     // the drag (of this grid or the other) over this grid
+    int m_selectionMoveType = 0;
     InputModifiers m_dragModifiers;    // the keys held, from the drag's last mouse or key event
     bool m_altOverridden = false;      // Space stands in for the force click that toggles "between"
     int m_shelfedAltDragDelay = 0;

@@ -311,11 +311,8 @@ void StripDragAndDrop::tick() {
     target.updateScene();
     // Over the other timeline the drop only moves the items to or from the shelf when that timeline shows nothing,
     // or when exactly Option and Command are held while a shelf is shown; otherwise it places them in time.
-    MyTimelinesController& controller = m_view.m_timeline.controller();
-    const InputModifiers mods = currentModifiers();
-    const bool fromOther = &target != &m_view;
-    const bool shelfKeys = mods.option && mods.command && !mods.shift && !mods.control;
-    m_selectionMoveType = fromOther && (target.source().empty() || (shelfKeys && controller.isShelfed())) ? 1 : 0;
+    m_selectionMoveType = timeline_drop::selectionMoveType(&target != &m_view, target.source().empty(),
+                                                           currentModifiers(), m_view.m_timeline.controller().isShelfed());
     const StripDropTarget::Result before = m_position;
     m_position = StripDropTarget::compute(dropInput(target), m_shelfedAltDragDelay);
     if (m_position.clearsAltOverride) {
@@ -416,54 +413,22 @@ void StripDragAndDrop::released(const QPointF& point) {
     moved(point);
     MyTimeline& timeline = m_view.m_timeline;
     MyTimelinesController& controller = timeline.controller();
-    TimelinesHub& hub = controller.hub();
-    const timeline_drop::Committed drop = m_position.committed;
     QPointer<MyTimelineView> target = m_target;
     m_redrawTimer.stop();
     m_previewTimer.stop();
     m_autoScrollTimer.stop();
-    platform::NotificationCenter& center = platform::NotificationCenter::main();
-    center.post(QStringLiteral("thumbDragWillEnd"), QVariantMap{{QStringLiteral("dropped"), false}});
-    // Released off the timelines, or where no drop lands: nothing happens. Over the other timeline a shelf move
-    // needs no drop position.
-    const bool fromOther = target && target != &m_view;
-    const bool shelfMove = fromOther && m_selectionMoveType == 1;
-    if (!target || (!drop.isDrop() && !shelfMove)) {
-        end(false);
-        return;
-    }
-    DropDateChange change;
-    if (!shelfMove) {
-        drop_dates::CommitInput in;
-        in.drop = drop;
-        in.source = &target->source();
-        in.main = m_main;
-        in.sortedMultiSelection = timeline.sortedSelectedThumbsArray();
-        in.selectedFolderMode = hub.selectedFolderMode();
-        in.outerGap = outerGap();
-        change = drop_dates::commitDrop(in);
-        if (change.kind == DropDateChange::Kind::None) {
-            end(false);
-            return;
-        }
-    }
-    const double dropX = m_pointerX - target->m_geometry.thumbSize / 2.0;
+    platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillEnd"),
+                                              QVariantMap{{QStringLiteral("dropped"), false}});
+    MyTimelinesController::MoveDrop drop;
+    drop.target = target ? &target->m_timeline : nullptr;
+    drop.main = m_main;
+    drop.drop = m_position.committed;
+    drop.selectionMoveType = m_selectionMoveType;
+    drop.outerGap = outerGap();
+    const double dropX = target ? m_pointerX - target->m_geometry.thumbSize / 2.0 : 0.0;
     MySinglePic* main = m_main;
-    // A drop on the other timeline takes the selection there (and the items to or from the shelf) first.
-    if (fromOther) {
-        controller.handOverDroppedSelection(timeline, target->m_timeline);
-    }
-    end(true);
-    if (change.kind != DropDateChange::Kind::None) {
-        hub.applyDropDateChange(change);
-    }
-    // An anchor no rebuild used (the date change was refused) must not hold back the next rebuild.
-    if (timeline.focusX() == MyTimeline::kFocusKeptByDrag) {
-        timeline.setFocusX(-1.0);
-        timeline.setPicToKeepFocused(nullptr);
-    }
-    controller.postSelectionChanged();
-    if (!target) {
+    const bool fromOther = target && target != &m_view;
+    if (!controller.dropMovedSelection(timeline, drop, [this](bool dropped) { end(dropped); }) || !target) {
         return;
     }
     if (fromOther) {

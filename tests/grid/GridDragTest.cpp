@@ -82,7 +82,8 @@ TEST(GridDropTarget, ZonesOptionAndTheEndOfTheList) {
     EXPECT_EQ(rig.drop(QPointF(-1, 10)).committed, Committed{});
 }
 
-// A dragged item never takes the drop (it would land beside itself); in folder mode only another folder's items do.
+// A dragged item never takes the drop (it would land beside itself); in folder mode only another folder's items do;
+// a shelf move shows no drop position at all.
 TEST(GridDropTarget, RefusesTargetsTheStripRefuses) {
     TimelinesFixture fixture(12, 2);
     DropRig single(fixture);
@@ -90,6 +91,9 @@ TEST(GridDropTarget, RefusesTargetsTheStripRefuses) {
     EXPECT_EQ(single.drop(single.at(1, 0.7)).committed, Committed{});
     EXPECT_EQ(single.drop(single.at(2, 0.3)).committed, Committed{});
     EXPECT_TRUE(single.drop(single.at(3, 0.7)).committed.isDrop());
+    single.in.secondIsShelf = true;
+    single.in.selectionMoveType = 1;
+    EXPECT_EQ(single.drop(single.at(3, 0.7)).committed, Committed{});
 
     DropRig folder(fixture, 1);
     folder.dragged = {fixture.itemsA.begin(), fixture.itemsA.end()};

@@ -7,6 +7,7 @@
 #include "platform/Localized.h"
 #include "shell/ThumbDateView.h"
 
+#include "grid/GridListModel.h"
 #include "grid/VQSView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -41,9 +42,13 @@ namespace {
 // The twelve pictures opened and changed item by item, shown in the grid.
 class GridDragFixture : public TwelvePicturesApp {
 public:
-    bool open() {
+    // `secondTimeline`: the command that shows a second timeline (and so a second grid) first; none for one.
+    bool open(const QString& secondTimeline = {}) {
         if (!openChangingItemByItem()) {
             return false;
+        }
+        if (!secondTimeline.isEmpty()) {
+            controller.perform(secondTimeline);
         }
         controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
                                                                       MainNavigator::Source::Control);
@@ -56,11 +61,12 @@ public:
         QCoreApplication::processEvents();
         return controller.selectedFolderMode() == 2 && grid->theTimelineView().source_filtered().size() == 12;
     }
-    // A point `fraction` across item i's cell, halfway down its thumb, in the viewport.
-    QPointF at(int64_t index, double fraction) const {
-        const QRectF thumb = grid->geometry().thumbFrame(index, grid->columns());
-        const QRectF cell = grid->geometry().cellFrame(index, grid->columns());
-        return {cell.left() + cell.width() * fraction, thumb.center().y() - grid->verticalScrollBar()->value()};
+    // A point `fraction` across item i's cell, halfway down its thumb, in the viewport (of the given grid).
+    QPointF at(int64_t index, double fraction) const { return at(*grid, index, fraction); }
+    static QPointF at(const VQSView& view, int64_t index, double fraction) {
+        const QRectF thumb = view.geometry().thumbFrame(index, view.columns());
+        const QRectF cell = view.geometry().cellFrame(index, view.columns());
+        return {cell.left() + cell.width() * fraction, thumb.center().y() - view.verticalScrollBar()->value()};
     }
 
     VQSView* grid = nullptr;
@@ -172,4 +178,89 @@ TEST(GridDrag, TheOuterEdgeGapShowsInTheStatusText) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&grid, &escape);
     mouse(viewport, QEvent::MouseButtonRelease, f.at(6, 0.7), Qt::NoButton);
+}
+
+// A picture dragged from the grid onto the empty shelf's grid moves there with its selection and keeps its date;
+// one Undo brings it back. Dragged onto the right half of an item in a mirror's grid it gets the date one second
+// after that item, and the mirror's grid takes the selection and the keyboard.
+TEST(GridDrag, DragsReachTheOtherTimelinesGrid) {
+    GridDragFixture f;
+    ASSERT_TRUE(f.open(QStringLiteral("addTimelineShelf:")));
+    VQSView& grid = *f.grid;
+    QWidget& viewport = *grid.viewport();
+    MyTimelinesController& timelines = f.controller.timelinesController();
+    MyTimeline& main = grid.theTimelineView();
+    const std::vector<MySinglePic*> items = main.source_filtered();
+    MySinglePic* moved = items[2];
+    const double before = secondsOf(moved);
+    const auto secondGrid = [&] {
+        QCoreApplication::processEvents();
+        auto* second = f.controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid2"));
+        if (second) {
+            second->doItemsLayout();
+            QCoreApplication::processEvents();
+        }
+        return second && second->isVisible() ? second : nullptr;
+    };
+    // Drags item 2 of the main grid to the point of the second grid; the button stays down.
+    const auto dragTo = [&](VQSView& second, const QPointF& there) {
+        const QPointF from = f.at(2, 0.5);
+        mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(viewport, QEvent::MouseButtonRelease, from, Qt::NoButton);
+        wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(viewport, QEvent::MouseMove, from + QPointF(6, 0), Qt::LeftButton);
+        mouse(viewport, QEvent::MouseMove, viewport.mapFromGlobal(second.viewport()->mapToGlobal(there)), Qt::LeftButton);
+        return grid.isMovingSelection() && grid.targetGrid() == &second;
+    };
+    const auto release = [&](VQSView& second, const QPointF& there) {
+        mouse(viewport, QEvent::MouseButtonRelease, viewport.mapFromGlobal(second.viewport()->mapToGlobal(there)),
+              Qt::NoButton);
+    };
+
+    VQSView* shelf = secondGrid();
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_TRUE(shelf->theTimelineView().isShelf());
+    const QPointF empty = QRectF(shelf->viewport()->rect()).center();
+    ASSERT_TRUE(dragTo(*shelf, empty));
+    EXPECT_EQ(grid.selectionMoveType(), 1);
+    platform::UndoManager& undo = *f.controller.uManager();
+    const size_t steps = undo.undoStepCount();
+    release(*shelf, empty);
+    EXPECT_FALSE(grid.isMovingSelection());
+    EXPECT_FALSE(timelines.hasAnyDrag());
+    ASSERT_NE(timelines.source_allShelfs(), nullptr);
+    EXPECT_EQ(*timelines.source_allShelfs(), PicSet({moved}));
+    EXPECT_EQ(shelf->theTimelineView().picSelection(), moved);
+    EXPECT_EQ(std::count(main.source_filtered().cbegin(), main.source_filtered().cend(), moved), 0);
+    EXPECT_EQ(shelf->gridModel().rowCount(), 1);
+    EXPECT_EQ(secondsOf(moved), before);
+    EXPECT_EQ(undo.undoStepCount(), steps + 1);
+    undo.undo();
+    EXPECT_TRUE(timelines.source_allShelfs()->empty());
+    EXPECT_EQ(main.source_filtered().size(), 12u);
+
+    f.controller.perform(QStringLiteral("removeTimeline:"));
+    f.controller.perform(QStringLiteral("addTimelineMirror:"));
+    VQSView* mirror = secondGrid();
+    ASSERT_NE(mirror, nullptr);
+    MyTimeline& other = mirror->theTimelineView();
+    ASSERT_FALSE(other.isShelf());
+    timelines.setSelectionsMode(1);
+    other.selectThumb(items[9]);
+    const QPointF over = GridDragFixture::at(*mirror, 6, 0.7);
+    // While the drag is over it the mirror hides its own selection and is the one the previews follow.
+    ASSERT_TRUE(dragTo(*mirror, over));
+    EXPECT_EQ(grid.selectionMoveType(), 0);
+    EXPECT_EQ(grid.dropPosition().committed, (timeline_drop::Committed{6, timeline_drop::kSecondAfter}));
+    EXPECT_EQ(mirror->shownDropIndex(), 6);
+    EXPECT_EQ(grid.shownDropIndex(), -1);
+    EXPECT_EQ(other.picSelection(), nullptr);
+    EXPECT_EQ(other.hiddenPicSelection(), items[9]);
+    EXPECT_EQ(&timelines.timeline_previewOrigin(), &other);
+    release(*mirror, over);
+    ASSERT_TRUE(waitUntil([&] { return secondsOf(moved) == secondsOf(items[6]) + 1.0; }, 5000));
+    EXPECT_EQ(other.picSelection(), moved);
+    EXPECT_EQ(mirror->shownDropIndex(), -1);
+    EXPECT_EQ(&timelines.timeline_previewOrigin(), &other);
 }

@@ -1,4 +1,5 @@
 #include "timeline/source/SelectionKeeping.h"
+#include "timeline/view/DropDates.h"
 #include "timeline/source/SourceFilter.h"
 
 #include "tests/timeline/TimelinesTestDoubles.h"
@@ -137,6 +138,56 @@ TEST(TimelinesShelfList, ADropOnTheOtherTimelineHandsTheSelectionOver) {
     mirror->selectThumb(f.itemsA[4]);
     c.handOverDroppedSelection(*mirror, main);
     EXPECT_EQ(mirror->picSelection(), f.itemsA[4]);
+}
+
+// A move drag let go (from the strip or the grid alike): off the timelines, or where no drop lands, only the drag
+// ends; over the item it aims at the dates change; over the empty shelf the items go there with their selection,
+// as one undo step and without a date change, and the drag ends only after that, so that its end cannot bring back
+// what the drop replaced.
+TEST(TimelinesShelfList, ALetGoMoveDragDropsWhereItWasReleased) {
+    TimelinesFixture f;
+    f.hub.folderMode = 2;
+    MyTimelinesController& c = *f.controller;
+    MyTimeline& main = f.main();
+    MyTimeline* shelf = c.addTimelineForMode(1);
+    ASSERT_NE(shelf, nullptr);
+    shelf->setView(&f.view2);
+    main.selectThumb(f.itemsA[2]);
+    MySinglePic* moved = f.itemsA[2];
+    const timeline_drop::Committed afterItem6{6, timeline_drop::kSecondAfter};
+    std::vector<std::pair<bool, bool>> ends;   // (dropped, the shelf held the item by then)
+    const auto letGo = [&](MyTimeline* target, timeline_drop::Committed drop, int moveType) {
+        MyTimelinesController::MoveDrop release;
+        release.target = target;
+        release.main = moved;
+        release.drop = drop;
+        release.selectionMoveType = moveType;
+        return c.dropMovedSelection(main, release, [&](bool dropped) {
+            ends.emplace_back(dropped, shelf->source_shelf_full()->contains(moved));
+        });
+    };
+    EXPECT_FALSE(letGo(nullptr, afterItem6, 0));
+    EXPECT_FALSE(letGo(shelf, timeline_drop::Committed{}, 0));
+    EXPECT_EQ(ends, (std::vector<std::pair<bool, bool>>{{false, false}, {false, false}}));
+    EXPECT_TRUE(f.hub.dropChanges.empty());
+
+    EXPECT_TRUE(letGo(&main, afterItem6, 0));
+    ASSERT_EQ(f.hub.dropChanges.size(), 1u);
+    EXPECT_EQ(f.hub.dropChanges[0].kind, DropDateChange::Kind::MoveItems);
+    EXPECT_EQ(f.hub.dropChanges[0].seconds, 5.0);
+    EXPECT_TRUE(shelf->source_shelf_full()->empty());
+
+    const size_t steps = f.appHub.undo.undoStepCount();
+    ends.clear();
+    EXPECT_TRUE(letGo(shelf, timeline_drop::Committed{}, 1));
+    EXPECT_EQ(ends, (std::vector<std::pair<bool, bool>>{{true, true}}));
+    EXPECT_EQ(f.hub.dropChanges.size(), 1u);
+    EXPECT_EQ(shelf->picSelection(), moved);
+    EXPECT_EQ(main.picSelection(), nullptr);
+    EXPECT_EQ(f.appHub.undo.undoStepCount(), steps + 1);
+    f.appHub.undo.undo();
+    EXPECT_TRUE(shelf->source_shelf_full()->empty());
+    EXPECT_EQ(main.picSelection(), moved);
 }
 
 // Gestures: the keyboard move and a drag entering the grid set only their own flag; the auto-scroll target lies

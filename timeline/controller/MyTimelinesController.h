@@ -3,6 +3,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/source/RandomOrderSource.h"
 #include "timeline/source/ShownSource.h"
+#include "timeline/view/DropPosition.h"
 
 #include "folders/FolderTimelines.h"
 #include "platform/NotificationCenter.h"
@@ -10,6 +11,7 @@
 #include <QtCore/QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -166,6 +168,19 @@ public:
     // move too (one undo step) and the selection goes with them; onto a mirror the drop timeline takes the selection
     // over, except in the mirrored mode, where both show it already. Nothing for a drop on the origin itself.
     void handOverDroppedSelection(MyTimeline& origin, MyTimeline& target);
+    // A move drag of the origin's selection let go, from the strip or the grid alike.
+    struct MoveDrop {
+        MyTimeline* target = nullptr;   // the timeline under the pointer (the origin or the other one); none off them
+        MySinglePic* main = nullptr;    // the drag's main item
+        timeline_drop::Committed drop;  // the committed drop position over the target
+        int selectionMoveType = 0;      // 1: only to or from the shelf (no position needed over the other timeline)
+        double outerGap = 5.0;          // seconds before the first or after the last item
+    };
+    // Turns the release into its date change; a drop on the other timeline first hands the selection (and the
+    // items, between shelf and timeline) over; then `endDrag` ends the view's drag, told whether something was
+    // dropped, and the date change goes to the hub. Answers whether something was dropped; without a drop only
+    // `endDrag(false)` runs.
+    bool dropMovedSelection(MyTimeline& origin, const MoveDrop& drop, const std::function<void(bool dropped)>& endDrag);
     // Undo and redo of a shelf move: the items the step toggles are collected, then moved in one go.
     void toggleShelfedState(MySinglePic* pic, MySingleFolder* folder, int64_t mainMarker);
     void undoRedoShelfedState();

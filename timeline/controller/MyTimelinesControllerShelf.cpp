@@ -2,6 +2,7 @@
 
 #include "timeline/controller/MyShelfUndoTarget.h"
 #include "timeline/controller/TimelinesHub.h"
+#include "timeline/view/DropDates.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -158,6 +159,48 @@ void MyTimelinesController::handOverDroppedSelection(MyTimeline& origin, MyTimel
     }
     m_lastFirstResp = &target;
     postSelectionChanged();
+}
+
+bool MyTimelinesController::dropMovedSelection(MyTimeline& origin, const MoveDrop& drop,
+                                               const std::function<void(bool dropped)>& endDrag) {
+    MyTimeline* target = drop.target;
+    const bool fromOther = target && target != &origin;
+    const bool shelfMove = fromOther && drop.selectionMoveType == 1;
+    // Released off the timelines, or where no drop lands: nothing happens.
+    if (!target || !drop.main || (!drop.drop.isDrop() && !shelfMove)) {
+        endDrag(false);
+        return false;
+    }
+    DropDateChange change;
+    if (!shelfMove) {
+        drop_dates::CommitInput in;
+        in.drop = drop.drop;
+        in.source = &target->source_filtered();
+        in.main = drop.main;
+        in.sortedMultiSelection = origin.sortedSelectedThumbsArray();
+        in.selectedFolderMode = m_hub->selectedFolderMode();
+        in.outerGap = drop.outerGap;
+        change = drop_dates::commitDrop(in);
+        if (change.kind == DropDateChange::Kind::None) {
+            endDrag(false);
+            return false;
+        }
+    }
+    // The selection goes first, so that the drag's end does not bring back what the drop replaced.
+    if (fromOther) {
+        handOverDroppedSelection(origin, *target);
+    }
+    endDrag(true);
+    if (change.kind != DropDateChange::Kind::None) {
+        m_hub->applyDropDateChange(change);
+    }
+    // An anchor no rebuild used (the date change was refused) must not hold back the next rebuild.
+    if (origin.focusX() == MyTimeline::kFocusKeptByDrag) {
+        origin.setFocusX(-1.0);
+        origin.setPicToKeepFocused(nullptr);
+    }
+    postSelectionChanged();
+    return true;
 }
 
 void MyTimelinesController::registerShelfUndo(const std::shared_ptr<MyShelfUndoTarget>& target, int64_t mainMarker) {

@@ -203,6 +203,11 @@ std::vector<MySinglePic*> presentedItems(const std::vector<MySinglePic*>& dragge
 
 // --- DragState ---------------------------------------------------------------------------------------------------
 
+int selectionMoveType(bool fromOtherTimeline, bool targetIsEmpty, const InputModifiers& modifiers, bool shelfShown) {
+    const bool shelfKeys = modifiers.option && modifiers.command && !modifiers.shift && !modifiers.control;
+    return fromOtherTimeline && (targetIsEmpty || (shelfKeys && shelfShown)) ? 1 : 0;
+}
+
 bool DragState::isDragged(const MySinglePic* pic) const {
     return dragged && dragged->count(const_cast<MySinglePic*>(pic)) != 0;
 }
@@ -237,7 +242,13 @@ NeighbourInput DragState::neighbourInput(int type, const std::vector<MySinglePic
     return n;
 }
 
-void DragState::settle(DropResult& result, const NeighbourResult& neighbours) {
+void DragState::settle(DropResult& result, const NeighbourResult& neighbours) const {
+    if (secondIsShelf && selectionMoveType == 1) {
+        const bool clears = result.clearsAltOverride;
+        result = DropResult();
+        result.clearsAltOverride = clears;
+        return;
+    }
     if (result.type == kNoDrop) {
         result.index = -1;
     }
@@ -388,13 +399,7 @@ StripDropTarget::Result StripDropTarget::compute(const Input& in, int& shelfedAl
             }
         }
     }
-    DragState::settle(r, neighbours);
-    // A drop that only moves items to or from the shelf has no position (the Option toggle's end still counts).
-    if (in.secondIsShelf && in.selectionMoveType == 1) {
-        const bool clears = r.clearsAltOverride;
-        r = Result{};
-        r.clearsAltOverride = clears;
-    }
+    in.settle(r, neighbours);
     return r;
 }
 

@@ -107,6 +107,11 @@ struct DropResult {
     bool clearsAltOverride = false;
 };
 
+// 1 when a move drag let go over `target` only moves the items to or from the shelf: the drag came from the other
+// timeline and that one shows nothing, or exactly Option and Command are held (Alt and Ctrl) while a shelf is shown.
+// 0 when the drop places them in time.
+int selectionMoveType(bool fromOtherTimeline, bool targetIsEmpty, const InputModifiers& modifiers, bool shelfShown);
+
 // What a drop target of the strip or the grid knows of the drag besides the pointer, and the rules that read it.
 struct DragState {
     MediaFolder* selectedFolder = nullptr;
@@ -115,6 +120,7 @@ struct DragState {
     InputModifiers modifiers;
     bool altDragOverridden = false;  // Space toggled "between"
     bool secondIsShelf = false;
+    int selectionMoveType = 0;       // 1: the drop only moves items to or from the shelf
 
     [[nodiscard]] bool isDragged(const MySinglePic* pic) const;
     // Whether `target` may take the drop: in folder mode only another folder's items, item by item only undragged
@@ -126,8 +132,9 @@ struct DragState {
     [[nodiscard]] NeighbourInput neighbourInput(int type, const std::vector<MySinglePic*>& items, int64_t index) const;
     // Completes `result` once its slot is chosen (index and type; kNoDrop for none): no type means no index, the
     // "between" types set the Option flag, the committed form follows, and the outer-edge gap applies when the
-    // neighbour rules found the outer edge and there is a drop.
-    static void settle(DropResult& result, const NeighbourResult& neighbours);
+    // neighbour rules found the outer edge and there is a drop. A shelf move (with a shelf shown) has no position;
+    // only the Option keys' take-over of the toggle stays.
+    void settle(DropResult& result, const NeighbourResult& neighbours) const;
 };
 
 // --- The strip's drop target.
@@ -141,7 +148,6 @@ public:
         const std::vector<MySinglePic*>* source = nullptr;
         int64_t drawerSelection = -1;    // the folder row chosen in the sidebar (spCategory)
         bool multiSelectionOfTwoOrMore = false;   // this strip's multi-selection (the slots grow for its frames)
-        int selectionMoveType = 0;       // 1: the drop only moves items to or from the shelf
     };
     using Result = DropResult;
 

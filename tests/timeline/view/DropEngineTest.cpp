@@ -162,6 +162,33 @@ TEST(DropPosition, TheBetweenBehaviour) {
     EXPECT_FALSE(betweenBehaviour(in, delay).on);
 }
 
+// A drop over the other timeline only moves the items to or from the shelf when that timeline shows nothing, or
+// with exactly Option and Command held while a shelf is shown; everything else places them in time.
+TEST(DropPosition, AShelfMoveOrAPlaceInTime) {
+    struct Case {
+        bool fromOther;
+        bool targetEmpty;
+        InputModifiers modifiers;
+        bool shelfShown;
+        int expected;
+    };
+    const Case cases[] = {
+        {true, true, {}, false, 1},                  // an empty mirror
+        {true, true, {}, true, 1},                   // the empty shelf
+        {true, false, kOptionCommand, true, 1},
+        {true, false, kOptionCommand, false, 0},     // no shelf shown
+        {true, false, {.shift = true, .option = true, .command = true}, true, 0},
+        {true, false, kOption, true, 0},
+        {true, false, {}, true, 0},
+        {false, true, {}, true, 0},                  // the drag's own timeline
+        {false, false, kOptionCommand, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        EXPECT_EQ(selectionMoveType(c.fromOther, c.targetEmpty, c.modifiers, c.shelfShown), c.expected);
+    }
+}
+
 TEST(DragImage, ThePresentedItems) {
     // 40 dragged with 10 visible slots: the main item and 15 on each side, after and before in turn.
     TimelinesFixture many(60, 0);
