@@ -452,6 +452,14 @@ void FolderShiftBarController::updateFolderUIDuringKeyboardDragging() {
 }
 
 void FolderShiftBarController::markKeyboardMoveChanges() {
+    // The marks last as long as the move's start values: a move that went without its end (its strip closed while
+    // armed) leaves none.
+    const std::optional<shiftdisplay::CachedFolderFields> cached = shiftdisplay::CachedFolderFields::fromValues(
+        m_hub.timelinesController().timeline_previewOrigin().tempFolderUIValues());
+    if (!cached) {
+        m_keyboardMoveMarked = false;
+        return;
+    }
     const Selected s = selectedOf(m_hub);
     shiftdisplay::TemporaryFaces faces;
     if (s.compound) {
@@ -459,11 +467,6 @@ void FolderShiftBarController::markKeyboardMoveChanges() {
         faces = shiftdisplay::compoundKeyboardMoveFaces(
             shownFields(), [compound](const QString& key) { return compound->hasChangesOfType(key); }, diffText());
     } else {
-        const std::optional<shiftdisplay::CachedFolderFields> cached = shiftdisplay::CachedFolderFields::fromValues(
-            m_hub.timelinesController().timeline_previewOrigin().tempFolderUIValues());
-        if (!cached) {
-            return;
-        }
         faces = shiftdisplay::keyboardMoveFaces(shownFields(), *cached);
     }
     m_bar.direction()->setTemporaryTitle(faces.direction.title, faces.direction.changed);

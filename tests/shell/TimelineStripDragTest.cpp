@@ -3,6 +3,7 @@
 #include "shell/MainWindow.h"
 #include "folders/MySingleFolder.h"
 #include "shell/FolderDateShiftBar.h"
+#include "shell/FolderShiftBarController.h"
 #include "shell/DateShiftWidgets.h"
 #include "shell/MyTimelineView.h"
 #include "shell/StatusStrip.h"
@@ -455,6 +456,15 @@ TEST(TimelineStripDrag, TheFolderFieldsFollowAKeyboardMoveOfAFolder) {
     EXPECT_FALSE(bar->minutes()->shownChanged());
     EXPECT_EQ(bar->minutes()->selectedTag(), 9);
     EXPECT_EQ(a->sfDateModificationsTimeInterval(), 595.0);
+
+    // A move that goes without its end (its start values gone with its strip) leaves no marks at the next refresh.
+    QApplication::sendEvent(strip, &meta);
+    QApplication::sendEvent(strip, &right);
+    ASSERT_TRUE(bar->seconds()->shownChanged());
+    timeline.setTempFolderUIValues({});
+    controller.folderShiftBar()->refresh();
+    EXPECT_FALSE(bar->seconds()->shownChanged());
+    QApplication::sendEvent(strip, &release);
 }
 
 // Meta and Alt stand for Control and Option: with them held Right moves the selected item to one second before its
