@@ -1443,6 +1443,14 @@ bool VQSView::jumpToMarkedPhotoWithTag(int64_t tag) {
         return false;
     }
     MySinglePic* pic = *found;
+    // During a drag over this grid the dragged selection stays: the marked item's row comes under the pointer, so
+    // that the drop lands beside it.
+    if (VQSView* drag = keysDrag()) {
+        const QRectF frame = frameForPic(pic);
+        scrollToY(frame.center().y() - drag->dragPointerIn(*this).y());
+        drag->dragTick();
+        return true;
+    }
     if (inSelectedFolder(pic) || !m_context.selectFolderOf) {
         m_timeline->selectThumbOrTarget(pic);
         m_timeline->controller().postSelectionChanged();

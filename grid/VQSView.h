@@ -158,7 +158,8 @@ public:
     // Keeps the main item in view while its date is edited.
     void scrollUpdateDuringTdv() { scrollMainVisible(); }
     // Selects the item that carries the jump marker (1 to 5), choosing its folder first when it belongs to another,
-    // and centres it; false when no shown item carries it.
+    // and centres it; during a drag over this grid the selection stays and the item's row comes under the pointer.
+    // False when no shown item carries it.
     bool jumpToMarkedPhotoWithTag(int64_t tag);
     void removeAllThumbsLayers();
     // The focus ring is dimmed while the main window is not the key window: it stays drawn, in grey, around the grid

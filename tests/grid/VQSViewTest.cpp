@@ -391,7 +391,8 @@ TEST(VQSView, FilesFromOutsideGoToTheImport) {
 }
 
 // Jump markers are drawn in the cells as on the strip; a jump selects the marked item and centres it, or has its
-// folder chosen first when it belongs to another folder.
+// folder chosen first when it belongs to another folder. During a drag the dragged selection stays and the marked
+// item comes under the pointer, where the drop would land.
 TEST(VQSView, JumpMarkersAreDrawnAndJumpedTo) {
     TimelinesFixture fixture(60, 2);
     fixture.hub.folderMode = 2;
@@ -431,6 +432,21 @@ TEST(VQSView, JumpMarkersAreDrawnAndJumpedTo) {
     EXPECT_EQ(rig.folderRequests[0], std::make_pair(fixture.itemsB[1], true));
     EXPECT_FALSE(rig.view->jumpToMarkedPhotoWithTag(4));
     EXPECT_FALSE(rig.view->jumpToMarkedPhotoWithTag(7));
+
+    fixture.itemsA[40]->setMarker(1);
+    fixture.main().selectThumb(fixture.itemsA[1]);
+    rig.view->verticalScrollBar()->setValue(0);
+    const QPointF pointer = QPointF(rig.centreOf(1)) + QPointF(0, 40);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, rig.centreOf(1));
+    dragTo(viewport, pointer);
+    ASSERT_TRUE(rig.view->isMovingSelection());
+    EXPECT_TRUE(rig.view->jumpToMarkedPhotoWithTag(1));
+    EXPECT_EQ(fixture.main().picSelection(), fixture.itemsA[1]);
+    const int64_t columns = rig.view->columns();
+    EXPECT_EQ(rig.view->dropPosition().index, 40 / columns * columns + 1);   // the marked row, the pointer's column
+    QTest::keyClick(rig.view.get(), Qt::Key_Escape);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, pointer.toPoint());
+    EXPECT_EQ(fixture.main().picSelection(), fixture.itemsA[1]);
 }
 
 // The controller names the grid a drag of the selection runs from, until it ends.

@@ -182,7 +182,7 @@ TEST(GridDrag, TheOuterEdgeGapShowsInTheStatusText) {
 
 // A picture dragged from the grid onto the empty shelf's grid moves there with its selection and keeps its date;
 // one Undo brings it back. Dragged onto the right half of an item in a mirror's grid it gets the date one second
-// after that item, and the mirror's grid takes the selection and the keyboard.
+// after that item, the mirror's grid takes the selection and the keyboard, and the main grid chooses the next item.
 TEST(GridDrag, DragsReachTheOtherTimelinesGrid) {
     GridDragFixture f;
     ASSERT_TRUE(f.open(QStringLiteral("addTimelineShelf:")));
@@ -263,4 +263,7 @@ TEST(GridDrag, DragsReachTheOtherTimelinesGrid) {
     EXPECT_EQ(other.picSelection(), moved);
     EXPECT_EQ(mirror->shownDropIndex(), -1);
     EXPECT_EQ(&timelines.timeline_previewOrigin(), &other);
+    // The main grid keeps the item after the moved one chosen.
+    EXPECT_EQ(main.targetOrPicSelection(), items[3]);
+    EXPECT_EQ(main.focusX(), -1.0);
 }
