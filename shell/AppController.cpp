@@ -1562,6 +1562,7 @@ void AppController::windowWillChangeFullScreen(bool entering) {
     }
     m_isFullscreenChanging = true;
     m_fullScreenChangeEntering = entering;
+    m_wasPopoverShown = m_thumbDateView && m_thumbDateView->isVisible();
     if (m_mainWindowController) {
         m_mainWindowController->setNeedsFullscreenSettings(entering);
     }
@@ -1610,6 +1611,54 @@ void AppController::windowDidChangeFullScreen(bool entered) {
     }
     if (!entered) {
         verifyMainWindowSizeAfterExitingFullScreen(hadRestoredFrame, restoredFrame);
+    }
+    // An open thumb date view points at its item again once the change has been laid out.
+    if (m_wasPopoverShown) {
+        m_wasPopoverShown = false;
+        QTimer::singleShot(0, this, [this] { fullRefreshTDVPosition(); });
+    }
+}
+
+std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
+    // The view points at the main item's thumbnail on the preview-origin strip (scrolled into view first), or
+    // below its cell in the grid while the grid is shown; without either showing it, at the middle of the window.
+    MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
+    QPoint anchor = mainWindow() ? mainWindow()->mapToGlobal(mainWindow()->rect().center()) : QPoint();
+    ThumbDateViewAnchor::State tdvState;
+    tdvState.isTdvActivated = true;
+    tdvState.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState());
+    tdvState.splitType = static_cast<int>(previewState().splitType);
+    tdvState.isSplitTypeVqs = HubModeQueries::isSplitTypeVqs(previewState().splitType);
+    if (ThumbDateViewAnchor::fullRefresh(tdvState).anchor == ThumbDateViewAnchor::Anchor::Grid) {
+        for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
+            VQSView* view = grid ? grid->theView() : nullptr;
+            if (!view || &view->theTimelineView() != &origin || !view->isVisible()) {
+                continue;
+            }
+            view->revealPopover();
+            const QRectF cell = view->selectedThumbRectCalculated();
+            if (!cell.isEmpty()) {
+                return {view->viewport()->mapToGlobal(QPointF(cell.center().x(), cell.bottom())).toPoint(), true};
+            }
+        }
+    }
+    (void)origin.scrollIfNecessaryThenRedraw();
+    for (MyTimelineView* strip : timelineStrips()) {
+        if (&strip->timeline() != &origin) {
+            continue;
+        }
+        strip->layoutStrip();
+        if (const std::optional<QRect> frame = strip->screenFrameOfPic(origin.picSelection())) {
+            anchor = QPoint(frame->center().x(), frame->top());
+        }
+    }
+    return {anchor, false};
+}
+
+void AppController::fullRefreshTDVPosition() {
+    if (m_thumbDateView && m_thumbDateView->isVisible()) {
+        const auto [anchor, below] = thumbDateViewAnchor();
+        m_thumbDateView->placeAt(anchor, below ? ThumbDateView::Edge::Below : ThumbDateView::Edge::Above);
     }
 }
 
@@ -1733,41 +1782,8 @@ void AppController::registerCommands() {
         if (!m_thumbDateView) {
             m_thumbDateView = std::make_unique<ThumbDateView>(*this);
         }
-        // The view points at the main item's thumbnail on the preview-origin strip (scrolled into view first), or
-        // below its cell in the grid while the grid is shown; without either showing it, at the middle of the window.
-        MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
-        QPoint anchor = mainWindow() ? mainWindow()->mapToGlobal(mainWindow()->rect().center()) : QPoint();
-        ThumbDateViewAnchor::State tdvState;
-        tdvState.isTdvActivated = true;
-        tdvState.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState());
-        tdvState.splitType = static_cast<int>(previewState().splitType);
-        tdvState.isSplitTypeVqs = HubModeQueries::isSplitTypeVqs(previewState().splitType);
-        if (ThumbDateViewAnchor::fullRefresh(tdvState).anchor == ThumbDateViewAnchor::Anchor::Grid) {
-            for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
-                VQSView* view = grid ? grid->theView() : nullptr;
-                if (!view || &view->theTimelineView() != &origin || !view->isVisible()) {
-                    continue;
-                }
-                view->revealPopover();
-                const QRectF cell = view->selectedThumbRectCalculated();
-                if (!cell.isEmpty()) {
-                    m_thumbDateView->showTDV(view->viewport()->mapToGlobal(QPointF(cell.center().x(), cell.bottom())).toPoint(),
-                                             ThumbDateView::Edge::Below);
-                    return;
-                }
-            }
-        }
-        (void)origin.scrollIfNecessaryThenRedraw();
-        for (MyTimelineView* strip : timelineStrips()) {
-            if (&strip->timeline() != &origin) {
-                continue;
-            }
-            strip->layoutStrip();
-            if (const std::optional<QRect> frame = strip->screenFrameOfPic(origin.picSelection())) {
-                anchor = QPoint(frame->center().x(), frame->top());
-            }
-        }
-        m_thumbDateView->showTDV(anchor);
+        const auto [anchor, below] = thumbDateViewAnchor();
+        m_thumbDateView->showTDV(anchor, below ? ThumbDateView::Edge::Below : ThumbDateView::Edge::Above);
     });
     c.insert(key("undo:"), [this](qint64) { m_undoManager->undo(); });
     c.insert(key("redo:"), [this](qint64) { m_undoManager->redo(); });

@@ -236,6 +236,11 @@ private:
     // After leaving full screen with a frame to return to: a window the frame took to another screen than the one
     // it left full screen on is taken off the screen and shown again; its frame is saved.
     void verifyMainWindowSizeAfterExitingFullScreen(bool hadRestoredFrame, const QRect& frame);
+    // The point the thumb date view points at (the main item's thumbnail, scrolled into view; below its cell while
+    // the grid shows), and whether it opens below it.
+    std::pair<QPoint, bool> thumbDateViewAnchor();
+    // An open thumb date view points at its item again.
+    void fullRefreshTDVPosition();
 public:
     [[nodiscard]] bool isDimmed() const { return m_controlDimming.isDimmed(); }
     [[nodiscard]] int64_t activeSidebarAnimType() const { return m_activeSidebarAnimType; }
@@ -590,6 +595,7 @@ private:
     QRectF m_leaveFullscreenRestoredFrame;
     QRectF m_visibleRectBeforeFullScreen;
     QPointer<QScreen> m_leaveFullscreenRestoredScreen;   // the window's screen when leaving full screen began
+    bool m_wasPopoverShown = false;   // the thumb date view was open when full screen began to change
     double m_mainWindowBackingScale = 1;                 // the main window's pixel ratio last seen
     bool m_fullScreenChangeEntering = false;
     double m_currentTimelineHeightTarget = 0;

@@ -427,6 +427,12 @@ void ThumbDateView::showTDVIsTypeChange() {
 
 bool ThumbDateView::isOpening() const { return m_openingTimer->isActive(); }
 
+void ThumbDateView::placeAt(QPoint anchor, Edge edge) {
+    m_anchor = anchor;
+    m_edge = edge;
+    showOpeningLook();
+}
+
 void ThumbDateView::startOpening(bool typeChange) {
     fitPicker();
     // From the size the view had last (none before its first opening); a view already open does not fade again.

@@ -37,6 +37,8 @@ public:
     // Opens for the preview-origin timeline's main item at `anchor` (global coordinates, the middle of the edge it
     // points at); false without one.
     bool showTDV(QPoint anchor = {}, Edge edge = Edge::Above);
+    // Points the open view at `anchor` from the edge's side again; its field keeps what was typed.
+    void placeAt(QPoint anchor, Edge edge);
     [[nodiscard]] Edge edge() const { return m_edge; }
     void tdvAcceptDateChange();
     void tdvAbortDateChange();

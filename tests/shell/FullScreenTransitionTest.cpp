@@ -4,6 +4,11 @@
 
 #include "platform/UserDefaults.h"
 
+#include "shell/MyTimelineView.h"
+#include "shell/ThumbDateView.h"
+#include "timeline/controller/MyTimeline.h"
+
+#include "tests/shell/DragTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QCoreApplication>
@@ -91,4 +96,35 @@ TEST(FullScreenTransition, TheFrameComesBackWithinTheScreen) {
     window->setGeometry(room.right() - 99, room.bottom() - 99, 300, 200);
     controller.mainWindowScreenDidChange();
     EXPECT_EQ(window->geometry(), QRect(room.x() + room.width() - 300, room.y() + room.height() - 200, 300, 200));
+}
+
+// A thumb date view open over the main item when full screen is entered or left points at the item again once the
+// strip has its new size.
+TEST(FullScreenTransition, TheThumbDateViewPointsAtItsItemAgain) {
+    TwelvePicturesApp app;
+    AppController& controller = app.controller;
+    MyTimelineView* strip = openedOnStrip(controller, app.dir.path(), 12);
+    ASSERT_NE(strip, nullptr);
+    MainWindow* window = controller.mainWindow();
+    window->show();
+    MyTimeline& timeline = strip->timeline();
+    MySinglePic* pic = timeline.source_filtered().at(3);
+    timeline.setPicSelection(pic);
+    controller.perform(QStringLiteral("changeDates:"));
+    ThumbDateView* view = controller.thumbDateView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    const auto pointsAtItem = [&] {
+        const std::optional<QRect> frame = strip->screenFrameOfPic(pic);
+        return frame && view->frameGeometry().bottom() + 1 == frame->top() &&
+               std::abs(view->frameGeometry().center().x() - frame->center().x()) <= 1;
+    };
+    ASSERT_TRUE(pointsAtItem());
+    for (int i = 0; i < 2; ++i) {
+        const QRect before = view->frameGeometry();
+        controller.perform(QStringLiteral("toggleFullScreen:"));
+        EXPECT_TRUE(waitUntil(pointsAtItem)) << i;
+        EXPECT_NE(view->frameGeometry(), before) << i;
+        EXPECT_TRUE(view->isVisible());
+    }
 }
