@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)MySingleFolderDataReader::exifStartOffsetFromPNG(file);
     (void)MySingleFolderDataReader::xmpStartOffsetFromPNG(file);
 
-    // One file per fuzzing process, rewritten for every input.
+    // One file per fuzzing process, written for every input and removed after it.
     static const QString path = QStringLiteral("/tmp/PngWalkFuzzer-%1.png").arg(::getpid());
     const QByteArray native = path.toLocal8Bit();
     if (FILE* out = std::fopen(native.constData(), "wb")) {
@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)MySingleFolderDataReader::lockPNGChunkOfType(1, path);
             (void)MySingleFolderDataReader::lockPNGChunkOfType(2, path);
         }
+        std::remove(native.constData());
     }
     return 0;
 }

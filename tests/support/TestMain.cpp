@@ -5,12 +5,29 @@
 #include <QtCore/QFile>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <utility>
+
+namespace {
+
+// Key events sent by a test set the application's idea of the held modifiers, and a test that ends
+// with Control or Option "held" would hand them to the next test in this process. Every test ends
+// with the keys let go.
+class ModifiersLetGo : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override {
+        if (QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier) return;
+        QWidget receiver;
+        QTest::keyRelease(&receiver, Qt::Key_Alt, Qt::NoModifier);
+    }
+};
+
+}  // namespace
 
 // Every test program runs as the application does: process default zone GMT, an application object
 // on the main thread (offscreen), then the tests. The XDG data, settings and cache folders point into a
@@ -36,5 +53,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::markMainThread();
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ModifiersLetGo);
     return RUN_ALL_TESTS();
 }
