@@ -829,13 +829,13 @@ void VQSView::updateDragStatusText() {
         m_position.usesExtendedDrawArea ? drop_dates::outerEdgeGapText(outerGap()) : QString());
 }
 
-VQSView* VQSView::gridAt(const QPointF& global) const {
+VQSView* VQSView::gridAt(const QPointF& global) {
     const auto holds = [&global](const VQSView* grid) {
         const QWidget* port = grid->viewport();
         return grid->isVisible() && port->rect().contains(port->mapFromGlobal(global).toPoint());
     };
     if (holds(this)) {
-        return const_cast<VQSView*>(this);
+        return this;
     }
     for (MyTimeline* shown : m_timeline->controller().visibleTimelines()) {
         auto* grid = dynamic_cast<VQSView*>(shown->gridView());
@@ -878,9 +878,9 @@ VQSView* VQSView::scrolledGrid() const {
     return m_lastGrid && m_lastGrid->isVisible() ? m_lastGrid.data() : nullptr;
 }
 
-VQSView* VQSView::keysDrag() const {
+VQSView* VQSView::keysDrag() {
     if (m_moving) {
-        return const_cast<VQSView*>(this);
+        return this;
     }
     return m_hovering && m_hovering->m_moving ? m_hovering : nullptr;
 }

@@ -209,13 +209,13 @@ private:
     // bottom edges), the previewed order, its keys, its drop and its end.
     void beginMove();
     // The grid whose viewport holds the point on the screen (this one first); the drag then hovers it.
-    [[nodiscard]] VQSView* gridAt(const QPointF& global) const;
+    [[nodiscard]] VQSView* gridAt(const QPointF& global);
     void setDragOver(VQSView* grid);
     // The grid auto-scroll moves: the one under the pointer, else the last one the drag was over.
     [[nodiscard]] VQSView* scrolledGrid() const;
     [[nodiscard]] QPointF dragPointerIn(const VQSView& grid) const;
     // The drag this grid's keys belong to: its own, or the other grid's drag hovering it (which took the keyboard).
-    [[nodiscard]] VQSView* keysDrag() const;
+    [[nodiscard]] VQSView* keysDrag();
     void dragTick();
     void publishPreview();
     bool moveKeyPressed(QKeyEvent* event);
