@@ -154,7 +154,21 @@ MyTimelineView::~MyTimelineView() {
     m_layers.reset();
 }
 
-const std::vector<MySinglePic*>& MyTimelineView::source() const { return m_timeline.source_filtered(); }
+const std::vector<MySinglePic*>& MyTimelineView::source() const {
+    const std::optional<std::vector<MySinglePic*>>& temporary = m_timeline.tempSource();
+    return temporary ? *temporary : m_timeline.source_filtered();
+}
+
+int64_t MyTimelineView::shownIndexOf(const MySinglePic* pic) const {
+    if (!pic) {
+        return -1;
+    }
+    if (const std::optional<std::vector<MySinglePic*>>& temporary = m_timeline.tempSource()) {
+        const auto at = std::find(temporary->cbegin(), temporary->cend(), pic);
+        return at == temporary->cend() ? -1 : at - temporary->cbegin();
+    }
+    return pic->indexInSource_filtered();
+}
 
 bool MyTimelineView::isDark() const { return palette().color(QPalette::Window).lightnessF() < 0.5; }
 
@@ -173,7 +187,7 @@ LiveResizeTracking::Inputs MyTimelineView::trackingInputs() const {
     LiveResizeTracking::Inputs in;
     MySinglePic* selected = m_timeline.targetOrPicSelection();
     const auto count = static_cast<int64_t>(source().size());
-    const int64_t index = selected ? selected->indexInSource_filtered() : -1;
+    const int64_t index = shownIndexOf(selected);
     in.hasSelection = index >= 0 && index < count && source()[static_cast<size_t>(index)] == selected;
     if (in.hasSelection) {
         const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(index, count, 0.0f);
@@ -188,7 +202,7 @@ LiveResizeTracking::Inputs MyTimelineView::trackingInputs() const {
 std::optional<QRect> MyTimelineView::screenFrameOfPic(const MySinglePic* pic) const {
     const std::vector<MySinglePic*>& items = source();
     const auto count = static_cast<int64_t>(items.size());
-    const int64_t index = pic ? pic->indexInSource_filtered() : -1;
+    const int64_t index = shownIndexOf(pic);
     if (index < 0 || index >= count || items[static_cast<size_t>(index)] != pic) {
         return std::nullopt;
     }
@@ -505,9 +519,12 @@ void MyTimelineView::updateLabels() {
         m_geometry.visibleThumbsRange(v.x(), v.width(), count, 2, std::trunc(leftMargin));
     const int64_t base = std::max<int64_t>(0, range.location - kLabelLookBack);
     TimelineLabelPlanner::Inputs in;
+    // A previewed order is labelled with the dates it previews.
+    const bool previewed = m_timeline.tempSource().has_value();
     for (int64_t i = base; i < range.end(); ++i) {
         const MySinglePic& pic = *items[static_cast<size_t>(i)];
-        in.items.push_back({pic.spDateTimeModified_sort(), pic.indexInSource_filtered(), folderIgnoresMetadata(pic)});
+        in.items.push_back({previewed ? pic.tempTimeDuringLiveModCompleted() : pic.spDateTimeModified_sort(),
+                            previewed ? i : pic.indexInSource_filtered(), folderIgnoresMetadata(pic)});
     }
     in.first = range.location - base;
     in.end = range.end() - base;
@@ -602,7 +619,7 @@ void MyTimelineView::refreshPic(MySinglePic* pic) {
 }
 
 void MyTimelineView::refreshOwnPic(MySinglePic* pic) {
-    const int64_t index = pic->indexInSource_filtered();
+    const int64_t index = shownIndexOf(pic);
     const auto count = static_cast<int64_t>(source().size());
     if (index < 0 || index >= count || source()[static_cast<size_t>(index)] != pic) {
         return;
@@ -690,7 +707,7 @@ std::optional<TimelineView::Anchor> MyTimelineView::itemToKeepInPlace(bool isPre
     const QRectF v = visibleRect();
     const auto count = static_cast<int64_t>(items.size());
     if (MySinglePic* main = m_timeline.picSelection(); main && isPreviewOrigin) {
-        const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(main->indexInSource_filtered(), count, 0.0f);
+        const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(shownIndexOf(main), count, 0.0f);
         if (!frame.isNull() && frame.left() >= v.left() && frame.right() <= v.right()) {
             return Anchor{main, frame.x() - v.x()};
         }
@@ -708,8 +725,8 @@ void MyTimelineView::focusPic(MySinglePic* pic, double x, bool) {
         return;
     }
     layoutStrip();
-    const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(pic->indexInSource_filtered(),
-                                                               static_cast<int64_t>(source().size()), 0.0f);
+    const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(shownIndexOf(pic), static_cast<int64_t>(source().size()),
+                                                               0.0f);
     if (frame.isNull()) {
         return;
     }
@@ -1265,6 +1282,21 @@ std::optional<double> MyTimelineView::dragPointerX() const {
         return m_selectionPointer.x();
     }
     return std::nullopt;
+}
+
+void MyTimelineView::scrollUpdateDuringTdv() {
+    const auto count = static_cast<int64_t>(source().size());
+    const int64_t index = shownIndexOf(m_timeline.picSelection());
+    if (index < 0 || index >= count) {
+        return;
+    }
+    const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(index, count, 0.0f);
+    const QRectF v = visibleRect();
+    if (frame.isNull() || (frame.left() >= v.left() && frame.right() <= v.right())) {
+        return;
+    }
+    scrollTo(strip_scrolling::centreOnItemX(index, m_geometry.thumbSize, m_geometry.theThumbMargin,
+                                            m_geometry.borderMarginHorizontal, v.width(), width(), std::nullopt));
 }
 
 bool MyTimelineView::scrollToCenterImage(MySinglePic* pic) {

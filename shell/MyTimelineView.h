@@ -89,6 +89,9 @@ public:
     void sourceChanged() override;
     [[nodiscard]] std::optional<Anchor> itemToKeepInPlace(bool isPreviewOrigin) const override;
     void focusPic(MySinglePic* pic, double x, bool animated) override;
+    // While the thumb date view previews a date: the main item, when not fully visible in its previewed place, is
+    // centred.
+    void scrollUpdateDuringTdv();
 
     // Recomputes sizes from the stored height and the room, then width, layers and labels; keeps the selected item
     // in place when the sizes change.
@@ -204,7 +207,10 @@ private:
     [[nodiscard]] QPointF stripPoint(const QPointF& point, bool limited) const;
     [[nodiscard]] int dateLabelTypeAt(const QPointF& point) const;
     [[nodiscard]] LiveResizeTracking::Inputs trackingInputs() const;
+    // The shown list: the timeline's, or the order the thumb date view previews.
     [[nodiscard]] const std::vector<MySinglePic*>& source() const;
+    // The item's place in the shown list; -1 when it is not there.
+    [[nodiscard]] int64_t shownIndexOf(const MySinglePic* pic) const;
     [[nodiscard]] bool isDark() const;
     [[nodiscard]] MyTimelineView* mirroredPartner() const;
     [[nodiscard]] FixedSizeThumbs::Inputs fixedSizeInputs() const;

@@ -14,6 +14,7 @@
 #include "shell/MyTimelineView.h"
 #include "shell/ThumbDateViewButtons.h"
 #include "shell/ThumbDateViewKeys.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -221,18 +222,28 @@ bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
         return false;
     }
     m_pic = pic;
+    m_timeline = &timeline;
     m_folderMode = folder->sfEditMode() != 2;
     std::vector<platform::Date> affected;
+    // The items the date moves: the folder's shown items in folder mode, else a multi-selection of two or more, else
+    // the main item alone.
+    m_moved = {pic};
     if (m_folderMode) {
         for (MySinglePic* item : timeline.visibleThumbsFromFolder(folder)) {
             if (const auto date = item->spDateTimeModified_sort()) {
                 affected.push_back(*date);
+            }
+            if (item != pic) {
+                m_moved.push_back(item);
             }
         }
     } else {
         for (MySinglePic* item : timeline.multiSelectionNEW()) {
             if (const auto date = item->spDateTimeModified_sort()) {
                 affected.push_back(*date);
+            }
+            if (item != pic && timeline.multiSelectionNEW().size() >= 2) {
+                m_moved.push_back(item);
             }
         }
     }
@@ -248,6 +259,13 @@ bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     activateWindow();
     shownPicker()->setFocus(Qt::OtherFocusReason);
     redrawStrips();
+    // The edit starts from the list as it is, none of its items carrying a previewed date.
+    for (MyTimeline* shown : previewTimelines()) {
+        shown->setTempSource(std::nullopt);
+    }
+    m_record = {timeline.source_filtered(), timeline.picSelectionCurrentIndex(), false};
+    drag_preview::clearBeforeDateView(timeline.source_filtered(), m_moved);
+    platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillStart"), &m_record);
     return true;
 }
 
@@ -257,6 +275,51 @@ void ThumbDateView::tdvUpdatedDatePicker() {
     if (m_folderMode && now && old && m_hub.folderShiftBar()) {
         const double total = now->timeIntervalSince(*old);
         m_hub.folderShiftBar()->tempUpdateFolderUI(total, false);
+    }
+    if (!now || !m_pic || !m_timeline) {
+        return;
+    }
+    // The strip shows the order the date would give; the other strip too when it mirrors this one.
+    m_record = drag_preview::forDateView(m_timeline->source_filtered(), m_pic, m_moved, *now);
+    if (m_timeline->tempSource() != m_record.items) {
+        for (MyTimeline* timeline : previewTimelines()) {
+            timeline->setTempSource(m_record.items);
+        }
+        followItemOnStrip();
+    } else {
+        redrawStrips();
+    }
+    platform::NotificationCenter::main().post(QStringLiteral("thumbDragUpdated"), &m_record);
+}
+
+std::vector<MyTimeline*> ThumbDateView::previewTimelines() const {
+    if (!m_timeline) {
+        return {};
+    }
+    MyTimelinesController& controller = m_hub.timelinesController();
+    if (!controller.isMirrored()) {
+        return {m_timeline};
+    }
+    std::vector<MyTimeline*> shown = controller.visibleTimelines();
+    if (std::find(shown.cbegin(), shown.cend(), m_timeline) == shown.cend()) {
+        shown.push_back(m_timeline);
+    }
+    return shown;
+}
+
+void ThumbDateView::followItemOnStrip() {
+    for (MyTimelineView* strip : m_hub.timelineStrips()) {
+        if (&strip->timeline() != m_timeline) {
+            continue;
+        }
+        strip->scrollUpdateDuringTdv();
+        if (m_edge != Edge::Above || !isVisible()) {
+            return;
+        }
+        if (const std::optional<QRect> frame = strip->screenFrameOfPic(m_pic)) {
+            m_anchor = QPoint(frame->center().x(), frame->top());
+            showOpeningLook();
+        }
     }
 }
 
@@ -269,11 +332,11 @@ void ThumbDateView::tdvAcceptDateChange() {
     const platform::OptionalDate old = oldDate();
     MySinglePic* pic = m_pic;
     const bool folderMode = m_folderMode;
-    tdvAbortDateChange();
+    const double diff = pic && picked && old ? picked->timeIntervalSince(*old) : 0.0;
+    endEdit(diff == 0.0);
     if (!pic || !picked || !old) {
         return;
     }
-    const double diff = picked->timeIntervalSince(*old);
     if (folderMode) {
         m_hub.dateEngines().folderShift().dragChangedDates(diff, FolderDateShift::Sender::None);
         return;
@@ -290,13 +353,29 @@ void ThumbDateView::tdvAcceptDateChange() {
     m_hub.dateEngines().singleChanges().updateThumbValues(records, pic);
 }
 
-void ThumbDateView::tdvAbortDateChange() {
+void ThumbDateView::tdvAbortDateChange() { endEdit(true); }
+
+void ThumbDateView::endEdit(bool backToStart) {
+    const bool wasOpen = m_pic != nullptr;
     m_openingTimer->stop();
     m_opening.finish();
+    // The strips show their own lists again and the items lose the previewed dates.
+    for (MyTimeline* timeline : previewTimelines()) {
+        timeline->setTempSource(std::nullopt);
+    }
+    for (MySinglePic* pic : m_moved) {
+        drag_preview::clearTempDate(pic);
+    }
     hide();
     m_pic = nullptr;
+    m_timeline = nullptr;
+    m_moved.clear();
     if (m_hub.folderShiftBar()) {
         m_hub.folderShiftBar()->clearFullFolderUI();
+    }
+    if (wasOpen) {
+        platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillEnd"),
+                                                  QVariantMap{{QStringLiteral("dropped"), backToStart}});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "datetime/ThumbDateViewOpening.h"
 #include "platform/Date.h"
 #include "platform/NotificationCenter.h"
+#include "timeline/view/DragPreview.h"
 
 #include "shell/MenuItemValidation.h"
 #include "shell/ThumbDateViewKeys.h"
@@ -15,6 +16,7 @@
 class AppController;
 class HoraVaneDatePicker;
 class MySinglePic;
+class MyTimeline;
 class QDateTimeEdit;
 class QHBoxLayout;
 class QPushButton;
@@ -22,11 +24,17 @@ class QTimer;
 
 // The thumb date view: a small frameless tool window (not a popup: it neither grabs input nor closes on outside
 // clicks) over the main selected item with the date-time field in its compact style, OK and Cancel. Every change of
-// the field previews the folder shift in the folder bar; OK hands the difference on (folder mode: the folder's total
-// shift; single mode: a move of the selected items, one undo step), Cancel ends the preview. Return and Enter are OK,
-// Escape is Cancel. The field is the application's own or, with the setting "preventCustomDatePicker", the system's
+// the field previews the folder shift in the folder bar and the order the date would give on the strip (the view
+// follows its item there); OK hands the difference on (folder mode: the folder's total shift; single mode: a move of
+// the selected items, one undo step), Cancel ends the preview. Return and Enter are OK, Escape is Cancel.
+// The field is the application's own or, with the setting "preventCustomDatePicker", the system's
 // date-time edit; a change of the setting while the view is open swaps them and keeps the date being edited. The
 // view fades in and grows from its last size to the size it needs, standing on its anchor (`tdvopening`).
+//
+// Like a drag of items, the edit is announced: "thumbDragWillStart" when the view opens (object: a record of the
+// list as it was and the main item's place), "thumbDragUpdated" after each previewed date (the record of the new
+// order), "thumbDragWillEnd" when it closes (user info "dropped": true when the views go back to the order before the
+// edit, that is after Cancel or an OK that changes nothing; false when OK hands a difference on).
 class ThumbDateView : public QWidget {
     Q_OBJECT
 public:
@@ -91,6 +99,11 @@ private:
     void updateThumbDateViewWidth();
     void redrawStrips();
     [[nodiscard]] platform::OptionalDate oldDate() const;
+    // The strips that show the preview: the preview-origin timeline, and the other one when it mirrors it.
+    [[nodiscard]] std::vector<MyTimeline*> previewTimelines() const;
+    // The view stands over its item's thumbnail where the strip now shows it.
+    void followItemOnStrip();
+    void endEdit(bool backToStart);
 
     AppController& m_hub;
     QHBoxLayout* m_layout;
@@ -99,6 +112,9 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
     MySinglePic* m_pic = nullptr;
+    MyTimeline* m_timeline = nullptr;
+    std::vector<MySinglePic*> m_moved;   // the items the picked date moves, the main item among them
+    drag_preview::Record m_record;       // the record last announced
     QIcon m_okImages[2];       // normal, pressed
     QIcon m_cancelImages[2];
     int m_currentMode = 0;     // 1 dark, 2 light, 0 before the first images

@@ -12,6 +12,8 @@
 #include "shell/FolderShiftBarController.h"
 #include "shell/MyTimelineView.h"
 #include "shell/ThumbDateView.h"
+#include "platform/NotificationCenter.h"
+#include "timeline/view/DragPreview.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/DateFormatter.h"
@@ -234,6 +236,91 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
     EXPECT_EQ(undo.titleKey.value_or(QString()), QStringLiteral("menu_undo"));
     controller.uManager()->undo();
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+}
+
+// While the picked date changes the strip shows the order it would give, the view following its item there, and the
+// edit is announced like a drag: Cancel puts the strip's own order back, OK hands the change on.
+TEST(ThumbDateView, TheStripPreviewsTheOrderAndTheEditIsAnnounced) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    folder->setSfEditMode(2);
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const std::vector<MySinglePic*> before = timeline.source_filtered();
+    ASSERT_GE(before.size(), 3u);
+    MySinglePic* pic = before.back();
+    timeline.setPicSelection(pic);
+    MyTimelineView* strip = nullptr;
+    for (MyTimelineView* candidate : controller.timelineStrips()) {
+        strip = &candidate->timeline() == &timeline ? candidate : strip;
+    }
+    ASSERT_NE(strip, nullptr);
+
+    drag_preview::Record started;
+    drag_preview::Record updated;
+    int updates = 0;
+    std::vector<bool> ended;
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    const platform::ObserverToken startToken = center.observe(
+        QStringLiteral("thumbDragWillStart"),
+        [&](const platform::Notification& n) { started = *n.objectAs<drag_preview::Record>(); });
+    const platform::ObserverToken updateToken =
+        center.observe(QStringLiteral("thumbDragUpdated"), [&](const platform::Notification& n) {
+            updated = *n.objectAs<drag_preview::Record>();
+            ++updates;
+        });
+    const platform::ObserverToken endToken =
+        center.observe(QStringLiteral("thumbDragWillEnd"), [&](const platform::Notification& n) {
+            ended.push_back(n.userInfo.value(QStringLiteral("dropped")).toBool());
+        });
+
+    controller.mainWindow()->show();
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
+    controller.perform(QStringLiteral("changeDates:"));
+    ThumbDateView* view = controller.thumbDateView();
+    ASSERT_TRUE(view && view->isVisible());
+    EXPECT_EQ(started.items, before);
+    EXPECT_EQ(started.mainPosition, static_cast<int64_t>(before.size()) - 1);
+
+    // A year earlier at a time until the item goes first.
+    HoraVaneDatePickerModel& picker = view->picker()->model();
+    picker.becomeFirstResponder();
+    picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(0).first);
+    const auto previewedFirst = [&] { return timeline.tempSource() && timeline.tempSource()->front() == pic; };
+    for (int i = 0; i < 200 && !previewedFirst(); ++i) {
+        picker.keyDown(HoraVaneDatePickerModel::Key::Down);
+    }
+    ASSERT_TRUE(previewedFirst());
+    EXPECT_GT(updates, 0);
+    EXPECT_EQ(updated.items, *timeline.tempSource());
+    EXPECT_EQ(updated.mainPosition, 0);
+    EXPECT_EQ(strip->lastScene().source->front(), pic);
+    EXPECT_EQ(timeline.source_filtered(), before);
+    // The strip brought the item into view and the view stands over it.
+    const std::optional<QRect> frame = strip->screenFrameOfPic(pic);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(view->frameGeometry().bottom() + 1, frame->top());
+    EXPECT_NEAR(view->frameGeometry().center().x(), frame->center().x(), 1);
+
+    press(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(ended, std::vector<bool>{true});
+    EXPECT_FALSE(timeline.tempSource());
+    EXPECT_EQ(*strip->lastScene().source, before);
+    EXPECT_EQ(pic->tempTimeDuringLiveModCompleted(), pic->spDateTimeModified_sort());
+
+    // OK with a change: the views stay with the new order.
+    const platform::OptionalDate date = pic->spDateTimeModified_sort();
+    controller.perform(QStringLiteral("changeDates:"));
+    picker.becomeFirstResponder();
+    picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(0).first);
+    picker.keyDown(HoraVaneDatePickerModel::Key::Down);
+    view->tdvAcceptDateChange();
+    EXPECT_EQ(ended, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(timeline.tempSource());
+    EXPECT_NE(pic->spDateTimeModified_sort(), date);
 }
 
 // A copy of a real photo with an offset time (+02:00): an hour more set in the thumb date view and saved is what

@@ -20,11 +20,22 @@ MyTimeline::~MyTimeline() = default;
 
 void MyTimeline::setSource_filtered(std::vector<MySinglePic*> source) {
     m_source = std::move(source);
+    m_tempSource.reset();
     if (m_view) {
         m_view->sourceChanged();
     }
     if (m_gridView) {
         m_gridView->sourceChanged();
+    }
+}
+
+void MyTimeline::setTempSource(std::optional<std::vector<MySinglePic*>> source) {
+    if (source == m_tempSource) {
+        return;
+    }
+    m_tempSource = std::move(source);
+    if (m_view) {
+        m_view->redrawAll();
     }
 }
 

@@ -46,6 +46,10 @@ public:
     // --- The shown list.
     [[nodiscard]] const std::vector<MySinglePic*>& source_filtered() const { return m_source; }
     void setSource_filtered(std::vector<MySinglePic*> source);
+    // An order of the same items that the strip shows in place of the list while the thumb date view previews a date;
+    // none otherwise. Setting it redraws the strip; a new list drops it.
+    [[nodiscard]] const std::optional<std::vector<MySinglePic*>>& tempSource() const { return m_tempSource; }
+    void setTempSource(std::optional<std::vector<MySinglePic*>> source);
     // The shelf's items (a shelf only; none on a mirror).
     [[nodiscard]] std::optional<PicSet>& source_shelf_full() { return m_shelf; }
     [[nodiscard]] const std::optional<PicSet>& source_shelf_full() const { return m_shelf; }
@@ -265,6 +269,7 @@ private:
     TimelineView* m_gridView = nullptr;
     int m_splitMode = 0;
     std::vector<MySinglePic*> m_source;
+    std::optional<std::vector<MySinglePic*>> m_tempSource;
     std::optional<PicSet> m_shelf;
 
     MySinglePic* m_main = nullptr;

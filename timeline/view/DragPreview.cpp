@@ -159,6 +159,36 @@ Record forDrop(const DropInput& in) {
     return record;
 }
 
+Record forDateView(const std::vector<MySinglePic*>& source, MySinglePic* main, const std::vector<MySinglePic*>& moved,
+                   platform::Date date) {
+    Record record;
+    const platform::OptionalDate current = main ? main->spDateTimeModified_sort() : std::nullopt;
+    if (!current) {
+        return record;
+    }
+    const double seconds = date.timeIntervalSince(*current);
+    addTempDate({main}, seconds);
+    for (MySinglePic* pic : moved) {
+        if (pic != main) {
+            addTempDate({pic}, seconds);
+        }
+    }
+    record.items = source;
+    sortByTempDate(record.items);
+    record.mainPosition = std::find(record.items.cbegin(), record.items.cend(), main) - record.items.cbegin();
+    return record;
+}
+
+void clearBeforeDateView(const std::vector<MySinglePic*>& source, const std::vector<MySinglePic*>& moved) {
+    for (MySinglePic* pic : source) {
+        clearTempDate(pic);
+    }
+    for (MySinglePic* pic : moved) {
+        pic->setTempTimeDuringLiveMod(MySinglePic::DateInfo(platform::OptionalDate()));
+        pic->setTempMoveDateByDuringLiveMod(0.0);
+    }
+}
+
 bool Schedule::update(const timeline_drop::Committed& position, double scrollX) {
     if (m_pending && scrollX != m_scrollX) {
         return false;   // the strip scrolls: the pending preview fires first

@@ -2,6 +2,8 @@
 
 #include "timeline/view/DropPosition.h"
 
+#include "platform/Date.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +38,14 @@ struct DropInput {
 Record forDrop(const DropInput& in);
 // The preview without a drop position: the main item alone, its temporary date cleared unless a keyboard move runs.
 Record withoutDrop(MySinglePic* main, bool keyboardMoveEnabled);
+
+// The thumb date view's preview of a date: the moved items (the main item, and with it the strip's items of the
+// main item's folder in folder mode or a multi-selection of two or more) are placed as if the main item had the
+// date, each moved by the same distance, and the whole list is sorted by those temporary dates.
+Record forDateView(const std::vector<MySinglePic*>& source, MySinglePic* main, const std::vector<MySinglePic*>& moved,
+                   platform::Date date);
+// Before the view opens: no item of the list keeps a temporary date; the moved items hold the null marker.
+void clearBeforeDateView(const std::vector<MySinglePic*>& source, const std::vector<MySinglePic*>& moved);
 
 // Each item's temporary date becomes its sort date plus the seconds.
 void addTempDate(const std::vector<MySinglePic*>& pics, double seconds);

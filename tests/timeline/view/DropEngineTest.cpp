@@ -326,6 +326,42 @@ TEST(DragPreview, SpreadContextAndSchedule) {
     EXPECT_FALSE(schedule.update({5, 2}, 40));   // the strip scrolls: the pending preview fires first
 }
 
+// The thumb date view's preview: the moved items take the picked date's distance from the main item and the whole
+// list is sorted by it; an item that still carries a date previewed by an earlier edit is put back first.
+TEST(DragPreview, TheDateViewsOrder) {
+    TimelinesFixture f(4, 2);   // A0..A3 at 12:00:00..03, B0 and B1 at 12:00:04 and 05
+    const std::vector<MySinglePic*>& source = f.main().source_filtered();
+    const platform::Date a1 = *f.itemsA[1]->spDateTimeModified_sort();
+    struct Case {
+        const char* what;
+        std::vector<MySinglePic*> moved;
+        double seconds;   // the picked date after A1's date
+        std::vector<QString> order;
+        int64_t mainPosition;
+    };
+    const Case cases[] = {
+        {"folder mode: the whole folder after B", {f.itemsA[0], f.itemsA[1], f.itemsA[2], f.itemsA[3]}, 10,
+         {"B0.JPG", "B1.JPG", "A0.JPG", "A1.JPG", "A2.JPG", "A3.JPG"}, 3},
+        {"the main item alone past two others", {f.itemsA[1]}, 2.5,
+         {"A0.JPG", "A2.JPG", "A3.JPG", "A1.JPG", "B0.JPG", "B1.JPG"}, 3},
+        {"a multi-selection before everything", {f.itemsA[1], f.itemsB[1]}, -60,
+         {"A1.JPG", "B1.JPG", "A0.JPG", "A2.JPG", "A3.JPG", "B0.JPG"}, 0},
+        {"the date it has: the order stays", {f.itemsA[1]}, 0,
+         {"A0.JPG", "A1.JPG", "A2.JPG", "A3.JPG", "B0.JPG", "B1.JPG"}, 1},
+    };
+    for (const Case& c : cases) {
+        // A date left from an earlier preview on an item this edit does not move.
+        drag_preview::addTempDate({f.itemsB[0]}, -3600);
+        drag_preview::clearBeforeDateView(source, c.moved);
+        const drag_preview::Record record =
+            drag_preview::forDateView(source, f.itemsA[1], c.moved, a1.addingTimeInterval(c.seconds));
+        EXPECT_EQ(timeline_testing::names(record.items), c.order) << c.what;
+        EXPECT_EQ(record.mainPosition, c.mainPosition) << c.what;
+        // The list itself keeps its order.
+        EXPECT_EQ(timeline_testing::names(source).front(), QStringLiteral("A0.JPG")) << c.what;
+    }
+}
+
 // Brackets beside the target, warnings where the neighbours leave no room, nothing further away.
 TEST(DropIndicators, BracketsAndWarnings) {
     TimelinesFixture f(6, 0);   // one second apart
