@@ -201,7 +201,7 @@ void TimeZoneSheetModel::openPickerForFolder(MediaFolder* folder) {
     if (!folder) {
         return;
     }
-    m_currentTimeZoneNameAtOpen = TimeZone::system().name();
+    m_currentTimeZoneNameAtOpen = TimeZone::hostZoneName();
     m_targetFolder = folder;
     m_rows.clear();
     m_selectedRows.clear();
@@ -269,6 +269,10 @@ void TimeZoneSheetModel::reallyAbort() {
     m_lastTargetedRows.clear();
     m_rows.clear();
     m_selectedRows.clear();
+    // A zone change while the sheet was up waits for the imports; with the zone as it was there is nothing to refresh.
+    if (TimeZone::hostZoneName() == m_currentTimeZoneNameAtOpen) {
+        m_peers.setIsTimezoneRefreshPaused(false);
+    }
     m_currentTimeZoneNameAtOpen.clear();
     m_peers.reloadTable();
     m_peers.setIsStandardBlocked(false);

@@ -67,6 +67,8 @@ public:
     virtual ~TimeZoneSheetPeers() = default;
     virtual void silenceImports() {}
     virtual void resumeImports() {}
+    // The system-zone refresh that waits for the imports to resume is dropped (false).
+    virtual void setIsTimezoneRefreshPaused(bool paused) {}
     virtual void setIsStandardBlocked(bool blocked) {}
     // The table selects exactly these rows (undo and redo of a choice reselect the rows it concerned).
     virtual void selectTableRows(const std::set<size_t>& rows) {}

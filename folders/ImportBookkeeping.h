@@ -122,6 +122,8 @@ public:
     void showImportErrorAlert(MySingleFolder& folder) override;
     // A change of the system zone: refreshed now, or at the resumption while imports are silenced.
     void systemTimeZoneDidChange();
+    [[nodiscard]] bool isTimezoneRefreshPaused() const override { return m_isTimezoneRefreshPaused; }
+    void setIsTimezoneRefreshPaused(bool paused) override { m_isTimezoneRefreshPaused = paused; }
     [[nodiscard]] int32_t liveThumbBlockCount() const { return m_liveThumbBlock; }
     void increaseLiveThumbBlock(bool express) override;
     void decreaseLiveThumbBlock(bool express) override;

@@ -86,6 +86,10 @@ public:
     virtual void silenceImports() {}
     virtual void resumeImports() {}
     [[nodiscard]] virtual bool areImportsSilenced() const { return false; }
+    // A change of the system's zone that arrived while imports were silenced waits for their resumption. A dialogue
+    // that held them and finds the zone as it was when it opened drops that refresh (false).
+    [[nodiscard]] virtual bool isTimezoneRefreshPaused() const { return false; }
+    virtual void setIsTimezoneRefreshPaused(bool paused) {}
     // While imports are silenced: the folder's completion waits (true), or the subfolders it found wait to be
     // announced (true); false when imports are not silenced.
     virtual bool addSilencedImportFolder(MySingleFolder& folder) { return false; }

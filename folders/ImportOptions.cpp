@@ -158,3 +158,23 @@ QString addSubfoldersLabel(int64_t depth) {
 }
 
 } // namespace importsheet
+
+// --- The first-date sheet's choices --------------------------------------------------------------------------------
+
+void EmptyTagImportOptions::updateWithEmptyExifFixDate(platform::UserDefaults& defaults, int64_t tag) {
+    defaults.setValue(QStringLiteral("withEmptyExifFixDate"), static_cast<qlonglong>(tag));
+    optionA = tag != kDateSequence;
+    optionB = tag == kDateSequence;
+    skipBoxHidden = tag == kDateSequence;
+}
+
+void EmptyTagImportOptions::updateEmptyTagImportOptions(const platform::UserDefaults& defaults) {
+    const int64_t value = defaults.integerForKey(QStringLiteral("withEmptyExifFixDate"));
+    const bool sequence = value == kDateSequence;
+    if (optionB == sequence) {
+        return;
+    }
+    optionA = !sequence;
+    optionB = sequence;
+    skipBoxHidden = sequence;
+}

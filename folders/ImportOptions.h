@@ -54,6 +54,22 @@ struct ImportOptions {
     [[nodiscard]] QVariantMap request(const platform::UserDefaults& defaults, bool addToShelf) const;
 };
 
+// The first-date sheet's choices for files whose date tags are empty, as the collection keeps them for that sheet:
+// option A (the files take their creation dates), option B (a date sequence: "withEmptyExifFixDate" 3), and the box
+// that stops the question for later folders, which is hidden while option B is chosen.
+struct EmptyTagImportOptions {
+    static constexpr int64_t kDateSequence = 3;
+
+    bool optionA = true;
+    bool optionB = false;
+    bool skipBoxHidden = false;
+
+    // A choice of the sheet (its tag): the setting takes it and the skip box follows.
+    void updateWithEmptyExifFixDate(platform::UserDefaults& defaults, int64_t tag);
+    // The sheet opens: the choices follow the setting; choices that already match stay as they are.
+    void updateEmptyTagImportOptions(const platform::UserDefaults& defaults);
+};
+
 // What the sheet shows about a date sequence that cannot work as asked: the sequence gives media new dates one by
 // one, so it needs folders in one-by-one mode that read metadata.
 struct ImportOptionsWarnings {

@@ -210,6 +210,10 @@ public:
     void closeTemporaryImportOptions();
     // The waiting drop is given up (the sheet ended without confirming, as when the application quits).
     void giveUpWaitingDrop() { leaveWaitingDrop(); }
+    // The first-date sheet's choices for files with empty date tags (kept here for that sheet).
+    [[nodiscard]] const EmptyTagImportOptions& emptyTagImportOptions() const { return m_emptyTagImportOptions; }
+    void updateWithEmptyExifFixDate(int64_t tag);
+    void updateEmptyTagImportOptions();
 
     // --- Closing ----------------------------------------------------------------------------------------------
 
@@ -448,6 +452,8 @@ private:
     bool m_tioAddToShelf = false;
     ImportOptions m_tempImportOptions;
     bool m_tempImportOptionsLoaded = false;
+    QString m_tioZoneNameAtOpen;   // the host's zone when the options sheet was shown
+    EmptyTagImportOptions m_emptyTagImportOptions;
 
     std::vector<platform::ObserverToken> m_observers;
     // Expires with the collection: work queued for a later pass checks it first.

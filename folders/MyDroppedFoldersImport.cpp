@@ -16,6 +16,7 @@
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/MainThread.h"
+#include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QCoreApplication>
@@ -187,6 +188,7 @@ void MyDroppedFolders::processFolders(const std::vector<DroppedItem>& items) {
 
 void MyDroppedFolders::showTempImportOptions() {
     m_tempImportOptionsLoaded = true;
+    m_tioZoneNameAtOpen = platform::TimeZone::hostZoneName();
     ImportHub::shared().ui().showImportOptions(*this);
 }
 
@@ -217,8 +219,20 @@ void MyDroppedFolders::closeTemporaryImportOptions() {
     const auto* waiting = std::get_if<std::vector<DroppedItem>>(&m_tempFilesDuringAlert);
     const std::vector<DroppedItem> items = waiting ? *waiting : std::vector<DroppedItem>();
     const QVariantMap request = m_tempImportOptions.request(defaults(), m_tioAddToShelf);
+    // A zone change while the sheet was up waits for the imports to go on; with the zone as it was there is nothing
+    // to refresh.
+    if (platform::TimeZone::hostZoneName() == m_tioZoneNameAtOpen) {
+        ImportHub::shared().setIsTimezoneRefreshPaused(false);
+    }
+    m_tioZoneNameAtOpen.clear();
     processDroppedFolders(items, nullptr, std::nullopt, request);
 }
+
+void MyDroppedFolders::updateWithEmptyExifFixDate(int64_t tag) {
+    m_emptyTagImportOptions.updateWithEmptyExifFixDate(defaults(), tag);
+}
+
+void MyDroppedFolders::updateEmptyTagImportOptions() { m_emptyTagImportOptions.updateEmptyTagImportOptions(defaults()); }
 
 void MyDroppedFolders::showSingleImportAlert() {
     ImportAlert alert = alertOf("singleImportError2MessageTextSingle",

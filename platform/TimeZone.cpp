@@ -94,6 +94,11 @@ TimeZone TimeZone::system() {
     return *cached;
 }
 
+QString TimeZone::hostZoneName() {
+    const auto zone = adoptBasic(icu::TimeZone::detectHostTimeZone());
+    return zone ? TimeZone(zone).name() : gmt().name();
+}
+
 void TimeZone::resetSystem() {
     std::lock_guard lock(systemZoneMutex());
     cachedSystemZone().reset();

@@ -37,6 +37,8 @@ public:
     // The host's zone (TZ, /etc/timezone, /etc/localtime), not the process default. Cached until resetSystem().
     static TimeZone system();
     static void resetSystem();
+    // The host zone's identifier as the host names it now, read afresh (the cached zone may be older).
+    static QString hostZoneName();
 
     // Start-up: every date is an absolute instant and every local time names its zone explicitly.
     static void setProcessDefaultToGMT();

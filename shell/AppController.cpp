@@ -363,7 +363,6 @@ void AppController::applicationWillFinishLaunching() {
     // Locale and zone: the user date formatter follows them; a zone change is watched for.
     m_userDateFormatter = std::make_unique<UserDateFormatter>();
     TimeZoneChangeHandler::Hooks hooks;
-    hooks.areImportsSilenced = [] { return false; };
     hooks.rebuildForNewZone = [this] {
         platform::TimeZone::resetSystem();
         m_userDateFormatter->update();
@@ -589,6 +588,11 @@ void AppController::setUpOpenFolders() {
     peers.checkThumbs = [this] { thumbsController().checkThumbs(); };
     peers.addImageWithoutThumb = [this](MySinglePic& pic) { thumbsController().addImageWithoutThumb(pic); };
     peers.isThumbCachePurged = [this] { return thumbsController().isThumbCachePurged(); };
+    peers.systemTimeZoneDidChange = [this] {
+        if (m_timeZoneChangeHandler) {
+            m_timeZoneChangeHandler->systemTimeZoneDidChange();
+        }
+    };
     peers.setIsThumbCachePurged = [this](bool purged) { thumbsController().setIsThumbCachePurged(purged); };
     m_importUi = std::make_unique<ShellImportUi>(*this);
     m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), m_importUi.get(), std::move(peers));
@@ -2433,8 +2437,21 @@ void AppController::systemTimeZoneDidChangeNotification() {
     if (auto* sheet = dynamic_cast<TimeZoneSheetController*>(m_dataSource ? m_dataSource->folderTimeZonePicker() : nullptr)) {
         sheet->tzcTimeZoneDidChange();
     }
-    if (m_timeZoneChangeHandler) {
+    // While imports are silenced the rest waits until they resume.
+    if (m_importBookkeeping) {
+        m_importBookkeeping->systemTimeZoneDidChange();
+    } else if (m_timeZoneChangeHandler) {
         m_timeZoneChangeHandler->systemTimeZoneDidChange();
+    }
+}
+
+bool AppController::isTimezoneRefreshPaused() const {
+    return m_importBookkeeping && m_importBookkeeping->isTimezoneRefreshPaused();
+}
+
+void AppController::setIsTimezoneRefreshPaused(bool paused) {
+    if (m_importBookkeeping) {
+        m_importBookkeeping->setIsTimezoneRefreshPaused(paused);
     }
 }
 

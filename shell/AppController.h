@@ -378,6 +378,9 @@ public:
 
     // The system's time zone changed (the watcher reports it; tests call it).
     void systemTimeZoneDidChangeNotification();
+    // A change of the system's zone waits while imports are silenced; false drops it (the zone is as it was).
+    [[nodiscard]] bool isTimezoneRefreshPaused() const;
+    void setIsTimezoneRefreshPaused(bool paused);
     // The application became active or inactive.
     void applicationActiveChanged(bool active);
 

@@ -614,6 +614,18 @@ void TimeZoneSheetDialog::setSizeMode(int mode) {
     showDetails(m_livePreviewRow);
 }
 
+void TimeZoneSheetDialog::increaseSize() {
+    if (const std::optional<int> mode = tzmenus::increasedSizeMode(m_sizeMode)) {
+        setSizeMode(*mode);
+    }
+}
+
+void TimeZoneSheetDialog::decreaseSize() {
+    if (const std::optional<int> mode = tzmenus::decreasedSizeMode(m_sizeMode)) {
+        setSizeMode(*mode);
+    }
+}
+
 void TimeZoneSheetDialog::updateColumnsWidths() {
     const std::array<int, 5> widths = tzmenus::columnWidths(m_table->width(), true, m_sizeMode);
     for (int i = 0; i < 5; ++i) {
@@ -642,6 +654,16 @@ void TimeZoneSheetDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && m_searchTarget) {
         m_search->lineEdit()->clear();
         m_citySearch.reset();
+        return;
+    }
+    // The size commands: the application's menu is out of reach while the sheet is up, so their keys act here.
+    if (event->matches(QKeySequence::ZoomIn) ||
+        (event->key() == Qt::Key_Equal && event->modifiers() == Qt::ControlModifier)) {
+        increaseSize();
+        return;
+    }
+    if (event->matches(QKeySequence::ZoomOut)) {
+        decreaseSize();
         return;
     }
     if (event->matches(QKeySequence::Undo)) {
@@ -1112,6 +1134,8 @@ void TimeZoneSheetController::specialWAEscDown() {
 }
 
 void TimeZoneSheetController::setIsStandardBlocked(bool) {}
+
+void TimeZoneSheetController::setIsTimezoneRefreshPaused(bool paused) { m_hub.setIsTimezoneRefreshPaused(paused); }
 
 void TimeZoneSheetController::selectTableRows(const std::set<size_t>& rows) {
     if (!m_dialog) {

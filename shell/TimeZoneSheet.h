@@ -123,6 +123,9 @@ public:
     // Refreshes the table, the pop-up titles and the details.
     void reload();
     void setSizeMode(int mode);
+    // The size commands: five steps larger or smaller within 0 to 29; nothing at either end.
+    void increaseSize();
+    void decreaseSize();
     // Opens the city search in place of a pop-up; a second call closes it and applies the field's city.
     void showTextSearch(TimeZoneSheetModel::Selector selector);
     void closeTextSearch(bool apply = true);
@@ -234,6 +237,7 @@ public:
 
     // TimeZoneSheetPeers
     void setIsStandardBlocked(bool blocked) override;
+    void setIsTimezoneRefreshPaused(bool paused) override;
     void selectTableRows(const std::set<size_t>& rows) override;
     void reloadTable() override;
 

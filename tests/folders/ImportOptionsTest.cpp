@@ -255,6 +255,71 @@ TEST_F(ImportOptionsDropTest, SheetSwitchedOffShowsOnlyWithOption) {
     EXPECT_EQ(open("B")->modifyImportBecauseOfCommand(), 1);
 }
 
+// A change of the system's zone while the sheet holds the drop (and the imports) waits for the imports to resume; it
+// is handled then, unless the zone is back to what it was when the sheet was shown.
+TEST_F(ImportOptionsDropTest, AZoneChangeWaitsForTheSheet) {
+    int refreshes = 0;
+    ImportBookkeeping::Peers peers;
+    peers.systemTimeZoneDidChange = [&refreshes] { ++refreshes; };
+    m_bookkeeping.setPeers(peers);
+    m_bookkeeping.ui.holdOptions = true;
+    testing_support::ScopedEnv berlin("TZ", "Europe/Berlin");
+    struct Case {
+        const char* zoneAtConfirm;
+        int refreshes;
+    };
+    const Case cases[] = {{"Asia/Tokyo", 1}, {"Europe/Berlin", 0}};
+    int n = 0;
+    for (const Case& c : cases) {
+        refreshes = 0;
+        m_collection.processDroppedFolders({itemOf(folderWith(QStringLiteral("F%1").arg(n++), {"a.jpg"}))});
+        ASSERT_TRUE(m_collection.isDropWaiting());
+        {
+            testing_support::ScopedEnv tokyo("TZ", "Asia/Tokyo");
+            m_bookkeeping.systemTimeZoneDidChange();
+        }
+        EXPECT_TRUE(m_bookkeeping.isTimezoneRefreshPaused()) << c.zoneAtConfirm;
+        EXPECT_EQ(refreshes, 0) << c.zoneAtConfirm;
+        testing_support::ScopedEnv atConfirm("TZ", c.zoneAtConfirm);
+        m_collection.closeTemporaryImportOptions();
+        ASSERT_TRUE(importsEnded());
+        EXPECT_FALSE(m_bookkeeping.isTimezoneRefreshPaused()) << c.zoneAtConfirm;
+        EXPECT_EQ(refreshes, c.refreshes) << c.zoneAtConfirm;
+    }
+}
+
+// The first-date sheet's choices follow the setting when it opens and write it when chosen; the box that skips the
+// question hides while the date sequence is chosen.
+TEST(ImportOptions, EmptyTagChoices) {
+    platform::UserDefaults defaults;
+    EmptyTagImportOptions options;
+    struct Step {
+        int setting;   // the setting when the sheet opens; -1: a choice of tag 3, -2: a choice of tag 2
+        bool a, b, skipHidden;
+    };
+    const Step steps[] = {
+        {2, true, false, false},
+        {3, false, true, true},
+        {3, false, true, true},
+        {-2, true, false, false},
+        {-1, false, true, true},
+        {1, true, false, false},
+    };
+    for (const Step& s : steps) {
+        if (s.setting >= 0) {
+            defaults.setValue(QStringLiteral("withEmptyExifFixDate"), s.setting);
+            options.updateEmptyTagImportOptions(defaults);
+        } else {
+            const int tag = s.setting == -1 ? 3 : 2;
+            options.updateWithEmptyExifFixDate(defaults, tag);
+            EXPECT_EQ(defaults.integerForKey(QStringLiteral("withEmptyExifFixDate")), tag);
+        }
+        EXPECT_EQ(options.optionA, s.a) << s.setting;
+        EXPECT_EQ(options.optionB, s.b) << s.setting;
+        EXPECT_EQ(options.skipBoxHidden, s.skipHidden) << s.setting;
+    }
+}
+
 // Single files dropped without the option for them: the single-file alert comes first, then the sheet; the sheet's
 // warnings know the drop holds single files once the date sequence is on.
 TEST_F(ImportOptionsDropTest, SingleFileAlertThenTheSheet) {

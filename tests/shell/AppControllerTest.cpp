@@ -1,4 +1,5 @@
 #include "shell/AppController.h"
+#include "folders/ImportBookkeeping.h"
 #include "datetime/FolderDateShift.h"
 #include "grid/VQSController.h"
 #include "folders/FolderPalette.h"
@@ -453,6 +454,15 @@ TEST(AppController, SystemZoneChangeRebuildsTheUserDateFormatter) {
         EXPECT_EQ(controller.userDateFormatter()->zone().name(), "Asia/Tokyo");
         EXPECT_EQ(updates, 1);
     }
+    // While imports are held the change waits for them.
+    controller.importBookkeeping().silenceImports();
+    controller.systemTimeZoneDidChangeNotification();
+    EXPECT_TRUE(controller.isTimezoneRefreshPaused());
+    EXPECT_EQ(updates, 1);
+    controller.importBookkeeping().resumeImports();
+    EXPECT_FALSE(controller.isTimezoneRefreshPaused());
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(controller.userDateFormatter()->zone().name(), "Europe/Berlin");
     platform::TimeZone::resetSystem();
 }
 

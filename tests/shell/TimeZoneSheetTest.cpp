@@ -29,6 +29,7 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QSlider>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
@@ -90,6 +91,15 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
     sheet->reload();
     EXPECT_EQ(sheet->details()->toPlainText(), shownDetails);
     sheet->table()->selectRow(0);
+    sheet->setSizeMode(20);
+    // The size keys reach the sheet from its table: five steps, never past 29 or below 0.
+    for (const auto& [key, mode] : {std::pair{Qt::Key_Plus, 25}, std::pair{Qt::Key_Plus, 29}, std::pair{Qt::Key_Plus, 29},
+                                    std::pair{Qt::Key_Minus, 24}}) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(sheet->table(), &event);
+        EXPECT_EQ(sheet->sizeMode(), mode);
+        EXPECT_EQ(sheet->sizeSlider()->value(), mode);
+    }
     sheet->setSizeMode(20);
 
     const QString path = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-timezone-sheet.png"));
