@@ -224,6 +224,11 @@ public:
     void windowScreenDidChange(QWidget* window);
     // The level of a floating window (the preferences, the state tray) for the present mode, as window flags.
     void updateWindowLevelFor(QWidget* window);
+    // Another window became the key window: the state tray follows the main window (hidden while another of the
+    // application's windows has the keyboard, back when the main window takes it again).
+    void windowStateDidChange();
+    // The main window is being minimised: a shown tray goes with it and comes back with the main window.
+    void mainWindowWillCloseOrMiniaturize();
 private:
     void didBecomeMainOrKey();
     void didResignMainOrKey();
@@ -233,6 +238,7 @@ private:
     bool refreshMonoHighlighting();
     // The line along the strips' top follows the window's state.
     void refreshLineTop();
+    void handleTray();
     // After leaving full screen with a frame to return to: a window the frame took to another screen than the one
     // it left full screen on is taken off the screen and shown again; its frame is saved.
     void verifyMainWindowSizeAfterExitingFullScreen(bool hadRestoredFrame, const QRect& frame);
@@ -598,6 +604,9 @@ private:
     QRectF m_leaveFullscreenRestoredFrame;
     QRectF m_visibleRectBeforeFullScreen;
     QPointer<QScreen> m_leaveFullscreenRestoredScreen;   // the window's screen when leaving full screen began
+    bool m_isAppStateTrayHidden = false;        // the tray was hidden because another window became key
+    bool m_wasAppStateTrayKeyWhenHiding = false;
+    QPointer<QWidget> m_lastKeyWindow;          // the key window at the tray's last look
     bool m_wasPopoverShown = false;   // the thumb date view was open when full screen began to change
     double m_mainWindowBackingScale = 1;                 // the main window's pixel ratio last seen
     bool m_fullScreenChangeEntering = false;

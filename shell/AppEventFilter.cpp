@@ -66,12 +66,18 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
             change->oldState().testFlag(Qt::WindowFullScreen) != window->windowState().testFlag(Qt::WindowFullScreen)) {
             m_hub.windowDidChangeFullScreen(window->isFullScreen());
         }
+        if (window && watched == window && !change->oldState().testFlag(Qt::WindowMinimized) && window->isMinimized()) {
+            m_hub.mainWindowWillCloseOrMiniaturize();
+        }
         return false;
     }
     case QEvent::ActivationChange:
         // The main window or another one became active or inactive.
         if (m_hub.mainWindow() && watched == m_hub.mainWindow()) {
             m_hub.mainWindowActivationChanged();
+        }
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            m_hub.windowStateDidChange();
         }
         return false;
     case QEvent::ScreenChangeInternal:

@@ -257,3 +257,73 @@ void AppController::verifyMainWindowSizeAfterExitingFullScreen(bool hadRestoredF
         m_mainWindowController->saveFrame();
     }
 }
+
+void AppController::windowStateDidChange() {
+    // The presentation options' other rules concern the full-screen preview and the grid's full-screen mode, which
+    // close or raise floating windows over them.
+    if (isFullscreen() && isAnyPrevOpening() && !HubModeQueries::isVqsSelectionModeFront(previewState())) {
+        return;
+    }
+    if (m_stateTray && m_stateTray->isVisible()) {
+        m_isAppStateTrayHidden = false;
+    }
+    handleTray();
+}
+
+void AppController::handleTray() {
+    MainWindow* window = mainWindow();
+    if (!window) {
+        return;
+    }
+    QWidget* key = QApplication::activeWindow();
+    if (!key) {
+        key = window;
+    }
+    QWidget* tray = m_stateTray ? m_stateTray->window() : nullptr;
+    window_state::TrayContext context;
+    context.key = key == window                                   ? window_state::TrayKey::Main
+                  : key == tray                                   ? window_state::TrayKey::Tray
+                  : m_prefWindow && key == m_prefWindow.get()     ? window_state::TrayKey::OtherOwn
+                                                                  : window_state::TrayKey::NotOwn;
+    context.keyIsLastKey = key == m_lastKeyWindow.data();
+    context.trayVisible = tray && tray->isVisible();
+    context.trayHidden = m_isAppStateTrayHidden;
+    context.fullScreenPreviewInFront = isFullscreen() && isFspOrVqsFspInFront();
+    context.trayWasKeyWhenHiding = m_wasAppStateTrayKeyWhenHiding;
+    context.lastKeyVisible = m_lastKeyWindow && m_lastKeyWindow->isVisible();
+    const window_state::TraySteps steps = window_state::handleTray(context);
+    if (steps.hide && tray) {
+        m_wasAppStateTrayKeyWhenHiding = m_lastKeyWindow.data() == tray;
+        tray->hide();
+        m_isAppStateTrayHidden = steps.markHidden;
+    }
+    if (steps.show && tray) {
+        m_stateTray->controller().refreshData();
+        if (steps.showAsKey) {
+            tray->show();
+            tray->raise();
+            tray->activateWindow();
+        } else {
+            // Only to the front: the key window stays the main window (some platforms activate what they show).
+            tray->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            tray->show();
+            tray->raise();
+            tray->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            if (key == window) {
+                window->activateWindow();
+            }
+        }
+        m_isAppStateTrayHidden = false;
+    }
+    if (steps.rememberKey) {
+        m_lastKeyWindow = key;
+    }
+}
+
+void AppController::mainWindowWillCloseOrMiniaturize() {
+    if (m_stateTray && m_stateTray->isVisible()) {
+        m_stateTray->window()->hide();
+        m_isAppStateTrayHidden = true;
+    }
+    m_lastKeyWindow = nullptr;
+}

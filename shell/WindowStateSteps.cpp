@@ -43,4 +43,22 @@ bool reopensAfterFullScreenExit(bool hadRestoredFrame, const void* screenWhenLea
     return hadRestoredFrame && screenWhenLeaving != screenNow;
 }
 
+TraySteps handleTray(const TrayContext& c) {
+    TraySteps steps;
+    if (c.keyIsLastKey || c.key == TrayKey::NotOwn) {
+        return steps;
+    }
+    if (c.trayVisible) {
+        if (c.key == TrayKey::OtherOwn) {
+            steps.hide = true;
+            steps.markHidden = !c.fullScreenPreviewInFront;
+        }
+    } else if (c.trayHidden && c.key == TrayKey::Main) {
+        steps.show = true;
+        steps.showAsKey = c.trayWasKeyWhenHiding && !c.lastKeyVisible;
+    }
+    steps.rememberKey = true;
+    return steps;
+}
+
 } // namespace window_state

@@ -45,4 +45,25 @@ struct RingSteps {
 [[nodiscard]] bool reopensAfterFullScreenExit(bool hadRestoredFrame, const void* screenWhenLeaving,
                                               const void* screenNow);
 
+// The state tray follows the main window: another of the application's windows taking the keyboard hides it, the
+// main window taking it back shows it again.
+enum class TrayKey { Main, Tray, OtherOwn, NotOwn };   // the key window (the main window when there is none)
+struct TrayContext {
+    TrayKey key = TrayKey::Main;
+    bool keyIsLastKey = false;              // the key window is the one seen at the last look
+    bool trayVisible = false;
+    bool trayHidden = false;                // the tray was hidden by an earlier look
+    bool fullScreenPreviewInFront = false;  // full screen with the full-screen preview or the grid's full-screen mode
+    bool trayWasKeyWhenHiding = false;
+    bool lastKeyVisible = false;            // the window seen at the last look still shows
+};
+struct TraySteps {
+    bool hide = false;          // order the tray out
+    bool markHidden = false;    // remember that it was hidden for another window
+    bool show = false;          // bring it back
+    bool showAsKey = false;     // ... as the key window
+    bool rememberKey = false;   // the key window becomes the one seen at the last look
+};
+[[nodiscard]] TraySteps handleTray(const TrayContext& context);
+
 } // namespace window_state

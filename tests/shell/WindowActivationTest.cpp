@@ -3,6 +3,9 @@
 #include "shell/MainWindow.h"
 #include "shell/MyTimelineView.h"
 #include "shell/StripDragAndDrop.h"
+#include "shell/preferences/PrefWindow.h"
+#include "shell/tray/AppStateTray.h"
+#include "shell/tray/MyTrayWindow.h"
 #include "timeline/controller/MyTimeline.h"
 
 #include "tests/shell/DragTestSupport.h"
@@ -58,4 +61,44 @@ TEST(WindowActivation, AnotherActiveWindowEndsTheKeyboardMoveAndDimsTheRings) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_TRUE(waitUntil([&] { return !strip->isCustomFocusRingDimmed(); }));
     EXPECT_TRUE(mirror->isCustomFocusRingDimmed());
+}
+
+// The state tray follows the main window: the preferences window taking the keyboard hides it, the main window
+// taking it back shows it again (the main window keeps the keyboard while the preferences are still up).
+TEST(WindowActivation, TheTrayFollowsTheMainWindow) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    MainWindow* window = controller.mainWindow();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    ASSERT_NE(controller.stateTray(), nullptr);
+    QWidget* tray = controller.stateTray()->window();
+    ASSERT_NE(tray, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tray));
+    controller.perform(QStringLiteral("showPrefPanel:"));
+    MyPrefWindow* prefs = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        prefs = prefs ? prefs : qobject_cast<MyPrefWindow*>(top);
+    }
+    ASSERT_NE(prefs, nullptr);
+    prefs->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prefs));
+    EXPECT_FALSE(tray->isVisible());
+
+    // Back with the preferences still up: the tray shows, the main window keeps the keyboard.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(tray->isVisible());
+    EXPECT_TRUE(window->isActiveWindow());
+
+    // Gone for the preferences again, back once they close.
+    prefs->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prefs));
+    EXPECT_FALSE(tray->isVisible());
+    prefs->hide();
+    EXPECT_TRUE(waitUntil([&] { return tray->isVisible(); }));
 }

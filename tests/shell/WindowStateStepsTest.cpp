@@ -42,3 +42,38 @@ TEST(WindowStateSteps, FocusRingsFollowTheKeyWindow) {
     }
 }
 
+
+TEST(WindowStateSteps, TheTrayFollowsTheMainWindow) {
+    struct Case {
+        const char* name;
+        TrayContext context;
+        TraySteps steps;
+    };
+    // context: key window, key seen last time, tray visible, tray hidden by us, full-screen preview in front, tray
+    // key when hidden, last key window visible. steps: hide, mark hidden, show, as key, remember the key window.
+    const Case cases[] = {
+        {"another window of ours", {TrayKey::OtherOwn, false, true, false, false, false, true},
+         {true, true, false, false, true}},
+        {"another window over a full-screen preview", {TrayKey::OtherOwn, false, true, false, true, false, true},
+         {true, false, false, false, true}},
+        {"the same key window again", {TrayKey::OtherOwn, true, true, false, false, false, true}, {}},
+        {"a window not of ours", {TrayKey::NotOwn, false, true, false, false, false, true}, {}},
+        {"the main window, tray shown", {TrayKey::Main, false, true, false, false, false, true},
+         {false, false, false, false, true}},
+        {"back to the main window", {TrayKey::Main, false, false, true, false, true, true},
+         {false, false, true, false, true}},
+        {"back, the other window gone, the tray was key", {TrayKey::Main, false, false, true, false, true, false},
+         {false, false, true, true, true}},
+        {"the main window, tray closed by the user", {TrayKey::Main, false, false, false, false, false, true},
+         {false, false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TraySteps steps = handleTray(c.context);
+        EXPECT_EQ(steps.hide, c.steps.hide);
+        EXPECT_EQ(steps.markHidden, c.steps.markHidden);
+        EXPECT_EQ(steps.show, c.steps.show);
+        EXPECT_EQ(steps.showAsKey, c.steps.showAsKey);
+        EXPECT_EQ(steps.rememberKey, c.steps.rememberKey);
+    }
+}
