@@ -7,6 +7,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelinesHub.h"
 #include "timeline/drawing/DragOverlay.h"
+#include "timeline/view/DraggingSession.h"
 #include "timeline/drawing/StripItemLook.h"
 #include "timeline/drawing/TimelineColors.h"
 #include "timeline/view/DropDates.h"
@@ -815,8 +816,35 @@ void VQSView::beginMove() {
     platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillStart"), main);
     // With two timelines the other one hides its own selection until the drag ends.
     controller.redrawDraggedPics(m_presented, *m_timeline);
+    beginPresentation();
     m_dragTimer.start();
     dragTick();
+}
+
+void VQSView::beginPresentation() {
+    m_session = m_timeline->controller().hub().newDraggingSession();
+    if (!m_session) {
+        return;
+    }
+    DraggingSession::Start start;
+    start.type = DraggingSession::Type::Grid;
+    start.pointer = m_global;
+    start.selectionCount = drag_overlay::draggedCount(*m_moveMain, m_timeline->multiSelectionNEW().size());
+    // The grid's drag pictures are the thumbnails alone, without a padding under them to correct for.
+    start.gridRowBottomPadding = 0.0;
+    const QColor accent = palette().color(QPalette::Highlight);
+    const QPointF offset(horizontalOffset(), verticalOffset());
+    // The shown thumbnails start where they are; the main item is shown, it was pressed.
+    for (MySinglePic* pic : m_presented) {
+        const QRectF frame = frameForPic(pic).translated(-offset);
+        if (frame.isEmpty() || !frame.intersects(QRectF(viewport()->rect()))) {
+            continue;
+        }
+        start.items.push_back({QRectF(viewport()->mapToGlobal(frame.topLeft()), frame.size()),
+                               drag_overlay::dragImage(*pic, m_thumbCacheIndex, frame.size(), pic == m_moveMain, accent,
+                                                       devicePixelRatioF())});
+    }
+    m_session->begin(std::move(start));
 }
 
 double VQSView::outerGap() const {
@@ -952,6 +980,11 @@ void VQSView::dragTick() {
     if (m_schedule.update(m_position.committed, scrollY)) {
         m_previewTimer.start();
     }
+    if (m_session) {
+        m_session->refreshPosition(m_global);
+        // A move to or from the shelf shows the copy cursor; a drop on a grid places the items in time.
+        m_session->setDragOperation(!m_dragOver ? 0 : m_selectionMoveType == 1 ? 1 : 8);
+    }
     viewport()->update();
     if (m_dragOver && m_dragOver != this) {
         m_dragOver->viewport()->update();
@@ -1069,6 +1102,10 @@ void VQSView::endMove(bool dropped) {
     m_presented.clear();
     m_moveMain = nullptr;
     m_moveDragged.clear();
+    if (m_session) {
+        m_session->endDraggingSession();
+        m_session = nullptr;
+    }
     setTimelineDragTargetIndex(-1, -1, -1);
     setDragOver(nullptr);
     m_lastGrid = nullptr;
@@ -1091,11 +1128,8 @@ void VQSView::paintDrag(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QColor accent = palette().color(QPalette::Highlight);
     const QPointF pointer = session->dragPointerIn(*this);
+    // The dragged pictures themselves follow the pointer over the whole window (`DraggingSession`).
     const double side = drag_overlay::draggedPictureSide(m_geometry.cell.thumbSize);
-    // The dragged items have their pictures in the drag's own grid; the previewed neighbours in this one.
-    drag_overlay::paintDraggedPictures(painter, pointer, session->m_presented, session->m_moveDragged.size(),
-                                       m_geometry.cell.thumbSize, session->m_thumbCacheIndex, accent,
-                                       devicePixelRatioF());
     // Before the first or after the last item: the outer-edge gap, which Up and Down step.
     if (session->m_position.usesExtendedDrawArea) {
         const QString text = drop_dates::outerEdgeGapText(session->outerGap()) + QStringLiteral(" \u2191\u2193");

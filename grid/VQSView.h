@@ -30,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+class DraggingSession;
 class GridListModel;
 class MediaFolder;
 class MyTimeline;
@@ -216,6 +217,8 @@ private:
     [[nodiscard]] QPointF dragPointerIn(const VQSView& grid) const;
     // The drag this grid's keys belong to: its own, or the other grid's drag hovering it (which took the keyboard).
     [[nodiscard]] VQSView* keysDrag();
+    // The drag's picture over the whole window, from the shown thumbnails of the presented items.
+    void beginPresentation();
     void dragTick();
     void publishPreview();
     bool moveKeyPressed(QKeyEvent* event);
@@ -288,6 +291,7 @@ private:
     MySinglePic* m_moveMain = nullptr;
     PicSet m_moveDragged;
     std::vector<MySinglePic*> m_presented;
+    DraggingSession* m_session = nullptr;   // the hub's picture of the drag while it runs
     GridDropTarget::Result m_position;
     drag_preview::Schedule m_schedule;
     drag_preview::Record m_preview;

@@ -1,5 +1,6 @@
 #include "shell/JumpMarkers.h"
 #include "shell/ViewMenuCommands.h"
+#include "shell/DragSessionOverlay.h"
 #include "shell/FolderDateShiftBar.h"
 #include "shell/FolderShiftBarController.h"
 #include "shell/MyHelpController.h"
@@ -177,6 +178,7 @@ public:
             bar->clearFullFolderUI();
         }
     }
+    DraggingSession* newDraggingSession() override { return m_app.newDraggingSession(); }
     void applyDropDateChange(const DropDateChange& change) override {
         AppDateEngines& engines = m_app.dateEngines();
         switch (change.kind) {
@@ -2117,6 +2119,23 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
         result.enabled = false;
     }
     return result;
+}
+
+DraggingSession* AppController::newDraggingSession() {
+    MainWindow* window = mainWindow();
+    if (!window) {
+        return nullptr;
+    }
+    if (!m_dragOverlay) {
+        m_dragOverlay = new DragSessionOverlay(*window);
+    }
+    return &m_dragOverlay->newSession();
+}
+
+DragSessionOverlay* AppController::dragSessionOverlay() const { return m_dragOverlay; }
+
+DraggingSession* AppController::draggingSessionController() const {
+    return m_dragOverlay ? m_dragOverlay->session() : nullptr;
 }
 
 view_menu::Settings AppController::viewMenuSettings() const {

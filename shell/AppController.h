@@ -33,6 +33,8 @@
 #include <set>
 
 class CollectionFoldersInfo;
+class DragSessionOverlay;
+class DraggingSession;
 class CollectionStateStore;
 class StateViews;
 class CollectionHub;
@@ -259,6 +261,11 @@ public:
     // This build carries the command.
     [[nodiscard]] bool canPerform(const QString& action) const { return m_commands.contains(action); }
     [[nodiscard]] MenuItemValidation validateMenuItem(const MenuItemInfo& item) const;
+    // The picture of a drag of thumbnails over the whole main window: a new one for each drag, the last one kept
+    // until the next (none without a window).
+    DraggingSession* newDraggingSession();
+    [[nodiscard]] DraggingSession* draggingSessionController() const;
+    [[nodiscard]] DragSessionOverlay* dragSessionOverlay() const;
     // What the View menu's display settings read and write.
     [[nodiscard]] view_menu::Settings viewMenuSettings() const;
     [[nodiscard]] view_menu::Views viewMenuViews() const;
@@ -541,6 +548,7 @@ private:
     std::unique_ptr<TimeZoneChangeHandler> m_timeZoneChangeHandler;
     std::unique_ptr<MainWindowController> m_mainWindowController;
     std::unique_ptr<MainMenus> m_menus;
+    QPointer<DragSessionOverlay> m_dragOverlay;   // a child of the main window
     std::unique_ptr<SheetManager> m_sheetManager;
     std::unique_ptr<DimmProgress> m_dimmProgress;
     std::unique_ptr<MyHelpController> m_helpController;

@@ -8,6 +8,8 @@
 #include "timeline/controller/TimelinesHub.h"
 #include "timeline/drawing/DragOverlay.h"
 #include "timeline/drawing/DrawingHelpers.h"
+#include "timeline/drawing/StripPainter.h"
+#include "timeline/view/DraggingSession.h"
 #include "timeline/view/DropDates.h"
 #include "timeline/view/DropIndicators.h"
 #include "timeline/view/LiveMoveMarks.h"
@@ -247,14 +249,42 @@ void StripDragAndDrop::begin(const QPointF& point) {
     platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillStart"), m_main);
     // With two timelines the other one hides its own selection until the drag ends.
     controller.redrawDraggedPics(m_presented, timeline);
+    beginPresentation(point);
     setTarget(&m_view);
     moved(point);
     m_redrawTimer.start();
 }
 
+void StripDragAndDrop::beginPresentation(const QPointF& point) {
+    MyTimeline& timeline = m_view.m_timeline;
+    m_session = timeline.controller().hub().newDraggingSession();
+    if (!m_session) {
+        return;
+    }
+    DraggingSession::Start start;
+    start.type = DraggingSession::Type::Timeline;
+    start.pointer = m_view.mapToGlobal(point);
+    start.selectionCount = drag_overlay::draggedCount(*m_main, timeline.multiSelectionNEW().size());
+    const QColor accent = m_view.palette().color(QPalette::Highlight);
+    // The shown pictures start where they are drawn; the main item is shown, it was pressed.
+    for (MySinglePic* pic : m_presented) {
+        if (!m_view.screenFrameOfPic(pic)) {
+            continue;
+        }
+        const QRectF picture = StripPainter::placeCell(m_view.m_scene, *pic, pic->indexInSource_filtered()).layerRect;
+        start.items.push_back({QRectF(m_view.mapToGlobal(picture.topLeft()), picture.size()),
+                               drag_overlay::dragImage(*pic, timeline.thumbCacheIndex(), picture.size(), pic == m_main,
+                                                       accent, m_view.devicePixelRatioF())});
+    }
+    m_session->begin(std::move(start));
+}
+
 void StripDragAndDrop::moved(const QPointF& point) {
     const QPointF global = m_view.mapToGlobal(point);
     m_global = global;
+    if (m_session) {
+        m_session->refreshPosition(global);
+    }
     setTarget(stripAt(global));
     if (m_target) {
         const QPointF local = m_target->mapFromGlobal(global);
@@ -305,6 +335,9 @@ void StripDragAndDrop::tick() {
         if (m_schedule.update(m_position.committed, 0.0)) {
             m_previewTimer.start();
         }
+        if (m_session) {
+            m_session->setDragOperation(0);
+        }
         return;
     }
     MyTimelineView& target = *m_target;
@@ -315,6 +348,10 @@ void StripDragAndDrop::tick() {
                                                            currentModifiers(), m_view.m_timeline.controller().isShelfed());
     const StripDropTarget::Result before = m_position;
     m_position = StripDropTarget::compute(dropInput(target), m_shelfedAltDragDelay);
+    // A move to or from the shelf copies nothing, but shows the copy cursor all the same: the items change timeline.
+    if (m_session) {
+        m_session->setDragOperation(m_selectionMoveType == 1 ? 1 : 8);
+    }
     if (m_position.clearsAltOverride) {
         m_altOverridden = false;
     }
@@ -460,6 +497,10 @@ void StripDragAndDrop::end(bool dropped) {
     m_presented.clear();
     m_dragged.clear();
     m_main = nullptr;
+    if (m_session) {
+        m_session->endDraggingSession();
+        m_session = nullptr;
+    }
     setTarget(nullptr);
     m_lastStrip = nullptr;
     m_selectionMoveType = 0;
@@ -639,13 +680,11 @@ void StripDragAndDrop::paintHoveringDrag(QPainter& painter, const StripDragAndDr
     for (const drop_indicators::Arrow& arrow : drop_indicators::plan(arrows)) {
         arrowPainter.draw(arrow.type, arrow.mode, arrow.frame);
     }
-    // The dragged pictures under the pointer, the main item on top, with the count of the dragged items.
+    // The dragged pictures themselves follow the pointer over the whole window (`DraggingSession`).
     const QPointF p = session.widgetPointer();
     const double side = drag_overlay::draggedPictureSide(g.thumbSize);
-    // The dragged items have their pictures in the drag's own strip; the previewed neighbours in this one.
+    // The previewed neighbours have their pictures in this strip.
     const int64_t slot = m_view.m_timeline.thumbCacheIndex();
-    drag_overlay::paintDraggedPictures(painter, p, session.m_presented, session.m_dragged.size(), g.thumbSize,
-                                       session.m_view.m_timeline.thumbCacheIndex(), scene.accentColor, scene.scale);
     // Before the first or after the last item: the outer-edge gap, which Up and Down step.
     if (position.usesExtendedDrawArea) {
         const QString text = drop_dates::outerEdgeGapText(session.outerGap()) + QStringLiteral(" \u2191\u2193");

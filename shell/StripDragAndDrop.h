@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class DraggingSession;
 class MyTimelineView;
 class MySinglePic;
 class QDragEnterEvent;
@@ -24,9 +25,9 @@ class QPainter;
 
 // The strip's side of dragging: a move drag of the selected items started on the strip (the drop position under the
 // pointer 50 times a second, auto-scroll near the ends, the previewed order 0.05 s after the position changed, the
-// indicators and the dragged pictures drawn over the strip, the date change on release), and files dragged in from
-// outside, which go to the import. The rules are the display-free drop engines; this class turns events and timers
-// into their inputs and carries out what they answer.
+// indicators drawn over the strip, the dragged pictures over the whole window, the date change on release), and
+// files dragged in from outside, which go to the import. The rules are the display-free drop engines; this class
+// turns events and timers into their inputs and carries out what they answer.
 class StripDragAndDrop {
 public:
     explicit StripDragAndDrop(MyTimelineView& view);
@@ -78,6 +79,8 @@ private:
     [[nodiscard]] timeline_drop::StripDropTarget::Input dropInput(const MyTimelineView& view) const;
     [[nodiscard]] MyTimelineView* stripAt(const QPointF& global) const;
     void setTarget(MyTimelineView* target);
+    // The drag's picture over the whole window, from the shown thumbnails of the presented items.
+    void beginPresentation(const QPointF& point);
     // The drop view's own painting of a drag that hovers it.
     void paintHoveringDrag(QPainter& painter, const StripDragAndDrop& session) const;
     void tick();
@@ -110,6 +113,7 @@ private:
     double m_pointerX = 0.0;        // the pointer in the drop view's viewport (the strip may scroll under it)
     double m_pointerY = 0.0;
     std::vector<MySinglePic*> m_presented;
+    DraggingSession* m_session = nullptr;               // the hub's picture of this drag while it runs
     PicSet m_dragged;
     MySinglePic* m_main = nullptr;
     timeline_drop::StripDropTarget::Result m_position;

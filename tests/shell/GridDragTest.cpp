@@ -6,6 +6,8 @@
 #include "shell/StatusStrip.h"
 #include "platform/Localized.h"
 #include "shell/ThumbDateView.h"
+#include "timeline/view/DraggingSession.h"
+#include "shell/DragSessionOverlay.h"
 
 #include "grid/GridListModel.h"
 #include "grid/VQSView.h"
@@ -104,6 +106,14 @@ TEST(GridDrag, ADropOneSecondAfterAnItemPreviewsTheOrderAndChangesTheDate) {
     EXPECT_EQ(grid.dropPosition().committed, (timeline_drop::Committed{6, timeline_drop::kSecondAfter}));
     EXPECT_EQ(grid.shownDropIndex(), 6);
     wait(120);
+    // The dragged picture is drawn over the whole window, its upper left corner 10 points right of and below the
+    // pointer once it has gathered there.
+    DraggingSession* session = f.controller.draggingSessionController();
+    ASSERT_TRUE(session && session->isRunning());
+    EXPECT_EQ(session->type(), DraggingSession::Type::Grid);
+    const QPointF corner = session->layersAt(f.controller.dragSessionOverlay()->now() + 1.0).back().frame.topLeft();
+    EXPECT_NEAR(corner.x(), viewport.mapToGlobal(over).x() + 10.0, 0.5);
+    EXPECT_NEAR(corner.y(), viewport.mapToGlobal(over).y() + 10.0, 0.5);
     ASSERT_GE(grid.previewsPublished(), 1);
     const std::vector<MySinglePic*>& order = grid.dragPreview().items;
     const auto at = [&](const MySinglePic* pic) { return std::find(order.cbegin(), order.cend(), pic) - order.cbegin(); };

@@ -1,5 +1,6 @@
 #include "folders/ImportBookkeeping.h"
 #include "shell/AppController.h"
+#include "shell/DragSessionOverlay.h"
 #include "shell/MainWindow.h"
 #include "folders/MySingleFolder.h"
 #include "shell/FolderDateShiftBar.h"
@@ -13,6 +14,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/drawing/StripPainter.h"
+#include "timeline/view/DraggingSession.h"
 
 #include "media/item/MySinglePic.h"
 #include "platform/UndoManager.h"
@@ -71,6 +73,55 @@ public:
 };
 
 } // namespace
+
+// The dragged pictures are drawn over the whole window: they gather under the pointer and follow it off the strips,
+// over the sidebar, the main one with the count of the selection; after the release nothing is drawn and the cursor
+// is the application's own again.
+TEST(TimelineStripDrag, TheDraggedPicturesFollowThePointerOverTheWholeWindow) {
+    StripDragFixture f;
+    ASSERT_TRUE(f.open());
+    MyTimelineView& strip = *f.strip;
+    MyTimeline& timeline = strip.timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    timeline.selectThumb(items[3]);
+    timeline.setSelectedThumbs({items[2], items[3], items[4]});
+    strip.repaint();
+    const std::optional<QPointF> from = pointOver(strip, 3);
+    ASSERT_TRUE(from.has_value());
+    mouse(strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
+    mouse(strip, QEvent::MouseMove, *from + QPointF(6, 0), Qt::LeftButton);
+    ASSERT_TRUE(strip.dragAndDrop().isRunning());
+    DraggingSession* session = f.controller.draggingSessionController();
+    DragSessionOverlay* overlay = f.controller.dragSessionOverlay();
+    ASSERT_TRUE(session && overlay);
+    EXPECT_EQ(session->type(), DraggingSession::Type::Timeline);
+    EXPECT_EQ(session->selectionCount(), 3);
+    EXPECT_TRUE(session->hasPile());
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->geometry(), f.controller.mainWindow()->rect());
+
+    QWidget* sidebar = f.controller.mainWindow()->view(MainWindow::Place::Sidebar);
+    ASSERT_NE(sidebar, nullptr);
+    const QPoint global = sidebar->mapToGlobal(sidebar->rect().center());
+    mouse(strip, QEvent::MouseMove, strip.mapFromGlobal(QPointF(global)), Qt::LeftButton);
+    EXPECT_EQ(strip.dragAndDrop().targetView(), nullptr);
+    wait(250);   // the pictures have gathered
+    const std::vector<DraggingSession::Layer> layers = session->layersAt(overlay->now());
+    ASSERT_GE(layers.size(), 1U);
+    EXPECT_EQ(layers.back().frame.center(), QPointF(global));
+    // Drawn there, over the sidebar, and nowhere near the window's corner.
+    QImage drawn(overlay->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    overlay->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_GT(qAlpha(drawn.pixel(overlay->mapFromGlobal(global))), 0);
+    EXPECT_EQ(qAlpha(drawn.pixel(2, 2)), 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    mouse(strip, QEvent::MouseButtonRelease, strip.mapFromGlobal(QPointF(global)), Qt::NoButton);
+    EXPECT_FALSE(session->isRunning());
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
 
 // A selected thumbnail dragged onto the right half of another gets the date one second after it; the previewed
 // order is published while it hovers; Undo puts the date back. A screenshot of the hovering drag is kept.

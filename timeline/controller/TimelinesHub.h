@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+class DraggingSession;
 class MediaFolder;
 class MySinglePic;
 
@@ -54,4 +55,7 @@ public:
     virtual void applyDropDateChange(const DropDateChange& change) {}
     // How many previews the previews bar shows (the drop preview takes half as many neighbours on each side).
     [[nodiscard]] virtual int64_t visiblePreviewsCount() const { return 0; }
+    // The picture of a drag of thumbnails that begins, drawn over the whole window; it replaces the last drag's.
+    // None where nothing draws it.
+    virtual DraggingSession* newDraggingSession() { return nullptr; }
 };

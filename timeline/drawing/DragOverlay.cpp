@@ -1,7 +1,7 @@
 #include "timeline/drawing/DragOverlay.h"
 
-#include "timeline/drawing/CountBadge.h"
 
+#include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
@@ -22,34 +22,29 @@ QImage pictureOf(MySinglePic& pic, int64_t slot) {
 
 double draggedPictureSide(double thumbSize) { return std::min(thumbSize, 80.0); }
 
-void paintDraggedPictures(QPainter& painter, QPointF p, const std::vector<MySinglePic*>& presented,
-                          size_t draggedCount, double thumbSize, int64_t slot, const QColor& accent, double scale) {
-    painter.save();
-    const double side = draggedPictureSide(thumbSize);
-    const size_t shown = std::min<size_t>(presented.size(), 5);
-    for (size_t i = shown; i-- > 0;) {
-        const double offset = 3.0 * static_cast<double>(i);
-        const QRectF frame(p.x() - side / 2.0 + offset, p.y() - side / 2.0 + offset, side, side);
-        painter.setOpacity(0.75);
-        const QImage picture = pictureOf(*presented[i], slot);
-        if (picture.isNull()) {
-            painter.fillRect(frame, QColor(128, 128, 128));
-        } else {
-            painter.drawImage(frame, picture);
-        }
-        painter.setOpacity(1.0);
-        painter.setPen(QPen(i == 0 ? accent : QColor(Qt::white), 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(frame);
+QImage dragImage(MySinglePic& pic, int64_t slot, QSizeF size, bool isMain, const QColor& accent, double scale) {
+    const QSize pixels = (size * scale).toSize().expandedTo(QSize(1, 1));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(QColor(128, 128, 128));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const QRectF frame(QPointF(0.0, 0.0), size);
+    const QImage picture = pictureOf(pic, slot);
+    if (!picture.isNull()) {
+        painter.drawImage(frame, picture);
     }
-    if (draggedCount > 1) {
-        const QImage badge = CountBadge::image(static_cast<int64_t>(draggedCount), accent, scale);
-        const QSizeF size = QSizeF(badge.size()) / scale;
-        painter.drawImage(QRectF(QPointF(p.x() + side / 2.0 - size.width() / 2.0, p.y() - side / 2.0 - size.height() / 2.0),
-                                 size),
-                          badge);
+    painter.setPen(QPen(isMain ? accent : QColor(Qt::white), isMain ? 2.0 : 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));
+    return image;
+}
+
+int64_t draggedCount(const MySinglePic& main, size_t multiSelectionCount) {
+    if (const auto* folder = dynamic_cast<const MySingleFolder*>(main.spSingleFolder()); folder && folder->sfEditMode() == 1) {
+        return folder->sfPics();
     }
-    painter.restore();
+    return static_cast<int64_t>(multiSelectionCount);
 }
 
 void paintPreviewRow(QPainter& painter, double centreX, double top, double side, const drag_preview::Record& preview,

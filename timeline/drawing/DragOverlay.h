@@ -3,6 +3,7 @@
 #include "timeline/view/DragPreview.h"
 
 #include <QtCore/QPointF>
+#include <QtCore/QSizeF>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
@@ -20,12 +21,14 @@ namespace drag_overlay {
 // The picture the item's layer record holds in a view's slot; null when it holds none yet.
 [[nodiscard]] QImage pictureOf(MySinglePic& pic, int64_t slot);
 
-// Up to five of the presented items stacked 3 points apart under the pointer (the main item on top, at most 80
-// points a side, three quarters opaque, framed: the main item in the accent colour), and the count badge when more
-// than one item is dragged.
-void paintDraggedPictures(QPainter& painter, QPointF pointer, const std::vector<MySinglePic*>& presented,
-                          size_t draggedCount, double thumbSize, int64_t slot, const QColor& accent, double scale);
-// The side of the dragged pictures for a thumb size.
+// What a dragged item shows in the drag's picture (`DraggingSession`): its thumbnail's picture at `size`, framed (the
+// main item in the accent colour), grey while the picture is not made yet.
+[[nodiscard]] QImage dragImage(MySinglePic& pic, int64_t slot, QSizeF size, bool isMain, const QColor& accent,
+                               double scale);
+// The count the drag's badge shows: the folder's media when the main item's folder moves as a whole, else the
+// multi-selection's items (0 with one item alone).
+[[nodiscard]] int64_t draggedCount(const MySinglePic& main, size_t multiSelectionCount);
+// The side the texts under the pointer keep clear of, for a thumb size.
 [[nodiscard]] double draggedPictureSide(double thumbSize);
 
 // The previewed order as small pictures in a row centred on `centreX` with its top at `top`; the moved items and

@@ -1,0 +1,132 @@
+#include "timeline/view/DraggingSession.h"
+
+#include <QtCore/QEasingCurve>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Half of a length, rounded in single precision with halves away from zero.
+double roundedHalf(double length) { return std::round(static_cast<float>(length * 0.5)); }
+
+// The platform's ease-in: a cubic Bézier curve through (0.42, 0) and (1, 1).
+const QEasingCurve& easeIn() {
+    static const QEasingCurve curve = [] {
+        QEasingCurve c(QEasingCurve::BezierSpline);
+        c.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(1.0, 1.0), QPointF(1.0, 1.0));
+        return c;
+    }();
+    return curve;
+}
+
+} // namespace
+
+void DraggingSession::begin(Start start) {
+    m_start = std::move(start);
+    if (m_hooks.now) {
+        m_start.time = m_hooks.now();
+    }
+    m_pointer = m_start.pointer;
+    m_running = !m_start.items.empty();
+    if (m_hooks.changed) {
+        m_hooks.changed();
+    }
+}
+
+void DraggingSession::refreshPosition(const QPointF& pointer) {
+    if (!m_running) {
+        return;
+    }
+    m_pointer = pointer;
+    if (m_hooks.changed) {
+        m_hooks.changed();
+    }
+}
+
+void DraggingSession::setDragOperation(uint64_t operation) {
+    const uint64_t previous = m_operation;
+    m_operation = operation;
+    if (!m_hooks.setCopyCursor) {
+        return;
+    }
+    if (operation == 1) {
+        if (previous != 1) {
+            m_hooks.setCopyCursor(true);
+        }
+    } else if (operation != previous) {
+        m_hooks.setCopyCursor(false);
+    }
+}
+
+void DraggingSession::endDraggingSession() {
+    if (m_operation != 0) {
+        setDragOperation(0);
+    }
+    const bool wasRunning = m_running;
+    m_running = false;
+    m_start.items.clear();
+    if (wasRunning && m_hooks.changed) {
+        m_hooks.changed();
+    }
+}
+
+double DraggingSession::xTraPadding() const {
+    if (m_start.type != Type::Grid || m_start.gridRowBottomPadding == 0.0) {
+        return 0.0;
+    }
+    return m_start.gridRowBottomPadding - 6.0;
+}
+
+QPointF DraggingSession::collapseTarget() const {
+    const QPointF start = m_start.pointer;
+    if (m_start.type != Type::Grid || m_start.items.empty()) {
+        return start;
+    }
+    const QSizeF size = m_start.items.front().frame.size();
+    return {start.x() + (roundedHalf(size.width()) + 10.0), start.y() + (roundedHalf(size.height()) + 10.0) - xTraPadding()};
+}
+
+double DraggingSession::collapseDuration() const { return m_start.items.size() == 1 ? 0.21 : 0.18; }
+
+bool DraggingSession::isCollapsing(double time) const {
+    return m_running && time - m_start.time < collapseDuration();
+}
+
+QPointF DraggingSession::badgeOrigin(Type type, QSizeF badge, QSizeF image, double xTraPadding) {
+    QPointF origin;
+    switch (type) {
+    case Type::Other: origin = {14.0, image.height() - 9.0 - badge.height()}; break;
+    case Type::Timeline: origin = {0.0, -1.0}; break;   // its top one point above the picture's top edge
+    case Type::Grid: origin = {3.0, 34.0 + xTraPadding - badge.height()}; break;
+    }
+    if (image.width() > image.height()) {
+        origin.rx() += std::round(static_cast<float>((image.width() - image.height()) * 0.5));
+    }
+    return origin;
+}
+
+std::vector<DraggingSession::Layer> DraggingSession::layersAt(double time) const {
+    std::vector<Layer> layers;
+    if (!m_running) {
+        return layers;
+    }
+    const double progress = std::clamp((time - m_start.time) / collapseDuration(), 0.0, 1.0);
+    const double eased = easeIn().valueForProgress(progress);
+    const QPointF target = collapseTarget();
+    // The whole pile keeps its place relative to the pointer.
+    const QPointF follow = m_pointer - m_start.pointer;
+    const double pileOpacity = m_start.type == Type::Other ? 1.0 : 0.5;
+    for (size_t i = m_start.items.size(); i-- > 0;) {
+        const Item& item = m_start.items[i];
+        const QPointF from = item.frame.center();
+        const QPointF centre = from + (target - from) * eased + follow;
+        Layer layer;
+        layer.frame = QRectF(centre - QPointF(item.frame.width() / 2.0, item.frame.height() / 2.0), item.frame.size());
+        layer.image = &item.image;
+        layer.isMain = i == 0;
+        layer.opacity = i != 0 && hasPile() ? pileOpacity : 1.0;
+        layers.push_back(layer);
+    }
+    return layers;
+}
