@@ -17,7 +17,7 @@ DragSessionOverlay::DragSessionOverlay(QWidget& window) : QWidget(&window) {
         if (!m_session || !m_session->isCollapsing(now())) {
             m_frames.stop();
         }
-        update();
+        refresh();
     });
 }
 
@@ -38,6 +38,7 @@ DraggingSession& DragSessionOverlay::newSession() {
 void DragSessionOverlay::sessionChanged() {
     if (!m_session || !m_session->isRunning()) {
         m_frames.stop();
+        m_drawn = {};
         hide();
         return;
     }
@@ -49,7 +50,30 @@ void DragSessionOverlay::sessionChanged() {
     if (m_session->isCollapsing(now()) && !m_frames.isActive()) {
         m_frames.start();
     }
-    update();
+    refresh();
+}
+
+QRect DragSessionOverlay::drawnBounds() const {
+    QRectF bounds;
+    if (m_session) {
+        for (const DraggingSession::Layer& layer : m_session->layersAt(now())) {
+            bounds = bounds.united(layer.frame);
+        }
+    }
+    if (bounds.isEmpty()) {
+        return {};
+    }
+    // Room for the badge, which may stand out of the main picture.
+    constexpr double kBadgeRoom = 60.0;
+    return bounds.translated(-mapToGlobal(QPointF(0.0, 0.0)))
+        .adjusted(-kBadgeRoom, -kBadgeRoom, kBadgeRoom, kBadgeRoom)
+        .toAlignedRect();
+}
+
+void DragSessionOverlay::refresh() {
+    const QRect bounds = drawnBounds();
+    update(m_drawn.united(bounds));
+    m_drawn = bounds;
 }
 
 void DragSessionOverlay::setCopyCursor(bool copy) {

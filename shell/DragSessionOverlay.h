@@ -31,8 +31,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Only what the pictures covered and cover now is drawn again (the views below are drawn with it).
+    void refresh();
+    [[nodiscard]] QRect drawnBounds() const;
+
     std::unique_ptr<DraggingSession> m_session;
     QElapsedTimer m_clock;
     QTimer m_frames;
     bool m_copyCursor = false;
+    QRect m_drawn;
 };
