@@ -7,6 +7,7 @@
 #include "shell/MyHelpController.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
+#include "saving/TrashWording.h"
 #include "shell/AppController.h"
 #include "shell/HoraVaneDatePicker.h"
 #include "shell/MainWindow.h"
@@ -131,6 +132,12 @@ ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, double usab
     buttons->addStretch(1);
     buttons->addWidget(m_confirm);
     layout->addLayout(buttons);
+
+    // Where the defaults of these options are kept, named as the system names its preferences.
+    m_prefsInfo = new QLabel(TrashWording::localizedPrefsStringForKey(QStringLiteral("tempImportOptions_prefInfo")), this);
+    m_prefsInfo->setObjectName(QStringLiteral("prefsInfoTextField"));
+    m_prefsInfo->setWordWrap(true);
+    layout->addWidget(m_prefsInfo);
 
     // The values as the options hold them (the user's last choices after the first drop).
     m_typeGroup->button(m_options.folderType)->setChecked(true);

@@ -92,6 +92,7 @@ private:
     QLineEdit* m_filterText = nullptr;
     QComboBox* m_filterKind = nullptr;
     QLabel* m_alertImage = nullptr;
+    QLabel* m_prefsInfo = nullptr;
     QPushButton* m_alwaysShow = nullptr;
     QPushButton* m_confirm = nullptr;
     QToolButton* m_helpButton = nullptr;

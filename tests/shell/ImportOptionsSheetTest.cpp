@@ -12,6 +12,7 @@
 #include "shell/MyHelpController.h"
 #include "shell/MainWindow.h"
 #include "shell/SheetManager.h"
+#include "saving/TrashWording.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"
 
@@ -169,4 +170,17 @@ TEST(ImportOptionsSheet, ThePickerFollowsItsSettingAndTheHelpShows) {
     EXPECT_EQ(controller.helpController().visibleHelp(), 5);
     controller.helpController().closeHelpPopover();
     controller.sheetManager()->endAllSheets();
+}
+
+// The sheet says where the options a drop starts with are kept, in the wording the system uses for preferences.
+TEST(ImportOptionsSheet, PreferencesInfoUsesTheSystemsWording) {
+    shell_testing::ShellEnvironment environment;
+    MyDroppedFolders collection;
+    for (const bool alternative : {false, true}) {
+        TrashWording::setIsPrefsAlt(alternative);
+        ImportOptionsSheet sheet(collection, 800.0);
+        const QString shown = child<QLabel>(&sheet, "prefsInfoTextField")->text();
+        EXPECT_TRUE(shown.endsWith(alternative ? QLatin1String("Settings.") : QLatin1String("Preferences."))) << shown.toStdString();
+    }
+    TrashWording::setIsPrefsAlt(false);
 }
