@@ -206,7 +206,10 @@ std::optional<QRect> MyTimelineView::screenFrameOfPic(const MySinglePic* pic) co
     if (index < 0 || index >= count || items[static_cast<size_t>(index)] != pic) {
         return std::nullopt;
     }
-    const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(index, count, 0.0f);
+    // Raised or lowered as the painter and the hit test place it: the selected folder's row or the others'.
+    const bool inDrawer = m_scene.drawerSelection >= 0 && pic->spCategory() == m_scene.drawerSelection;
+    const float raise = inDrawer ? m_scene.rows.activeMoveTop : m_scene.rows.activeMoveBot;
+    const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(index, count, raise);
     const QRectF v = visibleRect();
     if (frame.isNull() || frame.right() < v.left() || frame.left() > v.right()) {
         return std::nullopt;

@@ -88,6 +88,11 @@ TEST(TimelineStripDrag, TheDraggedPicturesFollowThePointerOverTheWholeWindow) {
     strip.repaint();
     const std::optional<QPointF> from = pointOver(strip, 3);
     ASSERT_TRUE(from.has_value());
+    // The thumbnail's frame on the screen is where it is drawn (the pictures start there; the thumb date view stands
+    // on it).
+    const std::optional<QRect> frame = strip.screenFrameOfPic(items[3]);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_TRUE(frame->contains(strip.mapToGlobal(*from).toPoint()));
     mouse(strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
     mouse(strip, QEvent::MouseMove, *from + QPointF(6, 0), Qt::LeftButton);
     ASSERT_TRUE(strip.dragAndDrop().isRunning());
