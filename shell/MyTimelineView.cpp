@@ -59,7 +59,53 @@ protected:
         if (strip && viewport()->size() != before) {
             strip->viewportResized(before);
         }
+        refreshRing();
     }
+    void moveEvent(QMoveEvent* event) override {
+        QScrollArea::moveEvent(event);
+        refreshRing();
+    }
+    void showEvent(QShowEvent* event) override {
+        QScrollArea::showEvent(event);
+        refreshRing();
+    }
+    void hideEvent(QHideEvent* event) override {
+        QScrollArea::hideEvent(event);
+        refreshRing();
+    }
+
+private:
+    void refreshRing() {
+        if (strip) {
+            strip->refreshFocusRing();
+        }
+    }
+};
+
+// The focus ring over a strip's scroll area. A sibling of the scroll area laid over it, so that the ring may reach a
+// little beyond the area's frame; it takes no input.
+class FocusRingOverlay : public QWidget {
+public:
+    FocusRingOverlay(QWidget* parent, const MyTimelineView& strip) : QWidget(parent), m_strip(strip) {
+        setObjectName(strip.objectName() + QStringLiteral("FocusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const strip_focus_ring::Ring ring = m_strip.focusRing();
+        if (!ring.drawn) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(ring.opacity);
+        painter.fillPath(ring.path(), ring.fill());
+    }
+
+private:
+    const MyTimelineView& m_strip;
 };
 
 bool folderIgnoresMetadata(const MySinglePic& pic) {
@@ -140,13 +186,17 @@ MyTimelineView::MyTimelineView(MyTimeline& timeline, Context context, QWidget* p
     if (m_context.defaults) {
         for (const char* key : {"displayTimelineLabels", "displayTimelineGaps", "displayTimelineDstMarkers",
                                 "useMonoFolderColors", "extraTLsScrollArea"}) {
-            m_tokens.push_back(m_context.defaults->observe(QLatin1String(key), [this](const QVariant&) { layoutStrip(); }));
+            m_tokens.push_back(m_context.defaults->observe(QLatin1String(key), [this](const QVariant&) {
+                layoutStrip();
+                refreshFocusRing();
+            }));
         }
     }
     changedTimelineViewHeight();
 }
 
 MyTimelineView::~MyTimelineView() {
+    delete m_focusRingOverlay.data();
     if (m_timeline.view() == this) {
         m_timeline.setView(nullptr);
     }
@@ -559,13 +609,62 @@ void MyTimelineView::backingPropertiesChanged() {
     m_layers->removeAllThumbsLayers();
     layoutStrip();
     redrawAll();
+    refreshFocusRing();
 }
 
 void MyTimelineView::setCustomFocusRingDimmed(bool dimmed) {
     if (m_isCustomFocusRingDimmed != dimmed) {
         m_isCustomFocusRingDimmed = dimmed;
         m_scrollArea->update();
+        refreshFocusRing();
     }
+}
+
+strip_focus_ring::Ring MyTimelineView::focusRing() const {
+    const MyTimelinesController& controller = m_timeline.controller();
+    strip_focus_ring::Inputs in;
+    in.scrollFrame = QRectF(m_scrollArea->geometry());
+    in.timelinesCount = static_cast<int>(controller.visibleTimelines().size());
+    in.isMainTimeline = &m_timeline == &controller.theTimelineView_1();
+    in.externalDraggingFeedback = m_dnd->isPotentialFileDropTarget();
+    in.dimmed = m_isCustomFocusRingDimmed;
+    in.dark = isDark();
+    in.backingScale = devicePixelRatioF();
+    in.monoFolderColors = m_context.defaults ? m_context.defaults->boolForKey(QStringLiteral("useMonoFolderColors")) : true;
+    // Files from outside are marked in the keyboard focus colour.
+    in.keyboardColor = TimelineColors::customKeyboardFocusIndicatorColor(palette().color(QPalette::Highlight), in.dark);
+    in.externalColor = in.keyboardColor;
+    // The keyboard ring stands only while two timelines show.
+    if (!in.externalDraggingFeedback && !(m_hasCustomFocusRing && in.timelinesCount >= 2)) {
+        return {};
+    }
+    return strip_focus_ring::ring(in);
+}
+
+void MyTimelineView::refreshFocusRing() {
+    if (!m_scrollArea || !m_dnd) {
+        return;   // still being made
+    }
+    if (m_hasCustomFocusRing && !m_timeline.controller().isSplit()) {
+        m_hasCustomFocusRing = false;
+    }
+    QWidget* parent = m_scrollArea->parentWidget();
+    const strip_focus_ring::Ring ring = focusRing();
+    if (!ring.drawn || !parent || m_scrollArea->isHidden()) {
+        if (m_focusRingOverlay) {
+            m_focusRingOverlay->hide();
+        }
+        return;
+    }
+    if (!m_focusRingOverlay) {
+        m_focusRingOverlay = new FocusRingOverlay(parent, *this);
+    } else if (m_focusRingOverlay->parentWidget() != parent) {
+        m_focusRingOverlay->setParent(parent);
+    }
+    m_focusRingOverlay->setGeometry(ring.frame.toAlignedRect());
+    m_focusRingOverlay->raise();
+    m_focusRingOverlay->show();
+    m_focusRingOverlay->update();
 }
 
 void MyTimelineView::updateUnderCursorLivePreview() {
@@ -1228,6 +1327,9 @@ void MyTimelineView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         m_activated.start();
     }
+    if (event->type() == QEvent::PaletteChange) {
+        refreshFocusRing();
+    }
 }
 
 // The strip with the keyboard focus is the one whose selection the previews show.
@@ -1241,6 +1343,24 @@ void MyTimelineView::focusInEvent(QFocusEvent* event) {
         if (shown->view()) {
             shown->view()->redrawAll();
         }
+        // The ring moves to this strip.
+        auto* other = dynamic_cast<MyTimelineView*>(shown->view());
+        if (other && other != this && other->m_hasCustomFocusRing) {
+            other->m_hasCustomFocusRing = false;
+            other->refreshFocusRing();
+        }
+    }
+    // With two timelines the strip with the keyboard shows its ring, full while its window is the active one.
+    m_hasCustomFocusRing = m_timeline.controller().isSplit();
+    m_isCustomFocusRingDimmed = !(window() && window()->isActiveWindow());
+    refreshFocusRing();
+}
+
+// The ring stays, dimmed, until another strip takes the keyboard; a menu opened over the strip leaves it as it is.
+void MyTimelineView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason) {
+        setCustomFocusRingDimmed(true);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "timeline/view/StripCalendar.h"
 #include "timeline/view/StripClicks.h"
 #include "timeline/view/StripDragSelection.h"
+#include "timeline/view/StripFocusRing.h"
 #include "timeline/view/StripKeyNavigation.h"
 #include "timeline/view/StripLivePreview.h"
 #include "timeline/view/StripGeometry.h"
@@ -20,6 +21,7 @@
 #include "sidebar/SidebarDrop.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QWidget>
@@ -107,6 +109,11 @@ public:
     // window is not the key window.
     void setCustomFocusRingDimmed(bool dimmed);
     [[nodiscard]] bool isCustomFocusRingDimmed() const { return m_isCustomFocusRingDimmed; }
+    // The ring drawn around the scroll area now: the keyboard focus ring of the strip that last had the keyboard
+    // while two timelines show, or the highlight while files from outside hover over the strip.
+    [[nodiscard]] strip_focus_ring::Ring focusRing() const;
+    // The ring follows the strip's focus, dimming, file hover, appearance and the scroll area's frame.
+    void refreshFocusRing();
     // The main window lost the keyboard: a running live preview looks at the keys again (and ends when they are
     // up), and the keyboard move ends.
     void updateUnderCursorLivePreview();
@@ -167,6 +174,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -237,6 +245,8 @@ private:
     StripClicks m_clicks;
     quint64 m_focusingPressTime = 0;
     bool m_isCustomFocusRingDimmed = false;
+    bool m_hasCustomFocusRing = false;   // the keyboard focus ring stands around this strip
+    QPointer<QWidget> m_focusRingOverlay;  // a sibling over the scroll area, made the first time a ring shows
     StripKeyNavigation m_keys;
     QTimer m_deselectTimer;
     QElapsedTimer m_lastPress;

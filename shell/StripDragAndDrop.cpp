@@ -578,14 +578,7 @@ bool StripDragAndDrop::keyPressed(QKeyEvent* event) {
 }
 
 void StripDragAndDrop::paint(QPainter& painter) const {
-    const QRectF v = m_view.visibleRect();
-    if (m_fileHover) {
-        QColor accent = m_view.palette().color(QPalette::Highlight);
-        accent.setAlphaF(0.5f);
-        painter.setPen(QPen(accent, 3.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(v.adjusted(1.5, 1.5, -1.5, -1.5));
-    }
+    // Files from outside are marked by the ring around the scroll area (MyTimelineView::focusRing).
     if (m_hovering && m_hovering->m_running) {
         paintHoveringDrag(painter, *m_hovering);
     }
@@ -754,6 +747,7 @@ void StripDragAndDrop::modifiersChanged(Qt::KeyboardModifiers mods) {
 // --- Files from outside ----------------------------------------------------------------------------------------------
 
 void StripDragAndDrop::fileDragEntered(QDragEnterEvent* event) {
+    const bool wasHovering = m_fileHover;
     m_fileHover = false;
     const QStringList paths = droppedLocalPaths(event->mimeData());
     const auto& context = m_view.m_context;
@@ -761,7 +755,9 @@ void StripDragAndDrop::fileDragEntered(QDragEnterEvent* event) {
                        sidebar::acceptsSidebarDrop(paths, context.fileDropContext());
     if (taken) {
         m_fileHover = true;
-        m_view.update();
+    }
+    if (m_fileHover != wasHovering) {
+        m_view.refreshFocusRing();
     }
     strip_view_input::answerFileDrag(*event, taken);
 }
@@ -771,14 +767,14 @@ void StripDragAndDrop::fileDragMoved(QDragMoveEvent* event) { strip_view_input::
 void StripDragAndDrop::fileDragLeft(QDragLeaveEvent*) {
     if (m_fileHover) {
         m_fileHover = false;
-        m_view.update();
+        m_view.refreshFocusRing();
     }
 }
 
 void StripDragAndDrop::fileDropped(QDropEvent* event) {
     const bool wasHovering = m_fileHover;
     m_fileHover = false;
-    m_view.update();
+    m_view.refreshFocusRing();
     const QStringList paths = droppedLocalPaths(event->mimeData());
     const auto& context = m_view.m_context;
     const bool opened = wasHovering && !paths.isEmpty() && context.openDroppedPaths &&
