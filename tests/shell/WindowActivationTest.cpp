@@ -7,6 +7,7 @@
 #include "shell/tray/AppStateTray.h"
 #include "shell/tray/MyTrayWindow.h"
 #include "timeline/controller/MyTimeline.h"
+#include "timeline/drawing/TimelineColors.h"
 
 #include "tests/shell/DragTestSupport.h"
 
@@ -61,6 +62,51 @@ TEST(WindowActivation, AnotherActiveWindowEndsTheKeyboardMoveAndDimsTheRings) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_TRUE(waitUntil([&] { return !strip->isCustomFocusRingDimmed(); }));
     EXPECT_TRUE(mirror->isCustomFocusRingDimmed());
+}
+
+// With two strips and a colour per folder the strip with the keyboard is ringed: the ring stands around its scroll
+// area and moves with the keyboard to the other strip.
+TEST(WindowActivation, TheFocusedStripOfTwoIsRinged) {
+    TwelvePicturesApp app;
+    MyTimelineView* strip = app.openChangingItemByItem();
+    ASSERT_NE(strip, nullptr);
+    AppController& controller = app.controller;
+    controller.userDefaults().setValue(QStringLiteral("useMonoFolderColors"), false);
+    controller.perform(QStringLiteral("addTimelineMirror:"));
+    QCoreApplication::processEvents();
+    MainWindow* window = controller.mainWindow();
+    auto* mirror = window->findChild<MyTimelineView*>(QStringLiteral("timelineStrip2"));
+    ASSERT_NE(mirror, nullptr);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* place = strip->scrollArea()->parentWidget();
+    ASSERT_NE(place, nullptr);
+    // A pixel of the left side of the ring around the main strip's area.
+    const QRect area = strip->scrollArea()->geometry();
+    const QPoint side(area.left() + 1, area.center().y());
+    const auto pixel = [&] { return place->grab().toImage().pixelColor(side); };
+
+    mirror->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return mirror->hasFocus(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(strip->focusRing().drawn);
+    const QColor without = pixel();
+
+    strip->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return strip->hasFocus(); }));
+    QCoreApplication::processEvents();
+    const strip_focus_ring::Ring ring = strip->focusRing();
+    ASSERT_TRUE(ring.drawn);
+    EXPECT_TRUE(ring.full);
+    EXPECT_FALSE(mirror->focusRing().drawn);
+    const QColor with = pixel();
+    EXPECT_NE(with, without) << with.name().toStdString();
+    // The ring's colour over what lies beneath, at half strength at least.
+    const QColor expected = TimelineColors::blended(without, QColor(ring.fill().rgb()), ring.fill().alphaF());
+    EXPECT_NEAR(with.redF(), expected.redF(), 0.03);
+    EXPECT_NEAR(with.greenF(), expected.greenF(), 0.03);
+    EXPECT_NEAR(with.blueF(), expected.blueF(), 0.03);
 }
 
 // The state tray follows the main window: the preferences window taking the keyboard hides it, the main window
