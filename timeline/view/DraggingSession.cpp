@@ -1,5 +1,7 @@
 #include "timeline/view/DraggingSession.h"
 
+#include "platform/Easing.h"
+
 #include <QtCore/QEasingCurve>
 
 #include <algorithm>
@@ -9,16 +11,6 @@ namespace {
 
 // Half of a length, rounded in single precision with halves away from zero.
 double roundedHalf(double length) { return std::round(static_cast<float>(length * 0.5)); }
-
-// The platform's ease-in: a cubic Bézier curve through (0.42, 0) and (1, 1).
-const QEasingCurve& easeIn() {
-    static const QEasingCurve curve = [] {
-        QEasingCurve c(QEasingCurve::BezierSpline);
-        c.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(1.0, 1.0), QPointF(1.0, 1.0));
-        return c;
-    }();
-    return curve;
-}
 
 } // namespace
 
@@ -112,7 +104,7 @@ std::vector<DraggingSession::Layer> DraggingSession::layersAt(double time) const
         return layers;
     }
     const double progress = std::clamp((time - m_start.time) / collapseDuration(), 0.0, 1.0);
-    const double eased = easeIn().valueForProgress(progress);
+    const double eased = platform::easeInCurve().valueForProgress(progress);
     const QPointF target = collapseTarget();
     // The whole pile keeps its place relative to the pointer.
     const QPointF follow = m_pointer - m_start.pointer;

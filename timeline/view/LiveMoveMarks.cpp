@@ -1,24 +1,12 @@
 #include "timeline/view/LiveMoveMarks.h"
 
+#include "platform/Easing.h"
+
 #include <QtCore/QEasingCurve>
 
 #include <cmath>
 
 namespace live_move_marks {
-
-namespace {
-
-// The ease-in of the blink: the cubic Bézier (0.42, 0) (1, 1).
-const QEasingCurve& easeIn() {
-    static const QEasingCurve curve = [] {
-        QEasingCurve c(QEasingCurve::BezierSpline);
-        c.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(1.0, 1.0), QPointF(1.0, 1.0));
-        return c;
-    }();
-    return curve;
-}
-
-} // namespace
 
 double blinkOpacity(int64_t elapsedMs) {
     const int64_t period = 2 * kBlinkHalfPeriodMs;
@@ -26,7 +14,7 @@ double blinkOpacity(int64_t elapsedMs) {
     // Forward from 0 to 0.5, then the same way back.
     const double progress = at < kBlinkHalfPeriodMs ? static_cast<double>(at) / kBlinkHalfPeriodMs
                                                     : static_cast<double>(period - at) / kBlinkHalfPeriodMs;
-    return 0.5 * easeIn().valueForProgress(progress);
+    return 0.5 * platform::easeInCurve().valueForProgress(progress);
 }
 
 QRectF highlightFrame(const QRectF& thumb, bool multiSelection, double addBorderSelection,
