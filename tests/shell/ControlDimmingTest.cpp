@@ -36,9 +36,7 @@ TEST(ControlDimming, StatusControlsFollowTheActiveWindow) {
     controller.applicationDidFinishLaunching();
     MainWindow* window = controller.mainWindow();
     ASSERT_NE(window, nullptr);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(shownAndActive(window));
     const QList<QAbstractButton*> buttons =
         window->statusStrip()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
     ASSERT_FALSE(buttons.isEmpty());

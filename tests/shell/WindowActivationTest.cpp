@@ -33,9 +33,7 @@ TEST(WindowActivation, AnotherActiveWindowEndsTheKeyboardMoveAndDimsTheRings) {
     auto* mirror = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip2"));
     ASSERT_NE(mirror, nullptr);
     MainWindow* window = controller.mainWindow();
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(shownAndActive(window));
     strip->setFocus(Qt::OtherFocusReason);
 
     const std::optional<QPointF> over = pointOver(*strip, 2);
@@ -117,9 +115,7 @@ TEST(WindowActivation, TheTrayFollowsTheMainWindow) {
     controller.applicationDidFinishLaunching();
     MainWindow* window = controller.mainWindow();
     ASSERT_NE(window, nullptr);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(shownAndActive(window));
     controller.perform(QStringLiteral("showAppStateTray:"));
     ASSERT_NE(controller.stateTray(), nullptr);
     QWidget* tray = controller.stateTray()->window();

@@ -53,9 +53,7 @@ TEST(WindowRouting, KeysReachTheFocusedViewAndAFocusingClickKeepsTheSelection) {
     controller.applicationDidFinishLaunching();
     MainWindow* window = controller.mainWindow();
     window->resize(1200, 800);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(shownAndActive(window));
     MyTimelineView* strip = openedOnStrip(controller, dir.path(), 12);
     ASSERT_NE(strip, nullptr);
     auto* outline = window->findChild<QTreeView*>(QStringLiteral("folderOutline"));
