@@ -33,13 +33,15 @@ inline int runWithCoreApplication(int argc, char** argv) {
     return 0;
 }
 
-// The main of a benchmark program that draws: the offscreen platform unless another is chosen, then `App` (a
-// QGuiApplication or QApplication) and the benchmarks the command line names.
+// The main of a benchmark program that draws: the offscreen platform unless another is chosen, the process default
+// zone GMT as the application sets it, then `App` (a QGuiApplication or QApplication) and the benchmarks the command
+// line names.
 template <class App>
 int runWithOffscreenApplication(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    platform::TimeZone::setProcessDefaultToGMT();
     App app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,7 +1,7 @@
 // One frame of the drag picture of 40 thumbnails over a 1920 x 1080 main window, the window's widgets rendered into
 // a picture of the window: as the overlay asks for it, only what the pile covered and covers now, the views below
 // drawn again with it; beside drawing the whole window for every frame. Each frame moves the pointer by 4 points.
-#include "platform/TimeZone.h"
+#include "bench/BenchFixtures.h"
 #include "shell/DragSessionOverlay.h"
 #include "timeline/view/DraggingSession.h"
 
@@ -140,11 +140,4 @@ BENCHMARK(BM_DragFrameBaselineWholeWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    platform::TimeZone::setProcessDefaultToGMT();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }

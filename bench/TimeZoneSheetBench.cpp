@@ -4,6 +4,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/TimeZoneSheetBench
 
+#include "bench/BenchFixtures.h"
 #include "datetime/DateViews.h"
 #include "datetime/SingleDateChanges.h"
 #include "datetime/TimeZoneCitySearch.h"
@@ -11,7 +12,6 @@
 #include "datetime/TimeZoneSheetModel.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
-#include "platform/TimeZone.h"
 #include "shell/TimeZoneSheet.h"
 
 #include <QtWidgets/QApplication>
@@ -145,11 +145,4 @@ BENCHMARK(BM_CitySearchBaselineFoldAtEveryKey)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    platform::TimeZone::setProcessDefaultToGMT();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }
