@@ -19,6 +19,18 @@
 
 using namespace shell_testing;
 
+namespace {
+
+// A mirror below the strip, with a colour per folder (so that focus rings are drawn): the mirror's strip.
+MyTimelineView* addedMirrorWithFolderColours(AppController& controller) {
+    controller.userDefaults().setValue(QStringLiteral("useMonoFolderColors"), false);
+    controller.perform(QStringLiteral("addTimelineMirror:"));
+    QCoreApplication::processEvents();
+    return controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip2"));
+}
+
+} // namespace
+
 // When another window becomes active, what runs only while the main window has the keyboard ends: the keyboard
 // move of the selection, the folders window over the strip; with two strips (and a colour per folder) their focus
 // rings dim. Coming back un-dims the ring of the strip with the focus only.
@@ -27,10 +39,7 @@ TEST(WindowActivation, AnotherActiveWindowEndsTheKeyboardMoveAndDimsTheRings) {
     MyTimelineView* strip = app.openChangingItemByItem();
     ASSERT_NE(strip, nullptr);
     AppController& controller = app.controller;
-    controller.userDefaults().setValue(QStringLiteral("useMonoFolderColors"), false);
-    controller.perform(QStringLiteral("addTimelineMirror:"));
-    QCoreApplication::processEvents();
-    auto* mirror = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip2"));
+    MyTimelineView* mirror = addedMirrorWithFolderColours(controller);
     ASSERT_NE(mirror, nullptr);
     MainWindow* window = controller.mainWindow();
     ASSERT_TRUE(shownAndActive(window));
@@ -69,15 +78,10 @@ TEST(WindowActivation, TheFocusedStripOfTwoIsRinged) {
     MyTimelineView* strip = app.openChangingItemByItem();
     ASSERT_NE(strip, nullptr);
     AppController& controller = app.controller;
-    controller.userDefaults().setValue(QStringLiteral("useMonoFolderColors"), false);
-    controller.perform(QStringLiteral("addTimelineMirror:"));
-    QCoreApplication::processEvents();
-    MainWindow* window = controller.mainWindow();
-    auto* mirror = window->findChild<MyTimelineView*>(QStringLiteral("timelineStrip2"));
+    MyTimelineView* mirror = addedMirrorWithFolderColours(controller);
     ASSERT_NE(mirror, nullptr);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    MainWindow* window = controller.mainWindow();
+    ASSERT_TRUE(shownAndActive(window));
     QWidget* place = strip->scrollArea()->parentWidget();
     ASSERT_NE(place, nullptr);
     // A pixel of the left side of the ring around the main strip's area.
