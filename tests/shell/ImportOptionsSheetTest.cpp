@@ -41,6 +41,14 @@ QString folderWithOneJpeg(const QTemporaryDir& dir, const QString& name) {
     return path;
 }
 
+// Launches the application, shows its window and opens a folder of one JPEG: the options sheet it waits for.
+ImportOptionsSheet* sheetOverADroppedFolder(AppController& controller, const QTemporaryDir& dir) {
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->show();
+    controller.openFolders({folderWithOneJpeg(dir, QStringLiteral("A"))});
+    return controller.importUi()->optionsSheet();
+}
+
 template <typename T>
 T* child(QWidget* sheet, const char* name) {
     return sheet->findChild<T*>(QLatin1String(name));
@@ -53,11 +61,7 @@ TEST(ImportOptionsSheet, DropWaitsForTheSheetAndImportsWithItsOptions) {
     environment.defaults().setValue(QStringLiteral("isAlwaysShowOptionsDisabled"), false);
     QTemporaryDir dir;
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.mainWindow()->show();
-    controller.openFolders({folderWithOneJpeg(dir, QStringLiteral("A"))});
-
-    ImportOptionsSheet* sheet = controller.importUi()->optionsSheet();
+    ImportOptionsSheet* sheet = sheetOverADroppedFolder(controller, dir);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(controller.sheetManager()->currentSheet(), sheet);
     EXPECT_TRUE(controller.theDataSource().isDropWaiting());
@@ -147,10 +151,7 @@ TEST(ImportOptionsSheet, ThePickerFollowsItsSettingAndTheHelpShows) {
     environment.defaults().setValue(QStringLiteral("prefFixDateDate"), 1.6e9);
     QTemporaryDir dir;
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.mainWindow()->show();
-    controller.openFolders({folderWithOneJpeg(dir, QStringLiteral("A"))});
-    ImportOptionsSheet* sheet = controller.importUi()->optionsSheet();
+    ImportOptionsSheet* sheet = sheetOverADroppedFolder(controller, dir);
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(qobject_cast<HoraVaneDatePicker*>(sheet->datePicker()), nullptr);
 
