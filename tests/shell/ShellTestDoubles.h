@@ -19,6 +19,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTreeView>
@@ -183,6 +185,19 @@ inline QString mediaFolder(const QTemporaryDir& dir, const QString& name, int n)
         file.open(QIODevice::WriteOnly);
     }
     return path;
+}
+
+// Writes `count` plain 30 x 20 JPEG pictures, IMG_00.JPG, IMG_01.JPG and on, into `folder`, each filled with
+// `colour(i)`; false when one cannot be written.
+inline bool wrotePlainPictures(const QString& folder, int count, const std::function<QColor(int)>& colour) {
+    for (int i = 0; i < count; ++i) {
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(colour(i));
+        if (!picture.save(QDir(folder).filePath(QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0'))), "JPG")) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The sidebar's folder outline of the application's main window.

@@ -185,11 +185,7 @@ TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
 TEST(StateTrayWindow, AResumedStateScrollsTheStripBackAndKeepsTheRandomOrder) {
     LaunchedApp app;
     ASSERT_TRUE(app.photos.isValid());
-    for (int i = 0; i < 60; ++i) {
-        QImage picture(30, 20, QImage::Format_RGB32);
-        picture.fill(QColor(20, 60 + i, 20));
-        ASSERT_TRUE(picture.save(QDir(app.photos.path()).filePath(QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0'))), "JPG"));
-    }
+    ASSERT_TRUE(wrotePlainPictures(app.photos.path(), 60, [](int i) { return QColor(20, 60 + i, 20); }));
     AppController& controller = app.controller;
     controller.mainWindow()->resize(1000, 700);
     controller.openFolders({app.photos.path()});
@@ -323,11 +319,7 @@ TEST(StateTrayWindow, AResumedStateSelectsItsFoldersAgain) {
 TEST(StateTrayWindow, AResumedStateBringsBackTheShelfWithItsItemsAndSelection) {
     LaunchedApp app;
     ASSERT_TRUE(app.photos.isValid());
-    for (int i = 0; i < 12; ++i) {
-        QImage picture(30, 20, QImage::Format_RGB32);
-        picture.fill(QColor(60 + i, 20, 20));
-        ASSERT_TRUE(picture.save(QDir(app.photos.path()).filePath(QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0'))), "JPG"));
-    }
+    ASSERT_TRUE(wrotePlainPictures(app.photos.path(), 12, [](int i) { return QColor(60 + i, 20, 20); }));
     AppController& controller = app.controller;
     controller.openFolders({app.photos.path()});
     ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));

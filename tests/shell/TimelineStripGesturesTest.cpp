@@ -48,12 +48,7 @@ namespace {
 class StripGestures : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < 30; ++i) {
-            QImage picture(30, 20, QImage::Format_RGB32);
-            picture.fill(QColor(20, 20, 160));
-            ASSERT_TRUE(picture.save(
-                QDir(m_dir.path()).filePath(QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0'))), "JPG"));
-        }
+        ASSERT_TRUE(wrotePlainPictures(m_dir.path(), 30, [](int) { return QColor(20, 20, 160); }));
         controller.applicationDidFinishLaunching();
         controller.mainWindow()->resize(1200, 800);
         strip = openedOnStrip(controller, m_dir.path(), 30);

@@ -16,7 +16,6 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QStyleHints>
 #include <QtCore/QTemporaryDir>
-#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
@@ -53,11 +52,7 @@ void key(QWidget& widget, int code, Qt::KeyboardModifiers mods = {}) {
 TEST(TimelineStripInput, AClickSelectsAndArrowsAndTheWheelMove) {
     ShellEnvironment environment;
     QTemporaryDir dir;
-    for (int i = 0; i < 30; ++i) {
-        QImage picture(30, 20, QImage::Format_RGB32);
-        picture.fill(QColor(20, 160, 20));
-        ASSERT_TRUE(picture.save(QDir(dir.path()).filePath(QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0'))), "JPG"));
-    }
+    ASSERT_TRUE(wrotePlainPictures(dir.path(), 30, [](int) { return QColor(20, 160, 20); }));
     AppController controller;
     controller.applicationDidFinishLaunching();
     controller.mainWindow()->resize(1200, 800);

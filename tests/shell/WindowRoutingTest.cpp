@@ -14,7 +14,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
-#include <QtGui/QImage>
 #include <QtGui/QStyleHints>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
@@ -44,11 +43,7 @@ void clickThroughWindow(QWidget& widget, const QPointF& point) {
 TEST(WindowRouting, KeysReachTheFocusedViewAndAFocusingClickKeepsTheSelection) {
     ShellEnvironment environment;
     QTemporaryDir dir;
-    for (int i = 0; i < 12; ++i) {
-        QImage picture(30, 20, QImage::Format_RGB32);
-        picture.fill(QColor(20, 60, 160));
-        ASSERT_TRUE(picture.save(QDir(dir.path()).filePath(QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0'))), "JPG"));
-    }
+    ASSERT_TRUE(wrotePlainPictures(dir.path(), 12, [](int) { return QColor(20, 60, 160); }));
     AppController controller;
     controller.applicationDidFinishLaunching();
     MainWindow* window = controller.mainWindow();
