@@ -54,8 +54,7 @@ void ShiftAndSaveLikeInspect(benchmark::State& state) {
         // A new inspector and run each time: the items are taken in from the files as they are now.
         MediaInspector inspector;
         SingleItemSaveRun run(inspector.userDefaults());
-        for (const QString& path : folder.files) {
-            const QVariantMap report = inspector.saveWithShift(path, shift, run);
+        for (const QVariantMap& report : inspector.saveWithShift(folder.files, shift, run)) {
             failed += report.value(QStringLiteral("saveErrors")).toList().isEmpty() ? 0 : 1;
         }
         run.finish();

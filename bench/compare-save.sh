@@ -1,26 +1,27 @@
 #!/usr/bin/env bash
-# Times horaVane's in-place save side by side with exiftool: every date of the real fixtures' media files (the
-# fixture folders without the GPX tracks and the XMP sidecars) moved one hour later, on files copied COPIES times
-# (default 20). Ours is `horavane-inspect --shift 3600 --save` (the application's save, one process over all files,
-# which ends by flushing the file system: exiftool does not), theirs `exiftool -AllDates+=1 -overwrite_original` (one
-# process), each on its own identical copies, after the files have been read once to warm the page cache and the
-# copies have been written out. Prints files/s of both and how many times faster ours is over
-# all files and over the files whose date tags exist (those exiftool changed; the goal there is 50x), then runs
-# both again on fresh copies of just those files.
+# Times horaVane's in-place save side by side with exiftool: every date of the real fixtures' files moved one hour
+# later, on the files copied COPIES times. Ours is `horavane-inspect --shift 3600 --save` (the application's save, one
+# process over all files, ending with what it wrote on disk: exiftool does not wait for that), theirs
+# `exiftool -AllDates+=1 -overwrite_original` (one process). ROUNDS rounds (default 5), each on fresh identical copies
+# for both, the two commands in alternating order, after the files have been read once to warm the page cache and the
+# copies have been written out; whole-process wall time. Prints each round, the medians, and how many times faster
+# ours is by the medians (the goal is 50x), and how many files each changed.
 #
-# SET=stills takes only the still folders (jpeg, tiff, raw, png, webp; about half of the files are JPEGs), the
-# JPEG-heavy set of bench/compare-readers.sh; COPIES=16 of it are 720 files.
+# SET=stills (the default) takes the still folders (jpeg, tiff, raw, png, webp; about half of the files are JPEGs),
+# the JPEG-heavy set of bench/compare-readers.sh; SET=media every media folder (not the GPX tracks nor the XMP
+# sidecars). COPIES=10 of the stills are 450 files.
 #
-# Environment: BUILD_DIR (default <repo>/build), FIXTURES (default <repo>/../shared/fixtures/real), COPIES, SET
-# (media, the default, or stills).
+# Environment: BUILD_DIR (default <repo>/build), FIXTURES (default <repo>/../shared/fixtures/real), COPIES (default
+# 10), ROUNDS, SET.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 source "$repo/bench/compare-common.sh"
 build=${BUILD_DIR:-$repo/build}
 fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
-copies=${COPIES:-20}
-set_name=${SET:-media}
+copies=${COPIES:-10}
+rounds=${ROUNDS:-5}
+set_name=${SET:-stills}
 case $set_name in
 media | stills) ;;
 *) echo "compare-save: SET is media or stills" >&2; exit 2 ;;
@@ -39,6 +40,8 @@ require_fixtures "$fixtures"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/horavane-compare-save.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# Our save keeps its undo journal in the support folder: a folder of the benchmark's own.
+export XDG_DATA_HOME=$work/data
 
 # The media folders of the fixtures, COPIES times, under $1.
 make_copies() {
@@ -56,7 +59,7 @@ make_copies() {
 }
 
 # Seconds (with nanoseconds) one command takes in the folder $1; exiftool fails on files it cannot write and still
-# goes on with the rest, so the exit status does not matter here. Our output goes to $2.
+# goes on with the rest, so the exit status does not matter here. Its output goes to $2.
 seconds_in() {
     local dir=$1 out=$2 start end
     shift 2
@@ -66,53 +69,56 @@ seconds_in() {
     awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
 
-# Times both programs over the relative paths in the file $1 on fresh copies made from $work/pristine; sets the
-# globals count, ours_s, theirs_s and failed (items our save reported errors for).
-time_both() {
-    local list=$1 label=$2
-    local ours=$work/ours-$label theirs=$work/theirs-$label
-    mapfile -t files <"$list"
-    count=${#files[@]}
-    for dir in "$ours" "$theirs"; do
-        mkdir -p "$dir"
-        (cd "$work/pristine" && cp --parents "${files[@]}" "$dir")
-        (cd "$dir" && cat "${files[@]}" >/dev/null)   # warms the page cache
-    done
-    # The copies are written out before the timing: our save ends by flushing its file system (syncfs, so that what it
-    # wrote is on disk), which would otherwise also write out the benchmark's own fresh copies of both sets.
-    sync
-    ours_s=$(seconds_in "$ours" "$work/ours-$label.jsonl" "$inspect" --shift 3600 --save "${files[@]}")
-    theirs_s=$(seconds_in "$theirs" /dev/null exiftool -AllDates+=1 -overwrite_original "${files[@]}")
-    failed=$(grep -c -v '"saveErrors":\[\]' "$work/ours-$label.jsonl" || true)
+# Fresh copies of the pristine files in $1, read once and written out.
+fresh_copy() {
+    rm -rf "$1"
+    cp -r "$work/pristine" "$1"
+    (cd "$1" && cat "${files[@]}" >/dev/null)
 }
 
+# Files of the pristine set that differ in the folder $1.
+changed_in() {
+    local count=0
+    for file in "${files[@]}"; do
+        cmp -s "$work/pristine/$file" "$1/$file" || count=$((count + 1))
+    done
+    echo "$count"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
 make_copies "$work/pristine"
-(cd "$work/pristine" && find . -type f | sort) >"$work/all.txt"
+mapfile -t files < <(cd "$work/pristine" && find . -type f | sort)
+jpegs=$(printf '%s\n' "${files[@]}" | grep -ciE '\.jpe?g$' || true)
 
 # One short run of each first, so that program start-up is warm too.
-first=$(head -n 1 "$work/all.txt")
-mkdir -p "$work/warm" && cp "$work/pristine/$first" "$work/warm/"
-seconds_in "$work/warm" /dev/null "$inspect" --shift 3600 --save "$(basename "$first")" >/dev/null
-seconds_in "$work/warm" /dev/null exiftool -AllDates+=1 -overwrite_original "$(basename "$first")" >/dev/null
+mkdir -p "$work/warm" && cp "$work/pristine/${files[0]}" "$work/warm/"
+seconds_in "$work/warm" /dev/null "$inspect" --shift 3600 --save "$(basename "${files[0]}")" >/dev/null
+seconds_in "$work/warm" /dev/null exiftool -AllDates+=1 -overwrite_original "$(basename "${files[0]}")" >/dev/null
 
-time_both "$work/all.txt" all
-all_count=$count all_ours=$ours_s all_theirs=$theirs_s all_failed=$failed
-
-# The files whose date tags exist: those exiftool changed.
-while IFS= read -r file; do
-    cmp -s "$work/pristine/$file" "$work/theirs-all/$file" || echo "$file"
-done <"$work/all.txt" >"$work/tagged.txt"
-time_both "$work/tagged.txt" tagged
-
-echo "copies: $copies of the $set_name fixtures in $work"
-awk -v an="$all_count" -v ao="$all_ours" -v at="$all_theirs" -v af="$all_failed" \
-    -v tn="$count" -v to="$ours_s" -v tt="$theirs_s" -v tf="$failed" 'BEGIN {
-    printf "%-40s %6s %9s %10s\n", "run", "files", "seconds", "files/s"
-    printf "%-40s %6d %9.3f %10.0f\n", "horavane-inspect --save, all files", an, ao, an / ao
-    printf "%-40s %6d %9.3f %10.0f\n", "exiftool -AllDates+=1, all files", an, at, an / at
-    printf "%-40s %6d %9.3f %10.0f\n", "horavane-inspect --save, tags exist", tn, to, tn / to
-    printf "%-40s %6d %9.3f %10.0f\n", "exiftool -AllDates+=1, tags exist", tn, tt, tn / tt
-    printf "ours vs exiftool, all files:        %6.1fx\n", at / ao
-    printf "ours vs exiftool, files with tags:  %6.1fx (goal 50x)\n", tt / to
-    printf "items our save reported errors for: %d of %d, %d of %d with tags\n", af, an, tf, tn
+echo "set: $set_name, $copies copies: ${#files[@]} files ($jpegs JPEG) in $work"
+printf '%-6s %12s %12s %8s\n' round "ours s" "exiftool s" ratio
+ours_all=() theirs_all=()
+for ((round = 1; round <= rounds; round++)); do
+    fresh_copy "$work/ours"
+    fresh_copy "$work/theirs"
+    sync
+    if ((round % 2)); then
+        ours=$(seconds_in "$work/ours" "$work/ours.jsonl" "$inspect" --shift 3600 --save "${files[@]}")
+        theirs=$(seconds_in "$work/theirs" /dev/null exiftool -AllDates+=1 -overwrite_original "${files[@]}")
+    else
+        theirs=$(seconds_in "$work/theirs" /dev/null exiftool -AllDates+=1 -overwrite_original "${files[@]}")
+        ours=$(seconds_in "$work/ours" "$work/ours.jsonl" "$inspect" --shift 3600 --save "${files[@]}")
+    fi
+    ours_all+=("$ours") theirs_all+=("$theirs")
+    awk -v r="$round" -v o="$ours" -v t="$theirs" 'BEGIN { printf "%-6d %12.3f %12.3f %7.1fx\n", r, o, t, t / o }'
+done
+ours_median=$(printf '%s\n' "${ours_all[@]}" | median)
+theirs_median=$(printf '%s\n' "${theirs_all[@]}" | median)
+failed=$(grep -c -v '"saveErrors":\[\]' "$work/ours.jsonl" || true)
+awk -v o="$ours_median" -v t="$theirs_median" -v n="${#files[@]}" 'BEGIN {
+    printf "medians: ours %.3f s (%.0f files/s), exiftool %.3f s (%.0f files/s)\n", o, n / o, t, n / t
+    printf "ours vs exiftool: %.1fx (goal 50x)\n", t / o
 }'
+echo "files changed: ours $(changed_in "$work/ours") of ${#files[@]}, exiftool $(changed_in "$work/theirs");" \
+    "items our save reported errors for: $failed"

@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/writing/SaveUndoRecords.h"
 #include "platform/UserDefaults.h"
 
 namespace {
@@ -10,10 +11,13 @@ using FilesOfType = MySinglePic::SaveFilesOfType;
 
 } // namespace
 
-SingleItemSaveRun::SingleItemSaveRun(platform::UserDefaults& defaults, bool isSavingPhotosWithoutDateChangesEnabled)
+SingleItemSaveRun::SingleItemSaveRun(platform::UserDefaults& defaults, bool isSavingPhotosWithoutDateChangesEnabled,
+                                     const QString& journalFolder)
     : m_defaults(defaults),
       m_options(SaveOptions::cachedSaveOptions(defaults, SaveOptions::nowDateWithoutSubSeconds(),
-                                               isSavingPhotosWithoutDateChangesEnabled)) {}
+                                               isSavingPhotosWithoutDateChangesEnabled)),
+      m_rolledBack(platform::InPlaceUndoJournal::rollBackLeftovers(journalFolder)),
+      m_journal(journalFolder) {}
 
 SingleItemSaveRun::~SingleItemSaveRun() { finish(); }
 
@@ -24,7 +28,18 @@ bool SingleItemSaveRun::finish() {
     for (MySinglePic* pic : unsynced) {
         addErrorID(errorListId(SaveErrorId::CannotWrite), *pic);
     }
+    m_journal.finish();
     return unsynced.empty();
+}
+
+void SingleItemSaveRun::prepare(const std::vector<MySinglePic*>& pics) {
+    std::vector<platform::InPlaceUndoJournal::FileRecord> records;
+    for (const MySinglePic* pic : pics) {
+        for (platform::InPlaceUndoJournal::FileRecord& record : SaveUndoRecords::forItem(*pic)) {
+            records.push_back(std::move(record));
+        }
+    }
+    m_journal.prepare(records);
 }
 
 SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
@@ -62,9 +77,13 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
     // A master here only for its group's harmonisation writes its dependent alone, unless it failed before.
     const bool onlyDependent = dependent && !m_options.isSavingPhotosWithoutDateChangesEnabled &&
                                !pic.isUnsavedIgnoringSaveError() && !pic.hasSaveError();
-    outcome.saved = onlyDependent
-                        ? dependent->validatePicWithSavingChanges(true, FilesOfType::kDependentAlone)
-                        : pic.validatePicWithSavingChanges(true);
+    {
+        const platform::WriteGuard::Scope journaled(m_journal);
+        outcome.saved = onlyDependent
+                            ? dependent->validatePicWithSavingChanges(true, FilesOfType::kDependentAlone)
+                            : pic.validatePicWithSavingChanges(true);
+    }
+    m_journal.markDone();
     m_written.add(pic);
     m_preSaveErrors.clear();
 

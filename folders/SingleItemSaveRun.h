@@ -4,6 +4,7 @@
 #include "media/writing/ExifToolDriver.h"
 #include "media/writing/SaveOptions.h"
 #include "media/writing/WrittenItemFiles.h"
+#include "platform/InPlaceUndoJournal.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -26,7 +27,8 @@ class UserDefaults;
 // The run is the items' save context (bound to the calling thread for each call; the process-wide hub stays as it
 // is): the items report their errors to it, it answers the run's settings and findings, and its one ExifTool driver
 // serves the whole run. The driver's child is started by the first command that needs it and ended when the run
-// ends. One thread at a time.
+// ends. Every in-place write goes through the run's undo journal; a run puts back first what a run that died left
+// half written. One thread at a time.
 class SingleItemSaveRun : public SaveContext {
 public:
     // What saving one item gave.
@@ -37,11 +39,15 @@ public:
     };
 
     // The options are frozen from the defaults now; the defaults also answer the settings the save reads.
-    explicit SingleItemSaveRun(platform::UserDefaults& defaults, bool isSavingPhotosWithoutDateChangesEnabled = false);
+    explicit SingleItemSaveRun(platform::UserDefaults& defaults, bool isSavingPhotosWithoutDateChangesEnabled = false,
+                               const QString& journalFolder = platform::InPlaceUndoJournal::defaultFolder());
     ~SingleItemSaveRun() override;
     SingleItemSaveRun(const SingleItemSaveRun&) = delete;
     SingleItemSaveRun& operator=(const SingleItemSaveRun&) = delete;
 
+    // Tells the undo journal what the saves of these items may overwrite, with one flush to the disk for all of them
+    // (an item saved without it has each file's old bytes flushed on their own).
+    void prepare(const std::vector<MySinglePic*>& pics);
     // Verifies, calculates and saves the item (with its group partner as the save phase does). A saved item's own
     // shift has been written and goes; a failed one keeps its pending changes for the next save.
     Outcome saveItem(MySinglePic& pic);
@@ -51,6 +57,10 @@ public:
     bool finish();
 
     [[nodiscard]] const SaveOptions& options() const { return m_options; }
+    // The files a save that died part-way had left half written, put back when this run began.
+    [[nodiscard]] const std::vector<platform::InPlaceUndoJournal::RolledBack>& rolledBack() const {
+        return m_rolledBack;
+    }
     // Every error id of the run with the item it was reported for, in order.
     [[nodiscard]] std::vector<std::pair<int64_t, const MySinglePic*>> errors() const;
 
@@ -71,4 +81,6 @@ private:
     mutable std::mutex m_errorsMutex;
     std::vector<std::pair<int64_t, const MySinglePic*>> m_errors;
     WrittenItemFiles m_written;
+    std::vector<platform::InPlaceUndoJournal::RolledBack> m_rolledBack;
+    platform::InPlaceUndoJournal m_journal;
 };

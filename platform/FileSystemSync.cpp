@@ -16,16 +16,17 @@ Q_LOGGING_CATEGORY(lcFileSystemSync, "horavane.platform.sync")
 namespace platform {
 
 void FileSystemSync::add(const QString& path) {
+    if (m_named.contains(path)) {
+        return;
+    }
+    m_named.insert(path);
     struct stat status {};
     const QByteArray file = QFile::encodeName(path);
     if (::stat(file.constData(), &status) != 0 &&
         ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &status) != 0) {
         return;
     }
-    QStringList& paths = m_pathsByDevice[status.st_dev];
-    if (!paths.contains(path)) {
-        paths.append(path);
-    }
+    m_pathsByDevice[status.st_dev].append(path);
 }
 
 QStringList FileSystemSync::syncAll() {
@@ -53,6 +54,7 @@ QStringList FileSystemSync::syncAll() {
         }
     }
     m_pathsByDevice.clear();
+    m_named.clear();
     return failed;
 }
 

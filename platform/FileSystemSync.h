@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -24,6 +25,7 @@ public:
 
 private:
     std::map<dev_t, QStringList> m_pathsByDevice;
+    QSet<QString> m_named;   // every path named since the last sync, looked at once
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -263,18 +264,37 @@ std::optional<uint64_t> PositionedReader::u64At(uint64_t offset, ByteOrder order
 
 int PositionedReader::descriptor() const { return m_source->fd; }
 
+namespace {
+thread_local WriteGuard* t_writeGuard = nullptr;
+std::atomic<void (*)()> g_beforeEveryWrite{nullptr};
+} // namespace
+
+WriteGuard::Scope::Scope(WriteGuard& guard) : m_previous(std::exchange(t_writeGuard, &guard)) {}
+
+WriteGuard::Scope::~Scope() { t_writeGuard = m_previous; }
+
+WriteGuard* WriteGuard::current() { return t_writeGuard; }
+
 std::optional<PositionedWriter> PositionedWriter::open(const QString& path) {
     const auto opened = openRegular(path, O_RDWR);
     if (!opened) {
         return std::nullopt;
     }
-    return PositionedWriter(PositionedReader::withHead(opened->first, opened->second));
+    return PositionedWriter(PositionedReader::withHead(opened->first, opened->second), path);
 }
+
+void PositionedWriter::setBeforeEveryWriteForTesting(void (*observer)()) { g_beforeEveryWrite.store(observer); }
 
 bool PositionedWriter::writeAt(uint64_t offset, ByteView bytes) const {
     const auto length = static_cast<uint64_t>(bytes.size());
     if (!fitsIn(offset, length, m_reader.size())) {
         return false;
+    }
+    if (WriteGuard* guard = t_writeGuard; guard != nullptr && !guard->beforeWrite(*this, offset, bytes)) {
+        return false;
+    }
+    if (void (*observer)() = g_beforeEveryWrite.load()) {
+        observer();
     }
     size_t done = 0;
     while (done < length) {

@@ -99,20 +99,51 @@ private:
     QHash<QString, QVariant> m_answers;
 };
 
+class PositionedWriter;
+
+// What writes through a PositionedWriter on one thread ask before they change a byte: the save's undo journal keeps
+// the bytes a write would overwrite. A guard is installed on the calling thread for the life of its Scope.
+class WriteGuard {
+public:
+    virtual ~WriteGuard() = default;
+    // False: the write must not happen (what it would overwrite could not be kept).
+    [[nodiscard]] virtual bool beforeWrite(const PositionedWriter& writer, uint64_t offset, ByteView bytes) = 0;
+
+    class Scope {
+    public:
+        explicit Scope(WriteGuard& guard);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        WriteGuard* m_previous = nullptr;
+    };
+    // The guard of the calling thread; none outside every scope.
+    [[nodiscard]] static WriteGuard* current();
+};
+
 // Writes bytes at absolute offsets of a file opened for reading and writing; never grows the file. Its reader reads
 // what it wrote (one thread writes through a writer at a time).
 class PositionedWriter {
 public:
     static std::optional<PositionedWriter> open(const QString& path);
-    // Every byte written, or false: a short write, an error, or a range that does not lie in the file.
+    // Every byte written, or false: a short write, an error, a range that does not lie in the file, or a write the
+    // thread's WriteGuard refused.
     [[nodiscard]] bool writeAt(uint64_t offset, ByteView bytes) const;
     [[nodiscard]] const PositionedReader& reader() const { return m_reader; }
+    // The path it was opened with.
+    [[nodiscard]] const QString& path() const { return m_path; }
     // Flushes to the device; false on failure.
     [[nodiscard]] bool sync() const;
 
+    // For tests that stop a process part-way: called before every write, guarded or not, on any thread.
+    static void setBeforeEveryWriteForTesting(void (*observer)());
+
 private:
-    explicit PositionedWriter(PositionedReader reader) : m_reader(std::move(reader)) {}
+    PositionedWriter(PositionedReader reader, QString path) : m_reader(std::move(reader)), m_path(std::move(path)) {}
     PositionedReader m_reader;
+    QString m_path;
 };
 
 } // namespace platform

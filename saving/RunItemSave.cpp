@@ -3,6 +3,7 @@
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "media/writing/ExifToolDriver.h"
+#include "media/writing/SaveUndoRecords.h"
 #include "saving/ActionErrors.h"
 
 // The save context of a run with its own errors and driver.
@@ -38,6 +39,16 @@ SaveContext& RunItemSave::context() const {
     return m_context ? static_cast<SaveContext&>(*m_context) : static_cast<SaveContext&>(AppHub::shared());
 }
 
+void RunItemSave::prepare(const std::vector<MySinglePic*>& pics) {
+    std::vector<platform::InPlaceUndoJournal::FileRecord> records;
+    for (const MySinglePic* pic : pics) {
+        for (platform::InPlaceUndoJournal::FileRecord& record : SaveUndoRecords::forItem(*pic)) {
+            records.push_back(std::move(record));
+        }
+    }
+    m_journal.prepare(records);
+}
+
 void RunItemSave::calculateNewDates(MySinglePic& pic, const SaveOptions& options) {
     const SaveContext::Scope scope(context());
     pic.calculateNewDatesWithCachedPrefSettings(&options);
@@ -45,7 +56,12 @@ void RunItemSave::calculateNewDates(MySinglePic& pic, const SaveOptions& options
 
 bool RunItemSave::save(MySinglePic& pic, int64_t filesOfType) {
     const SaveContext::Scope scope(context());
-    const bool saved = pic.validatePicWithSavingChanges(true, filesOfType);
+    bool saved = false;
+    {
+        const platform::WriteGuard::Scope journaled(m_journal);
+        saved = pic.validatePicWithSavingChanges(true, filesOfType);
+    }
+    m_journal.markDone();
     m_written.add(pic);
     return saved;
 }
@@ -57,7 +73,11 @@ bool RunItemSave::verify(MySinglePic& pic) {
 
 void RunItemSave::syncXMPDates(MySinglePic& pic) {
     const SaveContext::Scope scope(context());
-    pic.syncXMPDates();
+    {
+        const platform::WriteGuard::Scope journaled(m_journal);
+        pic.syncXMPDates();
+    }
+    m_journal.markDone();
     m_written.add(pic);
 }
 
@@ -72,6 +92,7 @@ void RunItemSave::finish() {
     for (MySinglePic* pic : m_written.sync()) {
         pic->invalidPicErrorID(SaveErrorId::CannotWrite, true);
     }
+    m_journal.finish();
 }
 
 RunItemSave::DriverErrors RunItemSave::driverErrors() const {

@@ -2,6 +2,7 @@
 
 #include "media/SaveContext.h"
 #include "media/writing/WrittenItemFiles.h"
+#include "platform/InPlaceUndoJournal.h"
 
 #include <QtCore/QString>
 
@@ -20,7 +21,8 @@ class UserDefaults;
 // the in-place save, the check before a rename, the XMP synchronisation, and the ExifTool driver's child and
 // errors. Each call binds the run's save context to the calling thread (SaveContext::Scope): the items report their
 // error ids into the run's action errors and use the run's own ExifTool driver and settings, whatever hub the
-// process has. Called on the run thread.
+// process has. Every in-place write of a save goes through the run's undo journal, so that a save that dies part-way
+// leaves no file half written (InPlaceUndoJournal::rollBackLeftovers() puts such files back). Called on the run thread.
 class RunItemSave {
 public:
     // What the ExifTool driver collected during the run.
@@ -38,6 +40,8 @@ public:
     RunItemSave(const RunItemSave&) = delete;
     RunItemSave& operator=(const RunItemSave&) = delete;
 
+    // Tells the undo journal what the saves of these items may overwrite, with one flush to the disk for all.
+    virtual void prepare(const std::vector<MySinglePic*>& pics);
     virtual void calculateNewDates(MySinglePic& pic, const SaveOptions& options);
     // validatePicWithSavingChanges(YES) with the save's type (MySinglePic::SaveFilesOfType); true when written.
     virtual bool save(MySinglePic& pic, int64_t filesOfType);
@@ -60,4 +64,5 @@ private:
 
     std::unique_ptr<RunContext> m_context;
     WrittenItemFiles m_written;
+    platform::InPlaceUndoJournal m_journal;
 };

@@ -92,6 +92,14 @@ void SavePhases::saveThread(MySingleFolder* folder, int32_t processType, bool al
         }
         bool wroteFolder = false;
         std::vector<MySinglePic*> skipped;
+        // What the folder's saves may overwrite is kept on disk before the first of them, with one flush.
+        std::vector<MySinglePic*> toSave;
+        for (MySinglePic* pic : candidates(*saving, allItems)) {
+            if (pic->indexInSource_full() >= 0) {
+                toSave.push_back(pic);
+            }
+        }
+        m_context.itemSave.prepare(toSave);
         for (MySinglePic* pic : saving->sfPicDetails_fullArray()) {
             if (pic->indexInSource_full() < 0) {
                 continue;

@@ -12,6 +12,7 @@
 #include "saving/FolderAccess.h"
 #include "saving/PreSaveAlertModel.h"
 #include "saving/ProgressSheetModel.h"
+#include "saving/InterruptedSaveNotice.h"
 #include "saving/RunItemSave.h"
 #include "saving/RunUi.h"
 #include "saving/SavingHub.h"
@@ -207,6 +208,8 @@ void SaveRenameRun::joinThread() {
 void SaveRenameRun::processPics(bool currentFolderOnly, int32_t processType) {
     SavingHub& hub = m_context.hub;
     RunUi& ui = m_context.ui;
+    // What a save that died part-way (another instance's, say) left half written goes back before anything is saved.
+    InterruptedSaveNotice::rollBackAndTell(ui);
     Arguments arguments{processType, nullptr};
     MediaFolder* selected = selectedFolder();
     if (currentFolderOnly && selected && selected->isCompound()) {

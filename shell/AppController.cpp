@@ -382,6 +382,7 @@ void AppController::applicationWillFinishLaunching() {
 
     const QString support = platform::supportFolderPath();
     checkForUncleanedTempFiles(support);
+    m_savingController->cleanUpAfterInterruptedRuns();   // before anything reads the files
     lookForStateToRestoreAtLaunch(support);
     refreshStatusBar();
 }

@@ -10,6 +10,8 @@
 
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -196,36 +198,48 @@ QVariantMap MediaInspector::inspectWithItem(const QString& path) {
     return report;
 }
 
-QVariantMap MediaInspector::saveWithShift(const QString& path, double seconds, SingleItemSaveRun& run) {
-    QVariantMap report;
-    report.insert(QStringLiteral("path"), path);
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        report.insert(QStringLiteral("error"), QStringLiteral("no such file"));
-        return report;
-    }
-    // A file that cannot be opened is reported by the save (error 2). The intake reads through one open, which ends
-    // before the save writes; the intake and the save find the file's folder with one look.
-    const QString absolutePath = info.absoluteFilePath();
-    const FolderReference::ResolutionScope folderLook;
-    MySinglePic* pic = nullptr;
-    {
+std::vector<QVariantMap> MediaInspector::saveWithShift(const QStringList& paths, double seconds,
+                                                       SingleItemSaveRun& run) {
+    std::vector<QVariantMap> reports;
+    std::vector<MySinglePic*> pics;
+    for (const QString& path : paths) {
+        QVariantMap& report = reports.emplace_back();
+        report.insert(QStringLiteral("path"), path);
+        MySinglePic*& pic = pics.emplace_back(nullptr);
+        const QFileInfo info(path);
+        if (!info.isFile()) {
+            report.insert(QStringLiteral("error"), QStringLiteral("no such file"));
+            continue;
+        }
+        // A file that cannot be opened is reported by the save (error 2). The intake reads through one open, which
+        // ends before the save writes; the intake finds the file's folder with one look.
+        const QString absolutePath = info.absoluteFilePath();
+        const FolderReference::ResolutionScope folderLook;
         const platform::SharedFileOpen shared(path, absolutePath);
         pic = MediaFileImport::importFile(folderFor(absolutePath), info.fileName());
+        if (!pic) {
+            report.insert(QStringLiteral("error"), QStringLiteral("not taken in as a medium"));
+            continue;
+        }
+        pic->updateSinglePicModificationBy(seconds);
     }
-    if (!pic) {
-        report.insert(QStringLiteral("error"), QStringLiteral("not taken in as a medium"));
-        return report;
+    std::vector<MySinglePic*> taken;
+    std::copy_if(pics.cbegin(), pics.cend(), std::back_inserter(taken), [](const MySinglePic* pic) { return pic; });
+    run.prepare(taken);
+    for (size_t i = 0; i < pics.size(); ++i) {
+        if (!pics[i]) {
+            continue;
+        }
+        const FolderReference::ResolutionScope folderLook;
+        const SingleItemSaveRun::Outcome outcome = run.saveItem(*pics[i]);
+        QVariantList errorIds;
+        for (const int64_t id : outcome.errorIds) {
+            errorIds.append(QVariant::fromValue<qint64>(id));
+        }
+        reports[i].insert(QStringLiteral("item"), itemReport(*pics[i]));
+        reports[i].insert(QStringLiteral("saveErrors"), errorIds);
     }
-    pic->updateSinglePicModificationBy(seconds);
-    const SingleItemSaveRun::Outcome outcome = run.saveItem(*pic);
-    QVariantList errorIds;
-    for (const int64_t id : outcome.errorIds) {
-        errorIds.append(QVariant::fromValue<qint64>(id));
-    }
-    report.insert(QStringLiteral("item"), itemReport(*pic));
-    report.insert(QStringLiteral("saveErrors"), errorIds);
-    return report;
+    return reports;
 }
 
 MySingleFolder& MediaInspector::folderFor(const QString& absoluteFilePath) {

@@ -35,10 +35,11 @@ public:
     [[nodiscard]] platform::UserDefaults& userDefaults() const { return m_settings.userDefaults(); }
 
     QVariantMap inspectWithItem(const QString& path);
-    // The file taken into an item as inspectWithItem() takes it, given an own shift of `seconds` and saved in place by
-    // the run: {"path", "item" (itemReport after the save), "saveErrors" (the error ids reported for the item)};
+    // Each file taken into an item as inspectWithItem() takes it, given an own shift of `seconds` and saved in place by
+    // the run (the items of all the files are told to the run's undo journal first): per file, in order,
+    // {"path", "item" (itemReport after the save), "saveErrors" (the error ids reported for the item)};
     // {"path", "error"} for a file that cannot be read or that the import would not take.
-    QVariantMap saveWithShift(const QString& path, double seconds, SingleItemSaveRun& run);
+    std::vector<QVariantMap> saveWithShift(const QStringList& paths, double seconds, SingleItemSaveRun& run);
     // The item after the intake: "spType", "fileFormatType", "tiffHeaderStartOffset", "pivMakeModel", every
     // date the intake sets (spDateTimeOriginal, the OLD dates, spGpsUTCDate; absent when unset), "gpsLat",
     // "gpsLong" and "locationHAccuracy" (the file's; 0 for none), the XMP flags, the state bit sets under their

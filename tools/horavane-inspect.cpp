@@ -45,6 +45,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -188,12 +189,22 @@ int main(int argc, char** argv) {
         }
     } else if (save) {
         SingleItemSaveRun run(inspector->userDefaults());
-        for (int i = first; i < argc; ++i) {
-            const QString path = QString::fromLocal8Bit(argv[i]);
-            const QVariantMap report = inspector->saveWithShift(path, shift.value_or(0.0), run);
-            anyFailed = anyFailed || MediaInspector::isError(report) ||
-                        !report.value(QStringLiteral("saveErrors")).toList().isEmpty();
-            printLine(report);
+        for (const platform::InPlaceUndoJournal::RolledBack& file : run.rolledBack()) {
+            std::fprintf(stderr, "horavane-inspect: %s %s after a save that was interrupted\n",
+                         qPrintable(file.path), file.restored ? "put back as it was" : "changed since: not put back");
+        }
+        // In batches: the items of a batch are taken in, told to the undo journal with one flush, then saved.
+        constexpr int kBatch = 512;
+        for (int i = first; i < argc; i += kBatch) {
+            QStringList paths;
+            for (int j = i; j < std::min(argc, i + kBatch); ++j) {
+                paths.append(QString::fromLocal8Bit(argv[j]));
+            }
+            for (const QVariantMap& report : inspector->saveWithShift(paths, shift.value_or(0.0), run)) {
+                anyFailed = anyFailed || MediaInspector::isError(report) ||
+                            !report.value(QStringLiteral("saveErrors")).toList().isEmpty();
+                printLine(report);
+            }
         }
         anyFailed = !run.finish() || anyFailed;   // what was written is on disk before the exit status says so
     } else {

@@ -523,11 +523,9 @@ public:
     // Still reader results (MySingleFolderDataReader::savereadDates; with "xmpDateInfos" when the import read
     // the XMP dates): XMP, EXIF and TIFF dates, the XMP packet start, then the GPS fields.
     void setImageAttributesFromTheDatesData(const QVariantMap& datesData);
-    // The offset time a recorded EXIF or TIFF stamp is read with: its own (recorded under `offsetTimeDataKey`), else
-    // the first recorded one of the original, digitized and TIFF dates. A camera writes every stamp of a file on its
-    // one clock, and some record the offset time of the capture alone: a stamp without one of its own is on that
-    // clock, never in the zone of the computer that reads it. Null for a file without offset times (its stamps are
-    // local and read in the source zone).
+    // The offset time a recorded EXIF or TIFF stamp is read with: its own (recorded under `offsetTimeDataKey`; the
+    // EXIF OffsetTime belongs to the TIFF modify date alone). Null for a stamp without one, which is local and read
+    // in the source zone, whatever offset times the file's other stamps have.
     [[nodiscard]] platform::Bytes offsetTimeDataForStamp(const QString& offsetTimeDataKey) const;
     // The OLD dates and the GPS instant from the XMP date records, local stamps read in the source zone.
     void setImageAttributesFromXmpDatesData(const QVariantMap& xmpDateInfos);

@@ -79,19 +79,8 @@ bool isRecordedStamp(const MySinglePic& pic, const RecordedFields::ExifDate& kin
 Bytes MySinglePic::offsetTimeDataForStamp(const QString& offsetTimeDataKey) const {
     // Asked many times per item: the attributes are looked at under one lock, and no value is copied to be tested.
     std::lock_guard lock(m_attributesMutex);
-    const auto recorded = [this](const QString& key) -> const QVariant* {
-        const auto found = m_singlePicAttributes.constFind(key);
-        return found != m_singlePicAttributes.cend() && found->isValid() ? &*found : nullptr;
-    };
-    if (const QVariant* own = recorded(offsetTimeDataKey)) {
-        return own->toByteArray();
-    }
-    for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
-        if (const QVariant* data = recorded(kind.offsetTimeDataKey)) {
-            return data->toByteArray();
-        }
-    }
-    return {};
+    const auto found = m_singlePicAttributes.constFind(offsetTimeDataKey);
+    return found != m_singlePicAttributes.cend() && found->isValid() ? found->toByteArray() : Bytes();
 }
 
 // --- Stills --------------------------------------------------------------------------------------------------
@@ -146,7 +135,7 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
             }
         }
     }
-    // The OLD dates once every offset time is recorded: a stamp without its own takes the file's clock.
+    // The OLD dates: a stamp with its own offset time names its instant; one without is read in the source zone.
     for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
         const auto date = entry(datesData, kind.readerKey);
         if (!date || !isRecordedStamp(*this, kind, date->toMap())) {

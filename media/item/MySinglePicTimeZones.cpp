@@ -224,8 +224,7 @@ bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZon
                 continue;
             }
             const Bytes data = recordedBytes(*this, kind.dateKey);
-            // A stamp with an offset time (its own or the file's clock's) names its instant; only a local stamp moves
-            // with the zone.
+            // A stamp with its own offset time names its instant; only a local stamp moves with the zone.
             const Bytes offset = offsetTimeDataForStamp(kind.offsetKey);
             const OptionalDate date = offset.isNull() ? TimestampCodecs::dateFromExifData(data, zone)
                                                       : TimestampCodecs::dateFromExifData(data, offset);
@@ -423,7 +422,7 @@ MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZo
                 divergent = stored != localStamp(date, zone, record->value(kXmpSubtype).toInt());
             } else {
                 if (!offsetTimeDataForStamp(kind.offsetKey).isNull()) {
-                    continue;   // a stamp with an offset time (its own or the file's clock's) names its instant
+                    continue;   // a stamp with its own offset time names its instant
                 }
                 const Bytes stored = recordedBytes(*this, kind.dateKey);
                 const auto written = TimestampCodecs::exifDataFromDate(date, zone);

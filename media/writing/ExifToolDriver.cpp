@@ -18,7 +18,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +144,61 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+// The start of a process in clock ticks after boot (field 22 of /proc/<pid>/stat) and its parent (field 4): with
+// its id, the start names one process for as long as the system runs. None when there is no such process.
+struct ProcessFacts {
+    pid_t parent = 0;
+    uint64_t start = 0;
+};
+
+std::optional<ProcessFacts> processFacts(pid_t pid) {
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray stat = file.readAll();
+    // The command name in parentheses may hold spaces and parentheses itself: the fields follow the last ")".
+    const qsizetype end = stat.lastIndexOf(')');
+    if (end < 0) {
+        return std::nullopt;
+    }
+    const QList<QByteArray> fields = stat.mid(end + 2).split(' ');   // fields[0] is field 3, the state
+    constexpr qsizetype kParent = 4 - 3;
+    constexpr qsizetype kStart = 22 - 3;
+    if (fields.size() <= kStart) {
+        return std::nullopt;
+    }
+    bool parentOk = false;
+    bool startOk = false;
+    ProcessFacts facts{static_cast<pid_t>(fields[kParent].toLongLong(&parentOk)), fields[kStart].toULongLong(&startOk)};
+    return parentOk && startOk ? std::optional<ProcessFacts>(facts) : std::nullopt;
+}
+
+// The beginning of this process's argument file names: "exiftool-<pid>-<start>-".
+QString argsFileStem() {
+    static const QString stem = [] {
+        const pid_t self = ::getpid();
+        const std::optional<ProcessFacts> facts = processFacts(self);
+        return QStringLiteral("exiftool-%1-%2-").arg(self).arg(facts ? facts->start : 0);
+    }();
+    return stem;
+}
+
+// The argument file an ExifTool process reads ("-@ FILE" among its arguments); empty for any other process.
+QString argumentFileReadBy(pid_t pid) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QList<QByteArray> arguments = file.readAll().split('\0');
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "-@") {
+            return QFile::decodeName(arguments[i + 1]);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 XtController::~XtController() { cleanup(); }
@@ -152,28 +207,23 @@ XtController::~XtController() { cleanup(); }
 
 bool XtController::createArgsFile() {
     removeArgsFile();
-    struct Place {
-        QString folder;
-        QString pattern;
-    };
-    // A unique name per child: concurrent runs and several instances never share a file.
-    const Place places[] = {{platform::supportFolderPath(), QStringLiteral(".args-XXXXXX.txt")},
-                            {QDir::tempPath(), QStringLiteral("horaVane-args-XXXXXX.txt")}};
-    for (const Place& place : places) {
-        if (place.folder.isEmpty()) {
-            continue;
-        }
-        QByteArray name = QFile::encodeName(QDir(place.folder).filePath(place.pattern));
-        // mkostemps creates the file exclusively with mode 0600.
-        const int fd = ::mkostemps(name.data(), 4, O_APPEND | O_CLOEXEC);
-        if (fd >= 0) {
-            m_argsFd = fd;
-            m_argsPath = QFile::decodeName(name);
-            return true;
-        }
-        qCWarning(lcExifTool) << "cannot create an argument file in" << place.folder << std::strerror(errno);
+    const QString folder = platform::runtimeFolderPath();
+    if (folder.isEmpty()) {
+        qCWarning(lcExifTool) << "no private runtime folder for the argument file";
+        return false;
     }
-    return false;
+    // A unique name per child (concurrent runs and several instances never share a file) that names the process
+    // which made it, so that a later start can tell a leftover from a file in use.
+    QByteArray name = QFile::encodeName(QDir(folder).filePath(argsFileStem() + QStringLiteral("XXXXXX.args")));
+    // mkostemps creates the file exclusively with mode 0600.
+    const int fd = ::mkostemps(name.data(), 5, O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        qCWarning(lcExifTool) << "cannot create an argument file in" << folder << std::strerror(errno);
+        return false;
+    }
+    m_argsFd = fd;
+    m_argsPath = QFile::decodeName(name);
+    return true;
 }
 
 void XtController::removeArgsFile() {
@@ -195,8 +245,7 @@ bool XtController::startTool() {
         return false;
     }
     if (!createArgsFile()) {
-        const QString places = platform::supportFolderPath() + QStringLiteral(", ") + QDir::tempPath();
-        failCommand(platform::localized(QStringLiteral("xTErrorArgsFile")).arg(places));
+        failCommand(platform::localized(QStringLiteral("xTErrorArgsFile")).arg(platform::runtimeFolderPath()));
         return false;
     }
     int output[2];
@@ -205,38 +254,46 @@ bool XtController::startTool() {
         return false;
     }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
-    // The save thread may block or ignore signals; the child starts with the defaults.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigaddset(&signals, SIGPIPE);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
+    // Everything the child needs is made before the fork: after it, only calls that are safe in the child of a
+    // process with threads.
     QByteArray programBytes = QFile::encodeName(program);
     QByteArray argsBytes = QFile::encodeName(m_argsPath);
     char stayOpen[] = "-stay_open";
     char yes[] = "true";
     char readFile[] = "-@";
     char* argv[] = {programBytes.data(), stayOpen, yes, readFile, argsBytes.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, programBytes.constData(), &actions, &attributes, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // ExifTool ends when this thread's process dies, by an interrupt: it then removes a temporary file it is
+        // writing and finishes a rename it has begun, so that a file it writes is never left half done.
+        ::prctl(PR_SET_PDEATHSIG, SIGINT);
+        if (::getppid() != parent) {
+            ::_exit(127);   // the parent died before the request was made
+        }
+        const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (input < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(output[1], STDOUT_FILENO) < 0 ||
+            ::dup2(output[1], STDERR_FILENO) < 0) {
+            ::_exit(127);
+        }
+        // The save thread may block or ignore signals; the child starts with the defaults.
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        for (const int signal : {SIGPIPE, SIGTERM, SIGINT}) {
+            ::sigaction(signal, &standard, nullptr);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(programBytes.constData(), argv, environ);
+        ::_exit(127);
+    }
+    const int forkError = errno;
     ::close(output[1]);
-    if (spawned != 0) {
+    if (pid < 0) {
         ::close(output[0]);
         removeArgsFile();
-        failCommand(platform::localized(QStringLiteral("xTErrorToolStart")).arg(systemErrorText(spawned)));
+        failCommand(platform::localized(QStringLiteral("xTErrorToolStart")).arg(systemErrorText(forkError)));
         return false;
     }
     m_pid = pid;
@@ -316,6 +373,75 @@ void XtController::stopChild() {
 void XtController::cleanup() {
     endTool();
     removeArgsFile();
+}
+
+int XtController::sweepLeftovers() {
+    struct Leftover {
+        QString path;
+        bool ownerKnown = false;   // named by the process that made it (earlier versions named none)
+        bool inUse = false;
+    };
+    std::vector<Leftover> leftovers;
+    const auto collect = [&](const QString& folder, const QString& pattern, bool ownerKnown) {
+        if (folder.isEmpty()) {
+            return;
+        }
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
+            if (ownerKnown) {
+                // "exiftool-<pid>-<start>-XXXXXX.args": left over once no process has that id and start.
+                const QStringList parts = name.split(u'-');
+                const std::optional<ProcessFacts> owner =
+                    parts.size() == 4 ? processFacts(static_cast<pid_t>(parts[1].toLongLong())) : std::nullopt;
+                if (owner && QString::number(owner->start) == parts[2]) {
+                    continue;
+                }
+            }
+            leftovers.push_back({dir.filePath(name), ownerKnown});
+        }
+    };
+    collect(platform::runtimeFolderPath(), QStringLiteral("exiftool-*-*-*.args"), true);
+    collect(platform::supportFolderPath(), QStringLiteral(".args-??????.txt"), false);
+    collect(QDir::tempPath(), QStringLiteral("horaVane-args-??????.txt"), false);
+    if (leftovers.empty()) {
+        return 0;
+    }
+    // An ExifTool still reading a leftover lives on without its parent: it is interrupted (so that it removes its
+    // temporary file). One reading a file of an earlier version is left alone while its parent lives.
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : processes) {
+        bool isNumber = false;
+        const auto pid = static_cast<pid_t>(entry.toLongLong(&isNumber));
+        if (!isNumber || pid == ::getpid()) {
+            continue;
+        }
+        const QString read = argumentFileReadBy(pid);
+        if (read.isEmpty()) {
+            continue;
+        }
+        for (Leftover& leftover : leftovers) {
+            if (leftover.path != read) {
+                continue;
+            }
+            const std::optional<ProcessFacts> facts = processFacts(pid);
+            if (leftover.ownerKnown || (facts && facts->parent == 1)) {
+                qCInfo(lcExifTool) << "interrupting ExifTool" << pid << "left reading" << read;
+                ::kill(pid, SIGINT);
+            } else {
+                leftover.inUse = true;
+            }
+        }
+    }
+    int removed = 0;
+    for (const Leftover& leftover : leftovers) {
+        if (!leftover.inUse && ::unlink(QFile::encodeName(leftover.path).constData()) == 0) {
+            ++removed;
+        }
+    }
+    if (removed > 0) {
+        qCInfo(lcExifTool) << "removed" << removed << "argument files left by processes that ended";
+    }
+    return removed;
 }
 
 // ---- One command.

@@ -24,9 +24,14 @@ class DateFormatter;
 
 // The driver of the external ExifTool program, which adds what the in-place writer cannot: missing EXIF
 // date-time tags, full-length XMP dates, new GPS tags, XMP sidecars and track altitudes. One `exiftool` child
-// (found on PATH) serves a whole save run in its "-stay_open" mode; each command is appended to the run's own
-// argument file, ended by a numbered "-execute<N>", and waited for on the calling thread until a whole output
-// line "{ready<N>}" arrives or the command's time runs out. Failures are collected per error type for the run.
+// (found on PATH) serves a whole save run in its "-stay_open" mode, started by the first command that needs it;
+// each command is appended to the run's own argument file, ended by a numbered "-execute<N>", and waited for on
+// the calling thread until a whole output line "{ready<N>}" arrives or the command's time runs out. Failures are
+// collected per error type for the run.
+//
+// The argument file lies in the runtime folder (platform::runtimeFolderPath()) under a name that carries the
+// process that made it. The child ends with the thread that started it (an interrupt on its parent's death, so
+// that ExifTool removes its temporary file), and sweepLeftovers() removes what a process that died left behind.
 //
 // Commands run on one thread at a time (the save run's thread), strictly one after the other. The collected
 // errors may be read from another thread after the run.
@@ -63,8 +68,8 @@ public:
 
     // --- Process.
 
-    // Creates a fresh argument file (exclusively, mode 0600, in the support folder or else the temporary folder)
-    // and starts `exiftool -stay_open true -@ <file>`. On failure the reason is the current command's error.
+    // Creates a fresh argument file (exclusively, mode 0600, in the runtime folder) and starts
+    // `exiftool -stay_open true -@ <file>`. On failure the reason is the current command's error.
     bool startTool();
     // Asks the child to stop ("-stay_open", "false"), terminates it if it lingers and forgets it.
     void endTool();
@@ -97,6 +102,11 @@ public:
     [[nodiscard]] bool needsSeparateHaccRun() const { return m_needsSeparateHaccRun; }
     void setNeedsSeparateHaccRun(bool needs) { m_needsSeparateHaccRun = needs; }
     [[nodiscard]] int64_t currentErrorType() const { return m_currentErrorType; }
+
+    // Removes the argument files of processes that no longer run (and of earlier versions, which kept them in the
+    // support folder or the temporary folder), and interrupts an ExifTool still reading one whose process is gone.
+    // Answers how many files were removed. Called at the application's start.
+    static int sweepLeftovers();
 
     // --- Collected errors.
 

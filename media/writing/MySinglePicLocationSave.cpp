@@ -6,6 +6,7 @@
 #include "media/AppHub.h"
 #include "media/SaveContext.h"
 #include "media/writing/ExifToolDriver.h"
+#include "media/writing/SaveUndoRecords.h"
 #include "media/readers/LocationCodecs.h"
 #include "media/MediaFolder.h"
 #include "platform/PositionedReader.h"
@@ -484,6 +485,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         }
         refreshInternalData();
         setNeedsInternalDataRefresh(true);
+        SaveUndoRecords::tellJournalAfterRewrite(*this);
     }
 
     // 9. A change that was not written stays pending (its Old values were kept) with the location error.

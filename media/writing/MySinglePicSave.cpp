@@ -11,6 +11,7 @@
 #include "media/FolderWriteBrackets.h"
 #include "media/MediaFolder.h"
 #include "media/writing/SaveOptions.h"
+#include "media/writing/SaveUndoRecords.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/FileTimes.h"
 #include "platform/NotificationCenter.h"
@@ -114,6 +115,7 @@ void refreshAfterExifTool(MySinglePic& pic) {
     pic.resetFinderDates();
     pic.refreshInternalData();
     pic.setNeedsInternalDataRefresh(true);
+    SaveUndoRecords::tellJournalAfterRewrite(pic);
 }
 
 // The media file as the save holds it open: for reading only while nothing is to be written into it.

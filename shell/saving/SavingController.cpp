@@ -21,6 +21,8 @@
 #include "saving/PreSaveAlertModel.h"
 #include "saving/RenameNamesModel.h"
 #include "saving/RenamePhase.h"
+#include "media/writing/ExifToolDriver.h"
+#include "saving/InterruptedSaveNotice.h"
 #include "saving/RunItemSave.h"
 #include "saving/SaveRenameRun.h"
 #include "saving/TemplateMenu.h"
@@ -85,6 +87,13 @@ SavingController::~SavingController() {
 }
 
 RenameSheet* SavingController::renameSheet() const { return m_sheet; }
+
+void SavingController::cleanUpAfterInterruptedRuns() {
+    XtController::sweepLeftovers();
+    if (const auto alert = InterruptedSaveNotice::alertFor(platform::InPlaceUndoJournal::rollBackLeftovers())) {
+        QTimer::singleShot(0, this, [this, alert = *alert] { m_screen->showConfirmation(alert, [](int, bool) {}); });
+    }
+}
 
 bool SavingController::isTrashingInProgress() const { return m_trash->isTrashingInProgress(); }
 

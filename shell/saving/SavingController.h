@@ -44,6 +44,9 @@ public:
     // Opens the save and rename sheet of the type (1 to 6).
     void showRenameSheetOfType(int sheetType);
     [[nodiscard]] RenameSheet* renameSheet() const;
+    // At the start: ends what save runs of processes that died left behind (ExifTool's argument files and children),
+    // puts back the files such a run left half written and tells the user which once the window is up.
+    void cleanUpAfterInterruptedRuns();
     [[nodiscard]] RenameSheetModel& sheetModel() { return m_sheetModel; }
     [[nodiscard]] SaveRenameRun& run() const { return *m_run; }
     [[nodiscard]] TrashRun& trash() const { return *m_trash; }

@@ -208,9 +208,6 @@ const Expectation kExpectations[] = {
      "GPS fields of 0/0 degrees: exiftool reports 0, 0; a position of exactly 0, 0 counts as no location"},
     {"mp4/mei_Issue_515.mp4", "location",
      "the position is in a 3GPP 'loci' box of binary numbers; locations are read only from ISO 6709 texts"},
-    {"heic/mei_Issue_437_SamsungGalaxyS24FE.heic", "digitized",
-     "CreateDate has no offset time of its own: it is read on the clock of the file's other dates (+02:00), where "
-     "exiftool reads it without zone"},
 };
 
 bool isExpectedDifference(const QString& file, const char* what) {

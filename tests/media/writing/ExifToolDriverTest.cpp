@@ -10,15 +10,20 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -95,15 +100,17 @@ QByteArray readBytes(const QString& path) {
 
 bool processExists(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
-// Waits (a few seconds at most) until the process has exited, reaped or not.
+// The process runs: it exists and has not ended (a zombie has).
+bool isRunning(pid_t pid) {
+    const QString stat = readText(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype end = stat.lastIndexOf(u')');
+    return end >= 0 && stat.mid(end + 2, 1) != QLatin1String("Z");
+}
+
+// Waits (ten seconds at most) until the process has exited, reaped or not.
 void waitUntilEnded(pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const QString stat = readText(QStringLiteral("/proc/%1/stat").arg(pid));
-        const qsizetype end = stat.lastIndexOf(u')');
-        if (end < 0 || stat.mid(end + 2, 1) == QLatin1String("Z")) {
-            return;
-        }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (isRunning(pid) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -112,6 +119,7 @@ class ExifToolDriverTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
+        ASSERT_EQ(::mkdir(QFile::encodeName(m_runtime).constData(), 0700), 0);
         m_files = m_dir.filePath(QStringLiteral("files"));
         QDir().mkpath(m_files);
         m_folder = std::make_unique<ZoneFolder>(m_files);
@@ -129,8 +137,12 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    // The support folder (and with it the argument file) lies in the test's own folder.
+    // The support folder, the runtime folder (and with it the argument file) and the temporary folder lie in the
+    // test's own folder.
     ScopedEnv m_dataHome{"XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data")))};
+    QString m_runtime = m_dir.filePath(QStringLiteral("run"));
+    ScopedEnv m_runtimeHome{"XDG_RUNTIME_DIR", QFile::encodeName(m_runtime)};
+    ScopedEnv m_temporary{"TMPDIR", QFile::encodeName(m_dir.path())};
     QString m_files;
     std::unique_ptr<ZoneFolder> m_folder;
     TrackHub m_hub;
@@ -456,11 +468,11 @@ TEST_F(ExifToolDriverTest, FileNamesCannotInjectArgumentsOrFakeTheOutcome) {
     EXPECT_EQ(tags->value("ExifIFD:DateTimeOriginal").toString(), QStringLiteral("2021:05:03 14:22:10"));
 }
 
-TEST_F(ExifToolDriverTest, EachDriverHasItsOwnPrivateArgumentFileRemovedAtCleanup) {
+TEST_F(ExifToolDriverTest, EachDriverHasItsOwnPrivateArgumentFileInTheRuntimeFolderRemovedAtCleanup) {
     FakeExifTool fake("updated");
     ASSERT_TRUE(fake.isReady());
     auto pic = picNamed(QStringLiteral("a.jpg"));
-    const QString support = m_dir.filePath(QStringLiteral("data/horaVane"));
+    const QString runtime = QDir(m_runtime).filePath(QStringLiteral("horaVane"));
 
     XtController first;
     XtController second;
@@ -473,28 +485,126 @@ TEST_F(ExifToolDriverTest, EachDriverHasItsOwnPrivateArgumentFileRemovedAtCleanu
     EXPECT_NE(firstPath, secondPath);
     for (const QString& path : {firstPath, secondPath}) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(QFileInfo(path).absolutePath(), support);
+        EXPECT_EQ(QFileInfo(path).absolutePath(), runtime);
+        EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("exiftool-%1-").arg(::getpid())));
         struct stat status {};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0600u);
     }
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(runtime).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_EQ(XtController::sweepLeftovers(), 0);   // files in use are no leftovers
     first.cleanup();
     EXPECT_FALSE(QFileInfo::exists(firstPath));
     EXPECT_TRUE(QFileInfo::exists(secondPath));
     second.cleanup();
     EXPECT_FALSE(QFileInfo::exists(secondPath));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("data/horaVane"))));   // nothing in the user's data
 
-    // Without a support folder (its place is taken by a file) the temporary folder takes the argument file.
-    const QString blocker = m_dir.filePath(QStringLiteral("blocked"));
-    QFile(blocker).open(QIODevice::WriteOnly);
-    ScopedEnv dataHome("XDG_DATA_HOME", QFile::encodeName(blocker));
+    // A runtime folder that others may enter is not used: the user's private folder in the temporary folder is.
+    ASSERT_EQ(::chmod(QFile::encodeName(m_runtime).constData(), 0755), 0);
     XtController fallback;
     fallback.extendExifLocationFor(*pic);
     EXPECT_TRUE(fallback.didChangeOnLastAction());
     const QString fallbackPath = fallback.argsPath();
-    EXPECT_EQ(QFileInfo(fallbackPath).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(fallbackPath).absolutePath(), m_dir.filePath(QStringLiteral("horaVane-%1").arg(::getuid())));
     fallback.cleanup();
     EXPECT_FALSE(QFileInfo::exists(fallbackPath));
+}
+
+// The process that ExifToolDriverTest.ChildEndsWithItsParentAndItsLeftoversAreSwept kills: it hands one command to
+// the fake ExifTool, prints the child's process id and waits to be killed.
+TEST_F(ExifToolDriverTest, ParentThatIsKilled) {
+    if (!qEnvironmentVariableIsSet("HORAVANE_EXIFTOOL_PARENT")) {
+        GTEST_SKIP() << "runs only as the process that ChildEndsWithItsParentAndItsLeftoversAreSwept starts";
+    }
+    // The runtime folder of the test that starts this process.
+    ScopedEnv runtime("XDG_RUNTIME_DIR", qgetenv("HORAVANE_EXIFTOOL_PARENT"));
+    auto pic = picNamed(QStringLiteral("a.jpg"));
+    XtController driver;
+    driver.extendExifLocationFor(*pic);
+    ASSERT_TRUE(driver.didChangeOnLastAction());
+    std::printf("child %d\n", static_cast<int>(driver.processId()));
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::minutes(5));
+}
+
+TEST_F(ExifToolDriverTest, ChildEndsWithItsParentAndItsLeftoversAreSwept) {
+    if (qEnvironmentVariableIsSet("HORAVANE_EXIFTOOL_PARENT")) {
+        GTEST_SKIP() << "inside the process that is killed";
+    }
+    FakeExifTool fake("updated");
+    ASSERT_TRUE(fake.isReady());
+    QProcess parent;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();   // the fake first on PATH, ...
+    environment.insert(QStringLiteral("HORAVANE_EXIFTOOL_PARENT"), m_runtime);
+    parent.setProcessEnvironment(environment);
+    parent.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=ExifToolDriverTest.ParentThatIsKilled")});
+    ASSERT_TRUE(parent.waitForStarted(30000));
+    QByteArray output;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto hasChildLine = [&output] {
+        const qsizetype at = output.indexOf("child ");
+        return at >= 0 && output.indexOf('\n', at) > at;
+    };
+    while (!hasChildLine() && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_NE(parent.state(), QProcess::NotRunning) << parent.readAllStandardError().toStdString();
+        parent.waitForReadyRead(100);
+        output += parent.readAllStandardOutput();
+    }
+    const qsizetype at = output.indexOf("child ");
+    ASSERT_GE(at, 0) << output.toStdString();
+    const auto child = static_cast<pid_t>(output.mid(at + 6).trimmed().toLongLong());
+    ASSERT_GT(child, 0);
+    const QStringList argumentFiles =
+        QDir(QDir(m_runtime).filePath(QStringLiteral("horaVane"))).entryList({QStringLiteral("exiftool-*.args")});
+    ASSERT_EQ(argumentFiles.size(), 1);
+
+    ::kill(static_cast<pid_t>(parent.processId()), SIGKILL);
+    ASSERT_TRUE(parent.waitForFinished(10000));
+    waitUntilEnded(child);
+    EXPECT_FALSE(isRunning(child)) << "ExifTool outlived the process that started it";
+
+    // The next start removes the argument file the dead process left.
+    EXPECT_EQ(XtController::sweepLeftovers(), 1);
+    EXPECT_TRUE(QDir(QDir(m_runtime).filePath(QStringLiteral("horaVane")))
+                    .entryList({QStringLiteral("exiftool-*.args")})
+                    .isEmpty());
+}
+
+TEST_F(ExifToolDriverTest, SweepInterruptsAnExifToolLeftReadingAFileOfADeadProcess) {
+    FakeExifTool fake("updated");
+    ASSERT_TRUE(fake.isReady());
+    // A file named by this process's id with another start: a process that had the same id once and is gone.
+    const QString folder = QDir(m_runtime).filePath(QStringLiteral("horaVane"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString stale = QDir(folder).filePath(QStringLiteral("exiftool-%1-1-abcdef.args").arg(::getpid()));
+    QFile(stale).open(QIODevice::WriteOnly);
+    QProcess orphan;
+    orphan.start(QStandardPaths::findExecutable(QStringLiteral("exiftool")),
+                 {QStringLiteral("-stay_open"), QStringLiteral("true"), QStringLiteral("-@"), stale});
+    ASSERT_TRUE(orphan.waitForStarted(10000));
+    // Once it runs it shows the file among its arguments.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!readText(QStringLiteral("/proc/%1/cmdline").arg(orphan.processId())).contains(stale) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // One of an earlier version, read by nobody, goes too; one in use by a living process stays.
+    const QString old = m_dir.filePath(QStringLiteral("data/horaVane/.args-abcdef.txt"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(old).path()));
+    QFile(old).open(QIODevice::WriteOnly);
+    XtController inUse;
+    auto pic = picNamed(QStringLiteral("a.jpg"));
+    inUse.extendExifLocationFor(*pic);
+
+    EXPECT_EQ(XtController::sweepLeftovers(), 2);
+    EXPECT_TRUE(orphan.waitForFinished(10000)) << "the ExifTool of a dead process was left running";
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(inUse.argsPath()));
 }
 
 // ExifTool may answer without writing and without an error line. A command that must write has failed all the same

@@ -1,0 +1,417 @@
+#include "platform/InPlaceUndoJournal.h"
+
+#include "platform/SupportFolder.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcUndoJournal, "horavane.platform.undojournal")
+
+namespace platform {
+
+namespace {
+
+// The journal's lines, each ended by a line break (a line without one was cut short by the process's death and counts
+// as never written); numbers in decimal, bytes and paths in hexadecimal:
+//   R <id> <size> <path>      a file record: the file at the path, of that size
+//   E <id> <offset> <bytes>   one of its entries: the bytes at the offset before the save
+//   C <id> <count>            the record is complete with that many entries
+//   S <id> <device> <inode>   the record's writes began, on the file of that identity
+//   D <id>                    the record's writes and checksum fixes are done
+const QString kJournalPattern = QStringLiteral("journal-*");
+
+bool writeAll(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(fd, data, length);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// One record as a journal file tells it.
+struct ReadRecord {
+    QString path;
+    uint64_t size = 0;
+    std::vector<InPlaceUndoJournal::Entry> entries;
+    bool complete = false;
+    bool begun = false;
+    bool done = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+std::map<uint64_t, ReadRecord> readJournal(const QByteArray& text) {
+    std::map<uint64_t, ReadRecord> records;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf('\n', start);
+        if (end < 0) {
+            break;   // what follows the last line break was cut short
+        }
+        const QList<QByteArray> fields = text.mid(start, end - start).split(' ');
+        start = end + 1;
+        if (fields.size() < 2 || fields[0].size() != 1) {
+            continue;
+        }
+        bool ok = false;
+        const uint64_t id = fields[1].toULongLong(&ok);
+        if (!ok) {
+            continue;
+        }
+        const auto number = [&](qsizetype index) -> std::optional<uint64_t> {
+            bool valid = false;
+            const uint64_t value = index < fields.size() ? fields[index].toULongLong(&valid) : 0;
+            return valid ? std::optional<uint64_t>(value) : std::nullopt;
+        };
+        switch (fields[0][0]) {
+        case 'R':
+            if (const auto size = number(2); size && fields.size() == 4) {
+                ReadRecord& record = records[id] = ReadRecord();
+                record.path = QFile::decodeName(QByteArray::fromHex(fields[3]));
+                record.size = *size;
+            }
+            break;
+        case 'E':
+            if (const auto offset = number(2); offset && fields.size() == 4 && records.count(id) != 0) {
+                records[id].entries.push_back({*offset, QByteArray::fromHex(fields[3])});
+            }
+            break;
+        case 'C':
+            if (const auto count = number(2); count && records.count(id) != 0) {
+                ReadRecord& record = records[id];
+                record.complete = record.entries.size() == *count;
+            }
+            break;
+        case 'S':
+            if (const auto device = number(2), inode = number(3); device && inode && records.count(id) != 0) {
+                ReadRecord& record = records[id];
+                record.begun = true;
+                record.device = static_cast<dev_t>(*device);
+                record.inode = static_cast<ino_t>(*inode);
+            }
+            break;
+        case 'D':
+            if (records.count(id) != 0) {
+                records[id].done = true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return records;
+}
+
+enum class Restore { AsItWas, PutBack, ChangedSince };
+
+// Puts one record's file back: every entry whose bytes differ takes its old bytes again, while the file is the one the
+// record knew (device, inode, size).
+Restore restore(const ReadRecord& record) {
+    const int fd = ::open(QFile::encodeName(record.path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return Restore::ChangedSince;
+    }
+    bool wrote = false;
+    struct stat status {};
+    bool same = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_dev == record.device &&
+                status.st_ino == record.inode && static_cast<uint64_t>(status.st_size) == record.size;
+    for (const InPlaceUndoJournal::Entry& entry : record.entries) {
+        if (!same) {
+            break;
+        }
+        QByteArray now(entry.old.size(), Qt::Uninitialized);
+        const ssize_t read = ::pread(fd, now.data(), static_cast<size_t>(now.size()), static_cast<off_t>(entry.offset));
+        if (read != now.size()) {
+            same = false;
+        } else if (now != entry.old) {
+            same = ::pwrite(fd, entry.old.constData(), static_cast<size_t>(entry.old.size()),
+                            static_cast<off_t>(entry.offset)) == entry.old.size();
+            wrote = true;
+        }
+    }
+    same = same && (!wrote || ::fsync(fd) == 0);
+    ::close(fd);
+    return !same ? Restore::ChangedSince : wrote ? Restore::PutBack : Restore::AsItWas;
+}
+
+} // namespace
+
+QString InPlaceUndoJournal::defaultFolder() {
+    const QString support = supportFolderPath();
+    return support.isEmpty() ? QString() : QDir(support).filePath(QStringLiteral("saveUndo"));
+}
+
+InPlaceUndoJournal::InPlaceUndoJournal(QString folder) : m_folder(std::move(folder)) {}
+
+InPlaceUndoJournal::~InPlaceUndoJournal() {
+    if (m_begun.empty()) {
+        finish();
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);   // a journal with writes not done stays for the next start to undo them
+    }
+}
+
+bool InPlaceUndoJournal::ensureFile() {
+    if (m_fd >= 0) {
+        return true;
+    }
+    if (m_folder.isEmpty() || (::mkdir(QFile::encodeName(m_folder).constData(), 0700) != 0 && errno != EEXIST)) {
+        qCWarning(lcUndoJournal) << "no folder for the save's undo journal:" << m_folder;
+        return false;
+    }
+    QByteArray name = QFile::encodeName(QDir(m_folder).filePath(QStringLiteral("journal-XXXXXX")));
+    const int fd = ::mkostemp(name.data(), O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        qCWarning(lcUndoJournal) << "cannot create the save's undo journal in" << m_folder << std::strerror(errno);
+        return false;
+    }
+    // Held while this process lives: the lock tells a later start that the journal is in use.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        ::unlink(name.constData());
+        return false;
+    }
+    m_fd = fd;
+    m_path = QFile::decodeName(name);
+    // The new name must be on disk before anything it holds is relied on.
+    if (!syncFolder(m_folder)) {
+        qCWarning(lcUndoJournal) << "cannot put the undo journal's folder on disk:" << m_folder;
+    }
+    return true;
+}
+
+bool InPlaceUndoJournal::append(const QByteArray& text, bool flush) {
+    if (!ensureFile() || !writeAll(m_fd, text.constData(), static_cast<size_t>(text.size()))) {
+        return false;
+    }
+    return !flush || ::fdatasync(m_fd) == 0;
+}
+
+void InPlaceUndoJournal::appendRecord(QByteArray& text, uint64_t id, const QString& path, uint64_t size,
+                                      const std::vector<Entry>& entries) {
+    const QByteArray number = QByteArray::number(id);
+    text += "R " + number + ' ' + QByteArray::number(size) + ' ' + QFile::encodeName(path).toHex() + '\n';
+    for (const Entry& entry : entries) {
+        text += "E " + number + ' ' + QByteArray::number(entry.offset) + ' ' + entry.old.toHex() + '\n';
+    }
+    text += "C " + number + ' ' + QByteArray::number(static_cast<qulonglong>(entries.size())) + '\n';
+}
+
+bool InPlaceUndoJournal::prepare(const std::vector<FileRecord>& records) {
+    QByteArray text;
+    std::vector<std::pair<QString, Pending>> told;
+    for (const FileRecord& record : records) {
+        if (record.entries.empty() || record.path.isEmpty()) {
+            continue;
+        }
+        const uint64_t id = m_nextId++;
+        appendRecord(text, id, record.path, record.size, record.entries);
+        told.emplace_back(record.path, Pending{id, record.size, record.entries});
+    }
+    if (text.isEmpty()) {
+        return true;
+    }
+    if (!append(text, true)) {
+        qCWarning(lcUndoJournal) << "the save's undo records could not be kept:" << std::strerror(errno);
+        return false;
+    }
+    for (auto& [path, pending] : told) {
+        m_pending[path].push_back(std::move(pending));
+    }
+    return true;
+}
+
+bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t offset, ByteView bytes) {
+    const auto length = static_cast<uint64_t>(bytes.size());
+    struct stat status {};
+    if (::fstat(writer.reader().descriptor(), &status) != 0) {
+        return false;
+    }
+    const auto inside = [&](const std::vector<Range>& ranges) {
+        return std::any_of(ranges.cbegin(), ranges.cend(), [&](const Range& range) {
+            return offset >= range.offset && offset - range.offset <= range.length &&
+                   length <= range.length - (offset - range.offset);
+        });
+    };
+    // Kept already: by a record of this very file whose writes began.
+    for (const Begun& begun : m_begun) {
+        if (begun.device == status.st_dev && begun.inode == status.st_ino && inside(begun.ranges)) {
+            return true;
+        }
+    }
+    const QByteArray identity = QByteArray::number(static_cast<qulonglong>(status.st_dev)) + ' ' +
+                                QByteArray::number(static_cast<qulonglong>(status.st_ino));
+    // Told beforehand: the file is marked as begun (the record itself is on disk already) once it holds every old byte
+    // told; a record the file no longer matches (rewritten since it was told) is dropped.
+    if (const auto told = m_pending.find(writer.path()); told != m_pending.end()) {
+        std::vector<Pending>& records = told->second;
+        for (auto it = records.begin(); it != records.end();) {
+            std::vector<Range> ranges;
+            for (const Entry& entry : it->entries) {
+                ranges.push_back({entry.offset, static_cast<uint64_t>(entry.old.size())});
+            }
+            if (it->size != static_cast<uint64_t>(status.st_size) || !inside(ranges)) {
+                ++it;
+                continue;
+            }
+            const bool holdsOld = std::all_of(it->entries.cbegin(), it->entries.cend(), [&](const Entry& entry) {
+                return writer.reader().matchesAt(entry.offset, entry.old);
+            });
+            if (!holdsOld) {
+                it = records.erase(it);
+                continue;
+            }
+            if (!append("S " + QByteArray::number(it->id) + ' ' + identity + '\n', false)) {
+                return false;
+            }
+            m_begun.push_back({it->id, status.st_dev, status.st_ino, std::move(ranges)});
+            records.erase(it);
+            if (records.empty()) {
+                m_pending.erase(told);
+            }
+            return true;
+        }
+        if (records.empty()) {
+            m_pending.erase(told);
+        }
+    }
+    // Not told: the bytes there now are kept, on disk, before the write.
+    const std::optional<Bytes> old = writer.reader().bytesAt(offset, length);
+    if (!old) {
+        return false;
+    }
+    const uint64_t id = m_nextId++;
+    QByteArray text;
+    appendRecord(text, id, writer.path(), static_cast<uint64_t>(status.st_size), {{offset, *old}});
+    text += "S " + QByteArray::number(id) + ' ' + identity + '\n';
+    if (!append(text, true)) {
+        qCWarning(lcUndoJournal) << "refusing a write into" << writer.path() << "whose old bytes could not be kept";
+        return false;
+    }
+    m_begun.push_back({id, status.st_dev, status.st_ino, {{offset, length}}});
+    return true;
+}
+
+void InPlaceUndoJournal::markDone() {
+    if (m_begun.empty()) {
+        return;
+    }
+    QByteArray text;
+    for (const Begun& begun : m_begun) {
+        text += "D " + QByteArray::number(begun.id) + '\n';
+    }
+    m_begun.clear();
+    if (!append(text, false)) {
+        qCWarning(lcUndoJournal) << "the end of a file's writes could not be noted in" << m_path;
+    }
+}
+
+void InPlaceUndoJournal::finish() {
+    m_pending.clear();
+    if (!m_begun.empty()) {
+        return;
+    }
+    if (m_fd >= 0) {
+        ::unlink(QFile::encodeName(m_path).constData());
+        ::close(m_fd);
+        m_fd = -1;
+        m_path.clear();
+    }
+}
+
+std::vector<InPlaceUndoJournal::RolledBack> InPlaceUndoJournal::rollBackLeftovers(const QString& folder) {
+    std::vector<RolledBack> rolledBack;
+    if (folder.isEmpty()) {
+        return rolledBack;
+    }
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({kJournalPattern}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        // A journal whose process lives is locked by it.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        QFile file;
+        QByteArray text;
+        if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            text = file.readAll();
+            file.close();
+        }
+        const std::map<uint64_t, ReadRecord> records = readJournal(text);
+        bool allBack = true;
+        std::vector<RolledBack> found;
+        // The latest records first: an earlier record of the same bytes holds the older ones, which win.
+        for (auto it = records.crbegin(); it != records.crend(); ++it) {
+            const ReadRecord& record = it->second;
+            if (!record.complete || !record.begun || record.done) {
+                continue;
+            }
+            const Restore outcome = restore(record);
+            if (outcome == Restore::AsItWas) {
+                continue;   // the save died before it changed a byte of this file
+            }
+            const bool restored = outcome == Restore::PutBack;
+            allBack = allBack && restored;
+            found.push_back({record.path, restored});
+            if (restored) {
+                qCInfo(lcUndoJournal) << "put back" << record.path << "after a save that was interrupted";
+            } else {
+                qCWarning(lcUndoJournal) << "could not put back" << record.path << "(it changed since)";
+            }
+        }
+        // Each file once, in the order journaled, restored when any of its records was.
+        std::reverse(found.begin(), found.end());
+        for (const RolledBack& file : found) {
+            const auto same = std::find_if(rolledBack.begin(), rolledBack.end(),
+                                           [&](const RolledBack& other) { return other.path == file.path; });
+            if (same == rolledBack.end()) {
+                rolledBack.push_back(file);
+            } else {
+                same->restored = same->restored || file.restored;
+            }
+        }
+        if (!allBack) {
+            qCWarning(lcUndoJournal) << "removing the journal" << path << "with files that changed since";
+        }
+        ::unlink(native.constData());
+        ::close(fd);
+    }
+    return rolledBack;
+}
+
+} // namespace platform

@@ -1,0 +1,121 @@
+#include "platform/InPlaceUndoJournal.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using platform::InPlaceUndoJournal;
+using platform::PositionedWriter;
+using platform::WriteGuard;
+
+class InPlaceUndoJournalTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_file = m_dir.filePath(QStringLiteral("photo.jpg"));
+        ASSERT_TRUE(writeFile(m_file, kBefore));
+    }
+    static bool writeFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+    [[nodiscard]] QByteArray contents() const {
+        QFile file(m_file);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    [[nodiscard]] QStringList journals() const {
+        return QDir(m_journals).entryList(QDir::Files | QDir::Hidden);
+    }
+    // Writes through the journal as a save does: the date at 4, then the offset at 12. The journal object goes
+    // without its files being done, as when the process dies.
+    void writeAndDie(const std::vector<InPlaceUndoJournal::FileRecord>& told, bool done = false) {
+        auto journal = std::make_unique<InPlaceUndoJournal>(m_journals);
+        ASSERT_TRUE(journal->prepare(told));
+        {
+            const WriteGuard::Scope guard(*journal);
+            auto writer = PositionedWriter::open(m_file);
+            ASSERT_TRUE(writer);
+            ASSERT_TRUE(writer->writeAt(4, "2024"));
+            ASSERT_TRUE(writer->writeAt(12, "+09"));
+        }
+        if (done) {
+            journal->markDone();
+        }
+        journal.reset();
+    }
+
+    static inline const QByteArray kBefore = "....2017....+02:00....";
+    static inline const QByteArray kWritten = "....2024....+09:00....";
+    QTemporaryDir m_dir;
+    QString m_journals = m_dir.filePath(QStringLiteral("journal"));
+    QString m_file;
+};
+
+TEST_F(InPlaceUndoJournalTest, WritesOfAFileNotDoneArePutBackWithOrWithoutATellingBeforehand) {
+    const InPlaceUndoJournal::FileRecord told{m_file, static_cast<uint64_t>(kBefore.size()), {{4, "2017"}, {12, "+02"}}};
+    for (const bool tellBeforehand : {false, true}) {
+        SCOPED_TRACE(tellBeforehand);
+        ASSERT_TRUE(writeFile(m_file, kBefore));
+        writeAndDie(tellBeforehand ? std::vector{told} : std::vector<InPlaceUndoJournal::FileRecord>{});
+        EXPECT_EQ(contents(), kWritten);
+        ASSERT_EQ(journals().size(), 1);
+
+        const auto rolledBack = InPlaceUndoJournal::rollBackLeftovers(m_journals);
+        ASSERT_EQ(rolledBack.size(), 1u);
+        EXPECT_EQ(rolledBack[0].path, m_file);
+        EXPECT_TRUE(rolledBack[0].restored);
+        EXPECT_EQ(contents(), kBefore);
+        EXPECT_TRUE(journals().isEmpty());
+    }
+}
+
+TEST_F(InPlaceUndoJournalTest, DoneOrFinishedFilesStayAndALivingJournalIsLeftAlone) {
+    writeAndDie({}, true);
+    EXPECT_TRUE(InPlaceUndoJournal::rollBackLeftovers(m_journals).empty());
+    EXPECT_EQ(contents(), kWritten);
+    EXPECT_TRUE(journals().isEmpty());
+
+    ASSERT_TRUE(writeFile(m_file, kBefore));
+    InPlaceUndoJournal living(m_journals);
+    {
+        const WriteGuard::Scope guard(living);
+        auto writer = PositionedWriter::open(m_file);
+        ASSERT_TRUE(writer && writer->writeAt(4, "2024"));
+    }
+    EXPECT_TRUE(InPlaceUndoJournal::rollBackLeftovers(m_journals).empty());   // its process holds it
+    EXPECT_EQ(journals().size(), 1);
+    living.markDone();
+    living.finish();
+    EXPECT_TRUE(journals().isEmpty());
+}
+
+TEST_F(InPlaceUndoJournalTest, StaleTellingIsNotTrustedAndAReplacedFileIsLeftAlone) {
+    // Told with bytes the file no longer holds (it was rewritten since): the write keeps what the file holds.
+    const QByteArray rewritten = "....2019....+02:00....";
+    ASSERT_TRUE(writeFile(m_file, rewritten));
+    writeAndDie({{m_file, static_cast<uint64_t>(kBefore.size()), {{4, "2017"}, {12, "+02"}}}});
+    auto rolledBack = InPlaceUndoJournal::rollBackLeftovers(m_journals);
+    ASSERT_EQ(rolledBack.size(), 1u);
+    EXPECT_EQ(contents(), rewritten);
+
+    // A file put in its place since (another file of the same name and size) is not written into.
+    ASSERT_TRUE(writeFile(m_file, kBefore));
+    writeAndDie({});
+    const QString other = m_dir.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(writeFile(other, kWritten));
+    ASSERT_TRUE(QFile::remove(m_file));
+    ASSERT_TRUE(QFile::rename(other, m_file));
+    rolledBack = InPlaceUndoJournal::rollBackLeftovers(m_journals);
+    ASSERT_EQ(rolledBack.size(), 1u);
+    EXPECT_FALSE(rolledBack[0].restored);
+    EXPECT_EQ(contents(), kWritten);
+    EXPECT_TRUE(journals().isEmpty());
+}
+
+} // namespace
