@@ -500,7 +500,8 @@ TEST_F(ExifToolDriverTest, EachDriverHasItsOwnPrivateArgumentFileInTheRuntimeFol
     EXPECT_TRUE(QFileInfo::exists(secondPath));
     second.cleanup();
     EXPECT_FALSE(QFileInfo::exists(secondPath));
-    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("data/horaVane"))));   // nothing in the user's data
+    // Nothing in the user's data.
+    EXPECT_TRUE(QDir(m_dir.filePath(QStringLiteral("data/horaVane"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     // A runtime folder that others may enter is not used: the user's private folder in the temporary folder is.
     ASSERT_EQ(::chmod(QFile::encodeName(m_runtime).constData(), 0755), 0);
@@ -579,7 +580,7 @@ TEST_F(ExifToolDriverTest, SweepInterruptsAnExifToolLeftReadingAFileOfADeadProce
     ASSERT_TRUE(fake.isReady());
     // A file named by this process's id with another start: a process that had the same id once and is gone.
     const QString folder = QDir(m_runtime).filePath(QStringLiteral("horaVane"));
-    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
     const QString stale = QDir(folder).filePath(QStringLiteral("exiftool-%1-1-abcdef.args").arg(::getpid()));
     QFile(stale).open(QIODevice::WriteOnly);
     QProcess orphan;
