@@ -385,6 +385,11 @@ void VQSView::updateLabels() {
     m_labels = GridLabelPlanner::plan(in);
 }
 
+void VQSView::updateDateFormatters() {
+    m_calendar.setZone(platform::TimeZone::system());
+    redrawAll();
+}
+
 void VQSView::redrawAll() {
     if (!m_presenting) {
         return;   // a closed grid draws nothing; it catches up when it presents its timeline again

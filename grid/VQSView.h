@@ -98,6 +98,7 @@ public:
     // --- TimelineView: what the timeline asks of the grid that presents it.
     void refreshPic(MySinglePic* pic) override;
     void redrawAll() override;
+    void updateDateFormatters() override;
     bool scrollIfNecessary() override;
     [[nodiscard]] double visibleWidthOfThumb(int64_t index) const override;
     [[nodiscard]] double thumbSize() const override { return m_geometry.cell.thumbSize; }

@@ -35,6 +35,7 @@
 #include "shell/AppEventFilter.h"
 #include "datetime/FolderDateShift.h"
 #include "datetime/SingleDateChanges.h"
+#include "datetime/DateEngineSupport.h"
 #include "shell/AppMenuValidator.h"
 #include "shell/CollectionAdapters.h"
 #include "shell/CollectionStateStore.h"
@@ -58,6 +59,7 @@
 #include "shell/preferences/AppPrefHub.h"
 #include "shell/preferences/PrefWindow.h"
 #include "shell/saving/SavingController.h"
+#include "saving/SaveRenameRun.h"
 #include "shell/tray/AppStateTray.h"
 #include "shell/tray/MyTrayWindow.h"
 #include "shell/StatusStrip.h"
@@ -97,6 +99,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QKeySequence>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QApplication>
@@ -112,6 +115,35 @@
 #include <QtWidgets/QPushButton>
 
 #include <cmath>
+
+namespace {
+
+// The system's zone changed: every item of the folders (those that read their metadata) reads its local dates again
+// in its source zone; the unsaved-by-zone flags and the folders' first and last dates follow. Dates recorded without
+// an offset stand for other instants now; those with one keep theirs. The number of items whose date (or whose
+// partner's) moved.
+int64_t updateEveryFileDate(const std::vector<MySingleFolder*>& folders) {
+    int64_t moved = 0;
+    for (MySingleFolder* folder : folders) {
+        if (folder->isEXIFIgnored()) {
+            continue;
+        }
+        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            MySinglePic* dependent = pic->bundleDependentImage();
+            const platform::OptionalDate before = pic->spDateTimeOriginal();
+            const platform::OptionalDate dependentBefore = dependent ? dependent->spDateTimeOriginal() : std::nullopt;
+            pic->updateAllDatesAfterUpdatingTimezone();   // with its dependent
+            if (pic->spDateTimeOriginal() != before || (dependent && dependent->spDateTimeOriginal() != dependentBefore)) {
+                ++moved;
+            }
+        }
+        folder->validateTZCUnsaved();
+        folder->sfUpdatePicsFromAndTill();
+    }
+    return moved;
+}
+
+} // namespace
 
 namespace {
 
@@ -365,16 +397,42 @@ void AppController::applicationWillFinishLaunching() {
     // Locale and zone: the user date formatter follows them; a zone change is watched for.
     m_userDateFormatter = std::make_unique<UserDateFormatter>();
     TimeZoneChangeHandler::Hooks hooks;
+    hooks.abortThumbDateChange = [this] {
+        if (m_thumbDateView && m_thumbDateView->isVisible()) {
+            m_thumbDateView->tdvAbortDateChange();
+        }
+    };
     hooks.rebuildForNewZone = [this] {
         platform::TimeZone::resetSystem();
         m_userDateFormatter->update();
+        for (MyTimeline* timeline : {&m_timelinesController->theTimelineView_1(), m_timelinesController->theTimelineView_2()}) {
+            for (TimelineView* view : {timeline ? timeline->view() : nullptr, timeline ? timeline->gridView() : nullptr}) {
+                if (view) {
+                    view->updateDateFormatters();
+                }
+            }
+        }
         platform::NotificationCenter::main().post(key("userDateFormatterUpdated"));
     };
-    hooks.updateEveryFileDate = [] { return int64_t{0}; };
-    hooks.showMajorChangesAlert = [this] { showAlert(key("alertString_TZC_majorChangesWarning_messageText")); };
-    hooks.announceChange = [] {
-        platform::NotificationCenter::main().post(key("expertRelevantChangeWasMade"), {{key("kind"), 3}});
+    hooks.updateEveryFileDate = [this] { return updateEveryFileDate(m_dataSource->droppedFolders()); };
+    hooks.refreshAfterDateChange = [this] {
+        platform::NotificationCenter::main().post(key("staticAlertsNeedValidation"));
+        m_dateEngines->singleChanges().updateSeveralThings_like_AfterDragInSingleMode();
+        rebuildAllFolders();   // the outline's rows show the folders' first and last dates anew
     };
+    hooks.showMajorChangesAlert = [this] {
+        if (!mainWindow() || !mainWindow()->isVisible()) {
+            return;
+        }
+        auto* box = new QMessageBox(QMessageBox::Information, platform::localized(key("appName")),
+                                    platform::localized(key("alertString_TZC_majorChangesWarning_messageText")),
+                                    QMessageBox::NoButton, mainWindow());
+        box->setInformativeText(platform::localized(key("alertString_TZC_majorChangesWarning_infoText")));
+        box->addButton(platform::localized(key("alertString_TZC_majorChangesWarning_defButton")), QMessageBox::AcceptRole);
+        box->setObjectName(QStringLiteral("timeZoneChangeAlert"));
+        m_sheetManager->beginSheet(box);
+    };
+    hooks.announceChange = [] { date_engines::postExpertChange(3); };
     m_timeZoneChangeHandler = std::make_unique<TimeZoneChangeHandler>(hooks);
     m_timeZoneWatcher = std::make_unique<SystemTimeZoneWatcher>();
     connect(m_timeZoneWatcher.get(), &SystemTimeZoneWatcher::systemTimeZoneDidChange, this,
@@ -1956,7 +2014,15 @@ void AppController::removeCurrentFolder(qint64 tag) {
         !m_stateTray->controller().shouldProceed(StateTrayChanges::Context::ClosingWorkspace)) {
         return;
     }
-    std::vector<MySingleFolder*> closing = all ? open : selectedFolders();
+    FolderRemoval::Hooks hooks = folderRemovalHooks();
+    hooks.silenceImports = [this] { m_importBookkeeping->silenceImports(); };
+    hooks.resumeImports = [this] { m_importBookkeeping->resumeImports(); };
+    hooks.close = [this](const std::vector<MySingleFolder*>& targets) { m_dataSource->deleteFolders(targets, true); };
+    hooks.save = [this](bool everything) { perform(everything ? key("dateValuesSaveAll:") : key("dateValuesSave:"), 0); };
+    std::make_shared<FolderRemoval>(std::move(hooks))->start(removalFacts(all ? open : selectedFolders()), all);
+}
+
+std::vector<FolderRemoval::Folder> AppController::removalFacts(const std::vector<MySingleFolder*>& closing) {
     std::vector<FolderRemoval::Folder> folders;
     for (MySingleFolder* folder : closing) {
         FolderRemoval::Folder f;
@@ -1972,9 +2038,11 @@ void AppController::removeCurrentFolder(qint64 tag) {
         }
         folders.push_back(std::move(f));
     }
+    return folders;
+}
+
+FolderRemoval::Hooks AppController::folderRemovalHooks() {
     FolderRemoval::Hooks hooks;
-    hooks.silenceImports = [this] { m_importBookkeeping->silenceImports(); };
-    hooks.resumeImports = [this] { m_importBookkeeping->resumeImports(); };
     hooks.isSuppressed = [this](const QString& name) { return userDefaults().boolForKey(name); };
     hooks.suppress = [this](const QString& name) { userDefaults().setValue(name, true); };
     hooks.ask = [this](const FolderRemoval::Question& question, std::function<void(int, bool)> answered) {
@@ -1990,6 +2058,7 @@ void AppController::removeCurrentFolder(qint64 tag) {
             informative += text(part, question.informativeArgument);
         }
         box->setInformativeText(informative);
+        // The second button is the Escape key's; a third (destructive) one answers Ctrl+D.
         std::vector<QAbstractButton*> buttons;
         for (const QString& buttonKey : question.buttonKeys) {
             const auto role = buttons.empty() ? QMessageBox::AcceptRole
@@ -1998,6 +2067,9 @@ void AppController::removeCurrentFolder(qint64 tag) {
         }
         if (!buttons.empty()) {
             buttons.front()->setEnabled(question.firstButtonEnabled);
+        }
+        if (buttons.size() > 2) {
+            buttons[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
         }
         if (!question.suppressionKey.isEmpty()) {
             box->setCheckBox(new QCheckBox(platform::localized(key("alertSuppressionCheckbox")), box));
@@ -2009,9 +2081,7 @@ void AppController::removeCurrentFolder(qint64 tag) {
             answered(response, box->checkBox() && box->checkBox()->isChecked());
         });
     };
-    hooks.close = [this](const std::vector<MySingleFolder*>& targets) { m_dataSource->deleteFolders(targets, true); };
-    hooks.save = [this](bool everything) { perform(everything ? key("dateValuesSaveAll:") : key("dateValuesSave:"), 0); };
-    std::make_shared<FolderRemoval>(std::move(hooks))->start(std::move(folders), all);
+    return hooks;
 }
 
 bool AppController::isEmptyCachesOptionVisible() const {
@@ -2289,10 +2359,16 @@ void AppController::requestTermination() {
     if (m_isTerminating || m_terminationPending) {
         return;
     }
-    switch (applicationShouldTerminate()) {
-    case QuitDecision::Reply::Now: terminateNow(); break;
-    case QuitDecision::Reply::Later: m_terminationPending = true; break;
-    case QuitDecision::Reply::Cancel: break;
+    // A "later" may be answered before the request returns (a chain with nothing to ask, a synchronous store).
+    m_terminationPending = true;
+    const QuitDecision::Reply reply = applicationShouldTerminate();
+    if (!m_terminationPending) {
+        return;   // answered already
+    }
+    switch (reply) {
+    case QuitDecision::Reply::Now: replyToApplicationShouldTerminate(true); break;
+    case QuitDecision::Reply::Later: break;
+    case QuitDecision::Reply::Cancel: m_terminationPending = false; break;
     }
 }
 
@@ -2311,10 +2387,6 @@ QuitDecision::Reply AppController::applicationShouldTerminate() {
             mainWindow()->activateWindow();
         }
         return decision.reply;
-    }
-    // A loaded tray state with changes asks first; the tray answers the quit when the alert was answered.
-    if (m_stateTray && !m_stateTray->controller().shouldProceed(StateTrayChanges::Context::Quitting)) {
-        return QuitDecision::Reply::Later;
     }
     m_saveStateThisQuit = decision.saveStateThisQuit;
     if (decision.startStateSave) {
@@ -2337,7 +2409,38 @@ QuitDecision::Reply AppController::applicationShouldTerminate() {
         });
         return decision.reply;
     }
-    return decision.reply;
+    return decision.normalPath ? quitAlongNormalPath() : decision.reply;
+}
+
+QuitDecision::Reply AppController::quitAlongNormalPath() {
+    // Nothing new is imported while the questions are up; every cancelling answer resumes the imports.
+    m_importBookkeeping->silenceImports();
+    m_quitSilencedImports = true;
+    if (m_thumbDateView && m_thumbDateView->isVisible()) {
+        m_thumbDateView->tdvAbortDateChange();
+    }
+    // A loaded tray state: unchanged, it keeps everything (quit now); changed, the tray asks and answers the quit.
+    if (m_stateTray) {
+        const int64_t trayState = m_stateTray->controller().appClearState();
+        if (trayState == 1) {
+            return QuitDecision::Reply::Now;
+        }
+        if (trayState > 1 && !m_stateTray->controller().shouldProceed(StateTrayChanges::Context::Quitting)) {
+            return QuitDecision::Reply::Later;
+        }
+    }
+    // Ratings, movie chapters, unsaved changes: each question only when the one before showed nothing. The chain's
+    // end answers the quit (at once when nothing needs asking); a save first answers it when the save ends.
+    FolderRemoval::Hooks hooks = folderRemovalHooks();
+    hooks.close = [this](const std::vector<MySingleFolder*>&) { replyToApplicationShouldTerminate(true); };
+    hooks.cancelled = [this] { replyToApplicationShouldTerminate(false); };
+    hooks.save = [this](bool) {
+        m_savingController->run().setIsQuitInProgress(true);
+        perform(key("dateValuesSaveAll:"), 0);
+    };
+    std::make_shared<FolderRemoval>(std::move(hooks))
+        ->start(removalFacts(m_dataSource->droppedFolders()), true, FolderRemoval::Purpose::Quitting);
+    return QuitDecision::Reply::Later;
 }
 
 void AppController::continueNormalQuitPath() {
@@ -2347,9 +2450,14 @@ void AppController::continueNormalQuitPath() {
 }
 
 void AppController::replyToApplicationShouldTerminate(bool quit) {
-    m_terminationPending = false;
+    const bool wasPending = std::exchange(m_terminationPending, false);
     if (quit) {
         terminateNow();
+        return;
+    }
+    // A cancelled quit gives back the imports it held.
+    if (wasPending && std::exchange(m_quitSilencedImports, false) && m_importBookkeeping->areImportsSilenced()) {
+        m_importBookkeeping->resumeImports();
     }
 }
 

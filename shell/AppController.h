@@ -2,6 +2,7 @@
 
 #include "shell/ControlDimming.h"
 #include "shell/FolderImporter.h"
+#include "shell/FolderRemoval.h"
 #include "shell/HubModeQueries.h"
 #include "shell/MenuItemValidation.h"
 #include "shell/QuitDecision.h"
@@ -451,6 +452,9 @@ private:
     void importerFinished(const QString& folderPath, bool ok, const QString& error);
     void terminateNow();
     void continueNormalQuitPath();
+    // A quit that keeps no state: the imports are held, the thumb date view is cancelled, then the tray's check and
+    // the questions about ratings, movie chapters and unsaved changes.
+    QuitDecision::Reply quitAlongNormalPath();
     void toggleHighlightingWithKey(const QString& key);
     void invertSetting(const QString& key);
     void showPrefPanel();
@@ -470,6 +474,10 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Closes the selected folder, or every folder (tag 22, or when the selection holds them all), after the questions.
     void removeCurrentFolder(qint64 tag);
+    // What the questions before closing folders (or quitting) know of the folders; the hooks they share: the
+    // suppression settings and the questions as sheets of the main window.
+    [[nodiscard]] static std::vector<FolderRemoval::Folder> removalFacts(const std::vector<MySingleFolder*>& closing);
+    [[nodiscard]] FolderRemoval::Hooks folderRemovalHooks();
     [[nodiscard]] MenuValidationContext menuValidationContext() const;
     [[nodiscard]] int64_t openFolderCount() const;
 
@@ -631,5 +639,6 @@ private:
     bool m_hasStateSavingFailed = false;
     bool m_forceQuitAllowed = false;
     bool m_terminationPending = false;
+    bool m_quitSilencedImports = false;   // the pending quit holds the imports
     bool m_isTerminating = false;
 };

@@ -9,13 +9,14 @@ const QString kChaptersSuppressed = QStringLiteral("removeChaptersAlertSuppresse
 
 } // namespace
 
-void FolderRemoval::start(std::vector<Folder> folders, bool all) {
+void FolderRemoval::start(std::vector<Folder> folders, bool all, Purpose purpose) {
     m_folders = std::move(folders);
     m_all = all;
+    m_purpose = purpose;
     if (m_hooks.silenceImports) {
         m_hooks.silenceImports();
     }
-    if (m_folders.empty()) {
+    if (m_folders.empty() && purpose == Purpose::Closing) {
         cancel();
         return;
     }
@@ -33,16 +34,19 @@ void FolderRemoval::askRatings() {
         askChapters();
         return;
     }
+    const bool quitting = m_purpose == Purpose::Quitting;
     Question q;
-    q.messageKey = QStringLiteral("confirmRemoveFolderWithRatingsMessageTextSingle");
+    q.messageKey = quitting ? QStringLiteral("confirmQuitWithRatingsMessageTextSingle")
+                            : QStringLiteral("confirmRemoveFolderWithRatingsMessageTextSingle");
     if (needing.size() == 1) {
         q.informativeKeys = {QStringLiteral("confirmQuitWithRatingsInformativeTextSingle")};
         q.informativeArgument = needing.front()->name;
     } else {
         q.informativeKeys = {QStringLiteral("confirmQuitWithRatingsInformativeTextMulti")};
     }
-    q.buttonKeys = {m_folders.size() > 1 ? QStringLiteral("confirmRemoveFolderWithRatingsDefaultButton_multi")
-                                         : QStringLiteral("confirmRemoveFolderWithRatingsDefaultButton"),
+    q.buttonKeys = {quitting                ? QStringLiteral("confirmQuitWithRatingsDefaultButton")
+                    : m_folders.size() > 1 ? QStringLiteral("confirmRemoveFolderWithRatingsDefaultButton_multi")
+                                           : QStringLiteral("confirmRemoveFolderWithRatingsDefaultButton"),
                     QStringLiteral("confirmRemoveFolderWithRatingsOtherButton")};
     q.suppressionKey = kRatingsSuppressed;
     m_hooks.ask(q, [self = shared_from_this()](int response, bool suppressed) {
@@ -63,8 +67,10 @@ void FolderRemoval::askChapters() {
         askSave();
         return;
     }
+    const bool quitting = m_purpose == Purpose::Quitting;
     Question q;
-    q.messageKey = QStringLiteral("confirmRemoveFolderWithChaptersMessageTextSingle");
+    q.messageKey = quitting ? QStringLiteral("confirmQuitWithChaptersMessageTextSingle")
+                            : QStringLiteral("confirmRemoveFolderWithChaptersMessageTextSingle");
     if (count == 1) {
         q.informativeKeys = {QStringLiteral("confirmRemoveFolderWithChaptersInformativeText_single")};
         q.informativeArgument =
@@ -72,8 +78,9 @@ void FolderRemoval::askChapters() {
     } else {
         q.informativeKeys = {QStringLiteral("confirmRemoveFolderWithChaptersInformativeText_multi")};
     }
-    q.buttonKeys = {m_folders.size() > 1 ? QStringLiteral("confirmRemoveFolderWithChaptersDefaultButton_multi")
-                                         : QStringLiteral("confirmRemoveFolderWithChaptersDefaultButton"),
+    q.buttonKeys = {quitting                ? QStringLiteral("confirmQuitWithChaptersDefaultButton")
+                    : m_folders.size() > 1 ? QStringLiteral("confirmRemoveFolderWithChaptersDefaultButton_multi")
+                                           : QStringLiteral("confirmRemoveFolderWithChaptersDefaultButton"),
                     QStringLiteral("confirmRemoveFolderWithRatingsOtherButton")};
     q.suppressionKey = kChaptersSuppressed;
     m_hooks.ask(q, [self = shared_from_this()](int response, bool suppressed) {
@@ -113,7 +120,10 @@ void FolderRemoval::askSave() {
             if (self->m_hooks.save) {
                 self->m_hooks.save(self->m_all);
             }
-            self->cancel();
+            // A quit waits for the save, which resumes the imports and answers the quit when it ends.
+            if (self->m_purpose == Purpose::Closing) {
+                self->cancel();
+            }
             break;
         default: self->cancel(); break;
         }
@@ -134,5 +144,8 @@ void FolderRemoval::finishClosing() {
 void FolderRemoval::cancel() {
     if (m_hooks.resumeImports) {
         m_hooks.resumeImports();
+    }
+    if (m_hooks.cancelled) {
+        m_hooks.cancelled();
     }
 }

@@ -11,12 +11,15 @@
 
 class MySingleFolder;
 
-// Closing folders (the "removeCurrentFolder:" command): imports are silenced, then up to three questions in the
-// order ratings (ratings live only in the application and are lost with the folder), unsaved movie chapters and
-// unsaved changes; the folders close, or the dialogue is cancelled, or the save runs first. Imports resume at every
-// end. The questions go through `ask`, so the chain runs without a window in tests.
+// Closing folders (the "removeCurrentFolder:" command) or quitting with folders open: imports are silenced, then up
+// to three questions in the order ratings (ratings live only in the application and are lost with the folder),
+// unsaved movie chapters and unsaved changes; the folders close (the application quits), or the dialogue is
+// cancelled, or the save runs first. Imports resume at every end of a removal; a quit that saves first leaves them
+// to the save. The questions go through `ask`, so the chain runs without a window in tests.
 class FolderRemoval : public std::enable_shared_from_this<FolderRemoval> {
 public:
+    // What the questions lead to: their texts name it.
+    enum class Purpose { Closing, Quitting };
     // One folder to close, as the questions see it.
     struct Folder {
         MySingleFolder* folder = nullptr;
@@ -42,15 +45,19 @@ public:
         std::function<bool(const QString& key)> isSuppressed;
         std::function<void(const QString& key)> suppress;
         std::function<void(const Question&, std::function<void(int response, bool suppressed)>)> ask;
+        // Every question was passed: the folders close (for a quit, the application quits).
         std::function<void(const std::vector<MySingleFolder*>&)> close;
         // The changes are saved first (all folders or the selected one); the folders stay open.
         std::function<void(bool all)> save;
+        // A question was cancelled (after the imports resumed); may be empty.
+        std::function<void()> cancelled;
     };
 
     explicit FolderRemoval(Hooks hooks) : m_hooks(std::move(hooks)) {}
 
-    // Starts the dialogue for these folders; `all` when every open folder goes.
-    void start(std::vector<Folder> folders, bool all);
+    // Starts the dialogue for these folders; `all` when every open folder goes. It ends through the hooks, at once
+    // when nothing needs asking.
+    void start(std::vector<Folder> folders, bool all, Purpose purpose = Purpose::Closing);
 
 private:
     void askRatings();
@@ -62,4 +69,5 @@ private:
     Hooks m_hooks;
     std::vector<Folder> m_folders;
     bool m_all = false;
+    Purpose m_purpose = Purpose::Closing;
 };

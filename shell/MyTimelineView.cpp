@@ -732,6 +732,11 @@ void MyTimelineView::refreshOwnPic(MySinglePic* pic) {
     update(QRect(static_cast<int>(std::floor(x)), 0, static_cast<int>(std::ceil(p + m_geometry.theThumbMargin)), height()));
 }
 
+void MyTimelineView::updateDateFormatters() {
+    m_calendar.setZone(platform::TimeZone::system());
+    redrawOwn();
+}
+
 void MyTimelineView::redrawAll() {
     if (MyTimelineView* partner = mirroredPartner(); partner && partner != this) {
         partner->redrawOwn();

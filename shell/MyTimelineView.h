@@ -85,6 +85,7 @@ public:
     // --- TimelineView.
     void refreshPic(MySinglePic* pic) override;
     void redrawAll() override;
+    void updateDateFormatters() override;
     bool scrollIfNecessary() override;
     [[nodiscard]] double visibleWidthOfThumb(int64_t index) const override;
     [[nodiscard]] double thumbSize() const override { return m_geometry.thumbSize; }

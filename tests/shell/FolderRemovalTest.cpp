@@ -16,6 +16,7 @@ struct Script {
     std::set<QString> suppressed;
     int silenced = 0;
     int resumed = 0;
+    int cancelled = 0;
 
     FolderRemoval::Hooks hooks() {
         FolderRemoval::Hooks h;
@@ -31,10 +32,12 @@ struct Script {
         };
         h.close = [this](const std::vector<MySingleFolder*>& folders) { closed.push_back(folders); };
         h.save = [this](bool all) { saved.push_back(all); };
+        h.cancelled = [this] { ++cancelled; };
         return h;
     }
-    void run(std::vector<FolderRemoval::Folder> folders, bool all = false) {
-        std::make_shared<FolderRemoval>(hooks())->start(std::move(folders), all);
+    void run(std::vector<FolderRemoval::Folder> folders, bool all = false,
+             FolderRemoval::Purpose purpose = FolderRemoval::Purpose::Closing) {
+        std::make_shared<FolderRemoval>(hooks())->start(std::move(folders), all, purpose);
     }
 };
 
@@ -108,4 +111,34 @@ TEST(FolderRemoval, SuppressionSavingAndDisconnectedFolders) {
     ASSERT_EQ(disconnected.asked.size(), 1U);
     EXPECT_FALSE(disconnected.asked[0].firstButtonEnabled);
     EXPECT_EQ(disconnected.closed.size(), 1U);
+}
+
+// Before quitting the questions name the quit; a save first leaves the imports held for the save, which answers the
+// quit; without folders the quit goes on at once.
+TEST(FolderRemoval, QuittingAsksInItsOwnWordsAndWaitsForTheSave) {
+    using Purpose = FolderRemoval::Purpose;
+    Script rated;
+    rated.answers = {{1000, false}, {1001, false}};
+    rated.run({folder(true, {4, 1, 0}, true)}, true, Purpose::Quitting);
+    ASSERT_EQ(rated.asked.size(), 2U);
+    EXPECT_EQ(rated.asked[0].messageKey, QStringLiteral("confirmQuitWithRatingsMessageTextSingle"));
+    EXPECT_EQ(rated.asked[0].buttonKeys.front(), QStringLiteral("confirmQuitWithRatingsDefaultButton"));
+    EXPECT_EQ(rated.asked[0].informativeArgument, QStringLiteral("Trip"));
+    EXPECT_EQ(rated.asked[1].messageKey, QStringLiteral("confirmQuitWithChaptersMessageTextSingle"));
+    EXPECT_EQ(rated.asked[1].buttonKeys.front(), QStringLiteral("confirmQuitWithChaptersDefaultButton"));
+    EXPECT_EQ(rated.cancelled, 1);
+    EXPECT_TRUE(rated.closed.empty());
+
+    Script saving;
+    saving.answers = {{1000, false}};
+    saving.run({folder(true)}, true, Purpose::Quitting);
+    EXPECT_EQ(saving.saved, std::vector<bool>{true});
+    EXPECT_EQ(saving.resumed, 0);
+    EXPECT_EQ(saving.cancelled, 0);
+    EXPECT_TRUE(saving.closed.empty());
+
+    Script empty;
+    empty.run({}, true, Purpose::Quitting);
+    EXPECT_TRUE(empty.asked.empty());
+    EXPECT_EQ(empty.closed.size(), 1U);
 }

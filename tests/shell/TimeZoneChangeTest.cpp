@@ -1,6 +1,21 @@
+#include "shell/AppController.h"
+#include "shell/MyTimelineView.h"
+#include "shell/SheetManager.h"
 #include "shell/SystemTimeZoneWatcher.h"
+#include "shell/ThumbDateView.h"
 #include "shell/TimeZoneChangeHandler.h"
 
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/DateFormatter.h"
+#include "platform/NotificationCenter.h"
+#include "platform/TimeZone.h"
+#include "sidebar/FolderOutlineModel.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QCoreApplication>
@@ -8,9 +23,26 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 namespace {
+
+// The time labels the strip shows, by the item they stand at.
+std::map<const MySinglePic*, QString> timeLabels(const MyTimelineView& strip) {
+    std::map<const MySinglePic*, QString> labels;
+    const std::vector<MySinglePic*> items = strip.timeline().source_filtered();
+    for (const auto& label : strip.lastScene().labels) {
+        if (!label.isDate && label.index >= 0 && static_cast<size_t>(label.index) < items.size()) {
+            labels[items[static_cast<size_t>(label.index)]] = label.text;
+        }
+    }
+    return labels;
+}
 
 bool write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -92,4 +124,93 @@ TEST(TimeZoneChangeHandler, WaitsForImportsAndShowsOneAlertPerBurst) {
     handler.systemTimeZoneDidChange();
     EXPECT_EQ(alerts, 2);
     EXPECT_EQ(announcements, 4);
+}
+
+// A real change of the process's zone, Berlin to Tokyo, in the running application over the real JPEG pictures: the
+// 20 whose dates carry no offset are read again in Tokyo (the same wall-clock time, other instants) and the strip
+// shows the same times; the 3 with an offset keep their instants. The thumb date view is closed, the user is told,
+// and the change is announced with its type.
+TEST(SystemTimeZoneChange, ReadsLocalDatesAgainInTheRunningApplication) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    testing_support::ScopedEnv berlin("TZ", "Europe/Berlin");
+    platform::TimeZone::resetSystem();
+    {
+        shell_testing::ShellEnvironment environment;
+        AppController controller;
+        ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
+        controller.mainWindow()->resize(1600, 800);
+        ASSERT_TRUE(shell_testing::shownAndActive(controller.mainWindow()));
+        ASSERT_TRUE(shell_testing::waitUntil([&] { return !controller.isAppBlocked(); }));
+        MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+        const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
+        ASSERT_EQ(pics.size(), 23U);
+        const platform::DateFormatter stamp(QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+        std::map<const MySinglePic*, double> instants;
+        std::map<const MySinglePic*, QString> wallClocks;
+        for (const MySinglePic* pic : pics) {
+            ASSERT_TRUE(pic->spDateTimeOriginal()) << pic->spName().toStdString();
+            instants[pic] = pic->spDateTimeOriginal()->secondsSince1970();
+            wallClocks[pic] = stamp.format(*pic->spDateTimeOriginal(), platform::TimeZone::system());
+        }
+        const auto folderDays = [](const AppController& app) {
+            const auto* model = qobject_cast<sidebar::FolderOutlineModel*>(shell_testing::folderOutline(app)->model());
+            return model->indexOfFolder(0).data(sidebar::FolderOutlineModel::SecondLineRole).toString();
+        };
+        const QString daysBefore = folderDays(controller);
+        MyTimelineView* strip = controller.mainTimelineStrip();
+        ASSERT_NE(strip, nullptr);
+        strip->repaint();
+        const std::map<const MySinglePic*, QString> labelsBefore = timeLabels(*strip);
+
+        MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+        timeline.setPicSelection(timeline.source_filtered().front());
+        controller.perform(QStringLiteral("changeDates:"));
+        ASSERT_NE(controller.thumbDateView(), nullptr);
+        ASSERT_TRUE(controller.thumbDateView()->isVisible());
+        std::vector<int64_t> announced;
+        const auto token = platform::NotificationCenter::main().observe(
+            QStringLiteral("expertRelevantChangeWasMade"), [&announced](const platform::Notification& notification) {
+                announced.push_back(notification.userInfo.value(QStringLiteral("changeType")).toLongLong());
+            });
+
+        testing_support::ScopedEnv tokyo("TZ", "Asia/Tokyo");
+        controller.applicationActiveChanged(true);   // the application looks at the zone when it comes back
+
+        std::set<QString> kept;
+        for (const MySinglePic* pic : pics) {
+            const double now = pic->spDateTimeOriginal()->secondsSince1970();
+            if (now == instants[pic]) {
+                kept.insert(pic->spName());
+            } else {
+                EXPECT_EQ(stamp.format(*pic->spDateTimeOriginal(), platform::TimeZone::system()), wallClocks[pic])
+                    << pic->spName().toStdString();
+            }
+        }
+        EXPECT_EQ(kept, (std::set<QString>{"Google.jpg", "HMD_Nokia_8.3_5G.jpg", "bep_mushroom_PanasonicG91.jpg"}));
+        EXPECT_FALSE(controller.thumbDateView()->isVisible());
+        // The sidebar's row keeps the folder's days: its first picture (19 May 2001, 18:36) and its last (with an
+        // offset) fall on the same days in Tokyo.
+        EXPECT_EQ(folderDays(controller), daysBefore);
+        EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+        EXPECT_EQ(announced, std::vector<int64_t>{3});
+        QDialog* alert = controller.sheetManager()->currentSheet();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->objectName(), QStringLiteral("timeZoneChangeAlert"));
+        QTest::keyClick(alert, Qt::Key_Escape);
+        EXPECT_TRUE(shell_testing::waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+
+        // The strip breaks the new instants into the new zone: an item without an offset keeps its time label.
+        strip->repaint();
+        const std::map<const MySinglePic*, QString> labelsAfter = timeLabels(*strip);
+        int compared = 0;
+        for (const auto& [pic, text] : labelsAfter) {
+            const auto before = labelsBefore.find(pic);
+            if (before != labelsBefore.end() && !kept.count(pic->spName())) {
+                EXPECT_EQ(text, before->second) << pic->spName().toStdString();
+                ++compared;
+            }
+        }
+        EXPECT_GE(compared, 3);
+    }
+    platform::TimeZone::resetSystem();
 }

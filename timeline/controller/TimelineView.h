@@ -24,6 +24,8 @@ public:
     [[nodiscard]] virtual double thumbSize() const = 0;
     // The timeline's shown list was replaced.
     virtual void sourceChanged() {}
+    // The system's time zone changed: dates are broken into the new zone and the view redraws.
+    virtual void updateDateFormatters() {}
     // The item that is to keep its place on screen across a rebuild of the source, and its x in the visible
     // stretch; none without one.
     struct Anchor {

@@ -16,6 +16,11 @@ StripCalendar::StripCalendar(const platform::TimeZone& zone, const char* locale)
 
 StripCalendar::~StripCalendar() = default;
 
+void StripCalendar::setZone(const platform::TimeZone& zone) {
+    m_zone = zone;
+    m_calendar->setTimeZone(zone.icuZone());
+}
+
 StripCalendar::Components StripCalendar::components(platform::Date date) const {
     UErrorCode status = U_ZERO_ERROR;
     m_calendar->setTime(date.secondsSince1970() * 1000.0, status);

@@ -40,6 +40,8 @@ public:
     // The first instant of the date's day in the zone.
     [[nodiscard]] platform::Date startOfDay(platform::Date date) const;
     [[nodiscard]] const platform::TimeZone& zone() const { return m_zone; }
+    // Breaks dates into another zone from now on (the system's changed).
+    void setZone(const platform::TimeZone& zone);
 
 private:
     platform::TimeZone m_zone;

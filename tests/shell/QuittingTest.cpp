@@ -1,0 +1,170 @@
+// Quitting the running application with unsaved corrections: the question comes first, and each answer does what
+// it says (Cancel keeps everything, Save writes the files and quits, Don't Save quits and leaves them).
+
+#include "shell/AppController.h"
+#include "shell/MainWindow.h"
+#include "shell/SheetManager.h"
+#include "shell/saving/RenameSheet.h"
+#include "shell/saving/SavingController.h"
+
+#include "datetime/FolderDateShift.h"
+#include "folders/ImportBookkeeping.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "platform/Localized.h"
+#include "platform/TimeZone.h"
+#include "shell/AppDateEngines.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/ExifToolOracle.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+QByteArray digest(const QStringList& paths) {
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    for (const QString& path : paths) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        hash.addData(file.readAll());
+    }
+    return hash.result();
+}
+
+// The question the quit put up as a sheet of the main window; none when it did not come.
+QMessageBox* quitQuestion(const AppController& controller) {
+    QMessageBox* box = nullptr;
+    waitUntil([&] {
+        box = qobject_cast<QMessageBox*>(controller.sheetManager()->currentSheet());
+        return box && box->isVisible();
+    });
+    return box && box->isVisible() ? box : nullptr;
+}
+
+QAbstractButton* buttonTitled(const QMessageBox& box, const char* textKey) {
+    for (QAbstractButton* button : box.buttons()) {
+        if (button->text() == platform::localized(QString::fromLatin1(textKey))) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// The application with the folder open and chosen, its window shown, and the folder shifted by an hour (unsaved).
+bool shiftedAnHour(AppController& controller, const QString& folderPath) {
+    if (!launchedWithOneSelectedFolder(controller, folderPath) || !shownAndActive(controller.mainWindow()) ||
+        !waitUntil([&] { return !controller.isAppBlocked(); })) {
+        return false;
+    }
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    controller.dateEngines().folderShift().dragChangedDates(3600.0, folder, FolderDateShift::Sender::None);
+    return folder->isUnsavedFolder() && controller.mainWindow()->isWindowModified();
+}
+
+} // namespace
+
+TEST(Quitting, UnsavedCorrectionsAreKeptSavedOrDroppedAsTheAnswerSays) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    testing_support::ScopedEnv zone("TZ", "UTC");
+    platform::TimeZone::resetSystem();
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folderPath = QDir(dir.path()).filePath(QStringLiteral("trip"));
+    ASSERT_TRUE(QDir().mkpath(folderPath));
+    QStringList copies;
+    for (const char* name : {"jpeg/Canon.jpg", "jpeg/Sony.jpg"}) {
+        copies << testing_support::copyRealFixture(QLatin1String(name), folderPath);
+        ASSERT_FALSE(copies.last().isEmpty()) << name;
+    }
+    const QByteArray original = digest(copies);
+
+    {
+        AppController controller;
+        ASSERT_TRUE(shiftedAnHour(controller, folderPath));
+        MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+
+        // Ctrl+Q asks about the folder; Cancel keeps the application, the shift and the imports going.
+        QTest::keyClick(controller.mainWindow(), Qt::Key_Q, Qt::ControlModifier);
+        QMessageBox* question = quitQuestion(controller);
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->text(), platform::localized(QStringLiteral("appQuitMessageText_single")).arg("trip"));
+        EXPECT_TRUE(controller.importBookkeeping().areImportsSilenced());
+        ASSERT_NE(buttonTitled(*question, "appQuitOtherButton"), nullptr);
+        buttonTitled(*question, "appQuitOtherButton")->click();
+        ASSERT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+        EXPECT_FALSE(controller.isTerminating());
+        EXPECT_TRUE(controller.mainWindow()->isVisible());
+        EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
+        EXPECT_TRUE(controller.mainWindow()->isWindowModified());
+        EXPECT_FALSE(controller.importBookkeeping().areImportsSilenced());
+        EXPECT_EQ(digest(copies), original);
+
+        // Closing the window asks the same; Escape cancels as the Cancel button does.
+        controller.mainWindow()->close();
+        question = quitQuestion(controller);
+        ASSERT_NE(question, nullptr);
+        QTest::keyClick(question, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+        EXPECT_FALSE(controller.isTerminating());
+        EXPECT_TRUE(controller.mainWindow()->isVisible());
+        EXPECT_FALSE(controller.importBookkeeping().areImportsSilenced());
+
+        // Save: the save sheet, the files written, then the application quits.
+        QTest::keyClick(controller.mainWindow(), Qt::Key_Q, Qt::ControlModifier);
+        question = quitQuestion(controller);
+        ASSERT_NE(question, nullptr);
+        ASSERT_NE(buttonTitled(*question, "appQuitDefaultButton_single"), nullptr);
+        buttonTitled(*question, "appQuitDefaultButton_single")->click();
+        RenameSheet* sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (sheet = controller.savingController()->renameSheet()) && sheet->isVisible(); }));
+        sheet->mainButton()->click();
+        ASSERT_TRUE(waitUntil([&] {
+            if (QDialog* open = controller.sheetManager()->currentSheet(); open && open != sheet &&
+                                                                        open->objectName() != QLatin1String("progressSheet")) {
+                open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
+            }
+            return controller.isTerminating();
+        }, 60000));
+        EXPECT_FALSE(folder->isUnsavedFolder());
+    }
+    const QByteArray saved = digest(copies);
+    EXPECT_NE(saved, original);
+    if (testing_support::exiftoolAvailable()) {
+        for (const auto& [path, expected] : {std::pair{copies[0], "2003:12:04 07:46:52"}, std::pair{copies[1], "2003:12:18 14:51:33"}}) {
+            const std::optional<QVariantMap> tags = testing_support::exiftoolJson(path);
+            ASSERT_TRUE(tags) << path.toStdString();
+            EXPECT_EQ(tags->value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(), QLatin1String(expected))
+                << path.toStdString();
+        }
+    } else {
+        std::cout << "exiftool not found: the saved dates were not read back\n";
+    }
+
+    // Don't Save quits at once and leaves the files as they were.
+    {
+        AppController controller;
+        ASSERT_TRUE(shiftedAnHour(controller, folderPath));
+        controller.mainWindow()->close();
+        QMessageBox* question = quitQuestion(controller);
+        ASSERT_NE(question, nullptr);
+        ASSERT_NE(buttonTitled(*question, "appQuitAlternateButton_single"), nullptr);
+        buttonTitled(*question, "appQuitAlternateButton_single")->click();
+        ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }));
+        EXPECT_FALSE(controller.mainWindow()->isVisible());
+    }
+    EXPECT_EQ(digest(copies), saved);
+    platform::TimeZone::resetSystem();
+}
