@@ -4,8 +4,6 @@
 #include "shell/AppController.h"
 #include "shell/MainWindow.h"
 #include "shell/SheetManager.h"
-#include "shell/saving/RenameSheet.h"
-#include "shell/saving/SavingController.h"
 
 #include "datetime/FolderDateShift.h"
 #include "folders/ImportBookkeeping.h"
@@ -15,6 +13,7 @@
 #include "platform/TimeZone.h"
 #include "shell/AppDateEngines.h"
 
+#include "tests/shell/QuitTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
@@ -23,9 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
-#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -41,25 +38,6 @@ QByteArray digest(const QStringList& paths) {
         hash.addData(file.readAll());
     }
     return hash.result();
-}
-
-// The question the quit put up as a sheet of the main window; none when it did not come.
-QMessageBox* quitQuestion(const AppController& controller) {
-    QMessageBox* box = nullptr;
-    waitUntil([&] {
-        box = qobject_cast<QMessageBox*>(controller.sheetManager()->currentSheet());
-        return box && box->isVisible();
-    });
-    return box && box->isVisible() ? box : nullptr;
-}
-
-QAbstractButton* buttonTitled(const QMessageBox& box, const char* textKey) {
-    for (QAbstractButton* button : box.buttons()) {
-        if (button->text() == platform::localized(QString::fromLatin1(textKey))) {
-            return button;
-        }
-    }
-    return nullptr;
 }
 
 // The application with the folder open and chosen, its window shown, and the folder shifted by an hour (unsaved).
@@ -128,16 +106,7 @@ TEST(Quitting, UnsavedCorrectionsAreKeptSavedOrDroppedAsTheAnswerSays) {
         ASSERT_NE(question, nullptr);
         ASSERT_NE(buttonTitled(*question, "appQuitDefaultButton_single"), nullptr);
         buttonTitled(*question, "appQuitDefaultButton_single")->click();
-        RenameSheet* sheet = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (sheet = controller.savingController()->renameSheet()) && sheet->isVisible(); }));
-        sheet->mainButton()->click();
-        ASSERT_TRUE(waitUntil([&] {
-            if (QDialog* open = controller.sheetManager()->currentSheet(); open && open != sheet &&
-                                                                        open->objectName() != QLatin1String("progressSheet")) {
-                open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
-            }
-            return controller.isTerminating();
-        }, 60000));
+        ASSERT_TRUE(savedAndQuit(controller));
         EXPECT_FALSE(folder->isUnsavedFolder());
     }
     const QByteArray saved = digest(copies);
