@@ -1,7 +1,10 @@
 #include "shell/HelpTexts.h"
 #include "shell/MyHelpController.h"
 
+#include "platform/Localized.h"
 #include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QRegularExpression>
 
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QPushButton>
@@ -33,6 +36,17 @@ TEST(HelpTexts, TextsByTag) {
     EXPECT_EQ(HelpTexts::textForTag(12, {}, 0, 0, std::nullopt, keyItself), "helptext_12");
     EXPECT_EQ(HelpTexts::textForTag(1000, {}, 0, 0, QString("alert"), keyItself), "alert");
     EXPECT_FALSE(HelpTexts::textForTag(1000, {}, 0, 0, std::nullopt, keyItself));
+
+    // The import's composed help through the English table: every part filled, no key shown as such.
+    const auto table = [](const QString& key) { return platform::localized(key); };
+    for (const int64_t type : {0, 1, 2}) {
+        for (const int64_t mode : {0, 1}) {
+            const QString shown = HelpTexts::textForTag(5, {}, type, mode, std::nullopt, table).value_or(QString());
+            EXPECT_FALSE(shown.contains(QLatin1String("helptext_")) || shown.contains(QRegularExpression("%\\d")))
+                << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(platform::localized(HelpTexts::tag5ArgumentKeys(type, mode).front())));
+        }
+    }
 }
 
 TEST(HelpTexts, PlacementByTag) {
