@@ -359,28 +359,28 @@ void VQSView::updateLabels() {
     in.firstRow = static_cast<int64_t>(std::floor(std::max(0.0, v.y()) / m_geometry.cellHeight));
     in.lastRow = static_cast<int64_t>(std::floor(v.bottom() / m_geometry.cellHeight));
     const std::vector<MySinglePic*>& items = source();
-    const auto dateOf = [&items, this](int64_t i) -> platform::OptionalDate {
+    // Each date in the zone it is shown and written in (a folder's time-zone correction names it).
+    const auto itemAt = [&items](int64_t i) -> const MySinglePic* {
         if (i < 0 || static_cast<size_t>(i) >= items.size()) {
-            return {};
+            return nullptr;
         }
         const MySinglePic* pic = items[static_cast<size_t>(i)];
         const MediaFolder* folder = pic->spSingleFolder();
-        if (folder && folder->isEXIFIgnored()) {
-            return {};
-        }
-        return pic->spDateTimeModified_sort();
+        return folder && folder->isEXIFIgnored() ? nullptr : pic;
     };
     in.dayOf = [&](int64_t i) -> std::optional<int64_t> {
-        const platform::OptionalDate date = dateOf(i);
+        const MySinglePic* pic = itemAt(i);
+        const platform::OptionalDate date = pic ? pic->spDateTimeModified_sort() : std::nullopt;
         if (!date) {
             return std::nullopt;
         }
-        const StripCalendar::Components c = m_calendar.components(*date);
+        const StripCalendar::Components c = m_calendar.components(*date, pic->targetTimeZone());
         return (static_cast<int64_t>(c.era) * 10000 + c.year) * 10000 + c.month * 100 + c.day;
     };
     in.textOf = [&](int64_t i) {
-        const platform::OptionalDate date = dateOf(i);
-        return date ? m_formatters.dateFormatter(0).format(*date, m_calendar.zone()) : QString();
+        const MySinglePic* pic = itemAt(i);
+        const platform::OptionalDate date = pic ? pic->spDateTimeModified_sort() : std::nullopt;
+        return date ? m_formatters.dateFormatter(0).format(*date, pic->targetTimeZone()) : QString();
     };
     m_labels = GridLabelPlanner::plan(in);
 }

@@ -636,6 +636,21 @@ void AppController::setUpOpenFolders() {
                                    held.testFlag(Qt::MetaModifier), held.testFlag(Qt::AltModifier)};
     };
     peers.openFolderCount = [this] { return openFolderCount(); };
+    peers.hasSelectedFolder = [this] { return m_selectedFolder != nullptr; };
+    peers.selectFolder = [this](MySingleFolder& folder) {
+        // In the next pass, once the outline shows the folder as loaded (a folder still loading takes no selection).
+        QTimer::singleShot(0, this, [this, path = folder.sfFolderPath()] {
+            if (m_selectedFolder) {
+                return;
+            }
+            for (MySingleFolder* open : m_dataSource->droppedFolders()) {
+                if (open->sfFolderPath() == path) {
+                    selectFolder(open, true);
+                    return;
+                }
+            }
+        });
+    };
     peers.processProjects = [this](const QStringList& paths, int64_t type) { processProjects(paths, type == 1); };
     // The import hands its items to the thumbnail service and holds its automatic building back while it runs.
     peers.increaseLiveThumbBlock = [this](bool express) {
@@ -2067,6 +2082,9 @@ FolderRemoval::Hooks AppController::folderRemovalHooks() {
         }
         if (!buttons.empty()) {
             buttons.front()->setEnabled(question.firstButtonEnabled);
+        }
+        if (buttons.size() >= 2) {
+            box->setEscapeButton(buttons[1]);
         }
         if (buttons.size() > 2) {
             buttons[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));

@@ -7,6 +7,7 @@
 #include "shell/DimmOverlay.h"
 #include "shell/DimmProgress.h"
 #include "shell/EventRouting.h"
+#include "shell/MainMenus.h"
 #include "shell/HubModeQueries.h"
 #include "shell/MainWindow.h"
 #include "shell/MyTimelineView.h"
@@ -87,6 +88,13 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
             m_hub.windowScreenDidChange(static_cast<QWidget*>(watched));
+        }
+        return false;
+    case QEvent::ShortcutOverride:
+        // Sent to the focus widget before the key is looked up as a shortcut: the menu items the key would run are
+        // validated now, wherever the focus is.
+        if (MainMenus* menus = m_hub.menus()) {
+            menus->validateShortcut(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()));
         }
         return false;
     case QEvent::MouseButtonPress:

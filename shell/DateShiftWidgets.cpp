@@ -46,6 +46,19 @@ void DaysTextField::enableStepperIfPossible() {
     }
 }
 
+bool DaysTextField::event(QEvent* event) {
+    // The field's number is part of the shift the application's Undo and Redo restore; the field keeps no undo of
+    // its own, so those keys reach the application's menu.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void DaysTextField::keyReleaseEvent(QKeyEvent* event) {
     if (!event->text().isEmpty() || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
         m_model.keyReleased(text());
@@ -82,12 +95,14 @@ DaysStepper::DaysStepper(DaysTextField& field, QWidget* parent)
 }
 
 MyDateTimeUIPopUpButton::MyDateTimeUIPopUpButton(int from, int to, QWidget* parent) : QComboBox(parent) {
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int value = from; value <= to; ++value) {
         addItem(QString::number(value), value);
     }
 }
 
 MyDateTimeUIPopUpButton::MyDateTimeUIPopUpButton(const QStringList& titles, QWidget* parent) : QComboBox(parent) {
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int i = 0; i < titles.size(); ++i) {
         addItem(titles[i], i);
     }

@@ -26,6 +26,7 @@ Q_SIGNALS:
     void daysApplied(qint64 days);
 
 protected:
+    bool event(QEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -67,6 +68,9 @@ public:
     [[nodiscard]] bool shownChanged() const { return m_tempChanged; }
     void setShouldBeWAHighlighted(bool on);
     [[nodiscard]] bool shouldBeWAHighlighted() const { return m_waHighlighted; }
+
+    // A pop-up never shows less than its widest value: a narrow sidebar makes room rather than cutting "0" to "(".
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -115,6 +115,9 @@ ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, double usab
     m_alertImage->setObjectName(QStringLiteral("tioAlertImage"));
     m_alwaysShow = new QPushButton(text("tio_alwaysShowOptions"), this);
     m_alwaysShow->setObjectName(QStringLiteral("alwaysShowOptionsButton"));
+    m_cancel = new QPushButton(text("default_cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelTempOptionsButton"));
+    m_cancel->setAutoDefault(false);
     m_confirm = new QPushButton(text("tio_confirm"), this);
     m_confirm->setObjectName(QStringLiteral("confirmTempOptionsButton"));
     m_confirm->setDefault(true);
@@ -130,6 +133,7 @@ ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, double usab
     buttons->addWidget(m_alertImage);
     buttons->addWidget(m_alwaysShow);
     buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
     layout->addLayout(buttons);
 
@@ -220,6 +224,7 @@ ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, double usab
         m_alwaysShow->hide();
     });
     connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     optionsChanged();
     adjustSize();
@@ -531,16 +536,20 @@ void ImportOptionsSheet::updateImportSheet() {
     m_dateRow->setMinimumSize(static_cast<int>(layout.rowWidth), rowHeight);
     m_filterRow->setMinimumWidth(static_cast<int>(layout.rowWidth));
     setMinimumWidth(static_cast<int>(layout.sheetWidth));
-    setGeometry(static_cast<int>(layout.sheetX), y(), static_cast<int>(layout.sheetWidth), height());
+    if (isVisible()) {
+        setGeometry(static_cast<int>(layout.sheetX), y(), static_cast<int>(layout.sheetWidth), height());
+    } else {
+        // Not placed yet: the sheet is centred over its window when it shows.
+        resize(static_cast<int>(layout.sheetWidth), height());
+    }
     validateUIWarnings();
 }
 
 void ImportOptionsSheet::keyPressEvent(QKeyEvent* event) {
-    // No cancel: Escape closes the city search, nothing else.
-    if (event->key() == Qt::Key_Escape) {
-        if (m_zoneSearchField->isVisible()) {
-            chooseZone(m_options.zoneValue.value_or(QString()));
-        }
+    // Escape closes an open city search first; otherwise it cancels the sheet, as its Cancel button and its title
+    // bar's close button do.
+    if (event->key() == Qt::Key_Escape && m_zoneSearchField->isVisible()) {
+        chooseZone(m_options.zoneValue.value_or(QString()));
         event->accept();
         return;
     }
@@ -557,7 +566,8 @@ void ShellImportUi::showImportOptions(MyDroppedFolders& collection) {
     }
     auto* sheet = new ImportOptionsSheet(collection, usable, window);
     m_sheet = sheet;
-    // The sheet ends in the import; a sheet ended otherwise (quitting) gives the waiting drop up.
+    // Confirmed, the sheet ends in the import; cancelled (its Cancel button, Escape, its close button, quitting) it
+    // gives the waiting drop up and the application takes commands again.
     const auto ended = [&collection](int result) {
         if (result == QDialog::Accepted) {
             collection.closeTemporaryImportOptions();

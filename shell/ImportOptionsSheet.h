@@ -28,8 +28,8 @@ class QToolButton;
 // The import options sheet of a waiting drop: a thin view over the collection's temporary options (the import
 // type, edit mode, subfolders, file dates, grouping, and three sections: a zone for the new folders, a date
 // sequence, a file-name filter). Each control writes its option at once; the warnings and the sections follow. On a
-// short screen the sections open one at a time through their disclosure buttons. The sheet has no cancel: its one
-// button confirms the options and the drop is imported.
+// short screen the sections open one at a time through their disclosure buttons. Import confirms the options and the
+// drop is imported; Cancel, Escape and the close button give the drop up.
 class ImportOptionsSheet : public QDialog {
     Q_OBJECT
 public:
@@ -95,6 +95,7 @@ private:
     QLabel* m_prefsInfo = nullptr;
     QPushButton* m_alwaysShow = nullptr;
     QPushButton* m_confirm = nullptr;
+    QPushButton* m_cancel = nullptr;
     QToolButton* m_helpButton = nullptr;
     platform::ObserverToken m_pickerTypeChanged;
     QMap<QString, QString> m_displayPaths;

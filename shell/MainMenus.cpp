@@ -226,6 +226,14 @@ void MainMenus::validate(QMenu* menu) {
     }
 }
 
+void MainMenus::validateShortcut(const QKeySequence& pressed) {
+    for (QAction* candidate : m_items) {
+        if (!candidate->shortcut().isEmpty() && candidate->shortcut() == pressed) {
+            apply(candidate);
+        }
+    }
+}
+
 void MainMenus::apply(QAction* item) {
     MenuItemInfo info;
     info.action = item->property(kActionProperty).toString();

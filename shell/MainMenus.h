@@ -8,6 +8,7 @@
 
 class AppController;
 class QAction;
+class QKeySequence;
 class QMenu;
 class QMenuBar;
 
@@ -26,6 +27,9 @@ public:
 
     // Validates the items of a menu (all menus when null) and applies titles, check states and enabling.
     void validate(QMenu* menu = nullptr);
+    // A key is about to be looked up as a shortcut: the items it would run are validated first, so that an item
+    // enabled since its menu last opened (Undo after a change made in a control) runs.
+    void validateShortcut(const QKeySequence& pressed);
     // A menu is about to open: the items that count the selected folders name their count, the information-size
     // menu names what the size applies to, then the items are validated.
     void menuWillOpen(QMenu* menu);

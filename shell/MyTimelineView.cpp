@@ -576,8 +576,10 @@ void MyTimelineView::updateLabels() {
     const bool previewed = m_timeline.tempSource().has_value();
     for (int64_t i = base; i < range.end(); ++i) {
         const MySinglePic& pic = *items[static_cast<size_t>(i)];
+        // Each date in the zone it is shown and written in (a folder's time-zone correction names it).
         in.items.push_back({previewed ? pic.tempTimeDuringLiveModCompleted() : pic.spDateTimeModified_sort(),
-                            previewed ? i : pic.indexInSource_filtered(), folderIgnoresMetadata(pic)});
+                            previewed ? i : pic.indexInSource_filtered(), folderIgnoresMetadata(pic),
+                            pic.targetTimeZone()});
     }
     in.first = range.location - base;
     in.end = range.end() - base;

@@ -341,16 +341,13 @@ void ThumbDateView::tdvAcceptDateChange() {
         m_hub.dateEngines().folderShift().dragChangedDates(diff, FolderDateShift::Sender::None);
         return;
     }
+    // Single mode: the selected items move as a drop moves them, through the same bookkeeping (one named undo step,
+    // the changes counted, the source rebuilt).
     MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
-    std::vector<DateDifferenceInfo> records;
-    if (timeline.multiSelectionNEW().size() >= 2) {
-        for (MySinglePic* item : timeline.multiSelectionNEW()) {
-            records.push_back({item, diff});
-        }
-    } else {
-        records.push_back({pic, diff});
-    }
-    m_hub.dateEngines().singleChanges().updateThumbValues(records, pic);
+    const PicSet& selected = timeline.multiSelectionNEW();
+    std::vector<MySinglePic*> items = selected.size() >= 2 ? std::vector<MySinglePic*>(selected.begin(), selected.end())
+                                                           : std::vector<MySinglePic*>{pic};
+    m_hub.dateEngines().singleChanges().dragChangedSinglePicModeDate(items, diff);
 }
 
 void ThumbDateView::tdvAbortDateChange() { endEdit(true); }

@@ -377,6 +377,10 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
     // The city search field stands in a pop-up's place while a search is open.
     m_search->setEditable(true);
     m_search->setInsertPolicy(QComboBox::NoInsert);
+    // The search completes the typed text itself; the combo box's own completer would take the selection of the
+    // completed part away, so that the next letters land after it.
+    m_search->setCompleter(nullptr);
+    m_search->lineEdit()->installEventFilter(this);
     m_search->setVisible(false);
     m_search->setObjectName(QStringLiteral("tzSearchComboBox"));
     connect(m_search->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
@@ -465,6 +469,8 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
     bottom->addWidget(new SliderHoverHolder(m_sizeSlider, this));
     m_helpButton->setObjectName(QStringLiteral("tzcHelpButton"));
     m_helpButton->setText(QStringLiteral("?"));
+    m_ok->setObjectName(QStringLiteral("sheetOkButton"));
+    m_cancel->setObjectName(QStringLiteral("sheetCancelButton"));
     connect(m_helpButton, &QToolButton::clicked, this, [this] { showHelpPopover(); });
     bottom->addWidget(m_helpButton);
     bottom->addStretch(1);
@@ -650,7 +656,8 @@ void TimeZoneSheetDialog::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
-    // Escape empties an open search rather than closing the sheet.
+    // Escape empties an open search rather than closing the sheet (the search field's own filter closes an empty
+    // one).
     if (event->key() == Qt::Key_Escape && m_searchTarget) {
         m_search->lineEdit()->clear();
         m_citySearch.reset();
@@ -860,8 +867,29 @@ bool TimeZoneSheetDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_details && event->type() == QEvent::PaletteChange) {
         platform::NotificationCenter::main().post(QStringLiteral("tzcViewDidChangeEffectiveAppearance"));
     }
+    // Escape in the search: a typed text is emptied (by the application's routing of Escape, before the field sees
+    // the key); an empty search closes, giving the pop-up, OK and Cancel back, so that the next Escape cancels the
+    // sheet. Whether the field was empty is read when the key is announced, before anything emptied it.
+    if (watched == m_search->lineEdit() && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_searchTarget) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            m_escapeClosesSearch = m_search->lineEdit()->text().isEmpty();
+            return false;
+        }
+        if (m_escapeClosesSearch) {
+            closeTextSearch(false);
+        } else {
+            m_search->lineEdit()->clear();
+            m_citySearch.reset();
+        }
+        return true;
+    }
     if (watched == m_table->viewport() && event->type() == QEvent::MouseMove && m_livePreviewRunning) {
         updateLivePreviewRow();
+    }
+    // The columns share the table's width as it is now (the split and the sheet settle after the sheet's own resize).
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize) {
+        updateColumnsWidths();
     }
     return QDialog::eventFilter(watched, event);
 }

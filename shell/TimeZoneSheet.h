@@ -201,6 +201,7 @@ private:
     TimeZoneCitySearch m_citySearch;
     std::optional<TimeZoneSheetModel::Selector> m_searchTarget;
     bool m_searchUpdating = false;
+    bool m_escapeClosesSearch = false;   // the search was empty when Escape was pressed in it
     int m_sizeMode = 0;
     std::optional<int> m_livePreviewRow;
     bool m_livePreviewRunning = false;

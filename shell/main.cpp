@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     platform::TimeZone::setProcessDefaultToGMT();
 
     QApplication::setApplicationName(QStringLiteral("horaVane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("horaVane"));
+    // No display name: the window manager would add it to every window title, the main window's name twice.
     QApplication::setOrganizationName(QStringLiteral("horaVane"));
     QApplication::setApplicationVersion(QStringLiteral(HORAVANE_VERSION));
     // The task bar and the window manager find the desktop entry (and its icon) by this name.

@@ -80,4 +80,11 @@ void ProgressSheet::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void ProgressSheet::closeEvent(QCloseEvent* event) { event->ignore(); }
+void ProgressSheet::closeEvent(QCloseEvent* event) {
+    // The close button does what Escape and Cancel do: it cancels a job that can be cancelled; the sheet itself ends
+    // with its job.
+    if (m_cancel && m_cancel->isEnabled()) {
+        m_cancel->click();
+    }
+    event->ignore();
+}

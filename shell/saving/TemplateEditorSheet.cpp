@@ -460,6 +460,7 @@ TemplateEditorSheet::TemplateEditorSheet(platform::UserDefaults& defaults, int s
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* cancel = new QPushButton(text("renameSheetButtonCancel"), this);
+    cancel->setObjectName(QStringLiteral("templateEditorCancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
     m_saveAsNew = new QPushButton(text("templateSaveAsNew"), this);

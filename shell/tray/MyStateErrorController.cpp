@@ -41,6 +41,7 @@ MyStateErrorController::MyStateErrorController(MyDroppedFolders& folders, QWidge
     m_reconnect = buttons->addButton(text("stateErrorSheet_reconnect"), QDialogButtonBox::ActionRole);
     QPushButton* discard = buttons->addButton(text("stateErrorSheet_discard"), QDialogButtonBox::DestructiveRole);
     QPushButton* done = buttons->addButton(text("stateErrorSheet_done"), QDialogButtonBox::AcceptRole);
+    done->setObjectName(QStringLiteral("stateErrorDone"));
     layout->addWidget(buttons);
     m_reconnect->setEnabled(false);
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] { m_reconnect->setEnabled(!m_tree->selectedItems().isEmpty()); });

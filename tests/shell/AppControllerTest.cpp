@@ -26,10 +26,14 @@
 #include "shell/MainWindow.h"
 #include "shell/MainWindowController.h"
 #include "shell/StatusStrip.h"
+#include "shell/DateShiftWidgets.h"
+#include "shell/FolderDateShiftBar.h"
+#include "shell/MyTimelineView.h"
 #include "shell/UserDateFormatter.h"
 
 #include "platform/TimeZone.h"
 
+#include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QDir>
@@ -288,15 +292,93 @@ TEST(AppController, TheFolderOutlineListsOpenFoldersAndSelectsOne) {
     const QModelIndex row = model->indexOfFolder(0);
     ASSERT_TRUE(row.isValid());
     EXPECT_EQ(row.data().toString(), QStringLiteral("jpeg"));
+    // The folder imported while none was selected became the selected one.
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    EXPECT_TRUE(waitUntil([&] { return controller.selectedFolder() == folder; }));
+    outline->selectionModel()->clearSelection();
     EXPECT_EQ(controller.selectedFolder(), nullptr);
 
     outline->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     EXPECT_EQ(controller.selectedFolder(), folder);
 
     controller.theDataSource().deleteFolders({folder}, true);
     EXPECT_EQ(controller.selectedFolder(), nullptr);
     EXPECT_FALSE(model->indexOfFolder(0).isValid());
+}
+
+// The only open folder, whose import ends while no folder is selected, becomes the selected one, so that its media are
+// not shown veiled and its shift bar shows; the import changed nothing, so the title has no edited mark. A folder
+// imported while another is selected leaves the selection alone.
+TEST(AppController, AnImportedFolderIsSelectedWhileNoneIs) {
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    const QString first = QDir(dir.path()).filePath(QStringLiteral("first"));
+    const QString second = QDir(dir.path()).filePath(QStringLiteral("second"));
+    for (const QString& path : {first, second}) {
+        QDir().mkpath(path);
+        for (const char* stamp : {"2021:07:04 10:00:00", "2021:07:04 11:00:00"}) {
+            QFile file(QDir(path).filePath(QStringLiteral("IMG_%1.JPG").arg(QLatin1String(stamp).mid(11, 2))));
+            const QByteArray bytes = still_testing::jpegTaken(stamp);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    ASSERT_TRUE(openedOneFolderWithMedia(controller, first));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    EXPECT_TRUE(waitUntil([&] { return controller.selectedFolder() == folder; }));
+    auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->hours()->isVisibleTo(controller.mainWindow()));
+    EXPECT_FALSE(controller.mainWindow()->isWindowModified());
+
+    controller.openFolders({second});
+    ASSERT_TRUE(waitUntil([&] {
+        return controller.theDataSource().count() == 2 && !controller.folderImporter()->isImporting() &&
+               controller.theDataSource().droppedFolders().back()->sfPics() > 0;
+    }));
+    QCoreApplication::processEvents();   // the pass in which a selection would be made
+    EXPECT_EQ(controller.selectedFolder(), folder);
+}
+
+// Undo and Redo reach the application wherever the keyboard focus is in the main window: on a shift bar pop-up right
+// after a value was picked in it, in the day field, on the strip.
+TEST(AppController, UndoAndRedoRunWhereverTheFocusIs) {
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("shots"));
+    QDir().mkpath(path);
+    ASSERT_TRUE(wrotePlainPictures(path, 2, [](int i) { return QColor::fromHsv(i * 120, 200, 200); }));
+    AppController controller;
+    ASSERT_TRUE(launchedWithOneSelectedFolder(controller, path));
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    ASSERT_NE(bar, nullptr);
+    MyDateTimeUIPopUpButton* hours = bar->hours();
+    ASSERT_TRUE(waitUntil([&] { return hours->isVisibleTo(controller.mainWindow()) && hours->isEnabled(); }));
+    MyTimelineView* strip = nullptr;
+    for (MyTimelineView* candidate : controller.timelineStrips()) {
+        if (&candidate->timeline() == &controller.timelinesController().timeline_previewOrigin()) {
+            strip = candidate;
+        }
+    }
+    ASSERT_NE(strip, nullptr);
+
+    for (QWidget* focus : std::initializer_list<QWidget*>{hours, bar->days(), strip}) {
+        SCOPED_TRACE(focus->metaObject()->className());
+        hours->setCurrentIndex(1);   // one hour, picked as the user picks it
+        Q_EMIT hours->activated(1);
+        ASSERT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+    }
 }
 
 TEST(AppController, RealFixtureFolderCountsItsMedia) {
@@ -666,16 +748,27 @@ TEST(AppController, TheOutlineOffersTheFolderMenus) {
     EXPECT_FALSE(menuTitles(controller.openFolderMenu()).contains(platform::localized("menu_revealFolder")));
 }
 
-// The toolbar's folder button opens the selected folder's menu.
+// The toolbar's folder button opens the selected folder's menu (the imported folder became the selected one), or the
+// empty area's while no folder is selected.
 TEST(AppController, TheToolbarFolderButtonOpensTheFolderMenu) {
     OneFolderApp app(1);
     ASSERT_TRUE(app.imported);
     AppController& controller = app.controller;
+    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
     controller.perform("showFolderContextMenu:");
     ASSERT_NE(controller.openFolderMenu(), nullptr);
-    const QStringList titles = menuTitles(controller.openFolderMenu());
+    QStringList titles = menuTitles(controller.openFolderMenu());
     EXPECT_TRUE(titles.contains(platform::localized("menu_removeCurrent")));
-    EXPECT_FALSE(titles.contains(platform::localized("menu_revealFolder")));   // no folder selected: the empty area's
+    EXPECT_TRUE(titles.contains(platform::localized("menu_revealFolder")));
+    controller.openFolderMenu()->close();
+
+    folderOutline(controller)->selectionModel()->clearSelection();
+    ASSERT_EQ(controller.selectedFolder(), nullptr);
+    controller.perform("showFolderContextMenu:");
+    ASSERT_NE(controller.openFolderMenu(), nullptr);
+    titles = menuTitles(controller.openFolderMenu());
+    EXPECT_TRUE(titles.contains(platform::localized("menu_removeCurrent")));
+    EXPECT_FALSE(titles.contains(platform::localized("menu_revealFolder")));
 }
 
 // A press on a folder's icon opens its edit-mode menu; choosing the other mode switches the folder and its group.

@@ -13,13 +13,19 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -131,4 +137,54 @@ TEST(ThumbDateViewPicker, OpensFadingInAndSwapsItsFieldKeepingTheDate) {
     QApplication::sendEvent(text, &enter);
     EXPECT_FALSE(view->isVisible());
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 7140.0);
+}
+
+// In a folder of media changed one by one, a new hour typed in the view and Return is a change like any other: it is
+// counted in the sidebar, Save and the window's edited mark come on, the strip sorts the item anew, and one Undo takes
+// it back.
+TEST(ThumbDateViewPicker, AChangeInOneByOneModeIsCounted) {
+    shell_testing::ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("folderMode"), 1);   // media one by one
+    environment.defaults().setValue(QStringLiteral("preventCustomDatePicker"), true);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("day"));
+    QDir().mkpath(path);
+    for (const char* stamp : {"2021:07:04 10:00:00", "2021:07:04 11:00:00", "2021:07:04 12:00:00"}) {
+        QFile file(QDir(path).filePath(QStringLiteral("IMG_%1.JPG").arg(QLatin1String(stamp).mid(11, 2))));
+        const QByteArray bytes = still_testing::jpegTaken(stamp);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
+    ASSERT_TRUE(shell_testing::shownAndActive(controller.mainWindow()));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    ASSERT_EQ(folder->sfEditMode(), 2);
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return timeline.source_filtered().size() == 3; }));
+    MySinglePic* first = timeline.source_filtered().front();
+    timeline.setPicSelection(first);
+    auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(controller.mainWindow()->isWindowModified());
+
+    controller.perform(QStringLiteral("changeDates:"));
+    ThumbDateView* view = controller.thumbDateView();
+    ASSERT_TRUE(view && view->isVisible());
+    QDateTimeEdit* field = view->systemPicker();
+    ASSERT_NE(field, nullptr);
+    field->setDateTime(field->dateTime().addSecs(3 * 3600));   // 13:00, after the others
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(field->findChild<QLineEdit*>(), &enter);
+    ASSERT_FALSE(view->isVisible());
+
+    EXPECT_EQ(first->singlePicModification(), 3 * 3600.0);
+    EXPECT_EQ(bar->changesCountLabel()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(bar->saveSeparateButton()->isEnabled());
+    EXPECT_TRUE(controller.mainWindow()->isWindowModified());
+    EXPECT_EQ(timeline.source_filtered().back(), first);
+
+    QTest::keyClick(controller.mainWindow(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(first->singlePicModification(), 0.0);
+    EXPECT_EQ(timeline.source_filtered().front(), first);
+    EXPECT_FALSE(controller.mainWindow()->isWindowModified());
 }

@@ -8,6 +8,9 @@
 #include "shell/AppController.h"
 #include "shell/FolderImporter.h"
 #include "shell/MainWindow.h"
+#include "shell/MyTimelineView.h"
+#include "timeline/view/TimelineDateFormatters.h"
+#include "timeline/view/TimelineLabelPlanner.h"
 #include "shell/MyHelpController.h"
 #include "platform/NotificationCenter.h"
 #include "shell/SheetManager.h"
@@ -166,6 +169,54 @@ TEST(TimeZoneSheet, LocalStampsFollowTheSourceZoneAndTheDetailsNameThem) {
     EXPECT_TRUE(details.contains(platform::localized(QStringLiteral("tzc_ui_details_datesourceNone"))))
         << details.toStdString();
     controller.sheetManager()->endAllSheets();
+}
+
+// OK with a new zone to show and save in: the strip shows the folder's dates in that zone at once.
+TEST(TimeZoneSheet, TheStripShowsTheDatesInTheChosenZone) {
+    shell_testing::ShellEnvironment environment;
+    testing_support::ScopedEnv tz("TZ", QByteArrayLiteral("UTC"));
+    platform::TimeZone::resetSystem();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("local"));
+    QDir().mkpath(path);
+    QFile file(QDir(path).filePath(QStringLiteral("a.jpg")));
+    const QByteArray bytes = still_testing::jpegTaken("2021:07:04 10:30:00");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
+    ASSERT_TRUE(shell_testing::shownAndActive(controller.mainWindow()));
+    MyTimelineView* strip = controller.timelineStrips().front();
+    MySinglePic* pic = controller.theDataSource().droppedFolders().front()->sfPicDetails_fullArray().front();
+    const platform::Date taken = *pic->spDateTimeModified_sort();
+    const TimelineDateFormatters formatters;
+    const auto timeLabels = [&] {
+        strip->repaint();
+        QStringList texts;
+        for (const TimelineLabelPlanner::Label& label : strip->lastScene().labels) {
+            if (!label.isDate) {
+                texts << label.text;
+            }
+        }
+        return texts;
+    };
+    const platform::TimeZone tokyo = *platform::TimeZone::named(QStringLiteral("Asia/Tokyo"));
+    ASSERT_TRUE(timeLabels().contains(formatters.dateFormatter(4).format(taken, platform::TimeZone::system())));
+
+    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
+    TimeZoneSheetController* picker = nullptr;
+    ASSERT_TRUE(shell_testing::waitUntil([&] {
+        picker = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
+        return picker && picker->dialog();
+    }));
+    picker->model().completeSelectZone(QStringLiteral("Asia/Tokyo"), TimeZoneSheetModel::Selector::TargetFolder);
+    controller.sheetManager()->endSheet(picker->dialog(), QDialog::Accepted);
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+    EXPECT_EQ(*pic->spDateTimeModified_sort(), taken);   // the same instant, shown in Tokyo
+    EXPECT_TRUE(shell_testing::waitUntil(
+        [&] { return timeLabels().contains(formatters.dateFormatter(4).format(taken, tokyo)); }))
+        << timeLabels().join(u',').toStdString();
+    platform::TimeZone::resetSystem();
 }
 
 // The live preview under the pointer while Shift and Control (Meta here) are held: the hovered row's details, a click

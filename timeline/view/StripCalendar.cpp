@@ -4,7 +4,7 @@
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 
-StripCalendar::StripCalendar(const platform::TimeZone& zone, const char* locale) : m_zone(zone) {
+StripCalendar::StripCalendar(const platform::TimeZone& zone, const char* locale) : m_zone(zone), m_calendarZone(zone) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale where = locale ? icu::Locale(locale) : icu::Locale::getDefault();
     m_calendar.reset(new icu::GregorianCalendar(zone.icuZone().clone(), where, status));
@@ -18,10 +18,20 @@ StripCalendar::~StripCalendar() = default;
 
 void StripCalendar::setZone(const platform::TimeZone& zone) {
     m_zone = zone;
-    m_calendar->setTimeZone(zone.icuZone());
+    useZone(zone);
 }
 
-StripCalendar::Components StripCalendar::components(platform::Date date) const {
+void StripCalendar::useZone(const platform::TimeZone& zone) const {
+    if (!(zone == m_calendarZone)) {
+        m_calendar->setTimeZone(zone.icuZone());
+        m_calendarZone = zone;
+    }
+}
+
+StripCalendar::Components StripCalendar::components(platform::Date date) const { return components(date, m_zone); }
+
+StripCalendar::Components StripCalendar::components(platform::Date date, const platform::TimeZone& zone) const {
+    useZone(zone);
     UErrorCode status = U_ZERO_ERROR;
     m_calendar->setTime(date.secondsSince1970() * 1000.0, status);
     const auto get = [this, &status](UCalendarDateFields field) { return m_calendar->get(field, status); };
@@ -38,6 +48,7 @@ StripCalendar::Components StripCalendar::components(platform::Date date) const {
 }
 
 platform::Date StripCalendar::startOfDay(platform::Date date) const {
+    useZone(m_zone);
     UErrorCode status = U_ZERO_ERROR;
     m_calendar->setTime(date.secondsSince1970() * 1000.0, status);
     m_calendar->set(UCAL_HOUR_OF_DAY, 0);

@@ -37,6 +37,8 @@ public:
     StripCalendar& operator=(const StripCalendar&) = delete;
 
     [[nodiscard]] Components components(platform::Date date) const;
+    // The date's components in another zone (an item shown in the zone it is to be written in).
+    [[nodiscard]] Components components(platform::Date date, const platform::TimeZone& zone) const;
     // The first instant of the date's day in the zone.
     [[nodiscard]] platform::Date startOfDay(platform::Date date) const;
     [[nodiscard]] const platform::TimeZone& zone() const { return m_zone; }
@@ -44,6 +46,10 @@ public:
     void setZone(const platform::TimeZone& zone);
 
 private:
+    // Puts the calendar into the zone when it is in another one.
+    void useZone(const platform::TimeZone& zone) const;
+
     platform::TimeZone m_zone;
     std::unique_ptr<icu::Calendar> m_calendar;
+    mutable platform::TimeZone m_calendarZone;
 };

@@ -37,7 +37,10 @@ std::vector<TimelineLabelPlanner::Label> TimelineLabelPlanner::plan(const Inputs
     const platform::DateFormatter& timeFormat = m_formatters.dateFormatter(4);
     const platform::DateFormatter* shortDate = m_formatters.shortDateFormatterForMode(mode);
     const platform::DateFormatter* shortTime = m_formatters.shortTimeFormatterForMode(mode);
-    const platform::TimeZone& zone = m_calendar.zone();
+    const auto zoneOf = [this](const Item& item) -> const platform::TimeZone& {
+        return item.zone ? *item.zone : m_calendar.zone();
+    };
+    const auto componentsOf = [this, &zoneOf](const Item& item) { return m_calendar.components(*item.date, zoneOf(item)); };
     const auto width = [&in](const QString& text, bool date) { return in.textWidth ? in.textWidth(text, date) : 0.0; };
 
     // Relative day names: today, yesterday, tomorrow and, where the language has them, the two beyond.
@@ -70,10 +73,11 @@ std::vector<TimelineLabelPlanner::Label> TimelineLabelPlanner::plan(const Inputs
                 dateText = QStringLiteral("# %1").arg(in.locale.toString(static_cast<qlonglong>(number)));
             }
         } else if (item.date) {
-            own = m_calendar.components(*item.date);
+            const platform::TimeZone& zone = zoneOf(item);
+            own = componentsOf(item);
             const Item* previous = i > 0 ? &in.items[static_cast<size_t>(i - 1)] : nullptr;
             const StripCalendar::Components before =
-                previous && previous->date ? m_calendar.components(*previous->date)
+                previous && previous->date ? componentsOf(*previous)
                                            : m_calendar.components(platform::Date::distantPast());
             const bool boundary = isBoundary(*own, before, mode);
             if (boundary || leftmost) {
@@ -106,7 +110,7 @@ std::vector<TimelineLabelPlanner::Label> TimelineLabelPlanner::plan(const Inputs
                 } else if (x0 + kDateRoom > dateRight - xOff) {
                     dMax = dateRight - x0 - xOff;
                     if (shortDate && item.date && width(dateText, true) > dMax) {
-                        dateText = shortDate->format(*item.date, zone);
+                        dateText = shortDate->format(*item.date, zoneOf(item));
                     }
                 }
                 labels.push_back({i, dateText, x0, xOff + dMax - 8.0, true, false, false, false, relative});
@@ -115,7 +119,7 @@ std::vector<TimelineLabelPlanner::Label> TimelineLabelPlanner::plan(const Inputs
             if (!timeText.isEmpty()) {
                 if (x0 + kTimeRoom > timeRight - xOff && shortTime && item.date &&
                     width(timeText, false) > timeRight - x0 - xOff) {
-                    timeText = shortTime->format(*item.date, zone);
+                    timeText = shortTime->format(*item.date, zoneOf(item));
                 }
                 labels.push_back({i, timeText, x0, 0.0, false, false, false, true, false});
                 timeRight = x0;
@@ -136,7 +140,7 @@ std::vector<TimelineLabelPlanner::Label> TimelineLabelPlanner::plan(const Inputs
             int64_t j = i;
             for (int64_t c = std::max<int64_t>(0, i - k); c < i; ++c) {
                 const Item& candidate = in.items[static_cast<size_t>(c)];
-                if (own && candidate.date && !isBoundary(*own, m_calendar.components(*candidate.date), date ? mode : 4)) {
+                if (own && candidate.date && !isBoundary(*own, componentsOf(candidate), date ? mode : 4)) {
                     j = c;
                     break;
                 }
@@ -149,7 +153,7 @@ std::vector<TimelineLabelPlanner::Label> TimelineLabelPlanner::plan(const Inputs
                 return std::ceil(room);
             }
             if (shorter && !item.isEXIFIgnored && item.date) {
-                text = shorter->format(*item.date, zone);
+                text = shorter->format(*item.date, zoneOf(item));
                 const double shortWidth = width(text, date);
                 return std::min(std::ceil(w), shortWidth > room ? std::ceil(room) : std::ceil(shortWidth));
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Date.h"
+#include "platform/TimeZone.h"
 #include "timeline/view/TimelineDateFormatters.h"
 
 #include <QtCore/QLocale>
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class StripCalendar;
@@ -22,6 +24,8 @@ public:
         platform::OptionalDate date;
         int64_t indexInSource_filtered = 0;
         bool isEXIFIgnored = false;
+        // The zone the item's date is shown in (the zone it is to be written in); none: the strip's zone.
+        std::optional<platform::TimeZone> zone;
     };
     struct Inputs {
         std::vector<Item> items;          // the drawn list

@@ -185,3 +185,24 @@ TEST(TimelineLabelPlanner, NewDaysRelativeNamesAndTheLeftmostLabel) {
     in.twoDayNames = true;
     EXPECT_EQ(textsOf(f.planner.plan(in), true), (std::vector<QString>{"1 Sat", "2 days ago", "Yesterday"}));
 }
+
+// An item shown in a zone of its own (its folder's time-zone correction names it) is labelled with that zone's day
+// and hour, and starts a new day or hour by that zone's calendar.
+TEST(TimelineLabelPlanner, ItemsInAZoneOfTheirOwn) {
+    PlannerFixture f;
+    const platform::TimeZone tokyo = *platform::TimeZone::named(QStringLiteral("Asia/Tokyo"));
+    // 20:00 and 21:00 in Berlin (summer time): 03:00 and 04:00 the next day in Tokyo.
+    const std::vector<TimelineLabelPlanner::Item> items = {
+        {utcDate(2024, 6, 1, 18), 0, false, tokyo},
+        {utcDate(2024, 6, 1, 19), 1, false, tokyo},
+    };
+    const auto labels = f.planner.plan(f.inputs(items, 0, 2, 3));
+    EXPECT_EQ(textsOf(labels, true), (std::vector<QString>{"2 Sun"}));
+    EXPECT_EQ(textsOf(labels, false), (std::vector<QString>{"3:00 AM", "4:00 AM"}));
+    // The same items in the strip's zone.
+    std::vector<TimelineLabelPlanner::Item> own = items;
+    for (TimelineLabelPlanner::Item& item : own) {
+        item.zone.reset();
+    }
+    EXPECT_EQ(textsOf(f.planner.plan(f.inputs(own, 0, 2, 3)), false), (std::vector<QString>{"8:00 PM", "9:00 PM"}));
+}
