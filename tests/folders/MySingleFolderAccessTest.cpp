@@ -8,6 +8,7 @@
 #include "media/item/MySinglePic.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -99,19 +100,23 @@ TEST_F(MySingleFolderAccessTest, ADirectoryThatTookThePathIsAdoptedOnlyWhenGrant
 TEST_F(MySingleFolderAccessTest, NoLockIsHeldWhileWaitingForTheMainThread) {
     ASSERT_TRUE(QDir().rename(path(), away()));
     std::atomic<bool> workerDone{false};
+    std::future<std::optional<QString>> other;
     std::thread worker([this, &workerDone] {
         (void)m_folder->unlockedSecUrl();   // the first failure: waits for the main thread
         workerDone = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));   // the worker waits for this thread now
-    ASSERT_FALSE(workerDone.load());
-    auto other = std::async(std::launch::async, [this] { return m_folder->unlockedSecUrl(); });
-    const bool otherFinished = other.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-    while (!workerDone.load()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The worker has met the failure; this thread serves no events yet, so it cannot get its answer.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_folder->didProcessUnlockError() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    EXPECT_TRUE(m_folder->didProcessUnlockError());
+    EXPECT_FALSE(workerDone.load());
+    other = std::async(std::launch::async, [this] { return m_folder->unlockedSecUrl(); });
+    const bool otherFinished = other.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    // Should either wait for good, the test fails here (the worker cannot be joined) instead of hanging.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return workerDone.load(); })) << "the worker never got its answer";
     worker.join();
-    other.wait();
     EXPECT_TRUE(otherFinished);
     EXPECT_TRUE(m_folder->isDisconnected());
 }

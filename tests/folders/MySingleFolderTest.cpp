@@ -8,6 +8,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 
@@ -276,9 +277,12 @@ TEST_F(MySingleFolderTest, WorkQueuedOnTheMainThreadRunsOnlyWhileTheFolderLives)
         std::thread worker([&] {
             folder->setSfDateModificationsFromTimeInterval(3600.0, false);   // waits for the count, queues the refresh
         });
-        while (folder->sfPics() < 0) {
+        const QDeadlineTimer deadline(10000);
+        while (folder->sfPics() < 0 && !deadline.hasExpired()) {
             QCoreApplication::processEvents();   // serves the count the worker waits for, and stops there
         }
+        // Should the count never come, the test fails here (the worker cannot be joined) instead of hanging.
+        ASSERT_GE(folder->sfPics(), 0) << "the worker's count was never served";
         worker.join();
         if (!folderStays) {
             folder.reset();

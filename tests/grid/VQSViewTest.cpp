@@ -3,6 +3,7 @@
 #include "grid/VQSView.h"
 
 #include "media/thumbs/MyThumbLayerCache.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/timeline/TimelinesTestDoubles.h"
 
 #include <QtCore/QElapsedTimer>
@@ -305,8 +306,7 @@ TEST(VQSView, DragPreviewsTheOrderAndOptionSpreadsBetweenNeighbours) {
     ASSERT_TRUE(rig.view->isMovingSelection());
     EXPECT_EQ(rig.view->presentedItems().front(), fixture.itemsA[1]);
     EXPECT_EQ(rig.view->dropPosition().committed, (timeline_drop::Committed{6, timeline_drop::kSecondAfter}));
-    waitMs(120);
-    EXPECT_GE(rig.view->previewsPublished(), 1);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return rig.view->previewsPublished() >= 1; }));
     EXPECT_EQ(updates, rig.view->previewsPublished());
     const std::vector<MySinglePic*>& order = rig.view->dragPreview().items;
     const auto at = [&](const MySinglePic* pic) { return std::find(order.cbegin(), order.cend(), pic) - order.cbegin(); };

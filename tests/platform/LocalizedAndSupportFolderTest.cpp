@@ -3,6 +3,7 @@
 #include "platform/SupportFolder.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
@@ -26,21 +27,21 @@ TEST(SupportFolder, LivesUnderTheXdgDataDirectoryAndIsCreated) {
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
-// The test programs' main points the XDG folders into a temporary folder of the run: the support folder and the
-// settings file of the tests never lie in the user's home.
+// The test programs' main points the XDG folders and the home of the programs they start (exiftool reads its
+// configuration file there) into a temporary folder of the run: the support folder, the settings file and what
+// exiftool reads never depend on the user's own.
 TEST(SupportFolder, TestsUseATemporaryHomeNotTheUsers) {
-    const QString userHome = QDir::homePath();
     const QString support = platform::supportFolderPath();
     const QString settings =
         QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("horaVane"), QStringLiteral("horaVane"))
             .fileName();
-    for (const QString& path : {support, settings}) {
+    const QString home = QFile::decodeName(qgetenv("HOME"));
+    for (const QString& path : {support, settings, home, QFile::decodeName(qgetenv("EXIFTOOL_HOME"))}) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_FALSE(path.isEmpty());
         EXPECT_TRUE(path.startsWith(QDir::tempPath() + u'/'));
-        EXPECT_FALSE(path.startsWith(userHome + QStringLiteral("/.local")));
-        EXPECT_FALSE(path.startsWith(userHome + QStringLiteral("/.config")));
     }
+    EXPECT_TRUE(support.startsWith(home + u'/'));
+    EXPECT_EQ(QDir::homePath(), home);
 }
 
 namespace {

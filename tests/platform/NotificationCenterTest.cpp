@@ -1,8 +1,8 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 using platform::Notification;
 using platform::NotificationCenter;
 using platform::ObserverToken;
+using testing_support::waitUntil;
 
 namespace {
 
@@ -21,18 +22,6 @@ struct Picture {
 
 const QString kChanged = QStringLiteral("changed");
 const QString kOther = QStringLiteral("other");
-
-// Runs the main thread's event loop until `done` holds or a generous timeout passes.
-bool processEventsUntil(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(10000);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -147,7 +136,7 @@ TEST(NotificationCenter, PostFromAnotherThreadIsQueuedToTheMainThreadInOrder) {
     poster.join();   // the poster did not wait: the main thread has run nothing yet
     EXPECT_TRUE(order.isEmpty());
 
-    ASSERT_TRUE(processEventsUntil([&] { return order.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return order.size() == 3; }));
     EXPECT_EQ(order, (QList<int>{1, 2, 3}));
     EXPECT_TRUE(allOnMain);
 }
@@ -164,7 +153,7 @@ TEST(NotificationCenter, PostAndWaitReturnsOnlyAfterDelivery) {
         deliveredBeforeReturn = delivered.load();
         posterDone = true;
     });
-    const bool finished = processEventsUntil([&] { return posterDone.load(); });
+    const bool finished = waitUntil([&] { return posterDone.load(); });
     poster.join();
     ASSERT_TRUE(finished);
     EXPECT_TRUE(deliveredBeforeReturn);
@@ -217,12 +206,12 @@ TEST(NotificationCenter, CoalescedNotificationsArriveOnceOnTheNextPass) {
             center.enqueueCoalesced(NotificationCenter::makeNotification(kChanged, e.object), e.byObject);
         }
         EXPECT_EQ(calls, 0);   // never synchronous, even on the main thread
-        ASSERT_TRUE(processEventsUntil([&] { return calls >= c.expected; }));
+        ASSERT_TRUE(waitUntil([&] { return calls >= c.expected; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(calls, c.expected);
 
         // Once delivered, the same notification is no longer waiting, so a new one goes out again.
         center.enqueueCoalesced(NotificationCenter::makeNotification(kChanged, nullptr));
-        ASSERT_TRUE(processEventsUntil([&] { return calls == c.expected + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return calls == c.expected + 1; }));
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/UserDefaults.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -209,9 +210,9 @@ TEST(UserDefaults, ConcurrentUseFromManyThreads) {
             ++done;
         });
     }
-    while (done.load() < kThreads) {
-        QCoreApplication::processEvents();
-    }
+    // Should a thread wait for good, the test fails here (it cannot be joined) instead of hanging.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return done.load() == kThreads; }, 60000))
+        << done.load() << " of " << kThreads << " threads finished";
     for (auto& thread : threads) {
         thread.join();
     }

@@ -12,6 +12,7 @@
 #include "saving/SaveRunHub.h"
 #include "saving/SavingHub.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -19,6 +20,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
@@ -46,8 +49,8 @@ public:
         m_ended = false;
         started();
         // A job on a thread of its own ends the sheet from there, through the main thread's event loop.
-        while (!m_ended) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        if (!testing_support::waitUntil([this] { return m_ended; }, 120000)) {
+            ADD_FAILURE() << "the progress sheet was never ended";
         }
     }
     void endProgressSheet() override { m_ended = true; }

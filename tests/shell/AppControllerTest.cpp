@@ -149,6 +149,7 @@ TEST(AppController, ViewMenuInformationSizeFollowsTheShownView) {
     controller.perform(QStringLiteral("togglePopoverSize:"), gridSize);   // already the size: nothing more
     EXPECT_EQ(defaults.integerForKey(gridKey), gridSize);
     EXPECT_EQ(defaults.integerForKey(QStringLiteral("usePopoverAltSize")), timelineSize);
+    EXPECT_TRUE(waitUntil([&] { return posted >= 2; }));
     QTest::qWait(50);
     EXPECT_EQ(posted, 2);
 

@@ -105,7 +105,7 @@ TEST(GridDrag, ADropOneSecondAfterAnItemPreviewsTheOrderAndChangesTheDate) {
     mouse(viewport, QEvent::MouseMove, over, Qt::LeftButton);
     EXPECT_EQ(grid.dropPosition().committed, (timeline_drop::Committed{6, timeline_drop::kSecondAfter}));
     EXPECT_EQ(grid.shownDropIndex(), 6);
-    wait(120);
+    ASSERT_TRUE(waitUntil([&] { return grid.previewsPublished() >= 1; }));
     // The dragged picture is drawn over the whole window, its upper left corner 10 points right of and below the
     // pointer once it has gathered there.
     DraggingSession* session = f.controller.draggingSessionController();
@@ -114,7 +114,6 @@ TEST(GridDrag, ADropOneSecondAfterAnItemPreviewsTheOrderAndChangesTheDate) {
     const QPointF corner = session->layersAt(f.controller.dragSessionOverlay()->now() + 1.0).back().frame.topLeft();
     EXPECT_NEAR(corner.x(), viewport.mapToGlobal(over).x() + 10.0, 0.5);
     EXPECT_NEAR(corner.y(), viewport.mapToGlobal(over).y() + 10.0, 0.5);
-    ASSERT_GE(grid.previewsPublished(), 1);
     const std::vector<MySinglePic*>& order = grid.dragPreview().items;
     const auto at = [&](const MySinglePic* pic) { return std::find(order.cbegin(), order.cend(), pic) - order.cbegin(); };
     ASSERT_LT(at(target), static_cast<ptrdiff_t>(order.size()));

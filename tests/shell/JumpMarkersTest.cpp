@@ -93,6 +93,5 @@ TEST(JumpMarkers, SetFromTheMenuAndJumpedToDuringADrag) {
     EXPECT_TRUE(controller.timelinesController().hasAnyDrag());
     mouse(*strip, QEvent::MouseMove, QPointF(-50, -50), Qt::LeftButton);
     mouse(*strip, QEvent::MouseButtonRelease, QPointF(-50, -50), Qt::NoButton);
-    wait(50);
-    EXPECT_FALSE(controller.timelinesController().hasAnyDrag());
+    EXPECT_TRUE(waitUntil([&] { return !controller.timelinesController().hasAnyDrag(); }));
 }

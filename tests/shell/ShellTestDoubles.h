@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -150,15 +151,7 @@ private:
     std::unique_ptr<platform::UserDefaults> m_defaults;
 };
 
-// Runs the event loop until the condition holds or the time is up.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
-}
+using testing_support::waitUntil;
 
 // Shows a window, makes it the active one and waits until the platform says it is.
 inline bool shownAndActive(QWidget* window) {

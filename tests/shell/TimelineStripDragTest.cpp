@@ -110,10 +110,11 @@ TEST(TimelineStripDrag, TheDraggedPicturesFollowThePointerOverTheWholeWindow) {
     const QPoint global = sidebar->mapToGlobal(sidebar->rect().center());
     mouse(strip, QEvent::MouseMove, strip.mapFromGlobal(QPointF(global)), Qt::LeftButton);
     EXPECT_EQ(strip.dragAndDrop().targetView(), nullptr);
-    wait(250);   // the pictures have gathered
-    const std::vector<DraggingSession::Layer> layers = session->layersAt(overlay->now());
-    ASSERT_GE(layers.size(), 1U);
-    EXPECT_EQ(layers.back().frame.center(), QPointF(global));
+    // The pictures gather under the pointer.
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<DraggingSession::Layer> layers = session->layersAt(overlay->now());
+        return !layers.empty() && layers.back().frame.center() == QPointF(global);
+    }));
     // Drawn there, over the sidebar, and nowhere near the window's corner.
     QImage drawn(overlay->size(), QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::transparent);
@@ -158,8 +159,7 @@ TEST(TimelineStripDrag, ADropOneSecondAfterAnItemChangesTheDateAndUndoRestoresIt
     ASSERT_TRUE(over.has_value());
     mouse(strip, QEvent::MouseMove, *over, Qt::LeftButton);
     EXPECT_EQ(strip.dragAndDrop().position().committed, (timeline_drop::Committed{6, timeline_drop::kSecondAfter}));
-    wait(120);
-    EXPECT_GE(strip.dragAndDrop().previewsPublished(), 1);
+    EXPECT_TRUE(waitUntil([&] { return strip.dragAndDrop().previewsPublished() >= 1; }));
     const drag_preview::Record& preview = strip.dragAndDrop().preview();
     ASSERT_FALSE(preview.items.empty());
     // In the previewed order the moved item follows the target.

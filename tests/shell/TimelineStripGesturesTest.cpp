@@ -108,8 +108,7 @@ TEST_F(StripGestures, TheRubberBandSelectsAndADragOverThumbsFollows) {
     // While the button is held the band is drawn (and applied on its timer).
     const QImage during = strip->grab().toImage();
     EXPECT_FALSE(during.isNull());
-    waitFor(120);
-    EXPECT_EQ(timeline.multiSelectionNEW(), PicSet({items[2], items[3], items[4]}));
+    EXPECT_TRUE(waitUntil([&] { return timeline.multiSelectionNEW() == PicSet({items[2], items[3], items[4]}); }));
     send(QEvent::MouseButtonRelease, over(4), Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(controller.timelinesController().hasAnyDrag());
     EXPECT_EQ(timeline.picSelection(), items[4]);
@@ -315,9 +314,11 @@ TEST_F(StripGestures, ARubberBandNearAnEndScrollsTheStrip) {
     // The pointer stays at the right edge of the viewport while the strip moves under it.
     const int64_t last = StripPainter::picAt(strip->lastScene(), QPointF(bar->value() + 397.0 - 40.0, o2->y()));
     ASSERT_GT(last, 4);
-    waitFor(120);   // the band is applied every 0.05 s
-    EXPECT_EQ(timeline.multiSelectionNEW().count(items[4]), 1u);
-    EXPECT_EQ(timeline.multiSelectionNEW().count(items[static_cast<size_t>(last)]), 1u);
+    // The band is applied every 0.05 s.
+    EXPECT_TRUE(waitUntil([&] {
+        return timeline.multiSelectionNEW().count(items[4]) == 1 &&
+               timeline.multiSelectionNEW().count(items[static_cast<size_t>(last)]) == 1;
+    }));
     send(QEvent::MouseMove, QPointF(bar->value() + 200.0, o2->y()), Qt::NoButton, Qt::LeftButton);
     EXPECT_FALSE(strip->isSelectionAutoScrolling());
     send(QEvent::MouseButtonRelease, QPointF(bar->value() + 200.0, o2->y()), Qt::LeftButton, Qt::NoButton);

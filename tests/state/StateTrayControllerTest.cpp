@@ -7,6 +7,7 @@
 #include "state/StateTrayBookmark.h"
 #include "state/StateTrayChanges.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -905,9 +906,7 @@ TEST_F(StateTrayControllerTest, SearchReachesSubfoldersOrTheWholeTrayAndEndsInTh
     m_tray->refreshData();
     const auto found = [&](const QString& text) {
         m_tray->setSearchText(text);
-        while (m_tray->isSearchScanning()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        EXPECT_TRUE(testing_support::waitUntil([&] { return !m_tray->isSearchScanning(); })) << text.toStdString();
         QCoreApplication::processEvents();
         QStringList paths;
         for (const auto& row : m_tray->rows()) {

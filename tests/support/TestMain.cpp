@@ -32,7 +32,8 @@ class ModifiersLetGo : public testing::EmptyTestEventListener {
 // Every test program runs as the application does: process default zone GMT, an application object
 // on the main thread (offscreen), then the tests. The XDG data, settings and cache folders point into a
 // temporary folder of this run, set before anything asks for them (QSettings keeps the first paths it
-// computes), so no test reads or writes the user's own.
+// computes), so no test reads or writes the user's own. That folder is also the home of every program the
+// tests start: exiftool reads a configuration file from its home, which could change what it reads and writes.
 int main(int argc, char** argv) {
     const QTemporaryDir home(QDir::temp().filePath(QStringLiteral("horavane-tests-XXXXXX")));
     if (!home.isValid()) {
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
         QDir().mkpath(path);
         qputenv(name, QFile::encodeName(path));
     }
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("EXIFTOOL_HOME", QFile::encodeName(home.path()));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.filePath(QStringLiteral("config")));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.filePath(QStringLiteral("config")));
 

@@ -1,10 +1,14 @@
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 #include "platform/CivilTime.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThread>
 
 #include <cmath>
 #include <cstdio>
@@ -14,6 +18,19 @@ namespace testing_support {
 platform::Date utcDate(int year, int month, int day, int hour, int minute, int second) {
     return platform::Date::fromSecondsSince1970(static_cast<double>(
         platform::civil::secondsFromCivil({year, month, day, hour, minute, second})));
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);   // leaves the core to the threads the condition waits for
+    }
+    return true;
 }
 
 QString realFixturesDirAsConfigured() { return QString::fromUtf8(HORAVANE_REAL_FIXTURES_DIR); }

@@ -61,25 +61,25 @@ TEST_F(ThumbsControllerTest, ARunQueues151OfThreeHundredAndTheNextStartsWhenThe1
     controller().checkThumbs();
     controller().checkThumbs();   // checks within 0.1 s make one run
     ASSERT_TRUE(controller().isRunPending());
-    ASSERT_TRUE(processEventsUntil([&] { return !controller().isRunPending(); }));
+    ASSERT_TRUE(waitUntil([&] { return !controller().isRunPending(); }));
     EXPECT_EQ(controller().runningOPs(), 151);
     EXPECT_EQ(controller().queuedOperationCount(), 151);
 
     gate->pass(150);
-    ASSERT_TRUE(processEventsUntil([&] { return controller().doneOPs() == 150; }));
+    ASSERT_TRUE(waitUntil([&] { return controller().doneOPs() == 150; }));
     processEventsFor(20);
     EXPECT_FALSE(controller().isRunPending());
     EXPECT_EQ(controller().imagesWithoutThumbCount(), 150u);
 
     gate->pass(1);
-    ASSERT_TRUE(processEventsUntil([&] { return controller().doneOPs() == 151; }));
+    ASSERT_TRUE(waitUntil([&] { return controller().doneOPs() == 151; }));
     EXPECT_TRUE(controller().isRunPending());
 
     // The next run takes the 149 left, visible or not.
-    ASSERT_TRUE(processEventsUntil([&] { return !controller().isRunPending(); }));
+    ASSERT_TRUE(waitUntil([&] { return !controller().isRunPending(); }));
     EXPECT_EQ(controller().runningOPs(), 149);
     gate->pass(149);
-    ASSERT_TRUE(processEventsUntil([&] { return controller().imagesWithoutThumbCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return controller().imagesWithoutThumbCount() == 0; }));
     controller().waitUntilAllOperationsAreFinished();
 }
 
@@ -122,7 +122,7 @@ TEST_F(ThumbsControllerTest, TwoForeignEvictionsWithinHalfASecondMakeOneCleanUp)
     EXPECT_TRUE(controller().isEvictionCleanupPending());
     EXPECT_EQ(hub.host.timelineRedraws, 0);
 
-    ASSERT_TRUE(processEventsUntil([&] { return !controller().isEvictionCleanupPending(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !controller().isEvictionCleanupPending(); }, 2000));
     EXPECT_EQ(hub.host.timelineRedraws, 1);
     EXPECT_TRUE(controller().isThumbCachePurged());
     EXPECT_TRUE(controller().isImageWithoutThumb(*pics[0]));
@@ -147,7 +147,7 @@ TEST_F(ThumbsControllerTest, EmptyingTheCachesKeepsBackgroundBuildingOnAndPostsT
     EXPECT_EQ(hub.host.timelineLayerRemovals, 1);
     EXPECT_FALSE(isAutoBGOn());   // off for the moment
 
-    ASSERT_TRUE(processEventsUntil([&] { return !posted.isEmpty(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !posted.isEmpty(); }, 2000));
     EXPECT_EQ(posted.value(QStringLiteral("changeType")).toLongLong(), 12);
     EXPECT_TRUE(isAutoBGOn());
     EXPECT_TRUE(controller().isImageWithoutThumb(*pics[0]));
@@ -217,7 +217,7 @@ TEST_F(ThumbsControllerTest, AListsRunReportsToTheListAndStopsAt151) {
     controller().checkForIgnoredThumbsInLimitedSourceObjects(rawPointers(pics), 100, 20, {}, false, list);
     EXPECT_EQ(controller().runningOPs(), 151);
     controller().waitUntilAllOperationsAreFinished();
-    ASSERT_TRUE(processEventsUntil([&] { return list->finished == 151; }));
+    ASSERT_TRUE(waitUntil([&] { return list->finished == 151; }));
     EXPECT_EQ(controller().doneOPs(), 0);   // the controller's own count is not touched
 }
 
@@ -276,7 +276,7 @@ TEST_F(ThumbsControllerTest, ClosingAFolderStopsItsBuildsBeforeItGoes) {
         --runningClosing;
     });
     controller().runThumbs();
-    ASSERT_TRUE(processEventsUntil([&] { return startedClosing.load() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return startedClosing.load() > 0; }));
     std::atomic<bool> released{false};
     std::thread releaser([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -5,10 +5,9 @@
 #include "platform/RegisteredDefaults.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QThread>
 
 #include <functional>
 #include <map>
@@ -17,22 +16,11 @@
 
 namespace thumbs_testing {
 
-// Runs the main thread's events until the condition holds or the time is up; answers the condition.
-inline bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
+using testing_support::waitUntil;
 
+// Runs the main thread's events for a while, for checks that nothing more happens.
 inline void processEventsFor(int ms) {
-    processEventsUntil([] { return false; }, ms);
+    waitUntil([] { return false; }, ms);
 }
 
 // The views and application around the thumbnail service, with settable answers; counts the requests.

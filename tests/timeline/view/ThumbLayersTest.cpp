@@ -7,10 +7,10 @@
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/timeline/TimelineTestSupport.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -45,14 +45,13 @@ public:
     int pass(TimelineThumbLayers& layers, double x) {
         return layers.updateThumbs(source, rangeAt(x), [this](MySinglePic&, int64_t i) { return lookAt(i); }, 1.0);
     }
-    // Renders finish on the queue and arrive through the main thread's event loop.
+    // Renders finish on the queue and arrive through the main thread's event loop, where one may queue another.
     static void settle(TimelineThumbLayers& layers) {
-        layers.queue().waitUntilAllOperationsAreFinished();
-        QElapsedTimer timer;
-        timer.start();
-        while (layers.queue().operationCount() > 0 || timer.elapsed() < 50) {
+        EXPECT_TRUE(testing_support::waitUntil([&layers] {
+            layers.queue().waitUntilAllOperationsAreFinished();
             QCoreApplication::processEvents();
-        }
+            return layers.queue().operationCount() == 0;
+        }));
         QCoreApplication::processEvents();
     }
 
