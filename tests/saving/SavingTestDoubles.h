@@ -49,7 +49,7 @@ public:
         m_ended = false;
         started();
         // A job on a thread of its own ends the sheet from there, through the main thread's event loop.
-        if (!testing_support::waitUntil([this] { return m_ended; }, 120000)) {
+        if (!testing_support::waitUntil([this] { return m_ended.load(); }, 120000)) {
             ADD_FAILURE() << "the progress sheet was never ended";
         }
     }
