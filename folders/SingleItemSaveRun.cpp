@@ -33,13 +33,7 @@ bool SingleItemSaveRun::finish() {
 }
 
 void SingleItemSaveRun::prepare(const std::vector<MySinglePic*>& pics) {
-    std::vector<platform::InPlaceUndoJournal::FileRecord> records;
-    for (const MySinglePic* pic : pics) {
-        for (platform::InPlaceUndoJournal::FileRecord& record : SaveUndoRecords::forItem(*pic)) {
-            records.push_back(std::move(record));
-        }
-    }
-    m_journal.prepare(records);
+    m_journal.prepare(SaveUndoRecords::forItems(pics));
 }
 
 SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {

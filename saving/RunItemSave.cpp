@@ -40,13 +40,7 @@ SaveContext& RunItemSave::context() const {
 }
 
 void RunItemSave::prepare(const std::vector<MySinglePic*>& pics) {
-    std::vector<platform::InPlaceUndoJournal::FileRecord> records;
-    for (const MySinglePic* pic : pics) {
-        for (platform::InPlaceUndoJournal::FileRecord& record : SaveUndoRecords::forItem(*pic)) {
-            records.push_back(std::move(record));
-        }
-    }
-    m_journal.prepare(records);
+    m_journal.prepare(SaveUndoRecords::forItems(pics));
 }
 
 void RunItemSave::calculateNewDates(MySinglePic& pic, const SaveOptions& options) {

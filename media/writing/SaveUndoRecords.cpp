@@ -96,6 +96,16 @@ std::vector<FileRecord> forItem(const MySinglePic& pic) {
     return records;
 }
 
+std::vector<FileRecord> forItems(const std::vector<MySinglePic*>& pics) {
+    std::vector<FileRecord> records;
+    for (const MySinglePic* pic : pics) {
+        for (FileRecord& record : forItem(*pic)) {
+            records.push_back(std::move(record));
+        }
+    }
+    return records;
+}
+
 void tellJournalAfterRewrite(const MySinglePic& pic) {
     if (auto* journal = dynamic_cast<platform::InPlaceUndoJournal*>(platform::WriteGuard::current())) {
         journal->prepare(forItem(pic));

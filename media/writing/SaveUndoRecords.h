@@ -14,6 +14,9 @@ namespace SaveUndoRecords {
 // the save makes elsewhere is kept by the journal on its own.
 [[nodiscard]] std::vector<platform::InPlaceUndoJournal::FileRecord> forItem(const MySinglePic& pic);
 
+// The records of every item of a run, told to its journal beforehand so that their writes share one flush.
+[[nodiscard]] std::vector<platform::InPlaceUndoJournal::FileRecord> forItems(const std::vector<MySinglePic*>& pics);
+
 // After ExifTool rewrote the item's file and the item read its records again: the undo journal of the saving thread,
 // if there is one, is told the new fields, so that the writes that follow are kept with one flush.
 void tellJournalAfterRewrite(const MySinglePic& pic);

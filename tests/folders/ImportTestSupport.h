@@ -9,10 +9,10 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RegisteredDefaults.h"
 #include "tests/folders/FolderTestDoubles.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QTemporaryDir>
@@ -27,13 +27,8 @@ namespace import_testing {
 
 // Processes the main thread's events until the condition holds (or a generous time passed); true when it held.
 inline bool runUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!testing_support::waitUntil(condition, timeoutMs)) {
+        return false;
     }
     QCoreApplication::processEvents();
     return true;

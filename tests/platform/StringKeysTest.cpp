@@ -84,6 +84,15 @@ QString readLiteral(const QString& s, qsizetype& i) {
     return value;
 }
 
+// Moves `i` from the opening quote of a character literal past its closing one.
+void skipCharLiteral(const QString& s, qsizetype& i) {
+    ++i;
+    while (i < s.size() && s[i] != u'\'') {
+        i += s[i] == u'\\' ? 2 : 1;
+    }
+    ++i;
+}
+
 // Moves `i` from an opening bracket past its closing one, skipping literals.
 void skipBalanced(const QString& s, qsizetype& i) {
     int depth = 0;
@@ -94,11 +103,7 @@ void skipBalanced(const QString& s, qsizetype& i) {
             continue;
         }
         if (c == u'\'') {
-            ++i;
-            while (i < s.size() && s[i] != u'\'') {
-                i += s[i] == u'\\' ? 2 : 1;
-            }
-            ++i;
+            skipCharLiteral(s, i);
             continue;
         }
         if (c == u'(' || c == u'[' || c == u'{') {
@@ -218,11 +223,7 @@ void literalsOf(const QString& s, std::vector<KeyLiteral>& into) {
             continue;
         }
         if (c == u'\'') {
-            ++i;
-            while (i < s.size() && s[i] != u'\'') {
-                i += s[i] == u'\\' ? 2 : 1;
-            }
-            ++i;
+            skipCharLiteral(s, i);
             continue;
         }
         if (isIdentifierChar(c)) {
