@@ -11,11 +11,13 @@
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/readers/XmpDateRecords.h"
+#include "platform/FileNames.h"
 #include "platform/FileTimes.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/MainThread.h"
 #include "platform/OperationQueue.h"
 #include "platform/PositionedReader.h"
+#include "platform/RegularFile.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QDir>
@@ -185,8 +187,8 @@ void FolderLoad::run() {
             entries.push_back({std::move(entry.name), std::move(entry.moveInfo)});
         }
     } else {
-        QStringList names = QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                   QDir::NoDotAndDotDot, QDir::Unsorted);
+        // Names as the system holds them: one that is not valid UTF-8 keeps its bytes (platform/FileNames.h).
+        QStringList names = platform::folderEntryNames(m_path).value_or(QStringList());
         platform::sortInLocalizedStandardOrder(names);
         const QVariantMap request = m_folder.keyStatesAtImport();
         if (const QString filter = request.value(ImportRequest::kFilterValues).toString(); !filter.isEmpty()) {
@@ -278,9 +280,14 @@ void FolderLoad::handleEntry(const Entry& entry) {
         return;
     }
     int64_t format = MySingleFolder::fileFormatTypeForMediumAtPath(name);
+    const QByteArray native = platform::encodeFileName(path);
     struct stat attributes {};
-    if (::stat(QFile::encodeName(path).constData(), &attributes) != 0) {
-        advance(2);   // vanished since it was listed
+    if (::stat(native.constData(), &attributes) != 0) {
+        struct stat link {};
+        if (::lstat(native.constData(), &link) == 0) {
+            notImported(path, format, extension, QStringLiteral("is a link that leads to no file"));
+        }
+        advance(2);   // else vanished since it was listed
         return;
     }
     if (S_ISDIR(attributes.st_mode)) {
@@ -297,6 +304,14 @@ void FolderLoad::handleEntry(const Entry& entry) {
         return;
     }
     if (m_folder.isAdvanced() && m_advancedNames.contains(name)) {
+        advance(2);
+        return;
+    }
+    // A medium that cannot be read is no item: it is reported with what happened (a FIFO in a file's place, a file
+    // the user may not read), never dated by its file-system dates as if it had none of its own.
+    if (!S_ISREG(attributes.st_mode) || ::access(native.constData(), R_OK) != 0) {
+        QString why = platform::describeUnreadableFile(path);
+        notImported(path, format, extension, why.isEmpty() ? QStringLiteral("cannot be read") : why);
         advance(2);
         return;
     }
@@ -330,6 +345,16 @@ void FolderLoad::handleEntry(const Entry& entry) {
         return;
     }
     unsupportedItem(entry, path, format, typeString);
+}
+
+void FolderLoad::notImported(const QString& path, int64_t format, const QString& extension, const QString& why) {
+    // Only what the import would have taken: media by their extension, and sidecars.
+    if (format == FileFormat::kUnsupported && extension.compare(u"xmp", Qt::CaseInsensitive) != 0 &&
+        extension.compare(u"aae", Qt::CaseInsensitive) != 0) {
+        return;
+    }
+    qCInfo(lcFolderLoad).noquote() << platform::displayFileName(path) << why;
+    m_folder.addErrorID(1, QStringLiteral("%1: %2").arg(path, why));
 }
 
 void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QString& extension, int64_t format) {
@@ -714,7 +739,7 @@ void FolderLoad::afterLastEntry() {
 }
 
 void FolderLoad::rescanSidecars() {
-    const QStringList names = QDir(m_path).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const QStringList names = platform::folderEntryNames(m_path).value_or(QStringList());
     QHash<QString, QString> xmpByBase;
     QHash<QString, QString> aaeByBase;
     for (const QString& name : names) {

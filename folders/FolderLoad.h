@@ -53,6 +53,9 @@ private:
     enum class EmptyTagMode { Undecided = 0, CreationDate = 2, FixedDate = 3 };
 
     void handleEntry(const Entry& entry);
+    // A file the import cannot read: reported as not imported (error 1, with what happened) when it is a medium or a
+    // sidecar by its name.
+    void notImported(const QString& path, int64_t format, const QString& extension, const QString& why);
     void stillRoute(const Entry& entry, const QString& path, const QString& extension, int64_t format);
     void movieRoute(const Entry& entry, const QString& path, int64_t format);
     void unsupportedItem(const Entry& entry, const QString& path, int64_t format, const QString& typeString);

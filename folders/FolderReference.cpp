@@ -1,4 +1,5 @@
 #include "folders/FolderReference.h"
+#include "platform/FileNames.h"
 
 #include <QtCore/QFile>
 
@@ -11,7 +12,7 @@ std::optional<struct stat> statOf(const QString& path) {
         return std::nullopt;
     }
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+    if (::stat(platform::encodeFileName(path).constData(), &info) != 0) {
         return std::nullopt;
     }
     return info;

@@ -1,4 +1,5 @@
 #include "folders/FreedesktopTrash.h"
+#include "platform/FileNames.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -17,7 +18,7 @@ namespace {
 
 std::optional<dev_t> deviceOf(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+    if (::stat(platform::encodeFileName(path).constData(), &info) != 0) {
         return std::nullopt;
     }
     return info.st_dev;
@@ -26,7 +27,7 @@ std::optional<dev_t> deviceOf(const QString& path) {
 // "$topdir/.Trash" counts only as a real directory with the sticky bit: anyone could plant another one.
 bool isSharedTrashDirectory(const QString& path) {
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+    if (::lstat(platform::encodeFileName(path).constData(), &info) != 0) {
         return false;
     }
     return S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX) != 0;
@@ -55,7 +56,7 @@ std::optional<dev_t> deviceOfNearestExisting(QString path) {
 
 // A trash directory of ours: a real directory (no link) owned by this user; made with mode 0700 when missing.
 bool ensurePrivateDirectory(const QString& path) {
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = platform::encodeFileName(path);
     if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST) {
         return false;
     }
@@ -111,7 +112,7 @@ enum class InfoWrite : uint8_t { Written, NameTaken, Failed };
 
 // Creates the info file exclusively (the name is reserved by it), writes it and flushes it.
 InfoWrite writeInfoFile(const QString& infoPath, const QByteArray& contents) {
-    const QByteArray encoded = QFile::encodeName(infoPath);
+    const QByteArray encoded = platform::encodeFileName(infoPath);
     const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         return errno == EEXIST ? InfoWrite::NameTaken : InfoWrite::Failed;
@@ -254,7 +255,7 @@ std::optional<QString> FreedesktopTrash::originalPathFromInfo(const QString& inf
         if (!line.startsWith("Path=")) {
             continue;
         }
-        const QString recorded = QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(5).trimmed()));
+        const QString recorded = platform::decodeFileName(QByteArray::fromPercentEncoding(line.mid(5).trimmed()));
         if (recorded.isEmpty()) {
             return std::nullopt;
         }

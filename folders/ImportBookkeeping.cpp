@@ -3,6 +3,7 @@
 #include "folders/ImportSheetHandover.h"
 #include "folders/ImportUi.h"
 #include "folders/MySingleFolder.h"
+#include "platform/FileNames.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/MainThread.h"
 #include "platform/UserDefaults.h"
@@ -42,7 +43,7 @@ std::optional<FolderReference> referenceOf(const QVariant& stored) {
 
 std::optional<uint64_t> deviceOf(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+    if (::stat(platform::encodeFileName(path).constData(), &info) != 0) {
         return std::nullopt;
     }
     return static_cast<uint64_t>(info.st_dev);
@@ -264,7 +265,8 @@ void ImportBookkeeping::showImportErrorAlert(MySingleFolder& folder) {
     const std::optional<MySingleFolder::ImportErrors> errors = folder.importErrors();
     // The errors are shown once; the folder's completion waits in the silence until the alert is dismissed.
     folder.clearImportErrors();
-    m_ui->showImportErrors(folder.sfFolder(), errors ? errors->unattachedSidecars : QStringList(),
+    m_ui->showImportErrors(folder.sfFolder(), errors ? errors->errorOne : QStringList(),
+                           errors ? errors->unattachedSidecars : QStringList(),
                            errors ? errors->unmatchedSidecars : QStringList(),
                            [this, alive = std::weak_ptr<bool>(m_alive)] {
                                if (alive.lock()) {

@@ -50,9 +50,11 @@ public:
     virtual void runAlert(const ImportAlert& alert, std::function<void(int returnCode, bool suppressed)> ended) {
         ended(alert.defaultReturnCode, false);
     }
-    // The sidecar files of a folder's import that could not be attached (error ids 16 and 17, with their paths).
-    virtual void showImportErrors(const QString& folderName, const QStringList& unattached,
-                                  const QStringList& unmatched, std::function<void()> dismissed) {
+    // What a folder's import could not take: the files it could not read (error id 1: each path with what
+    // happened), and the sidecar files it could not attach (error ids 16 and 17, with their paths).
+    virtual void showImportErrors(const QString& folderName, const QStringList& notImported,
+                                  const QStringList& unattached, const QStringList& unmatched,
+                                  std::function<void()> dismissed) {
         dismissed();
     }
     virtual void beep() {}

@@ -13,6 +13,7 @@
 #include "folders/SubfolderAnnouncement.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "platform/FileNames.h"
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/MainThread.h"
@@ -324,8 +325,8 @@ void MyDroppedFolders::processDroppedFolders(const std::vector<DroppedItem>& ite
                     open->setIsAdvancedOver(false);
                     continue;
                 }
-                const QStringList names = QDir(reachable).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                                    QDir::NoDotAndDotDot);
+                QStringList names = platform::folderEntryNames(reachable).value_or(QStringList());
+                names.sort();
                 for (const QString& name : names) {
                     singlePaths.append(reachable + u'/' + name);
                 }

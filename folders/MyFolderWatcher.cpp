@@ -1,4 +1,5 @@
 #include "folders/MyFolderWatcher.h"
+#include "platform/FileNames.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -80,15 +81,15 @@ void MyFolderWatcher::watchParent(int32_t descriptor, Watched& watched) {
     if (path.isEmpty() || info.isRoot()) {
         return;
     }
-    watched.name = QFile::encodeName(info.fileName());
-    watched.parentWatch = addWatch(QFile::encodeName(info.absolutePath()), IN_DELETE);
+    watched.name = platform::encodeFileName(info.fileName());
+    watched.parentWatch = addWatch(platform::encodeFileName(info.absolutePath()), IN_DELETE);
 }
 
 int32_t MyFolderWatcher::watchDirectory(const QString& path) {
     if (m_inotify < 0 || path.isEmpty()) {
         return -1;
     }
-    const int opened = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int opened = ::open(platform::encodeFileName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (opened < 0) {
         return -1;
     }

@@ -5,6 +5,7 @@
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/TimestampCodecs.h"
+#include "platform/FileNames.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/OperationQueue.h"
@@ -299,7 +300,7 @@ QString MySingleFolder::displayNameOfPath(const QString& path) {
     if (path.isEmpty()) {
         return {};
     }
-    const QString clean = QDir::cleanPath(path);
+    const QString clean = platform::displayFileName(QDir::cleanPath(path));
     return clean == QStringLiteral("/") ? clean : clean.mid(clean.lastIndexOf(u'/') + 1);
 }
 
@@ -375,7 +376,7 @@ bool MySingleFolder::isWriteableCheckingTrashed(bool checkTrash) const {
         return false;
     }
     const QString directory = path.endsWith(u'/') ? path : path + u'/';
-    if (::access(QFile::encodeName(directory).constData(), W_OK) != 0) {
+    if (::access(platform::encodeFileName(directory).constData(), W_OK) != 0) {
         return false;
     }
     return !(checkTrash && FreedesktopTrash::containsPath(path));

@@ -5,6 +5,7 @@
 #include "folders/ImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/FileNames.h"
 #include "platform/MainThread.h"
 
 #include <QtCore/QFile>
@@ -22,7 +23,7 @@ Q_LOGGING_CATEGORY(lcAccess, "horavane.folders.access")
 std::atomic<FolderUnlockEvents*> g_events{nullptr};
 
 bool isReadableDirectory(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isDir() && ::access(QFile::encodeName(path).constData(), R_OK | X_OK) == 0;
+    return !path.isEmpty() && QFileInfo(path).isDir() && ::access(platform::encodeFileName(path).constData(), R_OK | X_OK) == 0;
 }
 
 } // namespace

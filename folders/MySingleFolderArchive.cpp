@@ -184,9 +184,11 @@ Pics dropUnfitReferences(KeyedUnarchiver& in, ReadLists& lists, const MySingleFo
 }
 
 // Masters name their dependent by its position in a dependent list. Only stills of the media list are masters
-// and only listed dependents are dependents, each of one master. A position that names no dependent, one
-// another master took, or a master of the wrong kind is reported and no link is made; a position at an item
-// that failed (reported with it) just makes none.
+// and only listed dependents are dependents, each of one master. A claim is checked before it counts: the two
+// files of a group are one shot's, named alike but for the extension, as the import pairs them. A claim that fails
+// its check, a position that names no dependent, one another master took, or a master of the wrong kind is
+// reported and no link is made, so that a later claim that holds takes the dependent; a position at an item that
+// failed (reported with it) just makes none.
 void linkGroups(KeyedUnarchiver& in, const ReadLists& lists) {
     for (size_t i = 0; i < lists.pics.size(); ++i) {
         const auto& master = lists.pics[i];
@@ -204,7 +206,8 @@ void linkGroups(KeyedUnarchiver& in, const ReadLists& lists) {
         if (inRange && !dependent) {
             continue;
         }
-        if (!dependent || dependent->bundleMasterImage() || master->bundleDependentImage() || !isStill(*master)) {
+        if (!dependent || dependent->bundleMasterImage() || master->bundleDependentImage() || !isStill(*master) ||
+            dependent->spBaseName() != master->spBaseName()) {
             qCDebug(lcFolderArchive) << "a group position names no free dependent; the item stays single:"
                                        << master->spName() << position->index;
             in.reportDamage(platform::ArchiveError::InconsistentGraph, elementKey("sfPicDetails", i));

@@ -8,6 +8,7 @@
 #include "folders/ImportRequest.h"
 #include "folders/MediaTypeSniffer.h"
 #include "media/AppHub.h"
+#include "platform/FileNames.h"
 #include "platform/FileTimes.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -125,7 +126,7 @@ std::optional<QString> MySingleFolder::unlockedSecUrl() const { return unlockedS
 void MySingleFolder::rememberModDateTimeIsOpen(bool isOpen) {
     const QString path = isOpen ? unlockedSecUrl().value_or(QString()) : sfFolderPath();
     struct stat attributes {};
-    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &attributes) == 0) {
+    if (!path.isEmpty() && ::stat(platform::encodeFileName(path).constData(), &attributes) == 0) {
         setLastKnownModDateTime(platform::Date::fromSecondsSince1970(
             double(attributes.st_mtim.tv_sec) + double(attributes.st_mtim.tv_nsec) / 1e9));
     }

@@ -1,4 +1,5 @@
 #include "platform/FileMoves.h"
+#include "platform/FileNames.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -36,7 +37,7 @@ private:
     int m_fd;
 };
 
-QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+QByteArray encoded(const QString& path) { return platform::encodeFileName(path); }
 
 // errno of a refused hard link that means "this file system (or this pair of folders) takes no hard links".
 bool linksRefused(int error) {

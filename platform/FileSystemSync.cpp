@@ -1,4 +1,5 @@
 #include "platform/FileSystemSync.h"
+#include "platform/FileNames.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -21,9 +22,9 @@ void FileSystemSync::add(const QString& path) {
     }
     m_named.insert(path);
     struct stat status {};
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = platform::encodeFileName(path);
     if (::stat(file.constData(), &status) != 0 &&
-        ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &status) != 0) {
+        ::stat(platform::encodeFileName(QFileInfo(path).absolutePath()).constData(), &status) != 0) {
         return;
     }
     m_pathsByDevice[status.st_dev].append(path);
@@ -35,9 +36,9 @@ QStringList FileSystemSync::syncAll() {
         // Any file or folder of the file system serves as its handle.
         int fd = -1;
         for (const QString& path : paths) {
-            fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            fd = ::open(platform::encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
             if (fd < 0) {
-                fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                fd = ::open(platform::encodeFileName(QFileInfo(path).absolutePath()).constData(),
                             O_RDONLY | O_CLOEXEC | O_DIRECTORY);
             }
             if (fd >= 0) {

@@ -1,4 +1,5 @@
 #include "platform/FileTimes.h"
+#include "platform/FileNames.h"
 
 #include <QtCore/QFile>
 
@@ -44,7 +45,7 @@ std::optional<FileTimes> FileTimes::atPath(const QString& path) {
     if (path.isEmpty()) {
         return std::nullopt;
     }
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = platform::encodeFileName(path);
     return fileTimesOf(AT_FDCWD, encoded.constData(), 0);
 }
 
@@ -69,7 +70,7 @@ bool FileTimes::setModificationTime(const QString& path, Date date) {
         ++wholeSeconds;
     }
     const timespec times[2] = {{0, UTIME_OMIT}, {wholeSeconds, nanoseconds}};
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = platform::encodeFileName(path);
     return utimensat(AT_FDCWD, encoded.constData(), times, 0) == 0;
 }
 

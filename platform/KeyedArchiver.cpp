@@ -1,5 +1,7 @@
 #include "platform/KeyedArchiver.h"
 
+#include "platform/FileNames.h"
+
 #include <QtCore/QCborStreamWriter>
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
@@ -197,6 +199,15 @@ std::optional<ArchiveError> checkTree(const QVariant& value, int depth) {
     }
 }
 
+void writeText(QCborStreamWriter& writer, const QString& text) {
+    if (hasUndecodableBytes(text)) {
+        writer.append(QCborTag(KeyedArchiver::kFileNameBytesTag));
+        writer.append(encodeFileName(text));
+        return;
+    }
+    writer.append(QStringView(text));
+}
+
 void writeTree(QCborStreamWriter& writer, const QVariant& value) {
     switch (treeKindOf(value)) {
     case TreeKind::Nil:
@@ -216,7 +227,7 @@ void writeTree(QCborStreamWriter& writer, const QVariant& value) {
         writer.append(value.toDouble());
         break;
     case TreeKind::Text:
-        writer.append(QStringView(value.toString()));
+        writeText(writer, value.toString());
         break;
     case TreeKind::Data:
         writer.append(value.toByteArray());
@@ -417,7 +428,7 @@ void KeyedArchiver::encodeString(const QString& value, const QString& key) {
         put(key, nilValue());
         return;
     }
-    put(key, cborOf([&value](QCborStreamWriter& writer) { writer.append(QStringView(value)); }));
+    put(key, cborOf([&value](QCborStreamWriter& writer) { writeText(writer, value); }));
 }
 
 void KeyedArchiver::encodeBytes(const Bytes& value, const QString& key) {

@@ -84,6 +84,9 @@ public:
     static constexpr uint64_t kObjectReferenceTag = 26742;
     static constexpr uint64_t kIndexSetTag = 26743;
     static constexpr uint64_t kMediaTimeTag = 26744;
+    // A text that holds bytes of a file name that is not valid UTF-8 (platform/FileNames.h): the name's bytes as a
+    // byte string under this tag, so that it reads back as exactly that name. Every other text is a text string.
+    static constexpr uint64_t kFileNameBytesTag = 26745;
     // The root map's keys and the key of each object's class name. Callers' keys that begin with "$" are stored
     // with one more "$" in front, so they never meet these.
     static constexpr const char* kArchiverKey = "$archiver";

@@ -1,5 +1,7 @@
 #include "platform/KeyedUnarchiver.h"
 
+#include "platform/FileNames.h"
+
 #include <QtCore/QCborStreamReader>
 #include <QtCore/QLoggingCategory>
 
@@ -113,6 +115,28 @@ Result<QString, ArchiveError> readText(QCborStreamReader& reader) {
         return errorOf(reader);
     }
     return text;
+}
+
+Result<QByteArray, ArchiveError> readBytes(QCborStreamReader& reader);
+
+// A text value: a text string, or a file name's bytes under their tag, which must not be valid UTF-8 (such a name is
+// written as a text string).
+Result<QString, ArchiveError> readTextValue(QCborStreamReader& reader) {
+    if (!isTag(reader, KeyedArchiver::kFileNameBytesTag)) {
+        return readText(reader);
+    }
+    if (!reader.next() || !reader.isByteArray()) {
+        return reader.lastError() == QCborError::NoError ? ArchiveError::TypeMismatch : errorOf(reader);
+    }
+    const Result<QByteArray, ArchiveError> bytes = readBytes(reader);
+    if (!bytes) {
+        return bytes.error();
+    }
+    QString name = decodeFileName(*bytes);
+    if (!hasUndecodableBytes(name)) {
+        return ArchiveError::Malformed;
+    }
+    return name;
 }
 
 Result<QByteArray, ArchiveError> readBytes(QCborStreamReader& reader) {
@@ -361,8 +385,8 @@ Result<QVariant, ArchiveError> readTree(QCborStreamReader& reader, int depth) {
     if (reader.isDouble() || reader.isFloat() || reader.isFloat16()) {
         return asVariant(readDouble(reader));
     }
-    if (reader.isString()) {
-        return asVariant(readText(reader));
+    if (reader.isString() || isTag(reader, KeyedArchiver::kFileNameBytesTag)) {
+        return asVariant(readTextValue(reader));
     }
     if (reader.isByteArray()) {
         return asVariant(readBytes(reader));
@@ -416,6 +440,12 @@ struct KeyedUnarchiver::Frame {
 KeyedUnarchiver::KeyedUnarchiver(Bytes data, ArchiveClasses classes)
     : m_data(std::move(data)), m_classes(std::move(classes)) {
     readRoot();
+}
+
+KeyedUnarchiver::KeyedUnarchiver(Bytes data, ArchiveClasses classes, Salvage)
+    : m_data(std::move(data)), m_classes(std::move(classes)), m_formatVersion(KeyedArchiver::kFormatVersion),
+      m_salvaged(true) {
+    findEntriesByChecksum();
 }
 
 KeyedUnarchiver::~KeyedUnarchiver() = default;
@@ -691,6 +721,49 @@ void KeyedUnarchiver::readEntriesInOrder(QCborStreamReader& reader, const QStrin
     reader.leaveContainer();
 }
 
+// An entry of the current format is [checksum as a four-byte unsigned integer, tag 24 over a byte string]: its first
+// eight bytes are 0x82 0x1A c c c c 0xD8 0x18. Wherever they stand, the byte string's head says where the entry
+// would end, and the checksum over the string decides: an entry that holds is taken and the search goes on after it
+// (the entries of an archive nested in it stay inside it); any other place moves the search on by one byte.
+void KeyedUnarchiver::findEntriesByChecksum() {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(m_data.constData());
+    const auto size = uint64_t(m_data.size());
+    constexpr uint64_t kEntryHead = 8;
+    uint64_t at = 0;
+    while (at + kEntryHead + 1 <= size) {
+        const uint8_t* p = bytes + at;
+        if (p[0] != 0x82 || p[1] != 0x1A || p[6] != 0xD8 || p[7] != 0x18 || (p[8] & 0xE0) != 0x40) {
+            ++at;
+            continue;
+        }
+        const uint8_t info = p[8] & 0x1F;
+        const uint64_t extra = info < 24 ? 0 : info == 24 ? 1 : info == 25 ? 2 : info == 26 ? 4 : info == 27 ? 8 : 99;
+        if (extra == 99 || at + kEntryHead + 1 + extra > size) {
+            ++at;
+            continue;
+        }
+        uint64_t length = info < 24 ? info : 0;
+        for (uint64_t i = 0; i < extra; ++i) {
+            length = (length << 8) | p[9 + i];
+        }
+        const uint64_t end = at + kEntryHead + 1 + extra + length;
+        if (length > size || end > size) {
+            ++at;
+            continue;
+        }
+        Result<Bytes, ArchiveError> object =
+            entryObject(QByteArrayView(m_data.constData() + at, qsizetype(end - at)), m_formatVersion);
+        if (!object) {
+            ++at;
+            continue;
+        }
+        Entry entry;
+        entry.bytes = std::move(object).value();
+        m_entries.push_back(std::move(entry));
+        at = end;
+    }
+}
+
 KeyedUnarchiver::Frame* KeyedUnarchiver::currentFrame() const {
     return m_frames.empty() ? nullptr : m_frames.back().get();
 }
@@ -703,7 +776,7 @@ KeyedUnarchiver::Resolved KeyedUnarchiver::resolveRoot() {
 }
 
 KeyedUnarchiver::Resolved KeyedUnarchiver::resolve(uint64_t reference, Link link, const QString& key, int64_t index) {
-    if (reference >= m_entries.size()) {
+    if (reference >= m_entries.size() || (m_salvaged && currentFrame())) {
         const int64_t named = std::in_range<int64_t>(reference) ? int64_t(reference) : -1;
         record({ArchiveError::DanglingReference, named, QString(), siteKey(key, index)});
         return {};
@@ -946,7 +1019,7 @@ double KeyedUnarchiver::decodeDoubleForKey(const QString& key, double absent) {
 }
 
 QString KeyedUnarchiver::decodeStringForKey(const QString& key) {
-    return readValue<QString>(key, readText).value_or(QString());
+    return readValue<QString>(key, readTextValue).value_or(QString());
 }
 
 Bytes KeyedUnarchiver::decodeBytesForKey(const QString& key) {

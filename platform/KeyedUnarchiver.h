@@ -90,6 +90,17 @@ public:
         return root;
     }
 
+    // The objects of the class that bytes hold, found by their own checksums alone: for an archive whose head is
+    // damaged, so that nothing says where its entries lie. The bytes are searched for entries of the current format
+    // whose checksum holds, in the order they lie; each is decoded on its own, and a reference it holds answers
+    // null (DanglingReference), so this is for objects that hold no references. Empty when none is found.
+    template <typename T>
+    [[nodiscard]] static std::vector<std::shared_ptr<T>> salvagedObjects(Bytes data, ArchiveClasses classes,
+                                                                         const QString& className) {
+        KeyedUnarchiver unarchiver(std::move(data), std::move(classes), Salvage{});
+        return unarchiver.decodeUnreachedObjects<T>(className);
+    }
+
     // The root object; null when the archive or its root object failed. Objects that failed are listed in
     // failures() and missing from the graph.
     template <typename T>
@@ -188,6 +199,9 @@ public:
 private:
     struct Entry;
     struct Frame;
+    struct Salvage {};
+    KeyedUnarchiver(Bytes data, ArchiveClasses classes, Salvage);
+    void findEntriesByChecksum();
     enum class Link : uint8_t { Strong, Back };
     // The object a reference leads to, and its id (-1 for nil or a reference that failed before an id).
     struct Resolved {
@@ -240,6 +254,7 @@ private:
     std::vector<std::unique_ptr<Frame>> m_frames;   // objects being decoded, innermost last
     std::vector<int64_t> m_doneOrder;               // ids in the order their decoding succeeded
     std::vector<ArchiveFailure> m_failures;
+    bool m_salvaged = false;   // entries found by their checksums: ids mean nothing, references lead nowhere
 };
 
 } // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/PositionedReader.h"
 
+#include "platform/FileNames.h"
+#include "platform/RegularFile.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -68,7 +71,7 @@ struct PositionedReader::Source {
 namespace {
 
 std::optional<std::pair<int, uint64_t>> openRegular(const QString& path, int flags) {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = platform::encodeFileName(path);
     const int fd = ::open(native.constData(), flags | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
@@ -132,6 +135,14 @@ std::optional<PositionedReader> PositionedReader::open(const QString& path) {
         return std::nullopt;
     }
     return withHead(opened->first, opened->second);
+}
+
+Result<PositionedReader, QString> PositionedReader::openMember(const QString& path) {
+    auto opened = openRegularFile(path, FollowLink::No);
+    if (!opened) {
+        return opened.error();
+    }
+    return withHead(opened->fd, uint64_t(opened->size));
 }
 
 PositionedReader PositionedReader::withHead(int fd, uint64_t size) {

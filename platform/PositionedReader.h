@@ -2,6 +2,7 @@
 
 #include "platform/Bytes.h"
 #include "platform/CheckedMath.h"
+#include "platform/Result.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -32,6 +33,9 @@ public:
 
     // None when the path cannot be opened for reading (or is not a regular file; a FIFO is not waited for).
     static std::optional<PositionedReader> open(const QString& path);
+    // A member of the application's own folders (a state package's file): a regular file only, no link followed;
+    // why not otherwise (platform/RegularFile.h).
+    static Result<PositionedReader, QString> openMember(const QString& path);
     // Borrows the bytes: they must outlive the reader and its copies.
     static PositionedReader fromMemory(ByteView bytes);
 

@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 
+#include "platform/FileNames.h"
 #include "platform/Localized.h"
 
 #include <QtCore/QFile>
@@ -33,7 +34,7 @@ FolderAccess::Problem FolderAccess::problemOfPath(const QString& path) {
     if (path.isEmpty()) {
         return Problem::Unreachable;
     }
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = platform::encodeFileName(path);
     struct stat info {};
     if (::stat(encoded.constData(), &info) != 0) {
         return Problem::Unreachable;
@@ -71,7 +72,7 @@ QString FolderAccess::problemText(Problem problem, const QString& path) {
 bool FolderAccess::isWritableFolder(const QString& path) { return problemOfPath(path) == Problem::None; }
 
 bool FolderAccess::canOpenForUpdating(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(platform::encodeFileName(path).constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         return false;
     }

@@ -78,6 +78,7 @@
 #include "grid/VQSView.h"
 #include "sidebar/SidebarDrop.h"
 #include "timeline/controller/ThumbDateViewAnchor.h"
+#include "state/StagedFile.h"
 #include "state/StateLocations.h"
 #include "folders/FolderWatchController.h"
 #include "folders/MyCompoundFolder.h"
@@ -580,6 +581,15 @@ void AppController::lookForStateToRestoreAtLaunch(const QString& supportFolder) 
 }
 
 void AppController::checkForUncleanedTempFiles(const QString& supportFolder) {
+    // What a save or a store killed part-way left while it assembled its files: hidden temporary files beside the
+    // quit-time files, hidden half-built packages (and members) in the tray.
+    if (!supportFolder.isEmpty()) {
+        const int swept = StagedFile::sweepLeftovers(supportFolder, false) +
+                          StagedFile::sweepLeftovers(StateLocations::trayRoot(supportFolder), true);
+        if (swept > 0) {
+            qCInfo(lcShell) << "removed" << swept << "temporary files and folders of interrupted saves";
+        }
+    }
     // The package is named by the local time of the system's zone.
     const InterruptedRunRescue::Outcome outcome = InterruptedRunRescue::run(supportFolder, QDateTime::currentDateTime());
     if (outcome.rescued) {
@@ -704,6 +714,10 @@ void AppController::setUpOpenFolders() {
     stateHooks.alert = [this](const QString& textKey, const QStringList& details) {
         qCWarning(lcShell).noquote() << platform::localized(textKey) << details.join(QStringLiteral("; "));
         showAlert(textKey);
+        // What went wrong, each part on a line of its own: which folders, which members, why.
+        if (m_openAlert && !details.isEmpty()) {
+            m_openAlert->setInformativeText(details.join(QLatin1Char('\n')));
+        }
     };
     m_stateViews = std::make_unique<ShellStateViews>(*this);
     stateHooks.views = m_stateViews.get();
@@ -2508,8 +2522,10 @@ void AppController::applicationWillTerminate() {
         defaults.setValue(key("wasFullScreenOnQuit"), isFullscreen());
         m_mainWindowController->saveFrame();
     }
-    // The tray is reopened at the next launch only when it was open and the state was kept.
-    defaults.setValue(key("wasStateTrayOpen"), m_saveStateThisQuit && m_stateTray && m_stateTray->isVisible());
+    // The tray is reopened at the next launch only when it was open (shown, or hidden for a moment while another
+    // window had the keyboard) and the state was kept.
+    defaults.setValue(key("wasStateTrayOpen"),
+                      m_saveStateThisQuit && m_stateTray && (m_stateTray->isVisible() || m_isAppStateTrayHidden));
     const QString tempFolder = QDir(platform::supportFolderPath()).filePath(InterruptedRunRescue::kTempStateFolderName);
     if (QFileInfo(tempFolder).isDir() && !QDir(tempFolder).removeRecursively()) {
         qCWarning(lcShell) << "could not delete the temporary state folder" << tempFolder;

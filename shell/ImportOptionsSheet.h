@@ -109,6 +109,10 @@ public:
     explicit ShellImportUi(AppController& hub) : m_hub(hub) {}
     bool hasImportOptionsSheet() const override { return true; }
     void showImportOptions(MyDroppedFolders& collection) override;
+    // The error alert of a folder's import (shell/ImportErrorsAlert.cpp): every list under its description, the
+    // text kept in the error log once the user closed it.
+    void showImportErrors(const QString& folderName, const QStringList& notImported, const QStringList& unattached,
+                          const QStringList& unmatched, std::function<void()> dismissed) override;
     void beep() override;
     // The sheet on screen; none when closed.
     [[nodiscard]] ImportOptionsSheet* optionsSheet() const { return m_sheet; }

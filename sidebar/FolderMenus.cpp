@@ -1,5 +1,6 @@
 #include "sidebar/FolderMenus.h"
 
+#include "platform/FileNames.h"
 #include "platform/Localized.h"
 
 #include <QtCore/QFile>
@@ -195,7 +196,7 @@ bool sameDevice(const QString& pathA, const QString& pathB)
 {
     struct stat a {};
     struct stat b {};
-    if (::stat(QFile::encodeName(pathA).constData(), &a) != 0 || ::stat(QFile::encodeName(pathB).constData(), &b) != 0)
+    if (::stat(platform::encodeFileName(pathA).constData(), &a) != 0 || ::stat(platform::encodeFileName(pathB).constData(), &b) != 0)
         return false;
     return a.st_dev == b.st_dev;
 }

@@ -1,8 +1,10 @@
 #include "state/MyAppStateTrayController.h"
 
 #include "platform/FileMoves.h"
+#include "platform/FileNames.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
+#include "platform/RegularFile.h"
 #include "platform/UserDefaults.h"
 #include "state/PropertyList.h"
 #include "state/StagedFile.h"
@@ -44,11 +46,12 @@ QString parentFolder(const QString& path) {
 }
 
 std::optional<QVariantMap> readPreview(const QString& packagePath) {
-    QFile file(StateLocations::packageMembers(packagePath).trayPreviewData);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > PropertyList::kMaxBytes) {
+    const auto bytes =
+        platform::readRegularFile(StateLocations::packageMembers(packagePath).trayPreviewData, PropertyList::kMaxBytes);
+    if (!bytes) {
         return std::nullopt;
     }
-    const auto data = PropertyList::fromXmlData(file.readAll());
+    const auto data = PropertyList::fromXmlData(*bytes);
     if (!data || data->typeId() != QMetaType::QVariantMap) {
         return std::nullopt;
     }
@@ -70,7 +73,7 @@ bool writePreview(const QString& packagePath, const QVariantMap& preview) {
 }
 
 bool writable(const QString& path) {
-    return !path.isEmpty() && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    return !path.isEmpty() && ::access(platform::encodeFileName(path).constData(), W_OK) == 0;
 }
 
 } // namespace

@@ -1,23 +1,43 @@
 #include "state/StagedFile.h"
 
 #include "platform/FileMoves.h"
+#include "platform/FileNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <optional>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
 
-// Temporary names: ".<target name>.staged-<random>", never a name a reader looks for.
+// Temporary names: ".<target name>.staged-<process id>-<random>", never a name a reader looks for.
 QString stagedPrefix(const QString& targetPath) {
     const QFileInfo info(targetPath);
     return QStringLiteral(".%1.staged-").arg(info.fileName());
+}
+
+// A temporary name's process: its id, or 0 for a name without one (written by an earlier build); none for a name
+// that is not a temporary one.
+std::optional<qint64> stagingProcess(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.staged-(?:([0-9]+)-)?[0-9a-z]+$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    return match.captured(1).isEmpty() ? 0 : match.captured(1).toLongLong();
+}
+
+bool isRunning(qint64 pid) {
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
@@ -51,7 +71,7 @@ void StagedFile::discard() {
         m_fd = -1;
     }
     if (!m_temporary.isEmpty()) {
-        ::unlink(QFile::encodeName(m_temporary).constData());
+        ::unlink(platform::encodeFileName(m_temporary).constData());
         m_temporary.clear();
     }
 }
@@ -60,10 +80,9 @@ platform::Result<StagedFile, QString> StagedFile::create(const QString& targetPa
     const QFileInfo info(targetPath);
     const QString folder = info.absolutePath();
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = stagedPrefix(targetPath) +
-                             QString::number(QRandomGenerator::system()->generate64(), 36);
+        const QString name = stagedName(info.fileName());
         const QString path = QDir(folder).filePath(name);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(platform::encodeFileName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             StagedFile file;
             file.m_fd = fd;
@@ -127,7 +146,7 @@ platform::Result<bool, QString> StagedFile::commit(Replace replace) {
         return m_error.isEmpty() ? QStringLiteral("%1 was not finished").arg(m_target) : m_error;
     }
     if (replace == Replace::Yes) {
-        if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        if (::rename(platform::encodeFileName(m_temporary).constData(), platform::encodeFileName(m_target).constData()) != 0) {
             return QStringLiteral("cannot name %1: %2").arg(m_target, systemError(errno));
         }
     } else {
@@ -163,6 +182,30 @@ platform::Result<bool, QString> StagedFile::writeFile(const QString& targetPath,
         return committed.error();
     }
     return syncFolder(QFileInfo(targetPath).absolutePath());
+}
+
+QString StagedFile::stagedName(const QString& targetName) {
+    return QStringLiteral(".%1.staged-%2-%3")
+        .arg(targetName)
+        .arg(::getpid())
+        .arg(QRandomGenerator::system()->generate64(), 0, 36);
+}
+
+int StagedFile::sweepLeftovers(const QString& folder, bool recursive) {
+    int removed = 0;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const std::optional<qint64> process = stagingProcess(entry.fileName());
+        if (process && !isRunning(*process)) {
+            const bool gone = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                                   : QFile::remove(entry.filePath());
+            removed += gone ? 1 : 0;
+        } else if (!process && recursive && entry.isDir() && !entry.isSymLink()) {
+            removed += sweepLeftovers(entry.filePath(), true);
+        }
+    }
+    return removed;
 }
 
 void StagedFile::removeLeftovers(const QString& targetPath) {

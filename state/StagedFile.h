@@ -11,7 +11,7 @@
 // folder of its target (so that the final rename never crosses a file system), put on disk with fsync, and only
 // then renamed to its target; the folder is synced after the rename (syncFolder) so that the new name survives a
 // power loss too. A staged file that is never committed is removed when it is destroyed; one left by a killed
-// process keeps its temporary name, which no reader looks at (removeLeftovers clears them).
+// process keeps its temporary name, which no reader looks at (removeLeftovers and sweepLeftovers clear them).
 //
 // Errors are texts that name the file and the system's reason. One thread at a time.
 class StagedFile {
@@ -45,6 +45,12 @@ public:
                                                                    Replace replace);
     // Removes the temporary files that a killed process left beside the target.
     static void removeLeftovers(const QString& targetPath);
+    // A hidden temporary name for the target's name in its folder: ".<name>.staged-<process id>-<random>" (a
+    // package being assembled takes one too).
+    [[nodiscard]] static QString stagedName(const QString& targetName);
+    // Removes the temporary files and folders in the folder (and, when recursive, in every folder under it; links
+    // are not followed) whose process no longer runs: what a killed save or store left. Answers how many.
+    static int sweepLeftovers(const QString& folder, bool recursive);
 
 private:
     void discard();

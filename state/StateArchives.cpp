@@ -1,8 +1,16 @@
 #include "state/StateArchives.h"
 
+#include <algorithm>
+#include <span>
+
 namespace {
 
 const QString kFoldersKey = QStringLiteral("folders");
+const QString kRecordsKey = QStringLiteral("records");
+const QString kNumberKey = QStringLiteral("number");
+const QString kCountKey = QStringLiteral("count");
+const QString kDataKey = QStringLiteral("data");
+const QString kPathsKey = QStringLiteral("paths");
 const QString kAdditionalDataKey = QStringLiteral("additionalData");
 
 // The folder's number from its key: decimal digits only, no sign, no leading zero, below the limit.
@@ -22,21 +30,89 @@ std::optional<int64_t> folderNumber(const QString& key) {
 
 } // namespace
 
-void SavedFolders::encode(platform::KeyedArchiver& out) const {
-    QVariantMap map;
-    for (const auto& [number, data] : folders) {
-        map.insert(QString::number(number), data);
+void SavedFolderRecord::encode(platform::KeyedArchiver& out) const {
+    out.encodeInt64(number, kNumberKey);
+    out.encodeInt64(count, kCountKey);
+    out.encodeBytes(data, kDataKey);
+}
+
+std::shared_ptr<SavedFolderRecord> SavedFolderRecord::decode(platform::KeyedUnarchiver& in) {
+    auto record = std::make_shared<SavedFolderRecord>();
+    record->number = in.decodeInt64ForKey(kNumberKey, -1);
+    record->count = in.decodeInt64ForKey(kCountKey, -1);
+    if (!in.containsValueForKey(kDataKey)) {
+        in.failDecoding(platform::ArchiveError::Malformed, kDataKey);
+        return nullptr;
     }
-    out.encodeValue(map, kFoldersKey);
+    record->data = in.decodeBytesForKey(kDataKey);
+    if (record->count < 1 || record->count > SavedFolders::kMaxFolders || record->number < 0 ||
+        record->number >= record->count) {
+        in.failDecoding(platform::ArchiveError::OutOfRange, kNumberKey);
+        return nullptr;
+    }
+    return in.hasFailed() ? nullptr : record;
+}
+
+void SavedFolders::encode(platform::KeyedArchiver& out) const {
+    // The records live while the archiver writes them: it knows objects by their addresses.
+    std::vector<SavedFolderRecord> records(folders.size());
+    std::vector<const platform::Archivable*> pointers;
+    pointers.reserve(folders.size());
+    size_t i = 0;
+    for (const auto& [number, data] : folders) {
+        records[i].number = number;
+        records[i].count = int64_t(folders.size());
+        records[i].data = data;
+        pointers.push_back(&records[i]);
+        ++i;
+    }
+    out.encodeObjectArray(std::span<const platform::Archivable* const>(pointers), kRecordsKey);
+    QVariantList pathList;
+    for (const auto& [number, data] : folders) {
+        pathList.append(paths.contains(number) ? paths.at(number) : QString());
+    }
+    out.encodeValue(pathList, kPathsKey);
 }
 
 std::shared_ptr<SavedFolders> SavedFolders::decode(platform::KeyedUnarchiver& in) {
+    auto saved = std::make_shared<SavedFolders>();
+    if (in.containsValueForKey(kRecordsKey)) {
+        const auto records = in.decodeObjectArrayForKey<SavedFolderRecord>(kRecordsKey,
+                                                                           platform::FailedElements::KeepAsNull);
+        if (!records || int64_t(records->size()) > kMaxFolders) {
+            in.failDecoding(platform::ArchiveError::Malformed, kRecordsKey);
+            return nullptr;
+        }
+        saved->count = int64_t(records->size());
+        // The paths only name folders: a list that does not fit is left aside.
+        if (const std::optional<QVariantList> pathList = in.decodeListForKey(kPathsKey);
+            pathList && pathList->size() == qsizetype(records->size())) {
+            for (qsizetype i = 0; i < pathList->size(); ++i) {
+                if (pathList->at(i).typeId() == QMetaType::QString) {
+                    saved->paths.emplace(int64_t(i), pathList->at(i).toString());
+                }
+            }
+        }
+        for (size_t i = 0; i < records->size(); ++i) {
+            const auto& record = (*records)[i];
+            if (!record) {
+                saved->lost.push_back(int64_t(i));   // the unarchiver named its failure
+                continue;
+            }
+            if (record->number != int64_t(i) || record->count != saved->count) {
+                in.failDecoding(platform::ArchiveError::InconsistentGraph,
+                                QStringLiteral("%1[%2]").arg(kRecordsKey).arg(i));
+                return nullptr;
+            }
+            saved->folders.emplace(record->number, record->data);
+        }
+        return saved;
+    }
     const std::optional<QVariantMap> map = in.decodeMapForKey(kFoldersKey);
     if (!map) {
         in.failDecoding(platform::ArchiveError::Malformed, kFoldersKey);
         return nullptr;
     }
-    auto saved = std::make_shared<SavedFolders>();
     for (auto it = map->cbegin(); it != map->cend(); ++it) {
         const std::optional<int64_t> number = folderNumber(it.key());
         if (!number) {
@@ -49,13 +125,63 @@ std::shared_ptr<SavedFolders> SavedFolders::decode(platform::KeyedUnarchiver& in
         }
         saved->folders.emplace(*number, it.value().toByteArray());
     }
+    saved->count = int64_t(saved->folders.size());
     return saved;
 }
 
 platform::ArchiveClasses SavedFolders::archiveClasses() {
     platform::ArchiveClasses classes;
     classes.allow<SavedFolders>(kClassName);
+    classes.allow<SavedFolderRecord>(SavedFolderRecord::kClassName);
     return classes;
+}
+
+namespace {
+
+// The folders of records found without their root: the count most of them carry, each number once, in order.
+std::shared_ptr<SavedFolders> fromRecords(const std::vector<std::shared_ptr<SavedFolderRecord>>& records) {
+    std::map<int64_t, int> votes;
+    for (const auto& record : records) {
+        ++votes[record->count];
+    }
+    const int64_t count = std::max_element(votes.cbegin(), votes.cend(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                          })->first;
+    auto saved = std::make_shared<SavedFolders>();
+    saved->count = count;
+    for (const auto& record : records) {
+        if (record->count == count) {
+            saved->folders.emplace(record->number, record->data);   // a repeated number keeps the first
+        }
+    }
+    for (int64_t number = 0; number < count; ++number) {
+        if (!saved->folders.contains(number)) {
+            saved->lost.push_back(number);
+        }
+    }
+    return saved;
+}
+
+} // namespace
+
+std::shared_ptr<SavedFolders> SavedFolders::read(platform::Bytes data, platform::ArchiveFailure& failure) {
+    std::vector<std::shared_ptr<SavedFolderRecord>> records;
+    {
+        platform::KeyedUnarchiver unarchiver(data, archiveClasses());
+        if (std::shared_ptr<SavedFolders> root = unarchiver.decodeRootObject<SavedFolders>()) {
+            return root;
+        }
+        failure = unarchiver.failures().empty()
+                      ? platform::ArchiveFailure{platform::ArchiveError::Malformed, -1, QString(),
+                                                 QLatin1StringView(platform::KeyedArchiver::kTopKey)}
+                      : unarchiver.failures().front();
+        records = unarchiver.decodeUnreachedObjects<SavedFolderRecord>(SavedFolderRecord::kClassName);
+    }
+    if (records.empty()) {
+        records = platform::KeyedUnarchiver::salvagedObjects<SavedFolderRecord>(std::move(data), archiveClasses(),
+                                                                               SavedFolderRecord::kClassName);
+    }
+    return records.empty() ? nullptr : fromRecords(records);
 }
 
 void SavedAdditionalData::encode(platform::KeyedArchiver& out) const { out.encodeValue(additionalData, kAdditionalDataKey); }

@@ -3,8 +3,8 @@
 #include "state/AdditionalDataCheck.h"
 #include "state/PropertyList.h"
 #include "state/StateConversion.h"
-#include "state/WindowDataSettings.h"
 #include "state/StateViews.h"
+#include "state/WindowDataSettings.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -12,6 +12,7 @@
 #include "platform/Date.h"
 #include "platform/FileMoves.h"
 #include "platform/MainThread.h"
+#include "platform/RegularFile.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
 
@@ -180,11 +181,17 @@ bool StateController::restore(const StateLocations::Members& members, bool fromP
     if (m_busy || members.folders.isEmpty()) {
         return false;
     }
+    startRestore(members, fromPackage, std::move(done));
+    return true;
+}
+
+void StateController::startRestore(const StateLocations::Members& members, bool fromPackage, Done done,
+                                   const QStringList& leftOutBefore) {
     auto alive = m_alive;
     StateRestorer::Options options;
     options.cancelled = &m_cancelled;
     options.verifyFiles = m_peers.verifyFiles;
-    run([this, alive, members, fromPackage, options, done = std::move(done)] {
+    run([this, alive, members, fromPackage, options, leftOutBefore, done = std::move(done)] {
         auto restored = std::make_shared<platform::Result<StateRestorer::Restored, QString>>(
             StateRestorer::restore(members, options));
         // A state saved before version 5 is converted while its folders are still this thread's alone.
@@ -194,19 +201,25 @@ bool StateController::restore(const StateLocations::Members& members, bool fromP
                 folders.push_back(folder.get());
             }
             StateConversion::convertFolders(StateConversion::foldersToConvert(folders), {}, options.cancelled);
-            (*restored)->problems.append(QStringLiteral("the state was converted from a version before 5"));
+            (*restored)->converted = true;
         }
         // Everything that touches the open folders and the views happens on the main thread.
-        platform::runOnMainThreadLater([this, alive, members, fromPackage, done, restored] {
+        platform::runOnMainThreadLater([this, alive, members, fromPackage, leftOutBefore, done, restored] {
             if (!alive->load()) {
                 return;
             }
             Outcome outcome;
             bool keepFiles = false;
+            // What of the state could not be restored: the user is told, each part with its reason.
+            QStringList leftOut = leftOutBefore;
             if (*restored) {
                 StateRestorer::Restored& state = **restored;
                 outcome.ok = true;
-                outcome.notes = state.failedFolders + state.problems;
+                leftOut += state.failedFolders + state.problems;
+                outcome.notes = leftOut;
+                if (state.converted) {
+                    outcome.notes.append(QStringLiteral("the state was converted from a version before 5"));
+                }
                 if (state.changedFiles > 0) {
                     outcome.notes.append(QStringLiteral("%1 files changed since the state was saved").arg(state.changedFiles));
                 }
@@ -226,56 +239,85 @@ bool StateController::restore(const StateLocations::Members& members, bool fromP
                     const QString kept = keepStateFilesForVerification(m_supportFolder, members);
                     if (m_peers.alert) {
                         m_peers.alert(QStringLiteral("stateRestore_foldersKept"),
-                                      QStringList{kept} + (outcome.ok ? outcome.notes : QStringList{outcome.error}));
+                                      QStringList{kept} + (outcome.ok ? leftOut : QStringList{outcome.error}));
                     }
                 } else if (const QStringList left = removeStateFiles(m_supportFolder, members);
                            !left.isEmpty() && m_peers.alert) {
                     m_peers.alert(left.size() == 1 ? QStringLiteral("alert_deletingImpossible_single_message")
                                                    : QStringLiteral("alert_deletingImpossible_multi_message"),
                                   left);
+                } else if (!leftOut.isEmpty() && m_peers.alert) {
+                    m_peers.alert(QStringLiteral("stateRestore_partsLeftOut"), leftOut);
                 }
             } else if (!outcome.ok && m_peers.alert) {
                 m_peers.alert(QStringLiteral("stateRestore_failed"), {outcome.error});
+            } else if (!leftOut.isEmpty() && m_peers.alert) {
+                m_peers.alert(QStringLiteral("stateRestore_partsLeftOut"), leftOut);
             }
             finish(done, outcome);
         });
     });
-    return true;
 }
 
 bool StateController::restorePackage(const QString& packagePath, Done done) {
     if (m_busy) {
         return false;
     }
-    const StateLocations::Members members = StateLocations::packageMembers(packagePath);
-    QFile windows(members.windowsData);
-    if (windows.open(QIODevice::ReadOnly)) {
-        const auto data = PropertyList::fromXmlData(windows.read(PropertyList::kMaxBytes + 1));
-        if (data && data->typeId() == QMetaType::QVariantMap) {
-            if (m_peers.defaults) {
-                WindowDataSettings::apply(data->toMap(), *m_peers.defaults);
+    // The members are read on the worker: whatever stands in a member's place (a FIFO, a file on a volume that does
+    // not answer), the main thread never waits for it.
+    auto alive = m_alive;
+    run([this, alive, packagePath, done = std::move(done)]() mutable {
+        const StateLocations::Members members = StateLocations::packageMembers(packagePath);
+        std::optional<QVariantMap> windowData;
+        QStringList notes;
+        if (platform::FileMoves::existsNoFollow(members.windowsData)) {
+            const auto bytes = platform::readRegularFile(members.windowsData, PropertyList::kMaxBytes);
+            const auto data = bytes ? PropertyList::fromXmlData(*bytes) : platform::Result<QVariant, QString>(bytes.error());
+            if (data && data->typeId() == QMetaType::QVariantMap) {
+                windowData = data->toMap();
+            } else {
+                notes.append(QStringLiteral("the window layout was left out: %1")
+                                 .arg(data ? QStringLiteral("%1 holds no dictionary").arg(members.windowsData)
+                                           : data.error()));
             }
-            if (m_peers.views) {
-                m_peers.views->applyWindowData(data->toMap());
+        }
+        QString missing;
+        if (!platform::FileMoves::existsNoFollow(members.folders)) {
+            missing = QStringLiteral("%1 holds no saved folders").arg(packagePath);
+        }
+        // Members that are absent are none; members that are there in any form are read, and refused with a reason.
+        StateLocations::Members present = members;
+        for (QString* optional : {&present.additionalData, &present.thumbs}) {
+            if (!platform::FileMoves::existsNoFollow(*optional)) {
+                optional->clear();
             }
-        } else {
-            qCWarning(lcState).noquote() << "the window data of" << packagePath << "were not read:"
-                                         << (data ? QStringLiteral("not a dictionary") : data.error());
         }
-    }
-    if (!QFileInfo(members.folders).isFile()) {
-        Outcome outcome;
-        outcome.error = QStringLiteral("%1 holds no saved folders").arg(packagePath);
-        finish(done, outcome);
-        return true;
-    }
-    StateLocations::Members present = members;
-    for (QString* optional : {&present.additionalData, &present.thumbs}) {
-        if (!QFileInfo(*optional).isFile()) {
-            optional->clear();
-        }
-    }
-    return restore(present, true, std::move(done));
+        platform::runOnMainThreadLater([this, alive, packagePath, windowData, notes, missing, present,
+                                        done = std::move(done)]() mutable {
+            if (!alive->load()) {
+                return;
+            }
+            if (windowData) {
+                if (m_peers.defaults) {
+                    WindowDataSettings::apply(*windowData, *m_peers.defaults);
+                }
+                if (m_peers.views) {
+                    m_peers.views->applyWindowData(*windowData);
+                }
+            }
+            for (const QString& note : notes) {
+                qCWarning(lcState).noquote() << note;
+            }
+            if (!missing.isEmpty()) {
+                Outcome outcome;
+                outcome.error = missing;
+                finish(done, outcome);
+                return;
+            }
+            startRestore(present, true, std::move(done), notes);
+        });
+    });
+    return true;
 }
 
 QStringList StateController::removeStateFiles(const QString& supportFolder, const StateLocations::Members& members) {

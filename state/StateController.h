@@ -89,6 +89,10 @@ public:
 
 private:
     void run(std::function<void()> work);
+    // The restore behind restore() and restorePackage(), whichever holds the controller now.
+    // `leftOutBefore`: what the caller could not take of the state already (a package's window layout).
+    void startRestore(const StateLocations::Members& members, bool fromPackage, Done done,
+                      const QStringList& leftOutBefore = {});
     // Saves on the worker and hands the outcome to the main thread.
     void runSave(StateSaver::Request request, Done done);
     void finish(const Done& done, const Outcome& outcome);

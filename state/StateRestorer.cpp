@@ -7,9 +7,11 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/FileMoves.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/OperationQueue.h"
 #include "platform/PositionedReader.h"
+#include "platform/RegularFile.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -24,27 +26,10 @@ namespace {
 using platform::Bytes;
 using platform::Result;
 
-// The file's bytes when it is a regular file no larger than the limit; else why not.
+// The file's bytes when it is a regular file no larger than the limit; else why not. Nothing is read before the
+// size was checked, and nothing is waited for (a FIFO in a member's place is refused).
 Result<Bytes, QString> readBounded(const QString& path, int64_t limit) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return QStringLiteral("%1 does not exist").arg(path);
-    }
-    if (!info.isFile()) {
-        return QStringLiteral("%1 is not a file").arg(path);
-    }
-    if (info.size() > limit) {
-        return QStringLiteral("%1 holds %2 bytes, more than a saved state may (%3)").arg(path).arg(info.size()).arg(limit);
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-    }
-    Bytes bytes = file.read(limit + 1);
-    if (bytes.size() > limit) {
-        return QStringLiteral("%1 is larger than a saved state may be (%2 bytes)").arg(path).arg(limit);
-    }
-    return bytes;
+    return platform::readRegularFile(path, limit);
 }
 
 struct DecodedFolder {
@@ -59,17 +44,28 @@ Result<StateRestorer::Restored, QString> StateRestorer::restoreFolders(const QSt
     if (!bytes) {
         return bytes.error();
     }
-    auto saved = platform::KeyedUnarchiver::unarchivedObject<SavedFolders>(std::move(*bytes),
-                                                                             SavedFolders::archiveClasses());
+    return foldersFromData(std::move(*bytes), foldersPath);
+}
+
+Result<StateRestorer::Restored, QString> StateRestorer::foldersFromData(Bytes data, const QString& foldersPath) {
+    platform::ArchiveFailure rootFailure;
+    const std::shared_ptr<SavedFolders> saved = SavedFolders::read(std::move(data), rootFailure);
     if (!saved) {
         return QStringLiteral("%1 is not a saved state's folders file: %2")
-            .arg(foldersPath, describeArchiveFailure(saved.error()));
+            .arg(foldersPath, describeArchiveFailure(rootFailure));
     }
-    if ((*saved)->folders.empty()) {
+    if (saved->folders.empty() && saved->lost.empty()) {
         return QStringLiteral("%1 holds no folder").arg(foldersPath);
     }
+    // "folder 2: why (its path)": the number first, so that the line is found by it; the path where the root kept it.
+    const auto failure = [&saved](int64_t number, const QString& why) {
+        const auto path = saved->paths.find(number);
+        return path == saved->paths.end() || path->second.isEmpty()
+                   ? QStringLiteral("folder %1: %2").arg(number).arg(why)
+                   : QStringLiteral("folder %1: %2 (%3)").arg(number).arg(why, path->second);
+    };
     std::vector<std::pair<int64_t, const Bytes*>> records;
-    for (const auto& [number, data] : (*saved)->folders) {
+    for (const auto& [number, data] : saved->folders) {
         records.emplace_back(number, &data);   // std::map: ascending numbers
     }
     std::vector<DecodedFolder> decoded(records.size());
@@ -86,13 +82,17 @@ Result<StateRestorer::Restored, QString> StateRestorer::restoreFolders(const QSt
         queue.waitUntilAllOperationsAreFinished();
     }
     Restored restored;
+    std::map<int64_t, QString> failed;
+    for (const int64_t number : saved->lost) {
+        failed.emplace(number, failure(number, QStringLiteral("its record in the folders file is damaged")));
+    }
     for (size_t i = 0; i < records.size(); ++i) {
         const int64_t number = records[i].first;
         DecodedFolder& folder = decoded[i];
         if (!folder.folder) {
             const QString why = folder.failures.empty() ? QStringLiteral("not a folder record")
                                                         : describeArchiveFailure(folder.failures.front());
-            restored.failedFolders.append(QStringLiteral("folder %1: %2").arg(number).arg(why));
+            failed.emplace(number, failure(number, why));
             continue;
         }
         for (const platform::ArchiveFailure& failure : folder.failures) {
@@ -101,6 +101,9 @@ Result<StateRestorer::Restored, QString> StateRestorer::restoreFolders(const QSt
                                          .arg(folder.folder->sfFolder(), describeArchiveFailure(failure)));
         }
         restored.folders.push_back(std::move(folder.folder));
+    }
+    for (auto& [number, text] : failed) {
+        restored.failedFolders.append(std::move(text));
     }
     if (restored.folders.empty()) {
         return QStringLiteral("no folder of %1 could be read: %2").arg(foldersPath, restored.failedFolders.join(QStringLiteral("; ")));
@@ -146,8 +149,8 @@ int64_t StateRestorer::verifyUnchangedFiles(const std::vector<std::shared_ptr<My
 
 void StateRestorer::readAdditionalData(const QString& path, int64_t itemCount, int64_t folderCount,
                                        Restored& restored) {
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        return;
+    if (path.isEmpty() || !platform::FileMoves::existsNoFollow(path)) {
+        return;   // a state without additional data
     }
     auto bytes = readBounded(path, kMaxAdditionalDataBytes);
     if (!bytes) {
@@ -169,12 +172,12 @@ void StateRestorer::readAdditionalData(const QString& path, int64_t itemCount, i
 }
 
 void StateRestorer::readThumbs(const QString& path, const Options& options, Restored& restored) {
-    if (path.isEmpty() || !options.applyThumbs || !QFileInfo(path).isFile()) {
-        return;
+    if (path.isEmpty() || !options.applyThumbs || !platform::FileMoves::existsNoFollow(path)) {
+        return;   // a state without thumbnails
     }
-    const std::optional<platform::PositionedReader> file = platform::PositionedReader::open(path);
+    const auto file = platform::PositionedReader::openMember(path);
     if (!file) {
-        restored.problems.append(QStringLiteral("cannot read %1").arg(path));
+        restored.problems.append(QStringLiteral("the thumbnails were left out: %1").arg(file.error()));
         return;
     }
     std::vector<MySingleFolder*> folders;
@@ -207,11 +210,21 @@ void StateRestorer::readThumbs(const QString& path, const Options& options, Rest
         },
         options.cancelled);
     if (!header) {
-        restored.problems.append(QStringLiteral("%1 is not a thumbnails file").arg(path));
+        restored.problems.append(QStringLiteral("the thumbnails were left out: %1 is not a thumbnails file").arg(path));
         return;
     }
     restored.thumbsVersion = header->version;
     restored.thumbsApplied = applied;
+    using End = StateThumbsFile::End;
+    if (header->end == End::CutShort || header->end == End::Damaged) {
+        restored.problems.append(
+            QStringLiteral("the thumbnails file %1 %2 at byte %3: %4 thumbnails were read, the rest left out")
+                .arg(path,
+                     header->end == End::CutShort ? QStringLiteral("is cut short") : QStringLiteral("is damaged"))
+                .arg(header->endOffset)
+                .arg(header->records));
+    }
+
 }
 
 Result<StateRestorer::Restored, QString> StateRestorer::restore(const StateLocations::Members& members,

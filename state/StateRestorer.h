@@ -22,15 +22,18 @@ class MySingleFolder;
 // items. Runs on the restoring thread; never waits for the main thread. The folders it answers belong to nobody
 // yet: the caller hands them to the open-folders collection on the main thread.
 //
-// What it refuses, with a text that says why: a folders file that is missing, larger than kMaxFoldersFileBytes,
-// not a keyed archive of the state's folders, or that holds no folder. A folder record that does not decode is
-// left out and named in `failedFolders` (the others restore); damage inside a record that decodes costs only the
-// damaged objects and is listed in `problems`. Damaged additional data restores the folders without it; a damaged
-// thumbnails file ends at its first damaged record.
+// What it refuses, with a text that says why: a folders file that is missing, not a regular file, larger than
+// kMaxFoldersFileBytes (by its size, before anything is read), with no folder record left whole, or that holds no
+// folder. Each folder record has a checksum of its own: a damaged record, or one that does not decode, is left out
+// and named in `failedFolders` (the others restore, found by their checksums even when the file's head is
+// damaged); damage inside a record that decodes costs only the damaged objects and is listed in `problems`.
+// Damaged additional data restores the folders without it; a damaged or cut thumbnails file ends at its first
+// damaged record. Whatever is left out is listed with its reason.
 class StateRestorer {
 public:
-    // A state of 10,000 items is a few megabytes; the limit keeps a forged file from taking the memory.
-    static constexpr int64_t kMaxFoldersFileBytes = int64_t(2) * 1024 * 1024 * 1024;
+    // A state of 10,000 items is a few megabytes: the limit leaves room for a hundred times as many, and keeps a
+    // forged or foreign file from taking the memory and the time of a read. Checked before anything is read.
+    static constexpr int64_t kMaxFoldersFileBytes = int64_t(512) * 1024 * 1024;
     static constexpr int64_t kMaxAdditionalDataBytes = 256 * 1024 * 1024;
 
     struct Options {
@@ -47,12 +50,16 @@ public:
         int64_t thumbsVersion = 0;   // version of the thumbnails file; 0 when none was read
         int64_t thumbsApplied = 0;
         int64_t changedFiles = 0;    // items whose file changed (or went) since the state was saved
+        bool converted = false;      // a state before version 5, converted (StateConversion)
     };
 
     [[nodiscard]] static platform::Result<Restored, QString> restore(const StateLocations::Members& members,
                                                                      const Options& options);
     // The folders file alone: the folder records in order, with the records left out and the damage noted.
     [[nodiscard]] static platform::Result<Restored, QString> restoreFolders(const QString& foldersPath);
+    // The same from the file's bytes; `foldersPath` names it in the texts.
+    [[nodiscard]] static platform::Result<Restored, QString> foldersFromData(platform::Bytes data,
+                                                                             const QString& foldersPath);
     // Verifies the files of the reachable folders again, as the end of a restore does: a folder is checked unless
     // it was connected and its directory's modification date is the one remembered (no full check yet) or not
     // later than its last full check. Each item keeps its new unchanged-file state; answers how many changed.

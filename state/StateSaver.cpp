@@ -17,7 +17,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
-#include <QtCore/QRandomGenerator>
 #include <QtGui/QImage>
 
 #include <algorithm>
@@ -116,8 +115,7 @@ Result<StateSaver::Outcome, QString> savePackage(const StateSaver::Request& requ
         return QStringLiteral("%1 exists already; it was left as it is").arg(package.absoluteFilePath());
     }
     // The package is assembled in a hidden folder beside it and renamed when it is whole.
-    const QString staging = QDir(parent).filePath(
-        QStringLiteral(".%1.staged-%2").arg(package.fileName()).arg(QRandomGenerator::system()->generate64(), 0, 36));
+    const QString staging = QDir(parent).filePath(StagedFile::stagedName(package.fileName()));
     if (!QDir().mkdir(staging)) {
         return QStringLiteral("cannot create a folder in %1").arg(parent);
     }
@@ -295,6 +293,7 @@ Result<Bytes, QString> StateSaver::foldersArchive(const std::vector<MySingleFold
                      archive ? describeArchiveFailure(archive->error()) : QStringLiteral("not archived"));
         }
         saved.folders.emplace(int64_t(i), **archive);
+        saved.paths.emplace(int64_t(i), folderLabel(*folders[i]));
     }
     auto data = platform::KeyedArchiver::archivedData(saved);
     if (!data) {

@@ -81,40 +81,55 @@ std::optional<StateThumbsFile::Header> StateThumbsFile::read(const platform::Pos
         at += 8;
     }
     const uint64_t trailer = header.version > 1 ? 8 : 0;
-    for (int64_t n = 0; !(cancelled && cancelled->load()); ++n) {
-        if (header.version == 1 && n >= header.count) {
+    const auto stop = [&header, &at](End end) {
+        header.end = end;
+        header.endOffset = int64_t(at);
+    };
+    for (int64_t n = 0;; ++n) {
+        if (cancelled && cancelled->load()) {
+            stop(End::Cancelled);
+            break;
+        }
+        if ((header.version == 1 && n >= header.count) || at == file.size()) {
+            stop(End::Complete);
             break;
         }
         const std::optional<uint64_t> length = file.u64At(at, ByteOrder::Little);
         const std::optional<uint64_t> index = file.u64At(at + 8, ByteOrder::Little);
         if (!length || !index) {
+            stop(End::CutShort);
             break;
         }
         const auto signedLength = int64_t(*length);
         const auto signedIndex = int64_t(*index);
         // The record must lie wholly inside the file: its length is checked against what is left before a byte
         // is read or allocated.
-        if (signedLength <= 0 || signedLength > kMaxRecordLength ||
-            !platform::fitsIn(at + 16, uint64_t(signedLength) + trailer, file.size())) {
+        if (signedLength <= 0 || signedLength > kMaxRecordLength || signedIndex < 0 || signedIndex >= itemCount) {
+            stop(End::Damaged);
             break;
         }
-        if (signedIndex < 0 || signedIndex >= itemCount) {
+        if (!platform::fitsIn(at + 16, uint64_t(signedLength) + trailer, file.size())) {
+            stop(End::CutShort);
             break;
         }
         std::optional<platform::Bytes> data = file.bytesAt(at + 16, uint64_t(signedLength));
         if (!data) {
+            stop(End::CutShort);
             break;
         }
         Record record{signedIndex, std::move(*data), 0.0};
         if (trailer) {
             const std::optional<uint64_t> bits = file.u64At(at + 16 + uint64_t(signedLength), ByteOrder::Little);
             if (!bits) {
+                stop(End::CutShort);
                 break;
             }
             record.seconds = std::bit_cast<double>(*bits);
         }
         at += 16 + uint64_t(signedLength) + trailer;
+        ++header.records;
         if (!take(std::move(record))) {
+            stop(End::Cancelled);
             break;
         }
     }

@@ -40,10 +40,16 @@ public:
                                                                   const std::atomic<bool>* cancelled = nullptr,
                                                                   const std::function<void(int64_t)>& progress = {});
 
-    // What a reader found in the file's head.
+    // How a reading ended: at the end of the file after a whole record (a save the user cut short ends so too), at a
+    // record cut off by the file's end, at a record that cannot be one (its length or index), or when asked.
+    enum class End : uint8_t { Complete, CutShort, Damaged, Cancelled };
+    // What a reader found in the file's head, and how far it came.
     struct Header {
         int64_t version = 0;
-        int64_t count = 0;   // as stored (version 1: the count passed in)
+        int64_t count = 0;     // as stored (version 1: the count passed in)
+        int64_t records = 0;   // records handed over
+        End end = End::Complete;
+        int64_t endOffset = 0;   // where the reading stopped
     };
     // Reads the records one after another and hands each to `take` (which answers false to stop). The reading
     // stops at the end of the file, at a record whose length is not above 0, longer than what is left of the file

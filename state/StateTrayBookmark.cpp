@@ -1,4 +1,5 @@
 #include "state/StateTrayBookmark.h"
+#include "platform/FileNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -13,7 +14,7 @@ namespace {
 
 std::optional<std::pair<uint64_t, uint64_t>> identity(const QString& path) {
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (::lstat(platform::encodeFileName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         return std::nullopt;
     }
     return std::make_pair(static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino));

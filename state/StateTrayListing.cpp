@@ -2,6 +2,7 @@
 
 #include "platform/FileTimes.h"
 #include "platform/LocalizedStandardCompare.h"
+#include "platform/RegularFile.h"
 #include "state/PropertyList.h"
 #include "state/StateLocations.h"
 
@@ -23,11 +24,13 @@ std::optional<platform::Date> dateValue(const QVariant& value) {
 }
 
 std::optional<QVariantMap> readPreviewData(const QString& packagePath) {
-    QFile file(StateLocations::packageMembers(packagePath).trayPreviewData);
-    if (file.size() > PropertyList::kMaxBytes || !file.open(QIODevice::ReadOnly)) {
+    // A regular file only, never waited for: a FIFO in its place would hold the listing (and the search) for good.
+    const auto bytes =
+        platform::readRegularFile(StateLocations::packageMembers(packagePath).trayPreviewData, PropertyList::kMaxBytes);
+    if (!bytes) {
         return std::nullopt;
     }
-    const auto root = PropertyList::fromXmlData(file.read(PropertyList::kMaxBytes + 1));
+    const auto root = PropertyList::fromXmlData(*bytes);
     if (!root || root->metaType() != QMetaType::fromType<QVariantMap>()) {
         return std::nullopt;
     }
@@ -231,11 +234,11 @@ StateTrayListing::Listing StateTrayListing::list(const QString& folder, const QS
 
 StateTrayListing::FolderSortSettings StateTrayListing::folderSortSettings(const QString& folder,
                                                                            const FolderSortSettings& fallback) {
-    QFile file(QDir(folder).filePath(kFolderSettingsName));
-    if (file.size() > PropertyList::kMaxBytes || !file.open(QIODevice::ReadOnly)) {
+    const auto bytes = platform::readRegularFile(QDir(folder).filePath(kFolderSettingsName), PropertyList::kMaxBytes);
+    if (!bytes) {
         return fallback;
     }
-    const auto root = PropertyList::fromXmlData(file.readAll());
+    const auto root = PropertyList::fromXmlData(*bytes);
     if (!root || root->metaType() != QMetaType::fromType<QVariantMap>()) {
         return fallback;
     }

@@ -1,5 +1,6 @@
 #include "state/StateTraySkimming.h"
 
+#include "platform/RegularFile.h"
 #include "state/PropertyList.h"
 #include "state/StateLocations.h"
 #include "state/StateThumbsFile.h"
@@ -13,12 +14,10 @@
 
 namespace {
 
-std::optional<int64_t> readInt64(QFile& file, int64_t offset) {
-    char bytes[8];
-    if (!file.seek(offset) || file.read(bytes, 8) != 8) {
-        return std::nullopt;
-    }
-    return qFromLittleEndian<qint64>(bytes);
+std::optional<int64_t> readInt64(const platform::PositionedReader& file, int64_t offset) {
+    const std::optional<uint64_t> value = offset >= 0 ? file.u64At(uint64_t(offset), platform::ByteOrder::Little)
+                                                      : std::nullopt;
+    return value ? std::optional<int64_t>(int64_t(*value)) : std::nullopt;
 }
 
 std::optional<std::vector<int64_t>> offsetList(const QVariant& value) {
@@ -82,11 +81,11 @@ std::optional<std::vector<std::vector<int64_t>>> StateTraySkimming::locations(co
 
 std::optional<StateTraySkimming> StateTraySkimming::open(const QString& packagePath) {
     const StateLocations::Members members = StateLocations::packageMembers(packagePath);
-    QFile locationsFile(members.thumbsLocations);
-    if (!locationsFile.open(QIODevice::ReadOnly) || locationsFile.size() > PropertyList::kMaxBytes) {
+    const auto locationBytes = platform::readRegularFile(members.thumbsLocations, PropertyList::kMaxBytes);
+    if (!locationBytes) {
         return std::nullopt;
     }
-    const auto plist = PropertyList::fromXmlData(locationsFile.readAll());
+    const auto plist = PropertyList::fromXmlData(*locationBytes);
     if (!plist) {
         return std::nullopt;
     }
@@ -95,13 +94,12 @@ std::optional<StateTraySkimming> StateTraySkimming::open(const QString& packageP
         return std::nullopt;
     }
     StateTraySkimming skimming;
-    skimming.m_file = std::make_shared<QFile>(members.thumbs);
-    if (!skimming.m_file->open(QIODevice::ReadOnly)) {
+    auto thumbs = platform::PositionedReader::openMember(members.thumbs);
+    if (!thumbs) {
         return std::nullopt;
     }
-    char magic[StateThumbsFile::kMagicLength];
-    if (skimming.m_file->read(magic, sizeof magic) != static_cast<qint64>(sizeof magic) ||
-        !std::equal(magic, magic + sizeof magic, StateThumbsFile::kMagic)) {
+    skimming.m_file = std::move(*thumbs);
+    if (!skimming.m_file->matchesAt(0, platform::ByteView(StateThumbsFile::kMagic, StateThumbsFile::kMagicLength))) {
         return std::nullopt;
     }
     const auto version = readInt64(*skimming.m_file, StateThumbsFile::kMagicLength);
@@ -109,7 +107,6 @@ std::optional<StateTraySkimming> StateTraySkimming::open(const QString& packageP
         return std::nullopt;
     }
     skimming.m_version = *version;
-    skimming.m_size = skimming.m_file->size();
     skimming.m_lists = std::move(*lists);
     return skimming;
 }
@@ -125,17 +122,11 @@ std::optional<platform::Bytes> StateTraySkimming::recordAt(bool all, double frac
     const std::vector<int64_t>& list = offsets(all);
     const int64_t offset = list[static_cast<size_t>(index(static_cast<qsizetype>(list.size()), fraction))];
     const auto length = readInt64(*m_file, offset);
+    const auto size = int64_t(m_file->size());
     // The record's head and its data must lie within the file.
-    if (!length || *length <= 0 || *length > StateThumbsFile::kMaxRecordLength || offset > m_size - 16 ||
-        *length > m_size - offset - 16) {
+    if (!length || *length <= 0 || *length > StateThumbsFile::kMaxRecordLength || offset > size - 16 ||
+        *length > size - offset - 16) {
         return std::nullopt;
     }
-    if (!m_file->seek(offset + 16)) {
-        return std::nullopt;
-    }
-    platform::Bytes data = m_file->read(*length);
-    if (data.size() != *length) {
-        return std::nullopt;
-    }
-    return data;
+    return m_file->bytesAt(uint64_t(offset + 16), uint64_t(*length));
 }

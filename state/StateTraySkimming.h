@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Bytes.h"
+#include "platform/PositionedReader.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -16,7 +16,8 @@
 // be above 0, at most StateThumbsFile::kMaxRecordLength and within the file.
 class StateTraySkimming {
 public:
-    // The thumbnails of a package, or none when either member is missing, unreadable or not what it should be.
+    // The thumbnails of a package, or none when either member is missing, unreadable or not what it should be (a
+    // regular file only: a FIFO in a member's place is never waited for).
     static std::optional<StateTraySkimming> open(const QString& packagePath);
 
     // The position of the thumbnail for a pointer at `fraction` (0 to 1) of the picture's width over `count`
@@ -35,8 +36,7 @@ public:
     [[nodiscard]] std::optional<platform::Bytes> recordAt(bool all, double fraction) const;
 
 private:
-    std::shared_ptr<QFile> m_file;
+    std::optional<platform::PositionedReader> m_file;   // shared by copies, read at offsets only
     int64_t m_version = 0;
-    int64_t m_size = 0;
     std::vector<std::vector<int64_t>> m_lists;
 };

@@ -21,9 +21,11 @@ namespace {
 // Shows nothing and answers at once; keeps the sidecar errors an import reports.
 class ReportingUi : public ImportUi {
 public:
-    void showImportErrors(const QString& folderName, const QStringList& unattached, const QStringList& unmatched,
-                          std::function<void()> dismissed) override {
-        errors.insert(folderName, QVariantMap{{QStringLiteral("16"), unattached}, {QStringLiteral("17"), unmatched}});
+    void showImportErrors(const QString& folderName, const QStringList& notImported, const QStringList& unattached,
+                          const QStringList& unmatched, std::function<void()> dismissed) override {
+        errors.insert(folderName, QVariantMap{{QStringLiteral("1"), notImported},
+                                              {QStringLiteral("16"), unattached},
+                                              {QStringLiteral("17"), unmatched}});
         dismissed();
     }
     QVariantMap errors;
@@ -57,7 +59,11 @@ std::vector<QVariantMap> FolderInspector::importFolders(
         const QString folderPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
         std::optional<DroppedItem> item = MyDroppedFolders::pathAndBookmarkFromAccessable(folderPath);
         if (!item || !item->bookmarkData || !QFileInfo(folderPath).isReadable()) {
-            errors.push_back({{QStringLiteral("path"), path}, {QStringLiteral("error"), QStringLiteral("not a readable folder")}});
+            const QFileInfo info(folderPath);
+            const QString why = !info.exists()  ? QStringLiteral("does not exist")
+                                : !info.isDir() ? QStringLiteral("is not a folder")
+                                                : QStringLiteral("cannot be read: permission denied");
+            errors.push_back({{QStringLiteral("path"), path}, {QStringLiteral("error"), why}});
             continue;
         }
         items.push_back(std::move(*item));

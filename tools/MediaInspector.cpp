@@ -6,6 +6,7 @@
 #include "folders/SingleItemSaveRun.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "platform/RegularFile.h"
 #include "tools/InspectJson.h"
 
 #include <QtCore/QFileInfo>
@@ -120,9 +121,9 @@ QVariantMap MediaInspector::inspect(const QString& path) {
     const std::optional<platform::PositionedReader> opened = platform::PositionedReader::open(path);
     const QFileInfo info(path);
     if (!opened) {
-        report.insert(QStringLiteral("error"), !info.exists()   ? QStringLiteral("no such file")
-                                               : !info.isFile() ? QStringLiteral("not a regular file")
-                                                                : QStringLiteral("cannot be opened for reading"));
+        // What the path is: missing, a FIFO or a folder in a file's place, a file the user may not read ...
+        const QString why = platform::describeUnreadableFile(path);
+        report.insert(QStringLiteral("error"), why.isEmpty() ? QStringLiteral("cannot be opened for reading") : why);
         return report;
     }
     const platform::PositionedReader& file = *opened;
@@ -207,8 +208,8 @@ std::vector<QVariantMap> MediaInspector::saveWithShift(const QStringList& paths,
         report.insert(QStringLiteral("path"), path);
         MySinglePic*& pic = pics.emplace_back(nullptr);
         const QFileInfo info(path);
-        if (!info.isFile()) {
-            report.insert(QStringLiteral("error"), QStringLiteral("no such file"));
+        if (const QString why = platform::describeUnreadableFile(path); !why.isEmpty()) {
+            report.insert(QStringLiteral("error"), why);
             continue;
         }
         // A file that cannot be opened is reported by the save (error 2). The intake reads through one open, which

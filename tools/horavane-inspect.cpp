@@ -8,7 +8,7 @@
 // takes it, given an own shift of SECONDS, and saved in place by the application's own save with the registered
 // default settings (one save run over all files); each line holds the item after the save and the error ids the
 // save reported ("saveErrors"). Exit status 1 when a file could not be read or saved, 2 for
-// wrong arguments (--shift without --save among them).
+// wrong arguments (--shift without --save, or --save without --shift, among them).
 //
 // horavane-inspect --folder DIR...: imports each folder as the application does (its own thread, classification,
 // dates, RAW+JPEG and Live Photo groups, sidecars) with the registered default settings, and prints one line per
@@ -31,12 +31,16 @@
 // settings; TEMPLATE is "{n}" for token n and "{n:k}" with option k, other text literal ("{1}{2:1}{3}_{7:3}"), or a
 // number 1 to 5 for a default template. One line per file: {"path", "newPath", "errors"}. Exit status 1 when a file
 // could not be taken in or renamed, 2 for wrong arguments.
+//
+// Options come first: the first argument that is not an option, and everything after it, names files, folders or
+// states, and "--" ends the options (so that a file named "--save" among the names of `horavane-inspect *` is a file,
+// never an option). A mode that changes files runs only when asked for in full: --save with its --shift.
 
 #include "tools/FolderInspector.h"
-#include "tools/SourceInspector.h"
 #include "tools/InspectJson.h"
 #include "tools/MediaInspector.h"
 #include "tools/RenameInspector.h"
+#include "tools/SourceInspector.h"
 #include "tools/StateInspector.h"
 
 #include "folders/SingleItemSaveRun.h"
@@ -55,11 +59,12 @@
 namespace {
 
 constexpr const char* kUsage = "usage: horavane-inspect [--readers-only] FILE...\n"
-                               "       horavane-inspect [--shift SECONDS] --save FILE...\n"
+                               "       horavane-inspect --shift SECONDS --save FILE...\n"
                                "       horavane-inspect --rename TEMPLATE FILE...\n"
                                "       horavane-inspect --folder DIR...\n"
                                "       horavane-inspect --source DIR...\n"
-                               "       horavane-inspect --state PACKAGE...\n";
+                               "       horavane-inspect --state PACKAGE...\n"
+                               "Options come before the first name; \"--\" ends them.\n";
 
 int usage(const char* problem = nullptr) {
     if (problem) {
@@ -92,6 +97,10 @@ int main(int argc, char** argv) {
     std::optional<double> shift;
     int first = 1;
     for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+        if (std::strcmp(argv[first], "--") == 0) {
+            ++first;
+            break;
+        }
         if (std::strcmp(argv[first], "--readers-only") == 0) {
             readersOnly = true;
         } else if (std::strcmp(argv[first], "--folder") == 0) {
@@ -116,6 +125,9 @@ int main(int argc, char** argv) {
     }
     if (shift && !save) {
         return usage("--shift changes the files, so it runs only together with --save");
+    }
+    if (save && !shift) {
+        return usage("--save changes the files, so it runs only with the --shift it writes");
     }
     if (save && readersOnly) {
         return usage("--save and --readers-only exclude each other");

@@ -1,4 +1,5 @@
 #include "media/images/HeifThumbnail.h"
+#include "platform/FileNames.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QLoggingCategory>
@@ -20,7 +21,7 @@ constexpr int kMaxThumbnails = 16;
 
 std::unique_ptr<HeifThumbnail> HeifThumbnail::open(const QString& path) {
     HeifContextPtr context(heif_context_alloc());
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = platform::encodeFileName(path);
     if (!context || heif_context_read_from_file(context.get(), name.constData(), nullptr).code != heif_error_Ok) {
         return nullptr;
     }

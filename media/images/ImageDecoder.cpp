@@ -1,5 +1,6 @@
 #include "media/images/ImageDecoder.h"
 
+#include "platform/FileNames.h"
 #include "platform/VipsImagePtr.h"
 
 #include <QtCore/QFile>
@@ -139,7 +140,7 @@ QImage ImageDecoder::decodeFile(const QString& path, int64_t format, int maxSide
         return decodePict(path, maxSide);
     }
     const int side = maxSide > 0 ? maxSide : kNoLimit;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = platform::encodeFileName(path);
     VipsImage* out = nullptr;
     if (vips_thumbnail(name.constData(), &out, side, "height", side, "size", VIPS_SIZE_DOWN, "no_rotate", TRUE,
                        nullptr) != 0) {

@@ -1,6 +1,7 @@
 #include "media/images/MovieAsset.h"
 
 #include "platform/FfmpegHandles.h"
+#include "platform/FileNames.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -165,7 +166,7 @@ std::unique_ptr<MovieAsset> MovieAsset::open(const QString& path) {
     av_dict_set(&options, "format_whitelist", kFormats, 0);
     av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
     AVFormatContext* context = nullptr;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = platform::encodeFileName(path);
     const int opened = avformat_open_input(&context, name.constData(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) {

@@ -6,6 +6,7 @@
 #include "media/readers/TimestampCodecs.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/CivilTime.h"
+#include "platform/FileNames.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/UserDefaults.h"
 
@@ -131,7 +132,8 @@ QString MySinglePic::spPath() const {
     return appendingPathComponent(folder ? folder->sfFolderPath() : QString(), spName());
 }
 
-QString MySinglePic::spDisplayName() const { return spName().replace(u':', u'/'); }
+// A name's bytes that are not valid UTF-8 show as replacement characters (platform/FileNames.h).
+QString MySinglePic::spDisplayName() const { return platform::displayFileName(spName()).replace(u':', u'/'); }
 
 QString MySinglePic::cleanCachedTargetName() const {
     const QString cached = cachedTargetName();

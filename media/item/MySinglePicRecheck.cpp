@@ -4,11 +4,12 @@
 #include "media/item/MySinglePic.h"
 #include "media/item/RecordedFields.h"
 
-#include "media/readers/LocationCodecs.h"
 #include "media/MediaFolder.h"
+#include "media/readers/LocationCodecs.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/readers/XmpDateRecords.h"
 #include "platform/FfmpegHandles.h"
+#include "platform/FileNames.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
@@ -51,7 +52,7 @@ int64_t xmpTypeOf(const std::optional<QVariantMap>& record) {
 // The movie file holds a creation date under the QuickTime metadata key, in any key space.
 bool hasQuickTimeCreationDate(const QString& path) {
     // The file protocol alone: a path is never taken for a network address or another protocol's name.
-    const QByteArray url = "file:" + QFile::encodeName(path);
+    const QByteArray url = "file:" + platform::encodeFileName(path);
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVFormatContext* opened = nullptr;

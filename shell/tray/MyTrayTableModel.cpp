@@ -1,6 +1,7 @@
 #include "shell/tray/MyTrayTableModel.h"
 
 #include "platform/Localized.h"
+#include "platform/RegularFile.h"
 #include "state/StateLocations.h"
 
 #include <QtCore/QDateTime>
@@ -112,9 +113,9 @@ QImage MyTrayTableModel::previewImage(int row) const {
         return *cached;
     }
     QImage image;
-    QFile file(StateLocations::packageMembers(path).previewImage);
-    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxPreviewBytes) {
-        image = QImage::fromData(file.readAll());
+    // A regular file only, never waited for (the row is painted on the main thread).
+    if (const auto bytes = platform::readRegularFile(StateLocations::packageMembers(path).previewImage, kMaxPreviewBytes)) {
+        image = QImage::fromData(*bytes);
     }
     // The clear 10 x 10 picture of a state without thumbnails counts as none.
     if (image.isNull() || image.width() <= 10) {

@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/FileNames.h"
 #include "platform/FileTimes.h"
 #include "platform/TimeZone.h"
 #include "tests/folders/ImportTestSupport.h"
@@ -11,9 +12,13 @@
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -229,6 +234,57 @@ TEST_F(FolderLoadTest, MoviesWithoutAUsableHeaderDateTakeTheFileCreationDate) {
     folder().updateQTMovieImport(*movie);
     EXPECT_EQ(movie->spType(), 14);
     EXPECT_EQ(movie->spDateTimeOriginal(), creationOf(zero));
+}
+
+// A file whose name is not valid UTF-8 is imported like any other: its item keeps the name's bytes (the date is read
+// through them, the name shows its undecodable byte as a replacement character). A medium that cannot be read (a
+// FIFO in a file's place, a link that leads nowhere, a file the user may not read) is no item: the import reports
+// each with what happened, never dating it by its file-system dates.
+TEST_F(FolderLoadTest, NamesThatAreNotUtf8AreImportedAndUnreadableFilesReported) {
+    const QByteArray folderBytes = QFile::encodeName(m_dir.path());
+    const QByteArray jpeg = jpegTaken("2021:07:04 10:30:00");
+    const QByteArray latin1 = folderBytes + "/caf\xE9.jpg";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, jpeg.constData(), size_t(jpeg.size())), jpeg.size());
+    ::close(fd);
+    const testing_support::ScopedFifo fifo(m_dir.filePath("piped.jpg"));
+    ASSERT_TRUE(fifo.isValid());
+    ASSERT_TRUE(QFile::link(m_dir.filePath("gone.jpg"), m_dir.filePath("dangling.JPG")));
+    const QString locked = put("locked.jpg", jpeg);
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    const bool lockedIsUnreadable = ::access(QFile::encodeName(locked).constData(), R_OK) != 0;   // not for root
+    put("notes.txt", "a text");
+    put("plain.jpg", jpeg);
+    const testing_support::ScopedFifo otherFifo(m_dir.filePath("pipe"));   // no medium by its name
+
+    loadFolder(folder());
+    std::vector<MySinglePic*> items = folder().allImportRelevantFiles();
+    ASSERT_EQ(items.size(), lockedIsUnreadable ? 2U : 3U);
+    MySinglePic* cafe = nullptr;
+    for (MySinglePic* pic : items) {
+        if (pic->spName() != "locked.jpg" && pic->spName() != "plain.jpg") {
+            cafe = pic;
+        }
+    }
+    ASSERT_NE(cafe, nullptr);
+    ASSERT_NE(item("plain.jpg"), nullptr);
+    EXPECT_EQ(platform::encodeFileName(cafe->spPath()), latin1);
+    EXPECT_EQ(cafe->spDisplayName(), QStringLiteral("caf\uFFFD.jpg"));
+    EXPECT_EQ(cafe->spType(), 1);
+    EXPECT_EQ(cafe->spDateTimeOriginal(), item("plain.jpg")->spDateTimeOriginal());
+    EXPECT_TRUE(cafe->spDateTimeOriginal());
+
+    const QString path = folder().sfFolderPath();
+    QStringList expected{path + "/dangling.JPG: is a link that leads to no file",
+                         path + "/piped.jpg: is a FIFO, not a file"};
+    if (lockedIsUnreadable) {
+        expected.append(path + "/locked.jpg: cannot be read: permission denied");
+    }
+    QStringList reported = m_bookkeeping.ui.notImportedFiles;
+    reported.sort();
+    expected.sort();
+    EXPECT_EQ(reported, expected);
 }
 
 } // namespace

@@ -95,9 +95,10 @@ public:
         const int code = answers.isEmpty() ? alert.defaultReturnCode : answers.takeFirst();
         ended(code, false);
     }
-    void showImportErrors(const QString& folderName, const QStringList& unattached, const QStringList& unmatched,
-                          std::function<void()> dismissed) override {
+    void showImportErrors(const QString& folderName, const QStringList& notImported, const QStringList& unattached,
+                          const QStringList& unmatched, std::function<void()> dismissed) override {
         errorAlerts.append(folderName);
+        notImportedFiles += notImported;
         unattachedSidecars += unattached;
         unmatchedSidecars += unmatched;
         dismissed();
@@ -133,6 +134,7 @@ public:
     QStringList errorAlerts;
     QStringList unattachedSidecars;
     QStringList unmatchedSidecars;
+    QStringList notImportedFiles;
     int beeps = 0;
     bool hasOptionsSheet = false;
     bool holdOptions = false;

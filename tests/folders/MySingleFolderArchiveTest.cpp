@@ -335,6 +335,47 @@ TEST_F(MySingleFolderArchiveTest, StoredPositionsAreCheckedAndDropped) {
               (QStringList{QStringLiteral("p0.jpg"), QStringLiteral("p2.CR2"), QStringLiteral("p3.CR2")}));
 }
 
+// A master's claim on a dependent counts only when it holds: the two files are named alike but for the extension.
+// A claim that fails never pairs, even when it is read first; the claim that holds takes the dependent, and a
+// dependent whose only claim fails stays single.
+TEST_F(MySingleFolderArchiveTest, ClaimThatFailsItsCheckNeverPairs) {
+    const auto claims = [](int64_t position) {
+        return [position](KeyedArchiver& out) { out.encodeInt64(position, "bundleDependentsRawAndJPGIndex"); };
+    };
+    const auto wrong = writtenItem(QStringLiteral("a.CR2"), 1, claims(0));   // read first, another shot's name
+    const auto right = writtenItem(QStringLiteral("m.CR2"), 1, claims(0));
+    const auto lone = writtenItem(QStringLiteral("x.CR2"), 1, claims(1));
+    const auto jpeg = writtenItem(QStringLiteral("m.JPG"), 1, [](KeyedArchiver& out) {
+        out.encodeBool(true, "isBundleDependentImage");
+    });
+    const auto other = writtenItem(QStringLiteral("y.JPG"), 1, [](KeyedArchiver& out) {
+        out.encodeBool(true, "isBundleDependentImage");
+    });
+    Written folder(QStringLiteral("MySingleFolder"), [&](KeyedArchiver& out) {
+        out.encodeInt64(90, "stateVersion");
+        out.encodeObjectArray(std::vector<const Archivable*>{wrong.get(), right.get(), lone.get()}, "sfPicDetails");
+        out.encodeObjectArray(std::vector<const Archivable*>{jpeg.get(), other.get()}, "bundleDependentsRawAndJPG");
+    });
+    const Restored copy = restored(archived(folder));
+    ASSERT_TRUE(copy.folder);
+    QStringList reported;
+    for (const platform::ArchiveFailure& failure : copy.failures) {
+        reported.append(platform::archiveErrorName(failure.error) + u' ' + failure.key);
+    }
+    EXPECT_TRUE(reported.contains(QStringLiteral("InconsistentGraph sfPicDetails[0]"))) << reported.join(u',').toStdString();
+    EXPECT_TRUE(reported.contains(QStringLiteral("InconsistentGraph sfPicDetails[2]"))) << reported.join(u',').toStdString();
+    const MySingleFolder& back = *copy.folder;
+    MySinglePic* backRight = named(back, QStringLiteral("m.CR2"));
+    ASSERT_TRUE(backRight && backRight->bundleDependentImage());
+    EXPECT_EQ(backRight->bundleDependentImage()->spName(), QStringLiteral("m.JPG"));
+    EXPECT_FALSE(named(back, QStringLiteral("a.CR2"))->bundleDependentImage());
+    EXPECT_FALSE(named(back, QStringLiteral("x.CR2"))->bundleDependentImage());
+    MySinglePic* single = named(back, QStringLiteral("y.JPG"));   // kept, as a single item
+    ASSERT_TRUE(single);
+    EXPECT_FALSE(single->bundleMasterImage());
+    EXPECT_TRUE(back.bundleDependentsRawAndJPG().size() == 1);
+}
+
 // A value of another kind fails only the object that holds it: an item is left out, while a folder whose own
 // value is wrong yields no record (and its items go with it).
 TEST_F(MySingleFolderArchiveTest, ValueOfAnotherKindFailsOnlyItsObject) {

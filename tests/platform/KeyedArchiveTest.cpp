@@ -1,3 +1,4 @@
+#include "platform/FileNames.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "tests/support/ArchiveLayout.h"
@@ -927,4 +928,39 @@ TEST_F(KeyedArchiveTest, FormatOneArchivesStillRead) {
         ASSERT_TRUE(root->children[i]);
         EXPECT_EQ(root->children[i]->name, QStringLiteral("child %1").arg(i + 1));
     }
+}
+
+// A file name that is not valid UTF-8 goes through an archive as exactly its bytes, as a text value and inside a
+// property tree.
+TEST_F(KeyedArchiveTest, FileNamesThatAreNotUtf8KeepTheirBytes) {
+    Node node;
+    node.name = platform::decodeFileName("/photos/caf\xE9.jpg");
+    node.tree = QVariantMap{{QStringLiteral("paths"), QVariantList{node.name, QStringLiteral("plain.jpg")}}};
+    const Bytes data = archived(node);
+    KeyedUnarchiver unarchiver(data, nodeClasses());
+    const auto back = unarchiver.decodeRootObject<Node>();
+    ASSERT_TRUE(back) << describe(unarchiver.failures());
+    EXPECT_EQ(platform::encodeFileName(back->name), QByteArray("/photos/caf\xE9.jpg"));
+    EXPECT_EQ(back->tree, node.tree);
+
+}
+
+// With the archive's head damaged nothing says where its entries lie: objects that hold no references are found by
+// their own checksums, in the order they lie, and a reference such an object holds leads nowhere.
+TEST_F(KeyedArchiveTest, ObjectsAreFoundByTheirChecksumsWhenTheHeadIsDamaged) {
+    Bytes data = tenChildrenArchive();
+    data[2] = static_cast<char>(data[2] ^ 0x40);   // inside "$archiver": the archive as a whole is refused
+    {
+        KeyedUnarchiver unarchiver(data, nodeClasses());
+        EXPECT_FALSE(unarchiver.decodeRootObject<Node>());
+    }
+    const auto found = KeyedUnarchiver::salvagedObjects<Node>(data, nodeClasses(), QStringLiteral("Node"));
+    ASSERT_EQ(found.size(), 11u);   // the root (its references lead nowhere) and the ten children
+    EXPECT_TRUE(std::all_of(found[0]->children.begin(), found[0]->children.end(),
+                            [](const auto& child) { return !child; }));
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_EQ(found[size_t(i)]->number, i);
+        EXPECT_EQ(found[size_t(i)]->name, QStringLiteral("child %1").arg(i));
+    }
+    EXPECT_TRUE(KeyedUnarchiver::salvagedObjects<Node>(Bytes(4096, 'x'), nodeClasses(), QStringLiteral("Node")).empty());
 }

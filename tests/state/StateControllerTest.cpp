@@ -6,11 +6,14 @@
 #include "platform/UserDefaults.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/state/StateTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,106 @@ TEST_F(StateControllerTest, LaunchRestoreKeepsAStateItCouldNotRestoreWhole) {
     EXPECT_FALSE(QFile::exists(StateLocations::tempStateFolder(m_support)));
 }
 
+
+// A package whose members are damaged or replaced: what can be restored is, the user is told what was left out and
+// why, and nothing in a member's place (a FIFO above all) is waited for.
+TEST_F(StateControllerTest, DamagedPackageRestoresWhatItCanAndSaysWhatWasLeftOut) {
+    StateController controller(m_support, peers());
+    const QString tray = StateLocations::trayRoot(m_support);
+    const QString clean = QDir(tray).filePath(QStringLiteral("clean.vaneing"));
+    std::optional<StateController::Outcome> saved;
+    ASSERT_TRUE(controller.saveToPackage(clean, [&saved](const StateController::Outcome& o) { saved = o; }));
+    ASSERT_TRUE(waitFor(saved).ok);
+    const StateLocations::Members cleanMembers = StateLocations::packageMembers(clean);
+    QFile foldersFile(cleanMembers.folders);
+    ASSERT_TRUE(foldersFile.open(QIODevice::ReadOnly));
+    const QByteArray folders = foldersFile.readAll();
+    foldersFile.close();
+    auto root = platform::KeyedUnarchiver::unarchivedObject<SavedFolders>(folders, SavedFolders::archiveClasses());
+    ASSERT_TRUE(root);
+    const qsizetype homeRecord = folders.indexOf((*root)->folders.at(1));
+    ASSERT_GT(homeRecord, 0);
+
+    std::vector<std::unique_ptr<testing_support::ScopedFifo>> fifos;
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile::remove(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto fifoAt = [&fifos](const QString& path) {
+        QFile::remove(path);
+        fifos.push_back(std::make_unique<testing_support::ScopedFifo>(path));
+        ASSERT_TRUE(fifos.back()->isValid());
+    };
+    // A thumbnails file: magic, version 4, two records announced; the first whole, then `tail`.
+    const auto thumbs = [](const QByteArray& tail) {
+        QByteArray bytes("vexlaThumbs");
+        const auto number = [&bytes](int64_t value) { bytes.append(reinterpret_cast<const char*>(&value), 8); };
+        number(4);
+        number(2);
+        number(3);
+        number(0);
+        bytes.append("abc");
+        number(0);
+        return bytes + tail;
+    };
+    QByteArray cutShort = thumbs(QByteArray());
+    cutShort.append(QByteArray::fromHex("6400000000000000" "0100000000000000") + QByteArray(10, 'x'));
+    const QByteArray forged = thumbs(QByteArray::fromHex("0500000000000000" "0f27000000000000") + "abcde" +
+                                     QByteArray(8, '\0'));   // index 9999: no such item
+
+    using Members = StateLocations::Members;
+    const struct {
+        const char* name;
+        std::function<void(const Members&)> damage;
+        bool ok;
+        size_t folders;
+        QString said;
+    } cases[] = {
+        {"a folder's record",
+         [&](const Members& m) {
+             QByteArray bytes = folders;
+             bytes[homeRecord + 40] = char(bytes[homeRecord + 40] ^ 0x20);
+             write(m.folders, bytes);
+         },
+         true, 1, m_dir.filePath(QStringLiteral("Home"))},
+        {"the window data a FIFO", [&](const Members& m) { fifoAt(m.windowsData); }, true, 2, QStringLiteral("is a FIFO")},
+        {"the additional data a folder",
+         [&](const Members& m) {
+             QFile::remove(m.additionalData);
+             ASSERT_TRUE(QDir().mkdir(m.additionalData));
+         },
+         true, 2, QStringLiteral("is a folder")},
+        {"the thumbnails cut short", [&](const Members& m) { write(m.thumbs, cutShort); }, true, 2,
+         QStringLiteral("is cut short")},
+        {"the thumbnails forged", [&](const Members& m) { write(m.thumbs, forged); }, true, 2, QStringLiteral("is damaged")},
+        {"the thumbnails a FIFO", [&](const Members& m) { fifoAt(m.thumbs); }, true, 2, QStringLiteral("is a FIFO")},
+        {"the folders a FIFO", [&](const Members& m) { fifoAt(m.folders); }, false, 0, QStringLiteral("is a FIFO")},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString package = QDir(tray).filePath(QStringLiteral("damaged %1.vaneing").arg(++n));
+        ASSERT_TRUE(QDir().mkdir(package));
+        const Members members = StateLocations::packageMembers(package);
+        for (const QString& name : QDir(clean).entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(QDir(clean).filePath(name), QDir(package).filePath(name)));
+        }
+        c.damage(members);
+        m_installed.clear();
+        m_alerts.clear();
+        m_alertDetails.clear();
+        std::optional<StateController::Outcome> restored;
+        ASSERT_TRUE(controller.restorePackage(package, [&restored](const StateController::Outcome& o) { restored = o; }));
+        const StateController::Outcome outcome = waitFor(restored);
+        EXPECT_EQ(outcome.ok, c.ok) << outcome.error.toStdString();
+        EXPECT_EQ(m_installed.size(), c.folders);
+        EXPECT_EQ(m_alerts, QStringList{c.ok ? QStringLiteral("stateRestore_partsLeftOut")
+                                             : QStringLiteral("stateRestore_failed")});
+        EXPECT_TRUE(m_alertDetails.join(u'\n').contains(c.said)) << m_alertDetails.join(u'\n').toStdString();
+    }
+}
 
 // Quitting while a save runs: the controller ends without waiting for the main thread, and the save's outcome,
 // which would reach a controller that is gone, is dropped.

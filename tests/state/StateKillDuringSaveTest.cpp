@@ -2,6 +2,7 @@
 // never a mix, and the next save goes through. The test runs this very program again as the saving process (the
 // test StateKillDuringSave.SavingProcess, which runs only when HORAVANE_STATE_KILL_CHILD names its folder) and
 // kills it with SIGKILL at 20 moments drawn from a fixed series.
+#include "state/StagedFile.h"
 #include "state/StateController.h"
 #include "state/StateLocations.h"
 #include "state/StateRestorer.h"
@@ -183,6 +184,11 @@ TEST(StateKillDuringSave, KilledSaveLeavesOldOrNewState) {
     ASSERT_TRUE(saved) << saved.error().toStdString();
     expectWholeState(StateLocations::quitTimeMembers(support), expected, "after the kills");
     EXPECT_TRUE(QDir(support).entryList({QStringLiteral(".*staged*")}, QDir::Files | QDir::Hidden).isEmpty());
+    // The next start sweeps the packages the killed stores left half-built; every whole package stays.
+    const QStringList packages = QDir(tray).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs);
+    StagedFile::sweepLeftovers(tray, true);
+    EXPECT_TRUE(QDir(tray).entryList({QStringLiteral(".*staged*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_EQ(QDir(tray).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs), packages);
 }
 
 } // namespace

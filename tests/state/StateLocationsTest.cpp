@@ -3,9 +3,13 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +76,44 @@ TEST(StateLocationsTest, StagedFilesAppearWholeOrNotAtAll) {
     leftover.close();
     StagedFile::removeLeftovers(target);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("savedFolders_v6")});
+}
+
+// At a start, what killed saves and stores left is swept from the tray, packages' insides included: staged files and
+// half-built packages of processes that no longer run (and of earlier builds, whose names carry no process).
+// A running process's staging and everything else stay.
+TEST(StateLocationsTest, StartSweepsWhatKilledSavesLeftAndNothingElse) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tray = dir.filePath(QStringLiteral("projectsTray"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);   // a process id that runs no more
+    const QString dead = QString::number(child);
+    const QString alive = QString::number(::getpid());
+    const QStringList kept{QStringLiteral("a.vaneing/savedFolders"), QStringLiteral("a.vaneing/.hidden"),
+                           QStringLiteral("sub/b.vaneing/savedTrayPreviewData"),
+                           QStringLiteral(".c.vaneing.staged-%1-k2/savedFolders").arg(alive), QStringLiteral("notes.staged-1-x")};
+    const QStringList swept{QStringLiteral(".d.vaneing.staged-%1-zz9/savedFolders").arg(dead),
+                            QStringLiteral("sub/.e.vaneing.staged-q7/savedThumbs"),
+                            QStringLiteral("sub/b.vaneing/.savedTrayPreviewData.staged-%1-a1").arg(dead)};
+    for (const QString& relative : kept + swept) {
+        const QString path = QDir(tray).filePath(relative);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(StagedFile::sweepLeftovers(tray, true), 3);
+    for (const QString& relative : kept) {
+        EXPECT_TRUE(QFile::exists(QDir(tray).filePath(relative))) << relative.toStdString();
+    }
+    for (const QString& relative : swept) {
+        EXPECT_FALSE(QFileInfo::exists(QDir(tray).filePath(relative))) << relative.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(tray).filePath(QStringLiteral(".d.vaneing.staged-%1-zz9").arg(dead))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(tray).filePath(QStringLiteral("sub/.e.vaneing.staged-q7"))));
 }
 
 } // namespace

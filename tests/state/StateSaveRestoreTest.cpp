@@ -1,16 +1,20 @@
 #include "state/StateArchives.h"
+#include "state/PropertyList.h"
 #include "state/StateLocations.h"
 #include "state/StateRestorer.h"
 #include "state/StateSaver.h"
-#include "state/PropertyList.h"
 
 #include "tests/state/StateTestSupport.h"
+#include "tests/support/ArchiveLayout.h"
+#include "tests/support/TestSupport.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -227,7 +231,6 @@ TEST_F(StateSaveRestoreTest, DamagedFoldersFilesAreRefusedClearly) {
     } cases[] = {
         {"empty", Bytes()},
         {"truncated in the head", good.left(20)},
-        {"a flipped bit in the head", flipped(5)},
         {"not an archive", Bytes("<?xml version=\"1.0\"?><plist/>")},
     };
     for (const auto& c : cases) {
@@ -236,14 +239,92 @@ TEST_F(StateSaveRestoreTest, DamagedFoldersFilesAreRefusedClearly) {
         ASSERT_FALSE(restored) << c.name;
         EXPECT_TRUE(restored.error().contains(path)) << c.name << ": " << restored.error().toStdString();
     }
-    // Larger than the limit: refused by its size before anything is read.
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.resize(StateRestorer::kMaxFoldersFileBytes + 1));
-    file.close();
-    const auto tooLarge = StateRestorer::restoreFolders(path);
-    ASSERT_FALSE(tooLarge);
-    EXPECT_TRUE(tooLarge.error().contains(QStringLiteral("more than a saved state may"))) << tooLarge.error().toStdString();
+    // Larger than the limit, or a garbage file of 1.9 GB (both sparse): refused by the size before anything is read.
+    for (const int64_t size : {StateRestorer::kMaxFoldersFileBytes + 1, int64_t(1'900'000'000)}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_TRUE(file.resize(size));
+        file.close();
+        const auto tooLarge = StateRestorer::restoreFolders(path);
+        ASSERT_FALSE(tooLarge);
+        EXPECT_TRUE(tooLarge.error().contains(QStringLiteral("bytes, more than it may"))) << tooLarge.error().toStdString();
+    }
+    // Whatever stands in the file's place is named for what it is, and a FIFO is not waited for.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    const auto folder = StateRestorer::restoreFolders(path);
+    ASSERT_FALSE(folder);
+    EXPECT_TRUE(folder.error().contains(QStringLiteral("is a folder"))) << folder.error().toStdString();
+    ASSERT_TRUE(QDir().rmdir(path));
+    const testing_support::ScopedFifo fifo(path);
+    const auto fromFifo = StateRestorer::restoreFolders(path);
+    ASSERT_FALSE(fromFifo);
+    EXPECT_TRUE(fromFifo.error().contains(QStringLiteral("is a FIFO"))) << fromFifo.error().toStdString();
+}
+
+// Every byte of a folders file of three folders, flipped in two ways: the file is never refused for it, damage costs
+// at most the folder whose record holds the byte (which the restore names with its path, kept in the root), and every
+// record that comes back is the record that was saved. The head's damage, the root's and the offset table's cost
+// nothing: the records are found by their own checksums. (The records' own contents are the folder archives, whose
+// damage tests are their own; a record lost here is decoded nowhere.)
+TEST_F(StateSaveRestoreTest, EveryDamagedByteOfTheFoldersFileCostsAtMostItsOwnFolder) {
+    std::vector<std::unique_ptr<MySingleFolder>> folders;
+    folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("A")), 2));
+    folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("B")), 1, 0.0));
+    folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("C")), 5));   // a RAW file with its JPEG
+    const auto data = StateSaver::foldersArchive(pointers(folders));
+    ASSERT_TRUE(data);
+    const auto layout = testing_support::archiveLayout(*data);
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->entries.size(), 4U);   // the root, then one record per folder
+    platform::ArchiveFailure none;
+    const std::shared_ptr<SavedFolders> whole = SavedFolders::read(*data, none);
+    ASSERT_TRUE(whole && whole->folders.size() == 3 && whole->lost.empty());
+    std::vector<std::string> faults;
+    for (qsizetype at = 0; at < data->size(); ++at) {
+        for (const uint8_t mask : {uint8_t(1U << (at % 8)), uint8_t(0xFF)}) {
+            Bytes damaged = *data;
+            damaged[at] = char(damaged[at] ^ mask);
+            const std::string where = "byte " + std::to_string(at) + " xor " + std::to_string(mask) + ": ";
+            platform::ArchiveFailure failure;
+            const std::shared_ptr<SavedFolders> read = SavedFolders::read(damaged, failure);
+            if (!read) {
+                faults.push_back(where + "refused");
+                continue;
+            }
+            const int64_t entry = layout->entryAt(at);
+            std::map<int64_t, Bytes> expected = whole->folders;
+            if (read->folders != expected) {
+                if (entry < 1) {
+                    faults.push_back(where + "a folder was lost for damage outside the records");
+                    continue;
+                }
+                expected.erase(entry - 1);
+                if (read->folders != expected || read->lost != std::vector<int64_t>{entry - 1}) {
+                    faults.push_back(where + "lost or changed more than folder " + std::to_string(entry - 1));
+                } else if (read->paths.find(entry - 1) == read->paths.end() ||
+                           read->paths.at(entry - 1) != folders[size_t(entry - 1)]->sfFolderPath()) {
+                    faults.push_back(where + "the lost folder cannot be named");
+                }
+            } else if (!read->lost.empty() || read->count != 3) {
+                faults.push_back(where + "names a loss that did not happen");
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " flips, the first: " << (faults.empty() ? "" : faults[0]);
+
+    // Through the restore: a record lost is named with its folder's path, the others come back as saved.
+    Bytes damaged = *data;
+    const auto& record = layout->entries[2];   // folder 1, "B"
+    damaged[(record.begin + record.end) / 2] = char(damaged[(record.begin + record.end) / 2] ^ 0x04);
+    const auto restored = StateRestorer::foldersFromData(damaged, QStringLiteral("savedFolders"));
+    ASSERT_TRUE(restored) << restored.error().toStdString();
+    ASSERT_EQ(restored->folders.size(), 2U);
+    EXPECT_EQ(viewOf(*restored->folders[0]), viewOf(*folders[0]));
+    EXPECT_EQ(viewOf(*restored->folders[1]), viewOf(*folders[2]));
+    ASSERT_EQ(restored->failedFolders.size(), 1);
+    EXPECT_TRUE(restored->failedFolders[0].startsWith(QStringLiteral("folder 1: ")));
+    EXPECT_TRUE(restored->failedFolders[0].contains(folders[1]->sfFolderPath())) << restored->failedFolders[0].toStdString();
 }
 
 // A fixed series of damaged states: each is refused with a reason or restores what it holds, never anything else.

@@ -4,6 +4,7 @@
 #include "state/StateSummaryText.h"
 #include "state/StateTrayListing.h"
 #include "state/StateTraySearch.h"
+#include "state/StateTraySkimming.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QDir>
@@ -218,6 +219,30 @@ TEST_F(StateTrayTest, FolderSettingsFileOverridesTheSortOrderOnlyWithBothStateKe
 
     write({{"stateTraySortType", 3}});
     EXPECT_FALSE(StateTrayListing::folderSortSettings(m_root, defaults).fromFolderFile);
+}
+
+// A FIFO in the place of a package's summary, of a folder's sort settings or of the thumbnails: the listing, the
+// search (which reads the same rows), the sort settings and the skimming go on without it, never waiting for it.
+TEST_F(StateTrayTest, MembersThatAreNotFilesAreNeverWaitedFor) {
+    const QString package = at(QStringLiteral("Piped.vaneing"));
+    makePackage(package, std::nullopt);
+    const StateLocations::Members members = StateLocations::packageMembers(package);
+    const testing_support::ScopedFifo summary(members.trayPreviewData);
+    const testing_support::ScopedFifo settings(m_root + u'/' + StateTrayListing::kFolderSettingsName);
+    const testing_support::ScopedFifo thumbs(members.thumbs);
+    {
+        QFile locations(members.thumbsLocations);
+        ASSERT_TRUE(locations.open(QIODevice::WriteOnly));
+        locations.write(*PropertyList::xmlData(QVariantList{QVariantList{qint64(27)}}));
+    }
+    ASSERT_TRUE(summary.isValid() && settings.isValid() && thumbs.isValid());
+
+    const auto listing = StateTrayListing::list(m_root, m_root, {2, 0}, {1, 0});
+    ASSERT_EQ(namesOf(listing.states), QStringList{QStringLiteral("Piped")});
+    EXPECT_FALSE(listing.states[0].previewData);
+    const StateTrayListing::FolderSortSettings defaults{{4, 1}, {2, 1}, false};
+    EXPECT_FALSE(StateTrayListing::folderSortSettings(m_root, defaults).fromFolderFile);
+    EXPECT_FALSE(StateTraySkimming::open(package));
 }
 
 // Summary text --------------------------------------------------------------------------------------------

@@ -12,6 +12,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -72,3 +75,23 @@ void PrintTo(const Date& d, std::ostream* os) {
     *os << text;
 }
 } // namespace platform
+
+namespace testing_support {
+
+ScopedFifo::ScopedFifo(QString path) : m_path(std::move(path)) {
+    m_made = ::mkfifo(QFile::encodeName(m_path).constData(), 0600) == 0;
+}
+
+ScopedFifo::~ScopedFifo() {
+    if (!m_made) {
+        return;
+    }
+    // Opens only while a reader waits; that reader then reads the end of the data.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    QFile::remove(m_path);
+}
+
+} // namespace testing_support

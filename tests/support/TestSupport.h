@@ -43,6 +43,21 @@ private:
     QByteArray m_old;
 };
 
+// A FIFO at the path for its lifetime, in a file's place. Should a reader wait on it after all (the fault a test
+// looks for), the end lets it go: a writer opens it without waiting and closes it, and the reader sees its end.
+class ScopedFifo {
+public:
+    explicit ScopedFifo(QString path);
+    ~ScopedFifo();
+    ScopedFifo(const ScopedFifo&) = delete;
+    ScopedFifo& operator=(const ScopedFifo&) = delete;
+    [[nodiscard]] bool isValid() const { return m_made; }
+
+private:
+    QString m_path;
+    bool m_made = false;
+};
+
 } // namespace testing_support
 
 // Skips the current test with a clear message when the real fixtures are missing; else binds `var`.

@@ -99,9 +99,11 @@ struct ToolRun {
 };
 
 ToolRun runTool(const QStringList& arguments,
-                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                const QString& workingDirectory = {}) {
     QProcess process;
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(HORAVANE_INSPECT_PROGRAM), arguments);
     ToolRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
@@ -282,6 +284,46 @@ TEST(HoravaneInspect, ShiftWithoutSaveIsRefusedAndChangesNothing) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.lines.isEmpty());
     EXPECT_EQ(readAll(path), jpeg);
+}
+
+// `horavane-inspect *` in a folder holding a file named "--save": whatever the shell's order, no file changes. Options
+// are read only before the first name, "--" ends them, and --save without its --shift is refused.
+TEST(HoravaneInspect, FileNamesThatLookLikeOptionsChangeNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Bytes jpeg = jpegWithOriginalDate();
+    const QString first = writeFile(dir, QStringLiteral("a.jpg"), jpeg);
+    const QString second = writeFile(dir, QStringLiteral("b.jpg"), jpeg);
+    const QString optionNamed = writeFile(dir, QStringLiteral("--save"), jpeg);
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty() || optionNamed.isEmpty());
+    const QString save = QStringLiteral("--save");
+    const QString a = QStringLiteral("a.jpg");
+    const QString b = QStringLiteral("b.jpg");
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        qsizetype lines;
+    } cases[] = {
+        {{save, a, b}, 2, 0},                                   // the glob's order in the C locale
+        {{a, save, b}, 0, 3},                                   // sorted among the names: a file
+        {{QStringLiteral("--"), save, a, b}, 0, 3},             // "--" ends the options
+        {{QStringLiteral("--readers-only"), QStringLiteral("--"), save}, 0, 1},
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    for (const auto& [arguments, exitCode, lines] : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const ToolRun run = runTool(arguments, environment, dir.path());
+        EXPECT_EQ(run.exitCode, exitCode);
+        EXPECT_TRUE(run.allLinesAreJson);
+        EXPECT_EQ(run.lines.size(), lines);
+        for (const QJsonObject& line : run.lines) {
+            EXPECT_FALSE(line.contains(QStringLiteral("saveErrors")));
+        }
+        for (const QString& path : {first, second, optionNamed}) {
+            EXPECT_EQ(readAll(path), jpeg) << path.toStdString();
+        }
+    }
 }
 
 // --shift 3600 --save moves the file's DateTimeOriginal by one hour in place; a fresh read of the file agrees.

@@ -1,0 +1,71 @@
+#include "shell/ImportOptionsSheet.h"
+
+#include "platform/FileNames.h"
+#include "platform/Localized.h"
+#include "saving/ErrorLog.h"
+#include "shell/AppController.h"
+#include "shell/MainWindow.h"
+#include "shell/SheetManager.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtWidgets/QMessageBox>
+
+namespace {
+
+// Lines shown in the alert itself for one list; the rest are in its details.
+constexpr qsizetype kShownLines = 12;
+
+} // namespace
+
+void ShellImportUi::showImportErrors(const QString& folderName, const QStringList& notImported,
+                                     const QStringList& unattached, const QStringList& unmatched,
+                                     std::function<void()> dismissed) {
+    QString shown;
+    QString full;
+    for (const auto& [id, list] : {std::pair{1, &notImported}, std::pair{16, &unattached}, std::pair{17, &unmatched}}) {
+        if (list->isEmpty()) {
+            continue;
+        }
+        const QString heading = platform::localized(QStringLiteral("errorPanelDescriptionText_ID%1").arg(id));
+        shown += heading + u'\n';
+        full += heading + u'\n';
+        for (qsizetype i = 0; i < list->size(); ++i) {
+            // A name that is not valid UTF-8 shows its undecodable bytes as replacement characters.
+            const QString line = platform::displayFileName(list->at(i));
+            if (i < kShownLines) {
+                shown += line + u'\n';
+            } else if (i == kShownLines) {
+                shown += QStringLiteral("…\n");
+            }
+            full += line + u'\n';
+        }
+        shown += u'\n';
+        full += u'\n';
+    }
+    const QString logText = QStringLiteral("%1 (%2)\n%3")
+                                .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
+                                     platform::displayFileName(folderName), full);
+    auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("appName")),
+                                platform::localized(QStringLiteral("errorPanelMessageText")), QMessageBox::NoButton,
+                                m_hub.mainWindow());
+    box->setObjectName(QStringLiteral("importErrorsAlert"));
+    box->setInformativeText(platform::displayFileName(folderName) + QStringLiteral("\n\n") + shown.trimmed());
+    if (full.size() > shown.size()) {
+        box->setDetailedText(full.trimmed());
+    }
+    box->addButton(platform::localized(QStringLiteral("errorPanelDefaultButton")), QMessageBox::AcceptRole);
+    const auto ended = [logText, dismissed = std::move(dismissed)](int) {
+        ErrorLog::updateLogOnDiskWithErrorLog(logText);
+        if (dismissed) {
+            dismissed();
+        }
+    };
+    if (SheetManager* sheets = m_hub.sheetManager(); sheets && m_hub.mainWindow()) {
+        sheets->beginSheet(box, ended);
+    } else {
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(box, &QDialog::finished, box, ended);
+        box->open();
+    }
+}
