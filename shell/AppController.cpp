@@ -713,11 +713,8 @@ void AppController::setUpOpenFolders() {
     };
     stateHooks.alert = [this](const QString& textKey, const QStringList& details) {
         qCWarning(lcShell).noquote() << platform::localized(textKey) << details.join(QStringLiteral("; "));
-        showAlert(textKey);
         // What went wrong, each part on a line of its own: which folders, which members, why.
-        if (m_openAlert && !details.isEmpty()) {
-            m_openAlert->setInformativeText(details.join(QLatin1Char('\n')));
-        }
+        showAlert(textKey, {}, details.join(QLatin1Char('\n')));
     };
     m_stateViews = std::make_unique<ShellStateViews>(*this);
     stateHooks.views = m_stateViews.get();
@@ -2666,7 +2663,7 @@ void AppController::applicationActiveChanged(bool active) {
     }
 }
 
-void AppController::showAlert(const QString& textKey, std::function<void()> afterwards) {
+void AppController::showAlert(const QString& textKey, std::function<void()> afterwards, const QString& informative) {
     qCInfo(lcShell) << "not available:" << textKey;
     if (!mainWindow() || !mainWindow()->isVisible()) {
         if (afterwards) {
@@ -2680,6 +2677,9 @@ void AppController::showAlert(const QString& textKey, std::function<void()> afte
     auto* box = new QMessageBox(QMessageBox::Information, platform::localized(key("appName")),
                                 platform::localized(textKey), QMessageBox::Ok, mainWindow());
     box->setObjectName(QStringLiteral("notAvailableAlert"));
+    if (!informative.isEmpty()) {
+        box->setInformativeText(informative);
+    }
     m_openAlert = box;
     m_sheetManager->beginSheet(box, [afterwards](int) {
         if (afterwards) {

@@ -400,7 +400,8 @@ public:
 
     // An alert of one text with an OK button (window-modal, does not wait): a feature whose subsystem is not
     // installed, a file that could not be deleted. `afterwards` runs when it is closed.
-    void showAlert(const QString& textKey, std::function<void()> afterwards = {});
+    // `informative`: what went wrong in detail, shown under the message.
+    void showAlert(const QString& textKey, std::function<void()> afterwards = {}, const QString& informative = {});
     [[nodiscard]] QMessageBox* openAlert() const { return m_openAlert; }
     // The state tray's window ("showAppStateTray:"); the tray is made on first use.
     void showAppStateTray();

@@ -17,7 +17,7 @@ using platform::IndexSet;
 enum class Kind : uint8_t {
     Integer,           // any integer
     ItemIndex,         // -1 or an item's index
-    FolderIndex,       // a folder's index (absent when none)
+    FolderIndex,       // -1 (none selected) or a folder's index
     Length,            // a finite number, not negative
     Boolean,
     Text,
@@ -117,6 +117,9 @@ bool isIndex(const QVariant& value, int64_t count) {
     return index && *index >= 0 && *index < count;
 }
 
+// -1 stands for none.
+bool isIndexOrNone(const QVariant& value, int64_t count) { return integerOf(value) == -1 || isIndex(value, count); }
+
 bool indexSetFits(const QVariant& value, int64_t count) {
     if (value.metaType() != QMetaType::fromType<IndexSet>()) {
         return false;
@@ -140,10 +143,8 @@ std::optional<QVariant> checkedValue(const QVariant& value, Kind kind, const Cou
     switch (kind) {
     case Kind::Integer:
         return integerOf(value) ? std::optional(value) : std::nullopt;
-    case Kind::ItemIndex:
-        return (integerOf(value) && *integerOf(value) == -1) || isIndex(value, counts.items) ? std::optional(value)
-                                                                                            : std::nullopt;
-    case Kind::FolderIndex: return isIndex(value, counts.folders) ? std::optional(value) : std::nullopt;
+    case Kind::ItemIndex: return isIndexOrNone(value, counts.items) ? std::optional(value) : std::nullopt;
+    case Kind::FolderIndex: return isIndexOrNone(value, counts.folders) ? std::optional(value) : std::nullopt;
     case Kind::Length: {
         if (value.typeId() != QMetaType::Double && value.typeId() != QMetaType::LongLong) {
             return std::nullopt;

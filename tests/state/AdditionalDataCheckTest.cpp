@@ -32,6 +32,8 @@ TEST(AdditionalDataCheckTest, IndexesAndKindsAreChecked) {
         {"picSelectionCurrentIndex", QStringLiteral("3"), false},
         {"selectedFolderIndex", n(2), true},
         {"selectedFolderIndex", n(3), false},
+        {"selectedFolderIndex", n(-1), true},   // no folder selected
+        {"selectedFolderIndex", n(-2), false},
         {"selectedThumbsIndexSet", range(0, 10), true},
         {"selectedThumbsIndexSet", range(5, 6), false},
         {"markedPhotosToSave", QVariantList{none, n(3), none, none, none}, true},
