@@ -179,6 +179,7 @@ TEST_F(InPlaceSave, KeepsGpsFieldsStoredAsText) {
     dates.stamp = kStampLater;
     EXPECT_EQ(readAll(pic->spPath()), stillFile(ByteOrder::Little, dates));   // the dates moved, the text did not
     EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+    EXPECT_EQ(m_run->xtController().processId(), 0);   // written in place: no ExifTool was started for it
 }
 
 struct ErrorCase {

@@ -3,7 +3,9 @@
 #include "tests/saving/SavingTestDoubles.h"
 
 #include "folders/MediaFileImport.h"
+#include "platform/InPlaceUndoJournal.h"
 #include "platform/Localized.h"
+#include "platform/PositionedReader.h"
 #include "saving/ErrorLog.h"
 #include "saving/PreSaveAlertModel.h"
 #include "saving/RenameTemplate.h"
@@ -15,6 +17,8 @@
 #include <QtCore/QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using testing_support::utcDate;
@@ -84,6 +88,41 @@ TEST_F(SaveRenameRunTest, EntryActionsChooseTheRunType) {
     run().renameAll();
     EXPECT_EQ(m_ui.statuses, (std::vector{localized("workPanelPreSave"), localized("workPanelRename")}));
     EXPECT_EQ(m_ui.sheetTypes, (std::vector{4, 4, 4, 4, 2}));
+}
+
+// A save that died part-way left a file half written: the next run puts it back before it saves anything and tells
+// the user which file that was.
+TEST_F(SaveRenameRunTest, AFileASaveThatDiedLeftHalfWrittenIsPutBackAndNamed) {
+    const QString file = QDir(path()).filePath(u"half.jpg"_s);
+    const QByteArray before = "....2017:10:27 08:38:52....";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(before) == before.size());
+    }
+    {
+        platform::InPlaceUndoJournal dying;   // in the support folder, as a save keeps it
+        const platform::WriteGuard::Scope guard(dying);
+        auto writer = platform::PositionedWriter::open(file);
+        ASSERT_TRUE(writer && writer->writeAt(4, "2018"));
+    }   // gone without its file done, as when its process dies
+
+    run().dateValuesSaveAll();
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), before);
+    const auto notices = [this] {
+        return std::count_if(m_ui.confirmations.cbegin(), m_ui.confirmations.cend(), [](const ConfirmationAlert& a) {
+            return a.message == localized("interruptedSave_message");
+        });
+    };
+    ASSERT_EQ(notices(), 1);
+    const auto notice = std::find_if(m_ui.confirmations.cbegin(), m_ui.confirmations.cend(),
+                                     [](const ConfirmationAlert& a) { return a.informative.contains(u"half.jpg"_s); });
+    ASSERT_NE(notice, m_ui.confirmations.cend());
+    EXPECT_TRUE(notice->informative.contains(file));
+
+    run().dateValuesSaveAll();   // told once
+    EXPECT_EQ(notices(), 1);
 }
 
 // "Save, then quit" quits after a run without errors; a run with errors keeps the application open.
