@@ -1,13 +1,18 @@
 #include "shell/DateShiftWidgets.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRegularExpressionValidator>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QStylePainter>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const QColor kOrange(255, 149, 0);
@@ -95,17 +100,37 @@ DaysStepper::DaysStepper(DaysTextField& field, QWidget* parent)
 }
 
 MyDateTimeUIPopUpButton::MyDateTimeUIPopUpButton(int from, int to, QWidget* parent) : QComboBox(parent) {
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int value = from; value <= to; ++value) {
         addItem(QString::number(value), value);
     }
 }
 
 MyDateTimeUIPopUpButton::MyDateTimeUIPopUpButton(const QStringList& titles, QWidget* parent) : QComboBox(parent) {
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int i = 0; i < titles.size(); ++i) {
         addItem(titles[i], i);
     }
+}
+
+QSize CompactPushButton::sizeHint() const {
+    // The style's least button width (80 points) would push the bar's pop-ups out of a narrow sidebar.
+    const QSize standard = QPushButton::sizeHint();
+    return {std::min(standard.width(), fontMetrics().horizontalAdvance(text()) + 16), standard.height()};
+}
+
+namespace {
+// The pop-up's own drawing: the title with a small margin, and a narrow arrow at the right.
+constexpr int kTitleMargin = 3;
+constexpr int kArrowWidth = 7;
+} // namespace
+
+QSize MyDateTimeUIPopUpButton::sizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    int widest = metrics.horizontalAdvance(shownTitle());
+    for (int i = 0; i < count(); ++i) {
+        widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    }
+    const int height = std::max(metrics.height() + 6, QComboBox::minimumSizeHint().height());
+    return {widest + 2 * kTitleMargin + kArrowWidth + 2, height};
 }
 
 void MyDateTimeUIPopUpButton::selectTag(int tag) {
@@ -126,6 +151,7 @@ void MyDateTimeUIPopUpButton::showDifference(const QString& diffText) {
     m_diffText = diffText;
     const QSignalBlocker blocker(this);
     setCurrentIndex(-1);
+    updateGeometry();
     update();
 }
 
@@ -135,6 +161,7 @@ void MyDateTimeUIPopUpButton::setTemporaryTitle(const QString& title, bool chang
     if (!isEnabled()) {
         setShouldBeWAHighlighted(m_tempChanged);
     }
+    updateGeometry();
     update();
 }
 
@@ -159,19 +186,33 @@ void MyDateTimeUIPopUpButton::changeEvent(QEvent* event) {
 
 void MyDateTimeUIPopUpButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText = shownTitle();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    QStyleOptionButton panel;
+    panel.initFrom(this);
+    panel.state |= QStyle::State_Raised;
+    if (view() && view()->isVisible()) {
+        panel.state |= QStyle::State_Sunken;
+    }
+    painter.drawPrimitive(QStyle::PE_PanelButtonCommand, panel);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(2, 2, -2, -2);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+    QColor color = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
     const bool orange = (isEnabled() && m_tempChanged) || (!isEnabled() && m_waHighlighted);
     if (orange) {
-        QColor color = kOrange;
+        color = kOrange;
         if (!isEnabled()) {
             color.setAlphaF(0.6);
         }
-        option.palette.setColor(QPalette::ButtonText, color);
-        option.palette.setColor(QPalette::Disabled, QPalette::ButtonText, color);
-        option.palette.setColor(QPalette::Text, color);
     }
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    const QRect arrowRect(width() - kArrowWidth - 2, 0, kArrowWidth, height());
+    QStyleOption arrow;
+    arrow.initFrom(this);
+    arrow.rect = arrowRect.adjusted(0, height() / 2 - 4, 0, -(height() / 2 - 4));
+    painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
+    painter.setPen(color);
+    painter.drawText(QRect(kTitleMargin, 0, arrowRect.left() - kTitleMargin, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     shownTitle());
 }

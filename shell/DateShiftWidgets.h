@@ -4,6 +4,7 @@
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
 class QTimer;
@@ -69,7 +70,9 @@ public:
     void setShouldBeWAHighlighted(bool on);
     [[nodiscard]] bool shouldBeWAHighlighted() const { return m_waHighlighted; }
 
-    // A pop-up never shows less than its widest value: a narrow sidebar makes room rather than cutting "0" to "(".
+    // As wide as its widest value and a small arrow, never narrower: the bar's pop-ups fit the sidebar and none cuts
+    // "0" to "(".
+    [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
@@ -81,4 +84,13 @@ private:
     QString m_tempTitle;
     bool m_tempChanged = false;
     bool m_waHighlighted = false;
+};
+
+// A push button as wide as its title needs (the bar's save button), not the style's least button width.
+class CompactPushButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 };

@@ -28,6 +28,8 @@ FolderDateShiftBar::FolderDateShiftBar(QWidget* parent)
     // Folder-mode face.
     m_togetherLayout = new QHBoxLayout(m_together);
     m_togetherLayout->setContentsMargins(0, 0, 0, 0);
+    // Close together, so that the controls fit the sidebar at its usual widths.
+    m_togetherLayout->setSpacing(2);
     m_direction = new MyDateTimeUIPopUpButton(QStringList{QStringLiteral("+"), QStringLiteral("-")}, m_together);
     m_direction->setObjectName(QStringLiteral("dateDirection"));
     m_days = new DaysTextField(m_together);
@@ -42,7 +44,7 @@ FolderDateShiftBar::FolderDateShiftBar(QWidget* parent)
     m_minutes->setObjectName(QStringLiteral("dateMinutes"));
     m_seconds = new MyDateTimeUIPopUpButton(0, 59, m_together);
     m_seconds->setObjectName(QStringLiteral("dateSeconds"));
-    m_saveTogether = new QPushButton(text("editMode_save"), m_together);
+    m_saveTogether = new CompactPushButton(text("editMode_save"), m_together);
     m_saveTogether->setObjectName(QStringLiteral("dateSave"));
     m_saveOptionText = new QLabel(text("editMode_saveOptionText"), m_together);
     m_saveOptionText->setObjectName(QStringLiteral("dateSaveOptionText"));

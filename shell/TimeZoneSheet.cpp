@@ -12,6 +12,7 @@
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
+#include "shell/FolderShiftBarController.h"
 #include "shell/MyHelpController.h"
 #include "shell/AppDateEngines.h"
 #include "shell/MainWindow.h"
@@ -1175,6 +1176,12 @@ void TimeZoneSheetController::selectTableRows(const std::set<size_t>& rows) {
         selection.select(index, index);
     }
     m_dialog->table()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TimeZoneSheetController::validateFolderName() {
+    if (FolderShiftBarController* bar = m_hub.folderShiftBar()) {
+        bar->refresh();
+    }
 }
 
 void TimeZoneSheetController::reloadTable() {

@@ -241,6 +241,8 @@ public:
     void setIsTimezoneRefreshPaused(bool paused) override;
     void selectTableRows(const std::set<size_t>& rows) override;
     void reloadTable() override;
+    // A confirmed change leaves the folder with unsaved work: the bar's Save and the window's edited mark follow.
+    void validateFolderName() override;
 
 private:
     AppController& m_hub;

@@ -165,6 +165,36 @@ TEST(FolderDateShiftBar, SetsTheSelectedFoldersShiftWithUndo) {
     EXPECT_FALSE(bar->direction()->shownChanged());
 }
 
+// At the sidebar's usual width every control of the folder bar gets the room it asks for: each pop-up shows its widest
+// value in full (not "0" cut to "("), and the Save button stands whole inside the bar.
+TEST(FolderDateShiftBar, EveryControlFitsTheSidebar) {
+    shell_testing::ShellEnvironment environment;
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("shots"));
+    QDir().mkpath(path);
+    ASSERT_TRUE(shell_testing::wrotePlainPictures(path, 2, [](int i) { return QColor::fromHsv(i * 120, 200, 200); }));
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
+    ASSERT_TRUE(shell_testing::shownAndActive(controller.mainWindow()));
+    auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return bar->uiType() == 2 && bar->hours()->isVisible(); }));
+    for (MyDateTimeUIPopUpButton* popUp : {bar->direction(), bar->hours(), bar->minutes(), bar->seconds()}) {
+        SCOPED_TRACE(popUp->objectName().toStdString());
+        int widest = 0;
+        for (int i = 0; i < popUp->count(); ++i) {
+            widest = std::max(widest, popUp->fontMetrics().horizontalAdvance(popUp->itemText(i)));
+        }
+        EXPECT_GT(popUp->sizeHint().width(), widest);
+        EXPECT_GE(popUp->width(), popUp->sizeHint().width());
+    }
+    QPushButton* save = bar->saveTogetherButton();
+    EXPECT_GE(save->width(), save->sizeHint().width());
+    EXPECT_GT(save->width(), save->fontMetrics().horizontalAdvance(save->text()));
+    EXPECT_LE(save->geometry().right(), save->parentWidget()->width());
+    EXPECT_LE(bar->hours()->geometry().right(), save->geometry().left());
+}
+
 // The date command opens the thumb date view at the main item; an hour more previews in the folder bar and OK makes
 // it the folder's shift in one undo step. The picker keeps the folder's items within the supported dates.
 TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {

@@ -8,6 +8,7 @@
 #include "shell/AppController.h"
 #include "shell/FolderImporter.h"
 #include "shell/MainWindow.h"
+#include "shell/FolderDateShiftBar.h"
 #include "shell/MyTimelineView.h"
 #include "timeline/view/TimelineDateFormatters.h"
 #include "timeline/view/TimelineLabelPlanner.h"
@@ -213,6 +214,11 @@ TEST(TimeZoneSheet, TheStripShowsTheDatesInTheChosenZone) {
     controller.sheetManager()->endSheet(picker->dialog(), QDialog::Accepted);
     ASSERT_TRUE(shell_testing::waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
     EXPECT_EQ(*pic->spDateTimeModified_sort(), taken);   // the same instant, shown in Tokyo
+    // The folder has work to save: the window's edited mark and the bar's Save say so.
+    EXPECT_TRUE(controller.mainWindow()->isWindowModified());
+    auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->saveTogetherButton()->isEnabled());
     EXPECT_TRUE(shell_testing::waitUntil(
         [&] { return timeLabels().contains(formatters.dateFormatter(4).format(taken, tokyo)); }))
         << timeLabels().join(u',').toStdString();
