@@ -123,11 +123,9 @@ TEST(FolderDateShiftBar, SetsTheSelectedFoldersShiftWithUndo) {
     QWidget* sidebar = controller.mainWindow()->view(MainWindow::Place::Sidebar);
     auto* bar = sidebar->findChild<FolderDateShiftBar*>();
     ASSERT_TRUE(shell_testing::folderOutline(controller) && bar);
-    EXPECT_EQ(bar->uiType(), 0);
-    EXPECT_EQ(bar->height(), 40);
-    shell_testing::selectFolderRow(controller, 0);
+    // The one imported folder is selected by itself.
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
-    ASSERT_EQ(controller.selectedFolder(), folder);
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.selectedFolder() == folder; }));
     EXPECT_EQ(bar->uiType(), 2);
     EXPECT_EQ(bar->height(), 76);
     EXPECT_FALSE(bar->saveTogetherButton()->isEnabled());

@@ -12,6 +12,8 @@
 #include "shell/MyTimelineView.h"
 #include "shell/ThumbDateView.h"
 #include "shell/TimeZoneSheet.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
 #include "timeline/view/TimelineDateFormatters.h"
 #include "timeline/view/TimelineLabelPlanner.h"
 
@@ -29,6 +31,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -152,6 +155,7 @@ TEST(UserDay, OpenShiftUndoRedoZoneAndQuitWithSave) {
         EXPECT_TRUE(window->isWindowModified());
 
         // The trip is to be shown and saved in Tokyo time: the strip's times follow at once.
+        const TimelineDateFormatters formatters;
         const platform::TimeZone tokyo = *platform::TimeZone::named(QStringLiteral("Asia/Tokyo"));
         MySinglePic* canon = nullptr;
         for (MySinglePic* pic : tripFolder->sfPicDetails_fullArray()) {
@@ -169,7 +173,7 @@ TEST(UserDay, OpenShiftUndoRedoZoneAndQuitWithSave) {
         picker->model().completeSelectZone(QStringLiteral("Asia/Tokyo"), TimeZoneSheetModel::Selector::TargetFolder);
         controller.sheetManager()->endSheet(picker->dialog(), QDialog::Accepted);
         ASSERT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
-        const TimelineDateFormatters formatters;
+        EXPECT_EQ(tripFolder->sfDateModificationsTimeInterval(), 3600.0);
         const QString tokyoTime = formatters.dateFormatter(4).format(*canon->spDateTimeModified_sort(), tokyo);
         EXPECT_TRUE(waitUntil([&] {
             for (MyTimelineView* strip : controller.timelineStrips()) {
@@ -222,7 +226,7 @@ TEST(UserDay, OpenShiftUndoRedoZoneAndQuitWithSave) {
     const auto dates = testing_support::exiftoolJsonForFiles(trip + walk, {});
     ASSERT_TRUE(dates);
     const std::map<QString, const char*> expected = {
-        {trip[0], "2003:12:04 17:46:52"}, {trip[1], "2003:12:19 00:51:33"},
+        {trip[0], "2003:12:04 16:46:52"}, {trip[1], "2003:12:18 23:51:33"},
         {walk[0], "2008:03:02 12:01:23"}, {walk[1], "2001:05:19 20:36:41"}};
     for (const auto& [path, date] : expected) {
         EXPECT_EQ(dates->at(path).value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(), QLatin1String(date))
