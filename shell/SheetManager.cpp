@@ -2,13 +2,16 @@
 
 #include "shell/DimmOverlay.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMainWindow>
 
 #include <algorithm>
 
-SheetManager::SheetManager(QWidget& window, QObject* parent) : QObject(parent), m_window(window) {}
+SheetManager::SheetManager(QWidget& window, QObject* parent) : QObject(parent), m_window(window) {
+    m_window.installEventFilter(this);
+}
 
 SheetManager::~SheetManager() {
     for (const QPointer<QDialog>& sheet : m_sheets) {
@@ -16,6 +19,23 @@ SheetManager::~SheetManager() {
             sheet->disconnect(this);
         }
     }
+}
+
+bool SheetManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        for (const QPointer<QDialog>& sheet : m_sheets) {
+            if (sheet && sheet->isVisible()) {
+                centreOverWindow(*sheet);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SheetManager::centreOverWindow(QDialog& sheet) const {
+    const QRect window = m_window.frameGeometry();
+    const QSize size = sheet.frameGeometry().size();
+    sheet.move(window.center().x() - size.width() / 2, window.center().y() - size.height() / 2);
 }
 
 QDialog* SheetManager::currentSheet() const { return m_sheets.empty() ? nullptr : m_sheets.back().data(); }

@@ -35,8 +35,14 @@ Q_SIGNALS:
     // The first sheet begins, or the last one ended.
     void sheetsChanged(bool hasSheet);
 
+protected:
+    // A sheet stays centred over its window when the window moves or changes size (also when the window manager
+    // places the window only after a sheet opened at launch).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void sheetFinished(QDialog* sheet);
+    void centreOverWindow(QDialog& sheet) const;
 
     QWidget& m_window;
     std::vector<QPointer<QDialog>> m_sheets;

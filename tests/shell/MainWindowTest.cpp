@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace shell_testing;
 
 namespace {
@@ -249,6 +251,13 @@ TEST_F(MainWindowTest, SheetBlocksOnlyItsWindowAndQuittingEndsIt) {
               QRect(window->centralWidget()->mapTo(window, QPoint(0, 0)), window->centralWidget()->size()));
     EXPECT_EQ(mainWatch.blocked, 1);
     EXPECT_EQ(otherWatch.blocked, 0);
+
+    // It stays centred over the window when the window moves (as when the window manager places it after launch).
+    window->move(window->pos() + QPoint(120, 80));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::abs(sheet->frameGeometry().center().x() - window->frameGeometry().center().x()) <= 1 &&
+               std::abs(sheet->frameGeometry().center().y() - window->frameGeometry().center().y()) <= 1;
+    }));
 
     sheets.endSheet(sheet, QDialog::Accepted);
     EXPECT_EQ(result, QDialog::Accepted);
