@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times horaVane's readers side by side with exiv2 and exiftool over the same files: the real fixtures'
 # media folders (not the GPX tracks) copied COPIES times (default 40) into a temporary folder. Each
-# program runs once as one process over all files, after the files have been read once to warm the
-# page cache. Prints files/s per program and how many times faster horavane-inspect --readers-only (the
+# program runs as one process over all files, after the files have been read once to warm the page cache; with
+# RUNS (default 5) the programs take turns, run after run, and every figure is the median of their runs (the machine
+# may be shared: the ratios are the figures to compare). Prints files/s per program and how many times faster horavane-inspect --readers-only (the
 # readers alone) is (goal: 10x exiv2, 50x exiftool), and the time of the whole tool (readers, the media item
 # the import makes and its verification) for comparison; then runs the reader benchmark over the same folder
 # when it is built.
@@ -11,7 +12,7 @@
 # JPEGs) are copied, and the goals are 15x exiv2 for the readers alone and 8x exiv2 for the whole tool.
 #
 # Environment: BUILD_DIR (default <repo>/build), FIXTURES (default <repo>/../shared/fixtures/real), COPIES, SET
-# (media, the default, or stills).
+# (media, the default, or stills), RUNS.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,6 +20,7 @@ source "$repo/bench/compare-common.sh"
 build=${BUILD_DIR:-$repo/build}
 fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
 copies=${COPIES:-40}
+runs=${RUNS:-5}
 set_name=${SET:-media}
 case $set_name in
 media) goal_readers=10 goal_whole=0 ;;
@@ -74,10 +76,30 @@ seconds_of "$inspect" --readers-only "${files[0]}" >/dev/null
 seconds_of exiv2 -pt "${files[0]}" >/dev/null
 seconds_of exiftool -fast2 -time:all -gps:all "${files[0]}" >/dev/null
 
-ours=$(seconds_of "$inspect" --readers-only "${files[@]}")
-whole=$(seconds_of "$inspect" "${files[@]}")
-exiv2_time=$(seconds_of exiv2 -pt "${files[@]}")
-exiftool_time=$(seconds_of exiftool -fast2 -time:all -gps:all "${files[@]}")
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+commands=("ours" "whole" "exiv2" "exiftool")
+declare -A taken
+for ((run = 0; run < runs; run++)); do
+    # Each run starts with another program, so that none is always the one after the same neighbour.
+    for ((k = 0; k < ${#commands[@]}; k++)); do
+        name=${commands[(k + run) % ${#commands[@]}]}
+        case $name in
+        ours) t=$(seconds_of "$inspect" --readers-only "${files[@]}") ;;
+        whole) t=$(seconds_of "$inspect" "${files[@]}") ;;
+        exiv2) t=$(seconds_of exiv2 -pt "${files[@]}") ;;
+        exiftool) t=$(seconds_of exiftool -fast2 -time:all -gps:all "${files[@]}") ;;
+        esac
+        taken[$name]+="$t "
+    done
+done
+for name in "${commands[@]}"; do
+    echo "runs of $name (s): ${taken[$name]}"
+done
+ours=$(median ${taken[ours]})
+whole=$(median ${taken[whole]})
+exiv2_time=$(median ${taken[exiv2]})
+exiftool_time=$(median ${taken[exiftool]})
 
 awk -v n="$count" -v ours="$ours" -v whole="$whole" -v ev="$exiv2_time" -v et="$exiftool_time" \
     -v gr="$goal_readers" -v gw="$goal_whole" 'BEGIN {

@@ -280,9 +280,12 @@ void FolderLoad::handleEntry(const Entry& entry) {
         return;
     }
     int64_t format = MySingleFolder::fileFormatTypeForMediumAtPath(name);
+    // One open for every reader of the entry; the status call of the open says that it is a regular file that can be
+    // read, so only what does not open is looked at further.
+    const platform::SharedFileOpen opened(path, path);
     const QByteArray native = platform::encodeFileName(path);
     struct stat attributes {};
-    if (::stat(native.constData(), &attributes) != 0) {
+    if (!opened.reader() && ::stat(native.constData(), &attributes) != 0) {
         struct stat link {};
         if (::lstat(native.constData(), &link) == 0) {
             notImported(path, format, extension, QStringLiteral("is a link that leads to no file"));
@@ -290,7 +293,7 @@ void FolderLoad::handleEntry(const Entry& entry) {
         advance(2);   // else vanished since it was listed
         return;
     }
-    if (S_ISDIR(attributes.st_mode)) {
+    if (!opened.reader() && S_ISDIR(attributes.st_mode)) {
         const bool ignored = (m_folder.isAdvanced() && !m_folder.isAdvancedOver()) ||
                              (!m_importsSubfolders && m_folder.importDepth() == 0);
         const int64_t maxDepth =
@@ -309,7 +312,7 @@ void FolderLoad::handleEntry(const Entry& entry) {
     }
     // A medium that cannot be read is no item: it is reported with what happened (a FIFO in a file's place, a file
     // the user may not read), never dated by its file-system dates as if it had none of its own.
-    if (!S_ISREG(attributes.st_mode) || ::access(native.constData(), R_OK) != 0) {
+    if (!opened.reader() && (!S_ISREG(attributes.st_mode) || ::access(native.constData(), R_OK) != 0)) {
         QString why = platform::describeUnreadableFile(path);
         notImported(path, format, extension, why.isEmpty() ? QStringLiteral("cannot be read") : why);
         advance(2);
@@ -439,8 +442,7 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
         record.insert(kXmpDateInfos, *xmp);
     }
 
-    std::optional<platform::FileTimes> times =
-        file ? platform::FileTimes::ofDescriptor(file->descriptor()) : platform::FileTimes::atPath(path);
+    std::optional<platform::FileTimes> times = file ? file->fileTimes() : platform::FileTimes::atPath(path);
     if (!date) {
         if (!anyStamp && !(xmp && type != 0)) {
             type = m_ignoresMetadata ? 13 : 11;

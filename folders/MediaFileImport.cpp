@@ -10,7 +10,11 @@
 #include <QtCore/QFileInfo>
 
 MySinglePic* MediaFileImport::importFile(MySingleFolder& folder, const QString& name) {
-    if (!QFileInfo(QDir(folder.sfFolderPath()).filePath(name)).isFile()) {
+    // The open the load reads through: its status call says the path is a regular file; only a path that does not
+    // open is looked at further.
+    const QString path = QDir(folder.sfFolderPath()).filePath(name);
+    const platform::SharedFileOpen opened(path, path);
+    if (!opened.reader() && !QFileInfo(path).isFile()) {
         return nullptr;
     }
     return FolderLoad(folder).importSingleFile(name);

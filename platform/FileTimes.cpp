@@ -1,5 +1,6 @@
 #include "platform/FileTimes.h"
 #include "platform/FileNames.h"
+#include "platform/RegularFileTimes.h"
 
 #include <QtCore/QFile>
 
@@ -11,16 +12,19 @@
 namespace platform {
 namespace {
 
-constexpr unsigned kWanted = STATX_SIZE | STATX_MTIME | STATX_BTIME;
+constexpr unsigned kWanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
 
 Date dateOf(const struct statx_timestamp& t) {
     return Date::fromSecondsSince1970(static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9);
 }
 
-std::optional<FileTimes> fileTimesOf(int directory, const char* path, int flags) {
+std::optional<FileTimes> fileTimesOf(int directory, const char* path, int flags, bool* isRegularFile = nullptr) {
     struct statx info {};
     if (statx(directory, path, flags | AT_STATX_SYNC_AS_STAT, kWanted, &info) != 0) {
         return std::nullopt;
+    }
+    if (isRegularFile) {
+        *isRegularFile = (info.stx_mask & STATX_TYPE) != 0 && S_ISREG(info.stx_mode);
     }
     // Size and modification time are basic fields that every file system fills in.
     if ((info.stx_mask & (STATX_SIZE | STATX_MTIME)) != (STATX_SIZE | STATX_MTIME)) {
@@ -54,6 +58,13 @@ std::optional<FileTimes> FileTimes::ofDescriptor(int descriptor) {
         return std::nullopt;
     }
     return fileTimesOf(descriptor, "", AT_EMPTY_PATH);
+}
+
+std::optional<FileTimes> regularFileTimesOfDescriptor(int descriptor) {
+    bool regular = false;
+    std::optional<FileTimes> times =
+        descriptor >= 0 ? fileTimesOf(descriptor, "", AT_EMPTY_PATH, &regular) : std::nullopt;
+    return regular ? times : std::nullopt;
 }
 
 bool FileTimes::setModificationTime(const QString& path, Date date) {

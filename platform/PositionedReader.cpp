@@ -2,6 +2,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/RegularFile.h"
+#include "platform/RegularFileTimes.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -11,43 +12,69 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-// One head buffer of kHeadLength bytes kept per thread for the next open: a run that opens file after file reuses
-// it instead of taking fresh memory from the system each time (freeing it returned the heap's top, and the next open
-// paid for the pages again). Plain values, so that they stay usable until the thread's very end; the keeper frees the
-// spare when the thread ends and closes the slot.
-thread_local char* t_spareHead = nullptr;
-thread_local bool t_spareHeadClosed = false;
+// Buffers of kHeadLength bytes (heads and windows) kept per thread for the next open: a run that opens file after
+// file reuses them instead of taking fresh memory from the system each time (freeing one returned the heap's top, and
+// the next open paid for the pages again). Plain values, so that they stay usable until the thread's very end; the
+// keeper frees the spares when the thread ends and closes the slots.
+constexpr int kSpareBuffers = 2;
+thread_local char* t_spareBuffers[kSpareBuffers] = {};
+thread_local bool t_spareBuffersClosed = false;
 
-struct SpareHeadKeeper {
-    ~SpareHeadKeeper() {
-        delete[] t_spareHead;
-        t_spareHead = nullptr;
-        t_spareHeadClosed = true;
+struct SpareBufferKeeper {
+    ~SpareBufferKeeper() {
+        for (char*& spare : t_spareBuffers) {
+            delete[] std::exchange(spare, nullptr);
+        }
+        t_spareBuffersClosed = true;
     }
 };
-thread_local SpareHeadKeeper t_spareHeadKeeper;
+thread_local SpareBufferKeeper t_spareBufferKeeper;
 
-std::unique_ptr<char[]> takeHeadBuffer() {
-    if (t_spareHead != nullptr) {
-        return std::unique_ptr<char[]>(std::exchange(t_spareHead, nullptr));
+std::unique_ptr<char[]> takeBuffer() {
+    for (char*& spare : t_spareBuffers) {
+        if (spare != nullptr) {
+            return std::unique_ptr<char[]>(std::exchange(spare, nullptr));
+        }
     }
-    (void)&t_spareHeadKeeper;   // constructed on this thread's first use, so it frees the spare at the thread's end
+    (void)&t_spareBufferKeeper;   // constructed on this thread's first use, so it frees the spares at the thread's end
     return std::make_unique_for_overwrite<char[]>(PositionedReader::kHeadLength);
 }
 
-void giveBackHeadBuffer(std::unique_ptr<char[]> buffer) {
-    if (buffer && t_spareHead == nullptr && !t_spareHeadClosed) {
-        t_spareHead = buffer.release();
+void giveBackBuffer(std::unique_ptr<char[]> buffer) {
+    if (!buffer || t_spareBuffersClosed) {
+        return;
     }
+    for (char*& spare : t_spareBuffers) {
+        if (spare == nullptr) {
+            spare = buffer.release();
+            return;
+        }
+    }
+}
+
+// Reads up to `length` bytes at `offset` of the descriptor; answers how many were read.
+size_t preadFully(int fd, char* buffer, size_t length, uint64_t offset) {
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, buffer + done, length - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return done;
 }
 
 } // namespace
@@ -60,28 +87,38 @@ struct PositionedReader::Source {
     // into it too.
     std::unique_ptr<char[]> head;
     size_t headLength = 0;
+    // The size and dates of the file when it was opened.
+    std::optional<FileTimes> times;
+    // The bytes of the last short read past the head and what follows them: [windowStart, windowStart +
+    // windowLength). Taken on the first such read; a writer's writes go into it too.
+    mutable std::mutex windowMutex;
+    mutable std::unique_ptr<char[]> window;
+    mutable uint64_t windowStart = 0;
+    mutable size_t windowLength = 0;
     ~Source() {
         if (fd >= 0) {
             ::close(fd);
         }
-        giveBackHeadBuffer(std::move(head));
+        giveBackBuffer(std::move(head));
+        giveBackBuffer(std::move(window));
     }
 };
 
 namespace {
 
-std::optional<std::pair<int, uint64_t>> openRegular(const QString& path, int flags) {
+// The open descriptor of a regular file and its size and dates, from one status call.
+std::optional<std::pair<int, FileTimes>> openRegular(const QString& path, int flags) {
     const QByteArray native = platform::encodeFileName(path);
     const int fd = ::open(native.constData(), flags | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::optional<FileTimes> times = regularFileTimesOfDescriptor(fd);
+    if (!times) {
         ::close(fd);
         return std::nullopt;
     }
-    return std::pair{fd, static_cast<uint64_t>(st.st_size)};
+    return std::pair{fd, *times};
 }
 
 } // namespace
@@ -142,17 +179,20 @@ Result<PositionedReader, QString> PositionedReader::openMember(const QString& pa
     if (!opened) {
         return opened.error();
     }
-    return withHead(opened->fd, uint64_t(opened->size));
+    FileTimes times = FileTimes::ofDescriptor(opened->fd).value_or(FileTimes{});
+    times.size = uint64_t(opened->size);
+    return withHead(opened->fd, times);
 }
 
-PositionedReader PositionedReader::withHead(int fd, uint64_t size) {
+PositionedReader PositionedReader::withHead(int fd, const FileTimes& times) {
+    const uint64_t size = times.size;
     auto source = std::make_shared<Source>();
     source->fd = fd;
+    source->times = times;
     const auto wanted = static_cast<size_t>(std::min<uint64_t>(size, kHeadLength));
     if (wanted > 0) {
-        source->head = takeHeadBuffer();
-        PositionedReader unbuffered(source, size);
-        source->headLength = unbuffered.readAt(0, source->head.get(), wanted);
+        source->head = takeBuffer();
+        source->headLength = preadFully(fd, source->head.get(), wanted, 0);
     }
     return PositionedReader(std::move(source), size);
 }
@@ -172,23 +212,35 @@ size_t PositionedReader::readAt(uint64_t offset, void* buffer, size_t length) co
         std::memcpy(buffer, m_source->memory + offset, wanted);
         return wanted;
     }
+    const Source& source = *m_source;
+    auto* out = static_cast<char*>(buffer);
     size_t done = 0;
-    if (offset < m_source->headLength) {
-        done = std::min<size_t>(wanted, static_cast<size_t>(m_source->headLength - offset));
-        std::memcpy(buffer, m_source->head.get() + offset, done);
+    if (offset < source.headLength) {
+        done = std::min<size_t>(wanted, static_cast<size_t>(source.headLength - offset));
+        std::memcpy(out, source.head.get() + offset, done);
     }
-    while (done < wanted) {
-        const ssize_t n = ::pread(m_source->fd, static_cast<char*>(buffer) + done, wanted - done,
-                                  static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<size_t>(n);
+    if (done == wanted) {
+        return done;
     }
-    return done;
+    const uint64_t at = offset + done;
+    const size_t rest = wanted - done;
+    if (rest > kHeadLength) {
+        return done + preadFully(source.fd, out + done, rest, at);
+    }
+    const std::lock_guard lock(source.windowMutex);
+    if (!source.window || at < source.windowStart || at + rest > source.windowStart + source.windowLength) {
+        if (!source.window) {
+            source.window = takeBuffer();
+        }
+        source.windowStart = at;
+        source.windowLength =
+            preadFully(source.fd, source.window.get(), static_cast<size_t>(std::min(kHeadLength, m_size - at)), at);
+    }
+    const size_t inWindow = at >= source.windowStart && at < source.windowStart + source.windowLength
+                                ? std::min<size_t>(rest, static_cast<size_t>(source.windowStart + source.windowLength - at))
+                                : 0;
+    std::memcpy(out + done, source.window.get() + (at - source.windowStart), inWindow);
+    return done + inWindow;
 }
 
 std::optional<Bytes> PositionedReader::bytesAt(uint64_t offset, uint64_t length) const {
@@ -275,6 +327,8 @@ std::optional<uint64_t> PositionedReader::u64At(uint64_t offset, ByteOrder order
 
 int PositionedReader::descriptor() const { return m_source->fd; }
 
+const std::optional<FileTimes>& PositionedReader::fileTimes() const { return m_source->times; }
+
 namespace {
 thread_local WriteGuard* t_writeGuard = nullptr;
 std::atomic<void (*)()> g_beforeEveryWrite{nullptr};
@@ -317,12 +371,23 @@ bool PositionedWriter::writeAt(uint64_t offset, ByteView bytes) const {
         if (n <= 0) {
             return false;
         }
-        // What reached the file reaches the head as well.
+        // What reached the file reaches the head and the window as well.
         const uint64_t at = offset + done;
+        const auto written = static_cast<uint64_t>(n);
         const PositionedReader::Source& source = *m_reader.m_source;
         if (at < source.headLength) {
-            const auto inHead = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(n), source.headLength - at));
+            const auto inHead = static_cast<size_t>(std::min<uint64_t>(written, source.headLength - at));
             std::memcpy(source.head.get() + at, bytes.data() + done, inHead);
+        }
+        {
+            const std::lock_guard lock(source.windowMutex);
+            const uint64_t windowEnd = source.windowStart + source.windowLength;
+            const uint64_t from = std::max(at, source.windowStart);
+            const uint64_t to = std::min(at + written, windowEnd);
+            if (source.window && from < to) {
+                std::memcpy(source.window.get() + (from - source.windowStart), bytes.data() + done + (from - at),
+                            static_cast<size_t>(to - from));
+            }
         }
         done += static_cast<size_t>(n);
     }

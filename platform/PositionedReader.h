@@ -2,6 +2,7 @@
 
 #include "platform/Bytes.h"
 #include "platform/CheckedMath.h"
+#include "platform/FileTimes.h"
 #include "platform/Result.h"
 
 #include <QtCore/QHash>
@@ -22,13 +23,17 @@ enum class ByteOrder : uint8_t { Little, Big };
 // Copies share the open file, which is closed when the last copy goes.
 //
 // A file opened for reading has its first kHeadLength bytes read in one call when it is opened; reads inside them are
-// copies, reads past them positioned reads. Those bytes are the file as it was at the open: bytes written later
-// through another handle are seen only past them. A writer's reader has such a head too, and the writer's own writes
-// go into it as into the file, so that it reads what it wrote.
+// copies. A short read past them fills a window of up to kHeadLength bytes from where it begins, in one call, and is
+// copied from it, as are the reads that follow inside the window (a walk of a container whose boxes lie further in
+// reads its fields there, not one call each); a read longer than the window is a positioned read of its own. Those
+// bytes are the file as it was when they were read: bytes written later through another handle are seen only outside
+// them. A writer's reader has a head and a window too, and the writer's own writes go into them as into the file, so
+// that it reads what it wrote.
 class PositionedReader {
 public:
     // The bytes read when a file is opened for reading: where the metadata of nearly every still file lies. (Kept
-    // below the allocator's 64 KiB, whose free of a larger block sweeps its small-block lists each time.)
+    // below the allocator's 64 KiB, whose free of a larger block sweeps its small-block lists each time.) Also the
+    // length of the window past them.
     static constexpr uint64_t kHeadLength = 60 * 1024;
 
     // None when the path cannot be opened for reading (or is not a regular file; a FIFO is not waited for).
@@ -61,13 +66,16 @@ public:
 
     // The open descriptor of a file source (-1 for memory).
     [[nodiscard]] int descriptor() const;
+    // The size and dates of the file as they were when it was opened (the one status call of the open, which also
+    // made sure it is a regular file); none for memory.
+    [[nodiscard]] const std::optional<FileTimes>& fileTimes() const;
 
 private:
     friend class PositionedWriter;
     friend class SharedFileOpen;
     struct Source;
     // A reader of the open descriptor with the file's head read.
-    static PositionedReader withHead(int fd, uint64_t size);
+    static PositionedReader withHead(int fd, const FileTimes& times);
     PositionedReader(std::shared_ptr<const Source> source, uint64_t size) : m_source(std::move(source)), m_size(size) {}
     std::shared_ptr<const Source> m_source;
     uint64_t m_size = 0;

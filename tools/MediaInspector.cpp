@@ -186,7 +186,6 @@ QVariantMap MediaInspector::inspectWithItem(const QString& path) {
     const QFileInfo info(path);
     const QString absolutePath = info.absoluteFilePath();
     const platform::SharedFileOpen shared(path, absolutePath);
-    const FolderReference::ResolutionScope folderLook;
     QVariantMap report = inspect(path);
     if (isError(report)) {
         return report;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/FolderReference.h"
 #include "tools/RegisteredSettingsHub.h"
 
 #include <QtCore/QString>
@@ -63,4 +64,6 @@ private:
 
     RegisteredSettingsHub m_settings;
     std::map<QString, std::unique_ptr<MySingleFolder>> m_folders;
+    // A folder is looked for once a run: every file of it after the first finds it answered.
+    FolderReference::ResolutionScope m_folderLook;
 };

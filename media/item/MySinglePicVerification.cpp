@@ -108,13 +108,14 @@ int64_t MySinglePic::updatedUnchangedFileState() {
         return FileState::kOutdated;
     }
     const QString path = spPath();
-    if (!QFileInfo::exists(path)) {
+    // A file that opens exists: only one that does not is looked for.
+    const auto file = PositionedReader::open(path);
+    if (!file && !QFileInfo::exists(path)) {
         return FileState::kMissing;
     }
     if (!allSidecarsExist(*this)) {
         return FileState::kContentChanged;
     }
-    const auto file = PositionedReader::open(path);
     if (!file) {
         return FileState::kCannotOpen;
     }
@@ -126,11 +127,14 @@ int64_t MySinglePic::updatedUnchangedFileState() {
 }
 
 int64_t MySinglePic::fileUnchangedStateAtHandle(const PositionedReader& file) const {
+    // Every caller verifies a handle it has just opened: the size and dates the open took are the file's now, and
+    // no second status call is made. (A reader of bytes in memory has none, and never compares as unchanged.)
+    const std::optional<platform::FileTimes>& times = file.fileTimes();
     // The one rule for a missing sidecar, whoever verifies: the group's content is no longer as read.
     if (!allSidecarsExist(*this)) {
         return FileState::kContentChanged;
     }
-    if (!areTheFileAttributesUnchanged(platform::FileTimes::ofDescriptor(file.descriptor()))) {
+    if (!areTheFileAttributesUnchanged(times)) {
         return FileState::kSizeOrFileDatesChanged;
     }
     if (isMetadataIgnored()) {

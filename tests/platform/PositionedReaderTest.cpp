@@ -45,8 +45,10 @@ TEST(PositionedReader, ReadsInsideAcrossAndPastTheHeadAsTheFileHoldsThem) {
         const auto file = PositionedReader::open(path);
         ASSERT_TRUE(file);
         EXPECT_EQ(file->size(), uint64_t(size));
+        // In this order: past the head, across the end of the bytes kept from there, far on, and back.
         const std::pair<qsizetype, qsizetype> reads[] = {
-            {0, 4}, {head - 2, 4}, {head, 16}, {size - 3, 3}, {0, size}, {size / 2, size - size / 2}};
+            {0, 4},       {head - 2, 4}, {head, 16}, {2 * head - 4, 8}, {size - 3, 3},
+            {head + 8, 8}, {0, size},    {size / 2, size - size / 2}};
         for (const auto& [offset, length] : reads) {
             if (offset < 0 || offset + length > size) {
                 continue;
@@ -111,7 +113,8 @@ TEST(PositionedReader, OpensOnlyRegularFilesAndNeverWaitsForAFifo) {
     EXPECT_FALSE(PositionedReader::open(dir.filePath(QStringLiteral("missing"))));
 }
 
-// A writer reads what it wrote, inside the head, across its end and past it, and the file holds the same.
+// A writer reads what it wrote, inside the head, across its end and past it (where it read before: the bytes it
+// keeps from there follow), and the file holds the same.
 TEST(PositionedReader, WriterReadsItsOwnWrites) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -120,6 +123,7 @@ TEST(PositionedReader, WriterReadsItsOwnWrites) {
     const auto writer = PositionedWriter::open(path);
     ASSERT_TRUE(writer);
     for (const uint64_t at : {uint64_t(8), PositionedReader::kHeadLength - 2, PositionedReader::kHeadLength + 8}) {
+        EXPECT_EQ(writer->reader().bytesAt(at - 4, 12), expected.sliced(qsizetype(at) - 4, 12)) << at;
         ASSERT_TRUE(writer->writeAt(at, "abcd"));
         expected.replace(qsizetype(at), 4, "abcd");
         EXPECT_EQ(writer->reader().bytesAt(at, 4), QByteArray("abcd")) << at;

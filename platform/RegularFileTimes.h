@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/FileTimes.h"
+
+#include <optional>
+
+namespace platform {
+
+// The size and dates of the regular file behind an open descriptor, from one status call that also tells its type;
+// none for an invalid descriptor, for what is not a regular file (a directory, a FIFO, a device) and for a file that
+// cannot be examined.
+std::optional<FileTimes> regularFileTimesOfDescriptor(int descriptor);
+
+} // namespace platform
