@@ -380,7 +380,7 @@ void VQSView::updateLabels() {
     in.textOf = [&](int64_t i) {
         const MySinglePic* pic = itemAt(i);
         const platform::OptionalDate date = pic ? pic->spDateTimeModified_sort() : std::nullopt;
-        return date ? m_formatters.dateFormatter(0).format(*date, pic->targetTimeZone()) : QString();
+        return date ? m_formatters.get().dateFormatter(0).format(*date, pic->targetTimeZone()) : QString();
     };
     m_labels = GridLabelPlanner::plan(in);
 }

@@ -249,7 +249,7 @@ private:
     std::unique_ptr<TimelineColors> m_colors;
     std::unique_ptr<TimelineThumbLayers> m_layers;
     StripCalendar m_calendar;
-    TimelineDateFormatters m_formatters;
+    LazyTimelineDateFormatters m_formatters;
     std::vector<GridLabelPlanner::Label> m_labels;
     std::unique_ptr<StripClicks> m_clicks;
     quint64 m_focusingPressTime = 0;

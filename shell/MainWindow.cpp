@@ -1,6 +1,5 @@
 #include "shell/MainWindow.h"
 
-#include "shell/ShellIcons.h"
 #include "shell/SplitLayout.h"
 #include "shell/StatusStrip.h"
 #include "shell/ViewPlaceholder.h"
@@ -49,7 +48,6 @@ MainWindow::MainWindow(QWidget* parent)
     setObjectName(QStringLiteral("mainWindow"));
     // "[*]" shows the edited mark while a folder has unsaved work.
     setWindowTitle(platform::localized(QStringLiteral("appName")) + QStringLiteral("[*]"));
-    setWindowIcon(ShellIcons::applicationIcon());
     setMinimumSize(kMinWidth, kMinHeight);
     resize(1200, 800);
 
@@ -125,10 +123,12 @@ void MainWindow::setView(Place place, QWidget* newView) {
     QWidget* parent = old->parentWidget();
     if (auto* splitter = qobject_cast<QSplitter*>(parent)) {
         const int index = splitter->indexOf(old);
-        newView->setVisible(old->isVisibleTo(splitter));
+        const bool visible = old->isVisibleTo(splitter);
         newView->setMinimumSize(old->minimumSize());
         newView->setMaximumSize(old->maximumSize());
+        // In the splitter before it is shown: shown without a parent it would become a window of its own first.
         splitter->replaceWidget(index, newView);
+        newView->setVisible(visible);
     } else if (parent && parent->layout()) {
         parent->layout()->replaceWidget(old, newView);
     }

@@ -595,7 +595,7 @@ void MyTimelineView::updateLabels() {
     in.locale = locale();
     const QFontMetricsF metrics(StripPainter::labelFont(m_geometry.thumbSize));
     in.textWidth = [metrics](const QString& text, bool) { return metrics.horizontalAdvance(text); };
-    m_scene.labels = TimelineLabelPlanner(m_formatters, m_calendar).plan(in);
+    m_scene.labels = TimelineLabelPlanner(m_formatters.get(), m_calendar).plan(in);
     for (TimelineLabelPlanner::Label& label : m_scene.labels) {
         label.index += base;
     }

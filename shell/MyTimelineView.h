@@ -229,7 +229,7 @@ private:
     QScrollArea* m_scrollArea = nullptr;
     StripGeometry m_geometry;
     StripCalendar m_calendar;
-    TimelineDateFormatters m_formatters;
+    LazyTimelineDateFormatters m_formatters;
     StripPainter m_painter;
     std::unique_ptr<TimelineThumbLayers> m_layers;
     LiveResizeTracking m_tracking;

@@ -2,12 +2,18 @@
 
 #include <QtCore/QHash>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QIconEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPalette>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace ShellIcons {
 namespace {
@@ -132,6 +138,49 @@ QPixmap drawn(const QString& symbol, int size) {
     return pixmap;
 }
 
+// The drawing of a symbol at the sizes asked for, each drawn when first asked for (at most kLargestSide; smaller
+// requests are drawn at their size): most icons are shown at one size only.
+class DrawnIconEngine final : public QIconEngine {
+public:
+    explicit DrawnIconEngine(QString symbol) : m_symbol(std::move(symbol)) {}
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min({size.width(), size.height(), kLargestSide});
+        return {side, side};
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QSize actual = actualSize(size, mode, state);
+        const int side = std::min(actual.width(), actual.height());
+        if (side <= 0) {
+            return {};
+        }
+        QPixmap& normal = m_drawn[side];
+        if (normal.isNull()) {
+            normal = drawn(m_symbol, side);
+        }
+        if (mode == QIcon::Normal || mode == QIcon::Active) {
+            return normal;
+        }
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, normal, &option);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(kLargestSide, kLargestSide)};
+    }
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+    QString key() const override { return QStringLiteral("horavane-drawn"); }
+
+private:
+    static constexpr int kLargestSide = 48;
+    QString m_symbol;
+    std::map<int, QPixmap> m_drawn;
+};
+
 } // namespace
 
 QIcon icon(const QString& symbolName) {
@@ -139,11 +188,7 @@ QIcon icon(const QString& symbolName) {
     if (!themeName.isEmpty() && QIcon::hasThemeIcon(themeName)) {
         return QIcon::fromTheme(themeName);
     }
-    QIcon result;
-    for (int size : {16, 24, 32, 48}) {
-        result.addPixmap(drawn(symbolName, size));
-    }
-    return result;
+    return QIcon(new DrawnIconEngine(symbolName));
 }
 
 QIcon applicationIcon() {

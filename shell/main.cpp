@@ -48,7 +48,6 @@ int main(int argc, char** argv) {
     // The task bar and the window manager find the desktop entry (and its icon) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("horavane"));
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(ShellIcons::applicationIcon());
     platform::markMainThread();
 
     AppController controller;
@@ -77,5 +76,8 @@ int main(int argc, char** argv) {
         });
     }
     QTimer::singleShot(0, &controller, [&controller] { controller.applicationDidFinishLaunching(); });
+    // The icon of every window, given once the main window shows: loading its sizes and handing them to the window
+    // system would otherwise keep the window from appearing.
+    QTimer::singleShot(0, &controller, [] { QApplication::setWindowIcon(ShellIcons::applicationIcon()); });
     return QApplication::exec();
 }

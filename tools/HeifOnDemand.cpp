@@ -1,7 +1,8 @@
-// The libheif functions the media library calls, defined for horavane-inspect so that libheif is loaded when one of
-// them is first called rather than at every start: libheif brings its codecs along (x265, libde265, dav1d, aom), and
-// loading them and running their start-up code took about a third of the tool's start, while the tool reads HEIF
-// thumbnails only in the few runs that build images. Each function forwards to libheif's own; without libheif it
+// The libheif functions the media library calls, defined for the programs (horavane-inspect and the application) so
+// that libheif is loaded when one of them is first called rather than at every start: libheif brings its codecs
+// along (x265, libde265, dav1d, aom), and loading them and running their start-up code took about a third of the
+// tool's start, while the tool reads HEIF thumbnails only in the few runs that build images and the application not
+// before media are opened. Each function forwards to libheif's own; without libheif it
 // answers as libheif answers a failure. The definitions are hidden, so that libheif's calls among its own functions
 // never come here.
 

@@ -1,7 +1,7 @@
-// The libvips functions the media library calls, defined for horavane-inspect so that libvips is loaded when one of
-// them is first called rather than at every start: loading libvips with the hundred libraries it needs takes about
-// 20 ms, more than the tool spends reading a thousand files, and the tool decodes pixels only in the few runs that
-// build images. Each function forwards to libvips' own; without libvips it answers as libvips answers a failure.
+// The libvips functions the media library calls, defined for the programs (horavane-inspect and the application) so
+// that libvips is loaded when one of them is first called rather than at every start: loading libvips with the
+// hundred libraries it needs takes about 20 ms, more than the tool spends reading a thousand files, the tool decodes
+// pixels only in the few runs that build images, and the application not before media are opened. Each function forwards to libvips' own; without libvips it answers as libvips answers a failure.
 // The variadic operations are called as libvips calls them itself: vips_call_split() with the operation's name, its
 // required arguments and the caller's optional ones (a buffer travels as a blob). The definitions are hidden, so
 // that libvips' calls among its own functions never come here.

@@ -3,14 +3,21 @@
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 
-QString TimelineDateFormatters::bestPattern(const QString& skeleton, const char* locale) {
+namespace {
+
+std::unique_ptr<icu::DateTimePatternGenerator> generatorFor(const char* locale) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale where(locale);
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(where, status));
-    if (U_FAILURE(status) || !generator) {
+        icu::DateTimePatternGenerator::createInstance(icu::Locale(locale), status));
+    return U_FAILURE(status) ? nullptr : std::move(generator);
+}
+
+// The generator's pattern for a skeleton; the skeleton itself without a generator or when it finds none.
+QString bestPatternOf(const QString& skeleton, icu::DateTimePatternGenerator* generator) {
+    if (!generator) {
         return skeleton;
     }
+    UErrorCode status = U_ZERO_ERROR;
     QString compact = skeleton;
     compact.remove(QLatin1Char(' '));
     const icu::UnicodeString pattern = generator->getBestPattern(
@@ -24,6 +31,12 @@ QString TimelineDateFormatters::bestPattern(const QString& skeleton, const char*
     // own line at a plain space.
     result.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0x00A0), QLatin1Char(' '));
     return result;
+}
+
+} // namespace
+
+QString TimelineDateFormatters::bestPattern(const QString& skeleton, const char* locale) {
+    return bestPatternOf(skeleton, generatorFor(locale).get());
 }
 
 QString TimelineDateFormatters::stringWithNewLinedA(const QString& pattern) {
@@ -44,15 +57,18 @@ QString TimelineDateFormatters::stringWithNewLinedA(const QString& pattern) {
 TimelineDateFormatters::TimelineDateFormatters(const char* locale)
     : m_locale(locale ? locale : icu::Locale::getDefault().getName()) {
     const char* where = m_locale.c_str();
-    QString seconds = bestPattern(QStringLiteral("jjmmss a"), where);
+    // One generator for every pattern: making one loads the locale's data.
+    const std::unique_ptr<icu::DateTimePatternGenerator> generator = generatorFor(where);
+    const auto bestPattern = [&generator](const QString& skeleton) { return bestPatternOf(skeleton, generator.get()); };
+    QString seconds = bestPattern(QStringLiteral("jjmmss a"));
     for (const char* cut : {"H", "h", " a", "a ", "a"}) {
         seconds.remove(QLatin1String(cut));
     }
-    m_patterns = {bestPattern(QStringLiteral("dMMMyy"), where), bestPattern(QStringLiteral("EEEdMMM"), where),
-                  bestPattern(QStringLiteral("EEEd"), where),   QStringLiteral("EEEE"),
-                  bestPattern(QStringLiteral("jjmm a"), where), seconds};
-    m_shortPatterns = {bestPattern(QStringLiteral("dMyy"), where), bestPattern(QStringLiteral("EEEEEdM"), where),
-                       bestPattern(QStringLiteral("EEEEEd"), where), QStringLiteral("EEE")};
+    m_patterns = {bestPattern(QStringLiteral("dMMMyy")), bestPattern(QStringLiteral("EEEdMMM")),
+                  bestPattern(QStringLiteral("EEEd")),   QStringLiteral("EEEE"),
+                  bestPattern(QStringLiteral("jjmm a")), seconds};
+    m_shortPatterns = {bestPattern(QStringLiteral("dMyy")), bestPattern(QStringLiteral("EEEEEdM")),
+                       bestPattern(QStringLiteral("EEEEEd")), QStringLiteral("EEE")};
     if (const QString twoLines = stringWithNewLinedA(m_patterns.at(4)); twoLines != m_patterns.at(4)) {
         m_shortPatterns.append(twoLines);
     }

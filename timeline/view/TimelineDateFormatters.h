@@ -6,6 +6,7 @@
 #include <QtCore/QStringList>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,4 +37,19 @@ private:
     QStringList m_shortPatterns;
     std::vector<std::unique_ptr<platform::DateFormatter>> m_long;
     std::vector<std::unique_ptr<platform::DateFormatter>> m_short;
+};
+
+// A view's formatters for the host's locale, built when first asked for: a view that shows no dates (an empty strip
+// at start-up) builds none.
+class LazyTimelineDateFormatters {
+public:
+    [[nodiscard]] const TimelineDateFormatters& get() const {
+        if (!m_built) {
+            m_built.emplace();
+        }
+        return *m_built;
+    }
+
+private:
+    mutable std::optional<TimelineDateFormatters> m_built;
 };
