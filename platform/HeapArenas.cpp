@@ -17,4 +17,10 @@ void limitHeapArenas() {
 #endif
 }
 
+void releaseFreedHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace platform

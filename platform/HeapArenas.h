@@ -8,4 +8,9 @@ namespace platform {
 // MALLOC_ARENA_MAX in the environment still decides where it is set. Call once at the start of main().
 void limitHeapArenas();
 
+// Gives the pages the heap holds free back to the system. After a long stretch of work (the thumbnails of a large
+// folder) the arenas keep much of what the work allocated and freed, and the idle process would hold it for good.
+// Walks the heap (milliseconds for hundreds of megabytes): call it when such a stretch ends, not after each step.
+void releaseFreedHeap();
+
 } // namespace platform

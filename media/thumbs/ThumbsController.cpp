@@ -4,6 +4,7 @@
 #include "media/MediaFolder.h"
 #include "media/images/CachedThumbSize.h"
 #include "media/item/MySinglePic.h"
+#include "platform/HeapArenas.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -422,8 +423,16 @@ void ThumbsController::ranAutoBGThumb(MySinglePic*) {
         return;
     }
     ++m_doneOPs;
+    ++m_builtSinceHeapRelease;
     const bool queueIsEmpty = queuedOperationCount() == 0;
     pruneImagesWithoutThumb();
+    // Every thumbnail is there after a long run of builds: what the decoders freed goes back to the system, not
+    // held by the idle application. (Not after a few: a walk of the heap is not worth it.)
+    constexpr int64_t kBuildsWorthAHeapRelease = 100;
+    if (queueIsEmpty && m_imagesWithoutThumb.empty() && m_builtSinceHeapRelease >= kBuildsWorthAHeapRelease) {
+        m_builtSinceHeapRelease = 0;
+        platform::releaseFreedHeap();
+    }
     if (queueIsEmpty && m_runningOPs == 0) {
         if (m_isAutoBGThumbsPaused && !m_imagesWithoutThumb.empty()) {
             updateSpinner(false);

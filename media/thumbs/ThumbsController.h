@@ -68,6 +68,8 @@ public:
 
     // The views and the application around them; none (the default) stands for no view open. Not owned.
     void setHost(ThumbsHost* host);
+    // The host set last; none while no view is open.
+    [[nodiscard]] ThumbsHost* installedHost() const { return m_host; }
     // What a build operation does with its item: MySinglePic::buildThumb() unless replaced (benchmarks, tests).
     void setBuildAction(std::function<void(MySinglePic&)> build);
 
@@ -220,6 +222,8 @@ private:
     int32_t m_isBlockedThroughExpress = 0;
     int64_t m_runningOPs = 0;
     int64_t m_doneOPs = 0;
+    // Builds finished since the heap's free pages were last given back (releaseFreedHeap when the work ends).
+    int64_t m_builtSinceHeapRelease = 0;
     int64_t m_thumbsCreatedOnlyDueToPrevsVisibility = 0;
     ThumbsStatus m_status;
 };
