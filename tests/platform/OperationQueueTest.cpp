@@ -44,7 +44,8 @@ private:
     bool m_open = false;
 };
 
-bool waitUntil(const std::function<bool()>& done) {
+// Polls from any thread (workers too), without running events, until the condition holds or the time is up.
+bool pollUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + kTimeout;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -83,7 +84,7 @@ TEST(OperationQueue, RunsAsManyAtOnceAsItsWidthAndNoMore) {
         for (int i = 0; i < count; ++i) {
             queue.addOperation(concurrency.operation());
         }
-        ASSERT_TRUE(waitUntil([&] { return concurrency.active.load() == width; }));
+        ASSERT_TRUE(pollUntil([&] { return concurrency.active.load() == width; }));
         std::this_thread::sleep_for(kChanceToMisbehave);
         EXPECT_EQ(concurrency.active.load(), width);
         EXPECT_EQ(queue.operationCount(), count);
@@ -157,7 +158,7 @@ TEST(OperationQueue, CancelAllStopsRunningWorkAtItsPaceAndSkipsWaitingWork) {
     Gate started;
     auto running = queue.addOperation([&](const Operation& self) {
         started.open();
-        waitUntil([&] { return self.isCancelled(); });
+        pollUntil([&] { return self.isCancelled(); });
     });
     std::atomic<bool> waitingWorked{false};
     auto waiting = queue.addOperation([&] { waitingWorked = true; });
@@ -188,9 +189,9 @@ TEST(OperationQueue, SuspensionAndWidthChangesApplyToWaitingWork) {
     EXPECT_EQ(queue.operationCount(), 4);
 
     queue.setSuspended(false);
-    ASSERT_TRUE(waitUntil([&] { return wide.active.load() == 1; }));
+    ASSERT_TRUE(pollUntil([&] { return wide.active.load() == 1; }));
     queue.setMaxConcurrentOperationCount(4);
-    EXPECT_TRUE(waitUntil([&] { return wide.active.load() == 4; }));
+    EXPECT_TRUE(pollUntil([&] { return wide.active.load() == 4; }));
     wide.release.open();
     queue.waitUntilAllOperationsAreFinished();
 
@@ -199,7 +200,7 @@ TEST(OperationQueue, SuspensionAndWidthChangesApplyToWaitingWork) {
     for (int i = 0; i < 4; ++i) {
         queue.addOperation(narrow.operation());
     }
-    ASSERT_TRUE(waitUntil([&] { return narrow.active.load() == 2; }));
+    ASSERT_TRUE(pollUntil([&] { return narrow.active.load() == 2; }));
     std::this_thread::sleep_for(kChanceToMisbehave);
     EXPECT_EQ(narrow.active.load(), 2);
     narrow.release.open();

@@ -5,6 +5,9 @@
 #include "timeline/controller/TimelineView.h"
 #include "timeline/controller/TimelinesHub.h"
 #include "timeline/source/ShownSourceBuilder.h"
+#include "timeline/view/StripInput.h"
+
+#include "media/item/MySinglePic.h"
 
 #include "platform/NotificationCenter.h"
 #include "tests/timeline/TimelineTestSupport.h"
@@ -134,5 +137,13 @@ public:
 private:
     platform::ObserverToken m_token;
 };
+
+// Modifier sets and small helpers the strip input tests share.
+inline constexpr InputModifiers kNone{};
+inline constexpr InputModifiers kShift{.shift = true};
+inline constexpr InputModifiers kCommand{.command = true};
+
+inline PicSet setOf(std::initializer_list<MySinglePic*> pics) { return PicSet(pics.begin(), pics.end()); }
+inline int64_t idx(const MySinglePic* pic) { return pic->indexInSource_filtered(); }
 
 } // namespace timeline_testing

@@ -10,14 +10,12 @@
 namespace {
 
 using timeline_testing::TimelinesFixture;
+using timeline_testing::idx;
+using timeline_testing::kCommand;
+using timeline_testing::kNone;
+using timeline_testing::kShift;
+using timeline_testing::setOf;
 using Kind = StripDragSelection::Kind;
-
-constexpr InputModifiers kNone{};
-constexpr InputModifiers kShift{.shift = true};
-constexpr InputModifiers kCommand{.command = true};
-
-PicSet setOf(std::initializer_list<MySinglePic*> pics) { return PicSet(pics.begin(), pics.end()); }
-int64_t idx(const MySinglePic* pic) { return pic->indexInSource_filtered(); }
 
 // A strip of 128-point thumbs; the raised row's images sit from y 30 upwards.
 struct Strip {

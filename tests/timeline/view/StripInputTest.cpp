@@ -11,18 +11,17 @@
 namespace {
 
 using timeline_testing::TimelinesFixture;
+using timeline_testing::idx;
+using timeline_testing::kCommand;
+using timeline_testing::kNone;
+using timeline_testing::kShift;
+using timeline_testing::setOf;
 using Key = StripKeyNavigation::Key;
 using Action = StripClicks::ReleaseAction;
 
-constexpr InputModifiers kNone{};
-constexpr InputModifiers kShift{.shift = true};
-constexpr InputModifiers kCommand{.command = true};
 constexpr InputModifiers kOption{.option = true};
 
-PicSet setOf(std::initializer_list<MySinglePic*> pics) { return PicSet(pics.begin(), pics.end()); }
-
 // The shown list is A0..A9 (folder A, selected) then B0..B3.
-int64_t idx(const MySinglePic* pic) { return pic->indexInSource_filtered(); }
 
 void click(StripClicks& clicks, int64_t index, InputModifiers mods = {}, int count = 1) {
     clicks.press({.index = index, .modifiers = mods, .clickCount = count});
