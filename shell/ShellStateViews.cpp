@@ -2,6 +2,7 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/IndexSet.h"
@@ -344,4 +345,37 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
         return;
     }
     m_hub.restoreNavigation(stateAtQuit.toLongLong(), splitType);
+}
+
+MySinglePic* ShellStateViews::previewItem() {
+    MyTimelinesController& timelines = m_hub.timelinesController();
+    const ThumbsController& thumbs = AppHub::shared().thumbsController();
+    const auto hasPicture = [&thumbs](const MySinglePic& pic) {
+        const QImage image = pic.currentSizeImage();
+        return !image.isNull() && !thumbs.isUnsupportedThumb(image);
+    };
+    MySinglePic* considered = nullptr;
+    const auto fromTimeline = [&](const MyTimeline& timeline) -> MySinglePic* {
+        const std::vector<MySinglePic*> visible = timeline.sortedVisibleThumbsFromSelectedFolder();
+        for (MySinglePic* pic : {timeline.targetOrPicSelection(), visible.empty() ? nullptr : visible.front()}) {
+            if (pic) {
+                considered = pic;
+                if (hasPicture(*pic)) {
+                    return pic;
+                }
+            }
+        }
+        return timeline.source_filtered().empty() ? nullptr : timeline.source_filtered().front();
+    };
+    const MyTimeline& origin = timelines.timeline_previewOrigin();
+    if (MySinglePic* pic = fromTimeline(origin)) {
+        return pic;
+    }
+    if (const MyTimeline* other = timelines.theOtherTimeline(origin)) {
+        if (MySinglePic* pic = fromTimeline(*other)) {
+            return pic;
+        }
+    }
+    const std::vector<MySinglePic*> full = fullSourceOf(m_hub);
+    return full.empty() ? considered : full.front();
 }

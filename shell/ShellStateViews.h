@@ -13,6 +13,7 @@ public:
 
     QVariantMap interfaceData(int popoverType) override;
     void applyInterfaceData(const QVariantMap& data) override;
+    MySinglePic* previewItem() override;
 
 private:
     AppController& m_hub;

@@ -140,14 +140,19 @@ bool StateController::saveToPackage(const QString& packagePath, Done done) {
     }
     windowData.insert(QStringLiteral("uiDataStateFileVersion"), QVariant::fromValue<qint64>(WindowDataSettings::kVersion));
     request.windowsData = windowData;
-    // The preview: the first item whose thumbnail the cache holds compressed; its folder names the state.
+    // The preview: the item the views choose (else the state's first), with its cached thumbnail (a picture is made
+    // only for items shown, so without one the package gets the transparent picture); its folder names the state.
     const std::vector<MySingleFolder*> kept = StateSaver::keptFolders(request.folders);
+    const MySinglePic* previewItem = m_peers.views ? m_peers.views->previewItem() : nullptr;
+    if (!previewItem) {
+        const std::vector<MySinglePic*> full = StateSaver::fullSource(kept);
+        previewItem = full.empty() ? nullptr : full.front();
+    }
     const MySingleFolder* previewFolder = nullptr;
-    for (const MySinglePic* pic : StateSaver::fullSource(kept)) {
-        if (const auto entry = pic->thumbCacheEntry(); entry && !entry->compressedData.isEmpty()) {
+    if (previewItem) {
+        previewFolder = dynamic_cast<const MySingleFolder*>(previewItem->spSingleRealFolder());
+        if (const auto entry = previewItem->thumbCacheEntry(); entry) {
             request.previewImage = entry->compressedData;
-            previewFolder = dynamic_cast<const MySingleFolder*>(pic->spSingleRealFolder());
-            break;
         }
     }
     request.trayPreviewData = StateSaver::trayPreviewData(kept, previewFolder);

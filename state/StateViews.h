@@ -2,6 +2,8 @@
 
 #include <QtCore/QVariantMap>
 
+class MySinglePic;
+
 // The interface side of a saved state, implemented by the shell and the views; the defaults capture nothing and
 // apply nothing. Called on the main thread only.
 class StateViews {
@@ -21,4 +23,9 @@ public:
     [[nodiscard]] virtual QVariantMap windowData() { return {}; }
     // The frame and layout of a restored package, after the settings of its window data were applied.
     virtual void applyWindowData(const QVariantMap& data) {}
+
+    // The item whose picture shows a package in the tray: the preview timeline's target or selected item, else the
+    // first of its visible items of the selected folder, when either has a picture; else the first item of its
+    // filtered source; else the same of the other timeline. None: the first item of the state.
+    [[nodiscard]] virtual MySinglePic* previewItem() { return nullptr; }
 };

@@ -2,7 +2,12 @@
 #include "state/StateArchives.h"
 #include "state/StateViews.h"
 
+#include "media/AppHub.h"
+#include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbCacheEntry.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/RegisteredDefaults.h"
+#include "state/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/state/StateTestSupport.h"
@@ -30,6 +35,8 @@ public:
     void applyInterfaceData(const QVariantMap& data) override { appliedInterface.push_back(data); }
     QVariantMap windowData() override { return {{QStringLiteral("mainWindowFrame"), QStringLiteral("{{0, 0}, {1200, 800}}")}}; }
     void applyWindowData(const QVariantMap& data) override { appliedWindow.push_back(data); }
+    MySinglePic* previewItem() override { return preview; }
+    MySinglePic* preview = nullptr;
     std::vector<QVariantMap> appliedInterface;
     std::vector<QVariantMap> appliedWindow;
 };
@@ -101,6 +108,42 @@ TEST_F(StateControllerTest, PackageBringsBackItsLayoutFoldersAndInterface) {
     EXPECT_FALSE(data.value(QStringLiteral("systemTimeZoneId")).toString().isEmpty());
     EXPECT_TRUE(QFileInfo(package).isDir());   // a package stays where it is
     EXPECT_TRUE(m_alerts.isEmpty());
+}
+
+// A package's picture is the thumbnail of the item the views choose, and that item's folder names it; without a
+// choice, the state's first item (not whichever item happens to have a thumbnail).
+TEST_F(StateControllerTest, PackagePictureIsTheChosenItemsThumbnail) {
+    const auto cacheThumb = [](const MySinglePic& pic, const char* bytes) {
+        auto entry = std::make_shared<ThumbCacheEntry>();
+        entry->compressedData = QByteArray(bytes);
+        AppHub::shared().thumbsController().thumbCache().setObject(entry, pic.sessionUniqueId());
+    };
+    MySinglePic* chosen = m_folders[1]->sfPicDetails_fullArray()[2];
+    cacheThumb(*chosen, "chosen");
+    cacheThumb(*m_folders[0]->sfPicDetails_fullArray()[4], "some other");
+    StateController controller(m_support, peers());
+    const auto store = [&](const QString& name) {
+        const QString package = QDir(StateLocations::trayRoot(m_support)).filePath(name);
+        std::optional<StateController::Outcome> saved;
+        EXPECT_TRUE(controller.saveToPackage(package, [&saved](const StateController::Outcome& o) { saved = o; }));
+        EXPECT_TRUE(waitFor(saved).ok);
+        const StateLocations::Members members = StateLocations::packageMembers(package);
+        QFile picture(members.previewImage);
+        QFile preview(members.trayPreviewData);
+        EXPECT_TRUE(picture.open(QIODevice::ReadOnly) && preview.open(QIODevice::ReadOnly));
+        const auto data = PropertyList::fromXmlData(preview.readAll());
+        return std::pair{picture.readAll(), data ? data->toMap().value(QStringLiteral("activeFolderName")).toString()
+                                                 : QString()};
+    };
+    m_views.preview = chosen;
+    EXPECT_EQ(store(QStringLiteral("a.vaneing")), std::pair(QByteArray("chosen"), QStringLiteral("Home")));
+    m_views.preview = nullptr;   // the first item has no thumbnail: the transparent picture
+    const auto [picture, name] = store(QStringLiteral("b.vaneing"));
+    EXPECT_EQ(picture.left(2), QByteArray("II"));
+    EXPECT_EQ(name, QStringLiteral("Trip"));
+    for (const MySinglePic* pic : {chosen, m_folders[0]->sfPicDetails_fullArray()[4]}) {
+        AppHub::shared().thumbsController().thumbCache().removeObjectForKey(pic->sessionUniqueId());
+    }
 }
 
 // At launch, a state that is not wholly restored is kept for the user to look at; a whole one is consumed.
