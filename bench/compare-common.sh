@@ -1,5 +1,9 @@
-# Sourced by the compare-*.sh scripts: the checks they share. Each stops the script with status 2 and a message that
+# Sourced by the compare-*.sh scripts (after they set `repo`, the source root): the build and fixture folders they
+# use (BUILD_DIR, FIXTURES) and the checks they share. Each check stops the script with status 2 and a message that
 # names the script.
+
+build=${BUILD_DIR:-$repo/build}
+fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
 
 # require_programs HINT PROGRAM...: every program is found (a path or a command), else the hint says what to do.
 require_programs() {

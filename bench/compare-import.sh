@@ -11,8 +11,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$repo/build}
-fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
+source "$repo/bench/compare-common.sh"
 files=${FILES:-10000}
 bench=$build/bench/FolderImportBench
 

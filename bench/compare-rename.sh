@@ -13,8 +13,6 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 source "$repo/bench/compare-common.sh"
-build=${BUILD_DIR:-$repo/build}
-fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
 count=${COUNT:-10000}
 inspect=$build/tools/horavane-inspect
 export TZ=UTC

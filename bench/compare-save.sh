@@ -17,8 +17,6 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 source "$repo/bench/compare-common.sh"
-build=${BUILD_DIR:-$repo/build}
-fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
 copies=${COPIES:-10}
 rounds=${ROUNDS:-5}
 set_name=${SET:-stills}

@@ -11,8 +11,6 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 source "$repo/bench/compare-common.sh"
-build=${BUILD_DIR:-$repo/build}
-fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
 count=${COUNT:-1000}
 threads=${THREADS:-4}
 bench=$build/bench/ThumbsBuildBench
