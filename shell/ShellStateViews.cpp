@@ -354,15 +354,11 @@ MySinglePic* ShellStateViews::previewItem() {
         const QImage image = pic.currentSizeImage();
         return !image.isNull() && !thumbs.isUnsupportedThumb(image);
     };
-    MySinglePic* considered = nullptr;
     const auto fromTimeline = [&](const MyTimeline& timeline) -> MySinglePic* {
         const std::vector<MySinglePic*> visible = timeline.sortedVisibleThumbsFromSelectedFolder();
         for (MySinglePic* pic : {timeline.targetOrPicSelection(), visible.empty() ? nullptr : visible.front()}) {
-            if (pic) {
-                considered = pic;
-                if (hasPicture(*pic)) {
-                    return pic;
-                }
+            if (pic && hasPicture(*pic)) {
+                return pic;
             }
         }
         return timeline.source_filtered().empty() ? nullptr : timeline.source_filtered().front();
@@ -371,11 +367,7 @@ MySinglePic* ShellStateViews::previewItem() {
     if (MySinglePic* pic = fromTimeline(origin)) {
         return pic;
     }
-    if (const MyTimeline* other = timelines.theOtherTimeline(origin)) {
-        if (MySinglePic* pic = fromTimeline(*other)) {
-            return pic;
-        }
-    }
-    const std::vector<MySinglePic*> full = fullSourceOf(m_hub);
-    return full.empty() ? considered : full.front();
+    const MyTimeline* other = timelines.theOtherTimeline(origin);
+    // None: the state controller takes the state's first item.
+    return other ? fromTimeline(*other) : nullptr;
 }
