@@ -347,8 +347,14 @@ public:
     void movedFilesOutOfFolderAndDeletingThem(const std::vector<MySinglePic*>& pics);
     // An item leaving the folder is parted from its pair: a master's dependent leaves the dependents' list; a
     // dependent leaves its list, and its master takes back its own sidecar extensions, becomes a possible pair
-    // member again (RAW+JPEG) or loses its Live Photo neighbours, and rechecks its date differences.
+    // member again (RAW+JPEG) or loses its Live Photo neighbours, rechecks its date differences and drops its type
+    // badges. A Live Photo movie that stood for its still in date sorting, in a folder whose items change one by
+    // one, leaves the still at the date the pair showed.
     void deletePossibleDependentForMaster(MySinglePic& pic);
+    // The files of the item a move to the Trash would take that this user cannot open for writing (existing files
+    // only): the item's own file, and for an item that is not a dependent its companion files too. Such an item is
+    // not moved, and these paths are reported.
+    [[nodiscard]] static QStringList verifyTrashRightsFor(const MySinglePic& pic);
     // The folder is being closed: the items leave the views and the lists; the shift record is emptied.
     void emptyFolder() { emptyFolderWithRefresh(true); }
     void emptyFolderWithoutRefresh() { emptyFolderWithRefresh(false); }

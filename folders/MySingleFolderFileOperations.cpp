@@ -5,8 +5,32 @@
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
+#include "platform/FileMoves.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether this user could write the file: opened for reading and writing (a directory, such as a file package,
+// by its write permission).
+bool canOpenForUpdating(const QString& path) {
+    const QByteArray encoded = QFile::encodeName(path);
+    if (QFileInfo(path).isDir()) {
+        return ::access(encoded.constData(), W_OK) == 0;
+    }
+    const int fd = ::open(encoded.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+} // namespace
 
 void MySingleFolder::movedFilesOutOfFolderAndDeletingThem(const std::vector<MySinglePic*>& pics) {
     AppHub& hub = AppHub::shared();
@@ -50,6 +74,11 @@ void MySingleFolder::deletePossibleDependentForMaster(MySinglePic& pic) {
     if (pic.isThumbSuppressed()) {
         hub.thumbsController().removeImageWithoutThumb(pic);
     }
+    // The movie that stood for its still in date sorting: the still is to keep the date the pair showed.
+    platform::OptionalDate shownDate;
+    if (&master->sortPic() == &pic && sfEditMode() == 2) {
+        shownDate = pic.spDateTimeModified();
+    }
     if (pic.spType() < 14) {
         removeFromDependents(&pic, DependentKind::RawAndJpg);
         master->setIsPossibleBundlePic(true);
@@ -71,7 +100,29 @@ void MySingleFolder::deletePossibleDependentForMaster(MySinglePic& pic) {
     master->setSpSidecarExtensions(extensions);
     master->setBundleDependentImage(nullptr);
     pic.setBundleMasterImage(nullptr);
+    if (const platform::OptionalDate now = master->spDateTimeModified(); shownDate && now) {
+        master->updateSinglePicModificationBy(shownDate->timeIntervalSince(*now));
+    }
     master->setMajorDateDifferenceType(master->majorDateDifferenceType() &
                                        ~MySinglePic::MajorDateDifference::kGroupDivergence);
     master->validateDateDifferences();
+    // The badge that showed the pair's kind goes from every view.
+    for (const auto& record : master->thumbLayerCaches()) {
+        if (record && record->cacheSubLayerType()) {
+            record->cacheSubLayerType()->removeFromSuperlayer();
+            record->setCacheSubLayerType(nullptr);
+        }
+    }
+}
+
+QStringList MySingleFolder::verifyTrashRightsFor(const MySinglePic& pic) {
+    QStringList paths = pic.bundleMasterImage() ? QStringList() : pic.spSidecarPaths();
+    paths.append(pic.spPath());
+    QStringList refused;
+    for (const QString& path : std::as_const(paths)) {
+        if (platform::FileMoves::existsNoFollow(path) && !canOpenForUpdating(path)) {
+            refused.append(path);
+        }
+    }
+    return refused;
 }

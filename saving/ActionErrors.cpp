@@ -8,6 +8,8 @@
 #include <QtCore/QLocale>
 #include <QtCore/QSet>
 
+#include <utility>
+
 namespace {
 
 // The group of an item: its main item and the partner, if any.
@@ -95,6 +97,18 @@ void ActionErrors::addErrorID(int64_t id, const QString& path) {
     m_lists[id].emplace_back(path);
 }
 
+void ActionErrors::addReason(const QString& text) {
+    std::lock_guard lock(m_mutex);
+    if (!text.isEmpty() && !m_reasons.contains(text)) {
+        m_reasons.append(text);
+    }
+}
+
+QStringList ActionErrors::takeReasons() {
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_reasons, {});
+}
+
 int32_t ActionErrors::actionErrorsToShow() const {
     std::lock_guard lock(m_mutex);
     return actionErrorsToShowInList(m_lists);
@@ -171,7 +185,7 @@ QString ActionErrors::pathOf(const Entry& entry) {
 
 std::optional<ActionErrors::Alert> ActionErrors::alertFor(const Sections& sections, int64_t givenCount,
                                                           int64_t driverErrorCount, const QString& driverSummary,
-                                                          const QString& dateText) {
+                                                          const QString& dateText, const QStringList& reasons) {
     int64_t entries = 0;
     QSet<const MySinglePic*> items;
     QSet<QString> paths;
@@ -194,9 +208,13 @@ std::optional<ActionErrors::Alert> ActionErrors::alertFor(const Sections& sectio
         }
     }
     alert.itemCount = items.size() + paths.size();
-    alert.informative = errorMessageInfoWithErrors(alert.errorCount, alert.itemCount);
+    const QString summary = errorMessageInfoWithErrors(alert.errorCount, alert.itemCount);
+    alert.informative = reasons.isEmpty() ? summary : summary + QStringLiteral("\n\n") + reasons.join(u'\n');
 
-    QString text = QStringLiteral("%1 - %2\n").arg(dateText, alert.informative);
+    QString text = QStringLiteral("%1 - %2\n").arg(dateText, summary);
+    for (const QString& reason : reasons) {
+        text += reason + u'\n';
+    }
     for (const auto& [id, list] : sections) {
         text += u'\n' + descriptionText(id) + QStringLiteral("\n\n");
         bool hasGroup = false;

@@ -3,6 +3,7 @@
 #include "saving/ActionErrorId.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <array>
 #include <cstdint>
@@ -49,6 +50,10 @@ public:
     void addErrorID(int64_t id, MySinglePic& pic, const QString& extension = {});
     // Collects a path as it stands.
     void addErrorID(int64_t id, const QString& path);
+    // Why a whole folder was refused (it cannot be reached or written), in the user's language; each text once. The
+    // alert shows the reasons under its summary.
+    void addReason(const QString& text);
+    [[nodiscard]] QStringList takeReasons();
 
     // The number of entries of all lists.
     [[nodiscard]] int32_t actionErrorsToShow() const;
@@ -70,12 +75,13 @@ public:
     [[nodiscard]] static QString descriptionText(int64_t id);
 
     // The alert for the sections: the given error count plus the ExifTool driver's (when that is 0, the number of
-    // entries); none when there is nothing to show. The first line is "<dateText> - <summary>"; then per section
+    // entries); none when there is nothing to show. The informative text is the summary, then each reason on a line of
+    // its own. The first line of the full text is "<dateText> - <summary>", the reasons follow; then per section
     // its description, a tab and the path of every entry per line, and the group note after the lists of ids that
     // take one when a listed item belongs to a group; then the driver's own summary; a final line break.
     [[nodiscard]] static std::optional<Alert> alertFor(const Sections& sections, int64_t givenCount,
                                                        int64_t driverErrorCount, const QString& driverSummary,
-                                                       const QString& dateText);
+                                                       const QString& dateText, const QStringList& reasons = {});
 
     // The path an entry stands for.
     [[nodiscard]] static QString pathOf(const Entry& entry);
@@ -83,4 +89,5 @@ public:
 private:
     mutable std::mutex m_mutex;
     Lists m_lists;
+    QStringList m_reasons;
 };

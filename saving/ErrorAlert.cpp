@@ -10,9 +10,10 @@ bool ErrorAlert::showActionErrorAlert(RunUi& ui, SavingHub& hub, ActionErrors& e
                                       int64_t givenCount, std::function<void()> dismissed) {
     const RunItemSave::DriverErrors driverErrors = driver ? driver->driverErrors() : RunItemSave::DriverErrors{};
     const ActionErrors::Lists lists = errors.takeAll();
+    const QStringList reasons = errors.takeReasons();
     const std::optional<ActionErrors::Alert> alert =
         ActionErrors::alertFor(ActionErrors::sections(lists), givenCount, driverErrors.count, driverErrors.summary,
-                               hub.userDateText(platform::Date::now()));
+                               hub.userDateText(platform::Date::now()), reasons);
     if (!alert) {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "saving/FolderAccess.h"
 
 #include "media/MediaFolder.h"
+#include "saving/ActionErrors.h"
 
 #include "platform/FileNames.h"
 #include "platform/Localized.h"
@@ -16,10 +17,14 @@ namespace {
 Q_LOGGING_CATEGORY(lcAccess, "horavane.saving.access")
 }
 
-bool FolderAccess::unlock(const MediaFolder& folder) {
+bool FolderAccess::unlock(const MediaFolder& folder, ActionErrors* errors) {
     const Problem problem = problemOf(folder);
     if (problem != Problem::None) {
-        qCWarning(lcAccess).noquote() << problemText(problem, folder.sfFolderPath());
+        const QString text = problemText(problem, folder.sfFolderPath());
+        qCWarning(lcAccess).noquote() << text;
+        if (errors) {
+            errors->addReason(text);
+        }
     }
     return problem == Problem::None;
 }

@@ -280,7 +280,7 @@ void MoveToFolder::moveSelectionToFolderThread(MySingleFolder& target,
 std::optional<MoveToFolder::Result> MoveToFolder::movePics(std::vector<MySinglePic*> pics, MySingleFolder& from,
                                                            MySingleFolder& to) {
     ActionErrors& errors = m_context.errors;
-    if (!FolderAccess::unlock(from) || !FolderAccess::unlock(to)) {
+    if (!FolderAccess::unlock(from, &errors) || !FolderAccess::unlock(to, &errors)) {
         // A folder that cannot be written moves nothing, and says so for every item.
         for (MySinglePic* pic : pics) {
             errors.addErrorID(ActionErrorId::kMoveFailed, *pic);

@@ -381,7 +381,7 @@ void RenamePhase::dropOut(MySinglePic& pic, const QString& tempName) const {
 void RenamePhase::renameFolder(MySingleFolder& folder) {
     ActionErrors& errors = m_context.errors;
     const std::vector<MySinglePic*> items = folder.sfPicDetails_fullArray();
-    if (!FolderAccess::unlock(folder)) {
+    if (!FolderAccess::unlock(folder, &errors)) {
         for (MySinglePic* pic : items) {
             if (const QString temp = pic->theNewTargetBaseNameDuringRenameOnly(); !temp.isEmpty()) {
                 errors.addErrorID(ActionErrorId::kRenameFailed, *pic);

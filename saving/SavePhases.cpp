@@ -83,7 +83,7 @@ void SavePhases::saveThread(MySingleFolder* folder, int32_t processType, bool al
     for (MySingleFolder* saving : folders) {
         saving->setFixedDates(0);
         saving->setSaveErrors(0);
-        if (!FolderAccess::unlock(*saving)) {
+        if (!FolderAccess::unlock(*saving, &m_context.errors)) {
             // A folder that cannot be written: every item that would have been saved says so; its changes stay.
             for (MySinglePic* pic : candidates(*saving, allItems)) {
                 m_context.itemSave.invalidPicErrorID(*pic, 4);

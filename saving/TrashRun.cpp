@@ -378,17 +378,28 @@ std::vector<TrashRun::Undeleted> TrashRun::movePicsToTrash(const std::vector<MyS
                                                            MySingleFolder& folder) {
     m_cachedLastAffectedFolderFullMediaCount = mediaInPlace(folder);
     std::vector<Undeleted> undeleted;
-    if (!FolderAccess::unlock(folder)) {
+    if (!FolderAccess::unlock(folder, &m_context.errors)) {
         for (MySinglePic* pic : pics) {
             undeleted.emplace_back(pic);
         }
         m_currentPicTempVar += static_cast<int64_t>(pics.size());
         return undeleted;
     }
+    // An item with a file this user cannot write is not moved at all; those files are reported.
+    std::vector<MySinglePic*> movable;
+    for (MySinglePic* pic : pics) {
+        const QStringList refused = MySingleFolder::verifyTrashRightsFor(*pic);
+        for (const QString& path : refused) {
+            undeleted.emplace_back(path);
+        }
+        if (refused.isEmpty()) {
+            movable.push_back(pic);
+        }
+    }
     // Media files first, then the sidecars.
     QStringList media;
     QStringList sidecars;
-    for (const MySinglePic* pic : pics) {
+    for (const MySinglePic* pic : movable) {
         media.append(pic->spPath());
         if (m_isTrashingOnlyDependents) {
             // A partner that owns the pair's XMP sidecar takes it along.
@@ -420,28 +431,21 @@ std::vector<TrashRun::Undeleted> TrashRun::movePicsToTrash(const std::vector<MyS
     }
 
     // What stayed is found on disk: the item when its own file is still there, else each companion that stayed.
-    for (MySinglePic* pic : pics) {
+    for (MySinglePic* pic : movable) {
         if (platform::FileMoves::existsNoFollow(pic->spPath())) {
             undeleted.emplace_back(pic);
             continue;
         }
         if (m_isTrashingOnlyDependents) {
-            if (MySinglePic* master = pic->bundleMasterImage()) {
+            if (pic->bundleMasterImage()) {
                 const QString xmp = pic->spXMPPath();
                 if (!xmp.isEmpty() && platform::FileMoves::existsNoFollow(xmp)) {
                     undeleted.emplace_back(xmp);
                 }
                 // The pair is parted: the master keeps its own sidecars (the pair's XMP goes with a partner that
                 // owned it), the partner's extension goes.
-                folder.removeFromDependents(pic, pic->isMovie() ? MySingleFolder::DependentKind::LivePhoto
-                                                                : MySingleFolder::DependentKind::RawAndJpg);
                 folder.markThumbAsDeleted(*pic);
-                QStringList extensions = master->spSidecarExtensions();
-                const QString name = pic->spName();
-                extensions.removeAll(name.mid(name.lastIndexOf(u'.') + 1));
-                master->setSpSidecarExtensions(extensions);
-                master->setBundleDependentImage(nullptr);
-                pic->setBundleMasterImage(nullptr);
+                folder.deletePossibleDependentForMaster(*pic);
                 folder.setIsAdvanced(true);
             }
             continue;

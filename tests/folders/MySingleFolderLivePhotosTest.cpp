@@ -197,4 +197,34 @@ TEST_F(MySingleFolderLivePhotosTest, RestoredFolderLinksItsLivePhotosAgain) {
     EXPECT_EQ(pics[0]->compoundLivePhotoNext(), pics[1]);
 }
 
+// A movie that stood for its still in date sorting leaves a folder whose items change one by one: the still keeps
+// the date the pair showed (one of the movie), and the pair's type badge leaves every view.
+TEST_F(MySingleFolderLivePhotosTest, MovieThatSortedItsStillLeavesTheStillAtTheDateShown) {
+    m_hub.defaults.setValue(QStringLiteral("sortLPsByMov"), true);
+    MySingleFolder folder(m_dir.path(), false);
+    folder.setSfEditMode(2);
+    MySinglePic* still = addLivePhoto(folder, {"a", 0});
+    MySinglePic* movie = still->bundleDependentImage();
+    movie->setSpDateTimeOriginal(kFirst.addingTimeInterval(3.0));
+    ASSERT_EQ(&still->sortPic(), movie);
+    int badgesRemoved = 0;
+    auto badge = std::make_shared<MyThumbSublayer>();
+    badge->setSuperlayerRemoval([&badgesRemoved] { ++badgesRemoved; });
+    still->thumbLayerCache(0).setCacheSubLayerType(badge);
+
+    folder.deletePossibleDependentForMaster(*movie);
+    EXPECT_EQ(still->bundleDependentImage(), nullptr);
+    EXPECT_EQ(still->spDateTimeModified(), kFirst.addingTimeInterval(3.0));
+    EXPECT_EQ(still->singlePicModification(), 3.0);
+    EXPECT_EQ(badgesRemoved, 1);
+    EXPECT_EQ(still->thumbLayerCache(0).cacheSubLayerType(), nullptr);
+
+    // In a folder shifted as a whole the still keeps its own date.
+    MySingleFolder whole(m_dir.path(), false);
+    MySinglePic* other = addLivePhoto(whole, {"b", 0});
+    other->bundleDependentImage()->setSpDateTimeOriginal(kFirst.addingTimeInterval(3.0));
+    whole.deletePossibleDependentForMaster(*other->bundleDependentImage());
+    EXPECT_EQ(other->singlePicModification(), 0.0);
+}
+
 } // namespace

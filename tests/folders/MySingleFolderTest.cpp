@@ -699,3 +699,34 @@ TEST_F(MySingleFolderTest, ImportOptionCachesTakeTheSettingsThatHaveValues) {
 }
 
 } // namespace
+
+// The import filter splits its text at blanks, points and commas and compares extensions without case; sidecars
+// always pass (they follow their media), subfolders pass a keeping filter, and the names keep their order.
+TEST_F(MySingleFolderTest, ImportFilterKeepsOrDropsTheListedKinds) {
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
+    const QStringList names = {"a.jpg", "b.CR2", "c.heic", "a.xmp", "a.aae", "sub", "noextension"};
+    const struct {
+        const char* filter;
+        int64_t type;
+        QStringList kept;
+    } cases[] = {
+        {"JPG,cr2", 0, {"a.jpg", "b.CR2", "a.xmp", "a.aae", "sub"}},
+        {"jpg, .CR2 heic", 0, {"a.jpg", "b.CR2", "c.heic", "a.xmp", "a.aae", "sub"}},
+        {"JPG,cr2", 1, {"c.heic", "a.xmp", "a.aae", "sub", "noextension"}},
+        {"xmp", 1, {"a.jpg", "b.CR2", "c.heic", "a.xmp", "a.aae", "sub", "noextension"}},
+        {"JPG", 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(MySingleFolder::filteredPaths(m_dir.path(), names, QString::fromLatin1(c.filter), c.type), c.kept);
+    }
+
+    // A queued batch that lost names to the filter marks the folder.
+    MySingleFolder folder(m_dir.path(), false);
+    folder.addImagesToImport(names, QStringLiteral("heic"), 0);
+    EXPECT_TRUE(folder.wasChangedFromImportFilter());
+    const auto batch = folder.takeImagesToImport();
+    ASSERT_TRUE(batch);
+    ASSERT_EQ(batch->entries.size(), 4u);
+    EXPECT_EQ(batch->entries[0].name, QStringLiteral("c.heic"));
+}

@@ -6,6 +6,7 @@
 #include "platform/FileTimes.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "saving/FolderAccess.h"
 #include "tests/folders/FolderTestDoubles.h"
 
 #include <QtCore/QDir>
@@ -15,6 +16,8 @@
 #include <QtCore/QUrl>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using testing_support::utcDate;
@@ -135,6 +138,20 @@ TEST_F(TrashRunTest, FilesThatStayAreReportedAndTheirItemsStay) {
     EXPECT_EQ(m_hub.silenced, 0);
 }
 
+// A folder that cannot be reached moves nothing, and the alert says why, naming the folder.
+TEST_F(TrashRunTest, AnUnreachableFolderSaysWhyInTheAlert) {
+    MySinglePic* pic = item(u"a.jpg"_s);
+    ASSERT_TRUE(QDir().rename(path(), tempPath(u"elsewhere"_s)));
+    select({pic}, pic);
+    run().movePicSelectionToTrash();
+    EXPECT_FALSE(pic->isMovedToTrash());
+    EXPECT_TRUE(trashed().isEmpty());
+    ASSERT_EQ(m_ui.errorAlerts.size(), 1u);
+    const QString reason = FolderAccess::problemText(FolderAccess::Problem::Unreachable, path());
+    EXPECT_TRUE(m_ui.errorAlerts[0].informative.endsWith(reason)) << m_ui.errorAlerts[0].informative.toStdString();
+    EXPECT_TRUE(m_ui.errorAlerts[0].fullText.contains(reason));
+}
+
 // A file of the same name already in the subfolder is never replaced: the move fails, the item stays in the view as
 // undeleted and both files keep their bytes.
 TEST_F(TrashRunTest, TheSubfolderNeverLosesAFileOfTheSameName) {
@@ -151,6 +168,26 @@ TEST_F(TrashRunTest, TheSubfolderNeverLosesAFileOfTheSameName) {
     EXPECT_EQ(kept.readAll(), QByteArray("deleted the day before"));
     ASSERT_EQ(m_ui.errorAlerts.size(), 1u);
     EXPECT_TRUE(trashed().isEmpty());
+}
+
+// An item with a file this user may not write is not moved at all, though the folder would let the Trash take it:
+// the file is reported and the item stays whole; the others go.
+TEST_F(TrashRunTest, AnItemWithAReadOnlyFileStaysWholeAndTheFileIsReported) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "every file is writable for root";
+    }
+    MySinglePic* locked = item(u"a.jpg"_s, {u"xmp"_s});
+    MySinglePic* other = item(u"b.jpg"_s);
+    ASSERT_TRUE(QFile::setPermissions(path(u"a.xmp"_s), QFile::ReadOwner));
+    select({locked, other}, locked);
+    run().movePicSelectionToTrash();
+    EXPECT_EQ(files(), (QStringList{u"a.jpg"_s, u"a.xmp"_s}));
+    EXPECT_EQ(trashed(), QStringList{u"b.jpg"_s});
+    EXPECT_FALSE(locked->isMovedToTrash());
+    EXPECT_TRUE(other->isMovedToTrash());
+    ASSERT_EQ(m_ui.errorAlerts.size(), 1u);
+    EXPECT_TRUE(m_ui.errorAlerts[0].fullText.contains(path(u"a.xmp"_s)));
+    EXPECT_FALSE(m_ui.errorAlerts[0].fullText.contains(path(u"a.jpg"_s)));
 }
 
 // Only a single plain name is a subfolder: a setting that climbs out of the folder, names a path or a hidden folder is
