@@ -2,6 +2,7 @@
 
 #include "datetime/DateEngineSupport.h"
 #include "datetime/DateViews.h"
+#include "folders/MediaTypeTexts.h"
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
@@ -163,7 +164,11 @@ void SingleDateChanges::dragChangedSinglePicAltModeDates(const std::vector<MySin
     }
     updateThumbValues(records, m_timeline.picSelection());
     if (platform::UndoManager* undo = date_engines::uManager()) {
-        undo->setActionName(platform::localized(QStringLiteral("altDragMultiInSingleMode")));
+        // "Spread Dates of Photos": the word for the media of the first item's folder, in the plural.
+        const MySinglePic* first = sortedSelectedThumbs.empty() ? nullptr : sortedSelectedThumbs.front();
+        const auto* folder = first ? dynamic_cast<const MySingleFolder*>(first->spSingleRealFolder()) : nullptr;
+        undo->setActionName(MediaTypeTexts::stringByAddingMediaTypeTo(
+            platform::localized(QStringLiteral("altDragMultiInSingleMode")), folder, false));
     }
     updateSeveralThingsAfterDragInSingleMode();
 }

@@ -1,4 +1,4 @@
-#include "shell/MediaTypeTexts.h"
+#include "folders/MediaTypeTexts.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"

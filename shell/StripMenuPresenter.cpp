@@ -1,7 +1,7 @@
 #include "shell/StripMenuPresenter.h"
 
 #include "shell/AppController.h"
-#include "shell/MediaTypeTexts.h"
+#include "folders/MediaTypeTexts.h"
 #include "shell/MenuItemValidation.h"
 #include "shell/ShellIcons.h"
 #include "shell/ThumbDateView.h"

@@ -1,7 +1,7 @@
 #include "shell/saving/PreSaveAlertSheet.h"
 
 #include "shell/AppController.h"
-#include "shell/MediaTypeTexts.h"
+#include "folders/MediaTypeTexts.h"
 #include "shell/MyHelpController.h"
 #include "shell/ThumbTableSheet.h"
 

@@ -1,7 +1,7 @@
 #include "shell/saving/RenameSheet.h"
 
 #include "shell/AppController.h"
-#include "shell/MediaTypeTexts.h"
+#include "folders/MediaTypeTexts.h"
 #include "shell/MyDigitsOnlyFormatter.h"
 #include "shell/saving/NameSpanText.h"
 #include "shell/saving/RenameSheetControls.h"

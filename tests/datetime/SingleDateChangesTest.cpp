@@ -22,7 +22,7 @@ TEST(SingleDateChanges, SpreadingBetweenNeighboursRoundsHalvesAwayFromZeroAndUnd
     EXPECT_EQ(after[1], utc(2021, 7, 4, 10, 0, 5));
     EXPECT_EQ(after[2], utc(2021, 7, 4, 10, 0, 8));
     EXPECT_EQ(pics[1]->singlePicModification(), 0.0);
-    EXPECT_EQ(engines.hub.undo.undoActionName(), platform::localized(QStringLiteral("altDragMultiInSingleMode")));
+    EXPECT_EQ(engines.hub.undo.undoActionName(), QStringLiteral("Spread Dates of Photos"));
     EXPECT_EQ(engines.changes.kinds, std::vector<int64_t>{1});
 
     engines.hub.undo.undo();
