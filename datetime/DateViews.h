@@ -44,6 +44,8 @@ public:
     // The folder's items the timeline shows, in source order.
     [[nodiscard]] virtual std::vector<MySinglePic*> visibleThumbsFromFolder(MediaFolder* folder) const { return {}; }
 
+    // Whether the shelf (the second timeline as a shelf) holds the item.
+    [[nodiscard]] virtual bool shelfHolds(const MySinglePic* pic) const { return false; }
     // The second timeline (a shelf counts as none for the focus) and the focus between the two.
     enum class Which { Main, Second };
     [[nodiscard]] virtual bool hasSecondTimeline() const { return false; }
@@ -75,8 +77,17 @@ public:
     virtual void validateSpecialAlertsForPics(const std::vector<MySinglePic*>& pics) {}
     virtual void validateAlerts() {}
 
-    // The grid shows its selection mode; its grids redraw.
+    // The grid shows its selection mode (also as one half of a split, or not); its grids redraw.
     [[nodiscard]] virtual bool isVqsSelectionModeVisible() const { return false; }
+    [[nodiscard]] virtual bool isVqsSelectionModeVisibleNonSplit() const { return false; }
+    // The grid and its split partner leave the scrolling to the undo restoration while it restores a selection
+    // (true), and scroll by themselves again (false).
+    virtual void setGridsScrollingCaredFor(bool caredFor) {}
+    // The preview-origin grid shows the restored main item.
+    virtual void scrollGridMainSelectionVisible() {}
+    // The split's grids change which is the main one: the grid that shows the shelf comes to the front when the
+    // shelf holds the restored selection, the other one when it does not.
+    virtual void swapSplitGridsForShelf(bool shelfHoldsSelection) {}
     virtual void setNeedsDisplayOnGrids() {}
     virtual void redrawTimelines() {}
     // A preview window (full screen or grid preview) is open or opening.

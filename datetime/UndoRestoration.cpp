@@ -124,6 +124,9 @@ void UndoRestoration::clearAllFromAllFolders() { m_undo.removeAllActions(); }
 // --- Will and did ------------------------------------------------------------------------------------------------
 
 void UndoRestoration::undoManagerWillUndoRedoChange() {
+    if (m_views.isVqsSelectionModeVisible()) {
+        m_views.setGridsScrollingCaredFor(true);   // the grid scrolls once the selection is restored
+    }
     m_preIsMapVisible = m_views.isMapVisible();
     m_preFoldersSelection = date_engines::realFolders(AppHub::shared().selectedFolder());
     if (m_timeline.isArrowsLiveMoveInProgress()) {
@@ -136,6 +139,7 @@ void UndoRestoration::undoManagerWillUndoRedoChange() {
 
 void UndoRestoration::undoManagerDidUndoRedoChange(bool isUndo) {
     if (m_timeline.isArrowsLiveMoveInProgress()) {
+        m_views.setGridsScrollingCaredFor(false);
         return;
     }
     MediaFolder* selected = AppHub::shared().selectedFolder();
@@ -186,12 +190,29 @@ void UndoRestoration::undoManagerDidUndoRedoChange(bool isUndo) {
     if (mapAction || m_views.isMapVisible()) {
         m_views.refreshMapAfterUndoRedo(affected, reusePins);
     }
+    if (m_views.isVqsSelectionModeVisible()) {
+        m_views.scrollGridMainSelectionVisible();
+    }
     m_didMapAction = false;
+    m_views.setGridsScrollingCaredFor(false);
 }
 
 void UndoRestoration::restoreFocus(bool isUndo) {
     using Which = DateTimeline::Which;
-    if (!m_timeline.hasSecondTimeline() || m_timeline.isSecondTimelineShelf()) {
+    if (!m_timeline.hasSecondTimeline()) {
+        return;
+    }
+    if (m_timeline.isSecondTimelineShelf()) {
+        if (m_firstRespState != 0) {
+            return;
+        }
+        // A step of the shelf's items: the split's grids bring the grid that shows the restored selection forward,
+        // and the focus goes to the shelf when it holds the item of the step, else to the main timeline.
+        if (m_didMapAction && m_views.isAnyPrevOpening() && !m_views.isVqsSelectionModeVisibleNonSplit()) {
+            m_views.swapSplitGridsForShelf(m_selection && *m_selection && m_timeline.shelfHolds(*m_selection));
+        }
+        m_timeline.focusTimeline(m_lastAffectedPic && m_timeline.shelfHolds(m_lastAffectedPic) ? Which::Second
+                                                                                            : Which::Main);
         return;
     }
     std::optional<Which> target;

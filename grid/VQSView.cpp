@@ -440,6 +440,14 @@ void VQSView::sourceChanged() {
 }
 
 bool VQSView::scrollIfNecessary() {
+    if (m_isScrollingCaredFor) {
+        redrawAll();   // another party scrolls once the selection has settled
+        return false;
+    }
+    return showMainItem();
+}
+
+bool VQSView::showMainItem() {
     MySinglePic* target = m_timeline->currentSelectionTarget();
     MySinglePic* pic = target ? target : m_timeline->picSelection();
     if (!pic || !isVisible()) {
@@ -517,7 +525,32 @@ void VQSView::scrollToY(double y) {
     bar->setValue(static_cast<int>(std::clamp(std::round(y), 0.0, static_cast<double>(bar->maximum()))));
 }
 
-void VQSView::scrollMainVisible() { scrollIfNecessary(); }
+void VQSView::scrollMainVisible() { (void)showMainItem(); }
+
+std::optional<TimelineView::Anchor> VQSView::itemToKeepInPlace(bool) const {
+    const QRectF visible = trueVisibleRect();
+    MySinglePic* main = m_timeline->targetOrPicSelection();
+    if (const QRectF frame = frameForPic(main); !frame.isEmpty() && visible.contains(frame)) {
+        return Anchor{main, frame.top() - visible.top()};
+    }
+    const GridGeometry::Range rows = visibleThumbsRange(true);
+    if (rows.length <= 0 || rows.location < 0 || rows.location >= m_model->count()) {
+        return std::nullopt;
+    }
+    MySinglePic* first = m_model->picAt(static_cast<int>(rows.location));
+    const QRectF frame = frameForPic(first);
+    return frame.isEmpty() ? std::nullopt : std::optional<Anchor>(Anchor{first, frame.top() - visible.top()});
+}
+
+void VQSView::focusPic(MySinglePic* pic, double y, bool) {
+    const QRectF frame = frameForPic(pic);
+    if (frame.isEmpty()) {
+        redrawAll();
+        return;
+    }
+    scrollToY(y >= 0.0 ? frame.top() - y : frame.top());
+    redrawAll();
+}
 
 void VQSView::centerMain() {
     MySinglePic* pic = m_timeline->targetOrPicSelection();

@@ -115,7 +115,16 @@ public:
     // Items of the rows in view (the rows touched; with trueVisible only those wholly in view).
     [[nodiscard]] GridGeometry::Range visibleThumbsRange(bool trueVisible) const;
     [[nodiscard]] double currentScrollPos() const;
+    // Brings the main item (or the selection target) into view, whoever asks.
     void scrollMainVisible();
+    // While set, the grid does not scroll by itself when its timeline's selection changes (an undo restores a
+    // selection and scrolls once it is complete).
+    [[nodiscard]] bool isScrollingCaredFor() const { return m_isScrollingCaredFor; }
+    void setIsScrollingCaredFor(bool caredFor) override { m_isScrollingCaredFor = caredFor; }
+    // Across a rebuild of the shown list: the main item when it is in view, else the first item of the first row
+    // wholly in view, with its top's distance from the viewport's top; and the item put back at that distance.
+    [[nodiscard]] std::optional<Anchor> itemToKeepInPlace(bool isPreviewOrigin) const override;
+    void focusPic(MySinglePic* pic, double y, bool animated) override;
     void centerMain();
     // An item of another folder the grid marks as target (the timeline's), and its removal.
     [[nodiscard]] MySinglePic* currentSelectionTarget() const;
@@ -200,6 +209,7 @@ protected:
     void startDrag(Qt::DropActions) override {}
 
 private:
+    bool showMainItem();
     void relayout();
     void updateScene();
     void updateThumbs();
@@ -302,4 +312,5 @@ private:
     std::unique_ptr<GridAutoScroll> m_autoScroll;
     bool m_fileHover = false;
     bool m_isCustomFocusRingDimmed = false;
+    bool m_isScrollingCaredFor = false;
 };

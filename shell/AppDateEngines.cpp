@@ -4,6 +4,8 @@
 #include "datetime/FolderDateShift.h"
 #include "datetime/SingleDateChanges.h"
 #include "datetime/UndoRestoration.h"
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -47,6 +49,11 @@ public:
     [[nodiscard]] std::vector<MySinglePic*> visibleThumbsFromFolder(MediaFolder* folder) const override {
         return sorted(origin().visibleThumbsFromFolder(folder));
     }
+    [[nodiscard]] bool shelfHolds(const MySinglePic* pic) const override {
+        const MyTimeline* second = m_timelines.theTimelineView_2();
+        const std::optional<PicSet>* shelf = second && second->isShelf() ? &second->source_shelf_full() : nullptr;
+        return pic && shelf && *shelf && (*shelf)->count(const_cast<MySinglePic*>(pic)) != 0;
+    }
     [[nodiscard]] bool hasSecondTimeline() const override { return m_timelines.isSplit(); }
     [[nodiscard]] bool isSecondTimelineShelf() const override { return m_timelines.isShelfed(); }
     void simpleClearSelection(Which which) override {
@@ -85,8 +92,50 @@ public:
         }
     }
     void redrawTimelines() override { m_timelines.setNeedsDisplayOnTimelines(); }
+    [[nodiscard]] bool isVqsSelectionModeVisible() const override {
+        return m_views.isVqsSelectionModeVisible && m_views.isVqsSelectionModeVisible();
+    }
+    [[nodiscard]] bool isVqsSelectionModeVisibleNonSplit() const override {
+        return m_views.isVqsSelectionModeVisibleNonSplit && m_views.isVqsSelectionModeVisibleNonSplit();
+    }
+    [[nodiscard]] bool isAnyPrevOpening() const override { return m_views.isAnyPrevOpening && m_views.isAnyPrevOpening(); }
+    void setGridsScrollingCaredFor(bool caredFor) override {
+        for (VQSView* view : gridViews()) {
+            view->setIsScrollingCaredFor(caredFor);
+        }
+    }
+    void scrollGridMainSelectionVisible() override {
+        MyTimeline& origin = m_timelines.timeline_previewOrigin();
+        for (VQSView* view : gridViews()) {
+            if (&view->theTimelineView() == &origin) {
+                view->scrollMainVisible();
+            }
+        }
+    }
+    void swapSplitGridsForShelf(bool shelfHoldsSelection) override {
+        // The grid that shows the shelf comes forward when the shelf holds the selection, the other one when not.
+        for (VQSView* view : gridViews()) {
+            if (view->theTimelineView().isShelf() == shelfHoldsSelection) {
+                m_timelines.setLastFirstResp(&view->theTimelineView());
+                view->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
 
 private:
+    // The grid's view and its split partner's.
+    [[nodiscard]] std::vector<VQSView*> gridViews() const {
+        std::vector<VQSView*> views;
+        VQSController* grid = m_views.grid ? m_views.grid() : nullptr;
+        for (VQSController* controller : {grid, grid ? grid->splitDependentController() : nullptr}) {
+            if (controller && controller->theView()) {
+                views.push_back(controller->theView());
+            }
+        }
+        return views;
+    }
+
     MyTimelinesController& m_timelines;
     Views m_views;
 };

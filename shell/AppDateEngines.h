@@ -8,6 +8,7 @@ class FolderDateShift;
 class MyTimelinesController;
 class SingleDateChanges;
 class UndoRestoration;
+class VQSController;
 
 namespace platform {
 class UndoManager;
@@ -22,6 +23,12 @@ public:
     struct Views {
         std::function<void()> buildNewSource;
         std::function<void()> beep;
+        // The grid: whether its selection mode shows (alone, or also in a split), whether a preview is open, and its
+        // controller (the split's second grid is that one's partner).
+        std::function<bool()> isVqsSelectionModeVisible;
+        std::function<bool()> isVqsSelectionModeVisibleNonSplit;
+        std::function<bool()> isAnyPrevOpening;
+        std::function<VQSController*()> grid;
     };
 
     AppDateEngines(platform::UndoManager& undo, MyTimelinesController& timelines, Views views);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace date_testing {
@@ -126,12 +127,18 @@ public:
         return sortedThumbsArray(shown);
     }
     bool hasSecondTimeline() const override { return secondTimeline; }
+    bool isSecondTimelineShelf() const override { return secondIsShelf; }
+    bool shelfHolds(const MySinglePic* pic) const override {
+        return std::find(shelf.cbegin(), shelf.cend(), pic) != shelf.cend();
+    }
     void simpleClearSelection(Which which) override { simpleCleared.push_back(which); }
     void focusTimeline(Which which) override { focused.push_back(which); }
 
     bool hasTimeline = true;
     bool liveMove = false;
     bool secondTimeline = false;
+    bool secondIsShelf = false;
+    std::vector<MySinglePic*> shelf;
     int64_t state = 0;
     MySinglePic* selection = nullptr;
     std::vector<MySinglePic*> multi;
@@ -151,6 +158,11 @@ public:
     void setNeedsDisplayOnGrids() override { ++gridRedraws; }
     bool isVqsSelectionModeVisible() const override { return gridSelectionMode; }
     bool isAnyPrevOpening() const override { return previewOpening; }
+    // The grid's scrolling as the restoration hands it over: "held" and "released", "shown" for its main item,
+    // "front:shelf" or "front:main" for the split grid brought forward.
+    void setGridsScrollingCaredFor(bool caredFor) override { gridEvents.push_back(caredFor ? "held" : "released"); }
+    void scrollGridMainSelectionVisible() override { gridEvents.push_back("shown"); }
+    void swapSplitGridsForShelf(bool shelf) override { gridEvents.push_back(shelf ? "front:shelf" : "front:main"); }
 
     int beeps = 0;
     int sourceRebuilds = 0;
@@ -160,6 +172,7 @@ public:
     bool gridSelectionMode = false;
     bool previewOpening = false;
     std::vector<MySingleFolder*> selectedRows;
+    std::vector<std::string> gridEvents;
 };
 
 // Counts "expertRelevantChangeWasMade" by change kind.

@@ -40,6 +40,47 @@ TEST(UndoRestoration, FocusReturnsToTheTimelineTheChangeCameFrom) {
     EXPECT_EQ(engines.timeline.focused, (std::vector<Which>{Which::Main, Which::Second}));
 }
 
+// With the grid's selection mode shown, the grid leaves the scrolling to the restoration while a selection comes
+// back and then shows the restored main item. A location step of a shelf item brings the shelf's grid forward and
+// focuses the shelf; a step of an item elsewhere the main timeline.
+TEST(UndoRestoration, TheGridScrollsOnceTheSelectionIsBackAndTheShelfGridComesForward) {
+    using Events = std::vector<std::string>;
+    DateEngines engines;
+    engines.views.gridSelectionMode = true;
+    auto folder = folderWith(QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10)}, true);
+    MySinglePic* shelved = folder->sfPicDetailsAtIndex(0);
+    MySinglePic* shown = folder->sfPicDetailsAtIndex(1);
+    engines.singleChanges.updateThumbValues({{shelved, 60.0}}, shelved);
+    engines.endPass();
+    engines.hub.undo.undo();
+    EXPECT_EQ(engines.views.gridEvents, (Events{"held", "shown", "released"}));
+    EXPECT_EQ(engines.timeline.selection, shelved);
+
+    engines.views.gridEvents.clear();
+    engines.views.previewOpening = true;
+    engines.timeline.secondTimeline = true;
+    engines.timeline.secondIsShelf = true;
+    engines.timeline.shelf = {shelved};
+    engines.hub.undo.redo();   // not a location step: no grid comes forward
+    EXPECT_EQ(engines.views.gridEvents, (Events{"held", "shown", "released"}));
+    EXPECT_EQ(engines.timeline.focused, std::vector<Which>{Which::Second});
+    // A location step of the shelved item, as the items register theirs.
+    engines.hub.undo.registerUndo(shelved, [&engines, shelved] {
+        engines.hub.setUndoRedoLastAffectedObject(shelved);
+        engines.hub.setUndoRedoSelection(shelved);
+        engines.hub.setDidUndoRedoMapAction(true);
+    });
+    engines.endPass();
+    engines.views.gridEvents.clear();
+    engines.hub.undo.undo();
+    EXPECT_EQ(engines.views.gridEvents, (Events{"held", "front:shelf", "shown", "released"}));
+
+    engines.singleChanges.updateThumbValues({{shown, 60.0}}, shown);
+    engines.endPass();
+    engines.hub.undo.undo();
+    EXPECT_EQ(engines.timeline.focused.back(), Which::Main);
+}
+
 // Steps registered on the items of a folder in folder mode (tag additions, location moves, own shifts made before
 // the mode changed) must go with the folder: the undo manager does not keep its targets alive.
 TEST(UndoRestoration, ClosingAFolderRemovesItsItemStepsWhateverItsModeAndKeepsOthers) {

@@ -61,6 +61,30 @@ TEST_F(SelectionKeepingTest, FilterEditsRememberAndRestoreTheSelection) {
     EXPECT_EQ(main.focusX(), -1.0);
 }
 
+// With the grid's selection mode shown, the grid that presents the timeline keeps its own anchor at its height
+// through a filter edit, takes the restored selection to that height when the filter goes, and does not scroll for
+// the selection's announcement.
+TEST_F(SelectionKeepingTest, TheGridKeepsItsAnchorAndTakesTheRestoredSelectionToItsHeight) {
+    MyTimeline& main = f.main();
+    timeline_testing::RecordingView grid;
+    main.setGridView(&grid);
+    f.hub.gridSelectionMode = true;
+    main.selectThumb(f.itemsA[3]);
+    grid.anchor = TimelineView::Anchor{f.itemsA[6], 240.0};
+    filter.hidden = {f.itemsA[3]};
+    rebuild(1);
+    ASSERT_FALSE(grid.focused.empty());
+    EXPECT_EQ(grid.focused.back(), std::make_pair(f.itemsA[6], 240.0));
+
+    grid.anchor = TimelineView::Anchor{f.itemsA[7], 100.0};
+    filter.hidden.clear();
+    rebuild(1);
+    EXPECT_EQ(main.picSelection(), f.itemsA[3]);
+    EXPECT_EQ(grid.focused.back(), std::make_pair(f.itemsA[3], 100.0));
+    EXPECT_EQ(grid.caredForChanges, (std::vector<bool>{true, false, true, false}));
+    main.setGridView(nullptr);
+}
+
 // A delayed refresh that hides the selection selects the next shown item and forgets the memory.
 TEST_F(SelectionKeepingTest, DelayedRefreshMovesToTheNextShownItem) {
     MyTimeline& main = f.main();

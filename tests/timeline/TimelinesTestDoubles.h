@@ -38,6 +38,7 @@ public:
     void notifyJustRelatedGrid(const std::vector<MySinglePic*>& pics) override { gridNotices.push_back(pics); }
     std::optional<Anchor> itemToKeepInPlace(bool) const override { return anchor; }
     void focusPic(MySinglePic* pic, double x, bool) override { focused.emplace_back(pic, x); }
+    void setIsScrollingCaredFor(bool caredFor) override { caredForChanges.push_back(caredFor); }
     void reset() {
         refreshed.clear();
         redraws = 0;
@@ -56,6 +57,7 @@ public:
     std::vector<std::vector<MySinglePic*>> gridNotices;
     std::optional<Anchor> anchor;
     std::vector<std::pair<MySinglePic*, double>> focused;
+    std::vector<bool> caredForChanges;
 };
 
 class FakeTimelinesHub : public TimelinesHub {
@@ -65,6 +67,7 @@ public:
     bool isAppBlocked() const override { return blocked; }
     int64_t selectedFolderMode() const override { return folderMode; }
     bool isFspOrVqsFspInFront() const override { return fullScreen; }
+    bool isVqsSelectionModeVisible() const override { return gridSelectionMode; }
     void buildNewSource() override {
         ++rebuilds;
         if (rebuild) {
@@ -80,6 +83,7 @@ public:
     bool blocked = false;
     int64_t folderMode = 0;
     bool fullScreen = false;
+    bool gridSelectionMode = false;
     int rebuilds = 0;
     std::vector<int64_t> affected;
     std::vector<DropDateChange> dropChanges;

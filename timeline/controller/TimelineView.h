@@ -39,6 +39,8 @@ public:
     virtual void redrawAfterFocussingPossiblePicSelection() { redrawAll(); }
     // The grid that presents this timeline's list updates these items (none: every item).
     virtual void notifyJustRelatedGrid(const std::vector<MySinglePic*>& pics) {}
+    // While set, the view does not scroll by itself when the selection changes (whoever set it scrolls afterwards).
+    virtual void setIsScrollingCaredFor(bool caredFor) {}
     // A grid presenting this timeline's list shows where the timeline's keyboard move puts the items: the target's
     // index, the drop type and the direction (2 right, 1 left); all -1 when there is none.
     virtual void setTimelineDragTargetIndex(int64_t index, int64_t type, int64_t direction) {}

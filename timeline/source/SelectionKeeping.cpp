@@ -19,6 +19,11 @@ struct Capture {
     bool skipped = false;
     MySinglePic* oldSelection = nullptr;
     int64_t oldCurrentIndex = -1;
+    // The grid that shows the timeline while the grid's selection mode is visible, its anchor item and that item's
+    // distance from the grid's top.
+    TimelineView* grid = nullptr;
+    MySinglePic* gridAnchor = nullptr;
+    double gridY = -1.0;
 };
 
 bool belongsTo(const MySinglePic* pic, MediaFolder* folder) { return folder && folder->holdsPic(pic); }
@@ -50,9 +55,11 @@ void focus(MyTimeline& timeline, MySinglePic* pic) {
 
 void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, const std::function<void()>& build) {
     MyTimeline& origin = timelines.timeline_previewOrigin();
+    const bool gridInFront = timelines.hub().isVqsSelectionModeVisible();
     std::vector<Capture> captures;
     for (MyTimeline* timeline : timelines.visibleTimelines()) {
         Capture capture{timeline};
+        capture.grid = gridInFront ? timeline->gridView() : nullptr;
         if (timeline->focusX() == kKeptByDrag) {
             capture.skipped = true;
         } else {
@@ -61,6 +68,12 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
                 capture.oldSelection = timeline->targetOrPicSelection();
                 capture.oldCurrentIndex = capture.oldSelection ? capture.oldSelection->indexInSource_filtered() : -1;
                 captureAnchor(*timeline, isOrigin);
+                if (capture.grid) {
+                    if (const std::optional<TimelineView::Anchor> anchor = capture.grid->itemToKeepInPlace(isOrigin)) {
+                        capture.gridAnchor = anchor->pic;
+                        capture.gridY = anchor->x;
+                    }
+                }
             }
             if (option == 0) {
                 timeline->clearPreFilterValues();
@@ -94,6 +107,9 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
                     if (t.view()) {
                         t.view()->scrollIfNecessary();
                     }
+                    if (capture.grid) {
+                        capture.grid->scrollIfNecessary();
+                    }
                 }
                 t.redrawAll();
             } else {
@@ -107,6 +123,9 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
                     focus(t, justFocus);
                 } else {
                     t.redrawAll();
+                }
+                if (capture.grid && capture.gridAnchor) {
+                    capture.grid->focusPic(capture.gridAnchor, capture.gridY, true);
                 }
             }
         } else {
@@ -192,11 +211,27 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
                     t.setPreFilter_justFocus(focusItem);
                 }
                 focus(t, focusItem);
+                // The grid puts its anchor (or the new main item) back at the same height.
+                if (capture.grid && !timelines.hub().isRestoreInProgress()) {
+                    MySinglePic* gridItem = next && (isOrigin || !capture.gridAnchor) ? next
+                                            : capture.gridAnchor                     ? capture.gridAnchor
+                                                                                     : t.preFilter_justFocus();
+                    if (gridItem) {
+                        capture.grid->focusPic(gridItem, capture.gridY, true);
+                    }
+                }
                 timelines.postNotification(QStringLiteral("changedImageCountOfLocationActiveFolder"));
             }
-            // 8. The application's selection was kept; the memory survives what that announcement sets off.
+            // 8. The application's selection was kept; the memory survives what that announcement sets off. The
+            // grid has its place already and does not scroll for the announcement.
             if (isOrigin) {
+                if (capture.grid) {
+                    capture.grid->setIsScrollingCaredFor(true);
+                }
                 timelines.postSelectionChanged();
+                if (capture.grid) {
+                    capture.grid->setIsScrollingCaredFor(false);
+                }
             }
             t.setPreFilter_selection(keptSelection);
             t.setPreFilter_multiSelection(keptMulti);
