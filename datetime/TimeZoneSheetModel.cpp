@@ -3,6 +3,7 @@
 #include "datetime/DateEngineSupport.h"
 #include "datetime/DateViews.h"
 #include "datetime/SingleDateChanges.h"
+#include "datetime/TimeZoneMenus.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
@@ -205,6 +206,7 @@ void TimeZoneSheetModel::openPickerForFolder(MediaFolder* folder) {
     m_targetFolder = folder;
     m_rows.clear();
     m_selectedRows.clear();
+    m_rowToCentre.reset();
     const std::vector<MySinglePic*> selected = m_timeline.allSelectedThumbs();
     std::vector<MySinglePic*> pics;
     if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
@@ -222,10 +224,67 @@ void TimeZoneSheetModel::openPickerForFolder(MediaFolder* folder) {
             m_selectedRows.insert(m_rows.size() - 1);
         }
     }
+    if (!m_selectedRows.empty()) {
+        m_rowToCentre = *m_selectedRows.begin();
+    } else {
+        // Where a group's members disagree most: the first large difference, else the first small one, among the
+        // items the views show.
+        for (size_t row = 0; row < m_rows.size(); ++row) {
+            const MySinglePic& pic = *m_rows[row].pic;
+            if (pic.hasBundleMajorDateDifference()) {
+                if (pic.indexInFolder_filtered() >= 0) {
+                    m_rowToCentre = row;
+                }
+                break;
+            }
+            if (!m_rowToCentre && pic.hasBundleMinorDateDifference() && pic.indexInFolder_filtered() >= 0) {
+                m_rowToCentre = row;
+            }
+        }
+    }
     m_peers.silenceImports();
     m_peers.setIsStandardBlocked(true);
     m_peers.reloadTable();
     m_peers.selectTableRows(m_selectedRows);
+}
+
+TimeZoneSheetModel::FolderTexts TimeZoneSheetModel::folderTexts() const {
+    const auto text = [](const char* key) { return platform::localized(QString::fromLatin1(key)); };
+    FolderTexts texts;
+    if (!m_targetFolder) {
+        return texts;
+    }
+    if (const int64_t members = m_targetFolder->compoundFoldersCount(); members > 0) {
+        texts.prefix = text("tzc_ui_folder_compound");
+        texts.name = text("tzc_ui_folder_compound_count").arg(members);
+        texts.defaultHint = text("tzc_ui_folder_default_compound");
+    } else {
+        texts.prefix = text("tzc_ui_folder_single");
+        texts.name = text("tioFoldername").arg(m_targetFolder->sfFolder());
+        texts.defaultHint = text("tzc_ui_folder_default_single");
+    }
+    return texts;
+}
+
+QString TimeZoneSheetModel::folderZoneLocName(bool target) const {
+    const bool english = platform::localized(QStringLiteral("tzc_ui_preferredLocale")) == QLatin1String("EN");
+    const auto generic = [english](const QString& name) {
+        const bool isSystem = name.isEmpty() || name == FolderZoneMap::kSystem;
+        const QString identifier = isSystem ? TimeZone::system().name() : name;
+        return TimeZone::named(identifier) ? tzmenus::genericZoneName(identifier, english) : QString();
+    };
+    const auto& source = m_provider.sourceTimeZones;
+    const QString sourceLabel = generic(source ? source->defaultName() : QString());
+    if (!target) {
+        return sourceLabel;
+    }
+    const auto& targetMap = m_provider.targetTimeZones;
+    const QString name = targetMap ? targetMap->defaultName() : QString();
+    if (name == FolderZoneMap::kUnchanged || name == FolderZoneMap::kUnchangedLeftFolder) {
+        return sourceLabel;
+    }
+    const QString label = generic(name);
+    return label.isEmpty() ? sourceLabel : label;
 }
 
 void TimeZoneSheetModel::abortPicker() {

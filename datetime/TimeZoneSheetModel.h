@@ -100,6 +100,20 @@ public:
     void openPickerForFolder(MediaFolder* folder);
     [[nodiscard]] bool isOpen() const { return m_targetFolder != nullptr; }
     [[nodiscard]] MediaFolder* targetFolder() const { return m_targetFolder; }
+    // The row the table centres when it opens: the first preselected row; without a preselection the first shown
+    // item whose group members' dates differ much, else the first whose dates differ a little; none otherwise.
+    [[nodiscard]] std::optional<size_t> rowToCentreAtOpening() const { return m_rowToCentre; }
+    // The texts above the zone pop-ups: the folder or the several folders corrected together, their name (or
+    // their count), and the hint beside the folder's pop-ups.
+    struct FolderTexts {
+        QString prefix;
+        QString name;
+        QString defaultHint;
+    };
+    [[nodiscard]] FolderTexts folderTexts() const;
+    // The generic name of the zone the folder's source or target pop-up shows (the system zone's for the system
+    // choice; a target left to the source shows the source's; an unknown target zone shows the source's too).
+    [[nodiscard]] QString folderZoneLocName(bool target) const;
     // The folders whose maps the sheet edits: a compound folder's members, else the folder itself.
     [[nodiscard]] std::vector<MySingleFolder*> targetFolderSubfolders() const;
     // Cancel: the selected rows' items become the application-wide selection where the timeline shows them, then the
@@ -213,4 +227,5 @@ private:
     ZoneProvider m_provider;
     QString m_currentTimeZoneNameAtOpen;
     std::vector<size_t> m_lastTargetedRows;
+    std::optional<size_t> m_rowToCentre;
 };

@@ -343,7 +343,7 @@ void TimeZoneTableModel::setThumbHeight(int height) {
 TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, QWidget* parent)
     : QDialog(parent), m_sheet(sheet), m_peers(peers), m_tableModel(new TimeZoneTableModel(sheet, peers, this)),
       m_table(new TimeZoneTableView(this)), m_details(new QTextBrowser(this)), m_detailsImage(new QLabel(this)),
-      m_folderName(new QLabel(this)), m_search(new QComboBox(this)), m_sizeSlider(new TimeZoneScalingSlider(this)),
+      m_folderNamePrefix(new QLabel(this)), m_folderName(new QLabel(this)), m_search(new QComboBox(this)), m_sizeSlider(new TimeZoneScalingSlider(this)),
       m_ok(new QPushButton(text("tzc_ui_ok"), this)), m_cancel(new QPushButton(text("tzc_ui_cancel"), this)),
       m_helpButton(new QToolButton(this)), m_livePreviewTimer(new QTimer(this)), m_thumbTimer(new QTimer(this)) {
     m_modifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
@@ -351,11 +351,14 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
     setWindowTitle(text("tzc_ui_title"));
     auto* outer = new QVBoxLayout(this);
     auto* nameLine = new QHBoxLayout;
-    nameLine->addWidget(new QLabel(text("tzc_ui_folderNamePrefix"), this));
+    m_folderNamePrefix->setObjectName(QStringLiteral("folderNamePrefix"));
+    m_folderName->setObjectName(QStringLiteral("folderName"));
+    nameLine->addWidget(m_folderNamePrefix);
     nameLine->addWidget(m_folderName, 1);
     outer->addLayout(nameLine);
 
-    // Zone pop-ups: the folder's on the first line, the selection's on the second.
+    // Zone pop-ups: the folder's on the first line with the hint and the generic names of their zones under them,
+    // the selection's on the last line.
     auto* zones = new QGridLayout;
     const char* labels[4] = {"tzc_ui_sourceFolder", "tzc_ui_targetFolder", "tzc_ui_sourceSelection",
                              "tzc_ui_targetSelection"};
@@ -367,11 +370,26 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
         m_searchButtons[i]->setToolTip(text("tzc_ui_searchCity"));
         const Selector selector = kSelectors[i];
         connect(m_searchButtons[i], &QToolButton::clicked, this, [this, selector] { showTextSearch(selector); });
-        const int row = i / 2;
+        const int row = i / 2 * 2;
         const int column = (i % 2) * 3;
         zones->addWidget(new QLabel(text(labels[i]), this), row, column);
         zones->addWidget(m_buttons[i], row, column + 1);
         zones->addWidget(m_searchButtons[i], row, column + 2);
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_folderDefaults[i] = new QLabel(this);
+        m_folderDefaults[i]->setObjectName(QStringLiteral("folderDefault%1").arg(i + 1));
+        m_zoneLocNames[i] = new QLabel(this);
+        m_zoneLocNames[i]->setObjectName(i == 0 ? QStringLiteral("sourceZoneLocNameFolder")
+                                                : QStringLiteral("targetZoneLocNameFolder"));
+        for (QLabel* label : {m_folderDefaults[i], m_zoneLocNames[i]}) {
+            QFont small = label->font();
+            small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1.5));
+            label->setFont(small);
+            label->setForegroundRole(QPalette::PlaceholderText);
+        }
+        zones->addWidget(m_folderDefaults[i], 1, i * 3);
+        zones->addWidget(m_zoneLocNames[i], 1, i * 3 + 1);
     }
     outer->addLayout(zones);
 
@@ -587,6 +605,8 @@ void TimeZoneSheetDialog::updateButtonTitles() {
     const auto& target = m_sheet.targetTimeZones();
     m_buttons[0]->setText(title(source ? source->defaultName() : QString()));
     m_buttons[1]->setText(title(target ? target->defaultName() : QString()));
+    m_zoneLocNames[0]->setText(m_sheet.folderZoneLocName(false));
+    m_zoneLocNames[1]->setText(m_sheet.folderZoneLocName(true));
     const bool selection = !m_sheet.selectedRows().empty();
     m_buttons[2]->setEnabled(selection);
     m_buttons[3]->setEnabled(selection);
@@ -598,8 +618,12 @@ void TimeZoneSheetDialog::updateButtonTitles() {
 
 void TimeZoneSheetDialog::reload() {
     m_currentSingleDetailsIndex = -2;
-    if (MediaFolder* folder = m_sheet.targetFolder()) {
-        m_folderName->setText(folder->sfFolder());
+    if (m_sheet.isOpen()) {
+        const TimeZoneSheetModel::FolderTexts texts = m_sheet.folderTexts();
+        m_folderNamePrefix->setText(texts.prefix);
+        m_folderName->setText(texts.name);
+        m_folderDefaults[0]->setText(texts.defaultHint);
+        m_folderDefaults[1]->setText(texts.defaultHint);
     }
     m_tableModel->reload();
     updateButtonTitles();
@@ -619,6 +643,19 @@ void TimeZoneSheetDialog::setSizeMode(int mode) {
     platform::UserDefaults::standard().setValue(QStringLiteral("tzcUISizeMode"), mode);
     updateColumnsWidths();
     showDetails(m_livePreviewRow);
+}
+
+bool TimeZoneSheetDialog::validateMenuItem(const QString& action, int tag) const {
+    if (action == QLatin1String("arrangeTableView:")) {
+        return m_sheet.canArrangeTableView(tag);
+    }
+    if (action == QLatin1String("increaseSize:")) {
+        return tzmenus::increasedSizeMode(m_sizeMode).has_value();
+    }
+    if (action == QLatin1String("decreaseSize:")) {
+        return tzmenus::decreasedSizeMode(m_sizeMode).has_value();
+    }
+    return true;   // the application's thumbnail commands among them: they act while the sheet is in front
 }
 
 void TimeZoneSheetDialog::increaseSize() {
@@ -982,7 +1019,7 @@ QMenu* TimeZoneSheetDialog::openContextMenu(const QPoint& viewportPosition) {
     for (const int tag : {0, 1}) {
         QAction* sort = menu->addAction(text(tag == 0 ? "tzc_ui_arrangeByBefore" : "tzc_ui_arrangeByAfter"));
         sort->setObjectName(tag == 0 ? QStringLiteral("arrangeByBefore") : QStringLiteral("arrangeByAfter"));
-        sort->setEnabled(m_sheet.canArrangeTableView(tag));
+        sort->setEnabled(validateMenuItem(QStringLiteral("arrangeTableView:"), tag));
         connect(sort, &QAction::triggered, this, [this, tag] { arrangeTableView(tag); });
     }
     // The live preview pauses while the menu is open and resumes after it, when the keys are still held.
@@ -1007,6 +1044,17 @@ QMenu* TimeZoneSheetDialog::openContextMenu(const QPoint& viewportPosition) {
     });
     menu->popup(m_table->viewport()->mapToGlobal(viewportPosition));
     return menu;
+}
+
+void TimeZoneSheetDialog::scrollTableToCenterRow(int row) {
+    const int rows = m_tableModel->rowCount();
+    const int height = m_table->verticalHeader()->defaultSectionSize();
+    if (row < 0 || rows == 0 || height <= 0) {
+        return;
+    }
+    // The row plus half a page of rows is scrolled into view, which brings the row to the middle.
+    const int page = m_table->viewport()->height() / height;
+    m_table->scrollTo(m_tableModel->index(std::min(row + page / 2, rows - 1), 0), QAbstractItemView::EnsureVisible);
 }
 
 void TimeZoneSheetDialog::arrangeTableView(int tag) {
@@ -1134,6 +1182,10 @@ void TimeZoneSheetController::openPickerForFolder(MediaFolder* folder) {
     } else {
         QObject::connect(dialog, &QDialog::finished, dialog, ended);
         dialog->open();
+    }
+    // Once the table has its height: the preselection, or the first group whose dates disagree, in the middle.
+    if (const std::optional<size_t> row = m_model.rowToCentreAtOpening()) {
+        QTimer::singleShot(0, dialog, [dialog, row = static_cast<int>(*row)] { dialog->scrollTableToCenterRow(row); });
     }
 }
 

@@ -123,6 +123,10 @@ public:
     // Refreshes the table, the pop-up titles and the details.
     void reload();
     void setSizeMode(int mode);
+    // Whether a command of the sheet's menus can act now: sorting by the date after only while the folder has
+    // unsaved changes, the size commands short of either end; every other command (the application's thumbnail
+    // commands among them) can.
+    [[nodiscard]] bool validateMenuItem(const QString& action, int tag) const;
     // The size commands: five steps larger or smaller within 0 to 29; nothing at either end.
     void increaseSize();
     void decreaseSize();
@@ -149,6 +153,8 @@ public:
     [[nodiscard]] QMenu* contextMenu() const { return m_contextMenu; }
     // Sorting by the date before (tag 0) or after (any other tag); the selection stays on its items.
     void arrangeTableView(int tag);
+    // The row plus half a page scrolled into view: the row stands in the middle (the last rows as low as they go).
+    void scrollTableToCenterRow(int row);
 
     // Row thumbnails: built by the application's thumbnail service for the rows shown, 0.1 s after a change.
     void setThumbsFinishController(std::shared_ptr<ThumbsFinishController> controller) {
@@ -186,7 +192,11 @@ private:
     TimeZoneTableView* m_table;
     QTextBrowser* m_details;
     QLabel* m_detailsImage;
+    QLabel* m_folderNamePrefix;
     QLabel* m_folderName;
+    // The hint beside the folder's pop-ups and the generic names of the folder's source and target zones.
+    QLabel* m_folderDefaults[2] = {};
+    QLabel* m_zoneLocNames[2] = {};
     QPushButton* m_buttons[4];
     QToolButton* m_searchButtons[4];
     QComboBox* m_search;

@@ -1,10 +1,13 @@
 #include "tests/datetime/DateTestDoubles.h"
 
 #include "datetime/TimeZoneSheetModel.h"
+#include "folders/MyCompoundFolder.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/Localized.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace date_testing;
 using Selector = TimeZoneSheetModel::Selector;
@@ -16,10 +19,8 @@ namespace {
 
 TimeZone zoneNamed(const char* name) { return TimeZone::named(QString::fromLatin1(name)).value(); }
 
-// An item dated by a recorded EXIF original stamp (with its offset time when given), read in the zone.
-MySinglePic* addStamped(MySingleFolder& folder, const QString& name, const char* stamp, const TimeZone& zone,
-                        const char* offset = nullptr) {
-    MySinglePic* pic = folder_testing::addItem(folder, name, std::nullopt, 1);
+// The item dated by a recorded EXIF original stamp (with its offset time when given), read in the zone.
+MySinglePic* stamped(MySinglePic* pic, const char* stamp, const TimeZone& zone, const char* offset = nullptr) {
     const Bytes data = Bytes(stamp) + '\0';
     pic->setPicAttribute(data, Key::kExifDateTimeOriginalData);
     Bytes offsetData;
@@ -31,6 +32,12 @@ MySinglePic* addStamped(MySingleFolder& folder, const QString& name, const char*
                                                : TimestampCodecs::dateFromExifData(data, zone);
     pic->setExifDateTimeOriginalOLD(date);
     pic->setSpDateTimeOriginal(date);
+    return pic;
+}
+
+MySinglePic* addStamped(MySingleFolder& folder, const QString& name, const char* stamp, const TimeZone& zone,
+                        const char* offset = nullptr) {
+    MySinglePic* pic = stamped(folder_testing::addItem(folder, name, std::nullopt, 1), stamp, zone, offset);
     pic->setIndexInFolder_full(folder.count());
     return pic;
 }
@@ -301,5 +308,175 @@ TEST(TimeZoneSheetModel, SortingKeepsTheSelectionAndTheUndoStepsOnTheirItems) {
     f.sheet.undoManager().redo();
     EXPECT_EQ(f.sheet.rows()[1].usesAltTimeAtAmbiguityReason, 1);
     EXPECT_EQ(f.sheet.rows()[0].usesAltTimeAtAmbiguityReason, 0);
+    f.sheet.reallyAbort();
+}
+
+// The submenu over a pair whose two stamps are ambiguous and a single ambiguous item: every kind of choice is offered,
+// each acts only on its own stamps (masters, dependents, whole groups), and the choices reach master and dependent on
+// OK.
+TEST(TimeZoneSheetModel, AmbiguityChoicesForMastersDependentsAndWholeGroups) {
+    SheetFixture f;
+    MySingleFolder folder(QStringLiteral("/tmp/tz"), false);
+    MySinglePic* raw = addStamped(folder, QStringLiteral("a.cr2"), "2021:10:31 02:30:00", TimeZone::system());
+    MySinglePic* jpeg = stamped(folder_testing::addDependent(folder, *raw, QStringLiteral("a.jpg")),
+                                "2021:10:31 02:40:00", TimeZone::system());
+    MySinglePic* single = addStamped(folder, QStringLiteral("b.jpg"), "2021:10:31 02:50:00", TimeZone::system());
+    f.sheet.openPickerForFolder(&folder);
+    ASSERT_EQ(f.sheet.rows().size(), 2u);   // the dependent rides with its master
+    f.sheet.completeSelectZone(QStringLiteral("Europe/Berlin"), Selector::SourceFolder);
+    f.sheet.setSelectedRows({0, 1});
+    EXPECT_FALSE(f.sheet.prepareContextMenu(0).selectItemsVisible);   // a selected row: the whole selection
+
+    const auto choices = [&f] {
+        f.sheet.prepareContextMenu(0);
+        std::map<int64_t, TimeZoneSheetModel::CheckState> states;
+        for (const TimeZoneSheetModel::MenuEntry& entry : f.sheet.ambiguityMenu()) {
+            if (!entry.isHeader && !entry.isSeparator) {
+                states[entry.tag] = entry.state;
+            }
+        }
+        return states;
+    };
+    const auto pairs = [&f] {
+        return std::vector<std::pair<int64_t, int64_t>>{
+            {f.sheet.rows()[0].usesAltTimeAtAmbiguityReason, f.sheet.rows()[0].usesAltTimeAtAmbiguityReason_dep},
+            {f.sheet.rows()[1].usesAltTimeAtAmbiguityReason, f.sheet.rows()[1].usesAltTimeAtAmbiguityReason_dep}};
+    };
+    using State = TimeZoneSheetModel::CheckState;
+    using Pairs = std::vector<std::pair<int64_t, int64_t>>;
+    f.sheet.prepareContextMenu(0);
+    const std::vector<TimeZoneSheetModel::MenuEntry> menu = f.sheet.ambiguityMenu();
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(menu.front().title,
+              QStringLiteral("%1 (2 %2 + 1 %3):")
+                  .arg(platform::localized(QStringLiteral("ambiguityCorrection_subMenu_all")),
+                       platform::localized(QStringLiteral("ambiguityCorrection_subMenu_files")),
+                       platform::localized(QStringLiteral("ambiguityCorrection_subMenu_dependent"))));
+    EXPECT_EQ(choices(), (std::map<int64_t, State>{{1, State::Off}, {2, State::Off}, {3, State::Off}, {4, State::Off}}));
+
+    // Masters only: the single item is no master and the dependent stays.
+    f.sheet.useAmbiguityAlternative(2, State::Off);
+    EXPECT_EQ(pairs(), (Pairs{{1, 0}, {0, 0}}));
+    EXPECT_EQ(choices(), (std::map<int64_t, State>{{1, State::Mixed}, {2, State::On}, {3, State::Off}, {4, State::Off}}));
+    // A mixed choice turns every stamp to the alternative; dependents only then turn the dependent back.
+    f.sheet.useAmbiguityAlternative(1, State::Mixed);
+    EXPECT_EQ(pairs(), (Pairs{{1, 1}, {1, 0}}));
+    f.sheet.useAmbiguityAlternative(3, State::On);
+    EXPECT_EQ(pairs(), (Pairs{{1, 0}, {1, 0}}));
+    // Whole groups: only the pair, both members.
+    f.sheet.useAmbiguityAlternative(4, State::Off);
+    EXPECT_EQ(pairs(), (Pairs{{1, 1}, {1, 0}}));
+    f.sheet.undoManager().undo();
+    EXPECT_EQ(pairs(), (Pairs{{1, 0}, {1, 0}}));
+    f.sheet.undoManager().redo();
+
+    ASSERT_TRUE(f.sheet.confirmPicker());
+    EXPECT_EQ(raw->usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(jpeg->usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(single->usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(jpeg->spDateTimeOriginal(), utc(2021, 10, 31, 0, 40));   // the earlier instant, +02:00
+}
+
+// Several selected folders are corrected as one: one undo step holds a record per member folder, and undo gives each
+// member its own maps back.
+TEST(TimeZoneSheetModel, CompoundFolderIsOneStepWithARecordPerMember) {
+    SheetFixture f;
+    MySingleFolder berlin(QStringLiteral("/tmp/tz-a"), false);
+    MySingleFolder newYork(QStringLiteral("/tmp/tz-b"), false);
+    berlin.setTimeZonesDefaultName(false, QStringLiteral("Europe/Berlin"));
+    newYork.setTimeZonesDefaultName(false, QStringLiteral("America/New_York"));
+    addStamped(berlin, QStringLiteral("a.jpg"), "2021:07:04 10:30:00", zoneNamed("Europe/Berlin"));
+    addStamped(newYork, QStringLiteral("b.jpg"), "2021:07:04 10:30:00", zoneNamed("America/New_York"));
+    MyCompoundFolder both({&berlin, &newYork});
+
+    f.sheet.openPickerForFolder(&both);
+    ASSERT_EQ(f.sheet.rows().size(), 2u);
+    f.sheet.completeSelectZone(QStringLiteral("Asia/Tokyo"), Selector::SourceFolder);
+    const auto changed = f.sheet.confirmPicker();
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->size(), 2);
+    EXPECT_EQ(berlin.changedSourceTimeZoneNameForAllPics(), QStringLiteral("Asia/Tokyo"));
+    EXPECT_EQ(newYork.changedSourceTimeZoneNameForAllPics(), QStringLiteral("Asia/Tokyo"));
+
+    f.engines.hub.undo.undo();
+    EXPECT_EQ(berlin.changedSourceTimeZoneNameForAllPics(), QStringLiteral("Europe/Berlin"));
+    EXPECT_EQ(newYork.changedSourceTimeZoneNameForAllPics(), QStringLiteral("America/New_York"));
+    EXPECT_FALSE(f.engines.hub.undo.canUndo());   // both records were one step
+    f.engines.hub.undo.redo();
+    EXPECT_EQ(newYork.changedSourceTimeZoneNameForAllPics(), QStringLiteral("Asia/Tokyo"));
+}
+
+// Two folders whose sources differ, both leaving the target to their own source: a new target for one item changes
+// that item alone; every other item stays without a zone change to save.
+TEST(TimeZoneSheetModel, TargetLeftToEachFoldersSourceChangesOnlyTheChosenItem) {
+    SheetFixture f;
+    MySingleFolder berlin(QStringLiteral("/tmp/tz-a"), false);
+    MySingleFolder newYork(QStringLiteral("/tmp/tz-b"), false);
+    std::vector<MySinglePic*> pics;
+    for (auto* folder : {&berlin, &newYork}) {
+        const char* zone = folder == &berlin ? "Europe/Berlin" : "America/New_York";
+        folder->setTimeZonesDefaultName(false, QString::fromLatin1(zone));
+        folder->setTimeZonesDefaultName(true, FolderZoneMap::kUnchangedLeftFolder);
+        for (const char* name : {"a.jpg", "b.jpg"}) {
+            pics.push_back(addStamped(*folder, QString::fromLatin1(name), "2021:07:04 10:30:00", zoneNamed(zone)));
+        }
+    }
+    MyCompoundFolder both({&berlin, &newYork});
+    f.sheet.openPickerForFolder(&both);
+    ASSERT_EQ(f.sheet.rows().size(), 4u);
+    f.sheet.setSelectedRows(f.sheet.rowsOf({pics[2]}));
+    f.sheet.completeSelectZone(QStringLiteral("Asia/Tokyo"), Selector::TargetSelection);
+    const auto changed = f.sheet.confirmPicker();
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(*changed, QSet<MySinglePic*>{pics[2]});
+    for (MySinglePic* pic : pics) {
+        EXPECT_EQ(pic->isUnsavedDueToTZC(), pic == pics[2]) << pic->spName().toStdString();
+    }
+}
+
+
+// Without a preselection the sheet opens on the first shown item whose group disagrees much, else on the first that
+// disagrees a little; the texts above the pop-ups speak of one folder or of several, and name the folder's zones.
+TEST(TimeZoneSheetModel, OpeningCentresADisagreeingGroupAndNamesTheFolderAndItsZones) {
+    SheetFixture f;
+    MySingleFolder folder(QStringLiteral("/tmp/tz-trip"), false);
+    std::vector<MySinglePic*> pics;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) {
+        pics.push_back(addStamped(folder, QString::fromLatin1(name), "2021:07:04 10:30:00", TimeZone::system()));
+        pics.back()->setIndexInFolder_filtered(static_cast<int64_t>(pics.size()) - 1);
+    }
+    pics[1]->setHasMinorDateDifference(true);
+    pics[2]->setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
+    pics[2]->setIndexInFolder_filtered(-1);   // hidden by a filter: not centred, and the walk ends there
+    pics[3]->setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
+    f.sheet.openPickerForFolder(&folder);
+    EXPECT_EQ(f.sheet.rowToCentreAtOpening(), std::optional<size_t>(1));
+    EXPECT_EQ(f.sheet.folderTexts().prefix, platform::localized(QStringLiteral("tzc_ui_folder_single")));
+    EXPECT_TRUE(f.sheet.folderTexts().name.contains(QStringLiteral("tz-trip")));
+    f.sheet.completeSelectZone(QStringLiteral("Europe/Berlin"), Selector::SourceFolder);
+    EXPECT_EQ(f.sheet.folderZoneLocName(false), QStringLiteral("Central European Time"));
+    f.sheet.completeSelectZone(FolderZoneMap::kUnchangedLeftFolder, Selector::TargetFolder);
+    EXPECT_EQ(f.sheet.folderZoneLocName(true), QStringLiteral("Central European Time"));
+    f.sheet.completeSelectZone(QStringLiteral("Asia/Tokyo"), Selector::TargetFolder);
+    EXPECT_EQ(f.sheet.folderZoneLocName(true), QStringLiteral("Japan Time"));
+    f.sheet.reallyAbort();
+
+    pics[2]->setIndexInFolder_filtered(2);
+    f.sheet.openPickerForFolder(&folder);
+    EXPECT_EQ(f.sheet.rowToCentreAtOpening(), std::optional<size_t>(2));
+    f.sheet.reallyAbort();
+    f.engines.timeline.selection = pics[4];
+    f.sheet.openPickerForFolder(&folder);
+    EXPECT_EQ(f.sheet.rowToCentreAtOpening(), std::optional<size_t>(4));   // the preselection comes first
+    f.sheet.reallyAbort();
+
+    MySingleFolder other(QStringLiteral("/tmp/tz-other"), false);
+    addStamped(other, QStringLiteral("z.jpg"), "2021:07:04 10:30:00", TimeZone::system());
+    MyCompoundFolder both({&folder, &other});
+    f.engines.timeline.selection = nullptr;
+    f.sheet.openPickerForFolder(&both);
+    EXPECT_EQ(f.sheet.folderTexts().prefix, platform::localized(QStringLiteral("tzc_ui_folder_compound")));
+    EXPECT_EQ(f.sheet.folderTexts().name, platform::localized(QStringLiteral("tzc_ui_folder_compound_count")).arg(2));
+    EXPECT_EQ(f.sheet.folderTexts().defaultHint, platform::localized(QStringLiteral("tzc_ui_folder_default_compound")));
     f.sheet.reallyAbort();
 }

@@ -31,6 +31,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTreeView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QSlider>
@@ -104,6 +105,19 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
         EXPECT_EQ(sheet->sizeMode(), mode);
         EXPECT_EQ(sheet->sizeSlider()->value(), mode);
     }
+    // The size commands' validation at either end; the application's thumbnail commands stay available.
+    sheet->setSizeMode(29);
+    EXPECT_FALSE(sheet->validateMenuItem(QStringLiteral("increaseSize:"), 0));
+    EXPECT_TRUE(sheet->validateMenuItem(QStringLiteral("decreaseSize:"), 0));
+    EXPECT_TRUE(sheet->validateMenuItem(QStringLiteral("changeAutoThumbMode:"), 2));
+    sheet->setSizeMode(0);
+    EXPECT_FALSE(sheet->validateMenuItem(QStringLiteral("decreaseSize:"), 0));
+    // The folder's name and the generic names of its zones above and under the pop-ups.
+    const auto* sourceName = sheet->findChild<QLabel*>(QStringLiteral("sourceZoneLocNameFolder"));
+    ASSERT_NE(sourceName, nullptr);
+    EXPECT_EQ(sourceName->text(), picker->model().folderZoneLocName(false));
+    EXPECT_FALSE(sourceName->text().isEmpty());
+    EXPECT_TRUE(sheet->findChild<QLabel*>(QStringLiteral("folderName"))->text().contains(folder->sfFolder()));
     sheet->setSizeMode(20);
 
     const QString path = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-timezone-sheet.png"));
