@@ -126,6 +126,18 @@ QImage ImageSource::full(int maxPixelSize) const {
     return isHeif() ? decoded : ImageDecoder::orientedImage(decoded, m_properties.orientation);
 }
 
+QImage ImageSource::withoutEdgeLine(const QImage& thumbnail) {
+    const int w = thumbnail.width();
+    const int h = thumbnail.height();
+    if (w > h && h >= 2) {
+        return thumbnail.copy(0, 1, w, h - 1);
+    }
+    if (h > w && w >= 2) {
+        return thumbnail.copy(0, 0, w - 1, h);
+    }
+    return thumbnail;
+}
+
 QImage ImageSource::image(int maxPixelSize, Origin origin) const {
     switch (origin) {
     case Origin::EmbeddedOnly:

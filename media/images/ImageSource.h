@@ -54,11 +54,14 @@ public:
     // The embedded image's size as it is answered (turned upright, not reduced); empty when there is none.
     [[nodiscard]] QSize embeddedSize() const;
     [[nodiscard]] QImage image(int maxPixelSize, Origin origin) const;
-    // The same in the platform's terms: the embedded image, and the full image when there is none and ifAbsent
-    // is set; always: the full image in any case.
+    // The thumbnail every view builds from: the embedded image, and the full image when there is none and ifAbsent
+    // is set; always: the full image in any case. One line of pixels is cut off the shorter side (a landscape
+    // picture's first row, a portrait one's last column) when that side has two or more; a square one stays whole.
     [[nodiscard]] QImage image(int maxPixelSize, bool ifAbsent, bool always) const {
-        return image(maxPixelSize, always ? Origin::FullImage : ifAbsent ? Origin::EmbeddedElseFull : Origin::EmbeddedOnly);
+        return withoutEdgeLine(
+            image(maxPixelSize, always ? Origin::FullImage : ifAbsent ? Origin::EmbeddedElseFull : Origin::EmbeddedOnly));
     }
+    [[nodiscard]] static QImage withoutEdgeLine(const QImage& thumbnail);
     // The embedded JPEG data of a RAW file (the preview) or of EXIF's thumbnail; empty when there is none.
     [[nodiscard]] platform::Bytes embeddedJpegData() const;
 

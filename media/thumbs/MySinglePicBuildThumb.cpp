@@ -50,7 +50,7 @@ void MySinglePic::buildThumb(bool isImport) {
     const bool embeddedTooSmall = !embeddedSize.isEmpty() && embeddedSize.width() < side && embeddedSize.height() < side;
     QImage image;
     if (embeddedTooSmall) {
-        image = source->image(side, ImageSource::Origin::FullImage);
+        image = source->image(side, false, true);
         if (!image.isNull()) {
             level = SizeLevel::kFullImage;
         }
@@ -59,7 +59,7 @@ void MySinglePic::buildThumb(bool isImport) {
         image = source->image(side, ifAbsent, false);
         if (!image.isNull() && !embeddedTooSmall && image.width() < side && image.height() < side) {
             // The embedded image decoded smaller than its stored size said: one is made from the full image.
-            if (QImage full = source->image(side, ImageSource::Origin::FullImage); !full.isNull()) {
+            if (QImage full = source->image(side, false, true); !full.isNull()) {
                 image = std::move(full);
                 level = SizeLevel::kFullImage;
             }

@@ -6,6 +6,7 @@
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "timeline/drawing/CountBadge.h"
 #include "timeline/drawing/GapBands.h"
+#include "timeline/drawing/MediaTypeIcons.h"
 #include "timeline/drawing/StripItemLook.h"
 #include "timeline/drawing/TimelineColors.h"
 #include "timeline/drawing/UIValues.h"
@@ -306,13 +307,12 @@ QImage StripPainter::typeIconImage(const MySinglePic& pic, const QColor& color, 
     const QColor symbol = TimelineColors::blended(Qt::white, color, 0.15);
     p.setPen(QPen(symbol, 1.0));
     p.setBrush(Qt::NoBrush);
+    // The shapes sit on device pixels: at a backing scale of 2 their lines move half a point.
+    const bool doubleResolution = scale == 2.0;
     if (kind == 1) {
-        p.drawRect(QRectF(3.5, 3.5, 7, 5));      // a film frame with its sprocket edge
-        p.drawLine(QPointF(3.5, 2.5), QPointF(10.5, 2.5));
-        p.drawLine(QPointF(3.5, 9.5), QPointF(10.5, 9.5));
+        media_type_icons::drawTypeIconShape(p, doubleResolution, symbol, QRectF(QPointF(0, 0), size));
     } else if (kind == 2) {
-        p.drawRect(QRectF(2.5, 2.5, 6, 6));      // two overlapping frames: a pair
-        p.drawRect(QRectF(5.5, 4.5, 6, 6));
+        media_type_icons::drawTimelineTypeIconFrame(p, doubleResolution, symbol, QRectF(QPointF(0, 0), size));
     } else if (kind == 3) {
         p.setRenderHint(QPainter::Antialiasing);
         p.drawEllipse(QRectF(2.5, 1.5, 9, 9));   // the rings of a Live Photo

@@ -100,8 +100,41 @@ TEST_F(ImageSourceTest, WithoutEmbeddedImageOnlyTheFullImageAnswers) {
     ASSERT_TRUE(source);
     EXPECT_TRUE(source->embeddedSize().isEmpty());
     EXPECT_TRUE(source->image(0, Origin::EmbeddedOnly).isNull());
-    EXPECT_EQ(source->image(0, /*ifAbsent*/ true, /*always*/ false).size(), QSize(40, 30));
+    // The thumbnail call loses the landscape picture's first row.
+    EXPECT_EQ(source->image(0, /*ifAbsent*/ true, /*always*/ false).size(), QSize(40, 29));
     EXPECT_TRUE(isRed(source->image(0, Origin::EmbeddedElseFull).pixel(1, 1)));
+}
+
+// A thumbnail loses one line of pixels on its shorter side: a landscape one its first row, a portrait one its last
+// column; a square one, or a side of one pixel, stays whole.
+TEST(ImageSourceThumbnail, OneLineOffTheShorterSide) {
+    const struct {
+        QSize in;
+        QSize out;
+        QPoint firstKept;   // where the original pixel (0, 0) went; (-1, -1) when it was cut
+    } cases[] = {
+        {{160, 120}, {160, 119}, {-1, -1}},
+        {{120, 160}, {119, 160}, {0, 0}},
+        {{120, 120}, {120, 120}, {0, 0}},
+        {{5, 1}, {5, 1}, {0, 0}},
+        {{1, 5}, {1, 5}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        QImage image(c.in, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setPixel(0, 0, qRgb(255, 0, 0));
+        if (c.in.height() > 1) {
+            image.setPixel(0, 1, qRgb(0, 0, 255));
+        }
+        const QImage cut = ImageSource::withoutEdgeLine(image);
+        EXPECT_EQ(cut.size(), c.out);
+        if (c.firstKept.x() >= 0) {
+            EXPECT_EQ(cut.pixel(c.firstKept), qRgb(255, 0, 0));
+        } else {
+            EXPECT_EQ(cut.pixel(0, 0), qRgb(0, 0, 255));   // the second row is now the first
+        }
+    }
+    EXPECT_TRUE(ImageSource::withoutEdgeLine(QImage()).isNull());
 }
 
 // A camera RAW file: no full image on this platform, its embedded JPEG preview (found by the scan or at the

@@ -1,3 +1,4 @@
+#include "timeline/drawing/MediaTypeIcons.h"
 #include "timeline/drawing/StripItemLook.h"
 #include "timeline/drawing/StripPainter.h"
 #include "timeline/drawing/TimelineColors.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -288,4 +290,58 @@ TEST(TimelineColorsFocus, FocusRingColourFromTheAccent) {
     const QColor dark = TimelineColors::customKeyboardFocusIndicatorColor(accent, true);
     EXPECT_NEAR(dark.greenF(), 0.8 * 0.75 + 0.1, 0.005);
     EXPECT_NEAR(dark.alphaF(), 0.298039, 0.003);
+}
+
+// The shapes' lines at their places (aliased, from the rectangle's integral origin), and the double-resolution form
+// whose film-strip verticals reach one point higher.
+TEST(MediaTypeIcons, ShapesStrokeTheirLines) {
+    using Draw = std::function<void(QPainter&, bool)>;
+    const QColor red(255, 0, 0);
+    const auto drawn = [](const Draw& draw, bool doubleResolution) {
+        QImage image(20, 16, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        draw(painter, doubleResolution);
+        painter.end();
+        return image;
+    };
+    const QRectF rect(3.4, 2.7, 14, 12);   // the origin becomes (3, 2)
+    const struct {
+        const char* name;
+        Draw draw;
+        std::vector<QPoint> on;
+        std::vector<QPoint> off;
+    } cases[] = {
+        {"movie",
+         [&](QPainter& p, bool d) { media_type_icons::drawTypeIconShape(p, d, red, rect); },
+         {{2, 6}, {11, 6}, {7, 3}, {7, 9}, {3, 5}},
+         {{7, 6}, {2, 1}}},
+        {"timeline pair",
+         [&](QPainter& p, bool d) { media_type_icons::drawTimelineTypeIconFrame(p, d, red, rect); },
+         {{2, 5}, {9, 5}, {4, 10}, {11, 6}},
+         {{6, 5}, {11, 2}}},
+        {"list pair",
+         [&](QPainter& p, bool d) { media_type_icons::drawListTypeIconFrame(p, d, red, rect); },
+         {{2, 7}, {9, 7}, {4, 3}, {11, 6}},
+         {{6, 7}, {11, 10}}},
+        {"single file",
+         [&](QPainter& p, bool d) { media_type_icons::drawListTypeIconMark(p, d, red, rect); },
+         {{2, 6}, {11, 6}},
+         {{6, 6}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = drawn(c.draw, false);
+        for (const QPoint& at : c.on) {
+            EXPECT_EQ(image.pixelColor(at + QPoint(3, 2)), red) << at.x() << "," << at.y();
+        }
+        for (const QPoint& at : c.off) {
+            EXPECT_EQ(image.pixelColor(at + QPoint(3, 2)).alpha(), 0) << at.x() << "," << at.y();
+        }
+    }
+    const QImage twice = drawn([&](QPainter& p, bool d) { media_type_icons::drawTypeIconShape(p, d, red, rect); }, true);
+    EXPECT_EQ(twice.pixelColor(QPoint(2, 1) + QPoint(3, 2)), red);
+    const QImage white =
+        drawn([&](QPainter& p, bool d) { media_type_icons::drawTypeIconShapeWhite(p, d, rect); }, false);
+    EXPECT_EQ(white.pixelColor(QPoint(2, 6) + QPoint(3, 2)), QColor(Qt::white));
 }
