@@ -1,6 +1,7 @@
-// The state tray with 1,000 packages: listing and sorting the folder (every package's summary read), the search's
-// match over the rows, and one skimming step (one record of a package's thumbnails file) beside reading the whole
-// thumbnails file. Goals: listed and sorted under 200 ms, searched under 100 ms, a skimming step under 2 ms.
+// The state tray with 1,000 packages: listing and sorting the folder (every package's summary read) beside reading
+// every summary into a buffer of the summaries' size limit; the search's match over the listed rows beside reading
+// every package again at each key; one skimming step (one record of a package's thumbnails file) beside reading the
+// whole thumbnails file. Goals: listed and sorted under 200 ms, searched under 100 ms, a skimming step under 2 ms.
 #include "state/PropertyList.h"
 #include "state/StateLocations.h"
 #include "state/StateTrayListing.h"
@@ -83,6 +84,23 @@ void BM_ListAndSort(benchmark::State& state) {
 }
 BENCHMARK(BM_ListAndSort)->Unit(benchmark::kMillisecond);
 
+// The baseline: each summary read into a buffer as large as the summaries may be, then parsed.
+void BM_BaselineReadSummariesAtTheLimit(benchmark::State& state) {
+    Tray& t = tray();
+    const QStringList packages = QDir(t.root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (auto _ : state) {
+        int read = 0;
+        for (const QString& name : packages) {
+            QFile file(StateLocations::packageMembers(QDir(t.root).filePath(name)).trayPreviewData);
+            if (file.open(QIODevice::ReadOnly)) {
+                read += PropertyList::fromXmlData(file.read(PropertyList::kMaxBytes + 1)).hasValue() ? 1 : 0;
+            }
+        }
+        benchmark::DoNotOptimize(read);
+    }
+}
+BENCHMARK(BM_BaselineReadSummariesAtTheLimit)->Unit(benchmark::kMillisecond);
+
 void BM_SearchRows(benchmark::State& state) {
     Tray& t = tray();
     const auto listing = StateTrayListing::list(t.root, t.root, {4, 1}, {1, 0});
@@ -92,6 +110,16 @@ void BM_SearchRows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SearchRows)->Unit(benchmark::kMillisecond);
+
+// The baseline: every package read and listed again for each key typed, then matched.
+void BM_BaselineSearchReadingEveryPackage(benchmark::State& state) {
+    Tray& t = tray();
+    for (auto _ : state) {
+        const auto listing = StateTrayListing::list(t.root, t.root, {4, 1}, {1, 0});
+        benchmark::DoNotOptimize(StateTraySearch::filter(listing.states, QStringLiteral("d'a")).size());
+    }
+}
+BENCHMARK(BM_BaselineSearchReadingEveryPackage)->Unit(benchmark::kMillisecond);
 
 void BM_SkimmingStep(benchmark::State& state) {
     auto skimming = StateTraySkimming::open(tray().firstPackage);
