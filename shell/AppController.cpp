@@ -284,7 +284,10 @@ AppController::AppController(QObject* parent)
     m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
     m_dateEngines = std::make_unique<AppDateEngines>(
         *m_undoManager, *m_timelinesController,
-        AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); }});
+        AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); },
+                              [this] { return HubModeQueries::isVqsSelectionModeVisible(previewState()); },
+                              [this] { return HubModeQueries::isVqsSelectionModeVisibleNonSplit(previewState()); },
+                              [this] { return isAnyPrevOpening(); }, [this] { return m_vqsController.get(); }});
     setUpOpenFolders();
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     m_tokens.push_back(center.observe(QStringLiteral("reloadThumbs"),
@@ -614,9 +617,13 @@ void AppController::checkForUncleanedTempFiles(const QString& supportFolder) {
 
 // The folder watching verifies changes at once only while the application is in front.
 struct AppController::AppFolderWatchHost : FolderWatchHost {
-    explicit AppFolderWatchHost(const AppController& controller) : m_controller(controller) {}
+    explicit AppFolderWatchHost(AppController& controller) : m_controller(controller) {}
     [[nodiscard]] bool isApplicationActive() const override { return !m_controller.isAppInactive(); }
-    const AppController& m_controller;
+    [[nodiscard]] bool isSlideshowOnlyAltMode() const override {
+        return m_controller.userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode"));
+    }
+    void changeSlideshowOnlyMode() override { m_controller.changeSlideshowOnlyMode(std::nullopt); }
+    AppController& m_controller;
 };
 
 void AppController::setUpOpenFolders() {
@@ -968,7 +975,9 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     connect(view, &QTreeView::customContextMenuRequested, this, [this](const QPoint& at) { showFolderMenu(at); });
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    for (const char* name : {"addedFolder", "deletedFolders", "clearProgressBar", "reloadThumbs"}) {
+    // Every change made or saved ("expertRelevantChangeWasMade") may change a row's dates, unsaved mark or corrections.
+    for (const char* name : {"addedFolder", "deletedFolders", "clearProgressBar", "reloadThumbs",
+                             "expertRelevantChangeWasMade"}) {
         m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
             refreshFolderOutline();
         }));
@@ -1011,10 +1020,8 @@ void AppController::refreshFolderOutline() {
 }
 
 void AppController::reloadAllFoldersInfos() {
-    if (m_folderOutline) {
-        m_folderOutline->setFolderDisplayType(static_cast<int>(userDefaults().integerForKey(key("folderDisplayType"))));
-        m_folderOutline->refreshRows();
-    }
+    // The rows are read from the folders again (dates, unsaved marks, corrections); the selection and scroll stay.
+    refreshFolderOutline();
 }
 
 void AppController::rebuildAllFolders() { refreshFolderOutline(); }
@@ -1814,6 +1821,7 @@ private:
 } // namespace
 
 void AppController::registerCommands() {
+    registerSourceOptionCommands();
     auto& c = m_commands;
     c.insert(key("openFolders:"), [this](qint64) { showOpenFolderPanel(); });
     c.insert(key("cancelImports:"), [this](qint64) {

@@ -402,6 +402,11 @@ public:
     // installed, a file that could not be deleted. `afterwards` runs when it is closed.
     // `informative`: what went wrong in detail, shown under the message.
     void showAlert(const QString& textKey, std::function<void()> afterwards = {}, const QString& informative = {});
+    // A folder menu's item named a folder that is no longer open: the user is told, nothing else happens.
+    void showFolderGoneAlert(const QString& path);
+    // The titles the folder menu's items for the selection take as it opens: the summary (18) and the items for the
+    // selection's group partners (16, 19); none for other tags.
+    [[nodiscard]] std::optional<QString> folderMenuItemTitle(int tag) const;
     [[nodiscard]] QMessageBox* openAlert() const { return m_openAlert; }
     // The state tray's window ("showAppStateTray:"); the tray is made on first use.
     void showAppStateTray();
@@ -443,8 +448,28 @@ Q_SIGNALS:
     // Every stage of launching has run (and a restore has been started).
     void launchCompleted();
 
+public:
+    // How the shown media are sorted and grouped (shell/AppSourceOptions.cpp). The Live Photo sort of the whole
+    // application (tag 0 by the photo, 1 by the movie), and the views after it changed.
+    void changeLivePhotoSortMode(qint64 tag);
+    void refreshAfterChangingLivePhotoSortMode();
+    // The items of express-imported folders grouped by folder among equal dates (tag 1) or not; without a tag the
+    // stored mode is applied again (a folder was renamed).
+    void changeSlideshowOnlyMode(std::optional<qint64> tag);
+    // The selected folders' own options: the movie-header zone (tag 1 corrected), the Live Photo sort (0 as the
+    // application, 1 by the photo, 2 by the movie), RAW+JPEG date harmonisation and the member shown for a pair.
+    void toggleQtMvhdTimezoneCorrection(qint64 tag);
+    void toggleSortLPsByMovModifier(qint64 tag);
+    void toggleGroupHarmonizationRawJpg(qint64 tag);
+    void toggleGroupDisplayRawJpgPreviewType(qint64 tag);
+    // New folder colours ("prefsChanged"): the collection, the timelines, the grids, the markers and the outline.
+    void prefsChanged();
+
 private:
     void registerCommands();
+    void registerSourceOptionCommands();
+    // The preview-origin timeline's main item centred in its strip and shown in its grid, after a new order.
+    void centreSelectionsAfterResort();
     void lookForStateToRestoreAtLaunch(const QString& supportFolder);
     void checkForUncleanedTempFiles(const QString& supportFolder);
     void restoreNavigationAtQuit();

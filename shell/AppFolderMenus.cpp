@@ -16,7 +16,11 @@
 #include "sidebar/FolderIcons.h"
 #include "timeline/drawing/TimelineColors.h"
 #include "shell/MainWindow.h"
+#include "shell/SheetManager.h"
 #include "sidebar/FolderMenuCatalog.h"
+#include "sidebar/FolderMenus.h"
+#include "saving/SelectionSummary.h"
+#include "saving/TrashWording.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "sidebar/FolderSelectionModel.h"
 #include "timeline/controller/MyTimeline.h"
@@ -31,10 +35,13 @@
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QTreeView>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -42,7 +49,29 @@ sidebar::FolderMenuFacts folderMenuFacts(const MySingleFolder& folder) {
     sidebar::FolderMenuFacts facts;
     facts.exifIgnored = folder.isEXIFIgnored();
     facts.editMode = folder.sfEditMode();
+    facts.hasQuickTimeOptionRelevancy = folder.hasQTOptionRelevancy();
+    facts.hasLivePhotos = folder.hasLivePhotos();
+    facts.hasRawJpgPairs = folder.hasRawJpgs();
     return facts;
+}
+
+// The type-specific options answer for every selected folder: a section applies when one of them has its kind.
+sidebar::TypeSpecificFacts typeSpecificFacts(const std::vector<MySingleFolder*>& folders) {
+    sidebar::TypeSpecificFacts facts;
+    for (const MySingleFolder* folder : folders) {
+        facts.hasRawJpgPairs = facts.hasRawJpgPairs || folder->hasRawJpgs();
+        facts.hasLivePhotos = facts.hasLivePhotos || folder->hasLivePhotos();
+        facts.hasQuickTimeOptionRelevancy = facts.hasQuickTimeOptionRelevancy || folder->hasQTOptionRelevancy();
+    }
+    return facts;
+}
+
+void trimTypeSpecifics(sidebar::MenuSpec& menu, const sidebar::TypeSpecificFacts& facts) {
+    for (sidebar::MenuItemSpec& item : menu.items) {
+        if (item.tag == 222 && !item.separator) {
+            sidebar::validateTypeSpecifics(item.submenu, facts);
+        }
+    }
 }
 
 } // namespace
@@ -68,13 +97,33 @@ sidebar::FolderItemContext AppController::folderItemContext() const {
 
 sidebar::MoveMenuContent AppController::moveMenuContent() const {
     const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
-    const MySinglePic* pic = m_timelinesController->timeline_previewOrigin().picSelection();
+    const MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
+    const MySinglePic* pic = origin.picSelection();
     const auto* source = pic ? dynamic_cast<const MySingleFolder*>(pic->spSingleRealFolder()) : nullptr;
+    // A selection in several selected folders comes from each of its items' own folders: none of them is a target,
+    // each must be writable, and all must lie on one file system.
+    std::set<const MySingleFolder*> members;
+    if (source && pic->spSingleFolder() && pic->spSingleFolder()->isCompound()) {
+        members.insert(source);
+        if (const std::optional<PicSet> all = origin.allSelectedThumbs()) {
+            for (const MySinglePic* selected : *all) {
+                if (const auto* real = dynamic_cast<const MySingleFolder*>(selected->spSingleRealFolder())) {
+                    members.insert(real);
+                }
+            }
+        }
+    }
     std::optional<sidebar::MoveSource> from;
     if (source) {
         from = sidebar::MoveSource{source->sfFolderPath(), false};
         from->impossible = sidebar::doesUnsavedPreventMoving(source->sfEditMode(), source->sfDateModificationsTimeInterval()) ||
                            open.size() < 2 || !source->isWriteableCheckingTrashed(false);
+        for (const MySingleFolder* member : members) {
+            from->impossible = from->impossible || !member->isWriteableCheckingTrashed(false) ||
+                               sidebar::doesUnsavedPreventMoving(member->sfEditMode(),
+                                                                 member->sfDateModificationsTimeInterval()) ||
+                               !sidebar::sameDevice(source->sfFolderPath(), member->sfFolderPath());
+        }
     }
     std::vector<sidebar::MoveCandidate> candidates;
     for (size_t i = 0; i < open.size(); ++i) {
@@ -86,6 +135,7 @@ sidebar::MoveMenuContent AppController::moveMenuContent() const {
         candidate.unsavedPreventsMoving =
             sidebar::doesUnsavedPreventMoving(folder.sfEditMode(), folder.sfDateModificationsTimeInterval());
         candidate.isSource = &folder == source;
+        candidate.isExcluded = members.count(&folder) != 0;
         candidate.isWritable = !candidate.isSource && folder.isWriteableCheckingTrashed(true);
         candidates.push_back(std::move(candidate));
     }
@@ -267,6 +317,7 @@ void AppController::showFolderMenu(const QPoint& at) {
                                         folderMenuFacts(*clicked), clicked->sfFolderPath());
     } else {
         sidebar::addSelectAllToActive(*menuData);
+        trimTypeSpecifics(*menuData, typeSpecificFacts(selectedFolders()));
     }
     popUpFolderMenu(*menuData, unselected, m_folderOutlineView->viewport()->mapToGlobal(at));
 }
@@ -299,10 +350,11 @@ void AppController::showFolderContextMenu() {
         return;
     }
     // The selected folder's menu (the empty area's without one), under the pointer.
-    const auto menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(),
-                                             selectedSingleFolder() ? std::optional(folderMenuFacts(*selectedSingleFolder())) : std::nullopt,
-                                             static_cast<int>(m_dataSource->count()));
+    auto menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(),
+                                           selectedSingleFolder() ? std::optional(folderMenuFacts(*selectedSingleFolder())) : std::nullopt,
+                                           static_cast<int>(m_dataSource->count()));
     if (menuData) {
+        trimTypeSpecifics(*menuData, typeSpecificFacts(selectedFolders()));
         popUpFolderMenu(*menuData, false, QCursor::pos());
     }
 }
@@ -326,8 +378,12 @@ void AppController::popUpFolderMenu(const sidebar::MenuSpec& menuData, bool unse
         FolderMenuPresenter::Validation result;
         result.enabled = v.enabled;
         result.title = v.titleText ? *v.titleText : v.titleKey ? platform::localized(*v.titleKey) : QString();
+        if (v.state) {
+            result.state = static_cast<int>(*v.state);
+        }
         return std::optional<FolderMenuPresenter::Validation>(result);
     };
+    hooks.itemTitle = [this](int tag) { return folderMenuItemTitle(tag); };
     hooks.moveContent = [this] { return moveMenuContent(); };
     hooks.moveTitle = [this](int position) {
         const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
@@ -348,8 +404,28 @@ void AppController::popUpFolderMenu(const sidebar::MenuSpec& menuData, bool unse
         return folderIcon(*folders[static_cast<size_t>(position)],
                           light ? sidebar::FolderIconType::Light : sidebar::FolderIconType::Dark);
     };
+    hooks.moveIdentity = [this](int position) {
+        const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+        return position >= 0 && static_cast<size_t>(position) < folders.size()
+                   ? folders[static_cast<size_t>(position)]->sfFolderPath()
+                   : QString();
+    };
     hooks.run = [this](const QString& action, int tag, const QVariant& represented) {
         MySingleFolder* folder = represented.isValid() ? m_dataSource->folderWithPath(represented.toString()) : nullptr;
+        if (represented.isValid() && !folder) {
+            // The folder the item names was closed while the menu was open: nothing acts on another one instead.
+            showFolderGoneAlert(represented.toString());
+            return;
+        }
+        if (action == QLatin1String("moveFiles:")) {
+            // The target by its identity; its position may have changed since the menu was built.
+            const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+            const auto found = std::find(folders.begin(), folders.end(), folder);
+            if (found != folders.end()) {
+                perform(action, static_cast<int>(found - folders.begin()));
+            }
+            return;
+        }
         if (action == QLatin1String("revealFolder:")) {
             m_dataSource->revealFolder(folder ? folder : m_selectedFolder);
         } else if (action == QLatin1String("revealFiles:")) {
@@ -376,4 +452,48 @@ void AppController::popUpFolderMenu(const sidebar::MenuSpec& menuData, bool unse
     menu->setAttribute(Qt::WA_DeleteOnClose);
     m_openFolderMenu = menu;
     menu->popup(globalPos);
+}
+
+void AppController::showFolderGoneAlert(const QString& path) {
+    if (!mainWindow() || !m_sheetManager) {
+        QApplication::beep();
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("appName")),
+                                platform::localized(QStringLiteral("folderMenu_folderGone_message")).arg(QFileInfo(path).fileName()),
+                                QMessageBox::Ok, mainWindow());
+    box->setObjectName(QStringLiteral("folderGoneAlert"));
+    box->setInformativeText(platform::localized(QStringLiteral("folderMenu_folderGone_informative")));
+    m_sheetManager->beginSheet(box);
+}
+
+std::optional<QString> AppController::folderMenuItemTitle(int tag) const {
+    if (tag != 16 && tag != 18 && tag != 19) {
+        return std::nullopt;
+    }
+    // The main item alone in front of a full-screen view, else the whole selection of the preview-origin timeline.
+    const MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
+    const bool mainOnly = menuValidationContext().isFspOrVqsFspInFront;
+    std::vector<const MySinglePic*> pics;
+    if (mainOnly) {
+        if (const MySinglePic* main = origin.picSelection()) {
+            pics.push_back(main);
+        }
+    } else if (const std::optional<PicSet> all = origin.allSelectedThumbs()) {
+        pics.assign(all->cbegin(), all->cend());
+    }
+    if (tag == 18) {
+        return QStringLiteral("%1:").arg(SelectionSummary::summaryStringFor(pics, mainOnly));
+    }
+    int64_t stills = 0;
+    int64_t movies = 0;
+    for (const MySinglePic* pic : pics) {
+        if (const MySinglePic* partner = pic->bundleDependentImage()) {
+            (partner->isMovie() ? movies : stills) += 1;
+        }
+    }
+    const sidebar::DependentItemTitles titles = sidebar::dependentItemTitles(stills, movies);
+    const QString text = tag == 16 ? TrashWording::localizedTrashStringForKey(titles.trashKey)
+                                   : platform::localized(titles.removeKey);
+    return titles.phrase.isEmpty() ? text : text.arg(titles.phrase);
 }

@@ -1,6 +1,6 @@
 #include "shell/AppMenuValidator.h"
 
-#include "shell/MediaTypeTexts.h"
+#include "folders/MediaTypeTexts.h"
 #include "platform/Localized.h"
 
 #include <QtCore/QSet>
@@ -686,6 +686,14 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
             {QStringLiteral("toggleGroupDivergenceHighlighting:"), "highlightGroupDivergence"},
         };
         return stated(stateByKey(kKeys.value(a)), !d);
+    }
+    if (is("changeAutoThumbMode:")) {
+        return stated(stateOf(item.tag == intDefault(c, "autoThumbMode") || item.tag == intDefault(c, "autoThumbModeMovies")),
+                      !d);
+    }
+    if (is("changedAutoBGThumbGeneration:")) {
+        const bool on = boolDefault(c, "autoBGThumbGeneration");
+        return stated(stateOf(item.tag == 6 ? on : !on), !d);
     }
     if (is("changeSlideshowOnlyMode:") || is("changeLivePhotoSortMode:")) {
         const bool on = is("changeSlideshowOnlyMode:") ? boolDefault(c, "isSlideshowOnlyAltMode") : c.sortLPsByMov;

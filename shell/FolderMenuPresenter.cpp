@@ -1,6 +1,7 @@
 #include "shell/FolderMenuPresenter.h"
 
 #include "platform/Localized.h"
+#include "shell/ShellIcons.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
@@ -16,7 +17,7 @@ QMenu* FolderMenuPresenter::menu(const sidebar::MenuSpec& menuData, bool forUnse
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("folderMenu"));
     fill(*menu, menuData.items, forUnselectedFolder);
-    validate(*menu, forUnselectedFolder);
+    validate(*menu, forUnselectedFolder, true);
     return menu;
 }
 
@@ -36,7 +37,13 @@ void FolderMenuPresenter::fill(QMenu& menu, const std::vector<sidebar::MenuItemS
         }
         if (!item.submenu.empty()) {
             QMenu* sub = menu.addMenu(title);
+            sub->menuAction()->setProperty(kTagProperty, item.tag);
+            sub->menuAction()->setEnabled(item.enabled);
             fill(*sub, item.submenu, forUnselectedFolder);
+            // Its items' states are those of the moment it opens.
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, forUnselectedFolder, hooks = m_hooks] {
+                FolderMenuPresenter(hooks).validate(*sub, forUnselectedFolder, false);
+            });
             continue;
         }
         QAction* action = menu.addAction(title);
@@ -54,10 +61,15 @@ void FolderMenuPresenter::fill(QMenu& menu, const std::vector<sidebar::MenuItemS
     }
 }
 
-void FolderMenuPresenter::validate(QMenu& menu, bool forUnselectedFolder) const {
+void FolderMenuPresenter::validate(QMenu& menu, bool forUnselectedFolder, bool topLevel) const {
     sidebar::FolderItemContext context = m_hooks->itemContext ? m_hooks->itemContext() : sidebar::FolderItemContext{};
     context.isForUnselectedFolder = forUnselectedFolder;
     for (QAction* action : menu.actions()) {
+        if (topLevel && m_hooks->itemTitle && !action->isSeparator()) {
+            if (const std::optional<QString> title = m_hooks->itemTitle(action->property(kTagProperty).toInt())) {
+                action->setText(*title);
+            }
+        }
         const QString name = action->property(kActionProperty).toString();
         if (name.isEmpty()) {
             continue;
@@ -76,6 +88,12 @@ void FolderMenuPresenter::validate(QMenu& menu, bool forUnselectedFolder) const 
         }
         const std::optional<Validation> hub = m_hooks->hubValidation ? m_hooks->hubValidation(name, item.tag) : std::nullopt;
         action->setEnabled(hub && hub->enabled);
+        if (hub && hub->state) {
+            // No mixed check mark in Qt: a mixed choice shows a dash instead.
+            action->setCheckable(*hub->state >= 0);
+            action->setChecked(*hub->state > 0);
+            action->setIcon(*hub->state < 0 ? ShellIcons::icon(QStringLiteral("minus")) : QIcon());
+        }
         if (hub && !hub->title.isEmpty()) {
             action->setText(hub->title);
         }
@@ -88,9 +106,10 @@ void FolderMenuPresenter::fillMoveMenu(QMenu& menu, const std::shared_ptr<const 
     for (int position : content.targets) {
         QAction* action = menu.addAction(hooks->moveIcon ? hooks->moveIcon(position) : QIcon(),
                                          hooks->moveTitle ? hooks->moveTitle(position) : QString::number(position));
-        QObject::connect(action, &QAction::triggered, action, [hooks, position] {
+        const QVariant identity = hooks->moveIdentity ? QVariant(hooks->moveIdentity(position)) : QVariant();
+        QObject::connect(action, &QAction::triggered, action, [hooks, position, identity] {
             if (hooks->run) {
-                hooks->run(QStringLiteral("moveFiles:"), position, {});
+                hooks->run(QStringLiteral("moveFiles:"), position, identity);
             }
         });
     }

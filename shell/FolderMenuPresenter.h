@@ -20,6 +20,7 @@ public:
     struct Validation {
         bool enabled = false;
         QString title;   // empty: the title stays
+        std::optional<int> state;   // a check mark: -1 mixed, 0 off, 1 on; none: not checkable
     };
     struct Hooks {
         std::function<sidebar::FolderItemContext()> itemContext;
@@ -28,6 +29,11 @@ public:
         std::function<sidebar::MoveMenuContent()> moveContent;
         std::function<QString(int position)> moveTitle;
         std::function<QIcon(int position)> moveIcon;
+        // What names the target folder when the item runs (its path): the list may change while the menu is open.
+        std::function<QString(int position)> moveIdentity;
+        // The title the menu's own item with this tag takes when the menu opens (the selection's summary, the items
+        // for group partners); none: the title stays.
+        std::function<std::optional<QString>(int tag)> itemTitle;
         std::function<void(const QString& action, int tag, const QVariant& represented)> run;
     };
 
@@ -37,8 +43,9 @@ public:
     [[nodiscard]] QMenu* menu(const sidebar::MenuSpec& menuData, bool forUnselectedFolder, QWidget* parent) const;
 
 private:
+    explicit FolderMenuPresenter(std::shared_ptr<const Hooks> hooks) : m_hooks(std::move(hooks)) {}
     void fill(QMenu& menu, const std::vector<sidebar::MenuItemSpec>& items, bool forUnselectedFolder) const;
-    void validate(QMenu& menu, bool forUnselectedFolder) const;
+    void validate(QMenu& menu, bool forUnselectedFolder, bool topLevel) const;
     static void fillMoveMenu(QMenu& menu, const std::shared_ptr<const Hooks>& hooks);
 
     std::shared_ptr<const Hooks> m_hooks;

@@ -138,6 +138,24 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(highlighting, QStringLiteral("toggleEmptyMetaTagsHighlighting:"), 0, "menu_highlight_emptyTags");
     add(highlighting, QStringLiteral("toggleLivePhotoCompHighlighting:"), 0, "menu_highlight_livePhotos");
     add(highlighting, QStringLiteral("toggleGroupDivergenceHighlighting:"), 0, "menu_highlight_groups");
+    // How items of equal dates are ordered: Live Photos by their photo or their movie, the items of express-imported
+    // folders grouped by folder or not.
+    QMenu* sorting = subMenu(view, "sortingMenu", "menu_sorting");
+    add(sorting, QStringLiteral("changeLivePhotoSortMode:"), 0, "timeCorrection_lpSort_photo");
+    add(sorting, QStringLiteral("changeLivePhotoSortMode:"), 1, "timeCorrection_lpSort_video");
+    sorting->addSeparator();
+    add(sorting, QStringLiteral("changeSlideshowOnlyMode:"), 0, "menu_expressSort_dates");
+    add(sorting, QStringLiteral("changeSlideshowOnlyMode:"), 1, "menu_expressSort_folders");
+    // The thumbnails built without being asked for: stills, movies, and building in the background.
+    QMenu* thumbs = subMenu(view, "autoThumbModeMenu", "menu_autoThumbs");
+    add(thumbs, QStringLiteral("changeAutoThumbMode:"), 0, "menu_autoThumbs_stillsAll");
+    add(thumbs, QStringLiteral("changeAutoThumbMode:"), 2, "menu_autoThumbs_stillsShown");
+    thumbs->addSeparator();
+    add(thumbs, QStringLiteral("changeAutoThumbMode:"), 3, "menu_autoThumbs_moviesAll");
+    add(thumbs, QStringLiteral("changeAutoThumbMode:"), 4, "menu_autoThumbs_moviesShown");
+    thumbs->addSeparator();
+    add(thumbs, QStringLiteral("changedAutoBGThumbGeneration:"), 6, "menu_autoThumbs_background");
+    add(thumbs, QStringLiteral("changedAutoBGThumbGeneration:"), 5, "menu_autoThumbs_onlyWhenShown");
     view->addSeparator();
     QMenu* showMarker = subMenu(view, "showMarkedPhotoMenu", "menu_markers_show");
     const char* const markerTitles[] = {"menu_marker_1", "menu_marker_2", "menu_marker_3", "menu_marker_4", "menu_marker_5"};

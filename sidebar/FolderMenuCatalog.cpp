@@ -1,5 +1,9 @@
 #include "sidebar/FolderMenuCatalog.h"
 
+#include "platform/Localized.h"
+
+#include <QtCore/QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +12,9 @@ namespace sidebar {
 MenuSpec folderContextMenuMaster() {
     MenuSpec menu;
     menu.items = {
+        // The selection's summary, titled when the menu opens.
+        MenuItemSpec::item(18, QStringLiteral("folderMenu_selectionSummary")),
+        MenuItemSpec::separatorItem(),
         MenuItemSpec::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")),
         MenuItemSpec::item(7, QStringLiteral("menu_revealFiles_single"), QStringLiteral("revealFiles:")),
         MenuItemSpec::separatorItem(),
@@ -18,6 +25,14 @@ MenuSpec folderContextMenuMaster() {
     menu.items.push_back(move);
     menu.items.push_back(MenuItemSpec::item(14, QStringLiteral("menu_movePicSelectionToTrash"),
                                             QStringLiteral("movePicSelectionToTrash:")));
+    menu.items.push_back(MenuItemSpec::item(16, QStringLiteral("menu_moveDependentsToTrash"),
+                                            QStringLiteral("movePicSelectionsDependentFilesToTrash:")));
+    menu.items.push_back(MenuItemSpec::item(19, QStringLiteral("menu_removeDependentsFromView"),
+                                            QStringLiteral("removePicSelectionDependentFiles:")));
+    menu.items.push_back(MenuItemSpec::separatorItem());
+    MenuItemSpec options = MenuItemSpec::item(222, QStringLiteral("folderMenu_typeSpecific"));
+    options.submenu = typeSpecificOptions();
+    menu.items.push_back(options);
     menu.items.push_back(MenuItemSpec::separatorItem());
     menu.items.push_back(MenuItemSpec::item(0, QStringLiteral("menu_removeCurrent"), QStringLiteral("removeCurrentFolder:")));
     return menu;
@@ -108,6 +123,109 @@ MoveMenuContent moveMenuContent(const std::optional<MoveSource>& source, const s
                                                                   : QStringLiteral("moveImagesMenuTitleImpossibleOther");
     }
     return content;
+}
+
+std::vector<MenuItemSpec> typeSpecificOptions() {
+    const auto header = [](int tag, const char* key) {
+        MenuItemSpec item = MenuItemSpec::item(tag, QString::fromLatin1(key));
+        item.enabled = false;
+        return item;
+    };
+    const auto option = [](int tag, const char* key, const char* action,
+                           std::initializer_list<std::pair<int, const char*>> choices) {
+        MenuItemSpec item = MenuItemSpec::item(tag, QString::fromLatin1(key));
+        item.indentation = 1;
+        for (const auto& [choiceTag, title] : choices) {
+            item.submenu.push_back(MenuItemSpec::item(choiceTag, QString::fromLatin1(title), QString::fromLatin1(action)));
+        }
+        return item;
+    };
+    return {
+        header(1, "folderMenu_typeSpecific_rawJpg"),
+        option(11, "folderMenu_typeSpecific_harmonize", "toggleGroupHarmonizationRawJpg:",
+               {{0, "pref_harmonizingRawJpgsTypeDefault_0"}, {1, "pref_harmonizingRawJpgsTypeDefault_1"},
+                {2, "pref_harmonizingRawJpgsTypeDefault_2"}}),
+        option(12, "folderMenu_typeSpecific_rawJpgShown", "toggleGroupDisplayRawJpgPreviewType:",
+               {{0, "pref_groupDisplayRawJpgPreviewDefault_0"}, {1, "pref_groupDisplayRawJpgPreviewDefault_1"}}),
+        MenuItemSpec::separatorItem(),
+        header(2, "folderMenu_typeSpecific_livePhotos"),
+        option(21, "folderMenu_typeSpecific_lpSort", "toggleSortLPsByMovModifier:",
+               {{0, "timeCorrection_lpSort_photo"}, {1, "folderMenu_lpSort_photo"}, {2, "folderMenu_lpSort_movie"}}),
+        MenuItemSpec::separatorItem(),
+        header(3, "folderMenu_typeSpecific_quickTime"),
+        option(31, "folderMenu_typeSpecific_mvhd", "toggleQtMvhdTimezoneCorrection:",
+               {{1, "pref_isMVHDTimezoneCorrectionEnabled_1"}, {0, "pref_isMVHDTimezoneCorrectionEnabled_0"}}),
+    };
+}
+
+void validateTypeSpecifics(std::vector<MenuItemSpec>& items, const TypeSpecificFacts& facts) {
+    const struct {
+        int header;
+        std::vector<int> options;
+        bool relevant;
+    } sections[] = {
+        {1, {11, 12}, facts.hasRawJpgPairs},
+        {2, {21}, facts.hasLivePhotos},
+        {3, {31}, facts.hasQuickTimeOptionRelevancy},
+    };
+    const auto has = [&items](int tag) {
+        return std::any_of(items.begin(), items.end(), [tag](const MenuItemSpec& item) { return !item.separator && item.tag == tag; });
+    };
+    for (const auto& section : sections) {
+        const bool headerPresent = has(section.header);
+        std::erase_if(items, [&](const MenuItemSpec& item) {
+            if (item.separator || section.relevant || !headerPresent) {
+                return false;
+            }
+            return item.tag == section.header ||
+                   std::find(section.options.begin(), section.options.end(), item.tag) != section.options.end();
+        });
+        for (MenuItemSpec& item : items) {
+            if (!item.separator && std::find(section.options.begin(), section.options.end(), item.tag) != section.options.end()) {
+                item.enabled = section.relevant;
+            }
+        }
+    }
+    // No separator at either end nor two in a row once sections went.
+    std::vector<MenuItemSpec> tidy;
+    for (MenuItemSpec& item : items) {
+        if (item.separator && (tidy.empty() || tidy.back().separator)) {
+            continue;
+        }
+        tidy.push_back(std::move(item));
+    }
+    while (!tidy.empty() && tidy.back().separator) {
+        tidy.pop_back();
+    }
+    items = std::move(tidy);
+}
+
+DependentItemTitles dependentItemTitles(int64_t stills, int64_t movies) {
+    const auto text = [](const char* key) { return platform::localized(QString::fromLatin1(key)); };
+    DependentItemTitles titles;
+    if (stills == 0 && movies == 0) {
+        titles.trashKey = QStringLiteral("trashDependentImagesMenuTitle");
+        titles.removeKey = QStringLiteral("removeDependentImagesMenuTitle");
+        return titles;
+    }
+    const QString stillWord = text(stills == 1 ? "imageBundleType_1" : "imageBundleType_1_multi");
+    const QString movieWord = text(movies == 1 ? "imageBundleType_2" : "imageBundleType_2_multi");
+    if (movies == 0) {
+        titles.phrase = stillWord;
+    } else if (stills == 0) {
+        titles.phrase = movieWord;
+    } else {
+        const QLocale locale;
+        titles.phrase = QStringLiteral("%1 %2, %3 %4")
+                            .arg(locale.toString(static_cast<qlonglong>(stills)), stillWord,
+                                 locale.toString(static_cast<qlonglong>(movies)), movieWord);
+    }
+    const bool single = stills + movies == 1;
+    titles.trashKey = single ? QStringLiteral("trashDependentImagesMenuTitle_Single")
+                             : QStringLiteral("trashDependentImagesMenuTitle_Multi");
+    titles.removeKey = single ? QStringLiteral("removeDependentImagesMenuTitle_Single")
+                              : QStringLiteral("removeDependentImagesMenuTitle_Multi");
+    return titles;
 }
 
 } // namespace sidebar

@@ -77,4 +77,27 @@ struct MoveMenuContent {
 [[nodiscard]] MoveMenuContent moveMenuContent(const std::optional<MoveSource>& source,
                                               const std::vector<MoveCandidate>& folders);
 
+// The type-specific options of a folder (the submenu of item 222): RAW+JPEG pairs (header 1, options 11 and 12),
+// Live Photos (header 2, option 21), movie headers (header 3, option 31); each option opens the choices of one
+// setting of the selected folders.
+[[nodiscard]] std::vector<MenuItemSpec> typeSpecificOptions();
+// Which sections apply to the selected folder: a section without relevancy goes (header and options) where its
+// header is present; otherwise its options are disabled. The others are enabled.
+struct TypeSpecificFacts {
+    bool hasRawJpgPairs = false;
+    bool hasLivePhotos = false;
+    bool hasQuickTimeOptionRelevancy = false;
+};
+void validateTypeSpecifics(std::vector<MenuItemSpec>& items, const TypeSpecificFacts& facts);
+
+// The titles of the items that act on the selection's group partners (16 to the Trash, 19 out of the view), from the
+// number of partners that are stills and movies: the keys, and the phrase that fills their "%1" (empty: no
+// partner, the keys take no argument).
+struct DependentItemTitles {
+    QString trashKey;    // to be worded for the desktop's Trash
+    QString removeKey;
+    QString phrase;      // already in the user's language
+};
+[[nodiscard]] DependentItemTitles dependentItemTitles(int64_t stills, int64_t movies);
+
 } // namespace sidebar

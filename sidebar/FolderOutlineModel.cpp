@@ -5,6 +5,8 @@
 #include "sidebar/FolderDates.h"
 
 #include <QtCore/QLocale>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
 
 #include <algorithm>
 #include <QtCore/QSize>
@@ -153,6 +155,17 @@ QVariant FolderOutlineModel::data(const QModelIndex& index, int role) const
         if (index.column() == 1)
             return QLocale().toString(static_cast<qlonglong>(std::max<int64_t>(folder->pics, 0)));
         return folder->title;
+    case Qt::ForegroundRole: {
+        if (index.column() != 1)
+            return {};
+        // The count in a faint tone; fainter still while the folder is loading.
+        QColor tone = QGuiApplication::palette().color(QPalette::Text);
+        tone.setAlphaF(folder->isLoaded() ? 0.5f : 0.25f);
+        return tone;
+    }
+    case IsUnsavedRole: return folder->isUnsaved;
+    case SecondLineToolTipRole:
+        return index.column() == 0 && !secondLine(*folder).isEmpty() ? folder->correctionsTooltip : QString();
     case Qt::ToolTipRole:
         if (index.column() == 0 && folder->isDisconnected)
             return platform::localized(QStringLiteral("disconnectedFolder_tooltip"));
@@ -165,16 +178,24 @@ QVariant FolderOutlineModel::data(const QModelIndex& index, int role) const
     case IsLoadedRole: return folder->isLoaded();
     case Qt::SizeHintRole: return QSize(-1, static_cast<int>(rowHeight(folder, m_displayType)));
     case SecondLineRole: {
-        if (index.column() != 0 || rowHeight(folder, m_displayType) < 42.0)
+        if (index.column() != 0)
             return {};
-        const platform::Date now = m_now ? m_now() : platform::Date::now();
-        const QString line = m_zone ? folderDateLine(m_displayType, folder->from, folder->till, now, *m_zone)
-                                    : folderDateLine(m_displayType, folder->from, folder->till, now,
-                                                     platform::TimeZone::system().icuZone());
-        return line.isEmpty() ? QStringLiteral("-") : line;
+        const QString line = secondLine(*folder);
+        if (line.isEmpty())
+            return rowHeight(folder, m_displayType) < 42.0 ? QVariant() : QVariant(QStringLiteral("-"));
+        return folder->correctionsTooltip.isEmpty() ? line : QStringLiteral("%1 *").arg(line);
     }
     default: return {};
     }
+}
+
+QString FolderOutlineModel::secondLine(const FolderRow& folder) const
+{
+    if (rowHeight(&folder, m_displayType) < 42.0)
+        return {};
+    const platform::Date now = m_now ? m_now() : platform::Date::now();
+    return m_zone ? folderDateLine(m_displayType, folder.from, folder.till, now, *m_zone)
+                  : folderDateLine(m_displayType, folder.from, folder.till, now, platform::TimeZone::system().icuZone());
 }
 
 void FolderOutlineModel::refreshRows()

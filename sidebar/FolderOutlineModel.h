@@ -23,6 +23,8 @@ public:
         SecondLineRole,     // date range or age; empty for one-line rows
         KindRole,
         IsLoadedRole,
+        IsUnsavedRole,              // the folder has changes not yet saved
+        SecondLineToolTipRole,      // the corrections behind the " *" of the second line; empty without one
     };
 
     explicit FolderOutlineModel(QObject* parent = nullptr);
@@ -57,6 +59,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    // The date range or age of a two-line row; empty for one line or a folder without dates.
+    [[nodiscard]] QString secondLine(const FolderRow& folder) const;
+
     FolderTree m_tree;
     int m_displayType = 3;
     std::function<platform::Date()> m_now;

@@ -2,6 +2,7 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "sidebar/FolderTooltips.h"
 
 #include <algorithm>
 #include <array>
@@ -41,7 +42,7 @@ FolderTree::FolderTree(const std::vector<FolderRow>& folders)
     flatten();
 }
 
-FolderRow FolderTree::rowForFolder(const MySingleFolder& folder, int idx)
+FolderRow FolderTree::rowForFolder(MySingleFolder& folder, int idx)
 {
     FolderRow row;
     row.title = folder.sfFolder();
@@ -56,6 +57,14 @@ FolderRow FolderTree::rowForFolder(const MySingleFolder& folder, int idx)
     row.pics = folder.sfPics();
     row.isAdvanced = folder.isAdvanced();
     row.type = folderKind(row.editMode, row.exifIgnored);
+    row.isUnsaved = row.isLoaded() && folder.isUnsavedFolder();
+    if (!row.exifIgnored) {
+        FolderTooltipFacts facts;
+        facts.affectedByZoneCorrection = folder.isFolderAffectedByTZC();
+        facts.movieHeaderCorrection = folder.isQuicktimeMVHDTimezoneCorrectionEnabled() && folder.hasQTMvhd();
+        facts.affectedByLivePhotoSort = folder.isFolderAffectedByLPSortModifier();
+        row.correctionsTooltip = nameTooltip(facts);
+    }
     return row;
 }
 
@@ -63,7 +72,7 @@ FolderTree FolderTree::fromCollection(const MyDroppedFolders& collection)
 {
     std::vector<FolderRow> rows;
     int idx = 0;
-    for (const MySingleFolder* folder : collection.droppedFolders()) {
+    for (MySingleFolder* folder : collection.droppedFolders()) {
         if (folder)
             rows.push_back(rowForFolder(*folder, idx));
         ++idx;

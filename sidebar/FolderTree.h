@@ -29,6 +29,10 @@ struct FolderRow {
     int64_t pics = -1;             // media count; negative while the folder is still loading
     int type = 1;                  // folder kind, see folderKind()
     bool isAdvanced = false;       // only chosen files of the folder were imported
+    bool isUnsaved = false;        // the folder has changes not yet saved (a mark before its icon)
+    // The corrections that change how the folder's dates read (a zone correction, the movie-header zone, the folder's
+    // own Live Photo sort), or empty; its date line then ends in " *" and explains itself in a tool tip.
+    QString correctionsTooltip;
 
     [[nodiscard]] bool isLoaded() const { return pics >= 0; }
 };
@@ -50,7 +54,7 @@ public:
     FolderTree() = default;
     explicit FolderTree(const std::vector<FolderRow>& folders);
 
-    static FolderRow rowForFolder(const MySingleFolder& folder, int idx);
+    static FolderRow rowForFolder(MySingleFolder& folder, int idx);
     static FolderTree fromCollection(const MyDroppedFolders& collection);
 
     [[nodiscard]] const std::vector<FolderGroup>& groups() const { return m_groups; }

@@ -81,6 +81,27 @@ struct OneFolderApp {
     bool imported = false;
 };
 
+// The application launched with the folders "One" and "Two" of one empty media file each, both imported, and the
+// outline's model.
+struct TwoFolderApp {
+    TwoFolderApp() {
+        controller.applicationDidFinishLaunching();
+        controller.openFolders({mediaFolder(photos, "One", 1), mediaFolder(photos, "Two", 1)});
+        imported = waitUntil([&] {
+            return !controller.folderImporter()->isImporting() && controller.theDataSource().count() == 2 &&
+                   controller.theDataSource().droppedFolders().back()->sfPics() >= 0;
+        });
+        outline = folderOutline(controller);
+        model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    }
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    AppController controller;
+    bool imported = false;
+    QTreeView* outline = nullptr;
+    sidebar::FolderOutlineModel* model = nullptr;
+};
+
 // The application's own state store: a folder imported and shifted, the state kept at quit, and the next start
 // brings the folder back with its shift, consuming the saved state.
 TEST(AppController, RealStateStoreKeepsTheFoldersAcrossAQuit) {
@@ -158,6 +179,53 @@ TEST(AppController, ViewMenuInformationSizeFollowsTheShownView) {
     EXPECT_EQ(defaults.boolForKey(QStringLiteral("vqsFspDimsNonKeepers")), !dims);
     menus.validate();
     EXPECT_FALSE(menus.item(QStringLiteral("toggleNonKeepersDimming:"))->isEnabled());   // no full-screen grid
+}
+
+// The View menu's orders of equal dates and thumbnail modes: each item stores its setting once and is checked after it;
+// a new Live Photo order makes the stills find their exact times again; new folder colours reach the views.
+TEST(AppController, ViewMenuSortingThumbnailModesAndNewColours) {
+    OneFolderApp app(1);
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    platform::UserDefaults& defaults = controller.userDefaults();
+    MainMenus& menus = *controller.menus();
+    MySingleFolder& folder = *controller.theDataSource().droppedFolders().front();
+    MySinglePic* still = folder.addPic(std::make_unique<MySinglePic>(QStringLiteral("LP.HEIC"), &folder, 1,
+                                                                     platform::Date::fromSecondsSince1970(1.6e9)));
+    MySinglePic* movie = folder.addDependentPic(
+        std::make_unique<MySinglePic>(QStringLiteral("LP.MOV"), &folder, 16, platform::Date::fromSecondsSince1970(1.6e9)),
+        MySingleFolder::DependentKind::LivePhoto);
+    still->setBundleDependentImage(movie);
+    movie->setBundleMasterImage(still);
+    still->setLivePhotoExactTimeCached(platform::Date::fromSecondsSince1970(1.6e9 + 0.5));
+
+    const bool byMovie = defaults.boolForKey(QStringLiteral("sortLPsByMov"));
+    controller.perform(QStringLiteral("changeLivePhotoSortMode:"), byMovie ? 0 : 1);
+    EXPECT_EQ(defaults.boolForKey(QStringLiteral("sortLPsByMov")), !byMovie);
+    EXPECT_FALSE(still->livePhotoExactTimeCached().has_value());
+    menus.validate();
+    EXPECT_TRUE(menus.item(QStringLiteral("changeLivePhotoSortMode:"), byMovie ? 0 : 1)->isChecked());
+    EXPECT_FALSE(menus.item(QStringLiteral("changeLivePhotoSortMode:"), byMovie ? 1 : 0)->isChecked());
+
+    controller.perform(QStringLiteral("changeSlideshowOnlyMode:"), 1);
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("isSlideshowOnlyAltMode")));
+    controller.perform(QStringLiteral("changeAutoThumbMode:"), 4);
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("autoThumbModeMovies")), 4);
+    controller.perform(QStringLiteral("changedAutoBGThumbGeneration:"), 5);
+    EXPECT_FALSE(defaults.boolForKey(QStringLiteral("autoBGThumbGeneration")));
+    menus.validate();
+    EXPECT_TRUE(menus.item(QStringLiteral("changeSlideshowOnlyMode:"), 1)->isChecked());
+    EXPECT_TRUE(menus.item(QStringLiteral("changeAutoThumbMode:"), 4)->isChecked());
+    EXPECT_FALSE(menus.item(QStringLiteral("changeAutoThumbMode:"), 3)->isChecked());
+    EXPECT_TRUE(menus.item(QStringLiteral("changedAutoBGThumbGeneration:"), 5)->isChecked());
+    controller.perform(QStringLiteral("changedAutoBGThumbGeneration:"), 6);
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("autoBGThumbGeneration")));
+
+    int coloured = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("prefsChangedColors"), [&](const platform::Notification&) { ++coloured; });
+    platform::NotificationCenter::main().post(QStringLiteral("prefsChanged"));
+    EXPECT_EQ(coloured, 1);
 }
 
 // The navigation travels in a saved state's interface data and comes back with it; values no window has are left.
@@ -708,17 +776,11 @@ TEST(AppController, ClosingACleanFolderNeedsNoQuestion) {
 
 // A right click on the outline gives the selected folder's menu, another folder's menu or the empty area's.
 TEST(AppController, TheOutlineOffersTheFolderMenus) {
-    ShellEnvironment environment;
-    QTemporaryDir photos;
-    AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.openFolders({mediaFolder(photos, "One", 1), mediaFolder(photos, "Two", 1)});
-    ASSERT_TRUE(waitUntil([&] {
-        return !controller.folderImporter()->isImporting() && controller.theDataSource().count() == 2 &&
-               controller.theDataSource().droppedFolders().back()->sfPics() >= 0;
-    }));
-    auto* outline = folderOutline(controller);
-    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    TwoFolderApp app;
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    QTreeView* outline = app.outline;
+    sidebar::FolderOutlineModel* model = app.model;
     ASSERT_TRUE(model->indexOfFolder(0).isValid() && model->indexOfFolder(1).isValid());
     EXPECT_FALSE(qvariant_cast<QIcon>(model->indexOfFolder(0).data(Qt::DecorationRole)).isNull());
     outline->setCurrentIndex(model->indexOfFolder(0));
@@ -747,6 +809,34 @@ TEST(AppController, TheOutlineOffersTheFolderMenus) {
     controller.showFolderMenu(QPoint(5, outline->viewport()->height() - 2));
     ASSERT_NE(controller.openFolderMenu(), nullptr);
     EXPECT_FALSE(menuTitles(controller.openFolderMenu()).contains(platform::localized("menu_revealFolder")));
+}
+
+// A menu made for a folder names that folder, not its place in the list: when the folder is closed while the menu is
+// open, its items act on no other folder and the user is told.
+TEST(AppController, AFolderClosedWhileItsMenuIsOpenIsReportedNotReplaced) {
+    TwoFolderApp app;
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    app.outline->setCurrentIndex(app.model->indexOfFolder(0));
+    MySingleFolder* first = controller.theDataSource().droppedFolders()[0];
+    ASSERT_EQ(controller.selectedFolder(), first);
+
+    controller.showFolderMenu(app.outline->visualRect(app.model->indexOfFolder(1)).center());
+    QMenu* menu = controller.openFolderMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* select = nullptr;
+    for (QAction* action : menu->actions()) {
+        select = action->text() == platform::localized("menu_selectFolder") ? action : select;
+    }
+    ASSERT_NE(select, nullptr);
+    controller.theDataSource().deleteFolder(*controller.theDataSource().droppedFolders()[1]);
+    ASSERT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 1; }));
+    select->trigger();
+    auto* alert = controller.mainWindow()->findChild<QMessageBox*>(QStringLiteral("folderGoneAlert"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->text().contains(QStringLiteral("Two")));
+    EXPECT_EQ(controller.selectedFolder(), first);
+    alert->close();
 }
 
 // The toolbar's folder button opens the selected folder's menu (the imported folder became the selected one), or the

@@ -1,5 +1,7 @@
 #include "sidebar/FolderMenuCatalog.h"
 
+#include "platform/Localized.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 
@@ -95,4 +97,55 @@ TEST(FolderMenuCatalog, EditModeItemsShowTheModeAndRefuseSwitchesThatWouldLoseWo
     EXPECT_TRUE(mode(2, c).enabled);
     c.isAppBlocked = true;
     EXPECT_FALSE(mode(2, c).enabled);
+}
+
+// The type-specific options keep the sections of the kinds the folders have; a copy whose headers already went only
+// enables or disables what is left.
+TEST(FolderMenuCatalog, TypeSpecificOptionsKeepTheSectionsThatApply) {
+    const auto tags = [](const std::vector<MenuItemSpec>& items) {
+        std::vector<int> shown;
+        for (const MenuItemSpec& item : items) {
+            shown.push_back(item.separator ? -1 : item.tag);
+        }
+        return shown;
+    };
+    std::vector<MenuItemSpec> items = sidebar::typeSpecificOptions();
+    EXPECT_EQ(tags(items), (std::vector<int>{1, 11, 12, -1, 2, 21, -1, 3, 31}));
+    sidebar::validateTypeSpecifics(items, {.hasRawJpgPairs = false, .hasLivePhotos = true});
+    EXPECT_EQ(tags(items), (std::vector<int>{2, 21}));
+    EXPECT_TRUE(items[1].enabled);
+    ASSERT_EQ(items[1].submenu.size(), 3u);
+    EXPECT_EQ(items[1].submenu[2].action, QStringLiteral("toggleSortLPsByMovModifier:"));
+    // Opened again after the folder lost its Live Photos: the option stays, disabled.
+    std::vector<MenuItemSpec> optionOnly = {items[1]};
+    sidebar::validateTypeSpecifics(optionOnly, {});
+    ASSERT_EQ(optionOnly.size(), 1u);
+    EXPECT_FALSE(optionOnly[0].enabled);
+    // A folder without pairs and without movie headers keeps nothing.
+    items = sidebar::typeSpecificOptions();
+    sidebar::validateTypeSpecifics(items, {});
+    EXPECT_TRUE(items.empty());
+}
+
+// The items for the selection's group partners name what they act on.
+TEST(FolderMenuCatalog, GroupPartnerItemsNameTheirFiles) {
+    const auto word = [](const char* key) { return platform::localized(QString::fromLatin1(key)); };
+    const struct {
+        int64_t stills;
+        int64_t movies;
+        const char* trashKey;
+        QString phrase;
+    } cases[] = {
+        {0, 0, "trashDependentImagesMenuTitle", QString()},
+        {1, 0, "trashDependentImagesMenuTitle_Single", word("imageBundleType_1")},
+        {0, 3, "trashDependentImagesMenuTitle_Multi", word("imageBundleType_2_multi")},
+        {1, 1, "trashDependentImagesMenuTitle_Multi",
+         QStringLiteral("1 %1, 1 %2").arg(word("imageBundleType_1"), word("imageBundleType_2"))},
+    };
+    for (const auto& c : cases) {
+        const sidebar::DependentItemTitles titles = sidebar::dependentItemTitles(c.stills, c.movies);
+        EXPECT_EQ(titles.trashKey, QLatin1String(c.trashKey)) << c.stills << " " << c.movies;
+        EXPECT_EQ(titles.phrase, c.phrase);
+        EXPECT_EQ(titles.removeKey.startsWith(QLatin1String("removeDependentImagesMenuTitle")), true);
+    }
 }

@@ -62,3 +62,38 @@ TEST(FolderOutlineModel, GroupsOverFoldersWithCountsAgesAndSelectableLoadedFolde
     model.setFolderDisplayType(0);
     EXPECT_EQ(model.data(model.index(1, 0, model.index(0, 0)), Qt::SizeHintRole).toSize().height(), 24);
 }
+
+// A folder with unsaved work carries the mark before its icon; corrections behind its dates end the date line in " *"
+// and explain themselves on it; the count of a loading folder is fainter than a loaded one's.
+TEST(FolderOutlineModel, UnsavedMarkCorrectedDatesAndTheLoadingCountsTone)
+{
+    constexpr double kNow = 1781517600.0;
+    FolderOutlineModel model;
+    model.setClock([] { return platform::Date::fromSecondsSince1970(kNow); },
+                   std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone("Europe/Berlin")));
+    model.setFolderDisplayType(5);
+    FolderRow corrected = folder(0, 1, 3, kNow);
+    corrected.isUnsaved = true;
+    corrected.correctionsTooltip = QStringLiteral("time-zone correction");
+    FolderRow plain = folder(1, 1, 5, kNow);
+    FolderRow loading = folder(2, 1, -1, kNow);
+    loading.correctionsTooltip = QStringLiteral("time-zone correction");
+    model.setTree(FolderTree(std::vector<FolderRow>{corrected, plain, loading}));
+
+    const QModelIndex group = model.index(0, 0);
+    const QModelIndex first = model.indexOfFolder(0);
+    const QModelIndex second = model.indexOfFolder(1);
+    const QModelIndex third = model.indexOfFolder(2);
+    EXPECT_EQ(model.data(first, FolderOutlineModel::SecondLineRole).toString(), QStringLiteral("Today *"));
+    EXPECT_EQ(model.data(first, FolderOutlineModel::SecondLineToolTipRole).toString(), corrected.correctionsTooltip);
+    EXPECT_TRUE(model.data(first, FolderOutlineModel::IsUnsavedRole).toBool());
+    EXPECT_EQ(model.data(second, FolderOutlineModel::SecondLineRole).toString(), QStringLiteral("Today"));
+    EXPECT_TRUE(model.data(second, FolderOutlineModel::SecondLineToolTipRole).toString().isEmpty());
+    EXPECT_FALSE(model.data(second, FolderOutlineModel::IsUnsavedRole).toBool());
+    EXPECT_TRUE(model.data(third, FolderOutlineModel::SecondLineToolTipRole).toString().isEmpty());   // one line
+    EXPECT_FALSE(model.data(group, FolderOutlineModel::IsUnsavedRole).toBool());
+
+    const QColor loaded = model.data(second.siblingAtColumn(1), Qt::ForegroundRole).value<QColor>();
+    const QColor loadingTone = model.data(third.siblingAtColumn(1), Qt::ForegroundRole).value<QColor>();
+    EXPECT_LT(loadingTone.alphaF(), loaded.alphaF());
+}

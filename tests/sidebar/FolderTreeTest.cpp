@@ -1,6 +1,8 @@
 #include "sidebar/FolderTree.h"
 
 #include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
 
 #include <gtest/gtest.h>
 
@@ -135,3 +137,24 @@ TEST(FolderTree, RowCopiesTheFolderFacts)
     EXPECT_EQ(row.path, folder.sfFolderPath());
     EXPECT_FALSE(row.isLoaded());
 }
+
+// The unsaved state and the corrections that change how a loaded folder's dates read come with its row.
+TEST(FolderTree, RowCarriesTheUnsavedStateAndTheCorrections)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    MySingleFolder folder(dir.path(), false);
+    folder.addPic(std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), &folder, 1,
+                                                platform::Date::fromSecondsSince1970(1.6e9)));
+    folder.sfUpdatePicsFromAndTill();
+    FolderRow row = FolderTree::rowForFolder(folder, 0);
+    EXPECT_FALSE(row.isUnsaved);
+    EXPECT_TRUE(row.correctionsTooltip.isEmpty());
+
+    folder.setSfDateModificationsFromTimeInterval(3600.0, false);
+    folder.setTimeZonesDefaultName(false, QStringLiteral("Pacific/Chatham"));
+    row = FolderTree::rowForFolder(folder, 0);
+    EXPECT_TRUE(row.isUnsaved);
+    EXPECT_EQ(row.correctionsTooltip, platform::localized(QStringLiteral("formatType_correction_tzc_description")));
+}
+
