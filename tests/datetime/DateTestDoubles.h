@@ -225,6 +225,7 @@ inline std::unique_ptr<MySingleFolder> folderWith(const QString& path, const std
         pic->setIndexInFolder_full(index);
     }
     folder->sfUpdatePicsFromAndTill();
+    folder->updateFolderValuesOnPicMoveSilent();
     return folder;
 }
 

@@ -361,9 +361,11 @@ TEST(TimeZoneSheetModel, AmbiguityChoicesForMastersDependentsAndWholeGroups) {
     // A mixed choice turns every stamp to the alternative; dependents only then turn the dependent back.
     f.sheet.useAmbiguityAlternative(1, State::Mixed);
     EXPECT_EQ(pairs(), (Pairs{{1, 1}, {1, 0}}));
+    f.sheet.prepareContextMenu(0);
     f.sheet.useAmbiguityAlternative(3, State::On);
     EXPECT_EQ(pairs(), (Pairs{{1, 0}, {1, 0}}));
     // Whole groups: only the pair, both members.
+    f.sheet.prepareContextMenu(0);
     f.sheet.useAmbiguityAlternative(4, State::Off);
     EXPECT_EQ(pairs(), (Pairs{{1, 1}, {1, 0}}));
     f.sheet.undoManager().undo();
