@@ -225,7 +225,7 @@ inline std::unique_ptr<MySingleFolder> folderWith(const QString& path, const std
         pic->setIndexInFolder_full(index);
     }
     folder->sfUpdatePicsFromAndTill();
-    folder->updateFolderValuesOnPicMoveSilent();
+    folder->setMediaTypesState(1); // stills only, as the import records it
     return folder;
 }
 
