@@ -187,6 +187,10 @@ public:
     bool isAppBlocked() const override { return m_app.isAppBlocked(); }
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
     bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    bool isVqsSelectionModeVisible() const override {
+        return HubModeQueries::isVqsSelectionModeVisible(m_app.previewState());
+    }
+    void selectFolderWithCurrentImage() override { m_app.perform(QStringLiteral("selectFolderWithCurrentImage:")); }
     int64_t expressImportsRunning() const override { return m_app.isBlockedThroughExpress(); }
     void buildNewSource() override { m_app.buildNewSource(); }
     // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.

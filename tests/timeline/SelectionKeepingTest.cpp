@@ -85,6 +85,29 @@ TEST_F(SelectionKeepingTest, TheGridKeepsItsAnchorAndTakesTheRestoredSelectionTo
     main.setGridView(nullptr);
 }
 
+// A kept selection target of another folder: with the grid's selection mode shown it becomes the preview origin's
+// main item and the sidebar follows it to its folder; on the strips alone it stays a target and the folder stays.
+TEST_F(SelectionKeepingTest, TheGridTakesAnotherFoldersItemAndTheSidebarFollows) {
+    for (const bool gridShown : {true, false}) {
+        SCOPED_TRACE(gridShown);
+        MyTimeline& main = f.main();
+        timeline_testing::RecordingView grid;
+        main.setGridView(&grid);
+        f.hub.gridSelectionMode = gridShown;
+        f.hub.folderSwitches = 0;
+        main.clearSelectionForced();
+        main.setCurrentSelectionTarget(f.itemsB[1]);
+        filter.hidden = {f.itemsA[2]};
+        rebuild(1);
+        EXPECT_EQ(main.picSelection(), gridShown ? f.itemsB[1] : nullptr);
+        EXPECT_EQ(main.currentSelectionTarget(), gridShown ? nullptr : f.itemsB[1]);
+        EXPECT_EQ(f.hub.folderSwitches, gridShown ? 1 : 0);
+        filter.hidden.clear();
+        rebuild(0);
+        main.setGridView(nullptr);
+    }
+}
+
 // A delayed refresh that hides the selection selects the next shown item and forgets the memory.
 TEST_F(SelectionKeepingTest, DelayedRefreshMovesToTheNextShownItem) {
     MyTimeline& main = f.main();

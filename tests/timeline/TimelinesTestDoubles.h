@@ -78,6 +78,7 @@ public:
         affected.push_back(type);
     }
     void applyDropDateChange(const DropDateChange& change) override { dropChanges.push_back(change); }
+    void selectFolderWithCurrentImage() override { ++folderSwitches; }
 
     MediaFolder* selected = nullptr;
     bool blocked = false;
@@ -85,6 +86,7 @@ public:
     bool fullScreen = false;
     bool gridSelectionMode = false;
     int rebuilds = 0;
+    int folderSwitches = 0;
     std::vector<int64_t> affected;
     std::vector<DropDateChange> dropChanges;
     std::function<void()> rebuild;

@@ -28,6 +28,8 @@ public:
     // The full-screen preview or the full-screen grid is in front.
     [[nodiscard]] virtual bool isFspOrVqsFspInFront() const { return false; }
     [[nodiscard]] virtual bool isRestoreInProgress() const { return false; }
+    // The sidebar selects the folder of the preview-origin's main item (or selection target) and shows its row.
+    virtual void selectFolderWithCurrentImage() {}
     // Express imports (folders taken in without their metadata) in progress.
     [[nodiscard]] virtual int64_t expressImportsRunning() const { return 0; }
     // Imports pause while the keyboard move runs (no rebuild from an import lands between two steps); the

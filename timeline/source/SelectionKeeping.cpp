@@ -85,6 +85,7 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
     build();
 
     MediaFolder* selectedFolder = timelines.hub().selectedFolder();
+    bool switchFolder = false;
     for (Capture& capture : captures) {
         MyTimeline& t = *capture.timeline;
         MySinglePic* prev = capture.oldSelection;
@@ -183,8 +184,14 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
                 t.setPreFilter_multiSelection({});
                 t.setPreFilter_selection_oldX(0);
             }
-            // 6. Applied; a multi-selection that does not hold the new main item is given up.
-            if (!next || !belongsTo(next, selectedFolder)) {
+            // 6. Applied; a multi-selection that does not hold the new main item is given up. With the grid in
+            // front, an item of another folder becomes the preview origin's main item and the sidebar follows it
+            // to its folder once every timeline is done (not from a compound selection).
+            const bool ofOtherFolder = next && !belongsTo(next, selectedFolder);
+            const bool followed =
+                ofOtherFolder && capture.grid && isOrigin && !(selectedFolder && selectedFolder->isCompound());
+            switchFolder = switchFolder || followed;
+            if (!next || (ofOtherFolder && !followed)) {
                 t.setPicSelectionSilent(nullptr);
                 t.setCurrentSelectionTarget(next);
                 t.refreshPic(next);
@@ -240,6 +247,9 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
     for (Capture& capture : captures) {
         capture.timeline->setFocusX(kNoFocus);
         capture.timeline->setPicToKeepFocused(nullptr);
+    }
+    if (switchFolder) {
+        timelines.hub().selectFolderWithCurrentImage();
     }
     timelines.postNotification(QStringLiteral("refreshSelectionListSourceIfVisisble"));
 }
