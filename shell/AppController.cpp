@@ -1894,6 +1894,7 @@ void AppController::registerCommands() {
         m_mainWindowController->navigator().toggleMainNavi(tag, MainNavigator::Source::MenuItem);
     });
     c.insert(key("toggleSplits:"), [this](qint64 tag) { m_mainWindowController->navigator().toggleSplits(tag); });
+    c.insert(key("swapMultiView:"), [this](qint64) { swapMultiView(true); });
     c.insert(key("toggleSidebar:"), [this](qint64) { m_mainWindowController->splitController().toggleSidebar(); });
     c.insert(key("changePopoverCurrentSize:"), [this](qint64 tag) { m_mainWindowController->changePopoverCurrentSize(tag); });
     c.insert(key("toggleFullScreen:"), [this](qint64) {

@@ -426,6 +426,10 @@ public:
     // From the grid the previews follow: its selection target becomes the main item alone (else the main item
     // stays), and that item's folder the selected folder.
     void selectFolderWithAndCurrentVqsSelection();
+    // The other pane becomes the active one: the other strip while the timelines show, the other grid while the
+    // grid shows its two timelines side by side. A focus held elsewhere (`keepFocus`: the command came from a menu)
+    // goes back there, the previews then following the new pane.
+    void swapMultiView(bool keepFocus);
     // A short status in the open folders window (only while the folder bar shows and the window is open).
     void showTempStatus(const QString& text);
     // A status shown for a moment in the status text: when `durationMs` has passed it ends

@@ -1,0 +1,62 @@
+// Swapping the active pane: with two timelines shown, the other strip (or, while the grid shows them side by side,
+// the other grid) becomes the one the previews, the menus and the keys follow.
+#include "shell/AppController.h"
+
+#include "folders/MyCompoundFolder.h"
+#include "folders/MySingleFolder.h"
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
+#include "shell/FolderShiftBarController.h"
+#include "shell/MainWindow.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <QtWidgets/QWidget>
+
+void AppController::swapMultiView(bool keepFocus) {
+    MainWindow* window = mainWindow();
+    MyTimelinesController& timelines = *m_timelinesController;
+    if (!window || timelines.visibleTimelines().size() < 2) {
+        return;
+    }
+    QWidget* before = keepFocus ? window->focusWidget() : nullptr;
+    MyTimeline& origin = timelines.timeline_previewOrigin();
+    MyTimeline* other = timelines.theOtherTimeline(origin);
+    QWidget* originPane = nullptr;
+    QWidget* otherPane = nullptr;
+    const HubModeQueries::PreviewState state = previewState();
+    if (!isAnyPrevOpening()) {
+        originPane = dynamic_cast<QWidget*>(origin.view());
+        otherPane = other ? dynamic_cast<QWidget*>(other->view()) : nullptr;
+    } else if (state.splitType == 0 && HubModeQueries::isVqsSelectionModeVisible(state) && m_vqsController) {
+        for (VQSController* grid : m_vqsController->controllersOfVisibleGrids()) {
+            VQSView* view = grid->theView();
+            if (&view->theTimelineView() == &origin) {
+                originPane = view;
+            } else if (&view->theTimelineView() == other) {
+                otherPane = view;
+            }
+        }
+    }
+    // A split beside the list or the map shows one grid only; which one it shows does not change here.
+    if (!other || !otherPane) {
+        return;
+    }
+    timelines.setLastFirstResp(other);
+    otherPane->setFocus(Qt::OtherFocusReason);
+    if (before && before != originPane && before != otherPane && before != window) {
+        before->setFocus(Qt::OtherFocusReason);
+        timelines.postSelectionChanged();
+    }
+    // A folder changed item by item shows the new pane's selection in its bar.
+    if (selectedFolderMode() == 2) {
+        if (auto* single = dynamic_cast<MySingleFolder*>(m_selectedFolder)) {
+            single->setLastChangedPicIndex(-2);
+        } else if (auto* compound = dynamic_cast<MyCompoundFolder*>(m_selectedFolder)) {
+            compound->setLastChangedPicIndex(-2);
+        }
+        if (m_folderShiftBar) {
+            m_folderShiftBar->updateSinglePicSelectionUI();
+        }
+    }
+}

@@ -1,0 +1,69 @@
+#include "shell/AppController.h"
+#include "shell/MainNavigation.h"
+#include "shell/MainNavigator.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowController.h"
+#include "shell/MyTimelineView.h"
+
+#include "grid/VQSView.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "tests/shell/DragTestSupport.h"
+
+#include <QtWidgets/QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+// With two timelines the swap makes the other pane the active one, back and forth: the other strip while the
+// timelines show, the other grid while the grid shows both. A focus held elsewhere stays there while the previews
+// follow the new pane.
+TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
+    TwelvePicturesApp app;
+    ASSERT_NE(app.openChangingItemByItem(), nullptr);
+    AppController& controller = app.controller;
+    controller.perform(QStringLiteral("addTimelineMirror:"));
+    MyTimelinesController& timelines = controller.timelinesController();
+    ASSERT_EQ(timelines.visibleTimelines().size(), 2u);
+    MyTimeline& main = timelines.theTimelineView_1();
+    MyTimeline& mirror = *timelines.theOtherTimeline(main);
+    QWidget* window = controller.mainWindow();
+    timelines.setLastFirstResp(&main);
+
+    controller.perform(QStringLiteral("swapMultiView:"));
+    EXPECT_EQ(&timelines.timeline_previewOrigin(), &mirror);
+    EXPECT_EQ(window->focusWidget(), dynamic_cast<QWidget*>(mirror.view()));
+    controller.perform(QStringLiteral("swapMultiView:"));
+    EXPECT_EQ(&timelines.timeline_previewOrigin(), &main);
+    EXPECT_EQ(window->focusWidget(), dynamic_cast<QWidget*>(main.view()));
+
+    // A field keeps the keys; the previews follow the other strip.
+    auto* field = new QLineEdit(window->centralWidget());
+    field->setFocus(Qt::OtherFocusReason);
+    controller.perform(QStringLiteral("swapMultiView:"));
+    EXPECT_EQ(&timelines.timeline_previewOrigin(), &mirror);
+    EXPECT_EQ(window->focusWidget(), field);
+    delete field;
+
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    auto* grid1 = window->findChild<VQSView*>(QStringLiteral("grid1"));
+    ASSERT_TRUE(grid1 && grid1->isVisible());
+    const auto gridOf = [&](const MyTimeline& timeline) -> VQSView* {
+        for (VQSView* grid : window->findChildren<VQSView*>()) {
+            if (&grid->theTimelineView() == &timeline && grid->isVisible()) {
+                return grid;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(gridOf(main), nullptr);
+    ASSERT_NE(gridOf(mirror), nullptr);
+    controller.perform(QStringLiteral("swapMultiView:"));
+    EXPECT_EQ(&timelines.timeline_previewOrigin(), &main);
+    EXPECT_EQ(window->focusWidget(), gridOf(main));
+    controller.perform(QStringLiteral("swapMultiView:"));
+    EXPECT_EQ(&timelines.timeline_previewOrigin(), &mirror);
+    EXPECT_EQ(window->focusWidget(), gridOf(mirror));
+}
