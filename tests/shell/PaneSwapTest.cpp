@@ -29,7 +29,7 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     ASSERT_EQ(timelines.visibleTimelines().size(), 2u);
     MyTimeline& main = timelines.theTimelineView_1();
     MyTimeline& mirror = *timelines.theOtherTimeline(main);
-    QWidget* window = controller.mainWindow();
+    MainWindow* window = controller.mainWindow();
     timelines.setLastFirstResp(&main);
 
     controller.perform(QStringLiteral("swapMultiView:"));
