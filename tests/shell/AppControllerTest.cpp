@@ -202,7 +202,8 @@ TEST(AppController, ViewMenuSortingThumbnailModesAndNewColours) {
     const bool byMovie = defaults.boolForKey(QStringLiteral("sortLPsByMov"));
     controller.perform(QStringLiteral("changeLivePhotoSortMode:"), byMovie ? 0 : 1);
     EXPECT_EQ(defaults.boolForKey(QStringLiteral("sortLPsByMov")), !byMovie);
-    EXPECT_FALSE(still->livePhotoExactTimeCached().has_value());
+    // The stale exact time is gone (the refresh may have found the still's exact time again).
+    EXPECT_NE(still->livePhotoExactTimeCached(), std::optional(platform::Date::fromSecondsSince1970(1.6e9 + 0.5)));
     menus.validate();
     EXPECT_TRUE(menus.item(QStringLiteral("changeLivePhotoSortMode:"), byMovie ? 0 : 1)->isChecked());
     EXPECT_FALSE(menus.item(QStringLiteral("changeLivePhotoSortMode:"), byMovie ? 1 : 0)->isChecked());

@@ -11,6 +11,7 @@
 
 #include "tests/shell/DragTestSupport.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,10 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     MyTimeline& main = timelines.theTimelineView_1();
     MyTimeline& mirror = *timelines.theOtherTimeline(main);
     MainWindow* window = controller.mainWindow();
+    // The keyboard focus moves only inside the active window.
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     timelines.setLastFirstResp(&main);
 
     controller.perform(QStringLiteral("swapMultiView:"));
