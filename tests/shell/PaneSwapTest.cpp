@@ -36,6 +36,8 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     timelines.setLastFirstResp(&main);
+    dynamic_cast<QWidget*>(main.view())->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(window->focusWidget(), dynamic_cast<QWidget*>(main.view()));
 
     controller.perform(QStringLiteral("swapMultiView:"));
     EXPECT_EQ(&timelines.timeline_previewOrigin(), &mirror);
@@ -46,6 +48,7 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
 
     // A field keeps the keys; the previews follow the other strip.
     auto* field = new QLineEdit(window->centralWidget());
+    field->show();
     field->setFocus(Qt::OtherFocusReason);
     controller.perform(QStringLiteral("swapMultiView:"));
     EXPECT_EQ(&timelines.timeline_previewOrigin(), &mirror);
@@ -65,10 +68,13 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     };
     ASSERT_NE(gridOf(main), nullptr);
     ASSERT_NE(gridOf(mirror), nullptr);
+    // Bringing the grid forward makes one of them the active pane; the swap goes to the other one and back.
+    MyTimeline& first = timelines.timeline_previewOrigin();
+    MyTimeline& second = *timelines.theOtherTimeline(first);
     controller.perform(QStringLiteral("swapMultiView:"));
-    EXPECT_EQ(&timelines.timeline_previewOrigin(), &main);
-    EXPECT_EQ(window->focusWidget(), gridOf(main));
+    EXPECT_EQ(&timelines.timeline_previewOrigin(), &second);
+    EXPECT_EQ(window->focusWidget(), gridOf(second));
     controller.perform(QStringLiteral("swapMultiView:"));
-    EXPECT_EQ(&timelines.timeline_previewOrigin(), &mirror);
-    EXPECT_EQ(window->focusWidget(), gridOf(mirror));
+    EXPECT_EQ(&timelines.timeline_previewOrigin(), &first);
+    EXPECT_EQ(window->focusWidget(), gridOf(first));
 }
