@@ -2,7 +2,7 @@
 // a picture of the window: as the overlay asks for it, only what the pile covered and covers now, the views below
 // drawn again with it; beside drawing the whole window for every frame. Each frame moves the pointer by 4 points.
 #include "bench/BenchFixtures.h"
-#include "shell/DragSessionOverlay.h"
+#include "shell/window/DragSessionOverlay.h"
 #include "timeline/view/DraggingSession.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 
 #include "bench/BenchFixtures.h"
 #include "folders/DroppedItem.h"
-#include "folders/ImportBookkeeping.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"

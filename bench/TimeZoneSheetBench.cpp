@@ -12,7 +12,7 @@
 #include "datetime/TimeZoneSheetModel.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
-#include "shell/TimeZoneSheet.h"
+#include "shell/sheets/TimeZoneSheet.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>

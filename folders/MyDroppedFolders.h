@@ -1,8 +1,8 @@
 #pragma once
 
 #include "folders/DroppedItem.h"
-#include "folders/FolderImportEntry.h"
-#include "folders/ImportOptions.h"
+#include "folders/import/FolderImportEntry.h"
+#include "folders/import/ImportOptions.h"
 #include "media/MyFullScreenSimpleCache.h"
 #include "platform/NotificationCenter.h"
 

@@ -9,7 +9,7 @@
 #include "folders/FolderSelectionList.h"
 #include "folders/FolderSidebar.h"
 #include "folders/FolderTimeZonePicker.h"
-#include "folders/FolderWatching.h"
+#include "folders/watch/FolderWatching.h"
 #include "folders/MySingleFolder.h"
 #include "folders/OpenFoldersHub.h"
 #include "media/AppHub.h"

@@ -1,7 +1,7 @@
 #include "folders/MySingleFolder.h"
 
 #include "folders/FreedesktopTrash.h"
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/TimestampCodecs.h"

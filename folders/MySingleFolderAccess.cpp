@@ -1,8 +1,8 @@
 // Reaching a folder: the access check, the first failure handled once, the adoption of a directory that took the
 // folder's path, and the repair when the folder can be reached again.
 
-#include "folders/FolderUnlockEvents.h"
-#include "folders/ImportHub.h"
+#include "folders/watch/FolderUnlockEvents.h"
+#include "folders/import/ImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/FileNames.h"

@@ -3,10 +3,10 @@
 
 #include "folders/MySingleFolder.h"
 
-#include "folders/ImportDelayer.h"
-#include "folders/ImportHub.h"
-#include "folders/ImportRequest.h"
-#include "folders/MyCompleteImportOperation.h"
+#include "folders/import/ImportDelayer.h"
+#include "folders/import/ImportHub.h"
+#include "folders/import/ImportRequest.h"
+#include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/TimestampCodecs.h"

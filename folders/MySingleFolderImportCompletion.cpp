@@ -3,9 +3,9 @@
 
 #include "folders/MySingleFolder.h"
 
-#include "folders/ImportDelayer.h"
-#include "folders/ImportHub.h"
-#include "folders/SubfolderAnnouncement.h"
+#include "folders/import/ImportDelayer.h"
+#include "folders/import/ImportHub.h"
+#include "folders/import/SubfolderAnnouncement.h"
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
 

@@ -3,10 +3,10 @@
 
 #include "folders/MySingleFolder.h"
 
-#include "folders/FolderLoad.h"
-#include "folders/ImportDelayer.h"
-#include "folders/ImportRequest.h"
-#include "folders/MediaTypeSniffer.h"
+#include "folders/import/FolderLoad.h"
+#include "folders/import/ImportDelayer.h"
+#include "folders/import/ImportRequest.h"
+#include "folders/import/MediaTypeSniffer.h"
 #include "media/AppHub.h"
 #include "platform/FileNames.h"
 #include "platform/FileTimes.h"

@@ -2,10 +2,10 @@
 
 #include "folders/MySingleFolder.h"
 
-#include "folders/ImportHub.h"
-#include "folders/ImportItemWork.h"
-#include "folders/ImportRequest.h"
-#include "folders/ImportSheetHandover.h"
+#include "folders/import/ImportHub.h"
+#include "folders/import/ImportItemWork.h"
+#include "folders/import/ImportRequest.h"
+#include "folders/import/ImportSheetHandover.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/MySingleFolderDataReader.h"

@@ -1,6 +1,6 @@
 #include "saving/SavingHub.h"
 
-#include "folders/FolderWatching.h"
+#include "folders/watch/FolderWatching.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"

@@ -1,6 +1,6 @@
 #include "shell/AppController.h"
-#include "shell/MainWindow.h"
-#include "shell/StatusStrip.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/StatusStrip.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractSlider>

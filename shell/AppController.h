@@ -1,17 +1,17 @@
 #pragma once
 
-#include "shell/ControlDimming.h"
-#include "shell/FolderImporter.h"
-#include "shell/FolderRemoval.h"
-#include "shell/HubModeQueries.h"
-#include "shell/MenuItemValidation.h"
-#include "shell/QuitDecision.h"
-#include "shell/ViewMenuCommands.h"
-#include "shell/WorkingStateStore.h"
+#include "shell/window/ControlDimming.h"
+#include "shell/sidebar/FolderImporter.h"
+#include "shell/sidebar/FolderRemoval.h"
+#include "shell/window/HubModeQueries.h"
+#include "shell/menus/MenuItemValidation.h"
+#include "shell/window/QuitDecision.h"
+#include "shell/menus/ViewMenuCommands.h"
+#include "shell/state/WorkingStateStore.h"
 
 #include "timeline/source/SourceRebuildGate.h"
 
-#include "folders/MediaReimport.h"
+#include "folders/import/MediaReimport.h"
 #include "media/AppHub.h"
 #include "sidebar/FolderIcons.h"
 #include "sidebar/FolderMenuCatalog.h"

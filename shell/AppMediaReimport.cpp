@@ -2,7 +2,7 @@
 // application, and the four commands that use it.
 #include "shell/AppController.h"
 
-#include "folders/MediaReimport.h"
+#include "folders/import/MediaReimport.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"

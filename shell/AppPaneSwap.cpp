@@ -6,8 +6,8 @@
 #include "folders/MySingleFolder.h"
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
-#include "shell/FolderShiftBarController.h"
-#include "shell/MainWindow.h"
+#include "shell/dates/FolderShiftBarController.h"
+#include "shell/window/MainWindow.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 

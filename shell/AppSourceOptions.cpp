@@ -12,8 +12,8 @@
 #include "media/thumbs/ThumbsController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "shell/AppDateEngines.h"
-#include "shell/MyTimelineView.h"
+#include "shell/dates/AppDateEngines.h"
+#include "shell/strips/MyTimelineView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 

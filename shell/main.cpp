@@ -3,7 +3,7 @@
 #include "platform/TimeZone.h"
 #include "shell/AppController.h"
 #include "shell/CommandLine.h"
-#include "shell/ShellIcons.h"
+#include "shell/window/ShellIcons.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>

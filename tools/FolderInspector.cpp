@@ -4,8 +4,8 @@
 #include "tools/RegisteredSettingsHub.h"
 
 #include "folders/DroppedItem.h"
-#include "folders/ImportBookkeeping.h"
-#include "folders/ImportUi.h"
+#include "folders/import/ImportBookkeeping.h"
+#include "folders/import/ImportUi.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"

@@ -1,7 +1,7 @@
 #include "tools/MediaInspector.h"
 
 #include "folders/FolderReference.h"
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/readers/MySingleFolderDataReader.h"

@@ -18,7 +18,7 @@ class SingleItemSaveRun;
 // into one report: {"path", "format", "still", "rawPreview", "riff", "movie", "xmp", "xmpLocation"}, each
 // reader's member present only when it answered; {"path", "error"} when the file cannot be opened.
 //
-// An inspector object also takes each file into a media item as the import does (folders/MediaFileImport.h),
+// An inspector object also takes each file into a media item as the import does (folders/import/MediaFileImport.h),
 // in one folder record per folder (single-item edit mode, the system time zone as source and target zone),
 // and adds "item" (itemReport, as its JSON text: an InspectJson::Written of itemJson) and "unchanged" (the fileUnchangedState of a verification right after the
 // intake); both are absent for a file the import would not take. It can also save such an item in place after

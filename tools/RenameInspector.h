@@ -11,7 +11,7 @@
 class RunUi;
 
 // Renames files as the application's rename run does, for maintainers and tests (horavane-inspect --rename): each
-// file is taken into an item as the import takes it (folders/MediaFileImport.h), one folder record per folder, and
+// file is taken into an item as the import takes it (folders/import/MediaFileImport.h), one folder record per folder, and
 // the files of one base name are grouped as the import groups them (a camera RAW file with a JPEG or HEIF file of
 // the same name, a photo with the movie of its Live Photo, and sidecars "xmp" and "aae" with the medium they belong
 // to). The items are numbered in source order (new date, then name), and one rename phase runs over all folders with

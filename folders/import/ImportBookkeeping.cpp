@@ -1,7 +1,7 @@
-#include "folders/ImportBookkeeping.h"
+#include "folders/import/ImportBookkeeping.h"
 
-#include "folders/ImportSheetHandover.h"
-#include "folders/ImportUi.h"
+#include "folders/import/ImportSheetHandover.h"
+#include "folders/import/ImportUi.h"
 #include "folders/MySingleFolder.h"
 #include "platform/FileNames.h"
 #include "platform/LocalizedStandardCompare.h"

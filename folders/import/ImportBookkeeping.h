@@ -1,9 +1,9 @@
 #pragma once
 
 #include "folders/FolderReference.h"
-#include "folders/ImportHub.h"
-#include "folders/ImportSilenceHold.h"
-#include "folders/SubfolderAnnouncement.h"
+#include "folders/import/ImportHub.h"
+#include "folders/import/ImportSilenceHold.h"
+#include "folders/import/SubfolderAnnouncement.h"
 #include "platform/NotificationCenter.h"
 
 #include <QtCore/QMap>

@@ -1,7 +1,7 @@
-#include "folders/ImportHub.h"
+#include "folders/import/ImportHub.h"
 
-#include "folders/ImportSheetHandover.h"
-#include "folders/ImportUi.h"
+#include "folders/import/ImportSheetHandover.h"
+#include "folders/import/ImportUi.h"
 #include "folders/MySingleFolder.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "folders/DroppedItem.h"
-#include "folders/SubfolderAnnouncement.h"
+#include "folders/import/SubfolderAnnouncement.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QString>

@@ -1,4 +1,4 @@
-#include "folders/ImportItemWork.h"
+#include "folders/import/ImportItemWork.h"
 
 #include "media/item/MySinglePic.h"
 

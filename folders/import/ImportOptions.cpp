@@ -1,6 +1,6 @@
-#include "folders/ImportOptions.h"
+#include "folders/import/ImportOptions.h"
 
-#include "folders/ImportRequest.h"
+#include "folders/import/ImportRequest.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 

@@ -1,4 +1,4 @@
-#include "folders/ImportRequest.h"
+#include "folders/import/ImportRequest.h"
 
 int32_t ImportRequest::effectiveImportType(int64_t folderTypeSetting, bool shift, bool command) {
     const int32_t base = folderTypeSetting == 1 || folderTypeSetting == 2 ? static_cast<int32_t>(folderTypeSetting) : 0;

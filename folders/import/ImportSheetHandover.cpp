@@ -1,4 +1,4 @@
-#include "folders/ImportSheetHandover.h"
+#include "folders/import/ImportSheetHandover.h"
 
 ImportSheetHandover::Outcome ImportSheetHandover::wait() {
     std::unique_lock lock(m_mutex);

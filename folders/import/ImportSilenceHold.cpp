@@ -1,4 +1,4 @@
-#include "folders/ImportSilenceHold.h"
+#include "folders/import/ImportSilenceHold.h"
 
 #include "platform/MainThread.h"
 

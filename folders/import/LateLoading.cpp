@@ -1,4 +1,4 @@
-#include "folders/LateLoading.h"
+#include "folders/import/LateLoading.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"

@@ -1,6 +1,6 @@
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 
-#include "folders/FolderLoad.h"
+#include "folders/import/FolderLoad.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/MySingleFolderDataReader.h"

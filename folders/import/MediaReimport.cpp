@@ -1,4 +1,4 @@
-#include "folders/MediaReimport.h"
+#include "folders/import/MediaReimport.h"
 
 #include "media/item/MySinglePic.h"
 #include "platform/MainThread.h"

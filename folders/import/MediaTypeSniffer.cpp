@@ -1,4 +1,4 @@
-#include "folders/MediaTypeSniffer.h"
+#include "folders/import/MediaTypeSniffer.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"

@@ -1,6 +1,6 @@
-#include "folders/MyCompleteImportOperation.h"
+#include "folders/import/MyCompleteImportOperation.h"
 
-#include "folders/ImportItemWork.h"
+#include "folders/import/ImportItemWork.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/OperationQueue.h"

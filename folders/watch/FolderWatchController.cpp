@@ -1,4 +1,4 @@
-#include "folders/FolderWatchController.h"
+#include "folders/watch/FolderWatchController.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "folders/FolderUnlockEvents.h"
-#include "folders/FolderWatching.h"
-#include "folders/MyFolderWatcher.h"
+#include "folders/watch/FolderUnlockEvents.h"
+#include "folders/watch/FolderWatching.h"
+#include "folders/watch/MyFolderWatcher.h"
 #include "platform/LifetimeGuard.h"
 #include "platform/NotificationCenter.h"
 

@@ -1,4 +1,4 @@
-#include "folders/FolderWatching.h"
+#include "folders/watch/FolderWatching.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/FolderWriteBrackets.h"

@@ -1,4 +1,4 @@
-#include "folders/MyFolderWatcher.h"
+#include "folders/watch/MyFolderWatcher.h"
 #include "platform/FileNames.h"
 
 #include <QtCore/QFile>

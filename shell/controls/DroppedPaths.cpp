@@ -1,4 +1,4 @@
-#include "shell/DroppedPaths.h"
+#include "shell/controls/DroppedPaths.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>

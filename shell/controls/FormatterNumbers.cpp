@@ -1,4 +1,4 @@
-#include "shell/FormatterNumbers.h"
+#include "shell/controls/FormatterNumbers.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
-#include "shell/MyDigitsOnlyFormatter.h"
+#include "shell/controls/MyDigitsOnlyFormatter.h"
 
-#include "shell/FormatterNumbers.h"
+#include "shell/controls/FormatterNumbers.h"
 
 QString MyDigitsOnlyFormatter::stringForObjectValue(const QVariant& value) {
     if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) {

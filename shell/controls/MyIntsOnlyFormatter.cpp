@@ -1,6 +1,6 @@
-#include "shell/MyIntsOnlyFormatter.h"
+#include "shell/controls/MyIntsOnlyFormatter.h"
 
-#include "shell/FormatterNumbers.h"
+#include "shell/controls/FormatterNumbers.h"
 
 QString MyIntsOnlyFormatter::stringForObjectValue(const QVariant& value) {
     if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) {

@@ -1,4 +1,4 @@
-#include "shell/ValueTransformer.h"
+#include "shell/controls/ValueTransformer.h"
 
 #include <QtCore/QHash>
 #include <QtGui/QColor>

@@ -1,4 +1,4 @@
-#include "shell/AmbiguityAlternativeCommand.h"
+#include "shell/dates/AmbiguityAlternativeCommand.h"
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"

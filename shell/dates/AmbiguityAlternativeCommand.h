@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MenuItemValidation.h"
+#include "shell/menus/MenuItemValidation.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "shell/AppDateEngines.h"
+#include "shell/dates/AppDateEngines.h"
 
 #include "datetime/DateViews.h"
 #include "datetime/FolderDateShift.h"

@@ -1,4 +1,4 @@
-#include "shell/DateShiftWidgets.h"
+#include "shell/dates/DateShiftWidgets.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>

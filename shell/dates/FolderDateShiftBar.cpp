@@ -1,8 +1,8 @@
-#include "shell/FolderDateShiftBar.h"
+#include "shell/dates/FolderDateShiftBar.h"
 
 #include "datetime/DateShiftControls.h"
 #include "platform/Localized.h"
-#include "shell/DateShiftWidgets.h"
+#include "shell/dates/DateShiftWidgets.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>

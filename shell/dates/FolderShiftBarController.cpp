@@ -1,4 +1,4 @@
-#include "shell/FolderShiftBarController.h"
+#include "shell/dates/FolderShiftBarController.h"
 
 #include "datetime/DateShiftDisplay.h"
 #include "datetime/FolderDateShift.h"
@@ -9,12 +9,12 @@
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 #include "shell/AppController.h"
-#include "shell/ThumbDateView.h"
+#include "shell/dates/ThumbDateView.h"
 #include "platform/UserDefaults.h"
-#include "shell/AppDateEngines.h"
-#include "shell/DateShiftWidgets.h"
-#include "shell/FolderDateShiftBar.h"
-#include "shell/MainWindow.h"
+#include "shell/dates/AppDateEngines.h"
+#include "shell/dates/DateShiftWidgets.h"
+#include "shell/dates/FolderDateShiftBar.h"
+#include "shell/window/MainWindow.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 

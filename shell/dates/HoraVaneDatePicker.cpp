@@ -1,4 +1,4 @@
-#include "shell/HoraVaneDatePicker.h"
+#include "shell/dates/HoraVaneDatePicker.h"
 
 #include <QtCore/QMetaMethod>
 #include <QtCore/QTimer>

@@ -1,4 +1,4 @@
-#include "shell/SystemTimeZoneWatcher.h"
+#include "shell/dates/SystemTimeZoneWatcher.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>

@@ -5,8 +5,8 @@
 #include "platform/NotificationCenter.h"
 #include "timeline/view/DragPreview.h"
 
-#include "shell/MenuItemValidation.h"
-#include "shell/ThumbDateViewKeys.h"
+#include "shell/menus/MenuItemValidation.h"
+#include "shell/dates/ThumbDateViewKeys.h"
 
 #include <QtGui/QIcon>
 #include <QtWidgets/QWidget>

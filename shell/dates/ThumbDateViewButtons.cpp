@@ -1,4 +1,4 @@
-#include "shell/ThumbDateViewButtons.h"
+#include "shell/dates/ThumbDateViewButtons.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>

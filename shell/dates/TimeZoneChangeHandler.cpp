@@ -1,4 +1,4 @@
-#include "shell/TimeZoneChangeHandler.h"
+#include "shell/dates/TimeZoneChangeHandler.h"
 
 void TimeZoneChangeHandler::systemTimeZoneDidChange() {
     if (m_isTimezoneRefreshPaused) {

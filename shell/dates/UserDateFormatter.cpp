@@ -1,4 +1,4 @@
-#include "shell/UserDateFormatter.h"
+#include "shell/dates/UserDateFormatter.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QFontDatabase>

@@ -1,4 +1,4 @@
-#include "shell/HelpTexts.h"
+#include "shell/help/HelpTexts.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "shell/MyHelpController.h"
+#include "shell/help/MyHelpController.h"
 
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/HelpTexts.h"
+#include "shell/help/HelpTexts.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

@@ -1,4 +1,4 @@
-#include "shell/AppMenuValidator.h"
+#include "shell/menus/AppMenuValidator.h"
 
 #include "folders/MediaTypeTexts.h"
 #include "platform/Localized.h"

@@ -1,7 +1,7 @@
-#include "shell/MainMenus.h"
+#include "shell/menus/MainMenus.h"
 
 #include "shell/AppController.h"
-#include "shell/ShellIcons.h"
+#include "shell/window/ShellIcons.h"
 
 #include "platform/Localized.h"
 

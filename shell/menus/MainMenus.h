@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MenuItemCounterAddition.h"
+#include "shell/menus/MenuItemCounterAddition.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>

@@ -1,6 +1,6 @@
-#include "shell/MenuItemCounterAddition.h"
+#include "shell/menus/MenuItemCounterAddition.h"
 
-#include "shell/AppMenuValidator.h"
+#include "shell/menus/AppMenuValidator.h"
 
 std::optional<QString> MenuItemCounterAddition::refreshTitle(int64_t compoundFoldersCount, bool isCompound) {
     if (compoundFoldersCount == m_lastFolderCount) {

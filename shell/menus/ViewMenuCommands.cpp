@@ -1,4 +1,4 @@
-#include "shell/ViewMenuCommands.h"
+#include "shell/menus/ViewMenuCommands.h"
 
 namespace view_menu {
 

@@ -1,6 +1,6 @@
 #include "shell/preferences/AppPrefHub.h"
 
-#include "folders/ImportBookkeeping.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"

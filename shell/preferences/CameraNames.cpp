@@ -1,4 +1,4 @@
-#include "shell/CameraNames.h"
+#include "shell/preferences/CameraNames.h"
 
 namespace CameraNames {
 namespace {

@@ -1,7 +1,7 @@
 #include "shell/preferences/PrefTableModels.h"
 
 #include "platform/Localized.h"
-#include "shell/CameraNames.h"
+#include "shell/preferences/CameraNames.h"
 #include "shell/preferences/PrefHub.h"
 
 #include <QtCore/QMimeData>

@@ -2,7 +2,7 @@
 
 #include "folders/FolderPalette.h"
 #include "folders/FolderReference.h"
-#include "folders/ImportBookkeeping.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "platform/ArchivedPropertyTree.h"
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"

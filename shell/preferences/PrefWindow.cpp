@@ -2,8 +2,8 @@
 
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
-#include "shell/DroppedPaths.h"
-#include "shell/SheetManager.h"
+#include "shell/controls/DroppedPaths.h"
+#include "shell/sheets/SheetManager.h"
 #include "shell/preferences/PrefHub.h"
 #include "shell/preferences/PrefTableModels.h"
 

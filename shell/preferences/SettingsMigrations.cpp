@@ -1,6 +1,6 @@
-#include "shell/SettingsMigrations.h"
+#include "shell/preferences/SettingsMigrations.h"
 
-#include "shell/FrameStrings.h"
+#include "shell/window/FrameStrings.h"
 
 #include "platform/ArchivedPropertyTree.h"
 #include "platform/UserDefaults.h"

@@ -1,6 +1,6 @@
-#include "shell/saving/ImportProgressBar.h"
+#include "shell/runs/ImportProgressBar.h"
 
-#include "shell/ImportProgressDisplay.h"
+#include "shell/sidebar/ImportProgressDisplay.h"
 
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "shell/saving/NameSpanText.h"
+#include "shell/runs/NameSpanText.h"
 
 #include "saving/RenameNamesModel.h"
 

@@ -1,9 +1,9 @@
-#include "shell/saving/PreSaveAlertSheet.h"
+#include "shell/runs/PreSaveAlertSheet.h"
 
 #include "shell/AppController.h"
 #include "folders/MediaTypeTexts.h"
-#include "shell/MyHelpController.h"
-#include "shell/ThumbTableSheet.h"
+#include "shell/help/MyHelpController.h"
+#include "shell/sheets/ThumbTableSheet.h"
 
 #include "datetime/TimeZoneLivePreview.h"
 #include "media/item/MySinglePic.h"

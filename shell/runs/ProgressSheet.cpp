@@ -1,4 +1,4 @@
-#include "shell/saving/ProgressSheet.h"
+#include "shell/runs/ProgressSheet.h"
 
 #include "platform/Localized.h"
 

@@ -1,11 +1,11 @@
-#include "shell/saving/RenameSheet.h"
+#include "shell/runs/RenameSheet.h"
 
 #include "shell/AppController.h"
 #include "folders/MediaTypeTexts.h"
-#include "shell/MyDigitsOnlyFormatter.h"
-#include "shell/saving/NameSpanText.h"
-#include "shell/saving/RenameSheetControls.h"
-#include "shell/MyHelpController.h"
+#include "shell/controls/MyDigitsOnlyFormatter.h"
+#include "shell/runs/NameSpanText.h"
+#include "shell/runs/RenameSheetControls.h"
+#include "shell/help/MyHelpController.h"
 #include "shell/controls/GenericControls.h"
 
 #include "folders/MySingleFolder.h"

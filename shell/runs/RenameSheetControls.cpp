@@ -1,4 +1,4 @@
-#include "shell/saving/RenameSheetControls.h"
+#include "shell/runs/RenameSheetControls.h"
 
 #include <QtGui/QMouseEvent>
 

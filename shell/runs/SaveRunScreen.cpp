@@ -1,8 +1,8 @@
-#include "shell/saving/SaveRunScreen.h"
+#include "shell/runs/SaveRunScreen.h"
 
-#include "shell/SheetManager.h"
-#include "shell/saving/PreSaveAlertSheet.h"
-#include "shell/saving/ProgressSheet.h"
+#include "shell/sheets/SheetManager.h"
+#include "shell/runs/PreSaveAlertSheet.h"
+#include "shell/runs/ProgressSheet.h"
 
 #include "platform/Localized.h"
 #include "saving/PreSaveAlertModel.h"

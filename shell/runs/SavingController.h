@@ -2,7 +2,7 @@
 
 #include "saving/ActionErrors.h"
 #include "saving/RenameSheetModel.h"
-#include "shell/ImportProgressDisplay.h"
+#include "shell/sidebar/ImportProgressDisplay.h"
 
 #include "platform/NotificationCenter.h"
 

@@ -1,9 +1,9 @@
-#include "shell/saving/ShellSavingHub.h"
+#include "shell/runs/ShellSavingHub.h"
 
 #include "shell/AppController.h"
 
-#include "folders/ImportBookkeeping.h"
-#include "folders/MediaReimport.h"
+#include "folders/import/ImportBookkeeping.h"
+#include "folders/import/MediaReimport.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"

@@ -1,7 +1,7 @@
-#include "shell/saving/TemplateEditorSheet.h"
+#include "shell/runs/TemplateEditorSheet.h"
 
 #include "shell/AppController.h"
-#include "shell/saving/NameSpanText.h"
+#include "shell/runs/NameSpanText.h"
 
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"

@@ -1,4 +1,4 @@
-#include "shell/saving/TextModPopover.h"
+#include "shell/runs/TextModPopover.h"
 
 #include "platform/Localized.h"
 #include "saving/FileNameRule.h"

@@ -1,11 +1,11 @@
-#include "shell/ImportOptionsSheet.h"
+#include "shell/sheets/ImportOptionsSheet.h"
 
 #include "platform/FileNames.h"
 #include "platform/Localized.h"
 #include "saving/ErrorLog.h"
 #include "shell/AppController.h"
-#include "shell/MainWindow.h"
-#include "shell/SheetManager.h"
+#include "shell/window/MainWindow.h"
+#include "shell/sheets/SheetManager.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>

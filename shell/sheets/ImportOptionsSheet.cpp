@@ -1,17 +1,17 @@
-#include "shell/ImportOptionsSheet.h"
+#include "shell/sheets/ImportOptionsSheet.h"
 
 #include "datetime/DateEngineSupport.h"
 #include "folders/MyDroppedFolders.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
-#include "shell/MyHelpController.h"
+#include "shell/help/MyHelpController.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
 #include "saving/TrashWording.h"
 #include "shell/AppController.h"
-#include "shell/HoraVaneDatePicker.h"
-#include "shell/MainWindow.h"
-#include "shell/SheetManager.h"
+#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/window/MainWindow.h"
+#include "shell/sheets/SheetManager.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "folders/ImportOptions.h"
-#include "folders/ImportUi.h"
+#include "folders/import/ImportOptions.h"
+#include "folders/import/ImportUi.h"
 #include "datetime/TimeZoneCitySearch.h"
 
 #include "platform/NotificationCenter.h"
@@ -109,7 +109,7 @@ public:
     explicit ShellImportUi(AppController& hub) : m_hub(hub) {}
     bool hasImportOptionsSheet() const override { return true; }
     void showImportOptions(MyDroppedFolders& collection) override;
-    // The error alert of a folder's import (shell/ImportErrorsAlert.cpp): every list under its description, the
+    // The error alert of a folder's import (shell/sheets/ImportErrorsAlert.cpp): every list under its description, the
     // text kept in the error log once the user closed it.
     void showImportErrors(const QString& folderName, const QStringList& notImported, const QStringList& unattached,
                           const QStringList& unmatched, std::function<void()> dismissed) override;

@@ -1,6 +1,6 @@
-#include "shell/SheetManager.h"
+#include "shell/sheets/SheetManager.h"
 
-#include "shell/DimmOverlay.h"
+#include "shell/window/DimmOverlay.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QApplication>

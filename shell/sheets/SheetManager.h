@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DimmOverlay.h"
+#include "shell/window/DimmOverlay.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

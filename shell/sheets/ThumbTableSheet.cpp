@@ -1,4 +1,4 @@
-#include "shell/ThumbTableSheet.h"
+#include "shell/sheets/ThumbTableSheet.h"
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"

@@ -1,4 +1,4 @@
-#include "shell/TimeZoneSheet.h"
+#include "shell/sheets/TimeZoneSheet.h"
 
 #include "datetime/TimeZoneLivePreview.h"
 #include "datetime/TimeZoneMenus.h"
@@ -12,12 +12,12 @@
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
-#include "shell/FolderShiftBarController.h"
-#include "shell/MyHelpController.h"
-#include "shell/AppDateEngines.h"
-#include "shell/MainWindow.h"
-#include "shell/SheetManager.h"
-#include "shell/ThumbTableSheet.h"
+#include "shell/dates/FolderShiftBarController.h"
+#include "shell/help/MyHelpController.h"
+#include "shell/dates/AppDateEngines.h"
+#include "shell/window/MainWindow.h"
+#include "shell/sheets/SheetManager.h"
+#include "shell/sheets/ThumbTableSheet.h"
 #include "datetime/TimeZoneDetails.h"
 
 #include <QtCore/QTimer>

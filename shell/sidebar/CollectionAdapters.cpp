@@ -1,9 +1,9 @@
-#include "shell/CollectionAdapters.h"
+#include "shell/sidebar/CollectionAdapters.h"
 
 #include "datetime/UndoRestoration.h"
 
 #include "folders/DroppedItem.h"
-#include "folders/ImportBookkeeping.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 

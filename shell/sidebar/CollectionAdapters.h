@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/FolderImporter.h"
-#include "shell/OpenFoldersInfo.h"
+#include "shell/sidebar/FolderImporter.h"
+#include "shell/sidebar/OpenFoldersInfo.h"
 
 #include "folders/OpenFoldersHub.h"
 #include "platform/NotificationCenter.h"

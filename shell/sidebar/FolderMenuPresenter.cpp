@@ -1,7 +1,7 @@
-#include "shell/FolderMenuPresenter.h"
+#include "shell/sidebar/FolderMenuPresenter.h"
 
 #include "platform/Localized.h"
-#include "shell/ShellIcons.h"
+#include "shell/window/ShellIcons.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>

@@ -1,4 +1,4 @@
-#include "shell/FolderOutlineDelegate.h"
+#include "shell/sidebar/FolderOutlineDelegate.h"
 
 #include "sidebar/FolderOutlineModel.h"
 

@@ -1,4 +1,4 @@
-#include "shell/FolderOutlineView.h"
+#include "shell/sidebar/FolderOutlineView.h"
 
 #include "sidebar/FolderOutlineClicks.h"
 #include "sidebar/FolderOutlineModel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/QuitDecision.h"
+#include "shell/window/QuitDecision.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
-#include "shell/FoldersWindow.h"
+#include "shell/sidebar/FoldersWindow.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

@@ -1,4 +1,4 @@
-#include "shell/FolderSelectionPullDown.h"
+#include "shell/sidebar/FolderSelectionPullDown.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyleOptionToolButton>

@@ -1,4 +1,4 @@
-#include "shell/FoldersWindow.h"
+#include "shell/sidebar/FoldersWindow.h"
 
 #include "platform/Localized.h"
 #include "sidebar/FoldersWindowLayout.h"

@@ -1,4 +1,4 @@
-#include "shell/ImportProgressDisplay.h"
+#include "shell/sidebar/ImportProgressDisplay.h"
 
 #include <algorithm>
 

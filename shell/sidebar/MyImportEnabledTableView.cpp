@@ -1,6 +1,6 @@
-#include "shell/MyImportEnabledTableView.h"
+#include "shell/sidebar/MyImportEnabledTableView.h"
 
-#include "shell/DroppedPaths.h"
+#include "shell/controls/DroppedPaths.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>

@@ -1,15 +1,15 @@
-#include "shell/MySidebarController.h"
+#include "shell/sidebar/MySidebarController.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
-#include "shell/FolderDateShiftBar.h"
-#include "shell/MainSplitController.h"
-#include "shell/MainWindow.h"
-#include "shell/MainWindowController.h"
-#include "shell/ViewPlaceholder.h"
+#include "shell/dates/FolderDateShiftBar.h"
+#include "shell/window/MainSplitController.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/ViewPlaceholder.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QMenu>

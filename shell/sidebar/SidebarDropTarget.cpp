@@ -1,6 +1,6 @@
-#include "shell/SidebarDropTarget.h"
+#include "shell/sidebar/SidebarDropTarget.h"
 
-#include "shell/DroppedPaths.h"
+#include "shell/controls/DroppedPaths.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>

@@ -1,4 +1,4 @@
-#include "shell/CollectionStateStore.h"
+#include "shell/state/CollectionStateStore.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"

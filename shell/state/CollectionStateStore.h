@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/WorkingStateStore.h"
+#include "shell/state/WorkingStateStore.h"
 
 #include "state/StateController.h"
 

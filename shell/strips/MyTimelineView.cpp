@@ -1,6 +1,6 @@
-#include "shell/MyTimelineView.h"
+#include "shell/strips/MyTimelineView.h"
 
-#include "shell/StripDragAndDrop.h"
+#include "shell/strips/StripDragAndDrop.h"
 
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"

@@ -1,7 +1,7 @@
-#include "shell/StripDragAndDrop.h"
+#include "shell/strips/StripDragAndDrop.h"
 
-#include "shell/DroppedPaths.h"
-#include "shell/MyTimelineView.h"
+#include "shell/controls/DroppedPaths.h"
+#include "shell/strips/MyTimelineView.h"
 
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"

@@ -1,10 +1,10 @@
-#include "shell/StripMenuPresenter.h"
+#include "shell/strips/StripMenuPresenter.h"
 
 #include "shell/AppController.h"
 #include "folders/MediaTypeTexts.h"
-#include "shell/MenuItemValidation.h"
-#include "shell/ShellIcons.h"
-#include "shell/ThumbDateView.h"
+#include "shell/menus/MenuItemValidation.h"
+#include "shell/window/ShellIcons.h"
+#include "shell/dates/ThumbDateView.h"
 
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"

@@ -1,6 +1,6 @@
-#include "shell/TimelineThumbsHost.h"
+#include "shell/strips/TimelineThumbsHost.h"
 
-#include "shell/MyTimelineView.h"
+#include "shell/strips/MyTimelineView.h"
 #include "grid/VQSView.h"
 #include "timeline/controller/MyTimeline.h"
 

@@ -1,4 +1,4 @@
-#include "shell/AppEventRouting.h"
+#include "shell/window/AppEventRouting.h"
 
 namespace app_events {
 

@@ -1,4 +1,4 @@
-#include "shell/ControlDimming.h"
+#include "shell/window/ControlDimming.h"
 
 ControlDimming::Change ControlDimming::verify(bool shouldDim) {
     if (shouldDim == m_dimmed) {

@@ -1,6 +1,6 @@
-#include "shell/DimmOverlay.h"
+#include "shell/window/DimmOverlay.h"
 
-#include "shell/DimmOverlayLayout.h"
+#include "shell/window/DimmOverlayLayout.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>

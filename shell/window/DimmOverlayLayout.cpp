@@ -1,4 +1,4 @@
-#include "shell/DimmOverlayLayout.h"
+#include "shell/window/DimmOverlayLayout.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "shell/DimmOverlayState.h"
+#include "shell/window/DimmOverlayState.h"
 
 DimmOverlayState::Effects DimmOverlayState::addDimmView() {
     Effects effects;

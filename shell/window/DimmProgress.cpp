@@ -1,6 +1,6 @@
-#include "shell/DimmProgress.h"
+#include "shell/window/DimmProgress.h"
 
-#include "shell/DimmOverlay.h"
+#include "shell/window/DimmOverlay.h"
 
 #include "platform/Localized.h"
 

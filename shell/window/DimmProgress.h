@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DimmOverlayState.h"
+#include "shell/window/DimmOverlayState.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

@@ -1,4 +1,4 @@
-#include "shell/DragSessionOverlay.h"
+#include "shell/window/DragSessionOverlay.h"
 
 #include "timeline/drawing/CountBadge.h"
 

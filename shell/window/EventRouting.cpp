@@ -1,4 +1,4 @@
-#include "shell/EventRouting.h"
+#include "shell/window/EventRouting.h"
 
 namespace event_routing {
 

@@ -1,4 +1,4 @@
-#include "shell/HubModeQueries.h"
+#include "shell/window/HubModeQueries.h"
 
 namespace HubModeQueries {
 

@@ -1,4 +1,4 @@
-#include "shell/MainNavigation.h"
+#include "shell/window/MainNavigation.h"
 
 namespace MainNavigation {
 

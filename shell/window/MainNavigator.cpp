@@ -1,6 +1,6 @@
-#include "shell/MainNavigator.h"
+#include "shell/window/MainNavigator.h"
 
-#include "shell/MainNavigationViews.h"
+#include "shell/window/MainNavigationViews.h"
 
 using namespace MainNavigation;
 

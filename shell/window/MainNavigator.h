@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MainNavigation.h"
+#include "shell/window/MainNavigation.h"
 
 #include <QtCore/QObject>
 

@@ -1,7 +1,7 @@
-#include "shell/MainSplitController.h"
+#include "shell/window/MainSplitController.h"
 
-#include "shell/MainWindow.h"
-#include "shell/MySplitViewAnimation.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/MySplitViewAnimation.h"
 
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/SplitLayout.h"
+#include "shell/window/SplitLayout.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

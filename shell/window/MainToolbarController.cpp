@@ -1,10 +1,10 @@
-#include "shell/MainToolbarController.h"
+#include "shell/window/MainToolbarController.h"
 
-#include "shell/FolderSelectionPullDown.h"
+#include "shell/sidebar/FolderSelectionPullDown.h"
 
-#include "shell/MainWindow.h"
-#include "shell/NavigationControl.h"
-#include "shell/ShellIcons.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/NavigationControl.h"
+#include "shell/window/ShellIcons.h"
 
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"

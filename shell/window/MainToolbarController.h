@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ToolbarModel.h"
+#include "shell/window/ToolbarModel.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>

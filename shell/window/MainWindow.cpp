@@ -1,8 +1,8 @@
-#include "shell/MainWindow.h"
+#include "shell/window/MainWindow.h"
 
-#include "shell/SplitLayout.h"
-#include "shell/StatusStrip.h"
-#include "shell/ViewPlaceholder.h"
+#include "shell/window/SplitLayout.h"
+#include "shell/window/StatusStrip.h"
+#include "shell/window/ViewPlaceholder.h"
 
 #include "platform/Localized.h"
 

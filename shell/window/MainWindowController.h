@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/MenuItemValidation.h"
-#include "shell/NavigationControl.h"
+#include "shell/menus/MenuItemValidation.h"
+#include "shell/window/NavigationControl.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

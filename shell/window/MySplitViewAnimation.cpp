@@ -1,4 +1,4 @@
-#include "shell/MySplitViewAnimation.h"
+#include "shell/window/MySplitViewAnimation.h"
 
 #include <QtCore/QEasingCurve>
 #include <QtCore/QVariantAnimation>

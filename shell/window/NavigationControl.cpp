@@ -1,7 +1,7 @@
-#include "shell/NavigationControl.h"
+#include "shell/window/NavigationControl.h"
 
-#include "shell/MainNavigation.h"
-#include "shell/ShellIcons.h"
+#include "shell/window/MainNavigation.h"
+#include "shell/window/ShellIcons.h"
 #include "platform/Localized.h"
 
 #include <QtGui/QGuiApplication>

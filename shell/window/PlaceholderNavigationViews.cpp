@@ -1,6 +1,6 @@
-#include "shell/PlaceholderNavigationViews.h"
+#include "shell/window/PlaceholderNavigationViews.h"
 
-#include "shell/MainWindow.h"
+#include "shell/window/MainWindow.h"
 
 void PlaceholderNavigationViews::setSplitType(int64_t splitType) { m_splitType = splitType; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MainNavigationViews.h"
+#include "shell/window/MainNavigationViews.h"
 
 #include <functional>
 

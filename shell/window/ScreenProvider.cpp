@@ -1,4 +1,4 @@
-#include "shell/ScreenProvider.h"
+#include "shell/window/ScreenProvider.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>

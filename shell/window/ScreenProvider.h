@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/WindowFrames.h"
+#include "shell/window/WindowFrames.h"
 
 #include <QtCore/QRect>
 

@@ -1,4 +1,4 @@
-#include "shell/ShellIcons.h"
+#include "shell/window/ShellIcons.h"
 
 #include <QtCore/QHash>
 #include <QtGui/QGuiApplication>

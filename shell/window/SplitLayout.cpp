@@ -1,4 +1,4 @@
-#include "shell/SplitLayout.h"
+#include "shell/window/SplitLayout.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "shell/StatusStrip.h"
+#include "shell/window/StatusStrip.h"
 
-#include "shell/ShellIcons.h"
-#include "shell/StatusBarLayout.h"
+#include "shell/window/ShellIcons.h"
+#include "shell/window/StatusBarLayout.h"
 #include "platform/Localized.h"
 
 #include <QtGui/QPainter>

@@ -1,4 +1,4 @@
-#include "shell/ToolbarModel.h"
+#include "shell/window/ToolbarModel.h"
 
 namespace ToolbarModel {
 

@@ -1,4 +1,4 @@
-#include "shell/ViewPlaceholder.h"
+#include "shell/window/ViewPlaceholder.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>

@@ -1,7 +1,7 @@
-#include "shell/WindowFrameAutosave.h"
+#include "shell/window/WindowFrameAutosave.h"
 
-#include "shell/ScreenProvider.h"
-#include "shell/WindowFrames.h"
+#include "shell/window/ScreenProvider.h"
+#include "shell/window/WindowFrames.h"
 
 #include "platform/UserDefaults.h"
 

@@ -1,4 +1,4 @@
-#include "shell/WindowFrames.h"
+#include "shell/window/WindowFrames.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>

@@ -1,4 +1,4 @@
-#include "shell/WindowLevels.h"
+#include "shell/window/WindowLevels.h"
 
 #include <algorithm>
 

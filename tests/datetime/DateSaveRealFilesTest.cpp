@@ -4,7 +4,7 @@
 #include "tests/datetime/DateTestDoubles.h"
 
 #include "datetime/DateAligner.h"
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/DateFormatter.h"

@@ -2,7 +2,7 @@
 // not taken for outside changes, a folder deleted or renamed on disk is reported, and a failed watch leaves nothing
 // open (never one of the standard streams).
 
-#include "folders/FolderWatchController.h"
+#include "folders/watch/FolderWatchController.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/FolderWriteBrackets.h"

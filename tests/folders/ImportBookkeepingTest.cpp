@@ -3,7 +3,7 @@
 
 #include "folders/FolderReference.h"
 #include "folders/MySingleFolder.h"
-#include "folders/ImportSheetHandover.h"
+#include "folders/import/ImportSheetHandover.h"
 #include "tests/folders/ImportTestSupport.h"
 
 #include <QtCore/QDir>

@@ -2,8 +2,8 @@
 // width; and a drop that waits for the options sheet and is imported with its request.
 
 #include "folders/DroppedItem.h"
-#include "folders/ImportOptions.h"
-#include "folders/ImportRequest.h"
+#include "folders/import/ImportOptions.h"
+#include "folders/import/ImportRequest.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "platform/UserDefaults.h"

@@ -2,7 +2,7 @@
 // cancelling, the date sequence of a drop, and quitting while a sheet waits.
 
 #include "folders/DroppedItem.h"
-#include "folders/ImportRequest.h"
+#include "folders/import/ImportRequest.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"

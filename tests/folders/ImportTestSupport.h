@@ -1,8 +1,8 @@
 #pragma once
 
-#include "folders/ImportBookkeeping.h"
-#include "folders/ImportItemWork.h"
-#include "folders/ImportUi.h"
+#include "folders/import/ImportBookkeeping.h"
+#include "folders/import/ImportItemWork.h"
+#include "folders/import/ImportUi.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"

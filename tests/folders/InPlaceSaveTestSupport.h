@@ -4,7 +4,7 @@
 // writes moves by the item's shift, a folder record of files in single-item mode, and the byte ranges an item records
 // for its date fields.
 
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"

@@ -2,7 +2,7 @@
 // as they were and shows no sheet; the cancel button stops the worker after the item it is loading; a folder that
 // cannot be reached is skipped.
 
-#include "folders/LateLoading.h"
+#include "folders/import/LateLoading.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "tests/folders/FolderTestDoubles.h"

@@ -1,7 +1,7 @@
 // The file format code of a file: by its extension as the type of the extension conforms, and by its content as an
 // image source reports it; on the real files, as exiftool's FileType names them.
 
-#include "folders/MediaTypeSniffer.h"
+#include "folders/import/MediaTypeSniffer.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/PositionedReader.h"

@@ -1,7 +1,7 @@
 // A file taken into a media item as the folder import takes it: the date source chosen by the import, and, on
 // the real camera files, the OLD dates and locations against exiftool and the verification that follows.
 
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/FileTimes.h"

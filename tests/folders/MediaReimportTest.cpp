@@ -1,7 +1,7 @@
 // Re-import and removal of media: the re-import records carry what the user did (chapter positions included), pairs
 // give the dependent's entry first, and sets that span several folders are split by each medium's own folder.
 
-#include "folders/MediaReimport.h"
+#include "folders/import/MediaReimport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/MediaTime.h"

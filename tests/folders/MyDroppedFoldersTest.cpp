@@ -8,7 +8,7 @@
 #include "folders/FolderSidebar.h"
 #include "folders/FolderTimeZonePicker.h"
 #include "folders/FolderTimelines.h"
-#include "folders/FolderWatching.h"
+#include "folders/watch/FolderWatching.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"

@@ -2,8 +2,8 @@
 // directory that took the folder's path is adopted only when a granted folder covers it, and no thread holds the
 // folder's lock while it waits for the main thread.
 
-#include "folders/FolderUnlockEvents.h"
-#include "folders/ImportHub.h"
+#include "folders/watch/FolderUnlockEvents.h"
+#include "folders/import/ImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "tests/folders/FolderTestDoubles.h"

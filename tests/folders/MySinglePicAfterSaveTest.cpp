@@ -1,7 +1,7 @@
 // After a save: file-system dates set and recorded as the file reports them (Linux sets no birth time), field records
 // read again after ExifTool rewrote a file, the re-read decision, and the times refreshed after a save by zones.
 
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/FileTimes.h"

@@ -2,7 +2,7 @@
 // the recorded bytes, a file without GPS fields gets them through ExifTool, and a RAW file gets its new location
 // in an XMP sidecar only.
 
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/item/MySinglePic.h"

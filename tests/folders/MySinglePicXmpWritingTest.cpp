@@ -2,7 +2,7 @@
 // size; short stamps queue whole support stamps; the synchronisation copies saved dates into sidecars and embedded
 // packets, leaving a media file's dates and recorded records matching the file; PNG chunk checksums stay valid.
 
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/readers/MySingleFolderDataReader.h"

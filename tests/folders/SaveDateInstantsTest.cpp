@@ -4,7 +4,7 @@
 // belongs to its own date only (OffsetTime to the modify date): a stamp without one is local, read and written in the
 // computer's zone, so that the same file and shift give the same local stamps in every zone.
 
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"

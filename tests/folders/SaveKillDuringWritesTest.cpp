@@ -3,7 +3,7 @@
 // never a mix. The test runs this very program again as the saving process (the test SaveKillDuringWrites.SavingProcess,
 // which runs only when HORAVANE_SAVE_KILL_CHILD names its folder); that process kills itself with SIGKILL right before
 // its n-th write (HORAVANE_SAVE_KILL_AT), or, with 0, saves everything and prints how many writes it made.
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"

@@ -3,7 +3,7 @@
 
 #include "saving/FolderAccess.h"
 
-#include "folders/ImportHub.h"
+#include "folders/import/ImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "tests/folders/FolderTestDoubles.h"
 

@@ -1,6 +1,6 @@
 #include "saving/RunItemSave.h"
 
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/RegisteredDefaults.h"

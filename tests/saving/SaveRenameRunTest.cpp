@@ -2,7 +2,7 @@
 
 #include "tests/saving/SavingTestDoubles.h"
 
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 #include "platform/InPlaceUndoJournal.h"
 #include "platform/Localized.h"
 #include "platform/PositionedReader.h"

@@ -1,4 +1,4 @@
-#include "shell/AppEventRouting.h"
+#include "shell/window/AppEventRouting.h"
 
 #include <gtest/gtest.h>
 

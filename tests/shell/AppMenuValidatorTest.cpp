@@ -1,4 +1,4 @@
-#include "shell/AppMenuValidator.h"
+#include "shell/menus/AppMenuValidator.h"
 
 #include <QtCore/QHash>
 

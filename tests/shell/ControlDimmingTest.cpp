@@ -1,7 +1,7 @@
 #include "shell/AppController.h"
-#include "shell/ControlDimming.h"
-#include "shell/MainWindow.h"
-#include "shell/StatusStrip.h"
+#include "shell/window/ControlDimming.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/StatusStrip.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 

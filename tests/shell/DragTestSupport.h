@@ -6,8 +6,8 @@
 
 #include "media/item/MySinglePic.h"
 #include "shell/AppController.h"
-#include "shell/MainWindow.h"
-#include "shell/MyTimelineView.h"
+#include "shell/window/MainWindow.h"
+#include "shell/strips/MyTimelineView.h"
 
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"

@@ -1,4 +1,4 @@
-#include "shell/FolderRemoval.h"
+#include "shell/sidebar/FolderRemoval.h"
 
 #include <gtest/gtest.h>
 

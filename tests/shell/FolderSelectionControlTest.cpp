@@ -4,12 +4,12 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "platform/Localized.h"
-#include "shell/FolderSelectionControl.h"
-#include "shell/FolderSelectionPullDown.h"
-#include "shell/FoldersWindow.h"
-#include "shell/MainToolbarController.h"
-#include "shell/MainWindow.h"
-#include "shell/MainWindowController.h"
+#include "shell/sidebar/FolderSelectionControl.h"
+#include "shell/sidebar/FolderSelectionPullDown.h"
+#include "shell/sidebar/FoldersWindow.h"
+#include "shell/window/MainToolbarController.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 

@@ -1,4 +1,4 @@
-#include "shell/FrameStrings.h"
+#include "shell/window/FrameStrings.h"
 
 #include <gtest/gtest.h>
 

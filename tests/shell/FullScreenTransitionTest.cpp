@@ -1,11 +1,11 @@
 #include "shell/AppController.h"
-#include "shell/MainWindow.h"
-#include "shell/MainWindowController.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
 
 #include "platform/UserDefaults.h"
 
-#include "shell/MyTimelineView.h"
-#include "shell/ThumbDateView.h"
+#include "shell/strips/MyTimelineView.h"
+#include "shell/dates/ThumbDateView.h"
 #include "timeline/controller/MyTimeline.h"
 
 #include "tests/shell/DragTestSupport.h"

@@ -1,5 +1,5 @@
-#include "shell/HelpTexts.h"
-#include "shell/MyHelpController.h"
+#include "shell/help/HelpTexts.h"
+#include "shell/help/MyHelpController.h"
 
 #include "platform/Localized.h"
 #include "tests/shell/ShellTestDoubles.h"

@@ -1,4 +1,4 @@
-#include "shell/MyImportEnabledTableView.h"
+#include "shell/sidebar/MyImportEnabledTableView.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

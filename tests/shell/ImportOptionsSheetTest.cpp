@@ -1,17 +1,17 @@
 // The import options sheet on screen: a dropped folder waits for it, its controls write the options, its warnings
 // follow, and its confirmation imports the folder with its request; a short screen opens one section at a time.
 
-#include "shell/ImportOptionsSheet.h"
+#include "shell/sheets/ImportOptionsSheet.h"
 
-#include "folders/ImportRequest.h"
+#include "folders/import/ImportRequest.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "shell/AppController.h"
-#include "shell/FolderImporter.h"
-#include "shell/HoraVaneDatePicker.h"
-#include "shell/MyHelpController.h"
-#include "shell/MainWindow.h"
-#include "shell/SheetManager.h"
+#include "shell/sidebar/FolderImporter.h"
+#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/help/MyHelpController.h"
+#include "shell/window/MainWindow.h"
+#include "shell/sheets/SheetManager.h"
 #include "saving/TrashWording.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"

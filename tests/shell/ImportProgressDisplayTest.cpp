@@ -1,7 +1,7 @@
-#include "shell/ImportProgressDisplay.h"
-#include "shell/DimmOverlay.h"
-#include "shell/DimmOverlayState.h"
-#include "shell/DimmProgress.h"
+#include "shell/sidebar/ImportProgressDisplay.h"
+#include "shell/window/DimmOverlay.h"
+#include "shell/window/DimmOverlayState.h"
+#include "shell/window/DimmProgress.h"
 
 #include "platform/Localized.h"
 

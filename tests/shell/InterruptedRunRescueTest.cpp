@@ -1,4 +1,4 @@
-#include "shell/InterruptedRunRescue.h"
+#include "shell/state/InterruptedRunRescue.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

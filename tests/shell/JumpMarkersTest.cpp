@@ -1,8 +1,8 @@
 #include "shell/AppController.h"
-#include "shell/MainMenus.h"
-#include "shell/MainWindow.h"
-#include "shell/MyTimelineView.h"
-#include "shell/StripDragAndDrop.h"
+#include "shell/menus/MainMenus.h"
+#include "shell/window/MainWindow.h"
+#include "shell/strips/MyTimelineView.h"
+#include "shell/strips/StripDragAndDrop.h"
 
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"

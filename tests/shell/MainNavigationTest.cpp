@@ -1,6 +1,6 @@
-#include "shell/MainNavigation.h"
-#include "shell/MainNavigationViews.h"
-#include "shell/MainNavigator.h"
+#include "shell/window/MainNavigation.h"
+#include "shell/window/MainNavigationViews.h"
+#include "shell/window/MainNavigator.h"
 
 #include <QtCore/QStringList>
 

@@ -1,5 +1,5 @@
 #include "folders/FolderReference.h"
-#include "folders/ImportBookkeeping.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
 #include "shell/preferences/PrefController.h"

@@ -1,4 +1,4 @@
-#include "shell/QuitDecision.h"
+#include "shell/window/QuitDecision.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // Answering the questions a quit puts up in the running application.
 
 #include "shell/AppController.h"
-#include "shell/SheetManager.h"
-#include "shell/saving/RenameSheet.h"
-#include "shell/saving/SavingController.h"
+#include "shell/sheets/SheetManager.h"
+#include "shell/runs/RenameSheet.h"
+#include "shell/runs/SavingController.h"
 
 #include "platform/Localized.h"
 

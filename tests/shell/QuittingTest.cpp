@@ -2,16 +2,16 @@
 // it says (Cancel keeps everything, Save writes the files and quits, Don't Save quits and leaves them).
 
 #include "shell/AppController.h"
-#include "shell/MainWindow.h"
-#include "shell/SheetManager.h"
+#include "shell/window/MainWindow.h"
+#include "shell/sheets/SheetManager.h"
 
 #include "datetime/FolderDateShift.h"
-#include "folders/ImportBookkeeping.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "platform/Localized.h"
 #include "platform/TimeZone.h"
-#include "shell/AppDateEngines.h"
+#include "shell/dates/AppDateEngines.h"
 
 #include "tests/shell/QuitTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"

@@ -1,4 +1,4 @@
-#include "shell/SettingsMigrations.h"
+#include "shell/preferences/SettingsMigrations.h"
 
 #include "platform/ArchivedPropertyTree.h"
 #include "platform/RegisteredDefaults.h"

@@ -1,5 +1,5 @@
-#include "shell/MySplitViewAnimation.h"
-#include "shell/SplitLayout.h"
+#include "shell/window/MySplitViewAnimation.h"
+#include "shell/window/SplitLayout.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "shell/AppController.h"
-#include "shell/MainWindow.h"
-#include "shell/MyTimelineView.h"
+#include "shell/window/MainWindow.h"
+#include "shell/strips/MyTimelineView.h"
 #include "shell/tray/AppStateTray.h"
 #include "shell/tray/MyTrayTableModel.h"
 #include "shell/tray/MyTrayWindow.h"

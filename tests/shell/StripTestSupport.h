@@ -4,8 +4,8 @@
 // its thumbnails.
 
 #include "shell/AppController.h"
-#include "shell/MainWindow.h"
-#include "shell/MyTimelineView.h"
+#include "shell/window/MainWindow.h"
+#include "shell/strips/MyTimelineView.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/drawing/StripPainter.h"
 

@@ -1,5 +1,5 @@
-#include "shell/ThumbDateViewButtons.h"
-#include "shell/ThumbDateViewKeys.h"
+#include "shell/dates/ThumbDateViewButtons.h"
+#include "shell/dates/ThumbDateViewKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The thumb date view's opening and its two kinds of field, in the running application on a copy of real photos.
-#include "shell/ThumbDateView.h"
+#include "shell/dates/ThumbDateView.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "shell/AppController.h"
-#include "shell/FolderDateShiftBar.h"
-#include "shell/HoraVaneDatePicker.h"
-#include "shell/MainWindow.h"
-#include "shell/MyTimelineView.h"
-#include "shell/DateShiftWidgets.h"
+#include "shell/dates/FolderDateShiftBar.h"
+#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/window/MainWindow.h"
+#include "shell/strips/MyTimelineView.h"
+#include "shell/dates/DateShiftWidgets.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 

@@ -3,14 +3,14 @@
 // reads every other tag as before.
 
 #include "shell/AppController.h"
-#include "shell/MainWindow.h"
-#include "shell/MyTimelineView.h"
-#include "shell/SheetManager.h"
-#include "shell/StripDragAndDrop.h"
-#include "shell/saving/RenameSheet.h"
-#include "shell/saving/SavingController.h"
+#include "shell/window/MainWindow.h"
+#include "shell/strips/MyTimelineView.h"
+#include "shell/sheets/SheetManager.h"
+#include "shell/strips/StripDragAndDrop.h"
+#include "shell/runs/RenameSheet.h"
+#include "shell/runs/SavingController.h"
 
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"

@@ -1,8 +1,8 @@
 #include "shell/AppController.h"
-#include "shell/MainWindow.h"
-#include "shell/MainWindowController.h"
-#include "shell/MyTimelineView.h"
-#include "shell/ThumbDateView.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/strips/MyTimelineView.h"
+#include "shell/dates/ThumbDateView.h"
 
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"

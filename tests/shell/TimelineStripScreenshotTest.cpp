@@ -1,6 +1,6 @@
 #include "shell/AppController.h"
-#include "shell/MainWindow.h"
-#include "shell/MyTimelineView.h"
+#include "shell/window/MainWindow.h"
+#include "shell/strips/MyTimelineView.h"
 
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"

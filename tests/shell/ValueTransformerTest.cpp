@@ -1,6 +1,6 @@
-#include "shell/MyDigitsOnlyFormatter.h"
-#include "shell/MyIntsOnlyFormatter.h"
-#include "shell/ValueTransformer.h"
+#include "shell/controls/MyDigitsOnlyFormatter.h"
+#include "shell/controls/MyIntsOnlyFormatter.h"
+#include "shell/controls/ValueTransformer.h"
 
 #include <QtGui/QColor>
 

@@ -1,6 +1,6 @@
-#include "shell/JumpMarkers.h"
-#include "shell/MenuItemCounterAddition.h"
-#include "shell/ViewMenuCommands.h"
+#include "shell/menus/JumpMarkers.h"
+#include "shell/menus/MenuItemCounterAddition.h"
+#include "shell/menus/ViewMenuCommands.h"
 
 #include <QtCore/QHash>
 

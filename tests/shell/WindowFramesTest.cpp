@@ -1,6 +1,6 @@
-#include "shell/ScreenProvider.h"
-#include "shell/WindowFrameAutosave.h"
-#include "shell/WindowFrames.h"
+#include "shell/window/ScreenProvider.h"
+#include "shell/window/WindowFrameAutosave.h"
+#include "shell/window/WindowFrames.h"
 
 #include "platform/UserDefaults.h"
 

@@ -1,5 +1,5 @@
-#include "shell/DimmOverlayLayout.h"
-#include "shell/WindowLevels.h"
+#include "shell/window/DimmOverlayLayout.h"
+#include "shell/window/WindowLevels.h"
 
 #include <gtest/gtest.h>
 

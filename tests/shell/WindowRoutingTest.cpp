@@ -1,8 +1,8 @@
 #include "shell/AppController.h"
-#include "shell/DimmOverlay.h"
-#include "shell/DimmProgress.h"
-#include "shell/MainWindow.h"
-#include "shell/MyTimelineView.h"
+#include "shell/window/DimmOverlay.h"
+#include "shell/window/DimmProgress.h"
+#include "shell/window/MainWindow.h"
+#include "shell/strips/MyTimelineView.h"
 
 #include "timeline/controller/MyTimeline.h"
 

@@ -1,4 +1,4 @@
-#include "shell/WindowStateSteps.h"
+#include "shell/window/WindowStateSteps.h"
 
 #include <gtest/gtest.h>
 

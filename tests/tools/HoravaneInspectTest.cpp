@@ -1,6 +1,6 @@
 #include "tools/MediaInspector.h"
 
-#include "folders/MediaFileImport.h"
+#include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "tools/InspectJson.h"

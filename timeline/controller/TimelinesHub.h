@@ -1,6 +1,6 @@
 #pragma once
 
-#include "folders/ImportSilenceHold.h"
+#include "folders/import/ImportSilenceHold.h"
 #include "timeline/controller/DropDateChange.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "folders/ImportSilenceHold.h"
+#include "folders/import/ImportSilenceHold.h"
 #include "timeline/view/LiveMoveSearch.h"
 
 #include <cstdint>
