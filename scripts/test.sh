@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/check-architecture.sh
 build_dir="${HORAVANE_BUILD_DIR:-build}"
 options=()
 if [ "${CI:-}" = true ]; then
