@@ -236,6 +236,10 @@ constexpr Entry kEntries[] = {
     {"locationAutoCam", text("1"), kExtendedSettings},
     {"mapCursorKeysNavigateInsteadOfSelect", text("0"), kExtendedSettings},
     {"mapSelectMediaWithoutLocationDataToo", text("0"), kExtendedSettings},
+    // Tracks: the list shows every imported track (1) or those linked to the shown folder (0); map pins snap to
+    // tracks: 0 no, 1 to the track, 2 taking the track point's time.
+    {"lotShowAllTracks", text("1")},
+    {"snapToTrackType", text("0")},
     {"mapFilter_enabled", text("0"), kWindowData},
     {"mapFilter_UIVisible", text("0"), kWindowData | kAdditionalData},
     {"mapFilter_type", text("0"), kWindowData},

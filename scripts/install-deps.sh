@@ -17,8 +17,8 @@ packages=(
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
     # distances
     libgeographiclib-dev
-    # the ExifTool program driven by the save, and exiv2 as a benchmark reference
-    libimage-exiftool-perl exiv2
+    # the ExifTool program driven by the save, and exiv2 and gpscorrelate as benchmark references
+    libimage-exiftool-perl exiv2 gpscorrelate
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
 )

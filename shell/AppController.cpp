@@ -1,4 +1,5 @@
 #include "shell/menus/JumpMarkers.h"
+#include "tracks/LOTController.h"
 #include "shell/menus/ViewMenuCommands.h"
 #include "shell/window/DragSessionOverlay.h"
 #include "shell/dates/FolderDateShiftBar.h"
@@ -691,6 +692,11 @@ void AppController::setUpOpenFolders() {
         }
     };
     peers.setIsThumbCachePurged = [this](bool purged) { thumbsController().setIsThumbCachePurged(purged); };
+    // GPX files dropped with media or found in a folder go to the tracks list; no map exists yet to open.
+    peers.processSingleImportedGpxs = [this](const std::vector<DroppedItem>& items) { processSingleImportedGpxs(items); };
+    peers.processImportedGpxs = [this](MySingleFolder& folder) { m_lotController->processImportedGpxs(&folder); };
+    peers.didAddTrack = [this] { return m_lotController && m_lotController->takeDidAddTrack(); };
+    peers.openMap = [] {};
     m_importUi = std::make_unique<ShellImportUi>(*this);
     m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), m_importUi.get(), std::move(peers));
     ImportHub::install(m_importBookkeeping.get());
@@ -711,6 +717,7 @@ void AppController::setUpOpenFolders() {
     m_folderWatchHost = std::make_unique<AppFolderWatchHost>(*this);
     m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource, m_folderWatchHost.get());
     m_dataSourceInfo = std::make_unique<CollectionFoldersInfo>(*m_dataSource);
+    setUpTracks();
     installFolderImporter(std::make_unique<CollectionImporter>(*m_dataSource, *m_importBookkeeping));
     setOpenFolders(m_dataSourceInfo.get());
     CollectionStateStore::Hooks stateHooks;

@@ -34,6 +34,8 @@
 #include <set>
 
 class CollectionFoldersInfo;
+class LOTController;
+struct DroppedItem;
 class DragSessionOverlay;
 class DraggingSession;
 class CollectionStateStore;
@@ -187,6 +189,14 @@ public:
     [[nodiscard]] bool sortLPsByMov() const override { return m_sortLPsByMovCached; }
     // The palette's size as the preferences left it (1 in mono mode).
     [[nodiscard]] int64_t folderColorsCount() const override;
+    // The tracks list's model answers the hub's track questions (shell/AppTracks.cpp).
+    [[nodiscard]] LOTController* lotController() const { return m_lotController.get(); }
+    void refreshPositionForPic(MySinglePic& pic) override;
+    void removedTrackFromUsage(const QString& trackKey) override;
+    void removedTrackFromUsageSilent(const QString& trackKey) override;
+    void setTracksListIsInUndoRedo(bool inUndoRedo) override;
+    [[nodiscard]] double timeCorrectionForTrackKey(const QString& trackKey) const override;
+    [[nodiscard]] std::optional<GPXPointInfos> infosForPic(const MySinglePic& pic) const override;
 
     // --- Blocking and modes.
     [[nodiscard]] bool isStandardBlocked() const { return m_isStandardBlocked; }
@@ -513,6 +523,9 @@ private:
 
     friend class FolderSelectionControl;   // the folder pull-down reads the outline's selection helpers
     void setUpOpenFolders();
+    // The tracks list's model and the import of dropped GPX files (shell/AppTracks.cpp).
+    void setUpTracks();
+    void processSingleImportedGpxs(const std::vector<DroppedItem>& items);
     void setUpTimelinesPlace(MainWindow& window);
     // The sidebar's folder outline: the open folders by kind; a selected row is the selected folder.
     void setUpSidebarPlace(MainWindow& window);
@@ -581,6 +594,7 @@ private:
     std::unique_ptr<AppFolderWatchHost> m_folderWatchHost;
     std::unique_ptr<FolderWatchController> m_folderWatch;   // ends before the collection and its host
     std::unique_ptr<CollectionFoldersInfo> m_dataSourceInfo;
+    std::unique_ptr<LOTController> m_lotController;   // ends before the collection whose folders it links
     std::unique_ptr<UserDateFormatter> m_userDateFormatter;
     std::unique_ptr<SystemTimeZoneWatcher> m_timeZoneWatcher;
     std::unique_ptr<TimeZoneChangeHandler> m_timeZoneChangeHandler;

@@ -198,6 +198,12 @@ QVariantMap MediaInspector::inspectWithItem(const QString& path) {
     return report;
 }
 
+MySinglePic* MediaInspector::takeIn(const QString& path) {
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    const platform::SharedFileOpen shared(path, absolutePath);
+    return MediaFileImport::importFile(folderFor(absolutePath), QFileInfo(path).fileName());
+}
+
 std::vector<QVariantMap> MediaInspector::saveWithShift(const QStringList& paths, double seconds,
                                                        SingleItemSaveRun& run) {
     std::vector<QVariantMap> reports;

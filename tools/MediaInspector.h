@@ -36,6 +36,9 @@ public:
     [[nodiscard]] platform::UserDefaults& userDefaults() const { return m_settings.userDefaults(); }
 
     QVariantMap inspectWithItem(const QString& path);
+    // The item the import makes of the file, in its folder's record (kept while the inspector lives); none for a file
+    // the import would not take.
+    MySinglePic* takeIn(const QString& path);
     // Each file taken into an item as inspectWithItem() takes it, given an own shift of `seconds` and saved in place by
     // the run (the items of all the files are told to the run's undo journal first): per file, in order,
     // {"path", "item" (itemReport after the save), "saveErrors" (the error ids reported for the item)};

@@ -32,6 +32,12 @@
 // number 1 to 5 for a default template. One line per file: {"path", "newPath", "errors"}. Exit status 1 when a file
 // could not be taken in or renamed, 2 for wrong arguments.
 //
+// horavane-inspect --gpx TRACK FILE...: reads the GPX track and takes the files in as the application does (registered
+// default settings, the computer's zone as the folder's zone), links the track to the files' folders and places each
+// file by its capture time through the tracks list's own code (a file with a location of its own linked replacing it).
+// One line per file: {"path", "latitude", "longitude"} (null where the track does not place it). Nothing is written.
+// Exit status 1 when the track or a file could not be read, 2 for wrong arguments.
+//
 // Options come first: the first argument that is not an option, and everything after it, names files, folders or
 // states, and "--" ends the options (so that a file named "--save" among the names of `horavane-inspect *` is a file,
 // never an option). A mode that changes files runs only when asked for in full: --save with its --shift.
@@ -42,6 +48,7 @@
 #include "tools/RenameInspector.h"
 #include "tools/SourceInspector.h"
 #include "tools/StateInspector.h"
+#include "tools/TrackInspector.h"
 
 #include "folders/SingleItemSaveRun.h"
 #include "platform/MainThread.h"
@@ -64,6 +71,7 @@ constexpr const char* kUsage = "usage: horavane-inspect [--readers-only] FILE...
                                "       horavane-inspect --folder DIR...\n"
                                "       horavane-inspect --source DIR...\n"
                                "       horavane-inspect --state PACKAGE...\n"
+                               "       horavane-inspect --gpx TRACK FILE...\n"
                                "Options come before the first name; \"--\" ends them.\n";
 
 int usage(const char* problem = nullptr) {
@@ -94,6 +102,7 @@ int main(int argc, char** argv) {
     bool source = false;
     bool states = false;
     std::optional<QString> renameTemplate;
+    std::optional<QString> track;
     std::optional<double> shift;
     int first = 1;
     for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
@@ -111,6 +120,8 @@ int main(int argc, char** argv) {
             states = true;
         } else if (std::strcmp(argv[first], "--save") == 0) {
             save = true;
+        } else if (std::strcmp(argv[first], "--gpx") == 0 && first + 1 < argc) {
+            track = QString::fromLocal8Bit(argv[++first]);
         } else if (std::strcmp(argv[first], "--rename") == 0 && first + 1 < argc) {
             renameTemplate = QString::fromLocal8Bit(argv[++first]);
         } else if (std::strcmp(argv[first], "--shift") == 0 && first + 1 < argc) {
@@ -144,13 +155,36 @@ int main(int argc, char** argv) {
     if (states && (source || folders || save || readersOnly || renameTemplate)) {
         return usage("--state runs on its own");
     }
+    if (track && (states || source || folders || save || readersOnly || renameTemplate)) {
+        return usage("--gpx runs on its own");
+    }
     if (argc <= first) {
         return usage();
     }
     // As at the application's start: every date is an absolute instant, local times name their zone.
     platform::TimeZone::setProcessDefaultToGMT();
+    bool anyFailedTrack = false;
     // The application hub with the registered settings, for every mode but the readers alone, which read no setting
     // (registering the whole table is a start-up cost of its own).
+    if (track) {
+        QCoreApplication app(argc, argv);
+        platform::markMainThread();
+        TrackInspector tracks;
+        if (!tracks.readTracks(*track)) {
+            std::fprintf(stderr, "horavane-inspect: the track %s cannot be read\n", qPrintable(*track));
+            anyFailedTrack = true;
+        }
+        QStringList paths;
+        for (int i = first; i < argc; ++i) {
+            paths.append(QString::fromLocal8Bit(argv[i]));
+        }
+        for (const QVariantMap& report : tracks.place(paths)) {
+            anyFailedTrack = anyFailedTrack || MediaInspector::isError(report);
+            printLine(report);
+        }
+        const int status = std::fflush(stdout) == 0 && !anyFailedTrack ? 0 : 1;
+        std::_Exit(status);
+    }
     std::optional<MediaInspector> inspector;
     if (!readersOnly) {
         inspector.emplace();

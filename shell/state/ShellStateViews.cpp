@@ -1,5 +1,6 @@
 #include "shell/state/ShellStateViews.h"
 
+#include "tracks/LOTController.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
@@ -317,6 +318,12 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
     data.insert(QStringLiteral("cachedThumbSizeMode"),
                 QVariant::fromValue<qint64>(m_hub.userDefaults().integerForKey(QStringLiteral("cachedThumbSizeMode"))));
     data.insert(QStringLiteral("isEmptyCachesOptionVisible"), m_hub.isEmptyCachesOptionVisible());
+    if (const LOTController* tracks = m_hub.lotController()) {
+        data.insert(QStringLiteral("importedTracks"), tracks->archivedTracks());
+        if (!tracks->visibleTrackKey().isEmpty()) {
+            data.insert(QStringLiteral("visibleTrackKey"), tracks->visibleTrackKey());
+        }
+    }
     if (AppStateTray* tray = m_hub.stateTray()) {
         if (const QVariant loaded = tray->controller().bookmarkAndChangesData(); loaded.isValid()) {
             data.insert(QStringLiteral("trayExpertBookmarkAndChanges"), loaded);
@@ -326,6 +333,10 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
 }
 
 void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
+    if (LOTController* tracks = m_hub.lotController()) {
+        tracks->restoreArchivedTracks(data.value(QStringLiteral("importedTracks")).toList());
+        tracks->setVisibleTrackKey(data.value(QStringLiteral("visibleTrackKey")).toString());
+    }
     ShellRestoredInterface views(m_hub, fullSourceOf(m_hub));
     StateInterfaceRestore::Context context;
     context.itemCount = int64_t(fullSourceOf(m_hub).size());

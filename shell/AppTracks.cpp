@@ -1,0 +1,68 @@
+// The application controller's GPS tracks: the tracks list's model (tracks/LOTController.h), its import of dropped and
+// found GPX files, and the hub's track questions it answers.
+#include "shell/AppController.h"
+
+#include "folders/import/ImportBookkeeping.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "platform/MainThread.h"
+#include "shell/strips/MyTimelineView.h"
+#include "tracks/LOTController.h"
+
+void AppController::setUpTracks() {
+    LOTController::Peers peers;
+    peers.openFolders = [this] { return m_dataSource ? m_dataSource->droppedFolders() : std::vector<MySingleFolder*>(); };
+    peers.isImporting = [this] { return m_importBookkeeping && m_importBookkeeping->isImporting(); };
+    peers.addedNewLocations = [this] {
+        // The folders count their moved locations anew: the save commands follow them.
+        if (m_dataSource) {
+            for (MySingleFolder* folder : m_dataSource->droppedFolders()) {
+                folder->updateFolderValuesOnPicMove();
+            }
+        }
+        markForUnsavedStateRefresh();
+        for (MyTimelineView* strip : timelineStrips()) {
+            strip->redrawAll();
+        }
+        refreshStatusBar();
+        revalidateMenus();
+    };
+    m_lotController = std::make_unique<LOTController>(std::move(peers));
+}
+
+void AppController::processSingleImportedGpxs(const std::vector<DroppedItem>& items) {
+    QStringList paths;
+    for (const DroppedItem& item : items) {
+        paths.append(item.path);
+    }
+    m_lotController->processSingleImportedGpxs(paths);
+}
+
+void AppController::refreshPositionForPic(MySinglePic& pic) {
+    if (!platform::isMainThread()) {
+        // A read on another thread found the item waiting for its track position: placed on the main thread.
+        platform::runOnMainThreadLater([this, item = pic.weak_from_this()] {
+            if (const std::shared_ptr<MySinglePic> held = item.lock()) {
+                m_lotController->refreshPositionForPic(*held);
+            }
+        });
+        return;
+    }
+    m_lotController->refreshPositionForPic(pic);
+}
+
+void AppController::removedTrackFromUsage(const QString& trackKey) { m_lotController->removedTrackFromUsage(trackKey); }
+
+void AppController::removedTrackFromUsageSilent(const QString& trackKey) {
+    m_lotController->removedTrackFromUsageSilent(trackKey);
+}
+
+void AppController::setTracksListIsInUndoRedo(bool inUndoRedo) { m_lotController->setIsInUndoRedo(inUndoRedo); }
+
+double AppController::timeCorrectionForTrackKey(const QString& trackKey) const {
+    return m_lotController->timeCorrectionForTrackKey(trackKey);
+}
+
+std::optional<GPXPointInfos> AppController::infosForPic(const MySinglePic& pic) const {
+    return m_lotController->infosForPic(pic);
+}

@@ -1,0 +1,1113 @@
+#include "tracks/LOTController.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+using platform::Date;
+using platform::OptionalDate;
+
+namespace {
+
+const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
+const QString kChangeType = QStringLiteral("changeType");
+// Seconds from 1970-01-01 to 2001-01-01, UTC.
+constexpr double kReferenceDateOffset = 978307200.0;
+
+platform::UndoManager* undoManager() { return AppHub::shared().uManager(); }
+
+bool isUndoing() {
+    platform::UndoManager* undo = undoManager();
+    return undo && undo->isUndoing();
+}
+
+// The order of tracks by start time; tracks without one go last.
+bool startsBefore(const std::shared_ptr<MyGpxTrack>& a, const std::shared_ptr<MyGpxTrack>& b) {
+    const OptionalDate sa = a->startTime();
+    const OptionalDate sb = b->startTime();
+    if (sa && sb) {
+        return *sa < *sb || (*sa == *sb && a->key() < b->key());
+    }
+    return sa.has_value() && !sb.has_value();
+}
+
+MySingleFolder* singleFolderOf(const MySinglePic& pic) { return dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder()); }
+
+std::vector<MySingleFolder*> membersOf(MediaFolder& folder) {
+    std::vector<MySingleFolder*> members;
+    for (MediaFolder* member : folder.folders()) {
+        if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
+            members.push_back(single);
+        }
+    }
+    return members;
+}
+
+// A folder's first linked track: its items without a location of their own that may take one follow its tracks.
+void markMediaForFirstLink(MySingleFolder& folder) {
+    for (MySinglePic* pic : folder.sortedSfPicDetails_Full()) {
+        const MySinglePic* dependent = pic->bundleDependentImage();
+        if (!pic->gpsLat() && !(dependent && dependent->gpsLat()) && pic->isBundleLocationAddable() &&
+            !pic->isTrackLinkingPrevented()) {
+            pic->setLinkedToFolderTracksType(1);
+        }
+    }
+}
+
+bool isValidPosition(const GPXPointInfos& infos) {
+    return GeoCoordinate{infos.latitude, infos.longitude}.isValid();
+}
+
+QString actionNameFor(const char* single, const char* multiple, qsizetype count) {
+    return count == 1 ? platform::localized(QLatin1StringView(single))
+                      : platform::localized(QLatin1StringView(multiple)).arg(count);
+}
+
+} // namespace
+
+LOTController::LOTController(Peers peers) : m_peers(std::move(peers)) {}
+
+LOTController::~LOTController() {
+    *m_alive = false;
+    if (platform::UndoManager* undo = undoManager()) {
+        undo->removeAllActions(this);
+    }
+}
+
+// --- Track store ------------------------------------------------------------------------------------------------
+
+std::map<QString, std::shared_ptr<MyGpxTrack>> LOTController::allTracks() const {
+    std::shared_lock lock(m_storeMutex);
+    return m_importedGpxTracks;
+}
+
+std::shared_ptr<MyGpxTrack> LOTController::trackForKey(const QString& key) const {
+    std::shared_lock lock(m_storeMutex);
+    const auto found = m_importedGpxTracks.find(key);
+    return found == m_importedGpxTracks.end() ? nullptr : found->second;
+}
+
+void LOTController::replaceTracks(std::map<QString, std::shared_ptr<MyGpxTrack>> tracks) {
+    {
+        std::unique_lock lock(m_storeMutex);
+        m_importedGpxTracks = std::move(tracks);
+        for (const auto& [key, track] : m_importedGpxTracks) {
+            m_issuedKeys.insert(key);
+        }
+    }
+    m_tempOverrideTrack.reset();
+    m_tracksKeysUsage.clear();
+    if (m_peers.refreshUI) {
+        m_peers.refreshUI();
+    }
+}
+
+void LOTController::clearTracks() {
+    replaceTracks({});
+    ++m_sessionId;
+}
+
+QString LOTController::simpleTimeKey() {
+    double seconds = Date::now().secondsSince1970() - kReferenceDateOffset;
+    QString key = QString::asprintf("%f", seconds);
+    std::shared_lock lock(m_storeMutex);
+    // A clock set back, or two keys within one microsecond, would repeat a key and replace a track.
+    while (m_issuedKeys.contains(key) || m_importedGpxTracks.count(key) != 0) {
+        seconds += 1e-6;
+        key = QString::asprintf("%f", seconds);
+    }
+    m_issuedKeys.insert(key);
+    return key;
+}
+
+void LOTController::setTrack(const std::shared_ptr<MyGpxTrack>& track, const QString& key) {
+    {
+        std::unique_lock lock(m_storeMutex);
+        m_importedGpxTracks[key] = track;
+        m_issuedKeys.insert(key);
+    }
+    m_didAddTrack = true;
+    if (!m_didAddTrackQueued) {
+        m_didAddTrackQueued = true;
+        platform::runOnMainThreadLater([this, alive = std::weak_ptr<bool>(m_alive)] {
+            if (const auto on = alive.lock(); on && *on) {
+                didAddTrackMain();
+            }
+        });
+    }
+}
+
+void LOTController::didAddTrackMain() {
+    m_didAddTrackQueued = false;
+    if (m_peers.refreshUI) {
+        m_peers.refreshUI();
+    }
+    if (m_didAddTrack && !(m_peers.isImporting && m_peers.isImporting())) {
+        m_didAddTrack = false;
+        if (m_peers.openMap) {
+            m_peers.openMap();
+        }
+    }
+}
+
+bool LOTController::takeDidAddTrack() {
+    const bool did = m_didAddTrack;
+    m_didAddTrack = false;
+    return did;
+}
+
+QVariantList LOTController::archivedTracks() const {
+    QVariantList archives;
+    std::shared_lock lock(m_storeMutex);
+    for (const auto& [key, track] : m_importedGpxTracks) {
+        const platform::Bytes data = MyGpxTrack::archivedData(*track);
+        if (!data.isEmpty()) {
+            archives.append(data);
+        }
+    }
+    return archives;
+}
+
+void LOTController::restoreArchivedTracks(const QVariantList& archives) {
+    std::map<QString, std::shared_ptr<MyGpxTrack>> tracks;
+    for (const QVariant& archive : archives) {
+        if (archive.typeId() != QMetaType::QByteArray) {
+            continue;
+        }
+        std::shared_ptr<MyGpxTrack> track = MyGpxTrack::fromArchivedData(archive.toByteArray());
+        if (track && !track->key().isEmpty()) {
+            tracks.emplace(track->key(), std::move(track));
+        }
+    }
+    replaceTracks(std::move(tracks));
+    ++m_sessionId;
+    // The restored items name the tracks that placed them.
+    for (MySingleFolder* folder : openFolders()) {
+        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            if (const QString key = pic->locAddedByTrackKey(); !key.isNull() && trackForKey(key)) {
+                addKeyUsage(key);
+            }
+        }
+    }
+}
+
+void LOTController::postChange(int64_t type) {
+    platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade,
+                                              QVariantMap{{kChangeType, QVariant::fromValue<qint64>(type)}});
+}
+
+std::vector<MySingleFolder*> LOTController::openFolders() const {
+    return m_peers.openFolders ? m_peers.openFolders() : std::vector<MySingleFolder*>();
+}
+
+bool LOTController::isOpen(const MySingleFolder* folder) const {
+    if (!folder) {
+        return false;
+    }
+    const std::vector<MySingleFolder*> open = openFolders();
+    return std::find(open.cbegin(), open.cend(), folder) != open.cend();
+}
+
+void LOTController::addedNewLocations() {
+    if (m_peers.addedNewLocations) {
+        m_peers.addedNewLocations();
+    }
+}
+
+// --- Import -----------------------------------------------------------------------------------------------------
+
+void LOTController::processSingleImportedGpxs(const QStringList& paths) {
+    QMap<QString, QStringList> byDirectory;
+    for (const QString& path : paths) {
+        byDirectory[QFileInfo(path).absolutePath()].append(path);
+    }
+    const std::vector<MySingleFolder*> open = openFolders();
+    for (auto it = byDirectory.cbegin(); it != byDirectory.cend(); ++it) {
+        MySingleFolder* folder = nullptr;
+        for (MySingleFolder* candidate : open) {
+            if (QDir::cleanPath(candidate->sfFolderPath()) == QDir::cleanPath(it.key())) {
+                folder = candidate;
+                break;
+            }
+        }
+        m_trackParsingQueue.push_back({it.value(), folder});
+    }
+    startNextImport();
+}
+
+void LOTController::processImportedGpxs(MySingleFolder* folder) {
+    if (folder) {
+        const QSet<QString> found = folder->gpxAddedPaths();
+        if (!found.isEmpty()) {
+            QStringList paths(found.cbegin(), found.cend());
+            paths.sort();
+            m_trackParsingQueue.push_back({paths, folder});
+            folder->setGpxAddedPaths({});
+        }
+    }
+    startNextImport();
+}
+
+void LOTController::startNextImport() {
+    if (m_isTrackParsing || m_trackParsingQueue.empty()) {
+        return;
+    }
+    m_isTrackParsing = true;
+    if (m_peers.startSpinner) {
+        m_peers.startSpinner();
+    }
+    ImportEntry entry = std::move(m_trackParsingQueue.back());   // the newest first
+    m_trackParsingQueue.pop_back();
+    if (entry.folder && !isOpen(entry.folder)) {
+        trackParsingEnded();   // its folder was closed before its turn
+        return;
+    }
+    m_running = std::move(entry);
+    processGpxPaths();
+}
+
+void LOTController::processGpxPaths() {
+    if (!m_running || m_running->paths.isEmpty()) {
+        continueProcessGpxPaths();
+        return;
+    }
+    m_parser = std::make_unique<MyGpxTrackParser>();
+    m_parser->setSessionId(m_sessionId);
+    m_parser->parse(m_running->paths.front(), [this, alive = std::weak_ptr<bool>(m_alive)](
+                                                  bool success, int64_t session,
+                                                  std::optional<MyGpxTrackParser::Tracks> tracks) {
+        if (const auto on = alive.lock(); on && *on) {
+            handleParseResult(success, session, std::move(tracks));
+        }
+    });
+}
+
+void LOTController::handleParseResult(bool success, int64_t session, std::optional<MyGpxTrackParser::Tracks> tracks) {
+    if (!m_running) {
+        return;
+    }
+    if (!success) {
+        continueProcessGpxPaths();
+        return;
+    }
+    if (session != m_sessionId) {
+        m_running->paths.clear();   // the tracks were cleared meanwhile: the run ends without them
+        continueProcessGpxPaths();
+        return;
+    }
+    if (tracks) {
+        const QString path = m_running->paths.front();
+        MySingleFolder* folder = isOpen(m_running->folder) ? m_running->folder : nullptr;
+        for (const std::shared_ptr<MyGpxTrack>& track : *tracks) {
+            const std::size_t hash = track->hash();
+            bool known = false;
+            for (const auto& [key, imported] : allTracks()) {
+                if (imported->hash() == hash && imported->isEqual(*track)) {
+                    known = true;
+                    break;
+                }
+            }
+            if (known) {
+                continue;
+            }
+            track->validate();
+            track->setFilePath(path);
+            const QString key = simpleTimeKey();
+            track->setKey(key);
+            setTrack(track, key);
+            if (folder) {
+                addLocations(track, *folder, key);
+            }
+        }
+    }
+    postChange(kChangeImportedTracks);
+    if (!tracks) {
+        continueProcessGpxPaths();
+    }
+}
+
+void LOTController::continueProcessGpxPaths() {
+    if (m_running && !m_running->paths.isEmpty()) {
+        m_running->paths.removeFirst();
+    }
+    if (m_running && !m_running->paths.isEmpty()) {
+        processGpxPaths();
+        return;
+    }
+    m_running.reset();
+    addedNewLocations();
+    trackParsingEnded();
+}
+
+void LOTController::trackParsingEnded() {
+    m_isTrackParsing = false;
+    if (m_peers.endSpinner) {
+        m_peers.endSpinner();
+    }
+    // A parser whose last result was handed over may go once the main thread gets back to it.
+    platform::runOnMainThreadLater([parser = std::shared_ptr<MyGpxTrackParser>(std::move(m_parser))] {});
+    startNextImport();
+}
+
+// --- Placing media ----------------------------------------------------------------------------------------------
+
+void LOTController::addLocations(const std::shared_ptr<MyGpxTrack>& track, MySingleFolder& folder, const QString& key) {
+    std::optional<QSet<QString>> keys = folder.linkedTracksKeys();
+    if (!keys) {
+        keys = QSet<QString>();
+    }
+    keys->insert(key);
+    folder.setLinkedTracksKeys(keys);
+    if (!track->isValid()) {
+        return;   // linked, but it places nothing
+    }
+    for (MySinglePic* pic : folder.sortedSfPicDetails_Full()) {
+        const OptionalDate time = pic->spDateTimeModified_sort();
+        if (!pic->locAddedByTrackKey().isNull()) {
+            if (time) {
+                const GPXPointInfos infos = track->infosAtTime(*time);
+                if (isValidPosition(infos)) {
+                    refreshPositionForPic(*pic);
+                    if (infos.hAcc != GPXPointInfos::kUnknown && pic->locAddedByTrackKey() == key) {
+                        pic->setNewLocationHAccuracy(infos.hAcc);
+                    }
+                }
+            }
+            continue;
+        }
+        const MySinglePic* partner = pic->bundleDependentImage();
+        const bool hasOwnLocation = pic->gpsLat().has_value() || (partner && partner->gpsLat().has_value());
+        if (hasOwnLocation && !pic->isLinkedToFolderTracks()) {
+            pic->setIsTrackLinkingPrevented(true);
+            continue;
+        }
+        if (!pic->isBundleLocationAddable() || pic->isTrackLinkingPrevented()) {
+            continue;
+        }
+        if (pic->isLinkedToFolderTracks()) {
+            pic->clearTypeIconCaches();
+        }
+        pic->setLinkedToFolderTracksType(1);
+        // An item outside the track stays linked without a position, ready for a correction.
+        refreshPositionForPic(*pic);
+    }
+    addedNewLocations();
+}
+
+std::vector<std::shared_ptr<MyGpxTrack>> LOTController::gpxTracksForPic(const MySinglePic& pic) const {
+    std::vector<std::shared_ptr<MyGpxTrack>> tracks;
+    const MySingleFolder* folder = singleFolderOf(pic);
+    const std::optional<QSet<QString>> keys = folder ? folder->linkedTracksKeys() : std::nullopt;
+    if (!keys) {
+        return tracks;
+    }
+    {
+        std::shared_lock lock(m_storeMutex);
+        for (const QString& key : *keys) {
+            if (const auto found = m_importedGpxTracks.find(key); found != m_importedGpxTracks.end()) {
+                tracks.push_back(found->second);
+            }
+        }
+    }
+    std::sort(tracks.begin(), tracks.end(), startsBefore);
+    return tracks;
+}
+
+std::shared_ptr<MyGpxTrack> LOTController::gpxTrackForPic(const MySinglePic& pic, bool ignoringOverride) {
+    if (!ignoringOverride && m_tempOverrideTrack) {
+        if (pic.sessionUniqueId() == m_tempOverriddenPicId) {
+            return m_tempOverrideTrack;
+        }
+        clearTempOverrideTrack();
+    }
+    const OptionalDate time = pic.spDateTimeModified_sort();
+    if (!time) {
+        return nullptr;
+    }
+    for (const std::shared_ptr<MyGpxTrack>& track : gpxTracksForPic(pic)) {
+        if (track->isValid() && track->includesTime(*time)) {
+            return track;
+        }
+    }
+    return nullptr;
+}
+
+void LOTController::setTempOverrideTrack(const std::shared_ptr<MyGpxTrack>& track, uint32_t picId) {
+    m_tempOverrideTrack = track;
+    m_tempOverriddenPicId = picId;
+}
+
+void LOTController::clearTempOverrideTrack() {
+    m_tempOverrideTrack.reset();
+    m_tempOverriddenPicId = 0;
+}
+
+void LOTController::addKeyUsage(const QString& key) { ++m_tracksKeysUsage[key]; }
+
+void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp) {
+    const OptionalDate time = useTemp ? pic.tempTimeDuringLiveModCompleted() : pic.spDateTimeModified_sort();
+    std::optional<GPXPointInfos> position;
+    QString newKey;
+    if (!m_removeFromTrackMode && time) {
+        const std::shared_ptr<MyGpxTrack> track = gpxTrackForPic(pic);
+        if (track && !pic.isTrackLinkingPrevented()) {
+            const GPXPointInfos infos = track->infosAtTime(*time);
+            if (isValidPosition(infos)) {
+                position = infos;
+                newKey = track->key();
+            }
+        }
+    }
+    MySinglePic* partner = pic.bundleGroupedImage();
+    const QString oldKey = pic.locAddedByTrackKey();
+    if (position) {
+        pic.backupLocationBeforeTrackLinking();
+        pic.setGpsLat(position->latitude);
+        pic.setGpsLong(position->longitude);
+        pic.setGpsLatOld(kPlacedOld);
+        pic.setGpsLongOld(kPlacedOld);
+        pic.setHasAddedLocation(2);
+        if (partner) {
+            partner->setHasAddedLocation(2);
+        }
+        if (position->hAcc != GPXPointInfos::kUnknown) {
+            pic.setNewLocationHAccuracy(position->hAcc);
+        }
+    } else {
+        if (!oldKey.isNull()) {
+            pic.setGpsLat(std::nullopt);
+            pic.setGpsLong(std::nullopt);
+            pic.setGpsLatOld(std::nullopt);
+            pic.setGpsLongOld(std::nullopt);
+            pic.setHasAddedLocation(0);
+            if (partner) {
+                partner->setHasAddedLocation(0);
+            }
+            pic.restoreLocationAfterTrackLinking();
+        }
+        if (pic.linkedToFolderTracksType() != 0) {
+            pic.clearTypeIconCaches();
+        }
+    }
+    if (oldKey != newKey) {
+        if (!oldKey.isNull()) {
+            removedTrackFromUsageSilent(oldKey);
+        } else if (pic.isLinkedToFolderTracks()) {
+            pic.clearTypeIconCaches();
+        }
+        if (!newKey.isNull()) {
+            addKeyUsage(newKey);
+        }
+        pic.setLocAddedByTrackKey(newKey);
+    }
+}
+
+void LOTController::removeTrackLocationsFromPics(const std::vector<MySinglePic*>& pics) {
+    m_removeFromTrackMode = true;
+    for (MySinglePic* pic : pics) {
+        if (pic->isLinkedToFolderTracks()) {
+            refreshPositionForPic(*pic);
+        }
+    }
+    m_removeFromTrackMode = false;
+}
+
+void LOTController::refreshTrackLocationsForFolder(MediaFolder& folder) {
+    for (MySingleFolder* member : membersOf(folder)) {
+        for (MySinglePic* pic : member->sfPicDetails_fullArray()) {
+            if (pic->isLinkedToFolderTracks()) {
+                refreshPositionForPic(*pic);
+            }
+        }
+    }
+}
+
+void LOTController::refreshTrackLocationsForFolders(const QSet<MySingleFolder*>& folders) {
+    for (MySingleFolder* folder : folders) {
+        if (isOpen(folder)) {
+            refreshTrackLocationsForFolder(*folder);
+        }
+    }
+}
+
+void LOTController::refreshSelectionTrackLocations(const std::vector<MySinglePic*>& pics, bool useTemp) {
+    for (MySinglePic* pic : pics) {
+        if (pic->isLinkedToFolderTracks()) {
+            refreshPositionForPic(*pic, useTemp);
+        }
+    }
+    addedNewLocations();
+}
+
+double LOTController::timeCorrectionForTrackKey(const QString& key) const {
+    const std::shared_ptr<MyGpxTrack> track = trackForKey(key);
+    return track ? track->timeCorrection() + track->tempCorrection() : 0.0;
+}
+
+std::optional<GPXPointInfos> LOTController::infosForPic(const MySinglePic& pic) const {
+    const MySinglePic* master = pic.bundleMasterImage() ? pic.bundleMasterImage() : &pic;
+    const std::shared_ptr<MyGpxTrack> track = trackForKey(master->locAddedByTrackKey());
+    if (!track) {
+        return std::nullopt;
+    }
+    // The time the item was placed by, so that elevation and accuracy belong to the position written.
+    const OptionalDate time = master->spDateTimeModified_sort();
+    if (!time) {
+        GPXPointInfos unknown;
+        unknown.latitude = GeoCoordinate::invalid().latitude;
+        unknown.longitude = GeoCoordinate::invalid().longitude;
+        return unknown;
+    }
+    return track->infosAtTime(*time);   // elevation and accuracy unknown where the track gives none
+}
+
+void LOTController::removedTrackFromUsage(const QString& key) {
+    removedTrackFromUsageSilent(key);
+    if (m_peers.refreshUI) {
+        m_peers.refreshUI();
+    }
+}
+
+void LOTController::removedTrackFromUsageSilent(const QString& key) {
+    const auto found = m_tracksKeysUsage.find(key);
+    if (found == m_tracksKeysUsage.end()) {
+        return;
+    }
+    if (--found.value() <= 0) {
+        m_tracksKeysUsage.erase(found);
+    }
+}
+
+std::vector<std::shared_ptr<MyGpxTrack>> LOTController::tracksOverlapping(const MyGpxTrack& track) const {
+    std::vector<std::shared_ptr<MyGpxTrack>> overlapping;
+    const OptionalDate start = track.startTime();
+    if (!track.isValid() || !start) {
+        return overlapping;
+    }
+    for (const auto& [key, other] : allTracks()) {
+        const OptionalDate otherStart = other->startTime();
+        const OptionalDate otherEnd = other->endTime();
+        if (other.get() != &track && other->isValid() && otherStart && otherEnd && *otherStart <= *start &&
+            *otherEnd > *start) {
+            overlapping.push_back(other);
+        }
+    }
+    return overlapping;
+}
+
+// --- Links and removal ------------------------------------------------------------------------------------------
+
+QSet<MySingleFolder*> LOTController::foldersAffectedByTracksKeys(const QSet<QString>& keys) const {
+    QSet<MySingleFolder*> folders;
+    for (MySingleFolder* folder : openFolders()) {
+        const std::optional<QSet<QString>> linked = folder->linkedTracksKeys();
+        if (linked && linked->intersects(keys)) {
+            folders.insert(folder);
+        }
+    }
+    return folders;
+}
+
+void LOTController::changeTrackLinksType(int type, const QSet<QString>& keys, MediaFolder& folder,
+                                         const QString& actionName) {
+    platform::UndoManager* undo = undoManager();
+    if (undo) {
+        undo->beginUndoGrouping();
+    }
+    for (MySingleFolder* member : membersOf(folder)) {
+        std::optional<QSet<QString>> linked = member->linkedTracksKeys();
+        QSet<QString> changed;
+        if (type == 1) {
+            changed = linked ? QSet<QString>(*linked).intersect(keys) : QSet<QString>();
+            if (linked) {
+                linked->subtract(keys);
+                if (linked->isEmpty()) {
+                    linked.reset();
+                }
+            }
+        } else {
+            changed = linked ? QSet<QString>(keys).subtract(*linked) : keys;
+            if (!linked) {
+                linked = QSet<QString>();
+                markMediaForFirstLink(*member);
+            }
+            linked->unite(keys);
+        }
+        member->setLinkedTracksKeys(linked);
+        if (undo) {
+            undo->registerUndo(member, [this, alive = std::weak_ptr<bool>(m_alive), type, changed, member] {
+                if (const auto on = alive.lock(); on && *on) {
+                    undoChangeTrackLinksType(type, changed, member);
+                }
+            });
+        }
+    }
+    if (undo) {
+        undo->setActionName(actionName);
+        undo->endUndoGrouping();
+    }
+    refreshTrackLocationsForFolder(folder);
+    if (m_peers.refreshUI) {
+        m_peers.refreshUI();
+    }
+    addedNewLocations();
+    postChange(kChangeTrackLinks);
+}
+
+void LOTController::undoChangeTrackLinksType(int type, const QSet<QString>& keys, MySingleFolder* folder) {
+    if (!isOpen(folder)) {
+        return;
+    }
+    m_isInUndoRedo = true;
+    m_undoRedoRelevantTrackKeys.unite(keys);
+    platform::UndoManager* undo = undoManager();
+    const bool undoing = undo && undo->isUndoing();
+    const bool redoing = undo && undo->isRedoing();
+    std::optional<QSet<QString>> linked = folder->linkedTracksKeys();
+    if ((type == 0 && undoing) || (type == 1 && redoing)) {
+        if (linked) {
+            linked->subtract(keys);
+            if (linked->isEmpty()) {
+                linked.reset();
+            }
+        }
+    } else {
+        if (!linked) {
+            linked = QSet<QString>();
+            markMediaForFirstLink(*folder);
+        }
+        linked->unite(keys);
+    }
+    folder->setLinkedTracksKeys(linked);
+    refreshTrackLocationsForFolder(*folder);
+    if (undo) {
+        undo->registerUndo(folder, [this, alive = std::weak_ptr<bool>(m_alive), type, keys, folder] {
+            if (const auto on = alive.lock(); on && *on) {
+                undoChangeTrackLinksType(type, keys, folder);
+            }
+        });
+    }
+    if (m_peers.refreshUI) {
+        m_peers.refreshUI();
+    }
+    addedNewLocations();
+}
+
+void LOTController::removeTracks(const QSet<QString>& keys) {
+    std::vector<std::shared_ptr<MyGpxTrack>> tracks;
+    for (const QString& key : keys) {
+        if (std::shared_ptr<MyGpxTrack> track = trackForKey(key)) {
+            tracks.push_back(std::move(track));
+        }
+    }
+    if (tracks.empty()) {
+        return;
+    }
+    platform::UndoManager* undo = undoManager();
+    if (undo) {
+        undo->beginUndoGrouping();
+    }
+    QSet<MySingleFolder*> relevantFolders;
+    for (const std::shared_ptr<MyGpxTrack>& track : tracks) {
+        std::vector<MySingleFolder*> folders;
+        removeTrack(track, folders);
+        relevantFolders.unite(QSet<MySingleFolder*>(folders.cbegin(), folders.cend()));
+    }
+    if (undo) {
+        undo->setActionName(actionNameFor("trackDelete_s", "trackDelete_m", qsizetype(tracks.size())));
+        undo->endUndoGrouping();
+    }
+    refreshTrackLocationsForFolders(relevantFolders);
+    if (m_peers.refreshUI) {
+        m_peers.refreshUI();
+    }
+    addedNewLocations();
+    postChange(kChangeRemovedTracks);
+}
+
+void LOTController::removeTrack(const std::shared_ptr<MyGpxTrack>& track, std::vector<MySingleFolder*>& relevant) {
+    const QString key = track->key();
+    for (MySingleFolder* folder : openFolders()) {
+        std::optional<QSet<QString>> linked = folder->linkedTracksKeys();
+        if (linked && linked->contains(key)) {
+            linked->remove(key);
+            folder->setLinkedTracksKeys(linked);
+            relevant.push_back(folder);
+        }
+    }
+    if (m_tempOverrideTrack == track) {
+        clearTempOverrideTrack();
+    }
+    {
+        std::unique_lock lock(m_storeMutex);
+        m_importedGpxTracks.erase(key);
+    }
+    if (platform::UndoManager* undo = undoManager()) {
+        undo->registerUndo(this, [this, alive = std::weak_ptr<bool>(m_alive), track, folders = relevant] {
+            if (const auto on = alive.lock(); on && *on) {
+                undoRemoveTrack(track, folders);
+            }
+        });
+    }
+}
+
+void LOTController::undoRemoveTrack(const std::shared_ptr<MyGpxTrack>& track,
+                                    const std::vector<MySingleFolder*>& folders) {
+    m_isInUndoRedo = true;
+    const QString key = track->key();
+    const bool undoing = isUndoing();
+    {
+        std::unique_lock lock(m_storeMutex);
+        if (undoing) {
+            m_importedGpxTracks[key] = track;
+        } else {
+            m_importedGpxTracks.erase(key);
+        }
+    }
+    if (undoing) {
+        m_undoRedoRelevantTrackKeys.insert(key);
+    }
+    QSet<MySingleFolder*> touched;
+    for (MySingleFolder* folder : folders) {
+        if (!isOpen(folder)) {
+            continue;   // closed since the removal
+        }
+        std::optional<QSet<QString>> linked = folder->linkedTracksKeys();
+        if (undoing) {
+            linked = linked.value_or(QSet<QString>());
+            linked->insert(key);
+        } else if (linked) {
+            linked->remove(key);
+        }
+        folder->setLinkedTracksKeys(linked);
+        touched.insert(folder);
+    }
+    refreshTrackLocationsForFolders(touched);
+    if (platform::UndoManager* undo = undoManager()) {
+        undo->registerUndo(this, [this, alive = std::weak_ptr<bool>(m_alive), track, folders] {
+            if (const auto on = alive.lock(); on && *on) {
+                undoRemoveTrack(track, folders);
+            }
+        });
+    }
+    if (m_peers.refreshUI) {
+        m_peers.refreshUI();
+    }
+    addedNewLocations();
+}
+
+void LOTController::updateStateLink(int kind, const std::vector<MySinglePic*>& pics, MySinglePic* mainPic) {
+    platform::UndoManager* undo = undoManager();
+    if (undo) {
+        undo->beginUndoGrouping();
+    }
+    std::optional<QSet<MySinglePic*>> multi;
+    if (pics.size() >= 2) {
+        multi = QSet<MySinglePic*>(pics.cbegin(), pics.cend());
+    }
+    for (MySinglePic* pic : pics) {
+        const bool alreadyLinked = !pic->isTrackLinkingPrevented() && pic->linkedToFolderTracksType() != 0;
+        switch (kind) {
+        case 0:
+            if (pic->isTrackLinkingPrevented()) {
+                pic->changeTrackStateLinkIsSelection(pic == mainPic, multi);
+            }
+            break;
+        case 1:
+            if (!pic->hasBundleLocation() && !alreadyLinked) {
+                pic->changeTrackStateLinkIsSelection(pic == mainPic, multi);
+            }
+            break;
+        case 2:
+            if (!alreadyLinked) {
+                pic->changeTrackStateLinkIsSelection(pic == mainPic, multi);
+            }
+            break;
+        default:
+            if (pic->linkedToFolderTracksType() != 0) {
+                pic->changeTrackStateUnlinkIsSelection(pic == mainPic, multi);
+            }
+            break;
+        }
+    }
+    if (undo) {
+        undo->setActionName(platform::localized(QStringLiteral("thumbCM_setTrackLinkState_single")));
+        undo->endUndoGrouping();
+    }
+    m_isInUndoRedo = false;
+    if (m_peers.refreshUI) {
+        m_peers.refreshUI();
+    }
+    addedNewLocations();
+    postChange(kChangeTrackLinks);
+}
+
+// --- Time corrections -------------------------------------------------------------------------------------------
+
+void LOTController::replaceMediaOfTracks(const QSet<QString>& keys) {
+    refreshTrackLocationsForFolders(foldersAffectedByTracksKeys(keys));
+}
+
+void LOTController::beginEditTrackTime(const QString& editedKey, const QSet<QString>& keys) {
+    const std::shared_ptr<MyGpxTrack> edited = trackForKey(editedKey);
+    if (!edited || !edited->isValid()) {
+        return;
+    }
+    m_timeChangeRelevantKeys.clear();
+    for (const QString& key : keys) {
+        if (const std::shared_ptr<MyGpxTrack> track = trackForKey(key); track && track->isValid()) {
+            m_timeChangeRelevantKeys.insert(key);
+        }
+    }
+    m_timeChangeRelevantKeys.insert(editedKey);
+    m_editedKey = editedKey;
+    m_isPickerSet = true;
+}
+
+void LOTController::changedTime(Date date) {
+    const std::shared_ptr<MyGpxTrack> edited = trackForKey(m_editedKey);
+    const OptionalDate originalStart = edited ? edited->originalStartTime() : std::nullopt;
+    if (!m_isPickerSet || !originalStart) {
+        return;
+    }
+    const double delta = date.timeIntervalSince(*originalStart) - edited->timeCorrection();
+    for (const QString& key : m_timeChangeRelevantKeys) {
+        if (const std::shared_ptr<MyGpxTrack> track = trackForKey(key)) {
+            track->setTempCorrection(delta);
+        }
+    }
+    replaceMediaOfTracks(m_timeChangeRelevantKeys);
+    addedNewLocations();
+}
+
+void LOTController::endEditTrackTime(bool accept, const QString& actionName) {
+    if (!m_isPickerSet) {
+        return;
+    }
+    m_isPickerSet = false;
+    const std::shared_ptr<MyGpxTrack> edited = trackForKey(m_editedKey);
+    const QSet<QString> keys = m_timeChangeRelevantKeys;
+    m_timeChangeRelevantKeys.clear();
+    m_editedKey.clear();
+    if (accept && edited && edited->tempCorrection() != 0.0) {
+        std::vector<TimeEditEntry> entries;
+        for (const QString& key : keys) {
+            const std::shared_ptr<MyGpxTrack> track = trackForKey(key);
+            if (!track) {
+                continue;
+            }
+            entries.push_back({key, track->tempCorrection(), track->tempHasChangedDirection()});
+            track->setTimeCorrection(track->timeCorrection() + track->tempCorrection());
+            if (track->timeCorrection() == 0.0) {
+                track->setTempHasChangedDirection(false);
+            }
+            track->setTempCorrection(0.0);
+        }
+        if (platform::UndoManager* undo = undoManager()) {
+            undo->registerUndo(this, [this, alive = std::weak_ptr<bool>(m_alive), entries] {
+                if (const auto on = alive.lock(); on && *on) {
+                    undoEditTrackTimes(entries);
+                }
+            });
+            undo->setActionName(actionName);
+        }
+        // The positions stay: the point times are what they were during the edit.
+        if (m_peers.refreshUI) {
+            m_peers.refreshUI();
+        }
+        postChange(kChangeTrackTimes);
+    } else if (!accept) {
+        for (const QString& key : keys) {
+            if (const std::shared_ptr<MyGpxTrack> track = trackForKey(key)) {
+                track->setTempCorrection(0.0);
+            }
+        }
+        replaceMediaOfTracks(keys);
+    } else {
+        for (const QString& key : keys) {
+            if (const std::shared_ptr<MyGpxTrack> track = trackForKey(key)) {
+                track->setTempCorrection(0.0);
+            }
+        }
+    }
+    addedNewLocations();
+}
+
+void LOTController::undoEditTrackTimes(const std::vector<TimeEditEntry>& entries) {
+    m_isInUndoRedo = true;
+    const bool undoing = isUndoing();
+    std::vector<TimeEditEntry> redo;
+    QSet<QString> keys;
+    for (const TimeEditEntry& entry : entries) {
+        const std::shared_ptr<MyGpxTrack> track = trackForKey(entry.key);
+        if (!track) {
+            continue;
+        }
+        redo.push_back({entry.key, entry.delta, track->tempHasChangedDirection()});
+        track->setTimeCorrection(track->timeCorrection() + (undoing ? -entry.delta : entry.delta));
+        track->setTempHasChangedDirection(entry.tempHasChangedDirection);
+        keys.insert(entry.key);
+        m_undoRedoRelevantTrackKeys.insert(entry.key);
+    }
+    replaceMediaOfTracks(keys);
+    if (platform::UndoManager* undo = undoManager()) {
+        undo->registerUndo(this, [this, alive = std::weak_ptr<bool>(m_alive), redo] {
+            if (const auto on = alive.lock(); on && *on) {
+                undoEditTrackTimes(redo);
+            }
+        });
+        undo->setActionName(actionNameFor("trackTimeEdit_s", "trackTimeEdit_m", qsizetype(redo.size())));
+    }
+    if (m_peers.refreshUI) {
+        m_peers.refreshUI();
+    }
+    addedNewLocations();
+}
+
+void LOTController::restoreTrackTime(const QSet<QString>& keys, const QString& actionName) {
+    std::vector<std::pair<QString, double>> record;
+    for (const QString& key : keys) {
+        const std::shared_ptr<MyGpxTrack> track = trackForKey(key);
+        if (track && track->timeCorrection() != 0.0) {
+            record.emplace_back(key, track->timeCorrection());
+            track->setTimeCorrection(0.0);   // the sign flag keeps its value
+        }
+    }
+    replaceMediaOfTracks(keys);
+    if (platform::UndoManager* undo = undoManager()) {
+        undo->registerUndo(this, [this, alive = std::weak_ptr<bool>(m_alive), record] {
+            if (const auto on = alive.lock(); on && *on) {
+                undoRestoreTrackTime(record);
+            }
+        });
+        undo->setActionName(actionName);
+    }
+    if (m_peers.refreshUI) {
+        m_peers.refreshUI();
+    }
+    addedNewLocations();
+    postChange(kChangeTrackTimes);
+}
+
+void LOTController::undoRestoreTrackTime(const std::vector<std::pair<QString, double>>& record) {
+    m_isInUndoRedo = true;
+    const bool undoing = isUndoing();
+    QSet<QString> keys;
+    for (const auto& [key, correction] : record) {
+        if (const std::shared_ptr<MyGpxTrack> track = trackForKey(key)) {
+            track->setTimeCorrection(undoing ? correction : 0.0);
+            keys.insert(key);
+        }
+    }
+    replaceMediaOfTracks(keys);
+    if (platform::UndoManager* undo = undoManager()) {
+        undo->registerUndo(this, [this, alive = std::weak_ptr<bool>(m_alive), record] {
+            if (const auto on = alive.lock(); on && *on) {
+                undoRestoreTrackTime(record);
+            }
+        });
+    }
+    if (m_peers.refreshUI) {
+        m_peers.refreshUI();
+    }
+    addedNewLocations();
+}
+
+void LOTController::modifiedTrackDateValues(const std::vector<TimeEditEntry>& entries) {
+    QSet<QString> keys;
+    for (const TimeEditEntry& entry : entries) {
+        keys.insert(entry.key);
+    }
+    if (platform::UndoManager* undo = undoManager()) {
+        undo->registerUndo(this, [this, alive = std::weak_ptr<bool>(m_alive), entries] {
+            if (const auto on = alive.lock(); on && *on) {
+                undoEditTrackTimes(entries);
+            }
+        });
+        undo->setActionName(actionNameFor("trackTimeEdit_s", "trackTimeEdit_m", qsizetype(entries.size())));
+    }
+    replaceMediaOfTracks(keys);
+    if (m_peers.refreshUI) {
+        m_peers.refreshUI();
+    }
+    addedNewLocations();
+    postChange(kChangeTrackTimes);
+}
+
+// --- The tracks status bar's values -----------------------------------------------------------------------------
+
+LOTController::DateModifications LOTController::dateModificationsFromTrack(const MyGpxTrack& track) {
+    const double c = std::abs(track.timeCorrection());
+    const auto days = int64_t(std::trunc(c / 86400.0));
+    double rest = c - double(days) * 86400.0;
+    const auto hours = int(std::trunc(rest / 3600.0));
+    rest -= hours * 3600.0;
+    const auto minutes = int(std::trunc(rest / 60.0));
+    rest -= minutes * 60.0;
+    const auto seconds = int(std::trunc(rest));
+    return {track.hasChangedDirection() ? QStringLiteral("-") : QStringLiteral("+"), QString::asprintf("%ld", long(days)),
+            QString::asprintf("%i", hours), QString::asprintf("%i", minutes), QString::asprintf("%i", seconds)};
+}
+
+void LOTController::compareDateMods(DateModifications& accumulated, const DateModifications& other) {
+    const QString differ = QStringLiteral("|");
+    for (auto [mine, theirs] : {std::pair{&accumulated.direction, &other.direction}, std::pair{&accumulated.days, &other.days},
+                                std::pair{&accumulated.hours, &other.hours}, std::pair{&accumulated.minutes, &other.minutes},
+                                std::pair{&accumulated.seconds, &other.seconds}}) {
+        if (*mine != differ && *mine != *theirs) {
+            *mine = differ;
+        }
+    }
+}
+
+std::optional<LOTController::DateModifications> LOTController::currentDateModifications(
+    const std::vector<std::shared_ptr<MyGpxTrack>>& tracks) {
+    std::optional<DateModifications> combined;
+    for (const std::shared_ptr<MyGpxTrack>& track : tracks) {
+        const DateModifications own = dateModificationsFromTrack(*track);
+        if (!combined) {
+            combined = own;
+        } else {
+            compareDateMods(*combined, own);
+        }
+    }
+    return combined;
+}
+
+void LOTController::trackDateValuesModify(const std::vector<std::shared_ptr<MyGpxTrack>>& tracks,
+                                          const DateControls& controls) {
+    std::vector<TimeEditEntry> entries;
+    for (const std::shared_ptr<MyGpxTrack>& track : tracks) {
+        if (!track->isValid()) {
+            continue;   // invalid tracks get no correction
+        }
+        const DateModifications own = dateModificationsFromTrack(*track);
+        const auto pick = [](int64_t control, const QString& fallback) {
+            return control >= 0 ? control : fallback.toLongLong();
+        };
+        double total = double(pick(controls.days, own.days)) * 86400.0 + double(pick(controls.hours, own.hours)) * 3600.0 +
+                       double(pick(controls.minutes, own.minutes)) * 60.0 + double(pick(controls.seconds, own.seconds));
+        const bool flagBefore = track->tempHasChangedDirection();
+        const bool minus = controls.direction < 0 || (controls.direction == 0 && own.direction == QStringLiteral("-"));
+        if (minus) {
+            total = -total;
+            track->setTempHasChangedDirection(true);
+        } else if (controls.direction > 0) {
+            track->setTempHasChangedDirection(false);
+        }
+        entries.push_back({track->key(), total - track->timeCorrection(), flagBefore});
+        track->setTimeCorrection(total);
+    }
+    modifiedTrackDateValues(entries);
+}
