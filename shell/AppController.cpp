@@ -2204,6 +2204,7 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
         navigation.isAppBlocked = isAppBlocked();
         navigation.isAnyPrevOpening = isAnyPrevOpening();
         navigation.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState());
+        navigation.timelinesCount = static_cast<int64_t>(m_timelinesController->visibleTimelines().size());
         if (auto result = MainNavigation::validateNavigationItem(item, navigation)) {
             return *result;
         }

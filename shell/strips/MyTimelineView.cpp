@@ -53,12 +53,17 @@ public:
     MyTimelineView* strip = nullptr;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override {
-        const QSize before = viewport()->size();
-        QScrollArea::resizeEvent(event);
-        if (strip && viewport()->size() != before) {
-            strip->viewportResized(before);
+    // The viewport is resized before the area's own resize event arrives (and alone when a scroll bar comes or
+    // goes), so its own resize event is the one that tells.
+    bool viewportEvent(QEvent* event) override {
+        const bool handled = QScrollArea::viewportEvent(event);
+        if (strip && event->type() == QEvent::Resize) {
+            strip->viewportResized(static_cast<QResizeEvent*>(event)->oldSize());
         }
+        return handled;
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
         refreshRing();
     }
     void moveEvent(QMoveEvent* event) override {

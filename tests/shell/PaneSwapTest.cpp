@@ -25,9 +25,13 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     TwelvePicturesApp app;
     ASSERT_NE(app.openChangingItemByItem(), nullptr);
     AppController& controller = app.controller;
+    MenuItemInfo swapItem;
+    swapItem.action = QStringLiteral("swapMultiView:");
+    EXPECT_FALSE(controller.validateMenuItem(swapItem).enabled);
     controller.perform(QStringLiteral("addTimelineMirror:"));
     MyTimelinesController& timelines = controller.timelinesController();
     ASSERT_EQ(timelines.visibleTimelines().size(), 2u);
+    EXPECT_TRUE(controller.validateMenuItem(swapItem).enabled);
     MyTimeline& main = timelines.theTimelineView_1();
     MyTimeline& mirror = *timelines.theOtherTimeline(main);
     MainWindow* window = controller.mainWindow();
@@ -77,4 +81,34 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     controller.perform(QStringLiteral("swapMultiView:"));
     EXPECT_EQ(&timelines.timeline_previewOrigin(), &first);
     EXPECT_EQ(window->focusWidget(), gridOf(first));
+}
+
+// Each strip fills its own viewport as the second timeline comes and goes (the strips' height follows the
+// viewport, not the area that holds it).
+TEST(TwoTimelines, EachStripFillsItsViewportAsTheSecondComesAndGoes) {
+    TwelvePicturesApp app;
+    ASSERT_NE(app.openChangingItemByItem(), nullptr);
+    AppController& controller = app.controller;
+    MainWindow* window = controller.mainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto stripsFillTheirViewports = [&](size_t count) {
+        const QList<MyTimelineView*> strips = window->findChildren<MyTimelineView*>();
+        if (static_cast<size_t>(strips.size()) != count) {
+            return false;
+        }
+        return std::all_of(strips.cbegin(), strips.cend(), [](const MyTimelineView* strip) {
+            const QWidget* viewport = strip->parentWidget();
+            return strip->height() == viewport->height() && strip->width() >= viewport->width();
+        });
+    };
+    const auto mainStripHeight = [&] {
+        return dynamic_cast<QWidget*>(controller.timelinesController().theTimelineView_1().view())->height();
+    };
+    const int single = mainStripHeight();
+    controller.perform(QStringLiteral("addTimelineMirror:"));
+    // The two share the room: the main strip's viewport becomes lower.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stripsFillTheirViewports(2) && mainStripHeight() < single; }, 5000));
+    controller.perform(QStringLiteral("removeTimeline:"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stripsFillTheirViewports(1) && mainStripHeight() == single; }, 5000));
 }
