@@ -283,7 +283,8 @@ TEST(TimelineStripDrag, ADigitBringsAMarkedItemUnderThePointer) {
     MyTimelineView& strip = *f.strip;
     MyTimeline& timeline = strip.timeline();
     const std::vector<MySinglePic*> items = timeline.source_filtered();
-    items[11]->setMarker(3);
+    // An item out of view that the strip can still scroll under the pointer (the last ones cannot come that far).
+    items[9]->setMarker(3);
     const std::optional<QPointF> from = pressedOnItem1OfANarrowStrip(strip);
     ASSERT_TRUE(from.has_value());
     QScrollBar* bar = strip.scrollArea()->horizontalScrollBar();
@@ -300,8 +301,8 @@ TEST(TimelineStripDrag, ADigitBringsAMarkedItemUnderThePointer) {
     // The pointer stands where it was in the window: the marked item's picture lies under it now.
     strip.repaint();
     const double x = held.x() + bar->value();
-    EXPECT_GE(x, strip.geometry().imageXAtIndex(11));
-    EXPECT_LE(x, strip.geometry().imageXAtIndex(11) + strip.thumbSize());
+    EXPECT_GE(x, strip.geometry().imageXAtIndex(9));
+    EXPECT_LE(x, strip.geometry().imageXAtIndex(9) + strip.thumbSize());
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&strip, &escape);
     mouse(strip, QEvent::MouseButtonRelease, held, Qt::NoButton);
