@@ -36,11 +36,11 @@ using bench_fixtures::PathFolder;
 constexpr int kCopies = 40;
 const char* const kStillFolders[] = {"jpeg", "heic", "avif", "png", "gif", "webp", "tiff", "pict", "raw", "cr3"};
 
-int64_t formatOf(const QString& path) { return MySingleFolder::fileFormatTypeForMediumAtPath(path); }
+FileFormat formatOf(const QString& path) { return MySingleFolder::fileFormatTypeForMediumAtPath(path); }
 
 // The item of a file, ready to render its cached-size thumbnail (preview type 3, no thumbnail yet).
 std::unique_ptr<MySinglePic> renderableItem(const QString& path, PathFolder& folder) {
-    auto pic = std::make_unique<MySinglePic>(QFileInfo(path).fileName(), &folder, 1, std::nullopt);
+    auto pic = std::make_unique<MySinglePic>(QFileInfo(path).fileName(), &folder, DateSource::ExifOriginal, std::nullopt);
     pic->setFileFormatType(formatOf(path));
     pic->setIsSpecDone(true);
     pic->setMetaDataIncludedState(1);
@@ -103,7 +103,7 @@ int sideBySide(int argc, char** argv) {
         int64_t sized = 0;
         for (const QString& path : files) {
             PathFolder folder(QFileInfo(path).absolutePath());
-            MySinglePic pic(QFileInfo(path).fileName(), &folder, 1, std::nullopt);
+            MySinglePic pic(QFileInfo(path).fileName(), &folder, DateSource::ExifOriginal, std::nullopt);
             pic.setFileFormatType(formatOf(path));
             pic.completeImageValuesDuringImport();
             sized += pic.pivImageWidth() > 0;

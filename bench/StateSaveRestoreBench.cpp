@@ -63,10 +63,10 @@ std::unique_ptr<BenchState> buildState(int items, bool thumbs) {
             const bool raw = i % 5 == 4;
             const QString name = QStringLiteral("IMG_%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(raw ? "CR2" : "JPG");
             const platform::Date date = start.addingTimeInterval(86400.0 * i + 60.0 * f);
-            MySinglePic* pic = folder->addPic(std::make_unique<MySinglePic>(name, folder.get(), 1, date));
+            MySinglePic* pic = folder->addPic(std::make_unique<MySinglePic>(name, folder.get(), DateSource::ExifOriginal, date));
             if (raw) {
                 auto dependent = std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')),
-                                                               folder.get(), 1, date);
+                                                               folder.get(), DateSource::ExifOriginal, date);
                 MySinglePic* jpeg = folder->addDependentPic(std::move(dependent), MySingleFolder::DependentKind::RawAndJpg);
                 pic->setBundleDependentImage(jpeg);
                 jpeg->setBundleMasterImage(pic);

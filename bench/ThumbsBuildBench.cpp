@@ -86,12 +86,12 @@ int benchThreads() {
     return threads > 0 ? threads : 4;
 }
 
-int64_t formatOf(const QString& name) {
+FileFormat formatOf(const QString& name) {
     const QString extension = QFileInfo(name).suffix().toLower();
     if (extension == QLatin1String("heic") || extension == QLatin1String("heif") || extension == QLatin1String("hif")) {
-        return MySinglePic::FileFormat::kHeif;
+        return FileFormat::kHeif;
     }
-    return MySinglePic::FileFormat::kJpeg;
+    return FileFormat::kJpeg;
 }
 
 // Items without thumbnail, as the import leaves them.
@@ -99,7 +99,7 @@ std::vector<std::shared_ptr<MySinglePic>> newItems(const BenchFiles& files, Benc
     std::vector<std::shared_ptr<MySinglePic>> pics;
     pics.reserve(static_cast<std::size_t>(files.names.size()));
     for (const QString& name : files.names) {
-        auto pic = std::make_shared<MySinglePic>(name, &folder, 1, platform::Date::fromSecondsSince1970(0.0));
+        auto pic = std::make_shared<MySinglePic>(name, &folder, DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(0.0));
         pic->setFileFormatType(formatOf(name));
         pic->setIsThumbSuppressed(true);
         pics.push_back(std::move(pic));

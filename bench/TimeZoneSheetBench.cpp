@@ -36,7 +36,7 @@ struct Fixture {
         folder = std::make_unique<MySingleFolder>(QStringLiteral("/tmp/bench-tz"), false);
         const double start = 1.6e9;
         for (int i = 0; i < kRows; ++i) {
-            folder->addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), folder.get(), 1,
+            folder->addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), folder.get(), DateSource::ExifOriginal,
                                                          platform::Date::fromSecondsSince1970(start + i * 60.0)));
         }
         folder->sfUpdatePicsFromAndTill();

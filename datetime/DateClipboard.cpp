@@ -126,12 +126,8 @@ void DateClipboard::copy(bool alternate) {
         if (!(folder && folder->isEXIFIgnored())) {
             date = main->spDateTimeModified_sort();
         }
-        if (main->hasLocation()) {
-            const std::optional<double> latitude = main->gpsLat();
-            const std::optional<double> longitude = main->gpsLong();
-            if (latitude && longitude) {
-                location = Location{*latitude, *longitude};
-            }
+        if (const std::optional<MySinglePic::Coordinate> position = main->position()) {
+            location = Location{position->latitude, position->longitude};
         }
     }
     m_pasteboard.clearContents();

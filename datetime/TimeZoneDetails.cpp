@@ -16,7 +16,6 @@ using platform::OptionalDate;
 
 QString text(const QString& key) { return platform::localized(key); }
 
-bool typeIn(int32_t type, int32_t low, int32_t high) { return type >= low && type <= high; }
 
 // How descriptions are worded: plainly, as a format filled with the partner's extension, or joined with it.
 enum class Wording { Plain, Format, Joined };
@@ -109,11 +108,11 @@ void modifyDateRules(Builder& b, const ItemFacts& item, Wording wording) {
 }
 
 void stillRules(Builder& b, const ItemFacts& item) {
-    const int32_t t = item.type;
-    if (typeIn(t, 11, 14) || typeIn(t, 5, 10) || typeIn(t, 15, 22)) {
+    const DateSource t = item.type;
+    if (dateSource::isEmptyStillTag(t) || dateSource::isWithoutDateFields(t) || dateSource::isMovie(t)) {
         b.value(item.date, kBlack);
         b.describe(kWith);
-    } else if (t == 1 || t == 2) {
+    } else if (t == DateSource::ExifOriginal || t == DateSource::ExifDigitized) {
         b.value(item.date, kBlack);
         if (item.hasExifOffset || item.xmpWithZone) {
             b.describe(kWith);
@@ -121,7 +120,7 @@ void stillRules(Builder& b, const ItemFacts& item) {
         } else {
             b.describe(item.xmpUtc ? kUtc : kNone);
         }
-    } else if (t == 3 || t == 4) {
+    } else if (dateSource::isTiffDated(t)) {
         modifyDateRules(b, item, Wording::Plain);
     }
 }
@@ -146,30 +145,30 @@ void metadataBlock(Builder& b, const ItemFacts& item) {
 
 void movieRules(Builder& b, const ItemFacts& item) {
     switch (item.type) {
-    case 15:
+    case DateSource::AviDate:
         b.value(item.date, kBlack);
         b.describe(kNone);
         break;
-    case 16:
+    case DateSource::MovieHeaderCreation:
         b.value(item.date, kBlack);
         b.describe(item.mvhdCorrection ? kNone : kAsUtc);
         metadataBlock(b, item);
         break;
-    case 17:
-    case 18:
+    case DateSource::MovieHeaderModification:
+    case DateSource::MoviePreferringFileDate:
         b.value(item.mvhdFinal, kBlack);
         b.describe(mvhdDescription(item));
         b.value(item.fileCreation, kBlack);
         b.describe(item.younger ? kWith : kFileCrea);
         metadataBlock(b, item);
         break;
-    case 19:
-    case 20:
+    case DateSource::EmptyMovieHeaderFileDate:
+    case DateSource::EmptyMovieHeaderSequence:
         b.value(item.date, kBlack);
         b.describe(kWith);
         metadataBlock(b, item);
         break;
-    case 21:
+    case DateSource::MovieMetadata:
         b.value(item.mdta, kBlack);
         if (item.mdtaUtc) {
             b.describe(kAsUtc);
@@ -226,13 +225,13 @@ void gpsRules(Builder& b, const ItemFacts& item, bool partner) {
 
 void partnerRules(Builder& b, const ItemFacts& p, bool differs) {
     const QString& ext = p.extension;
-    const int32_t t = p.type;
+    const DateSource t = p.type;
     if (!p.isMovie) {
         b.spacer();
-        if (typeIn(t, 11, 14)) {
+        if (dateSource::isWithoutDateFields(t)) {
             b.value(p.date, kBlack);
             b.describe(kWith);
-        } else if (t == 3 || t == 4) {
+        } else if (dateSource::isTiffDated(t)) {
             modifyDateRules(b, p, Wording::Joined);
         } else {
             b.value(p.date, differs ? kWarning : kBlack);
@@ -248,7 +247,7 @@ void partnerRules(Builder& b, const ItemFacts& p, bool differs) {
     }
     const QString style = differs ? kWarning : kBlack;
     switch (t) {
-    case 21:
+    case DateSource::MovieMetadata:
         b.spacer();
         b.value(p.mdta, differs ? kError : kBlack);
         if (p.mdtaUtc) {
@@ -258,19 +257,19 @@ void partnerRules(Builder& b, const ItemFacts& p, bool differs) {
             b.localReading(p.mdtaLocal, kLivePhotoWithout, Wording::Format, ext);
         }
         break;
-    case 16:
+    case DateSource::MovieHeaderCreation:
         b.value(p.date, style);
         b.describe(p.mvhdCorrection ? QStringLiteral("tzc_ui_details_datesourceRawJpgs")
                                     : QStringLiteral("tzc_ui_details_livePhotoMovAsUtc"),
                    Wording::Format, ext);
         break;
-    case 19:
-    case 20:
+    case DateSource::EmptyMovieHeaderFileDate:
+    case DateSource::EmptyMovieHeaderSequence:
         b.value(p.date, style);
         b.describe(kLivePhotoWith, Wording::Format, ext);
         break;
-    case 17:
-    case 18:
+    case DateSource::MovieHeaderModification:
+    case DateSource::MoviePreferringFileDate:
         b.value(p.mvhdFinal, style);
         b.describe(mvhdDescription(p), Wording::Joined, ext);
         b.value(p.fileCreation, style);
@@ -420,7 +419,7 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
     facts.extension = QFileInfo(pic.spName()).suffix();
     facts.date = sourceDate;
     facts.fileCreation = pic.fileCreationDateOLD();
-    const bool modifyType = facts.type == 3 || facts.type == 4;
+    const bool modifyType = dateSource::isTiffDated(facts.type);
     const platform::Bytes stamp = modifyType ? pic.modDateExifData() : pic.sourceDateExifData();
     const platform::Bytes offset = modifyType ? pic.modOffsetExifData() : pic.sourceOffsetExifData();
     facts.hasExifOffset = !offset.isEmpty();
@@ -445,7 +444,8 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
     // M() of the date the type reads: the XMP date, the EXIF stamp, or the movie header date.
     const MediaFolder* folder = pic.spSingleRealFolder();
     facts.mvhdCorrection = facts.isMovie && folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
-    if (facts.isMovie && (facts.type == 17 || facts.type == 18)) {
+    if (facts.isMovie && (facts.type == DateSource::MovieHeaderModification ||
+                          facts.type == DateSource::MoviePreferringFileDate)) {
         facts.mvhdFinal = TimestampCodecs::finalDateFromMVHDData(pic.sourceDateMvhdData(), facts.mvhdCorrection, zone);
     }
     const OptionalDate relevant = facts.isMovie ? facts.mvhdFinal

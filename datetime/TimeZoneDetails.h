@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/item/DateSource.h"
 #include "platform/Date.h"
 #include "platform/TimeZone.h"
 
@@ -52,7 +53,7 @@ struct LocalReading {
 
 // What the rules read of one item (the item itself or its group partner), filled by factsOf().
 struct ItemFacts {
-    int32_t type = 0;               // the date source type (spType)
+    DateSource type = DateSource::None;
     bool isMovie = false;
     QString extension;              // the file's extension, for the partner's texts
     platform::OptionalDate date;    // d: the source date in the source zone, after the daylight-saving choice

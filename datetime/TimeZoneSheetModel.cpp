@@ -26,9 +26,8 @@ constexpr double kBundleDifferenceLimit = 300.0;
 // The alternative reading of a repeated local time is the earlier instant.
 constexpr double kAlternativeReading = 3600.0;
 
-bool typeIn(int32_t type, int32_t low, int32_t high) { return type >= low && type <= high; }
 
-bool isSkippedType(const MySinglePic& pic) { return typeIn(pic.spType(), 11, 14); }
+bool isSkippedType(const MySinglePic& pic) { return dateSource::isWithoutDateFields(pic.spType()); }
 
 // Movie header times of the item's folder are local times of its source zone.
 bool isMvhdCorrectionOn(const MySinglePic& pic) {
@@ -38,7 +37,7 @@ bool isMvhdCorrectionOn(const MySinglePic& pic) {
 
 // The date of the item's date source read in the zone; relevant is cleared where the zone plays no part.
 OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool& relevant) {
-    const int32_t type = pic.spType();
+    const DateSource type = pic.spType();
     const auto creationInstead = [&](OptionalDate date) -> OptionalDate {
         if (pic.isSourceMetaModAndYoungerThanFileCrea(date)) {
             relevant = false;
@@ -71,26 +70,26 @@ OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool
             relevant = false;
         }
         const OptionalDate date = pic.sourceXmpDateUsingTimeZone(zone);
-        return typeIn(type, 3, 4) ? creationInstead(date) : date;
+        return dateSource::isTiffDated(type) ? creationInstead(date) : date;
     }
     switch (type) {
-    case 21:
+    case DateSource::MovieMetadata:
         relevant = false;
         return TimestampCodecs::dateFromMDTATimeStamp(pic.qTMetaDateString(), zone);
-    case 1:
-    case 2:
+    case DateSource::ExifOriginal:
+    case DateSource::ExifDigitized:
         return exifDate(pic.sourceDateExifData(), pic.sourceOffsetExifData());
-    case 3:
-    case 4:
+    case DateSource::TiffModify:
+    case DateSource::TiffPreferringFileDate:
         return creationInstead(exifDate(pic.modDateExifData(), pic.modOffsetExifData()));
-    case 16:
+    case DateSource::MovieHeaderCreation:
         return mvhdDate(pic.sourceDateMvhdData());
-    case 15: {
+    case DateSource::AviDate: {
         const QString stamp = pic.riffDateString();
         return stamp.isNull() ? pic.spDateTimeOriginal() : TimestampCodecs::dateFromRIFFTimeStamp(stamp, zone);
     }
-    case 17:
-    case 18:
+    case DateSource::MovieHeaderModification:
+    case DateSource::MoviePreferringFileDate:
         return creationInstead(mvhdDate(pic.modDateMvhdData()));
     default:
         relevant = false;
@@ -131,32 +130,32 @@ MySinglePic::DstCheck checkTempDstDivergence(const MySinglePic& pic, OptionalDat
     OptionalDate digitized;
     OptionalDate modification;
     switch (pic.spType()) {
-    case 1:
+    case DateSource::ExifOriginal:
         creation = date;
         digitized = localDigiDateIfLocal(pic, zone);
         modification = localModiDateIfLocal(pic, zone);
         break;
-    case 2:
+    case DateSource::ExifDigitized:
         digitized = date;
         modification = localModiDateIfLocal(pic, zone);
         break;
-    case 3:
-    case 17:
+    case DateSource::TiffModify:
+    case DateSource::MovieHeaderModification:
         modification = date;
         break;
-    case 4:
+    case DateSource::TiffPreferringFileDate:
         modification = localModiDateIfLocal(pic, zone);
         break;
-    case 15:
+    case DateSource::AviDate:
         creation = date;
         break;
-    case 16:
+    case DateSource::MovieHeaderCreation:
         if (correction) {
             creation = date;
             modification = correctedModification();
         }
         break;
-    case 18:
+    case DateSource::MoviePreferringFileDate:
         if (correction) {
             modification = correctedModification();
         }

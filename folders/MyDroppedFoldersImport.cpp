@@ -882,11 +882,7 @@ void MyDroppedFolders::finishDelayedImport(const std::shared_ptr<ImportDelayer>&
         return platform::localizedStandardCompare(a.name, b.name) < 0;
     });
 
-    constexpr int32_t kWithoutMetadataDate[] = {8, 9, 10, 20};
-    const auto withoutMetadataDate = [&kWithoutMetadataDate](int32_t type) {
-        return std::find(std::begin(kWithoutMetadataDate), std::end(kWithoutMetadataDate), type) !=
-               std::end(kWithoutMetadataDate);
-    };
+    const auto withoutMetadataDate = [](DateSource type) { return dateSource::isSequenceDated(type); };
     std::vector<MySingleFolder*> folders;
     bool modeChanged = false;
     double offset = 0.0;
@@ -900,7 +896,7 @@ void MyDroppedFolders::finishDelayedImport(const std::shared_ptr<ImportDelayer>&
             folders.push_back(folder);
         }
         folder->appendToFullArray(&pic);
-        const int32_t type = pic.spType();
+        const DateSource type = pic.spType();
         if (folder->isEXIFIgnored() ||
             (folder->sfEditMode() != 2 && !withoutMetadataDate(type) && folder->isUnsavedFolder())) {
             continue;   // not dated, and the sequence does not advance

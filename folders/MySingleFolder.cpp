@@ -32,16 +32,15 @@ const QString kManualSelectionChanged = QStringLiteral("manualSelectionChanged")
 const QString kChangedImageCountOfLocationActiveFolder = QStringLiteral("changedImageCountOfLocationActiveFolder");
 const QString kFolderMediaTypesStateChanged = QStringLiteral("folderMediaTypesStateChanged");
 
-using FileFormat = MySinglePic::FileFormat;
 
 // File format codes by lower-case extension, as the type of each extension conforms to the image and movie types:
 // "hif" is HEIF; every camera RAW extension is RAW, DNG-based ones (GoPro's "gpr") included; "m4v" is an MPEG-4 movie
 // (its header is read as MPEG-4); "mts", "m2ts" and "3gp" are other movies (no QuickTime or MPEG-4 header is read for
 // them, so the AVI date or the file's creation date dates them).
-const QHash<QString, int64_t>& fileFormatTable() {
-    static const QHash<QString, int64_t> table = [] {
+const QHash<QString, FileFormat>& fileFormatTable() {
+    static const QHash<QString, FileFormat> table = [] {
         struct Row {
-            int64_t format;
+            FileFormat format;
             std::vector<const char*> extensions;
         };
         const Row rows[] = {
@@ -64,7 +63,7 @@ const QHash<QString, int64_t>& fileFormatTable() {
                                        "mpe", "m1v", "m2v", "vob", "mod", "tod", "wmv", "asf", "flv", "f4v", "ogv",
                                        "dv", "divx", "mxf"}},
         };
-        QHash<QString, int64_t> byExtension;
+        QHash<QString, FileFormat> byExtension;
         for (const Row& row : rows) {
             for (const char* extension : row.extensions) {
                 byExtension.insert(QString::fromLatin1(extension), row.format);
@@ -191,17 +190,17 @@ void stripMetadataDates(MySinglePic& pic) {
     pic.setIsModiXmp(false);
     pic.setIsGpsXmp(false);
     pic.cleanInternalAttributesWhenChangingToSlideshowMode();
-    if (pic.spType() >= 13) {
-        pic.setSpType(22);
+    if (dateSource::isMovie(pic.spType()) || pic.spType() == DateSource::StillMetadataIgnored) {
+        pic.setSpType(DateSource::MovieMetadataIgnored);
         pic.setPivMakeModel(QStringLiteral("-"));
     } else {
-        pic.setSpType(13);
+        pic.setSpType(DateSource::StillMetadataIgnored);
     }
 }
 
 MySingleFolder::DependentKind kindOfDependent(const MySinglePic& dependent) {
     // Date source types from 14 on are movies: the movie half of a Live Photo.
-    return dependent.spType() < 14 ? MySingleFolder::DependentKind::RawAndJpg
+    return !dateSource::isMovie(dependent.spType()) ? MySingleFolder::DependentKind::RawAndJpg
                                    : MySingleFolder::DependentKind::LivePhoto;
 }
 
@@ -904,7 +903,7 @@ void MySingleFolder::refreshExifDateTimeAddedImages() {
         count += ownTags ? 1 : 0;
         setActiveChangeBits(*pic, kTagsToAdd, ownTags);
         if (pic->didAddExifDateTimeTags()) {
-            pic->setSpType(1);
+            pic->setSpType(DateSource::ExifOriginal);
             pic->setDidAddExifDateTimeTags(false);
         }
         if (MySinglePic* partner = pic->bundleDependentImage()) {
@@ -913,7 +912,7 @@ void MySingleFolder::refreshExifDateTimeAddedImages() {
                 setActiveChangeBits(*pic, kTagsToAdd, true);
             }
             if (partner->didAddExifDateTimeTags()) {
-                partner->setSpType(1);
+                partner->setSpType(DateSource::ExifOriginal);
                 partner->setDidAddExifDateTimeTags(false);
             }
         }
@@ -1181,8 +1180,7 @@ void MySingleFolder::validateTZCUnsavedForPic(MySinglePic& pic, const ZoneProvid
 }
 
 void MySingleFolder::validateTZCUnsavedForPic(MySinglePic& pic, const QString& sourceName, const QString& targetName) {
-    const int32_t type = pic.spType();
-    if (type >= 11 && type <= 14) {   // file-system dates or no metadata: nothing to convert
+    if (dateSource::isWithoutDateFields(pic.spType())) {   // file-system dates or no metadata: nothing to convert
         pic.setIsUnsavedDueToTZC(false);
         return;
     }
@@ -1525,8 +1523,7 @@ bool MySingleFolder::hasQTMvhd() const {
     const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
     return std::any_of(pics.cbegin(), pics.cend(), [](const MySinglePic* pic) {
         const MySinglePic* dependent = pic->bundleDependentImage();
-        const int32_t type = dependent && dependent->isMovie() ? dependent->spType() : pic->spType();
-        return type >= 16 && type <= 20;
+        return dateSource::isMovieHeader(dependent && dependent->isMovie() ? dependent->spType() : pic->spType());
     });
 }
 
@@ -1538,7 +1535,7 @@ bool MySingleFolder::hasMoviesWithUnsavedMovieChapter() const {
 
 // --- Pure services ----------------------------------------------------------------------------------------
 
-int64_t MySingleFolder::fileFormatTypeForMediumAtPath(const QString& path) {
+FileFormat MySingleFolder::fileFormatTypeForMediumAtPath(const QString& path) {
     return fileFormatTable().value(pathExtension(path).toLower(), FileFormat::kUnsupported);
 }
 

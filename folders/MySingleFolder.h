@@ -599,12 +599,12 @@ public:
     // --- Pure services -----------------------------------------------------------------------------------
 
     // The file format code (MySinglePic::FileFormat) of a file by its lower-case extension; 0 for others.
-    [[nodiscard]] static int64_t fileFormatTypeForMediumAtPath(const QString& path);
+    [[nodiscard]] static FileFormat fileFormatTypeForMediumAtPath(const QString& path);
     // completeMakerModelString() is MediaFolder's: every folder answers it alike.
     // The type of the image in the file by its content (MediaTypeSniffer); a recognised type gives its format code.
     // None (and the code left as it is) for content that is no image this knows.
     [[nodiscard]] static std::optional<QString> typeStringForImageAtPath(const QString& path,
-                                                                         int64_t& newFileFormatType);
+                                                                         FileFormat& newFileFormatType);
 
     // --- Unsaved state and relevance (the compound folder combines its members' answers) -------------------
 
@@ -712,7 +712,7 @@ public:
 
     [[nodiscard]] std::optional<int64_t> archivedPositionOfDependent(const MySinglePic& dependent,
                                                                      bool livePhotos) const override;
-    [[nodiscard]] int64_t archivedFileFormatForPath(const QString& path) const override {
+    [[nodiscard]] FileFormat archivedFileFormatForPath(const QString& path) const override {
         return fileFormatTypeForMediumAtPath(path);
     }
 

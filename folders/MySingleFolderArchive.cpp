@@ -108,7 +108,7 @@ std::vector<MySinglePic*> rawPointers(const Pics& pics) {
 
 // The kind of item each dependent list holds: the JPEG half of a RAW+JPEG pair is a still, the movie half of a
 // Live Photo a movie; masters are stills.
-bool isStill(const MySinglePic& pic) { return pic.spType() < 14; }
+bool isStill(const MySinglePic& pic) { return !dateSource::isMovie(pic.spType()); }
 
 // The marker by which a dependent says that its master holds the pair's XMP sidecar.
 bool hasXmpMasterMarker(const MySinglePic& pic) {
@@ -259,10 +259,10 @@ bool dropMasterlessDependents(Pics& rawJpgDependents, Pics& livePhotoDependents,
         }
     }
     for (const auto& dependent : livePhotoDependents) {
-        if (dependent && dependent->spType() == 21 && dependent->qTMetaDateString().isNull()) {
+        if (dependent && dependent->spType() == DateSource::MovieMetadata && dependent->qTMetaDateString().isNull()) {
             const bool hasHeaderDate = dependent->singlePicAttributes().contains(
                 MySinglePic::AttributeKey::kQTMvhdCreaDateData);
-            dependent->setSpType(hasHeaderDate ? 16 : 17);
+            dependent->setSpType(hasHeaderDate ? DateSource::MovieHeaderCreation : DateSource::MovieHeaderModification);
             retypedMasters.push_back(dependent->bundleMasterImage());
             changed = true;
         }

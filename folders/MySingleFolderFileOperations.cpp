@@ -66,7 +66,7 @@ void MySingleFolder::deletePossibleDependentForMaster(MySinglePic& pic) {
             if (dependent->isThumbSuppressed()) {
                 hub.thumbsController().removeImageWithoutThumb(*dependent);
             }
-            removeFromDependents(dependent, dependent->spType() < 14 ? DependentKind::RawAndJpg
+            removeFromDependents(dependent, !dateSource::isMovie(dependent->spType()) ? DependentKind::RawAndJpg
                                                                      : DependentKind::LivePhoto);
         }
         return;
@@ -79,7 +79,7 @@ void MySingleFolder::deletePossibleDependentForMaster(MySinglePic& pic) {
     if (&master->sortPic() == &pic && sfEditMode() == 2) {
         shownDate = pic.spDateTimeModified();
     }
-    if (pic.spType() < 14) {
+    if (!dateSource::isMovie(pic.spType())) {
         removeFromDependents(&pic, DependentKind::RawAndJpg);
         master->setIsPossibleBundlePic(true);
     } else {

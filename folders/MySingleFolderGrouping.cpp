@@ -19,7 +19,6 @@ namespace {
 
 using platform::OptionalDate;
 using platform::TimeZone;
-using FileFormat = MySinglePic::FileFormat;
 
 bool hasFlag(const MySinglePic& pic, bool isMoveImport) {
     return isMoveImport ? pic.isPossibleBundlePicTemp().has_value() : pic.isPossibleBundlePic().has_value();
@@ -57,7 +56,7 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
     std::vector<MySinglePic*> livePhotoDependents;
     for (size_t i = 0; i < sorted.size(); ++i) {
         MySinglePic& item = *sorted[i].second;
-        bool waitsForLateReading = isMoveImport && item.isPossibleBundlePicTemp().value_or(false) && item.spType() >= 14;
+        bool waitsForLateReading = isMoveImport && item.isPossibleBundlePicTemp().value_or(false) && dateSource::isMovie(item.spType());
         for (size_t j = i + 1; j < sorted.size() && sorted[j].first == sorted[i].first && hasFlag(item, isMoveImport);
              ++j) {
             MySinglePic& other = *sorted[j].second;
@@ -65,7 +64,7 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
             if (!named || item.bundleDependentImage() || other.bundleDependentImage() || other.bundleMasterImage()) {
                 continue;
             }
-            if (item.spType() < 14) {
+            if (!dateSource::isMovie(item.spType())) {
                 if (isRawRawToPic(item, other)) {
                     clearFlag(item, false);
                     makeImageTheDependentImageTo(other, item);
@@ -88,7 +87,7 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
             item.setIsPossibleBundlePicTemp(std::nullopt);
         }
         if (item.qTMovieLateReadingInfo()) {
-            if (item.spType() >= 14 && (item.isPossibleBundlePic().has_value() || waitsForLateReading)) {
+            if (dateSource::isMovie(item.spType()) && (item.isPossibleBundlePic().has_value() || waitsForLateReading)) {
                 // No Live Photo's movie: dated as an ordinary movie.
                 updateQTMovieImport(item);
                 item.setQTMovieLateReadingInfo(std::nullopt);
@@ -143,11 +142,15 @@ bool MySingleFolder::isRawRawToPic(MySinglePic& raw, MySinglePic& pic) {
         if (rawCamera.size() >= 2 && jpegCamera.size() >= 2 && rawCamera != jpegCamera) {
             return false;
         }
-        constexpr int32_t kRawTypes[] = {1, 2, 3, 4, 5, 8};
-        if (std::find(std::begin(kRawTypes), std::end(kRawTypes), raw.spType()) == std::end(kRawTypes)) {
+        // The RAW file is dated by a date tag, or by an option over its empty DateTimeOriginal.
+        const DateSource rawType = raw.spType();
+        if (!(dateSource::isStillTagDated(rawType) ||
+              (dateSource::isEmptyStillTag(rawType) && dateSource::namesOriginalTag(rawType)))) {
             return false;
         }
-        if (pic.spType() < 1 || pic.spType() > 11 || raw.hasSaveError() || pic.hasSaveError()) {
+        const DateSource type = pic.spType();
+        if (!(dateSource::hasStillDateTags(type) || type == DateSource::StillFileDate) || raw.hasSaveError() ||
+            pic.hasSaveError()) {
             return false;
         }
     }
@@ -156,15 +159,15 @@ bool MySingleFolder::isRawRawToPic(MySinglePic& raw, MySinglePic& pic) {
 }
 
 bool MySingleFolder::isMovieLiveMovieToPic(MySinglePic& movie, MySinglePic& still) {
-    if (still.fileFormatType() != FileFormat::kJpeg && still.fileFormatType() != FileFormat::kHeif) {
+    if (!fileFormat::isPairablePhoto(still.fileFormatType())) {
         return false;
     }
     if (!isEXIFIgnored()) {
         const QString identifier = still.UUID();
         const bool sameIdentifier =
-            !identifier.isEmpty() && identifier == movie.UUID() && movie.spType() != 14 && movie.spType() != 15;
+            !identifier.isEmpty() && identifier == movie.UUID() && movie.spType() != DateSource::MovieFileDate && movie.spType() != DateSource::AviDate;
         if (!sameIdentifier) {
-            if (movie.spType() != 21 || still.spType() != 1) {
+            if (movie.spType() != DateSource::MovieMetadata || still.spType() != DateSource::ExifOriginal) {
                 return false;
             }
             const QString camera = movie.pivMakeModel();
@@ -191,17 +194,12 @@ void MySingleFolder::makeImageTheDependentImageTo(MySinglePic& dependent, MySing
     makeImage(dependent, master);
     // A location the dependent was given meanwhile becomes the master's; the dependent keeps its file's own.
     if (dependent.gpsLatOld() && master.gpsLat()) {
-        master.setGpsLatOld(master.gpsLat());
-        master.setGpsLongOld(master.gpsLong());
-        master.setGpsLat(dependent.gpsLat());
-        master.setGpsLong(dependent.gpsLong());
-        const std::optional<double> oldLat = dependent.gpsLatOld();
-        const std::optional<double> oldLong = dependent.gpsLongOld();
-        const bool hadNone = oldLat == MySinglePic::kNoLocationBeforeChange;
-        dependent.setGpsLat(hadNone ? std::nullopt : oldLat);
-        dependent.setGpsLong(hadNone ? std::nullopt : oldLong);
-        dependent.setGpsLatOld(std::nullopt);
-        dependent.setGpsLongOld(std::nullopt);
+        master.setLocationBeforeChange(master.locationParts());
+        master.setLocationParts(dependent.locationParts());
+        const MySinglePic::LocationParts old = dependent.locationBeforeChange();
+        const bool hadNone = old.latitude == MySinglePic::kNoLocationBeforeChange;
+        dependent.setLocationParts(hadNone ? MySinglePic::LocationParts{} : old);
+        dependent.setLocationBeforeChange({});
     }
 }
 

@@ -228,8 +228,10 @@ void MySingleFolder::possiblyFixFinderDateForPic(MySinglePic& pic) {
     if (!wanted || isEXIFIgnored()) {
         return;
     }
-    constexpr int32_t kTypes[] = {1, 2, 3, 4, 15, 16, 17, 18, 21};
-    if (std::find(std::begin(kTypes), std::end(kTypes), pic.spType()) == std::end(kTypes)) {
+    // Dated by a field of its own whose stamp holds a local time.
+    const DateSource type = pic.spType();
+    if (!(dateSource::isStillTagDated(type) || type == DateSource::AviDate || dateSource::isMovieHeaderDated(type) ||
+          dateSource::hasMdtaDate(type))) {
         return;
     }
     const auto clean = [](const MySinglePic& item) {
@@ -244,14 +246,14 @@ void MySingleFolder::possiblyFixFinderDateForPic(MySinglePic& pic) {
             (!pic.sourceOffsetExifData().isNull() || pic.isSourceDateXmpTZ()) &&
             (!pic.exifDateTimeDigitizedOLD() || !pic.digiOffsetExifData().isNull() || pic.isDigiDateXmpTZ()) &&
             (!pic.tiffDateTimeOLD() || !pic.modOffsetExifData().isNull() || pic.isModDateXmpTZ());
-        fix = pic.spType() == 21 || offsetsKnown;
+        fix = pic.spType() == DateSource::MovieMetadata || offsetsKnown;
     }
     if (fix) {
         pic.fixFinderDateOnImport();
     }
 }
 
-std::optional<QString> MySingleFolder::typeStringForImageAtPath(const QString& path, int64_t& newFileFormatType) {
+std::optional<QString> MySingleFolder::typeStringForImageAtPath(const QString& path, FileFormat& newFileFormatType) {
     const std::optional<MediaTypeSniffer::Kind> kind = MediaTypeSniffer::imageKindAtPath(path);
     if (!kind) {
         return std::nullopt;

@@ -21,15 +21,6 @@ using platform::Date;
 using platform::OptionalDate;
 using platform::TimeZone;
 
-// Header movie types of the readers' results.
-constexpr int64_t kRiffDate = 15;
-constexpr int64_t kMvhdCreation = 16;
-constexpr int64_t kMvhdModification = 17;
-constexpr int64_t kMvhdZeroTimes = 19;
-// Date source types of movies.
-constexpr int32_t kFileCreationDate = 14;
-constexpr int32_t kMetadataDate = 21;
-constexpr int32_t kMetadataIgnored = 22;
 
 OptionalDate creationDateOfFile(const QString& path) {
     const auto times = platform::FileTimes::atPath(path);
@@ -54,11 +45,11 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, M
     const std::optional<TimeZone> zoneForAll = changedSourceTimeZoneForAllPics();
     const TimeZone zone = zoneForAll.value_or(TimeZone::system());
 
-    int32_t type = kFileCreationDate;
+    DateSource type = DateSource::MovieFileDate;
     OptionalDate date;
     std::optional<QVariantMap> header;
     if (ImportRequest::isExpress(modifyImportBecauseOfCommand())) {
-        type = kMetadataIgnored;
+        type = DateSource::MovieMetadataIgnored;
         date = Date::distantPast();
     } else {
         if (unverifiedType == 0) {
@@ -100,35 +91,36 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, M
         if (!header) {
             date = creationDateOfFile(path);
         } else {
-            const int64_t movieType = header->value(QStringLiteral("movieType")).toLongLong();
+            const DateSource movieType =
+                dateSource::fromNumber(int32_t(header->value(QStringLiteral("movieType")).toLongLong()));
             const OptionalDate metaDate = metadataDateOf(*header);
             const bool hasCreation = header->contains(QStringLiteral("creaDateData"));
-            if (movieType == kRiffDate) {
-                type = kRiffDate;
+            if (movieType == DateSource::AviDate) {
+                type = DateSource::AviDate;
                 date = TimestampCodecs::dateFromRIFFTimeStamp(
                     header->value(QStringLiteral("creaDateDataString")).toString(), zone);
                 if (!date) {
-                    type = kFileCreationDate;
+                    type = DateSource::MovieFileDate;
                     date = creationDateOfFile(path);
                 }
-            } else if (movieType == kMvhdCreation || movieType == kMvhdModification) {
+            } else if (movieType == DateSource::MovieHeaderCreation || movieType == DateSource::MovieHeaderModification) {
                 if (metaDate && (isQuicktimeMDTADateEnabled() || !hasCreation)) {
-                    type = kMetadataDate;
+                    type = DateSource::MovieMetadata;
                     date = metaDate;
                 } else {
                     const QString field =
                         hasCreation || metaDate ? QStringLiteral("creaDateData") : QStringLiteral("modDateData");
-                    type = static_cast<int32_t>(movieType);
+                    type = movieType;
                     date = TimestampCodecs::finalDateFromMVHDData(header->value(field).toByteArray(),
                                                                    isQuicktimeMVHDTimezoneCorrectionEnabled(), zone);
                 }
-            } else if (movieType == kMvhdZeroTimes) {
-                type = kMvhdZeroTimes;
+            } else if (movieType == DateSource::EmptyMovieHeaderFileDate) {
+                type = DateSource::EmptyMovieHeaderFileDate;
                 date = Date::distantPast();
             } else {
                 // A header of no known type dates nothing: the file's creation date dates the movie, as without a
                 // header, so that no movie is left without a date.
-                type = kFileCreationDate;
+                type = DateSource::MovieFileDate;
                 date = creationDateOfFile(path);
                 header.reset();
             }
@@ -143,10 +135,11 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, M
         pic = registerImportedPic(std::make_shared<MySinglePic>(name, this, type, date));
     }
     if (header) {
-        if (type == kRiffDate) {
+        if (type == DateSource::AviDate) {
             pic->setMovieAttributesFromRIFFData(*header);
-        } else if (type == kMvhdCreation || type == kMvhdModification || type == kMvhdZeroTimes ||
-                   type == kMetadataDate || unverifiedType != 0) {
+        } else if (type == DateSource::MovieHeaderCreation || type == DateSource::MovieHeaderModification ||
+                   type == DateSource::EmptyMovieHeaderFileDate || dateSource::hasMdtaDate(type) ||
+                   unverifiedType != 0) {
             pic->setMovieAttributesFromMVHDData(*header);
         }
         if (const auto info = header->constFind(QStringLiteral("infoString")); info != header->cend()) {
@@ -168,7 +161,7 @@ void MySingleFolder::completeImportForMovie(MySinglePic& pic, bool shouldBuildPr
     const bool noPreview = !shouldBuildPrev || modifyImportBecauseOfCommand() != 0;
     QImage preview;
     if (noPreview || !pic.spThumb().isNull()) {
-        if (pic.spType() != kMetadataIgnored) {
+        if (pic.spType() != DateSource::MovieMetadataIgnored) {
             work.readMovieMetaDataSecIsOpen(pic);
         }
         if (!pic.spThumb().isNull()) {

@@ -255,7 +255,7 @@ FileNameBuilder::AttributedName FileNameBuilder::attributedNameStringForPic(
         lastHalf = half;
         result.spans.push_back(Span{text, tag, style, half, false});
     };
-    const bool isFileDated = pic.spType() == 13 || pic.spType() == 22;
+    const bool isFileDated = pic.spType() == DateSource::StillMetadataIgnored || pic.spType() == DateSource::MovieMetadataIgnored;
     int addOnsSeen = 0;
     for (const RenameTemplate::Part& part : renameTemplate ? renameTemplate->parts() : std::vector<RenameTemplate::Part>{}) {
         if (part.isText) {

@@ -38,7 +38,7 @@ QString extensionOf(const QString& path) {
 
 // A movie dated by its movie header (date source types 16 to 20), or its movie partner.
 bool isHeaderDatedMovie(const MySinglePic& pic) {
-    const auto headerDated = [](const MySinglePic& item) { return item.spType() >= 16 && item.spType() <= 20; };
+    const auto headerDated = [](const MySinglePic& item) { return dateSource::isMovieHeader(item.spType()); };
     const MySinglePic* partner = pic.bundleDependentImage();
     return headerDated(pic) || (partner && headerDated(*partner));
 }

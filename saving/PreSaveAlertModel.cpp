@@ -54,24 +54,30 @@ QString standardLabel() {
 
 // The label of a date's source line: the standard one where the field is the item's date source.
 QString labelFor(const MySinglePic& member, int kind) {
-    const int32_t type = member.spType();
-    const auto imageType = [](int n) { return platform::localized(QStringLiteral("imageType_%1").arg(n)); };
+    const DateSource type = member.spType();
+    // The texts name each date source by its number.
+    const auto imageType = [](DateSource s) {
+        return platform::localized(QStringLiteral("imageType_%1").arg(dateSource::number(s)));
+    };
     switch (kind) {
     case 1:
         return standardLabel();
     case 2:
-        if (type == 9 || type == 6) {
+        if (type == DateSource::EmptyDigitizedSequence || type == DateSource::EmptyDigitizedFileDate) {
             return imageType(type);
         }
-        return type == 2 ? standardLabel() : imageType(2);
+        return type == DateSource::ExifDigitized ? standardLabel() : imageType(DateSource::ExifDigitized);
     default:
-        if (type == 7 || type == 10) {
+        if (type == DateSource::EmptyModifyFileDate || type == DateSource::EmptyModifySequence) {
             return imageType(type);
         }
-        if (type == 16 || type == 19 || type == 20) {
-            return imageType(17);
+        if (type == DateSource::MovieHeaderCreation || type == DateSource::EmptyMovieHeaderFileDate ||
+            type == DateSource::EmptyMovieHeaderSequence) {
+            return imageType(DateSource::MovieHeaderModification);
         }
-        return type == 3 || type == 17 ? standardLabel() : imageType(3);
+        return type == DateSource::TiffModify || type == DateSource::MovieHeaderModification
+                   ? standardLabel()
+                   : imageType(DateSource::TiffModify);
     }
 }
 
@@ -226,7 +232,7 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
             for (const MySinglePic* member : members) {
                 if (const platform::OptionalDate created = member->fileCreationDateNEW();
                     created && created->secondsSince1970() < k1970) {
-                    const bool isDateSource = member->spType() == 11 || member->spType() == 12;
+                    const bool isDateSource = member->spType() == DateSource::StillFileDate || member->spType() == DateSource::StillImportOption;
                     text.push_back({formatted(*created, zone), isDateSource ? Style::Error : Style::Warning});
                     const QString label = isDateSource ? standardLabel()
                                                        : QStringLiteral("%1 (%2)").arg(

@@ -19,9 +19,6 @@ using FilesOfType = MySinglePic::SaveFilesOfType;
 
 const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
 const QString kChangeType = QStringLiteral("changeType");
-// Date source types of items dated by a field of their file.
-constexpr int32_t kFirstFileFieldType = 1;
-constexpr int32_t kLastFileFieldType = 10;
 
 std::vector<MySinglePic*> candidates(const MySingleFolder& folder, bool allItems) {
     std::vector<MySinglePic*> items;
@@ -237,7 +234,7 @@ void SavePhases::syncXMPDataThread(MySingleFolder* folder, int32_t processType) 
 }
 
 bool SavePhases::shouldSyncXmpChangesForPic(const MySinglePic& pic) {
-    if (pic.spType() < kFirstFileFieldType || pic.spType() > kLastFileFieldType) {
+    if (!dateSource::hasStillDateTags(pic.spType())) {
         return false;
     }
     if (pic.isCreaXmp() || pic.isDigiXmp() || pic.isModiXmp() || pic.hasSaveError()) {

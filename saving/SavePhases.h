@@ -37,7 +37,7 @@ public:
     // are forgotten, and its pending shift goes, except for items whose date could not be written, which keep it as
     // their own change (the folder turns to one-by-one mode for them).
     void clearDateValuesAfterSavingFolder(MySingleFolder& folder, const std::vector<MySinglePic*>& skipped);
-    // An item whose XMP dates follow its saved dates: dated by a field of its file (spType 1 to 10), not from XMP,
+    // An item whose XMP dates follow its saved dates: dated by a date tag of its file, not from XMP,
     // saved without error and unchanged on disk.
     [[nodiscard]] static bool shouldSyncXmpChangesForPic(const MySinglePic& pic);
     // The folder's own modification date becomes now (a failure is ignored).

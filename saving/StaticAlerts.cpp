@@ -17,9 +17,6 @@ namespace {
 // A date before 1970-01-01 00:00 UTC.
 bool isBefore1970(const platform::OptionalDate& date) { return date && date->secondsSince1970() < 0.0; }
 
-// Date source types of items dated by their file dates, for the special re-check of type 5.
-bool isFileDatedForSpecialCheck(int64_t spType) { return spType == 11 || spType == 12 || spType == 14; }
-
 } // namespace
 
 bool StaticAlerts::hasStaticAlertOfType(const MySinglePic& pic, int type) {
@@ -131,7 +128,7 @@ void StaticAlerts::validateSpecialAlertsForPics(const std::vector<MySinglePic*>&
         const auto* folder = dynamic_cast<const MySingleFolder*>(pic->spSingleRealFolder());
         const bool before1970 = folder && isBefore1970(folder->sfFrom());
         const bool has14 = pic->hasBundleDstAmbiguityAtExport();
-        const bool has5 = before1970 && isFileDatedForSpecialCheck(pic->spType()) && pic->isMetaLessWith70Problem();
+        const bool has5 = before1970 && dateSource::isDatedWithoutMetadata(pic->spType()) && pic->isMetaLessWith70Problem();
         bool changed = false;
         const std::pair<int, bool> rechecked[] = {{kDstAmbiguityAtExport, has14}, {kBefore1970, has5}};
         for (const auto& [type, has] : rechecked) {
@@ -216,7 +213,8 @@ void StaticAlerts::validateAlerts() {
 }
 
 void StaticAlerts::delayedValidateAlerts() {
-    platform::runOnMainThreadLater([this] { validateAlerts(); });
+    platform::runOnMainThreadLater(
+        [this, alive = m_guard.watcher()] { alive.runIfAlive([this] { validateAlerts(); }); });
 }
 
 void StaticAlerts::validateAlertsWithStaticsRecheck() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LifetimeGuard.h"
 #include "platform/ValueChangeGate.h"
 
 #include <QtCore/QHash>
@@ -148,4 +149,6 @@ private:
     std::map<int, QSet<const MySinglePic*>> m_types;
     bool m_didStaticAlertsChange = false;
     platform::ValueChangeGate m_userPrefsObserving;
+    // Last, so that it ends first: a delayed validation queued before the register went does nothing.
+    platform::LifetimeGuard m_guard;
 };

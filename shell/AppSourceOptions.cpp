@@ -147,8 +147,7 @@ void AppController::toggleQtMvhdTimezoneCorrection(qint64 tag) {
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
             MySinglePic* dependent = pic->bundleDependentImage();
             MySinglePic* movie = dependent && dependent->isMovie() ? dependent : pic;
-            const int32_t type = movie->spType();
-            if (type >= 16 && type <= 20) {   // dated by its movie header
+            if (dateSource::isMovieHeader(movie->spType())) {   // dated by its movie header
                 movie->updateAllDatesAfterUpdatingTimezone();
                 if (movie != pic) {
                     pic->updateAllDatesAfterUpdatingTimezone();

@@ -10,7 +10,9 @@
 namespace {
 
 // Movies dated from their header's creation or modification date (16 to 18) or their metadata date (21).
-bool isPossibleGroupMovieType(int32_t type) { return (type >= 16 && type <= 18) || type == 21; }
+bool isPossibleGroupMovieType(DateSource type) {
+    return dateSource::isMovieHeaderDated(type) || dateSource::hasMdtaDate(type);
+}
 
 } // namespace
 
@@ -65,8 +67,8 @@ void StateConversion::convertFolder(MySingleFolder& folder, const std::function<
                     pic->setIsPossibleBundlePic(true);
                 }
             } else if (const auto source = ImageSource::open(path, pic->fileFormatType()); source) {
-                if (pic->fileFormatType() == 0) {
-                    int64_t format = 0;
+                if (pic->fileFormatType() == FileFormat::kUnsupported) {
+                    FileFormat format = FileFormat::kUnsupported;
                     if (const std::optional<QString> type = MySingleFolder::typeStringForImageAtPath(path, format)) {
                         pic->setTypeString(*type);
                         pic->setFileFormatType(format);

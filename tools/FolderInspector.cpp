@@ -34,7 +34,7 @@ public:
 QVariantMap itemLine(const MySinglePic& pic, const QString& group) {
     QVariantMap line{{QStringLiteral("path"), pic.spPath()},
                      {QStringLiteral("name"), pic.spName()},
-                     {QStringLiteral("fileFormatType"), QVariant::fromValue<qint64>(pic.fileFormatType())},
+                     {QStringLiteral("fileFormatType"), QVariant::fromValue<qint64>(fileFormat::number(pic.fileFormatType()))},
                      {QStringLiteral("typeString"), pic.typeString()},
                      {QStringLiteral("sidecars"), pic.spSidecarExtensions()},
                      {QStringLiteral("item"), MediaInspector::itemReport(pic)}};

@@ -19,42 +19,37 @@
 namespace {
 
 using Reader = MySingleFolderDataReader;
+using enum FileFormat;
 
 // How a file is read, by the lower-case extension of its name.
 struct ExtensionRule {
     std::string_view extension;
-    int64_t format;        // file format code
+    FileFormat format;
     bool quickTimeBoxes;   // read the movie header boxes (QuickTime and ISO base media movies)
 };
 
 constexpr ExtensionRule kExtensionRules[] = {
     // extension  format  movie boxes
-    {"jpg", 1, false},   {"jpeg", 1, false},  {"jpe", 1, false},
-    {"heic", 2, false},  {"heif", 2, false},  {"hif", 2, false},
-    {"3fr", 3, false},   {"arw", 3, false},   {"cr2", 3, false},  {"cr3", 3, false},  {"crw", 3, false},
-    {"dcr", 3, false},   {"dng", 3, false},   {"erf", 3, false},  {"iiq", 3, false},  {"kdc", 3, false},
-    {"mos", 3, false},   {"mrw", 3, false},   {"nef", 3, false},  {"nrw", 3, false},  {"orf", 3, false},
-    {"pef", 3, false},   {"raf", 3, false},   {"raw", 3, false},  {"rw2", 3, false},  {"rwl", 3, false},
-    {"sr2", 3, false},   {"srf", 3, false},   {"srw", 3, false},  {"x3f", 3, false},
-    {"tif", 4, false},   {"tiff", 4, false},
-    {"webp", 5, false},
-    {"pict", 6, false},  {"pct", 6, false},   {"pic", 6, false},
-    {"gif", 7, false},
-    {"png", 8, false},
-    {"avif", 9, false},
-    {"mov", 20, true},   {"qt", 20, true},
-    {"mp4", 21, true},   {"m4v", 21, true},
-    {"3gp", 50, true},   {"3g2", 50, true},
-    {"avi", 50, false},  {"m2ts", 50, false}, {"mts", 50, false}, {"mkv", 50, false}, {"mpg", 50, false},
-    {"mpeg", 50, false}, {"wmv", 50, false},
+    {"jpg", kJpeg, false},   {"jpeg", kJpeg, false},  {"jpe", kJpeg, false},
+    {"heic", kHeif, false},  {"heif", kHeif, false},  {"hif", kHeif, false},
+    {"3fr", kRaw, false},   {"arw", kRaw, false},   {"cr2", kRaw, false},  {"cr3", kRaw, false},  {"crw", kRaw, false},
+    {"dcr", kRaw, false},   {"dng", kRaw, false},   {"erf", kRaw, false},  {"iiq", kRaw, false},  {"kdc", kRaw, false},
+    {"mos", kRaw, false},   {"mrw", kRaw, false},   {"nef", kRaw, false},  {"nrw", kRaw, false},  {"orf", kRaw, false},
+    {"pef", kRaw, false},   {"raf", kRaw, false},   {"raw", kRaw, false},  {"rw2", kRaw, false},  {"rwl", kRaw, false},
+    {"sr2", kRaw, false},   {"srf", kRaw, false},   {"srw", kRaw, false},  {"x3f", kRaw, false},
+    {"tif", kTiff, false},   {"tiff", kTiff, false},
+    {"webp", kWebP, false},
+    {"pict", kPict, false},  {"pct", kPict, false},   {"pic", kPict, false},
+    {"gif", kGif, false},
+    {"png", kPng, false},
+    {"avif", kAvif, false},
+    {"mov", kQuickTimeMovie, true},   {"qt", kQuickTimeMovie, true},
+    {"mp4", kMpeg4Movie, true},   {"m4v", kMpeg4Movie, true},
+    {"3gp", kOtherMovie, true},   {"3g2", kOtherMovie, true},
+    {"avi", kOtherMovie, false},  {"m2ts", kOtherMovie, false}, {"mts", kOtherMovie, false}, {"mkv", kOtherMovie, false}, {"mpg", kOtherMovie, false},
+    {"mpeg", kOtherMovie, false}, {"wmv", kOtherMovie, false},
 };
 
-constexpr int64_t kWebP = 5;
-constexpr int64_t kRaw = 3;
-constexpr int64_t kQuickTime = 20;
-constexpr int64_t kOtherMovie = 50;
-// The XMP reader's code for "the caller already knows the packet's position" (CR3).
-constexpr int64_t kXmpKnownStart = 10;
 
 std::optional<ExtensionRule> ruleForExtension(const QString& suffix) {
     const QByteArray extension = suffix.toLower().toUtf8();
@@ -67,7 +62,9 @@ std::optional<ExtensionRule> ruleForExtension(const QString& suffix) {
 }
 
 // The still formats the import reads with the TIFF/EXIF reader (never PICT or GIF).
-bool isReadStill(int64_t format) { return (format >= 1 && format <= 5) || format == 8 || format == 9; }
+bool isReadStill(FileFormat format) {
+    return fileFormat::isStill(format) && format != kPict && format != kGif;
+}
 
 uint32_t startOffsetFrom(const QVariant& value) {
     const quint64 offset = value.toULongLong();
@@ -77,23 +74,27 @@ uint32_t startOffsetFrom(const QVariant& value) {
 // The packet start the import gives the XMP date reader for a still: the CR3 packet, the WebP chunk,
 // a JPEG's APP1 packet, the TIFF header, or the container's own search (PNG, HEIC, AVIF, and a JPEG
 // without either).
-std::pair<int64_t, uint32_t> xmpReadOf(int64_t format, const QVariantMap& still, const QVariantMap& riff) {
+struct XmpRead {
+    uint32_t start;
+    Reader::XmpStart how = Reader::XmpStart::FromContainer;
+};
+XmpRead xmpReadOf(FileFormat format, const QVariantMap& still, const QVariantMap& riff) {
     if (still.contains(QStringLiteral("cr3XmpOffset"))) {
-        return {kXmpKnownStart, startOffsetFrom(still.value(QStringLiteral("cr3XmpOffset")))};
+        return {startOffsetFrom(still.value(QStringLiteral("cr3XmpOffset"))), Reader::XmpStart::KnownPacket};
     }
     if (format == kWebP) {
-        return {format, riff.contains(QStringLiteral("xmpOffset"))
-                            ? startOffsetFrom(riff.value(QStringLiteral("xmpOffset"))) : Reader::kNotFound};
+        return {riff.contains(QStringLiteral("xmpOffset")) ? startOffsetFrom(riff.value(QStringLiteral("xmpOffset")))
+                                                           : Reader::kNotFound};
     }
-    if (format == 1 && still.contains(QStringLiteral("jpgXMPOffset"))) {
-        return {format, startOffsetFrom(still.value(QStringLiteral("jpgXMPOffset")))};
+    if (format == kJpeg && still.contains(QStringLiteral("jpgXMPOffset"))) {
+        return {startOffsetFrom(still.value(QStringLiteral("jpgXMPOffset")))};
     }
-    if (format == 3 || format == 4) {
-        return {format, still.contains(QStringLiteral("tiffHeaderStartOffset"))
-                            ? startOffsetFrom(still.value(QStringLiteral("tiffHeaderStartOffset")))
-                            : Reader::kNotFound};
+    if (format == kRaw || format == kTiff) {
+        return {still.contains(QStringLiteral("tiffHeaderStartOffset"))
+                    ? startOffsetFrom(still.value(QStringLiteral("tiffHeaderStartOffset")))
+                    : Reader::kNotFound};
     }
-    return {format, 0};
+    return {0};
 }
 
 void insertWhenAnswered(QVariantMap& report, const QString& key, const std::optional<QVariantMap>& answer) {
@@ -104,9 +105,9 @@ void insertWhenAnswered(QVariantMap& report, const QString& key, const std::opti
 
 } // namespace
 
-int64_t MediaInspector::fileFormatTypeForPath(const QString& path) {
+FileFormat MediaInspector::fileFormatTypeForPath(const QString& path) {
     const auto rule = ruleForExtension(QFileInfo(path).suffix());
-    return rule ? rule->format : 0;
+    return rule ? rule->format : kUnsupported;
 }
 
 bool MediaInspector::isSidecarPath(const QString& path) {
@@ -129,11 +130,11 @@ QVariantMap MediaInspector::inspect(const QString& path) {
     const platform::PositionedReader& file = *opened;
     const QString extension = info.suffix();
     const auto rule = ruleForExtension(extension);
-    const int64_t format = rule ? rule->format : 0;
-    report.insert(QStringLiteral("format"), QVariant::fromValue<qint64>(format));
+    const FileFormat format = rule ? rule->format : kUnsupported;
+    report.insert(QStringLiteral("format"), QVariant::fromValue<qint64>(fileFormat::number(format)));
 
     if (extension.compare(QLatin1String("xmp"), Qt::CaseInsensitive) == 0) {
-        insertWhenAnswered(report, QStringLiteral("xmp"), Reader::savereadXMPDates(file, 0, 0));
+        insertWhenAnswered(report, QStringLiteral("xmp"), Reader::savereadXMPDates(file, kUnsupported, 0));
         insertWhenAnswered(report, QStringLiteral("xmpLocation"), Reader::metadataFromXMP(file));
         return report;
     }
@@ -149,7 +150,7 @@ QVariantMap MediaInspector::inspect(const QString& path) {
     }
     if (rule && rule->quickTimeBoxes) {
         insertWhenAnswered(report, QStringLiteral("movie"),
-                           Reader::quicktimeHeaderDataForMovieFile(file, format == kQuickTime));
+                           Reader::quicktimeHeaderDataForMovieFile(file, format == kQuickTimeMovie));
     }
     if (!isReadStill(format)) {
         return report;
@@ -170,9 +171,9 @@ QVariantMap MediaInspector::inspect(const QString& path) {
             report.insert(QStringLiteral("rawPreview"), previews);
         }
     }
-    const auto [xmpFormat, xmpStart] = xmpReadOf(format, still, riff);
-    if (xmpStart != Reader::kNotFound) {
-        insertWhenAnswered(report, QStringLiteral("xmp"), Reader::savereadXMPDates(file, xmpFormat, xmpStart));
+    const XmpRead xmp = xmpReadOf(format, still, riff);
+    if (xmp.start != Reader::kNotFound) {
+        insertWhenAnswered(report, QStringLiteral("xmp"), Reader::savereadXMPDates(file, format, xmp.start, xmp.how));
     }
     return report;
 }
@@ -279,11 +280,12 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
     number(QStringLiteral("fileFormatType"), static_cast<qint64>(pic.fileFormatType()));
     date(QStringLiteral("fileModificationDateOLD"), pic.fileModificationDateOLD());
     number(QStringLiteral("fileUnchangedState"), static_cast<qint64>(pic.fileUnchangedState()));
-    if (const auto lat = pic.gpsLat()) {
-        number(QStringLiteral("gpsLat"), *lat);
+    const MySinglePic::LocationParts location = pic.locationParts();
+    if (location.latitude) {
+        number(QStringLiteral("gpsLat"), *location.latitude);
     }
-    if (const auto lon = pic.gpsLong()) {
-        number(QStringLiteral("gpsLong"), *lon);
+    if (location.longitude) {
+        number(QStringLiteral("gpsLong"), *location.longitude);
     }
     put(QStringLiteral("hasMinorDateDifference"), pic.hasMinorDateDifference());
     put(QStringLiteral("hasModiXmp"), pic.hasModiXmp());

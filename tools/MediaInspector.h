@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/item/FileFormat.h"
 #include "folders/FolderReference.h"
 #include "tools/RegisteredSettingsHub.h"
 
@@ -55,7 +56,7 @@ public:
     // The file format code by the file name's extension: 1 JPEG, 2 HEIC/HEIF, 3 camera RAW, 4 TIFF,
     // 5 WebP, 6 PICT, 7 GIF, 8 PNG, 9 AVIF, 20 QuickTime, 21 MPEG-4, 50 other movie, 0 anything else
     // (XMP sidecars too).
-    static int64_t fileFormatTypeForPath(const QString& path);
+    static FileFormat fileFormatTypeForPath(const QString& path);
     static bool isSidecarPath(const QString& path);
 
     static QVariantMap inspect(const QString& path);

@@ -29,15 +29,11 @@ const QString kNewPath = QStringLiteral("newPath");
 const QString kErrors = QStringLiteral("errors");
 const QString kError = QStringLiteral("error");
 
-constexpr int64_t kRaw = MySinglePic::FileFormat::kRaw;
-
 bool isCompanionExtension(const QString& extension) {
     return extension.compare(u"xmp", Qt::CaseInsensitive) == 0 || extension.compare(u"aae", Qt::CaseInsensitive) == 0;
 }
-bool isPhoto(int64_t format) { return format == MySinglePic::FileFormat::kJpeg || format == MySinglePic::FileFormat::kHeif; }
-bool isMovieFormat(int64_t format) {
-    return format == MySinglePic::FileFormat::kQuickTimeMovie || format == MySinglePic::FileFormat::kMpeg4Movie;
-}
+bool isPhoto(FileFormat format) { return fileFormat::isPairablePhoto(format); }
+bool isMovieFormat(FileFormat format) { return fileFormat::hasMdtaDate(format); }
 
 // A screen that shows nothing.
 class SilentUi : public RunUi {
@@ -138,7 +134,7 @@ std::vector<QVariantMap> RenameInspector::rename(const RenameTemplate& renameTem
                 MySinglePic* a = media[0];
                 MySinglePic* b = media[1];
                 const auto kindOf = [](const MySinglePic* x, const MySinglePic* y) {
-                    return x->fileFormatType() == kRaw && isPhoto(y->fileFormatType());
+                    return x->fileFormatType() == FileFormat::kRaw && isPhoto(y->fileFormatType());
                 };
                 const auto liveOf = [](const MySinglePic* x, const MySinglePic* y) {
                     return isPhoto(x->fileFormatType()) && isMovieFormat(y->fileFormatType());

@@ -31,7 +31,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcFolderLoad, "horavane.folders.load")
 
 using Reader = MySingleFolderDataReader;
-using FileFormat = MySinglePic::FileFormat;
 using platform::Date;
 using platform::OptionalDate;
 using platform::PositionedReader;
@@ -44,14 +43,6 @@ const QString kTiffHeaderStartOffset = QStringLiteral("tiffHeaderStartOffset");
 const QString kJpgXmpOffset = QStringLiteral("jpgXMPOffset");
 const QString kIntervalStepper = QStringLiteral("intervalStepper");
 
-// The XMP reader's code for "the packet starts at the given offset" (a CR3 packet found through its box).
-constexpr int64_t kXmpKnownStart = 10;
-
-bool isStillFormat(int64_t format) { return format >= 1 && format <= 15; }
-bool isMovieFormat(int64_t format) {
-    return format == FileFormat::kQuickTimeMovie || format == FileFormat::kMpeg4Movie ||
-           format == FileFormat::kOtherMovie;
-}
 
 // The extension of a file name: what follows its last dot; a name whose only dot leads it has none.
 QString extensionOf(const QString& name) {
@@ -78,7 +69,7 @@ OptionalDate creationDateOf(const std::optional<platform::FileTimes>& times) {
 }
 
 // The still reader's result for a file, with the WebP chunk walk first; none for PICT and GIF.
-QVariantMap stillRecordOf(const PositionedReader& file, const QString& path, int64_t format) {
+QVariantMap stillRecordOf(const PositionedReader& file, const QString& path, FileFormat format) {
     if (format == FileFormat::kPict || format == FileFormat::kGif) {
         return {};
     }
@@ -98,14 +89,15 @@ QVariantMap stillRecordOf(const PositionedReader& file, const QString& path, int
 }
 
 // The XMP date records of a still, read where its record says the packet is; none when nothing tells where to look.
-std::optional<QVariantMap> xmpRecordsOf(const PositionedReader& file, int64_t format, const QVariantMap& record) {
+std::optional<QVariantMap> xmpRecordsOf(const PositionedReader& file, FileFormat format, const QVariantMap& record) {
     const bool knownHeader = record.contains(kTiffHeaderStartOffset);
     if (!knownHeader && !record.contains(kJpgXmpOffset) && !record.contains(kXmpHeaderStartOffset) &&
         !record.contains(kCr3XmpOffset) && format != FileFormat::kPng && format != FileFormat::kAvif) {
         return std::nullopt;
     }
     if (record.contains(kCr3XmpOffset)) {
-        return Reader::savereadXMPDates(file, kXmpKnownStart, offset32(record.value(kCr3XmpOffset)));
+        return Reader::savereadXMPDates(file, format, offset32(record.value(kCr3XmpOffset)),
+                                        Reader::XmpStart::KnownPacket);
     }
     if (format == FileFormat::kJpeg && record.contains(kJpgXmpOffset)) {
         return Reader::savereadXMPDates(file, format, offset32(record.value(kJpgXmpOffset)));
@@ -135,7 +127,7 @@ QString stampOf(const QVariantMap& record, const char* key) {
 
 FolderLoad::FolderLoad(MySingleFolder& folder) : m_folder(folder) {}
 
-QVariantMap FolderLoad::datesDataAt(const PositionedReader& file, const QString& path, int64_t format) {
+QVariantMap FolderLoad::datesDataAt(const PositionedReader& file, const QString& path, FileFormat format) {
     QVariantMap record = stillRecordOf(file, path, format);
     if (record.contains(QStringLiteral("ExifDateTimeOriginal")) ||
         record.contains(QStringLiteral("ExifDateTimeDigitized"))) {
@@ -279,7 +271,7 @@ void FolderLoad::handleEntry(const Entry& entry) {
         advance(2);
         return;
     }
-    int64_t format = MySingleFolder::fileFormatTypeForMediumAtPath(name);
+    FileFormat format = MySingleFolder::fileFormatTypeForMediumAtPath(name);
     // One open for every reader of the entry; the status call of the open says that it is a regular file that can be
     // read, so only what does not open is looked at further.
     const platform::SharedFileOpen opened(path, path);
@@ -318,7 +310,7 @@ void FolderLoad::handleEntry(const Entry& entry) {
         advance(2);
         return;
     }
-    if (isMovieFormat(format) || extension.compare(u"mts", Qt::CaseInsensitive) == 0) {
+    if (fileFormat::isMovie(format) || extension.compare(u"mts", Qt::CaseInsensitive) == 0) {
         movieRoute(entry, path, format);
         return;
     }
@@ -350,7 +342,7 @@ void FolderLoad::handleEntry(const Entry& entry) {
     unsupportedItem(entry, path, format, typeString);
 }
 
-void FolderLoad::notImported(const QString& path, int64_t format, const QString& extension, const QString& why) {
+void FolderLoad::notImported(const QString& path, FileFormat format, const QString& extension, const QString& why) {
     // Only what the import would have taken: media by their extension, and sidecars.
     if (format == FileFormat::kUnsupported && extension.compare(u"xmp", Qt::CaseInsensitive) != 0 &&
         extension.compare(u"aae", Qt::CaseInsensitive) != 0) {
@@ -360,7 +352,7 @@ void FolderLoad::notImported(const QString& path, int64_t format, const QString&
     m_folder.addErrorID(1, QStringLiteral("%1: %2").arg(path, why));
 }
 
-void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QString& extension, int64_t format) {
+void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QString& extension, FileFormat format) {
     const bool purged = ImportHub::shared().isThumbCachePurged();
     const std::optional<PositionedReader> file = PositionedReader::open(path);
     QString typeString;
@@ -370,7 +362,7 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
             format = kind->fileFormatType;
         }
     }
-    if (!isStillFormat(format)) {
+    if (!fileFormat::isStill(format)) {
         if (extension.compare(u"xmp", Qt::CaseInsensitive) == 0) {
             if (!m_xmpPathsSeen.contains(path)) {
                 m_xmpPathsSeen.insert(path);
@@ -399,16 +391,16 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
         }
     }
 
-    int32_t type = 0;
+    DateSource type = DateSource::None;
     OptionalDate date;
     struct Kind {
         const QString& stamp;
         const char* offsetTimeKey;
-        int32_t type;
+        DateSource type;
     };
-    const Kind kinds[] = {{original, "ExifOffsetTimeOriginal", 1},
-                          {digitized, "ExifOffsetTimeDigitized", 2},
-                          {tiff, "ExifOffsetTIFFTime", 3}};
+    const Kind kinds[] = {{original, "ExifOffsetTimeOriginal", DateSource::ExifOriginal},
+                          {digitized, "ExifOffsetTimeDigitized", DateSource::ExifDigitized},
+                          {tiff, "ExifOffsetTIFFTime", DateSource::TiffModify}};
     for (const Kind& kind : kinds) {
         if (!kind.stamp.isNull() && !TimestampCodecs::isValidZeroStamp(kind.stamp)) {
             const QVariantMap offsetTime = record.value(QLatin1String(kind.offsetTimeKey)).toMap();
@@ -420,20 +412,20 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
         }
     }
     const bool anyStamp = !original.isNull() || !digitized.isNull() || !tiff.isNull();
-    if (type == 0 && anyStamp) {
+    if (type == DateSource::None && anyStamp) {
         decideEmptyTagMode();   // empty date tags
-        type = 5;
+        type = DateSource::EmptyOriginalFileDate;
     }
     if (xmp) {
         const TimeZone system = TimeZone::system();
         OptionalDate xmpDate;
-        int32_t xmpType = 0;
+        DateSource xmpType = DateSource::None;
         if ((xmpDate = XmpDateRecords::xmpCreaDateFrom(*xmp, system))) {
-            xmpType = 1;
+            xmpType = DateSource::ExifOriginal;
         } else if ((xmpDate = XmpDateRecords::xmpDigiDateFrom(*xmp, system))) {
-            xmpType = 2;
+            xmpType = DateSource::ExifDigitized;
         } else if (tiff.isNull() && (xmpDate = XmpDateRecords::xmpModDateFrom(*xmp, system))) {
-            xmpType = 3;
+            xmpType = DateSource::TiffModify;
         }
         if (xmpDate) {
             type = xmpType;
@@ -444,15 +436,19 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
 
     std::optional<platform::FileTimes> times = file ? file->fileTimes() : platform::FileTimes::atPath(path);
     if (!date) {
-        if (!anyStamp && !(xmp && type != 0)) {
-            type = m_ignoresMetadata ? 13 : 11;
+        if (!anyStamp && !(xmp && type != DateSource::None)) {
+            type = m_ignoresMetadata ? DateSource::StillMetadataIgnored : DateSource::StillFileDate;
             date = m_ignoresMetadata ? OptionalDate(Date::distantPast()) : creationDateOf(times);
-        } else if (type == 5 && m_emptyTagMode == EmptyTagMode::CreationDate) {
+        } else if (type == DateSource::EmptyOriginalFileDate && m_emptyTagMode == EmptyTagMode::CreationDate) {
             date = creationDateOf(times);
-            type = !original.isNull() ? 5 : !digitized.isNull() ? 6 : 7;
-        } else if (type == 5 && m_emptyTagMode == EmptyTagMode::FixedDate) {
+            type = !original.isNull()    ? DateSource::EmptyOriginalFileDate
+                   : !digitized.isNull() ? DateSource::EmptyDigitizedFileDate
+                                         : DateSource::EmptyModifyFileDate;
+        } else if (type == DateSource::EmptyOriginalFileDate && m_emptyTagMode == EmptyTagMode::FixedDate) {
             date = nextFixedDate();
-            type = !original.isNull() ? 8 : !digitized.isNull() ? 9 : 10;
+            type = !original.isNull()    ? DateSource::EmptyOriginalSequence
+                   : !digitized.isNull() ? DateSource::EmptyDigitizedSequence
+                                         : DateSource::EmptyModifySequence;
         } else {
             advance(2);   // empty date tags with nothing decided: no item
             return;
@@ -499,8 +495,8 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
                              : MyCompleteImportOperation::kThumbnail);
 }
 
-void FolderLoad::unsupportedItem(const Entry& entry, const QString& path, int64_t format, const QString& typeString) {
-    auto created = std::make_shared<MySinglePic>(entry.name, &m_folder, 13, Date::distantPast());
+void FolderLoad::unsupportedItem(const Entry& entry, const QString& path, FileFormat format, const QString& typeString) {
+    auto created = std::make_shared<MySinglePic>(entry.name, &m_folder, DateSource::StillMetadataIgnored, Date::distantPast());
     MySinglePic& pic = *created;
     m_namesInThisLoad.insert(entry.name);
     if (format == FileFormat::kRaw) {
@@ -519,13 +515,13 @@ void FolderLoad::unsupportedItem(const Entry& entry, const QString& path, int64_
     advance(2);
 }
 
-void FolderLoad::movieRoute(const Entry& entry, const QString& path, int64_t format) {
+void FolderLoad::movieRoute(const Entry& entry, const QString& path, FileFormat format) {
     MySinglePic* pic = nullptr;
     if (format == FileFormat::kQuickTimeMovie && !m_ignoresMetadata) {
         // Read quickly: a movie dated by its metadata creation date may still turn out to be a Live Photo's movie,
         // which the grouping dates anew; every other one is dated now.
         std::optional<QVariantMap> header = Reader::quicktimeHeaderDataForMovieFileAtPath(path, true);
-        auto created = std::make_shared<MySinglePic>(entry.name, &m_folder, 0, std::nullopt);
+        auto created = std::make_shared<MySinglePic>(entry.name, &m_folder, DateSource::None, std::nullopt);
         registerItem(std::move(created), pic);
         pic->setQTMovieLateReadingInfo(header);
         const QByteArray metaData =
@@ -534,9 +530,11 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, int64_t for
             metaData.isEmpty() ? std::nullopt
                                : TimestampCodecs::dateFromMDTATimeStamp(
                                      TimestampCodecs::stringFromUnterminatedStringData(metaData));
-        if (header && header->value(QStringLiteral("movieType")).toLongLong() == 16 && metaDate) {
+        if (header && metaDate &&
+            dateSource::fromNumber(int32_t(header->value(QStringLiteral("movieType")).toLongLong())) ==
+                DateSource::MovieHeaderCreation) {
             pic->setSpDateTimeOriginal(metaDate);
-            pic->setSpType(21);
+            pic->setSpType(DateSource::MovieMetadata);
             pic->setMovieAttributesFromMVHDData(*header);
             m_needsLatePass = true;
         } else {
@@ -562,20 +560,20 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, int64_t for
     if (format == FileFormat::kQuickTimeMovie) {
         pic->setIsPossibleBundlePic(true);   // it may be the movie of a Live Photo
     }
-    if (pic->spType() == 19) {
+    if (pic->spType() == DateSource::EmptyMovieHeaderFileDate) {
         // Zero header dates: dated by the empty-tag option, as a still with empty date tags.
         decideEmptyTagMode();
         OptionalDate date;
         if (m_emptyTagMode == EmptyTagMode::FixedDate) {
             date = nextFixedDate();
-            pic->setSpType(20);
+            pic->setSpType(DateSource::EmptyMovieHeaderSequence);
         } else {
             // Also while nothing is decided: a movie is never left without a date.
             date = creationDateOf(platform::FileTimes::atPath(path));
         }
         pic->setSpDateTimeOriginal(date);
         pic->setExifDateTimeOriginalOLD(Date::distantPast());
-        if (pic->spType() == 20 || !pic->tiffDateTimeOLD()) {
+        if (pic->spType() == DateSource::EmptyMovieHeaderSequence || !pic->tiffDateTimeOLD()) {
             pic->setTiffDateTimeOLD(Date::distantPast());
         }
     }
@@ -889,17 +887,16 @@ void FolderLoad::restoreReimportedValues() {
         if (const QVariant latitude = record.value(QStringLiteral("gpsLat")); latitude.isValid()) {
             const std::optional<double> newLat = latitude.toDouble();
             const std::optional<double> newLong = record.value(QStringLiteral("gpsLong")).toDouble();
-            const bool same = pic->gpsLat() && pic->gpsLong() && pic->gpsLat() == newLat && pic->gpsLong() == newLong;
+            const MySinglePic::LocationParts old = pic->locationParts();
+            const bool same = old.latitude && old.longitude && old.latitude == newLat && old.longitude == newLong;
             if (!same) {
-                const std::optional<double> oldLat = pic->gpsLat();
-                const std::optional<double> oldLong = pic->gpsLong();
-                pic->setGpsLatOld(oldLat ? oldLat : std::optional(MySinglePic::kNoLocationBeforeChange));
-                if (!oldLat) {
+                constexpr double kNone = MySinglePic::kNoLocationBeforeChange;
+                pic->setLocationBeforeChange({old.latitude ? old.latitude : std::optional(kNone),
+                                              old.longitude ? old.longitude : std::optional(kNone)});
+                if (!old.latitude) {
                     pic->setHasAddedLocation(1);
                 }
-                pic->setGpsLongOld(oldLong ? oldLong : std::optional(MySinglePic::kNoLocationBeforeChange));
-                pic->setGpsLat(newLat);
-                pic->setGpsLong(newLong);
+                pic->setLocationParts({newLat, newLong});
             }
         }
         if (record.contains(QStringLiteral("shouldBundleAddExifDateTimeTags"))) {

@@ -42,7 +42,7 @@ public:
     // The still reader's result for a file (after the WebP chunk walk), with the XMP date records under
     // "xmpDateInfos" when it has neither an EXIF original nor a digitized date and the packet holds dates.
     [[nodiscard]] static QVariantMap datesDataAt(const platform::PositionedReader& file, const QString& path,
-                                                 int64_t format);
+                                                 FileFormat format);
 
 private:
     struct Entry {
@@ -55,10 +55,10 @@ private:
     void handleEntry(const Entry& entry);
     // A file the import cannot read: reported as not imported (error 1, with what happened) when it is a medium or a
     // sidecar by its name.
-    void notImported(const QString& path, int64_t format, const QString& extension, const QString& why);
-    void stillRoute(const Entry& entry, const QString& path, const QString& extension, int64_t format);
-    void movieRoute(const Entry& entry, const QString& path, int64_t format);
-    void unsupportedItem(const Entry& entry, const QString& path, int64_t format, const QString& typeString);
+    void notImported(const QString& path, FileFormat format, const QString& extension, const QString& why);
+    void stillRoute(const Entry& entry, const QString& path, const QString& extension, FileFormat format);
+    void movieRoute(const Entry& entry, const QString& path, FileFormat format);
+    void unsupportedItem(const Entry& entry, const QString& path, FileFormat format, const QString& typeString);
     void afterLastEntry();
     void attachXmpSidecars();
     void attachAaeSidecars();

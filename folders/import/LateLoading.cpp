@@ -6,7 +6,6 @@
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
 
 #include <algorithm>
@@ -27,8 +26,13 @@ LateLoading::LateLoading(Hub* hub) : m_hub(hub ? *hub : m_neutralHub) {}
 
 LateLoading::~LateLoading() {
     m_isLoadMissingAllValuesAborted = true;
-    waitUntilDone();
+    {
+        std::lock_guard lock(m_handover->mutex);
+        m_handover->stopping = true;
+    }
+    m_handover->served.notify_all();
     m_guard.end();
+    waitUntilDone();
 }
 
 bool LateLoading::loadMissingImageValuesCheckOnlySelected(bool onlySelected, std::function<void()> done) {
@@ -88,25 +92,33 @@ bool LateLoading::loadMissingAllValues(const std::vector<MySingleFolder*>& folde
     m_isLoadMissingAllValuesAborted = false;
     ++m_lateLoadSessionId;
     waitUntilDone();
-    m_workerEnded = false;
-    m_worker = std::thread([this, folders] {
-        run(folders);
-        m_workerEnded = true;
-    });
+    m_worker = std::thread([this, folders] { run(folders); });
     return true;
 }
 
 void LateLoading::abortLoadingMissingAllValues() { m_isLoadMissingAllValuesAborted = true; }
 
 void LateLoading::waitUntilDone() {
-    if (!m_worker.joinable()) {
-        return;
+    if (m_worker.joinable()) {
+        m_worker.join();
     }
-    // The worker waits for the main thread to show its progress: the main thread serves it meanwhile.
-    while (platform::isMainThread() && !m_workerEnded.load()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    m_worker.join();
+}
+
+bool LateLoading::runOnMainThreadAndWait(std::function<void()> work) {
+    const uint64_t ticket = ++m_lastPosted;
+    platform::runOnMainThread(
+        [handover = m_handover, alive = m_guard.watcher(), work = std::move(work), ticket] {
+            alive.runIfAlive(work);
+            {
+                std::lock_guard lock(handover->mutex);
+                handover->lastServed = std::max(handover->lastServed, ticket);
+            }
+            handover->served.notify_all();
+        },
+        false);
+    std::unique_lock lock(m_handover->mutex);
+    m_handover->served.wait(lock, [&] { return m_handover->lastServed >= ticket || m_handover->stopping; });
+    return !m_handover->stopping;
 }
 
 void LateLoading::updateProgressUIForFolder(const std::vector<MySingleFolder*>& folders, size_t index,
@@ -137,16 +149,18 @@ void LateLoading::run(std::vector<MySingleFolder*> folders) {
             items.push_back(dependent);
         }
         const auto count = static_cast<int64_t>(items.size());
-        platform::runOnMainThread([this, &folders, index, count] { updateProgressUIForFolder(folders, index, count); },
-                                  true);
+        if (!runOnMainThreadAndWait([this, &folders, index, count] { updateProgressUIForFolder(folders, index, count); })) {
+            return;   // the loading is going
+        }
         if (!folder.unlockedSecUrl()) {
             continue;   // not reachable: the next folder
         }
         const int64_t step = progressStep(count);
         bool aborted = false;
         for (int64_t k = 0; k < count; ++k) {
-            if ((k + 1) % step == 0 || k + 1 == count) {
-                platform::runOnMainThread([this, k, count] { m_hub.setProgress(k + 1, count); }, true);
+            if (((k + 1) % step == 0 || k + 1 == count) &&
+                !runOnMainThreadAndWait([this, k, count] { m_hub.setProgress(k + 1, count); })) {
+                return;
             }
             loadMissingValuesOfItem(*items[static_cast<size_t>(k)], folder, session, m_hub);
             if (m_isLoadMissingAllValuesAborted) {

@@ -5,8 +5,11 @@
 #include <QtCore/QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -22,6 +25,10 @@ class MySinglePic;
 // also when the request is refused (a load already running) or finds no folder to load: an empty list never
 // reaches the progress sheet. The abort flag is set on the main thread and read by the worker between items.
 // Folders that cannot be reached are skipped. Main thread, except the worker's body.
+//
+// The worker shows its progress through the main thread and waits for it there, so that a cancel takes effect at
+// the item the sheet shows. Ending the loading is a message to the worker (stop waiting, stop loading) and a plain
+// join: no event loop runs in the destructor, and main-thread work queued by the worker does nothing once it ended.
 class LateLoading {
 public:
     // What the loading needs of the rest of the application; neutral answers by default.
@@ -67,7 +74,7 @@ public:
 
     [[nodiscard]] bool isLateLoadRunning() const { return m_isLateLoadRunning; }
     [[nodiscard]] int64_t lateLoadSessionId() const { return m_lateLoadSessionId; }
-    // Waits for the worker (tests, and the end of the application), serving its calls to the main thread.
+    // Joins a worker that has ended or is ending (its sheet ended, or the loading is going); no event loop runs.
     void waitUntilDone();
 
     // One item's late values in its (reachable) folder, for the session; the imported state follows.
@@ -76,7 +83,19 @@ public:
     static void refreshImportedStateFor(MySingleFolder& folder, MySinglePic& pic, int64_t session);
 
 private:
+    // What the worker and the main thread share to hand work over: the main thread marks each served call, the
+    // destructor marks the end. Shared, so that work still queued on the main thread may outlive the loading.
+    struct Handover {
+        std::mutex mutex;
+        std::condition_variable served;
+        uint64_t lastServed = 0;
+        bool stopping = false;
+    };
+
     void run(std::vector<MySingleFolder*> folders);
+    // On the worker: the work runs on the main thread, and the worker waits until it ran; false (and nothing more to
+    // wait for) when the loading is ending.
+    bool runOnMainThreadAndWait(std::function<void()> work);
     void loadImageValuesOperationIsDone();
     void updateProgressUIForFolder(const std::vector<MySingleFolder*>& folders, size_t index, int64_t maximum);
 
@@ -86,8 +105,9 @@ private:
     bool m_silenced = false;
     int64_t m_lateLoadSessionId = 0;
     std::atomic<bool> m_isLoadMissingAllValuesAborted{false};
-    std::atomic<bool> m_workerEnded{true};
     std::function<void()> m_done;
+    std::shared_ptr<Handover> m_handover = std::make_shared<Handover>();
+    uint64_t m_lastPosted = 0;   // worker only
     std::thread m_worker;
     platform::LifetimeGuard m_guard;
 };

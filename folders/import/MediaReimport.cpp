@@ -232,9 +232,9 @@ QVariantMap MediaReimport::masterRecord(const MySinglePic& pic, bool sameFolder,
         if (const platform::OptionalDate modified = pic.spDateTimeModified()) {
             record.insert(QStringLiteral("spDateTimeModified"), QVariant::fromValue(*modified));
         }
-        if (const std::optional<double> latitude = pic.gpsLat()) {
-            record.insert(QStringLiteral("gpsLat"), *latitude);
-            record.insert(QStringLiteral("gpsLong"), pic.gpsLong().value_or(0.0));
+        if (const MySinglePic::LocationParts location = pic.locationParts(); location.latitude) {
+            record.insert(QStringLiteral("gpsLat"), *location.latitude);
+            record.insert(QStringLiteral("gpsLong"), location.longitude.value_or(0.0));
             record.insert(QStringLiteral("hasAddedLocation"), QVariant::fromValue<qint64>(pic.hasAddedLocation()));
         }
         if (pic.isTrackLinkingPrevented()) {
@@ -279,9 +279,9 @@ QVariantMap MediaReimport::dependentRecord(const MySinglePic& dependent, const M
         }
         if (master.hasLocationChange() || master.hasSaveErrorLocation()) {
             record.insert(QStringLiteral("hasAddedLocation"), QVariant::fromValue<qint64>(dependent.hasAddedLocation()));
-            if (const std::optional<double> latitude = dependent.gpsLat()) {
-                record.insert(QStringLiteral("gpsLat"), *latitude);
-                record.insert(QStringLiteral("gpsLong"), dependent.gpsLong().value_or(0.0));
+            if (const MySinglePic::LocationParts location = dependent.locationParts(); location.latitude) {
+                record.insert(QStringLiteral("gpsLat"), *location.latitude);
+                record.insert(QStringLiteral("gpsLong"), location.longitude.value_or(0.0));
             }
         }
     }

@@ -15,7 +15,6 @@ namespace {
 
 using platform::ByteOrder;
 using platform::PositionedReader;
-using FileFormat = MySinglePic::FileFormat;
 
 // The bytes every test below looks at: the longest fixed header (a PICT's 512-byte preamble and its opcode).
 constexpr size_t kHeadLength = 528;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/item/FileFormat.h"
+
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -19,7 +21,7 @@ class MediaTypeSniffer {
 public:
     struct Kind {
         QString typeString;
-        int64_t fileFormatType = 0;
+        FileFormat fileFormatType = FileFormat::kUnsupported;
         bool operator==(const Kind&) const = default;
     };
 

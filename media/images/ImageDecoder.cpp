@@ -15,7 +15,6 @@ Q_LOGGING_CATEGORY(lcDecode, "horavane.media.decode", QtWarningMsg)
 
 using platform::VipsImagePtr;
 
-constexpr int64_t kPictFormat = 6;
 // The box libvips fits an image into when no limit is asked for: larger than any image it can open.
 constexpr int kNoLimit = VIPS_MAX_COORD;
 // ImageMagick recognises a PICT file only after the 512-byte header that applications wrote before it.
@@ -134,9 +133,9 @@ QImage decodePict(const QString& path, int maxSide) {
 
 } // namespace
 
-QImage ImageDecoder::decodeFile(const QString& path, int64_t format, int maxSide) {
+QImage ImageDecoder::decodeFile(const QString& path, FileFormat format, int maxSide) {
     initialiseVips();
-    if (format == kPictFormat) {
+    if (format == FileFormat::kPict) {
         return decodePict(path, maxSide);
     }
     const int side = maxSide > 0 ? maxSide : kNoLimit;

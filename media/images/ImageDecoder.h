@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/item/FileFormat.h"
 #include "platform/Bytes.h"
 
 #include <QtCore/QString>
@@ -16,7 +17,7 @@
 class ImageDecoder {
 public:
     // At most maxSide pixels on the longer edge (0: full size), never enlarged.
-    static QImage decodeFile(const QString& path, int64_t format, int maxSide);
+    static QImage decodeFile(const QString& path, FileFormat format, int maxSide);
     static QImage decodeData(platform::ByteView data, int maxSide);
     // The image as an EXIF orientation (1 to 8) says it is to be shown.
     static QImage orientedImage(const QImage& image, int orientation);

@@ -7,10 +7,7 @@
 
 namespace {
 
-constexpr int64_t kJpeg = 1;
-constexpr int64_t kHeif = 2;
-constexpr int64_t kRaw = 3;
-constexpr int64_t kAvif = 9;
+using enum FileFormat;
 
 bool isJpegStart(const platform::Bytes& bytes) {
     return bytes.size() > 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xD8;
@@ -20,7 +17,7 @@ bool isJpegStart(const platform::Bytes& bytes) {
 
 ImageSource::~ImageSource() = default;
 
-std::shared_ptr<ImageSource> ImageSource::open(const QString& path, int64_t formatHint,
+std::shared_ptr<ImageSource> ImageSource::open(const QString& path, FileFormat formatHint,
                                                ImageProperties::Span rawPreview) {
     auto file = platform::PositionedReader::open(path);
     if (!file) {
@@ -40,8 +37,8 @@ std::shared_ptr<ImageSource> ImageSource::open(const QString& path, int64_t form
 std::shared_ptr<ImageSource> ImageSource::fromData(platform::Bytes data) {
     auto source = std::shared_ptr<ImageSource>(new ImageSource);
     source->m_data = std::move(data);
-    source->m_properties = ImagePropertiesReader::read(platform::PositionedReader::fromMemory(source->m_data), 0);
-    if (source->m_properties.format == 0) {
+    source->m_properties = ImagePropertiesReader::read(platform::PositionedReader::fromMemory(source->m_data), kUnsupported);
+    if (source->m_properties.format == kUnsupported) {
         return nullptr;
     }
     return source;

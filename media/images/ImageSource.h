@@ -35,7 +35,7 @@ public:
     // None when the file cannot be opened; a file the walk does not recognise opens with format 0 and answers no
     // images. `formatHint` is the file format code by the file's extension; for a RAW file, `rawPreview` is where its largest embedded JPEG lies
     // (recorded earlier, checked to lie in the file); empty: it is searched when first needed.
-    static std::shared_ptr<ImageSource> open(const QString& path, int64_t formatHint,
+    static std::shared_ptr<ImageSource> open(const QString& path, FileFormat formatHint,
                                              ImageProperties::Span rawPreview = {});
     // Image data in memory, such as a RAW file's embedded preview; none when it is not a recognised image.
     static std::shared_ptr<ImageSource> fromData(platform::Bytes data);
@@ -46,7 +46,7 @@ public:
 
     // The file's path; empty for data.
     [[nodiscard]] const QString& path() const { return m_path; }
-    [[nodiscard]] int64_t format() const { return m_properties.format; }
+    [[nodiscard]] FileFormat format() const { return m_properties.format; }
     [[nodiscard]] const ImageProperties& properties() const { return m_properties; }
     // The stored pixel size of the main image (0 by 0 where no header gives it).
     [[nodiscard]] QSize pixelSize() const { return m_properties.pixelSize; }

@@ -19,7 +19,6 @@
 
 namespace {
 
-using Format = MySinglePic::FileFormat;
 using SizeLevel = MySinglePic::SizeLevel;
 
 // Preview types (speccedPreviewType): the embedded image, the full image, the cached-size thumbnail.
@@ -87,7 +86,7 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
 QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
                                                  int64_t forcedPreview, double scaleFactor) {
     int64_t target = side;
-    if (fileFormatType() == Format::kHeif && target % 2 != 0) {
+    if (fileFormatType() == FileFormat::kHeif && target % 2 != 0) {
         ++target;   // HEIF decoders work in even sizes
     }
     if (target != 0 && scaleFactor > 1.0) {

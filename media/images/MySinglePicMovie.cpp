@@ -13,12 +13,7 @@
 
 namespace {
 
-using Format = MySinglePic::FileFormat;
 
-// Date source types whose metadata is read although they are not QuickTime movies: the AVI date (14) and
-// movies whose metadata is ignored (22).
-constexpr int32_t kTypeRiffDate = 14;
-constexpr int32_t kTypeMetadataIgnored = 22;
 // Values of livePhotoPreviewDisplayWAType.
 constexpr int64_t kPreviewWAUnknown = 0;
 constexpr int64_t kPreviewWAOrdinary = 1;
@@ -149,18 +144,19 @@ void MySinglePic::readMovieMetaDataSecIsOpen() {
 }
 
 void MySinglePic::readMovieMetaDataForAsset(const MovieAsset* asset) {
-    const int32_t type = spType();
+    // Besides QuickTime movies, the metadata is read for movies without usable dates and for those whose
+    // metadata the folder ignores.
+    const DateSource type = spType();
     if (!asset) {
         setMovDuration(std::numeric_limits<double>::quiet_NaN());
         setPivImageWidth(0);
         setPivImageHeight(0);
     } else {
-        if (isQtMovie() || type == kTypeRiffDate || type == kTypeMetadataIgnored) {
+        if (isQtMovie() || type == DateSource::MovieFileDate || type == DateSource::MovieMetadataIgnored) {
             const MovieAsset::Metadata& m = asset->metadata();
             if (m.location) {
                 if (const auto location = MovieAsset::parseISO6709(*m.location)) {
-                    setGpsLat(location->latitude);
-                    setGpsLong(location->longitude);
+                    setPosition(Coordinate{location->latitude, location->longitude});
                 }
             }
             setUUID(m.contentIdentifier.value_or(QStringLiteral("")));
@@ -185,7 +181,7 @@ void MySinglePic::readMovieMetaDataForAsset(const MovieAsset* asset) {
                 }
                 setCustomDict(custom);
             }
-            if (type == kTypeMetadataIgnored && fileFormatType() == Format::kOtherMovie && !m.make && !m.model) {
+            if (type == DateSource::MovieMetadataIgnored && fileFormatType() == FileFormat::kOtherMovie && !m.make && !m.model) {
                 if (const auto riff = MySingleFolderDataReader::riffHeaderDataForMovieFileAtPath(spPath())) {
                     setPivMakeModel(riff->value(QStringLiteral("infoString")).toString());
                 }

@@ -63,11 +63,9 @@ QString dateDescription(platform::OptionalDate date) {
                              c.second);
 }
 
-bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
-
 } // namespace
 
-MySinglePic::MySinglePic(const QString& name, MediaFolder* folder, int32_t type, platform::OptionalDate date,
+MySinglePic::MySinglePic(const QString& name, MediaFolder* folder, DateSource type, platform::OptionalDate date,
                          const QImage& thumb)
     : m_spType(type), m_spDateTimeOriginal(date), m_spName(name), m_spSingleFolder(folder) {
     setSpNameAtImport(name);
@@ -289,29 +287,17 @@ int64_t MySinglePic::spCategory() const {
 
 // --- Kinds --------------------------------------------------------------------------------------------
 
-bool MySinglePic::isMovie() const { return typeIn(spType(), 14, 22); }
+bool MySinglePic::isMovie() const { return dateSource::isMovie(spType()); }
 
-bool MySinglePic::isQtMovie() const { return typeIn(spType(), 16, 21); }
+bool MySinglePic::isQtMovie() const { return dateSource::isQtMovie(spType()); }
 
-bool MySinglePic::isNullerFile() const {
-    const int32_t type = spType();
-    return typeIn(type, 5, 10) || type == 19 || type == 20;
-}
+bool MySinglePic::isNullerFile() const { return dateSource::isNullerFile(spType()); }
 
-bool MySinglePic::hasImportOptionChanges() const {
-    const int32_t type = spType();
-    return typeIn(type, 5, 10) || type == 12 || type == 19 || type == 20;
-}
+bool MySinglePic::hasImportOptionChanges() const { return dateSource::hasImportOptionChanges(spType()); }
 
-bool MySinglePic::isPreferringFileDate() const {
-    const int32_t type = spType();
-    return type == 4 || type == 18;
-}
+bool MySinglePic::isPreferringFileDate() const { return dateSource::isPreferringFileDate(spType()); }
 
-bool MySinglePic::isMetadataIgnored() const {
-    const int32_t type = spType();
-    return type == 13 || type == 22;
-}
+bool MySinglePic::isMetadataIgnored() const { return dateSource::isMetadataIgnored(spType()); }
 
 // --- Movies -------------------------------------------------------------------------------------------
 
@@ -358,7 +344,7 @@ void MySinglePic::transformToLivePhotoMovie() {
     }
     // A stamp that does not read as a date leaves the movie dated by its header.
     const platform::OptionalDate metaDate = TimestampCodecs::dateFromMDTATimeStamp(stamp);
-    if (spType() != 21 && metaDate) {
+    if (!dateSource::hasMdtaDate(spType()) && metaDate) {
         setSpDateTimeOriginal(metaDate);
         const MediaFolder* folder = spSingleRealFolder();
         if (tiffDateTimeOLD() && folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled()) {
@@ -368,7 +354,7 @@ void MySinglePic::transformToLivePhotoMovie() {
                 setTiffDateTimeOLD(modified);
             }
         }
-        setSpType(21);
+        setSpType(DateSource::MovieMetadata);
     }
     setExifDateTimeOriginalOLD(spDateTimeOriginal());
     setExifDateTimeDigitizedOLD(std::nullopt);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "media/SaveErrorId.h"
+#include "media/item/DateSource.h"
+#include "media/item/FileFormat.h"
 #include "media/readers/ImageProperties.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/ArchivedField.h"
@@ -163,21 +165,7 @@ public:
         static constexpr int64_t kLateLoaded = 9;
     };
     // Values of fileFormatType.
-    struct FileFormat {
-        static constexpr int64_t kUnsupported = 0;
-        static constexpr int64_t kJpeg = 1;
-        static constexpr int64_t kHeif = 2;
-        static constexpr int64_t kRaw = 3;
-        static constexpr int64_t kTiff = 4;
-        static constexpr int64_t kWebP = 5;
-        static constexpr int64_t kPict = 6;
-        static constexpr int64_t kGif = 7;
-        static constexpr int64_t kPng = 8;
-        static constexpr int64_t kAvif = 9;
-        static constexpr int64_t kQuickTimeMovie = 20;
-        static constexpr int64_t kMpeg4Movie = 21;
-        static constexpr int64_t kOtherMovie = 50;
-    };
+    using FileFormat = ::FileFormat;
 
     // tiffHeaderStartOffset of a file without TIFF header.
     static constexpr uint32_t kNoTiffHeader = 0xFFFFFFFF;
@@ -204,7 +192,7 @@ public:
     };
 
     // Draws the next session id; the folder, the item's spType and date come from the import.
-    MySinglePic(const QString& name, MediaFolder* folder, int32_t type, platform::OptionalDate date,
+    MySinglePic(const QString& name, MediaFolder* folder, DateSource type, platform::OptionalDate date,
                 const QImage& thumb = {});
     ~MySinglePic();
     MySinglePic(const MySinglePic&) = delete;
@@ -748,6 +736,10 @@ public:
     // One GPS position with the position before the first unsaved change and the accuracy that goes with it
     // (media/MySinglePicLocation.cpp). It comes from the file, from a GPS track linked to the folder, or from
     // the user on the map. Main thread, except that the save thread reads it and the intake sets it.
+    //
+    // The latitude and longitude of a position are one value: a reader gets both as one writer set them, never
+    // one part of an old position with one of a new one. Code that sets a position sets it whole (setPosition,
+    // setPositionBeforeChange); the one-part setters are for readers of stored parts (the archive) and tests.
 
     // A position in decimal degrees, north and east positive.
     struct Coordinate {
@@ -759,17 +751,38 @@ public:
     static constexpr double kDefaultMinLocationHAccuracy = 0.0;
     [[nodiscard]] static constexpr double defaultMinLocationHAccuracy() { return kDefaultMinLocationHAccuracy; }
 
-    // The current position; none = no location. While needsTrackLocationRefresh is set, a read clears it and
-    // has the tracks list place the item first.
-    [[nodiscard]] std::optional<double> gpsLat() const;
-    [[nodiscard]] std::optional<double> gpsLong() const;
+    // A position's parts as they were set together; a part is missing where its source lacked it.
+    struct LocationParts {
+        std::optional<double> latitude;
+        std::optional<double> longitude;
+        [[nodiscard]] std::optional<Coordinate> coordinate() const {
+            return latitude && longitude ? std::optional(Coordinate{*latitude, *longitude}) : std::nullopt;
+        }
+        bool operator==(const LocationParts&) const = default;
+    };
+
+    // The current position: both parts, or none (no location, or only one part of one). While
+    // needsTrackLocationRefresh is set, a read clears it and has the tracks list place the item first.
+    [[nodiscard]] std::optional<Coordinate> position() const;
+    [[nodiscard]] LocationParts locationParts() const;
+    [[nodiscard]] std::optional<double> gpsLat() const { return locationParts().latitude; }
+    [[nodiscard]] std::optional<double> gpsLong() const { return locationParts().longitude; }
     // A change between no location and a location redraws the location icons.
+    void setPosition(const std::optional<Coordinate>& position) {
+        setLocationParts(position ? LocationParts{position->latitude, position->longitude} : LocationParts{});
+    }
+    void setLocationParts(const LocationParts& parts);
     void setGpsLat(std::optional<double> latitude);
-    void setGpsLong(std::optional<double> longitude) { m_gpsLong.store(longitude); }
-    // Before the first unsaved change; none = no unsaved change, kNoLocationBeforeChange = had none. A change
-    // between none and a value tells the application that a location changed (from whatever thread sets it).
-    [[nodiscard]] std::optional<double> gpsLatOld() const { return m_gpsLatOld.load(); }
+    void setGpsLong(std::optional<double> longitude);
+    // Before the first unsaved change; none = no unsaved change, kNoLocationBeforeChange in both parts = had none.
+    // A change between none and a value tells the application that a location changed (from whatever thread sets
+    // it).
+    [[nodiscard]] LocationParts locationBeforeChange() const { return m_locationBeforeChange.load(); }
+    [[nodiscard]] std::optional<double> gpsLatOld() const { return locationBeforeChange().latitude; }
+    [[nodiscard]] std::optional<double> gpsLongOld() const { return locationBeforeChange().longitude; }
+    void setLocationBeforeChange(const LocationParts& parts);
     void setGpsLatOld(std::optional<double> latitude);
+    void setGpsLongOld(std::optional<double> longitude);
     // 0 the file's own location; 1 added by the user; 2 placed by a GPS track. A change between 0 and another
     // value tells the application that a location changed.
     [[nodiscard]] int64_t hasAddedLocation() const { return m_hasAddedLocation.load(std::memory_order_relaxed); }
@@ -841,9 +854,8 @@ public:
 private:
     void refreshTrackLocationIfNeeded() const;
 
-    platform::AtomicValue<std::optional<double>> m_gpsLat;
-    platform::AtomicValue<std::optional<double>> m_gpsLong;
-    platform::AtomicValue<std::optional<double>> m_gpsLatOld;
+    platform::AtomicValue<LocationParts> m_location;
+    platform::AtomicValue<LocationParts> m_locationBeforeChange;
     std::atomic<int64_t> m_hasAddedLocation{0};
     // Cleared by the first position read after it was set, which is a const query.
     mutable std::atomic<bool> m_needsTrackLocationRefresh{false};
@@ -1174,7 +1186,7 @@ public:
     // PNG only: renews the checksum of the eXIf chunk (1) or of the XMP chunk (2) after bytes inside it were written,
     // through the handle they were written through (and through `writer` when one is given). True when renewed, or
     // not a PNG; false is the caller's error to report.
-    [[nodiscard]] bool fixPngOfType(int type, const platform::PositionedWriter& file,
+    [[nodiscard]] bool fixPngOfType(PngChunk type, const platform::PositionedWriter& file,
                                     const LocationFieldWriter& writer = {});
     // ======== End of XMP date writing and synchronisation ========
 
@@ -1508,7 +1520,7 @@ public:
         [[nodiscard]] virtual std::optional<int64_t> archivedPositionOfDependent(const MySinglePic& dependent,
                                                                                  bool livePhotos) const = 0;
         // The file format code (FileFormat) of a file by its name.
-        [[nodiscard]] virtual int64_t archivedFileFormatForPath(const QString& path) const = 0;
+        [[nodiscard]] virtual FileFormat archivedFileFormatForPath(const QString& path) const = 0;
     };
     // A decoded master's dependent as the archive names it: a position in one of the folder's dependent lists.
     // The folder links the two once it has read its lists, and drops a position that names no dependent.
@@ -1527,8 +1539,8 @@ public:
     [[nodiscard]] static std::span<const platform::ArchivedField<MySinglePic>> archivedFields();
 
     // spType and the code stored under "spType"; a value outside 1 to 22 stays as it is both ways.
-    [[nodiscard]] static int32_t savedValueForActualValue(int32_t type);
-    [[nodiscard]] static int32_t actualValueFromSavedValue(int32_t code);
+    [[nodiscard]] static int32_t savedValueForActualValue(DateSource type);
+    [[nodiscard]] static DateSource actualValueFromSavedValue(int32_t code);
 
     // Takes over what a moved or re-imported file's earlier item carried (the record built by the re-import);
     // true when the record has "wasOnShelf". The folder's counters and quick selection are the folder's part
@@ -1551,8 +1563,8 @@ public:
     HV_PIC_VALUE(QString, spNameAtImport, setSpNameAtImport);
     HV_PIC_VALUE(QStringList, spSidecarExtensions, setSpSidecarExtensions);
     HV_PIC_ATOMIC(bool, isExtensionHidden, setIsExtensionHidden);
-    HV_PIC_ATOMIC(int64_t, fileFormatType, setFileFormatType);
-    HV_PIC_ATOMIC(int32_t, spType, setSpType);
+    HV_PIC_ATOMIC(FileFormat, fileFormatType, setFileFormatType);
+    HV_PIC_ATOMIC(DateSource, spType, setSpType);
     HV_PIC_VALUE(QString, typeString, setTypeString);
     HV_PIC_ATOMIC(uint32_t, tiffHeaderStartOffset, setTiffHeaderStartOffset);
     HV_PIC_ATOMIC(bool, tiffHeaderType, setTiffHeaderType);
@@ -1619,9 +1631,8 @@ public:
     HV_PIC_ATOMIC(int64_t, metaDataIncludedState, setMetaDataIncludedState);
     HV_PIC_VALUE(QList<int>, metasReadOnSystem, setMetasReadOnSystem);
 
-    // Location (rules in the location model above, which declares gpsLat, gpsLong, gpsLatOld, hasAddedLocation and
-    // needsTrackLocationRefresh): gpsLongOld goes with gpsLatOld; the Temp pair is the map's place before a drag.
-    HV_PIC_VALUE(std::optional<double>, gpsLongOld, setGpsLongOld);
+    // Location (rules in the location model above, which declares the position, the position before the change,
+    // hasAddedLocation and needsTrackLocationRefresh): the Temp pair is the map's place before a drag.
     HV_PIC_VALUE(std::optional<double>, gpsLatTemp, setGpsLatTemp);
     HV_PIC_VALUE(std::optional<double>, gpsLongTemp, setGpsLongTemp);
     HV_PIC_ATOMIC(double, newLocationHAccuracy, setNewLocationHAccuracy, kNoAccuracy);

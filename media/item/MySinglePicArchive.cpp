@@ -28,13 +28,33 @@ using Attribute = MySinglePic::AttributeKey;
 // Date source types and the codes they are stored under. The codes date from an older numbering of the
 // types and never change: stored states rely on them.
 struct TypeCode {
-    int32_t type;
+    DateSource type;
     int32_t code;
 };
 constexpr std::array<TypeCode, 22> kTypeCodes = {{
-    // type  code
-    {1, 1},   {2, 2},   {3, 3},   {4, 21},  {5, 4},   {6, 5},   {7, 6},   {8, 7},   {9, 8},   {10, 9},  {11, 10},
-    {12, 11}, {13, 12}, {14, 13}, {15, 14}, {16, 15}, {17, 16}, {18, 22}, {19, 19}, {20, 20}, {21, 17}, {22, 18},
+    // type                                   code
+    {DateSource::ExifOriginal, 1},
+    {DateSource::ExifDigitized, 2},
+    {DateSource::TiffModify, 3},
+    {DateSource::TiffPreferringFileDate, 21},
+    {DateSource::EmptyOriginalFileDate, 4},
+    {DateSource::EmptyDigitizedFileDate, 5},
+    {DateSource::EmptyModifyFileDate, 6},
+    {DateSource::EmptyOriginalSequence, 7},
+    {DateSource::EmptyDigitizedSequence, 8},
+    {DateSource::EmptyModifySequence, 9},
+    {DateSource::StillFileDate, 10},
+    {DateSource::StillImportOption, 11},
+    {DateSource::StillMetadataIgnored, 12},
+    {DateSource::MovieFileDate, 13},
+    {DateSource::AviDate, 14},
+    {DateSource::MovieHeaderCreation, 15},
+    {DateSource::MovieHeaderModification, 16},
+    {DateSource::MoviePreferringFileDate, 22},
+    {DateSource::EmptyMovieHeaderFileDate, 19},
+    {DateSource::EmptyMovieHeaderSequence, 20},
+    {DateSource::MovieMetadata, 17},
+    {DateSource::MovieMetadataIgnored, 18},
 }};
 
 // State versions at which the stored form of the item changed.
@@ -122,16 +142,16 @@ void moveAttributePair(QVariantMap& attributes, const QString& offsetFrom, const
 
 // --- Codes of the date source types ---------------------------------------------------------------------
 
-int32_t MySinglePic::savedValueForActualValue(int32_t type) {
+int32_t MySinglePic::savedValueForActualValue(DateSource type) {
     const auto found =
         std::find_if(kTypeCodes.cbegin(), kTypeCodes.cend(), [type](TypeCode c) { return c.type == type; });
-    return found == kTypeCodes.cend() ? type : found->code;
+    return found == kTypeCodes.cend() ? dateSource::number(type) : found->code;
 }
 
-int32_t MySinglePic::actualValueFromSavedValue(int32_t code) {
+DateSource MySinglePic::actualValueFromSavedValue(int32_t code) {
     const auto found =
         std::find_if(kTypeCodes.cbegin(), kTypeCodes.cend(), [code](TypeCode c) { return c.code == code; });
-    return found == kTypeCodes.cend() ? code : found->type;
+    return found == kTypeCodes.cend() ? dateSource::fromNumber(code) : found->type;
 }
 
 // --- The key table ---------------------------------------------------------------------------------------
@@ -214,7 +234,7 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
              [](MySinglePic& p, const QVariant& v) {
                  p.setSpType(actualValueFromSavedValue(int32_t(v.toLongLong())));
              }},
-            HV_ITEM_INT("format", 0, fileFormatType, setFileFormatType, int64_t),
+            HV_ITEM_INT("format", 0, fileFormatType, setFileFormatType, FileFormat),
             HV_ITEM_BOOL("isKeeper", 0, isKeeper, setIsKeeper),
             HV_ITEM_BOOL("isRejected", 0, isRejected, setIsRejected),
             HV_ITEM_INT("saveErrorType", since::kChangeBits, saveErrorType, setSaveErrorType, uint64_t),
@@ -235,10 +255,10 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
              [](MySinglePic& p, const QVariant& v) { p.setPivMakeModel(v.toString()); }},
             // The location as it stands: writing neither asks the tracks for a pending refresh nor ends it.
             {"gpsLong", ArchivedKind::Number, since::kPixelSizeAndLocation,
-             [](const MySinglePic& p) { return numberValue(p.m_gpsLong.load()); },
+             [](const MySinglePic& p) { return numberValue(p.m_location.load().longitude); },
              [](MySinglePic& p, const QVariant& v) { p.setGpsLong(numberFrom(v)); }},
             {"gpsLat", ArchivedKind::Number, since::kPixelSizeAndLocation,
-             [](const MySinglePic& p) { return numberValue(p.m_gpsLat.load()); },
+             [](const MySinglePic& p) { return numberValue(p.m_location.load().latitude); },
              [](MySinglePic& p, const QVariant& v) { p.setGpsLat(numberFrom(v)); }},
             HV_ITEM_NUMBER("gpsLongOld", since::kChangeBits, gpsLongOld, setGpsLongOld),
             HV_ITEM_NUMBER("gpsLatOld", since::kChangeBits, gpsLatOld, setGpsLatOld),
@@ -369,7 +389,7 @@ void MySinglePic::encode(KeyedArchiver& out) const {
     // A folder that is not itself archivable (a test double) is stored as nil.
     out.encodeObject(dynamic_cast<const platform::Archivable*>(folder), "spSingleFolder");
     if (const MySinglePic* dependent = bundleDependentImage()) {
-        const bool livePhoto = dependent->spType() >= 14;
+        const bool livePhoto = dateSource::isMovie(dependent->spType());
         const auto* archiving = dynamic_cast<const ArchivingFolder*>(folder);
         // A dependent that its folder does not list could not be found again on reading: no position then.
         if (const auto position = archiving ? archiving->archivedPositionOfDependent(*dependent, livePhoto)
@@ -384,7 +404,7 @@ void MySinglePic::encode(KeyedArchiver& out) const {
 
 std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in) {
     const int64_t version = in.decodeInt64ForKey("stateVersion");
-    auto pic = std::make_shared<MySinglePic>(QString(), nullptr, 0, std::nullopt);
+    auto pic = std::make_shared<MySinglePic>(QString(), nullptr, DateSource::None, std::nullopt);
     pic->setMarker(0);
     // The folder is still being read (it published itself); the item points back at it, never owning it.
     const std::shared_ptr<MediaFolder> folder = in.decodeBackReferenceForKey<MediaFolder>("spSingleFolder").lock();
@@ -476,7 +496,8 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in) {
             separatePositionThumbs(*pic);
         }
         pic->setIsSpecDone(pic->pivImageWidth() != 0 && pic->pivImageHeight() != 0);
-        if (version <= 60 && pic->fileFormatType() == FileFormat::kOtherMovie && pic->spType() == 22) {
+        if (version <= 60 && pic->fileFormatType() == FileFormat::kOtherMovie &&
+            pic->spType() == DateSource::MovieMetadataIgnored) {
             pic->setWasLocationDataSearched(false);
             pic->setIsSpecDone(false);
         }
@@ -522,9 +543,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in) {
         return nullptr;   // the unarchiver discards the item; nothing below need run on its defaults
     }
     if (version < since::kNormalization) {
-        const int64_t format = pic->fileFormatType();
-        if (version < since::kSaveErrorBits && pic->gpsLat() &&
-            (format == FileFormat::kQuickTimeMovie || format == FileFormat::kMpeg4Movie)) {
+        if (version < since::kSaveErrorBits && pic->gpsLat() && fileFormat::hasMdtaDate(pic->fileFormatType())) {
             pic->convertPre82MovLoc();
         }
         pic->validateMetaNormalization();
@@ -629,13 +648,13 @@ void MySinglePic::convertPre5stateInfos() {
     setFileModificationDateOLD(dateAttribute(Attribute::kFileModificationDate));
 
     // Format 4 kept every movie and RIFF date under the EXIF and TIFF keys.
-    const int32_t type = spType();
-    if (type >= 16 && type <= 20) {
+    const DateSource type = spType();
+    if (dateSource::isMovieHeader(type)) {
         moveAttributePair(attributes, Attribute::kExifDateTimeOriginalOffset, Attribute::kExifDateTimeOriginalData,
                           Attribute::kQTMvhdCreaDateOffset, Attribute::kQTMvhdCreaDateData);
         moveAttributePair(attributes, Attribute::kTIFFDateTimeOffset, Attribute::kTIFFDateTimeData,
                           Attribute::kQTMvhdModDateOffset, Attribute::kQTMvhdModDateData);
-    } else if (type == 21) {
+    } else if (type == DateSource::MovieMetadata) {
         moveAttribute(attributes, Attribute::kExifDateTimeOriginalOffset, Attribute::kQTMetaDateOffset);
         moveAttribute(attributes, Attribute::kExifDateTimeOriginalData, Attribute::kQTMetaDateData);
         const OptionalDate metaDate = TimestampCodecs::dateFromMDTATimeStamp(
@@ -648,14 +667,14 @@ void MySinglePic::convertPre5stateInfos() {
             setTiffDateTimeOLD(TimestampCodecs::finalDateFromMVHDData(
                 attributes.value(Attribute::kQTMvhdModDateData).toByteArray(), false, platform::TimeZone::system()));
         }
-    } else if (type == 15) {
+    } else if (type == DateSource::AviDate) {
         moveAttributePair(attributes, Attribute::kExifDateTimeOriginalOffset, Attribute::kExifDateTimeOriginalData,
                           Attribute::kRiffCreaDateOffset, Attribute::kRiffCreaDateData);
     }
     setSinglePicAttributes(attributes);
 
     // Format 4 stored the file date of these items as if it were a wall-clock time in GMT.
-    if (type == 12 || isNullerFile()) {
+    if (type == DateSource::StillImportOption || isNullerFile()) {
         if (const OptionalDate date = spDateTimeOriginal()) {
             setSpDateTimeOriginal(date->addingTimeInterval(-platform::TimeZone::system().secondsFromGMT(*date)));
         }

@@ -21,10 +21,6 @@ using SaveError = MySinglePic::SaveError;
 using MajorDateDifference = MySinglePic::MajorDateDifference;
 using FileState = MySinglePic::FileState;
 
-bool typeIn(int32_t type, std::initializer_list<int32_t> types) {
-    return std::find(types.begin(), types.end(), type) != types.end();
-}
-
 // The warning's highlight setting (a user default).
 bool highlights(const char* setting) { return AppHub::shared().userDefaults().boolForKey(QLatin1String(setting)); }
 
@@ -43,20 +39,20 @@ struct ExifSourceField {
     const QString& offsetTime;
 };
 
-// Types 1 and 2 are dated by the EXIF original and digitized fields, 3 and 4 by the TIFF date; null for others.
-const ExifSourceField* exifSourceFieldOf(int32_t type) {
+// The recorded field of a still dated by its EXIF original, digitized or TIFF date; null for other sources.
+const ExifSourceField* exifSourceFieldOf(DateSource type) {
     static const ExifSourceField kFields[] = {
         {Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData},
         {Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData},
         {Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData},
     };
     switch (type) {
-    case 1:
+    case DateSource::ExifOriginal:
         return &kFields[0];
-    case 2:
+    case DateSource::ExifDigitized:
         return &kFields[1];
-    case 3:
-    case 4:
+    case DateSource::TiffModify:
+    case DateSource::TiffPreferringFileDate:
         return &kFields[2];
     default:
         return nullptr;
@@ -116,10 +112,10 @@ Bytes MySinglePic::modOffsetExifData() const { return attributeBytes(*this, Key:
 
 Bytes MySinglePic::sourceDateMvhdData() const {
     switch (spType()) {
-    case 16:
+    case DateSource::MovieHeaderCreation:
         return attributeBytes(*this, Key::kQTMvhdCreaDateData);
-    case 17:
-    case 18:
+    case DateSource::MovieHeaderModification:
+    case DateSource::MoviePreferringFileDate:
         return attributeBytes(*this, Key::kQTMvhdModDateData);
     default:
         return {};
@@ -315,7 +311,7 @@ bool MySinglePic::hasBundleMinorDateDifferencesAndThatsImportant() const {
 }
 
 bool MySinglePic::hasIgnoredEmbeddedMetas() const {
-    return typeIn(spType(), {11, 12, 14}) && !shouldAddExifDateTimeTags();
+    return dateSource::isDatedWithoutMetadata(spType()) && !shouldAddExifDateTimeTags();
 }
 
 bool MySinglePic::hasIgnoredEmbeddedMetasAndThatsImportant() const {
@@ -333,7 +329,7 @@ bool MySinglePic::hasGroupDivergenceAndThatsImportant() const {
 }
 
 bool MySinglePic::isMetaLessWith70Problem() const {
-    if (typeIn(spType(), {4, 11, 12, 14, 18})) {
+    if (dateSource::isFileDated(spType())) {
         if (const OptionalDate modified = spDateTimeModified(); modified && modified->secondsSince1970() < 0.0) {
             return true;
         }
@@ -365,23 +361,23 @@ int64_t MySinglePic::filter_mediaType_2() const {
 int64_t MySinglePic::filter_dataSource() const {
     const MySinglePic& pic = sortPic();
     switch (pic.spType()) {
-    case 1:
+    case DateSource::ExifOriginal:
         return pic.isCreaXmp() ? 8 : 0;
-    case 2:
+    case DateSource::ExifDigitized:
         return pic.isDigiXmp() ? 8 : 0;
-    case 3:
+    case DateSource::TiffModify:
         return pic.isModiXmp() ? 8 : 1;
-    case 16:
-    case 17:
+    case DateSource::MovieHeaderCreation:
+    case DateSource::MovieHeaderModification:
         return 2;
-    case 21:
+    case DateSource::MovieMetadata:
         return 3;
-    case 15:
+    case DateSource::AviDate:
         return 4;
-    case 11:
+    case DateSource::StillFileDate:
         return 5;
-    case 13:
-    case 22:
+    case DateSource::StillMetadataIgnored:
+    case DateSource::MovieMetadataIgnored:
         return 6;
     default:
         return 7;   // a file date or an import option

@@ -232,12 +232,12 @@ void MySinglePic::setDSTAmbiguityAtExportForDateSourceTo(bool ambiguous) {
         return;
     }
     switch (spType()) {
-    case 1:
-    case 15:
-    case 16:
+    case DateSource::ExifOriginal:
+    case DateSource::AviDate:
+    case DateSource::MovieHeaderCreation:
         setDstAmbiguityAtExportState(DateKind::kOriginal);
         break;
-    case 2:
+    case DateSource::ExifDigitized:
         setDstAmbiguityAtExportState(DateKind::kDigitized);
         break;
     default:

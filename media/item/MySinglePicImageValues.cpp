@@ -16,10 +16,7 @@
 namespace {
 
 using Key = MySinglePic::AttributeKey;
-using Format = MySinglePic::FileFormat;
 
-// File format codes 1 to 15 are the still formats whose values are completed.
-constexpr int64_t kLastStillFormat = 15;
 // The Apple maker note's tag of the Live Photo content identifier.
 const QString kContentIdentifierTag = QStringLiteral("17");
 
@@ -64,14 +61,14 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
     if (isEXIFIgnoredFor(*this)) {
         refreshFileFormatType();
     }
-    const int64_t format = fileFormatType();
+    const FileFormat format = fileFormatType();
     const auto close = [this] {
         setIsSpecDone(true);
         setWasLocationDataSearched(true);
         fillTypeString();
         setMetaDataIncludedState(1);
     };
-    if (format < 1 || format > kLastStillFormat) {
+    if (!fileFormat::isStill(format)) {
         setPivImageWidth(-1);
         setPivImageHeight(-1);
         close();
@@ -133,7 +130,7 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
 
     // A camera RAW file: only a RAW decoder knows its developed size, so without one from EXIF its largest
     // embedded JPEG gives it.
-    if (format == Format::kRaw && !didTryLateComplete() && (pivImageWidth() == 0 || pivImageHeight() == 0)) {
+    if (format == FileFormat::kRaw && !didTryLateComplete() && (pivImageWidth() == 0 || pivImageHeight() == 0)) {
         std::optional<MySingleFolderDataReader::TiffHeaderInfo> hint;
         if (tiffHeaderStartOffset() != kNoTiffHeader) {
             hint = MySingleFolderDataReader::TiffHeaderInfo{tiffHeaderStartOffset(), tiffHeaderType()};
@@ -179,7 +176,7 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
         // The file's own values are there: make, model and location are taken from them below.
     }
 
-    if (format == Format::kJpeg || format == Format::kHeif) {
+    if (fileFormat::isPairablePhoto(format)) {
         const QVariant identifier = p.makerApple.value(kContentIdentifierTag);
         setUUID(identifier.isValid() ? identifier.toString() : QStringLiteral(""));
     }
@@ -219,8 +216,8 @@ void MySinglePic::saveValuesFromGpsDictionary(const QVariantMap& gps) {
     if ((lat == 0.0 && lon == 0.0) || !(lat >= -90.0 && lat <= 90.0) || !(lon >= -180.0 && lon <= 180.0)) {
         return;
     }
-    setGpsLat(latitudeRef.toString() == QLatin1String("N") ? lat : -lat);
-    setGpsLong(longitudeRef.toString() == QLatin1String("E") ? lon : -lon);
+    setPosition(Coordinate{latitudeRef.toString() == QLatin1String("N") ? lat : -lat,
+                           longitudeRef.toString() == QLatin1String("E") ? lon : -lon});
     const QVariant error = gps.value(QStringLiteral("HPositioningError"));
     if (error.isValid() && !picAttributeForKey(Key::kGPSLocation).isValid()) {
         setPicAttribute(QVariantMap{{QStringLiteral("hPositioningError"), error}}, Key::kGPSLocationXmp);
@@ -230,16 +227,16 @@ void MySinglePic::saveValuesFromGpsDictionary(const QVariantMap& gps) {
 void MySinglePic::lateSearchXmpLocation(bool alsoReadCr3) {
     const QString path = spPath();
     uint32_t offset = 0;
-    if (fileFormatType() == Format::kPng) {
+    if (fileFormatType() == FileFormat::kPng) {
         offset = MySingleFolderDataReader::xmpStartOffsetFromPNG(path);
     } else {
         offset = picAttributeForKey(Key::kCr3XmpOffset).toUInt();
         if (offset == 0) {
-            if (!alsoReadCr3 || fileFormatType() != Format::kRaw ||
+            if (!alsoReadCr3 || fileFormatType() != FileFormat::kRaw ||
                 QFileInfo(path).suffix().toLower() != QLatin1String("cr3")) {
                 return;
             }
-            const auto dates = MySingleFolderDataReader::savereadDatesAtPath(path, Format::kRaw);
+            const auto dates = MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kRaw);
             const QVariant found = dates ? dates->value(Key::kCr3XmpOffset) : QVariant();
             if (!found.isValid()) {
                 return;

@@ -45,7 +45,6 @@ const QString kNeedsRefresh = QStringLiteral("needsRefresh");
 constexpr double kHalfDay = 43200.0;
 constexpr double kDay = 86400.0;
 
-bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
 
 // The value of a reader record's key, when the record has it.
 std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
@@ -109,7 +108,7 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
         }
     }
 
-    const bool nullsEmptyStamps = typeIn(spType(), 1, 3);
+    const bool nullsEmptyStamps = dateSource::isStillFieldDated(spType());
     for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
         const auto date = entry(datesData, kind.readerKey);
         if (!date) {
@@ -189,7 +188,7 @@ void MySinglePic::setGPXAttributesFromTheDatesData(const QVariantMap& datesData)
             setSpGpsUTCDate(fromXmp);
             setIsGpsXmp(true);
         }
-    } else if (typeIn(spType(), 1, 2) && !isGpsXmp() && (time || date)) {
+    } else if ((spType() == DateSource::ExifOriginal || spType() == DateSource::ExifDigitized) && !isGpsXmp() && (time || date)) {
         if (time) {
             setPicAttribute(*time, Key::kGPSTimeStamp);
         } else {
@@ -206,8 +205,8 @@ void MySinglePic::setGPXAttributesFromTheDatesData(const QVariantMap& datesData)
 // --- Movies --------------------------------------------------------------------------------------------------
 
 void MySinglePic::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
-    const int32_t type = spType();
-    if (type == 21 && picAttributeForKey(Key::kQTMetaDateOffset).isValid()) {
+    const DateSource type = spType();
+    if (type == DateSource::MovieMetadata && picAttributeForKey(Key::kQTMetaDateOffset).isValid()) {
         return;
     }
     struct Pair {
@@ -229,14 +228,14 @@ void MySinglePic::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
         const Bytes data = movieData.value(QLatin1String(modification.dataKey)).toByteArray();
         return TimestampCodecs::finalDateFromMVHDData(data, correction, zone);
     };
-    if (type == 16 || type == 17) {
+    if (type == DateSource::MovieHeaderCreation || type == DateSource::MovieHeaderModification) {
         if (complete(creation)) {
             setExifDateTimeOriginalOLD(spDateTimeOriginal());
         }
         if (complete(modification)) {
             setTiffDateTimeOLD(modificationDate(folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled()));
         }
-    } else if (type == 21) {
+    } else if (type == DateSource::MovieMetadata) {
         if (complete(meta)) {
             setExifDateTimeOriginalOLD(spDateTimeOriginal());
         }
@@ -316,8 +315,9 @@ void MySinglePic::setImageAttributesFromFileAttributes(const std::optional<platf
     validateFilesystemNormalization();
     // A modify date younger than the file itself is not taken as the capture date.
     if (isSourceMetaModAndYoungerThanFileCrea(spDateTimeOriginal())) {
-        const int32_t type = spType();
-        setSpType(type == 3 || type == 4 ? 4 : 18);
+        const DateSource type = spType();
+        setSpType(dateSource::isStillTagDated(type) ? DateSource::TiffPreferringFileDate
+                                                   : DateSource::MoviePreferringFileDate);
         setSpDateTimeOriginal(fileCreationDateOLD());
     }
     lateSetEmptyMetaModDateFromFileModDate();
@@ -328,17 +328,18 @@ void MySinglePic::lateSetEmptyMetaModDateFromFileModDate() {
     if (!modified.canConvert<Date>()) {
         return;
     }
-    const int32_t type = spType();
-    const bool emptyStillField = (type == 5 || type == 6) && picAttributeForKey(Key::kTIFFDateTimeOffset).isValid();
-    const bool emptyMovieField = type == 19 && picAttributeForKey(Key::kQTMvhdModDateOffset).isValid();
+    const DateSource type = spType();
+    const bool emptyStillField =
+        (type == DateSource::EmptyOriginalFileDate || type == DateSource::EmptyDigitizedFileDate) && picAttributeForKey(Key::kTIFFDateTimeOffset).isValid();
+    const bool emptyMovieField = type == DateSource::EmptyMovieHeaderFileDate && picAttributeForKey(Key::kQTMvhdModDateOffset).isValid();
     if (emptyStillField || emptyMovieField) {
         setTiffDateTimeOLD(modified.value<Date>());
     }
 }
 
 bool MySinglePic::isSourceMetaModAndYoungerThanFileCrea(OptionalDate date) const {
-    const int32_t type = spType();
-    if (type != 3 && type != 4 && type != 17 && type != 18) {
+    const DateSource type = spType();
+    if (!dateSource::isModifyDated(type)) {
         return false;
     }
     const OptionalDate created = fileCreationDateOLD();
@@ -522,8 +523,7 @@ void MySinglePic::setLocationFromData() {
     if ((*lat == 0.0 && *lon == 0.0) || *lat < -90.0 || *lat > 90.0 || *lon < -180.0 || *lon > 180.0) {
         return;
     }
-    setGpsLat(lat);
-    setGpsLong(lon);
+    setPosition(Coordinate{*lat, *lon});
 }
 
 void MySinglePic::setQTLocationFromLocDic(QVariantMap& record) {
@@ -541,8 +541,8 @@ void MySinglePic::setQTLocationFromLocDic(QVariantMap& record) {
     record.insert(QStringLiteral("frac2"), qint64(e - p2 - 1));
     if (!gpsLat()) {
         const QString text = TimestampCodecs::stringFromUnterminatedStringData(data);
-        setGpsLat(LocationCodecs::doubleValueOfText(QStringView(text).mid(0, l)));
-        setGpsLong(LocationCodecs::doubleValueOfText(QStringView(text).mid(l, e - l)));
+        setLocationParts({LocationCodecs::doubleValueOfText(QStringView(text).mid(0, l)),
+                          LocationCodecs::doubleValueOfText(QStringView(text).mid(l, e - l))});
     }
 }
 

@@ -63,7 +63,7 @@ OptionalDate dateOfRecordedFields(const MySinglePic& pic) {
         {Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, true},
     };
     for (const Field& field : fields) {
-        if (field.isTiff && pic.spType() == 4) {
+        if (field.isTiff && pic.spType() == DateSource::TiffPreferringFileDate) {
             break;
         }
         const QVariant data = pic.picAttributeForKey(field.date);

@@ -59,19 +59,8 @@ std::optional<Coordinate> validCoordinateIn(const QVariantMap& record) {
     return Coordinate{*latitude, *longitude};
 }
 
-// The item's own position; a latitude without longitude stands on the prime meridian.
-std::optional<Coordinate> ownCoordinateOf(const MySinglePic& pic) {
-    const std::optional<double> latitude = pic.gpsLat();
-    if (!latitude) {
-        return std::nullopt;
-    }
-    return Coordinate{*latitude, pic.gpsLong().value_or(0.0)};
-}
-
-void setPosition(MySinglePic& pic, const std::optional<Coordinate>& coordinate) {
-    pic.setGpsLat(coordinate ? std::optional(coordinate->latitude) : std::nullopt);
-    pic.setGpsLong(coordinate ? std::optional(coordinate->longitude) : std::nullopt);
-}
+// The item's own position; none where a part of it is missing.
+std::optional<Coordinate> ownCoordinateOf(const MySinglePic& pic) { return pic.position(); }
 
 // The location a move or removal acts on: the dependent's when only the dependent has one, else the master's when
 // the master has one, else the item's own.
@@ -93,8 +82,8 @@ MySinglePic& masterOrSelf(MySinglePic& pic) {
 // marker of no earlier location; the group then counts as having an added location, no longer placed by the tracks.
 void recordLocationBeforeFirstChange(MySinglePic& target) {
     if (!target.hasLocation() || target.isLocationFromTrack()) {
-        target.setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
-        target.setGpsLongOld(MySinglePic::kNoLocationBeforeChange);
+        target.setLocationBeforeChange(
+            {MySinglePic::kNoLocationBeforeChange, MySinglePic::kNoLocationBeforeChange});
         target.setHasAddedLocation(1);
         if (MySinglePic* dependent = target.bundleDependentImage()) {
             dependent->setHasAddedLocation(1);
@@ -102,24 +91,17 @@ void recordLocationBeforeFirstChange(MySinglePic& target) {
         target.setLinkedToFolderTracksType(target.linkedToFolderTracksType() - 1);
         return;
     }
-    target.setGpsLatOld(target.gpsLat());
-    target.setGpsLongOld(target.gpsLong());
+    target.setLocationBeforeChange(target.locationParts());
 }
 
 // Back to the position before the first change. An added location of an item that had none goes again, and the
 // item is handed back to its folder's tracks.
 void restoreLocationBeforeFirstChange(MySinglePic& target) {
-    const std::optional<double> oldLatitude = target.gpsLatOld();
+    const MySinglePic::LocationParts old = target.locationBeforeChange();
     const bool hadNoLocation =
-        target.hasAddedLocation() != 0 && oldLatitude == MySinglePic::kNoLocationBeforeChange;
-    if (hadNoLocation) {
-        setPosition(target, std::nullopt);
-    } else {
-        target.setGpsLat(oldLatitude);
-        target.setGpsLong(target.gpsLongOld());
-    }
-    target.setGpsLatOld(std::nullopt);
-    target.setGpsLongOld(std::nullopt);
+        target.hasAddedLocation() != 0 && old.latitude == MySinglePic::kNoLocationBeforeChange;
+    target.setLocationParts(hadNoLocation ? MySinglePic::LocationParts{} : old);
+    target.setLocationBeforeChange({});
     if (!hadNoLocation) {
         return;
     }
@@ -139,14 +121,15 @@ void restoreLocationBeforeFirstChange(MySinglePic& target) {
     }
 }
 
-// Stores the value in one step; true when it changed between none and a value.
-bool storeChangingPresence(platform::AtomicValue<std::optional<double>>& slot, std::optional<double> value) {
-    const bool had = slot.update([&value](std::optional<double>& stored) {
-        const bool present = stored.has_value();
-        stored = value;
-        return present;
+// Stores the whole value, or changes one part of it, in one step; true when the latitude changed between none and a
+// value (what tells whether there is a location at all).
+template <typename Change>
+bool changeChangingPresence(platform::AtomicValue<MySinglePic::LocationParts>& slot, Change change) {
+    return slot.update([&change](MySinglePic::LocationParts& stored) {
+        const bool had = stored.latitude.has_value();
+        change(stored);
+        return had != stored.latitude.has_value();
     });
-    return had != value.has_value();
 }
 
 bool isUndoing(const platform::UndoManager* undo) { return undo && undo->isUndoing(); }
@@ -181,7 +164,7 @@ void removeLocationChangeStep(MySinglePic& pic, bool restoreOld, const std::opti
         restoreLocationBeforeFirstChange(target);
     } else {
         recordLocationBeforeFirstChange(target);
-        setPosition(target, position);
+        target.setPosition(position);
     }
     noteLocationStep(undoTarget, isMain, std::nullopt);
     if (platform::UndoManager* undo = AppHub::shared().uManager()) {
@@ -202,26 +185,44 @@ void MySinglePic::refreshTrackLocationIfNeeded() const {
     }
 }
 
-std::optional<double> MySinglePic::gpsLat() const {
+MySinglePic::LocationParts MySinglePic::locationParts() const {
     refreshTrackLocationIfNeeded();
-    return m_gpsLat.load();
+    return m_location.load();
 }
 
-std::optional<double> MySinglePic::gpsLong() const {
-    refreshTrackLocationIfNeeded();
-    return m_gpsLong.load();
-}
+std::optional<MySinglePic::Coordinate> MySinglePic::position() const { return locationParts().coordinate(); }
 
-void MySinglePic::setGpsLat(std::optional<double> latitude) {
-    if (storeChangingPresence(m_gpsLat, latitude)) {
+void MySinglePic::setLocationParts(const LocationParts& parts) {
+    if (changeChangingPresence(m_location, [&parts](LocationParts& stored) { stored = parts; })) {
         clearTypeIconCaches();
     }
 }
 
-void MySinglePic::setGpsLatOld(std::optional<double> latitude) {
-    if (storeChangingPresence(m_gpsLatOld, latitude)) {
+void MySinglePic::setGpsLat(std::optional<double> latitude) {
+    if (changeChangingPresence(m_location, [latitude](LocationParts& stored) { stored.latitude = latitude; })) {
+        clearTypeIconCaches();
+    }
+}
+
+void MySinglePic::setGpsLong(std::optional<double> longitude) {
+    m_location.update([longitude](LocationParts& stored) { stored.longitude = longitude; });
+}
+
+void MySinglePic::setLocationBeforeChange(const LocationParts& parts) {
+    if (changeChangingPresence(m_locationBeforeChange, [&parts](LocationParts& stored) { stored = parts; })) {
         AppHub::shared().setHadLocationChange(true);
     }
+}
+
+void MySinglePic::setGpsLatOld(std::optional<double> latitude) {
+    if (changeChangingPresence(m_locationBeforeChange,
+                               [latitude](LocationParts& stored) { stored.latitude = latitude; })) {
+        AppHub::shared().setHadLocationChange(true);
+    }
+}
+
+void MySinglePic::setGpsLongOld(std::optional<double> longitude) {
+    m_locationBeforeChange.update([longitude](LocationParts& stored) { stored.longitude = longitude; });
 }
 
 void MySinglePic::setHasAddedLocation(int64_t added) {
@@ -242,7 +243,7 @@ bool MySinglePic::isLocationFromTrack() const { return !locAddedByTrackKey().isE
 
 // --- Questions of the views, the map and the save ---------------------------------------------------------
 
-bool MySinglePic::hasLocation() const { return gpsLat().has_value(); }
+bool MySinglePic::hasLocation() const { return position().has_value(); }
 
 bool MySinglePic::hasBundleLocation() const {
     const MySinglePic* dependent = bundleDependentImage();
@@ -396,7 +397,7 @@ void MySinglePic::updateCoord(const std::optional<Coordinate>& coordinate, bool 
         if (isFirst && isRedoing(undo)) {
             recordLocationBeforeFirstChange(target);
         }
-        setPosition(target, coordinate);
+        target.setPosition(coordinate);
     }
     noteLocationStep(undoTarget, isMain, multi);
     if (undo) {
@@ -416,12 +417,12 @@ void MySinglePic::backupLocationBeforeTrackLinking() {
     if (isLocationFromTrack()) {
         return;   // the own location was backed up before the first track position
     }
-    if (const std::optional<double> latitude = gpsLat()) {
-        QVariantMap location = positionRecord(latitude, gpsLong());
+    if (const LocationParts own = locationParts(); own.latitude) {
+        QVariantMap location = positionRecord(own.latitude, own.longitude);
         location.insert(kAdded, qint64(hasAddedLocation()));
         setPicAttribute(location, Key::kGPSTrackLocation);
-        if (const std::optional<double> oldLatitude = gpsLatOld()) {
-            setPicAttribute(positionRecord(oldLatitude, gpsLongOld()), Key::kGPSTrackLocationOLD);
+        if (const LocationParts old = locationBeforeChange(); old.latitude) {
+            setPicAttribute(positionRecord(old.latitude, old.longitude), Key::kGPSTrackLocationOLD);
         }
         const qint64 accuracyType = newLocationHAccuracy() != kNoAccuracy ? 1 : 0;
         setPicAttribute(QVariantMap{{kType, accuracyType}, {kHAcc, locationHAccuracy()}}, Key::kGPSTrackHAcc);
@@ -436,23 +437,19 @@ void MySinglePic::restoreLocationAfterTrackLinking() {
         return;   // only a location a track placed has a backup to go back to
     }
     if (const std::optional<QVariantMap> location = mapAttribute(*this, Key::kGPSTrackLocation)) {
-        setGpsLat(numberIn(*location, kLat));
-        setGpsLong(numberIn(*location, kLon));
+        setLocationParts({numberIn(*location, kLat), numberIn(*location, kLon)});
         setHasAddedLocation(location->value(kAdded).toLongLong() != 0 ? 1 : 0);
         removePicAttributeForKey(Key::kGPSTrackLocation);
     } else {
-        setGpsLat(std::nullopt);
-        setGpsLong(std::nullopt);
+        setLocationParts({});
         setHasAddedLocation(0);
     }
 
     if (const std::optional<QVariantMap> location = mapAttribute(*this, Key::kGPSTrackLocationOLD)) {
-        setGpsLatOld(numberIn(*location, kLat));
-        setGpsLongOld(numberIn(*location, kLon));
+        setLocationBeforeChange({numberIn(*location, kLat), numberIn(*location, kLon)});
         removePicAttributeForKey(Key::kGPSTrackLocationOLD);
     } else {
-        setGpsLatOld(std::nullopt);
-        setGpsLongOld(std::nullopt);
+        setLocationBeforeChange({});
     }
 
     const QVariantMap accuracy = picAttributeForKey(Key::kGPSTrackHAcc).toMap();

@@ -33,8 +33,6 @@ constexpr const char* kQuickTimeCreationDateKey = "com.apple.quicktime.creationd
 
 const QString kXmpType = QStringLiteral("type");
 
-bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
-
 bool isRecorded(const MySinglePic& pic, const QString& key) { return pic.picAttributeForKey(key).isValid(); }
 
 // The value of a reader record's key, when the record has it.
@@ -132,9 +130,11 @@ bool MySinglePic::shouldRecheckCaseTwo() const {
 bool MySinglePic::applyDataForCaseTwo(const QVariantMap& data) {
     // Which kinds take a late offset time at all, and which must keep their OLD date with it, by source type;
     // in the order of the recorded dates (original, digitized, TIFF).
-    const int32_t type = spType();
+    const DateSource type = spType();
     const std::array<std::pair<bool, bool>, 3> takenAndTested = {
-        {{type == 1, true}, {true, type != 1}, {true, type != 1 && type != 2}}};
+        {{type == DateSource::ExifOriginal, true},
+         {true, type != DateSource::ExifOriginal},
+         {true, type != DateSource::ExifOriginal && type != DateSource::ExifDigitized}}};
     bool added = false;
     for (size_t i = 0; i < RecordedFields::exifDates().size(); ++i) {
         const RecordedFields::ExifDate& kind = RecordedFields::exifDates()[i];
@@ -154,7 +154,7 @@ bool MySinglePic::applyDataForCaseTwo(const QVariantMap& data) {
             const OptionalDate date = TimestampCodecs::dateFromExifData(stamp, offsetData->toByteArray());
             const OptionalDate old = (this->*kind.oldDate)();
             // An empty stamp dates nothing for the EXIF and TIFF source types, as when the item was read.
-            const bool datesNothing = !date || (typeIn(type, 1, 3) && date->isDistantPast());
+            const bool datesNothing = !date || (dateSource::isStillFieldDated(type) && date->isDistantPast());
             const bool agrees = datesNothing ? !old : old && *old == *date;
             if (!agrees) {
                 markForReimport(kCaseOffsetTimes);
@@ -170,7 +170,7 @@ bool MySinglePic::applyDataForCaseTwo(const QVariantMap& data) {
 }
 
 bool MySinglePic::shouldRecheckCaseThree() const {
-    return typeIn(spType(), 16, 20) && !isRecorded(*this, Key::kQTMetaDateData) && hasQuickTimeCreationDate(spPath());
+    return dateSource::isMovieHeader(spType()) && !isRecorded(*this, Key::kQTMetaDateData) && hasQuickTimeCreationDate(spPath());
 }
 
 bool MySinglePic::applyDataForCaseThree(const QVariantMap& data) {
@@ -211,27 +211,27 @@ void MySinglePic::verifyGPSDataIn(const QVariantMap& data) {
 // --- XMP dates -------------------------------------------------------------------------------------------------
 
 bool MySinglePic::isDataSourceXmp() const {
-    const int32_t type = spType();
+    const DateSource type = spType();
     if (isCreaXmp()) {
-        return type == 1;
+        return type == DateSource::ExifOriginal;
     }
     if (isDigiXmp()) {
-        return type == 2;
+        return type == DateSource::ExifDigitized;
     }
-    return isModiXmp() && (type == 3 || type == 4);
+    return isModiXmp() && dateSource::isTiffDated(type);
 }
 
 std::optional<QVariantMap> MySinglePic::sourceXmpDateInfos() const {
-    const int32_t type = spType();
+    const DateSource type = spType();
     const QVariantMap records = xmpRecordsOf(*this);
     std::optional<QVariantMap> record;
-    if (isCreaXmp() && type == 1) {
+    if (isCreaXmp() && type == DateSource::ExifOriginal) {
         record = XmpDateRecords::xmpCreaDictFrom(records);
     }
-    if (isDigiXmp() && type == 2) {
+    if (isDigiXmp() && type == DateSource::ExifDigitized) {
         record = XmpDateRecords::xmpDigiDictFrom(records);
     }
-    if (isModiXmp() && (type == 3 || type == 4)) {
+    if (isModiXmp() && dateSource::isTiffDated(type)) {
         record = XmpDateRecords::xmpModDictFrom(records);
     }
     return record;
@@ -256,14 +256,14 @@ bool MySinglePic::isGpsDateXmpOfType(int64_t type) const {
 }
 
 OptionalDate MySinglePic::sourceXmpDateUsingTimeZone(const TimeZone& zone) const {
-    const int32_t type = spType();
-    if (isCreaXmp() && type == 1) {
+    const DateSource type = spType();
+    if (isCreaXmp() && type == DateSource::ExifOriginal) {
         return XmpDateRecords::xmpCreaDateFrom(xmpRecordsOf(*this), zone);
     }
-    if (isDigiXmp() && type == 2) {
+    if (isDigiXmp() && type == DateSource::ExifDigitized) {
         return XmpDateRecords::xmpDigiDateFrom(xmpRecordsOf(*this), zone);
     }
-    if (isModiXmp() && (type == 3 || type == 4)) {
+    if (isModiXmp() && dateSource::isTiffDated(type)) {
         return XmpDateRecords::xmpModDateFrom(xmpRecordsOf(*this), zone);
     }
     return std::nullopt;
@@ -308,8 +308,7 @@ void MySinglePic::addRelevantInfos(QVariantMap values, int64_t kind) {
     if (!(*lat >= -90.0 && *lat <= 90.0 && *lon >= -180.0 && *lon <= 180.0) || (*lat == 0.0 && *lon == 0.0)) {
         return;
     }
-    setGpsLat(lat);
-    setGpsLong(lon);
+    setPosition(Coordinate{*lat, *lon});
     if (kind == kXmpInfosFromSidecar) {
         setRelevantSidecarInfos(values);
     } else if (kind == kXmpInfosEmbedded) {

@@ -39,7 +39,6 @@ const QString kXmpSubtype = QStringLiteral("subtype");
 const QString kXmpData = QStringLiteral("data");
 constexpr int64_t kXmpLocal = 3;
 
-bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
 
 // A date that stands for an instant: set, and not the marker of a present but empty stamp.
 bool isUsable(OptionalDate date) { return date && !date->isDistantPast() && std::isfinite(date->secondsSince1970()); }
@@ -81,14 +80,14 @@ struct ExifFieldKeys {
     const QString* offset = nullptr;
 };
 
-std::optional<ExifFieldKeys> exifSourceKeys(int32_t type) {
+std::optional<ExifFieldKeys> exifSourceKeys(DateSource type) {
     switch (type) {
-    case 1:
+    case DateSource::ExifOriginal:
         return ExifFieldKeys{&Key::kExifDateTimeOriginalData, &Key::kExifOffsetTimeOriginalData};
-    case 2:
+    case DateSource::ExifDigitized:
         return ExifFieldKeys{&Key::kExifDateTimeDigitizedData, &Key::kExifOffsetTimeDigitizedData};
-    case 3:
-    case 4:
+    case DateSource::TiffModify:
+    case DateSource::TiffPreferringFileDate:
         return ExifFieldKeys{&Key::kTIFFDateTimeData, &Key::kTIFFOffsetTimeData};
     default:
         return std::nullopt;
@@ -175,7 +174,7 @@ struct StillKind {
     void (MySinglePic::*setOld)(OptionalDate);
     bool (MySinglePic::*isXmp)() const;
     std::optional<QVariantMap> (*xmpRecord)(const QVariantMap&);
-    int32_t sourceType;
+    DateSource sourceType;
 };
 
 const StillKind& stillKind(size_t i) {
@@ -183,12 +182,13 @@ const StillKind& stillKind(size_t i) {
         // bit  recorded stamp, offset time  OLD date and setter  XMP flag  its record  source type
         {DateKind::kOriginal, Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData,
          &MySinglePic::exifDateTimeOriginalOLD, &MySinglePic::setExifDateTimeOriginalOLD, &MySinglePic::isCreaXmp,
-         &XmpDateRecords::xmpCreaDictFrom, 1},
+         &XmpDateRecords::xmpCreaDictFrom, DateSource::ExifOriginal},
         {DateKind::kDigitized, Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData,
          &MySinglePic::exifDateTimeDigitizedOLD, &MySinglePic::setExifDateTimeDigitizedOLD, &MySinglePic::isDigiXmp,
-         &XmpDateRecords::xmpDigiDictFrom, 2},
+         &XmpDateRecords::xmpDigiDictFrom, DateSource::ExifDigitized},
         {DateKind::kModify, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, &MySinglePic::tiffDateTimeOLD,
-         &MySinglePic::setTiffDateTimeOLD, &MySinglePic::isModiXmp, &XmpDateRecords::xmpModDictFrom, 3},
+         &MySinglePic::setTiffDateTimeOLD, &MySinglePic::isModiXmp, &XmpDateRecords::xmpModDictFrom,
+         DateSource::TiffModify},
     };
     return kKinds[i];
 }
@@ -204,8 +204,8 @@ bool MySinglePic::updateAllDatesAfterUpdatingTimezone() {
 
 bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone& zone, const ZoneProvider* provider) {
     bool changed = false;
-    const int32_t type = spType();
-    if (typeIn(type, 1, 4)) {
+    const DateSource type = spType();
+    if (dateSource::isStillTagDated(type)) {
         const QVariantMap records = xmpRecordsOf(*this);
         for (size_t i = 0; i < kStillKindCount; ++i) {
             const StillKind& kind = stillKind(i);
@@ -233,15 +233,15 @@ bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZon
                 setSpDateTimeOriginal(date);
             }
         }
-        if (type == 4 && !isSourceMetaModAndYoungerThanFileCrea(tiffDateTimeOLD())) {
-            setSpType(3);
+        if (type == DateSource::TiffPreferringFileDate && !isSourceMetaModAndYoungerThanFileCrea(tiffDateTimeOLD())) {
+            setSpType(DateSource::TiffModify);
             setSpDateTimeOriginal(tiffDateTimeOLD());
-        } else if (type == 3 && isSourceMetaModAndYoungerThanFileCrea(tiffDateTimeOLD())) {
-            setSpType(4);
+        } else if (type == DateSource::TiffModify && isSourceMetaModAndYoungerThanFileCrea(tiffDateTimeOLD())) {
+            setSpType(DateSource::TiffPreferringFileDate);
             setSpDateTimeOriginal(fileCreationDateOLD());
         }
         changed = true;
-    } else if (typeIn(type, 16, 18)) {
+    } else if (dateSource::isMovieHeaderDated(type)) {
         const bool correction = isQtCorrectionEnabled(*this);
         if (isRecorded(*this, Key::kQTMvhdCreaDateData)) {
             const OptionalDate created = TimestampCodecs::finalDateFromMVHDData(
@@ -253,19 +253,19 @@ bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZon
             const OptionalDate modified = TimestampCodecs::finalDateFromMVHDData(
                 recordedBytes(*this, Key::kQTMvhdModDateData), correction, zone);
             setTiffDateTimeOLD(modified);
-            if (type == 17) {
+            if (type == DateSource::MovieHeaderModification) {
                 setSpDateTimeOriginal(modified);
             }
-            if (type == 18 && !isSourceMetaModAndYoungerThanFileCrea(modified)) {
-                setSpType(17);
+            if (type == DateSource::MoviePreferringFileDate && !isSourceMetaModAndYoungerThanFileCrea(modified)) {
+                setSpType(DateSource::MovieHeaderModification);
                 setSpDateTimeOriginal(modified);
-            } else if (type == 17 && isSourceMetaModAndYoungerThanFileCrea(modified)) {
-                setSpType(18);
+            } else if (type == DateSource::MovieHeaderModification && isSourceMetaModAndYoungerThanFileCrea(modified)) {
+                setSpType(DateSource::MoviePreferringFileDate);
                 setSpDateTimeOriginal(fileCreationDateOLD());
             }
         }
         changed = true;
-    } else if (type == 15) {
+    } else if (type == DateSource::AviDate) {
         // An item without its recorded stamp keeps its date: there is nothing to read again.
         if (const QVariant stamp = picAttributeForKey(Key::kRiffCreaDateString); stamp.isValid()) {
             const OptionalDate created = TimestampCodecs::dateFromRIFFTimeStamp(stamp.toString(), zone);
@@ -344,11 +344,12 @@ bool MySinglePic::validateGroupDeviations() {
 }
 
 bool MySinglePic::isDataSourceLocal() const {
-    const int32_t type = spType();
+    const DateSource type = spType();
     if (isMovie()) {
-        return (type == 16 || type == 17 || type == 19 || type == 20) && isQtCorrectionEnabled(*this);
+        return (dateSource::isMovieHeader(type) && type != DateSource::MoviePreferringFileDate) &&
+               isQtCorrectionEnabled(*this);
     }
-    if (type == 4) {
+    if (type == DateSource::TiffPreferringFileDate) {
         return false;   // the file creation date names its instant
     }
     if (exifDateTimeOriginalOLD()) {
@@ -364,7 +365,7 @@ bool MySinglePic::isDataSourceLocal() const {
 }
 
 bool MySinglePic::isAffectedByQtTimezoneCorrection() const {
-    return typeIn(spType(), 16, 20) && isQtCorrectionEnabled(*this);
+    return dateSource::isMovieHeader(spType()) && isQtCorrectionEnabled(*this);
 }
 
 double MySinglePic::differenceFromGPSDate(OptionalDate gpsDate, OptionalDate date) const {
@@ -399,10 +400,10 @@ MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZo
                                                       OptionalDate creaDate, OptionalDate digiDate,
                                                       OptionalDate modeDate) const {
     const TimeZone zone = zoneOrSystem(zoneOrNone);
-    const int32_t type = spType();
+    const DateSource type = spType();
     DstCheck result;
 
-    if (typeIn(type, 1, 4)) {
+    if (dateSource::isStillTagDated(type)) {
         const QVariantMap records = xmpRecordsOf(*this);
         const OptionalDate dates[kStillKindCount] = {creaDate, digiDate, modeDate};
         bool checked[kStillKindCount] = {};
@@ -452,7 +453,7 @@ MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZo
 
     const bool hasMovieHeader = hasMovieHeaderData(*this);
     if (hasMovieHeader && !isNullerFile()) {
-        if (!isQtCorrectionEnabled(*this) || type == 21) {
+        if (!isQtCorrectionEnabled(*this) || type == DateSource::MovieMetadata) {
             return result;   // header times in UTC name their instants
         }
         const auto diverges = [&](OptionalDate date, const QString& key) {
@@ -489,7 +490,7 @@ MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZo
         return result;
     }
 
-    if (type == 15 && isUsable(creaDate)) {
+    if (type == DateSource::AviDate && isUsable(creaDate)) {
         const QVariant stored = picAttributeForKey(Key::kRiffCreaDateString);
         const auto written = TimestampCodecs::riffTimeStampFromDate(creaDate, zone);
         if (stored.isValid() && !(written && *written == capitalizedWords(stored.toString()))) {
@@ -523,10 +524,11 @@ bool MySinglePic::hasImportAmbiguityForDate(OptionalDate date, const std::option
     if (!date) {
         return false;
     }
-    const int32_t type = spType();
+    const DateSource type = spType();
     const bool hasMovieHeader = hasMovieHeaderData(*this);
-    const bool holdsLocalTime = typeIn(type, 1, 4) || type == 15 ||
-                                (hasMovieHeader && isQtCorrectionEnabled(*this) && type != 21 && !isNullerFile());
+    const bool holdsLocalTime = dateSource::isStillTagDated(type) || type == DateSource::AviDate ||
+                                (hasMovieHeader && isQtCorrectionEnabled(*this) && !dateSource::hasMdtaDate(type) &&
+                                 !isNullerFile());
     return holdsLocalTime && isLaterOfRepeatedTime(date, zoneOrSystem(zone));
 }
 
@@ -672,16 +674,16 @@ bool MySinglePic::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const 
         return false;
     }
     const auto nearTransition = [&] { return !preFilter || isDSTAmbiguityAtExportPossibleForDate(*date, zone); };
-    const int32_t type = spType();
+    const DateSource type = spType();
     OptionalDate readBack;
-    if (typeIn(type, 1, 10)) {
+    if (dateSource::hasStillDateTags(type)) {
         if (!nearTransition()) {
             return false;
         }
         uint64_t field = DateKind::kModify;
-        if (kind == 1 || (kind == 0 && (type == 1 || type == 5 || type == 8))) {
+        if (kind == 1 || (kind == 0 && dateSource::namesOriginalTag(type))) {
             field = DateKind::kOriginal;
-        } else if (kind == 2 || (kind == 0 && (type == 2 || type == 6 || type == 9))) {
+        } else if (kind == 2 || (kind == 0 && dateSource::namesDigitizedTag(type))) {
             field = DateKind::kDigitized;
         }
         // A zoned or UTC stamp is written with its zone and always reads back as the same instant.
@@ -701,13 +703,13 @@ bool MySinglePic::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const 
         }
         const auto written = TimestampCodecs::exifDataFromDate(date, zone);
         readBack = written ? TimestampCodecs::dateFromExifData(*written, zone) : std::nullopt;
-    } else if (type == 15) {
+    } else if (type == DateSource::AviDate) {
         if (!nearTransition()) {
             return false;
         }
         const auto written = TimestampCodecs::riffTimeStampFromDate(date, zone);
         readBack = written ? TimestampCodecs::dateFromRIFFTimeStamp(*written, zone) : std::nullopt;
-    } else if (typeIn(type, 16, 20)) {
+    } else if (dateSource::isMovieHeader(type)) {
         if (!isQtCorrectionEnabled(*this) || !nearTransition()) {
             return false;
         }

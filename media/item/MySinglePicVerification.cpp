@@ -25,8 +25,6 @@ using platform::Date;
 using platform::OptionalDate;
 using platform::PositionedReader;
 
-bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
-
 uint64_t offsetOf(const QVariant& value) { return value.toULongLong(); }
 
 // The recorded bytes of a field equal the file's bytes at its offset (followed by a zero byte when appendZero). Absent
@@ -179,9 +177,9 @@ bool MySinglePic::areXmpInfosUnchangedAtHandle(const PositionedReader& file) con
 
 bool MySinglePic::areRecordedFieldsUnchangedAtHandle(const PositionedReader& file) const {
     const QVariantMap attributes = singlePicAttributes();
-    const int32_t type = spType();
+    const DateSource type = spType();
 
-    if (typeIn(type, 1, 12)) {
+    if (dateSource::isStillReadingMetadata(type)) {
         bool unchanged = true;
         for (const RecordedFields::ExifDate& row : RecordedFields::exifDates()) {
             const uint64_t at = offsetOf(attributes.value(row.dateOffsetKey));
@@ -218,7 +216,7 @@ bool MySinglePic::areRecordedFieldsUnchangedAtHandle(const PositionedReader& fil
         return true;
     }
 
-    if (typeIn(type, 15, 21)) {
+    if (dateSource::isMovieWithDateFields(type)) {
         const qsizetype mdtaLength =
             RecordedFields::mdtaLength(attributes.value(Key::kQTMetaDateData).toByteArray().size());
         for (const RecordedFields::MovieStamp& stamp : RecordedFields::movieStamps()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/item/FileFormat.h"
+
 #include <QtCore/QSize>
 #include <QtCore/QVariantMap>
 
@@ -22,9 +24,9 @@ struct ImageProperties {
         bool operator==(const Span&) const = default;
     };
 
-    // The file format code the content shows (1 JPEG, 2 HEIF, 3 RAW, 4 TIFF, 5 WebP, 6 PICT, 7 GIF, 8 PNG,
-    // 9 AVIF); 0 when the walk did not recognise the file.
-    int64_t format = 0;
+    // The file format the content shows (JPEG, HEIF, RAW, TIFF, WebP, PICT, GIF, PNG or AVIF); unsupported
+    // when the walk did not recognise the file.
+    FileFormat format = FileFormat::kUnsupported;
     // The stored pixels, before the orientation is applied; 0 by 0 where no header gives them (a camera RAW
     // file's developed size is known only to a RAW decoder).
     QSize pixelSize{0, 0};

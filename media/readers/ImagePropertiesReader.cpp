@@ -29,16 +29,7 @@ using platform::checkedMul;
 using platform::fitsIn;
 using platform::PositionedReader;
 
-// File format codes, as the folder assigns them by extension.
-constexpr int64_t kJpeg = 1;
-constexpr int64_t kHeif = 2;
-constexpr int64_t kRaw = 3;
-constexpr int64_t kTiff = 4;
-constexpr int64_t kWebP = 5;
-constexpr int64_t kPict = 6;
-constexpr int64_t kGif = 7;
-constexpr int64_t kPng = 8;
-constexpr int64_t kAvif = 9;
+using enum FileFormat;
 
 // ---- Limits: each bounds the work or memory a crafted file can cause.
 // Real directories hold at most a few hundred entries.
@@ -1003,7 +994,7 @@ int ImagePropertiesReader::orientationOfHeifTransform(int quarterTurns, std::opt
     return kOrientations[quarterTurns & 3][column];
 }
 
-int64_t ImagePropertiesReader::formatOfContent(const PositionedReader& file, int64_t formatHint) {
+FileFormat ImagePropertiesReader::formatOfContent(const PositionedReader& file, FileFormat formatHint) {
     uint8_t b[16] = {};
     const size_t n = file.readAt(0, b, sizeof b);
     if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
@@ -1035,10 +1026,10 @@ int64_t ImagePropertiesReader::formatOfContent(const PositionedReader& file, int
     if (formatHint == kPict || formatHint == kRaw) {
         return formatHint;
     }
-    return 0;
+    return kUnsupported;
 }
 
-ImageProperties ImagePropertiesReader::read(const PositionedReader& file, int64_t formatHint) {
+ImageProperties ImagePropertiesReader::read(const PositionedReader& file, FileFormat formatHint) {
     ImageProperties properties;
     properties.format = formatOfContent(file, formatHint);
     switch (properties.format) {
@@ -1074,7 +1065,7 @@ ImageProperties ImagePropertiesReader::read(const PositionedReader& file, int64_
     return properties;
 }
 
-std::optional<ImageProperties> ImagePropertiesReader::readAtPath(const QString& path, int64_t formatHint) {
+std::optional<ImageProperties> ImagePropertiesReader::readAtPath(const QString& path, FileFormat formatHint) {
     const auto file = PositionedReader::open(path);
     if (!file) {
         return std::nullopt;

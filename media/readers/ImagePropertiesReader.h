@@ -20,11 +20,11 @@ class ImagePropertiesReader {
 public:
     // The format code of the content (ImageProperties::format). A TIFF structure is a camera RAW file when
     // the hint says so; a PICT file has no signature and is recognised only with the hint 6.
-    static int64_t formatOfContent(const platform::PositionedReader& file, int64_t formatHint);
+    static FileFormat formatOfContent(const platform::PositionedReader& file, FileFormat formatHint);
 
-    static ImageProperties read(const platform::PositionedReader& file, int64_t formatHint);
+    static ImageProperties read(const platform::PositionedReader& file, FileFormat formatHint);
     // None when the file cannot be opened.
-    static std::optional<ImageProperties> readAtPath(const QString& path, int64_t formatHint);
+    static std::optional<ImageProperties> readAtPath(const QString& path, FileFormat formatHint);
 
     // The EXIF orientation (1 to 8) that a HEIF rotation (irot: quarter turns anticlockwise, 0 to 3) and
     // mirror (imir axis: none, 0 left-right, 1 top-bottom) after it give.

@@ -786,7 +786,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
-std::optional<QVariantMap> MySingleFolderDataReader::savereadDatesAtPath(const QString& path, int64_t format,
+std::optional<QVariantMap> MySingleFolderDataReader::savereadDatesAtPath(const QString& path, FileFormat format,
                                                                          uint32_t startOffset) {
     const auto file = PositionedReader::open(path);
     if (!file) {
@@ -796,9 +796,9 @@ std::optional<QVariantMap> MySingleFolderDataReader::savereadDatesAtPath(const Q
     return savereadDates(*file, format, startOffset, isCr3);
 }
 
-QVariantMap MySingleFolderDataReader::savereadDates(const PositionedReader& file, int64_t format,
+QVariantMap MySingleFolderDataReader::savereadDates(const PositionedReader& file, FileFormat format,
                                                     uint32_t startOffset, bool isCr3) {
-    const QString question = QStringLiteral("dates %1 %2 %3").arg(format).arg(startOffset).arg(int(isCr3));
+    const QString question = QStringLiteral("dates %1 %2 %3").arg(fileFormat::number(format)).arg(startOffset).arg(int(isCr3));
     if (const auto kept = platform::SharedFileOpen::answerFor(file, question)) {
         return kept->toMap();
     }
@@ -807,7 +807,7 @@ QVariantMap MySingleFolderDataReader::savereadDates(const PositionedReader& file
     return answer;
 }
 
-QVariantMap MySingleFolderDataReader::walkDates(const PositionedReader& file, int64_t format, uint32_t startOffset,
+QVariantMap MySingleFolderDataReader::walkDates(const PositionedReader& file, FileFormat format, uint32_t startOffset,
                                                 bool isCr3) {
     std::vector<Header> headers;
     bool search = true;
@@ -832,7 +832,7 @@ QVariantMap MySingleFolderDataReader::walkDates(const PositionedReader& file, in
     };
 
     switch (format) {
-    case 1: {   // JPEG: the APP1 segment walk; a JPEG without EXIF segment is not searched
+    case FileFormat::kJpeg: {   // the APP1 segment walk; a JPEG without EXIF segment is not searched
         const JPGOffsets jpg = savereadJPGHeader(file);
         jpgXmpOffset = jpg.xmpOffset;
         if (jpg.tiffHeaderOffset != 0) {
@@ -841,13 +841,13 @@ QVariantMap MySingleFolderDataReader::walkDates(const PositionedReader& file, in
         search = false;
         break;
     }
-    case 2:     // HEIC
-    case 9: {   // AVIF
+    case FileFormat::kHeif:
+    case FileFormat::kAvif: {
         const auto bmff = preparedBMFFOffsets(file);
         takeIfSignature(bmff ? number(*bmff, "exif").value_or(0) : 0);
         break;
     }
-    case 3:     // RAW; a CR3 file keeps its TIFF structures in the CMT boxes
+    case FileFormat::kRaw:   // a CR3 file keeps its TIFF structures in the CMT boxes
         if (isCr3) {
             if (const auto cr3 = preparedCF3Offsets(file)) {
                 const ByteOrder order =
@@ -865,7 +865,7 @@ QVariantMap MySingleFolderDataReader::walkDates(const PositionedReader& file, in
             }
         }
         break;
-    case 8:     // PNG
+    case FileFormat::kPng:
         takeIfSignature(exifStartOffsetFromPNG(file));
         break;
     default:

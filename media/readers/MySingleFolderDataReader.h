@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/item/FileFormat.h"
 #include "platform/Bytes.h"
 #include "platform/PositionedReader.h"
 
@@ -40,10 +41,10 @@ public:
     // The still-image result map ("TIFFDateTime", "ExifDateTimeOriginal", "GPSLocation",
     // "tiffHeaderStartOffset", "isHeaderIntel", ...), or none when the file cannot be opened.
     // `format` is the file format code (1 JPEG, 2 HEIC, 3 RAW, 4 TIFF, 5 WebP, 8 PNG, 9 AVIF ...).
-    static std::optional<QVariantMap> savereadDatesAtPath(const QString& path, int64_t format,
+    static std::optional<QVariantMap> savereadDatesAtPath(const QString& path, FileFormat format,
                                                           uint32_t startOffset = 0);
     // The same on an open source; `isCr3` says whether a RAW file is a CR3 container (by its extension).
-    static QVariantMap savereadDates(const PositionedReader& file, int64_t format, uint32_t startOffset,
+    static QVariantMap savereadDates(const PositionedReader& file, FileFormat format, uint32_t startOffset,
                                      bool isCr3);
 
     // The RAW preview result map ("make", "model", "jpgData", "jpgSize", "soiOffset", "eoiOffset"), or none
@@ -79,16 +80,16 @@ public:
     static uint32_t xmpStartOffsetFromPNG(const QString& path);
     // The data offset of the eXIf chunk, or kNotFound.
     static uint32_t exifStartOffsetFromPNG(const PositionedReader& file);
-    // The CRC of the eXIf chunk (type 1) or of the XMP iTXt chunk (any other type) as the chunk's bytes are now, with
+    // The CRC of the eXIf chunk or of the XMP iTXt chunk as the chunk's bytes are now, with
     // the offset it belongs at; none when there is no such chunk or it runs past the end of the file.
     struct PngChunkChecksum {
         uint64_t offset = 0;
         Bytes bytes;   // four bytes, big-endian
     };
-    static std::optional<PngChunkChecksum> pngChunkChecksumOfType(int type, const PositionedReader& file);
+    static std::optional<PngChunkChecksum> pngChunkChecksumOfType(PngChunk type, const PositionedReader& file);
     // Rewrites the CRC of the chunk after bytes inside it changed. True when a CRC was written.
-    static bool lockPNGChunkOfType(int type, const PositionedWriter& file);
-    static bool lockPNGChunkOfType(int type, const QString& path);
+    static bool lockPNGChunkOfType(PngChunk type, const PositionedWriter& file);
+    static bool lockPNGChunkOfType(PngChunk type, const QString& path);
     // True when an XMP packet begins at the offset ("<?xpacket begin=" or "<x:xmpmeta ").
     static bool isXmpPacketStart(const PositionedReader& file, uint64_t offset);
 
@@ -113,12 +114,16 @@ public:
     static std::optional<QVariantMap> preparedBMFFOffsets(const PositionedReader& file);
 
     // ---- XMP -------------------------------------------------------------------------------------------
-    // XMP date records of the packet in a media file or sidecar (format 0 with start 0: a sidecar), or
-    // none. `cannotOpen` is set when the file cannot be opened.
-    static std::optional<QVariantMap> savereadXMPDatesAtPath(const QString& path, int64_t format,
-                                                            uint32_t startOffset, bool* cannotOpen = nullptr);
-    static std::optional<QVariantMap> savereadXMPDates(const PositionedReader& file, int64_t format,
-                                                      uint32_t startOffset);
+    // How the XMP date reader finds the packet: through the file's container (from the start offset where the
+    // format needs one), or at the start offset itself (a CR3 packet found through its boxes).
+    enum class XmpStart : uint8_t { FromContainer, KnownPacket };
+    // XMP date records of the packet in a media file or sidecar (an unsupported format with start 0: a sidecar),
+    // or none. `cannotOpen` is set when the file cannot be opened.
+    static std::optional<QVariantMap> savereadXMPDatesAtPath(const QString& path, FileFormat format,
+                                                            uint32_t startOffset, bool* cannotOpen = nullptr,
+                                                            XmpStart how = XmpStart::FromContainer);
+    static std::optional<QVariantMap> savereadXMPDates(const PositionedReader& file, FileFormat format,
+                                                      uint32_t startOffset, XmpStart how = XmpStart::FromContainer);
     // XMP location result map of a file's packet (the scan starts at the beginning of the file) or of a
     // sidecar; none when nothing was found.
     static std::optional<QVariantMap> metadataFromXMPAtPath(const QString& path, uint32_t startOffset);
@@ -137,7 +142,8 @@ public:
 private:
     // The walks themselves; the public calls above take a kept answer of the file's shared open
     // (platform::SharedFileOpen) when the same question was asked before.
-    static QVariantMap walkDates(const PositionedReader& file, int64_t format, uint32_t startOffset, bool isCr3);
+    static QVariantMap walkDates(const PositionedReader& file, FileFormat format, uint32_t startOffset, bool isCr3);
     static QVariantMap walkInternalJPGs(const PositionedReader& file, std::optional<TiffHeaderInfo> tiffHeader);
-    static std::optional<QVariantMap> walkXMPDates(const PositionedReader& file, int64_t format, uint32_t startOffset);
+    static std::optional<QVariantMap> walkXMPDates(const PositionedReader& file, FileFormat format, uint32_t startOffset,
+                                                   XmpStart how);
 };

@@ -3,6 +3,7 @@
 
 #include "media/readers/MySingleFolderDataReader.h"
 
+#include "media/item/DateSource.h"
 #include "media/readers/BoxWalk.h"
 
 #include "platform/CheckedMath.h"
@@ -65,10 +66,10 @@ constexpr uint64_t kMaxItemInfoEntryRead = 1024;
 // image. Up to this length it is read into memory whole for the item walk.
 constexpr uint64_t kMaxMetaBoxRead = 1024 * 1024;
 
-// Date source types (spType) that the movie header and metadata suggest.
-constexpr qint64 kMovieTypeCreation = 16;
-constexpr qint64 kMovieTypeModificationOnly = 17;
-constexpr qint64 kMovieTypeZeroTimes = 19;
+// The date sources that the movie header and metadata suggest, recorded under "movieType" by their numbers.
+constexpr qint64 kMovieTypeCreation = dateSource::number(DateSource::MovieHeaderCreation);
+constexpr qint64 kMovieTypeModificationOnly = dateSource::number(DateSource::MovieHeaderModification);
+constexpr qint64 kMovieTypeZeroTimes = dateSource::number(DateSource::EmptyMovieHeaderFileDate);
 
 QString key(const char* name) { return QString::fromLatin1(name); }
 QVariant offset64(uint64_t offset) { return QVariant::fromValue<quint64>(offset); }

@@ -48,10 +48,8 @@ constexpr uint32_t fourcc(const char (&text)[5]) {
            uint32_t(uint8_t(text[3]));
 }
 
-enum class PngTarget { Exif, Xmp };
-
 // The chunk walk shared by the eXIf and XMP lookups: the offset inside the looked-for chunk, or kNotFound.
-uint32_t pngChunkOffset(const PositionedReader& file, PngTarget target) {
+uint32_t pngChunkOffset(const PositionedReader& file, PngChunk target) {
     const uint64_t size = file.size();
     if (size <= 20) {
         return kNotFound;
@@ -64,11 +62,11 @@ uint32_t pngChunkOffset(const PositionedReader& file, PngTarget target) {
         if (!length || !type || *type == fourcc("IEND")) {
             return kNotFound;
         }
-        if (target == PngTarget::Exif && *type == fourcc("eXIf")) {
+        if (target == PngChunk::Exif && *type == fourcc("eXIf")) {
             const uint64_t data = position + kPngDataInChunk;
             return data < kNotFound ? static_cast<uint32_t>(data) : kNotFound;
         }
-        if (target == PngTarget::Xmp && *type == fourcc("iTXt") && file.matchesAt(position + 8, "XML:") &&
+        if (target == PngChunk::Xmp && *type == fourcc("iTXt") && file.matchesAt(position + 8, "XML:") &&
             file.matchesAt(position + 21, ".xmp")) {
             const uint64_t packet = position + kXmpPacketInChunk;
             return packet < kNotFound ? static_cast<uint32_t>(packet) : kNotFound;
@@ -121,7 +119,7 @@ MySingleFolderDataReader::JPGOffsets MySingleFolderDataReader::savereadJPGHeader
 }
 
 uint32_t MySingleFolderDataReader::xmpStartOffsetFromPNG(const PositionedReader& file) {
-    return pngChunkOffset(file, PngTarget::Xmp);
+    return pngChunkOffset(file, PngChunk::Xmp);
 }
 
 uint32_t MySingleFolderDataReader::xmpStartOffsetFromPNG(const QString& path) {
@@ -134,12 +132,12 @@ uint32_t MySingleFolderDataReader::xmpStartOffsetFromPNG(const QString& path) {
 }
 
 uint32_t MySingleFolderDataReader::exifStartOffsetFromPNG(const PositionedReader& file) {
-    return pngChunkOffset(file, PngTarget::Exif);
+    return pngChunkOffset(file, PngChunk::Exif);
 }
 
 std::optional<MySingleFolderDataReader::PngChunkChecksum>
-MySingleFolderDataReader::pngChunkChecksumOfType(int type, const PositionedReader& file) {
-    const bool exif = type == 1;
+MySingleFolderDataReader::pngChunkChecksumOfType(PngChunk type, const PositionedReader& file) {
+    const bool exif = type == PngChunk::Exif;
     const uint32_t inside = exif ? exifStartOffsetFromPNG(file) : xmpStartOffsetFromPNG(file);
     if (inside == kNotFound) {
         return std::nullopt;
@@ -167,12 +165,12 @@ MySingleFolderDataReader::pngChunkChecksumOfType(int type, const PositionedReade
     return PngChunkChecksum{end, Bytes(bytes, 4)};
 }
 
-bool MySingleFolderDataReader::lockPNGChunkOfType(int type, const PositionedWriter& file) {
+bool MySingleFolderDataReader::lockPNGChunkOfType(PngChunk type, const PositionedWriter& file) {
     const std::optional<PngChunkChecksum> checksum = pngChunkChecksumOfType(type, file.reader());
     return checksum && file.writeAt(checksum->offset, checksum->bytes);
 }
 
-bool MySingleFolderDataReader::lockPNGChunkOfType(int type, const QString& path) {
+bool MySingleFolderDataReader::lockPNGChunkOfType(PngChunk type, const QString& path) {
     const auto writer = PositionedWriter::open(path);
     return writer && lockPNGChunkOfType(type, *writer);
 }

@@ -2,6 +2,8 @@
 
 #include "media/readers/MySingleFolderDataReader.h"
 
+#include "media/item/DateSource.h"
+
 #include "platform/CheckedMath.h"
 
 #include <QtCore/QByteArrayView>
@@ -20,8 +22,8 @@ using platform::PositionedReader;
 // The header and information lists of camera AVIs hold a few KiB; the cap bounds the memory that a
 // crafted LIST size can claim. A longer list is searched in its first kMaxListReadLength bytes only.
 constexpr uint64_t kMaxListReadLength = 16 * 1024 * 1024;
-// The date source type (spType) of an AVI's IDIT date.
-constexpr qint64 kAviMovieType = 15;
+// The date source of an AVI's IDIT date, recorded under "movieType" by its number.
+constexpr qint64 kAviMovieType = dateSource::number(DateSource::AviDate);
 // Cameras write the IDIT text "EEE MMM dd HH:mm:ss yyyy\n" and a zero byte.
 constexpr uint32_t kIditLength = 26;
 

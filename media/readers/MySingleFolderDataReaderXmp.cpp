@@ -36,14 +36,6 @@ constexpr uint64_t kChunkLength = Reader::kChunkLength;
 // A head part shorter than this is read as a whole chunk instead of seen in the head.
 constexpr uint64_t kShortestHeadPart = 4096;
 
-// File format codes that choose how the packet start is found.
-constexpr int64_t kFormatSidecar = 0;
-constexpr int64_t kFormatJpeg = 1;
-constexpr int64_t kFormatHeic = 2;
-constexpr int64_t kFormatWebP = 5;
-constexpr int64_t kFormatPng = 8;
-constexpr int64_t kFormatAvif = 9;
-constexpr int64_t kFormatKnownStart = 10;   // the caller passes the packet's offset (CR3)
 
 // A date value and its delimiters (=" ... " or > ... <) end within this many bytes after the name;
 // a longer value is no stamp.
@@ -672,8 +664,9 @@ uint32_t MySingleFolderDataReader::xmpStartOffsetFromSidecarFile(const Positione
 
 // ---- Dates ------------------------------------------------------------------------------------------
 
-std::optional<QVariantMap> MySingleFolderDataReader::savereadXMPDatesAtPath(const QString& path, int64_t format,
-                                                                            uint32_t startOffset, bool* cannotOpen) {
+std::optional<QVariantMap> MySingleFolderDataReader::savereadXMPDatesAtPath(const QString& path, FileFormat format,
+                                                                            uint32_t startOffset, bool* cannotOpen,
+                                                                            XmpStart how) {
     const auto file = PositionedReader::open(path);
     if (cannotOpen != nullptr) {
         *cannotOpen = !file;
@@ -681,37 +674,40 @@ std::optional<QVariantMap> MySingleFolderDataReader::savereadXMPDatesAtPath(cons
     if (!file) {
         return std::nullopt;
     }
-    return savereadXMPDates(*file, format, startOffset);
+    return savereadXMPDates(*file, format, startOffset, how);
 }
 
-std::optional<QVariantMap> MySingleFolderDataReader::savereadXMPDates(const PositionedReader& file, int64_t format,
-                                                                      uint32_t startOffset) {
-    const QString question = QStringLiteral("xmp %1 %2").arg(format).arg(startOffset);
+std::optional<QVariantMap> MySingleFolderDataReader::savereadXMPDates(const PositionedReader& file, FileFormat format,
+                                                                      uint32_t startOffset, XmpStart how) {
+    const QString question = QStringLiteral("xmp %1 %2 %3")
+                                 .arg(fileFormat::number(format))
+                                 .arg(startOffset)
+                                 .arg(static_cast<int>(how));
     if (const auto kept = platform::SharedFileOpen::answerFor(file, question)) {
         return kept->isValid() ? std::optional<QVariantMap>(kept->toMap()) : std::nullopt;
     }
-    std::optional<QVariantMap> answer = walkXMPDates(file, format, startOffset);
+    std::optional<QVariantMap> answer = walkXMPDates(file, format, startOffset, how);
     platform::SharedFileOpen::keepAnswer(file, question, answer ? QVariant(*answer) : QVariant());
     return answer;
 }
 
-std::optional<QVariantMap> MySingleFolderDataReader::walkXMPDates(const PositionedReader& file, int64_t format,
-                                                                  uint32_t startOffset) {
+std::optional<QVariantMap> MySingleFolderDataReader::walkXMPDates(const PositionedReader& file, FileFormat format,
+                                                                  uint32_t startOffset, XmpStart how) {
     uint32_t start = kNotFound;
-    if (format == kFormatSidecar && startOffset == 0) {
+    if (how == XmpStart::KnownPacket) {
+        start = startOffset;
+    } else if (format == FileFormat::kUnsupported && startOffset == 0) {
         start = xmpStartOffsetFromSidecarFile(file);
-    } else if (format == kFormatJpeg) {
+    } else if (format == FileFormat::kJpeg) {
         start = startOffset != 0 ? startOffset : xmpStartOffsetFromJPGHeader(file);
-    } else if (format == kFormatHeic || format == kFormatAvif) {
+    } else if (format == FileFormat::kHeif || format == FileFormat::kAvif) {
         // Without an XMP item the scan starts at the beginning of the file.
         const auto offsets = preparedBMFFOffsets(file);
         start = offsets ? static_cast<uint32_t>(offsets->value(QStringLiteral("xmp")).toULongLong()) : 0;
-    } else if (format == kFormatWebP) {
+    } else if (format == FileFormat::kWebP) {
         start = xmpStartOffsetFromWebPHeader(file, startOffset);
-    } else if (format == kFormatPng) {
+    } else if (format == FileFormat::kPng) {
         start = xmpStartOffsetFromPNG(file);
-    } else if (format == kFormatKnownStart) {
-        start = startOffset;
     } else if (startOffset != kNotFound) {
         start = xmpStartOffsetFromTIFHeader(file, startOffset);
     }

@@ -98,7 +98,7 @@ TrackValues trackValuesFor(const MySinglePic& source) {
 
 bool zeroesAccuracyOnChange() { return SaveContext::current().userDefaults().boolForKey(kZeroAccuracySetting); }
 
-bool isPng(const MySinglePic& pic) { return pic.fileFormatType() == MySinglePic::FileFormat::kPng; }
+bool isPng(const MySinglePic& pic) { return pic.fileFormatType() == FileFormat::kPng; }
 
 // The path with its extension replaced by "xmp" (appended when it has none).
 QString sidecarPathFor(const QString& path) {
@@ -641,8 +641,9 @@ void XtController::updateLocationType(int64_t type, MySinglePic& pic, const MySi
     preAction(&pic);
     m_currentErrorType = type == LocationType::kAddGps ? ErrorType::kGpsAdded : ErrorType::kLocation;
     const MySinglePic& from = source ? *source : pic;
-    const std::optional<double> latitude = from.gpsLat();
-    const std::optional<double> longitude = from.gpsLong();
+    const MySinglePic::LocationParts location = from.locationParts();
+    const std::optional<double> latitude = location.latitude;
+    const std::optional<double> longitude = location.longitude;
     if (!latitude || !longitude) {
         qCDebug(lcExifTool) << "no position to write for" << pic.spPath();
         return;
@@ -763,8 +764,9 @@ void XtController::updateXmpLocationInSidecarFor(MySinglePic& pic, const MySingl
     m_currentErrorType = pic.hasAddedLocation() != 0 ? ErrorType::kSidecarOfAddedLocation : ErrorType::kLocation;
     m_changeExpected = true;
     const MySinglePic& from = source ? *source : pic;
-    const std::optional<double> latitude = from.gpsLat();
-    const std::optional<double> longitude = from.gpsLong();
+    const MySinglePic::LocationParts location = from.locationParts();
+    const std::optional<double> latitude = location.latitude;
+    const std::optional<double> longitude = location.longitude;
     if (!latitude || !longitude) {
         qCDebug(lcExifTool) << "no position to write into the sidecar of" << pic.spPath();
         return;

@@ -21,7 +21,6 @@ Q_LOGGING_CATEGORY(lcAfterSave, "horavane.media.aftersave")
 namespace {
 
 using Key = MySinglePic::AttributeKey;
-using FileFormat = MySinglePic::FileFormat;
 using Reader = MySingleFolderDataReader;
 using platform::Date;
 using platform::OptionalDate;
@@ -34,7 +33,7 @@ const char* const kDateResultKeys[] = {"ExifDateTimeOriginal", "ExifDateTimeDigi
 // The format code of an image reader's format name; kUnsupported for a format the item has no code for.
 struct ReaderFormat {
     const char* name;
-    int64_t code;
+    FileFormat code;
 };
 constexpr ReaderFormat kReaderFormats[] = {
     // Qt image format   file format code
@@ -44,7 +43,7 @@ constexpr ReaderFormat kReaderFormats[] = {
     {"png", FileFormat::kPng},   {"avif", FileFormat::kAvif},
 };
 
-int64_t formatCodeOf(const QByteArray& readerFormat) {
+FileFormat formatCodeOf(const QByteArray& readerFormat) {
     const QByteArray name = readerFormat.toLower();
     const auto found = std::find_if(std::begin(kReaderFormats), std::end(kReaderFormats),
                                     [&](const ReaderFormat& row) { return name == row.name; });
@@ -193,7 +192,7 @@ void MySinglePic::refreshFileFormatTypeWithImageSource(QImageReader& source) {
     if (!source.canRead()) {
         return;
     }
-    int64_t code = formatCodeOf(source.format());
+    FileFormat code = formatCodeOf(source.format());
     if (code == FileFormat::kUnsupported) {
         return;
     }

@@ -52,7 +52,6 @@ const std::array<QString, 3> kMovieLocationKeys = {QStringLiteral("locationISO67
                                                    QStringLiteral("locationISO6709Data_3")};
 
 // The PNG chunk the GPS fields lie in.
-constexpr int kPngExifChunk = 1;
 
 bool zeroesAccuracyOnChange() { return SaveContext::current().userDefaults().boolForKey(kZeroAccuracySetting); }
 
@@ -106,7 +105,7 @@ public:
     // After a write into a PNG's eXIf chunk (also one that stopped short: the chunk holds what the file holds), its
     // checksum is renewed through the same handle; when that fails, the item has its error and the writes end.
     void renewPngChecksum() {
-        if (m_wrote && m_file && !m_pic.fixPngOfType(kPngExifChunk, *m_file, m_writer)) {
+        if (m_wrote && m_file && !m_pic.fixPngOfType(PngChunk::Exif, *m_file, m_writer)) {
             fail();
         }
     }
@@ -161,12 +160,11 @@ Outcome outcomeOf(const XtController& xt) {
 // --- Movie text forms -------------------------------------------------------------------------------------
 
 platform::Bytes MySinglePic::locationDataISO6709WIth(const QTMovLocDataMeasure2& measure) const {
-    const std::optional<double> latitude = gpsLat();
-    const std::optional<double> longitude = gpsLong();
-    if (!latitude || !longitude) {
+    const std::optional<Coordinate> own = position();
+    if (!own) {
         return {};
     }
-    return LocationCodecs::iso6709DataFrom(*latitude, *longitude,
+    return LocationCodecs::iso6709DataFrom(own->latitude, own->longitude,
                                            {measure.int1, measure.int2, measure.frac1, measure.frac2});
 }
 
@@ -182,11 +180,12 @@ void MySinglePic::cleanupAfterSavingLocationWithDataSource(const MySinglePic& so
         setLastSave_locAddedByTrackKey(trackKey);
         setLastSave_trackTimeCorrection(SaveContext::current().timeCorrectionForTrackKey(trackKey));
         QVariantMap saved;
-        if (const std::optional<double> latitude = gpsLat()) {
-            saved.insert(kLat, *latitude);
+        const LocationParts own = locationParts();
+        if (own.latitude) {
+            saved.insert(kLat, *own.latitude);
         }
-        if (const std::optional<double> longitude = gpsLong()) {
-            saved.insert(kLon, *longitude);
+        if (own.longitude) {
+            saved.insert(kLon, *own.longitude);
         }
         setPicAttribute(saved, Key::kGPSTrackLocation);
         removePicAttributeForKey(Key::kGPSTrackLocationOLD);
@@ -196,11 +195,9 @@ void MySinglePic::cleanupAfterSavingLocationWithDataSource(const MySinglePic& so
         setLastSave_trackTimeCorrection(0.0);
     }
     if (&source == this) {
-        setGpsLatOld(std::nullopt);
-        setGpsLongOld(std::nullopt);
+        setLocationBeforeChange({});
     } else {
-        setGpsLat(source.gpsLat());
-        setGpsLong(source.gpsLong());
+        setLocationParts(source.locationParts());
     }
 }
 
@@ -211,8 +208,7 @@ void MySinglePic::cleanupSpecialCasedMaster() {
         const QString trackKey = locAddedByTrackKey();
         setLastSave_locAddedByTrackKey(trackKey);
         setLastSave_trackTimeCorrection(SaveContext::current().timeCorrectionForTrackKey(trackKey));
-        setGpsLatOld(std::nullopt);
-        setGpsLongOld(std::nullopt);
+        setLocationBeforeChange({});
         clearLocationError();
     } else if (!hasLocation()) {
         clearLocationError();
@@ -243,8 +239,9 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
 
     FieldWrites writes(*this, file, isWithoutError, writer);
     const bool hasSidecar = !spXMPPath().isEmpty();
-    const std::optional<double> sourceLatitude = source->gpsLat();
-    const std::optional<double> sourceLongitude = source->gpsLong();
+    const LocationParts sourceLocation = source->locationParts();
+    const std::optional<double> sourceLatitude = sourceLocation.latitude;
+    const std::optional<double> sourceLongitude = sourceLocation.longitude;
     bool altitudeToAdd = false;
 
     // 2. A movie's ISO 6709 texts and accuracy text.

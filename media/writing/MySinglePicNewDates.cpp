@@ -31,8 +31,6 @@ using ErrorKey = MySinglePic::PreSaveErrorKey;
 // A movie's header date this close after the 1904 epoch may fall before it once converted to local time.
 constexpr double kPre1904Window = 3624.0;
 
-bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
-
 OptionalDate shifted(OptionalDate date, double seconds) {
     return date ? OptionalDate(date->addingTimeInterval(seconds)) : date;
 }
@@ -366,7 +364,7 @@ bool haveSameLivePhotoIdentifier(const MySinglePic& still, const MySinglePic& mo
 // times of the zone (the still's local stamp has no zone, the movie's mdta stamp is read without its offset).
 bool isDriftingApartFromLivePhotoMovie(const MySinglePic& still, const TimeZone& zone) {
     const MySinglePic* movie = still.bundleDependentImage();
-    if (!movie || movie->spType() != 21 || !typeIn(still.spType(), 1, 10) || still.isGroupHarmonized() ||
+    if (!movie || movie->spType() != DateSource::MovieMetadata || !dateSource::hasStillDateTags(still.spType()) || still.isGroupHarmonized() ||
         still.isLivePhotoUUIDValidated() || !still.sourceOffsetExifData().isEmpty()) {
         return false;
     }
@@ -490,7 +488,7 @@ uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attrib
 }
 
 uint64_t unwritableMovieFields(const MySinglePic& pic, const QVariantMap& attributes, const TimeZone& zone) {
-    const int32_t type = pic.spType();
+    const DateSource type = pic.spType();
     uint64_t unwritable = 0;
     const auto mark = [&](uint64_t field, bool writable) {
         if (!writable) {
@@ -504,29 +502,29 @@ uint64_t unwritableMovieFields(const MySinglePic& pic, const QVariantMap& attrib
     const MediaFolder* folder = pic.spSingleRealFolder();
     const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
     const auto mvhdData = [&](OptionalDate date) {
-        return type == 21 ? TimestampCodecs::mvhdDataFromDate(date)
+        return dateSource::hasMdtaDate(type) ? TimestampCodecs::mvhdDataFromDate(date)
                           : TimestampCodecs::mvhdDataFromDate(date, correction, zone);
     };
 
     if (pic.exifDateTimeOriginalOLD()) {
         const OptionalDate original = pic.exifDateTimeOriginalNEW();
-        if (type == 15 && offsetOf(attributes.value(Key::kRiffCreaDateOffset)) != 0) {
+        if (type == DateSource::AviDate && offsetOf(attributes.value(Key::kRiffCreaDateOffset)) != 0) {
             mark(Field::kRiffCreaDate,
                  canHold(TimestampCodecs::riffTimeStampFromDate(original, zone), [](const QString& stamp) {
                      return TimestampCodecs::riffDataFromTimeStamp(stamp).size() == RecordedFields::kRiffDateLength;
                  }));
         }
-        if (typeIn(type, 16, 21) && offsetOf(attributes.value(Key::kQTMetaDateOffset)) != 0) {
+        if (dateSource::isQtMovie(type) && offsetOf(attributes.value(Key::kQTMetaDateOffset)) != 0) {
             const qsizetype read = attributes.value(Key::kQTMetaDateData).toByteArray().size();
             const int length = read == 20 || read == 25 ? static_cast<int>(read) : 24;
             mark(Field::kQtMetaDate,
                  canHold(TimestampCodecs::mdtaDataOfLength(length, original, zone), hasLength(length)));
         }
-        if (typeIn(type, 16, 21) && offsetOf(attributes.value(Key::kQTMvhdCreaDateOffset)) != 0) {
+        if (dateSource::isQtMovie(type) && offsetOf(attributes.value(Key::kQTMvhdCreaDateOffset)) != 0) {
             mark(Field::kMvhdCreaDate, canHold(mvhdData(original), hasLength(RecordedFields::kMvhdTimeLength)));
         }
     }
-    if (pic.tiffDateTimeOLD() && typeIn(type, 16, 21) && offsetOf(attributes.value(Key::kQTMvhdModDateOffset)) != 0) {
+    if (pic.tiffDateTimeOLD() && dateSource::isQtMovie(type) && offsetOf(attributes.value(Key::kQTMvhdModDateOffset)) != 0) {
         mark(Field::kMvhdModDate, canHold(mvhdData(pic.tiffDateTimeNEW()), hasLength(RecordedFields::kMvhdTimeLength)));
     }
     return unwritable;
@@ -542,12 +540,12 @@ void MySinglePic::calculateNewDatesWithCachedPrefSettings(const SaveOptions* opt
         return;   // a save works on the values its frozen options gave
     }
     bool forced = !options && hub.isAltSaveButtonEnabled() && (hub.selectedFolder() && hub.selectedFolder()->holdsPic(this));
-    int32_t type = spType();
+    DateSource type = spType();
     if (shouldAddExifDateTimeTags()) {
         forced = true;
         if (prepareExifDateTimeAddition()) {
             setSpDateTimeOriginal(exifDateTimeOriginalOLD());
-            type = 1;
+            type = DateSource::ExifOriginal;
         }
     }
     setSpDateTimeModified_tempFIX(spDateTimeModified());
@@ -573,10 +571,10 @@ void MySinglePic::calculateNewDatesWithCachedPrefSettings(const SaveOptions* opt
     }
 
     const Calculation calculation = calculationFor(*this, options);
-    if (type == 4 || type == 18) {
+    if (dateSource::isPreferringFileDate(type)) {
         calculateTiffOnlyRoad(*this, calculation);
-    } else if (type == 11 || type == 12 || type == 14) {
-        if (options && dependent && type != 14) {
+    } else if (dateSource::isDatedWithoutMetadata(type)) {
+        if (options && dependent && type != DateSource::MovieFileDate) {
             dependent->calculateNewDatesWithCachedPrefSettings(options);
         }
         calculateNoExifRoad(*this, calculation);
@@ -628,16 +626,16 @@ bool MySinglePic::prepareExifDateTimeAddition() {
     const bool digitizedMissing = isMissing(digitized);
     const bool tiffMissing = isMissing(tiff);
     switch (spType()) {
-    case 11:
+    case DateSource::StillFileDate:
         original = originalMissing ? cleanDate(fileCreationDateOLD()) : original;
         digitized = digitizedMissing ? cleanDate(fileCreationDateOLD()) : digitized;
         tiff = tiffMissing ? cleanDate(fileModificationDateOLD()) : tiff;
         break;
-    case 4:
+    case DateSource::TiffPreferringFileDate:
         original = originalMissing ? cleanDate(fileCreationDateOLD()) : original;
         digitized = digitizedMissing ? cleanDate(fileCreationDateOLD()) : digitized;
         break;
-    case 3:
+    case DateSource::TiffModify:
         original = originalMissing ? tiff : original;
         digitized = digitizedMissing ? tiff : digitized;
         break;
@@ -695,14 +693,14 @@ void MySinglePic::removeExifDateTimeAddition() {
 QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
     QSet<QString> errors;
     const TimeZone zone = targetTimeZone();
-    const int32_t type = spType();
+    const DateSource type = spType();
 
     // The mvhd field cannot hold a time before its 1904 epoch; the save would write its first second instead.
     bool originalPre1904 = false;
     bool tiffPre1904 = false;
-    if (typeIn(type, 16, 21)) {
+    if (dateSource::isQtMovie(type)) {
         const MediaFolder* folder = spSingleRealFolder();
-        const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled() && type != 21;
+        const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled() && !dateSource::hasMdtaDate(type);
         const Date epoch = TimestampCodecs::mvhdEpoch();
         const auto candidate = [&](OptionalDate date) -> OptionalDate {
             if (!date || !(*date < epoch.addingTimeInterval(kPre1904Window))) {
@@ -743,11 +741,11 @@ QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
 uint64_t MySinglePic::unwritableNewDateFields() const {
     const TimeZone zone = targetTimeZone();
     const QVariantMap attributes = singlePicAttributes();
-    const int32_t type = spType();
+    const DateSource type = spType();
     uint64_t unwritable = 0;
-    if (typeIn(type, 1, 10)) {
+    if (dateSource::hasStillDateTags(type)) {
         unwritable |= unwritableStillFields(*this, attributes, zone);
-    } else if (typeIn(type, 15, 21)) {
+    } else if (dateSource::isMovieWithDateFields(type)) {
         unwritable |= unwritableMovieFields(*this, attributes, zone);
     }
 

@@ -57,41 +57,8 @@ const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChang
 const QString kChangeType = QStringLiteral("changeType");
 const QString& kAmbiguousStamp = MySinglePic::PreSaveErrorKey::kAmbiguousStamp;
 const QString& kPre1904 = MySinglePic::PreSaveErrorKey::kPre1904;
-// The PNG chunks a save writes into: the EXIF and GPS fields, the XMP packet.
-constexpr int kPngExifChunk = 1;
-constexpr int kPngXmpChunk = 2;
 // ExpertChangeType of a requested or withdrawn EXIF date-tag addition.
 constexpr int64_t kChangeExifDateTimeTags = 1;
-
-bool typeIn(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
-
-// The date sources (spType) the save tells apart.
-struct DateSource {
-    static constexpr int32_t kTiffModifyDate = 3;
-    static constexpr int32_t kTiffLaterThanFileDate = 4;     // as 3; the file's creation date was taken instead
-    static constexpr int32_t kStillFileDate = 11;            // no date tags: the file's dates
-    static constexpr int32_t kStillImportOption = 12;        // no date tags: an import option
-    static constexpr int32_t kMovieFileDate = 14;            // no usable movie dates: the file's dates
-    static constexpr int32_t kAviDate = 15;                  // the RIFF date
-    static constexpr int32_t kMovieHeaderCreation = 16;
-    static constexpr int32_t kMovieHeaderModification = 17;
-    static constexpr int32_t kMovieLaterThanFileDate = 18;   // as 17; the file's creation date was taken instead
-    static constexpr int32_t kMovieMetadata = 21;            // the QuickTime metadata creation date
-};
-
-// A still dated by an EXIF or TIFF field of its own (1 to 3, 4), or by an import option over such a field left empty
-// (5 to 10, which become 1, 2 or 3 once the field holds the date).
-bool isStillDatedByItsFields(int32_t type) { return typeIn(type, 1, 10); }
-bool isEmptyStillFieldDatedByOption(int32_t type) { return typeIn(type, 5, 10); }
-// A movie dated by a field of its own: the AVI's RIFF date, a QuickTime header or metadata date (15 to 21).
-bool isMovieDatedByItsFields(int32_t type) { return typeIn(type, DateSource::kAviDate, DateSource::kMovieMetadata); }
-// A still that can take EXIF date tags: dated by its fields, its file or an import option (1 to 12).
-bool isStillWithTagsToAdd(int32_t type) { return typeIn(type, 1, DateSource::kStillImportOption); }
-// Dated by a modify date, or by the file's creation date in its place: the refresh after the save starts afresh.
-bool isDatedByModifyDate(int32_t type) {
-    return type == DateSource::kTiffModifyDate || type == DateSource::kTiffLaterThanFileDate ||
-           type == DateSource::kMovieHeaderModification || type == DateSource::kMovieLaterThanFileDate;
-}
 
 uint64_t offsetOf(const QVariant& value) { return value.toULongLong(); }
 
@@ -219,7 +186,7 @@ private:
     bool writeStillDates();
     bool writeMovieDates();
     bool applyChanges(const std::vector<DateChange>& changes, const RecordsBefore& before);
-    bool renewPngChecksum(int chunk);
+    bool renewPngChecksum(PngChunk chunk);
     void writeBack(const std::vector<DateChange>& changes, const RecordsBefore& before);
     [[nodiscard]] RecordsBefore recordsBefore() const;
 
@@ -269,7 +236,7 @@ bool SaveRoad::finish() {
 bool SaveRoad::fail() {
     m_ok = false;
     // The chunk written into gets the checksum of what it holds now, through the handle the writes went through.
-    if (m_wroteExif && !renewPngChecksum(kPngExifChunk) && !m_reported) {
+    if (m_wroteExif && !renewPngChecksum(PngChunk::Exif) && !m_reported) {
         report(SaveErrorId::CannotWrite);
     }
     m_file.close();
@@ -324,19 +291,19 @@ bool SaveRoad::run() {
         }
     }
 
-    const int32_t type = m_pic.spType();
+    const DateSource type = m_pic.spType();
     if (m_pic.isMetadataIgnored()) {
         return finish();
     }
-    if (isStillDatedByItsFields(type)) {
+    if (dateSource::hasStillDateTags(type)) {
         return stillRoad();
     }
-    if (isMovieDatedByItsFields(type)) {
+    if (dateSource::isMovieWithDateFields(type)) {
         return movieRoad();
     }
-    if (type == DateSource::kStillImportOption && m_saving && m_ok) {
+    if (type == DateSource::StillImportOption && m_saving && m_ok) {
         // An import option dated it by the file: the file's dates now hold the date.
-        m_pic.setSpType(DateSource::kStillFileDate);
+        m_pic.setSpType(DateSource::StillFileDate);
         return dispatch();
     }
     if (m_pic.fileUnchangedState() == FileState::kOutdated) {
@@ -412,8 +379,8 @@ bool SaveRoad::dispatch() {
         return finish();
     }
     switch (m_pic.spType()) {
-    case DateSource::kStillFileDate:
-    case DateSource::kMovieFileDate:
+    case DateSource::StillFileDate:
+    case DateSource::MovieFileDate:
         return fileDateRoad();
     default:
         // An AVI (15) has had its location step and its RIFF date on the movie road; a second location step would
@@ -464,8 +431,8 @@ bool SaveRoad::tail() {
         needsFullUpdate = true;
         m_pic.setUsesAltTimeAtAmbiguityReason(1);
     }
-    const int32_t type = m_pic.spType();
-    if (isDatedByModifyDate(type)) {
+    const DateSource type = m_pic.spType();
+    if (dateSource::isModifyDated(type)) {
         needsFullUpdate = true;
     }
     m_file.close();
@@ -637,7 +604,7 @@ bool SaveRoad::applyChanges(const std::vector<DateChange>& changes, const Record
             }
         }
     }
-    if (m_wroteExif && !renewPngChecksum(kPngExifChunk)) {
+    if (m_wroteExif && !renewPngChecksum(PngChunk::Exif)) {
         report(SaveErrorId::CannotWrite);
         writeBack(changes, before);
         return false;
@@ -652,10 +619,10 @@ bool SaveRoad::applyChanges(const std::vector<DateChange>& changes, const Record
 }
 
 // A PNG chunk's checksum after writes into the chunk, through the verified handle (and the test's writer).
-bool SaveRoad::renewPngChecksum(int chunk) {
+bool SaveRoad::renewPngChecksum(PngChunk chunk) {
     const bool renewed = m_file.writer() ? m_pic.fixPngOfType(chunk, *m_file.writer(), m_writer)
-                                         : m_pic.fileFormatType() != MySinglePic::FileFormat::kPng;
-    if (renewed && chunk == kPngExifChunk) {
+                                         : m_pic.fileFormatType() != FileFormat::kPng;
+    if (renewed && chunk == PngChunk::Exif) {
         m_wroteExif = false;
     }
     return renewed;
@@ -689,7 +656,7 @@ void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBe
         }
         m_pic.setPicAttribute(before.xmpDateInfos, Key::kXmpDateInfos);
         m_pic.refreshXmpDateInfosDataAtHandle(file);
-        if (wroteBack && !renewPngChecksum(kPngXmpChunk) && !m_reported) {
+        if (wroteBack && !renewPngChecksum(PngChunk::Xmp) && !m_reported) {
             report(SaveErrorId::CannotWrite);
         }
     }
@@ -828,16 +795,17 @@ bool SaveRoad::writeStillDates() {
         return false;
     }
     // Empty tags dated by an import option hold real dates now.
-    static constexpr int32_t kPlainTypes[] = {1, 2, 3, 1, 2, 3};
-    if (const int32_t type = m_pic.spType(); isEmptyStillFieldDatedByOption(type)) {
-        m_pic.setSpType(kPlainTypes[type - 5]);
+    if (const DateSource type = m_pic.spType(); dateSource::isEmptyStillTag(type)) {
+        m_pic.setSpType(dateSource::namesOriginalTag(type)    ? DateSource::ExifOriginal
+                        : dateSource::namesDigitizedTag(type) ? DateSource::ExifDigitized
+                                                              : DateSource::TiffModify);
     }
     return true;
 }
 
 bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
     const QVariantMap attributes = m_pic.singlePicAttributes();
-    const int32_t type = m_pic.spType();
+    const DateSource type = m_pic.spType();
     bool writable = true;
     // One field written whole; false (and nothing planned) when the bytes do not have the field's recorded length.
     const auto plan = [&](const QString& offsetKey, const QString& dataKey, const Bytes& bytes, qsizetype length,
@@ -861,13 +829,13 @@ bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
     const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
     // Header times of types 16 to 20 follow the folder's correction; type 21 took its date from the metadata stamp.
     const auto mvhdData = [&](OptionalDate date) -> Bytes {
-        const auto data = type == DateSource::kMovieMetadata ? TimestampCodecs::mvhdDataFromDate(date)
+        const auto data = type == DateSource::MovieMetadata ? TimestampCodecs::mvhdDataFromDate(date)
                                      : TimestampCodecs::mvhdDataFromDate(date, correction, m_targetZone);
         return data ? *data : Bytes();
     };
 
     if (const OptionalDate original = m_pic.exifDateTimeOriginalNEW(); m_pic.exifDateTimeOriginalOLD() && original) {
-        if (type == DateSource::kAviDate && offsetOf(attributes.value(Key::kRiffCreaDateOffset)) != 0) {
+        if (type == DateSource::AviDate && offsetOf(attributes.value(Key::kRiffCreaDateOffset)) != 0) {
             const auto stamp = TimestampCodecs::riffTimeStampFromDate(original, m_targetZone);
             const Bytes data = stamp ? TimestampCodecs::riffDataFromTimeStamp(*stamp) : Bytes();
             plan(Key::kRiffCreaDateOffset, Key::kRiffCreaDateData, data, RecordedFields::kRiffDateLength, [this, setsOriginal, stamp] {
@@ -880,11 +848,11 @@ bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
             const qsizetype length = RecordedFields::mdtaLength(read);
             const auto data = TimestampCodecs::mdtaDataOfLength(static_cast<int>(length), original, m_targetZone);
             plan(Key::kQTMetaDateOffset, Key::kQTMetaDateData, data ? *data : Bytes(), length,
-                 type == DateSource::kMovieMetadata ? std::function<void()>(setsOriginal) : setsNothing);
+                 type == DateSource::MovieMetadata ? std::function<void()>(setsOriginal) : setsNothing);
         }
         if (m_pic.isQtMovie() && offsetOf(attributes.value(Key::kQTMvhdCreaDateOffset)) != 0) {
             plan(Key::kQTMvhdCreaDateOffset, Key::kQTMvhdCreaDateData, mvhdData(original), RecordedFields::kMvhdTimeLength,
-                 type != DateSource::kMovieMetadata ? std::function<void()>(setsOriginal) : setsNothing);
+                 type != DateSource::MovieMetadata ? std::function<void()>(setsOriginal) : setsNothing);
         }
     }
     if (const OptionalDate modification = m_pic.tiffDateTimeNEW();
@@ -907,7 +875,7 @@ bool SaveRoad::writeMovieDates() {
     }
     // Zero header times hold real times now.
     if (m_pic.isNullerFile()) {
-        m_pic.setSpType(DateSource::kMovieHeaderCreation);
+        m_pic.setSpType(DateSource::MovieHeaderCreation);
     }
     return true;
 }
@@ -989,11 +957,12 @@ QString MySinglePic::riffDateString() const { return picAttributeForKey(Attribut
 // --- EXIF date-time tags through ExifTool -------------------------------------------------------------------------
 
 bool MySinglePic::areExifDateTimeTagsAddable() const {
-    const int32_t type = spType();
+    const DateSource type = spType();
     const bool anyMissing =
         isMissing(exifDateTimeOriginalOLD()) || isMissing(exifDateTimeDigitizedOLD()) || isMissing(tiffDateTimeOLD());
-    return !shouldAddExifDateTimeTags() && isStillWithTagsToAdd(type) && anyMissing && !isCreaXmp() && !isDigiXmp() &&
-           (!isModiXmp() || type >= DateSource::kTiffModifyDate) && isBundleLocationAddable() && fileFormatType() != FileFormat::kRaw;
+    return !shouldAddExifDateTimeTags() && dateSource::isStillReadingMetadata(type) && anyMissing && !isCreaXmp() &&
+           !isDigiXmp() && (!isModiXmp() || !(type == DateSource::ExifOriginal || type == DateSource::ExifDigitized)) &&
+           isBundleLocationAddable() && fileFormatType() != FileFormat::kRaw;
 }
 
 bool MySinglePic::areBundleExifDateTimeTagsAddable() const {

@@ -44,13 +44,6 @@ constexpr qsizetype kShortDatePartLength = 16;
 constexpr qsizetype kOffsetLength = 6;
 constexpr qsizetype kCompactOffsetLength = 5;
 
-// The reader's format code for "the packet starts at the given offset" (a CR3 packet found through its box).
-constexpr int64_t kXmpKnownStart = 10;
-// The reader's format code of a sidecar, read from its start.
-constexpr int64_t kXmpSidecar = 0;
-
-// PNG chunks whose checksum fixPngOfType() renews.
-constexpr int kPngXmpChunk = 2;
 
 bool hasFlag(int64_t subtype, int flag) { return (subtype & flag) != 0; }
 
@@ -176,7 +169,7 @@ bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const T
     }
     if (writes.touched) {
         refreshXmpDateInfosDataAtHandle(file.reader());
-        if (!fixPngOfType(kPngXmpChunk, file)) {
+        if (!fixPngOfType(PngChunk::Xmp, file)) {
             return false;
         }
     }
@@ -285,16 +278,17 @@ std::optional<QVariantMap> MySinglePic::xmpDataDictForSync() {
             return std::nullopt;
         }
         bool cannotOpen = false;
-        auto records = Reader::savereadXMPDatesAtPath(sidecar, kXmpSidecar, 0, &cannotOpen);
+        auto records = Reader::savereadXMPDatesAtPath(sidecar, FileFormat::kUnsupported, 0, &cannotOpen);
         if (cannotOpen) {
             context.addErrorID(errorListId(SaveErrorId::Sidecar), *this);
         }
         return records;
     }
-    int64_t format = fileFormatType();
+    const FileFormat format = fileFormatType();
     uint32_t start = tiffHeaderStartOffset();
+    Reader::XmpStart how = Reader::XmpStart::FromContainer;
     if (const QVariant cr3 = picAttributeForKey(Key::kCr3XmpOffset); cr3.isValid()) {
-        format = kXmpKnownStart;
+        how = Reader::XmpStart::KnownPacket;
         start = static_cast<uint32_t>(std::min<quint64>(cr3.toULongLong(), Reader::kNotFound));
     } else if (format == FileFormat::kWebP) {
         const QVariant chunk = picAttributeForKey(Key::kXmpHeaderStartOffset);
@@ -307,7 +301,7 @@ std::optional<QVariantMap> MySinglePic::xmpDataDictForSync() {
         return std::nullopt;
     }
     bool cannotOpen = false;
-    auto records = Reader::savereadXMPDatesAtPath(spPath(), format, start, &cannotOpen);
+    auto records = Reader::savereadXMPDatesAtPath(spPath(), format, start, &cannotOpen, how);
     if (cannotOpen) {
         context.addErrorID(errorListId(SaveErrorId::EmbeddedXmp), *this);
     }
@@ -366,7 +360,7 @@ void MySinglePic::syncXMPDates() {
         }
         // Only a chunk that was written into gets its checksum renewed: renewing one that did not change would still
         // give the file a new modification date, which the verification takes for an outside change.
-        if (!intoSidecar && writes.touched && !fixPngOfType(kPngXmpChunk, *file)) {
+        if (!intoSidecar && writes.touched && !fixPngOfType(PngChunk::Xmp, *file)) {
             SaveContext::current().addErrorID(errorListId(SaveErrorId::EmbeddedXmp), *this);
         }
     }   // the file is closed here, before its dates are put right
@@ -388,7 +382,7 @@ void MySinglePic::syncXMPDates() {
 
 // --- PNG checksum ----------------------------------------------------------------------------------------------
 
-bool MySinglePic::fixPngOfType(int type, const PositionedWriter& file, const LocationFieldWriter& writer) {
+bool MySinglePic::fixPngOfType(PngChunk type, const PositionedWriter& file, const LocationFieldWriter& writer) {
     if (fileFormatType() != FileFormat::kPng) {
         return true;
     }
@@ -396,10 +390,10 @@ bool MySinglePic::fixPngOfType(int type, const PositionedWriter& file, const Loc
     const bool renewed = checksum && (writer ? writer(file, checksum->offset, checksum->bytes)
                                              : file.writeAt(checksum->offset, checksum->bytes));
     if (!renewed) {
-        qCWarning(lcXmpWrite) << "PNG chunk checksum of type" << type << "not renewed in" << spPath();
+        qCWarning(lcXmpWrite) << "PNG chunk checksum of type" << static_cast<int>(type) << "not renewed in" << spPath();
     }
     // Values that a tag addition created are read by the next completion of the image values.
-    if (spType() <= 10 && tiffDict().isEmpty() && exifDict().isEmpty()) {
+    if ((spType() == DateSource::None || dateSource::hasStillDateTags(spType())) && tiffDict().isEmpty() && exifDict().isEmpty()) {
         setWasLocationDataSearched(false);
         setInfoString2Cache({});
     }

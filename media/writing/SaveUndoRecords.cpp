@@ -13,7 +13,7 @@ using Entry = platform::InPlaceUndoJournal::Entry;
 using FileRecord = platform::InPlaceUndoJournal::FileRecord;
 
 // The PNG chunks a save writes into (the EXIF and GPS fields, the XMP packet), whose checksums it renews.
-constexpr int kPngChunks[] = {1, 2};
+constexpr PngChunk kPngChunks[] = {PngChunk::Exif, PngChunk::Xmp};
 
 // The data key beside an offset key, as the records pair them: "…Offset"/"…Data", "…_Offset"/"…_Data",
 // "dateOffset"/"dateData", "offset"/"data".
@@ -67,9 +67,9 @@ std::optional<FileRecord> recordOf(const MySinglePic& pic) {
     if (record.entries.empty()) {
         return std::nullopt;
     }
-    if (pic.fileFormatType() == MySinglePic::FileFormat::kPng) {
+    if (pic.fileFormatType() == FileFormat::kPng) {
         if (const auto file = platform::PositionedReader::open(record.path)) {
-            for (const int chunk : kPngChunks) {
+            for (const PngChunk chunk : kPngChunks) {
                 const auto checksum = MySingleFolderDataReader::pngChunkChecksumOfType(chunk, *file);
                 if (const auto old = checksum ? file->bytesAt(checksum->offset, 4) : std::nullopt) {
                     record.entries.push_back({checksum->offset, *old});

@@ -331,7 +331,7 @@ bool PrefController::isSelectionSpeccableImage() const {
         return false;
     }
     if (m_defaults.integerForKey(key("camSpecificMode")) == 0) {
-        return pic->dateSourceType < 14 && pic->makeModel != QLatin1String("-");
+        return !dateSource::isMovie(pic->dateSourceType) && pic->makeModel != QLatin1String("-");
     }
     return pic->isRaw;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/item/DateSource.h"
+
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -14,7 +16,7 @@ public:
     struct CurrentPic {
         QString makeModel;       // as the item reports it; "-" when unknown
         QString fileName;
-        int64_t dateSourceType = 0;
+        DateSource dateSourceType = DateSource::None;
         bool isRaw = false;
     };
     // A granted folder as the list shows it: its stored reference record, its display path, whether it resolves.

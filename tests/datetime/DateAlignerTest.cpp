@@ -137,7 +137,7 @@ TEST(DateAligner, TagCompletionIsOneStepUndoneAndRedone) {
     AlignerFixture f;
     f.select({at(0, 0), at(5, 0)});
     for (MySinglePic* pic : f.pics) {
-        pic->setFileFormatType(MySinglePic::FileFormat::kJpeg);   // JPEG files without any EXIF date
+        pic->setFileFormatType(FileFormat::kJpeg);   // JPEG files without any EXIF date
     }
     f.aligner.changeExifDateTimeTags(DateAligner::TagChange::Complete, QStringLiteral("Complete tags"));
     f.engines.endPass();

@@ -35,7 +35,7 @@ std::vector<MySinglePic*> importCopies(MySingleFolder& folder, int count) {
         }
         const QString copy = testing_support::copyRealFixture(fixture, folder.sfFolderPath());
         MySinglePic* pic = copy.isEmpty() ? nullptr : MediaFileImport::importFile(folder, QFileInfo(copy).fileName());
-        if (!pic || pic->spType() != 1 || !pic->spDateTimeOriginal() || pic->spDateTimeOriginal()->isDistantPast()) {
+        if (!pic || pic->spType() != DateSource::ExifOriginal || !pic->spDateTimeOriginal() || pic->spDateTimeOriginal()->isDistantPast()) {
             continue;
         }
         pic->setIndexInFolder_full(static_cast<int64_t>(pics.size()) + 1);

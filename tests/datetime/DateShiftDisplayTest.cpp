@@ -309,10 +309,10 @@ TEST(ThumbDateViewRange, APickedDateOfALivePhotoSortedByItsMovieCountsAsTheMovie
     MySingleFolder folder(QStringLiteral("/tmp/lp"), false);
     const platform::Date taken = platform::Date::fromSecondsSince1970(1.7e9);
     MySinglePic* still = folder_testing::addItem(folder, QStringLiteral("IMG_1.HEIC"), taken);
-    MySinglePic* movie = folder_testing::addDependent(folder, *still, QStringLiteral("IMG_1.MOV"), 16);
+    MySinglePic* movie = folder_testing::addDependent(folder, *still, QStringLiteral("IMG_1.MOV"), DateSource::MovieHeaderCreation);
     movie->setSpDateTimeOriginal(taken.addingTimeInterval(-1.5));
     MySinglePic* raw = folder_testing::addItem(folder, QStringLiteral("IMG_2.CR2"), taken);
-    folder_testing::addDependent(folder, *raw, QStringLiteral("IMG_2.JPG"), 1);
+    folder_testing::addDependent(folder, *raw, QStringLiteral("IMG_2.JPG"), DateSource::ExifOriginal);
     const platform::Date picked = taken.addingTimeInterval(3600.0);
 
     folder.setSortLPsByMovModifier(2);

@@ -45,7 +45,7 @@ QStringList shape(const std::vector<Piece>& pieces) {
 
 ItemFacts exifStill(int64_t ambiguity, bool error) {
     ItemFacts item;
-    item.type = 1;
+    item.type = DateSource::ExifOriginal;
     item.date = at(0);
     item.hasExifOffset = true;
     item.local = {at(1), error, ambiguity};
@@ -87,7 +87,7 @@ TEST(TimeZoneDetails, LocalReadingOfAnExifDateWithOffset) {
 TEST(TimeZoneDetails, ModifyDatesAndMovieHeaders) {
     // A TIFF modify date younger than the file: the stamp, its local reading and the file's creation date.
     ItemFacts tiff;
-    tiff.type = 3;
+    tiff.type = DateSource::TiffModify;
     tiff.hasExifOffset = true;
     tiff.exifWithOffset = at(0);
     tiff.local = {at(1), false, 0};
@@ -106,7 +106,7 @@ TEST(TimeZoneDetails, ModifyDatesAndMovieHeaders) {
     // A movie header modify date without the zone correction, and a metadata date after it.
     ItemFacts movie;
     movie.isMovie = true;
-    movie.type = 17;
+    movie.type = DateSource::MovieHeaderModification;
     movie.mvhdFinal = at(0);
     movie.younger = true;
     movie.hasMdta = true;
@@ -123,7 +123,7 @@ TEST(TimeZoneDetails, PartnerLivePhotoMovieWithAUtcStamp) {
     ItemFacts still = exifStill(0, false);
     ItemFacts movie;
     movie.isMovie = true;
-    movie.type = 21;
+    movie.type = DateSource::MovieMetadata;
     movie.extension = QStringLiteral("MOV");
     movie.mdtaUtc = true;
     movie.mdta = at(0);

@@ -37,7 +37,7 @@ MySinglePic* stamped(MySinglePic* pic, const char* stamp, const TimeZone& zone, 
 
 MySinglePic* addStamped(MySingleFolder& folder, const QString& name, const char* stamp, const TimeZone& zone,
                         const char* offset = nullptr) {
-    MySinglePic* pic = stamped(folder_testing::addItem(folder, name, std::nullopt, 1), stamp, zone, offset);
+    MySinglePic* pic = stamped(folder_testing::addItem(folder, name, std::nullopt, DateSource::ExifOriginal), stamp, zone, offset);
     pic->setIndexInFolder_full(folder.count());
     return pic;
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-using FileFormat = MySinglePic::FileFormat;
 using import_testing::formatForFileType;
 using import_testing::loadFolder;
 
@@ -76,8 +75,9 @@ TEST_F(FolderImportRealFilesTest, EveryFileIsClassifiedAsExiftoolsFileTypeSays) 
             const QString name = QFileInfo(path).fileName();
             SCOPED_TRACE(name.toStdString());
             const QString fileType = oracle->at(path).value(QStringLiteral("File:FileType")).toString();
-            const int64_t expected = formatForFileType(fileType);
-            ASSERT_NE(expected, -1) << "no code for exiftool's " << fileType.toStdString();
+            const std::optional<FileFormat> known = formatForFileType(fileType);
+            ASSERT_TRUE(known) << "no code for exiftool's " << fileType.toStdString();
+            const FileFormat expected = *known;
             MySinglePic* pic = items.value(name);
             if (expected == FileFormat::kUnsupported) {
                 EXPECT_EQ(pic, nullptr);

@@ -139,7 +139,7 @@ TEST_F(FolderLoadTest, EmptyDateTagsAreDatedAsTheFirstDateSheetDecides) {
         const std::vector<MySinglePic*> pics = folder.sfPicDetails_fullArray();
         ASSERT_EQ(pics.size(), 3u);
         for (size_t i = 0; i < pics.size(); ++i) {
-            EXPECT_EQ(pics[i]->spType(), c.type);
+            EXPECT_EQ(pics[i]->spType(), dateSource::fromNumber(c.type));
             const OptionalDate expected = c.fixedDates ? OptionalDate(start.addingTimeInterval(600.0 * double(i)))
                                                        : creationOf(pics[i]->spPath());
             EXPECT_EQ(pics[i]->spDateTimeOriginal(), expected);
@@ -225,14 +225,14 @@ TEST_F(FolderLoadTest, MoviesWithoutAUsableHeaderDateTakeTheFileCreationDate) {
     const QString zero = put("ZERO.MOV", quickTimeMovie(0, 0));
     loadFolder(folder());
     ASSERT_NE(item("ZERO.MOV"), nullptr);
-    EXPECT_EQ(item("ZERO.MOV")->spType(), 19);
+    EXPECT_EQ(item("ZERO.MOV")->spType(), DateSource::EmptyMovieHeaderFileDate);
     EXPECT_EQ(item("ZERO.MOV")->spDateTimeOriginal(), creationOf(zero));
 
     // A QuickTime movie read quickly whose header is of no type a date is read from.
     MySinglePic* movie = item("ZERO.MOV");
     movie->setQTMovieLateReadingInfo(QVariantMap{{"movieType", 18}});
     folder().updateQTMovieImport(*movie);
-    EXPECT_EQ(movie->spType(), 14);
+    EXPECT_EQ(movie->spType(), DateSource::MovieFileDate);
     EXPECT_EQ(movie->spDateTimeOriginal(), creationOf(zero));
 }
 
@@ -271,7 +271,7 @@ TEST_F(FolderLoadTest, NamesThatAreNotUtf8AreImportedAndUnreadableFilesReported)
     ASSERT_NE(item("plain.jpg"), nullptr);
     EXPECT_EQ(platform::encodeFileName(cafe->spPath()), latin1);
     EXPECT_EQ(cafe->spDisplayName(), QStringLiteral("caf\uFFFD.jpg"));
-    EXPECT_EQ(cafe->spType(), 1);
+    EXPECT_EQ(cafe->spType(), DateSource::ExifOriginal);
     EXPECT_EQ(cafe->spDateTimeOriginal(), item("plain.jpg")->spDateTimeOriginal());
     EXPECT_TRUE(cafe->spDateTimeOriginal());
 

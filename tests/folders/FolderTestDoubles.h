@@ -162,13 +162,14 @@ using media_testing::ScopedSystemZone;
 
 // An item of the folder dated at the instant; the folder owns it.
 inline MySinglePic* addItem(MySingleFolder& folder, const QString& name, platform::OptionalDate date,
-                            int32_t type = 1) {
+                            DateSource type = DateSource::ExifOriginal) {
     return folder.addPic(std::make_unique<MySinglePic>(name, &folder, type, date));
 }
 
 // A dependent grouped with its master, as the import's grouping links them; the folder owns it.
-inline MySinglePic* addDependent(MySingleFolder& folder, MySinglePic& master, const QString& name, int32_t type = 1) {
-    const auto kind = type < 14 ? MySingleFolder::DependentKind::RawAndJpg : MySingleFolder::DependentKind::LivePhoto;
+inline MySinglePic* addDependent(MySingleFolder& folder, MySinglePic& master, const QString& name,
+                                 DateSource type = DateSource::ExifOriginal) {
+    const auto kind = !dateSource::isMovie(type) ? MySingleFolder::DependentKind::RawAndJpg : MySingleFolder::DependentKind::LivePhoto;
     MySinglePic* dependent =
         folder.addDependentPic(std::make_unique<MySinglePic>(name, &folder, type, master.spDateTimeOriginal()), kind);
     master.setBundleDependentImage(dependent);

@@ -347,7 +347,7 @@ TEST_F(FolderZoneMapTest, ChangeTestsAndDefaults) {
 
 TEST_F(FolderZoneMapTest, FolderUnsavedFlagFollowsItsItems) {
     MySinglePic* pic = addItem(m_folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
-    MySinglePic* fileDated = addItem(m_folder, QStringLiteral("b.jpg"), utcDate(2021, 7, 4), 11);
+    MySinglePic* fileDated = addItem(m_folder, QStringLiteral("b.jpg"), utcDate(2021, 7, 4), DateSource::StillFileDate);
     m_folder.setZoneMaps({FolderZoneMap(kBerlin), std::nullopt});
     m_folder.validateTZCUnsavedForPic(*pic);
     m_folder.validateTZCUnsavedForPic(*fileDated);

@@ -34,16 +34,18 @@ inline bool runUntil(const std::function<bool()>& condition, int timeoutMs = 200
     return true;
 }
 
-// exiftool's FileType and the format code the import gives such a file (0: no medium, a sidecar).
-inline int64_t formatForFileType(const QString& fileType) {
-    using F = MySinglePic::FileFormat;
-    static const QHash<QString, int64_t> table{
+// exiftool's FileType and the format the import gives such a file (unsupported: no medium, a sidecar); none for a
+// file type this table does not know.
+inline std::optional<FileFormat> formatForFileType(const QString& fileType) {
+    using F = FileFormat;
+    static const QHash<QString, FileFormat> table{
         {"JPEG", F::kJpeg}, {"HEIC", F::kHeif}, {"HEIF", F::kHeif}, {"TIFF", F::kTiff}, {"DNG", F::kRaw},
         {"CR2", F::kRaw}, {"CR3", F::kRaw}, {"NEF", F::kRaw}, {"ARW", F::kRaw}, {"PEF", F::kRaw}, {"RW2", F::kRaw},
         {"IIQ", F::kRaw}, {"PNG", F::kPng}, {"GIF", F::kGif}, {"PICT", F::kPict}, {"WEBP", F::kWebP},
         {"Extended WEBP", F::kWebP}, {"AVIF", F::kAvif}, {"MOV", F::kQuickTimeMovie}, {"MP4", F::kMpeg4Movie},
         {"AVI", F::kOtherMovie}, {"XMP", F::kUnsupported}};
-    return table.value(fileType, -1);
+    const auto found = table.constFind(fileType);
+    return found == table.cend() ? std::nullopt : std::optional<FileFormat>(*found);
 }
 
 // Loads the folder on a thread of its own, as the analysis thread does, while this (main) thread takes what the load

@@ -1,6 +1,6 @@
 // Late loading of missing values: a request with nothing to load or refused while a load runs leaves the imports
 // as they were and shows no sheet; the cancel button stops the worker after the item it is loading; a folder that
-// cannot be reached is skipped.
+// cannot be reached is skipped; ending the loading stops its worker without an event loop.
 
 #include "folders/import/LateLoading.h"
 #include "folders/MySingleFolder.h"
@@ -9,6 +9,7 @@
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 
@@ -137,6 +138,22 @@ TEST_F(LateLoadingTest, CancellingStopsAfterTheCurrentItemAndUnreachableFoldersA
     EXPECT_EQ(m_hub.endedSheets, 1);
     EXPECT_EQ(m_hub.silenced, 0);
     EXPECT_EQ(m_hub.secondary.back(), 3);   // several folders: the secondary bar counts them, up to "second"
+}
+
+// Ending the loading while its worker waits for the main thread neither hangs nor runs an event loop: the worker is
+// told to stop and joined, loads nothing more, and the progress it had queued does nothing once the loading is gone.
+TEST_F(LateLoadingTest, EndingWhileTheWorkerWaitsForTheMainThreadStopsItWithoutServingIt) {
+    MySingleFolder& a = folder(QStringLiteral("a"), 3);
+    RecordingHub hub;
+    int progressShown = 0;
+    hub.onProgress = [&progressShown](int64_t) { ++progressShown; };
+    auto loading = std::make_unique<LateLoading>(&hub);
+    ASSERT_TRUE(loading->loadMissingAllValues({&a}));
+    const int shownBeforeTheEnd = progressShown;   // the request's own progress, on this thread
+    loading.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(progressShown, shownBeforeTheEnd);
+    EXPECT_FALSE(anyLoaded(a));
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 
 namespace {
 
-using FileFormat = MySinglePic::FileFormat;
 using import_testing::formatForFileType;
 using platform::Bytes;
 using platform::ByteOrder;
@@ -24,7 +23,7 @@ using platform::PositionedReader;
 
 struct ExtensionCase {
     const char* name;
-    int64_t format;
+    FileFormat format;
 };
 
 TEST(MediaClassification, ExtensionsConformToTheirFamilies) {
@@ -57,7 +56,7 @@ struct ContentCase {
     const char* name;
     Bytes head;
     const char* extension;
-    std::optional<int64_t> format;   // none: not an image this knows
+    std::optional<FileFormat> format;   // none: not an image this knows
 };
 
 TEST(MediaClassification, ContentDecidesByMagicBytes) {
@@ -119,10 +118,11 @@ TEST(MediaClassificationRealFiles, EveryFileIsClassifiedAsExiftoolsFileTypeSays)
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
         const QString fileType = oracle->at(path).value(QStringLiteral("File:FileType")).toString();
-        const int64_t expected = formatForFileType(fileType);
-        ASSERT_NE(expected, -1) << "no code for exiftool's " << fileType.toStdString();
+        const std::optional<FileFormat> known = formatForFileType(fileType);
+        ASSERT_TRUE(known) << "no code for exiftool's " << fileType.toStdString();
+        const FileFormat expected = *known;
         // The extension's code, replaced by the content's for images, as the import decides.
-        int64_t format = MySingleFolder::fileFormatTypeForMediumAtPath(path);
+        FileFormat format = MySingleFolder::fileFormatTypeForMediumAtPath(path);
         const bool movie = format == FileFormat::kQuickTimeMovie || format == FileFormat::kMpeg4Movie ||
                            format == FileFormat::kOtherMovie;
         if (!movie) {

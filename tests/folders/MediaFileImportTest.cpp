@@ -120,7 +120,7 @@ TEST(MediaFileImportTest, DateSourceChosenAsTheImportChoosesIt) {
         if (!pic) {
             continue;
         }
-        EXPECT_EQ(pic->spType(), *c.type);
+        EXPECT_EQ(pic->spType(), dateSource::fromNumber(*c.type));
         EXPECT_EQ(pic->spDateTimeOriginal(), c.date ? *c.date : creationOf(path));
         EXPECT_EQ(pic->spSingleRealFolder(), &folder);
         EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::kUnchanged);
@@ -140,7 +140,7 @@ TEST(MediaFileImportTest, ModifyDateYoungerThanTheFileTakesTheCreationDate) {
     MySingleFolder folder(dir.path(), true);
     MySinglePic* pic = MediaFileImport::importFile(folder, QStringLiteral("late.jpg"));
     ASSERT_TRUE(pic);
-    EXPECT_EQ(pic->spType(), 4);
+    EXPECT_EQ(pic->spType(), DateSource::TiffPreferringFileDate);
     EXPECT_EQ(pic->spDateTimeOriginal(), times->creation);
     EXPECT_EQ(pic->tiffDateTimeOLD(), TimeZone::system().dateFromLocal({2090, 1, 1, 0, 0, 0}));
 }
@@ -297,16 +297,17 @@ TEST(MediaFileImportRealFiles, OldDatesAndLocationsAgreeWithExiftoolAndVerifyUnc
             MySinglePic* pic = MediaFileImport::importFile(folder, QFileInfo(file).fileName());
             ASSERT_TRUE(pic);
             ++imported;
-            const int32_t type = pic->spType();
-            const bool exifType = type >= 1 && type <= 3;
+            const DateSource type = pic->spType();
+            const bool exifType = dateSource::isStillFieldDated(type);
             if (pic->isMovie()) {
                 // Movie header times are UTC (the folder does not correct them by zone); the AVI date is local.
                 expectSameDate(file, "original", pic->exifDateTimeOriginalOLD(),
-                               type == 15 ? oracleDate(exif, {{"RIFF:DateTimeOriginal", nullptr}})
-                               : type == 16 || type == 19 ? oracleDate(exif, {{"QuickTime:CreateDate", nullptr}}, true)
-                                                          : std::nullopt,
+                               type == DateSource::AviDate ? oracleDate(exif, {{"RIFF:DateTimeOriginal", nullptr}})
+                               : type == DateSource::MovieHeaderCreation || type == DateSource::EmptyMovieHeaderFileDate
+                                   ? oracleDate(exif, {{"QuickTime:CreateDate", nullptr}}, true)
+                                   : std::nullopt,
                                false);
-                if (type >= 16 && type <= 18) {
+                if (dateSource::isMovieHeaderDated(type)) {
                     expectSameDate(file, "modify", pic->tiffDateTimeOLD(),
                                    oracleDate(exif, {{"QuickTime:ModifyDate", nullptr}}, true), false);
                 }

@@ -56,7 +56,7 @@ protected:
                 changes.push_back(n.userInfo.value(QStringLiteral("changeType")).toLongLong());
             });
     }
-    MySinglePic* add(MySingleFolder& folder, const QString& name, int32_t type = 1) {
+    MySinglePic* add(MySingleFolder& folder, const QString& name, DateSource type = DateSource::ExifOriginal) {
         return folder_testing::addItem(folder, name, utcDate(2021, 7, 4, 10, 0), type);
     }
 
@@ -73,7 +73,7 @@ protected:
 // A RAW+JPEG pair gives the dependent's entry first, then the master's with the pair flag, then its real sidecars;
 // the same folder carries the new date and the location, another folder only what belongs to the file.
 TEST_F(MediaReimportTest, APairsEntriesAndWhatTheirRecordsCarry) {
-    MySinglePic* raw = add(m_a, QStringLiteral("b.cr2"), 4);
+    MySinglePic* raw = add(m_a, QStringLiteral("b.cr2"), DateSource::TiffPreferringFileDate);
     MySinglePic* jpeg = folder_testing::addDependent(m_a, *raw, QStringLiteral("b.jpg"));
     raw->setSpSidecarExtensions({QStringLiteral("XMP"), QStringLiteral("aae"), QStringLiteral("jpg")});
     raw->setIsKeeper(true);
@@ -108,9 +108,9 @@ TEST_F(MediaReimportTest, APairsEntriesAndWhatTheirRecordsCarry) {
 // A Live Photo movie carries the pair flag itself; a movie's positions, current time and chapter position are kept,
 // so a moved chapter mark that was not saved survives the re-import.
 TEST_F(MediaReimportTest, MoviePositionsAndChapterKeysAreKept) {
-    MySinglePic* still = add(m_a, QStringLiteral("c.heic"), 1);
-    MySinglePic* movie = folder_testing::addDependent(m_a, *still, QStringLiteral("c.mov"), 16);
-    MySinglePic* clip = add(m_a, QStringLiteral("d.mov"), 16);
+    MySinglePic* still = add(m_a, QStringLiteral("c.heic"), DateSource::ExifOriginal);
+    MySinglePic* movie = folder_testing::addDependent(m_a, *still, QStringLiteral("c.mov"), DateSource::MovieHeaderCreation);
+    MySinglePic* clip = add(m_a, QStringLiteral("d.mov"), DateSource::MovieHeaderCreation);
     clip->setMovCurrentTime(MediaTime::fromSeconds(2.5));
     clip->setMovChapterTime(MediaTime::fromSeconds(7.0));
     clip->setMovPositions({{QStringLiteral("chapter-1"), 7.0}});
@@ -127,7 +127,7 @@ TEST_F(MediaReimportTest, MoviePositionsAndChapterKeysAreKept) {
     EXPECT_EQ(record.value(QStringLiteral("currentMovPosKey")).toString(), QStringLiteral("chapter-1"));
 
     // The new item takes them over.
-    MySinglePic fresh(QStringLiteral("d.mov"), &m_a, 16, utcDate(2021, 7, 4, 10, 0));
+    MySinglePic fresh(QStringLiteral("d.mov"), &m_a, DateSource::MovieHeaderCreation, utcDate(2021, 7, 4, 10, 0));
     fresh.processMoveOptions(record);
     EXPECT_EQ(fresh.movChapterTime(), MediaTime::fromSeconds(7.0));
     EXPECT_EQ(fresh.chapterMovPosKey(), QStringLiteral("chapter-1"));
@@ -201,7 +201,7 @@ TEST_F(MediaReimportTest, TheLastLateLoadSessionIsReimportedShelfFirst) {
 // Removal forgets only missing media, each from its own folder, parting pairs; the removal action posts its change
 // kind even when nothing was missing.
 TEST_F(MediaReimportTest, RemovalTakesMissingMediaOutOfTheirOwnFolders) {
-    MySinglePic* raw = add(m_a, QStringLiteral("r.cr2"), 4);
+    MySinglePic* raw = add(m_a, QStringLiteral("r.cr2"), DateSource::TiffPreferringFileDate);
     MySinglePic* jpeg = folder_testing::addDependent(m_a, *raw, QStringLiteral("r.jpg"));
     MySinglePic* keptA = add(m_a, QStringLiteral("k.jpg"));
     MySinglePic* goneB = add(m_b, QStringLiteral("g.jpg"));

@@ -18,9 +18,9 @@ TEST(MediaTypeTexts, ThePlaceholderTakesTheWordOfTheState) {
 }
 
 TEST(MediaTypeTexts, StateOfAnItemFollowsItsPartner) {
-    MySinglePic still("a.jpg", nullptr, 1, std::nullopt);
-    MySinglePic movie("a.mov", nullptr, 16, std::nullopt);
-    MySinglePic raw("a.cr3", nullptr, 1, std::nullopt);
+    MySinglePic still("a.jpg", nullptr, DateSource::ExifOriginal, std::nullopt);
+    MySinglePic movie("a.mov", nullptr, DateSource::MovieHeaderCreation, std::nullopt);
+    MySinglePic raw("a.cr3", nullptr, DateSource::ExifOriginal, std::nullopt);
     EXPECT_EQ(MediaTypeTexts::stateForPic(nullptr), -1);
     EXPECT_EQ(MediaTypeTexts::stateForPic(&still), 1);
     EXPECT_EQ(MediaTypeTexts::stateForPic(&movie), 2);

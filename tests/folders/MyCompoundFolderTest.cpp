@@ -197,7 +197,7 @@ TEST_F(MyCompoundFolderTest, MediaTypesAfterAMoveAreAnnouncedOncePerFolder) {
     MySingleFolder& stills = member(QStringLiteral("stills"));
     MySingleFolder& movies = member(QStringLiteral("movies"));
     addItem(stills, QStringLiteral("a.jpg"), utcDate(2021, 7, 1));
-    addItem(movies, QStringLiteral("b.mov"), utcDate(2021, 7, 2), 16);
+    addItem(movies, QStringLiteral("b.mov"), utcDate(2021, 7, 2), DateSource::MovieHeaderCreation);
     std::vector<const void*> announced;
     const auto token = platform::NotificationCenter::main().observe(
         QStringLiteral("folderMediaTypesStateChanged"),
@@ -211,7 +211,7 @@ TEST_F(MyCompoundFolderTest, MediaTypesAfterAMoveAreAnnouncedOncePerFolder) {
     compound.updateFolderValuesOnPicMove();
     EXPECT_EQ(announced.size(), 1u);
 
-    addItem(stills, QStringLiteral("c.mov"), utcDate(2021, 7, 3), 16);
+    addItem(stills, QStringLiteral("c.mov"), utcDate(2021, 7, 3), DateSource::MovieHeaderCreation);
     stills.updateFolderValuesOnPicMove();
     EXPECT_EQ(stills.mediaTypesState(), 3);
     EXPECT_EQ(announced.back(), static_cast<MediaFolder*>(&stills));

@@ -393,7 +393,7 @@ TEST_F(MyDroppedFoldersTest, RowTextsOfDatesAndPositions) {
     MySingleFolder& express = open(QStringLiteral("express"), 1, true);
     addItem(dated, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
     dated.sfUpdatePicsFromAndTillMain();
-    MySinglePic* expressPic = addItem(express, QStringLiteral("b.jpg"), Date::distantPast(), 13);
+    MySinglePic* expressPic = addItem(express, QStringLiteral("b.jpg"), Date::distantPast(), DateSource::StillMetadataIgnored);
     expressPic->setIndexInSource_full(6);
     express.sfUpdatePicsFromAndTillMain();
     m_timelines.fullCount = 1234;
@@ -516,7 +516,7 @@ TEST_F(MyDroppedFoldersTest, KindsOfMediaOpenAndTheirNames) {
     m_folders.updateFolderWidthUILimit();
     EXPECT_EQ(m_folders.globalMediaState(), 3);
 
-    addItem(movies, QStringLiteral("a.mov"), utcDate(2021, 7, 4), 16);
+    addItem(movies, QStringLiteral("a.mov"), utcDate(2021, 7, 4), DateSource::MovieHeaderCreation);
     movies.sfUpdatePicsFromAndTillMain();
     EXPECT_EQ(MyDroppedFolders::mediaStringForFolders({&movies}), QStringLiteral("Movie"));
     EXPECT_EQ(MyDroppedFolders::mediaStringForFolders({&photos, &movies}), QStringLiteral("Photo or Movie"));

@@ -51,7 +51,7 @@ struct Written : Archivable {
 };
 
 // An item of the given version, name and type, with further keys.
-std::shared_ptr<Written> writtenItem(const QString& name, int32_t type = 1,
+std::shared_ptr<Written> writtenItem(const QString& name, DateSource type = DateSource::ExifOriginal,
                                      std::function<void(KeyedArchiver&)> more = [](KeyedArchiver&) {}) {
     return std::make_shared<Written>(QStringLiteral("MySinglePic"), [=](KeyedArchiver& out) {
         out.encodeInt64(91, "stateVersion");
@@ -145,7 +145,7 @@ void fillWithPairs(MySingleFolder& folder) {
     MySinglePic* raw = addItem(folder, QStringLiteral("m.CR2"), utcDate(2021, 7, 4));
     addDependent(folder, *raw, QStringLiteral("m.JPG"));
     MySinglePic* still = addItem(folder, QStringLiteral("l.HEIC"), utcDate(2021, 7, 5));
-    addDependent(folder, *still, QStringLiteral("l.MOV"), 21);
+    addDependent(folder, *still, QStringLiteral("l.MOV"), DateSource::MovieMetadata);
     FolderZoneMap source(QStringLiteral("Europe/Berlin"));
     source.addPic(*raw, QStringLiteral("Asia/Tokyo"));
     source.addPic(*still, QStringLiteral("Asia/Tokyo"));
@@ -177,7 +177,7 @@ TEST_F(MySingleFolderArchiveTest, FolderSurvivesARoundTrip) {
     MySinglePic* raw = addItem(folder, QStringLiteral("m.CR2"), utcDate(2021, 7, 4));
     addDependent(folder, *raw, QStringLiteral("m.JPG"));
     MySinglePic* still = addItem(folder, QStringLiteral("l.HEIC"), utcDate(2021, 7, 5));
-    addDependent(folder, *still, QStringLiteral("l.MOV"), 21);
+    addDependent(folder, *still, QStringLiteral("l.MOV"), DateSource::MovieMetadata);
     a->setIndexInSource_full(0);
     trashed->setIndexInSource_full(1);
     raw->setIndexInSource_full(2);
@@ -270,20 +270,20 @@ TEST_F(MySingleFolderArchiveTest, FolderSurvivesARoundTrip) {
 // after it still name the right items; positions past the list, at a gap or at a repeated item are dropped, and
 // so are group positions that name no free dependent. What does not hold together is reported.
 TEST_F(MySingleFolderArchiveTest, StoredPositionsAreCheckedAndDropped) {
-    const auto p0 = writtenItem(QStringLiteral("p0.jpg"), 1, [](KeyedArchiver& out) {
+    const auto p0 = writtenItem(QStringLiteral("p0.jpg"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
         out.encodeInt64(-1, "bundleDependentsRawAndJPGIndex");
         out.encodeInt64(5, "bundleDependentsLivePhotosIndex");   // past the list
     });
-    const auto broken = writtenItem(QStringLiteral("broken.jpg"), 1, [](KeyedArchiver& out) {
+    const auto broken = writtenItem(QStringLiteral("broken.jpg"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
         out.encodeString(QStringLiteral("not a number"), "format");
     });
-    const auto p2 = writtenItem(QStringLiteral("p2.CR2"), 1, [](KeyedArchiver& out) {
+    const auto p2 = writtenItem(QStringLiteral("p2.CR2"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
         out.encodeInt64(0, "bundleDependentsRawAndJPGIndex");
     });
-    const auto p3 = writtenItem(QStringLiteral("p3.CR2"), 1, [](KeyedArchiver& out) {
+    const auto p3 = writtenItem(QStringLiteral("p3.CR2"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
         out.encodeInt64(0, "bundleDependentsRawAndJPGIndex");   // already taken by p2
     });
-    const auto dependent = writtenItem(QStringLiteral("p2.JPG"), 1, [](KeyedArchiver& out) {
+    const auto dependent = writtenItem(QStringLiteral("p2.JPG"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
         out.encodeBool(true, "isBundleDependentImage");
     });
     Written folder(QStringLiteral("MySingleFolder"), [&](KeyedArchiver& out) {
@@ -342,13 +342,13 @@ TEST_F(MySingleFolderArchiveTest, ClaimThatFailsItsCheckNeverPairs) {
     const auto claims = [](int64_t position) {
         return [position](KeyedArchiver& out) { out.encodeInt64(position, "bundleDependentsRawAndJPGIndex"); };
     };
-    const auto wrong = writtenItem(QStringLiteral("a.CR2"), 1, claims(0));   // read first, another shot's name
-    const auto right = writtenItem(QStringLiteral("m.CR2"), 1, claims(0));
-    const auto lone = writtenItem(QStringLiteral("x.CR2"), 1, claims(1));
-    const auto jpeg = writtenItem(QStringLiteral("m.JPG"), 1, [](KeyedArchiver& out) {
+    const auto wrong = writtenItem(QStringLiteral("a.CR2"), DateSource::ExifOriginal, claims(0));   // read first, another shot's name
+    const auto right = writtenItem(QStringLiteral("m.CR2"), DateSource::ExifOriginal, claims(0));
+    const auto lone = writtenItem(QStringLiteral("x.CR2"), DateSource::ExifOriginal, claims(1));
+    const auto jpeg = writtenItem(QStringLiteral("m.JPG"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
         out.encodeBool(true, "isBundleDependentImage");
     });
-    const auto other = writtenItem(QStringLiteral("y.JPG"), 1, [](KeyedArchiver& out) {
+    const auto other = writtenItem(QStringLiteral("y.JPG"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
         out.encodeBool(true, "isBundleDependentImage");
     });
     Written folder(QStringLiteral("MySingleFolder"), [&](KeyedArchiver& out) {
@@ -380,7 +380,7 @@ TEST_F(MySingleFolderArchiveTest, ClaimThatFailsItsCheckNeverPairs) {
 // value is wrong yields no record (and its items go with it).
 TEST_F(MySingleFolderArchiveTest, ValueOfAnotherKindFailsOnlyItsObject) {
     const auto good = writtenItem(QStringLiteral("good.jpg"));
-    const auto swapped = writtenItem(QStringLiteral("swapped.jpg"), 1, [](KeyedArchiver& out) {
+    const auto swapped = writtenItem(QStringLiteral("swapped.jpg"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
         out.encodeString(QStringLiteral("yes"), "isKeeper");
     });
     for (const bool folderSwapped : {false, true}) {
@@ -414,7 +414,7 @@ TEST_F(MySingleFolderArchiveTest, TruncatedArchiveLosesOnlyTheObjectsCut) {
     MySinglePic* raw = addItem(folder, QStringLiteral("m.CR2"), utcDate(2021, 7, 4));
     addDependent(folder, *raw, QStringLiteral("m.JPG"));
     MySinglePic* still = addItem(folder, QStringLiteral("l.HEIC"), utcDate(2021, 7, 5));
-    addDependent(folder, *still, QStringLiteral("l.MOV"), 21);
+    addDependent(folder, *still, QStringLiteral("l.MOV"), DateSource::MovieMetadata);
     const Bytes data = archived(folder);
     keepAsSeed(data, QStringLiteral("pairs.archive"));
 
@@ -476,7 +476,7 @@ struct RecordCase {
 
 // Records written by older versions.
 TEST_F(MySingleFolderArchiveTest, OlderRecordsAreUpgradedWhileRead) {
-    const auto item = writtenItem(QStringLiteral("a.jpg"), 1, [](KeyedArchiver& out) {
+    const auto item = writtenItem(QStringLiteral("a.jpg"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
         out.encodeInt64(3, "importedState");
     });
     const RecordCase kCases[] = {
@@ -531,15 +531,15 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsAreUpgradedWhileRead) {
 // Before version 64 a record could list dependents whose master was gone: they are dropped, a Live Photo movie
 // dated by a metadata date it lacks is dated by its header again, and the state tray hears of the conversion.
 TEST_F(MySingleFolderArchiveTest, RecordsBeforeVersion64DropMasterlessDependents) {
-    const auto master = writtenItem(QStringLiteral("l.HEIC"), 1, [](KeyedArchiver& out) {
+    const auto master = writtenItem(QStringLiteral("l.HEIC"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
         out.encodeInt64(0, "bundleDependentsLivePhotosIndex");
     });
-    const auto movie = writtenItem(QStringLiteral("l.MOV"), 21, [](KeyedArchiver& out) {
+    const auto movie = writtenItem(QStringLiteral("l.MOV"), DateSource::MovieMetadata, [](KeyedArchiver& out) {
         out.encodeBool(true, "isBundleDependentImage");
         out.encodeValue(QVariantMap{{QStringLiteral("QTMvhdCreaDateData"), QByteArray(4, '\1')}},
                         "singlePicAttributes");
     });
-    const auto orphan = writtenItem(QStringLiteral("x.JPG"), 1, [](KeyedArchiver& out) {
+    const auto orphan = writtenItem(QStringLiteral("x.JPG"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
         out.encodeBool(true, "isBundleDependentImage");
     });
     Written folder(QStringLiteral("MySingleFolder"), [&](KeyedArchiver& out) {
@@ -560,7 +560,7 @@ TEST_F(MySingleFolderArchiveTest, RecordsBeforeVersion64DropMasterlessDependents
     EXPECT_TRUE(copy.folder->bundleDependentsRawAndJPG().empty());
     EXPECT_EQ(copy.folder->fullMediaCount(), 2);
     ASSERT_EQ(copy.folder->bundleDependentsLivePhotos().size(), 1u);
-    EXPECT_EQ(copy.folder->bundleDependentsLivePhotos()[0]->spType(), 16);
+    EXPECT_EQ(copy.folder->bundleDependentsLivePhotos()[0]->spType(), DateSource::MovieHeaderCreation);
     EXPECT_EQ(changes, std::vector<int64_t>{34});
 }
 
@@ -569,7 +569,7 @@ TEST_F(MySingleFolderArchiveTest, RecordsBeforeVersion64DropMasterlessDependents
 std::shared_ptr<Written> exifItem(const QString& name, const char* stamp, const char* offset, platform::Date read,
                                   uint64_t majorBits,
                                   std::function<void(KeyedArchiver&)> more = [](KeyedArchiver&) {}) {
-    return writtenItem(name, 1, [=](KeyedArchiver& out) {
+    return writtenItem(name, DateSource::ExifOriginal, [=](KeyedArchiver& out) {
         QVariantMap attributes{{QStringLiteral("ExifDateTimeOriginalData"), Bytes(stamp) + '\0'}};
         if (offset) {
             attributes.insert(QStringLiteral("ExifOffsetTimeOriginalData"), Bytes(offset) + '\0');
@@ -645,7 +645,7 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
          {exifItem(QStringLiteral("l.HEIC"), "2019:07:24 10:25:40", nullptr, header, 0,
                    [](KeyedArchiver& out) { out.encodeInt64(0, "bundleDependentsLivePhotosIndex"); })},
          {},
-         {writtenItem(QStringLiteral("l.MOV"), 21,
+         {writtenItem(QStringLiteral("l.MOV"), DateSource::MovieMetadata,
                       [&](KeyedArchiver& out) {
                           out.encodeBool(true, "isBundleDependentImage");
                           out.encodeDate(utcDate(2000, 1, 1), "spDateTimeOriginal");   // the metadata date it lacks
@@ -656,7 +656,7 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
          [&](MySingleFolder& folder) {
              ASSERT_EQ(folder.bundleDependentsLivePhotos().size(), 1u);
              const MySinglePic* movie = folder.bundleDependentsLivePhotos()[0];
-             EXPECT_EQ(movie->spType(), 16);
+             EXPECT_EQ(movie->spType(), DateSource::MovieHeaderCreation);
              EXPECT_EQ(movie->spDateTimeOriginal(), header);
              EXPECT_EQ(movie->exifDateTimeOriginalOLD(), header);
          }},

@@ -47,7 +47,7 @@ protected:
                             {QStringLiteral("Model"), QStringLiteral("iPhone 12")}});
         still->setPivImageWidth(4032);
         still->setPivImageHeight(3024);
-        MySinglePic* movie = addDependent(folder, *still, name + QStringLiteral(".MOV"), 16);
+        MySinglePic* movie = addDependent(folder, *still, name + QStringLiteral(".MOV"), DateSource::MovieHeaderCreation);
         movie->setLivePhotoStillImageTime(MediaTime::fromSeconds(photo.stillAt));
         movie->setMovDuration(photo.duration);
         movie->setPivImageWidth(1920);

@@ -67,7 +67,8 @@ TEST_F(MySingleFolderQueriesTest, MetadataLoadedStateByItemAndDependent) {
         MySingleFolder folder(m_dir.path(), false);
         const LoadedItem& i = c.item;
         MySinglePic* pic = addItem(folder, i.isMovie ? QStringLiteral("a.mov") : QStringLiteral("a.heic"),
-                                   utcDate(2021, 7, 4), i.isMovie ? 16 : 1);
+                                   utcDate(2021, 7, 4),
+                                   i.isMovie ? DateSource::MovieHeaderCreation : DateSource::ExifOriginal);
         ASSERT_EQ(pic->isMovie(), i.isMovie);
         pic->setImportedState(i.importedState);
         pic->setMetaDataIncludedState(i.metaDataIncluded);
@@ -77,7 +78,7 @@ TEST_F(MySingleFolderQueriesTest, MetadataLoadedStateByItemAndDependent) {
         pic->setFileUnchangedState(i.fileState);
         pic->setDidLateLoadThisSession(i.lateLoaded);
         if (i.hasMovieDependent) {
-            MySinglePic* movie = addDependent(folder, *pic, QStringLiteral("a.mov"), 16);
+            MySinglePic* movie = addDependent(folder, *pic, QStringLiteral("a.mov"), DateSource::MovieHeaderCreation);
             movie->setImportedState(9);
             movie->setWasLocationDataSearched(true);
             movie->setMetaDataIncludedState(i.dependentMetaDataIncluded);
@@ -120,7 +121,7 @@ TEST_F(MySingleFolderQueriesTest, LivePhotoSortModifierMattersOnlyWhereItDiffers
     MySinglePic* still = addItem(folder, QStringLiteral("a.heic"), utcDate(2021, 7, 4));
     folder.setSortLPsByMovModifier(2);   // by movie
     EXPECT_FALSE(folder.isFolderAffectedByLPSortModifier());   // no Live Photo yet
-    addDependent(folder, *still, QStringLiteral("a.mov"), 16);
+    addDependent(folder, *still, QStringLiteral("a.mov"), DateSource::MovieHeaderCreation);
     EXPECT_TRUE(folder.isFolderAffectedByLPSortModifier());
     m_hub.defaults.setValue(QStringLiteral("sortLPsByMov"), true);
     EXPECT_FALSE(folder.isFolderAffectedByLPSortModifier());

@@ -98,7 +98,7 @@ TEST_F(MySingleFolderTest, GroupOptionIsDecidedOnFirstUseOnlyOncePairsExist) {
     EXPECT_EQ(folder.harmonizingRawJpgsType(), 2);   // decided once
 
     MySinglePic* still = addItem(folder, QStringLiteral("b.heic"), utcDate(2021, 7, 4));
-    addDependent(folder, *still, QStringLiteral("b.mov"), 16);
+    addDependent(folder, *still, QStringLiteral("b.mov"), DateSource::MovieHeaderCreation);
     EXPECT_EQ(folder.sortLPsByMovModifier(), 2);
     EXPECT_TRUE(folder.sortFolderLPsByMov());
 }
@@ -212,7 +212,7 @@ TEST_F(MySingleFolderTest, ShiftRefreshesItemsDatesAndSidebarButNotTheUnsavedSta
 TEST_F(MySingleFolderTest, FirstAndLastDatesAreTheItemsSortDates) {
     MySingleFolder folder(m_dir.path(), false);
     MySinglePic* still = addItem(folder, QStringLiteral("l.heic"), utcDate(2021, 7, 4, 10));
-    MySinglePic* movie = addDependent(folder, *still, QStringLiteral("l.mov"), 16);
+    MySinglePic* movie = addDependent(folder, *still, QStringLiteral("l.mov"), DateSource::MovieHeaderCreation);
     movie->setSpDateTimeOriginal(utcDate(2021, 7, 4, 9, 59, 58));
     MySinglePic* late = addItem(folder, QStringLiteral("z.jpg"), utcDate(2021, 7, 4, 12));
 
@@ -344,11 +344,11 @@ TEST_F(MySingleFolderTest, ExifTagAdditionsCountBothHalvesOfAPair) {
     raw->setShouldAddExifDateTimeTags(true);
     jpg->setShouldAddExifDateTimeTags(true);
     jpg->setDidAddExifDateTimeTags(true);
-    jpg->setSpType(3);
+    jpg->setSpType(DateSource::TiffModify);
     folder.refreshExifDateTimeAddedImages();
     EXPECT_EQ(folder.exifDateTimeAddedImages(), 2);
     EXPECT_EQ(raw->activeChangeType(), MySinglePic::ActiveChange::kTagsToAdd);
-    EXPECT_EQ(jpg->spType(), 1);
+    EXPECT_EQ(jpg->spType(), DateSource::ExifOriginal);
     EXPECT_FALSE(jpg->didAddExifDateTimeTags());
 }
 
@@ -415,7 +415,7 @@ TEST_F(MySingleFolderTest, ItemMovedIntoAFolderThatIgnoresMetadataLosesItsMetada
     MySingleFolder express(m_dir.path(), false);
     express.setIsEXIFIgnored(true);
     MySinglePic* still = addItem(source, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
-    MySinglePic* movie = addItem(source, QStringLiteral("b.mov"), utcDate(2021, 7, 4), 16);
+    MySinglePic* movie = addItem(source, QStringLiteral("b.mov"), utcDate(2021, 7, 4), DateSource::MovieHeaderCreation);
     still->setExifDateTimeOriginalOLD(utcDate(2021, 7, 4));
     still->setTiffHeaderStartOffset(12);
     still->setSinglePicAttributes({{QStringLiteral("NSFileSize"), 10}, {QStringLiteral("exifOffset"), 40}});
@@ -429,8 +429,8 @@ TEST_F(MySingleFolderTest, ItemMovedIntoAFolderThatIgnoresMetadataLosesItsMetada
     EXPECT_FALSE(still->exifDateTimeOriginalOLD());
     EXPECT_EQ(still->tiffHeaderStartOffset(), MySinglePic::kNoTiffHeader);
     EXPECT_EQ(still->singlePicAttributes(), (QVariantMap{{QStringLiteral("NSFileSize"), 10}}));
-    EXPECT_EQ(still->spType(), 13);
-    EXPECT_EQ(movie->spType(), 22);
+    EXPECT_EQ(still->spType(), DateSource::StillMetadataIgnored);
+    EXPECT_EQ(movie->spType(), DateSource::MovieMetadataIgnored);
     EXPECT_EQ(movie->pivMakeModel(), QStringLiteral("-"));
     EXPECT_EQ(express.singlePicModeImages(), 0);   // metadata ignored: its own shift is not counted
 }
@@ -438,7 +438,7 @@ TEST_F(MySingleFolderTest, ItemMovedIntoAFolderThatIgnoresMetadataLosesItsMetada
 TEST_F(MySingleFolderTest, TrashedItemLeavesViewsAndZoneMapsWithItsDependent) {
     MySingleFolder folder(m_dir.path(), false);
     MySinglePic* still = addItem(folder, QStringLiteral("a.heic"), utcDate(2021, 7, 4));
-    MySinglePic* movie = addDependent(folder, *still, QStringLiteral("a.mov"), 16);
+    MySinglePic* movie = addDependent(folder, *still, QStringLiteral("a.mov"), DateSource::MovieHeaderCreation);
     MySinglePic* neighbour = addItem(folder, QStringLiteral("b.heic"), utcDate(2021, 7, 4));
     still->setCompoundLivePhotoNext(neighbour);
     neighbour->setCompoundLivePhotoPrev(still);
@@ -574,8 +574,8 @@ TEST_F(MySingleFolderTest, VolumeTrashDirectoriesFollowTheLayoutRules) {
 }
 
 TEST_F(MySingleFolderTest, FileFormatTypeByExtension) {
-    using F = MySinglePic::FileFormat;
-    const std::pair<const char*, int64_t> kCases[] = {
+    using F = FileFormat;
+    const std::pair<const char*, FileFormat> kCases[] = {
         {"/p/a.jpg", F::kJpeg},       {"/p/a.JPEG", F::kJpeg},          {"/p/a.jpe", F::kJpeg},
         {"/p/a.HEIC", F::kHeif},      {"/p/a.heif", F::kHeif},          {"/p/a.hif", F::kHeif},
         {"/p/a.CR2", F::kRaw},        {"/p/a.cr3", F::kRaw},            {"/p/a.NEF", F::kRaw},

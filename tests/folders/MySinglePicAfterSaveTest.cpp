@@ -219,9 +219,9 @@ TEST_F(MySinglePicAfterSaveTest, WouldBenefitFromNullerRefreshWhenTheFileHoldsDa
         const Bytes jpeg = JpegBuilder().exif(tiff.build()).append(still_testing::realJpeg(8, 8).mid(2)).build();
         const QString name = QLatin1String(c.name) + QStringLiteral(".jpg");
         writeFile(m_dir.filePath(name), jpeg);
-        MySinglePic* pic = folder_testing::addItem(m_folder, name, utcDate(2021, 6, 1), 11);
+        MySinglePic* pic = folder_testing::addItem(m_folder, name, utcDate(2021, 6, 1), DateSource::StillFileDate);
         EXPECT_EQ(pic->wouldBenefitFromNullerRefresh(), c.expected);
-        EXPECT_EQ(pic->fileFormatType(), MySinglePic::FileFormat::kJpeg);   // taken from the image reader
+        EXPECT_EQ(pic->fileFormatType(), FileFormat::kJpeg);   // taken from the image reader
     }
 }
 
@@ -267,7 +267,7 @@ TEST(MySinglePicRefreshAfterSave, ReadsDatesAgainOrValidatesByTheTable) {
         SCOPED_TRACE(c.name);
         ZoneMovingFolder folder(QStringLiteral("/nowhere"));
         folder.moves = c.folderMovesZones;
-        MySinglePic pic(QStringLiteral("a.jpg"), &folder, 1, readInUtc);
+        MySinglePic pic(QStringLiteral("a.jpg"), &folder, DateSource::ExifOriginal, readInUtc);
         pic.setPicAttribute(QVariant::fromValue<quint32>(100), Key::kExifDateTimeOriginalOffset);
         pic.setPicAttribute(text("2021:06:01 10:00:00") + Bytes(1, '\0'), Key::kExifDateTimeOriginalData);
         pic.setExifDateTimeOriginalOLD(readInUtc);

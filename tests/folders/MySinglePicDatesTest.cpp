@@ -84,7 +84,7 @@ TEST_F(MySinglePicDatesTest, NewMainDateFollowsTheShiftOfTheEditMode) {
     for (const NewDateCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto folder = makeFolder(c.editMode);
-        MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken, c.spType);
+        MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken, dateSource::fromNumber(c.spType));
         folder->setSfDateModificationsFromTimeInterval(c.folderShift, c.folderShift < 0);
         pic->setSinglePicModification(c.ownShift);
 
@@ -106,7 +106,7 @@ TEST_F(MySinglePicDatesTest, SwitchingTheFolderToSingleModeShowsTheOwnShifts) {
 }
 
 TEST_F(MySinglePicDatesTest, ItemWithoutDateOrFolderKeepsItsItemDate) {
-    MySinglePic loose(QStringLiteral("a.jpg"), nullptr, 1, kTaken);
+    MySinglePic loose(QStringLiteral("a.jpg"), nullptr, DateSource::ExifOriginal, kTaken);
     loose.setSinglePicModification(60);
     EXPECT_EQ(loose.spDateTimeModified(), kTaken);
 
@@ -147,7 +147,7 @@ TEST_F(MySinglePicDatesTest, LivePhotoMovieIsNeverHarmonisedButMaySortItsPhoto) 
     auto folder = makeFolder(1);
     folder->setHarmonizingRawJpgsType(2);
     MySinglePic* photo = addItem(*folder, QStringLiteral("IMG_1.HEIC"), kTaken);
-    MySinglePic* movie = addDependent(*folder, *photo, QStringLiteral("IMG_1.MOV"), 21);
+    MySinglePic* movie = addDependent(*folder, *photo, QStringLiteral("IMG_1.MOV"), DateSource::MovieMetadata);
     movie->setSpDateTimeOriginal(at(-2));
 
     EXPECT_FALSE(photo->isGroupHarmonized());
@@ -191,7 +191,7 @@ TEST_F(MySinglePicDatesTest, OwnShiftLeavesItemsWhoseMetadataIsIgnored) {
     auto folder = makeFolder(2);
     for (const int32_t type : {13, 22}) {
         SCOPED_TRACE(type);
-        MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), Date::distantPast(), type);
+        MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), Date::distantPast(), dateSource::fromNumber(type));
         pic->updateSinglePicModificationBy(60);
         EXPECT_EQ(pic->singlePicModification(), 0);
         EXPECT_EQ(pic->spDateTimeModified(), Date::distantPast());
@@ -331,7 +331,7 @@ TEST_F(MySinglePicDatesTest, AmbiguityAlternativeMovesTheAmbiguousDatesOneHourAn
 
 TEST_F(MySinglePicDatesTest, CorrectedItemDateComesFromTheFirstOldDateThatIsSet) {
     auto folder = makeFolder(1);
-    MySinglePic* pic = addItem(*folder, QStringLiteral("a.tif"), kTaken, 3);
+    MySinglePic* pic = addItem(*folder, QStringLiteral("a.tif"), kTaken, DateSource::TiffModify);
     pic->setTiffDateTimeOLD(kTaken);
     pic->setDstAmbiguityAtImportState(MySinglePic::DateKind::kModify);
     pic->correctAmbiguousDatesBy(-3600);
@@ -496,7 +496,7 @@ TEST_F(MySinglePicDatesTest, ExportAmbiguityIsRecordedAsTheBitOfTheDateSource) {
     const std::pair<int32_t, uint64_t> cases[] = {{1, 1}, {15, 1}, {16, 1}, {2, 2}, {3, 4}, {4, 4}, {17, 4}, {21, 4}};
     for (const auto& [type, bit] : cases) {
         SCOPED_TRACE(type);
-        MySinglePic pic(QStringLiteral("a.jpg"), nullptr, type, kTaken);
+        MySinglePic pic(QStringLiteral("a.jpg"), nullptr, dateSource::fromNumber(type), kTaken);
         pic.setDSTAmbiguityAtExportForDateSourceTo(true);
         EXPECT_EQ(pic.dstAmbiguityAtExportState(), bit);
         pic.setDSTAmbiguityAtExportForDateSourceTo(false);

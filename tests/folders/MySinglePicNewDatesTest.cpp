@@ -74,7 +74,7 @@ protected:
     // A camera still dated by its DateTimeOriginal, its file created a minute after the capture.
     MySinglePic* addExifStill(MySingleFolder& folder, OptionalDate original, OptionalDate digitized,
                               OptionalDate tiff) {
-        MySinglePic* pic = addItem(folder, QStringLiteral("a.jpg"), original, 1);
+        MySinglePic* pic = addItem(folder, QStringLiteral("a.jpg"), original, DateSource::ExifOriginal);
         setOldDates(*pic, {original, digitized, tiff, shifted(original, 60), shifted(original, 60)});
         return pic;
     }
@@ -164,7 +164,7 @@ TEST_F(MySinglePicNewDatesTest, ModificationDateWithoutTiffDateMovesWithTheDateI
     for (const UnchangedRuleCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto folder = makeFolder();
-        MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken, 1);
+        MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken, DateSource::ExifOriginal);
         setOldDates(*pic, {kTaken, at(c.digitized), std::nullopt, at(c.creation), at(c.modification)});
         shiftFolder(*folder, c.shift);
         const SaveOptions options = frozen();
@@ -236,7 +236,7 @@ TEST_F(MySinglePicNewDatesTest, FileDatedItemsMoveTheModificationDateOnlyWhenItW
     for (const FileDatedCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto folder = makeFolder();
-        MySinglePic* pic = addItem(*folder, QStringLiteral("a.png"), c.old.creation, c.type);
+        MySinglePic* pic = addItem(*folder, QStringLiteral("a.png"), c.old.creation, dateSource::fromNumber(c.type));
         setOldDates(*pic, c.old);
         shiftFolder(*folder, c.shift);
         const SaveOptions options = frozen();
@@ -307,7 +307,7 @@ TEST_F(MySinglePicNewDatesTest, LiveCalculationWaitsForTheSaveAndTheAltSaveButto
 TEST_F(MySinglePicNewDatesTest, TagsToAddKeepShowingAsMissingUntilAddedOrAbandoned) {
     auto folder = makeFolder();
     const Date created = kTaken.addingTimeInterval(0.75);   // the tags take whole seconds
-    MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), created, 11);
+    MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), created, DateSource::StillFileDate);
     setOldDates(*pic, {std::nullopt, std::nullopt, std::nullopt, created, at(kHour)});
     pic->setShouldAddExifDateTimeTags(true);
     shiftFolder(*folder, 2 * kHour);
@@ -343,7 +343,7 @@ struct PreSaveCase {
 };
 
 // A QuickTime movie dated by its header's creation time, with the header fields recorded.
-MySinglePic* addMovie(MySingleFolder& folder, Date date, int32_t type = 16) {
+MySinglePic* addMovie(MySingleFolder& folder, Date date, DateSource type = DateSource::MovieHeaderCreation) {
     MySinglePic* movie = addItem(folder, QStringLiteral("b.mov"), date, type);
     setOldDates(*movie, {date, std::nullopt, date, kTaken, kTaken});
     recordOffset(*movie, Key::kQTMvhdCreaDateOffset, 40);
@@ -354,9 +354,9 @@ MySinglePic* addMovie(MySingleFolder& folder, Date date, int32_t type = 16) {
 // A Live Photo whose movie (dated by its mdta stamp) was taken the given seconds after the still.
 MySinglePic* addLivePhoto(MySingleFolder& folder, double movieAfterStill, const QString& stillId,
                           const QString& movieId) {
-    MySinglePic* still = addItem(folder, QStringLiteral("IMG_1.HEIC"), kTaken, 1);
+    MySinglePic* still = addItem(folder, QStringLiteral("IMG_1.HEIC"), kTaken, DateSource::ExifOriginal);
     setOldDates(*still, {kTaken, kTaken, kTaken, kTaken, kTaken});
-    MySinglePic* movie = addDependent(folder, *still, QStringLiteral("IMG_1.MOV"), 21);
+    MySinglePic* movie = addDependent(folder, *still, QStringLiteral("IMG_1.MOV"), DateSource::MovieMetadata);
     movie->setSpDateTimeOriginal(at(movieAfterStill));
     setOldDates(*movie, {at(movieAfterStill), std::nullopt, std::nullopt, kTaken, kTaken});
     still->setUUID(stillId);
@@ -378,14 +378,14 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
          {ErrorKey::kPre1970}},
         {"CreationOneSecondBefore1970", -60,
          [](MySingleFolder& f) {
-             MySinglePic* pic = addItem(f, QStringLiteral("a.png"), utcDate(1970, 1, 1, 0, 0, 59), 11);
+             MySinglePic* pic = addItem(f, QStringLiteral("a.png"), utcDate(1970, 1, 1, 0, 0, 59), DateSource::StillFileDate);
              setOldDates(*pic, {{}, {}, {}, utcDate(1970, 1, 1, 0, 0, 59), kTaken});
              return pic;
          },
          {ErrorKey::kPre1970}},
         {"CreationAt1970", -59,
          [](MySingleFolder& f) {
-             MySinglePic* pic = addItem(f, QStringLiteral("a.png"), utcDate(1970, 1, 1, 0, 0, 59), 11);
+             MySinglePic* pic = addItem(f, QStringLiteral("a.png"), utcDate(1970, 1, 1, 0, 0, 59), DateSource::StillFileDate);
              setOldDates(*pic, {{}, {}, {}, utcDate(1970, 1, 1, 0, 0, 59), kTaken});
              return pic;
          },
@@ -400,7 +400,7 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
          [&](MySingleFolder& f) { return addLivePhoto(f, 301, QString(), b); }, {ErrorKey::kLivePhotoDriftingApart}},
         {"ExifYear10000", 2 * kHour,
          [](MySingleFolder& f) {
-             MySinglePic* pic = addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), 1);
+             MySinglePic* pic = addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), DateSource::ExifOriginal);
              setOldDates(*pic, {utcDate(9999, 12, 31, 23), {}, {}, kTaken, kTaken});
              recordOffset(*pic, Key::kExifDateTimeOriginalOffset, 100);
              return pic;
@@ -408,7 +408,7 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
          {ErrorKey::kOutOfRange}, Field::kExifDateTimeOriginal},
         {"ExifLastSecondOf9999", 2 * kHour,
          [](MySingleFolder& f) {
-             MySinglePic* pic = addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 21, 59, 59), 1);
+             MySinglePic* pic = addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 21, 59, 59), DateSource::ExifOriginal);
              setOldDates(*pic, {utcDate(9999, 12, 31, 21, 59, 59), {}, {}, kTaken, kTaken});
              recordOffset(*pic, Key::kExifDateTimeOriginalOffset, 100);
              recordOffset(*pic, Key::kExifOffsetTimeOriginalOffset, 140);
@@ -418,7 +418,7 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
         // Written with its offset time: the offset field does not rescue the date field.
         {"ExifWithOffsetTimeYear10000", 2 * kHour,
          [](MySingleFolder& f) {
-             MySinglePic* pic = addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), 1);
+             MySinglePic* pic = addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), DateSource::ExifOriginal);
              setOldDates(*pic, {utcDate(9999, 12, 31, 23), {}, utcDate(9999, 12, 31, 23), kTaken, kTaken});
              recordOffset(*pic, Key::kExifDateTimeOriginalOffset, 100);
              recordOffset(*pic, Key::kExifOffsetTimeOriginalOffset, 140);
@@ -429,7 +429,7 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
         // A date from the embedded XMP packet is rewritten there, in the stamp's own form.
         {"XmpYear10000", 2 * kHour,
          [](MySingleFolder& f) {
-             MySinglePic* pic = addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), 1);
+             MySinglePic* pic = addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), DateSource::ExifOriginal);
              setOldDates(*pic, {utcDate(9999, 12, 31, 23), {}, {}, kTaken, kTaken});
              recordOffset(*pic, Key::kExifDateTimeOriginalOffset, 100);   // left alone: the date is XMP's
              pic->setIsCreaXmp(true);
@@ -453,7 +453,7 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
         // A movie dated by its mdta stamp writes its header times without zone correction.
         {"MdtaMovieIn2041", 365 * 86400.0,
          [](MySingleFolder& f) {
-             MySinglePic* movie = addMovie(f, utcDate(2040, 6, 1), 21);
+             MySinglePic* movie = addMovie(f, utcDate(2040, 6, 1), DateSource::MovieMetadata);
              recordOffset(*movie, Key::kQTMetaDateOffset, 80);
              movie->setPicAttribute(QByteArray("2040-06-01T00:00:00Z"), Key::kQTMetaDateData);
              return movie;
@@ -461,7 +461,7 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
          {ErrorKey::kOutOfRange}, Field::kMvhdCreaDate | Field::kMvhdModDate},
         {"AviYear10000", 2 * kHour,
          [](MySingleFolder& f) {
-             MySinglePic* movie = addItem(f, QStringLiteral("c.avi"), utcDate(9999, 12, 31, 23), 15);
+             MySinglePic* movie = addItem(f, QStringLiteral("c.avi"), utcDate(9999, 12, 31, 23), DateSource::AviDate);
              setOldDates(*movie, {utcDate(9999, 12, 31, 23), {}, {}, kTaken, kTaken});
              recordOffset(*movie, Key::kRiffCreaDateOffset, 60);
              return movie;
@@ -483,7 +483,7 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
 // Media items judge a Live Photo pair by the rule the folders group by; the two must not drift apart.
 TEST_F(MySinglePicNewDatesTest, TagsToAddOutsideTheStampYearsAreReported) {
     auto folder = makeFolder();
-    MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), 11);
+    MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), DateSource::StillFileDate);
     setOldDates(*pic, {std::nullopt, std::nullopt, std::nullopt, utcDate(9999, 12, 31, 23), kTaken});
     pic->setShouldAddExifDateTimeTags(true);
     shiftFolder(*folder, 2 * kHour);

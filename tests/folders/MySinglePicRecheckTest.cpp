@@ -49,7 +49,7 @@ QVariantMap xmpRecord(const char* stamp, qint64 type, qint64 subtype = 0) {
 class MySinglePicRecheckTest : public testing::Test {
 protected:
     // A still whose EXIF stamps were recorded and read in UTC, the system zone of these tests.
-    MySinglePic* addStill(const char* name, int32_t type, const char* original, const char* digitized = nullptr,
+    MySinglePic* addStill(const char* name, DateSource type, const char* original, const char* digitized = nullptr,
                           const char* modify = nullptr) {
         MySinglePic* pic = addItem(m_folder, QString::fromLatin1(name), std::nullopt, type);
         const auto record = [&](const char* stamp, const QString& key, void (MySinglePic::*setOld)(OptionalDate)) {
@@ -122,7 +122,7 @@ TEST_F(MySinglePicRecheckTest, XmpLocationIsTakenOnlyWhenBothCoordinatesRead) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        MySinglePic* pic = addItem(m_folder, QString::fromLatin1(row.name), std::nullopt, 1);
+        MySinglePic* pic = addItem(m_folder, QString::fromLatin1(row.name), std::nullopt, DateSource::ExifOriginal);
         pic->setPicAttribute(earlierAccuracy, Key::kGPSLocationXmp);
         QVariantMap values{{QStringLiteral("gpsLat"), QString::fromLatin1(row.lat)},
                            {QStringLiteral("gpsLon"), QString::fromLatin1(row.lon)},
@@ -184,7 +184,7 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        MySinglePic* pic = addItem(m_folder, QString::fromLatin1(row.name), std::nullopt, row.type);
+        MySinglePic* pic = addItem(m_folder, QString::fromLatin1(row.name), std::nullopt, dateSource::fromNumber(row.type));
         pic->setPicAttribute(row.records, Key::kXmpDateInfos);
         pic->setIsCreaXmp(row.flags & kCrea);
         pic->setIsDigiXmp(row.flags & kDigi);
@@ -201,7 +201,7 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
         EXPECT_EQ(pic->sourceXmpDateUsingTimeZone(tokyo), row.sourceDateInTokyo);
     }
 
-    MySinglePic* local = addItem(m_folder, QStringLiteral("local.jpg"), std::nullopt, 3);
+    MySinglePic* local = addItem(m_folder, QStringLiteral("local.jpg"), std::nullopt, DateSource::TiffModify);
     local->setPicAttribute(records, Key::kXmpDateInfos);
     local->setIsModiXmp(true);
     int64_t subtype = -1;
@@ -218,7 +218,7 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
               MySinglePic::DateKind::kModify);
 
     // A zoned XMP date source is compared with the source zone like an EXIF offset time.
-    MySinglePic* zoned = addItem(m_folder, QStringLiteral("zoned.jpg"), std::nullopt, 2);
+    MySinglePic* zoned = addItem(m_folder, QStringLiteral("zoned.jpg"), std::nullopt, DateSource::ExifDigitized);
     zoned->setPicAttribute(records, Key::kXmpDateInfos);
     zoned->setIsDigiXmp(true);
     EXPECT_EQ(zoned->checkEXOFTimeWithTimeZone(tokyo), 7 * 3600.0);   // 10:30+02:00 is 17:30 in Tokyo
@@ -226,17 +226,17 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
 }
 
 TEST_F(MySinglePicRecheckTest, CaseOneFindsDatesWhoseBytesWereNeverRecordedAndMarksForReimport) {
-    MySinglePic* pic = addStill("old.jpg", 1, nullptr);
+    MySinglePic* pic = addStill("old.jpg", DateSource::ExifOriginal, nullptr);
     pic->setExifDict({{QStringLiteral("DateTimeOriginal"), QStringLiteral("2021:07:04 10:30:00")}});
     EXPECT_TRUE(pic->shouldRecheck(1));
 
-    MySinglePic* recorded = addStill("recorded.jpg", 1, "2021:07:04 10:30:00");
+    MySinglePic* recorded = addStill("recorded.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");
     recorded->setExifDict({{QStringLiteral("DateTimeOriginal"), QStringLiteral("2021:07:04 10:30:00")}});
     recorded->setTiffDict({{QStringLiteral("DateTime"), QStringLiteral("2021:07:04 10:30:00")}});
     EXPECT_TRUE(recorded->shouldRecheck(1));   // the TIFF date's bytes are missing
     recorded->setPicAttribute(exifStamp("2021:07:04 10:30:00"), Key::kTIFFDateTimeData);
     EXPECT_FALSE(recorded->shouldRecheck(1));
-    MySinglePic* noHeader = addStill("noheader.png", 1, nullptr);
+    MySinglePic* noHeader = addStill("noheader.png", DateSource::ExifOriginal, nullptr);
     noHeader->setExifDict(pic->exifDict());
     noHeader->setTiffHeaderStartOffset(MySinglePic::kNoTiffHeader);
     EXPECT_FALSE(noHeader->shouldRecheck(1));
@@ -283,7 +283,7 @@ TEST_F(MySinglePicRecheckTest, CaseTwoAddsOnlyOffsetTimesThatLeaveTheDatesAsThey
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         MySinglePic* pic =
-            addStill(row.name, row.type, "2021:07:04 10:30:00", "2021:07:04 10:30:00", "2021:07:04 10:30:00");
+            addStill(row.name, dateSource::fromNumber(row.type), "2021:07:04 10:30:00", "2021:07:04 10:30:00", "2021:07:04 10:30:00");
         ASSERT_TRUE(pic->shouldRecheck(2));
         QVariantMap result;
         if (row.originalOffset) {
@@ -305,7 +305,7 @@ TEST_F(MySinglePicRecheckTest, CaseTwoAddsOnlyOffsetTimesThatLeaveTheDatesAsThey
     }
 
     // A lone GPS date stamp is recorded and dates the GPS instant with the time of the item date.
-    MySinglePic* gps = addStill("gps.jpg", 1, "2021:07:04 10:30:00");
+    MySinglePic* gps = addStill("gps.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");
     gps->setSpDateTimeOriginal(gps->exifDateTimeOriginalOLD());
     const QVariantMap dateStamp{{QStringLiteral("dateData"), Bytes("2021:07:05") + '\0'},
                                 {QStringLiteral("dateOffset"), QVariant::fromValue<quint32>(400)}};
@@ -315,12 +315,12 @@ TEST_F(MySinglePicRecheckTest, CaseTwoAddsOnlyOffsetTimesThatLeaveTheDatesAsThey
 }
 
 TEST_F(MySinglePicRecheckTest, MarkingForReimportVerifiesAFileThatWasAlreadyInDoubt) {
-    MySinglePic* clean = addStill("clean.jpg", 1, "2021:07:04 10:30:00");
+    MySinglePic* clean = addStill("clean.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");
     clean->markForReimport(2);
     EXPECT_EQ(clean->wouldBenefitFromReImport(), 2);
     EXPECT_EQ(clean->fileUnchangedState(), FileState::kOutdated);
 
-    MySinglePic* doubtful = addStill("gone.jpg", 1, "2021:07:04 10:30:00");   // no such file in the folder
+    MySinglePic* doubtful = addStill("gone.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");   // no such file in the folder
     doubtful->setFileUnchangedState(FileState::kSizeOrFileDatesChanged);
     doubtful->setLastCheckedAt(platform::Date::now());
     doubtful->markForReimport(1);
@@ -346,7 +346,7 @@ TEST_F(MySinglePicRecheckTest, CaseThreeFindsTheQuickTimeCreationDateOfRealMovie
         SCOPED_TRACE(relative.toStdString());
         const QString copy = testing_support::copyRealFixture(relative, m_dir.path());
         ASSERT_FALSE(copy.isEmpty());
-        MySinglePic* movie = addItem(m_folder, QFileInfo(copy).fileName(), std::nullopt, 16);
+        MySinglePic* movie = addItem(m_folder, QFileInfo(copy).fileName(), std::nullopt, DateSource::MovieHeaderCreation);
         const bool found = movie->shouldRecheck(3);
         withDate += found ? 1 : 0;
         if (oracle) {
@@ -361,24 +361,24 @@ TEST_F(MySinglePicRecheckTest, CaseThreeFindsTheQuickTimeCreationDateOfRealMovie
     const QString iphone =
         testing_support::copyRealFixture(QStringLiteral("mov/mei_with-gps_iPhone6.mov"), m_dir.path());
     const QVariantMap result = *MySingleFolderDataReader::quicktimeHeaderDataForMovieFileAtPath(iphone, true);
-    MySinglePic* movie = addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, 17);
+    MySinglePic* movie = addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, DateSource::MovieHeaderModification);
     ASSERT_TRUE(movie->shouldRecheck(3));
     EXPECT_TRUE(movie->applyData(result, 3));
     EXPECT_EQ(movie->qTMetaDateString(), QStringLiteral("2019-07-24T11:25:40+0300"));
     EXPECT_EQ(movie->picAttributeForKey(Key::kQTMetaDateOffset), result.value(QStringLiteral("QtCreationdateOffset")));
-    EXPECT_EQ(movie->spType(), 17);   // the date source stays
+    EXPECT_EQ(movie->spType(), DateSource::MovieHeaderModification);   // the date source stays
     EXPECT_FALSE(movie->shouldRecheck(3));
     EXPECT_FALSE(movie->applyData(result, 3));
 
     // A folder that dates movies by their metadata date: only an import can make it the date source.
     m_folder.setIsQuicktimeMDTADateEnabled(true);
-    MySinglePic* dated = addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, 16);
+    MySinglePic* dated = addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, DateSource::MovieHeaderCreation);
     EXPECT_FALSE(dated->applyData(result, 3));
     EXPECT_EQ(dated->wouldBenefitFromReImport(), 3);
     EXPECT_EQ(dated->fileUnchangedState(), FileState::kOutdated);
     EXPECT_FALSE(dated->picAttributeForKey(Key::kQTMetaDateData).isValid());
 
-    MySinglePic* metadataDated = addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, 21);
+    MySinglePic* metadataDated = addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, DateSource::MovieMetadata);
     EXPECT_FALSE(metadataDated->shouldRecheck(3));   // already dated by it
 }
 

@@ -144,7 +144,7 @@ TEST_F(InPlaceSave, ChangesExactlyTheDateBytes) {
         SCOPED_TRACE(c.name);
         MySinglePic* pic = importWritten(QLatin1String(c.file), c.before);
         ASSERT_TRUE(pic);
-        ASSERT_EQ(pic->spType(), c.type);
+        ASSERT_EQ(pic->spType(), dateSource::fromNumber(c.type));
         ASSERT_EQ(verify(*pic), FileState::kUnchanged);
         const platform::OptionalDate original = pic->exifDateTimeOriginalOLD();
 

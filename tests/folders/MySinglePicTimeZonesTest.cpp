@@ -68,7 +68,7 @@ void recordModify(MySinglePic& pic, const char* stamp) {
 
 class TimeZoneTestBase : public testing::Test {
 protected:
-    MySinglePic* addStill(const char* name, int32_t type = 1) {
+    MySinglePic* addStill(const char* name, DateSource type = DateSource::ExifOriginal) {
         return addItem(m_folder, QString::fromLatin1(name), std::nullopt, type);
     }
 
@@ -266,7 +266,7 @@ TEST_F(MySinglePicTimeZonesTest, GroupMembersDivergeFrom301SecondsApart) {
         QTemporaryDir dir;
         MySingleFolder folder(dir.path(), false);
         folder.setHarmonizingRawJpgsType(row.harmonizing);
-        MySinglePic* master = addItem(folder, QStringLiteral("a.cr2"), std::nullopt, 1);
+        MySinglePic* master = addItem(folder, QStringLiteral("a.cr2"), std::nullopt, DateSource::ExifOriginal);
         recordOriginal(*master, "2021:07:04 10:30:00", row.masterHasOffset ? "+00:00" : nullptr);
         MySinglePic* dependent = addDependent(folder, *master, QStringLiteral("a.jpg"));
         recordOriginal(*dependent, "2021:07:04 10:30:00");
@@ -306,7 +306,7 @@ TEST_F(MySinglePicTimeZonesTest, UpdateReadsOnlyLocalFieldsAndAnswersWhetherDate
     recordOriginal(*local, "2021:07:04 10:30:00");
     MySinglePic* zoned = addStill("zoned.jpg");
     recordOriginal(*zoned, "2021:07:04 10:30:00", "+02:00");
-    MySinglePic* fileDated = addStill("file.jpg", 11);
+    MySinglePic* fileDated = addStill("file.jpg", DateSource::StillFileDate);
     fileDated->setSpDateTimeOriginal(utcDate(2021, 7, 4));
 
     EXPECT_TRUE(local->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
@@ -330,11 +330,11 @@ TEST_F(MySinglePicTimeZonesTest, ModifyDateLaterThanTheFileByMoreThanTheThreshol
                         {"2021:07:04 10:30:04", 4, created}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.stamp);
-        MySinglePic* pic = addStill(row.stamp, 3);
+        MySinglePic* pic = addStill(row.stamp, DateSource::TiffModify);
         recordModify(*pic, row.stamp);
         pic->setFileCreationDateOLD(created);
         pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
-        EXPECT_EQ(pic->spType(), row.type);
+        EXPECT_EQ(pic->spType(), dateSource::fromNumber(row.type));
         EXPECT_EQ(pic->spDateTimeOriginal(), row.itemDate);
     }
 }
@@ -376,7 +376,7 @@ TEST_F(MySinglePicTimeZonesTest, MovieMetadataDateAgainstTheSourceZone) {
         QTemporaryDir dir;
         MySingleFolder folder(dir.path(), false);
         folder.setTZDefaultsSource(QString::fromLatin1(row.zone), true);
-        MySinglePic* movie = addItem(folder, QStringLiteral("clip.mov"), std::nullopt, 21);
+        MySinglePic* movie = addItem(folder, QStringLiteral("clip.mov"), std::nullopt, DateSource::MovieMetadata);
         movie->setPicAttribute(Bytes(row.stamp), Key::kQTMetaDateData);
         int64_t specialCase = -1;
         EXPECT_EQ(movie->checkMDTADateWithTimeZone(zoneNamed(row.zone), &specialCase), row.difference);
@@ -395,7 +395,7 @@ TEST_F(MySinglePicTimeZonesTest, MovieHeaderTimesAreLocalOnlyWithTheFoldersCorre
         QTemporaryDir dir;
         MySingleFolder folder(dir.path(), false);
         folder.setIsQuicktimeMVHDTimezoneCorrectionEnabled(correction);
-        MySinglePic* movie = addItem(folder, QStringLiteral("clip.mov"), std::nullopt, 16);
+        MySinglePic* movie = addItem(folder, QStringLiteral("clip.mov"), std::nullopt, DateSource::MovieHeaderCreation);
         movie->setPicAttribute(header, Key::kQTMvhdCreaDateData);
         movie->setPicAttribute(header, Key::kQTMvhdModDateData);
         EXPECT_TRUE(movie->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin));

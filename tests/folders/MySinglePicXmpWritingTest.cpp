@@ -165,7 +165,7 @@ TEST(XmpStampWrite, RewritesOnlyTheCharactersTheFormFixes) {
         SCOPED_TRACE(c.name);
         const QString path = writeFile(dir.filePath(QStringLiteral("a.xmp")),
                                        packet("xmp:ModifyDate=\"" + std::string(c.stamp) + "\""));
-        const auto records = Reader::savereadXMPDatesAtPath(path, 0, 0);
+        const auto records = Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0);
         ASSERT_TRUE(records && records->contains(QStringLiteral("XmpModifyDate")));
         const QVariantMap record = records->value(QStringLiteral("XmpModifyDate")).toMap();
         const Bytes before = readAll(path);
@@ -185,7 +185,7 @@ TEST(XmpStampWrite, FieldShorterThanItsFormIsLeftAlone) {
     QTemporaryDir dir;
     const QString path =
         writeFile(dir.filePath(QStringLiteral("a.xmp")), packet("xmp:ModifyDate=\"2021-06-01T08:20:30Z\""));
-    auto record = Reader::savereadXMPDatesAtPath(path, 0, 0)->value(QStringLiteral("XmpModifyDate")).toMap();
+    auto record = Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0)->value(QStringLiteral("XmpModifyDate")).toMap();
     record.insert(QStringLiteral("type"), 2);   // 20 characters cannot hold a 19-character date and an offset
     const Bytes before = readAll(path);
     const auto file = PositionedWriter::open(path);
@@ -237,7 +237,7 @@ TEST_F(MySinglePicXmpWritingTest, ShortStampsQueueSupportStamps) {
         SCOPED_TRACE(c.name);
         const QString path = writeFile(filePath(QStringLiteral("a.xmp")),
                                        packet("photoshop:DateCreated=\"" + std::string(c.stamp) + "\""));
-        const auto records = Reader::savereadXMPDatesAtPath(path, 0, 0);
+        const auto records = Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0);
         ASSERT_TRUE(records);
         MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20));
         pic->setPicAttribute(*records, Key::kXmpDateInfos);
@@ -271,8 +271,8 @@ TEST_F(MySinglePicXmpWritingTest, SupportStampsGoThroughTheExifToolDriver) {
                                    JpegBuilder().xmp(xmp).append(still_testing::realJpeg(8, 8).mid(2)).build());
     MySingleFolder folder(m_dir.path(), false);
     MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20));
-    pic->setFileFormatType(MySinglePic::FileFormat::kJpeg);
-    pic->setPicAttribute(*Reader::savereadXMPDatesAtPath(path, 1, 0), Key::kXmpDateInfos);
+    pic->setFileFormatType(FileFormat::kJpeg);
+    pic->setPicAttribute(*Reader::savereadXMPDatesAtPath(path, FileFormat::kJpeg, 0), Key::kXmpDateInfos);
     pic->setIsCreaXmp(true);
     pic->setExifDateTimeOriginalNEW(utcDate(2021, 6, 1, 8, 50, 7));
     folder.setSfDateModificationsFromTimeInterval(1807, false);
@@ -282,7 +282,7 @@ TEST_F(MySinglePicXmpWritingTest, SupportStampsGoThroughTheExifToolDriver) {
     driver.extendShortXmpDateTagsFor(*pic);
     EXPECT_TRUE(driver.didChangeOnLastAction()) << driver.error().toStdString();
     driver.cleanup();
-    const auto records = Reader::savereadXMPDatesAtPath(path, 1, 0);
+    const auto records = Reader::savereadXMPDatesAtPath(path, FileFormat::kJpeg, 0);
     ASSERT_TRUE(records);
     EXPECT_EQ(records->value(QStringLiteral("PhotoshopDateCreated")).toMap().value(QStringLiteral("data")),
               QVariant(text("2021-06-01T10:50:07")));
@@ -312,8 +312,8 @@ TEST_F(MySinglePicXmpWritingTest, SaveWritesXmpSourcedDatesAndRecordsFollowTheFi
         MySingleFolder folder(m_dir.path(), false);
         MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20, 30));
         folder.setSfDateModificationsFromTimeInterval(3600, false);
-        pic->setFileFormatType(MySinglePic::FileFormat::kJpeg);
-        const QVariantMap records = *Reader::savereadXMPDatesAtPath(file.path, 1, 0);
+        pic->setFileFormatType(FileFormat::kJpeg);
+        const QVariantMap records = *Reader::savereadXMPDatesAtPath(file.path, FileFormat::kJpeg, 0);
         pic->setPicAttribute(records, Key::kXmpDateInfos);
         pic->setIsCreaXmp(true);
         pic->setIsDigiXmp(true);
@@ -359,7 +359,7 @@ TEST_F(MySinglePicXmpWritingTest, UnwritableDateKeepsItsOldValue) {
     const XmpItemFile file = jpegWithXmpDates(filePath(QStringLiteral("a.jpg")));
     MySingleFolder folder(m_dir.path(), false);
     MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20, 30));
-    pic->setPicAttribute(*Reader::savereadXMPDatesAtPath(file.path, 1, 0), Key::kXmpDateInfos);
+    pic->setPicAttribute(*Reader::savereadXMPDatesAtPath(file.path, FileFormat::kJpeg, 0), Key::kXmpDateInfos);
     pic->setIsCreaXmp(true);
     pic->setIsModiXmp(true);
     pic->setExifDateTimeOriginalOLD(utcDate(2021, 6, 1, 8, 20, 30));
@@ -372,7 +372,7 @@ TEST_F(MySinglePicXmpWritingTest, UnwritableDateKeepsItsOldValue) {
     }
     EXPECT_EQ(pic->exifDateTimeOriginalOLD(), utcDate(2021, 6, 1, 8, 20, 30));
     EXPECT_EQ(pic->tiffDateTimeOLD(), utcDate(2021, 6, 1, 9, 20, 32));   // the other date was written
-    const auto records = Reader::savereadXMPDatesAtPath(file.path, 1, 0);
+    const auto records = Reader::savereadXMPDatesAtPath(file.path, FileFormat::kJpeg, 0);
     EXPECT_EQ(records->value(QStringLiteral("PhotoshopDateCreated")).toMap().value(QStringLiteral("data")),
               QVariant(text("2021-06-01T10:20:30.45+02:00")));
 }
@@ -468,7 +468,7 @@ TEST_F(MySinglePicXmpWritingTest, RealPacketsTakeNewDatesInPlace) {
         std::optional<QVariantMap> records;
         MySinglePic* pic = nullptr;
         if (path.endsWith(QLatin1String(".xmp"))) {
-            records = Reader::savereadXMPDatesAtPath(path, 0, 0);
+            records = Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0);
         } else {
             // The packet as the synchronisation finds it in the media file.
             pic = MediaFileImport::importFile(folder, QFileInfo(path).fileName());
@@ -507,7 +507,7 @@ TEST_F(MySinglePicXmpWritingTest, RealPacketsTakeNewDatesInPlace) {
             expectedOfFile[f][it.key()] = expectedStamp(record, date, kZoneOffset);
         }
         if (pics[f]) {
-            EXPECT_TRUE(pics[f]->fixPngOfType(2, *writer));
+            EXPECT_TRUE(pics[f]->fixPngOfType(PngChunk::Xmp, *writer));
         }
     }
 
@@ -642,7 +642,7 @@ TEST_F(MySinglePicXmpWritingTest, SyncCopiesSavedDatesIntoXmp) {
         EXPECT_EQ(timesAfter->size, timesBefore->size);
         if (c.sidecar) {
             EXPECT_TRUE(readAll(media) == mediaBefore);
-        } else if (pic->fileFormatType() == MySinglePic::FileFormat::kPng) {
+        } else if (pic->fileFormatType() == FileFormat::kPng) {
             EXPECT_TRUE(pngChecksumsValid(readAll(media)));
         }
         pic->setLastCheckedAt(std::nullopt);
@@ -695,7 +695,7 @@ TEST_F(MySinglePicXmpWritingTest, SyncReportsFilesItCannotRead) {
         }
         MySingleFolder folder(dir.path(), false);
         MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1));
-        pic->setFileFormatType(MySinglePic::FileFormat::kJpeg);
+        pic->setFileFormatType(FileFormat::kJpeg);
         pic->setTiffHeaderStartOffset(0);
         pic->setExifDateTimeOriginalOLD(utcDate(2021, 6, 1));
         if (c.sidecarListed) {

@@ -89,12 +89,11 @@ Bytes webpOf(const Fixture& f) {
 struct Container {
     const char* name;
     Bytes (*bytesOf)(const Fixture&);
-    int64_t format;
+    FileFormat format;
 };
-using Format = MySinglePic::FileFormat;
-constexpr Container kContainers[] = {{"photo.jpg", jpegOf, Format::kJpeg},
-                                     {"photo.tif", tiffFileOf, Format::kTiff},
-                                     {"photo.webp", webpOf, Format::kWebP}};
+constexpr Container kContainers[] = {{"photo.jpg", jpegOf, FileFormat::kJpeg},
+                                     {"photo.tif", tiffFileOf, FileFormat::kTiff},
+                                     {"photo.webp", webpOf, FileFormat::kWebP}};
 
 // What the file holds of each date: its stamp and its own offset time (empty for none).
 struct Stamp {
@@ -102,7 +101,7 @@ struct Stamp {
     Bytes offset;
 };
 
-std::map<std::string, Stamp> stampsOf(const QString& path, int64_t format, uint32_t start) {
+std::map<std::string, Stamp> stampsOf(const QString& path, FileFormat format, uint32_t start) {
     const QVariantMap record =
         MySingleFolderDataReader::savereadDatesAtPath(path, format, start).value_or(QVariantMap());
     const std::pair<const char*, const char*> fields[] = {{"TIFFDateTime", "ExifOffsetTIFFTime"},
@@ -123,7 +122,7 @@ std::map<std::string, Stamp> stampsOf(const QString& path, int64_t format, uint3
 
 // The instant of each date the file holds, read from its bytes: the stamp with its own offset time; a stamp without
 // one in the system zone.
-std::map<std::string, Date> instantsOf(const QString& path, int64_t format, uint32_t start) {
+std::map<std::string, Date> instantsOf(const QString& path, FileFormat format, uint32_t start) {
     std::map<std::string, Date> instants;
     for (const auto& [key, field] : stampsOf(path, format, start)) {
         const OptionalDate instant =
@@ -235,7 +234,7 @@ TEST(SaveDateInstants, EveryDateMovesByTheShiftOrFollowsTheKeepRuleInEveryZone) 
                 MySingleFolder folder(dir.path(), true);
                 MySinglePic* pic = MediaFileImport::importFile(folder, name);
                 ASSERT_NE(pic, nullptr);
-                ASSERT_EQ(pic->spType(), 1);
+                ASSERT_EQ(pic->spType(), DateSource::ExifOriginal);
                 if (std::string_view(fixture.name) == "OnlyOffsetTimeOriginal") {
                     // A capture date whose offset time disagrees with the zone its file's local stamps are read in
                     // is a major date difference, shown to the user; in Berlin (+02:00 that day) they agree.

@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
-    static constexpr int64_t kHints[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    const int64_t hint = kHints[data[0] % 10];
+    const FileFormat hint = fileFormat::fromNumber(data[0] % 10);   // unsupported and every still format
     const platform::ByteView bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     (void)ImagePropertiesReader::read(platform::PositionedReader::fromMemory(bytes), hint);
     (void)MovieAsset::parseISO6709(QString::fromLatin1(bytes));

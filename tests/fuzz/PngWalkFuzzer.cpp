@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool written = std::fwrite(data, 1, size, out) == size;
         std::fclose(out);
         if (written) {
-            (void)MySingleFolderDataReader::lockPNGChunkOfType(1, path);
-            (void)MySingleFolderDataReader::lockPNGChunkOfType(2, path);
+            (void)MySingleFolderDataReader::lockPNGChunkOfType(PngChunk::Exif, path);
+            (void)MySingleFolderDataReader::lockPNGChunkOfType(PngChunk::Xmp, path);
         }
         std::remove(native.constData());
     }

@@ -11,10 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // JPEG (segment walk first), RAW and TIFF (header search), PNG (eXIf chunk, else the search), HEIC (Exif
     // item, else the search) and CR3 (CMT boxes, else the search).
     struct Container {
-        int64_t format;
+        FileFormat format;
         bool isCr3;
     };
-    static constexpr Container kContainers[] = {{1, false}, {3, false}, {4, false}, {8, false}, {2, false}, {3, true}};
+    using enum FileFormat;
+    static constexpr Container kContainers[] = {{kJpeg, false}, {kRaw, false},  {kTiff, false},
+                                                {kPng, false},  {kHeif, false}, {kRaw, true}};
     const Container container = kContainers[data[0] % 6];
     const uint32_t start = data[0] >= 0x80 ? 6 : 0;
     const platform::ByteView bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));

@@ -13,13 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::ByteView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     // Format codes: sidecar, JPEG, PNG, WebP (the chunk at 12), TIFF (header at 0), RAW with a header a
     // little later, and a known packet start.
+    using enum FileFormat;
     struct Source {
-        int64_t format;
+        FileFormat format;
         uint32_t start;
+        Reader::XmpStart how = Reader::XmpStart::FromContainer;
     };
-    constexpr Source kSources[] = {{0, 0}, {1, 0}, {8, 0}, {5, 12}, {4, 0}, {3, 8}, {10, 0}};
+    constexpr Source kSources[] = {{kUnsupported, 0}, {kJpeg, 0}, {kPng, 0},  {kWebP, 12},
+                                   {kTiff, 0},        {kRaw, 8},  {kRaw, 0, Reader::XmpStart::KnownPacket}};
     for (const Source& s : kSources) {
-        (void)Reader::savereadXMPDates(file, s.format, s.start);
+        (void)Reader::savereadXMPDates(file, s.format, s.start, s.how);
     }
     (void)Reader::metadataFromXMP(file);
     (void)Reader::xmpStartOffsetFromSidecarFile(file);

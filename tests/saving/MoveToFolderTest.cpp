@@ -180,14 +180,14 @@ TEST_F(MoveToFolderTest, AFolderThatCannotBeWrittenReportsEveryItem) {
 // the source's zone setting of movie headers.
 TEST_F(MoveToFolderTest, QuickTimeZoneSettingsAskAndAreTakenOver) {
     MySinglePic* movie = item(m_source, u"m.mov"_s);
-    movie->setSpType(16);
+    movie->setSpType(DateSource::MovieHeaderCreation);
     m_source.setIsQuicktimeMVHDTimezoneCorrectionEnabled(true);
     select({movie});
     defaults.setValue(u"movingPicAlertSuppressed"_s, true);
 
     // The target holds a header-dated movie: asked, and (answered no) nothing moves.
     MySinglePic* resident = item(m_target, u"r.mov"_s);
-    resident->setSpType(17);
+    resident->setSpType(DateSource::MovieHeaderModification);
     m_ui.confirmationAnswer = RunUi::kSecondButton;
     move(m_target);
     ASSERT_EQ(m_ui.confirmations.size(), 1u);

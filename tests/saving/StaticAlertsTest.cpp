@@ -35,7 +35,8 @@ public:
 
 class StaticAlertsTest : public testing::Test, protected SavingFixture {
 protected:
-    MySinglePic* item(MySingleFolder& folder, const QString& name, platform::Date date, int32_t spType = 1) {
+    MySinglePic* item(MySingleFolder& folder, const QString& name, platform::Date date,
+                      DateSource spType = DateSource::ExifOriginal) {
         MySinglePic* pic = addFileItem(folder, name, date, static_cast<int64_t>(m_hub.source.size()));
         pic->setSpType(spType);
         m_hub.source.push_back(pic);
@@ -99,9 +100,9 @@ TEST_F(StaticAlertsTest, TheSpecialRecheckDecidesBefore1970PerItemsFolder) {
     defaults.setValue(u"highlightMediaPreferringFileDate"_s, false);
     MySingleFolder recent{path(), false};
     MySingleFolder old{tempPath(u"old"_s), false};
-    MySinglePic* modern = item(recent, u"a.jpg"_s, utcDate(2001, 5, 1), 11);
-    MySinglePic* early = item(old, u"b.jpg"_s, utcDate(1965, 5, 1), 11);
-    MySinglePic* embedded = item(old, u"c.jpg"_s, utcDate(1966, 5, 1), 1);
+    MySinglePic* modern = item(recent, u"a.jpg"_s, utcDate(2001, 5, 1), DateSource::StillFileDate);
+    MySinglePic* early = item(old, u"b.jpg"_s, utcDate(1965, 5, 1), DateSource::StillFileDate);
+    MySinglePic* embedded = item(old, u"c.jpg"_s, utcDate(1966, 5, 1), DateSource::ExifOriginal);
     recent.sfUpdatePicsFromAndTill();
     old.sfUpdatePicsFromAndTill();
     ASSERT_TRUE(early->isMetaLessWith70Problem());
@@ -176,6 +177,16 @@ TEST(StaticAlertsServices, RepeatedSettingsValuesAndTheDayCountField) {
 
     EXPECT_EQ(StaticAlerts::dayCountTextAtEndOfEditing(u""_s), u"0"_s);
     EXPECT_EQ(StaticAlerts::dayCountTextAtEndOfEditing(u"12"_s), u"12"_s);
+}
+
+// A validation queued for a later pass of the main loop does nothing once the register is gone.
+TEST_F(StaticAlertsTest, AQueuedValidationOutlivedByTheRegisterDoesNothing) {
+    FakeWarningsHub hub;
+    auto alerts = std::make_unique<StaticAlerts>(hub);
+    alerts->delayedValidateAlerts();
+    alerts.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hub.uiState);   // untouched: the validation would have turned it off for an empty register
 }
 
 } // namespace

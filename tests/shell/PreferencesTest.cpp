@@ -161,11 +161,11 @@ TEST_F(PrefControllerTest, TheCameraSelectionIsObservedOnlyWhileItsPaneIsShownIn
 
     // The add button wants a current item that qualifies in the list's mode.
     defaults.setValue("useCamSpecificDisplayValues", true);
-    hub.pic = PrefHub::CurrentPic{"-", "a.jpg", 1, false};
+    hub.pic = PrefHub::CurrentPic{"-", "a.jpg", DateSource::ExifOriginal, false};
     EXPECT_FALSE(controller.isAddSpecValueEnabled());
-    hub.pic = PrefHub::CurrentPic{"Maker X1", "a.orf", 1, true};
+    hub.pic = PrefHub::CurrentPic{"Maker X1", "a.orf", DateSource::ExifOriginal, true};
     EXPECT_TRUE(controller.isAddSpecValueEnabled());
-    hub.pic->dateSourceType = 14;
+    hub.pic->dateSourceType = DateSource::MovieFileDate;
     EXPECT_FALSE(controller.isAddSpecValueEnabled());
     defaults.setValue("camSpecificMode", 1);
     EXPECT_TRUE(controller.isAddSpecValueEnabled());   // RAW files in the other mode
@@ -226,12 +226,12 @@ TEST_F(PrefTablesTest, CameraEntriesTakeTheirTagFromThePreviewSettingAndStaySort
     EXPECT_EQ(cameras.addCurrentPic(), -1);   // no current item
 
     // A listed camera and extension is selected, not added again.
-    hub.pic = PrefHub::CurrentPic{registered[1].cam, "P1.orf", 1, true};
+    hub.pic = PrefHub::CurrentPic{registered[1].cam, "P1.orf", DateSource::ExifOriginal, true};
     EXPECT_EQ(cameras.addCurrentPic(), 1);
     EXPECT_EQ(cameras.entries().size(), 3U);
 
     defaults.setValue("previewType", 3);
-    hub.pic = PrefHub::CurrentPic{"Canon EOS 5D", "IMG_1.CR2", 1, true};
+    hub.pic = PrefHub::CurrentPic{"Canon EOS 5D", "IMG_1.CR2", DateSource::ExifOriginal, true};
     const int row = cameras.addCurrentPic();
     const auto added = cameras.entries();
     ASSERT_EQ(added.size(), 4U);
@@ -316,7 +316,7 @@ TEST_F(PrefWindowTest, EscapeRestoresAnEnlargedListBeforeItClosesTheWindow) {
 
     // The camera pane's add button follows the current item.
     defaults.setValue("useCamSpecificDisplayValues", true);
-    hub.pic = PrefHub::CurrentPic{"Maker X1", "a.jpg", 1, false};
+    hub.pic = PrefHub::CurrentPic{"Maker X1", "a.jpg", DateSource::ExifOriginal, false};
     window.reopen();
     window.showPane(1);
     EXPECT_TRUE(window.addSpecValueButton()->isEnabled());

@@ -55,9 +55,9 @@ TEST(StateConversionTest, MoviesDatedFromTheirHeaderMayFormGroups) {
     folder.setIsMovieImportSheetDone(true);
     folder.setIsQuicktimeMVHDTimezoneCorrectionEnabled(false);
     const auto date = testing_support::utcDate(2020, 1, 1);
-    MySinglePic* metadataDated = addItem(folder, QStringLiteral("a.MOV"), date, 21);
-    MySinglePic* headerDated = addItem(folder, QStringLiteral("b.MOV"), date, 17);
-    MySinglePic* zeroHeader = addItem(folder, QStringLiteral("c.MOV"), date, 19);
+    MySinglePic* metadataDated = addItem(folder, QStringLiteral("a.MOV"), date, DateSource::MovieMetadata);
+    MySinglePic* headerDated = addItem(folder, QStringLiteral("b.MOV"), date, DateSource::MovieHeaderModification);
+    MySinglePic* zeroHeader = addItem(folder, QStringLiteral("c.MOV"), date, DateSource::EmptyMovieHeaderFileDate);
     StateConversion::convertFolder(folder);
     EXPECT_EQ(metadataDated->isPossibleBundlePic(), std::optional<bool>(true));
     EXPECT_EQ(headerDated->isPossibleBundlePic(), std::optional<bool>(true));

@@ -42,7 +42,7 @@ TEST(MediaInspector, FormatComesFromTheExtension) {
     };
     for (const auto& [path, format] : cases) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(MediaInspector::fileFormatTypeForPath(QString::fromLatin1(path)), format);
+        EXPECT_EQ(fileFormat::number(MediaInspector::fileFormatTypeForPath(QString::fromLatin1(path))), format);
     }
 }
 

@@ -68,7 +68,7 @@ protected:
 TEST_F(ImageSourceTest, EmbeddedAndFullImagesTurnedUpright) {
     // Orientation 6: the stored image is shown turned 90° clockwise, so its red top-left quarter ends top right.
     const QString path = write("portrait.jpg", withExif(markedJpeg(40, 30), exifWith(6, markedJpeg(16, 12))));
-    const auto source = ImageSource::open(path, 1);
+    const auto source = ImageSource::open(path, FileFormat::kJpeg);
     ASSERT_TRUE(source);
     EXPECT_EQ(source->pixelSize(), QSize(40, 30));
     EXPECT_EQ(source->embeddedSize(), QSize(12, 16));
@@ -96,7 +96,7 @@ TEST_F(ImageSourceTest, EmbeddedAndFullImagesTurnedUpright) {
 }
 
 TEST_F(ImageSourceTest, WithoutEmbeddedImageOnlyTheFullImageAnswers) {
-    const auto source = ImageSource::open(write("plain.jpg", withExif(markedJpeg(40, 30), exifWith(1))), 1);
+    const auto source = ImageSource::open(write("plain.jpg", withExif(markedJpeg(40, 30), exifWith(1))), FileFormat::kJpeg);
     ASSERT_TRUE(source);
     EXPECT_TRUE(source->embeddedSize().isEmpty());
     EXPECT_TRUE(source->image(0, Origin::EmbeddedOnly).isNull());
@@ -153,7 +153,7 @@ TEST_F(ImageSourceTest, RawFileAnswersItsPreview) {
     const ImageProperties::Span span{tiff.tailOffset(), static_cast<uint64_t>(preview.size())};
     for (const ImageProperties::Span given : {span, ImageProperties::Span{}}) {
         SCOPED_TRACE(given.isEmpty() ? "searched" : "recorded");
-        const auto source = ImageSource::open(path, 3, given);
+        const auto source = ImageSource::open(path, FileFormat::kRaw, given);
         ASSERT_TRUE(source);
         EXPECT_EQ(source->format(), 3);
         EXPECT_TRUE(source->image(0, Origin::FullImage).isNull());
@@ -164,17 +164,17 @@ TEST_F(ImageSourceTest, RawFileAnswersItsPreview) {
         EXPECT_EQ(source->embeddedJpegData(), preview);
     }
     // Recorded offsets that do not lie in the file are not used; the scan finds the preview.
-    const auto source = ImageSource::open(path, 3, {static_cast<uint64_t>(raw.size()) - 10, 4096});
+    const auto source = ImageSource::open(path, FileFormat::kRaw, {static_cast<uint64_t>(raw.size()) - 10, 4096});
     ASSERT_TRUE(source);
     EXPECT_EQ(source->embeddedJpegData(), preview);
 }
 
 TEST_F(ImageSourceTest, NotAnImage) {
-    const auto text = ImageSource::open(write("notes.txt", still_testing::text("just text, no picture")), 0);
+    const auto text = ImageSource::open(write("notes.txt", still_testing::text("just text, no picture")), FileFormat::kUnsupported);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->format(), 0);
     EXPECT_TRUE(text->image(0, Origin::EmbeddedElseFull).isNull());
-    EXPECT_FALSE(ImageSource::open(m_dir.filePath("missing.jpg"), 1));
+    EXPECT_FALSE(ImageSource::open(m_dir.filePath("missing.jpg"), FileFormat::kJpeg));
     EXPECT_FALSE(ImageSource::fromData(still_testing::text("\xFF\xD8 and no marker after")));
 }
 
@@ -193,7 +193,8 @@ TEST(ImageSourceRealFiles, ImagesAtSide252KeepTheAspectRatio) {
         for (const QString& relative : testing_support::realFixtureFiles(QLatin1String(folder))) {
             SCOPED_TRACE(relative.toStdString());
             const auto source = ImageSource::open(QDir(fixtures).filePath(relative),
-                                                  QLatin1String(folder) == QLatin1String("pict") ? 6 : 0);
+                                                  QLatin1String(folder) == QLatin1String("pict") ? FileFormat::kPict
+                                                                                               : FileFormat::kUnsupported);
             ASSERT_TRUE(source);
             const bool decodes = !noFullImage.contains(relative);
             const QSize upright = decodes ? source->properties().orientedPixelSize() : source->embeddedSize();

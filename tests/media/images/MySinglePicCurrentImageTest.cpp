@@ -20,14 +20,14 @@ namespace {
 using namespace still_testing;
 using media_testing::FakeFolder;
 using media_testing::FakeHub;
-using Format = MySinglePic::FileFormat;
 using Forced = MySinglePic::ForcedPreview;
 using Open = MySinglePic::OpenState;
 
 class CurrentImage : public testing::Test {
 protected:
     QString write(const QString& name, const Bytes& bytes) { return writeFile(m_dir.path(), name, bytes); }
-    std::unique_ptr<MySinglePic> item(const QString& name, int64_t format, int32_t type = 1) {
+    std::unique_ptr<MySinglePic> item(const QString& name, FileFormat format,
+                                      DateSource type = DateSource::ExifOriginal) {
         auto pic = std::make_unique<MySinglePic>(name, &m_folder, type, testing_support::utcDate(2021, 7, 4));
         pic->setFileFormatType(format);
         return pic;
@@ -66,7 +66,7 @@ TEST_F(CurrentImage, NearlySquareImagesGet93PercentOfTheSpace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto pic = item("a.jpg", Format::kJpeg);
+        const auto pic = item("a.jpg", FileFormat::kJpeg);
         pic->setPivImageWidth(c.stored.width());
         pic->setPivImageHeight(c.stored.height());
         pic->setIsSpecDone(c.specDone);
@@ -80,7 +80,7 @@ TEST_F(CurrentImage, NearlySquareImagesGet93PercentOfTheSpace) {
 }
 
 TEST_F(CurrentImage, SizeVerificationFollowsTheShapeUntilConfirmed) {
-    const auto pic = item("a.jpg", Format::kJpeg);
+    const auto pic = item("a.jpg", FileFormat::kJpeg);
     pic->setPivImageWidth(4032);
     pic->setPivImageHeight(3024);
     pic->verifySizeWithImageSize(QSize(120, 160), 1);   // a portrait thumbnail against a landscape size
@@ -98,7 +98,7 @@ TEST_F(CurrentImage, SizeVerificationFollowsTheShapeUntilConfirmed) {
 // The full image (preview type 2) at a side: turned upright, fitted, and its shape confirms the stored size.
 TEST_F(CurrentImage, FullImageConfirmsTheStoredSize) {
     write("IMG_4.JPG", portraitJpeg(40, 30));
-    const auto pic = item("IMG_4.JPG", Format::kJpeg);
+    const auto pic = item("IMG_4.JPG", FileFormat::kJpeg);
     m_hub.defaults.setValue("previewType", 2);
     const QImage image = pic->newCurrentImageWithTargetSide(20, nullptr, Open::kHeldOpen, Forced::kNone, 1.0);
     EXPECT_EQ(image.size(), QSize(14, 20));   // a portrait image loses its last column, its shape stays
@@ -116,8 +116,8 @@ TEST_F(CurrentImage, FullImageConfirmsTheStoredSize) {
 TEST_F(CurrentImage, HeifSideForTheScaleFactor) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     FakeFolder heic(QDir(fixtures).filePath(QStringLiteral("heic")), "heic");
-    MySinglePic pic(QStringLiteral("exifr_heic-iphone7.heic"), &heic, 1, std::nullopt);
-    pic.setFileFormatType(Format::kHeif);
+    MySinglePic pic(QStringLiteral("exifr_heic-iphone7.heic"), &heic, DateSource::ExifOriginal, std::nullopt);
+    pic.setFileFormatType(FileFormat::kHeif);
     m_hub.defaults.setValue("previewType", 1);
     struct Case {
         double scale;
@@ -134,10 +134,10 @@ TEST_F(CurrentImage, HeifSideForTheScaleFactor) {
 TEST_F(CurrentImage, UnreachableFolder) {
     write("IMG_4.JPG", portraitJpeg(40, 30));
     FakeFolder gone(m_dir.filePath("gone"), "gone");
-    MySinglePic pic(QStringLiteral("IMG_4.JPG"), &gone, 1, std::nullopt);
-    pic.setFileFormatType(Format::kJpeg);
+    MySinglePic pic(QStringLiteral("IMG_4.JPG"), &gone, DateSource::ExifOriginal, std::nullopt);
+    pic.setFileFormatType(FileFormat::kJpeg);
     EXPECT_TRUE(pic.newCurrentImageWithTargetSide(20, nullptr, Open::kOpenHere, Forced::kFullImage, 1.0).isNull());
-    const auto here = item("IMG_4.JPG", Format::kJpeg);
+    const auto here = item("IMG_4.JPG", FileFormat::kJpeg);
     EXPECT_FALSE(here->newCurrentImageWithTargetSide(20, nullptr, Open::kOpenHere, Forced::kFullImage, 1.0).isNull());
 }
 
@@ -166,7 +166,7 @@ TEST_F(CurrentImage, RawPreviewIsReadOnlyWithinBounds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto pic = item("IMG_5.CR2", Format::kRaw);
+        const auto pic = item("IMG_5.CR2", FileFormat::kRaw);
         pic->setPreviewSoiOffset(c.soi);
         pic->setPreviewEoiOffset(c.eoi);
         EXPECT_EQ(pic->internalPreviewData(), c.found ? preview : Bytes());
@@ -188,7 +188,7 @@ TEST_F(CurrentImage, RawFullImageFallsBackToThePreview) {
     TiffBuilder tiff;
     tiff.ascii(0, 0x010F, text(std::string_view("Canon\0", 6))).append(preview).append(Bytes(16, '\0'));
     write("IMG_6.CR2", tiff.build());
-    const auto pic = item("IMG_6.CR2", Format::kRaw);
+    const auto pic = item("IMG_6.CR2", FileFormat::kRaw);
     pic->setIsSpecDone(true);
     const QImage image = pic->newCurrentImageWithTargetSide(0, nullptr, Open::kHeldOpen, Forced::kFullImage, 1.0);
     EXPECT_EQ(image.size(), QSize(48, 31));   // the preview less its first row; its own size is kept below
@@ -201,18 +201,18 @@ TEST_F(CurrentImage, MovieFrameOrPlaceholder) {
     movie_testing::MovieRecipe recipe;
     recipe.frames = {Qt::red, Qt::green};
     ASSERT_TRUE(movie_testing::writeMovie(m_dir.filePath("clip.mov"), recipe));
-    const auto movie = item("clip.mov", Format::kQuickTimeMovie, 16);
+    const auto movie = item("clip.mov", FileFormat::kQuickTimeMovie, DateSource::MovieHeaderCreation);
     EXPECT_EQ(movie->newCurrentImageWithTargetSide(64, nullptr, Open::kHeldOpen, Forced::kNone, 1.0).size(),
               QSize(64, 32));
 
     write("broken.mov", text("not a movie at all"));
-    const auto broken = item("broken.mov", Format::kQuickTimeMovie, 16);
+    const auto broken = item("broken.mov", FileFormat::kQuickTimeMovie, DateSource::MovieHeaderCreation);
     EXPECT_TRUE(broken->newCurrentImageWithTargetSide(64, nullptr, Open::kHeldOpenWithoutIcon, Forced::kNone, 1.0).isNull());
     const QImage icon = broken->newCurrentImageWithTargetSide(64, nullptr, Open::kHeldOpen, Forced::kNone, 1.0);
     EXPECT_EQ(std::max(icon.width(), icon.height()), 64);
     EXPECT_TRUE(icon.hasAlphaChannel());
     // A file gone from its folder has no placeholder and is marked moved.
-    const auto gone = item("gone.mov", Format::kQuickTimeMovie, 16);
+    const auto gone = item("gone.mov", FileFormat::kQuickTimeMovie, DateSource::MovieHeaderCreation);
     EXPECT_TRUE(gone->tempImage().isNull());
     EXPECT_TRUE(gone->isMoved());
 }

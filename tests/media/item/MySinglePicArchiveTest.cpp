@@ -50,8 +50,8 @@ public:
         const auto found = std::find(dependents.cbegin(), dependents.cend(), &dependent);
         return found == dependents.cend() ? std::nullopt : std::optional<int64_t>(found - dependents.cbegin());
     }
-    int64_t archivedFileFormatForPath(const QString& path) const override {
-        return path.endsWith(QStringLiteral(".png")) ? MySinglePic::FileFormat::kPng : MySinglePic::FileFormat::kJpeg;
+    FileFormat archivedFileFormatForPath(const QString& path) const override {
+        return path.endsWith(QStringLiteral(".png")) ? FileFormat::kPng : FileFormat::kJpeg;
     }
     bool isDisconnected() const override { return disconnected; }
 
@@ -111,8 +111,8 @@ TEST_F(MySinglePicArchiveTest, DateSourceTypesHaveFixedStoredCodes) {
     };
     for (const auto& [type, code] : kCodes) {
         SCOPED_TRACE(type);
-        EXPECT_EQ(MySinglePic::savedValueForActualValue(type), code);
-        EXPECT_EQ(MySinglePic::actualValueFromSavedValue(code), type);
+        EXPECT_EQ(MySinglePic::savedValueForActualValue(dateSource::fromNumber(type)), code);
+        EXPECT_EQ(dateSource::number(MySinglePic::actualValueFromSavedValue(code)), type);
     }
 }
 
@@ -120,8 +120,8 @@ TEST_F(MySinglePicArchiveTest, DateSourceTypesHaveFixedStoredCodes) {
 // importedState is written as 9 (and becomes 9 in the item), and a master names its dependent's position.
 TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     ArchivedFolder folder(QStringLiteral("/photos"));
-    MySinglePic pic(QStringLiteral("IMG_1.CR2"), &folder, 4, utcDate(2021, 7, 4, 10, 30));
-    MySinglePic dependent(QStringLiteral("IMG_1.JPG"), &folder, 1, utcDate(2021, 7, 4, 10, 30));
+    MySinglePic pic(QStringLiteral("IMG_1.CR2"), &folder, DateSource::TiffPreferringFileDate, utcDate(2021, 7, 4, 10, 30));
+    MySinglePic dependent(QStringLiteral("IMG_1.JPG"), &folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
     pic.setBundleDependentImage(&dependent);
     dependent.setBundleMasterImage(&pic);
     dependent.setIsBundleDependentImage(true);
@@ -136,7 +136,7 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     pic.setSinglePicAttributes(attributes);
     pic.setExifDateTimeOriginalOLD(utcDate(2021, 7, 4, 10, 30));
     pic.setFileModificationDateOLD(utcDate(2021, 7, 6));
-    pic.setFileFormatType(MySinglePic::FileFormat::kRaw);
+    pic.setFileFormatType(FileFormat::kRaw);
     pic.setIsKeeper(true);
     pic.setSaveErrorType(5);
     pic.setActiveChangeType(4);
@@ -178,8 +178,8 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_EQ(copy.exifDateTimeOriginalOLD(), pic.exifDateTimeOriginalOLD());
     EXPECT_EQ(copy.fileModificationDateOLD(), pic.fileModificationDateOLD());
     EXPECT_FALSE(copy.tiffDateTimeOLD());
-    EXPECT_EQ(copy.spType(), 4);
-    EXPECT_EQ(copy.fileFormatType(), MySinglePic::FileFormat::kRaw);
+    EXPECT_EQ(copy.spType(), DateSource::TiffPreferringFileDate);
+    EXPECT_EQ(copy.fileFormatType(), FileFormat::kRaw);
     EXPECT_TRUE(copy.isKeeper());
     EXPECT_EQ(copy.saveErrorType(), 5u);
     EXPECT_EQ(copy.activeChangeType(), 4u);
@@ -219,8 +219,8 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
 TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStoresUnchanged) {
     ArchivedFolder folder(QStringLiteral("/photos"));
     folder.disconnected = true;
-    MySinglePic still(QStringLiteral("IMG_2.HEIC"), &folder, 1, utcDate(2022, 1, 2));
-    MySinglePic movie(QStringLiteral("IMG_2.MOV"), &folder, 21, utcDate(2022, 1, 2));
+    MySinglePic still(QStringLiteral("IMG_2.HEIC"), &folder, DateSource::ExifOriginal, utcDate(2022, 1, 2));
+    MySinglePic movie(QStringLiteral("IMG_2.MOV"), &folder, DateSource::MovieMetadata, utcDate(2022, 1, 2));
     still.setBundleDependentImage(&movie);
     movie.setBundleMasterImage(&still);
     folder.pics = {&movie};
@@ -237,7 +237,7 @@ TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStore
     const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder));
     ASSERT_TRUE(restored.root);
     const MySinglePic& copy = *restored.root->decodedPics.at(0);
-    EXPECT_EQ(copy.spType(), 21);
+    EXPECT_EQ(copy.spType(), DateSource::MovieMetadata);
     EXPECT_EQ(copy.movCurrentTime(), movie.movCurrentTime());
     EXPECT_EQ(copy.movChapterTime(), movie.movChapterTime());
     EXPECT_EQ(copy.livePhotoStillImageTime(), movie.livePhotoStillImageTime());
@@ -252,9 +252,9 @@ TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStore
 // table's, so a key written by hand, or one in the table that the coder skips, fails here too.
 TEST_F(MySinglePicArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
     ArchivedFolder folder(QStringLiteral("/photos"));
-    MySinglePic still(QStringLiteral("IMG_1.CR2"), &folder, 1, utcDate(2021, 7, 4));
-    MySinglePic master(QStringLiteral("IMG_2.HEIC"), &folder, 1, utcDate(2021, 7, 4));
-    MySinglePic movie(QStringLiteral("IMG_2.MOV"), &folder, 21, utcDate(2021, 7, 4));
+    MySinglePic still(QStringLiteral("IMG_1.CR2"), &folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
+    MySinglePic master(QStringLiteral("IMG_2.HEIC"), &folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
+    MySinglePic movie(QStringLiteral("IMG_2.MOV"), &folder, DateSource::MovieMetadata, utcDate(2021, 7, 4));
     master.setBundleDependentImage(&movie);
     movie.setBundleMasterImage(&master);
     folder.pics = {&still, &movie, &master};
@@ -265,7 +265,7 @@ TEST_F(MySinglePicArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
     const std::pair<MySinglePic*, int64_t> kItems[] = {{&still, 21}, {&movie, 17}};
     QSet<QString> customKeys;
     for (const auto& [pic, typeCode] : kItems) {
-        const MySinglePic fresh(QString(), nullptr, 0, std::nullopt);
+        const MySinglePic fresh(QString(), nullptr, DateSource::None, std::nullopt);
         for (int row = 0; row < int(fields.size()); ++row) {
             const auto& field = fields[size_t(row)];
             if (field.kind == platform::ArchivedKind::Custom) {
@@ -384,9 +384,9 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
          [](KeyedArchiver& out) { out.encodeString(QStringLiteral("IMG_1.XMP"), "spXMPName"); },
          [](const MySinglePic& pic) { EXPECT_EQ(pic.spSidecarExtensions(), QStringList{QStringLiteral("XMP")}); }},
         {"v53FormatZeroStaysZero", 53, [](KeyedArchiver&) {},
-         [](const MySinglePic& pic) { EXPECT_EQ(pic.fileFormatType(), 0); }},
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.fileFormatType(), FileFormat::kUnsupported); }},
         {"v52FormatZeroIsTakenFromTheName", 52, [](KeyedArchiver&) {},
-         [](const MySinglePic& pic) { EXPECT_EQ(pic.fileFormatType(), MySinglePic::FileFormat::kPng); }},
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.fileFormatType(), FileFormat::kPng); }},
         {"OlderRenameFlagWins", 91,
          [](KeyedArchiver& out) {
              out.encodeInt64(9, "hasRenameErrorType");
@@ -441,7 +441,7 @@ TEST_F(MySinglePicArchiveTest, OldMoviePositionThumbnailsMoveApart) {
     item.write = [](KeyedArchiver& out) {
         out.encodeInt64(51, "stateVersion");
         out.encodeString(QStringLiteral("clip.mov"), "spName");
-        out.encodeInt64(MySinglePic::savedValueForActualValue(16), "spType");
+        out.encodeInt64(MySinglePic::savedValueForActualValue(DateSource::MovieHeaderCreation), "spType");
         out.encodeValue(QVariantMap{{QStringLiteral("2.0"), QVariantMap{{QStringLiteral("isSaved"), true},
                                                                          {QStringLiteral("thumb"), QByteArray("jpg")}}},
                                     {QStringLiteral("4.0"), QVariantMap{{QStringLiteral("isSaved"), false}}}},
@@ -474,13 +474,13 @@ TEST_F(MySinglePicArchiveTest, ValueOfAnotherKindFailsTheItem) {
 TEST_F(MySinglePicArchiveTest, MoveOptionsCarryTheEarlierItemOver) {
     FakeFolder folder(QStringLiteral("/photos"));
     {
-        MySinglePic pic(QStringLiteral("a.jpg"), &folder, 1, utcDate(2021, 1, 1));
+        MySinglePic pic(QStringLiteral("a.jpg"), &folder, DateSource::ExifOriginal, utcDate(2021, 1, 1));
         EXPECT_FALSE(pic.processMoveOptions(std::nullopt));
         pic.setReimportId(5);
         EXPECT_TRUE(pic.processMoveOptions(QVariantMap{{QStringLiteral("wasOnShelf"), true}}));
         EXPECT_EQ(pic.reimportId(), 0);
     }
-    MySinglePic pic(QStringLiteral("a.jpg"), &folder, 1, utcDate(2021, 1, 1));
+    MySinglePic pic(QStringLiteral("a.jpg"), &folder, DateSource::ExifOriginal, utcDate(2021, 1, 1));
     const QVariantMap options{
         {QStringLiteral("cachedTargetName"), QStringLiteral("holiday000001")},
         {QStringLiteral("hasCTNAddonCounter"), true},
@@ -509,7 +509,7 @@ TEST_F(MySinglePicArchiveTest, MoveOptionsCarryTheEarlierItemOver) {
 
 TEST_F(MySinglePicArchiveTest, SlideshowModeKeepsOnlyFileSystemAttributes) {
     FakeFolder folder(QStringLiteral("/photos"));
-    MySinglePic pic(QStringLiteral("a.jpg"), &folder, 1, utcDate(2021, 1, 1));
+    MySinglePic pic(QStringLiteral("a.jpg"), &folder, DateSource::ExifOriginal, utcDate(2021, 1, 1));
     pic.setSinglePicAttributes({{QStringLiteral("ExifDateTimeOriginalOffset"), 10},
                                 {QStringLiteral("TIFFDateTimeOffset"), 20}});
     pic.cleanInternalAttributesWhenChangingToSlideshowMode();
@@ -522,7 +522,7 @@ TEST_F(MySinglePicArchiveTest, SlideshowModeKeepsOnlyFileSystemAttributes) {
 // Format-4 states kept movie dates under the EXIF keys and a per-item date instead of a shift.
 TEST_F(MySinglePicArchiveTest, FormatFourItemsAreConverted) {
     FakeFolder folder(QStringLiteral("/photos"));
-    MySinglePic movie(QStringLiteral("clip.mov"), &folder, 16, utcDate(2015, 5, 5));
+    MySinglePic movie(QStringLiteral("clip.mov"), &folder, DateSource::MovieHeaderCreation, utcDate(2015, 5, 5));
     movie.setSinglePicAttributes({{QStringLiteral("ExifDateTimeOriginalOffset"), 44},
                                   {QStringLiteral("ExifDateTimeOriginalData"), QByteArray("abcd")},
                                   {QStringLiteral("singlePicModeDate"), QVariant::fromValue(utcDate(2015, 5, 6))},

@@ -41,7 +41,7 @@ public:
 
 class MySinglePicChangeStatesTest : public testing::Test {
 protected:
-    std::unique_ptr<MySinglePic> pic(int32_t type = 1, platform::OptionalDate date = utcDate(2021, 7, 4, 10, 30)) {
+    std::unique_ptr<MySinglePic> pic(DateSource type = DateSource::ExifOriginal, platform::OptionalDate date = utcDate(2021, 7, 4, 10, 30)) {
         return std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), &m_folder, type, date);
     }
     static void group(MySinglePic& master, MySinglePic& dependent) {
@@ -76,10 +76,10 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
              p.setIsUnsavedDueToTZC(true);
          },
          true, true, true, true},
-        {"ImportOptionDate", [](MySinglePic& p, EditableFolder&) { p.setSpType(5); }, true, true, false, false},
+        {"ImportOptionDate", [](MySinglePic& p, EditableFolder&) { p.setSpType(DateSource::EmptyOriginalFileDate); }, true, true, false, false},
         {"SaveErrorAndImportOptionDate",
          [](MySinglePic& p, EditableFolder&) {
-             p.setSpType(7);
+             p.setSpType(DateSource::EmptyModifyFileDate);
              p.setSaveErrorType(Error::kDateTime);
          },
          true, true, true, false},
@@ -106,7 +106,7 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
          true, true, true, true},
         {"ImportOptionDateWithTagsToAdd",
          [](MySinglePic& p, EditableFolder&) {
-             p.setSpType(12);
+             p.setSpType(DateSource::StillImportOption);
              p.setShouldAddExifDateTimeTags(true);
          },
          true, true, true, true},
@@ -145,8 +145,8 @@ TEST_F(MySinglePicChangeStatesTest, SaveErrorBitsAndTheirStrengths) {
 }
 
 TEST_F(MySinglePicChangeStatesTest, GroupMembersShareTheirUnsavedState) {
-    const auto raw = pic(1);
-    const auto jpeg = pic(1);
+    const auto raw = pic(DateSource::ExifOriginal);
+    const auto jpeg = pic(DateSource::ExifOriginal);
     group(*raw, *jpeg);
 
     raw->setGpsLat(48.1);
@@ -216,7 +216,7 @@ TEST_F(MySinglePicChangeStatesTest, TrackPositionChangesOnlyWithTrackCorrectionO
 TEST_F(MySinglePicChangeStatesTest, LocationChangeSpecialCases) {
     // A RAW file's added location goes into its sidecar alone.
     const auto raw = pic();
-    raw->setFileFormatType(MySinglePic::FileFormat::kRaw);
+    raw->setFileFormatType(FileFormat::kRaw);
     raw->setGpsLat(1.0);
     raw->setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
     raw->setHasAddedLocation(1);
@@ -281,7 +281,7 @@ TEST_F(MySinglePicChangeStatesTest, DataSourceFilterValue) {
     };
     for (const DataSourceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto item = pic(c.type);
+        const auto item = pic(dateSource::fromNumber(c.type));
         item->setIsCreaXmp(c.fromXmp && c.type == 1);
         item->setIsDigiXmp(c.fromXmp && c.type == 2);
         item->setIsModiXmp(c.fromXmp && c.type >= 3);
@@ -289,14 +289,14 @@ TEST_F(MySinglePicChangeStatesTest, DataSourceFilterValue) {
     }
 
     // A Live Photo sorted by its movie answers for the movie.
-    const auto still = pic(1);
-    const auto movie = pic(21);
+    const auto still = pic(DateSource::ExifOriginal);
+    const auto movie = pic(DateSource::MovieMetadata);
     group(*still, *movie);
     EXPECT_EQ(still->filter_dataSource(), 0);
     m_folder.livePhotosByMovie = true;
     EXPECT_EQ(still->filter_dataSource(), 3);
     EXPECT_EQ(still->filter_mediaType(), 2);
-    movie->setSpType(22);
+    movie->setSpType(DateSource::MovieMetadataIgnored);
     EXPECT_EQ(still->filter_dateTimeModified(), std::nullopt);   // a movie whose metadata is ignored
 }
 
@@ -330,7 +330,7 @@ TEST_F(MySinglePicChangeStatesTest, LensRecordAndTexts) {
 }
 
 TEST_F(MySinglePicChangeStatesTest, WarningsFollowTheirHighlightSettings) {
-    const auto item = pic(5);
+    const auto item = pic(DateSource::EmptyOriginalFileDate);
     EXPECT_FALSE(item->hasEmptyMetaTags());
     EXPECT_FALSE(item->hasEmptyMetaTagsAndThatsImportant());
     m_hub.defaults.setValue(QStringLiteral("highlightEmptyMetaTags"), true);
@@ -349,12 +349,12 @@ TEST_F(MySinglePicChangeStatesTest, WarningsFollowTheirHighlightSettings) {
     EXPECT_FALSE(minor->hasBundleDiffTimezone());
 
     // A file-dated item before 1970, or its dependent.
-    const auto master = pic(1, utcDate(1969, 12, 31, 23, 59));
-    const auto dependent = pic(11, utcDate(1969, 12, 31, 23, 59));
+    const auto master = pic(DateSource::ExifOriginal, utcDate(1969, 12, 31, 23, 59));
+    const auto dependent = pic(DateSource::StillFileDate, utcDate(1969, 12, 31, 23, 59));
     EXPECT_FALSE(master->isMetaLessWith70Problem());
     group(*master, *dependent);
     EXPECT_TRUE(master->isMetaLessWith70Problem());
-    EXPECT_FALSE(pic(11, utcDate(1970, 1, 1))->isMetaLessWith70Problem());
+    EXPECT_FALSE(pic(DateSource::StillFileDate, utcDate(1970, 1, 1))->isMetaLessWith70Problem());
 }
 
 TEST_F(MySinglePicChangeStatesTest, StoredFieldBytesBySourceType) {
@@ -373,7 +373,7 @@ TEST_F(MySinglePicChangeStatesTest, StoredFieldBytesBySourceType) {
                  {17, {}, "header-modified"}, {18, {}, "header-modified"}, {21, {}, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        item->setSpType(c.type);
+        item->setSpType(dateSource::fromNumber(c.type));
         EXPECT_EQ(item->sourceDateExifData(), c.exif);
         EXPECT_EQ(item->sourceDateMvhdData(), c.mvhd);
     }
@@ -386,9 +386,9 @@ TEST_F(MySinglePicChangeStatesTest, StoredFieldBytesBySourceType) {
 // Neighbours in date order on either side of a daylight-saving change in the system zone.
 TEST_F(MySinglePicChangeStatesTest, DaylightSavingOffsetStateAgainstTheNextItem) {
     const ScopedSystemZone berlin("Europe/Berlin");
-    const auto winter = pic(1, utcDate(2021, 3, 27, 12));
-    const auto summer = pic(1, utcDate(2021, 3, 28, 12));
-    const auto laterSummer = pic(1, utcDate(2021, 7, 1, 12));
+    const auto winter = pic(DateSource::ExifOriginal, utcDate(2021, 3, 27, 12));
+    const auto summer = pic(DateSource::ExifOriginal, utcDate(2021, 3, 28, 12));
+    const auto laterSummer = pic(DateSource::ExifOriginal, utcDate(2021, 7, 1, 12));
     EXPECT_EQ(winter->validatedDSTOffsetStateWithNext(*summer), 1);
     EXPECT_EQ(summer->validatedDSTOffsetStateWithNext(*winter), 2);
     EXPECT_EQ(summer->dstOffsetState(), 2);

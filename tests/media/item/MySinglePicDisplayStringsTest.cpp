@@ -21,7 +21,7 @@ protected:
     DisplayStrings() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     ~DisplayStrings() override { QLocale::setDefault(QLocale::system()); }
 
-    std::unique_ptr<MySinglePic> item(const QString& name, int32_t type = 1) {
+    std::unique_ptr<MySinglePic> item(const QString& name, DateSource type = DateSource::ExifOriginal) {
         return std::make_unique<MySinglePic>(name, &m_folder, type, testing_support::utcDate(2021, 7, 4));
     }
     static void group(MySinglePic& master, MySinglePic& dependent) {
@@ -49,7 +49,7 @@ TEST_F(DisplayStrings, MovieTimes) {
 TEST_F(DisplayStrings, NamesWithCompanions) {
     // A Live Photo whose XMP sidecar belongs to the group, with an AAE edit file.
     const auto still = item(QStringLiteral("IMG_1.HEIC"));
-    const auto movie = item(QStringLiteral("IMG_1.MOV"), 21);
+    const auto movie = item(QStringLiteral("IMG_1.MOV"), DateSource::MovieMetadata);
     group(*still, *movie);
     still->addSidecarExtension(QStringLiteral("aae"));
     still->addSidecarExtension(QStringLiteral("mov"));
@@ -116,7 +116,7 @@ TEST_F(DisplayStrings, ExposureLine) {
         pic->setExifDict(c.exif);
         EXPECT_EQ(pic->infoString2(), QString::fromUtf8(c.line));
     }
-    const auto movie = item(QStringLiteral("a.mov"), 16);
+    const auto movie = item(QStringLiteral("a.mov"), DateSource::MovieHeaderCreation);
     movie->setMovDuration(0);
     EXPECT_EQ(movie->infoString2(), QStringLiteral("??:??"));
     movie->setMovDuration(65.2);
@@ -142,7 +142,7 @@ TEST_F(DisplayStrings, SizeLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto pic = item(QStringLiteral("a"), c.type);
+        const auto pic = item(QStringLiteral("a"), dateSource::fromNumber(c.type));
         pic->setPivImageWidth(c.width);
         pic->setPivImageHeight(c.height);
         pic->setMovDuration(c.duration);

@@ -18,7 +18,6 @@ namespace {
 using namespace still_testing;
 using media_testing::FakeFolder;
 using media_testing::FakeHub;
-using Format = MySinglePic::FileFormat;
 
 Bytes shortValue(uint16_t v) {
     Bytes out;
@@ -42,8 +41,8 @@ Bytes appleMakerNote(const QByteArray& identifier) {
 class ImageValues : public testing::Test {
 protected:
     QString write(const QString& name, const Bytes& bytes) { return writeFile(m_dir.path(), name, bytes); }
-    std::unique_ptr<MySinglePic> still(const QString& name, int64_t format) {
-        auto pic = std::make_unique<MySinglePic>(name, &m_folder, 1, testing_support::utcDate(2021, 7, 4));
+    std::unique_ptr<MySinglePic> still(const QString& name, FileFormat format) {
+        auto pic = std::make_unique<MySinglePic>(name, &m_folder, DateSource::ExifOriginal, testing_support::utcDate(2021, 7, 4));
         pic->setFileFormatType(format);
         return pic;
     }
@@ -70,7 +69,7 @@ TEST_F(ImageValues, PortraitPhoneJpegIsCompletedOnce) {
     photoshop.append(iptc);
     write("IMG_1.JPG", JpegBuilder().exif(tiff.build()).segment(0xED, photoshop).segment(0xC0, jpegFrameHeader(4032, 3024)).build());
 
-    const auto pic = still("IMG_1.JPG", Format::kJpeg);
+    const auto pic = still("IMG_1.JPG", FileFormat::kJpeg);
     pic->completeImageValuesDuringImport();
     EXPECT_EQ(pic->pivExifWidth(), 3024);
     EXPECT_EQ(pic->pivExifHeight(), 4032);
@@ -100,10 +99,10 @@ TEST_F(ImageValues, FormatsOutsideTheStillsAreMarkedCompleteWithoutSize) {
     write("anim.gif", text(std::string_view("GIF89a\x30\x00\x16\x00\x80\x00\x00", 13)));
     struct Case {
         const char* name;
-        int64_t format;
+        FileFormat format;
         int32_t width, height;
     };
-    const Case cases[] = {{"notes.txt", Format::kUnsupported, -1, -1}, {"anim.gif", Format::kGif, 48, 22}};
+    const Case cases[] = {{"notes.txt", FileFormat::kUnsupported, -1, -1}, {"anim.gif", FileFormat::kGif, 48, 22}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto pic = still(QLatin1String(c.name), c.format);
@@ -126,7 +125,7 @@ TEST_F(ImageValues, RawSizeFromItsLargestPreview) {
         .append(preview)
         .append(Bytes(32, '\0'));
     write("IMG_2.CR2", tiff.build());
-    const auto pic = still("IMG_2.CR2", Format::kRaw);
+    const auto pic = still("IMG_2.CR2", FileFormat::kRaw);
     pic->setTiffHeaderStartOffset(0);
     pic->setTiffHeaderType(true);
     pic->completeImageValuesDuringImport();
@@ -159,13 +158,13 @@ TEST_F(ImageValues, GpsFromImageProperties) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto pic = still("a.jpg", Format::kJpeg);
+        const auto pic = still("a.jpg", FileFormat::kJpeg);
         pic->saveValuesFromGpsDictionary(c.gps);
         EXPECT_EQ(pic->gpsLat(), c.latitude);
         EXPECT_EQ(pic->gpsLong(), c.longitude);
     }
     // The positioning error stands in for the XMP accuracy while the file's own GPS fields are not recorded.
-    const auto pic = still("a.jpg", Format::kJpeg);
+    const auto pic = still("a.jpg", FileFormat::kJpeg);
     QVariantMap withError = gps(33.86, "S", 151.2, "E");
     withError.insert("HPositioningError", 5.0);
     pic->saveValuesFromGpsDictionary(withError);
@@ -181,7 +180,7 @@ TEST_F(ImageValues, PngLocationFromItsXmpPacket) {
              "exif:GPSLatitude=\"52,31.0N\" exif:GPSLongitude=\"13,24.5E\"/></rdf:RDF></x:xmpmeta>"
              "<?xpacket end=\"w\"?>");
     write("map.png", PngBuilder().ihdr().xmp(packet).idat().iend().build());
-    const auto pic = still("map.png", Format::kPng);
+    const auto pic = still("map.png", FileFormat::kPng);
     pic->completeImageValuesDuringImport();
     ASSERT_TRUE(pic->gpsLat());
     EXPECT_NEAR(*pic->gpsLat(), 52 + 31.0 / 60, 1e-9);
@@ -219,8 +218,8 @@ TEST_F(ImageValues, LivePhotoIdentifiers) {
             recipe.metadata = {{"com.apple.quicktime.content.identifier", c.movie}};
         }
         ASSERT_TRUE(movie_testing::writeMovie(m_dir.filePath("IMG_3.MOV"), recipe));
-        const auto photo = still("IMG_3.HEIC.jpg", Format::kJpeg);
-        MySinglePic movie(QStringLiteral("IMG_3.MOV"), &m_folder, 21, std::nullopt);
+        const auto photo = still("IMG_3.HEIC.jpg", FileFormat::kJpeg);
+        MySinglePic movie(QStringLiteral("IMG_3.MOV"), &m_folder, DateSource::MovieMetadata, std::nullopt);
         photo->setBundleDependentImage(&movie);
         movie.setBundleMasterImage(photo.get());
         EXPECT_FALSE(photo->isLivePhotoUUIDValidated());
@@ -240,7 +239,7 @@ TEST_F(ImageValues, SubSecondsAreADecimalFraction) {
                           {" 42 ", 0.42}, {"", 0.0},     {"1a", 0.0},    {"-5", 0.0},    {"1234567891234", 0.123456789}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.digits);
-        const auto pic = still("a.jpg", Format::kJpeg);
+        const auto pic = still("a.jpg", FileFormat::kJpeg);
         pic->setExifDict({{QStringLiteral("SubsecTimeOriginal"), QString::fromLatin1(c.digits)}});
         EXPECT_DOUBLE_EQ(pic->subSeconds(), c.seconds);
     }

@@ -53,7 +53,7 @@ Date systemLocal(int y, int mo, int d, int h, int mi, int s) {
 
 class IntakeTest : public testing::Test {
 protected:
-    std::unique_ptr<MySinglePic> pic(int32_t type, OptionalDate date = std::nullopt) {
+    std::unique_ptr<MySinglePic> pic(DateSource type, OptionalDate date = std::nullopt) {
         return std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), &m_folder, type, date);
     }
 
@@ -100,7 +100,7 @@ TEST_F(IntakeTest, GpsInstantFromTimeAndDateStamps) {
     };
     for (const GpsCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto item = pic(1, c.itemDate);
+        const auto item = pic(DateSource::ExifOriginal, c.itemDate);
         QVariantMap datesData;
         if (c.time) {
             datesData.insert(Key::kGPSTimeStamp, QVariantMap{{"dateData", *c.time},
@@ -124,7 +124,7 @@ TEST_F(IntakeTest, ExifGpsStampsTakeThePlaceOfTheXmpOneOnlyWhenTheyGiveAnInstant
                                                        {"type", qint64(1)}}}};
     for (const auto& [time, expected] : {std::pair{words({14, 1, 15, 1, 30, 1}), utcDate(2019, 5, 12, 14, 15, 30)},
                                          std::pair{words({24, 1, 0, 1, 0, 1}), utcDate(2019, 5, 12, 10, 0, 0)}}) {
-        const auto item = pic(1, utcDate(2019, 5, 12, 9));
+        const auto item = pic(DateSource::ExifOriginal, utcDate(2019, 5, 12, 9));
         item->setImageAttributesFromXmpDatesData(xmp);
         ASSERT_TRUE(item->isGpsXmp());
         item->setGPXAttributesFromTheDatesData(
@@ -136,7 +136,7 @@ TEST_F(IntakeTest, ExifGpsStampsTakeThePlaceOfTheXmpOneOnlyWhenTheyGiveAnInstant
 }
 
 TEST_F(IntakeTest, GpsTimeDataFollowsTheRecordedByteOrder) {
-    const auto item = pic(1);
+    const auto item = pic(DateSource::ExifOriginal);
     item->setPicAttribute(QVariantMap{{"dateData", Bytes(24, '\0')}, {"needsConv", true}}, Key::kGPSTimeStamp);
     EXPECT_EQ(item->gpsTimeDataFromTimeStamp(QStringLiteral("2019:05:12 07:08:09")),
               words({7, 1, 8, 1, 9, 1}, ByteOrder::Big));
@@ -171,7 +171,7 @@ TEST_F(IntakeTest, ExifAndTiffStampsBecomeTheOldDates) {
     };
     for (const ExifCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto item = pic(c.type);
+        const auto item = pic(dateSource::fromNumber(c.type));
         QVariantMap datesData{{QLatin1String(c.resultKey), dateRecord(c.stamp, 100)}};
         if (c.offsetTime) {
             datesData.insert(QLatin1String(c.offsetTime->first), offsetTimeRecord(c.offsetTime->second, 200));
@@ -186,7 +186,7 @@ TEST_F(IntakeTest, ExifAndTiffStampsBecomeTheOldDates) {
 }
 
 TEST_F(IntakeTest, OffsetTimeIsRecordedBesideItsDate) {
-    const auto item = pic(1);
+    const auto item = pic(DateSource::ExifOriginal);
     item->setImageAttributesFromTheDatesData({{"ExifDateTimeOriginal", dateRecord("2021:07:04 10:30:00", 100)},
                                               {"ExifOffsetTimeOriginal", offsetTimeRecord("+02:00", 140)},
                                               {"TIFFDateTime", dateRecord("2021:07:04 10:30:00", 160)},
@@ -219,7 +219,7 @@ TEST_F(IntakeTest, XmpDatesStandInForMissingExifDates) {
     for (const bool withTiff : {true, false}) {
         SCOPED_TRACE(withTiff ? "with TIFF date" : "without TIFF date");
         m_folder.sourceZone = *TimeZone::named(QStringLiteral("Europe/Berlin"));
-        const auto item = pic(1);
+        const auto item = pic(DateSource::ExifOriginal);
         QVariantMap datesData{{Key::kXmpDateInfos, xmp}};
         if (withTiff) {
             datesData.insert("TIFFDateTime", dateRecord("2021:07:06 12:00:00", 100));
@@ -238,7 +238,7 @@ TEST_F(IntakeTest, XmpDatesStandInForMissingExifDates) {
 }
 
 TEST_F(IntakeTest, RefreshForgetsTheStillFieldsAndXmpFlags) {
-    const auto item = pic(1);
+    const auto item = pic(DateSource::ExifOriginal);
     item->setImageAttributesFromTheDatesData({{"ExifDateTimeOriginal", dateRecord("2021:07:04 10:30:00", 100)},
                                               {Key::kXmpDateInfos, QVariantMap{{"XmpModifyDate",
                                                                                xmpRecord("2021-07-05T09:00:00Z", 1)}}},
@@ -322,13 +322,13 @@ TEST_F(IntakeTest, ModifyDateYoungerThanTheFileGivesWayToTheCreationDate) {
     for (const FileDateCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Date itemDate = created.addingTimeInterval(c.itemDateAfterCreation);
-        const auto item = pic(c.type, itemDate);
+        const auto item = pic(dateSource::fromNumber(c.type), itemDate);
         platform::FileTimes times;
         times.size = 4096;
         times.modification = created.addingTimeInterval(7200.5);
         times.creation = c.creationKnown ? OptionalDate(created) : std::nullopt;
         item->setImageAttributesFromFileAttributes(times);
-        EXPECT_EQ(item->spType(), c.expectedType);
+        EXPECT_EQ(item->spType(), dateSource::fromNumber(c.expectedType));
         EXPECT_EQ(item->spDateTimeOriginal(), c.datedByCreation ? created : itemDate);
         EXPECT_EQ(item->picAttributeForKey(Key::kFileSize).toULongLong(), 4096u);
         EXPECT_EQ(item->fileModificationDateOLD(), times.modification);
@@ -339,16 +339,16 @@ TEST_F(IntakeTest, ModifyDateYoungerThanTheFileGivesWayToTheCreationDate) {
 TEST_F(IntakeTest, ThresholdComesFromTheSetting) {
     m_hub.defaults.setValue(QStringLiteral("dateComparisonThresold"), 10);
     const Date created = utcDate(2021, 7, 4, 10);
-    const auto item = pic(3, created.addingTimeInterval(9));
+    const auto item = pic(DateSource::TiffModify, created.addingTimeInterval(9));
     item->setImageAttributesFromFileAttributes(platform::FileTimes{10, created, created});
-    EXPECT_EQ(item->spType(), 3);
+    EXPECT_EQ(item->spType(), DateSource::TiffModify);
 }
 
 TEST_F(IntakeTest, EmptyModifyFieldTakesTheFileModificationDate) {
     for (const auto& [type, key] : {std::pair{5, Key::kTIFFDateTimeOffset}, std::pair{19, Key::kQTMvhdModDateOffset},
                                     std::pair{1, Key::kTIFFDateTimeOffset}}) {
         SCOPED_TRACE(type);
-        const auto item = pic(type, utcDate(2020, 1, 1));
+        const auto item = pic(dateSource::fromNumber(type), utcDate(2020, 1, 1));
         item->setPicAttribute(QVariant::fromValue<quint32>(100), key);
         const Date modified = utcDate(2021, 7, 4, 10);
         item->setImageAttributesFromFileAttributes(platform::FileTimes{10, modified, modified});
@@ -374,7 +374,7 @@ TEST_F(IntakeTest, MovieHeaderAndMetadataDates) {
     m_folder.sourceZone = *TimeZone::named(QStringLiteral("Asia/Jerusalem"));
     m_folder.mvhdCorrection = true;
 
-    const auto header = pic(16, created);
+    const auto header = pic(DateSource::MovieHeaderCreation, created);
     header->setMovieAttributesFromMVHDData(movie);
     EXPECT_EQ(header->exifDateTimeOriginalOLD(), created);
     // With the correction the header's UTC wall-clock time is local time of the source zone (UTC+3).
@@ -382,7 +382,7 @@ TEST_F(IntakeTest, MovieHeaderAndMetadataDates) {
     EXPECT_EQ(header->picAttributeForKey(Key::kQTMvhdCreaDateOffset).toULongLong(), 40u);
     EXPECT_EQ(header->qTMetaDateString(), QStringLiteral("2019-07-24T11:25:40+0300"));
 
-    const auto meta = pic(21, utcDate(2019, 7, 24, 8, 25, 40));
+    const auto meta = pic(DateSource::MovieMetadata, utcDate(2019, 7, 24, 8, 25, 40));
     meta->setMovieAttributesFromMVHDData(movie);
     EXPECT_EQ(meta->exifDateTimeOriginalOLD(), utcDate(2019, 7, 24, 8, 25, 40));
     EXPECT_EQ(meta->tiffDateTimeOLD(), modified);   // the metadata names its zone: the header is UTC
@@ -397,7 +397,7 @@ TEST_F(IntakeTest, MovieHeaderAndMetadataDates) {
 }
 
 TEST_F(IntakeTest, AviDateIsRecordedWithItsText) {
-    const auto item = pic(15, utcDate(2003, 3, 10, 15, 4, 43));
+    const auto item = pic(DateSource::AviDate, utcDate(2003, 3, 10, 15, 4, 43));
     item->setMovieAttributesFromRIFFData({{"creaDateData", text("Mon Mar 10 15:04:43 2003\n") + Bytes(1, '\0')},
                                           {"creaDateDataString", QStringLiteral("Mon Mar 10 15:04:43 2003\n")},
                                           {"creaDateDataOffset", QVariant::fromValue<quint64>(32)}});
@@ -424,7 +424,7 @@ TEST_F(IntakeTest, MovieLocationsAreMeasuredAndTheFirstOneLocatesTheItem) {
     };
     for (const IsoCase& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto item = pic(16);
+        const auto item = pic(DateSource::MovieHeaderCreation);
         item->setMovieLocationAttributesFromMVHDData({{"locationISO6709Data_3", text("+01.0000+001.0000/")},
                                                       {"locationISO6709Offset_3", QVariant::fromValue<quint64>(90)},
                                                       {"locationISO6709Data", text(c.text)},
@@ -450,7 +450,7 @@ TEST_F(IntakeTest, MovieLocationsAreMeasuredAndTheFirstOneLocatesTheItem) {
 }
 
 TEST_F(IntakeTest, OldArchiveLocationBecomesOneRecord) {
-    const auto item = pic(16);
+    const auto item = pic(DateSource::MovieHeaderCreation);
     item->setPicAttribute(text("+48.8584+002.2945/"), Key::kLocationISO6709Data);
     item->setPicAttribute(QVariant::fromValue<quint64>(70), Key::kLocationISO6709Offset);
     item->setPicAttribute(text("5"), Key::kLocationHAccuracyData);
@@ -495,7 +495,7 @@ TEST_F(IntakeTest, StillLocationFromTheGpsFields) {
     };
     for (const LocationCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto item = pic(1);
+        const auto item = pic(DateSource::ExifOriginal);
         item->setGPXAttributesFromTheDatesData(
             {{Key::kGPSLocation, QVariantMap{{"latitudeRef_Data", reference(c.latitudeRef)},
                                              {"latitude_Data", c.latitude},

@@ -8,13 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
 using media_testing::FakeFolder;
 using Coordinate = MySinglePic::Coordinate;
-using FileFormat = MySinglePic::FileFormat;
 using Key = MySinglePic::AttributeKey;
 using testing_support::utcDate;
 
@@ -49,7 +50,7 @@ QByteArray rational(uint32_t numerator, uint32_t denominator, bool bigEndian) {
 
 class MySinglePicLocationTest : public testing::Test {
 protected:
-    std::unique_ptr<MySinglePic> pic(int32_t type = 1) {
+    std::unique_ptr<MySinglePic> pic(DateSource type = DateSource::ExifOriginal) {
         return std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), &m_folder, type, utcDate(2021, 7, 4, 10, 30));
     }
     static void group(MySinglePic& master, MySinglePic& dependent) {
@@ -137,14 +138,14 @@ TEST_F(MySinglePicLocationTest, AccuracyPrecedence) {
          false, 0.0},
         {"MovieAccuracyText",
          [](MySinglePic& item, MySinglePic&, MySinglePic&) {
-             item.setSpType(16);
+             item.setSpType(DateSource::MovieHeaderCreation);
              item.setPicAttribute(QVariantList{QVariantMap{{"HAccuracyData", QByteArray("35.000000")}}},
                                   Key::kQtLocations);
          },
          false, 35.0},
         {"MovieWithoutAccuracyText",
          [](MySinglePic& item, MySinglePic&, MySinglePic&) {
-             item.setSpType(16);
+             item.setSpType(DateSource::MovieHeaderCreation);
              item.setPicAttribute(QVariantList{QVariantMap{{"data", QByteArray("+48.8584+002.2945/")}}},
                                   Key::kQtLocations);
          },
@@ -166,7 +167,7 @@ TEST_F(MySinglePicLocationTest, AccuracyPrecedence) {
 
 TEST_F(MySinglePicLocationTest, LocationAddableByFormatOrGroup) {
     const struct {
-        int64_t format;
+        FileFormat format;
         bool addable;
     } cases[] = {{FileFormat::kUnsupported, false}, {FileFormat::kJpeg, true},  {FileFormat::kHeif, true},
                  {FileFormat::kRaw, true},          {FileFormat::kTiff, true},  {FileFormat::kWebP, true},
@@ -174,7 +175,7 @@ TEST_F(MySinglePicLocationTest, LocationAddableByFormatOrGroup) {
                  {FileFormat::kAvif, true},         {FileFormat::kQuickTimeMovie, false},
                  {FileFormat::kMpeg4Movie, false},  {FileFormat::kOtherMovie, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.format);
+        SCOPED_TRACE(fileFormat::number(c.format));
         const auto item = pic();
         item->setFileFormatType(c.format);
         EXPECT_EQ(item->isBundleLocationAddable(), c.addable);
@@ -188,7 +189,7 @@ TEST_F(MySinglePicLocationTest, LocationAddableByFormatOrGroup) {
 }
 
 TEST_F(MySinglePicLocationTest, EditableLocations) {
-    const auto movie = pic(16);
+    const auto movie = pic(DateSource::MovieHeaderCreation);
     place(*movie, 48.8584, 2.2945);
     EXPECT_FALSE(movie->hasLocationEditableData());   // no location texts recorded
     movie->setPicAttribute(QVariantList{QVariantMap{{"edit", true}}, QVariantMap{{"edit", false}}}, Key::kQtLocations);
@@ -198,13 +199,13 @@ TEST_F(MySinglePicLocationTest, EditableLocations) {
     movie->setHasAddedLocation(2);   // a track position is the tracks' to move
     EXPECT_FALSE(movie->isBundleLocationEditable());
 
-    const auto sidecarMovie = pic(16);
+    const auto sidecarMovie = pic(DateSource::MovieHeaderCreation);
     sidecarMovie->setRelevantSidecarInfos({{"gpsLat", "48,51.5N"}});
     EXPECT_TRUE(sidecarMovie->hasLocationEditableData());
 
     // A still without location whose movie partner has one: the partner's texts decide.
-    const auto still = pic(1);
-    const auto partner = pic(21);
+    const auto still = pic(DateSource::ExifOriginal);
+    const auto partner = pic(DateSource::MovieMetadata);
     group(*still, *partner);
     place(*partner, 1.0, 2.0);
     partner->setPicAttribute(QVariantList{QVariantMap{{"edit", false}}}, Key::kQtLocations);
@@ -310,6 +311,35 @@ TEST_F(MySinglePicLocationTest, SettersNotifyOnlyWhenPresenceChanges) {
     EXPECT_FALSE(item->needsTrackLocationRefresh());
     EXPECT_EQ(item->gpsLong(), std::nullopt);
     EXPECT_EQ(m_hub.refreshed, std::vector<MySinglePic*>{item.get()});
+}
+
+// The position is one value: a reader on another thread sees every latitude with the longitude it was set with, and
+// half a position (a latitude alone) is no position, not one on the prime meridian.
+TEST_F(MySinglePicLocationTest, APositionIsReadWholeAsItWasSet) {
+    const auto item = pic();
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        for (int i = 0; i < 200000; ++i) {
+            const double latitude = (i % 179) - 89.0;
+            item->setPosition(Coordinate{latitude, -2.0 * latitude});
+        }
+        writing = false;
+    });
+    int64_t reads = 0;
+    int64_t torn = 0;
+    while (writing || reads == 0) {
+        if (const std::optional<Coordinate> position = item->position()) {
+            ++reads;
+            torn += position->longitude == -2.0 * position->latitude ? 0 : 1;
+        }
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+
+    const auto half = pic();
+    half->setGpsLat(47.5);
+    EXPECT_EQ(half->position(), std::nullopt);
+    EXPECT_FALSE(half->hasLocation());
 }
 
 TEST_F(MySinglePicLocationTest, OwnLocationIsBackedUpOnceAndComesBackAfterTheTrack) {

@@ -20,7 +20,8 @@ using testing_support::utcDate;
 
 class MySinglePicTest : public testing::Test {
 protected:
-    std::unique_ptr<MySinglePic> pic(const QString& name, int32_t type = 1, FakeFolder* folder = nullptr) {
+    std::unique_ptr<MySinglePic> pic(const QString& name, DateSource type = DateSource::ExifOriginal,
+                                     FakeFolder* folder = nullptr) {
         return std::make_unique<MySinglePic>(name, folder ? folder : &m_folder, type, utcDate(2021, 7, 4, 10, 30));
     }
     // A master with its dependent, linked as the import's grouping links them.
@@ -57,7 +58,7 @@ TEST_F(MySinglePicTest, DateSourceTypePredicates) {
     };
     for (const TypeCase& c : kCases) {
         SCOPED_TRACE(c.type);
-        const auto item = pic("a.mov", c.type);
+        const auto item = pic("a.mov", dateSource::fromNumber(c.type));
         EXPECT_EQ(item->isMovie(), c.movie);
         EXPECT_EQ(item->isQtMovie(), c.qtMovie);
         EXPECT_EQ(item->isNullerFile(), c.nuller);
@@ -68,10 +69,10 @@ TEST_F(MySinglePicTest, DateSourceTypePredicates) {
 }
 
 TEST_F(MySinglePicTest, NewItemStartsWithTheConstructorsValues) {
-    const auto item = pic("IMG_1.JPG", 1);
+    const auto item = pic("IMG_1.JPG", DateSource::ExifOriginal);
     EXPECT_EQ(item->spName(), "IMG_1.JPG");
     EXPECT_EQ(item->spNameAtImport(), "IMG_1.JPG");
-    EXPECT_EQ(item->spType(), 1);
+    EXPECT_EQ(item->spType(), DateSource::ExifOriginal);
     EXPECT_EQ(item->spDateTimeOriginal(), utcDate(2021, 7, 4, 10, 30));
     EXPECT_EQ(item->spSingleRealFolder(), &m_folder);
     EXPECT_EQ(item->movDuration(), -1.0);
@@ -108,7 +109,7 @@ TEST_F(MySinglePicTest, ItemsCreatedOnTwoThreadsGetDistinctSessionIds) {
     std::vector<uint32_t> idsA, idsB;
     const auto create = [this](std::vector<uint32_t>& ids) {
         for (int i = 0; i < kPerThread; ++i) {
-            ids.push_back(MySinglePic("x.jpg", &m_folder, 1, std::nullopt).sessionUniqueId());
+            ids.push_back(MySinglePic("x.jpg", &m_folder, DateSource::ExifOriginal, std::nullopt).sessionUniqueId());
         }
     };
     std::thread a(create, std::ref(idsA));
@@ -184,7 +185,7 @@ TEST_F(MySinglePicTest, SpeccedPreviewType) {
                 QVariantMap{{"cam", "Canon EOS R5"}, {"extension", c.recordExtension}, {"tag", c.tag}},
             };
         }
-        const auto item = pic("IMG_1.cr3", c.type);
+        const auto item = pic("IMG_1.cr3", dateSource::fromNumber(c.type));
         item->setIsSpecDone(c.specDone);
         item->setForcedPreviewMode(c.forced);
         item->setPivMakeModel("Canon EOS R5");
@@ -290,7 +291,7 @@ TEST_F(MySinglePicTest, DependentWithTheMarkerAnswersForTheGroupsXmp) {
 TEST_F(MySinglePicTest, MasterWithOnlyItsPartnerListsTheDependentsFile) {
     m_folder = FakeFolder("/photos/", "photos");
     const auto master = pic("IMG_1.HEIC");
-    const auto dependent = pic("IMG_1.MOV", 21);
+    const auto dependent = pic("IMG_1.MOV", DateSource::MovieMetadata);
     group(*master, *dependent);
     master->addSidecarExtension("MOV");
     EXPECT_EQ(master->spSidecarPaths(), QStringList({"/photos/IMG_1.MOV"}));
@@ -352,8 +353,8 @@ TEST_F(MySinglePicTest, SingleFolderIsTheSelectedCompoundOnlyWhileItHoldsTheItem
     a.sortGeneral = 4;
     b.sortGeneral = 7;
     FakeFolder compound("Compound", std::vector<MediaFolder*>{&b, &a});
-    const auto inA = pic("x.jpg", 1, &a);
-    const auto inC = pic("y.jpg", 1, &c);
+    const auto inA = pic("x.jpg", DateSource::ExifOriginal, &a);
+    const auto inC = pic("y.jpg", DateSource::ExifOriginal, &c);
 
     EXPECT_EQ(inA->spSingleFolder(), &a);
     EXPECT_EQ(inA->spCategory(), 4);
@@ -380,7 +381,7 @@ TEST_F(MySinglePicTest, ActiveChangeTypeTellsTheSidebarOnlyOfChanges) {
 }
 
 TEST_F(MySinglePicTest, UnsavedMovieChapter) {
-    const auto movie = pic("a.mov", 16);
+    const auto movie = pic("a.mov", DateSource::MovieHeaderCreation);
     EXPECT_FALSE(movie->hasUnsavedMovieChapter());
     movie->setMovPositions({{"1.5", QVariantMap{{"isSaved", true}}}});
     EXPECT_FALSE(movie->hasUnsavedMovieChapter());
@@ -396,7 +397,7 @@ TEST_F(MySinglePicTest, LocationRoundingFollowsTheFirstMovieLocationWithFewDigit
                             QVariantMap{{"int1", 2}, {"int2", 3}, {"frac1", 1}, {"frac2", 1}}};
     };
     const QTMovLocDataMeasure2 none;
-    const auto movie = pic("a.mov", 16);
+    const auto movie = pic("a.mov", DateSource::MovieHeaderCreation);
     EXPECT_EQ(movie->needsLocRounding(), none);
 
     movie->setPicAttribute(location(4, 6), "qtLocations");
@@ -409,13 +410,13 @@ TEST_F(MySinglePicTest, LocationRoundingFollowsTheFirstMovieLocationWithFewDigit
     movie->setRelevantSidecarInfos({{"gpsLat", 48.1}});
     EXPECT_EQ(movie->needsLocRounding(), none);
 
-    const auto still = pic("a.jpg", 1);
+    const auto still = pic("a.jpg", DateSource::ExifOriginal);
     still->setPicAttribute(location(4, 4), "qtLocations");
     EXPECT_EQ(still->needsLocRounding(), none);
 }
 
 TEST_F(MySinglePicTest, MetadataDateStringEndsAtTheFirstZeroByte) {
-    const auto movie = pic("a.mov", 16);
+    const auto movie = pic("a.mov", DateSource::MovieHeaderCreation);
     EXPECT_TRUE(movie->qTMetaDateString().isNull());
     movie->setPicAttribute(QByteArray("2021-07-04T10:30:00+0200\0junk", 29), "QTMetaDateData");
     EXPECT_EQ(movie->qTMetaDateString(), "2021-07-04T10:30:00+0200");
@@ -432,7 +433,7 @@ platform::Bytes mvhdBytes(platform::Date date) {
 TEST_F(MySinglePicTest, LivePhotoMovieIsDatedByItsMetadataStamp) {
     m_folder.mvhdCorrection = true;
     m_folder.sourceZone = *platform::TimeZone::named("Europe/Berlin");
-    const auto movie = pic("IMG_1.MOV", 16);
+    const auto movie = pic("IMG_1.MOV", DateSource::MovieHeaderCreation);
     movie->setSpDateTimeOriginal(utcDate(2021, 7, 4, 12, 0));
     movie->setExifDateTimeDigitizedOLD(utcDate(2021, 7, 4, 12, 0));
     movie->setTiffDateTimeOLD(utcDate(2021, 7, 4, 8, 31));
@@ -440,7 +441,7 @@ TEST_F(MySinglePicTest, LivePhotoMovieIsDatedByItsMetadataStamp) {
     movie->setPicAttribute(mvhdBytes(utcDate(2021, 7, 4, 10, 31)), "QTMvhdModDateData");
 
     movie->transformToLivePhotoMovie();
-    EXPECT_EQ(movie->spType(), 21);
+    EXPECT_EQ(movie->spType(), DateSource::MovieMetadata);
     EXPECT_EQ(movie->spDateTimeOriginal(), utcDate(2021, 7, 4, 8, 30));
     EXPECT_EQ(movie->exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 8, 30));
     EXPECT_FALSE(movie->exifDateTimeDigitizedOLD());
@@ -448,7 +449,7 @@ TEST_F(MySinglePicTest, LivePhotoMovieIsDatedByItsMetadataStamp) {
 }
 
 TEST_F(MySinglePicTest, LivePhotoMovieTransformKeepsDatesItCannotReplace) {
-    const auto alreadyMeta = pic("IMG_1.MOV", 21);
+    const auto alreadyMeta = pic("IMG_1.MOV", DateSource::MovieMetadata);
     alreadyMeta->setPicAttribute(QByteArray("2021-07-04T10:30:00+0200"), "QTMetaDateData");
     alreadyMeta->setExifDateTimeDigitizedOLD(utcDate(2020, 1, 1));
     alreadyMeta->transformToLivePhotoMovie();
@@ -456,15 +457,15 @@ TEST_F(MySinglePicTest, LivePhotoMovieTransformKeepsDatesItCannotReplace) {
     EXPECT_EQ(alreadyMeta->exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 10, 30));
     EXPECT_FALSE(alreadyMeta->exifDateTimeDigitizedOLD());
 
-    const auto withoutStamp = pic("IMG_2.MOV", 16);
+    const auto withoutStamp = pic("IMG_2.MOV", DateSource::MovieHeaderCreation);
     withoutStamp->transformToLivePhotoMovie();
-    EXPECT_EQ(withoutStamp->spType(), 16);
+    EXPECT_EQ(withoutStamp->spType(), DateSource::MovieHeaderCreation);
     EXPECT_FALSE(withoutStamp->exifDateTimeOriginalOLD());
 
-    const auto unreadable = pic("IMG_3.MOV", 16);
+    const auto unreadable = pic("IMG_3.MOV", DateSource::MovieHeaderCreation);
     unreadable->setPicAttribute(QByteArray("not a date"), "QTMetaDateData");
     unreadable->transformToLivePhotoMovie();
-    EXPECT_EQ(unreadable->spType(), 16);
+    EXPECT_EQ(unreadable->spType(), DateSource::MovieHeaderCreation);
     EXPECT_EQ(unreadable->spDateTimeOriginal(), utcDate(2021, 7, 4, 10, 30));
 }
 
@@ -477,11 +478,11 @@ TEST_F(MySinglePicTest, TypeStringIsTheMimeTypeOfAnExistingFile) {
     file.close();
     FakeFolder folder(dir.path(), "tmp");
 
-    const auto present = pic("a.jpg", 1, &folder);
+    const auto present = pic("a.jpg", DateSource::ExifOriginal, &folder);
     present->fillTypeString();
     EXPECT_EQ(present->typeString(), "image/jpeg");
 
-    const auto missing = pic("b.jpg", 1, &folder);
+    const auto missing = pic("b.jpg", DateSource::ExifOriginal, &folder);
     missing->fillTypeString();
     EXPECT_TRUE(missing->typeString().isNull());
 }

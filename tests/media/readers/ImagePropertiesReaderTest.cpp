@@ -19,9 +19,9 @@ namespace {
 using namespace still_testing;
 using platform::PositionedReader;
 
-constexpr int64_t kJpeg = 1;
+constexpr FileFormat kJpeg = FileFormat::kJpeg;
 
-ImageProperties readBytes(const Bytes& bytes, int64_t hint = 0) {
+ImageProperties readBytes(const Bytes& bytes, FileFormat hint = FileFormat::kUnsupported) {
     return ImagePropertiesReader::read(PositionedReader::fromMemory(bytes), hint);
 }
 
@@ -194,17 +194,17 @@ TEST(ImagePropertiesReader, ContainerHeaderSizes) {
     struct Case {
         const char* name;
         Bytes bytes;
-        int64_t hint;
-        int64_t format;
+        FileFormat hint;
+        FileFormat format;
         QSize size;
     };
     const Case cases[] = {
-        {"png", png, 0, 8, QSize(300, 100)},
-        {"gif", gif, 0, 7, QSize(48, 22)},
-        {"webp", webp, 0, 5, QSize(320, 240)},
-        {"pict", pict, 6, 6, QSize(20, 12)},
-        {"pictWithHeader", Bytes(512, '\0') + pict, 6, 6, QSize(20, 12)},
-        {"pictWithoutHint", pict, 0, 0, QSize(0, 0)},
+        {"png", png, FileFormat::kUnsupported, FileFormat::kPng, QSize(300, 100)},
+        {"gif", gif, FileFormat::kUnsupported, FileFormat::kGif, QSize(48, 22)},
+        {"webp", webp, FileFormat::kUnsupported, FileFormat::kWebP, QSize(320, 240)},
+        {"pict", pict, FileFormat::kPict, FileFormat::kPict, QSize(20, 12)},
+        {"pictWithHeader", Bytes(512, '\0') + pict, FileFormat::kPict, FileFormat::kPict, QSize(20, 12)},
+        {"pictWithoutHint", pict, FileFormat::kUnsupported, FileFormat::kUnsupported, QSize(0, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,14 +221,15 @@ TEST(ImagePropertiesReaderRealFiles, AgreesWithExiftool) {
     if (!testing_support::exiftoolAvailable()) {
         GTEST_SKIP() << "exiftool not installed";
     }
+    using enum FileFormat;
     struct Folder {
         const char* name;
-        int64_t hint;
+        FileFormat hint;
     };
-    const Folder folders[] = {{"jpeg", 1}, {"heic", 2}, {"raw", 3}, {"cr3", 3}, {"tiff", 4}, {"webp", 5},
-                              {"pict", 6}, {"gif", 7},  {"png", 8}, {"avif", 9}};
+    const Folder folders[] = {{"jpeg", kJpeg}, {"heic", kHeif}, {"raw", kRaw}, {"cr3", kRaw}, {"tiff", kTiff},
+                              {"webp", kWebP}, {"pict", kPict}, {"gif", kGif}, {"png", kPng}, {"avif", kAvif}};
     QStringList paths;
-    std::map<QString, int64_t> hints;
+    std::map<QString, FileFormat> hints;
     for (const Folder& folder : folders) {
         for (const QString& relative : testing_support::realFixtureFiles(QLatin1String(folder.name))) {
             const QString path = QDir(fixtures).filePath(relative);
@@ -255,10 +256,10 @@ TEST(ImagePropertiesReaderRealFiles, AgreesWithExiftool) {
         const auto properties = ImagePropertiesReader::readAtPath(path, hints.at(path));
         ASSERT_TRUE(properties);
         EXPECT_EQ(properties->format, hints.at(path));
-        if (hints.at(path) != 3) {
+        if (hints.at(path) != FileFormat::kRaw) {
             EXPECT_EQ(properties->pixelSize, QSize(tag("ImageWidth").toInt(), tag("ImageHeight").toInt()));
         }
-        const bool heif = hints.at(path) == 2 || hints.at(path) == 9;
+        const bool heif = hints.at(path) == FileFormat::kHeif || hints.at(path) == FileFormat::kAvif;
         if (heif) {
             const int rotation = tags.value(QStringLiteral("QuickTime:Rotation"), 0).toInt();
             EXPECT_EQ(properties->orientation, rotation == 90 ? 6 : rotation == 180 ? 3 : rotation == 270 ? 8 : 1);

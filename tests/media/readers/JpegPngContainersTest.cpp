@@ -155,8 +155,8 @@ TEST_F(PngChecksum, BuilderComputesTheKnownChecksumOfAnEmptyIend) {
 }
 
 TEST_F(PngChecksum, RenewsTheChecksumOfAChangedChunk) {
-    for (const int type : {1, 2}) {
-        SCOPED_TRACE(type);
+    for (const PngChunk type : {PngChunk::Exif, PngChunk::Xmp}) {
+        SCOPED_TRACE(static_cast<int>(type));
         TiffBuilder tiff(ByteOrder::Big);
         tiff.ascii(0, 0x0132, text(std::string_view("2021:07:04 10:30:00\0", 20)));
         const Bytes exif = tiff.build();
@@ -168,10 +168,11 @@ TEST_F(PngChecksum, RenewsTheChecksumOfAChangedChunk) {
         Bytes changedPacket = kPacket;
         changedPacket.replace(30, 4, "ABCD");
         PngBuilder changed;
-        changed.ihdr().idat().exif(type == 1 ? changedExif : exif).xmp(type == 1 ? kPacket : changedPacket).iend();
+        const bool exifChunk = type == PngChunk::Exif;
+        changed.ihdr().idat().exif(exifChunk ? changedExif : exif).xmp(exifChunk ? kPacket : changedPacket).iend();
         Bytes onDisk = changed.build();
         // The file on disk has the changed bytes but still the old checksum.
-        const size_t chunk = type == 1 ? 2 : 3;
+        const size_t chunk = exifChunk ? 2 : 3;
         const qsizetype crcAt = static_cast<qsizetype>(changed.chunkOffset(chunk + 1) - 4);
         onDisk.replace(crcAt, 4, png.build().mid(crcAt, 4));
         ASSERT_NE(onDisk, changed.build());
@@ -186,10 +187,10 @@ TEST_F(PngChecksum, LeavesTheFileAloneWhenTheChunkRunsPastTheEnd) {
     PngBuilder png;
     png.ihdr().rawChunk(4000, "eXIf", bigTiff(), 0).iend();
     const QString path = write(png.build());
-    EXPECT_FALSE(Reader::lockPNGChunkOfType(1, path));
-    EXPECT_FALSE(Reader::lockPNGChunkOfType(2, path));
+    EXPECT_FALSE(Reader::lockPNGChunkOfType(PngChunk::Exif, path));
+    EXPECT_FALSE(Reader::lockPNGChunkOfType(PngChunk::Xmp, path));
     EXPECT_EQ(contents(path), png.build());
-    EXPECT_FALSE(Reader::lockPNGChunkOfType(1, m_dir.filePath(QStringLiteral("missing.png"))));
+    EXPECT_FALSE(Reader::lockPNGChunkOfType(PngChunk::Exif, m_dir.filePath(QStringLiteral("missing.png"))));
 }
 
 TEST_F(PngChecksum, PathLookupAnswersZeroWithoutXmp) {

@@ -132,10 +132,10 @@ std::vector<const Expectation*> expectationsFor(const QString& file) {
 
 struct Folder {
     const char* name;
-    int64_t format;
+    FileFormat format;
 };
 void PrintTo(const Folder& folder, std::ostream* os) { *os << folder.name; }
-constexpr Folder kFolders[] = {{"jpeg", 1}, {"tiff", 4}, {"raw", 3}, {"png", 8}, {"heic", 2}, {"avif", 9}, {"cr3", 3}};
+constexpr Folder kFolders[] = {{"jpeg", FileFormat::kJpeg}, {"tiff", FileFormat::kTiff}, {"raw", FileFormat::kRaw}, {"png", FileFormat::kPng}, {"heic", FileFormat::kHeif}, {"avif", FileFormat::kAvif}, {"cr3", FileFormat::kRaw}};
 
 class StillReaderRealFiles : public testing::TestWithParam<Folder> {};
 

@@ -29,7 +29,7 @@ constexpr uint16_t kOffsetTimeOriginal = 0x9011;
 const Bytes kDate = text(std::string_view("2021:07:04 10:30:00\0", 20));
 const Bytes kOtherDate = text(std::string_view("2019:01:02 03:04:05\0", 20));
 
-QVariantMap readStill(const Bytes& file, int64_t format, uint32_t start = 0, bool isCr3 = false) {
+QVariantMap readStill(const Bytes& file, FileFormat format, uint32_t start = 0, bool isCr3 = false) {
     return Reader::savereadDates(PositionedReader::fromMemory(file), format, start, isCr3);
 }
 
@@ -133,8 +133,8 @@ TEST(StillHeaderSearch, FindsTheHeaderAndReadsItsDate) {
     for (const SearchCase& c : searchCases()) {
         SCOPED_TRACE(c.name);
         // In memory, and as a file whose head the search scans before it reads on.
-        for (const QVariantMap& result : {readStill(c.file, 3, c.start),
-                                          Reader::savereadDates(openedAsFile(dir, c.file), 3, c.start, false)}) {
+        for (const QVariantMap& result : {readStill(c.file, FileFormat::kRaw, c.start),
+                                          Reader::savereadDates(openedAsFile(dir, c.file), FileFormat::kRaw, c.start, false)}) {
             EXPECT_EQ(result.value("tiffHeaderStartOffset").typeId(), QMetaType::UInt);
             EXPECT_EQ(result.value("tiffHeaderStartOffset").toUInt(), c.header);
             EXPECT_EQ(result.value("isHeaderIntel").toBool(), c.isIntel);
@@ -145,8 +145,8 @@ TEST(StillHeaderSearch, FindsTheHeaderAndReadsItsDate) {
 }
 
 TEST(StillHeaderSearch, NoSignatureGivesAnEmptyResult) {
-    EXPECT_TRUE(readStill(Bytes(300000, 'x'), 4).isEmpty());
-    EXPECT_TRUE(readStill(Bytes(), 4).isEmpty());
+    EXPECT_TRUE(readStill(Bytes(300000, 'x'), FileFormat::kTiff).isEmpty());
+    EXPECT_TRUE(readStill(Bytes(), FileFormat::kTiff).isEmpty());
 }
 
 // ---- IFD walk ------------------------------------------------------------------------------------------------
@@ -164,7 +164,7 @@ TEST(StillWalk, ReportsEveryFieldWithItsAbsoluteOffsetTypeAndCount) {
     const Bytes jpeg = JpegBuilder().exif(tiff.build()).build();
     const uint32_t h = 12;
 
-    const QVariantMap result = readStill(jpeg, 1);
+    const QVariantMap result = readStill(jpeg, FileFormat::kJpeg);
     EXPECT_EQ(result.value("tiffHeaderStartOffset").toUInt(), h);
     EXPECT_TRUE(result.value("isHeaderIntel").toBool());
     const struct {
@@ -287,7 +287,7 @@ std::vector<WalkCase> walkCases() {
 TEST(StillWalk, ReportsWhatTheWalkFindsAndChecks) {
     for (const WalkCase& c : walkCases()) {
         SCOPED_TRACE(c.name);
-        const QVariantMap result = readStill(c.file, 4);
+        const QVariantMap result = readStill(c.file, FileFormat::kTiff);
         for (const char* key : c.present) {
             EXPECT_TRUE(result.contains(QLatin1String(key))) << key;
         }
@@ -303,7 +303,7 @@ TEST(StillWalk, BigEndianRationalsNeedConversion) {
         const int gps = tiff.addIfd();
         tiff.pointer(0, kGpsPointer, gps);
         addFullGps(tiff, gps);
-        const QVariantMap result = readStill(tiff.build(), 4);
+        const QVariantMap result = readStill(tiff.build(), FileFormat::kTiff);
         const bool big = order == ByteOrder::Big;
         EXPECT_EQ(result.value("isHeaderIntel").toBool(), !big);
         EXPECT_EQ(sub(result, "GPSTimeStamp").value("needsConv").toBool(), big);
@@ -359,7 +359,7 @@ TEST(StillWalk, TakesGpsFieldsOnlyInTheFormTheyAreWrittenIn) {
         addFullGps(tiff, gps, c.tag);
         c.other(tiff, gps);
         tiff.append(Bytes(64, '\0'));   // bytes enough after every value for the lengths of the taken forms
-        const QVariantMap result = readStill(tiff.build(), 4);
+        const QVariantMap result = readStill(tiff.build(), FileFormat::kTiff);
         const auto isAbsent = [&](const char* key) {
             return std::find_if(c.absent.begin(), c.absent.end(),
                                 [&](const char* a) { return std::string_view(a) == key; }) != c.absent.end();
@@ -388,7 +388,7 @@ TEST(StillWalk, TakesDateTimeFromTheEmbeddedJpegOfSameByteOrder) {
         raw.tailPointer(0, 0x002E, kUndefined, static_cast<uint32_t>(jpeg.size())).append(jpeg);
         const uint32_t jpegAt = raw.tailOffset();
         const Bytes built = raw.build();
-        const QVariantMap result = readStill(built, 3);
+        const QVariantMap result = readStill(built, FileFormat::kRaw);
         if (inner == ByteOrder::Little) {
             EXPECT_EQ(sub(result, "TIFFDateTime").value("dateData").toByteArray(), kOtherDate);
             EXPECT_EQ(recordedOffset(result, "TIFFDateTime"), jpegAt + 12 + embedded.valueOffset(0, kDateTime));
@@ -433,7 +433,7 @@ TEST(StillWalk, RecordsNoFieldEndingBeyondFourGiB) {
         file.write(kDate);
         file.close();
 
-        const auto result = Reader::savereadDatesAtPath(path, 4);
+        const auto result = Reader::savereadDatesAtPath(path, FileFormat::kTiff);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->value("tiffHeaderStartOffset").toUInt(), c.header);
         EXPECT_EQ(recordedOffset(*result, "TIFFDateTime"),
@@ -474,7 +474,7 @@ TEST(StillContainers, Cr3TakesBothCmtHeadersAndReportsTheXmpOffset) {
     const uint32_t cmt1At = static_cast<uint32_t>(ftyp.size() + 8 + 24 + 8);
     const uint32_t cmt2At = static_cast<uint32_t>(cmt1At + cmt1.build().size() + 8);
 
-    const QVariantMap result = readStill(file, 3, 0, true);
+    const QVariantMap result = readStill(file, FileFormat::kRaw, 0, true);
     EXPECT_FALSE(result.contains("tiffHeaderStartOffset"));
     EXPECT_TRUE(result.value("isHeaderIntel").toBool());
     EXPECT_EQ(result.value("cr3XmpOffset").toUInt(), static_cast<uint32_t>(ftyp.size() + moov.size() + 24));
@@ -492,7 +492,7 @@ TEST(StillContainers, JpegAndPngCarryTheirTiffHeader) {
     {
         JpegBuilder jpeg;
         jpeg.segment(0xE0, text("JFIF\0")).xmp(packet).exif(tiff.build()).append(realJpeg(8, 8).mid(2));
-        const QVariantMap result = readStill(jpeg.build(), 1);
+        const QVariantMap result = readStill(jpeg.build(), FileFormat::kJpeg);
         const uint32_t header = static_cast<uint32_t>(jpeg.segmentOffset(2) + 10);
         EXPECT_EQ(result.value("tiffHeaderStartOffset").toUInt(), header);
         EXPECT_EQ(result.value("jpgXMPOffset").toUInt(), static_cast<uint32_t>(jpeg.segmentOffset(1) + 33));
@@ -501,13 +501,13 @@ TEST(StillContainers, JpegAndPngCarryTheirTiffHeader) {
     {
         // A JPEG without EXIF is not searched: a TIFF signature in its image data is not a header.
         const Bytes jpeg = JpegBuilder().xmp(packet).segment(0xC0, Bytes(15, '\0')).append(tiff.build()).build();
-        const QVariantMap result = readStill(jpeg, 1);
+        const QVariantMap result = readStill(jpeg, FileFormat::kJpeg);
         EXPECT_EQ(result.keys(), QStringList{"jpgXMPOffset"});
     }
     {
         PngBuilder png;
         png.ihdr().idat().exif(tiff.build()).iend();
-        const QVariantMap result = readStill(png.build(), 8);
+        const QVariantMap result = readStill(png.build(), FileFormat::kPng);
         const uint32_t header = static_cast<uint32_t>(png.chunkOffset(2) + 8);
         EXPECT_EQ(result.value("tiffHeaderStartOffset").toUInt(), header);
         EXPECT_EQ(recordedOffset(result, "ExifDateTimeOriginal"), header + tiff.valueOffset(0, kDateTimeOriginal));

@@ -94,39 +94,42 @@ double degreesOf(const QString& coordinate) {
 }
 
 struct Source {
-    int64_t format = 0;
+    FileFormat format = FileFormat::kUnsupported;
     uint32_t start = 0;
+    Reader::XmpStart how = Reader::XmpStart::FromContainer;
 };
 
 // The format code and start offset that the import passes for a file of that folder.
 Source sourceFor(const QString& folder, const QString& path) {
     if (folder == "xmp") {
-        return {0, 0};
+        return {FileFormat::kUnsupported, 0};
     }
     if (folder == "jpeg") {
-        return {1, 0};
+        return {FileFormat::kJpeg, 0};
     }
     if (folder == "png") {
-        return {8, 0};
+        return {FileFormat::kPng, 0};
     }
     if (folder == "heic") {
-        return {2, 0};
+        return {FileFormat::kHeif, 0};
     }
     if (folder == "avif") {
-        return {9, 0};
+        return {FileFormat::kAvif, 0};
     }
     if (folder == "webp") {
         const auto riff = Reader::riffHeaderDataForWebPFileAtPath(path);
         const bool hasXmp = riff && riff->contains("xmpOffset");
-        return {5, hasXmp ? static_cast<uint32_t>(riff->value("xmpOffset").toULongLong()) : Reader::kNotFound};
+        return {FileFormat::kWebP, hasXmp ? static_cast<uint32_t>(riff->value("xmpOffset").toULongLong()) : Reader::kNotFound};
     }
     if (folder == "cr3") {
         const auto file = platform::PositionedReader::open(path);
         const auto offsets = file ? Reader::preparedCF3Offsets(*file) : std::nullopt;
         const bool hasXmp = offsets && offsets->value("xmpOffset").toULongLong() != 0;
-        return {10, hasXmp ? static_cast<uint32_t>(offsets->value("xmpOffset").toULongLong()) : Reader::kNotFound};
+        return {FileFormat::kRaw,
+                hasXmp ? static_cast<uint32_t>(offsets->value("xmpOffset").toULongLong()) : Reader::kNotFound,
+                Reader::XmpStart::KnownPacket};
     }
-    const int64_t format = folder == "tiff" ? 4 : 3;
+    const FileFormat format = folder == "tiff" ? FileFormat::kTiff : FileFormat::kRaw;
     const auto still = Reader::savereadDatesAtPath(path, format);
     const QVariant header = still ? still->value("tiffHeaderStartOffset") : QVariant();
     return {format, header.isValid() ? static_cast<uint32_t>(header.toULongLong()) : 0};
@@ -164,7 +167,8 @@ TEST(XmpReaderRealFiles, EveryXmpDateAndPositionThatExiftoolReportsIsFoundAtItsO
             const QVariantMap* const oracle = &oracles->at(path);
             const Source source = sourceFor(folder, path);
             const QVariantMap dates
-                = Reader::savereadXMPDatesAtPath(path, source.format, source.start).value_or(QVariantMap());
+                = Reader::savereadXMPDatesAtPath(path, source.format, source.start, nullptr, source.how)
+                      .value_or(QVariantMap());
             const QVariantMap location = (folder == "xmp" ? Reader::metadataFromXMPSidecarAtPath(path)
                                                           : Reader::metadataFromXMPAtPath(path, 0))
                                              .value_or(QVariantMap());

@@ -47,8 +47,9 @@ Bytes packet(std::string_view attributes, std::string_view elements = {}) {
            + "\n  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
 }
 
-std::optional<QVariantMap> datesOf(const Bytes& file, int64_t format = 0, uint32_t start = 0) {
-    return Reader::savereadXMPDates(PositionedReader::fromMemory(file), format, start);
+std::optional<QVariantMap> datesOf(const Bytes& file, FileFormat format = FileFormat::kUnsupported, uint32_t start = 0,
+                                   Reader::XmpStart how = Reader::XmpStart::FromContainer) {
+    return Reader::savereadXMPDates(PositionedReader::fromMemory(file), format, start, how);
 }
 
 std::optional<QVariantMap> locationOf(const Bytes& file) {
@@ -178,7 +179,7 @@ TEST(XmpReader, NamesAfterThePacketEndAreNotReported) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto records = datesOf(bytes(c.file), 10, 0);
+        const auto records = datesOf(bytes(c.file), FileFormat::kRaw, 0, Reader::XmpStart::KnownPacket);
         ASSERT_TRUE(records);
         EXPECT_TRUE(records->contains("ExifDateTimeOriginal"));
         EXPECT_FALSE(records->contains("TiffDateTime"));
@@ -196,45 +197,46 @@ TEST(XmpReader, PacketStartIsFoundInEveryContainer) {
     struct Case {
         const char* name;
         Bytes file;
-        int64_t format;
+        FileFormat format;
         uint32_t start;
         bool found;
+        Reader::XmpStart how = Reader::XmpStart::FromContainer;
     };
     std::vector<Case> cases;
     const Bytes declared = "<?xml version=\"1.0\"?>\n" + xmp.mid(xmp.indexOf("<x:xmpmeta"));
-    cases.push_back({"SidecarWithDeclaration", declared, 0, 0, true});
+    cases.push_back({"SidecarWithDeclaration", declared, FileFormat::kUnsupported, 0, true});
     const Bytes withoutMeta = bytes(R"(<rdf:RDF exif:DateTimeOriginal="2021-07-04T10:30:00"/>)");
-    cases.push_back({"SidecarWithoutMeta", withoutMeta, 0, 0, false});
+    cases.push_back({"SidecarWithoutMeta", withoutMeta, FileFormat::kUnsupported, 0, false});
     {
         const Bytes tiff = TiffBuilder().ascii(0, 0x0110, bytes("Model\0")).build();
         const Bytes frame(9, '\0');
         const Bytes jpegXmpAfterExif = JpegBuilder().exif(tiff).xmp(xmp).segment(0xC0, frame).build();
-        cases.push_back({"JpegXmpAfterExif", jpegXmpAfterExif, 1, 0, true});
-        cases.push_back({"JpegXmpAfterFrame", JpegBuilder().segment(0xC2, frame).xmp(xmp).build(), 1, 0, false});
+        cases.push_back({"JpegXmpAfterExif", jpegXmpAfterExif, FileFormat::kJpeg, 0, true});
+        cases.push_back({"JpegXmpAfterFrame", JpegBuilder().segment(0xC2, frame).xmp(xmp).build(), FileFormat::kJpeg, 0, false});
         const Bytes otherApp1 = JpegBuilder().segment(0xE1, bytes("http://example/") + xmp).build();
-        cases.push_back({"JpegNotXmpAtSegmentStart", otherApp1, 1, 0, false});
+        cases.push_back({"JpegNotXmpAtSegmentStart", otherApp1, FileFormat::kJpeg, 0, false});
         const Bytes jpeg = JpegBuilder().xmp(xmp).build();
-        cases.push_back({"JpegGivenStart", jpeg, 1, uint32_t(jpeg.indexOf("<?xpacket")), true});
+        cases.push_back({"JpegGivenStart", jpeg, FileFormat::kJpeg, uint32_t(jpeg.indexOf("<?xpacket")), true});
     }
-    cases.push_back({"PngITXt", PngBuilder().ihdr().idat().xmp(xmp).iend().build(), 8, 0, true});
+    cases.push_back({"PngITXt", PngBuilder().ihdr().idat().xmp(xmp).iend().build(), FileFormat::kPng, 0, true});
     {
         RiffBuilder webp("WEBP");
         webp.chunk("VP8X", Bytes(10, '\0'));
         const auto xmpChunk = uint32_t(webp.nextOffset());
         webp.chunk("XMP ", xmp);
-        cases.push_back({"WebPChunk", webp.build(), 5, xmpChunk, true});
-        cases.push_back({"WebPWrongChunk", webp.build(), 5, 12, false});
+        cases.push_back({"WebPChunk", webp.build(), FileFormat::kWebP, xmpChunk, true});
+        cases.push_back({"WebPWrongChunk", webp.build(), FileFormat::kWebP, 12, false});
     }
     const Bytes tiff = TiffBuilder().entry(0, 0x02BC, still_testing::kByte, uint32_t(xmp.size()), xmp).build();
-    cases.push_back({"TiffTag700", tiff, 4, 0, true});
+    cases.push_back({"TiffTag700", tiff, FileFormat::kTiff, 0, true});
     // The value offset counts from the TIFF header, which need not be at the start of the file.
-    cases.push_back({"TiffHeaderInside", Bytes(20, 'x') + tiffWithXmp, 3, 20, true});
-    cases.push_back({"TiffWithoutTag700", TiffBuilder().ascii(0, 0x0110, bytes("Model\0")).build() + xmp, 4, 0, false});
-    cases.push_back({"NoTiffHeader", tiffWithXmp, 3, Reader::kNotFound, false});
-    cases.push_back({"KnownStart", Bytes(7, 'x') + xmp, 10, 7, true});
+    cases.push_back({"TiffHeaderInside", Bytes(20, 'x') + tiffWithXmp, FileFormat::kRaw, 20, true});
+    cases.push_back({"TiffWithoutTag700", TiffBuilder().ascii(0, 0x0110, bytes("Model\0")).build() + xmp, FileFormat::kTiff, 0, false});
+    cases.push_back({"NoTiffHeader", tiffWithXmp, FileFormat::kRaw, Reader::kNotFound, false});
+    cases.push_back({"KnownStart", Bytes(7, 'x') + xmp, FileFormat::kRaw, 7, true, Reader::XmpStart::KnownPacket});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto records = datesOf(c.file, c.format, c.start);
+        const auto records = datesOf(c.file, c.format, c.start, c.how);
         ASSERT_EQ(records.has_value(), c.found);
         if (c.found) {
             expectDateRecord(*records, "ExifDateTimeOriginal", c.file, "2021-07-04T10:30:00+02:00", 2);
@@ -325,7 +327,7 @@ TEST(XmpReader, LargeSidecarsAreScannedAcrossChunksAndParsed) {
         const Bytes dated = fileWithAttributeAt(headEnd + shift, R"(exif:DateTimeOriginal="2021-07-04T10:30:00Z")");
         const auto datedFile = PositionedReader::open(writeFile(dir, "dated.xmp", dated));
         ASSERT_TRUE(datedFile);
-        const auto records = Reader::savereadXMPDates(*datedFile, 0, 0);
+        const auto records = Reader::savereadXMPDates(*datedFile, FileFormat::kUnsupported, 0);
         ASSERT_TRUE(records);
         expectDateRecord(*records, "ExifDateTimeOriginal", dated, "2021-07-04T10:30:00Z", 1);
 
@@ -442,11 +444,11 @@ TEST(XmpReader, OpeningFailureIsReportedOnlyForTheDateReader) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     bool cannotOpen = false;
-    EXPECT_FALSE(Reader::savereadXMPDatesAtPath(dir.filePath("missing.xmp"), 0, 0, &cannotOpen));
+    EXPECT_FALSE(Reader::savereadXMPDatesAtPath(dir.filePath("missing.xmp"), FileFormat::kUnsupported, 0, &cannotOpen));
     EXPECT_TRUE(cannotOpen);
     const QString path = writeFile(dir, "a.xmp", packet(R"(exif:DateTimeOriginal="2021-07-04T10:30:00")"));
-    EXPECT_TRUE(Reader::savereadXMPDatesAtPath(path, 0, 0, &cannotOpen));
+    EXPECT_TRUE(Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0, &cannotOpen));
     EXPECT_FALSE(cannotOpen);
-    EXPECT_FALSE(Reader::savereadXMPDatesAtPath(writeFile(dir, "b.xmp", "<x:xmpmeta/>"), 0, 0, &cannotOpen));
+    EXPECT_FALSE(Reader::savereadXMPDatesAtPath(writeFile(dir, "b.xmp", "<x:xmpmeta/>"), FileFormat::kUnsupported, 0, &cannotOpen));
     EXPECT_FALSE(cannotOpen);
 }

@@ -72,7 +72,8 @@ public:
 };
 
 // Items owned as the folders own them (background work holds them weakly), each with its place in the full source.
-inline std::vector<std::shared_ptr<MySinglePic>> makePics(int count, MediaFolder* folder, int32_t type = 1) {
+inline std::vector<std::shared_ptr<MySinglePic>> makePics(int count, MediaFolder* folder,
+                                                             DateSource type = DateSource::ExifOriginal) {
     std::vector<std::shared_ptr<MySinglePic>> pics;
     for (int i = 0; i < count; ++i) {
         auto pic = std::make_shared<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), folder, type,

@@ -126,7 +126,7 @@ protected:
     }
 
     std::unique_ptr<MySinglePic> picNamed(const QString& name) {
-        return std::make_unique<MySinglePic>(name, m_folder.get(), 1, std::nullopt);
+        return std::make_unique<MySinglePic>(name, m_folder.get(), DateSource::ExifOriginal, std::nullopt);
     }
     // The argument lines the driver appended since the last call.
     QStringList newArgumentLines(const XtController& driver) {
@@ -275,7 +275,7 @@ TEST_F(ExifToolDriverTest, LocationCommandsWriteTheLinesOfTheirType) {
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        pic->setFileFormatType(c.png ? MySinglePic::FileFormat::kPng : MySinglePic::FileFormat::kJpeg);
+        pic->setFileFormatType(c.png ? FileFormat::kPng : FileFormat::kJpeg);
         c.command(driver);
         QStringList expected = c.lines;
         expected << QStringLiteral("-overwrite_original") << QStringLiteral("-F") << QStringLiteral("-m");

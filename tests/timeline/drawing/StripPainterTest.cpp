@@ -190,7 +190,7 @@ TEST(StripPainter, CachesAreKeptPerScaleAndAppearance) {
     folder_testing::RecordingHub hub;
     timeline_testing::Folders folders;
     MySingleFolder& a = folders.add(QStringLiteral("A"), 1);
-    std::vector<MySinglePic*> source = {folder_testing::addItem(a, QStringLiteral("M.MOV"), utcDate(2024, 6, 1), 16)};
+    std::vector<MySinglePic*> source = {folder_testing::addItem(a, QStringLiteral("M.MOV"), utcDate(2024, 6, 1), DateSource::MovieHeaderCreation)};
     ASSERT_TRUE(source[0]->isMovie());
     const StripGeometry g = StripGeometry::forStoredHeight(150.0, 400.0, false);
     StripScene scene = emptyScene(g, 300, 220);
@@ -222,7 +222,7 @@ TEST(StripPainter, TypeIconSitsAtThePicturesLowerLeft) {
     folder_testing::RecordingHub hub;
     timeline_testing::Folders folders;
     MySingleFolder& a = folders.add(QStringLiteral("A"), 1);
-    std::vector<MySinglePic*> movie = {folder_testing::addItem(a, QStringLiteral("M.MOV"), utcDate(2024, 6, 1), 16)};
+    std::vector<MySinglePic*> movie = {folder_testing::addItem(a, QStringLiteral("M.MOV"), utcDate(2024, 6, 1), DateSource::MovieHeaderCreation)};
     std::vector<MySinglePic*> still = {folder_testing::addItem(a, QStringLiteral("S.JPG"), utcDate(2024, 6, 1))};
     const StripGeometry g = StripGeometry::forStoredHeight(150.0, 400.0, false);
     StripScene scene = emptyScene(g, 300, 220);

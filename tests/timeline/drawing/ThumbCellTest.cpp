@@ -197,7 +197,7 @@ TEST(FixedSizeThumbs, OneBitmapPerScaleWithPictureDimmingAndIcon) {
     EXPECT_NEAR(qGreen(dark), qGreen(bright) * 0.4, 3.0);
 
     // A movie: the icon's dark plate sits at the picture's lower left corner, none at its upper left.
-    MySinglePic* clip = folder_testing::addItem(folder, QStringLiteral("M.MOV"), testing_support::utcDate(2024, 6, 1), 16);
+    MySinglePic* clip = folder_testing::addItem(folder, QStringLiteral("M.MOV"), testing_support::utcDate(2024, 6, 1), DateSource::MovieHeaderCreation);
     clip->setSpThumb(thumbs_testing::filledImage(400, 300, false, QColor(0, 200, 0)));
     ASSERT_TRUE(clip->isMovie());
     pic = clip;

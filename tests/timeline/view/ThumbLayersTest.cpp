@@ -30,7 +30,7 @@ public:
         thumb.fill(Qt::darkGreen);
         for (int i = 0; i < 20; ++i) {
             source.push_back(folder.addPic(std::make_unique<MySinglePic>(
-                QStringLiteral("IMG_%1.JPG").arg(i), &folder, 1, utcDate(2024, 6, 1, 10, i), thumb)));
+                QStringLiteral("IMG_%1.JPG").arg(i), &folder, DateSource::ExifOriginal, utcDate(2024, 6, 1, 10, i), thumb)));
             source.back()->setIndexInSource_filtered(i);
         }
         geometry = StripGeometry::forStoredHeight(128.0, 400.0, false);
