@@ -761,7 +761,8 @@ public:
         bool operator==(const LocationParts&) const = default;
     };
 
-    // The current position: both parts, or none (no location, or only one part of one). While
+    // The current position: both parts, or none (no location, or only one part of one; hasLocation() and
+    // coordinate() still take a latitude alone as a location on the prime meridian, as before). While
     // needsTrackLocationRefresh is set, a read clears it and has the tracks list place the item first.
     [[nodiscard]] std::optional<Coordinate> position() const;
     [[nodiscard]] LocationParts locationParts() const;

@@ -59,8 +59,14 @@ std::optional<Coordinate> validCoordinateIn(const QVariantMap& record) {
     return Coordinate{*latitude, *longitude};
 }
 
-// The item's own position; none where a part of it is missing.
-std::optional<Coordinate> ownCoordinateOf(const MySinglePic& pic) { return pic.position(); }
+// The item's own position; a latitude without longitude stands on the prime meridian.
+std::optional<Coordinate> ownCoordinateOf(const MySinglePic& pic) {
+    const MySinglePic::LocationParts parts = pic.locationParts();
+    if (!parts.latitude) {
+        return std::nullopt;
+    }
+    return Coordinate{*parts.latitude, parts.longitude.value_or(0.0)};
+}
 
 // The location a move or removal acts on: the dependent's when only the dependent has one, else the master's when
 // the master has one, else the item's own.
@@ -243,7 +249,7 @@ bool MySinglePic::isLocationFromTrack() const { return !locAddedByTrackKey().isE
 
 // --- Questions of the views, the map and the save ---------------------------------------------------------
 
-bool MySinglePic::hasLocation() const { return position().has_value(); }
+bool MySinglePic::hasLocation() const { return locationParts().latitude.has_value(); }
 
 bool MySinglePic::hasBundleLocation() const {
     const MySinglePic* dependent = bundleDependentImage();

@@ -190,10 +190,10 @@ TEST(AppController, ViewMenuSortingThumbnailModesAndNewColours) {
     platform::UserDefaults& defaults = controller.userDefaults();
     MainMenus& menus = *controller.menus();
     MySingleFolder& folder = *controller.theDataSource().droppedFolders().front();
-    MySinglePic* still = folder.addPic(std::make_unique<MySinglePic>(QStringLiteral("LP.HEIC"), &folder, 1,
+    MySinglePic* still = folder.addPic(std::make_unique<MySinglePic>(QStringLiteral("LP.HEIC"), &folder, DateSource::ExifOriginal,
                                                                      platform::Date::fromSecondsSince1970(1.6e9)));
     MySinglePic* movie = folder.addDependentPic(
-        std::make_unique<MySinglePic>(QStringLiteral("LP.MOV"), &folder, 16, platform::Date::fromSecondsSince1970(1.6e9)),
+        std::make_unique<MySinglePic>(QStringLiteral("LP.MOV"), &folder, DateSource::MovieHeaderCreation, platform::Date::fromSecondsSince1970(1.6e9)),
         MySingleFolder::DependentKind::LivePhoto);
     still->setBundleDependentImage(movie);
     movie->setBundleMasterImage(still);

@@ -155,7 +155,7 @@ TEST_F(ImageSourceTest, RawFileAnswersItsPreview) {
         SCOPED_TRACE(given.isEmpty() ? "searched" : "recorded");
         const auto source = ImageSource::open(path, FileFormat::kRaw, given);
         ASSERT_TRUE(source);
-        EXPECT_EQ(source->format(), 3);
+        EXPECT_EQ(source->format(), FileFormat::kRaw);
         EXPECT_TRUE(source->image(0, Origin::FullImage).isNull());
         EXPECT_EQ(source->embeddedSize(), QSize(48, 64));
         const QImage image = source->image(32, Origin::EmbeddedElseFull);
@@ -172,7 +172,7 @@ TEST_F(ImageSourceTest, RawFileAnswersItsPreview) {
 TEST_F(ImageSourceTest, NotAnImage) {
     const auto text = ImageSource::open(write("notes.txt", still_testing::text("just text, no picture")), FileFormat::kUnsupported);
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->format(), 0);
+    EXPECT_EQ(text->format(), FileFormat::kUnsupported);
     EXPECT_TRUE(text->image(0, Origin::EmbeddedElseFull).isNull());
     EXPECT_FALSE(ImageSource::open(m_dir.filePath("missing.jpg"), FileFormat::kJpeg));
     EXPECT_FALSE(ImageSource::fromData(still_testing::text("\xFF\xD8 and no marker after")));

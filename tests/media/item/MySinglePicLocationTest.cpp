@@ -313,8 +313,8 @@ TEST_F(MySinglePicLocationTest, SettersNotifyOnlyWhenPresenceChanges) {
     EXPECT_EQ(m_hub.refreshed, std::vector<MySinglePic*>{item.get()});
 }
 
-// The position is one value: a reader on another thread sees every latitude with the longitude it was set with, and
-// half a position (a latitude alone) is no position, not one on the prime meridian.
+// The position is one value: a reader on another thread sees every latitude with the longitude it was set with; half a
+// position (a latitude alone) is no whole position.
 TEST_F(MySinglePicLocationTest, APositionIsReadWholeAsItWasSet) {
     const auto item = pic();
     std::atomic<bool> writing{true};
@@ -339,7 +339,6 @@ TEST_F(MySinglePicLocationTest, APositionIsReadWholeAsItWasSet) {
     const auto half = pic();
     half->setGpsLat(47.5);
     EXPECT_EQ(half->position(), std::nullopt);
-    EXPECT_FALSE(half->hasLocation());
 }
 
 TEST_F(MySinglePicLocationTest, OwnLocationIsBackedUpOnceAndComesBackAfterTheTrack) {

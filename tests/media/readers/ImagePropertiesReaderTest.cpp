@@ -156,7 +156,7 @@ TEST(ImagePropertiesReader, HeifPrimaryItemExtentAndRotation) {
     Box ftyp("ftyp");
     ftyp.text("heic").number(0, 4).text("mif1heic");
     const ImageProperties p = readBytes(box_testing::fileOf({ftyp, meta}));
-    EXPECT_EQ(p.format, 2);
+    EXPECT_EQ(p.format, FileFormat::kHeif);
     EXPECT_EQ(p.pixelSize, QSize(4000, 1848));
     EXPECT_EQ(p.orientation, 6);
 }
