@@ -11,10 +11,10 @@
 namespace {
 
 struct Selection {
-    MySinglePic single{"single.jpg", nullptr, 1, std::nullopt};
-    MySinglePic master{"pair.jpg", nullptr, 1, std::nullopt};
-    MySinglePic partner{"pair.cr3", nullptr, 1, std::nullopt};
-    MySinglePic plain{"plain.jpg", nullptr, 1, std::nullopt};
+    MySinglePic single{"single.jpg", nullptr, DateSource::ExifOriginal, std::nullopt};
+    MySinglePic master{"pair.jpg", nullptr, DateSource::ExifOriginal, std::nullopt};
+    MySinglePic partner{"pair.cr3", nullptr, DateSource::ExifOriginal, std::nullopt};
+    MySinglePic plain{"plain.jpg", nullptr, DateSource::ExifOriginal, std::nullopt};
 
     Selection() {
         single.setDstAmbiguityAtImportState(1);
