@@ -473,10 +473,8 @@ void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp) {
     const QString oldKey = pic.locAddedByTrackKey();
     if (position) {
         pic.backupLocationBeforeTrackLinking();
-        pic.setGpsLat(position->latitude);
-        pic.setGpsLong(position->longitude);
-        pic.setGpsLatOld(kPlacedOld);
-        pic.setGpsLongOld(kPlacedOld);
+        pic.setPosition(MySinglePic::Coordinate{position->latitude, position->longitude});
+        pic.setLocationBeforeChange({kPlacedOld, kPlacedOld});
         pic.setHasAddedLocation(2);
         if (partner) {
             partner->setHasAddedLocation(2);
@@ -486,10 +484,8 @@ void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp) {
         }
     } else {
         if (!oldKey.isNull()) {
-            pic.setGpsLat(std::nullopt);
-            pic.setGpsLong(std::nullopt);
-            pic.setGpsLatOld(std::nullopt);
-            pic.setGpsLongOld(std::nullopt);
+            pic.setPosition(std::nullopt);
+            pic.setLocationBeforeChange({});
             pic.setHasAddedLocation(0);
             if (partner) {
                 partner->setHasAddedLocation(0);

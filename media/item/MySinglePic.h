@@ -739,7 +739,7 @@ public:
     //
     // The latitude and longitude of a position are one value: a reader gets both as one writer set them, never
     // one part of an old position with one of a new one. Code that sets a position sets it whole (setPosition,
-    // setPositionBeforeChange); the one-part setters are for readers of stored parts (the archive) and tests.
+    // setLocationBeforeChange); the one-part setters are for readers of stored parts (the archive) and tests.
 
     // A position in decimal degrees, north and east positive.
     struct Coordinate {
