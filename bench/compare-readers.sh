@@ -3,8 +3,8 @@
 # media folders (not the GPX tracks) copied COPIES times (default 40) into a temporary folder. Each
 # program runs as one process over all files, after the files have been read once to warm the page cache; with
 # RUNS (default 5) the programs take turns, run after run, and every figure is the median of their runs (the machine
-# may be shared: the ratios are the figures to compare). Prints files/s per program and how many times faster horavane-inspect --readers-only (the
-# readers alone) is (goal: 10x exiv2, 50x exiftool), and the time of the whole tool (readers, the media item
+# may be shared: the ratios are the figures to compare). Prints files/s per program and how many times faster horavane-read (the
+# readers alone, in a program of their own) is (goal: 10x exiv2, 50x exiftool), and the time of the whole tool (readers, the media item
 # the import makes and its verification) for comparison; then runs the reader benchmark over the same folder
 # when it is built.
 #
@@ -33,9 +33,10 @@ in_set() {
     esac
 }
 inspect=$build/tools/horavane-inspect
+read=$build/tools/horavane-read
 bench=$build/bench/MySingleFolderDataReaderBench
 
-require_programs "build horavane-inspect, install exiv2 and exiftool" "$inspect" exiv2 exiftool
+require_programs "build horavane-inspect and horavane-read, install exiv2 and exiftool" "$inspect" "$read" exiv2 exiftool
 require_fixtures "$fixtures"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/horavane-compare.XXXXXX")
@@ -70,7 +71,8 @@ seconds_of() {
 }
 
 # One short run of each first, so that program start-up is warm too.
-seconds_of "$inspect" --readers-only "${files[0]}" >/dev/null
+seconds_of "$read" "${files[0]}" >/dev/null
+seconds_of "$inspect" "${files[0]}" >/dev/null
 seconds_of exiv2 -pt "${files[0]}" >/dev/null
 seconds_of exiftool -fast2 -time:all -gps:all "${files[0]}" >/dev/null
 
@@ -83,7 +85,7 @@ for ((run = 0; run < runs; run++)); do
     for ((k = 0; k < ${#commands[@]}; k++)); do
         name=${commands[(k + run) % ${#commands[@]}]}
         case $name in
-        ours) t=$(seconds_of "$inspect" --readers-only "${files[@]}") ;;
+        ours) t=$(seconds_of "$read" "${files[@]}") ;;
         whole) t=$(seconds_of "$inspect" "${files[@]}") ;;
         exiv2) t=$(seconds_of exiv2 -pt "${files[@]}") ;;
         exiftool) t=$(seconds_of exiftool -fast2 -time:all -gps:all "${files[@]}") ;;
@@ -102,12 +104,12 @@ exiftool_time=$(median ${taken[exiftool]})
 awk -v n="$count" -v ours="$ours" -v whole="$whole" -v ev="$exiv2_time" -v et="$exiftool_time" \
     -v gr="$goal_readers" -v gw="$goal_whole" 'BEGIN {
     printf "%-36s %9s %12s\n", "program", "seconds", "files/s"
-    printf "%-36s %9.3f %12.0f\n", "horavane-inspect --readers-only", ours, n / ours
+    printf "%-36s %9.3f %12.0f\n", "horavane-read", ours, n / ours
     printf "%-36s %9.3f %12.0f\n", "horavane-inspect (with items)", whole, n / whole
     printf "%-36s %9.3f %12.0f\n", "exiv2 -pt", ev, n / ev
     printf "%-36s %9.3f %12.0f\n", "exiftool -fast2 -time:all -gps:all", et, n / et
-    printf "horavane-inspect vs exiv2:    %6.1fx (goal %dx)\n", ev / ours, gr
-    printf "horavane-inspect vs exiftool: %6.1fx (goal 50x)\n", et / ours
+    printf "horavane-read vs exiv2:    %6.1fx (goal %dx)\n", ev / ours, gr
+    printf "horavane-read vs exiftool: %6.1fx (goal 50x)\n", et / ours
     printf "with items:  vs exiv2 %.1fx", ev / whole
     if (gw > 0) printf " (goal %dx)", gw
     printf ", vs exiftool %.1fx\n", et / whole

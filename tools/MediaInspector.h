@@ -1,7 +1,7 @@
 #pragma once
 
-#include "media/item/FileFormat.h"
 #include "folders/FolderReference.h"
+#include "tools/ReaderInspector.h"
 #include "tools/RegisteredSettingsHub.h"
 
 #include <QtCore/QString>
@@ -15,18 +15,16 @@ class MySingleFolder;
 class MySinglePic;
 class SingleItemSaveRun;
 
-// Runs the readers that the import runs on one file, chosen by its format, and collects their answers
-// into one report: {"path", "format", "still", "rawPreview", "riff", "movie", "xmp", "xmpLocation"}, each
-// reader's member present only when it answered; {"path", "error"} when the file cannot be opened.
+// The readers' report of a file (ReaderInspector::inspect) with the media item the import makes of it.
 //
-// An inspector object also takes each file into a media item as the import does (folders/import/MediaFileImport.h),
+// An inspector object takes each file into a media item as the import does (folders/import/MediaFileImport.h),
 // in one folder record per folder (single-item edit mode, the system time zone as source and target zone),
 // and adds "item" (itemReport, as its JSON text: an InspectJson::Written of itemJson) and "unchanged" (the fileUnchangedState of a verification right after the
 // intake); both are absent for a file the import would not take. It can also save such an item in place after
 // giving it an own shift, through the application's own save (folders/SingleItemSaveRun.h). While it lives it is the
 // application hub with the registered settings (RegisteredSettingsHub): the import and the save read every option as
 // the application registers it.
-class MediaInspector {
+class MediaInspector : public ReaderInspector {
 public:
     MediaInspector();
     ~MediaInspector();
@@ -52,15 +50,6 @@ public:
     static QVariantMap itemReport(const MySinglePic& pic);
     // The item report written as JSON without building the map: the text InspectJson writes for itemReport().
     static QByteArray itemJson(const MySinglePic& pic);
-
-    // The file format code by the file name's extension: 1 JPEG, 2 HEIC/HEIF, 3 camera RAW, 4 TIFF,
-    // 5 WebP, 6 PICT, 7 GIF, 8 PNG, 9 AVIF, 20 QuickTime, 21 MPEG-4, 50 other movie, 0 anything else
-    // (XMP sidecars too).
-    static FileFormat fileFormatTypeForPath(const QString& path);
-    static bool isSidecarPath(const QString& path);
-
-    static QVariantMap inspect(const QString& path);
-    static bool isError(const QVariantMap& report) { return report.contains(QStringLiteral("error")); }
 
 private:
     // The folder record of the folder of the file at the absolute path, made on first use.

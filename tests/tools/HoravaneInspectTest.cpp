@@ -98,13 +98,13 @@ struct ToolRun {
     bool allLinesAreJson = true;
 };
 
-ToolRun runTool(const QStringList& arguments,
-                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-                const QString& workingDirectory = {}) {
+ToolRun runProgram(const QString& program, const QStringList& arguments,
+                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                   const QString& workingDirectory = {}) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(HORAVANE_INSPECT_PROGRAM), arguments);
+    process.start(program, arguments);
     ToolRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
         return run;
@@ -121,6 +121,12 @@ ToolRun runTool(const QStringList& arguments,
         run.lines.append(document.object());
     }
     return run;
+}
+
+ToolRun runTool(const QStringList& arguments,
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                const QString& workingDirectory = {}) {
+    return runProgram(QStringLiteral(HORAVANE_INSPECT_PROGRAM), arguments, environment, workingDirectory);
 }
 
 // A file that cannot be opened is reported on its own line and the tool goes on with the next.
@@ -200,6 +206,19 @@ TEST(HoravaneInspect, ReportsTheItemTakenInAndItsVerification) {
     EXPECT_TRUE(readers.lines[0].contains(QStringLiteral("still")));
     EXPECT_FALSE(readers.lines[0].contains(QStringLiteral("item")));
     EXPECT_EQ(runTool({QStringLiteral("--readers-only")}).exitCode, 2);
+
+    // The readers' own program answers as the readers do in the tool, line for line, without the item.
+    const QString readProgram = QStringLiteral(HORAVANE_READ_PROGRAM);
+    const ToolRun read = runProgram(readProgram, {jpegPath, otherPath}, environment);
+    EXPECT_EQ(read.exitCode, 0);
+    ASSERT_EQ(read.lines.size(), 2);
+    QJsonObject readersPart = run.lines[0];
+    readersPart.remove(QStringLiteral("item"));
+    readersPart.remove(QStringLiteral("unchanged"));
+    EXPECT_EQ(read.lines[0], readersPart);
+    EXPECT_EQ(read.lines[1], run.lines[1]);
+    EXPECT_EQ(runProgram(readProgram, {}).exitCode, 2);
+    EXPECT_EQ(runProgram(readProgram, {dir.filePath(QStringLiteral("gone.jpg"))}).exitCode, 1);
 }
 
 // The item's JSON written without a map is the text of its map, byte for byte: for a byte-built JPEG with a location
