@@ -642,10 +642,8 @@ void LOTController::changeTrackLinksType(int type, const QSet<QString>& keys, Me
         }
         member->setLinkedTracksKeys(linked);
         if (undo) {
-            undo->registerUndo(member, [this, alive = std::weak_ptr<bool>(m_alive), type, changed, member] {
-                if (const auto on = alive.lock(); on && *on) {
-                    undoChangeTrackLinksType(type, changed, member);
-                }
+            registerGuardedUndo(*undo, member, [this, type, changed, member] {
+                undoChangeTrackLinksType(type, changed, member);
             });
         }
     }
@@ -659,6 +657,15 @@ void LOTController::changeTrackLinksType(int type, const QSet<QString>& keys, Me
     }
     addedNewLocations();
     postChange(kChangeTrackLinks);
+}
+
+void LOTController::registerGuardedUndo(platform::UndoManager& undo, const void* target,
+                                        std::function<void()> step) {
+    undo.registerUndo(target, [alive = std::weak_ptr<bool>(m_alive), step = std::move(step)] {
+        if (const auto on = alive.lock(); on && *on) {
+            step();
+        }
+    });
 }
 
 void LOTController::undoChangeTrackLinksType(int type, const QSet<QString>& keys, MySingleFolder* folder) {
@@ -688,10 +695,8 @@ void LOTController::undoChangeTrackLinksType(int type, const QSet<QString>& keys
     folder->setLinkedTracksKeys(linked);
     refreshTrackLocationsForFolder(*folder);
     if (undo) {
-        undo->registerUndo(folder, [this, alive = std::weak_ptr<bool>(m_alive), type, keys, folder] {
-            if (const auto on = alive.lock(); on && *on) {
-                undoChangeTrackLinksType(type, keys, folder);
-            }
+        registerGuardedUndo(*undo, folder, [this, type, keys, folder] {
+            undoChangeTrackLinksType(type, keys, folder);
         });
     }
     if (m_peers.refreshUI) {
@@ -750,11 +755,7 @@ void LOTController::removeTrack(const std::shared_ptr<MyGpxTrack>& track, std::v
         m_importedGpxTracks.erase(key);
     }
     if (platform::UndoManager* undo = undoManager()) {
-        undo->registerUndo(this, [this, alive = std::weak_ptr<bool>(m_alive), track, folders = relevant] {
-            if (const auto on = alive.lock(); on && *on) {
-                undoRemoveTrack(track, folders);
-            }
-        });
+        registerGuardedUndo(*undo, this, [this, track, folders = relevant] { undoRemoveTrack(track, folders); });
     }
 }
 
@@ -791,11 +792,7 @@ void LOTController::undoRemoveTrack(const std::shared_ptr<MyGpxTrack>& track,
     }
     refreshTrackLocationsForFolders(touched);
     if (platform::UndoManager* undo = undoManager()) {
-        undo->registerUndo(this, [this, alive = std::weak_ptr<bool>(m_alive), track, folders] {
-            if (const auto on = alive.lock(); on && *on) {
-                undoRemoveTrack(track, folders);
-            }
-        });
+        registerGuardedUndo(*undo, this, [this, track, folders] { undoRemoveTrack(track, folders); });
     }
     if (m_peers.refreshUI) {
         m_peers.refreshUI();
@@ -911,11 +908,7 @@ void LOTController::endEditTrackTime(bool accept, const QString& actionName) {
             track->setTempCorrection(0.0);
         }
         if (platform::UndoManager* undo = undoManager()) {
-            undo->registerUndo(this, [this, alive = std::weak_ptr<bool>(m_alive), entries] {
-                if (const auto on = alive.lock(); on && *on) {
-                    undoEditTrackTimes(entries);
-                }
-            });
+            registerGuardedUndo(*undo, this, [this, entries] { undoEditTrackTimes(entries); });
             undo->setActionName(actionName);
         }
         // The positions stay: the point times are what they were during the edit.
@@ -958,11 +951,7 @@ void LOTController::undoEditTrackTimes(const std::vector<TimeEditEntry>& entries
     }
     replaceMediaOfTracks(keys);
     if (platform::UndoManager* undo = undoManager()) {
-        undo->registerUndo(this, [this, alive = std::weak_ptr<bool>(m_alive), redo] {
-            if (const auto on = alive.lock(); on && *on) {
-                undoEditTrackTimes(redo);
-            }
-        });
+        registerGuardedUndo(*undo, this, [this, redo] { undoEditTrackTimes(redo); });
         undo->setActionName(actionNameFor("trackTimeEdit_s", "trackTimeEdit_m", qsizetype(redo.size())));
     }
     if (m_peers.refreshUI) {
@@ -982,11 +971,7 @@ void LOTController::restoreTrackTime(const QSet<QString>& keys, const QString& a
     }
     replaceMediaOfTracks(keys);
     if (platform::UndoManager* undo = undoManager()) {
-        undo->registerUndo(this, [this, alive = std::weak_ptr<bool>(m_alive), record] {
-            if (const auto on = alive.lock(); on && *on) {
-                undoRestoreTrackTime(record);
-            }
-        });
+        registerGuardedUndo(*undo, this, [this, record] { undoRestoreTrackTime(record); });
         undo->setActionName(actionName);
     }
     if (m_peers.refreshUI) {
@@ -1008,11 +993,7 @@ void LOTController::undoRestoreTrackTime(const std::vector<std::pair<QString, do
     }
     replaceMediaOfTracks(keys);
     if (platform::UndoManager* undo = undoManager()) {
-        undo->registerUndo(this, [this, alive = std::weak_ptr<bool>(m_alive), record] {
-            if (const auto on = alive.lock(); on && *on) {
-                undoRestoreTrackTime(record);
-            }
-        });
+        registerGuardedUndo(*undo, this, [this, record] { undoRestoreTrackTime(record); });
     }
     if (m_peers.refreshUI) {
         m_peers.refreshUI();
@@ -1026,11 +1007,7 @@ void LOTController::modifiedTrackDateValues(const std::vector<TimeEditEntry>& en
         keys.insert(entry.key);
     }
     if (platform::UndoManager* undo = undoManager()) {
-        undo->registerUndo(this, [this, alive = std::weak_ptr<bool>(m_alive), entries] {
-            if (const auto on = alive.lock(); on && *on) {
-                undoEditTrackTimes(entries);
-            }
-        });
+        registerGuardedUndo(*undo, this, [this, entries] { undoEditTrackTimes(entries); });
         undo->setActionName(actionNameFor("trackTimeEdit_s", "trackTimeEdit_m", qsizetype(entries.size())));
     }
     replaceMediaOfTracks(keys);

@@ -188,6 +188,8 @@ public:
     void trackDateValuesModify(const std::vector<std::shared_ptr<MyGpxTrack>>& tracks, const DateControls& controls);
 
 private:
+    // Registers an undo step for `target` that does nothing once this controller is gone.
+    void registerGuardedUndo(platform::UndoManager& undo, const void* target, std::function<void()> step);
     void startNextImport();
     void processGpxPaths();
     void continueProcessGpxPaths();

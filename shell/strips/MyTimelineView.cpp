@@ -62,28 +62,22 @@ protected:
         }
         return handled;
     }
-    void resizeEvent(QResizeEvent* event) override {
-        QScrollArea::resizeEvent(event);
-        refreshRing();
-    }
-    void moveEvent(QMoveEvent* event) override {
-        QScrollArea::moveEvent(event);
-        refreshRing();
-    }
-    void showEvent(QShowEvent* event) override {
-        QScrollArea::showEvent(event);
-        refreshRing();
-    }
-    void hideEvent(QHideEvent* event) override {
-        QScrollArea::hideEvent(event);
-        refreshRing();
-    }
-
-private:
-    void refreshRing() {
-        if (strip) {
-            strip->refreshFocusRing();
+    // The focus ring is laid over the area from outside, so it follows the area's geometry and visibility.
+    bool event(QEvent* event) override {
+        const bool handled = QScrollArea::event(event);
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (strip) {
+                strip->refreshFocusRing();
+            }
+            break;
+        default:
+            break;
         }
+        return handled;
     }
 };
 
