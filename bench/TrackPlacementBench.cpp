@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 namespace {
@@ -112,12 +113,16 @@ void BM_GeotagFolder(benchmark::State& state) {
     }
     const QStringList names = QDir(source).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     int64_t saved = 0;
+    // The copies of one round are removed while the clock stands, at the start of the next round (or at the end), as
+    // the comparison script removes the other programs' copies outside their timing.
+    std::optional<QTemporaryDir> work;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir work;
+        work.reset();
+        work.emplace();
         QStringList paths;
         for (const QString& name : names) {
-            const QString path = work.filePath(name);
+            const QString path = work->filePath(name);
             QFile::copy(source + u'/' + name, path);
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
             paths.append(path);

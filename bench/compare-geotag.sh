@@ -53,9 +53,11 @@ for ((r = 1; r <= rounds; r++)); do
     gpsc_times+=("$g")
     echo "round $r: exiftool ${e}s, gpscorrelate ${g}s"
 done
+# The median of the repetitions' own rows (with one repetition Google Benchmark prints no aggregate rows).
 ours_ms=$(HORAVANE_GEOTAG_DIR=$work/dated HORAVANE_GEOTAG_GPX=$gpx "$bench" --benchmark_filter=BM_GeotagFolder \
-    --benchmark_repetitions="$rounds" --benchmark_format=csv 2>/dev/null | grep '^"BM_GeotagFolder/.*_median"' |
-    cut -d, -f3)
+    --benchmark_repetitions="$rounds" --benchmark_format=csv 2>/dev/null | grep '^"BM_GeotagFolder/' |
+    grep -vE '_(mean|median|stddev|cv)"' | cut -d, -f3 | median)
+[ -n "$ours_ms" ] || { echo "TrackPlacementBench printed no BM_GeotagFolder row" >&2; exit 1; }
 ours=$(echo "scale=3; $ours_ms / 1000" | bc)
 exif=$(printf "%s\n" "${exif_times[@]}" | median)
 gpsc=$(printf "%s\n" "${gpsc_times[@]}" | median)
