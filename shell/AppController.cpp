@@ -18,6 +18,8 @@
 #include "shell/sheets/TimeZoneSheet.h"
 #include "shell/AppController.h"
 
+#include "shell/fullscreen/AppFullScreenPreview.h"
+
 #include "folders/FolderPalette.h"
 #include "saving/RenameTemplate.h"
 
@@ -307,6 +309,7 @@ AppController::AppController(QObject* parent)
 }
 
 AppController::~AppController() {
+    m_fullScreenPreview.reset();
     m_prefWindow.reset();
     m_stateTray.reset();
     // The analysis thread ends first: it reaches the controller through the import's hub.
@@ -1194,44 +1197,42 @@ void AppController::setUpGridPlace(MainWindow& window) {
     m_gridSplit = split;
     m_gridPreviewsPlace = previews;
     m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { gridShown(shown); });
+    m_mainWindowController->navigationViews().setFullScreenHandlers([this] { return isFspOrVqsFspInFront(); },
+                                                                    [this](int64_t tag) { fullScreenGoTo(tag); });
     attachGridViews();
 }
 
-void AppController::attachGridViews() {
-    if (!m_gridSplit) {
-        return;
-    }
-    const std::vector<MyTimeline*> visible = m_timelinesController->visibleTimelines();
-    if (visible.empty()) {
-        return;
-    }
-    const auto viewContext = [this](MyTimeline* timeline) {
-        VQSView::Context context;
-        fillViewContext(context, *timeline);
-        context.escapeState = [this] {
-            GridKeyMap::EscapeState state;
-            state.isGridOpen = true;
-            state.isFullScreen = isFullscreen();
-            return state;
-        };
-        // Files dragged in from outside go to the import by the sidebar's rule, onto the shelf from its grid.
-        context.acceptsFileDrop = [this](const QStringList& paths) {
-            return sidebar::acceptsSidebarDrop(paths, fileDropContext());
-        };
-        context.openDroppedPaths = [this](const QStringList& paths, bool shelf) { return openDroppedPaths(paths, shelf); };
-        context.dateViewTimeline = [this]() -> const MyTimeline* {
-            return m_thumbDateView && m_thumbDateView->isVisible() ? &m_timelinesController->timeline_previewOrigin()
-                                                                  : nullptr;
-        };
-        context.escape = [this](GridKeyMap::EscapeAction action) {
-            if (action == GridKeyMap::EscapeAction::CloseGrid) {
-                m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kTimelines,
-                                                                   MainNavigator::Source::MenuItem);
-            } else if (action == GridKeyMap::EscapeAction::LeaveFullScreen) {
-                perform(key("toggleFullScreen:"), 0);
-            }
-        };
-        return context;
+std::unique_ptr<VQSController> AppController::newGridController(MyTimeline& timeline, int64_t type, int64_t slot,
+                                                                QWidget* parent, std::function<void()> closeGrid) {
+    VQSView::Context context;
+    fillViewContext(context, timeline);
+    // The grid inside the full-screen preview: Escape closes it, nothing else first.
+    const bool insidePreview = static_cast<bool>(closeGrid);
+    context.escapeState = [this, insidePreview] {
+        GridKeyMap::EscapeState state;
+        state.isFullScreenGridMode = insidePreview;
+        state.isGridOpen = true;
+        state.isFullScreen = isFullscreen();
+        return state;
+    };
+    // Files dragged in from outside go to the import by the sidebar's rule, onto the shelf from its grid.
+    context.acceptsFileDrop = [this](const QStringList& paths) {
+        return sidebar::acceptsSidebarDrop(paths, fileDropContext());
+    };
+    context.openDroppedPaths = [this](const QStringList& paths, bool shelf) { return openDroppedPaths(paths, shelf); };
+    context.dateViewTimeline = [this]() -> const MyTimeline* {
+        return m_thumbDateView && m_thumbDateView->isVisible() ? &m_timelinesController->timeline_previewOrigin()
+                                                              : nullptr;
+    };
+    context.escape = [this, closeGrid](GridKeyMap::EscapeAction action) {
+        if (action == GridKeyMap::EscapeAction::CloseGrid && closeGrid) {
+            closeGrid();
+        } else if (action == GridKeyMap::EscapeAction::CloseGrid) {
+            m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kTimelines,
+                                                               MainNavigator::Source::MenuItem);
+        } else if (action == GridKeyMap::EscapeAction::LeaveFullScreen) {
+            perform(key("toggleFullScreen:"), 0);
+        }
     };
     VQSController::Hooks hooks;
     hooks.defaults = &userDefaults();
@@ -1251,8 +1252,19 @@ void AppController::attachGridViews() {
         }
         return in;
     };
+    return std::make_unique<VQSController>(timeline, type, slot, std::move(context), hooks, parent);
+}
+
+void AppController::attachGridViews() {
+    if (!m_gridSplit) {
+        return;
+    }
+    const std::vector<MyTimeline*> visible = m_timelinesController->visibleTimelines();
+    if (visible.empty()) {
+        return;
+    }
     if (!m_vqsController) {
-        m_vqsController = std::make_unique<VQSController>(*visible[0], 1, 3, viewContext(visible[0]), hooks, m_gridSplit);
+        m_vqsController = newGridController(*visible[0], 1, 3, m_gridSplit);
         m_gridSplit->addWidget(m_vqsController->theView());
     } else {
         m_vqsController->setTheTimelineView(*visible[0]);
@@ -1261,7 +1273,7 @@ void AppController::attachGridViews() {
     if (!second) {
         detachSecondGrid();
     } else if (!m_vqsController2) {
-        m_vqsController2 = std::make_unique<VQSController>(*second, 1, 4, viewContext(second), hooks, m_gridSplit);
+        m_vqsController2 = newGridController(*second, 1, 4, m_gridSplit);
         m_gridSplit->addWidget(m_vqsController2->theView());
         m_vqsController->setSplitDependentController(m_vqsController2.get());
     } else {
@@ -1602,6 +1614,9 @@ HubModeQueries::PreviewState AppController::previewState() const {
         state.gridOpen = mainWindow()->currentPage() == MainWindow::Page::GridArea;
         state.splitType = m_mainWindowController->navigator().lastSplitType();
     }
+    if (m_fullScreenPreview) {
+        m_fullScreenPreview->fillPreviewState(state);
+    }
     return state;
 }
 
@@ -1833,6 +1848,7 @@ private:
 
 void AppController::registerCommands() {
     registerSourceOptionCommands();
+    registerFullScreenPreviewCommands();
     auto& c = m_commands;
     c.insert(key("openFolders:"), [this](qint64) { showOpenFolderPanel(); });
     c.insert(key("cancelImports:"), [this](qint64) {
@@ -2306,6 +2322,8 @@ MenuValidationContext AppController::menuValidationContext() const {
     c.isFspOrVqsFspInFront = HubModeQueries::isFspOrVqsFspInFront(state);
     c.isVqsFspModeFront = HubModeQueries::isVqsFspModeFront(state);
     c.isFSPFront = HubModeQueries::isFSPFront(state);
+    c.fspShouldReOpenOrReClose = m_fullScreenPreview && (m_fullScreenPreview->controller().toggle().shouldReOpen() ||
+                                                         m_fullScreenPreview->controller().toggle().shouldReClose());
     c.splitType = state.splitType;
     c.isMapVisible = isMapVisible();
     c.isMapOpenOnMain = c.isMapVisible;

@@ -73,6 +73,7 @@ class MainWindowController;
 class FolderWatchController;
 class MyDroppedFolders;
 class AppEventFilter;
+class AppFullScreenPreview;
 class AppPrefHub;
 class MyPrefWindow;
 class AppStateTray;
@@ -579,7 +580,17 @@ private:
 public:
     // The main grid's controller (none before the window exists).
     [[nodiscard]] VQSController* vqsController() const { return m_vqsController.get(); }
+    // A grid of the timeline (type 1 the main window's, 2 the one inside the full-screen preview) drawing in the
+    // layer slot, made with what the grids read of the application. With `closeGrid`, Escape closes it through that.
+    [[nodiscard]] std::unique_ptr<VQSController> newGridController(MyTimeline& timeline, int64_t type, int64_t slot,
+                                                                   QWidget* parent, std::function<void()> closeGrid = {});
+    // The full-screen preview (shell/fullscreen/AppFullScreenPreview.cpp), made on first use once the window exists.
+    [[nodiscard]] AppFullScreenPreview* fullScreenPreview();
+    [[nodiscard]] AppFullScreenPreview* existingFullScreenPreview() const { return m_fullScreenPreview.get(); }
 private:
+    void registerFullScreenPreviewCommands();
+    // A mode of the main navigation chosen while the full-screen preview is in front: the preview closes into it.
+    void fullScreenGoTo(int64_t tag);
 
     std::unique_ptr<platform::UndoManager> m_undoManager;
     std::unique_ptr<ShellImportUi> m_importUi;
@@ -685,4 +696,7 @@ private:
     bool m_terminationPending = false;
     bool m_quitSilencedImports = false;   // the pending quit holds the imports
     bool m_isTerminating = false;
+
+    // Goes first: it covers the window and follows the timelines.
+    std::unique_ptr<AppFullScreenPreview> m_fullScreenPreview;
 };

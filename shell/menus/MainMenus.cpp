@@ -177,6 +177,8 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     }
     add(view, QStringLiteral("toggleNonKeepersDimming:"), 0, "menu_dimNonKeepers");
     view->addSeparator();
+    add(view, QStringLiteral("showFullScreenPreview:"), 0, "menu_slideshow_single");
+    add(view, QStringLiteral("showFullScreenPreviewAltMode:"), 0, "menu_slideshowFilterOn_single");
     add(view, QStringLiteral("toggleFullScreen:"), 0, "menu_fullScreen", QKeySequence(Qt::Key_F11));
 
     QMenu* window = menuNamed("windowMenu", "menu_window");

@@ -9,6 +9,7 @@
 #include "platform/IndexSet.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/window/HubModeQueries.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindowController.h"
@@ -215,6 +216,11 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
                                                                               HubModeQueries::isFSPFront(state),
                                                                               HubModeQueries::isVqsFspModeFront(state))));
         data.insert(QStringLiteral("splitAtQuitType"), QVariant::fromValue<qint64>(navigator.lastSplitType()));
+        // The full-screen preview's playback and navigation while it (or the grid inside it) is in front.
+        if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
+            preview && HubModeQueries::isFspOrVqsFspInFront(state)) {
+            data.insert(QStringLiteral("fspRestoreSettings"), preview->controller().restoreSettings().toRecord());
+        }
     }
     // The main timeline's selection and the jump markers, by the items' positions in the state's order.
     const std::vector<MySinglePic*> source = fullSourceOf(m_hub);
@@ -356,6 +362,14 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
         return;
     }
     m_hub.restoreNavigation(stateAtQuit.toLongLong(), splitType);
+    // A state saved with the full-screen preview in front opens it again, with the grid inside when that showed.
+    const QuitDecision::QuitNavigation navigation = QuitDecision::decodeStateAtQuit(stateAtQuit.toLongLong());
+    if (navigation.fullScreenPreviewFront || navigation.gridFullScreenFront) {
+        if (AppFullScreenPreview* preview = m_hub.fullScreenPreview()) {
+            preview->reopenAfterRestore(data.value(QStringLiteral("fspRestoreSettings")).toMap(),
+                                        navigation.gridFullScreenFront);
+        }
+    }
 }
 
 MySinglePic* ShellStateViews::previewItem() {

@@ -3,6 +3,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "grid/VQSController.h"
 #include "shell/AppController.h"
+#include "shell/fullscreen/FspKeyActions.h"
 #include "shell/window/AppEventRouting.h"
 #include "shell/window/DimmOverlay.h"
 #include "shell/window/DimmProgress.h"
@@ -172,9 +173,10 @@ bool AppEventFilter::routeInMainWindow(QObject* watched, QEvent* event) {
 
     const HubModeQueries::PreviewState preview = m_hub.previewState();
     event_routing::ModeState state;
-    state.mode = preview.fspOpen    ? event_routing::Mode::FullScreenPreview
-                 : preview.gridOpen ? event_routing::Mode::Grid
-                                    : event_routing::Mode::Main;
+    // The grid shown inside the full-screen preview takes the keys while it is in front.
+    state.mode = HubModeQueries::isFSPFront(preview) ? event_routing::Mode::FullScreenPreview
+                 : preview.gridOpen                  ? event_routing::Mode::Grid
+                                                     : event_routing::Mode::Main;
     state.focusIsText = isTextInput(focus);
     state.isFSPFront = HubModeQueries::isFSPFront(preview);
     state.isFspOrVqsFspInFront = HubModeQueries::isFspOrVqsFspInFront(preview);
@@ -185,6 +187,7 @@ bool AppEventFilter::routeInMainWindow(QObject* watched, QEvent* event) {
                                 !(focus && dimm->overlay() && dimm->overlay()->isAncestorOf(focus));
     state.hitIsUnfocusedView = hitView && !hitView->hasFocus();
     state.isAppBlocked = m_hub.isAppBlocked();
+    FspKeyActions::fillModeState(m_hub, state);
 
     const event_routing::Decision decision = event_routing::route(input, state);
     switch (decision.action) {
@@ -199,8 +202,8 @@ bool AppEventFilter::routeInMainWindow(QObject* watched, QEvent* event) {
         return false;
     }
     default:
-        // The standard dispatch, and the actions of views this build does not have yet (the full-screen preview,
-        // the map and the list beside the grid, the space key's preview).
-        return false;
+        // The space key and the full-screen preview's keys; otherwise the standard dispatch (and the actions of the
+        // map and the list beside the grid, which this build does not have yet).
+        return FspKeyActions::perform(m_hub, decision);
     }
 }

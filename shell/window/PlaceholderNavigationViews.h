@@ -28,6 +28,18 @@ public:
 
     // Told when the grid's place starts or stops showing (the grid then takes or gives back what it uses).
     void setGridShownHandler(std::function<void(bool)> handler) { m_gridShownHandler = std::move(handler); }
+    // The full-screen preview: whether it (or the grid inside it) is in front, and the mode chosen while it is, where
+    // its closing then returns.
+    void setFullScreenHandlers(std::function<bool()> inFront, std::function<void(int64_t)> goTo) {
+        m_fullScreenInFront = std::move(inFront);
+        m_fullScreenGoTo = std::move(goTo);
+    }
+    bool isFspOrVqsFspInFront() const override { return m_fullScreenInFront && m_fullScreenInFront(); }
+    void fullscreenGoTo(int64_t tag) override {
+        if (m_fullScreenGoTo) {
+            m_fullScreenGoTo(tag);
+        }
+    }
     [[nodiscard]] bool isGridShown() const { return m_gridShown; }
 
 private:
@@ -41,4 +53,6 @@ private:
     int64_t m_splitType = 0;
     bool m_gridShown = false;
     std::function<void(bool)> m_gridShownHandler;
+    std::function<bool()> m_fullScreenInFront;
+    std::function<void(int64_t)> m_fullScreenGoTo;
 };

@@ -212,6 +212,10 @@ public:
     [[nodiscard]] const std::vector<MySinglePic*>& source_currentVisible() const;
     [[nodiscard]] PicSet source_currentVisibleSet() const;
     [[nodiscard]] MySinglePic* preFilter_selection_fsp() const { return m_preFilterSelectionFsp; }
+    void setPreFilter_selection_fsp(MySinglePic* pic) { m_preFilterSelectionFsp = pic; }
+    // Between fspStarted and fspEnded: the full-screen order is in force.
+    [[nodiscard]] bool hasFspBetweenAnimClearance() const { return m_hasFspClearance; }
+    [[nodiscard]] MySinglePic* fspRandomPeekStart() const { return m_fspRandomPeekStart; }
     // Next and previous in full screen: an alt step walks the ordered source and opens a peek; the next plain step
     // resumes random play where the peek began. "fspLooped" when the end wraps to the start.
     void selectNextThumb() { selectNextThumbWithAltOption(false, true); }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "fullscreen/FspDestination.h"
+
+#include <QtCore/QRectF>
+#include <QtCore/QSize>
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
+#include <QtGui/QImage>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class MySinglePic;
+class MyTimeline;
+
+// What the full-screen preview needs of the application around it: the main window's content, the origin views'
+// thumbnail places, the window's layout while the preview is in front, later work on the event loop, and the
+// pictures. The shell implements it over the application controller; tests pass a recording fake. Rectangles are in
+// the main window's content, origin at the upper left corner. Main thread only.
+class FspHost {
+public:
+    virtual ~FspHost() = default;
+
+    // The size of the main window's content in points; empty without a main window.
+    [[nodiscard]] virtual QSizeF contentSize() const = 0;
+    [[nodiscard]] virtual double devicePixelRatio() const { return 1.0; }
+    // Where the item sits in the view of the origin (1 the timelines, 2 the map, 3 the grid, 4 the list); empty
+    // when that view does not show it.
+    [[nodiscard]] virtual QRectF thumbRectForOrigin(int64_t origin, const MyTimeline& timeline, MySinglePic* pic) const = 0;
+    // The previews bar's active preview, the place of last resort.
+    [[nodiscard]] virtual QRectF previewsBarActiveRect() const { return {}; }
+    // The zoom starts from the item's thumbnail (otherwise from the previews bar).
+    [[nodiscard]] virtual bool startsFromThumb() const { return true; }
+    [[nodiscard]] virtual bool isSheetShownOnPreview() const { return false; }
+    // Opening and closing are animated (not during a quick full-screen change).
+    [[nodiscard]] virtual bool showsAnimations() const { return true; }
+    // The grid inside the preview is in front.
+    [[nodiscard]] virtual bool isVqsFspModeFront() const { return false; }
+    // The grid's split now, and the shown timelines, for the views a closing returns to.
+    [[nodiscard]] virtual int64_t splitType() const { return 0; }
+    [[nodiscard]] virtual int64_t timelinesCount() const { return 1; }
+    [[nodiscard]] virtual bool guestViewShown() const { return false; }
+
+    // Work after the current event: the next pass of the event loop (0) or after a delay.
+    virtual void runLater(int milliseconds, std::function<void()> work) = 0;
+    virtual void postNotification(const QString& name, int64_t number = -1) = 0;
+
+    // The preview takes the window (the zoom ended) or gives it back (the shrink starts).
+    virtual void presentPreview(bool inFront) = 0;
+    // Collapses the sidebar and the previews bar under the open preview; answers whether it collapsed the sidebar.
+    virtual bool collapseBarsForPreview() { return false; }
+    virtual void restoreBarsAfterPreview(bool sidebarWasCollapsed) {}
+    // Brings back the views a closing returns to, then selects the navigation's segment (0: none).
+    virtual void showDestination(const std::vector<FspDestination::Step>& steps, int64_t navigationTag) {}
+    // The preview opened, closed or changed what it answers (menus and key routing follow).
+    virtual void previewStateChanged() {}
+    // The preview asks to be opened again (a request came during the closing).
+    virtual void showFsp() {}
+
+    // The grid inside the preview: shown over it on the preview's timeline, and closed again (the grid then tells
+    // the preview through vqsDidEnd).
+    virtual void showGridInsidePreview(MyTimeline& timeline) {}
+    virtual void closeGridInsidePreview() {}
+
+    // A picture of the item at a pixel size, delivered on the main thread later (or never, when it cannot be made).
+    virtual void requestImage(MySinglePic& pic, QSize pixels, std::function<void(QImage)> done) = 0;
+    // What stands for the item until its picture arrives (its thumbnail).
+    [[nodiscard]] virtual QImage placeholderImage(MySinglePic& pic) const = 0;
+};

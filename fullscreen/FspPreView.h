@@ -1,0 +1,75 @@
+#pragma once
+
+#include "fullscreen/FspLayers.h"
+
+#include <QtCore/QRectF>
+#include <QtGui/QImage>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The preview's view without a display: the photo layer, the background box that fades over the main window, the
+// 0.25 s opening zoom out of the item's place and the closing shrink back into it. A widget paints `engine()`'s
+// layers; the controller hears the end of each zoom. Coordinates: the main window's content, in points.
+class FspPreView {
+public:
+    static constexpr double kZoomDuration = 0.25;
+    static constexpr double kBackgroundFadeInDuration = 0.55;
+    static constexpr double kBackgroundFadeOutDuration = 0.2;
+
+    struct Delegate {
+        // The zoom of an opening (false) or a closing (true) has ended, finished or not.
+        std::function<void(bool closed)> endedZoom;
+        // The layers changed: paint again (and keep painting while `engine().isAnimating()`).
+        std::function<void()> needsDisplay;
+    };
+
+    FspPreView(const FspClock& clock, Delegate delegate);
+    ~FspPreView();
+    FspPreView(const FspPreView&) = delete;
+    FspPreView& operator=(const FspPreView&) = delete;
+
+    void setNeedsDisplayHandler(std::function<void()> handler) { m_delegate.needsDisplay = std::move(handler); }
+    // The background box follows the size at once.
+    void setViewSize(QSizeF size);
+    [[nodiscard]] QSizeF viewSize() const { return m_viewSize; }
+
+    // The opening: the picture starts at `start` and grows to `target` while the background fades in; with
+    // `animated` false everything is set at once and the zoom ends now. A null picture ends the opening at once.
+    void addPhotoLayer(const QImage& contents, const QRectF& start, const QRectF& target, bool animated);
+    // Another item: the photo layer shows its picture in its rectangle.
+    void replacePhotoLayer(const QImage& contents, const QRectF& target);
+    // A better picture of the shown item (parked while the opening zoom runs).
+    void useFullImage(const QImage& contents);
+    void removePhotoLayer();
+    // Takes the photo layer out while the grid shows inside the preview, and puts it back.
+    void setPhotoLayerHidden(bool hidden);
+    // The closing: the picture shrinks to `target` in 0.25 s while the background fades out in 0.2 s; the end of
+    // the fade ends the closing.
+    void clearLayerShrinkingToRect(const QRectF& target, bool animated);
+    // Advances the animations (the end handlers run here).
+    void tick();
+
+    [[nodiscard]] const FspLayerEngine& engine() const { return m_engine; }
+    [[nodiscard]] const std::shared_ptr<FspLayer>& photoLayer() const { return m_photoLayer; }
+    [[nodiscard]] const std::shared_ptr<FspLayer>& backgroundLayer() const { return m_background; }
+    [[nodiscard]] bool isZoomRunning() const { return m_isZoomRunning; }
+    [[nodiscard]] bool isClosed() const { return m_isClosed; }
+    // Something is painted: the preview is open, or an opening or closing runs.
+    [[nodiscard]] bool isShowing() const { return m_background != nullptr; }
+
+private:
+    void endedZoom();
+    void ensureBackground();
+    void display() const;
+
+    FspLayerEngine m_engine;
+    Delegate m_delegate;
+    QSizeF m_viewSize;
+    std::shared_ptr<FspLayer> m_photoLayer;
+    std::shared_ptr<FspLayer> m_background;
+    std::optional<QImage> m_zoomRunningWait;
+    bool m_isZoomRunning = false;
+    bool m_isClosed = true;
+};

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "fullscreen/FspHost.h"
+#include "fullscreen/FspLayerCache.h"
+#include "fullscreen/FspLayers.h"
+#include "fullscreen/FspPreView.h"
+#include "fullscreen/FspSettingsRecord.h"
+#include "fullscreen/FspToggle.h"
+
+#include "platform/MediaTime.h"
+#include "platform/NotificationCenter.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class MoviePlayer;
+class MySinglePic;
+class MyTimeline;
+class MyTimelinesController;
+
+// The full-screen preview: it shows the main item of one timeline (the preview's timeline) over the main window,
+// one item at a time, opening with a zoom out of the item's place and closing with a shrink back into the place
+// of the item it closes on. It keeps no selection of its own: stepping asks the timeline to move its selection,
+// and the preview follows the timeline's "changedPicSelectionCurrentIndex". Requests to open or close during an
+// animation are remembered once and replayed after it. Without a display: the host gives it the window, the view
+// model (FspPreView) its layers. Main thread only; one per application.
+class FullScreenPreviewController {
+public:
+    // Where the preview opened from and where a closing goes: the main navigation's tags.
+    enum Origin : int64_t { kNone = 0, kTimelines = 1, kMap = 2, kGrid = 3, kList = 4 };
+
+    FullScreenPreviewController(FspHost& host, MyTimelinesController& timelines, const FspClock& clock,
+                                platform::NotificationCenter& center = platform::NotificationCenter::main());
+    // Stops observing and drops pending work: nothing reaches a controller that is gone.
+    ~FullScreenPreviewController();
+    FullScreenPreviewController(const FullScreenPreviewController&) = delete;
+    FullScreenPreviewController& operator=(const FullScreenPreviewController&) = delete;
+
+    // --- Opening and closing.
+    // The application's opener: the timeline's main item opens from the origin's view.
+    void togglePreviewOriginatingFrom(int64_t origin, MyTimeline& timeline);
+    // Every other request: closes an open preview, opens a closed one.
+    void togglePreview();
+    // Closes the preview (after the opening when one runs).
+    void fspCloseAll();
+    void fspCloseLoupeOrAll() { fspCloseAll(); }
+    // The main navigation's segment chosen while the preview is in front: the closing returns there.
+    void setGoingTo(int64_t tag) { m_goingTo = tag; }
+
+    // --- Stepping in the preview's order (nothing while an opening or closing runs).
+    void nextThumb();
+    void prevThumb();
+    void nextThumbDisablingRandom();
+    void prevThumbDisablingRandom();
+
+    // --- The grid inside the preview.
+    // Opens it over the preview (or closes it when it shows); the host shows the grid.
+    void showVQSPreviewFspOnly();
+    // The grid closed: the preview shows its main item again, or closes when nothing is left to show.
+    void vqsDidEnd();
+    [[nodiscard]] bool isVqsFspShowing() const { return m_isVqsFspShowing; }
+    // The next opening ends with the grid inside (a restored state had it in front).
+    void setShowsGridWhenOpened(bool show) { m_showsGridWhenOpened = show; }
+
+    // --- State.
+    [[nodiscard]] bool isPrevOpening() const { return m_toggle.isPrevOpening(); }
+    [[nodiscard]] bool isOpeneningOrClosing() const { return m_toggle.isOpeneningOrClosing(); }
+    [[nodiscard]] bool keepIsAnyPrevOpeningAlive() const { return m_keepIsAnyPrevOpeningAlive; }
+    // Events are held back (the opening runs) or the timeline's full-screen order is not in force.
+    [[nodiscard]] bool isOpenCloseAnimRunning() const;
+    [[nodiscard]] const FspToggle& toggle() const { return m_toggle; }
+    [[nodiscard]] int64_t originatingFrom() const { return m_originatingFrom; }
+    [[nodiscard]] MyTimeline* theTimelineView() const { return m_timeline; }
+    [[nodiscard]] MySinglePic* oldSelection() const { return m_oldSelection; }
+    [[nodiscard]] FspPreView& view() { return m_view; }
+    [[nodiscard]] FspLayerCache& layerCache() { return m_layerCache; }
+    [[nodiscard]] bool skipNextSelectionChange() const { return m_skipNextSelectionChange; }
+    void setSkipNextSelectionChange(bool skip) { m_skipNextSelectionChange = skip; }
+    void setIgnoreNextIndexChange(bool ignore) { m_ignoreNextIndexChange = ignore; }
+    // The movie player (none: movies show as stills).
+    void setMoviePlayer(MoviePlayer* player) { m_player = player; }
+
+    // Nothing is shown although items exist: the filters hide every one.
+    [[nodiscard]] bool isVisibleSelectionEmpty() const;
+    [[nodiscard]] bool areFilteredAvailable() const;
+
+    // The record saved with the working state; the settings applied after a restore.
+    [[nodiscard]] FspSettingsRecord restoreSettings() const;
+    void applyRestoreSettings(const FspSettingsRecord& record);
+
+    // The place the opening zooms out of, or the closing shrinks into.
+    [[nodiscard]] QRectF toggleAnimTargetFrameIsClosing(bool closing) const;
+    // Shows the timeline's current item (the answer to "changedPicSelectionCurrentIndex").
+    void changedPicSelectionCurrentIndex();
+    // The window's content changed size: the cached pictures go, the shown one fits the new size (a size already
+    // handled changes nothing).
+    void windowDidResize();
+
+private:
+    void toggleInternalPreview();
+    void open();
+    void close();
+    void endedZoom(bool closed);
+    void revealAnimEnded();
+    // The hand-over from the item shown so far to the next one (or, closing, the last one's movie settled).
+    void checkForAnim(MySinglePic* pic, bool closing);
+    bool validateIfSelectionWasFiltered(MySinglePic*& pic);
+    // The cached or new layer entry of the item, its picture requested when it is new.
+    FspLayerCacheEntry layerEntryFor(MySinglePic& pic);
+    void requestFullImage(MySinglePic& pic);
+    void later(int milliseconds, void (FullScreenPreviewController::*work)());
+
+    FspHost& m_host;
+    MyTimelinesController& m_timelines;
+    platform::NotificationCenter& m_center;
+    MyTimeline* m_timeline = nullptr;
+    FspToggle m_toggle;
+    FspLayerCache m_layerCache;
+    FspPreView m_view;
+    MoviePlayer* m_player = nullptr;
+    std::vector<platform::ObserverToken> m_observers;
+    // Work queued on the event loop holds this weakly: it does nothing once the controller is gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+    int64_t m_originatingFrom = kNone;
+    int64_t m_goingTo = 0;
+    int64_t m_startSplitType = 0;
+    bool m_keepIsAnyPrevOpeningAlive = false;
+    bool m_areEventsBlocked = false;
+    bool m_isMouseMovedBlocked = false;
+    bool m_isSourceImageNotMain = false;
+    bool m_didCollapseSidebar = false;
+    bool m_isVqsFspShowing = false;
+    bool m_showsGridWhenOpened = false;
+    bool m_skipNextSelectionChange = false;
+    bool m_ignoreNextIndexChange = false;
+    bool m_ignoreNextEmptySelection = false;
+    bool m_isLooped = false;
+    bool m_didSlideshowToggleFullscreen = false;
+    bool m_didQuickFspFSToggleFullscreen = false;
+    MySinglePic* m_fspStartPic = nullptr;
+    MySinglePic* m_oldSelection = nullptr;
+    MySinglePic* m_doublePreventer = nullptr;
+    int64_t m_lastVisibleId = INT64_MAX;
+    double m_navEndTimeInterval = 0.0;
+    // The movie hand-over: when the shown movie started in a slideshow of movies and where it stood then.
+    std::optional<double> m_movieActivationStartTime;
+    platform::MediaTime m_currentTimeCache = platform::MediaTime::invalid();
+    bool m_didIndependentMoviePlayToTheEnd = false;
+};

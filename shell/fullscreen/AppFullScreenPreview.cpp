@@ -1,0 +1,268 @@
+#include "shell/fullscreen/AppFullScreenPreview.h"
+
+#include "shell/AppController.h"
+#include "shell/fullscreen/FspImageLoader.h"
+#include "shell/fullscreen/FullScreenPreviewWidget.h"
+#include "shell/sidebar/MySidebarController.h"
+#include "shell/strips/MyTimelineView.h"
+#include "shell/window/MainNavigation.h"
+#include "shell/window/MainNavigator.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
+#include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
+#include "platform/NotificationCenter.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeView>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcFullScreenPreview, "horavane.fullscreen")
+
+// The grid inside the preview draws in the main grid's layer slot: the main grid is covered while it shows.
+constexpr int64_t kGridInsideSlot = 3;
+
+} // namespace
+
+AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
+    : QObject(&hub), m_hub(hub), m_loader(new FspImageLoader(this)) {
+    m_controller = std::make_unique<FullScreenPreviewController>(*this, hub.timelinesController(), m_clock);
+    if (QWidget* covered = content()) {
+        m_widget = new FullScreenPreviewWidget(m_controller->view(), *covered);
+        m_controller->view().setNeedsDisplayHandler([this] {
+            if (m_widget) {
+                m_widget->layersChanged();
+            }
+        });
+        connect(m_widget, &FullScreenPreviewWidget::resized, this, [this] { m_controller->windowDidResize(); });
+        connect(m_widget, &FullScreenPreviewWidget::escapePressed, this, [this] {
+            if (!m_controller->isOpenCloseAnimRunning()) {
+                m_controller->fspCloseLoupeOrAll();
+            }
+        });
+    }
+}
+
+AppFullScreenPreview::~AppFullScreenPreview() {
+    m_grid.reset();
+    // The controller goes before the widget that paints its view.
+    m_controller.reset();
+    delete m_widget.data();
+}
+
+FullScreenPreviewWidget* AppFullScreenPreview::widget() const { return m_widget; }
+
+QWidget* AppFullScreenPreview::content() const {
+    MainWindow* window = m_hub.mainWindow();
+    return window ? window->centralWidget() : nullptr;
+}
+
+void AppFullScreenPreview::fillPreviewState(HubModeQueries::PreviewState& state) const {
+    if (!m_controller->isPrevOpening() && !m_controller->keepIsAnyPrevOpeningAlive()) {
+        return;
+    }
+    state.fspOpen = m_controller->isPrevOpening();
+    state.fspKeepsAnyPrevOpeningAlive = m_controller->keepIsAnyPrevOpeningAlive();
+    // The main window's grid is covered by the preview; the grid inside the preview may show over it.
+    state.gridOpen = m_controller->isVqsFspShowing();
+    state.gridType = m_controller->isVqsFspShowing() ? 2 : 1;
+}
+
+int64_t AppFullScreenPreview::originForOpening() const {
+    MainWindowController* main = m_hub.mainWindowController();
+    if (!main) {
+        return FullScreenPreviewController::kTimelines;
+    }
+    const int64_t split = main->navigator().lastSplitType();
+    const int64_t tag = main->navigator().selectedSegmentTag();
+    if (split != 0 && (tag == MainNavigation::kList || tag == MainNavigation::kMap)) {
+        return tag;
+    }
+    return tag == MainNavigation::kGrid ? FullScreenPreviewController::kGrid : FullScreenPreviewController::kTimelines;
+}
+
+void AppFullScreenPreview::handleFsp() {
+    if (m_controller->isPrevOpening()) {
+        m_controller->fspCloseAll();
+        return;
+    }
+    if (m_controller->originatingFrom() != FullScreenPreviewController::kNone || m_hub.isAppBlocked()) {
+        return;
+    }
+    MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+    if (!timeline.picSelection()) {
+        // Nothing selected: the preview starts on the first item shown.
+        const std::vector<MySinglePic*>& shown = timeline.source_filtered();
+        if (shown.empty()) {
+            return;
+        }
+        timeline.setPicSelectionSilent(shown.front());
+    }
+    m_focusBefore = QApplication::focusWidget();
+    m_controller->togglePreviewOriginatingFrom(originForOpening(), timeline);
+}
+
+void AppFullScreenPreview::reopenAfterRestore(const QVariantMap& settings, bool withGridInside) {
+    const FspSettingsRecord record = FspSettingsRecord::fromRecord(settings);
+    m_controller->applyRestoreSettings(record);
+    m_controller->setShowsGridWhenOpened(withGridInside || record.isVqsFspShowing);
+    if (!m_controller->isPrevOpening()) {
+        handleFsp();
+    }
+}
+
+// --- FspHost.
+
+QSizeF AppFullScreenPreview::contentSize() const {
+    const QWidget* covered = content();
+    return covered ? QSizeF(covered->size()) : QSizeF();
+}
+
+double AppFullScreenPreview::devicePixelRatio() const {
+    const QWidget* covered = content();
+    return covered ? covered->devicePixelRatioF() : 1.0;
+}
+
+QRectF AppFullScreenPreview::thumbRectForOrigin(int64_t origin, const MyTimeline& timeline, MySinglePic* pic) const {
+    QWidget* covered = content();
+    if (!covered || !pic) {
+        return {};
+    }
+    if (origin == FullScreenPreviewController::kTimelines) {
+        for (MyTimelineView* strip : m_hub.timelineStrips()) {
+            if (&strip->timeline() == &timeline && strip->isVisible()) {
+                if (const std::optional<QRect> frame = strip->screenFrameOfPic(pic)) {
+                    return QRectF(QRect(covered->mapFromGlobal(frame->topLeft()), frame->size()));
+                }
+            }
+        }
+        return {};
+    }
+    if (origin == FullScreenPreviewController::kGrid) {
+        VQSController* grid = m_hub.vqsController();
+        for (VQSController* candidate : {grid, grid ? grid->splitDependentController() : nullptr}) {
+            VQSView* view = candidate ? candidate->theView() : nullptr;
+            if (view && view->isVisible() && &view->theTimelineView() == &timeline) {
+                const QRectF square = view->selectedThumbRectCalculated();
+                if (square.isEmpty()) {
+                    return {};
+                }
+                const QPoint topLeft = covered->mapFromGlobal(view->viewport()->mapToGlobal(square.topLeft().toPoint()));
+                return {QPointF(topLeft), square.size()};
+            }
+        }
+    }
+    return {};
+}
+
+bool AppFullScreenPreview::isSheetShownOnPreview() const { return QApplication::activeModalWidget() != nullptr; }
+
+bool AppFullScreenPreview::isVqsFspModeFront() const { return m_controller && m_controller->isVqsFspShowing(); }
+
+int64_t AppFullScreenPreview::splitType() const {
+    MainWindowController* main = m_hub.mainWindowController();
+    return main ? main->navigator().lastSplitType() : 0;
+}
+
+int64_t AppFullScreenPreview::timelinesCount() const {
+    return static_cast<int64_t>(m_hub.timelinesController().visibleTimelines().size());
+}
+
+void AppFullScreenPreview::runLater(int milliseconds, std::function<void()> work) {
+    QTimer::singleShot(milliseconds, this, std::move(work));
+}
+
+void AppFullScreenPreview::postNotification(const QString& name, int64_t number) {
+    QVariantMap info;
+    if (number >= 0) {
+        info.insert(QStringLiteral("number"), static_cast<qlonglong>(number));
+    }
+    platform::NotificationCenter::main().post(name, info);
+}
+
+void AppFullScreenPreview::presentPreview(bool inFront) {
+    if (!m_widget) {
+        return;
+    }
+    m_widget->setInFront(inFront);
+    if (!inFront && m_focusBefore) {
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// The sidebar and the bars stay in their places under the preview, which covers them; the sidebar leaves its editing
+// to the preview meanwhile.
+bool AppFullScreenPreview::collapseBarsForPreview() {
+    if (MySidebarController* sidebar = m_hub.sidebarController()) {
+        sidebar->enableFspMode();
+    }
+    return false;
+}
+
+void AppFullScreenPreview::restoreBarsAfterPreview(bool) {
+    if (MySidebarController* sidebar = m_hub.sidebarController()) {
+        sidebar->disableFspMode();
+    }
+}
+
+void AppFullScreenPreview::showDestination(const std::vector<FspDestination::Step>& steps, int64_t navigationTag) {
+    // The list and the map are places without views in this build: the navigation brings the chosen mode back.
+    qCDebug(lcFullScreenPreview) << "closing into" << steps.size() << "view steps, segment" << navigationTag;
+    MainWindowController* main = m_hub.mainWindowController();
+    if (main && navigationTag != 0 && navigationTag != main->navigator().selectedSegmentTag()) {
+        main->navigator().toggleMainNavi(navigationTag, MainNavigator::Source::Control);
+    }
+}
+
+void AppFullScreenPreview::previewStateChanged() { m_hub.revalidateMenus(); }
+
+void AppFullScreenPreview::showGridInsidePreview(MyTimeline& timeline) {
+    if (!m_widget) {
+        return;
+    }
+    // Escape in the grid closes it after the key's handling: the grid goes with the view that handles it.
+    m_grid = m_hub.newGridController(timeline, 2, kGridInsideSlot, m_widget, [this] {
+        QTimer::singleShot(0, this, [this] { closeGridInsidePreview(); });
+    });
+    m_grid->theView()->setObjectName(QStringLiteral("fullScreenGrid"));
+    m_widget->setGrid(m_grid->theView());
+    m_grid->setIsPrevOpening(true);
+    m_hub.thumbsController().checkThumbs();
+}
+
+void AppFullScreenPreview::closeGridInsidePreview() {
+    if (!m_grid) {
+        return;
+    }
+    MyTimeline& timeline = m_grid->theTimelineView();
+    QPointer<VQSView> view = m_grid->theView();
+    m_grid->setIsPrevOpening(false);
+    m_grid.reset();
+    delete view.data();
+    if (m_widget) {
+        m_widget->setGrid(nullptr);
+    }
+    // The main window's grid presents its timeline again when it did before.
+    if (VQSController* main = m_hub.vqsController(); main && main->isPrevOpening() && main->theView() &&
+                                                     &main->theTimelineView() == &timeline) {
+        timeline.setGridView(main->theView());
+        timeline.setShouldSendMultiSelectionChangeNotifications(true);
+    }
+    m_controller->vqsDidEnd();
+}
+
+void AppFullScreenPreview::requestImage(MySinglePic& pic, QSize pixels, std::function<void(QImage)> done) {
+    if (const std::shared_ptr<MySinglePic> held = pic.weak_from_this().lock()) {
+        m_loader->load(held, pixels, std::move(done));
+    }
+}
+
+QImage AppFullScreenPreview::placeholderImage(MySinglePic& pic) const { return pic.spThumb(); }

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "fullscreen/FspHost.h"
+#include "fullscreen/FspLayers.h"
+#include "fullscreen/FullScreenPreviewController.h"
+
+#include "shell/window/HubModeQueries.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include <memory>
+
+class AppController;
+class FspImageLoader;
+class FullScreenPreviewWidget;
+class VQSController;
+
+// The full-screen preview in the application: the controller on the steady clock, its widget over the main
+// window's content, its pictures from the image loader, and the grid shown inside it. The application controller
+// makes it on first use and asks it what the preview answers (the preview state, the opener, the keys).
+class AppFullScreenPreview : public QObject, public FspHost {
+    Q_OBJECT
+public:
+    explicit AppFullScreenPreview(AppController& hub);
+    ~AppFullScreenPreview() override;
+
+    [[nodiscard]] FullScreenPreviewController& controller() { return *m_controller; }
+    [[nodiscard]] const FullScreenPreviewController& controller() const { return *m_controller; }
+    [[nodiscard]] FullScreenPreviewWidget* widget() const;
+    [[nodiscard]] VQSController* gridInside() const { return m_grid.get(); }
+
+    // The preview's part of the hub's mode queries.
+    void fillPreviewState(HubModeQueries::PreviewState& state) const;
+    // The space key and the menu's command: closes an open preview, else opens it on the preview-origin timeline's
+    // main item from the view the main window shows.
+    void handleFsp();
+    // A restored state had the preview in front: it opens again with the state's settings (and the grid inside).
+    void reopenAfterRestore(const QVariantMap& settings, bool withGridInside);
+    // The origin the opener uses: the main navigation's selected segment (1 the timelines, 3 the grid).
+    [[nodiscard]] int64_t originForOpening() const;
+
+    // --- FspHost.
+    [[nodiscard]] QSizeF contentSize() const override;
+    [[nodiscard]] double devicePixelRatio() const override;
+    [[nodiscard]] QRectF thumbRectForOrigin(int64_t origin, const MyTimeline& timeline, MySinglePic* pic) const override;
+    [[nodiscard]] bool isSheetShownOnPreview() const override;
+    [[nodiscard]] bool isVqsFspModeFront() const override;
+    [[nodiscard]] int64_t splitType() const override;
+    [[nodiscard]] int64_t timelinesCount() const override;
+    void runLater(int milliseconds, std::function<void()> work) override;
+    void postNotification(const QString& name, int64_t number) override;
+    void presentPreview(bool inFront) override;
+    bool collapseBarsForPreview() override;
+    void restoreBarsAfterPreview(bool sidebarWasCollapsed) override;
+    void showDestination(const std::vector<FspDestination::Step>& steps, int64_t navigationTag) override;
+    void previewStateChanged() override;
+    void showFsp() override { handleFsp(); }
+    void showGridInsidePreview(MyTimeline& timeline) override;
+    void closeGridInsidePreview() override;
+    void requestImage(MySinglePic& pic, QSize pixels, std::function<void(QImage)> done) override;
+    [[nodiscard]] QImage placeholderImage(MySinglePic& pic) const override;
+
+private:
+    [[nodiscard]] QWidget* content() const;
+
+    AppController& m_hub;
+    FspSteadyClock m_clock;
+    std::unique_ptr<FullScreenPreviewController> m_controller;
+    FspImageLoader* m_loader;
+    QPointer<FullScreenPreviewWidget> m_widget;
+    std::unique_ptr<VQSController> m_grid;
+    // The widget that had the keyboard before the preview took it.
+    QPointer<QWidget> m_focusBefore;
+};

@@ -1,0 +1,248 @@
+#include "fullscreen/FullScreenPreviewController.h"
+
+#include "tests/timeline/TimelinesTestDoubles.h"
+
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace timeline_testing;
+
+namespace {
+
+// Records what the preview asks of the application; later work waits until the test runs it.
+class RecordingFspHost : public FspHost {
+public:
+    QSizeF contentSize() const override { return size; }
+    QRectF thumbRectForOrigin(int64_t origin, const MyTimeline&, MySinglePic*) const override {
+        return origin == 1 ? QRectF(100, 500, 80, 80) : QRectF();
+    }
+    QRectF previewsBarActiveRect() const override { return {10, 10, 40, 40}; }
+    bool isSheetShownOnPreview() const override { return sheetShown; }
+    bool showsAnimations() const override { return animated; }
+    bool isVqsFspModeFront() const override { return gridFront; }
+    void runLater(int, std::function<void()> work) override { pending.push_back(std::move(work)); }
+    void postNotification(const QString& name, int64_t) override { posted.push_back(name); }
+    void presentPreview(bool inFront) override { presented.push_back(inFront); }
+    void showDestination(const std::vector<FspDestination::Step>& steps, int64_t tag) override { segment = tag; }
+    void showFsp() override { ++reopenRequests; }
+    void showGridInsidePreview(MyTimeline&) override { gridFront = true; }
+    void closeGridInsidePreview() override { gridFront = false; }
+    void requestImage(MySinglePic& pic, QSize pixels, std::function<void(QImage)> done) override {
+        requested.push_back(&pic);
+    }
+    QImage placeholderImage(MySinglePic&) const override {
+        QImage thumb(40, 30, QImage::Format_RGB32);
+        thumb.fill(Qt::gray);
+        return thumb;
+    }
+
+    void runPending() {
+        while (!pending.empty()) {
+            auto work = std::move(pending.front());
+            pending.pop_front();
+            work();
+        }
+    }
+
+    QSizeF size{1000, 600};
+    bool sheetShown = false;
+    bool animated = true;
+    bool gridFront = false;
+    std::deque<std::function<void()>> pending;
+    std::vector<QString> posted;
+    std::vector<bool> presented;
+    std::vector<MySinglePic*> requested;
+    int64_t segment = -1;
+    int reopenRequests = 0;
+};
+
+class FullScreenPreviewTest : public ::testing::Test {
+protected:
+    FullScreenPreviewTest() : preview(host, *items.controller, clock) {
+        for (MySinglePic* pic : items.itemsA) {
+            pic->setPivImageWidth(4000);
+            pic->setPivImageHeight(3000);
+        }
+        items.main().selectThumb(items.itemsA[2]);
+        m_tokens.push_back(platform::NotificationCenter::main().observe(
+            QStringLiteral("fspDidOpen"), [this](const platform::Notification&) { ++didOpen; }));
+        m_tokens.push_back(platform::NotificationCenter::main().observe(
+            QStringLiteral("fspDidClose"), [this](const platform::Notification&) { ++didClose; }));
+    }
+
+    void finishAnimations() {
+        clock.advance(1.0);
+        preview.view().tick();
+    }
+    void open() {
+        preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+        finishAnimations();
+    }
+
+    TimelinesFixture items;
+    RecordingFspHost host;
+    FspManualClock clock;
+    FullScreenPreviewController preview;
+    int didOpen = 0;
+    int didClose = 0;
+
+private:
+    std::vector<platform::ObserverToken> m_tokens;
+};
+
+} // namespace
+
+TEST_F(FullScreenPreviewTest, OpensWithAZoomOutOfTheThumbnailAndClosesBackIntoIt) {
+    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+    const std::shared_ptr<FspLayer> photo = preview.view().photoLayer();
+    ASSERT_TRUE(photo);
+    // The picture starts as the thumbnail fitted into its place and grows to the view's size in 0.25 s.
+    EXPECT_EQ(preview.view().engine().presentationFrame(*photo), QRectF(100, 510, 80, 60));
+    EXPECT_TRUE(preview.isOpenCloseAnimRunning());
+    clock.advance(0.125);
+    preview.view().tick();
+    EXPECT_GT(preview.view().engine().presentationFrame(*photo).width(), 80);
+    EXPECT_EQ(didOpen, 0);
+    clock.advance(0.125);
+    preview.view().tick();
+    EXPECT_EQ(didOpen, 1);
+    EXPECT_EQ(host.presented, std::vector<bool>{true});
+    EXPECT_FALSE(preview.isOpenCloseAnimRunning());
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[2]);
+    EXPECT_EQ(host.requested, std::vector<MySinglePic*>{items.itemsA[2]});
+
+    preview.fspCloseLoupeOrAll();
+    EXPECT_FALSE(preview.isPrevOpening());
+    EXPECT_TRUE(preview.isOpeneningOrClosing());
+    // The background fades out in 0.2 s, before the shrink's 0.25 s are over: then the closing ends.
+    clock.advance(0.2);
+    preview.view().tick();
+    EXPECT_EQ(didClose, 1);
+    EXPECT_FALSE(preview.view().isShowing());
+    EXPECT_EQ(preview.originatingFrom(), 0);
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[2]);
+}
+
+TEST_F(FullScreenPreviewTest, StepsFollowTheTimelineAndTheSameItemIsNotShownTwice) {
+    open();
+    preview.nextThumb();
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[3]);
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[3]);
+    preview.prevThumb();
+    preview.prevThumb();
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[1]);
+    // Back on a cached item: no new picture is asked for.
+    const size_t requests = host.requested.size();
+    preview.nextThumb();
+    EXPECT_EQ(host.requested.size(), requests);
+    // The shown item selected again: nothing happens (no hand-over).
+    MySinglePic* shown = preview.oldSelection();
+    items.controller->postSelectionChanged();
+    EXPECT_EQ(preview.oldSelection(), shown);
+}
+
+TEST_F(FullScreenPreviewTest, RequestsDuringTheZoomAndTheShrinkAreReplayedAfterwards) {
+    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+    preview.fspCloseAll();
+    EXPECT_TRUE(preview.isPrevOpening());
+    finishAnimations();
+    EXPECT_EQ(didOpen, 1);
+    host.runPending();
+    EXPECT_TRUE(preview.isOpeneningOrClosing());
+    EXPECT_FALSE(preview.isPrevOpening());
+    // A toggle during the shrink opens again once it has ended; the opener alone waits.
+    preview.togglePreview();
+    finishAnimations();
+    EXPECT_EQ(didClose, 1);
+    host.runPending();
+    EXPECT_EQ(host.reopenRequests, 1);
+}
+
+TEST_F(FullScreenPreviewTest, ASheetKeepsThePreviewOpenAndQuickFullScreenEndsTheZoomAtOnce) {
+    host.animated = false;
+    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+    EXPECT_EQ(didOpen, 1);
+    EXPECT_FALSE(preview.isOpeneningOrClosing());
+    host.sheetShown = true;
+    preview.togglePreview();
+    EXPECT_TRUE(preview.isPrevOpening());
+    host.sheetShown = false;
+    preview.togglePreview();
+    EXPECT_EQ(didClose, 1);
+}
+
+TEST_F(FullScreenPreviewTest, ClosingOnAFilteredItemMovesToTheNextVisibleOneFirst) {
+    open();
+    MySinglePic* hidden = items.main().picSelection();
+    // The item leaves the preview's order (a filter hid it); the closing selects the next one, then closes.
+    items.main().setSource_filtered([&] {
+        std::vector<MySinglePic*> rest = items.main().source_filtered();
+        std::erase(rest, hidden);
+        return rest;
+    }());
+    items.main().updateFSPSource();
+    preview.togglePreview();
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[3]);
+    EXPECT_EQ(didClose, 0);
+    host.runPending();
+    finishAnimations();
+    EXPECT_EQ(didClose, 1);
+}
+
+TEST_F(FullScreenPreviewTest, TheGridInsideTakesThePictureAwayAndGivesItBackOnTheNewItem) {
+    open();
+    preview.showVQSPreviewFspOnly();
+    EXPECT_TRUE(preview.isVqsFspShowing());
+    EXPECT_TRUE(preview.view().photoLayer()->hidden);
+    // Selections in the grid do not reach the preview while it is in front.
+    items.main().selectThumb(items.itemsA[6]);
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[2]);
+    preview.showVQSPreviewFspOnly();
+    preview.vqsDidEnd();
+    EXPECT_FALSE(preview.view().photoLayer()->hidden);
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[6]);
+}
+
+TEST_F(FullScreenPreviewTest, AResizeFitsThePictureAgainAndTheSameSizeChangesNothing) {
+    open();
+    EXPECT_EQ(preview.view().photoLayer()->frame(), QRectF(100, 0, 800, 600));
+    host.size = QSizeF(800, 900);
+    preview.windowDidResize();
+    EXPECT_EQ(preview.view().photoLayer()->frame(), QRectF(0, 150, 800, 600));
+    EXPECT_EQ(preview.view().backgroundLayer()->frame(), QRectF(0, 0, 800, 900));
+    // The picture for the new size is asked for once.
+    const size_t requests = host.requested.size();
+    preview.windowDidResize();
+    EXPECT_EQ(host.requested.size(), requests);
+}
+
+TEST_F(FullScreenPreviewTest, EmptySelectionMeansItemsHiddenByTheFilters) {
+    open();
+    EXPECT_TRUE(preview.areFilteredAvailable());
+    EXPECT_FALSE(preview.isVisibleSelectionEmpty());
+    items.main().clearSelection();
+    EXPECT_TRUE(preview.isVisibleSelectionEmpty());
+}
+
+TEST(FullScreenPreviewLifetime, WorkQueuedBeforeTheControllerWentDoesNothing) {
+    TimelinesFixture items;
+    RecordingFspHost host;
+    FspManualClock clock;
+    items.main().selectThumb(items.itemsA[0]);
+    {
+        FullScreenPreviewController preview(host, *items.controller, clock);
+        preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+        preview.fspCloseAll();
+        clock.advance(1.0);
+        preview.view().tick();
+        ASSERT_FALSE(host.pending.empty());
+    }
+    // The close replay and the observers are gone with it.
+    host.runPending();
+    items.main().selectThumb(items.itemsA[1]);
+    SUCCEED();
+}

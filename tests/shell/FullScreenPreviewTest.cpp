@@ -1,0 +1,145 @@
+#include "shell/AppController.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/fullscreen/FullScreenPreviewWidget.h"
+#include "shell/strips/MyTimelineView.h"
+#include "shell/window/MainWindow.h"
+
+#include "fullscreen/FullScreenPreviewController.h"
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
+#include "media/item/MySinglePic.h"
+#include "media/thumbs/MyThumbLayer.h"
+#include "media/thumbs/MyThumbLayerCache.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/StripTestSupport.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace shell_testing;
+
+namespace {
+
+// Copies of the real JPEG files open on the main timeline of a shown, active window.
+class JpegFolderWindow {
+public:
+    bool open(const QString& fixtures) {
+        const QStringList folders = testing_support::copyFixtureFolders(fixtures, m_copies.path(), {"jpeg"});
+        if (folders.size() != 1) {
+            return false;
+        }
+        controller.applicationDidFinishLaunching();
+        window = controller.mainWindow();
+        window->resize(1300, 850);
+        if (!shownAndActive(window)) {
+            return false;
+        }
+        strip = openedOnStrip(controller, folders.front(),
+                              static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size()));
+        return strip != nullptr;
+    }
+    FullScreenPreviewController& preview() { return controller.fullScreenPreview()->controller(); }
+    FullScreenPreviewWidget* widget() { return controller.fullScreenPreview()->widget(); }
+    bool isOpen() { return preview().isPrevOpening() && !preview().isOpeneningOrClosing(); }
+    bool isClosed() { return !preview().isPrevOpening() && !preview().isOpeneningOrClosing(); }
+
+    ShellEnvironment environment;
+    AppController controller;
+    MainWindow* window = nullptr;
+    MyTimelineView* strip = nullptr;
+
+private:
+    QTemporaryDir m_copies;
+};
+
+} // namespace
+
+// Space opens the main item full screen over the main window, Right steps to the next item of the timeline and
+// Escape closes back onto the strip with that item selected.
+TEST(FullScreenPreviewShell, SpaceOpensRightStepsAndEscapeReturnsWithTheItemSelected) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MyTimeline& timeline = shell.strip->timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    ASSERT_GE(items.size(), 3u);
+    timeline.selectThumb(items[1]);
+    shell.strip->setFocus();
+
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    EXPECT_EQ(shell.preview().oldSelection(), items[1]);
+    ASSERT_NE(shell.widget(), nullptr);
+    EXPECT_TRUE(shell.widget()->isVisible());
+    EXPECT_EQ(shell.widget()->geometry(), shell.window->centralWidget()->geometry());
+    EXPECT_TRUE(shell.widget()->hasFocus());
+    EXPECT_TRUE(shell.controller.isFspOrVqsFspInFront());
+
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(timeline.picSelection(), items[2]);
+    EXPECT_EQ(shell.preview().oldSelection(), items[2]);
+    // The full picture arrives from the image queue and replaces the thumbnail.
+    EXPECT_TRUE(waitUntil([&] {
+        const auto& photo = shell.preview().view().photoLayer();
+        return photo && photo->contents.width() > items[2]->spThumb().width();
+    }, 20000));
+
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+    EXPECT_FALSE(shell.widget()->isVisible());
+    EXPECT_EQ(timeline.picSelection(), items[2]);
+    EXPECT_TRUE(shell.strip->hasFocus());
+    EXPECT_FALSE(shell.controller.isFspOrVqsFspInFront());
+    // The menu's command opens it again.
+    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    EXPECT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+}
+
+// The grid opens inside the open preview on its timeline; Escape closes the grid, not the preview. The picture is
+// kept as screenshot-fullscreen-grid.png in the build folder.
+TEST(FullScreenPreviewShell, TheGridOpensInsideThePreview) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MyTimeline& timeline = shell.strip->timeline();
+    timeline.selectThumb(timeline.source_filtered().front());
+    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+
+    shell.preview().showVQSPreviewFspOnly();
+    VQSController* grid = shell.controller.fullScreenPreview()->gridInside();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->type(), 2);
+    EXPECT_TRUE(HubModeQueries::isVqsFspModeFront(shell.controller.previewState()));
+    VQSView* view = grid->theView();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->size(), shell.widget()->size());
+    const auto pictured = [&] {
+        const GridGeometry::Range range = view->visibleThumbsRange(false);
+        const std::vector<MySinglePic*>& source = timeline.source_filtered();
+        return range.location >= 0 && std::all_of(source.begin() + range.location, source.begin() + range.end(), [&](MySinglePic* pic) {
+                   const auto& layer = pic->thumbLayerCache(static_cast<size_t>(view->thumbCacheIndex())).cacheLayer();
+                   return pic->isThumbSuppressed() || (layer && !layer->upcomingContents().isNull());
+               });
+    };
+    EXPECT_TRUE(waitUntil(pictured, 60000));
+    QCoreApplication::processEvents();
+    const QImage shot = shell.widget()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-fullscreen-grid.png");
+    ASSERT_TRUE(shot.save(path));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return shell.controller.fullScreenPreview()->gridInside() == nullptr; }, 10000));
+    EXPECT_TRUE(shell.isOpen());
+    EXPECT_FALSE(shell.preview().view().photoLayer()->hidden);
+}
