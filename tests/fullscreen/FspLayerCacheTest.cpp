@@ -10,8 +10,8 @@
 
 namespace {
 
-std::shared_ptr<MySinglePic> picWithId(uint32_t id, int64_t format = MySinglePic::FileFormat::kJpeg) {
-    auto pic = std::make_shared<MySinglePic>(QStringLiteral("P.JPG"), nullptr, 1, std::nullopt);
+std::shared_ptr<MySinglePic> picWithId(uint32_t id, FileFormat format = FileFormat::kJpeg) {
+    auto pic = std::make_shared<MySinglePic>(QStringLiteral("P.JPG"), nullptr, DateSource::ExifOriginal, std::nullopt);
     pic->setSessionUniqueId(id);
     pic->setFileFormatType(format);
     return pic;
@@ -47,7 +47,7 @@ TEST(FspLayerCache, KeepsTheSixMostRecentItemsAndAHitDoesNotRebuild) {
 }
 
 TEST(FspLayerCache, DroppingARawItemTakesAllItsPreviewTypesAndItsPartner) {
-    auto raw = picWithId(50, MySinglePic::FileFormat::kRaw);
+    auto raw = picWithId(50, FileFormat::kRaw);
     auto jpeg = picWithId(51);
     auto other = picWithId(52);
     raw->setBundleDependentImage(jpeg.get());

@@ -71,12 +71,19 @@ TEST(FullScreenPreviewShell, SpaceOpensRightStepsAndEscapeReturnsWithTheItemSele
     MyTimeline& timeline = shell.strip->timeline();
     const std::vector<MySinglePic*> items = timeline.source_filtered();
     ASSERT_GE(items.size(), 3u);
-    timeline.selectThumb(items[1]);
+    // The step lands on the picture with the most pixels (most fixtures keep only a tiny image).
+    const auto pixels = [](const MySinglePic* pic) { return int64_t{pic->pivImageWidth()} * pic->pivImageHeight(); };
+    ASSERT_TRUE(waitUntil([&] { return std::any_of(items.begin() + 1, items.end(), [&](auto* pic) { return pixels(pic) > 1000000; }); },
+                          20000));
+    const size_t next = static_cast<size_t>(
+        std::max_element(items.begin() + 1, items.end(), [&](auto* a, auto* b) { return pixels(a) < pixels(b); }) -
+        items.begin());
+    timeline.selectThumb(items[next - 1]);
     shell.strip->setFocus();
 
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
-    EXPECT_EQ(shell.preview().oldSelection(), items[1]);
+    EXPECT_EQ(shell.preview().oldSelection(), items[next - 1]);
     ASSERT_NE(shell.widget(), nullptr);
     EXPECT_TRUE(shell.widget()->isVisible());
     EXPECT_EQ(shell.widget()->geometry(), shell.window->centralWidget()->geometry());
@@ -84,18 +91,19 @@ TEST(FullScreenPreviewShell, SpaceOpensRightStepsAndEscapeReturnsWithTheItemSele
     EXPECT_TRUE(shell.controller.isFspOrVqsFspInFront());
 
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Right);
-    EXPECT_EQ(timeline.picSelection(), items[2]);
-    EXPECT_EQ(shell.preview().oldSelection(), items[2]);
+    EXPECT_EQ(timeline.picSelection(), items[next]);
+    EXPECT_EQ(shell.preview().oldSelection(), items[next]);
     // The full picture arrives from the image queue and replaces the thumbnail.
+    const int thumbWidth = items[next]->spThumb().width();
     EXPECT_TRUE(waitUntil([&] {
         const auto& photo = shell.preview().view().photoLayer();
-        return photo && photo->contents.width() > items[2]->spThumb().width();
+        return photo && photo->contents.width() > thumbWidth;
     }, 20000));
 
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
     EXPECT_FALSE(shell.widget()->isVisible());
-    EXPECT_EQ(timeline.picSelection(), items[2]);
+    EXPECT_EQ(timeline.picSelection(), items[next]);
     EXPECT_TRUE(shell.strip->hasFocus());
     EXPECT_FALSE(shell.controller.isFspOrVqsFspInFront());
     // The menu's command opens it again.
