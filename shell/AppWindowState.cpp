@@ -25,7 +25,7 @@
 
 namespace {
 
-QString key(const char* name) { return QString::fromLatin1(name); }
+QString settingKey(const char* name) { return QString::fromLatin1(name); }
 
 // The visible grids' views of the main grid and its split partner.
 std::vector<VQSView*> visibleGridViews(const VQSController* grid) {
@@ -79,7 +79,7 @@ void AppController::mainWindowActivationChanged() {
 }
 
 bool AppController::refreshMonoHighlighting() {
-    if (!userDefaults().boolForKey(key("useMonoFolderColors"))) {
+    if (!userDefaults().boolForKey(settingKey("useMonoFolderColors"))) {
         return false;
     }
     if (const MainWindow* window = mainWindow()) {
@@ -106,7 +106,7 @@ window_state::RingContext ringContext(const AppController& hub, bool mono, size_
 } // namespace
 
 void AppController::didResignMainOrKey() {
-    platform::NotificationCenter::main().post(key("refreshXtraHighlighter"));
+    platform::NotificationCenter::main().post(settingKey("refreshXtraHighlighter"));
     if (m_folderSelectionControl) {
         m_folderSelectionControl->closeFoldersWindow();
     }
@@ -126,7 +126,7 @@ void AppController::didResignMainOrKey() {
 }
 
 void AppController::didBecomeMainOrKey() {
-    platform::NotificationCenter::main().post(key("refreshXtraHighlighter"));
+    platform::NotificationCenter::main().post(settingKey("refreshXtraHighlighter"));
     const bool mono = refreshMonoHighlighting();
     const std::vector<MyTimelineView*> strips = timelineStrips();
     const window_state::RingSteps steps = window_state::didBecomeMainOrKey(ringContext(*this, mono, strips.size()));
@@ -181,7 +181,7 @@ void AppController::windowDidChangeBackingProperties() {
         grid->removeAllThumbsLayers();
     }
     if (m_thumbDateView && m_thumbDateView->isVisible()) {
-        platform::NotificationCenter::main().post(key("TDVShouldUpdateNotification"));
+        platform::NotificationCenter::main().post(settingKey("TDVShouldUpdateNotification"));
     }
 }
 

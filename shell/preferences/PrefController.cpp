@@ -10,7 +10,7 @@ using platform::localized;
 
 namespace {
 
-QString key(const char* text) { return QLatin1String(text); }
+QString prefKey(const char* text) { return QLatin1String(text); }
 
 // The settings the window observes; each change passes the value gate once.
 constexpr const char* kObservedKeys[] = {
@@ -164,83 +164,85 @@ void PrefController::nestedTabSelected(NestedTabs tabs, int index) {
 void PrefController::storeTag(TagAction action, int64_t tag) {
     switch (action) {
     case TagAction::QtMvhdTimezoneCorrection:
-        m_defaults.setValue(key("isMVHDTimezoneCorrectionEnabled"), tag != 0);
+        m_defaults.setValue(prefKey("isMVHDTimezoneCorrectionEnabled"), tag != 0);
         break;
-    case TagAction::QtMdtaEnabled: m_defaults.setValue(key("isMDTADateEnabled"), tag != 0); break;
-    case TagAction::SpaceKeyType: m_defaults.setValue(key("spaceKeyType"), tag != 0); break;
-    case TagAction::UclpType: m_defaults.setValue(key("UCLPType"), tag != 0); break;
+    case TagAction::QtMdtaEnabled: m_defaults.setValue(prefKey("isMDTADateEnabled"), tag != 0); break;
+    case TagAction::SpaceKeyType: m_defaults.setValue(prefKey("spaceKeyType"), tag != 0); break;
+    case TagAction::UclpType: m_defaults.setValue(prefKey("UCLPType"), tag != 0); break;
     case TagAction::GroupCorrectionsOptionA:
-        m_defaults.setValue(key("harmonizingRawJpgsTypeDefault"), static_cast<qint64>(tag));
+        m_defaults.setValue(prefKey("harmonizingRawJpgsTypeDefault"), static_cast<qint64>(tag));
         break;
     case TagAction::GroupCorrectionsOptionB:
-        m_defaults.setValue(key("sortLPsByMovModifierDefault"), static_cast<qint64>(tag));
+        m_defaults.setValue(prefKey("sortLPsByMovModifierDefault"), static_cast<qint64>(tag));
         break;
     case TagAction::GroupDisplayOptionA:
-        m_defaults.setValue(key("groupDisplayRawJpgPreviewDefault"), static_cast<qint64>(tag));
+        m_defaults.setValue(prefKey("groupDisplayRawJpgPreviewDefault"), static_cast<qint64>(tag));
         break;
     }
 }
 
 PrefController::GroupOptions PrefController::groupOptions() const {
-    return {threeWay(m_defaults.integerForKey(key("harmonizingRawJpgsTypeDefault"))),
-            threeWay(m_defaults.integerForKey(key("sortLPsByMovModifierDefault"))),
-            m_defaults.integerForKey(key("groupDisplayRawJpgPreviewDefault")) == 0 ? 1 : 2};
+    return {threeWay(m_defaults.integerForKey(prefKey("harmonizingRawJpgsTypeDefault"))),
+            threeWay(m_defaults.integerForKey(prefKey("sortLPsByMovModifierDefault"))),
+            m_defaults.integerForKey(prefKey("groupDisplayRawJpgPreviewDefault")) == 0 ? 1 : 2};
 }
 
 bool PrefController::isMvhdTimezoneCorrectionOn() const {
-    return m_defaults.boolForKey(key("isMVHDTimezoneCorrectionEnabled"));
+    return m_defaults.boolForKey(prefKey("isMVHDTimezoneCorrectionEnabled"));
 }
 
-bool PrefController::isMdtaEnabledOn() const { return m_defaults.boolForKey(key("isMDTADateEnabled")); }
+bool PrefController::isMdtaEnabledOn() const { return m_defaults.boolForKey(prefKey("isMDTADateEnabled")); }
 
 QString PrefController::thresholdInfoText() const {
-    return localized(QStringLiteral("dateCompFormatString")).arg(m_defaults.integerForKey(key("dateComparisonThresold")));
+    return localized(QStringLiteral("dateCompFormatString"))
+        .arg(m_defaults.integerForKey(prefKey("dateComparisonThresold")));
 }
 
 void PrefController::updateDateChangeEXIFUIFromDefaults() {
     setEnabled(PrefDependentOption::DateChangeEXIFEXIFDigiDateUnchanged,
-               m_defaults.integerForKey(key("dateChangeEXIFEXIFDigiDate")) == 1);
+               m_defaults.integerForKey(prefKey("dateChangeEXIFEXIFDigiDate")) == 1);
     setEnabled(PrefDependentOption::DateChangeEXIFEXIFModDateUnchanged,
-               m_defaults.integerForKey(key("dateChangeEXIFEXIFModDate")) == 1);
+               m_defaults.integerForKey(prefKey("dateChangeEXIFEXIFModDate")) == 1);
 }
 
 void PrefController::updateDateChangeEXIFFinderUIFromDefaults() {
-    const int64_t modDate = m_defaults.integerForKey(key("dateChangeEXIFFinderModDate"));
+    const int64_t modDate = m_defaults.integerForKey(prefKey("dateChangeEXIFFinderModDate"));
     setEnabled(PrefDependentOption::DateChangeEXIFFinderModDateEXIFModDateOptions, modDate == 0);
     setEnabled(PrefDependentOption::DateChangeEXIFFinderModDateEXIFModDateUnchanged,
-               m_defaults.integerForKey(key("dateChangeEXIFFinderModDateEXIFModDateOptions")) == 1);
+               m_defaults.integerForKey(prefKey("dateChangeEXIFFinderModDateEXIFModDateOptions")) == 1);
     setEnabled(PrefDependentOption::DateChangeEXIFFinderModDateUnchanged, modDate == 1);
 }
 
 void PrefController::updateDateChangeNOEXIFUIFromDefaults() {
     setEnabled(PrefDependentOption::DateChangeNoEXIFFinderModDateUnchanged,
-               m_defaults.integerForKey(key("dateChangeNoEXIFFinderModDate")) == 2);
+               m_defaults.integerForKey(prefKey("dateChangeNoEXIFFinderModDate")) == 2);
     setEnabled(PrefDependentOption::DateChangeNoEXIFButTIFFFinderModDateUnchanged,
-               m_defaults.integerForKey(key("dateChangeNoEXIFButTIFFFinderModDate")) == 2);
+               m_defaults.integerForKey(prefKey("dateChangeNoEXIFButTIFFFinderModDate")) == 2);
 }
 
 void PrefController::updateDateCorrectionUIFromDefaults() {
-    const int64_t modDate = m_defaults.integerForKey(key("dateCorrectionEXIFFinderModDate"));
+    const int64_t modDate = m_defaults.integerForKey(prefKey("dateCorrectionEXIFFinderModDate"));
     setEnabled(PrefDependentOption::DateCorrectionEXIFFinderModDateEXIFModDateOptions, modDate == 0);
     setEnabled(PrefDependentOption::DateCorrectionEXIFFinderModDateUnchanged, modDate == 1);
     setEnabled(PrefDependentOption::DateCorrectionEXIFFinderModDateEXIFModDateUnchanged,
-               m_defaults.integerForKey(key("dateCorrectionEXIFFinderModDateEXIFModDateOptions")) == 1);
+               m_defaults.integerForKey(prefKey("dateCorrectionEXIFFinderModDateEXIFModDateOptions")) == 1);
 }
 
 void PrefController::updateSubFolderImportDepthText() {
-    m_subFolderImportDepthText = localized(m_defaults.integerForKey(key("subFolderAutoImportMaxDepth")) == 1
+    m_subFolderImportDepthText = localized(m_defaults.integerForKey(prefKey("subFolderAutoImportMaxDepth")) == 1
                                                ? QStringLiteral("subFolderImportDepthText_single")
                                                : QStringLiteral("subFolderImportDepthText_multi"));
 }
 
 void PrefController::updateQuitStateText() {
-    m_quitStateText = localized(m_defaults.boolForKey(key("savingStateIsDefaultOption")) ? QStringLiteral("quitState_2")
-                                                                                         : QStringLiteral("quitState_1"));
+    const bool stateByDefault = m_defaults.boolForKey(prefKey("savingStateIsDefaultOption"));
+    m_quitStateText = localized(stateByDefault ? QStringLiteral("quitState_2") : QStringLiteral("quitState_1"));
 }
 
 void PrefController::refreshCorrectionsUi() {
-    m_groupOptionB1Title = localized(m_defaults.boolForKey(key("sortLPsByMov")) ? QStringLiteral("timeCorrection_lpSort_video")
-                                                                               : QStringLiteral("timeCorrection_lpSort_photo"));
+    const bool byMovie = m_defaults.boolForKey(prefKey("sortLPsByMov"));
+    m_groupOptionB1Title = localized(byMovie ? QStringLiteral("timeCorrection_lpSort_video")
+                                             : QStringLiteral("timeCorrection_lpSort_photo"));
 }
 
 void PrefController::cachedThumbSizeModeChanged() {
@@ -315,7 +317,7 @@ void PrefController::observedValueChanged(const QString& name, const QVariant& v
 }
 
 void PrefController::turnOnSpecObserver() {
-    if (!m_defaults.boolForKey(key("useCamSpecificDisplayValues")) || m_selectionObserver.isActive()) {
+    if (!m_defaults.boolForKey(prefKey("useCamSpecificDisplayValues")) || m_selectionObserver.isActive()) {
         return;
     }
     m_selectionObserver = platform::NotificationCenter::main().observe(
@@ -330,14 +332,14 @@ bool PrefController::isSelectionSpeccableImage() const {
     if (!pic) {
         return false;
     }
-    if (m_defaults.integerForKey(key("camSpecificMode")) == 0) {
+    if (m_defaults.integerForKey(prefKey("camSpecificMode")) == 0) {
         return !dateSource::isMovie(pic->dateSourceType) && pic->makeModel != QLatin1String("-");
     }
     return pic->isRaw;
 }
 
 bool PrefController::isAddSpecValueEnabled() const {
-    return isSelectionSpeccableImage() && m_defaults.boolForKey(key("useCamSpecificDisplayValues"));
+    return isSelectionSpeccableImage() && m_defaults.boolForKey(prefKey("useCamSpecificDisplayValues"));
 }
 
 void PrefController::validateSpecOnPrefReopen() {

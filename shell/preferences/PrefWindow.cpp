@@ -1,4 +1,5 @@
 #include "shell/preferences/PrefWindow.h"
+#include "shell/controls/LocalizedText.h"
 
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
@@ -40,7 +41,7 @@ using platform::localized;
 
 namespace {
 
-QString text(const char* key) { return localized(QLatin1String(key)); }
+using shell_text::text;
 
 // One option of a date sheet: a setting with its choices (a check box when it has none) and the option whose
 // enabled state it follows.

@@ -1,4 +1,5 @@
 #include "shell/runs/RenameSheet.h"
+#include "shell/controls/LocalizedText.h"
 
 #include "shell/AppController.h"
 #include "folders/MediaTypeTexts.h"
@@ -41,7 +42,7 @@
 
 namespace {
 
-QString text(const char* key) { return platform::localized(QString::fromLatin1(key)); }
+using shell_text::text;
 
 // The tags of the sheet's help buttons: the save options, and the templates of the rename area.
 constexpr int kSaveHelpTag = 40;

@@ -1,4 +1,5 @@
 #include "shell/runs/TemplateEditorSheet.h"
+#include "shell/controls/LocalizedText.h"
 
 #include "shell/AppController.h"
 #include "shell/runs/NameSpanText.h"
@@ -31,7 +32,7 @@ using Part = RenameTemplate::Part;
 
 namespace {
 
-QString text(const char* key) { return platform::localized(QString::fromLatin1(key)); }
+using shell_text::text;
 
 constexpr int kLabelProperty = TemplateTextEdit::kTokenProperty + 1;
 

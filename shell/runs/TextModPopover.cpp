@@ -1,4 +1,5 @@
 #include "shell/runs/TextModPopover.h"
+#include "shell/controls/LocalizedText.h"
 
 #include "platform/Localized.h"
 #include "saving/FileNameRule.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-QString text(const char* key) { return platform::localized(QString::fromLatin1(key)); }
+using shell_text::text;
 
 // Text that enters a file name: nothing the file-name rule refuses.
 class NameTextValidator : public QValidator {

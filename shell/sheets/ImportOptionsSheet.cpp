@@ -1,4 +1,5 @@
 #include "shell/sheets/ImportOptionsSheet.h"
+#include "shell/controls/LocalizedText.h"
 
 #include "datetime/DateEngineSupport.h"
 #include "folders/MyDroppedFolders.h"
@@ -41,11 +42,11 @@ namespace {
 // The help of the import options: the composed text of the folder type and mode.
 constexpr int64_t kImportOptionsHelpTag = 5;
 
-QString text(const char* key) { return platform::localized(QLatin1String(key)); }
+using shell_text::text;
 
 platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
 
-bool preferEnglish() { return text("tzc_ui_preferredLocale") == QStringLiteral("EN"); }
+using shell_text::preferEnglish;
 
 const QString kPrefFixDateDate = QStringLiteral("prefFixDateDate");
 

@@ -1,4 +1,5 @@
 #include "shell/sheets/TimeZoneSheet.h"
+#include "shell/controls/LocalizedText.h"
 
 #include "datetime/TimeZoneLivePreview.h"
 #include "datetime/TimeZoneMenus.h"
@@ -48,9 +49,9 @@ using Selector = TimeZoneSheetModel::Selector;
 
 namespace {
 
-QString text(const char* key) { return platform::localized(QLatin1String(key)); }
+using shell_text::text;
 
-bool preferEnglish() { return text("tzc_ui_preferredLocale") == QStringLiteral("EN"); }
+using shell_text::preferEnglish;
 
 const Selector kSelectors[4] = {Selector::SourceFolder, Selector::TargetFolder, Selector::SourceSelection,
                                 Selector::TargetSelection};

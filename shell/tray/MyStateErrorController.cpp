@@ -1,4 +1,5 @@
 #include "shell/tray/MyStateErrorController.h"
+#include "shell/controls/LocalizedText.h"
 
 #include "folders/FolderReference.h"
 #include "folders/MyDroppedFolders.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-QString text(const char* key) { return platform::localized(QString::fromLatin1(key)); }
+using shell_text::text;
 
 void postChange(int64_t kind) {
     platform::NotificationCenter::main().post(QStringLiteral("expertRelevantChangeWasMade"),

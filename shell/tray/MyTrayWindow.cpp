@@ -1,4 +1,5 @@
 #include "shell/tray/MyTrayWindow.h"
+#include "shell/controls/LocalizedText.h"
 
 #include "platform/Localized.h"
 #include "shell/tray/MyTrayTableModel.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-QString text(const char* key) { return platform::localized(QString::fromLatin1(key)); }
+using shell_text::text;
 
 void apply(QPushButton& button, const MyAppStateTrayController::Button& state) {
     button.setVisible(state.visible);

@@ -6,6 +6,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "tests/media/MediaTestDoubles.h"
+#include "tests/saving/TemplateParts.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ using Part = RenameTemplate::Part;
 using testing_support::utcDate;
 
 Part text(const char* literal) { return Part{true, QString::fromUtf8(literal)}; }
-Part token(int number) { return Part{false, RenameTemplate::tokenIdentifier(number)}; }
+using saving_testing::token;
 
 // A folder "/photos/Trip" with one item dated at the instant, in the zone the test sets.
 class NameBuilderTest : public testing::Test {

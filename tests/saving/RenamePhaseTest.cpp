@@ -1,6 +1,7 @@
 #include "saving/RenamePhase.h"
 
 #include "tests/saving/SavingTestDoubles.h"
+#include "tests/saving/TemplateParts.h"
 
 #include "saving/RenameTemplate.h"
 #include "platform/ArchivedPropertyTree.h"
@@ -21,7 +22,7 @@ using namespace saving_testing;
 using Part = RenameTemplate::Part;
 
 Part text(const QString& literal) { return Part{true, literal}; }
-Part token(int number) { return Part{false, RenameTemplate::tokenIdentifier(number)}; }
+using saving_testing::token;
 
 class RenamePhaseTest : public testing::Test, protected SavingFixture {
 protected:

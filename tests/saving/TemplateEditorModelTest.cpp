@@ -1,5 +1,7 @@
 #include "saving/TemplateEditorModel.h"
 
+#include "tests/saving/TemplateParts.h"
+
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
 
@@ -12,7 +14,7 @@ namespace {
 using Part = RenameTemplate::Part;
 using Model = TemplateEditorModel;
 
-Part token(int number) { return {false, RenameTemplate::tokenIdentifier(number)}; }
+using saving_testing::token;
 Part textPart(const QString& text) { return {true, text}; }
 
 std::vector<int> tokensOf(const std::vector<Model::PaletteEntry>& entries) {

@@ -51,7 +51,7 @@ using namespace shell_testing;
 
 namespace {
 
-void click(QWidget& widget, const QPointF& point) {
+void clickAt(QWidget& widget, const QPointF& point) {
     mouse(widget, QEvent::MouseButtonPress, point, Qt::LeftButton);
     mouse(widget, QEvent::MouseButtonRelease, point, Qt::NoButton);
 }
@@ -147,7 +147,7 @@ TEST(TimelineStripDrag, ADropOneSecondAfterAnItemChangesTheDateAndUndoRestoresIt
 
     const std::optional<QPointF> from = pointOver(strip, 2);
     ASSERT_TRUE(from.has_value());
-    click(strip, *from);
+    clickAt(strip, *from);
     ASSERT_EQ(timeline.picSelection(), moved);
     wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
 
@@ -211,7 +211,7 @@ TEST(TimelineStripDrag, DragsReachTheShelfAndTheMirror) {
         if (!from) {
             return false;
         }
-        click(strip, *from);
+        clickAt(strip, *from);
         wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         mouse(strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
         mouse(strip, QEvent::MouseMove, *from + QPointF(6, 0), Qt::LeftButton);
@@ -353,7 +353,7 @@ TEST(TimelineStripDrag, EscapeCancelsWithoutAChange) {
     const std::optional<QPointF> from = pointOver(strip, 2);
     const std::optional<QPointF> over = pointOver(strip, 6, 0.75);
     ASSERT_TRUE(from && over);
-    click(strip, *from);
+    clickAt(strip, *from);
     wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     mouse(strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
     mouse(strip, QEvent::MouseMove, *over, Qt::LeftButton);
@@ -380,7 +380,7 @@ TEST(TimelineStripDrag, TheOuterEdgeGapShowsInTheStatusText) {
     const std::optional<QPointF> last = pointOver(strip, 11);
     const std::optional<QPointF> over = pointOver(strip, 6, 0.75);
     ASSERT_TRUE(from && last && over);
-    click(strip, *from);
+    clickAt(strip, *from);
     wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     const QString idle = status->text();
     mouse(strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
@@ -535,7 +535,7 @@ TEST(TimelineStripDrag, ControlOptionArrowsMoveTheSelectionInTime) {
     const double start = secondsOf(items[2]);
     const std::optional<QPointF> over = pointOver(strip, 2);
     ASSERT_TRUE(over.has_value());
-    click(strip, *over);
+    clickAt(strip, *over);
     ASSERT_EQ(timeline.picSelection(), items[2]);
     const Qt::KeyboardModifiers held = Qt::MetaModifier | Qt::AltModifier;
     // Pressing the second of the two keys arms the move: the main item blinks until the first step.

@@ -28,7 +28,7 @@
 namespace {
 
 // These items have no files: verifying them again would find every file missing.
-StateRestorer::Options withoutVerification() {
+StateRestorer::Options optionsWithoutVerification() {
     StateRestorer::Options options;
     options.verifyFiles = false;
     return options;
@@ -97,7 +97,7 @@ TEST(StateKillDuringSave, SavingProcess) {
 // Every state the support folder shows restores whole, to exactly what was saved.
 void expectWholeState(const StateLocations::Members& members, const std::vector<FolderView>& expected,
                       const std::string& what) {
-    const auto restored = StateRestorer::restore(members, withoutVerification());
+    const auto restored = StateRestorer::restore(members, optionsWithoutVerification());
     ASSERT_TRUE(restored) << what << ": " << restored.error().toStdString();
     EXPECT_TRUE(restored->failedFolders.isEmpty() && restored->problems.isEmpty()) << what;
     std::vector<FolderView> views;

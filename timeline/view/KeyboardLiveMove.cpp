@@ -14,7 +14,9 @@
 
 namespace {
 
-double dateOf(const MySinglePic* pic) { return drop_dates::wholeSeconds(pic->spDateTimeModified_sort()).value_or(0.0); }
+double liveMoveDateOf(const MySinglePic* pic) {
+    return drop_dates::wholeSeconds(pic->spDateTimeModified_sort()).value_or(0.0);
+}
 
 } // namespace
 
@@ -108,7 +110,7 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
     items.reserve(source.size());
     for (MySinglePic* pic : source) {
         const MediaFolder* own = pic->spSingleFolder();
-        items.push_back({dateOf(pic), moving.count(pic) != 0, own && own->isEXIFIgnored()});
+        items.push_back({liveMoveDateOf(pic), moving.count(pic) != 0, own && own->isEXIFIgnored()});
     }
     const auto indexOf = [&](MySinglePic* pic) { return pic ? pic->indexInSource_filtered() : int64_t{-1}; };
     const live_move::Pair last{indexOf(m_a), indexOf(m_b)};
@@ -145,7 +147,7 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
     if (!m_inProgress) {
         m_inProgress = true;
         m_main = main;
-        m_startDate = dateOf(main);
+        m_startDate = liveMoveDateOf(main);
     }
     MySinglePic* const targetPic = itemAt(target);
     drop_dates::CommitInput in;
@@ -182,7 +184,7 @@ void KeyboardLiveMove::end() {
         return;
     }
     // Back where it started: the move leaves no undo step at all.
-    if (m_inProgress && m_main && dateOf(m_main) == m_startDate) {
+    if (m_inProgress && m_main && liveMoveDateOf(m_main) == m_startDate) {
         takeBackOwnStep();
     }
     if (TimelineView* grid = m_timeline.shouldSendMultiSelectionChangeNotifications() ? m_timeline.gridView() : nullptr) {

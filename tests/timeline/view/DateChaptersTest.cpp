@@ -10,12 +10,12 @@ using testing_support::utcDate;
 
 namespace {
 
-platform::TimeZone berlin() { return *platform::TimeZone::named(QStringLiteral("Europe/Berlin")); }
+platform::TimeZone berlinZone() { return *platform::TimeZone::named(QStringLiteral("Europe/Berlin")); }
 
 } // namespace
 
 TEST(DateChapters, NumberedChaptersInAFolderImportedWithoutMetadata) {
-    const StripCalendar calendar(berlin(), "de_DE");
+    const StripCalendar calendar(berlinZone(), "de_DE");
     std::vector<DateChapters::Item> items(160, DateChapters::Item{utcDate(2024, 6, 1), true});
     const DateChapters chapters(items, 1, calendar);
     EXPECT_EQ(chapters.nextChapterFrom(0), 49);
@@ -28,7 +28,7 @@ TEST(DateChapters, NumberedChaptersInAFolderImportedWithoutMetadata) {
 }
 
 TEST(DateChapters, DaysWeeksAndHoursByDisplayMode) {
-    const StripCalendar calendar(berlin(), "de_DE");
+    const StripCalendar calendar(berlinZone(), "de_DE");
     const std::vector<DateChapters::Item> items = {
         {utcDate(2024, 6, 7, 8), false},   // Friday
         {utcDate(2024, 6, 7, 9), false},
