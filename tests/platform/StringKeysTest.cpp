@@ -407,6 +407,11 @@ void StringKeys::scanFile(const QString& path, const QString& relative) {
             }
         }
     }
+    // The shell's shared look-up helpers (shell/controls/LocalizedText.h) count where a using-declaration brings them in.
+    static const QRegularExpression sharedHelper(QStringLiteral("\\busing\\s+shell_text::(\\w+)\\s*;"));
+    for (auto shared = sharedHelper.globalMatch(s); shared.hasNext();) {
+        lookups.insert(shared.next().captured(1));
+    }
     static const QSet<QString> notLookups{QStringLiteral("lookUp")};
 
     // Functions of the file that take keys as named parameters: a "…Key" text or a list of button keys.
