@@ -7,6 +7,7 @@
 #include "platform/FileTimes.h"
 #include "platform/TimeZone.h"
 #include "tests/folders/FolderTestDoubles.h"
+#include "tests/folders/ImportTestSupport.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/support/ExifToolOracle.h"
@@ -22,6 +23,7 @@ namespace {
 
 using Key = MySinglePic::AttributeKey;
 using FileState = MySinglePic::FileState;
+using import_testing::writeFile;
 using platform::Bytes;
 using platform::ByteOrder;
 using platform::Date;
@@ -38,11 +40,6 @@ public:
     void addErrorID(int64_t errorId, MySinglePic&) override { errorIds.push_back(errorId); }
     std::vector<int64_t> errorIds;
 };
-
-QString writeFile(const QString& path, const Bytes& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
-}
 
 OptionalDate recordedDate(const MySinglePic& pic, const QString& key) {
     const QVariant value = pic.picAttributeForKey(key);

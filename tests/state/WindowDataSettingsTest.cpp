@@ -7,7 +7,7 @@
 
 namespace {
 
-QVariant n(double value) { return value; }
+QVariant decimal(double value) { return value; }
 QVariant i(qint64 value) { return QVariant::fromValue<qint64>(value); }
 
 class WindowDataSettingsTest : public testing::Test {
@@ -59,13 +59,13 @@ TEST_F(WindowDataSettingsTest, NumberedSettingsTravelWithThePackageAndOnlySheetS
 TEST_F(WindowDataSettingsTest, OlderPackagesAreConverted) {
     // Version 3: heights 10 lower, at least 82; the divider positions derived from the saved frame.
     WindowDataSettings::apply({{QStringLiteral("uiDataStateFileVersion"), i(3)},
-                               {QStringLiteral("timelineHeight_STD"), n(150)},
-                               {QStringLiteral("timelineHeight_FUS"), n(85)},
+                               {QStringLiteral("timelineHeight_STD"), decimal(150)},
+                               {QStringLiteral("timelineHeight_FUS"), decimal(85)},
                                {QStringLiteral("mainWindowStringWithSavedFrame"), QStringLiteral("0 0 1200 800 0 0 1440 877")},
-                               {QStringLiteral("mainWindowDividerPos_STD"), n(300)},
-                               {QStringLiteral("mainWindowDividerPos_FUS"), n(350)},
-                               {QStringLiteral("vqsSelectionPreviewsWidth"), n(200)},
-                               {QStringLiteral("vqsSelectionPreviewsHeight"), n(0)}},
+                               {QStringLiteral("mainWindowDividerPos_STD"), decimal(300)},
+                               {QStringLiteral("mainWindowDividerPos_FUS"), decimal(350)},
+                               {QStringLiteral("vqsSelectionPreviewsWidth"), decimal(200)},
+                               {QStringLiteral("vqsSelectionPreviewsHeight"), decimal(0)}},
                               m_defaults);
     EXPECT_EQ(m_defaults.doubleForKey(QStringLiteral("timelineHeight_STD")), 140.0);
     EXPECT_EQ(m_defaults.doubleForKey(QStringLiteral("timelineHeight_FUS")), 82.0);
@@ -78,8 +78,8 @@ TEST_F(WindowDataSettingsTest, OlderPackagesAreConverted) {
 
     // Version 0: both marker sizes 2, the grid thumbnail sizes untouched; a width of 0 leaves the setting.
     m_defaults.setValue(QStringLiteral("vqsThumbSizeTargetValueSelection"), 99.0);
-    WindowDataSettings::apply({{QStringLiteral("vqsSelectionPreviewsWidth"), n(0)},
-                               {QStringLiteral("vqsThumbSizeTargetValueSelection"), n(50)}},
+    WindowDataSettings::apply({{QStringLiteral("vqsSelectionPreviewsWidth"), decimal(0)},
+                               {QStringLiteral("vqsThumbSizeTargetValueSelection"), decimal(50)}},
                               m_defaults);
     EXPECT_EQ(m_defaults.doubleForKey(QStringLiteral("vqsSelectionPreviewsWidth")), 500.0);
     EXPECT_EQ(m_defaults.doubleForKey(QStringLiteral("vqsThumbSizeTargetValueSelection")), 99.0);
@@ -90,10 +90,10 @@ TEST_F(WindowDataSettingsTest, ValuesAreCheckedBeforeTheyAreStored) {
     m_defaults.setValue(QStringLiteral("searchFilterBarWidth"), 240.0);
     m_defaults.setValue(QStringLiteral("timelineHeight_STD"), 150.0);
     WindowDataSettings::apply({{QStringLiteral("uiDataStateFileVersion"), i(5)},
-                               {QStringLiteral("timelineHeight_STD"), n(5000)},
+                               {QStringLiteral("timelineHeight_STD"), decimal(5000)},
                                {QStringLiteral("timelineHeight_FUS"), QVariantList{}},
-                               {QStringLiteral("searchFilterBarWidth"), n(-20)},
-                               {QStringLiteral("vqsThumbSizeTargetValueSelection"), n(0)},
+                               {QStringLiteral("searchFilterBarWidth"), decimal(-20)},
+                               {QStringLiteral("vqsThumbSizeTargetValueSelection"), decimal(0)},
                                {QStringLiteral("vqsColumnCountSelection"), i(123456)}},
                               m_defaults);
     EXPECT_EQ(m_defaults.doubleForKey(QStringLiteral("timelineHeight_STD")), 222.0);
@@ -107,7 +107,7 @@ TEST_F(WindowDataSettingsTest, IgnoredWindowDataTakesOnlyTheMapFilter) {
     m_defaults.setValue(QStringLiteral("timelineHeight_STD"), 150.0);
     m_defaults.setValue(QStringLiteral("mapFilter_type"), i(1));
     const QVariantMap data{{QStringLiteral("uiDataStateFileVersion"), i(5)},
-                           {QStringLiteral("timelineHeight_STD"), n(100)},
+                           {QStringLiteral("timelineHeight_STD"), decimal(100)},
                            {QStringLiteral("locationFoldersFilter"), i(3)},
                            {QStringLiteral("mapFilter_enabled"), false},
                            {QStringLiteral("mapFilter_type"), i(2)}};
