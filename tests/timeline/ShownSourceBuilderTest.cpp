@@ -26,14 +26,14 @@ private:
     std::function<bool(const MySinglePic&)> m_passes;
 };
 
-struct Item {
+struct SortItem {
     int folder;   // 0: the folder listed first (opened second, folderSortGeneral 2); 1: the other (order 1)
     QString name;
     platform::OptionalDate date;
 };
 struct SortCase {
     const char* name;
-    std::vector<Item> items;
+    std::vector<SortItem> items;
     std::vector<QString> expected;   // names, "name@folder" where two folders hold the same name
 };
 
@@ -64,7 +64,7 @@ TEST_P(ShownSourceSort, OrdersByDateThenNaturalNameThenFolderOrder) {
     MySingleFolder& first = folders.add("first", 2);
     MySingleFolder& second = folders.add("second", 1);
     std::map<MySinglePic*, int> folderOf;
-    for (const Item& item : GetParam().items) {
+    for (const SortItem& item : GetParam().items) {
         MySinglePic* pic = addItem(item.folder == 0 ? first : second, item.name, item.date);
         folderOf[pic] = item.folder;
     }
