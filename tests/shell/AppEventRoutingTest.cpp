@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
-using namespace app_events;
+namespace app_event_routing_test {
+
+using app_events::Decision;
+using app_events::Input;
+using app_events::Kind;
+using app_events::State;
+using app_events::route;
 
 TEST(AppEventRouting, KeysBeforeTheirWidget) {
     struct Case {
@@ -46,3 +52,5 @@ TEST(AppEventRouting, KeysBeforeTheirWidget) {
         EXPECT_EQ(d.consume, c.expected.consume) << c.name;
     }
 }
+
+}  // namespace app_event_routing_test
