@@ -5,10 +5,12 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-architecture.sh
 build_dir="${HORAVANE_BUILD_DIR:-build}"
-options=()
+# A developer's build stays a normal one (debug information, one object per source).
+options=(-DHORAVANE_QUICK_BUILD=OFF)
 if [ "${CI:-}" = true ]; then
-    # CI only runs the tests: no debug information and no benchmarks keep a two-core build short.
-    options=(-DHORAVANE_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+    # CI only runs the tests: the quick build (sources in unity units, no debug information) and no benchmarks keep
+    # a two-core build short.
+    options=(-DHORAVANE_BUILD_BENCH=OFF -DHORAVANE_QUICK_BUILD=ON)
 fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 cmake --build "$build_dir"
