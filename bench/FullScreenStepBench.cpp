@@ -62,23 +62,21 @@ Neighbours& neighbours() {
     return loaded;
 }
 
+// The picture at the view's size from the file, as the preview's image queue decodes it: the full image, shrunk
+// on load.
 QImage decoded(MySinglePic& pic, const QRectF& target) {
-    const int64_t side = static_cast<int64_t>(std::max(target.width(), target.height()));
-    return pic.newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::kOpenHere,
-                                             MySinglePic::ForcedPreview::kNone, 1.0);
+    const auto source = ImageSource::open(QDir(pic.spSingleFolder()->sfFolderPath()).filePath(pic.spName()),
+                                          pic.fileFormatType());
+    return source ? source->image(static_cast<int>(std::max(target.width(), target.height())), ImageSource::Origin::FullImage) : QImage();
 }
 
 QRectF targetOf(const MySinglePic& pic) {
     return FspGeometry::largeTargetRect(QSizeF(pic.pivImageWidth(), pic.pivImageHeight()), QSizeF(kView), true, 1.0);
 }
 
-void paintStep(FspPreView& view, QImage& frame, const QImage& contents, const QRectF& target) {
-    view.replacePhotoLayer(contents, target);
-    QPainter painter(&frame);
-    FspPainting::paintLayers(painter, view.engine());
-}
-
-void BM_StepToCachedNeighbour(benchmark::State& state) {
+// Steps through the neighbours, each step's picture and rectangle from `pictureOf`, painting the frame.
+template <class PictureOf>
+void runSteps(benchmark::State& state, PictureOf pictureOf) {
     Neighbours& n = neighbours();
     if (n.pics.size() < 2) {
         state.SkipWithError("no JPEG fixtures with pixels");
@@ -87,38 +85,36 @@ void BM_StepToCachedNeighbour(benchmark::State& state) {
     FspSteadyClock clock;
     FspPreView view(clock, {});
     view.setViewSize(QSizeF(kView));
-    FspLayerCache cache;
-    for (const auto& pic : n.pics) {
-        cache.setEntry(*pic, {decoded(*pic, targetOf(*pic)), targetOf(*pic), false, false, false});
-    }
     QImage frame(kView, QImage::Format_ARGB32_Premultiplied);
     size_t step = 0;
     for (auto _ : state) {
-        MySinglePic& next = *n.pics[step++ % n.pics.size()];
-        const std::optional<FspLayerCacheEntry> entry = cache.layerCacheDictionaryForPic(next);
-        paintStep(view, frame, entry->contents, entry->largeTargetRect);
+        const FspLayerCacheEntry entry = pictureOf(*n.pics[step++ % n.pics.size()]);
+        view.replacePhotoLayer(entry.contents, entry.largeTargetRect);
+        QPainter painter(&frame);
+        FspPainting::paintLayers(painter, view.engine());
         benchmark::DoNotOptimize(frame.constBits());
     }
+}
+
+void BM_StepToCachedNeighbour(benchmark::State& state) {
+    FspLayerCache cache;
+    for (const auto& pic : neighbours().pics) {
+        const QImage picture = decoded(*pic, targetOf(*pic));
+        if (picture.isNull()) {
+            state.SkipWithError("a fixture's picture cannot be decoded");
+            return;
+        }
+        cache.setEntry(*pic, {picture, targetOf(*pic), false, false, false});
+    }
+    runSteps(state, [&cache](MySinglePic& next) { return *cache.layerCacheDictionaryForPic(next); });
 }
 BENCHMARK(BM_StepToCachedNeighbour)->Unit(benchmark::kMillisecond);
 
 // The reference: the neighbour's picture decoded again at the view's size.
 void BM_StepDecodingAgain(benchmark::State& state) {
-    Neighbours& n = neighbours();
-    if (n.pics.size() < 2) {
-        state.SkipWithError("no JPEG fixtures with pixels");
-        return;
-    }
-    FspSteadyClock clock;
-    FspPreView view(clock, {});
-    view.setViewSize(QSizeF(kView));
-    QImage frame(kView, QImage::Format_ARGB32_Premultiplied);
-    size_t step = 0;
-    for (auto _ : state) {
-        MySinglePic& next = *n.pics[step++ % n.pics.size()];
-        paintStep(view, frame, decoded(next, targetOf(next)), targetOf(next));
-        benchmark::DoNotOptimize(frame.constBits());
-    }
+    runSteps(state, [](MySinglePic& next) {
+        return FspLayerCacheEntry{decoded(next, targetOf(next)), targetOf(next), false, false, false};
+    });
 }
 BENCHMARK(BM_StepDecodingAgain)->Unit(benchmark::kMillisecond);
 
