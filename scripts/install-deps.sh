@@ -30,12 +30,37 @@ for p in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
-fi
-
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update
-"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+
+# The offline map's land: Natural Earth's 1:50m data (public domain) in the world-atlas package from the npm
+# registry, kept in .deps/ and checked against its known hash; the build converts it (map/CMakeLists.txt).
+install_world_atlas() {
+    local repo dir tarball expected
+    repo=$(cd "$(dirname "$0")/.." && pwd)
+    dir="$repo/.deps"
+    tarball="$dir/world-atlas-2.0.2.tgz"
+    expected=032e7765f2ce00edaeafec23ff22bc3b77e42987c257da944cc585b452c05b97
+    if [ -f "$tarball" ] && echo "$expected  $tarball" | sha256sum --check --status; then
+        return 0
+    fi
+    if ! command -v npm >/dev/null; then
+        "${sudo_cmd[@]}" apt-get update
+        "${sudo_cmd[@]}" apt-get install -y --no-install-recommends npm
+    fi
+    mkdir -p "$dir"
+    rm -f "$tarball"
+    (cd "$dir" && npm pack --silent world-atlas@2.0.2 >/dev/null)
+    if ! echo "$expected  $tarball" | sha256sum --check --status; then
+        rm -f "$tarball"
+        echo "install-deps: world-atlas-2.0.2.tgz does not match its known hash" >&2
+        return 1
+    fi
+}
+
+if [ ${#missing[@]} -ne 0 ]; then
+    "${sudo_cmd[@]}" apt-get update
+    "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+install_world_atlas

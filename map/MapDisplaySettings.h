@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <optional>
+
+// The map's display settings as stored, and the placement of the map's own small controls.
+namespace mapdisplay {
+
+inline const QString kMapTypeKey = QStringLiteral("locationMapType");           // 0 standard, 1 satellite
+inline const QString kLabelsKey = QStringLiteral("displayLocationLabels");       // satellite with labels
+inline const QString kShowPOIKey = QStringLiteral("locationShowPOI");
+inline const QString kShowBuildingsKey = QStringLiteral("locationShowBuildings");
+inline const QString kPinLimitKey = QStringLiteral("locationPinLimit");
+inline const QString kAutoCamKey = QStringLiteral("locationAutoCam");
+inline const QString kDistanceUnitKey = QStringLiteral("usesMetricSystem");
+// The tile sources: an XYZ template for the standard map and one for imagery (empty: none).
+inline const QString kTileTemplateKey = QStringLiteral("mapTileURLTemplate");
+inline const QString kImageryTemplateKey = QStringLiteral("mapImageryURLTemplate");
+inline const QString kDefaultTileTemplate = QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png");
+
+// What the map shows.
+enum class MapKind { Standard, Satellite, Hybrid };
+
+// The stored type read as a flag: any type but 0 counts as satellite.
+inline bool isSatellite(int64_t storedType) { return storedType != 0; }
+// The kind a stored type gives: 1 satellite (hybrid with labels), 0 standard, anything else keeps `current`.
+inline MapKind kindForStoredType(int64_t storedType, bool labels, MapKind current) {
+    if (storedType == 1) {
+        return labels ? MapKind::Hybrid : MapKind::Satellite;
+    }
+    if (storedType == 0) {
+        return MapKind::Standard;
+    }
+    return current;
+}
+
+// The distance of one of the map's own controls from the map's top edge, below the previews bar: labels 13
+// points, the others 20. Controls taller than 100 points are never moved.
+inline std::optional<double> controlTop(bool isLabel, double controlHeight, double previewsBarHeight) {
+    if (controlHeight > 100.0) {
+        return std::nullopt;
+    }
+    return (isLabel ? 13.0 : 20.0) + previewsBarHeight;
+}
+
+} // namespace mapdisplay

@@ -1,0 +1,525 @@
+#include "map/widget/MapView.h"
+
+#include "map/MapDisplaySettings.h"
+#include "map/land/LandShapes.h"
+#include "map/tiles/TileLoader.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+#include <QtCore/QVariantAnimation>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kMapAnimationMs = 250;
+constexpr double kMapDragThreshold = 4.0;
+constexpr double kMapKeyPanFraction = 0.2;
+
+std::atomic<int> gMapTileConsumers{1};
+
+// A round length (1, 2 or 5 times a power of ten) no longer than `meters`.
+double roundScaleLength(double meters) {
+    const double power = std::pow(10.0, std::floor(std::log10(std::max(meters, 1e-3))));
+    for (const double step : {5.0, 2.0, 1.0}) {
+        if (step * power <= meters) {
+            return step * power;
+        }
+    }
+    return power;
+}
+
+QString scaleText(double meters) {
+    if (meters >= 1000.0) {
+        return QStringLiteral("%1 km").arg(meters / 1000.0);
+    }
+    return QStringLiteral("%1 m").arg(meters);
+}
+
+} // namespace
+
+MapView::MapView(QWidget* parent)
+    : QWidget(parent), m_land(&LandShapes::builtIn()), m_animation(new QVariantAnimation(this)),
+      m_zoomIn(new QToolButton(this)), m_zoomOut(new QToolButton(this)), m_attribution(new QLabel(this)),
+      m_scaleLabel(new QLabel(this)), m_consumerId(gMapTileConsumers++), m_nextSnapshotConsumer(0) {
+    setObjectName(QStringLiteral("mapView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(120, 120);
+    m_projection.setViewSize(QSizeF(width(), height()));
+
+    m_animation->setDuration(kMapAnimationMs);
+    m_animation->setEasingCurve(QEasingCurve::InOutCubic);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const double t = value.toDouble();
+        // The centre follows a straight line; the scale moves evenly in zoom levels.
+        const MapPoint center{m_animFromCenter.x + (m_animToCenter.x - m_animFromCenter.x) * t,
+                              m_animFromCenter.y + (m_animToCenter.y - m_animFromCenter.y) * t};
+        const double scale = std::exp(std::log(m_animFromScale) + (std::log(m_animToScale) - std::log(m_animFromScale)) * t);
+        m_projection.setCenterAndScale(center, scale);
+        update();
+    });
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        m_projection.setCenterAndScale(m_animToCenter, m_animToScale);
+        m_changing = false;
+        requestTiles();
+        update();
+        Q_EMIT regionDidChange(true);
+    });
+
+    for (QToolButton* button : {m_zoomIn, m_zoomOut}) {
+        button->setAutoRaise(false);
+        button->setFixedSize(26, 26);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    m_zoomIn->setObjectName(QStringLiteral("mapZoomIn"));
+    m_zoomOut->setObjectName(QStringLiteral("mapZoomOut"));
+    m_zoomIn->setText(QStringLiteral("+"));
+    m_zoomOut->setText(QStringLiteral("\u2212"));
+    connect(m_zoomIn, &QToolButton::clicked, this, [this] { zoomBy(2.0); });
+    connect(m_zoomOut, &QToolButton::clicked, this, [this] { zoomBy(0.5); });
+
+    m_attribution->setObjectName(QStringLiteral("mapAttribution"));
+    m_attribution->setTextFormat(Qt::PlainText);
+    m_attribution->setStyleSheet(QStringLiteral("QLabel { background: rgba(255,255,255,200); color: #333; padding: 1px 4px; }"));
+    m_attribution->hide();
+    m_scaleLabel->setObjectName(QStringLiteral("mapScaleLabel"));
+    m_scaleLabel->setStyleSheet(QStringLiteral("QLabel { background: rgba(255,255,255,170); color: #222; padding: 0px 4px; "
+                                               "border-bottom: 2px solid #222; }"));
+    placeControls();
+}
+
+MapView::~MapView() {
+    if (m_loader) {
+        m_loader->removeConsumer(m_consumerId);
+    }
+}
+
+void MapView::setTileLoader(TileLoader* loader) {
+    if (m_loader == loader) {
+        return;
+    }
+    if (m_loader) {
+        m_loader->removeConsumer(m_consumerId);
+        m_loader->disconnect(this);
+    }
+    m_loader = loader;
+    if (m_loader) {
+        connect(m_loader, &TileLoader::tileArrived, this, [this] { update(); });
+        connect(m_loader, &TileLoader::didFinishLoading, this, &MapView::didFinishLoadingMap);
+        connect(m_loader, &TileLoader::didFailLoading, this, &MapView::didFailLoadingMap);
+        setAttribution(m_loader->source().attribution);
+    } else {
+        setAttribution({});
+    }
+    requestTiles();
+    update();
+}
+
+void MapView::setAttribution(const QString& text) {
+    m_attribution->setText(text);
+    m_attribution->setVisible(!text.isEmpty());
+    m_attribution->adjustSize();
+    placeControls();
+}
+
+void MapView::setDark(bool dark) {
+    if (m_dark != dark) {
+        m_dark = dark;
+        update();
+    }
+}
+
+int MapView::maxTileZoom() const { return m_loader ? m_loader->source().maxZoom : 19; }
+
+QRectF MapView::contentFrame() const {
+    const QWidget* top = window();
+    return QRectF(mapTo(top, QPoint(0, 0)), QSizeF(size()));
+}
+
+void MapView::setVisibleMapRect(const MapRect& rect, const MapEdgeInsets& insets, bool animated) {
+    const auto [center, scale] = m_projection.centerAndScaleShowing(rect, insets);
+    moveTo(center, scale, animated);
+}
+
+void MapView::setCenterCoordinate(const GeoCoordinate& c, bool animated) {
+    moveTo(mapgeo::mapPointForCoordinate(c), m_projection.scale(), animated);
+}
+
+void MapView::setRegion(const GeoRegion& region, bool animated) {
+    setVisibleMapRect(mapgeo::mapRectForRegion(region), {}, animated);
+}
+
+void MapView::setCamera(const MapCamera& camera, bool animated) {
+    MapProjection target = m_projection;
+    target.setCamera(camera);
+    moveTo(target.centerPoint(), target.scale(), animated);
+}
+
+GeoCoordinate MapView::coordinateAt(QPointF point, const QWidget* relativeTo) const {
+    const QPointF local = relativeTo && relativeTo != this ? QPointF(mapFrom(relativeTo, point.toPoint())) + (point - point.toPoint())
+                                                           : point;
+    return m_projection.coordinateForPoint(local);
+}
+
+QPointF MapView::pointFor(const GeoCoordinate& c, const QWidget* relativeTo) const {
+    const QPointF local = m_projection.pointForCoordinate(c);
+    if (!relativeTo || relativeTo == this) {
+        return local;
+    }
+    return QPointF(mapTo(relativeTo, QPoint(0, 0))) + local;
+}
+
+void MapView::zoomBy(double factor, std::optional<QPointF> around, bool animated) {
+    if (factor <= 0) {
+        return;
+    }
+    const double target = m_animation->state() == QAbstractAnimation::Running ? m_animToScale : m_projection.scale();
+    const MapPoint baseCenter = m_animation->state() == QAbstractAnimation::Running ? m_animToCenter : m_projection.centerPoint();
+    const double scale = std::clamp(target / factor, MapProjection::kMinScale, MapProjection::kMaxScale);
+    MapPoint center = baseCenter;
+    if (around) {
+        // The map point under `around` stays under it.
+        const MapPoint anchor = m_projection.mapPointForPoint(*around);
+        const double kx = around->x() - width() / 2.0;
+        const double ky = around->y() - height() / 2.0;
+        center = {anchor.x - kx * scale, anchor.y - ky * scale};
+    }
+    moveTo(center, scale, animated);
+}
+
+bool MapView::isAnimating() const { return m_animation->state() == QAbstractAnimation::Running; }
+
+void MapView::moveTo(MapPoint center, double scale, bool animated) {
+    MapProjection target = m_projection;
+    target.setCenterAndScale(center, scale);
+    const MapPoint toCenter = target.centerPoint();
+    const double toScale = target.scale();
+    if (!animated || !isVisible()) {
+        if (m_animation->state() == QAbstractAnimation::Running) {
+            m_animation->stop();
+            m_changing = false;
+        }
+        applyNow(toCenter, toScale, false);
+        return;
+    }
+    // The shorter way round the world.
+    MapPoint from = m_projection.centerPoint();
+    MapPoint to = toCenter;
+    to.x = from.x + std::remainder(to.x - from.x, kMapWorldSize);
+    if (m_animation->state() == QAbstractAnimation::Running) {
+        m_animation->stop();
+    } else if (!m_changing) {
+        m_changing = true;
+        Q_EMIT regionWillChange(true);
+    }
+    m_animFromCenter = from;
+    m_animFromScale = m_projection.scale();
+    m_animToCenter = to;
+    m_animToScale = toScale;
+    m_animation->start();
+}
+
+void MapView::applyNow(MapPoint center, double scale, bool animated) {
+    MapProjection target = m_projection;
+    if (!target.setCenterAndScale(center, scale)) {
+        return;
+    }
+    Q_EMIT regionWillChange(animated);
+    m_projection = target;
+    requestTiles();
+    placeControls();
+    update();
+    Q_EMIT regionDidChange(animated);
+}
+
+void MapView::requestTiles() {
+    const double metersPerPoint = m_projection.scale() * mapgeo::metersPerMapPointAtLatitude(m_projection.centerCoordinate().latitude);
+    const double length = roundScaleLength(metersPerPoint * 100.0);
+    m_scaleLabel->setText(scaleText(length));
+    m_scaleLabel->setFixedWidth(std::max(40, static_cast<int>(length / metersPerPoint)));
+    if (!m_loader) {
+        return;
+    }
+    // Only what is seen now: while the map moves, the tiles of its end position.
+    MapProjection target = m_projection;
+    if (m_animation->state() == QAbstractAnimation::Running) {
+        target.setCenterAndScale(m_animToCenter, m_animToScale);
+    }
+    m_loader->setWanted(m_consumerId, isVisible() ? MapRenderer::visibleTiles(target, maxTileZoom()) : std::vector<TileKey>{});
+}
+
+void MapView::setControlsTopOffset(double previewsBarHeight) {
+    m_controlsTop = previewsBarHeight;
+    placeControls();
+}
+
+void MapView::placeControls() {
+    const double buttonTop = mapdisplay::controlTop(false, m_zoomIn->height(), m_controlsTop).value_or(20.0);
+    m_zoomIn->move(width() - m_zoomIn->width() - 12, static_cast<int>(buttonTop));
+    m_zoomOut->move(width() - m_zoomOut->width() - 12, static_cast<int>(buttonTop) + m_zoomIn->height() + 2);
+    m_scaleLabel->adjustSize();
+    const double labelTop = mapdisplay::controlTop(true, m_scaleLabel->height(), m_controlsTop).value_or(13.0);
+    m_scaleLabel->move(12, static_cast<int>(labelTop));
+    // The tile source's attribution stays in the corner, always readable.
+    m_attribution->adjustSize();
+    m_attribution->move(width() - m_attribution->width(), height() - m_attribution->height());
+    m_attribution->raise();
+}
+
+int MapView::addPolyline(MapPolyline line) {
+    const int id = m_nextOverlayId++;
+    m_polylines.emplace(id, std::move(line));
+    update();
+    return id;
+}
+
+int MapView::addCircle(MapCircle circle) {
+    const int id = m_nextOverlayId++;
+    m_circles.emplace(id, std::move(circle));
+    update();
+    return id;
+}
+
+void MapView::removeOverlay(int id) {
+    if (m_polylines.erase(id) + m_circles.erase(id) > 0) {
+        update();
+    }
+}
+
+void MapView::removeAllOverlays() {
+    m_polylines.clear();
+    m_circles.clear();
+    update();
+}
+
+const MapPolyline* MapView::polyline(int id) const {
+    const auto it = m_polylines.find(id);
+    return it == m_polylines.end() ? nullptr : &it->second;
+}
+
+const MapCircle* MapView::circle(int id) const {
+    const auto it = m_circles.find(id);
+    return it == m_circles.end() ? nullptr : &it->second;
+}
+
+void MapView::setMarkers(std::vector<MapMarker> markers) {
+    m_markers = std::move(markers);
+    update();
+}
+
+MapRenderer::Inputs MapView::renderInputs(bool dark) const {
+    MapRenderer::Inputs in;
+    in.tiles = m_loader;
+    in.land = m_land;
+    for (const auto& [id, line] : m_polylines) {
+        in.polylines.push_back(&line);
+    }
+    for (const auto& [id, circle] : m_circles) {
+        in.circles.push_back(&circle);
+    }
+    in.markers = &m_markers;
+    in.dark = dark;
+    in.maxTileZoom = maxTileZoom();
+    return in;
+}
+
+void MapView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    MapRenderer::render(painter, m_projection, renderInputs(m_dark));
+}
+
+QImage MapView::renderNow() const {
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    MapRenderer::render(painter, m_projection, renderInputs(m_dark));
+    return image;
+}
+
+void MapView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_projection.setViewSize(QSizeF(width(), height()));
+    placeControls();
+    requestTiles();
+}
+
+void MapView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    requestTiles();
+}
+
+void MapView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_animation->stop();
+    m_changing = false;
+    if (m_loader) {
+        m_loader->removeConsumer(m_consumerId);
+    }
+}
+
+void MapView::wheelEvent(QWheelEvent* event) {
+    if (!m_interactionEnabled) {
+        event->ignore();
+        return;
+    }
+    // Precise deltas (touchpads) zoom continuously; a wheel's notches zoom half a level each.
+    const double steps = !event->pixelDelta().isNull() ? event->pixelDelta().y() / 120.0 : event->angleDelta().y() / 120.0;
+    if (steps != 0.0) {
+        zoomBy(std::exp2(steps * 0.5), event->position(), event->pixelDelta().isNull());
+    }
+    event->accept();
+}
+
+void MapView::mousePressEvent(QMouseEvent* event) {
+    if (!m_interactionEnabled || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPoint = event->position();
+    m_pressCenter = m_projection.centerPoint();
+    event->accept();
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_pressed) {
+        event->ignore();
+        return;
+    }
+    const QPointF delta = event->position() - m_pressPoint;
+    if (!m_dragging && std::hypot(delta.x(), delta.y()) < kMapDragThreshold) {
+        return;
+    }
+    if (!m_dragging) {
+        m_dragging = true;
+        m_animation->stop();
+        setCursor(Qt::ClosedHandCursor);
+        Q_EMIT regionWillChange(false);
+    }
+    m_projection.setCenterAndScale({m_pressCenter.x - delta.x() * m_projection.scale(), m_pressCenter.y - delta.y() * m_projection.scale()},
+                                   m_projection.scale());
+    requestTiles();
+    update();
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_pressed) {
+        event->ignore();
+        return;
+    }
+    m_pressed = false;
+    if (m_dragging) {
+        m_dragging = false;
+        unsetCursor();
+        Q_EMIT regionDidChange(false);
+    } else {
+        Q_EMIT clicked(event->position(), event->modifiers());
+    }
+}
+
+void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!m_interactionEnabled) {
+        event->ignore();
+        return;
+    }
+    zoomBy(event->modifiers() & Qt::AltModifier ? 0.5 : 2.0, event->position());
+}
+
+void MapView::keyPressEvent(QKeyEvent* event) {
+    if (!m_interactionEnabled) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const double dx = width() * kMapKeyPanFraction * m_projection.scale();
+    const double dy = height() * kMapKeyPanFraction * m_projection.scale();
+    const MapPoint c = m_projection.centerPoint();
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomBy(2.0);
+        return;
+    case Qt::Key_Minus:
+        zoomBy(0.5);
+        return;
+    default:
+        break;
+    }
+    if (!m_cursorKeysPan) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left: moveTo({c.x - dx, c.y}, m_projection.scale(), true); break;
+    case Qt::Key_Right: moveTo({c.x + dx, c.y}, m_projection.scale(), true); break;
+    case Qt::Key_Up: moveTo({c.x, c.y - dy}, m_projection.scale(), true); break;
+    case Qt::Key_Down: moveTo({c.x, c.y + dy}, m_projection.scale(), true); break;
+    default: QWidget::keyPressEvent(event); break;
+    }
+}
+
+void MapView::snapshot(const SnapshotOptions& options, std::function<void(const Snapshot&)> done) {
+    auto projection = std::make_shared<MapProjection>();
+    projection->setViewSize(options.size);
+    projection->setRegion(options.region);
+    const int consumer = -(m_consumerId * 1000 + (++m_nextSnapshotConsumer % 1000));
+    const auto render = [this, options, projection](const QString& error) {
+        Snapshot result;
+        result.projection = *projection;
+        result.error = error;
+        if (error.isEmpty()) {
+            QImage image((options.size * options.scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(options.scale);
+            QPainter painter(&image);
+            MapRenderer::render(painter, *projection, renderInputs(options.dark));
+            result.image = image;
+        }
+        return result;
+    };
+    if (!m_loader) {
+        done(render(QStringLiteral("no tiles")));
+        return;
+    }
+    const std::vector<TileKey> keys = MapRenderer::visibleTiles(*projection, maxTileZoom());
+    // Waits until every tile is in memory or failed, or the time is up; then draws once.
+    auto finished = std::make_shared<bool>(false);
+    auto timer = new QTimer(this);
+    timer->setSingleShot(true);
+    const auto check = [this, keys, consumer, render, done, finished, timer](bool timedOut) {
+        if (*finished || !m_loader) {
+            return;
+        }
+        bool failed = false;
+        bool waiting = false;
+        for (const TileKey& key : keys) {
+            if (m_loader->tile(key)) {
+                continue;
+            }
+            (m_loader->hasFailed(key) ? failed : waiting) = true;
+        }
+        if (waiting && !timedOut) {
+            return;
+        }
+        *finished = true;
+        m_loader->removeConsumer(consumer);
+        timer->deleteLater();
+        done(render(failed || waiting ? QStringLiteral("tiles unavailable") : QString()));
+    };
+    connect(m_loader, &TileLoader::tileArrived, timer, [check] { check(false); });
+    connect(m_loader, &TileLoader::tileFailed, timer, [check] { check(false); });
+    connect(timer, &QTimer::timeout, timer, [check] { check(true); });
+    timer->start(options.timeoutMs);
+    m_loader->setWanted(consumer, keys);
+    QTimer::singleShot(0, timer, [check] { check(false); });
+}

@@ -1,0 +1,285 @@
+#include "map/land/LandShapes.h"
+#include "map/tiles/TileFetcherLibrary.h"
+#include "map/tiles/TileLoader.h"
+#include "map/widget/MapView.h"
+
+#include "tests/support/WaitUntil.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QPainter>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using testing_support::waitUntil;
+
+// A tile server on 127.0.0.1 for the tests: answers every /z/x/y.png with a small PNG after a short delay (so that
+// requests overlap), keeps connections alive, and records what it saw. `cacheControl` is sent with each tile;
+// with `etag` set it answers a matching If-None-Match with 304.
+class LocalTileServer : public QObject {
+public:
+    QByteArray cacheControl = "max-age=3600";
+    QByteArray etag;
+    int delayMs = 30;
+
+    int requests = 0;
+    int notModified = 0;
+    int openConnections = 0;
+    int maxOpenConnections = 0;
+    int pending = 0;
+    int maxPending = 0;
+    QList<QByteArray> userAgents;
+
+    LocalTileServer() {
+        QImage image(256, 256, QImage::Format_RGB32);
+        image.fill(QColor(200, 30, 30));
+        QBuffer buffer(&m_png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] { accept(); });
+        listen();
+    }
+    bool listen() { return m_server.listen(QHostAddress::LocalHost, m_port); }
+    void stop() {
+        m_port = m_server.serverPort();
+        m_server.close();
+        for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>()) {
+            socket->abort();
+        }
+    }
+    [[nodiscard]] QString urlTemplate() const {
+        return QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(m_port ? m_port : m_server.serverPort());
+    }
+
+private:
+    void accept() {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            ++openConnections;
+            maxOpenConnections = std::max(maxOpenConnections, openConnections);
+            QObject::connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                --openConnections;
+                socket->deleteLater();
+            });
+            QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+        }
+    }
+    void read(QTcpSocket* socket) {
+        QByteArray& buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        int end = 0;
+        while ((end = static_cast<int>(buffer.indexOf("\r\n\r\n"))) >= 0) {
+            const QByteArray head = buffer.left(end);
+            buffer.remove(0, end + 4);
+            ++requests;
+            ++pending;
+            maxPending = std::max(maxPending, pending);
+            QByteArray userAgent;
+            QByteArray ifNoneMatch;
+            for (const QByteArray& line : head.split('\n')) {
+                const QByteArray lower = line.trimmed().toLower();
+                if (lower.startsWith("user-agent:")) {
+                    userAgent = line.trimmed().mid(11).trimmed();
+                } else if (lower.startsWith("if-none-match:")) {
+                    ifNoneMatch = line.trimmed().mid(14).trimmed();
+                }
+            }
+            userAgents << userAgent;
+            QTimer::singleShot(delayMs, socket, [this, socket, ifNoneMatch] { answer(socket, ifNoneMatch); });
+        }
+    }
+    void answer(QTcpSocket* socket, const QByteArray& ifNoneMatch) {
+        --pending;
+        QByteArray response;
+        const QByteArray common = "Cache-Control: " + cacheControl + "\r\n" + (etag.isEmpty() ? QByteArray() : "ETag: " + etag + "\r\n");
+        if (!etag.isEmpty() && ifNoneMatch == etag) {
+            ++notModified;
+            response = "HTTP/1.1 304 Not Modified\r\n" + common + "Content-Length: 0\r\n\r\n";
+        } else {
+            response = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n" + common +
+                       "Content-Length: " + QByteArray::number(m_png.size()) + "\r\n\r\n" + m_png;
+        }
+        socket->write(response);
+    }
+
+    QTcpServer m_server;
+    quint16 m_port = 0;
+    QByteArray m_png;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+};
+
+const QByteArray kTestUserAgent = "horaVane-test/1.0 (tile loading test)";
+
+struct LoaderUnderTest {
+    std::unique_ptr<TileLoader> loader;
+    int arrived = 0;
+    int failed = 0;
+};
+
+std::unique_ptr<TileLoader> makeLoader(const QString& cacheFolder, const QString& urlTemplate) {
+    QString error;
+    std::unique_ptr<TileFetcher> fetcher = tilefetcherlibrary::makeFetcher(&error);
+    if (!fetcher) {
+        ADD_FAILURE() << "no fetcher: " << error.toStdString();
+        return nullptr;
+    }
+    fetcher->configure(kTestUserAgent, cacheFolder, 20 * 1024 * 1024);
+    auto loader = std::make_unique<TileLoader>(std::move(fetcher));
+    loader->setSource({urlTemplate, 19, QStringLiteral("test tiles")});
+    return loader;
+}
+
+std::vector<TileKey> tileBlock(int z, int count) {
+    std::vector<TileKey> keys;
+    for (int i = 0; i < count; ++i) {
+        keys.push_back({z, 100 + i % 8, 200 + i / 8});
+    }
+    return keys;
+}
+
+bool allLoaded(const TileLoader& loader, const std::vector<TileKey>& keys) {
+    return std::all_of(keys.begin(), keys.end(), [&loader](const TileKey& k) { return loader.tile(k) != nullptr; });
+}
+
+TEST(TileLoadingTest, AtMostTwoRequestsOnTwoConnectionsWithTheUserAgent) {
+    LocalTileServer server;
+    QTemporaryDir cache;
+    std::unique_ptr<TileLoader> loader = makeLoader(cache.path(), server.urlTemplate());
+    ASSERT_TRUE(loader);
+    QSignalSpy finished(loader.get(), &TileLoader::didFinishLoading);
+    const std::vector<TileKey> keys = tileBlock(10, 24);
+    loader->setWanted(1, keys);
+    EXPECT_LE(loader->inFlightCount(), TileLoader::kMaxInFlight);
+    ASSERT_TRUE(waitUntil([&] { return allLoaded(*loader, keys); }));
+    EXPECT_EQ(server.requests, 24);   // the wanted tiles, nothing more
+    EXPECT_EQ(server.maxPending, 2);
+    EXPECT_LE(server.maxOpenConnections, 2);
+    for (const QByteArray& userAgent : server.userAgents) {
+        EXPECT_EQ(userAgent, kTestUserAgent);
+    }
+    EXPECT_TRUE(waitUntil([&] { return finished.count() == 1; }));
+}
+
+TEST(TileLoadingTest, TilesThatLeaveTheViewAreNotLoaded) {
+    LocalTileServer server;
+    server.delayMs = 100;
+    QTemporaryDir cache;
+    std::unique_ptr<TileLoader> loader = makeLoader(cache.path(), server.urlTemplate());
+    ASSERT_TRUE(loader);
+    loader->setWanted(1, tileBlock(10, 24));
+    const std::vector<TileKey> now = tileBlock(11, 3);
+    loader->setWanted(1, now);
+    ASSERT_TRUE(waitUntil([&] { return allLoaded(*loader, now) && loader->isIdle(); }));
+    // The two started before the move, then the three wanted now.
+    EXPECT_LE(server.requests, 5);
+}
+
+TEST(TileLoadingTest, SecondViewReadsFreshTilesFromDiskAndRevalidatesStaleOnes) {
+    struct Case {
+        const char* name;
+        QByteArray cacheControl;
+        QByteArray etag;
+        int secondRequests;   // requests the second view makes
+        int notModified;
+    };
+    const Case cases[] = {
+        {"max-age: from disk, no request", "max-age=3600", {}, 0, 0},
+        {"no-cache with ETag: revalidated, 304", "no-cache", "\"tile-v1\"", 6, 6},
+    };
+    for (const Case& c : cases) {
+        LocalTileServer server;
+        server.cacheControl = c.cacheControl;
+        server.etag = c.etag;
+        QTemporaryDir cache;
+        const std::vector<TileKey> keys = tileBlock(12, 6);
+        {
+            std::unique_ptr<TileLoader> first = makeLoader(cache.path(), server.urlTemplate());
+            ASSERT_TRUE(first);
+            first->setWanted(1, keys);
+            ASSERT_TRUE(waitUntil([&] { return allLoaded(*first, keys); })) << c.name;
+        }
+        const int before = server.requests;
+        std::unique_ptr<TileLoader> second = makeLoader(cache.path(), server.urlTemplate());
+        second->setWanted(1, keys);
+        ASSERT_TRUE(waitUntil([&] { return allLoaded(*second, keys); })) << c.name;
+        EXPECT_EQ(server.requests - before, c.secondRequests) << c.name;
+        EXPECT_EQ(server.notModified, c.notModified) << c.name;
+    }
+}
+
+TEST(TileLoadingTest, ServerGoneShowsCachedTilesAndTheLandAndReportsTheFailure) {
+    LocalTileServer server;
+    server.cacheControl = "no-cache";
+    QTemporaryDir cache;
+    const std::vector<TileKey> cached = tileBlock(12, 2);
+    std::unique_ptr<TileLoader> loader = makeLoader(cache.path(), server.urlTemplate());
+    ASSERT_TRUE(loader);
+    loader->setWanted(1, cached);
+    ASSERT_TRUE(waitUntil([&] { return allLoaded(*loader, cached); }));
+    server.stop();
+
+    // Offline: a stale cached tile still comes (from disk), an uncached one fails.
+    std::unique_ptr<TileLoader> offline = makeLoader(cache.path(), server.urlTemplate());
+    QSignalSpy failed(offline.get(), &TileLoader::didFailLoading);
+    offline->setWanted(1, {cached[0], {12, 3000, 3000}});
+    ASSERT_TRUE(waitUntil([&] { return failed.count() == 1; }));
+    EXPECT_TRUE(offline->tile(cached[0]));
+    EXPECT_FALSE(offline->tile({12, 3000, 3000}));
+    EXPECT_TRUE(offline->hasFailed({12, 3000, 3000}));
+
+    // A map over the dead server reports the failure and shows the land.
+    MapView view;
+    view.resize(640, 400);
+    QSignalSpy mapFailed(&view, &MapView::didFailLoadingMap);
+    std::unique_ptr<TileLoader> dead = makeLoader(cache.path(), server.urlTemplate());
+    view.setTileLoader(dead.get());
+    view.setRegion(mapgeo::regionMakeWithDistance({46.8, 8.2}, 900000, 900000), false);
+    view.show();
+    ASSERT_TRUE(waitUntil([&] { return mapFailed.count() >= 1; }));
+    if (LandShapes::builtIn().isEmpty()) {
+        GTEST_SKIP() << "built without the world data: no land to see";
+    }
+    const QImage image = view.renderNow();
+    // Switzerland's middle is land, drawn in the land colour.
+    const QPoint middle = view.pointFor({46.8, 8.2}).toPoint();
+    EXPECT_EQ(image.pixelColor(middle), QColor(0xf2, 0xef, 0xe9));
+}
+
+TEST(TileLoadingTest, SnapshotWaitsForItsTilesOrReportsThem) {
+    LocalTileServer server;
+    QTemporaryDir cache;
+    std::unique_ptr<TileLoader> loader = makeLoader(cache.path(), server.urlTemplate());
+    ASSERT_TRUE(loader);
+    MapView view;
+    view.setTileLoader(loader.get());
+    MapView::SnapshotOptions options;
+    options.region = mapgeo::regionMakeWithDistance({47.0, 8.0}, 5000, 5000);
+    options.size = {200, 150};
+    std::optional<MapView::Snapshot> shot;
+    view.snapshot(options, [&](const MapView::Snapshot& s) { shot = s; });
+    ASSERT_TRUE(waitUntil([&] { return shot.has_value(); }));
+    EXPECT_TRUE(shot->error.isEmpty());
+    ASSERT_FALSE(shot->image.isNull());
+    // The test tiles are red all over.
+    EXPECT_EQ(shot->image.pixelColor(100, 75), QColor(200, 30, 30));
+    EXPECT_NEAR(shot->pointForCoordinate({47.0, 8.0}).x(), 100.0, 1.0);
+
+    server.stop();
+    std::unique_ptr<TileLoader> dead = makeLoader(QString(), server.urlTemplate());
+    view.setTileLoader(dead.get());
+    options.region = mapgeo::regionMakeWithDistance({-20.0, 130.0}, 5000, 5000);
+    shot.reset();
+    view.snapshot(options, [&](const MapView::Snapshot& s) { shot = s; });
+    ASSERT_TRUE(waitUntil([&] { return shot.has_value(); }));
+    EXPECT_FALSE(shot->error.isEmpty());
+}
+
+} // namespace
