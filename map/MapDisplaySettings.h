@@ -14,7 +14,8 @@ inline const QString kShowPOIKey = QStringLiteral("locationShowPOI");
 inline const QString kShowBuildingsKey = QStringLiteral("locationShowBuildings");
 inline const QString kPinLimitKey = QStringLiteral("locationPinLimit");
 inline const QString kAutoCamKey = QStringLiteral("locationAutoCam");
-inline const QString kDistanceUnitKey = QStringLiteral("usesMetricSystem");
+// 0 follows the locale, 1 metric, any other value imperial.
+inline const QString kMeasurementOverrideKey = QStringLiteral("useMeasurementOverride");
 // The tile sources: an XYZ template for the standard map and one for imagery (empty: none).
 inline const QString kTileTemplateKey = QStringLiteral("mapTileURLTemplate");
 inline const QString kImageryTemplateKey = QStringLiteral("mapImageryURLTemplate");
@@ -22,6 +23,11 @@ inline const QString kDefaultTileTemplate = QStringLiteral("https://tile.openstr
 
 // What the map shows.
 enum class MapKind { Standard, Satellite, Hybrid };
+
+// Whether distances are metric: the override, or the locale's own measurement system.
+inline bool usesMetricSystem(int64_t measurementOverride, bool localeIsMetric) {
+    return measurementOverride == 0 ? localeIsMetric : measurementOverride == 1;
+}
 
 // The stored type read as a flag: any type but 0 counts as satellite.
 inline bool isSatellite(int64_t storedType) { return storedType != 0; }

@@ -78,6 +78,7 @@
 #include "shell/sheets/ImportOptionsSheet.h"
 #include "grid/GridRules.h"
 #include "grid/VQSController.h"
+#include "shell/map/MapPlaceController.h"
 #include "grid/VQSView.h"
 #include "sidebar/SidebarDrop.h"
 #include "timeline/controller/ThumbDateViewAnchor.h"
@@ -322,6 +323,7 @@ AppController::~AppController() {
     m_menus.reset();
     // The grids stop presenting their timelines while the window still holds their views.
     detachSecondGrid();
+    m_mapPlace.reset();
     m_vqsController.reset();
     m_mainWindowController.reset();
     if (g_shared == this) {
@@ -1199,7 +1201,20 @@ void AppController::setUpGridPlace(MainWindow& window) {
     m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { gridShown(shown); });
     m_mainWindowController->navigationViews().setFullScreenHandlers([this] { return isFspOrVqsFspInFront(); },
                                                                     [this](int64_t tag) { fullScreenGoTo(tag); });
+    setUpMapPlace();
     attachGridViews();
+}
+
+void AppController::setUpMapPlace() {
+    m_mapPlace = std::make_unique<MapPlaceController>(*this);
+    m_mapPlace->registerCommands(m_commands);
+    PlaceholderNavigationViews::MapHooks hooks;
+    hooks.shown = [this](bool shown) { m_mapPlace->placeShown(shown); };
+    hooks.isActive = [this] { return m_mapPlace->isMapActive(); };
+    hooks.keepCamera = [this] { m_mapPlace->keepCamera(); };
+    hooks.restoreCamera = [this] { m_mapPlace->restoreCamera(); };
+    hooks.setAutoCamBlocked = [this](bool blocked) { m_mapPlace->setAutoCamBlocked(blocked); };
+    m_mainWindowController->navigationViews().setMapHooks(std::move(hooks));
 }
 
 std::unique_ptr<VQSController> AppController::newGridController(MyTimeline& timeline, int64_t type, int64_t slot,
@@ -2227,6 +2242,11 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
     }
     if (m_thumbDateView) {
         if (auto own = m_thumbDateView->validateMenuItem(item)) {
+            return *own;
+        }
+    }
+    if (m_mapPlace) {
+        if (auto own = m_mapPlace->validateMenuItem(item)) {
             return *own;
         }
     }

@@ -67,6 +67,7 @@ class TimelineThumbsHost;
 class FolderGrids;
 class QSplitter;
 class VQSController;
+class MapPlaceController;
 class SourceFilter;
 class TimelinesHub;
 class MainWindowController;
@@ -567,6 +568,7 @@ private:
     void removeSecondTimeline();
     // The grid's place: one grid per shown timeline, split with two ("isSplitRotated": one above the other).
     void setUpGridPlace(MainWindow& window);
+    void setUpMapPlace();
     void attachGridViews();
     void detachSecondGrid();
     // The grid's place started or stopped showing.
@@ -587,6 +589,7 @@ public:
     // The full-screen preview (shell/fullscreen/AppFullScreenPreview.cpp), made on first use once the window exists.
     [[nodiscard]] AppFullScreenPreview* fullScreenPreview();
     [[nodiscard]] AppFullScreenPreview* existingFullScreenPreview() const { return m_fullScreenPreview.get(); }
+    [[nodiscard]] MapPlaceController* mapPlace() const { return m_mapPlace.get(); }
 private:
     void registerFullScreenPreviewCommands();
     // A mode of the main navigation chosen while the full-screen preview is in front: the preview closes into it.
@@ -658,6 +661,7 @@ private:
     AppEventFilter* m_eventFilter = nullptr;   // a child: goes with the controller
     std::unique_ptr<VQSController> m_vqsController;
     std::unique_ptr<VQSController> m_vqsController2;
+    std::unique_ptr<MapPlaceController> m_mapPlace;   // its view is the window's; ends before it
     bool m_hasFirstRespAtExternalDrag = false;
     bool m_prevUsesFastRedraw = false;
     bool m_didHandleActivationAndOrReopen = true;

@@ -21,14 +21,31 @@ MapRect boundsOfPoints(const std::vector<MapPoint>& points) {
     return r;
 }
 
-std::vector<MapPoint> mapPointsOf(const TopoJson::Ring& ring) {
-    std::vector<MapPoint> points;
-    points.reserve(ring.size());
+// The points of a ring or line in map points. A step across the antimeridian (a jump of more than half the world)
+// continues in the next world copy, so that no edge spans the world; a ring that circles the pole (its end then
+// lies a world away from its start) keeps its points as they are.
+std::vector<MapPoint> mapPointsOf(const TopoJson::Ring& ring, bool closed) {
+    std::vector<MapPoint> raw;
+    raw.reserve(ring.size());
     for (const GeoCoordinate& c : ring) {
         const MapPoint p = mapgeo::mapPointForCoordinate(c);
-        points.push_back({std::round(p.x), std::round(p.y)});
+        raw.push_back({std::round(p.x), std::round(p.y)});
     }
-    return points;
+    std::vector<MapPoint> unwrapped = raw;
+    double shift = 0.0;
+    for (size_t i = 1; i < raw.size(); ++i) {
+        const double step = raw[i].x - raw[i - 1].x;
+        if (step > kMapWorldSize / 2) {
+            shift -= kMapWorldSize;
+        } else if (step < -kMapWorldSize / 2) {
+            shift += kMapWorldSize;
+        }
+        unwrapped[i].x = raw[i].x + shift;
+    }
+    if (closed && !raw.empty() && std::abs(unwrapped.back().x - unwrapped.front().x) > kMapWorldSize / 2) {
+        return raw;
+    }
+    return unwrapped;
 }
 
 void writePoints(QDataStream& out, const std::vector<MapPoint>& points) {
@@ -72,14 +89,14 @@ LandShapes LandShapes::fromTopology(const TopoJson& topology, const QString& lan
     for (const TopoJson::Polygon& polygon : topology.polygons(landObject)) {
         Shape shape;
         for (const TopoJson::Ring& ring : polygon) {
-            shape.rings.push_back(mapPointsOf(ring));
+            shape.rings.push_back(mapPointsOf(ring, true));
         }
         shape.bounds = boundsOfPoints(shape.rings.front());
         shapes.m_land.push_back(std::move(shape));
     }
     for (const TopoJson::Ring& arc : topology.sharedArcs(countriesObject)) {
         Line line;
-        line.points = mapPointsOf(arc);
+        line.points = mapPointsOf(arc, false);
         line.bounds = boundsOfPoints(line.points);
         shapes.m_borders.push_back(std::move(line));
     }

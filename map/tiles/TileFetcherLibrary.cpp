@@ -22,6 +22,12 @@ QStringList candidatePaths() {
 }
 
 std::unique_ptr<TileFetcher> makeFetcher(QString* error) {
+    if (qEnvironmentVariableIntValue(kOfflineMapVariable) == 1) {
+        if (error) {
+            *error = QStringLiteral("the map is offline (%1)").arg(QLatin1String(kOfflineMapVariable));
+        }
+        return nullptr;
+    }
     QString lastError = QStringLiteral("tile fetcher library not found");
     for (const QString& path : candidatePaths()) {
         if (!QFileInfo::exists(path)) {

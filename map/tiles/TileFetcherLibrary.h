@@ -12,7 +12,10 @@
 namespace tilefetcherlibrary {
 
 [[nodiscard]] QStringList candidatePaths();
-// A new fetcher, or none (with the reason in `error`) when the library cannot be loaded.
+// Set to 1, the map stays offline: no fetcher is made (the land alone shows). The test programs set it, so that no
+// test reaches the network.
+inline constexpr const char* kOfflineMapVariable = "HORAVANE_OFFLINE_MAP";
+// A new fetcher, or none (with the reason in `error`) when the library cannot be loaded or the map is offline.
 [[nodiscard]] std::unique_ptr<TileFetcher> makeFetcher(QString* error = nullptr);
 
 } // namespace tilefetcherlibrary

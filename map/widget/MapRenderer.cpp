@@ -23,7 +23,7 @@ RendererPalette rendererPalette(bool dark) {
     if (dark) {
         return {QColor(0x1f, 0x2a, 0x36), QColor(0x3a, 0x3d, 0x3f), QColor(0x6a, 0x6d, 0x70)};
     }
-    return {QColor(0xaa, 0xd3, 0xdf), QColor(0xf2, 0xef, 0xe9), QColor(0xb0, 0x9c, 0xb5)};
+    return {QColor(0xaa, 0xd3, 0xdf), QColor(0xf2, 0xef, 0xe9), QColor(0xa0, 0x94, 0xa8)};
 }
 
 // The whole-world offsets (in map points) of the world copies the view shows.
@@ -85,7 +85,8 @@ void drawRendererLand(QPainter& painter, const MapProjection& projection, const 
         }
     }
     painter.fillPath(landPath, palette.land);
-    QPen pen(palette.border, 1.0, Qt::DashLine);
+    // Dashed where a country is large enough on screen for dashes to read; a thin line below.
+    QPen pen(palette.border, 1.0, projection.zoomLevel() >= 4.0 ? Qt::DashLine : Qt::SolidLine);
     painter.strokePath(borderPath, pen);
 }
 

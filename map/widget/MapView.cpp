@@ -37,11 +37,21 @@ double roundScaleLength(double meters) {
     return power;
 }
 
-QString scaleText(double meters) {
-    if (meters >= 1000.0) {
-        return QStringLiteral("%1 km").arg(meters / 1000.0);
+constexpr double kMapMetersPerFoot = 0.3048;
+constexpr double kMapMetersPerMile = 1609.344;
+
+// The scale's round length within `meters` and its text, in the unit system asked.
+std::pair<double, QString> scaleLength(double meters, bool metric) {
+    if (metric) {
+        const double length = roundScaleLength(meters);
+        return {length, length >= 1000.0 ? QStringLiteral("%1 km").arg(length / 1000.0) : QStringLiteral("%1 m").arg(length)};
     }
-    return QStringLiteral("%1 m").arg(meters);
+    if (meters >= kMapMetersPerMile) {
+        const double miles = roundScaleLength(meters / kMapMetersPerMile);
+        return {miles * kMapMetersPerMile, QStringLiteral("%1 mi").arg(miles)};
+    }
+    const double feet = roundScaleLength(meters / kMapMetersPerFoot);
+    return {feet * kMapMetersPerFoot, QStringLiteral("%1 ft").arg(feet)};
 }
 
 } // namespace
@@ -138,6 +148,13 @@ void MapView::setDark(bool dark) {
     if (m_dark != dark) {
         m_dark = dark;
         update();
+    }
+}
+
+void MapView::setMetric(bool metric) {
+    if (m_metric != metric) {
+        m_metric = metric;
+        requestTiles();
     }
 }
 
@@ -246,9 +263,10 @@ void MapView::applyNow(MapPoint center, double scale, bool animated) {
 
 void MapView::requestTiles() {
     const double metersPerPoint = m_projection.scale() * mapgeo::metersPerMapPointAtLatitude(m_projection.centerCoordinate().latitude);
-    const double length = roundScaleLength(metersPerPoint * 100.0);
-    m_scaleLabel->setText(scaleText(length));
-    m_scaleLabel->setFixedWidth(std::max(40, static_cast<int>(length / metersPerPoint)));
+    const auto [length, text] = scaleLength(metersPerPoint * 100.0, m_metric);
+    m_scaleLabel->setText(text);
+    const int textWidth = m_scaleLabel->fontMetrics().horizontalAdvance(text) + 10;
+    m_scaleLabel->setFixedWidth(std::max(textWidth, static_cast<int>(length / metersPerPoint)));
     if (!m_loader) {
         return;
     }
@@ -352,6 +370,7 @@ void MapView::resizeEvent(QResizeEvent* event) {
     m_projection.setViewSize(QSizeF(width(), height()));
     placeControls();
     requestTiles();
+    Q_EMIT resized();
 }
 
 void MapView::showEvent(QShowEvent* event) {

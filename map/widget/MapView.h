@@ -29,12 +29,15 @@ class MapView : public QWidget, public MapFramingSurface {
 public:
     explicit MapView(QWidget* parent = nullptr);
     ~MapView() override;
+    [[nodiscard]] QSize sizeHint() const override { return {480, 360}; }
 
     // --- Tiles (the loader is not owned; none: the land alone)
     void setTileLoader(TileLoader* loader);
     [[nodiscard]] TileLoader* tileLoader() const { return m_loader; }
     void setAttribution(const QString& text);
     void setDark(bool dark);
+    // The scale's unit: metres and kilometres, or feet and miles.
+    void setMetric(bool metric);
     [[nodiscard]] bool isDark() const { return m_dark; }
 
     // --- Where it looks
@@ -102,6 +105,7 @@ Q_SIGNALS:
     void didFailLoadingMap(const QString& error);
     // A click that did not drag (view point).
     void clicked(QPointF point, Qt::KeyboardModifiers modifiers);
+    void resized();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -127,6 +131,7 @@ private:
     QPointer<TileLoader> m_loader;
     const LandShapes* m_land;
     bool m_dark = false;
+    bool m_metric = true;
     std::map<int, MapPolyline> m_polylines;
     std::map<int, MapCircle> m_circles;
     int m_nextOverlayId = 1;

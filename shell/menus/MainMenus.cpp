@@ -181,6 +181,19 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(view, QStringLiteral("showFullScreenPreviewAltMode:"), 0, "menu_slideshowFilterOn_single");
     add(view, QStringLiteral("toggleFullScreen:"), 0, "menu_fullScreen", QKeySequence(Qt::Key_F11));
 
+    // The map's display: its type, labels on imagery, points of interest, the distance unit.
+    QMenu* map = menuNamed("mapMenu", "menu_map");
+    add(map, QStringLiteral("zoomOut:"), 0, "menu_mapZoom", ctrl(Qt::Key_0, Qt::AltModifier));
+    map->addSeparator();
+    add(map, QStringLiteral("changeMapType:"), 0, "menu_mapType_standard");
+    add(map, QStringLiteral("changeMapType:"), 1, "menu_mapType_satellite");
+    add(map, QStringLiteral("toggleShowMapLabels:"), 0, "menu_mapLabels_show");
+    add(map, QStringLiteral("toggleShowPOIs:"), 0, "menu_locationPOIs_show");
+    map->addSeparator();
+    QMenu* distance = subMenu(map, "distanceUnitMenu", "menu_distanceUnit");
+    add(distance, QStringLiteral("changeDistanceState:"), 0, "menu_distance_metric");
+    add(distance, QStringLiteral("changeDistanceState:"), 1, "menu_distance_imperial");
+
     QMenu* window = menuNamed("windowMenu", "menu_window");
     add(window, QStringLiteral("performMiniaturize:"), 0, "menu_minimize", ctrl(Qt::Key_M));
 

@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/map/MapPlaceController.h"
 #include "shell/window/HubModeQueries.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindowController.h"
@@ -330,6 +331,21 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
             data.insert(QStringLiteral("visibleTrackKey"), tracks->visibleTrackKey());
         }
     }
+    // The map's camera, kept where there is something located to look at.
+    if (const MapPlaceController* map = m_hub.mapPlace()) {
+        const QVariant camera = map->stateCamera();
+        const LOTController* tracks = m_hub.lotController();
+        bool located = tracks && !tracks->allTracks().empty();
+        for (const MySinglePic* pic : fullSourceOf(m_hub)) {
+            located = located || pic->hasBundleLocation();
+            if (located) {
+                break;
+            }
+        }
+        if (camera.isValid() && located) {
+            data.insert(QStringLiteral("locationCamera"), camera);
+        }
+    }
     if (AppStateTray* tray = m_hub.stateTray()) {
         if (const QVariant loaded = tray->controller().bookmarkAndChangesData(); loaded.isValid()) {
             data.insert(QStringLiteral("trayExpertBookmarkAndChanges"), loaded);
@@ -342,6 +358,9 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
     if (LOTController* tracks = m_hub.lotController()) {
         tracks->restoreArchivedTracks(data.value(QStringLiteral("importedTracks")).toList());
         tracks->setVisibleTrackKey(data.value(QStringLiteral("visibleTrackKey")).toString());
+    }
+    if (MapPlaceController* map = m_hub.mapPlace()) {
+        map->restoreStateCamera(data.value(QStringLiteral("locationCamera")));
     }
     ShellRestoredInterface views(m_hub, fullSourceOf(m_hub));
     StateInterfaceRestore::Context context;

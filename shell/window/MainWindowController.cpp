@@ -106,7 +106,7 @@ void MainWindowController::setup() {
 void MainWindowController::addMainToolbar() {
     MainToolbarController::Hooks hooks;
     hooks.perform = [this](const QString& action, qint64 tag) { m_hub.perform(action, tag); };
-    hooks.hasMapController = [] { return false; };
+    hooks.hasMapController = [this] { return m_hub.mapPlace() != nullptr; };
     hooks.timelineSplitContextMenu = [this] { return m_timelineSplitMenu; };
     hooks.updateToFolderImage = [this] {
         if (FolderSelectionControl* control = m_hub.folderSelectionControl()) {

@@ -53,4 +53,28 @@ void PlaceholderNavigationViews::update() {
     }
     m_window.view(MainWindow::Place::List)->setVisible(m_gridOpen && list);
     m_window.view(MainWindow::Place::Map)->setVisible(m_gridOpen && map);
+    if (m_mapShown != (m_gridOpen && map)) {
+        m_mapShown = m_gridOpen && map;
+        if (m_mapHooks.shown) {
+            m_mapHooks.shown(m_mapShown);
+        }
+    }
+}
+
+void PlaceholderNavigationViews::mapSetAutoCamBlocked(bool blocked) {
+    if (m_mapHooks.setAutoCamBlocked) {
+        m_mapHooks.setAutoCamBlocked(blocked);
+    }
+}
+
+void PlaceholderNavigationViews::keepMapCamera() {
+    if (m_mapHooks.keepCamera) {
+        m_mapHooks.keepCamera();
+    }
+}
+
+void PlaceholderNavigationViews::restoreMapCamera() {
+    if (m_mapHooks.restoreCamera) {
+        m_mapHooks.restoreCamera();
+    }
 }

@@ -17,6 +17,7 @@ public:
     bool hasTwoGuestViews() const override { return m_listGuest && m_mapGuest; }
     bool isListOpenOnMain() const override { return m_listGuest; }
     bool isMapVisible() const override { return m_mapGuest; }
+    bool isMapActive() const override { return m_mapHooks.isActive && m_mapHooks.isActive(); }
     int64_t splitType() const override { return m_splitType; }
     void setSplitType(int64_t splitType) override;
 
@@ -25,6 +26,20 @@ public:
     void openMap() override;
     void removeGuestView2() override;
     void didChangeMode() override { update(); }
+    void mapSetAutoCamBlocked(bool blocked) override;
+    void keepMapCamera() override;
+    void restoreMapCamera() override;
+
+    // The map behind the map's place: told when the place starts or stops showing, asked whether it is active,
+    // and given the camera and automatic-camera operations of the mode changes.
+    struct MapHooks {
+        std::function<void(bool)> shown;
+        std::function<bool()> isActive;
+        std::function<void()> keepCamera;
+        std::function<void()> restoreCamera;
+        std::function<void(bool)> setAutoCamBlocked;
+    };
+    void setMapHooks(MapHooks hooks) { m_mapHooks = std::move(hooks); }
 
     // Told when the grid's place starts or stops showing (the grid then takes or gives back what it uses).
     void setGridShownHandler(std::function<void(bool)> handler) { m_gridShownHandler = std::move(handler); }
@@ -55,4 +70,6 @@ private:
     std::function<void(bool)> m_gridShownHandler;
     std::function<bool()> m_fullScreenInFront;
     std::function<void(int64_t)> m_fullScreenGoTo;
+    MapHooks m_mapHooks;
+    bool m_mapShown = false;
 };

@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
     }
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("EXIFTOOL_HOME", QFile::encodeName(home.path()));
+    // The map draws its offline land: no test reaches a tile server on the network (the tile tests start their own
+    // on this machine and turn this off for themselves).
+    qputenv("HORAVANE_OFFLINE_MAP", "1");
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.filePath(QStringLiteral("config")));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.filePath(QStringLiteral("config")));
 

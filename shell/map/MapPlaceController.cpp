@@ -1,0 +1,564 @@
+#include "shell/map/MapPlaceController.h"
+
+#include "shell/AppController.h"
+#include "shell/window/MainWindow.h"
+
+#include "folders/FolderPalette.h"
+#include "folders/MySingleFolder.h"
+#include "map/MapAutoCamera.h"
+#include "map/MapOverlays.h"
+#include "map/tiles/TileFetcherLibrary.h"
+#include "map/tiles/TileLoader.h"
+#include "map/widget/MapView.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "tracks/LOTController.h"
+#include "tracks/MyGpxTrack.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QLocale>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QStandardPaths>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcMapPlace, "horavane.map")
+
+namespace {
+
+// The disk cache of tiles (the XDG cache folder) and its size.
+constexpr qint64 kMapTileCacheBytes = 256LL * 1024 * 1024;
+// The least size (points) at which a first framing means anything; below it the layout has not reached the map.
+constexpr int kMapPlaceMinRoom = 100;
+const QString kMapAttribution = QStringLiteral("\u00a9 OpenStreetMap contributors");
+
+const QString kCameraLatitude = QStringLiteral("centerCoordinateLatitude");
+const QString kCameraLongitude = QStringLiteral("centerCoordinateLongitude");
+const QString kCameraAltitude = QStringLiteral("altitude");
+const QString kCameraPitch = QStringLiteral("pitch");
+const QString kCameraHeading = QStringLiteral("heading");
+
+QVariantMap cameraRecord(const MapCamera& camera) {
+    return {{kCameraLatitude, camera.center.latitude},
+            {kCameraLongitude, camera.center.longitude},
+            {kCameraAltitude, camera.altitude},
+            {kCameraPitch, camera.pitch},
+            {kCameraHeading, camera.heading}};
+}
+
+std::optional<MapCamera> cameraFromRecord(const QVariant& value) {
+    const QVariantMap record = value.toMap();
+    MapCamera camera;
+    camera.center = {record.value(kCameraLatitude).toDouble(), record.value(kCameraLongitude).toDouble()};
+    camera.altitude = record.value(kCameraAltitude).toDouble();
+    camera.pitch = record.value(kCameraPitch).toDouble();
+    camera.heading = record.value(kCameraHeading).toDouble();
+    if (!camera.center.isValid() || !std::isfinite(camera.altitude) || camera.altitude <= 0) {
+        return std::nullopt;
+    }
+    return camera;
+}
+
+std::optional<GeoCoordinate> mapPlaceCoordinateOf(const MySinglePic& pic) {
+    if (!pic.hasLocation()) {
+        return std::nullopt;
+    }
+    const std::optional<MySinglePic::Coordinate> c = pic.coordinate();
+    if (!c) {
+        return std::nullopt;
+    }
+    const GeoCoordinate g{c->latitude, c->longitude};
+    return g.isValid() ? std::optional<GeoCoordinate>(g) : std::nullopt;
+}
+
+} // namespace
+
+MapPlaceController::MapPlaceController(AppController& hub, QObject* parent) : QObject(parent), m_hub(hub) {
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    m_tokens.push_back(center.observe(MyTimelinesController::kChangedPicSelectionCurrentIndex,
+                                      [this](const platform::Notification&) { selectionChanged(); }));
+    platform::UserDefaults& defaults = m_hub.userDefaults();
+    for (const QString& key : {mapdisplay::kMapTypeKey, mapdisplay::kLabelsKey, mapdisplay::kTileTemplateKey,
+                               mapdisplay::kImageryTemplateKey}) {
+        m_tokens.push_back(defaults.observe(key, [this](const QVariant&) {
+            applyTileSource();
+            if (m_framer) {
+                m_framer->clearFitCache();
+            }
+            updateOverlays();
+        }));
+    }
+    m_tokens.push_back(defaults.observe(mapdisplay::kMeasurementOverrideKey, [this](const QVariant&) {
+        if (m_view) {
+            m_view->setMetric(usesMetricSystem());
+        }
+    }));
+}
+
+MapPlaceController::~MapPlaceController() {
+    if (m_view) {
+        m_view->setTileLoader(nullptr);
+    }
+}
+
+QByteArray MapPlaceController::userAgent() {
+    return QByteArrayLiteral("horaVane/" HORAVANE_VERSION " (Linux desktop photo organiser; Qt ") + qVersion() + ')';
+}
+
+void MapPlaceController::createView() {
+    MainWindow* window = m_hub.mainWindow();
+    if (!window || m_view) {
+        return;
+    }
+    auto* view = new MapView;
+    m_view = view;
+    window->setView(MainWindow::Place::Map, view);
+    MapFramer::Hooks hooks;
+    hooks.zoomInputs = [this] { return zoomInputs(); };
+    m_framer = std::make_unique<MapFramer>(*view, hooks);
+    connect(view, &MapView::regionWillChange, m_framer.get(), [this] { m_framer->regionWillChange(false); });
+    connect(view, &MapView::regionDidChange, m_framer.get(), [this] { m_framer->regionDidChange(); });
+    connect(view, &MapView::resized, this, [this] {
+        if (m_framePending && m_active && hasRoom()) {
+            showFirstCamera();
+        }
+    });
+    connect(view, &MapView::didFailLoadingMap, this,
+            [](const QString& error) { qCInfo(lcMapPlace) << "tiles could not be loaded:" << error; });
+    view->setMetric(usesMetricSystem());
+    applyTileSource();
+}
+
+void MapPlaceController::applyTileSource() {
+    if (!m_view) {
+        return;
+    }
+    platform::UserDefaults& defaults = m_hub.userDefaults();
+    TileSource source;
+    source.attribution = kMapAttribution;
+    // The standard map's template from the preferences, OpenStreetMap's until one is set.
+    source.urlTemplate = defaults.hasStoredValue(mapdisplay::kTileTemplateKey)
+                             ? defaults.stringForKey(mapdisplay::kTileTemplateKey)
+                             : mapdisplay::kDefaultTileTemplate;
+    if (isSatellite()) {
+        // Imagery only where a source for it is set; the standard map otherwise.
+        const QString imagery = defaults.stringForKey(mapdisplay::kImageryTemplateKey);
+        if (TileSource::isUsableTemplate(imagery)) {
+            source.urlTemplate = imagery;
+            source.attribution.clear();
+        }
+    }
+    if (!TileSource::isUsableTemplate(source.urlTemplate)) {
+        source.urlTemplate.clear();
+    }
+    if (!m_loader && !m_networkTried && !source.urlTemplate.isEmpty()) {
+        m_networkTried = true;
+        QString error;
+        std::unique_ptr<TileFetcher> fetcher = tilefetcherlibrary::makeFetcher(&error);
+        if (fetcher) {
+            const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/tiles");
+            fetcher->configure(userAgent(), cache, kMapTileCacheBytes);
+            m_loader = std::make_unique<TileLoader>(std::move(fetcher));
+        } else {
+            qCWarning(lcMapPlace) << "no tiles:" << error;
+        }
+    }
+    if (m_loader) {
+        m_loader->setSource(source);
+        m_view->setTileLoader(source.urlTemplate.isEmpty() ? nullptr : m_loader.get());
+        m_view->setAttribution(source.urlTemplate.isEmpty() ? QString() : source.attribution);
+    }
+}
+
+bool MapPlaceController::usesMetricSystem() const {
+    return mapdisplay::usesMetricSystem(m_hub.userDefaults().integerForKey(mapdisplay::kMeasurementOverrideKey),
+                                        QLocale().measurementSystem() == QLocale::MetricSystem);
+}
+
+bool MapPlaceController::isSatellite() const {
+    return mapdisplay::isSatellite(m_hub.userDefaults().integerForKey(mapdisplay::kMapTypeKey));
+}
+
+void MapPlaceController::placeShown(bool shown) {
+    qCDebug(lcMapPlace) << "place shown" << shown << (m_view ? m_view->size() : QSize()) << m_autoCamBlocked;
+    if (shown && !m_view) {
+        createView();
+    }
+    if (m_active == shown) {
+        return;
+    }
+    m_active = shown;
+    if (!shown) {
+        return;
+    }
+    m_view->setDark(AppController::isDarkMode());
+    refresh();
+    // The first showing waits for the view's size from the window's layout.
+    if (!m_framedOnce && !hasRoom()) {
+        m_framePending = true;
+        return;
+    }
+    showFirstCamera();
+}
+
+bool MapPlaceController::hasRoom() const {
+    return m_view && m_view->testAttribute(Qt::WA_Resized) && m_view->width() >= kMapPlaceMinRoom &&
+           m_view->height() >= kMapPlaceMinRoom;
+}
+
+void MapPlaceController::setAutoCamBlocked(bool blocked) {
+    m_autoCamBlocked = blocked;
+    // A first showing while blocked (a mode change on its way) is framed once the change lets it.
+    if (!blocked && m_framePending && m_active && hasRoom()) {
+        showFirstCamera();
+    }
+}
+
+void MapPlaceController::showFirstCamera() {
+    if (m_autoCamBlocked) {
+        m_framePending = true;
+        return;
+    }
+    m_framePending = false;
+    if (m_backupCamera) {
+        restoreCamera();
+    } else if (!m_framedOnce) {
+        frameAll(false);
+    }
+}
+
+std::vector<MySinglePic*> MapPlaceController::shownItems() const {
+    std::vector<MySinglePic*> items;
+    for (MySingleFolder* folder : m_hub.selectedFolders()) {
+        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            if (pic && mapPlaceCoordinateOf(*pic)) {
+                items.push_back(pic);
+            }
+        }
+    }
+    return items;
+}
+
+MySinglePic* MapPlaceController::mainItem() const { return m_hub.timelinesController().timeline_previewOrigin().picSelection(); }
+
+MapEdgeInsets MapPlaceController::padding() const {
+    mapframing::PaddingInputs in;
+    in.map = m_view ? QSizeF(m_view->size()) : QSizeF();
+    in.currentInsetTop = 0.0;
+    MapEdgeInsets sidebar;
+    return mapframing::optimizedEdgePadding(in, sidebar);
+}
+
+void MapPlaceController::refresh() {
+    if (!m_view || !m_active) {
+        return;
+    }
+    const std::vector<QColor> palette = FolderPalette::folderColors(m_hub.userDefaults());
+    const MySinglePic* main = mainItem();
+    std::vector<MapMarker> markers;
+    for (MySinglePic* pic : shownItems()) {
+        const auto* folder = dynamic_cast<const MySingleFolder*>(pic->spSingleFolder());
+        QColor color = palette.empty() || !folder ? QColor(30, 110, 220) : palette[folder->colorIndex() % palette.size()];
+        markers.push_back({*mapPlaceCoordinateOf(*pic), color, pic == main});
+    }
+    m_view->setMarkers(std::move(markers));
+    updateOverlays();
+}
+
+void MapPlaceController::updateOverlays() {
+    if (!m_view) {
+        return;
+    }
+    for (const int id : m_overlayIds) {
+        m_view->removeOverlay(id);
+    }
+    m_overlayIds.clear();
+    const bool dark = m_view->isDark();
+    MySinglePic* main = mainItem();
+    LOTController* tracks = m_hub.lotController();
+    // The track of the main item, else the tracks list's visible one.
+    std::shared_ptr<MyGpxTrack> track;
+    if (tracks && main) {
+        track = tracks->gpxTrackForPic(*main);
+    }
+    if (!track && tracks && !tracks->visibleTrackKey().isEmpty()) {
+        track = tracks->trackForKey(tracks->visibleTrackKey());
+    }
+    if (track) {
+        mapoverlays::TrackTypeInputs in;
+        in.hasMainItem = main != nullptr;
+        in.isTrackOfMainItem = main && tracks->gpxTrackForPic(*main) == track;
+        in.mainPlacedByTrack = in.isTrackOfMainItem && main && !main->locAddedByTrackKey().isEmpty();
+        for (MySingleFolder* folder : m_hub.selectedFolders()) {
+            const std::optional<QSet<QString>> linked = folder->linkedTracksKeys();
+            in.linkedToSelectedFolder = in.linkedToSelectedFolder || (linked && linked->contains(track->key()));
+        }
+        const MapLineStyle style = mapoverlays::trackStyle(mapoverlays::trackDisplayType(in), dark);
+        for (const std::vector<GeoCoordinate>* path : track->paths()) {
+            MapPolyline line;
+            line.points = *path;
+            line.style = style;
+            line.level = 1;
+            m_overlayIds.push_back(m_view->addPolyline(std::move(line)));
+        }
+    }
+    if (!main || !mapPlaceCoordinateOf(*main)) {
+        return;
+    }
+    const GeoCoordinate current = *mapPlaceCoordinateOf(*main);
+    // The line back to the location before the unsaved change.
+    std::optional<GeoCoordinate> old;
+    if (main->gpsLatOld() && main->gpsLongOld()) {
+        const GeoCoordinate o{*main->gpsLatOld(), *main->gpsLongOld()};
+        if (o.isValid() && !(o.latitude == 0.0 && o.longitude == 0.0)) {
+            old = o;
+            MapPolyline line;
+            line.points = {current, o};
+            line.style = mapoverlays::auxiliaryLineStyle(isSatellite());
+            m_overlayIds.push_back(m_view->addPolyline(std::move(line)));
+        }
+    }
+    const double accuracy = main->backedLocationHAccuracyDuringLinking();
+    if (mapoverlays::showsAccuracyCircle(accuracy)) {
+        GeoCoordinate center = current;
+        if (old) {
+            center = *old;
+        } else if (const auto backup = main->backupedLocationDuringLinking()) {
+            const GeoCoordinate b{backup->latitude, backup->longitude};
+            center = b.isValid() ? b : current;
+        }
+        const bool inactive = main->hasGroupLocationChange();
+        m_overlayIds.push_back(
+            m_view->addCircle(mapoverlays::accuracyCircle(center, accuracy, isSatellite(), inactive, QColor(30, 110, 220))));
+    }
+}
+
+MapFramer::ZoomInputs MapPlaceController::zoomInputs() const {
+    MapFramer::ZoomInputs in;
+    const MySinglePic* main = mainItem();
+    for (MySinglePic* pic : shownItems()) {
+        const GeoCoordinate c = *mapPlaceCoordinateOf(*pic);
+        in.pins.push_back({mapgeo::mapPointForCoordinate(c), true, pic == main, pic == main});
+        if (pic == main) {
+            in.mainCoordinate = c;
+            in.validMainSelection = true;
+            const QPointF p = m_view->projection().pointForCoordinate(c);
+            const MapEdgeInsets pad = padding();
+            in.mainOutsideVisibility = p.x() < pad.left / 6 || p.y() < pad.top / 3 || p.x() > m_view->width() - pad.right / 6 ||
+                                       p.y() > m_view->height() - pad.bottom / 4;
+        }
+    }
+    for (const int id : m_overlayIds) {
+        if (const MapPolyline* line = m_view->polyline(id); line && line->style.width >= 1.0 && line->points.size() > 2) {
+            MapRect r = MapRect::null();
+            for (const GeoCoordinate& c : line->points) {
+                const MapPoint p = mapgeo::mapPointForCoordinate(c);
+                r = r.united({p.x, p.y, 0, 0});
+            }
+            in.tracks.push_back(r);
+        }
+        if (const MapCircle* circle = m_view->circle(id)) {
+            in.accuracy = circle->boundingMapRect();
+        }
+    }
+    in.padding = padding();
+    return in;
+}
+
+void MapPlaceController::frameAll(bool animated) {
+    if (!m_view || !m_framer) {
+        return;
+    }
+    const MapFramer::ZoomInputs in = zoomInputs();
+    MapFramer::FramingInputs framing;
+    for (const MapFramer::Pin& pin : in.pins) {
+        framing.pins.push_back(pin.point);
+    }
+    framing.accuracy = in.accuracy;
+    framing.tracks = in.tracks;
+    framing.padding = in.padding;
+    framing.isAutoCamFullyBlocked = m_autoCamBlocked;
+    qCDebug(lcMapPlace) << "frame" << framing.pins.size() << m_view->size() << m_autoCamBlocked;
+    if (framing.pins.empty() && framing.tracks.empty()) {
+        return;
+    }
+    m_framer->showAnnotations(framing, animated);
+    m_framedOnce = true;
+}
+
+void MapPlaceController::zoomOut() {
+    if (!m_view || !m_framer || !m_active) {
+        return;
+    }
+    if (!m_framer->wasMapCamUsedInCurrentState()) {
+        frameAll(true);
+        return;
+    }
+    m_framer->newMapZoom(true);
+}
+
+void MapPlaceController::selectionChanged() {
+    if (!m_view || !m_active) {
+        return;
+    }
+    refresh();
+    updateAutoCam();
+}
+
+void MapPlaceController::updateAutoCam() {
+    MySinglePic* main = mainItem();
+    if (m_autoCamBlocked || !main || !mapPlaceCoordinateOf(*main)) {
+        return;
+    }
+    const int64_t mode = m_hub.userDefaults().integerForKey(mapdisplay::kAutoCamKey);
+    const MapFramer::ZoomInputs in = zoomInputs();
+    if (mode == mapautocam::kModeFrameFiltered || mode == mapautocam::kModeFrameNeighbours) {
+        MapFramer::FramingInputs framing;
+        framing.padding = in.padding;
+        if (mode == mapautocam::kModeFrameFiltered) {
+            for (const MapFramer::Pin& pin : in.pins) {
+                framing.pins.push_back(pin.point);
+            }
+        } else {
+            std::vector<MapPoint> points;
+            int index = -1;
+            for (size_t i = 0; i < in.pins.size(); ++i) {
+                points.push_back(in.pins[i].point);
+                if (in.pins[i].isMain) {
+                    index = static_cast<int>(i);
+                }
+            }
+            const MapRect visible = m_view->visibleMapRect();
+            const double span = mapgeo::metersBetweenMapPoints({visible.x, visible.y}, {visible.maxX(), visible.maxY()});
+            const MapPoint start = mapgeo::mapPointForCoordinate(in.mainCoordinate);
+            for (const int i : mapautocam::annosAroundSelection(points, index, start, mapautocam::kNeighbourCount, span)) {
+                framing.pins.push_back(points[static_cast<size_t>(i)]);
+            }
+        }
+        if (!framing.pins.empty()) {
+            m_framer->showAnnotations(framing, true);
+            return;
+        }
+    }
+    if (mode >= 0 && in.mainOutsideVisibility) {
+        // Keep the main pin visible: it comes to the middle of the free part of the map.
+        const QPointF target = m_view->projection().pointForCoordinate(in.mainCoordinate);
+        const QPointF center = mapautocam::centerPointShowingInPaddedArea(QSizeF(m_view->size()), in.padding, target);
+        m_view->setCenterCoordinate(m_view->projection().coordinateForPoint(center), true);
+    }
+}
+
+void MapPlaceController::keepCamera() {
+    if (m_view && m_active) {
+        m_backupCamera = cameraRecord(m_view->camera());
+    }
+}
+
+void MapPlaceController::restoreCamera() {
+    if (!m_view || !m_backupCamera) {
+        return;
+    }
+    const MySinglePic* main = mainItem();
+    const int64_t mode = m_hub.userDefaults().integerForKey(mapdisplay::kAutoCamKey);
+    mapautocam::BackupInputs in;
+    in.mode = mode;
+    in.mainHasLocation = main && mapPlaceCoordinateOf(*main);
+    in.filteredPinCount = static_cast<int64_t>(shownItems().size());
+    in.hasBackup = true;
+    const MapFramer::ZoomInputs zoom = zoomInputs();
+    in.mainPinExists = zoom.validMainSelection;
+    const std::optional<MapCamera> camera = cameraFromRecord(*m_backupCamera);
+    switch (mapautocam::restoreFromBackupCam(in)) {
+    case mapautocam::BackupOutcome::Dropped:
+        m_backupCamera.reset();
+        updateAutoCam();
+        return;
+    case mapautocam::BackupOutcome::AutoCamera:
+        updateAutoCam();
+        return;
+    case mapautocam::BackupOutcome::Restored:
+    case mapautocam::BackupOutcome::RestoredAndRecentred:
+        break;
+    }
+    if (camera) {
+        m_view->setCamera(*camera, false);
+    }
+    if (zoomInputs().mainOutsideVisibility && in.mainHasLocation && mode >= 0) {
+        m_view->setCenterCoordinate(zoom.mainCoordinate, true);
+    }
+    m_backupCamera.reset();
+    if (m_framer) {
+        m_framer->setWasMapCamUsedInCurrentState(true);
+    }
+    m_framedOnce = true;
+}
+
+QVariant MapPlaceController::stateCamera() const {
+    if (m_view && m_active) {
+        return cameraRecord(m_view->camera());
+    }
+    return m_backupCamera ? QVariant(*m_backupCamera) : QVariant();
+}
+
+void MapPlaceController::restoreStateCamera(const QVariant& camera) {
+    if (!cameraFromRecord(camera)) {
+        m_backupCamera.reset();
+        return;
+    }
+    if (m_view && m_active) {
+        m_view->setCamera(*cameraFromRecord(camera), false);
+        if (m_framer) {
+            m_framer->setWasMapCamUsedInCurrentState(true);
+        }
+        m_framedOnce = true;
+        return;
+    }
+    m_backupCamera = camera.toMap();
+}
+
+void MapPlaceController::registerCommands(QHash<QString, std::function<void(qint64)>>& commands) {
+    platform::UserDefaults& defaults = m_hub.userDefaults();
+    commands.insert(QStringLiteral("zoomOut:"), [this](qint64) { zoomOut(); });
+    commands.insert(QStringLiteral("changeMapType:"), [&defaults](qint64 tag) {
+        defaults.setValue(mapdisplay::kMapTypeKey, QVariant::fromValue<qint64>(tag));
+    });
+    commands.insert(QStringLiteral("toggleShowMapLabels:"), [&defaults](qint64) {
+        defaults.setValue(mapdisplay::kLabelsKey, !defaults.boolForKey(mapdisplay::kLabelsKey));
+    });
+    commands.insert(QStringLiteral("toggleShowPOIs:"), [&defaults](qint64) {
+        defaults.setValue(mapdisplay::kShowPOIKey, !defaults.boolForKey(mapdisplay::kShowPOIKey));
+    });
+    commands.insert(QStringLiteral("changeDistanceState:"), [&defaults](qint64 tag) {
+        defaults.setValue(mapdisplay::kMeasurementOverrideKey, QVariant::fromValue<qint64>(tag == 0 ? 1 : 2));
+    });
+}
+
+std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const MenuItemInfo& item) const {
+    const platform::UserDefaults& defaults = m_hub.userDefaults();
+    const auto onOff = [](bool on) { return on ? MenuItemState::On : MenuItemState::Off; };
+    const int64_t type = defaults.integerForKey(mapdisplay::kMapTypeKey);
+    if (item.action == QLatin1String("zoomOut:")) {
+        return MenuItemValidation{m_active, {}, {}, {}, {}};
+    }
+    if (item.action == QLatin1String("changeMapType:")) {
+        return MenuItemValidation{m_active, onOff(item.tag == type), {}, {}, {}};
+    }
+    if (item.action == QLatin1String("toggleShowPOIs:")) {
+        const bool shown = defaults.boolForKey(mapdisplay::kShowPOIKey);
+        return MenuItemValidation{m_active && type == 0, {},
+                                  shown ? QStringLiteral("menu_locationPOIs_hide") : QStringLiteral("menu_locationPOIs_show"), {}, {}};
+    }
+    if (item.action == QLatin1String("toggleShowMapLabels:")) {
+        const bool shown = defaults.boolForKey(mapdisplay::kLabelsKey);
+        return MenuItemValidation{m_active && type != 0, {},
+                                  shown ? QStringLiteral("menu_mapLabels_hide") : QStringLiteral("menu_mapLabels_show"), {}, {}};
+    }
+    if (item.action == QLatin1String("changeDistanceState:")) {
+        return MenuItemValidation{true, onOff((item.tag == 0) == usesMetricSystem()), {}, {}, {}};
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "map/MapFraming.h"
+#include "map/MapDisplaySettings.h"
+#include "map/widget/MapView.h"
+#include "shell/menus/MenuItemValidation.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AppController;
+class MySinglePic;
+
+namespace platform {
+class ObserverToken;
+}
+
+// The map in the main window's map place: made when it first shows (with the tile fetcher and so the network
+// libraries), showing the selected folders' located items with the main item marked, the visible track and the
+// lines and circle around the main item; framing them on the first showing and at the zoom command, following the
+// timeline's steps with the automatic camera, keeping its camera while another view covers it; its display settings
+// from the Map menu and the settings.
+class MapPlaceController : public QObject {
+    Q_OBJECT
+public:
+    explicit MapPlaceController(AppController& hub, QObject* parent = nullptr);
+    ~MapPlaceController() override;
+
+    // The map's place started or stopped showing.
+    void placeShown(bool shown);
+    [[nodiscard]] bool isMapActive() const { return m_active; }
+    [[nodiscard]] MapView* mapView() const { return m_view; }
+    [[nodiscard]] MapFramer* framer() const { return m_framer.get(); }
+
+    // Kept while another view covers the map, put back when it shows again.
+    void keepCamera();
+    void restoreCamera();
+    void setAutoCamBlocked(bool blocked);
+
+    // The camera a saved state keeps ("locationCamera"): the map's own while it shows, else the kept one; none
+    // without either. Restoring sets it (on the map, or kept for its next showing).
+    [[nodiscard]] QVariant stateCamera() const;
+    void restoreStateCamera(const QVariant& camera);
+
+    // Pins and overlays again (items, locations or the selection changed).
+    void refresh();
+    // The zoom command: the first press frames everything, later ones climb the ladder.
+    void zoomOut();
+
+    // Menu commands and their validation.
+    void registerCommands(QHash<QString, std::function<void(qint64)>>& commands);
+    [[nodiscard]] std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item) const;
+
+    [[nodiscard]] static QByteArray userAgent();
+
+private:
+    void createView();
+    void showFirstCamera();
+    // The view has been given its size by the window's layout.
+    [[nodiscard]] bool hasRoom() const;
+    void applyTileSource();
+    void selectionChanged();
+    void updateAutoCam();
+    void updateOverlays();
+    void frameAll(bool animated);
+    [[nodiscard]] std::vector<MySinglePic*> shownItems() const;
+    [[nodiscard]] MySinglePic* mainItem() const;
+    [[nodiscard]] MapEdgeInsets padding() const;
+    [[nodiscard]] MapFramer::ZoomInputs zoomInputs() const;
+    [[nodiscard]] bool isSatellite() const;
+    [[nodiscard]] bool usesMetricSystem() const;
+
+    AppController& m_hub;
+    QPointer<MapView> m_view;
+    std::unique_ptr<TileLoader> m_loader;
+    std::unique_ptr<MapFramer> m_framer;
+    std::vector<platform::ObserverToken> m_tokens;
+    std::vector<int> m_overlayIds;
+    std::optional<QVariantMap> m_backupCamera;
+    bool m_active = false;
+    bool m_autoCamBlocked = false;
+    bool m_framedOnce = false;
+    bool m_framePending = false;
+    bool m_networkTried = false;
+};
