@@ -64,10 +64,7 @@ std::optional<MapCamera> cameraFromRecord(const QVariant& value) {
 }
 
 std::optional<GeoCoordinate> mapPlaceCoordinateOf(const MySinglePic& pic) {
-    if (!pic.hasLocation()) {
-        return std::nullopt;
-    }
-    const std::optional<MySinglePic::Coordinate> c = pic.coordinate();
+    const std::optional<MySinglePic::Coordinate> c = pic.position();
     if (!c) {
         return std::nullopt;
     }
@@ -312,8 +309,8 @@ void MapPlaceController::updateOverlays() {
     const GeoCoordinate current = *mapPlaceCoordinateOf(*main);
     // The line back to the location before the unsaved change.
     std::optional<GeoCoordinate> old;
-    if (main->gpsLatOld() && main->gpsLongOld()) {
-        const GeoCoordinate o{*main->gpsLatOld(), *main->gpsLongOld()};
+    if (const std::optional<MySinglePic::Coordinate> before = main->locationBeforeChange().coordinate()) {
+        const GeoCoordinate o{before->latitude, before->longitude};
         if (o.isValid() && !(o.latitude == 0.0 && o.longitude == 0.0)) {
             old = o;
             MapPolyline line;
