@@ -1,6 +1,8 @@
 #include "shell/preferences/PrefWindow.h"
 #include "shell/controls/LocalizedText.h"
 
+#include "shell/map/MapPreferencesPage.h"
+
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "shell/controls/DroppedPaths.h"
@@ -467,6 +469,7 @@ QWidget* MyPrefWindow::buildAdvancedPane() {
     m_thresholdInfo->setWordWrap(true);
     dates->addRow(m_thresholdInfo);
     m_advancedTabs->addTab(datesPage, text("prefTab_dateOptions"));
+    m_advancedTabs->addTab(makeMapPreferencesPage(m_defaults), text("prefTab_map"));
 
     m_advancedTabs->setCurrentIndex(
         std::clamp(m_controller.nestedTabIndex(PrefController::NestedTabs::Advanced), 0, m_advancedTabs->count() - 1));

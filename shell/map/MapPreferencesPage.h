@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+class UserDefaults;
+}
+
+// The preferences' map page: the URL templates of the standard map's tiles and of satellite imagery. A template
+// is stored only when it is an http(s) address with {z}, {x} and {y}; an empty field goes back to the default
+// (OpenStreetMap's tiles; no imagery).
+QWidget* makeMapPreferencesPage(platform::UserDefaults& defaults, QWidget* parent = nullptr);

@@ -1,0 +1,109 @@
+#include "shell/AppController.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/window/MainNavigation.h"
+#include "shell/window/MainNavigator.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+
+#include "map/MapDisplaySettings.h"
+#include "map/widget/MapView.h"
+#include "media/item/MySinglePic.h"
+#include "platform/UserDefaults.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace shell_testing;
+using testing_support::waitUntil;
+
+namespace {
+
+bool showsInside(const MapView& view, const GeoCoordinate& c) {
+    const QPointF p = view.pointFor(c);
+    return p.x() >= 0 && p.y() >= 0 && p.x() <= view.width() && p.y() <= view.height();
+}
+
+std::vector<MySinglePic*> locatedItems(AppController& controller) {
+    std::vector<MySinglePic*> located;
+    for (MySinglePic* pic : controller.timelinesController().source_full()) {
+        if (const auto p = pic->position(); p && GeoCoordinate{p->latitude, p->longitude}.isValid()) {
+            located.push_back(pic);
+        }
+    }
+    return located;
+}
+
+GeoCoordinate coordinateOf(const MySinglePic& pic) { return {pic.position()->latitude, pic.position()->longitude}; }
+
+} // namespace
+
+// The map button shows the map in the grid's area: the selected folder's located items framed in it, the main item
+// marked; a step to an item the map does not show brings it into view; the camera stays while the timelines cover
+// the map; the Map menu changes the map type.
+TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setValue(mapdisplay::kAutoCamKey, QVariant::fromValue<qint64>(0));   // keep the main item visible
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    controller.openFolders(folders);
+    const size_t files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000));
+    const std::vector<MySinglePic*> located = locatedItems(controller);
+    ASSERT_GE(located.size(), 3u);
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    timeline.selectThumb(located.front());
+
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    MapPlaceController* place = controller.mapPlace();
+    ASSERT_NE(place, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return place->mapView() && place->mapView()->isVisible() && place->isMapActive(); }));
+    MapView& view = *place->mapView();
+    EXPECT_EQ(controller.mainWindow()->view(MainWindow::Place::Map), &view);
+    EXPECT_TRUE(controller.isMapVisible());
+
+    // Every located item is marked, the main one once, and all are in view.
+    ASSERT_TRUE(waitUntil([&] { return view.markers().size() == located.size(); }));
+    EXPECT_EQ(std::count_if(view.markers().begin(), view.markers().end(), [](const MapMarker& m) { return m.isMain; }), 1);
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(located.begin(), located.end(), [&](MySinglePic* pic) { return showsInside(view, coordinateOf(*pic)); });
+    }));
+
+    // Zoomed in on the main item, a step to a far item brings that one into view.
+    const auto far = std::max_element(located.begin(), located.end(), [&](MySinglePic* a, MySinglePic* b) {
+        return mapgeo::metersBetweenCoordinates(coordinateOf(*located.front()), coordinateOf(*a)) <
+               mapgeo::metersBetweenCoordinates(coordinateOf(*located.front()), coordinateOf(*b));
+    });
+    view.setRegion(mapgeo::regionMakeWithDistance(coordinateOf(*located.front()), 2000, 2000), false);
+    ASSERT_FALSE(showsInside(view, coordinateOf(**far)));
+    timeline.selectThumb(*far);
+    EXPECT_TRUE(waitUntil([&] { return !view.isAnimating() && showsInside(view, coordinateOf(**far)); }));
+
+    // The timelines cover the map; back on the map, the camera is where it was.
+    const GeoCoordinate before = view.centerCoordinate();
+    navigator.toggleMainNavi(MainNavigation::kTimelines, MainNavigator::Source::Control);
+    EXPECT_FALSE(place->isMapActive());
+    navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    ASSERT_TRUE(waitUntil([&] { return place->isMapActive() && !view.isAnimating(); }));
+    EXPECT_NEAR(view.centerCoordinate().latitude, before.latitude, 1e-4);
+    EXPECT_NEAR(view.centerCoordinate().longitude, before.longitude, 1e-4);
+
+    // The Map menu's type rows store the type and show which one is on.
+    controller.perform(QStringLiteral("changeMapType:"), 1);
+    EXPECT_EQ(defaults.integerForKey(mapdisplay::kMapTypeKey), 1);
+    const MenuItemValidation satellite = controller.validateMenuItem({QStringLiteral("changeMapType:"), 1});
+    EXPECT_TRUE(satellite.enabled);
+    EXPECT_EQ(satellite.state, MenuItemState::On);
+}
