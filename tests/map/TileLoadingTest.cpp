@@ -57,7 +57,7 @@ bool allLoaded(const TileLoader& loader, const std::vector<TileKey>& keys) {
 
 TEST(TileLoadingTest, TheTestProgramsAreOffline) {
     // The application's map in any test draws its land without asking the network.
-    EXPECT_EQ(tilefetcherlibrary::makeFetcher(), nullptr);
+    EXPECT_EQ(tilefetcherlibrary::makeFetcher().get(), nullptr);
 }
 
 TEST(TileLoadingTest, AtMostTwoRequestsOnTwoConnectionsWithTheUserAgent) {

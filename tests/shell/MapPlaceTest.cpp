@@ -21,7 +21,6 @@
 #include <algorithm>
 
 using namespace shell_testing;
-using testing_support::waitUntil;
 
 namespace {
 
@@ -105,5 +104,5 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     EXPECT_EQ(defaults.integerForKey(mapdisplay::kMapTypeKey), 1);
     const MenuItemValidation satellite = controller.validateMenuItem({QStringLiteral("changeMapType:"), 1});
     EXPECT_TRUE(satellite.enabled);
-    EXPECT_EQ(satellite.state, MenuItemState::On);
+    EXPECT_TRUE(satellite.state == MenuItemState::On);
 }
