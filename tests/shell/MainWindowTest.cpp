@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
     for (QAction* action : window->menuBar()->actions()) {
         menus << action->text().remove('&');
     }
-    EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Window", "Help"}));
+    EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Map", "Window", "Help"}));
     // Shortcuts use Ctrl where the design has Command.
     EXPECT_EQ(controller->menus()->item("openFolders:")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(controller->menus()->item("terminateCustom:")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -87,7 +87,7 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     });
     view.setRegion(mapgeo::regionMakeWithDistance(coordinateOf(*located.front()), 2000, 2000), false);
     ASSERT_FALSE(showsInside(view, coordinateOf(**far)));
-    timeline.selectThumb(*far);
+    timeline.selectThumbRemovingMultiSelection_redrawing(*far);   // as a click on its thumb does
     EXPECT_TRUE(waitUntil([&] { return !view.isAnimating() && showsInside(view, coordinateOf(**far)); }));
 
     // The timelines cover the map; back on the map, the camera is where it was.
