@@ -29,6 +29,20 @@ inline bool usesMetricSystem(int64_t measurementOverride, bool localeIsMetric) {
     return measurementOverride == 0 ? localeIsMetric : measurementOverride == 1;
 }
 
+// The radius of a quick selection by location (menu tags 10 to 14), in metres: 100 m, 500 m, 1 km, 10 km, 100 km, or
+// in imperial units 500 ft, 0.5 mi, 1 mi, 10 mi, 100 mi (1 ft = 0.3048 m, 1 mi = 1609.344 m exactly, whatever the
+// locale); 0 for any other tag. (The map filter's distances are another table, by other tags.)
+inline double quickSelectionRadiusForTag(int64_t tag, bool metric) {
+    constexpr double kFoot = 0.3048;
+    constexpr double kMile = 1609.344;
+    constexpr double kMetric[] = {100.0, 500.0, 1000.0, 10000.0, 100000.0};
+    constexpr double kImperial[] = {500.0 * kFoot, 0.5 * kMile, 1.0 * kMile, 10.0 * kMile, 100.0 * kMile};
+    if (tag < 10 || tag > 14) {
+        return 0.0;
+    }
+    return metric ? kMetric[tag - 10] : kImperial[tag - 10];
+}
+
 // The stored type read as a flag: any type but 0 counts as satellite.
 inline bool isSatellite(int64_t storedType) { return storedType != 0; }
 // The kind a stored type gives: 1 satellite (hybrid with labels), 0 standard, anything else keeps `current`.

@@ -295,7 +295,13 @@ AppController::AppController(QObject* parent)
         AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); },
                               [this] { return HubModeQueries::isVqsSelectionModeVisible(previewState()); },
                               [this] { return HubModeQueries::isVqsSelectionModeVisibleNonSplit(previewState()); },
-                              [this] { return isAnyPrevOpening(); }, [this] { return m_vqsController.get(); }});
+                              [this] { return isAnyPrevOpening(); }, [this] { return m_vqsController.get(); },
+                              [this] { return isMapVisible(); },
+                              [this](const std::vector<MySinglePic*>& pics, bool reuse) {
+                                  if (m_mapPlace) {
+                                      m_mapPlace->locationController().refreshAfterUndoRedo(pics, reuse);
+                                  }
+                              }});
     setUpOpenFolders();
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     m_tokens.push_back(center.observe(QStringLiteral("reloadThumbs"),
@@ -701,7 +707,11 @@ void AppController::setUpOpenFolders() {
     peers.processSingleImportedGpxs = [this](const std::vector<DroppedItem>& items) { processSingleImportedGpxs(items); };
     peers.processImportedGpxs = [this](MySingleFolder& folder) { m_lotController->processImportedGpxs(&folder); };
     peers.didAddTrack = [this] { return m_lotController && m_lotController->takeDidAddTrack(); };
-    peers.openMap = [] {};
+    peers.openMap = [this] {
+        if (m_mainWindowController && !isMapVisible()) {
+            m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+        }
+    };
     m_importUi = std::make_unique<ShellImportUi>(*this);
     m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), m_importUi.get(), std::move(peers));
     ImportHub::install(m_importBookkeeping.get());
@@ -1473,6 +1483,9 @@ QString AppController::statusText() const {
 }
 
 void AppController::setStatusTextString(const QString& text) {
+    if (m_mapPlace && m_mapPlace->isMapActive()) {
+        return;   // the map writes its own
+    }
     if (text.isEmpty()) {
         refreshStatusBar();
         return;
@@ -1483,6 +1496,20 @@ void AppController::setStatusTextString(const QString& text) {
     }
     Q_EMIT statusTextChanged(text);
 }
+
+void AppController::setMapStatusText(const QString& text) {
+    if (text.isEmpty()) {
+        refreshStatusBar();
+        return;
+    }
+    if (MainWindow* window = mainWindow()) {
+        window->statusStrip()->statusText()->setToolTip(QString());
+        window->statusStrip()->setStatusText(text);
+    }
+    Q_EMIT statusTextChanged(text);
+}
+
+MediaFolder* AppController::locationActiveFolder() const { return m_mapPlace ? m_mapPlace->locationActiveFolder() : nullptr; }
 
 void AppController::selectFolder(MediaFolder* folder, bool scrollWhenSelected) {
     const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
@@ -2347,6 +2374,14 @@ MenuValidationContext AppController::menuValidationContext() const {
     c.splitType = state.splitType;
     c.isMapVisible = isMapVisible();
     c.isMapOpenOnMain = c.isMapVisible;
+    if (m_mapPlace) {
+        const MyLocationController& map = m_mapPlace->locationController();
+        c.isMapActive = m_mapPlace->isMapActive();
+        c.mapHasImagesWithGPSOrSearchResult = map.hasImagesWithGPSData();
+        c.mapFilteredAnnotationsNotEmpty = map.activeFolderPinCount() > 0;
+        c.mapActiveFolderAnnotationsNotEmpty = c.mapFilteredAnnotationsNotEmpty;
+        c.mapTopViewIsMovingPossible = map.isMovingPossible();
+    }
     c.isMainWindowVisible = mainWindow() && mainWindow()->isVisible();
     c.isWindowBlocked = !(mainWindow() && mainWindow()->isActiveWindow());
     c.isWindowOrKeyBlocked = isWindowOrKeyBlocked();

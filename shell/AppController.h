@@ -171,6 +171,8 @@ public:
     [[nodiscard]] platform::UndoManager* uManager() const override { return m_undoManager.get(); }
     // The folder whose row is selected in the sidebar; none without one.
     [[nodiscard]] MediaFolder* selectedFolder() const override;
+    // The folder the map follows while it shows.
+    [[nodiscard]] MediaFolder* locationActiveFolder() const override;
     // The date engines (folder shift, single-media changes, undo restoration) over the timelines.
     [[nodiscard]] AppDateEngines& dateEngines() const { return *m_dateEngines; }
     // The folder date-shift bar's controller; none before the main window exists.
@@ -429,6 +431,8 @@ public:
     // The status text of the bar: a selection's count text, or (empty) the open folders' summary again. Nothing
     // while the map is the active pane.
     void setStatusTextString(const QString& text);
+    // The map's own status text while it is the active pane; empty: the open folders' summary.
+    void setMapStatusText(const QString& text);
     // During a drag: the outer-edge gap text while a drop would use it; empty: the selection's text again (single
     // mode) or the summary.
     void updateStatusTextDuringDrag(const QString& outerGapText);

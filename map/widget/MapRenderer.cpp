@@ -155,32 +155,27 @@ void drawRendererCircle(QPainter& painter, const MapProjection& projection, cons
     painter.setBrush(Qt::NoBrush);
 }
 
-void drawRendererMarkers(QPainter& painter, const MapProjection& projection, const std::vector<MapMarker>& markers) {
-    const QRectF bounds(QPointF(-20, -20), projection.viewSize() + QSizeF(40, 40));
-    const MapMarker* main = nullptr;
-    for (const MapMarker& marker : markers) {
-        if (marker.isMain) {
-            main = &marker;
+void drawRendererPins(QPainter& painter, const MapProjection& projection, const std::vector<MapPinDrawing>& pins) {
+    const QRectF bounds(QPointF(0, 0), projection.viewSize());
+    for (const MapPinDrawing& pin : pins) {
+        const QRectF frame = pin.frameIn(projection);
+        if (!bounds.intersects(frame.adjusted(-2, -2, 34, 2))) {
             continue;
         }
-        const QPointF p = projection.pointForCoordinate(marker.coordinate);
-        if (!bounds.contains(p)) {
-            continue;
+        painter.drawImage(frame.topLeft(), pin.image);
+        if (pin.badge) {
+            painter.drawImage(frame.topLeft() + pin.badgeOrigin, *pin.badge);
         }
-        painter.setPen(QPen(Qt::white, 1.5));
-        painter.setBrush(marker.color);
-        painter.drawEllipse(p, 5.0, 5.0);
     }
-    if (main) {
-        const QPointF p = projection.pointForCoordinate(main->coordinate);
-        painter.setPen(QPen(Qt::white, 2.0));
-        painter.setBrush(main->color);
-        painter.drawEllipse(p, 8.0, 8.0);
-    }
-    painter.setBrush(Qt::NoBrush);
 }
 
 } // namespace
+
+QRectF MapPinDrawing::frameIn(const MapProjection& projection) const {
+    const QSizeF size = image.deviceIndependentSize();
+    const QPointF center = projection.pointForCoordinate(coordinate) + centerOffset;
+    return {center - QPointF(size.width() / 2, size.height() / 2), size};
+}
 
 int MapRenderer::tileZoomFor(const MapProjection& projection, int maxTileZoom) {
     return std::clamp(static_cast<int>(std::lround(projection.zoomLevel())), 0, std::max(maxTileZoom, 0));
@@ -300,8 +295,8 @@ bool MapRenderer::render(QPainter& painter, const MapProjection& projection, con
             }
         }
     }
-    if (in.markers) {
-        drawRendererMarkers(painter, projection, *in.markers);
+    if (in.pins) {
+        drawRendererPins(painter, projection, *in.pins);
     }
     return complete;
 }

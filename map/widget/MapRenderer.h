@@ -4,23 +4,34 @@
 #include "map/MapProjection.h"
 
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class LandShapes;
 class QPainter;
 class TileLoader;
 
-// A marker the map draws for a located item until pins take their place.
-struct MapMarker {
+// A pin as the map draws it: its image (shared by the pins of one look) centred at the location plus an offset
+// (points), the badge over it, its place among the pins (higher on top) and whether it answers clicks.
+struct MapPinDrawing {
+    uint64_t id = 0;
     GeoCoordinate coordinate;
-    QColor color;
-    bool isMain = false;
+    QImage image;
+    std::optional<QImage> badge;
+    QPointF centerOffset;
+    QPointF badgeOrigin;      // in the image
+    double zPriority = 0.0;
+    bool hittable = true;
+    // The pin's frame in view points for a projection.
+    [[nodiscard]] QRectF frameIn(const MapProjection& projection) const;
 };
 
 // Paints one frame of the map into any painter (the view, a snapshot, a benchmark): the sea, the land and borders
 // where tiles are missing, the tiles of the current zoom (a missing tile is stood in for by a loaded ancestor),
-// the overlays by level, and the markers. Culls everything outside the visible rectangle unless told not to.
+// the overlays by level, and the pins by their order. Culls everything outside the visible rectangle unless told not to.
 class MapRenderer {
 public:
     struct Inputs {
@@ -28,7 +39,7 @@ public:
         const LandShapes* land = nullptr;
         std::vector<const MapPolyline*> polylines;
         std::vector<const MapCircle*> circles;
-        const std::vector<MapMarker>* markers = nullptr;
+        const std::vector<MapPinDrawing>* pins = nullptr;   // lowest first
         bool dark = false;
         int maxTileZoom = 19;
         bool cull = true;

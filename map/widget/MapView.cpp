@@ -1,5 +1,7 @@
 #include "map/widget/MapView.h"
 
+#include "map/pins/MapPinArt.h"
+
 #include "map/MapDisplaySettings.h"
 #include "map/land/LandShapes.h"
 #include "map/tiles/TileLoader.h"
@@ -332,9 +334,21 @@ const MapCircle* MapView::circle(int id) const {
     return it == m_circles.end() ? nullptr : &it->second;
 }
 
-void MapView::setMarkers(std::vector<MapMarker> markers) {
-    m_markers = std::move(markers);
+void MapView::setPins(std::vector<MapPinDrawing> pins) {
+    std::stable_sort(pins.begin(), pins.end(),
+                     [](const MapPinDrawing& a, const MapPinDrawing& b) { return a.zPriority < b.zPriority; });
+    m_pins = std::move(pins);
     update();
+}
+
+std::vector<uint64_t> MapView::pinsAt(QPointF point) const {
+    std::vector<uint64_t> hits;
+    for (auto it = m_pins.rbegin(); it != m_pins.rend(); ++it) {
+        if (it->hittable && mappins::pinHitRect(it->frameIn(m_projection)).contains(point)) {
+            hits.push_back(it->id);
+        }
+    }
+    return hits;
 }
 
 MapRenderer::Inputs MapView::renderInputs(bool dark) const {
@@ -347,7 +361,7 @@ MapRenderer::Inputs MapView::renderInputs(bool dark) const {
     for (const auto& [id, circle] : m_circles) {
         in.circles.push_back(&circle);
     }
-    in.markers = &m_markers;
+    in.pins = &m_pins;
     in.dark = dark;
     in.maxTileZoom = maxTileZoom();
     return in;
@@ -408,6 +422,14 @@ void MapView::mousePressEvent(QMouseEvent* event) {
     m_pressed = true;
     m_dragging = false;
     m_pressPoint = event->position();
+    m_draggedPin.reset();
+    if (m_pinDragging) {
+        if (const std::vector<uint64_t> hits = pinsAt(event->position()); !hits.empty()) {
+            m_draggedPin = hits.front();
+            const auto pin = std::find_if(m_pins.begin(), m_pins.end(), [&](const MapPinDrawing& d) { return d.id == hits.front(); });
+            m_pinGrabOffset = m_projection.pointForCoordinate(pin->coordinate) - event->position();
+        }
+    }
     m_pressCenter = m_projection.centerPoint();
     event->accept();
 }
@@ -419,6 +441,14 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
     }
     const QPointF delta = event->position() - m_pressPoint;
     if (!m_dragging && std::hypot(delta.x(), delta.y()) < kMapDragThreshold) {
+        return;
+    }
+    if (m_draggedPin) {
+        if (!m_dragging) {
+            m_dragging = true;
+            Q_EMIT pinDragStarted(*m_draggedPin);
+        }
+        Q_EMIT pinDragMoved(*m_draggedPin, m_projection.coordinateForPoint(event->position() + m_pinGrabOffset));
         return;
     }
     if (!m_dragging) {
@@ -439,6 +469,16 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     m_pressed = false;
+    if (m_draggedPin) {
+        const uint64_t pin = *m_draggedPin;
+        const bool moved = m_dragging;
+        m_draggedPin.reset();
+        m_dragging = false;
+        if (moved) {
+            Q_EMIT pinDragEnded(pin, true);
+            return;
+        }
+    }
     if (m_dragging) {
         m_dragging = false;
         unsetCursor();

@@ -73,8 +73,13 @@ public:
     void removeAllOverlays();
     [[nodiscard]] const MapPolyline* polyline(int id) const;
     [[nodiscard]] const MapCircle* circle(int id) const;
-    void setMarkers(std::vector<MapMarker> markers);
-    [[nodiscard]] const std::vector<MapMarker>& markers() const { return m_markers; }
+    // The pins, drawn by their order (the lowest first; equal ones in the order given).
+    void setPins(std::vector<MapPinDrawing> pins);
+    [[nodiscard]] const std::vector<MapPinDrawing>& pins() const { return m_pins; }
+    // The pins whose hit area holds a view point, the topmost first.
+    [[nodiscard]] std::vector<uint64_t> pinsAt(QPointF point) const;
+    // While on, a press on a pin drags that pin instead of the map (pinDragStarted, pinDragMoved, pinDragEnded).
+    void setPinDraggingEnabled(bool enabled) { m_pinDragging = enabled; }
 
     // --- The map's own controls stay below the previews bar (its height in points).
     void setControlsTopOffset(double previewsBarHeight);
@@ -105,6 +110,11 @@ Q_SIGNALS:
     void didFailLoadingMap(const QString& error);
     // A click that did not drag (view point).
     void clicked(QPointF point, Qt::KeyboardModifiers modifiers);
+    // A pin dragged: where the press took it and each place the pointer takes it to (the pin's location follows the
+    // pointer as it was when pressed).
+    void pinDragStarted(uint64_t pin);
+    void pinDragMoved(uint64_t pin, const GeoCoordinate& coordinate);
+    void pinDragEnded(uint64_t pin, bool moved);
     void resized();
 
 protected:
@@ -135,7 +145,10 @@ private:
     std::map<int, MapPolyline> m_polylines;
     std::map<int, MapCircle> m_circles;
     int m_nextOverlayId = 1;
-    std::vector<MapMarker> m_markers;
+    std::vector<MapPinDrawing> m_pins;
+    bool m_pinDragging = false;
+    std::optional<uint64_t> m_draggedPin;
+    QPointF m_pinGrabOffset;
     QVariantAnimation* m_animation;
     MapPoint m_animFromCenter;
     double m_animFromScale = 1.0;

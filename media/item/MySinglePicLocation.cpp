@@ -3,6 +3,7 @@
 // late loading of the location field records.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/LocationTarget.h"
 
 #include "media/AppHub.h"
 #include "media/readers/LocationCodecs.h"
@@ -181,6 +182,10 @@ void removeLocationChangeStep(MySinglePic& pic, bool restoreOld, const std::opti
 }
 
 } // namespace
+
+MySinglePic& location_target::of(MySinglePic& pic) { return locationTargetOf(pic); }
+
+void location_target::noteLocationBeforeFirstChange(MySinglePic& target) { recordLocationBeforeFirstChange(target); }
 
 // --- Positions --------------------------------------------------------------------------------------------
 

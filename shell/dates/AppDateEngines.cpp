@@ -123,6 +123,13 @@ public:
         }
     }
 
+    [[nodiscard]] bool isMapVisible() const override { return m_views.isMapVisible && m_views.isMapVisible(); }
+    void refreshMapAfterUndoRedo(const std::vector<MySinglePic*>& pics, bool reusePins) override {
+        if (m_views.refreshMapAfterUndoRedo) {
+            m_views.refreshMapAfterUndoRedo(pics, reusePins);
+        }
+    }
+
 private:
     // The grid's view and its split partner's.
     [[nodiscard]] std::vector<VQSView*> gridViews() const {

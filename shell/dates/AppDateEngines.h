@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class DateTimeline;
 class FolderDateShift;
+class MySinglePic;
 class MyTimelinesController;
 class SingleDateChanges;
 class UndoRestoration;
@@ -29,6 +31,9 @@ public:
         std::function<bool()> isVqsSelectionModeVisibleNonSplit;
         std::function<bool()> isAnyPrevOpening;
         std::function<VQSController*()> grid;
+        // The map: whether it shows, and its pins after undo or redo of location steps.
+        std::function<bool()> isMapVisible;
+        std::function<void(const std::vector<MySinglePic*>&, bool)> refreshMapAfterUndoRedo;
     };
 
     AppDateEngines(platform::UndoManager& undo, MyTimelinesController& timelines, Views views);

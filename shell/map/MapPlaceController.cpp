@@ -14,7 +14,12 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "datetime/DateEngineSupport.h"
+#include "datetime/SingleDateChanges.h"
+#include "folders/MyDroppedFolders.h"
+#include "shell/dates/AppDateEngines.h"
 #include "timeline/controller/MyTimeline.h"
+#include "timeline/drawing/TimelineColors.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "tracks/LOTController.h"
 #include "tracks/MyGpxTrack.h"
@@ -74,10 +79,8 @@ std::optional<GeoCoordinate> mapPlaceCoordinateOf(const MySinglePic& pic) {
 
 } // namespace
 
-MapPlaceController::MapPlaceController(AppController& hub, QObject* parent) : QObject(parent), m_hub(hub) {
-    platform::NotificationCenter& center = platform::NotificationCenter::main();
-    m_tokens.push_back(center.observe(MyTimelinesController::kChangedPicSelectionCurrentIndex,
-                                      [this](const platform::Notification&) { selectionChanged(); }));
+MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
+    : QObject(parent), m_hub(hub), m_location(std::make_unique<MyLocationController>(static_cast<LocationControllerHub&>(*this), this)) {
     platform::UserDefaults& defaults = m_hub.userDefaults();
     for (const QString& key : {mapdisplay::kMapTypeKey, mapdisplay::kLabelsKey, mapdisplay::kTileTemplateKey,
                                mapdisplay::kImageryTemplateKey}) {
@@ -97,6 +100,7 @@ MapPlaceController::MapPlaceController(AppController& hub, QObject* parent) : QO
 }
 
 MapPlaceController::~MapPlaceController() {
+    m_location->setSurface(nullptr);
     if (m_view) {
         m_view->setTileLoader(nullptr);
     }
@@ -124,10 +128,20 @@ void MapPlaceController::createView() {
             showFirstCamera();
         }
     });
+    connect(view, &MapView::clicked, this, [this](QPointF point, Qt::KeyboardModifiers) {
+        if (m_view) {
+            m_location->pinsClicked(m_view->pinsAt(point));
+        }
+    });
+    connect(view, &MapView::pinDragStarted, this, [this](uint64_t pin) { m_location->pinDragStarted(pin); });
+    connect(view, &MapView::pinDragMoved, this,
+            [this](uint64_t pin, const GeoCoordinate& c) { m_location->pinDragMoved(pin, c); });
+    connect(view, &MapView::pinDragEnded, this, [this](uint64_t pin, bool) { m_location->pinDragEnded(pin); });
     connect(view, &MapView::didFailLoadingMap, this,
             [](const QString& error) { qCInfo(lcMapPlace) << "tiles could not be loaded:" << error; });
     view->setMetric(usesMetricSystem());
     applyTileSource();
+    m_location->setSurface(static_cast<MapPinSurface*>(this));
 }
 
 void MapPlaceController::applyTileSource() {
@@ -190,9 +204,11 @@ void MapPlaceController::placeShown(bool shown) {
     }
     m_active = shown;
     if (!shown) {
+        m_location->disableObservers(false);
         return;
     }
     m_view->setDark(AppController::isDarkMode());
+    m_location->enableObservers();
     refresh();
     // The first showing waits for the view's size from the window's layout.
     if (!m_framedOnce && !hasRoom()) {
@@ -230,11 +246,9 @@ void MapPlaceController::showFirstCamera() {
 
 std::vector<MySinglePic*> MapPlaceController::shownItems() const {
     std::vector<MySinglePic*> items;
-    for (MySingleFolder* folder : m_hub.selectedFolders()) {
-        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            if (pic && mapPlaceCoordinateOf(*pic)) {
-                items.push_back(pic);
-            }
+    for (const MapPin* pin : m_location->managedPins()) {
+        if (MySinglePic* pic = pin->relatedPic(); pic && mapPlaceCoordinateOf(*pic)) {
+            items.push_back(pic);
         }
     }
     return items;
@@ -254,16 +268,97 @@ void MapPlaceController::refresh() {
     if (!m_view || !m_active) {
         return;
     }
-    const std::vector<QColor> palette = FolderPalette::folderColors(m_hub.userDefaults());
-    const MySinglePic* main = mainItem();
-    std::vector<MapMarker> markers;
-    for (MySinglePic* pic : shownItems()) {
-        const auto* folder = dynamic_cast<const MySingleFolder*>(pic->spSingleFolder());
-        QColor color = palette.empty() || !folder ? QColor(30, 110, 220) : palette[folder->colorIndex() % palette.size()];
-        markers.push_back({*mapPlaceCoordinateOf(*pic), color, pic == main});
-    }
-    m_view->setMarkers(std::move(markers));
+    m_location->showAnnotationsForSelectedFolder();
     updateOverlays();
+}
+
+MediaFolder* MapPlaceController::locationActiveFolder() const {
+    return m_active && m_location->areObserversOn() ? m_location->activeFolder() : nullptr;
+}
+
+// --- What the pins' controller asks --------------------------------------------------------------------------
+
+MySinglePic* MapPlaceController::mainSelection() const { return mainItem(); }
+
+PicSet MapPlaceController::multiSelection() const {
+    return m_hub.timelinesController().timeline_previewOrigin().multiSelectionNEW();
+}
+
+MediaFolder* MapPlaceController::selectedFolder() const { return m_hub.selectedFolder(); }
+
+std::vector<MySinglePic*> MapPlaceController::visibleItemsOf(const MediaFolder* folder) const {
+    return m_hub.timelinesController().timeline_previewOrigin().sortedVisibleThumbsFromFolder(folder);
+}
+
+std::vector<MySinglePic*> MapPlaceController::filteredSource() const {
+    return m_hub.timelinesController().timeline_previewOrigin().source_filtered();
+}
+
+platform::UserDefaults& MapPlaceController::defaults() const { return m_hub.userDefaults(); }
+
+platform::UndoManager* MapPlaceController::undoManager() const { return m_hub.uManager(); }
+
+QColor MapPlaceController::folderColorFor(const MySinglePic& pic, bool dark) const {
+    platform::UserDefaults& defaults = m_hub.userDefaults();
+    const TimelineColors colors(FolderPalette::folderColors(defaults), defaults.boolForKey(FolderPalette::kUseMonoFolderColorsKey),
+                                m_hub.selectedFolder());
+    return colors.lightOrDarkColorForPic(pic, dark);
+}
+
+QColor MapPlaceController::dragFocusColor() const {
+    return TimelineColors::customKeyboardFocusIndicatorColor(m_view ? m_view->palette().color(QPalette::Highlight)
+                                                                    : QColor(0, 122, 255),
+                                                             isDark());
+}
+
+bool MapPlaceController::isDark() const { return AppController::isDarkMode(); }
+
+void MapPlaceController::showStatusText(const QString& text) {
+    if (!m_active) {
+        return;
+    }
+    m_hub.setMapStatusText(text);
+}
+
+void MapPlaceController::refreshAfterLocationChange() {
+    for (MySingleFolder* folder : date_engines::realFolders(m_hub.selectedFolder())) {
+        folder->refreshLocationMovedImages();
+    }
+    m_hub.dateEngines().singleChanges().updateSeveralThingsAfterDragInSingleMode();
+    m_hub.theDataSource().refreshFolderSelectionUIOptimizeOnlyDatesChanged();
+    m_hub.revalidateMenus();
+}
+
+void MapPlaceController::pinsBuilt(bool firstShowing) {
+    updateOverlays();
+    if (!firstShowing && m_framedOnce) {
+        updateAutoCam();
+    }
+}
+
+void MapPlaceController::pinStatesUpdated(bool centring) {
+    updateOverlays();
+    if (centring) {
+        updateAutoCam();
+    }
+}
+
+void MapPlaceController::selectItem(MySinglePic& pic) {
+    m_hub.timelinesController().timeline_previewOrigin().selectThumbRemovingMultiSelection_redrawing(&pic);
+}
+
+void MapPlaceController::showPins(std::vector<MapPinDrawing> pins) {
+    if (m_view) {
+        m_view->setPins(std::move(pins));
+    }
+}
+
+double MapPlaceController::backingScale() const { return m_view ? m_view->devicePixelRatioF() : 1.0; }
+
+void MapPlaceController::setPinDraggingEnabled(bool enabled) {
+    if (m_view) {
+        m_view->setPinDraggingEnabled(enabled);
+    }
 }
 
 void MapPlaceController::updateOverlays() {
@@ -398,14 +493,6 @@ void MapPlaceController::zoomOut() {
     m_framer->newMapZoom(true);
 }
 
-void MapPlaceController::selectionChanged() {
-    if (!m_view || !m_active) {
-        return;
-    }
-    refresh();
-    updateAutoCam();
-}
-
 void MapPlaceController::updateAutoCam() {
     MySinglePic* main = mainItem();
     if (m_autoCamBlocked || !main || !mapPlaceCoordinateOf(*main)) {
@@ -520,6 +607,10 @@ void MapPlaceController::restoreStateCamera(const QVariant& camera) {
 void MapPlaceController::registerCommands(QHash<QString, std::function<void(qint64)>>& commands) {
     platform::UserDefaults& defaults = m_hub.userDefaults();
     commands.insert(QStringLiteral("zoomOut:"), [this](qint64) { zoomOut(); });
+    commands.insert(QStringLiteral("toggleMoveControl:"), [this](qint64) {
+        m_location->toggleMoveControl();
+        m_hub.revalidateMenus();
+    });
     commands.insert(QStringLiteral("changeMapType:"), [&defaults](qint64 tag) {
         defaults.setValue(mapdisplay::kMapTypeKey, QVariant::fromValue<qint64>(tag));
     });
@@ -540,6 +631,9 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
     const int64_t type = defaults.integerForKey(mapdisplay::kMapTypeKey);
     if (item.action == QLatin1String("zoomOut:")) {
         return MenuItemValidation{m_active, {}, {}, {}, {}};
+    }
+    if (item.action == QLatin1String("toggleMoveControl:")) {
+        return MenuItemValidation{m_active && m_location->isMoveControlEnabled(), onOff(m_location->isMovingPossible()), {}, {}, {}};
     }
     if (item.action == QLatin1String("changeMapType:")) {
         return MenuItemValidation{m_active, onOff(item.tag == type), {}, {}, {}};

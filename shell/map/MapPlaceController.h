@@ -3,6 +3,7 @@
 #include "map/MapFraming.h"
 #include "map/MapDisplaySettings.h"
 #include "map/widget/MapView.h"
+#include "shell/map/MyLocationController.h"
 #include "shell/menus/MenuItemValidation.h"
 
 #include <QtCore/QHash>
@@ -27,7 +28,7 @@ class ObserverToken;
 // lines and circle around the main item; framing them on the first showing and at the zoom command, following the
 // timeline's steps with the automatic camera, keeping its camera while another view covers it; its display settings
 // from the Map menu and the settings.
-class MapPlaceController : public QObject {
+class MapPlaceController : public QObject, private LocationControllerHub, private MapPinSurface {
     Q_OBJECT
 public:
     explicit MapPlaceController(AppController& hub, QObject* parent = nullptr);
@@ -35,9 +36,12 @@ public:
 
     // The map's place started or stopped showing.
     void placeShown(bool shown);
-    [[nodiscard]] bool isMapActive() const { return m_active; }
+    [[nodiscard]] bool isMapActive() const override { return m_active; }
     [[nodiscard]] MapView* mapView() const { return m_view; }
     [[nodiscard]] MapFramer* framer() const { return m_framer.get(); }
+    [[nodiscard]] MyLocationController& locationController() const { return *m_location; }
+    // The folder the map follows while it shows; none otherwise.
+    [[nodiscard]] MediaFolder* locationActiveFolder() const;
 
     // Kept while another view covers the map, put back when it shows again.
     void keepCamera();
@@ -61,12 +65,31 @@ public:
     [[nodiscard]] static QByteArray userAgent();
 
 private:
+    // What the pins' controller asks of the application and of the view.
+    [[nodiscard]] MySinglePic* mainSelection() const override;
+    [[nodiscard]] PicSet multiSelection() const override;
+    [[nodiscard]] MediaFolder* selectedFolder() const override;
+    [[nodiscard]] std::vector<MySinglePic*> visibleItemsOf(const MediaFolder* folder) const override;
+    [[nodiscard]] std::vector<MySinglePic*> filteredSource() const override;
+    [[nodiscard]] platform::UserDefaults& defaults() const override;
+    [[nodiscard]] platform::UndoManager* undoManager() const override;
+    [[nodiscard]] QColor folderColorFor(const MySinglePic& pic, bool dark) const override;
+    [[nodiscard]] QColor dragFocusColor() const override;
+    [[nodiscard]] bool isDark() const override;
+    void showStatusText(const QString& text) override;
+    void refreshAfterLocationChange() override;
+    void pinsBuilt(bool firstShowing) override;
+    void pinStatesUpdated(bool centring) override;
+    void selectItem(MySinglePic& pic) override;
+    void showPins(std::vector<MapPinDrawing> pins) override;
+    [[nodiscard]] double backingScale() const override;
+    void setPinDraggingEnabled(bool enabled) override;
+
     void createView();
     void showFirstCamera();
     // The view has been given its size by the window's layout.
     [[nodiscard]] bool hasRoom() const;
     void applyTileSource();
-    void selectionChanged();
     void updateAutoCam();
     void updateOverlays();
     void frameAll(bool animated);
@@ -81,6 +104,7 @@ private:
     QPointer<MapView> m_view;
     std::unique_ptr<TileLoader> m_loader;
     std::unique_ptr<MapFramer> m_framer;
+    std::unique_ptr<MyLocationController> m_location;
     std::vector<platform::ObserverToken> m_tokens;
     std::vector<int> m_overlayIds;
     std::optional<QVariantMap> m_backupCamera;

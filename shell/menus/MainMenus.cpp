@@ -184,6 +184,7 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     // The map's display: its type, labels on imagery, points of interest, the distance unit.
     QMenu* map = menuNamed("mapMenu", "menu_map");
     add(map, QStringLiteral("zoomOut:"), 0, "menu_mapZoom", ctrl(Qt::Key_0, Qt::AltModifier));
+    add(map, QStringLiteral("toggleMoveControl:"), 0, "menu_mapMoveLocations", ctrl(Qt::Key_L, Qt::AltModifier));
     map->addSeparator();
     add(map, QStringLiteral("changeMapType:"), 0, "menu_mapType_standard");
     add(map, QStringLiteral("changeMapType:"), 1, "menu_mapType_satellite");

@@ -1,4 +1,5 @@
 #include "map/MapOverlays.h"
+#include "map/pins/MapPinArt.h"
 #include "map/widget/MapView.h"
 
 #include "tests/support/TestSupport.h"
@@ -40,7 +41,15 @@ TEST(MapScreenshotTest, OfflineLandWithATrack) {
     line.style = mapoverlays::trackStyle(2, false);
     line.style.width = 3.0;
     view.addPolyline(line);
-    view.setMarkers({{track.front(), QColor(30, 110, 220), true}, {track.back(), QColor(30, 110, 220), false}});
+    const mappins::PinColors colors = mappins::pinColorsFor(QColor(30, 110, 220), false, false);
+    std::vector<MapPinDrawing> pins(2);
+    for (size_t i = 0; i < pins.size(); ++i) {
+        pins[i].id = i + 1;
+        pins[i].coordinate = i == 0 ? track.front() : track.back();
+        pins[i].image = mappins::drawPinImage(mappins::pinStateFor(false, false, i == 0, false, false, false, 0), colors, 1.0);
+        pins[i].centerOffset = mappins::kPinCenterOffset;
+    }
+    view.setPins(std::move(pins));
     // The track with the lake country around it.
     view.setRegion(mapgeo::regionMakeWithDistance(track.front(), 60000, 60000), false);
     view.show();

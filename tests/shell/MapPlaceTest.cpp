@@ -73,9 +73,10 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     EXPECT_EQ(controller.mainWindow()->view(MainWindow::Place::Map), &view);
     EXPECT_TRUE(controller.isMapVisible());
 
-    // Every located item is marked, the main one once, and all are in view.
-    ASSERT_TRUE(waitUntil([&] { return view.markers().size() == located.size(); }));
-    EXPECT_EQ(std::count_if(view.markers().begin(), view.markers().end(), [](const MapMarker& m) { return m.isMain; }), 1);
+    // Every located item has its pin, the main one marked once, and all are in view.
+    ASSERT_TRUE(waitUntil([&] { return view.pins().size() == located.size(); }));
+    const std::vector<const MapPin*> pins = place->locationController().managedPins();
+    EXPECT_EQ(std::count_if(pins.begin(), pins.end(), [](const MapPin* p) { return p->isMainSelection; }), 1);
     ASSERT_TRUE(waitUntil([&] {
         return std::all_of(located.begin(), located.end(), [&](MySinglePic* pic) { return showsInside(view, coordinateOf(*pic)); });
     }));

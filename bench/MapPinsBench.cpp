@@ -1,0 +1,196 @@
+// The map's pins: 10,000 located items in five folders, the 2,000 of the active folder shown on a 1920 × 1080 map.
+// A pin rebuild (goal: under 20 ms) and a selection change inside the folder (goal: under 2 ms), each handing the
+// pins to the map view; beside a reference without the image cache that rebuilds every pin at each change. One
+// frame of the map with its 2,000 pins is timed too (for information).
+//
+// Run: build/bench/MapPinsBench (QT_QPA_PLATFORM defaults to offscreen).
+#include "bench/BenchFixtures.h"
+
+#include "map/widget/MapView.h"
+#include "media/AppHub.h"
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "shell/map/MyLocationController.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPinsBenchFolders = 5;
+constexpr int kPinsBenchPerFolder = 2000;
+
+class PinsBenchFolder : public MediaFolder {
+public:
+    explicit PinsBenchFolder(int index) : m_name(QStringLiteral("folder%1").arg(index)) {}
+    QString sfFolderPath() const override { return QStringLiteral("/bench/") + m_name; }
+    QString sfFolder() const override { return m_name; }
+    bool isCompound() const override { return false; }
+    std::vector<MediaFolder*> folders() override { return {this}; }
+    int32_t modifyImportBecauseOfCommand() const override { return 0; }
+    int64_t folderSortGeneral() const override { return 0; }
+    bool isQuicktimeMVHDTimezoneCorrectionEnabled() const override { return false; }
+    platform::TimeZone sourceTimeZoneForPic(const MySinglePic&) const override { return platform::TimeZone::gmt(); }
+    int64_t imageCounter() const override { return 0; }
+    void setImageCounter(int64_t) override {}
+    int32_t sfEditMode() const override { return 2; }
+
+private:
+    QString m_name;
+};
+
+// The application and the map as the controller sees them: the map view gets the pins.
+class PinsBenchHub : public LocationControllerHub, public MapPinSurface {
+public:
+    explicit PinsBenchHub(MapView& view) : m_view(view) {}
+    MySinglePic* mainSelection() const override { return main; }
+    PicSet multiSelection() const override { return {}; }
+    MediaFolder* selectedFolder() const override { return selected; }
+    std::vector<MySinglePic*> visibleItemsOf(const MediaFolder* folder) const override {
+        std::vector<MySinglePic*> items;
+        for (MySinglePic* pic : all) {
+            if (pic->spSingleFolder() == folder) {
+                items.push_back(pic);
+            }
+        }
+        return items;
+    }
+    std::vector<MySinglePic*> filteredSource() const override { return all; }
+    platform::UserDefaults& defaults() const override { return m_defaults; }
+    platform::UndoManager* undoManager() const override { return nullptr; }
+    QColor folderColorFor(const MySinglePic&, bool) const override { return QColor(40, 120, 220); }
+    QColor dragFocusColor() const override { return QColor(0, 122, 255); }
+    bool isDark() const override { return false; }
+    bool isMapActive() const override { return true; }
+    void showStatusText(const QString&) override {}
+    void refreshAfterLocationChange() override {}
+    void pinsBuilt(bool) override {}
+    void pinStatesUpdated(bool) override {}
+    void selectItem(MySinglePic& pic) override { main = &pic; }
+    void showPins(std::vector<MapPinDrawing> pins) override { m_view.setPins(std::move(pins)); }
+    double backingScale() const override { return 1.0; }
+    void setPinDraggingEnabled(bool) override {}
+
+    MySinglePic* main = nullptr;
+    MediaFolder* selected = nullptr;
+    std::vector<MySinglePic*> all;
+
+private:
+    MapView& m_view;
+    mutable platform::UserDefaults m_defaults;
+};
+
+struct PinsBenchWorld {
+    PinsBenchWorld() : hub(view) {
+        view.resize(1920, 1080);
+        for (int f = 0; f < kPinsBenchFolders; ++f) {
+            folders.push_back(std::make_unique<PinsBenchFolder>(f));
+            for (int i = 0; i < kPinsBenchPerFolder; ++i) {
+                auto pic = std::make_unique<MySinglePic>(QStringLiteral("p%1_%2.jpg").arg(f).arg(i), folders.back().get(),
+                                                         DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(1.6e9 + i));
+                pic->setSpSingleFolder(folders.back().get());
+                pic->setPosition(MySinglePic::Coordinate{40.0 + f + (i % 50) * 0.02, 5.0 + (i / 50) * 0.02});
+                hub.all.push_back(pic.get());
+                items.push_back(std::move(pic));
+            }
+        }
+        hub.selected = folders.front().get();
+        hub.main = items.front().get();
+        view.setRegion(mapgeo::regionMakeWithDistance({40.5, 5.4}, 120000, 120000), false);
+    }
+
+    MapView view;
+    PinsBenchHub hub;
+    std::vector<std::unique_ptr<PinsBenchFolder>> folders;
+    std::vector<std::unique_ptr<MySinglePic>> items;
+};
+
+PinsBenchWorld& pinsBenchWorld() {
+    static PinsBenchWorld world;
+    return world;
+}
+
+void BM_PinRebuild(benchmark::State& state) {
+    PinsBenchWorld& world = pinsBenchWorld();
+    MyLocationController controller(world.hub);
+    controller.setSurface(&world.hub);
+    controller.enableObservers();
+    controller.showAnnotationsForSelectedFolder();
+    for (auto _ : state) {
+        controller.folderEditModeChanged();   // forgets the folder: every pin is made anew
+        benchmark::DoNotOptimize(controller.managedPins().size());
+    }
+    state.counters["pins"] = static_cast<double>(controller.managedPins().size());
+}
+
+void BM_SelectionChange(benchmark::State& state) {
+    PinsBenchWorld& world = pinsBenchWorld();
+    MyLocationController controller(world.hub);
+    controller.setSurface(&world.hub);
+    controller.enableObservers();
+    controller.showAnnotationsForSelectedFolder();
+    size_t next = 1;
+    for (auto _ : state) {
+        world.hub.main = world.items[next].get();
+        next = next % 1999 + 1;
+        controller.picSelectionChanged();
+    }
+    world.hub.main = world.items.front().get();
+}
+
+// The reference: no shared images, and every pin made and drawn again at each selection change.
+void BM_SelectionChangeRebuildingEverything(benchmark::State& state) {
+    PinsBenchWorld& world = pinsBenchWorld();
+    const mappins::PinColors colors = mappins::pinColorsFor(QColor(40, 120, 220), false, false);
+    size_t next = 1;
+    for (auto _ : state) {
+        MySinglePic* main = world.items[next].get();
+        next = next % 1999 + 1;
+        std::vector<std::unique_ptr<MapPin>> pins;
+        std::vector<MapPinDrawing> drawings;
+        uint64_t id = 1;
+        for (MySinglePic* pic : world.hub.visibleItemsOf(world.hub.selected)) {
+            auto pin = std::make_unique<MapPin>(id++);
+            pin->setRelatedPic(pic);
+            pin->setCoordinate({pic->position()->latitude, pic->position()->longitude}, 0);
+            pin->isMainSelection = pic == main;
+            MapPinDrawing d;
+            d.id = pin->id();
+            d.coordinate = pin->coordinate();
+            d.image = mappins::drawPinImage(mappins::pinStateFor(false, false, pin->isMainSelection, false, false, false, 0),
+                                            colors, 1.0);
+            d.centerOffset = mappins::kPinCenterOffset;
+            d.zPriority = mappins::pinZPriority(pin->isMainSelection, false, false);
+            drawings.push_back(std::move(d));
+            pins.push_back(std::move(pin));
+        }
+        world.view.setPins(std::move(drawings));
+    }
+}
+
+void BM_FrameWithPins(benchmark::State& state) {
+    PinsBenchWorld& world = pinsBenchWorld();
+    MyLocationController controller(world.hub);
+    controller.setSurface(&world.hub);
+    controller.enableObservers();
+    controller.showAnnotationsForSelectedFolder();
+    QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&frame);
+        world.view.render(&painter);
+    }
+    state.counters["pins"] = static_cast<double>(world.view.pins().size());
+}
+
+BENCHMARK(BM_PinRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectionChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectionChangeRebuildingEverything)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWithPins)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }

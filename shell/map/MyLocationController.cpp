@@ -1,0 +1,743 @@
+#include "shell/map/MyLocationController.h"
+
+#include "map/MapGeometry.h"
+#include "map/MapOverlays.h"
+#include "media/MediaFolder.h"
+#include "media/item/LocationTarget.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kLocationFoldersFilterKey = QStringLiteral("locationFoldersFilter");
+const QString kLocationMonoColorsKey = QStringLiteral("useMonoFolderColors");
+// Rounding mode bits: 1 only items not linked to folder tracks show rounded positions; 2 none do.
+constexpr uint64_t kRoundingTrackLockedBit = 1;
+constexpr uint64_t kRoundingOffBit = 2;
+
+std::optional<GeoCoordinate> locatedCoordinateOf(const MySinglePic& pic) {
+    const std::optional<MySinglePic::Coordinate> c = pic.coordinate();
+    if (!c) {
+        return std::nullopt;
+    }
+    const GeoCoordinate g{c->latitude, c->longitude};
+    return g.isValid() ? std::optional<GeoCoordinate>(g) : std::nullopt;
+}
+
+MySinglePic& locationMasterOrSelf(MySinglePic& pic) {
+    MySinglePic* master = pic.bundleMasterImage();
+    return master ? *master : pic;
+}
+
+QString locationCountText(int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); }
+
+} // namespace
+
+MyLocationController::MyLocationController(LocationControllerHub& hub, QObject* parent) : QObject(parent), m_hub(hub) {}
+
+MyLocationController::~MyLocationController() = default;
+
+void MyLocationController::setSurface(MapPinSurface* surface) {
+    m_surface = surface;
+    if (m_surface) {
+        m_surface->setPinDraggingEnabled(m_movingPossible);
+        pushPins();
+    }
+}
+
+uint32_t MyLocationController::keyOf(const MySinglePic& pic) { return pic.sessionUniqueId(); }
+
+// --- Folders ----------------------------------------------------------------------------------------------------
+
+MediaFolder* MyLocationController::activeFolder() const {
+    MediaFolder* selected = m_hub.selectedFolder();
+    MySinglePic* main = m_hub.mainSelection();
+    if (!main || (selected && selected->isCompound())) {
+        return selected;
+    }
+    return main->spSingleFolder();
+}
+
+int64_t MyLocationController::locationFoldersFilter() const {
+    if (MediaFolder* selected = m_hub.selectedFolder(); selected && selected->isCompound()) {
+        return 0;
+    }
+    return m_hub.defaults().integerForKey(kLocationFoldersFilterKey);
+}
+
+std::vector<MySinglePic*> MyLocationController::candidates(MediaFolder* active, int64_t scope) const {
+    if (scope != 0 && scope != 1) {
+        return m_hub.filteredSource();
+    }
+    std::vector<MySinglePic*> items;
+    if (!active) {
+        return items;
+    }
+    items = m_hub.visibleItemsOf(active);
+    if (scope == 1) {
+        const auto previous = std::find_if(m_previousActiveFolders.begin(), m_previousActiveFolders.end(),
+                                           [active](MediaFolder* f) { return f != active; });
+        if (previous != m_previousActiveFolders.end()) {
+            const std::vector<MySinglePic*> more = m_hub.visibleItemsOf(*previous);
+            items.insert(items.end(), more.begin(), more.end());
+        }
+    }
+    return items;
+}
+
+// --- The pins ---------------------------------------------------------------------------------------------------
+
+void MyLocationController::showAnnotationsForSelectedFolder() {
+    MediaFolder* active = activeFolder();
+    const bool sameFolder = active && active == m_cachedActiveFolder;
+    m_cachedActiveFolder = active;
+    refreshMoveButton();
+
+    std::unordered_set<MySinglePic*> located;
+    for (MySinglePic* pic : candidates(active, locationFoldersFilter())) {
+        if (pic && !pic->isMovedToTrash() && locatedCoordinateOf(*pic)) {
+            located.insert(pic);
+        }
+    }
+    if (sameFolder && located == m_located) {
+        updateStateForAnnotationsNeedsCentering(true);
+        if (m_located.empty()) {
+            disableMap();
+        }
+        return;
+    }
+    m_located = std::move(located);
+    platform::NotificationCenter::main().post(QStringLiteral("pinCountDidChange"));
+    m_located.empty() ? disableMap() : enableMap();
+
+    if (m_forceReuseAnnos) {
+        m_shouldReuseAnnos = true;
+    }
+    std::unordered_map<uint32_t, std::unique_ptr<MapPin>> kept;
+    if (m_shouldReuseAnnos) {
+        kept = std::move(m_pins);
+    }
+    m_pins.clear();
+    m_activeFolderPins.clear();
+    std::vector<MapPin*> added;
+    for (MySinglePic* pic : m_located) {
+        const GeoCoordinate c = *locatedCoordinateOf(*pic);
+        std::unique_ptr<MapPin> pin;
+        if (const auto it = kept.find(keyOf(*pic)); it != kept.end() && it->second->relatedPic() == pic) {
+            pin = std::move(it->second);
+            kept.erase(it);
+            pin->setCoordinate(c, m_locRoundingMode);
+        } else {
+            pin = std::make_unique<MapPin>(m_nextPinId++);
+            pin->setRelatedPic(pic);   // first: the pin learns its rounding
+            pin->setCoordinate(c, m_locRoundingMode);
+            added.push_back(pin.get());
+        }
+        if (pic->spSingleFolder() == active) {
+            m_activeFolderPins.insert(pin.get());
+        }
+        m_pins.emplace(keyOf(*pic), std::move(pin));
+    }
+    if (!m_mainGroupPin) {
+        m_mainGroupPin = std::make_unique<MapPin>(m_nextPinId++);
+    }
+    m_shouldReuseAnnos = false;
+    addAnnotations(added);
+
+    const bool firstShowing = m_previousActiveFolders.empty();
+    std::erase(m_previousActiveFolders, active);
+    if (active && !m_activeFolderPins.empty() && !active->isCompound()) {
+        m_previousActiveFolders.insert(m_previousActiveFolders.begin(), active);
+    }
+    m_hub.pinsBuilt(firstShowing);
+}
+
+void MyLocationController::addAnnotations(const std::vector<MapPin*>& pins) {
+    (void)pins;   // the managed set holds them already; the state update marks and draws them
+    updateStateForAnnotationsNeedsCentering(false);
+}
+
+void MyLocationController::preRemoveAnnotations(const std::vector<uint64_t>& keys) {
+    for (const uint64_t key : keys) {
+        if (const auto it = m_pins.find(static_cast<uint32_t>(key)); it != m_pins.end()) {
+            m_activeFolderPins.erase(it->second.get());
+            m_pins.erase(it);
+        }
+    }
+}
+
+void MyLocationController::updateStateForAnnotationsNeedsCentering(bool centring) {
+    MySinglePic* main = m_hub.mainSelection();
+    const PicSet multi = m_hub.multiSelection();
+    MediaFolder* active = activeFolder();
+    int64_t count = 0;
+    bool mainFound = false;
+    bool mainGroupNeeded = false;
+    for (auto& [key, owned] : m_pins) {
+        MapPin& pin = *owned;
+        MySinglePic* pic = pin.relatedPic();
+        const bool inActive = pic->spSingleFolder() == active;
+        pin.isDeactivatedByFolder = !inActive;
+        if (pic == main) {
+            if (pin.isMainSelection) {
+                centring = false;   // already the main pin: the camera stays
+            }
+            pin.isMultiSelected = false;
+            pin.isMainSelection = true;
+            m_lastSelectedMain = pic;
+            m_mainSelectionCoordinate = pin.coordinate();
+            if (inActive) {
+                MySinglePic* holder = pic->gpsLat() ? pic : pic->bundleDependentImage();
+                const std::optional<double> oldLat = holder ? holder->gpsLatOld() : std::nullopt;
+                const std::optional<double> oldLon = holder ? holder->gpsLongOld() : std::nullopt;
+                m_mainSelectionCoordinateOld = oldLat && oldLon && *oldLat != MySinglePic::kNoLocationBeforeChange
+                                                   ? GeoCoordinate{*oldLat, *oldLon}
+                                                   : GeoCoordinate{0.0, 0.0};
+                mainGroupNeeded = shouldShowMainGroupAnnoFor(*pic);
+                ++count;
+            } else {
+                m_mainSelectionCoordinateOld = {0.0, 0.0};
+            }
+            mainFound = true;
+            continue;
+        }
+        pin.isMainSelection = false;
+        pin.isMultiSelected = inActive && multi.count(pic) != 0;
+        count += pin.isMultiSelected ? 1 : 0;
+    }
+    if (mainGroupNeeded) {
+        placeMainGroupPin(*main);
+    } else {
+        clearMainGroupAnno();
+    }
+    if (!mainFound) {
+        m_mainSelectionCoordinateOld = {0.0, 0.0};
+    }
+    if (!m_draggingPin) {
+        updateSelectionStatusWithCount(count);
+    }
+    m_selectedLocations = count;
+    pushPins();
+    m_hub.pinStatesUpdated(centring && mainFound);
+}
+
+void MyLocationController::placeMainGroupPin(MySinglePic& main) {
+    MySinglePic* partner = main.bundleDependentImage();
+    if (!partner) {
+        clearMainGroupAnno();
+        return;
+    }
+    m_mainGroupPin->setRelatedPic(partner);
+    const std::optional<MySinglePic::Coordinate> c = partner->position();
+    m_mainGroupPin->setCoordinate({c->latitude, c->longitude}, m_locRoundingMode);
+    m_mainGroupShown = true;
+}
+
+void MyLocationController::clearMainGroupAnno() {
+    if (!m_mainGroupPin || !m_mainGroupShown) {
+        return;
+    }
+    m_mainGroupShown = false;
+    m_mainGroupPin->setRelatedPic(nullptr);
+    m_mainGroupPin->setCoordinate({0.0, 0.0}, m_locRoundingMode);
+}
+
+bool MyLocationController::shouldShowMainGroupAnnoFor(const MySinglePic& pic) const {
+    if (pic.hasAddedLocation() != 0 || !pic.locAddedByTrackKey().isEmpty()) {
+        return false;
+    }
+    const MySinglePic* partner = pic.bundleDependentImage();
+    const std::optional<MySinglePic::Coordinate> own = pic.position();
+    const std::optional<MySinglePic::Coordinate> other = partner ? partner->position() : std::nullopt;
+    if (!own || !other) {
+        return false;
+    }
+    GeoCoordinate before{own->latitude, own->longitude};
+    if (const MySinglePic::LocationParts old = pic.locationBeforeChange(); old.latitude && old.longitude) {
+        before = {*old.latitude, *old.longitude};
+    }
+    const double metres = mapgeo::metersBetweenMapPoints(mapgeo::mapPointForCoordinate(before),
+                                                         mapgeo::mapPointForCoordinate({other->latitude, other->longitude}));
+    return metres > mapoverlays::kShowMainGroupAnnoThreshold;
+}
+
+MySinglePic* MyLocationController::validMainSelection() const {
+    MySinglePic* main = m_hub.mainSelection();
+    return main && main->hasBundleLocation() && !main->isMovedToTrash() ? main : nullptr;
+}
+
+std::vector<const MapPin*> MyLocationController::managedPins() const {
+    std::vector<const MapPin*> pins;
+    pins.reserve(m_pins.size());
+    for (const auto& [key, pin] : m_pins) {
+        pins.push_back(pin.get());
+    }
+    return pins;
+}
+
+const MapPin* MyLocationController::pinFor(const MySinglePic& pic) const {
+    const auto it = m_pins.find(keyOf(pic));
+    return it != m_pins.end() && it->second->relatedPic() == &pic ? it->second.get() : nullptr;
+}
+
+const MapPin* MyLocationController::pinWithId(uint64_t id) const {
+    for (const auto& [key, pin] : m_pins) {
+        if (pin->id() == id) {
+            return pin.get();
+        }
+    }
+    return m_mainGroupPin && m_mainGroupShown && m_mainGroupPin->id() == id ? m_mainGroupPin.get() : nullptr;
+}
+
+void MyLocationController::refreshAnnoCoordsFor(const std::vector<MySinglePic*>& pics) {
+    for (MySinglePic* pic : pics) {
+        const auto it = m_pins.find(keyOf(*pic));
+        if (it == m_pins.end() || it->second->relatedPic() != pic) {
+            continue;
+        }
+        if (const std::optional<GeoCoordinate> c = locatedCoordinateOf(*pic)) {
+            it->second->setCoordinate(*c, m_locRoundingMode);
+        }
+    }
+    pushPins();
+}
+
+// --- Reactions --------------------------------------------------------------------------------------------------
+
+void MyLocationController::picSelectionChanged() {
+    if (m_cachedActiveFolder && m_cachedActiveFolder == activeFolder()) {
+        if (!m_disabledForNoData) {
+            updateStateForAnnotationsNeedsCentering(true);
+        } else {
+            updateSelectionStatusWithCount(0);
+        }
+        return;
+    }
+    // Another folder: built once the current event is over.
+    if (!m_refreshScheduled) {
+        m_refreshScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            m_refreshScheduled = false;
+            refreshFolderWithoutExceptions();
+        });
+    }
+}
+
+void MyLocationController::folderEditModeChanged() {
+    m_cachedActiveFolder = nullptr;
+    refreshFolderWithoutExceptions();
+}
+
+void MyLocationController::refreshFolderWithoutExceptions() {
+    if (m_observersOn) {
+        showAnnotationsForSelectedFolder();
+    }
+}
+
+void MyLocationController::refreshAfterUndoRedo(const std::vector<MySinglePic*>& pics, bool reusePins) {
+    m_shouldReuseAnnos = reusePins;
+    m_cachedActiveFolder = nullptr;
+    if (m_observersOn) {
+        showAnnotationsForSelectedFolder();
+        refreshAnnoCoordsFor(pics);
+    }
+    m_shouldReuseAnnos = false;
+}
+
+// --- Enabling ---------------------------------------------------------------------------------------------------
+
+void MyLocationController::enableMap() {
+    if (m_enabled) {
+        return;
+    }
+    m_disabledForNoData = false;
+    m_enabled = true;
+    refreshMoveButton();
+}
+
+void MyLocationController::disableMap() {
+    clearMainGroupAnno();
+    if (m_located.empty()) {
+        m_disabledForNoData = true;
+    }
+    m_enabled = false;
+    refreshMoveButton();
+}
+
+void MyLocationController::enableMapIfPossible() {
+    if (!m_located.empty()) {
+        enableMap();
+    }
+}
+
+// --- Observers and status ---------------------------------------------------------------------------------------
+
+void MyLocationController::enableObservers() {
+    if (m_observersOn) {
+        return;
+    }
+    m_observersOn = true;
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    const auto on = [this, &center](const QString& name, std::function<void()> handler) {
+        m_observers.push_back(center.observe(name, [handler = std::move(handler)](const platform::Notification&) { handler(); }));
+    };
+    on(QStringLiteral("changedPicSelectionCurrentIndex"), [this] { picSelectionChanged(); });
+    on(QStringLiteral("changedFolderEditMode"), [this] { folderEditModeChanged(); });
+    on(QStringLiteral("changedImageCountOfLocationActiveFolder"), [this] { folderEditModeChanged(); });
+    on(QStringLiteral("updatedThumbMarker"), [this] { pushPins(); });
+    on(QStringLiteral("prefsChangedColors"), [this] { colorsChanged(); });
+    m_observers.push_back(m_hub.defaults().observe(kLocationFoldersFilterKey, [this](const QVariant&) {
+        refreshFolderWithoutExceptions();
+    }));
+    m_observers.push_back(m_hub.defaults().observe(kLocationMonoColorsKey, [this](const QVariant&) { colorsChanged(); }));
+}
+
+void MyLocationController::disableObservers(bool full) {
+    if (!m_observersOn) {
+        return;
+    }
+    m_observersOn = false;
+    m_observers.clear();
+    m_pins.clear();
+    m_activeFolderPins.clear();
+    m_located.clear();
+    m_cachedActiveFolder = nullptr;
+    m_mainGroupShown = false;
+    if (full) {
+        m_lastSelectedMain = nullptr;
+        m_previousActiveFolders.clear();
+    }
+    m_hub.showStatusText(QString());
+    clearPinImages();
+    pushPins();
+}
+
+void MyLocationController::updateSelectionStatusWithCount(int64_t count) {
+    if (!m_hub.isMapActive()) {
+        return;
+    }
+    MySinglePic* main = m_hub.mainSelection();
+    const PicSet multi = m_hub.multiSelection();
+    int64_t without = std::count_if(multi.begin(), multi.end(), [](MySinglePic* p) { return !p->hasBundleLocation(); });
+    QString withoutKey = QStringLiteral("location_selectionCountWithout_single");
+    if (multi.empty() && main) {
+        MediaFolder* selected = m_hub.selectedFolder();
+        if (!main->hasBundleLocation()) {
+            without = 1;
+        } else if (selected && selected->isCompound() && main->spSingleFolder() && !main->spSingleFolder()->isCompound()) {
+            without = 1;
+            withoutKey = QStringLiteral("location_selectionNotCompound_single");
+        }
+    }
+    if (count <= 1 && without == 0) {
+        m_hub.showStatusText(QString());
+        return;
+    }
+    const auto all = static_cast<int64_t>(m_activeFolderPins.size());
+    QString selection;
+    if (count == 1 && all == 1) {
+        selection = platform::localized(QStringLiteral("location_selectionCount_single"));
+    } else if (count != 0) {
+        selection = platform::localized(QStringLiteral("location_selectionCount_multi"))
+                        .arg(locationCountText(count), locationCountText(all));
+    }
+    QString withoutText;
+    if (without != 0) {
+        const QString w = without == 1 ? platform::localized(withoutKey)
+                                       : platform::localized(QStringLiteral("location_selectionCountWithout_multi"))
+                                             .arg(locationCountText(without));
+        withoutText = count != 0 ? QStringLiteral(" (%1 %2)").arg(platform::localized(QStringLiteral("location_selectionCountWithout_connect")), w)
+                                 : QStringLiteral("(%1)").arg(w);
+    }
+    m_hub.showStatusText(selection + withoutText);
+}
+
+// --- Images -----------------------------------------------------------------------------------------------------
+
+bool MyLocationController::moveHandleShown() const { return m_movingPossible; }
+
+mappins::PinState MyLocationController::stateOf(const MapPin& pin) const {
+    const bool isMainGroup = &pin == m_mainGroupPin.get();
+    const MySinglePic* valid = validMainSelection();
+    const MediaFolder* real = pin.relatedPic() ? pin.relatedPic()->spSingleRealFolder() : nullptr;
+    return mappins::pinStateFor(isMainGroup, pin.looksDeactivated(m_movingPossible), pin.isMainSelection, pin.isMultiSelected,
+                                moveHandleShown(), valid && valid->hasGroupLocationChange(),
+                                real ? real->cacheableColorIndex() : mappins::kNoColorIndex);
+}
+
+QImage MyLocationController::pinImageFor(const MapPin& pin) {
+    const mappins::PinState state = stateOf(pin);
+    const QString key = mappins::pinImageKey(state);
+    if (std::optional<QImage> cached = m_images.find(key)) {
+        return *cached;
+    }
+    const bool dark = m_hub.isDark();
+    const bool mono = m_hub.defaults().boolForKey(kLocationMonoColorsKey);
+    mappins::PinColors colors = mappins::pinColorsFor(
+        pin.relatedPic() ? m_hub.folderColorFor(*pin.relatedPic(), dark) : QColor(Qt::gray), mono, dark);
+    colors.satellite = m_hub.defaults().integerForKey(QStringLiteral("locationMapType")) != 0;
+    colors.focus = m_hub.dragFocusColor();
+    const QImage image = mappins::drawPinImage(state, colors, m_surface ? m_surface->backingScale() : 1.0);
+    m_images.insert(key, image);
+    return image;
+}
+
+std::optional<QImage> MyLocationController::badgeFor(const MapPin& pin) {
+    const MySinglePic* pic = pin.relatedPic();
+    if (!pic || (!pin.hasRating && pin.marker == 0)) {
+        return std::nullopt;
+    }
+    const bool rejected = pic->isRejected();
+    const mappins::PinRating rating = !pin.hasRating ? mappins::PinRating::None
+                                      : rejected     ? mappins::PinRating::Rejected
+                                                     : mappins::PinRating::Keeper;
+    const MediaFolder* real = pic->spSingleRealFolder();
+    const QString key = QStringLiteral("badge_%1_%2_%3_%4")
+                            .arg(static_cast<int>(rating))
+                            .arg(pin.marker)
+                            .arg(pin.isDeactivatedByFolder ? 1 : 0)
+                            .arg(real ? real->cacheableColorIndex() : mappins::kNoColorIndex);
+    if (std::optional<QImage> cached = m_images.find(key)) {
+        return cached;
+    }
+    const bool dark = m_hub.isDark();
+    const mappins::PinBadgeColors colors = mappins::pinBadgeColorsFor(
+        pin.isDeactivatedByFolder, m_hub.defaults().boolForKey(kLocationMonoColorsKey), rejected,
+        m_hub.folderColorFor(*pic, dark), dark);
+    std::optional<QImage> badge = mappins::drawPinBadge(rating, pin.marker, colors, dark, m_surface ? m_surface->backingScale() : 1.0);
+    if (badge) {
+        m_images.insert(key, *badge);
+    }
+    return badge;
+}
+
+void MyLocationController::clearPinImages() { m_images.clear(); }
+
+void MyLocationController::colorsChanged() {
+    clearPinImages();
+    pushPins();
+}
+
+std::vector<MapPinDrawing> MyLocationController::pinDrawings() {
+    std::vector<MapPinDrawing> drawings;
+    drawings.reserve(m_pins.size() + 1);
+    const auto drawing = [this](MapPin& pin, bool hittable) {
+        if (MySinglePic* pic = pin.relatedPic()) {
+            pin.marker = pic->marker();
+            pin.hasRating = pic->isKeeper() || pic->isRejected();
+        }
+        MapPinDrawing d;
+        d.id = pin.id();
+        d.coordinate = pin.coordinate();
+        d.image = pinImageFor(pin);
+        d.badge = badgeFor(pin);
+        d.centerOffset = mappins::kPinCenterOffset;
+        d.badgeOrigin = mappins::kBadgeFrame.topLeft();
+        const bool deactivated = pin.looksDeactivated(m_movingPossible);
+        d.zPriority = mappins::pinZPriority(pin.isMainSelection, pin.isMultiSelected, deactivated);
+        d.hittable = hittable;
+        pin.reallyLooksDeactivated = deactivated;
+        return d;
+    };
+    for (auto& [key, pin] : m_pins) {
+        drawings.push_back(drawing(*pin, true));
+    }
+    if (m_mainGroupShown) {
+        MapPinDrawing group = drawing(*m_mainGroupPin, false);
+        group.zPriority = 999.0;
+        drawings.push_back(std::move(group));
+    }
+    return drawings;
+}
+
+void MyLocationController::pushPins() {
+    if (m_surface) {
+        m_surface->showPins(pinDrawings());
+    }
+}
+
+// --- Moving locations -------------------------------------------------------------------------------------------
+
+bool MyLocationController::isMoveControlEnabled() const {
+    MediaFolder* selected = m_hub.selectedFolder();
+    return selected && selected->sfEditMode() != 1 && !selected->isEXIFIgnored();
+}
+
+void MyLocationController::refreshMoveButton() {
+    if (!isMoveControlEnabled() && m_movingPossible) {
+        setMovingOn(false);
+    }
+}
+
+void MyLocationController::setMovingOn(bool on) {
+    if (on && !isMoveControlEnabled()) {
+        return;
+    }
+    if (on == m_movingPossible) {
+        return;
+    }
+    m_movingPossible = on;
+    // Every pin shows its exact position while moving is on.
+    on ? prepareMoveOnlyTrackLocked(false) : cleanupMoveOnlyTrackLocked(false);
+    if (m_surface) {
+        m_surface->setPinDraggingEnabled(on);
+    }
+    pushPins();
+}
+
+void MyLocationController::prepareMoveOnlyTrackLocked(bool trackLocked) {
+    m_locRoundingMode |= trackLocked ? kRoundingTrackLockedBit : kRoundingOffBit;
+    refreshMove();
+}
+
+void MyLocationController::cleanupMoveOnlyTrackLocked(bool trackLocked) {
+    m_locRoundingMode &= ~(trackLocked ? kRoundingTrackLockedBit : kRoundingOffBit);
+    refreshMove();
+}
+
+void MyLocationController::refreshMove() {
+    bool moved = false;
+    for (auto& [key, pin] : m_pins) {
+        moved = pin->refreshRound(m_locRoundingMode) || moved;
+    }
+    const MySinglePic* main = validMainSelection();
+    const MapPin* mainPin = main ? pinFor(*main) : nullptr;
+    if (mainPin && mainPin->isRoundingRelevant()) {
+        updateStateForAnnotationsNeedsCentering(false);
+    } else if (moved) {
+        pushPins();
+    }
+}
+
+void MyLocationController::setNewCoordinate(const GeoCoordinate& c, MySinglePic& pic) {
+    // Whether the group may change is asked before anything is written.
+    if (!pic.isBundleLocationEditable() || !c.isValid()) {
+        return;
+    }
+    MySinglePic& target = location_target::of(pic);
+    const bool first = !target.gpsLatOld().has_value();
+    if (!m_positionsBeforeMove.contains(&target)) {
+        m_positionsBeforeMove.emplace(&target, target.locationParts());
+    }
+    if (first) {
+        location_target::noteLocationBeforeFirstChange(target);
+        m_firstMoveChanges.insert(&locationMasterOrSelf(target));
+    }
+    target.setPosition(MySinglePic::Coordinate{c.latitude, c.longitude});
+}
+
+void MyLocationController::addMoveUndoPoint(const QString& actionNameKey) {
+    platform::UndoManager* undo = m_hub.undoManager();
+    if (undo) {
+        undo->beginUndoGrouping();
+    }
+    MySinglePic* main = m_hub.mainSelection();
+    PicSet selected = m_hub.multiSelection();
+    if (main) {
+        selected.insert(main);
+    }
+    const auto moved = [this](MySinglePic& pic) {
+        return pic.locAddedByTrackKey().isEmpty() && m_positionsBeforeMove.contains(&location_target::of(pic));
+    };
+    // The selected items that did not move come back selected after undo and redo with those that did.
+    std::optional<QSet<MySinglePic*>> unmoved;
+    if (selected.size() >= 2) {
+        unmoved.emplace();
+        for (MySinglePic* pic : selected) {
+            if (!moved(*pic)) {
+                unmoved->insert(pic);
+            }
+        }
+    }
+    std::vector<MySinglePic*> changed;
+    for (MySinglePic* pic : selected) {
+        if (!moved(*pic)) {
+            continue;
+        }
+        MySinglePic& target = location_target::of(*pic);
+        const bool isMain = pic == main;
+        const bool isFirst = m_firstMoveChanges.erase(&locationMasterOrSelf(target)) != 0;
+        const std::optional<MySinglePic::Coordinate> end = target.position();
+        // Back to where the item was before the move; the step sets the end position again and can be undone.
+        target.setLocationParts(m_positionsBeforeMove[&target]);
+        m_positionsBeforeMove.erase(&target);
+        pic->updateCoord(end, isMain, isFirst, unmoved);
+        changed.push_back(pic);
+    }
+    m_positionsBeforeMove.clear();
+    m_firstMoveChanges.clear();
+    if (undo) {
+        if (!actionNameKey.isEmpty()) {
+            undo->setActionName(platform::localized(actionNameKey));
+        }
+        undo->endUndoGrouping();
+    }
+    platform::NotificationCenter::main().post(QStringLiteral("expertRelevantChangeWasMade"),
+                                              QVariantMap{{QStringLiteral("changeType"), 4}});
+    m_hub.refreshAfterLocationChange();
+    refreshAnnoCoordsFor(changed);
+}
+
+void MyLocationController::pinDragStarted(uint64_t pinId) {
+    const MapPin* pin = pinWithId(pinId);
+    m_draggingPin = m_movingPossible && pin && pin->isMainSelection;
+}
+
+void MyLocationController::pinDragMoved(uint64_t pinId, const GeoCoordinate& c) {
+    const MapPin* pin = pinWithId(pinId);
+    if (!m_draggingPin || !pin || !pin->relatedPic()) {
+        return;
+    }
+    MySinglePic& main = *pin->relatedPic();
+    const std::optional<GeoCoordinate> from = locatedCoordinateOf(main);
+    if (!from) {
+        return;
+    }
+    const double dLat = c.latitude - from->latitude;
+    const double dLon = c.longitude - from->longitude;
+    PicSet selected = m_hub.multiSelection();
+    selected.insert(&main);
+    std::vector<MySinglePic*> moved;
+    for (MySinglePic* pic : selected) {
+        const std::optional<GeoCoordinate> at = locatedCoordinateOf(*pic);
+        if (!at || !pic->locAddedByTrackKey().isEmpty()) {
+            continue;
+        }
+        GeoCoordinate to{std::clamp(at->latitude + dLat, -85.0, 85.0), at->longitude + dLon};
+        to.longitude = std::remainder(to.longitude, 360.0);
+        setNewCoordinate(to, *pic);
+        moved.push_back(pic);
+    }
+    refreshAnnoCoordsFor(moved);
+    m_mainSelectionCoordinate = pin->coordinate();
+    m_hub.pinStatesUpdated(false);
+}
+
+void MyLocationController::pinDragEnded(uint64_t pinId) {
+    (void)pinId;
+    if (!m_draggingPin) {
+        return;
+    }
+    m_draggingPin = false;
+    const bool several = m_hub.multiSelection().size() >= 2;
+    addMoveUndoPoint(several ? QStringLiteral("moveLocation_m") : QStringLiteral("moveLocation_s"));
+    updateStateForAnnotationsNeedsCentering(false);
+}
+
+void MyLocationController::pinsClicked(const std::vector<uint64_t>& pinIds) {
+    for (const uint64_t id : pinIds) {
+        const MapPin* pin = pinWithId(id);
+        if (pin && pin->relatedPic() && pin != m_mainGroupPin.get()) {
+            m_hub.selectItem(*pin->relatedPic());
+            return;
+        }
+    }
+}

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "map/pins/MapPinArt.h"
+#include "map/widget/MapRenderer.h"
+#include "media/item/MySinglePic.h"
+#include "shell/map/MapPin.h"
+#include "timeline/source/ShownSource.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class MediaFolder;
+
+namespace platform {
+class ObserverToken;
+class UndoManager;
+class UserDefaults;
+}
+
+// What the map controller needs of the map widget: the pins to draw and the screen's scale.
+class MapPinSurface {
+public:
+    virtual ~MapPinSurface() = default;
+    virtual void showPins(std::vector<MapPinDrawing> pins) = 0;
+    [[nodiscard]] virtual double backingScale() const = 0;
+    virtual void setPinDraggingEnabled(bool enabled) = 0;
+};
+
+// What the map controller needs of the application: the preview-origin timeline's selection and items, the
+// folders, settings and undo, the colours, and where its status text and its changes go.
+class LocationControllerHub {
+public:
+    virtual ~LocationControllerHub() = default;
+    [[nodiscard]] virtual MySinglePic* mainSelection() const = 0;
+    [[nodiscard]] virtual PicSet multiSelection() const = 0;
+    [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+    // The timeline's shown items of one folder, and its whole filtered list.
+    [[nodiscard]] virtual std::vector<MySinglePic*> visibleItemsOf(const MediaFolder* folder) const = 0;
+    [[nodiscard]] virtual std::vector<MySinglePic*> filteredSource() const = 0;
+    [[nodiscard]] virtual platform::UserDefaults& defaults() const = 0;
+    [[nodiscard]] virtual platform::UndoManager* undoManager() const = 0;
+    // The item's folder colour (its light form in the dark appearance) and the timelines' drag-focus colour.
+    [[nodiscard]] virtual QColor folderColorFor(const MySinglePic& pic, bool dark) const = 0;
+    [[nodiscard]] virtual QColor dragFocusColor() const = 0;
+    [[nodiscard]] virtual bool isDark() const = 0;
+    [[nodiscard]] virtual bool isMapActive() const = 0;
+    virtual void showStatusText(const QString& text) = 0;
+    // The views show the items' changed locations (changes counted, lists and the sidebar refreshed).
+    virtual void refreshAfterLocationChange() = 0;
+    // The pins were built anew (the camera frames them on the first showing) or their states changed (the overlays
+    // follow; with `centring`, the automatic camera too).
+    virtual void pinsBuilt(bool firstShowing) = 0;
+    virtual void pinStatesUpdated(bool centring) = 0;
+    // The item becomes the main selection (a click on its pin).
+    virtual void selectItem(MySinglePic& pic) = 0;
+};
+
+// The map controller: the pins of the shown folders' located items, kept in step with the folders and the
+// timeline's selection (the main item's pin marked, the multi-selection's pins ringed, the main item's group partner
+// shown by its own pin when it stands apart); their images shared by state and folder colour; the recording of
+// locations moved on the map as undoable steps; enabling and disabling the map; its observers and its status text.
+class MyLocationController : public QObject {
+    Q_OBJECT
+public:
+    explicit MyLocationController(LocationControllerHub& hub, QObject* parent = nullptr);
+    ~MyLocationController() override;
+
+    // The widget the pins are drawn on; none while the map has no view.
+    void setSurface(MapPinSurface* surface);
+
+    // --- Folders
+    // The folder the map follows: the selected folder without a main item or when it is compound, else the main
+    // item's folder.
+    [[nodiscard]] MediaFolder* activeFolder() const;
+    // "locationFoldersFilter": 0 the active folder, 1 also the one shown before it, other values all shown items;
+    // always 0 for a compound selected folder.
+    [[nodiscard]] int64_t locationFoldersFilter() const;
+    [[nodiscard]] const std::vector<MediaFolder*>& previousActiveFolders() const { return m_previousActiveFolders; }
+
+    // --- The pins
+    // Builds the shown set: a pin per located candidate, reused across builds while asked to, the map enabled when
+    // there is any.
+    void showAnnotationsForSelectedFolder();
+    // The pins' marks from the timeline's selection; with `centring` the automatic camera runs afterwards.
+    void updateStateForAnnotationsNeedsCentering(bool centring);
+    void setShouldReuseAnnos(bool reuse) { m_shouldReuseAnnos = reuse; }
+    void setForceReuseAnnos(bool reuse) { m_forceReuseAnnos = reuse; }
+    [[nodiscard]] std::vector<const MapPin*> managedPins() const;
+    [[nodiscard]] const MapPin* pinFor(const MySinglePic& pic) const;
+    [[nodiscard]] const MapPin* pinWithId(uint64_t id) const;
+    [[nodiscard]] size_t activeFolderPinCount() const { return m_activeFolderPins.size(); }
+    [[nodiscard]] bool hasImagesWithGPSData() const { return !m_located.empty(); }
+    // The group partner's pin while it is shown.
+    [[nodiscard]] const MapPin* shownMainGroupPin() const { return m_mainGroupShown ? m_mainGroupPin.get() : nullptr; }
+    [[nodiscard]] bool shouldShowMainGroupAnnoFor(const MySinglePic& pic) const;
+    // The timeline's main item when it has a location (its own or its partner's) and is not in the Trash.
+    [[nodiscard]] MySinglePic* validMainSelection() const;
+    [[nodiscard]] const GeoCoordinate& mainSelectionCoordinate() const { return m_mainSelectionCoordinate; }
+    [[nodiscard]] int64_t selectedLocations() const { return m_selectedLocations; }
+    // Pins of these items take their items' current positions.
+    void refreshAnnoCoordsFor(const std::vector<MySinglePic*>& pics);
+
+    // --- Reactions
+    void picSelectionChanged();
+    void folderEditModeChanged();
+    void refreshFolderWithoutExceptions();
+    // After undo or redo of location steps: the pins are rebuilt, keeping them when asked.
+    void refreshAfterUndoRedo(const std::vector<MySinglePic*>& pics, bool reusePins);
+
+    // --- Enabling
+    [[nodiscard]] bool isEnabled() const { return m_enabled; }
+    [[nodiscard]] bool isMapDisabledBecauseNoDataIsAvailable() const { return m_disabledForNoData; }
+    void enableMap();
+    void disableMap();
+    void enableMapIfPossible();
+
+    // --- Observers (on while the map shows) and the status text
+    void enableObservers();
+    // `full`: the remembered folders and main item are forgotten too.
+    void disableObservers(bool full);
+    [[nodiscard]] bool areObserversOn() const { return m_observersOn; }
+    void updateSelectionStatusWithCount(int64_t count);
+
+    // --- Images
+    [[nodiscard]] QImage pinImageFor(const MapPin& pin);
+    void clearPinImages();
+    void colorsChanged();
+    [[nodiscard]] size_t cachedImageCount() const { return m_images.size(); }
+
+    // --- Moving locations
+    [[nodiscard]] bool isMoveControlEnabled() const;
+    [[nodiscard]] bool isMovingPossible() const { return m_movingPossible; }
+    void setMovingOn(bool on);
+    void toggleMoveControl() { setMovingOn(!m_movingPossible); }
+    void refreshMoveButton();
+    [[nodiscard]] uint64_t locRoundingMode() const { return m_locRoundingMode; }
+    void prepareMoveOnlyTrackLocked(bool trackLocked);
+    void cleanupMoveOnlyTrackLocked(bool trackLocked);
+    // One step of a move: the item's group takes the position (nothing for an item whose location cannot be moved).
+    void setNewCoordinate(const GeoCoordinate& c, MySinglePic& pic);
+    // The positions since the last undo point become one undo step, named by the text of a key when one is given.
+    void addMoveUndoPoint(const QString& actionNameKey = {});
+    // A pin dragged on the map: the main pin takes the pointer's place and the other selected items follow by the
+    // same offset; the release is one undo step.
+    void pinDragStarted(uint64_t pinId);
+    void pinDragMoved(uint64_t pinId, const GeoCoordinate& c);
+    void pinDragEnded(uint64_t pinId);
+    [[nodiscard]] bool isDraggingPin() const { return m_draggingPin; }
+    // A click on the map's pins: the topmost pin's item becomes the main selection.
+    void pinsClicked(const std::vector<uint64_t>& pinIds);
+
+    // The pins as drawn (for the widget and the tests).
+    [[nodiscard]] std::vector<MapPinDrawing> pinDrawings();
+    void pushPins();
+
+private:
+    void addAnnotations(const std::vector<MapPin*>& pins);
+    void preRemoveAnnotations(const std::vector<uint64_t>& keys);
+    void placeMainGroupPin(MySinglePic& main);
+    void clearMainGroupAnno();
+    void refreshMove();
+    [[nodiscard]] bool moveHandleShown() const;
+    [[nodiscard]] std::vector<MySinglePic*> candidates(MediaFolder* active, int64_t scope) const;
+    [[nodiscard]] mappins::PinState stateOf(const MapPin& pin) const;
+    [[nodiscard]] std::optional<QImage> badgeFor(const MapPin& pin);
+    [[nodiscard]] static uint32_t keyOf(const MySinglePic& pic);
+
+    LocationControllerHub& m_hub;
+    MapPinSurface* m_surface = nullptr;
+    std::unordered_map<uint32_t, std::unique_ptr<MapPin>> m_pins;   // managed, by the item's session id
+    std::unordered_set<const MapPin*> m_activeFolderPins;
+    std::unordered_set<MySinglePic*> m_located;
+    std::unique_ptr<MapPin> m_mainGroupPin;
+    bool m_mainGroupShown = false;
+    std::vector<MediaFolder*> m_previousActiveFolders;   // most recent first
+    MediaFolder* m_cachedActiveFolder = nullptr;
+    bool m_shouldReuseAnnos = false;
+    bool m_forceReuseAnnos = false;
+    bool m_enabled = false;
+    bool m_disabledForNoData = false;
+    bool m_observersOn = false;
+    bool m_movingPossible = false;
+    bool m_draggingPin = false;
+    bool m_refreshScheduled = false;
+    uint64_t m_locRoundingMode = 0;
+    uint64_t m_nextPinId = 1;
+    int64_t m_selectedLocations = 0;
+    GeoCoordinate m_mainSelectionCoordinate{0.0, 0.0};
+    GeoCoordinate m_mainSelectionCoordinateOld{0.0, 0.0};
+    MySinglePic* m_lastSelectedMain = nullptr;
+    mappins::PinImageCache m_images{100};
+    // The positions before the running move (the group's location holder) and the groups it changes first.
+    std::unordered_map<MySinglePic*, MySinglePic::LocationParts> m_positionsBeforeMove;
+    std::unordered_set<MySinglePic*> m_firstMoveChanges;
+    std::vector<platform::ObserverToken> m_observers;
+};

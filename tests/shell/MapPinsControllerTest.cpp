@@ -1,0 +1,334 @@
+// The map controller over a fake map and a fake application: the pins of the active folder's located items, their
+// marks following the selection without new pins, the group partner's pin, the rounded positions of movies, the
+// status text, and locations moved as one undoable step.
+
+#include "shell/map/MyLocationController.h"
+
+#include "map/MapGeometry.h"
+#include "media/item/MySinglePic.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "tests/media/MediaTestDoubles.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using media_testing::FakeFolder;
+using testing_support::utcDate;
+using Coordinate = MySinglePic::Coordinate;
+
+// A folder whose items are changed one by one (moving locations is possible).
+class ItemByItemFolder : public FakeFolder {
+public:
+    using FakeFolder::FakeFolder;
+    int32_t sfEditMode() const override { return 2; }
+};
+
+// The application as the controller sees it, with the undo bookkeeping of location steps recorded.
+class PinsHub : public media_testing::FakeHub, public LocationControllerHub, public MapPinSurface {
+public:
+    MySinglePic* mainSelection() const override { return main; }
+    PicSet multiSelection() const override { return multi; }
+    MediaFolder* selectedFolder() const override { return selected; }
+    std::vector<MySinglePic*> visibleItemsOf(const MediaFolder* folder) const override {
+        std::vector<MySinglePic*> items;
+        for (MySinglePic* pic : all) {
+            if (pic->spSingleFolder() == folder) {
+                items.push_back(pic);
+            }
+        }
+        return items;
+    }
+    std::vector<MySinglePic*> filteredSource() const override { return all; }
+    platform::UserDefaults& defaults() const override { return FakeHub::defaults; }
+    platform::UndoManager* undoManager() const override { return &undo; }
+    platform::UndoManager* uManager() const override { return &undo; }
+    QColor folderColorFor(const MySinglePic&, bool) const override { return QColor(40, 120, 220); }
+    QColor dragFocusColor() const override { return QColor(0, 122, 255); }
+    bool isDark() const override { return false; }
+    bool isMapActive() const override { return true; }
+    void showStatusText(const QString& text) override { status = text; }
+    void refreshAfterLocationChange() override { ++locationRefreshes; }
+    void pinsBuilt(bool firstShowing) override { builds.push_back(firstShowing); }
+    void pinStatesUpdated(bool centring) override { centrings += centring ? 1 : 0; }
+    void selectItem(MySinglePic& pic) override { main = &pic; }
+    void showPins(std::vector<MapPinDrawing> pins) override { drawn = std::move(pins); }
+    double backingScale() const override { return 1.0; }
+    void setPinDraggingEnabled(bool enabled) override { dragging = enabled; }
+
+    void undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>& pics) override {
+        if (pics) {
+            restoredWithMove.unite(*pics);
+        }
+    }
+    void undoRedoAddImageToMultiSelection(MySinglePic* pic) override { restoredWithMove.insert(pic); }
+
+    MySinglePic* main = nullptr;
+    PicSet multi;
+    MediaFolder* selected = nullptr;
+    std::vector<MySinglePic*> all;
+    mutable platform::UndoManager undo;
+    QString status;
+    int locationRefreshes = 0;
+    std::vector<bool> builds;
+    int centrings = 0;
+    std::vector<MapPinDrawing> drawn;
+    bool dragging = false;
+    QSet<MySinglePic*> restoredWithMove;
+};
+
+class MapPinsControllerTest : public testing::Test {
+protected:
+    MapPinsControllerTest() {
+        m_hub.selected = &m_folder;
+        m_hub.FakeHub::defaults.setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(0));
+    }
+
+    MySinglePic& item(const QString& name, std::optional<Coordinate> at, MediaFolder* folder = nullptr,
+                      DateSource type = DateSource::ExifOriginal) {
+        auto pic = std::make_unique<MySinglePic>(name, folder ? folder : &m_folder, type, utcDate(2021, 7, 4, 10, 30));
+        pic->setSpSingleFolder(folder ? folder : &m_folder);
+        pic->setFileFormatType(dateSource::isMovie(type) ? FileFormat::kQuickTimeMovie : FileFormat::kJpeg);
+        pic->setPosition(at);
+        m_items.push_back(std::move(pic));
+        m_hub.all.push_back(m_items.back().get());
+        return *m_items.back();
+    }
+    static void pair(MySinglePic& master, MySinglePic& dependent) {
+        master.setBundleDependentImage(&dependent);
+        dependent.setBundleMasterImage(&master);
+        dependent.setIsBundleDependentImage(true);
+    }
+    MyLocationController& controller() {
+        if (!m_controller) {
+            m_controller = std::make_unique<MyLocationController>(m_hub);
+            m_controller->setSurface(&m_hub);
+            m_controller->enableObservers();
+        }
+        return *m_controller;
+    }
+    const MapPinDrawing* drawnPin(const MySinglePic& pic) {
+        const MapPin* pin = controller().pinFor(pic);
+        const auto it = std::find_if(m_hub.drawn.begin(), m_hub.drawn.end(),
+                                     [pin](const MapPinDrawing& d) { return pin && d.id == pin->id(); });
+        return it == m_hub.drawn.end() ? nullptr : &*it;
+    }
+
+    PinsHub m_hub;
+    ItemByItemFolder m_folder{"/photos", "photos"};
+    ItemByItemFolder m_other{"/other", "other"};
+    std::vector<std::unique_ptr<MySinglePic>> m_items;
+    std::unique_ptr<MyLocationController> m_controller;
+};
+
+TEST_F(MapPinsControllerTest, PinsOfTheActiveFolderFollowTheSelectionWithoutNewPins) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
+    MySinglePic& b = item("b.jpg", Coordinate{46.1, 14.1});
+    MySinglePic& c = item("c.jpg", Coordinate{46.2, 14.2});
+    MySinglePic& none = item("d.jpg", std::nullopt);
+    MySinglePic& elsewhere = item("e.jpg", Coordinate{50.0, 8.0}, &m_other);
+    m_hub.main = &a;
+    controller().showAnnotationsForSelectedFolder();
+    ASSERT_EQ(controller().managedPins().size(), 3u);
+    EXPECT_TRUE(controller().isEnabled());
+    EXPECT_EQ(controller().pinFor(none), nullptr);
+    EXPECT_EQ(controller().pinFor(elsewhere), nullptr);
+    EXPECT_TRUE(controller().pinFor(a)->isMainSelection);
+    EXPECT_EQ(m_hub.builds, std::vector<bool>{true});
+    // Images are shared: one for the main pin, one for the plain ones.
+    EXPECT_EQ(controller().cachedImageCount(), 2u);
+    EXPECT_EQ(drawnPin(a)->zPriority, 1000.0);
+    EXPECT_EQ(drawnPin(b)->zPriority, 500.0);
+
+    // Another item of the same folder with a multi-selection: the same pins, new marks, the camera asked to follow.
+    const MapPin* pinB = controller().pinFor(b);
+    m_hub.main = &b;
+    m_hub.multi = {&b, &c, &none};
+    const int centringsBefore = m_hub.centrings;
+    controller().picSelectionChanged();
+    EXPECT_EQ(controller().pinFor(b), pinB);
+    EXPECT_EQ(m_hub.builds.size(), 1u);
+    EXPECT_TRUE(pinB->isMainSelection);
+    EXPECT_FALSE(controller().pinFor(a)->isMainSelection);
+    EXPECT_TRUE(controller().pinFor(c)->isMultiSelected);
+    EXPECT_EQ(controller().selectedLocations(), 2);
+    EXPECT_EQ(m_hub.centrings, centringsBefore + 1);
+    EXPECT_EQ(m_hub.status.toStdString(), "2 of 3 locations selected (and 1 item without location)");
+    // The same main item again: its pin is marked already, the camera stays.
+    controller().picSelectionChanged();
+    EXPECT_EQ(m_hub.centrings, centringsBefore + 1);
+
+    // "locationFoldersFilter" 1: the folder shown before joins, its pins deactivated by folder.
+    m_hub.FakeHub::defaults.setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(1));
+    m_hub.main = &elsewhere;
+    m_hub.multi.clear();
+    controller().showAnnotationsForSelectedFolder();
+    EXPECT_EQ(controller().managedPins().size(), 4u);
+    EXPECT_TRUE(controller().pinFor(a)->isDeactivatedByFolder);
+    EXPECT_FALSE(controller().pinFor(elsewhere)->isDeactivatedByFolder);
+    EXPECT_EQ(drawnPin(a)->zPriority, 0.0);
+    ASSERT_FALSE(controller().previousActiveFolders().empty());
+    EXPECT_EQ(controller().previousActiveFolders().front(), &m_other);
+
+    // No located item left: the map is disabled for lack of data.
+    m_hub.all = {&none};
+    m_hub.main = &none;
+    controller().showAnnotationsForSelectedFolder();
+    EXPECT_TRUE(controller().managedPins().empty());
+    EXPECT_FALSE(controller().isEnabled());
+    EXPECT_TRUE(controller().isMapDisabledBecauseNoDataIsAvailable());
+}
+
+TEST_F(MapPinsControllerTest, TheGroupPartnersPinShowsOnlyWhenItStandsApart) {
+    const GeoCoordinate at{46.0, 14.0};
+    struct {
+        const char* name;
+        double metres;
+        int64_t added;
+        bool shown;
+    } const cases[] = {{"20.0 m", 20.0, 0, false}, {"20.1 m", 20.1, 0, true}, {"added by hand", 500.0, 1, false},
+                       {"placed by a track", 500.0, 2, false}};
+    for (const auto& c : cases) {
+        // A partner due north of the main item, at the map points' distance asked for.
+        const MapPoint p = mapgeo::mapPointForCoordinate(at);
+        const double perMeter = mapgeo::mapPointsPerMeterAtLatitude(at.latitude);
+        const GeoCoordinate north = mapgeo::coordinateForMapPoint({p.x, p.y - c.metres * perMeter});
+        MySinglePic& raw = item(QStringLiteral("%1.cr2").arg(c.name), Coordinate{at.latitude, at.longitude});
+        MySinglePic& jpeg = item(QStringLiteral("%1.jpg").arg(c.name), Coordinate{north.latitude, north.longitude});
+        pair(raw, jpeg);
+        raw.setHasAddedLocation(c.added);
+        EXPECT_EQ(controller().shouldShowMainGroupAnnoFor(raw), c.shown) << c.name;
+        m_hub.main = &raw;
+        controller().showAnnotationsForSelectedFolder();
+        const MapPin* group = controller().shownMainGroupPin();
+        EXPECT_EQ(group != nullptr, c.shown) << c.name;
+        if (group) {
+            EXPECT_EQ(group->relatedPic(), &jpeg);
+            EXPECT_NEAR(group->coordinate().latitude, north.latitude, 1e-9);
+        }
+    }
+}
+
+TEST_F(MapPinsControllerTest, MoviePinsStandOnTheirFilesGridWhileMovingIsOff) {
+    MySinglePic& movie = item("clip.mov", Coordinate{48.137154, 11.575382}, nullptr, DateSource::MovieHeaderCreation);
+    movie.setPicAttribute(QVariantList{QVariantMap{{QStringLiteral("frac1"), qint64(4)}, {QStringLiteral("frac2"), qint64(6)}}},
+                          QStringLiteral("qtLocations"));
+    MySinglePic& precise = item("long.mov", Coordinate{48.137154, 11.575382}, nullptr, DateSource::MovieHeaderCreation);
+    precise.setPicAttribute(QVariantList{QVariantMap{{QStringLiteral("frac1"), qint64(6)}, {QStringLiteral("frac2"), qint64(6)}}},
+                            QStringLiteral("qtLocations"));
+    m_hub.main = &precise;
+    controller().showAnnotationsForSelectedFolder();
+    EXPECT_DOUBLE_EQ(controller().pinFor(movie)->coordinate().latitude, 48.1372);
+    EXPECT_DOUBLE_EQ(controller().pinFor(movie)->coordinate().longitude, 11.575382);
+    EXPECT_DOUBLE_EQ(controller().pinFor(precise)->coordinate().latitude, 48.137154);
+    // Moving on: every pin at its exact position; off again: the grid.
+    controller().setMovingOn(true);
+    EXPECT_TRUE(m_hub.dragging);
+    EXPECT_DOUBLE_EQ(controller().pinFor(movie)->coordinate().latitude, 48.137154);
+    controller().setMovingOn(false);
+    EXPECT_DOUBLE_EQ(controller().pinFor(movie)->coordinate().latitude, 48.1372);
+}
+
+TEST_F(MapPinsControllerTest, AMoveIsOneUndoStepThatRestoresLocationsAndSelection) {
+    MySinglePic& located = item("a.jpg", Coordinate{46.0, 14.0});
+    MySinglePic& bare = item("b.jpg", std::nullopt);
+    MySinglePic& tracked = item("c.jpg", Coordinate{46.5, 14.5});
+    tracked.setLocAddedByTrackKey(QStringLiteral("track-1"));
+    tracked.setHasAddedLocation(2);
+    m_hub.main = &located;
+    m_hub.multi = {&located, &bare, &tracked};
+    controller().showAnnotationsForSelectedFolder();
+
+    // A drag: several steps, then the release.
+    controller().setNewCoordinate({46.01, 14.01}, located);
+    controller().setNewCoordinate({46.02, 14.02}, located);
+    controller().setNewCoordinate({47.0, 15.0}, bare);
+    controller().addMoveUndoPoint();
+    EXPECT_EQ(located.position(), (Coordinate{46.02, 14.02}));
+    EXPECT_EQ(located.gpsLatOld(), 46.0);
+    EXPECT_EQ(bare.position(), (Coordinate{47.0, 15.0}));
+    EXPECT_EQ(bare.gpsLatOld(), MySinglePic::kNoLocationBeforeChange);   // had none: the marker, never the current value
+    EXPECT_EQ(bare.hasAddedLocation(), 1);
+    EXPECT_EQ(tracked.position(), (Coordinate{46.5, 14.5}));
+    EXPECT_EQ(m_hub.locationRefreshes, 1);
+    EXPECT_EQ(controller().pinFor(located)->coordinate(), (GeoCoordinate{46.02, 14.02}));
+
+    // One undo takes the whole move back; the track-placed item is selected again with the moved ones.
+    ASSERT_TRUE(m_hub.undo.canUndo());
+    m_hub.restoredWithMove.clear();
+    m_hub.undo.undo();
+    EXPECT_EQ(located.position(), (Coordinate{46.0, 14.0}));
+    EXPECT_FALSE(located.gpsLatOld());
+    EXPECT_FALSE(bare.position());
+    EXPECT_FALSE(bare.gpsLatOld());
+    EXPECT_EQ(bare.hasAddedLocation(), 0);
+    EXPECT_FALSE(m_hub.undo.canUndo());
+    EXPECT_TRUE(m_hub.restoredWithMove.contains(&tracked));
+    EXPECT_TRUE(m_hub.restoredWithMove.contains(&located));
+    m_hub.undo.redo();
+    EXPECT_EQ(located.position(), (Coordinate{46.02, 14.02}));
+    EXPECT_EQ(bare.position(), (Coordinate{47.0, 15.0}));
+    EXPECT_EQ(bare.gpsLatOld(), MySinglePic::kNoLocationBeforeChange);
+}
+
+TEST_F(MapPinsControllerTest, AMoveActsOnTheGroupMemberHoldingTheLocationAndNeverOnALockedOne) {
+    // A RAW main item without a location whose JPEG partner has one: the JPEG moves, the RAW stays without.
+    MySinglePic& raw = item("a.cr2", std::nullopt);
+    MySinglePic& jpeg = item("a.jpg", Coordinate{46.0, 14.0});
+    pair(raw, jpeg);
+    // A movie whose location text cannot be rewritten in place.
+    MySinglePic& locked = item("b.mov", Coordinate{45.0, 13.0}, nullptr, DateSource::MovieHeaderCreation);
+    locked.setPicAttribute(QVariantList{QVariantMap{{QStringLiteral("edit"), false}}}, QStringLiteral("qtLocations"));
+    m_hub.main = &raw;
+    m_hub.multi = {&raw, &locked};
+    controller().showAnnotationsForSelectedFolder();
+    controller().setNewCoordinate({46.5, 14.5}, raw);
+    controller().setNewCoordinate({45.5, 13.5}, locked);
+    controller().addMoveUndoPoint();
+    EXPECT_EQ(jpeg.position(), (Coordinate{46.5, 14.5}));
+    EXPECT_FALSE(raw.gpsLat());
+    EXPECT_FALSE(raw.gpsLatOld());
+    EXPECT_EQ(locked.position(), (Coordinate{45.0, 13.0}));
+    EXPECT_FALSE(locked.gpsLatOld());
+    m_hub.undo.undo();
+    EXPECT_EQ(jpeg.position(), (Coordinate{46.0, 14.0}));
+    EXPECT_FALSE(raw.gpsLat());
+
+    // While moving is on, the locked item's pin looks deactivated; the move control follows the folder's mode.
+    controller().setMovingOn(true);
+    EXPECT_TRUE(controller().pinFor(locked)->looksDeactivated(true));
+    EXPECT_FALSE(controller().pinFor(jpeg)->looksDeactivated(true));
+}
+
+TEST_F(MapPinsControllerTest, DraggingTheMainPinMovesTheSelectionByTheSameOffset) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
+    MySinglePic& b = item("b.jpg", Coordinate{46.5, 14.5});
+    m_hub.main = &a;
+    m_hub.multi = {&a, &b};
+    controller().showAnnotationsForSelectedFolder();
+    const uint64_t pin = controller().pinFor(a)->id();
+    // Moving off: a drag changes nothing.
+    controller().pinDragStarted(pin);
+    controller().pinDragMoved(pin, {46.1, 14.1});
+    controller().pinDragEnded(pin);
+    EXPECT_EQ(a.position(), (Coordinate{46.0, 14.0}));
+    controller().setMovingOn(true);
+    controller().pinDragStarted(pin);
+    controller().pinDragMoved(pin, {46.1, 14.1});
+    controller().pinDragMoved(pin, {46.2, 14.3});
+    controller().pinDragEnded(pin);
+    EXPECT_NEAR(a.position()->latitude, 46.2, 1e-9);
+    EXPECT_NEAR(b.position()->latitude, 46.7, 1e-9);
+    EXPECT_NEAR(b.position()->longitude, 14.8, 1e-9);
+    EXPECT_EQ(m_hub.undo.undoActionName().toStdString(), "Move Locations");
+    m_hub.undo.undo();
+    EXPECT_EQ(a.position(), (Coordinate{46.0, 14.0}));
+    EXPECT_EQ(b.position(), (Coordinate{46.5, 14.5}));
+}
+
+} // namespace
