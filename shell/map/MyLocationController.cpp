@@ -466,7 +466,7 @@ bool MyLocationController::moveHandleShown() const { return m_movingPossible; }
 
 mappins::PinState MyLocationController::stateOf(const MapPin& pin) const {
     const bool isMainGroup = &pin == m_mainGroupPin.get();
-    const MySinglePic* valid = validMainSelection();
+    const MySinglePic* valid = isMainGroup ? validMainSelection() : nullptr;
     const MediaFolder* real = pin.relatedPic() ? pin.relatedPic()->spSingleRealFolder() : nullptr;
     return mappins::pinStateFor(isMainGroup, pin.looksDeactivated(m_movingPossible), pin.isMainSelection, pin.isMultiSelected,
                                 moveHandleShown(), valid && valid->hasGroupLocationChange(),
@@ -529,7 +529,17 @@ void MyLocationController::colorsChanged() {
 std::vector<MapPinDrawing> MyLocationController::pinDrawings() {
     std::vector<MapPinDrawing> drawings;
     drawings.reserve(m_pins.size() + 1);
-    const auto drawing = [this](MapPin& pin, bool hittable) {
+    // The images of this pass by state, so that thousands of pins of a few states ask the cache a few times.
+    std::unordered_map<uint64_t, QImage> images;
+    const auto imageFor = [this, &images](const MapPin& pin) {
+        const mappins::PinState state = stateOf(pin);
+        const uint64_t index = state.colorIndex >= 0 && state.colorIndex < 0xFFFFFF ? static_cast<uint64_t>(state.colorIndex) : 0xFFFFFF;
+        const uint64_t packed = static_cast<uint64_t>(state.style) | (state.moveHandle ? 8U : 0U) | (state.deactivatedMain ? 16U : 0U) |
+                                (state.groupInactive ? 32U : 0U) | (index << 8);
+        const auto it = images.find(packed);
+        return it != images.end() ? it->second : images.emplace(packed, pinImageFor(pin)).first->second;
+    };
+    const auto drawing = [this, &imageFor](MapPin& pin, bool hittable) {
         if (MySinglePic* pic = pin.relatedPic()) {
             pin.marker = pic->marker();
             pin.hasRating = pic->isKeeper() || pic->isRejected();
@@ -537,7 +547,7 @@ std::vector<MapPinDrawing> MyLocationController::pinDrawings() {
         MapPinDrawing d;
         d.id = pin.id();
         d.coordinate = pin.coordinate();
-        d.image = pinImageFor(pin);
+        d.image = imageFor(pin);
         d.badge = badgeFor(pin);
         d.centerOffset = mappins::kPinCenterOffset;
         d.badgeOrigin = mappins::kBadgeFrame.topLeft();
