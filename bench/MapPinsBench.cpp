@@ -24,25 +24,6 @@ namespace {
 constexpr int kPinsBenchFolders = 5;
 constexpr int kPinsBenchPerFolder = 2000;
 
-class PinsBenchFolder : public MediaFolder {
-public:
-    explicit PinsBenchFolder(int index) : m_name(QStringLiteral("folder%1").arg(index)) {}
-    QString sfFolderPath() const override { return QStringLiteral("/bench/") + m_name; }
-    QString sfFolder() const override { return m_name; }
-    bool isCompound() const override { return false; }
-    std::vector<MediaFolder*> folders() override { return {this}; }
-    int32_t modifyImportBecauseOfCommand() const override { return 0; }
-    int64_t folderSortGeneral() const override { return 0; }
-    bool isQuicktimeMVHDTimezoneCorrectionEnabled() const override { return false; }
-    platform::TimeZone sourceTimeZoneForPic(const MySinglePic&) const override { return platform::TimeZone::gmt(); }
-    int64_t imageCounter() const override { return 0; }
-    void setImageCounter(int64_t) override {}
-    int32_t sfEditMode() const override { return 2; }
-
-private:
-    QString m_name;
-};
-
 // The application and the map as the controller sees them: the map view gets the pins.
 class PinsBenchHub : public LocationControllerHub, public MapPinSurface {
 public:
@@ -88,7 +69,7 @@ struct PinsBenchWorld {
     PinsBenchWorld() : hub(view) {
         view.resize(1920, 1080);
         for (int f = 0; f < kPinsBenchFolders; ++f) {
-            folders.push_back(std::make_unique<PinsBenchFolder>(f));
+            folders.push_back(std::make_unique<bench_fixtures::PathFolder>(QStringLiteral("/bench/folder%1").arg(f)));
             for (int i = 0; i < kPinsBenchPerFolder; ++i) {
                 auto pic = std::make_unique<MySinglePic>(QStringLiteral("p%1_%2.jpg").arg(f).arg(i), folders.back().get(),
                                                          DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(1.6e9 + i));
@@ -105,7 +86,7 @@ struct PinsBenchWorld {
 
     MapView view;
     PinsBenchHub hub;
-    std::vector<std::unique_ptr<PinsBenchFolder>> folders;
+    std::vector<std::unique_ptr<bench_fixtures::PathFolder>> folders;
     std::vector<std::unique_ptr<MySinglePic>> items;
 };
 

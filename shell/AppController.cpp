@@ -1486,15 +1486,7 @@ void AppController::setStatusTextString(const QString& text) {
     if (m_mapPlace && m_mapPlace->isMapActive()) {
         return;   // the map writes its own
     }
-    if (text.isEmpty()) {
-        refreshStatusBar();
-        return;
-    }
-    if (MainWindow* window = mainWindow()) {
-        window->statusStrip()->statusText()->setToolTip(QString());
-        window->statusStrip()->setStatusText(text);
-    }
-    Q_EMIT statusTextChanged(text);
+    setMapStatusText(text);
 }
 
 void AppController::setMapStatusText(const QString& text) {

@@ -81,6 +81,16 @@ std::optional<GeoCoordinate> mapPlaceCoordinateOf(const MySinglePic& pic) {
 
 MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
     : QObject(parent), m_hub(hub), m_location(std::make_unique<MyLocationController>(static_cast<LocationControllerHub&>(*this), this)) {
+    // For the map's whole life: closed folders are forgotten, a blocked application disables the map.
+    m_tokens.push_back(platform::NotificationCenter::main().observe(
+        QStringLiteral("deletedFolders"), [this](const platform::Notification& n) {
+            if (const auto* closed = n.objectAs<const std::vector<MySingleFolder*>>()) {
+                m_location->foldersWereDeleted(std::vector<MediaFolder*>(closed->begin(), closed->end()));
+            }
+        }));
+    connect(&m_hub, &AppController::isAppBlockedChanged, this, [this](bool blocked) {
+        blocked ? m_location->disableMap() : m_location->enableMapIfPossible();
+    });
     platform::UserDefaults& defaults = m_hub.userDefaults();
     for (const QString& key : {mapdisplay::kMapTypeKey, mapdisplay::kLabelsKey, mapdisplay::kTileTemplateKey,
                                mapdisplay::kImageryTemplateKey}) {
@@ -205,6 +215,7 @@ void MapPlaceController::placeShown(bool shown) {
     m_active = shown;
     if (!shown) {
         m_location->disableObservers(false);
+        m_hub.setMapStatusText(QString());   // the hub's own status text again
         return;
     }
     m_view->setDark(AppController::isDarkMode());

@@ -342,6 +342,16 @@ void MyLocationController::refreshFolderWithoutExceptions() {
     }
 }
 
+void MyLocationController::foldersWereDeleted(const std::vector<MediaFolder*>& folders) {
+    for (MediaFolder* folder : folders) {
+        std::erase(m_previousActiveFolders, folder);
+        if (m_cachedActiveFolder == folder) {
+            m_cachedActiveFolder = nullptr;
+        }
+    }
+    refreshFolderWithoutExceptions();
+}
+
 void MyLocationController::refreshAfterUndoRedo(const std::vector<MySinglePic*>& pics, bool reusePins) {
     m_shouldReuseAnnos = reusePins;
     m_cachedActiveFolder = nullptr;

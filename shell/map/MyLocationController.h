@@ -110,6 +110,8 @@ public:
     void picSelectionChanged();
     void folderEditModeChanged();
     void refreshFolderWithoutExceptions();
+    // Closed folders are no longer remembered as shown before; the pins follow the folders left.
+    void foldersWereDeleted(const std::vector<MediaFolder*>& folders);
     // After undo or redo of location steps: the pins are rebuilt, keeping them when asked.
     void refreshAfterUndoRedo(const std::vector<MySinglePic*>& pics, bool reusePins);
 

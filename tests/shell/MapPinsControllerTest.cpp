@@ -6,6 +6,7 @@
 
 #include "map/MapGeometry.h"
 #include "media/item/MySinglePic.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -329,6 +330,36 @@ TEST_F(MapPinsControllerTest, DraggingTheMainPinMovesTheSelectionByTheSameOffset
     m_hub.undo.undo();
     EXPECT_EQ(a.position(), (Coordinate{46.0, 14.0}));
     EXPECT_EQ(b.position(), (Coordinate{46.5, 14.5}));
+}
+
+TEST_F(MapPinsControllerTest, ObserversHearEachChangeOnceAfterBeingSwitchedOffAndOn) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
+    MySinglePic& b = item("b.jpg", Coordinate{46.1, 14.1});
+    m_hub.main = &a;
+    controller().showAnnotationsForSelectedFolder();
+    controller().disableObservers(false);
+    EXPECT_TRUE(controller().managedPins().empty());
+    EXPECT_EQ(controller().previousActiveFolders().size(), 1u);   // kept for the next showing
+    controller().enableObservers();
+    controller().enableObservers();
+    controller().showAnnotationsForSelectedFolder();
+    EXPECT_EQ(m_hub.builds.back(), false);   // not a first showing: no framing
+    m_hub.main = &b;
+    const int before = m_hub.centrings;
+    platform::NotificationCenter::main().post(QStringLiteral("changedPicSelectionCurrentIndex"));
+    EXPECT_EQ(m_hub.centrings, before + 1);
+    EXPECT_TRUE(controller().pinFor(b)->isMainSelection);
+
+    // A closed folder is forgotten; a full switch-off forgets the shown folders.
+    MySinglePic& elsewhere = item("e.jpg", Coordinate{50.0, 8.0}, &m_other);
+    m_hub.main = &elsewhere;
+    controller().showAnnotationsForSelectedFolder();
+    ASSERT_EQ(controller().previousActiveFolders(), (std::vector<MediaFolder*>{&m_other, &m_folder}));
+    controller().foldersWereDeleted({&m_folder});
+    EXPECT_EQ(controller().previousActiveFolders(), std::vector<MediaFolder*>{&m_other});
+    controller().disableObservers(true);
+    EXPECT_TRUE(controller().previousActiveFolders().empty());
+    EXPECT_TRUE(m_hub.status.isEmpty());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/StatusStrip.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -30,6 +31,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -111,6 +113,10 @@ TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
         EXPECT_NEAR(pin->coordinate().longitude, want.longitude, 1e-6) << pin->relatedPic()->spName().toStdString();
         EXPECT_EQ(pin->isMainSelection, pin->relatedPic() == google);
     }
+    // The hub's own status texts wait while the map writes its own.
+    const QString mapStatus = controller.mainWindow()->statusStrip()->statusText()->text();
+    controller.setStatusTextString(QStringLiteral("3 of 4 selected"));
+    EXPECT_EQ(controller.mainWindow()->statusStrip()->statusText()->text(), mapStatus);
     const MapPinDrawing& top = view.pins().back();
     EXPECT_EQ(top.id, map.pinFor(*google)->id());   // the main pin is drawn last, on top
 
