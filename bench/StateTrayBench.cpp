@@ -2,7 +2,7 @@
 // every summary into a buffer of the summaries' size limit; the search's match over the listed rows beside reading
 // every package again at each key; one skimming step (one record of a package's thumbnails file) beside reading the
 // whole thumbnails file. Goals: listed and sorted under 200 ms, searched under 100 ms, a skimming step under 2 ms.
-#include "state/PropertyList.h"
+#include "codecs/PropertyList.h"
 #include "state/StateLocations.h"
 #include "state/StateTrayListing.h"
 #include "state/StateTraySearch.h"

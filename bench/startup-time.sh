@@ -11,7 +11,8 @@
 # the application's, as the reference. With REFERENCE_BUILD_DIR other builds' applications (an earlier version, say; several separated by ":") run too,
 # their runs alternated with these, and every median is printed.
 #
-# Environment: BUILD_DIR (default <repo>/build), REFERENCE_BUILD_DIR, RUNS, QT_QPA_PLATFORM (default offscreen).
+# Environment: BUILD_DIR (default <repo>/build), REFERENCE_BUILD_DIR, RUNS, QT_QPA_PLATFORM (default offscreen),
+# APP_ARGS (arguments for the applications, not the minimal window: "--preview PACKAGE" times the preview window).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,10 +41,15 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
 export QT_LOGGING_RULES="horavane.startup.info=true"
 
+# The applications' own arguments (APP_ARGS); the minimal window takes none.
+app_args() {
+    [[ $1 == */MinimalWindowStart ]] || echo "${APP_ARGS:-}"
+}
+
 # One run of each first, unmeasured: the page cache holds the program and its libraries afterwards, as after any
 # earlier start of the application.
 for app in "${apps[@]}"; do
-    "$app" --quit-after-launch >/dev/null 2>&1
+    "$app" $(app_args "$app") --quit-after-launch >/dev/null 2>&1
 done
 
 # One measured start of the program: "wall-ms cpu-ms".
@@ -51,7 +57,7 @@ one_start() {
     local start line shown cpu
     rm -rf "$home/config" "$home/data"
     start=$(date +%s%6N)
-    line=$("$1" --quit-after-launch 2>&1 | grep -m1 'window shown at' || true)
+    line=$("$1" $(app_args "$1") --quit-after-launch 2>&1 | grep -m1 'window shown at' || true)
     read -r shown cpu < <(sed -E 's/.*window shown at ([0-9]+) processor time ([0-9]+).*/\1 \2/' <<<"$line")
     if [[ -z $line || -z $cpu ]]; then
         echo "startup-time: $1 reported no shown window" >&2

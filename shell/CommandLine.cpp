@@ -57,6 +57,16 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                 if (result.action == Action::Run) {
                     result.action = Action::PrintHelp;
                 }
+            } else if (argument == QLatin1String("--preview")) {
+                if (result.action != Action::Run) {
+                    ++i;
+                } else if (i + 1 < arguments.size()) {
+                    result.action = Action::Preview;
+                    result.previewPackage = QDir::cleanPath(QFileInfo(arguments[++i]).absoluteFilePath());
+                } else {
+                    result.action = Action::Error;
+                    result.badArgument = argument;
+                }
             } else if (argument == QLatin1String("--quit-after-launch")) {
                 result.quitAfterLaunch = true;
             } else if (isQtOptionWithValue(argument)) {
@@ -80,13 +90,16 @@ QString CommandLine::versionText() { return QStringLiteral("horaVane " HORAVANE_
 QString CommandLine::helpText() {
     return QStringLiteral(
         "Usage: horavane [options] [folder...]\n"
+        "       horavane --preview PACKAGE\n"
         "\n"
         "Corrects the capture dates, time zones and locations of photos and movies.\n"
         "\n"
         "Arguments:\n"
-        "  folder         a folder of photos and movies to open at start\n"
+        "  folder             a folder of photos and movies to open at start\n"
         "\n"
         "Options:\n"
-        "  -h, --help     show this text and quit\n"
-        "  -v, --version  show the version and quit\n");
+        "  --preview PACKAGE  show a stored state's picture and summary in a window of\n"
+        "                     its own; nothing is opened, restored or written\n"
+        "  -h, --help         show this text and quit\n"
+        "  -v, --version      show the version and quit\n");
 }

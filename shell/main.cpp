@@ -3,6 +3,7 @@
 #include "platform/TimeZone.h"
 #include "shell/AppController.h"
 #include "shell/CommandLine.h"
+#include "shell/packagepreview/PackagePreviewWindow.h"
 #include "shell/window/ShellIcons.h"
 
 #include <QtCore/QLoggingCategory>
@@ -22,6 +23,16 @@ void print(FILE* stream, const QString& text) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
 }
 
+// Start-up tests and the start-up benchmark: the wall-clock moment the window is shown, and the processor time of
+// the process so far (every thread): on a busy machine the wall-clock time also counts the waits for a processor.
+void reportWindowShown() {
+    const auto shown = std::chrono::system_clock::now().time_since_epoch();
+    const auto processorMicroseconds = static_cast<long long>(std::clock()) * 1'000'000 / CLOCKS_PER_SEC;
+    qCInfo(lcStartup).noquote() << "window shown at"
+                                << std::chrono::duration_cast<std::chrono::microseconds>(shown).count()
+                                << "processor time" << processorMicroseconds;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -31,10 +42,13 @@ int main(int argc, char** argv) {
     case CommandLine::Action::PrintVersion: print(stdout, CommandLine::versionText()); return 0;
     case CommandLine::Action::PrintHelp: print(stdout, CommandLine::helpText()); return 0;
     case CommandLine::Action::Error:
-        print(stderr, QStringLiteral("horavane: unknown option %1\n\n").arg(commandLine.badArgument));
+        print(stderr, commandLine.badArgument == QLatin1String("--preview")
+                          ? QStringLiteral("horavane: --preview needs the state package to show\n\n")
+                          : QStringLiteral("horavane: unknown option %1\n\n").arg(commandLine.badArgument));
         print(stderr, CommandLine::helpText());
         return 2;
-    case CommandLine::Action::Run: break;
+    case CommandLine::Action::Run:
+    case CommandLine::Action::Preview: break;
     }
 
     platform::limitHeapArenas();
@@ -49,6 +63,20 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("horavane"));
     QApplication app(argc, argv);
     platform::markMainThread();
+
+    if (commandLine.action == CommandLine::Action::Preview) {
+        // A stored state's picture and summary, read-only: no controller, so nothing is restored, written or started.
+        PackagePreviewWindow preview(commandLine.previewPackage);
+        preview.show();
+        QTimer::singleShot(0, &preview, [] { QApplication::setWindowIcon(ShellIcons::applicationIcon()); });
+        if (commandLine.quitAfterLaunch) {
+            QTimer::singleShot(0, &preview, [&preview] {
+                reportWindowShown();
+                preview.close();
+            });
+        }
+        return QApplication::exec();
+    }
 
     AppController controller;
     controller.setFoldersToOpenAtLaunch(commandLine.folders);
@@ -65,13 +93,7 @@ int main(int argc, char** argv) {
     if (commandLine.quitAfterLaunch) {
         // Start-up tests and the start-up benchmark: launch completely, then quit through the normal path.
         QObject::connect(&controller, &AppController::launchCompleted, &controller, [&controller] {
-            const auto shown = std::chrono::system_clock::now().time_since_epoch();
-            // The processor time of the process so far (every thread): on a busy machine the wall-clock time also
-            // counts the waits for a processor.
-            const auto processorMicroseconds = static_cast<long long>(std::clock()) * 1'000'000 / CLOCKS_PER_SEC;
-            qCInfo(lcStartup).noquote()
-                << "window shown at" << std::chrono::duration_cast<std::chrono::microseconds>(shown).count()
-                << "processor time" << processorMicroseconds;
+            reportWindowShown();
             QTimer::singleShot(0, &controller, [&controller] { controller.requestTermination(); });
         });
     }

@@ -6,7 +6,7 @@
 #include "platform/MainThread.h"
 #include "platform/RegularFile.h"
 #include "platform/UserDefaults.h"
-#include "state/PropertyList.h"
+#include "codecs/PropertyList.h"
 #include "state/StagedFile.h"
 #include "state/StateLocations.h"
 #include "state/StateTraySearch.h"

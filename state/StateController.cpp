@@ -1,7 +1,7 @@
 #include "state/StateController.h"
 
 #include "state/AdditionalDataCheck.h"
-#include "state/PropertyList.h"
+#include "codecs/PropertyList.h"
 #include "state/StateConversion.h"
 #include "state/StateViews.h"
 #include "state/WindowDataSettings.h"

@@ -1,6 +1,6 @@
 #include "state/StateSaver.h"
 
-#include "state/PropertyList.h"
+#include "codecs/PropertyList.h"
 #include "state/StagedFile.h"
 #include "state/StateArchives.h"
 #include "state/StateLocations.h"
@@ -8,7 +8,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbCacheEntry.h"
-#include "media/thumbs/ThumbImageCodec.h"
+#include "codecs/ThumbImageCodec.h"
 #include "platform/FileMoves.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/OperationQueue.h"

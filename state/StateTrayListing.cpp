@@ -3,7 +3,7 @@
 #include "platform/FileTimes.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/RegularFile.h"
-#include "state/PropertyList.h"
+#include "codecs/PropertyList.h"
 #include "state/StateLocations.h"
 
 #include <QtCore/QDir>

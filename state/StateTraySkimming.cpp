@@ -1,7 +1,7 @@
 #include "state/StateTraySkimming.h"
 
 #include "platform/RegularFile.h"
-#include "state/PropertyList.h"
+#include "codecs/PropertyList.h"
 #include "state/StateLocations.h"
 #include "state/StateThumbsFile.h"
 

@@ -4,7 +4,7 @@
 #include "media/MediaFolder.h"
 #include "media/images/CachedThumbSize.h"
 #include "media/images/ImageSource.h"
-#include "media/thumbs/ThumbImageCodec.h"
+#include "codecs/ThumbImageCodec.h"
 #include "media/thumbs/ThumbsController.h"
 
 // Building the thumbnail from the item's file: the embedded thumbnail where it is at least the cached side on one edge,

@@ -3,7 +3,7 @@
 #include "media/AppHub.h"
 #include "media/images/CachedThumbSize.h"
 #include "media/thumbs/ThumbCacheEntry.h"
-#include "media/thumbs/ThumbImageCodec.h"
+#include "codecs/ThumbImageCodec.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"

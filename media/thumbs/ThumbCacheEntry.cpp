@@ -1,6 +1,6 @@
 #include "media/thumbs/ThumbCacheEntry.h"
 
-#include "media/thumbs/ThumbImageCodec.h"
+#include "codecs/ThumbImageCodec.h"
 
 void ThumbCacheEntry::setMaxiThumb(const QImage& image) {
     maxiThumbData.clear();

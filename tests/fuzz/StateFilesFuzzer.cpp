@@ -6,7 +6,7 @@
 // - 2: the folders file's root (SavedFolders), half the inputs resealed so that its decoder is reached.
 // - 3: the additional data (SavedAdditionalData) and its check: every index that survives names something.
 #include "state/AdditionalDataCheck.h"
-#include "state/PropertyList.h"
+#include "codecs/PropertyList.h"
 #include "state/StateArchives.h"
 #include "state/StateThumbsFile.h"
 #include "tests/fuzz/ArchiveResealer.h"

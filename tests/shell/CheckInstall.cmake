@@ -7,7 +7,10 @@ if(NOT result EQUAL 0)
 endif()
 foreach(path
         bin/horavane
+        bin/horavane-thumbnailer
+        share/thumbnailers/horavane.thumbnailer
         share/applications/horavane.desktop
+        share/applications/horavane-preview.desktop
         share/icons/hicolor/scalable/apps/horavane.svg
         share/icons/hicolor/48x48/apps/horavane.png
         share/icons/hicolor/256x256/apps/horavane.png
@@ -28,3 +31,19 @@ string(FIND "${mime}" "type=\"application/x-horavane-state\"" at)
 if(at EQUAL -1)
     message(FATAL_ERROR "the state package type is not the one the desktop entry names")
 endif()
+file(READ "${PREFIX}/share/thumbnailers/horavane.thumbnailer" thumbnailer)
+foreach(line "[Thumbnailer Entry]" "TryExec=horavane-thumbnailer" "Exec=horavane-thumbnailer -s %s %i %o"
+        "MimeType=application/x-horavane-state;")
+    string(FIND "${thumbnailer}" "${line}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the thumbnailer entry lacks \"${line}\"")
+    endif()
+endforeach()
+# The preview is offered in Open With for a package, never in the menus.
+file(READ "${PREFIX}/share/applications/horavane-preview.desktop" preview)
+foreach(line "Type=Application" "Exec=horavane --preview %f" "NoDisplay=true" "MimeType=application/x-horavane-state;")
+    string(FIND "${preview}" "${line}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the preview's desktop entry lacks \"${line}\"")
+    endif()
+endforeach()

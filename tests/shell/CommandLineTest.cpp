@@ -43,3 +43,19 @@ TEST(CommandLine, VersionAndHelpNameTheApplication) {
     EXPECT_TRUE(CommandLine::helpText().contains("--version"));
     EXPECT_TRUE(CommandLine::helpText().contains("folder"));
 }
+
+// --preview takes the package after it; without one the line is refused and the option named.
+TEST(CommandLine, PreviewNamesOnePackage) {
+    const QString cwd = QDir::currentPath();
+    const CommandLine preview = CommandLine::parse(QStringList{"horavane", "--preview", "trip.vaneing", "--quit-after-launch"});
+    EXPECT_EQ(preview.action, CommandLine::Action::Preview);
+    EXPECT_EQ(preview.previewPackage, cwd + "/trip.vaneing");
+    EXPECT_TRUE(preview.folders.isEmpty());
+    EXPECT_TRUE(preview.quitAfterLaunch);
+
+    const CommandLine missing = CommandLine::parse(QStringList{"horavane", "--preview"});
+    EXPECT_EQ(missing.action, CommandLine::Action::Error);
+    EXPECT_EQ(missing.badArgument, "--preview");
+    EXPECT_EQ(CommandLine::parse(QStringList{"horavane", "--version", "--preview", "a.vaneing"}).action,
+              CommandLine::Action::PrintVersion);
+}

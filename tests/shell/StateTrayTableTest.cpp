@@ -3,7 +3,7 @@
 
 #include "platform/UserDefaults.h"
 #include "state/MyAppStateTrayController.h"
-#include "state/PropertyList.h"
+#include "codecs/PropertyList.h"
 #include "state/StateLocations.h"
 
 #include "tests/shell/ShellTestDoubles.h"

@@ -7,7 +7,7 @@
 #include "media/thumbs/ThumbCacheEntry.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/RegisteredDefaults.h"
-#include "state/PropertyList.h"
+#include "codecs/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/state/StateTestSupport.h"

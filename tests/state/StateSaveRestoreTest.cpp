@@ -1,5 +1,5 @@
 #include "state/StateArchives.h"
-#include "state/PropertyList.h"
+#include "codecs/PropertyList.h"
 #include "state/StateLocations.h"
 #include "state/StateRestorer.h"
 #include "state/StateSaver.h"

@@ -2,7 +2,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "state/MyAppStateTrayController.h"
-#include "state/PropertyList.h"
+#include "codecs/PropertyList.h"
 #include "state/StateLocations.h"
 #include "state/StateTrayBookmark.h"
 #include "state/StateTrayChanges.h"

@@ -1,5 +1,5 @@
 #include "platform/Date.h"
-#include "state/PropertyList.h"
+#include "codecs/PropertyList.h"
 #include "state/StateLocations.h"
 #include "state/StateSummaryText.h"
 #include "state/StateTrayListing.h"

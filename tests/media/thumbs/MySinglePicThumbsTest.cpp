@@ -2,7 +2,7 @@
 
 #include "media/images/CachedThumbSize.h"
 #include "media/thumbs/ThumbCacheEntry.h"
-#include "media/thumbs/ThumbImageCodec.h"
+#include "codecs/ThumbImageCodec.h"
 #include "platform/NotificationCenter.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/media/thumbs/ThumbTestImages.h"

@@ -1,6 +1,6 @@
 #include "media/thumbs/ThumbCacheEntry.h"
 
-#include "media/thumbs/ThumbImageCodec.h"
+#include "codecs/ThumbImageCodec.h"
 #include "tests/media/thumbs/ThumbTestImages.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "media/thumbs/ThumbImageCodec.h"
+#include "codecs/ThumbImageCodec.h"
 
 #include "tests/media/thumbs/ThumbTestImages.h"
 

@@ -1,7 +1,9 @@
-#include "media/thumbs/ThumbImageCodec.h"
+#include "codecs/ThumbImageCodec.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QtEndian>
+#include <QtGui/QImageReader>
 
 #include <algorithm>
 #include <bit>
@@ -334,7 +336,15 @@ QImage ThumbImageCodec::imageFromData(const QByteArray& data) {
     if ((b[0] == 'I' && b[1] == 'I' && b[2] == 42 && b[3] == 0) || (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && b[3] == 42)) {
         return decodeTiff(data);
     }
-    QImage image = QImage::fromData(data);
+    // Qt's readers: the size the header declares is checked before any pixel is decoded.
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer);
+    const QSize declared = reader.size();
+    if (!declared.isValid() || !withinDecodeLimits(declared.width(), declared.height())) {
+        return {};
+    }
+    QImage image = reader.read();
     if (image.isNull() || !withinDecodeLimits(image.width(), image.height())) {
         return {};
     }

@@ -1,4 +1,4 @@
-#include "state/PropertyList.h"
+#include "codecs/PropertyList.h"
 
 #include "platform/Date.h"
 

@@ -1,0 +1,144 @@
+// The file browser's previewers run on a state stored through the tray, as a user would meet them: copies of the
+// JPEG and HEIC folders opened, one picture selected, the state stored; then the thumbnailer and the preview
+// window on the package.
+#include "shell/AppController.h"
+#include "shell/packagepreview/PackagePreviewWindow.h"
+#include "shell/tray/AppStateTray.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/SupportFolder.h"
+#include "quicklook/PackageReader.h"
+#include "state/MyAppStateTrayController.h"
+#include "state/StateLocations.h"
+#include "state/StateSaver.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+int runPackageThumbnailer(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(HORAVANE_THUMBNAILER), arguments);
+    if (!process.waitForFinished(30000)) {
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The tray's package of the open folders, stored with the first picture of the main timeline selected (its cached
+// thumbnail becomes the package's picture); empty when something on the way did not happen.
+QString storedPackage(AppController& controller, const QStringList& folders) {
+    controller.openFolders(folders);
+    const bool imported = waitUntil([&] {
+        const auto open = controller.theDataSource().droppedFolders();
+        return open.size() == size_t(folders.size()) && !controller.isStandardBlocked() &&
+               std::all_of(open.begin(), open.end(), [](MySingleFolder* f) { return !f->sfPicDetails_fullArray().empty(); });
+    }, 30000);
+    MyTimeline& main = controller.timelinesController().theTimelineView_1();
+    if (!imported || !waitUntil([&] { return !main.source_filtered().empty(); }, 10000)) {
+        return {};
+    }
+    MySinglePic* chosen = main.source_filtered().front();
+    main.selectThumb(chosen);
+    if (!waitUntil([&] { return chosen->thumbCacheEntry() != nullptr; }, 30000)) {
+        return {};
+    }
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    if (!controller.stateTray()) {
+        return {};
+    }
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    tray.storeCurrentState();
+    if (!waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000)) {
+        return {};
+    }
+    const QDir root(StateLocations::trayRoot(platform::supportFolderPath()));
+    const QStringList packages = root.entryList({QStringLiteral("*.vaneing")}, QDir::Dirs);
+    return packages.size() == 1 ? root.filePath(packages.front()) : QString();
+}
+
+} // namespace
+
+// Thumbnails of 128, 256 and 512 pixels decode; the 256-pixel one is kept in the build folder. A package of an
+// empty state (its picture the transparent stand-in) gets none. The preview command shows the package with no
+// display but an offscreen one and leaves the support folder alone; its window is kept as a picture.
+TEST(PackagePreviewers, TheThumbnailerAndThePreviewShowAStoredState) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    QTemporaryDir photos;
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, photos.path(), {"jpeg", "heic"});
+    const QString package = storedPackage(controller, folders);
+    ASSERT_FALSE(package.isEmpty());
+    ASSERT_FALSE(PackageReader::image(package).isNull());
+
+    for (const int side : {128, 256, 512}) {
+        const QString output = photos.filePath(QStringLiteral("thumbnail-%1.png").arg(side));
+        ASSERT_EQ(runPackageThumbnailer({QStringLiteral("-s"), QString::number(side), package, output}), 0) << side;
+        const QImage thumbnail(output);
+        EXPECT_EQ(thumbnail.size(), QSize(side, side)) << side;
+        if (side == 256) {
+            const QString shot = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-package-thumbnail.png"));
+            QFile::remove(shot);
+            ASSERT_TRUE(QFile::copy(output, shot));
+            EXPECT_GT(QFileInfo(shot).size(), 0);
+        }
+    }
+
+    const QString empty = photos.filePath(QStringLiteral("empty.vaneing"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    QFile picture(StateLocations::packageMembers(empty).previewImage);
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(StateSaver::emptyPreviewImage());
+    picture.close();
+    const QString none = photos.filePath(QStringLiteral("none.png"));
+    EXPECT_EQ(runPackageThumbnailer({QStringLiteral("-s"), QStringLiteral("256"), empty, none}), 1);
+    EXPECT_FALSE(QFileInfo::exists(none));
+
+    // The preview as the desktop starts it, in a home of its own: the window shows, nothing is written.
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("horavane.startup.info=true"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    QProcess preview;
+    preview.setProcessEnvironment(env);
+    preview.start(QStringLiteral(HORAVANE_APP), {QStringLiteral("--preview"), package, QStringLiteral("--quit-after-launch")});
+    ASSERT_TRUE(preview.waitForFinished(30000));
+    EXPECT_EQ(preview.exitCode(), 0);
+    EXPECT_TRUE(preview.readAllStandardError().contains("window shown at"));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("data"))));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("config"))));
+
+    PackagePreviewWindow window(package);
+    EXPECT_FALSE(window.picture().isNull());
+    const auto summary = PackageReader::summary(package);
+    ASSERT_TRUE(summary);
+    ASSERT_GT(summary->images, 1);
+    EXPECT_TRUE(window.text().plainText().contains(
+        platform::localized(QStringLiteral("trayDetail_photos")).arg(QLocale().toString(summary->images))));
+    window.show();
+    QCoreApplication::processEvents();
+    const QString shot = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-package-preview.png"));
+    ASSERT_TRUE(window.grab().save(shot));
+    EXPECT_GT(QFileInfo(shot).size(), 0);
+}
