@@ -236,6 +236,9 @@ constexpr Entry kEntries[] = {
     {"locationAutoCam", text("1"), kExtendedSettings},
     {"mapCursorKeysNavigateInsteadOfSelect", text("0"), kExtendedSettings},
     {"mapSelectMediaWithoutLocationDataToo", text("0"), kExtendedSettings},
+    // The map's tile sources: an XYZ template for the standard map (OpenStreetMap's) and one for imagery (none).
+    {"mapTileURLTemplate", text("https://tile.openstreetmap.org/{z}/{x}/{y}.png")},
+    {"mapImageryURLTemplate", text("")},
     // Tracks: the list shows every imported track (1) or those linked to the shown folder (0); map pins snap to
     // tracks: 0 no, 1 to the track, 2 taking the track point's time.
     {"lotShowAllTracks", text("1")},

@@ -51,7 +51,11 @@ install_world_atlas() {
     fi
     mkdir -p "$dir"
     rm -f "$tarball"
-    (cd "$dir" && npm pack --silent world-atlas@2.0.2 >/dev/null)
+    if ! (cd "$dir" && timeout 300 npm pack --silent world-atlas@2.0.2 >/dev/null); then
+        rm -f "$tarball"
+        echo "install-deps: world-atlas-2.0.2 could not be fetched from the npm registry" >&2
+        return 1
+    fi
     if ! echo "$expected  $tarball" | sha256sum --check --status; then
         rm -f "$tarball"
         echo "install-deps: world-atlas-2.0.2.tgz does not match its known hash" >&2
@@ -63,4 +67,5 @@ if [ ${#missing[@]} -ne 0 ]; then
     "${sudo_cmd[@]}" apt-get update
     "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-install_world_atlas
+# Without the land the application still builds and runs; its map then shows tiles only.
+install_world_atlas || echo "install-deps: building without the offline map's land" >&2

@@ -12,12 +12,13 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: horavane-make-land COUNTRIES_TOPOJSON OUTPUT\n");
+        std::fprintf(stderr, "usage: horavane-make-land COUNTRIES_TOPOJSON|--none OUTPUT\n");
         return 2;
     }
+    // "--none": the world data is missing; the output holds no land.
     const QString input = QString::fromLocal8Bit(argv[1]);
     LandShapes shapes;
-    if (!input.isEmpty()) {
+    if (input != QLatin1String("--none")) {
         QFile file(input);
         if (!file.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "horavane-make-land: cannot read %s\n", argv[1]);

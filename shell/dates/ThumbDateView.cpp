@@ -4,6 +4,7 @@
 #include "datetime/SingleDateChanges.h"
 #include "datetime/ThumbDateViewRange.h"
 #include "grid/VQSController.h"
+#include "map/MapDisplaySettings.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -18,6 +19,9 @@
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "timeline/controller/ThumbDateViewAnchor.h"
+
+#include <QtWidgets/QApplication>
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QSignalBlocker>
@@ -108,6 +112,23 @@ void ThumbDateView::setDisplayMode(int mode) {
     m_cancel->setIconSize(
         QSize(tdvbuttons::pointSize(tdvbuttons::Kind::Cancel), tdvbuttons::pointSize(tdvbuttons::Kind::Cancel)));
     showButtonImages();
+}
+
+void ThumbDateView::applyLook(bool dark) {
+    QPalette look = QApplication::palette();
+    const bool appDark = look.color(QPalette::WindowText).lightness() > look.color(QPalette::Window).lightness();
+    if (dark != appDark) {
+        const QColor back = dark ? QColor(0x2b, 0x2b, 0x2b) : QColor(0xf2, 0xf2, 0xf2);
+        const QColor fore = dark ? QColor(Qt::white) : QColor(Qt::black);
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase}) {
+            look.setColor(role, back);
+        }
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            look.setColor(role, fore);
+        }
+    }
+    setPalette(look);
+    setDisplayMode(dark ? 1 : 2);
 }
 
 void ThumbDateView::refreshButtonIcons() { setDisplayMode(m_currentMode == 0 ? (isDarkAppearance() ? 1 : 2) : m_currentMode); }
@@ -251,6 +272,17 @@ bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     usePickerKindOfSetting();
     setPickerRange(low, high);
     setPickerDate(*shown);
+    // Dark over a satellite map, else as the application or the split grid.
+    ThumbDateViewAnchor::Look look;
+    look.isAppDark = AppController::isDarkMode();
+    look.isGridDark = m_hub.vqsController() && m_hub.vqsController()->isDarkMode();
+    const HubModeQueries::PreviewState state = m_hub.previewState();
+    look.splitType = static_cast<int>(state.splitType);
+    look.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(state);
+    look.isMapVisible = m_hub.isMapVisible();
+    look.arePreviewsVisible = m_hub.userDefaults().boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));
+    look.isMapSatellite = mapdisplay::isSatellite(m_hub.userDefaults().integerForKey(mapdisplay::kMapTypeKey));
+    applyLook(ThumbDateViewAnchor::isDarkLook(look));
     m_edge = edge;
     m_anchor = anchor.isNull() ? tdvopening::anchorOf(QRect(pos(), sizeHint()), edge) : anchor;
     startOpening(false);

@@ -63,6 +63,8 @@ public:
 
     // The button images in a display mode (1 dark, 2 light), and again in the last mode (new colours or scale).
     void setDisplayMode(int mode);
+    // The dark or the light look, whatever the application's appearance.
+    void applyLook(bool dark);
     void refreshButtonIcons();
     [[nodiscard]] int currentMode() const { return m_currentMode; }
     // While the view is the active window the application's Undo and Redo are off (their titles plain, the field

@@ -161,10 +161,8 @@ void MapPlaceController::applyTileSource() {
     platform::UserDefaults& defaults = m_hub.userDefaults();
     TileSource source;
     source.attribution = kMapAttribution;
-    // The standard map's template from the preferences, OpenStreetMap's until one is set.
-    source.urlTemplate = defaults.hasStoredValue(mapdisplay::kTileTemplateKey)
-                             ? defaults.stringForKey(mapdisplay::kTileTemplateKey)
-                             : mapdisplay::kDefaultTileTemplate;
+    // The standard map's template from the preferences (OpenStreetMap's until one is set).
+    source.urlTemplate = defaults.stringForKey(mapdisplay::kTileTemplateKey);
     if (isSatellite()) {
         // Imagery only where a source for it is set; the standard map otherwise.
         const QString imagery = defaults.stringForKey(mapdisplay::kImageryTemplateKey);

@@ -354,6 +354,11 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
     return data;
 }
 
+QVariantMap ShellStateViews::windowData() {
+    const MapPlaceController* map = m_hub.mapPlace();
+    return {{QStringLiteral("wasMapActive"), map && map->isMapActive()}};
+}
+
 void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
     if (LOTController* tracks = m_hub.lotController()) {
         tracks->restoreArchivedTracks(data.value(QStringLiteral("importedTracks")).toList());

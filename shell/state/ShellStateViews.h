@@ -14,6 +14,8 @@ public:
     QVariantMap interfaceData(int popoverType) override;
     void applyInterfaceData(const QVariantMap& data) override;
     MySinglePic* previewItem() override;
+    // Whether the map was in front ("wasMapActive"): kept with the window data, not applied on restoring.
+    QVariantMap windowData() override;
 
 private:
     AppController& m_hub;

@@ -1,5 +1,6 @@
 #include "shell/AppController.h"
 #include "shell/map/MapPlaceController.h"
+#include "shell/state/ShellStateViews.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
@@ -93,8 +94,11 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
 
     // The timelines cover the map; back on the map, the camera is where it was.
     const GeoCoordinate before = view.centerCoordinate();
+    ShellStateViews stateViews(controller);
+    EXPECT_TRUE(stateViews.windowData().value(QStringLiteral("wasMapActive")).toBool());
     navigator.toggleMainNavi(MainNavigation::kTimelines, MainNavigator::Source::Control);
     EXPECT_FALSE(place->isMapActive());
+    EXPECT_FALSE(stateViews.windowData().value(QStringLiteral("wasMapActive")).toBool());
     navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
     ASSERT_TRUE(waitUntil([&] { return place->isMapActive() && !view.isAnimating(); }));
     EXPECT_NEAR(view.centerCoordinate().latitude, before.latitude, 1e-4);

@@ -144,6 +144,44 @@ TEST(ThumbDateViewAnchor, AnchorTable) {
     EXPECT_EQ(A::fullRefresh(changing).anchor, A::Anchor::None);
 }
 
+// The view is dark over a satellite map (unless the grid's selection mode or the previews hide it), else as the
+// application without a split grid, or as the grid.
+TEST(ThumbDateViewAnchor, LookTable) {
+    using L = ThumbDateViewAnchor::Look;
+    L satellite;
+    satellite.isMapVisible = true;
+    satellite.arePreviewsVisible = false;
+    satellite.isMapSatellite = true;
+    L satelliteWithPreviews = satellite;
+    satelliteWithPreviews.arePreviewsVisible = true;
+    L satelliteUnderGridMode = satellite;
+    satelliteUnderGridMode.isVqsSelectionModeVisible = true;
+    L appDark;
+    appDark.isAppDark = true;
+    L appDarkGridLightSplit = appDark;
+    appDarkGridLightSplit.splitType = 2;
+    L gridDarkSplit;
+    gridDarkSplit.isGridDark = true;
+    gridDarkSplit.splitType = 2;
+    const struct {
+        const char* name;
+        L look;
+        bool dark;
+    } cases[] = {
+        {"Light", L{}, false},
+        {"SatelliteMap", satellite, true},
+        {"SatelliteBehindThePreviews", satelliteWithPreviews, false},
+        {"SatelliteUnderTheGridMode", satelliteUnderGridMode, false},
+        {"DarkApplication", appDark, true},
+        {"SplitGridFollowsTheGrid", appDarkGridLightSplit, false},
+        {"DarkSplitGrid", gridDarkSplit, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ThumbDateViewAnchor::isDarkLook(c.look), c.dark);
+    }
+}
+
 TEST(FolderRowActions, DoubleAndTripleClicks) {
     TimelinesFixture f;
     MyTimeline& main = f.main();

@@ -38,3 +38,11 @@ ThumbDateViewAnchor::Placement ThumbDateViewAnchor::fullRefresh(const State& s) 
     }
     return p;
 }
+
+bool ThumbDateViewAnchor::isDarkLook(const Look& l) {
+    const bool satellite = l.isMapVisible && !l.isVqsSelectionModeVisible && !l.arePreviewsVisible && l.isMapSatellite;
+    if (l.splitType == 0 && !l.isVqsSelectionModeVisible) {
+        return l.isAppDark || satellite;
+    }
+    return l.isGridDark || satellite;
+}

@@ -37,4 +37,17 @@ public:
 
     // fullRefreshTDVPositionBegin followed by fullRefreshTDVPosition.
     [[nodiscard]] static Placement fullRefresh(const State& state);
+
+    // What the view's look follows: the application's or the grid's appearance, and a satellite map behind it.
+    struct Look {
+        bool isAppDark = false;
+        bool isGridDark = false;
+        int splitType = 0;   // the grid's split; 0 none
+        bool isVqsSelectionModeVisible = false;
+        bool isMapVisible = false;
+        bool arePreviewsVisible = true;   // "vqsSelectionArePreviewsVisible"
+        bool isMapSatellite = false;
+    };
+    // Dark over a satellite map, else as the application (no split grid) or the grid.
+    [[nodiscard]] static bool isDarkLook(const Look& look);
 };
