@@ -17,15 +17,15 @@ using platform::Date;
 
 constexpr double kInfoRowMargin = 16.0;
 
-bool isOneOfTypes(DateSource type, std::initializer_list<int> numbers) {
+bool infoIsOneOfTypes(DateSource type, std::initializer_list<int> numbers) {
     const int n = dateSource::number(type);
     return std::find(numbers.begin(), numbers.end(), n) != numbers.end();
 }
 
 bool infoDatesEqual(const platform::OptionalDate& a, const platform::OptionalDate& b) { return a == b; }
 
-QColor deviceGrey(double white) { return QColor::fromRgbF(float(white), float(white), float(white)); }
-QColor rgbColor(double r, double g, double b, double a = 1.0) {
+QColor infoDeviceGrey(double white) { return QColor::fromRgbF(float(white), float(white), float(white)); }
+QColor infoRgbColor(double r, double g, double b, double a = 1.0) {
     return QColor::fromRgbF(float(r), float(g), float(b), float(a));
 }
 
@@ -95,14 +95,14 @@ Palette palette(int mode, bool guest, bool dark, QColor label, QColor secondaryL
     const QColor black(Qt::black);
     const QColor white(Qt::white);
     const QColor systemRed(255, 59, 48);
-    const QColor orange = rgbColor(1.0, 0.5, 0.0);
-    const QColor lightOrange = rgbColor(1.0, 0.78, 0.52);
+    const QColor orange = infoRgbColor(1.0, 0.5, 0.0);
+    const QColor lightOrange = infoRgbColor(1.0, 0.78, 0.52);
     Palette p;
     if (mode == 1) {
         p.std = white;
-        p.dimmed = dark ? QColor(Qt::gray) : deviceGrey(0.57);
-        p.alert = rgbColor(0.822, 0.425, 0.447);
-        p.dimmedAlert = rgbColor(0.51, 0.32, 0.33);
+        p.dimmed = dark ? QColor(Qt::gray) : infoDeviceGrey(0.57);
+        p.alert = infoRgbColor(0.822, 0.425, 0.447);
+        p.dimmedAlert = infoRgbColor(0.51, 0.32, 0.33);
         p.adapted = orange;
         p.dimmedAdapted = lightOrange;
         p.categoryBackground = QColor(Qt::darkGray);
@@ -112,18 +112,18 @@ Palette palette(int mode, bool guest, bool dark, QColor label, QColor secondaryL
         p.dimmedAdapted = blended(lightOrange, black, 0.15);
         if (guest && dark) {
             p.dimmed = secondaryLabel;
-            p.alert = rgbColor(0.99, 0.61, 0.62);
-            p.dimmedAlert = rgbColor(0.79, 0.57, 0.57);
+            p.alert = infoRgbColor(0.99, 0.61, 0.62);
+            p.dimmedAlert = infoRgbColor(0.79, 0.57, 0.57);
             p.categoryBackground = QColor(255, 255, 255, 38);
         } else if (guest) {
-            p.dimmed = deviceGrey(0.52);
+            p.dimmed = infoDeviceGrey(0.52);
             p.alert = systemRed;
             p.dimmedAlert = blended(systemRed, white, 0.5);
             p.categoryBackground = QColor(0, 0, 0, 38);
         } else {
-            p.dimmed = dark ? secondaryLabel : deviceGrey(0.52);
-            p.alert = blended(rgbColor(0.822, 0.425, 0.447), black, 0.45);
-            p.dimmedAlert = blended(rgbColor(0.91, 0.72, 0.73), black, 0.45);
+            p.dimmed = dark ? secondaryLabel : infoDeviceGrey(0.52);
+            p.alert = blended(infoRgbColor(0.822, 0.425, 0.447), black, 0.45);
+            p.dimmedAlert = blended(infoRgbColor(0.91, 0.72, 0.73), black, 0.45);
             QColor tertiary = label;
             tertiary.setAlphaF(0.26f);
             p.categoryBackground = tertiary;
@@ -435,7 +435,7 @@ DateRowLook dateRow(const DateRowFacts& f, const DateTexts& texts, const TextLoo
             return look;
         }
         placeholder = f.oldDate->isDistantPast() &&
-                      (f.row != 3 || isOneOfTypes(f.type, {5, 6, 19}));
+                      (f.row != 3 || infoIsOneOfTypes(f.type, {5, 6, 19}));
         if (placeholder) {
             oldF.text = f.addsThisTag ? QStringLiteral("(-)") : (f.newDate ? texts.nullDigits(*f.newDate) : dash);
             oldF.tone = Tone::Dimmed;
@@ -463,7 +463,7 @@ DateRowLook dateRow(const DateRowFacts& f, const DateTexts& texts, const TextLoo
             newF.tone = Tone::Adapted;
         }
     } else {
-        const bool newIgnored = isOneOfTypes(f.type, {13, 22});
+        const bool newIgnored = infoIsOneOfTypes(f.type, {13, 22});
         if (newIgnored || !f.oldDate) {
             oldF.text = dash;
             newF.text = f.row == 5 || newIgnored ? dash : formatted(f.newDate);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kPopoverRadius = 6.0;
+constexpr double kInfoPopoverRadius = 6.0;
 
 } // namespace
 
@@ -61,7 +61,7 @@ void MediaInfoPopover::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF body = QRectF(m_content->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
-    path.addRoundedRect(body, kPopoverRadius, kPopoverRadius);
+    path.addRoundedRect(body, kInfoPopoverRadius, kInfoPopoverRadius);
     const double a = media_info::kArrowSize;
     const double at = m_placement.arrowAt;
     QPainterPath arrow;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace media_info;
+// Inside the namespace under test, so that its names stay out of the other tests of a unity unit.
+namespace media_info {
+
 using platform::Date;
 using testing_support::utcDate;
 
@@ -38,7 +40,7 @@ DateTexts infoTestDates() {
     return t;
 }
 
-DateRowLook row(const DateRowFacts& facts) { return dateRow(facts, infoTestDates(), infoTestKey, infoTestHelp); }
+DateRowLook infoRow(const DateRowFacts& facts) { return dateRow(facts, infoTestDates(), infoTestKey, infoTestHelp); }
 
 } // namespace
 
@@ -161,19 +163,19 @@ TEST(MediaInfoContent, ExifDateRows) {
     placeholder.oldDate = Date::distantPast();
     placeholder.newDate = morning;
     placeholder.addsThisTag = true;
-    DateRowLook look = row(placeholder);
+    DateRowLook look = infoRow(placeholder);
     EXPECT_EQ(look.oldField.text, QStringLiteral("(-)"));
     EXPECT_EQ(look.oldField.tone, Tone::Dimmed);
     EXPECT_EQ(look.newField.text, QStringLiteral("2021-07-04 - 08:30:00"));
     EXPECT_TRUE(look.changed);
     placeholder.addsThisTag = false;
-    EXPECT_EQ(row(placeholder).oldField.text, QStringLiteral("0000-00-00 - 00:00:00"));
+    EXPECT_EQ(infoRow(placeholder).oldField.text, QStringLiteral("0000-00-00 - 00:00:00"));
 
     DateRowFacts tiffNow;
     tiffNow.row = 3;
     tiffNow.oldDate = morning;
     tiffNow.newDate = Date::distantFuture();
-    look = row(tiffNow);
+    look = infoRow(tiffNow);
     EXPECT_EQ(look.newField.text, QStringLiteral("[nowString]"));
     EXPECT_EQ(look.oldField.tone, Tone::Dimmed);
 
@@ -181,45 +183,45 @@ TEST(MediaInfoContent, ExifDateRows) {
     timeOnly.row = 2;
     timeOnly.oldDate = morning;
     timeOnly.newDate = utcDate(2021, 7, 4, 9, 0, 0);
-    look = row(timeOnly);
+    look = infoRow(timeOnly);
     EXPECT_EQ(look.newField.text, QStringLiteral("09:00:00"));
     EXPECT_EQ(look.oldField.partStart, 0);
     EXPECT_EQ(look.oldField.partLength, 10);
     EXPECT_EQ(look.newRightMargin, 16.0);
     // The day alone: the old time keeps its colour, the new day ends where the old day ends.
     timeOnly.newDate = utcDate(2021, 7, 5, 8, 30, 0);
-    look = row(timeOnly);
+    look = infoRow(timeOnly);
     EXPECT_EQ(look.newField.text, QStringLiteral("2021-07-05"));
     EXPECT_EQ(look.oldField.partStart, 13);
     EXPECT_EQ(look.newRightMargin, 7.0 * 11 + 16.0);   // " - 08:30:00" stands in for the hidden time
     // Both: the whole old text keeps its colour; an ambiguous new date is marked adapted.
     timeOnly.newDate = utcDate(2022, 1, 1, 0, 0, 0);
     timeOnly.ambiguousNewDate = true;
-    look = row(timeOnly);
+    look = infoRow(timeOnly);
     EXPECT_EQ(look.oldField.partLength, look.oldField.text.size());
     EXPECT_EQ(look.newField.tone, Tone::Adapted);
 
     DateRowFacts unchanged;
     unchanged.oldDate = morning;
     unchanged.newDate = morning;
-    look = row(unchanged);
+    look = infoRow(unchanged);
     EXPECT_EQ(look.newField.text, QStringLiteral("[unchangedString]"));
     EXPECT_EQ(look.newField.tone, Tone::Dimmed);
     // A time error: the old field is the alert, with the error as tool tip on both.
     unchanged.saveErrorTime = true;
-    look = row(unchanged);
+    look = infoRow(unchanged);
     EXPECT_EQ(look.oldField.tone, Tone::Alert);
     EXPECT_EQ(look.newField.tone, Tone::DimmedAlert);
     EXPECT_EQ(look.newField.toolTip, QStringLiteral("[errorString_date]"));
     // A daylight-saving mark colours an unchanged old date as adapted.
     unchanged.saveErrorTime = false;
     unchanged.dstMarked = true;
-    EXPECT_EQ(row(unchanged).oldField.tone, Tone::Adapted);
+    EXPECT_EQ(infoRow(unchanged).oldField.tone, Tone::Adapted);
 
     DateRowFacts missing;
     missing.row = 1;
     missing.ignoredEmbeddedMetas = true;
-    look = row(missing);
+    look = infoRow(missing);
     EXPECT_EQ(look.oldField.text, QStringLiteral("-"));
     EXPECT_EQ(look.newField.tone, Tone::Alert);
 }
@@ -232,7 +234,7 @@ TEST(MediaInfoContent, FileSystemDateRows) {
     creation.row = 4;
     creation.oldDate = before1970;
     creation.newDate = before1970;
-    DateRowLook look = row(creation);
+    DateRowLook look = infoRow(creation);
     EXPECT_EQ(look.newField.text, QStringLiteral("[unchangedString]"));
     EXPECT_EQ(look.oldField.tone, Tone::Alert);
     EXPECT_EQ(look.newField.tone, Tone::DimmedAlert);
@@ -240,7 +242,7 @@ TEST(MediaInfoContent, FileSystemDateRows) {
     EXPECT_EQ(look.newField.toolTip, QStringLiteral("{filesytemDate<1970Warning}"));
 
     creation.newDate = utcDate(1965, 3, 1, 13, 0, 0);
-    look = row(creation);
+    look = infoRow(creation);
     EXPECT_EQ(look.oldField.tone, Tone::DimmedAlert);
     EXPECT_EQ(look.oldField.partTone, Tone::Alert);
     EXPECT_EQ(look.newField.tone, Tone::Alert);
@@ -250,7 +252,7 @@ TEST(MediaInfoContent, FileSystemDateRows) {
     importOption.type = DateSource::StillImportOption;
     importOption.oldDate = utcDate(2020, 1, 1);
     importOption.newDate = utcDate(2020, 1, 1);
-    look = row(importOption);
+    look = infoRow(importOption);
     EXPECT_EQ(look.oldField.text, QStringLiteral("(2020-01-01 - 00:00:00)"));
     EXPECT_EQ(look.oldField.toolTip, QStringLiteral("[ignoredString]"));
     EXPECT_EQ(look.newField.text, QStringLiteral("2020-01-01 - 00:00:00"));
@@ -260,13 +262,13 @@ TEST(MediaInfoContent, FileSystemDateRows) {
     ignored.type = DateSource::StillMetadataIgnored;
     ignored.oldDate = utcDate(2020, 1, 1);
     ignored.newDate = utcDate(2021, 1, 1);
-    look = row(ignored);
+    look = infoRow(ignored);
     EXPECT_EQ(look.oldField.text, QStringLiteral("-"));
     EXPECT_EQ(look.newField.text, QStringLiteral("-"));
     ignored.row = 4;
     ignored.type = DateSource::StillFileDate;
     ignored.oldDate.reset();
-    EXPECT_EQ(row(ignored).newField.text, QStringLiteral("2021-01-01 - 00:00:00"));
+    EXPECT_EQ(infoRow(ignored).newField.text, QStringLiteral("2021-01-01 - 00:00:00"));
 }
 
 // Sizes: the stored size maps to a control size in reverse order, each with its margins and row height; the date
@@ -379,3 +381,5 @@ TEST(MediaInfoContent, PalettesOfTheDisplayModes) {
     EXPECT_EQ(lensText(QStringLiteral("Canon EOS 5D"), QStringLiteral("Canon EOS 5D 24-105mm")), QStringLiteral("24-105mm"));
     EXPECT_EQ(lensText(QStringLiteral("-"), QString()), QStringLiteral("-"));
 }
+
+} // namespace media_info
