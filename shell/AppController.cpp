@@ -5,6 +5,8 @@
 #include "shell/dates/FolderDateShiftBar.h"
 #include "shell/dates/FolderShiftBarController.h"
 #include "shell/help/MyHelpController.h"
+#include "shell/info/MyPicInfoController.h"
+#include "timeline/controller/FolderRowActions.h"
 #include "shell/sidebar/FolderOutlineView.h"
 #include "shell/strips/StripMenuPresenter.h"
 #include "shell/sidebar/FolderSelectionControl.h"
@@ -49,6 +51,7 @@
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainSplitController.h"
 #include "shell/window/MainToolbarController.h"
+#include "shell/window/ToolbarModel.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/WindowFrames.h"
 #include "shell/window/MainWindowController.h"
@@ -313,9 +316,23 @@ AppController::AppController(QObject* parent)
             m_timelinesController->timeline_previewOrigin().addFolderToRandomSource(*folder);
         }
     }));
+    // The toolbar's information button follows the selection.
+    m_tokens.push_back(center.observe(MyTimelinesController::kChangedPicSelectionCurrentIndex,
+                                      [this](const platform::Notification&) { refreshInfoToolbarItem(); }));
+}
+
+void AppController::refreshInfoToolbarItem() {
+    MainToolbarController* toolbar = m_mainWindowController ? m_mainWindowController->toolbarController() : nullptr;
+    if (QAction* info = toolbar ? toolbar->itemForIdentifier(ToolbarModel::kInfo) : nullptr) {
+        MenuItemInfo item;
+        item.action = QStringLiteral("showPicInfos:");
+        info->setEnabled(validateMenuItem(item).enabled);
+        info->setChecked(m_picInfoController && m_picInfoController->isBivActivated());
+    }
 }
 
 AppController::~AppController() {
+    m_picInfoController.reset();
     m_fullScreenPreview.reset();
     m_prefWindow.reset();
     m_stateTray.reset();
@@ -392,6 +409,7 @@ void AppController::applicationWillFinishLaunching() {
     MainWindow* window = m_mainWindowController->mainWindow();
     m_mainWindowBackingScale = window->devicePixelRatioF();
     connect(window, &MainWindow::closeRequested, this, [this] { requestTermination(); });
+    connect(window, &MainWindow::cancelOperationRequested, this, [this] { perform(key("cancelOperation:")); });
     connect(window, &MainWindow::activationChanged, this, &AppController::applicationActiveChanged);
     m_menus = std::make_unique<MainMenus>(*this, *window->menuBar());
     m_sheetManager = std::make_unique<SheetManager>(*window);
@@ -830,6 +848,13 @@ MyHelpController& AppController::helpController() {
         m_helpController = std::make_unique<MyHelpController>(userDefaults());
     }
     return *m_helpController;
+}
+
+MyPicInfoController* AppController::picInfoController() {
+    if (!m_picInfoController && mainWindow()) {
+        m_picInfoController = std::make_unique<MyPicInfoController>(*this);
+    }
+    return m_picInfoController.get();
 }
 
 void AppController::endStateProgress() {
@@ -1671,6 +1696,19 @@ void AppController::setMainWindowFullScreen(bool on) {
     if (!window || window->isFullScreen() == on || m_isFullscreenChanging) {
         return;
     }
+    // An information popover over a selection closes first; the change goes on once it has closed.
+    FolderRowActions::ToggleState toggleState;
+    toggleState.isBivActivated = m_picInfoController && m_picInfoController->isBivActivated();
+    toggleState.hasMainSelection = m_timelinesController->timeline_previewOrigin().picSelection() != nullptr;
+    if (!FolderRowActions::isTogglePossible(toggleState).possible) {
+        m_picInfoController->closePopoverBeforeFullscreenToggle([this, on] {
+            if (MainWindow* shown = mainWindow(); shown && shown->isFullScreen() != on && !m_isFullscreenChanging) {
+                windowWillChangeFullScreen(on);
+                on ? shown->showFullScreen() : shown->showNormal();
+            }
+        });
+        return;
+    }
     windowWillChangeFullScreen(on);
     on ? window->showFullScreen() : window->showNormal();
 }
@@ -1721,6 +1759,10 @@ void AppController::windowWillChangeFullScreen(bool entering) {
     m_isFullscreenChanging = true;
     m_fullScreenChangeEntering = entering;
     m_wasPopoverShown = m_thumbDateView && m_thumbDateView->isVisible();
+    // A change the window manager made on its own: an information popover still up closes for it too.
+    if (m_picInfoController && m_picInfoController->isBivVisible()) {
+        m_picInfoController->closePopoverBeforeFullscreenToggle({});
+    }
     if (m_mainWindowController) {
         m_mainWindowController->setNeedsFullscreenSettings(entering);
     }
@@ -1774,6 +1816,14 @@ void AppController::windowDidChangeFullScreen(bool entered) {
     if (m_wasPopoverShown) {
         m_wasPopoverShown = false;
         QTimer::singleShot(0, this, [this] { fullRefreshTDVPosition(); });
+    }
+    // The information popover reopens over its item in the new layout.
+    if (m_picInfoController && m_picInfoController->wasShownBeforeFullscreenToggle()) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_picInfoController) {
+                m_picInfoController->reopenAfterFullscreenToggle();
+            }
+        });
     }
 }
 
@@ -2032,8 +2082,22 @@ void AppController::registerCommands() {
     c.insert(key("cancelOperation:"), [this](qint64) {
         HubModeQueries::EscapeState state;
         state.mainWindowFullScreen = isFullscreen();
-        if (HubModeQueries::cancelOperation(state) == HubModeQueries::EscapeStep::LeaveFullScreen) {
-            mainWindow()->showNormal();
+        state.infoPopoverVisible = m_picInfoController && m_picInfoController->isBivVisible();
+        switch (HubModeQueries::cancelOperation(state)) {
+        case HubModeQueries::EscapeStep::CloseInfoPopover: m_picInfoController->closePicInfoPopup(); break;
+        case HubModeQueries::EscapeStep::LeaveFullScreen: mainWindow()->showNormal(); break;
+        default: break;
+        }
+    });
+    // The media information popover of the selection, and the other member of its group.
+    c.insert(key("showPicInfos:"), [this](qint64) {
+        if (MyPicInfoController* info = picInfoController()) {
+            info->showPicInfos();
+        }
+    });
+    c.insert(key("showPicInfosNext:"), [this](qint64) {
+        if (MyPicInfoController* info = picInfoController()) {
+            info->toggleBundleVisibility();
         }
     });
 
@@ -2331,7 +2395,7 @@ view_menu::Views AppController::viewMenuViews() const {
     views.isFullscreen = isFullscreen();
     views.isFspOrVqsFspInFront = HubModeQueries::isFspOrVqsFspInFront(state);
     views.isVqsFspModeFront = HubModeQueries::isVqsFspModeFront(state);
-    views.isBivVisible = false;   // no information popover in this build
+    views.isBivVisible = m_picInfoController && m_picInfoController->isBivVisible();
     if (m_vqsController) {
         views.gridInfoSizeKey = m_vqsController->infoSizeKey();
     }
@@ -2381,6 +2445,10 @@ MenuValidationContext AppController::menuValidationContext() const {
     c.foldersInImportCount = m_importer && m_importer->isImporting() ? 1 : 0;
     c.sortLPsByMov = m_sortLPsByMovCached;
     c.tempHiddenPicInfosAtIndex = m_tempHiddenPicInfosAtIndex;
+    if (m_picInfoController) {
+        c.isBivActivated = m_picInfoController->isBivActivated();
+        c.isBivVisible = m_picInfoController->isBivVisible();
+    }
     if (m_openFolders) {
         const std::vector<OpenFoldersInfo::Folder> folders = m_openFolders->openFolders();
         c.openFoldersCount = static_cast<int64_t>(folders.size());
@@ -2465,6 +2533,7 @@ void AppController::revalidateMenus() {
     }
     if (m_mainWindowController && m_mainWindowController->toolbarController()) {
         m_mainWindowController->toolbarController()->refreshEnabled(isAppBlocked(), false, openFolderCount() > 0);
+        refreshInfoToolbarItem();
     }
 }
 

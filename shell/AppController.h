@@ -82,6 +82,7 @@ class MainMenus;
 class SheetManager;
 class DimmProgress;
 class MyHelpController;
+class MyPicInfoController;
 class SavingController;
 class OpenFoldersInfo;
 class SystemTimeZoneWatcher;
@@ -141,6 +142,9 @@ public:
     [[nodiscard]] DimmProgress* dimmProgress() const { return m_dimmProgress.get(); }
     // The help popover of every help button, made on first use.
     [[nodiscard]] MyHelpController& helpController();
+    // The media information popover, made on first use once the window exists; the existing one or none.
+    [[nodiscard]] MyPicInfoController* picInfoController();
+    [[nodiscard]] MyPicInfoController* existingPicInfoController() const { return m_picInfoController.get(); }
     // The region of the main window's content the overlay centres its controls in (dimmViewPositioningFrame), in
     // the coordinates of the main window's central widget.
     [[nodiscard]] QRect dimmViewPositioningFrame() const;
@@ -347,6 +351,8 @@ public:
     [[nodiscard]] MySidebarController* sidebarController() const { return m_sidebarController.get(); }
     // Menus and toolbar items follow a state change.
     void revalidateMenus();
+    // The toolbar's information button: enabled as its menu validation says, checked while the information is on.
+    void refreshInfoToolbarItem();
     [[nodiscard]] bool hasCommand(const QString& action) const { return m_commands.contains(action); }
 
     // --- Folders.
@@ -528,6 +534,7 @@ private:
     [[nodiscard]] int64_t openFolderCount() const;
 
     friend class FolderSelectionControl;   // the folder pull-down reads the outline's selection helpers
+    friend class MyPicInfoController;      // the popover redraws the strips' top line as it shows and closes
     void setUpOpenFolders();
     // The tracks list's model and the import of dropped GPX files (shell/AppTracks.cpp).
     void setUpTracks();
@@ -622,6 +629,7 @@ private:
     std::unique_ptr<SheetManager> m_sheetManager;
     std::unique_ptr<DimmProgress> m_dimmProgress;
     std::unique_ptr<MyHelpController> m_helpController;
+    std::unique_ptr<MyPicInfoController> m_picInfoController;   // made on first use
     std::unique_ptr<AppPrefHub> m_prefHub;
     std::unique_ptr<MediaReimport::Hub> m_reimportHub;
     std::unique_ptr<MediaReimport> m_mediaReimport;   // made on first use

@@ -6,6 +6,7 @@
 
 #include "platform/Localized.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStackedWidget>
@@ -167,6 +168,16 @@ void MainWindow::updateTimelinePaneMinimum() {
     if (QWidget* previews = view(Place::PreviewsBar)) {
         previews->setMinimumHeight(qMax(0, static_cast<int>(SplitLayout::kTimelineBottomMinHeight) - toolbarHeight));
     }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape ||
+        (event->key() == Qt::Key_Period && event->modifiers().testFlag(Qt::ControlModifier))) {
+        event->accept();
+        Q_EMIT cancelOperationRequested();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -45,10 +45,13 @@ Q_SIGNALS:
     // The user closed the window: the controller decides whether the application quits.
     void closeRequested();
     void activationChanged(bool active);
+    // Escape (or Ctrl+period) that no view took: the application's cancel operation.
+    void cancelOperationRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     [[nodiscard]] QWidget* makePlaceholder(Place place) const;

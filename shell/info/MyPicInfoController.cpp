@@ -1,0 +1,639 @@
+#include "shell/info/MyPicInfoController.h"
+
+#include "shell/AppController.h"
+#include "shell/dates/UserDateFormatter.h"
+#include "shell/info/MediaInfoPopover.h"
+#include "shell/info/MediaInfoView.h"
+#include "shell/info/MyAlertTextController.h"
+#include "shell/menus/ViewMenuCommands.h"
+#include "shell/preferences/CameraNames.h"
+#include "shell/strips/MyTimelineView.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
+#include "media/images/MovieAsset.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/UserDefaults.h"
+#include "saving/PreSaveAlertModel.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
+
+#include <cmath>
+
+namespace {
+
+const QString kPreferredGroupVisibleInBiv = QStringLiteral("preferredGroupVisibleInBiv");
+const QString kAutoShowAlertTextPopover = QStringLiteral("autoShowAlertTextPopover");
+
+} // namespace
+
+MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
+    QWidget* window = hub.mainWindow();
+    m_view = new MediaInfoView;
+    m_popover = new MediaInfoPopover(window, m_view, "mediaInfoPopover");
+    m_popover->wheelTarget = [this](const QPoint& at) { return wheelTargetAt(at); };
+    m_popover->keyTarget = [this](QKeyEvent* event) {
+        if (event->key() == Qt::Key_Escape) {
+            m_hub.perform(QStringLiteral("cancelOperation:"));
+            return;
+        }
+        if (MyTimelineView* strip = m_hub.mainTimelineStrip()) {
+            QCoreApplication::sendEvent(strip, event);
+        }
+    };
+    m_alertText = std::make_unique<MyAlertTextController>(
+        window, MyAlertTextController::Hooks{[this] { return m_active; }, [this] { return m_alertListText; }});
+    m_view->alertButton()->setProperty("tag", 0);
+
+    connect(m_view, &MediaInfoView::alertClicked, this, [this] { toggleAlertTextPopover(); });
+    connect(m_view, &MediaInfoView::nextClicked, this, [this] { toggleBundleVisibility(); });
+    connect(m_view, &MediaInfoView::prevClicked, this, [this] { toggleBundleVisibility(); });
+    connect(m_view, &MediaInfoView::contextMenuRequested, this, [this](const QPoint& at) {
+        if (QMenu* menu = infoSizeContextMenu()) {
+            menu->popup(at);
+        }
+    });
+
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    for (const char* name : {"changedPicSelectionCurrentIndex", "thumbDragWillEnd"}) {
+        m_observers.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
+            refreshBivPosition(true);
+        }));
+    }
+    m_observers.push_back(center.observe(QStringLiteral("changedPopoverSize"), [this](const platform::Notification&) {
+        if (m_active && isBivVisible()) {
+            changePopoverSizeAndUpdate();
+        }
+    }));
+    changePopoverSize();
+}
+
+MyPicInfoController::~MyPicInfoController() {
+    *m_alive = false;
+    m_observers.clear();
+    m_alertText.reset();
+    delete m_popover.data();
+}
+
+// --- States ----------------------------------------------------------------------------------------------------------
+
+MediaInfoPopover* MyPicInfoController::popover() const { return m_popover.data(); }
+
+bool MyPicInfoController::isBivVisible() const { return m_active && !m_hidden && !m_beingClosed && m_popover->isVisible(); }
+
+bool MyPicInfoController::hasUnclosedBiv() const { return !m_popover->isVisible() && !m_hidden && m_active; }
+
+void MyPicInfoController::setActive(bool active) {
+    if (m_active == active) {
+        return;
+    }
+    m_active = active;
+    syncToolbarItem();
+    m_hub.revalidateMenus();
+}
+
+void MyPicInfoController::syncToolbarItem() { m_hub.refreshInfoToolbarItem(); }
+
+void MyPicInfoController::showPicInfos() {
+    if (m_active) {
+        closePicInfoPopup();
+        return;
+    }
+    MySinglePic* pic = m_hub.timelinesController().timeline_previewOrigin().picSelection();
+    if (!pic) {
+        return;
+    }
+    setActive(true);
+    m_hidden = false;
+    refreshBivPosition(true);
+    if (m_active && !m_popover->isVisible() && !m_beingClosed) {
+        // The item is out of sight: the information waits for it, and the user is told why nothing opened.
+        m_hidden = true;
+        m_hub.showTempStatusObject(platform::localized(QStringLiteral("picInfo_waitsForThumb")), 2500);
+    }
+}
+
+void MyPicInfoController::closePicInfoPopup() {
+    setActive(false);
+    m_hidden = false;
+    m_parked.reset();
+    closePopover(true);
+}
+
+void MyPicInfoController::hidePicInfoPopup() {
+    closePopover(true);
+    m_hidden = true;
+}
+
+void MyPicInfoController::disableBiv() {
+    m_disabled = true;
+    if (m_active) {
+        closePopover(false);
+        m_hidden = true;
+    }
+}
+
+void MyPicInfoController::reenableBiv() {
+    m_disabled = false;
+    if (m_active && (!m_popover->isVisible() || m_hidden)) {
+        refreshBivPosition(false);
+    }
+}
+
+void MyPicInfoController::closePopoverBeforeFullscreenToggle(std::function<void()> toggle) {
+    m_fullscreenToggle = std::move(toggle);
+    m_reopenAfterFullscreen = m_active;
+    if (m_hidden || !m_popover->isVisible()) {
+        // Nothing to close: the close handling runs at once, so the toggle goes on.
+        m_hidden = false;
+        popoverDidClose();
+        return;
+    }
+    closePopover(false);
+}
+
+void MyPicInfoController::reopenAfterFullscreenToggle() {
+    if (!m_reopenAfterFullscreen) {
+        return;
+    }
+    m_reopenAfterFullscreen = false;
+    if (m_active) {
+        m_hidden = true;
+        changePopoverSize();
+        refreshBivPosition(true);
+    }
+}
+
+void MyPicInfoController::closePopover(bool animated) {
+    if (!m_popover->isVisible() && !m_beingClosed) {
+        return;
+    }
+    if (m_beingClosed) {
+        return;
+    }
+    popoverWillClose();
+    m_popover->hide();
+    if (animated) {
+        // The close ends in the next pass of the event loop; a reopen asked meanwhile is parked until then.
+        QTimer::singleShot(0, this, [this] { popoverDidClose(); });
+    } else {
+        popoverDidClose();
+    }
+}
+
+void MyPicInfoController::popoverWillClose() {
+    m_parked.reset();
+    m_beingClosed = true;
+    m_reallyShown = false;
+    m_alertText->close();
+}
+
+void MyPicInfoController::popoverDidShow() {
+    m_hidden = false;
+    m_reallyShown = true;
+    Q_EMIT bivVisibilityChanged(true);
+    platform::NotificationCenter::main().post(QStringLiteral("updatedBivVisibility"), {{QStringLiteral("object"), true}});
+    m_hub.refreshLineTop();
+    if (m_view->alertButton()->isVisible() && autoShowAlertTextPopover()) {
+        showAlertTextPopover();
+    }
+}
+
+void MyPicInfoController::popoverDidClose() {
+    if (!m_beingClosed && !m_fullscreenToggle) {
+        return;
+    }
+    m_beingClosed = false;
+    if (m_parked) {
+        QTimer::singleShot(0, this, [this] { reshowParked(); });
+    }
+    Q_EMIT bivVisibilityChanged(false);
+    platform::NotificationCenter::main().post(QStringLiteral("updatedBivVisibility"), {{QStringLiteral("object"), false}});
+    m_hub.refreshLineTop();
+    if (m_fullscreenToggle) {
+        std::function<void()> toggle = std::move(m_fullscreenToggle);
+        m_fullscreenToggle = nullptr;
+        toggle();
+    }
+}
+
+void MyPicInfoController::reshowParked() {
+    if (!m_parked) {
+        return;
+    }
+    const Target target = *m_parked;
+    m_parked.reset();
+    if (m_active) {
+        openAt(target);
+    }
+}
+
+void MyPicInfoController::reshowAt(const Target& target) {
+    if (m_beingClosed) {
+        m_parked = target;
+        return;
+    }
+    openAt(target);
+}
+
+void MyPicInfoController::openAt(const Target& target) {
+    if (m_disabled || !m_active) {
+        return;
+    }
+    updateDisplayMode(target.onTimeline);
+    if (m_view->controlSize() != bivTargetSize()) {
+        changePopoverSize();
+    }
+    const bool wasVisible = m_popover->isVisible();
+    m_popover->showAt(target.rect, target.side);
+    m_hidden = false;
+    if (!wasVisible) {
+        popoverDidShow();
+    } else if (m_alertText->isPopoverUsed()) {
+        showAlertTextPopover();
+    }
+}
+
+void MyPicInfoController::updateDisplayMode(bool onTimeline) {
+    int wanted = 1;
+    if (onTimeline) {
+        wanted = AppController::isDarkMode() ? 2 : 1;
+    } else if (VQSController* grid = m_hub.vqsController()) {
+        wanted = grid->isDarkMode() ? 2 : 1;
+    }
+    if (m_view->displayMode() != wanted) {
+        m_view->setDisplayMode(wanted, false, AppController::isDarkMode());
+        m_popover->setLight(wanted == 2);
+        m_needsLabelUpdate = true;
+        pivUpdateSelectionForcingUpdate(true);
+    }
+}
+
+// --- Following the selection -----------------------------------------------------------------------------------------
+
+std::optional<MyPicInfoController::Target> MyPicInfoController::currentTarget() const {
+    if (targetForTests) {
+        return targetForTests();
+    }
+    MainWindow* window = m_hub.mainWindow();
+    if (!window) {
+        return std::nullopt;
+    }
+    MyTimeline& origin = m_hub.timelinesController().timeline_previewOrigin();
+    MySinglePic* pic = origin.picSelection();
+    if (!pic) {
+        return std::nullopt;
+    }
+    if (m_hub.isAnyPrevOpening()) {
+        VQSController* grid = m_hub.vqsController();
+        VQSView* view = grid ? grid->theView() : nullptr;
+        if (!view || !view->isVisible()) {
+            return std::nullopt;
+        }
+        const QRectF cell = view->selectedThumbRectCalculated().intersected(QRectF(view->viewport()->rect()));
+        if (cell.isEmpty()) {
+            return std::nullopt;
+        }
+        const QPoint topLeft = window->mapFromGlobal(view->viewport()->mapToGlobal(cell.topLeft().toPoint()));
+        return Target{QRectF(QPointF(topLeft), cell.size()), media_info::Side::Below, cell.width(), false};
+    }
+    for (MyTimelineView* strip : m_hub.timelineStrips()) {
+        if (&strip->timeline() != &origin || !strip->isVisible()) {
+            continue;
+        }
+        const std::optional<QRect> frame = strip->screenFrameOfPic(pic);
+        if (!frame) {
+            return std::nullopt;
+        }
+        QWidget* viewport = strip->scrollArea() ? strip->scrollArea()->viewport() : strip;
+        const QRect visible(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+        const QRect shown = frame->intersected(visible);
+        if (shown.isEmpty()) {
+            return std::nullopt;
+        }
+        const QRect local(window->mapFromGlobal(shown.topLeft()), shown.size());
+        return Target{QRectF(local), media_info::Side::Below, double(shown.width()), true};
+    }
+    return std::nullopt;
+}
+
+void MyPicInfoController::refreshBivPosition(bool fromNotification) {
+    if (!m_active) {
+        return;
+    }
+    if (m_disabled) {
+        closePopover(false);
+        return;
+    }
+    const std::optional<Target> target = currentTarget();
+    media_info::FollowFacts facts;
+    facts.hasSelection = target.has_value();
+    facts.visibleWidth = target ? target->visibleWidth : 0;
+    facts.fullscreen = m_hub.isFullscreen();
+    facts.shown = m_popover->isVisible() && !m_beingClosed;
+    facts.hidden = m_hidden;
+    MainWindowController* windowController = m_hub.mainWindowController();
+    facts.thumbsSizing = windowController && windowController->isThumbsSizing();
+    switch (media_info::follow(facts)) {
+    case media_info::Follow::Reopen:
+        reshowAt(*target);
+        pivUpdateSelectionForcingUpdate(true);
+        break;
+    case media_info::Follow::Move:
+        if (target->rect.toAlignedRect() != m_popover->anchor().toAlignedRect() || target->side != m_popover->preferredSide()) {
+            m_popover->showAt(target->rect, target->side);
+        }
+        if (fromNotification) {
+            pivUpdateSelectionForcingUpdate(true);
+        }
+        if (m_alertText->isPopoverUsed()) {
+            showAlertTextPopover();
+        }
+        break;
+    case media_info::Follow::Hide:
+        // On the next pass of the event loop, once the views have settled.
+        QTimer::singleShot(0, this, [this] {
+            if (m_active && !m_hidden) {
+                hidePicInfoPopup();
+            }
+        });
+        break;
+    case media_info::Follow::Nothing:
+        if (m_beingClosed && target) {
+            m_parked = *target;
+        }
+        break;
+    }
+}
+
+QWidget* MyPicInfoController::wheelTargetAt(const QPoint& globalPos) const {
+    // The wheel over the popover scrolls the view beneath it: the grid while it shows the previews, else a strip.
+    std::vector<QWidget*> candidates;
+    if (m_hub.isAnyPrevOpening()) {
+        if (VQSController* grid = m_hub.vqsController(); grid && grid->theView()) {
+            candidates.push_back(grid->theView()->viewport());
+        }
+    } else {
+        for (MyTimelineView* strip : m_hub.timelineStrips()) {
+            candidates.push_back(strip);
+        }
+    }
+    for (QWidget* candidate : candidates) {
+        if (candidate && candidate->isVisible() &&
+            QRect(candidate->mapToGlobal(QPoint(0, 0)), candidate->size()).contains(globalPos)) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+// --- Content ---------------------------------------------------------------------------------------------------------
+
+MySinglePic* MyPicInfoController::shownPic() const {
+    const std::shared_ptr<MySinglePic> pic = m_lastThumb.lock();
+    return pic.get();
+}
+
+bool MyPicInfoController::autoShowAlertTextPopover() const {
+    return m_hub.userDefaults().boolForKey(kAutoShowAlertTextPopover);
+}
+
+void MyPicInfoController::pivUpdateSelectionForcingUpdate(bool force, MySinglePic* pic) {
+    if (!pic) {
+        pic = m_hub.timelinesController().timeline_previewOrigin().picSelection();
+    }
+    if ((!m_active && !m_needsLabelUpdate) || (m_beingClosed && !m_active)) {
+        return;
+    }
+    m_view->setDimmed(!pic || pic->isMovedToTrash());
+    if (pic && pic->isMovedToTrash()) {
+        return;
+    }
+
+    // Warnings of the item as selected.
+    media_info::Alerts alerts;
+    if (pic) {
+        alerts = media_info::alerts(media_info::alertFactsOf(*pic), media_info::stringTable(),
+                                    [](const QString& key) { return PreSaveAlertModel::completedHelpStringForKey(key); });
+    }
+    m_alertListText = media_info::alertListText(alerts.texts);
+    const bool autoShow = autoShowAlertTextPopover();
+    m_view->setAlerts(alerts.any, autoShow ? QString() : media_info::alertToolTip(m_alertListText));
+
+    // The member of a group shown: the item, or its partner as the user last chose.
+    MySinglePic* shown = pic;
+    if (MySinglePic* dep = pic ? pic->bundleDependentImage() : nullptr) {
+        const bool main = m_hub.userDefaults().integerForKey(kPreferredGroupVisibleInBiv) == 0;
+        m_view->setGroupButtons(true, main);
+        shown = main ? pic : dep;
+        shown->calculateNewDatesWithCachedPrefSettings(nullptr);
+    } else {
+        m_view->setGroupButtons(false, false);
+    }
+
+    // The alert text popover follows.
+    if (!m_alertText->isPopoverUsed()) {
+        if (alerts.any && m_reallyShown && autoShow && m_popover->isVisible()) {
+            showAlertTextPopover();
+        }
+    } else if (!alerts.any) {
+        m_alertText->close();
+    } else {
+        m_alertText->refreshWithSender(m_view->alertButton());
+    }
+
+    if (!shown) {
+        return;
+    }
+    if (!force && shown == m_lastThumbRaw && !m_lastThumb.expired()) {
+        return;
+    }
+    m_lastThumb = shown->weak_from_this();
+    m_lastThumbRaw = shown;
+
+    const int controlSize = m_view->controlSize();
+    const media_info::SizeMetrics metrics = media_info::sizeMetrics(controlSize);
+    QFont dateFont = QApplication::font();
+    dateFont.setPixelSize(int(std::lround(metrics.fontPoints * 1.25)));
+    const QFontMetricsF dateMetrics(dateFont);
+    media_info::ContentContext context;
+    if (const UserDateFormatter* formatter = m_hub.userDateFormatter()) {
+        context.dates = media_info::DateTexts::of(*formatter, [dateMetrics](const QString& text) {
+            return dateMetrics.horizontalAdvance(text);
+        });
+    } else {
+        return;
+    }
+    context.text = media_info::stringTable();
+    context.helpText = [](const QString& key) { return PreSaveAlertModel::completedHelpStringForKey(key); };
+    context.displayMode = m_view->displayMode();
+    context.locationDark = m_view->displayMode() == 1;
+    context.cameraName = [](const QString& stored) { return CameraNames::displayOptimizedModelMake(stored); };
+    context.liveMoveShown = true;
+    m_view->showContent(media_info::content(*shown, context));
+    m_needsLabelUpdate = false;
+    if (m_popover->isVisible()) {
+        m_popover->relayout();
+    }
+    if (shown->isMovie() && !(shown->movDuration() > 0)) {
+        requestLateMovieValues(*shown);
+    }
+}
+
+void MyPicInfoController::toggleBundleVisibility() {
+    platform::UserDefaults& defaults = m_hub.userDefaults();
+    defaults.setValue(kPreferredGroupVisibleInBiv, defaults.integerForKey(kPreferredGroupVisibleInBiv) == 0 ? 1 : 0);
+    pivUpdateSelectionForcingUpdate(true);
+}
+
+// --- Late movie values -----------------------------------------------------------------------------------------------
+
+std::optional<MyPicInfoController::MovieValues> MyPicInfoController::readMovieValues(const QString& path) {
+    const std::unique_ptr<MovieAsset> asset = MovieAsset::open(path);
+    if (!asset) {
+        return std::nullopt;
+    }
+    MovieValues values;
+    values.duration = asset->duration().value_or(std::numeric_limits<double>::quiet_NaN());
+    const QSize size = asset->displaySize();
+    values.width = size.width();
+    values.height = size.height();
+    const MovieAsset::Metadata& m = asset->metadata();
+    if (m.make && m.model) {
+        values.makeModel = QStringLiteral("%1 %2").arg(*m.make, *m.model);
+    } else if (m.make || m.model) {
+        values.makeModel = m.make ? *m.make : *m.model;
+    }
+    return values;
+}
+
+void MyPicInfoController::applyMovieValues(MySinglePic& pic, const MovieValues& values) {
+    pic.setMovDuration(values.duration);
+    if (values.width > 0 && values.height > 0) {
+        pic.setPivImageWidth(values.width);
+        pic.setPivImageHeight(values.height);
+    }
+    if (pic.pivMakeModel().isEmpty() && !values.makeModel.isEmpty()) {
+        pic.setPivMakeModel(values.makeModel);
+    }
+}
+
+void MyPicInfoController::requestLateMovieValues(MySinglePic& pic) {
+    if (!m_lateMovieRequests.insert(&pic).second) {
+        return;
+    }
+    // The worker reads into a value of its own; only the main thread writes the item.
+    std::weak_ptr<MySinglePic> item = pic.weak_from_this();
+    std::weak_ptr<bool> alive = m_alive;
+    QPointer<MyPicInfoController> self(this);
+    const QString path = pic.spPath();
+    QThreadPool::globalInstance()->start([item, alive, self, path] {
+        std::optional<MovieValues> values = readMovieValues(path);
+        if (!values) {
+            return;
+        }
+        QMetaObject::invokeMethod(qApp, [item, alive, self, values = *values] {
+            const std::shared_ptr<bool> living = alive.lock();
+            const std::shared_ptr<MySinglePic> target = item.lock();
+            if (!living || !*living || !target || !self) {
+                return;
+            }
+            applyMovieValues(*target, values);
+            if (self->shownPic() == target.get()) {
+                self->pivUpdateSelectionForcingUpdate(true, nullptr);
+            }
+            Q_EMIT self->movieValuesApplied();
+        }, Qt::QueuedConnection);
+    });
+}
+
+// --- Sizes -----------------------------------------------------------------------------------------------------------
+
+int MyPicInfoController::bivTargetSize() const {
+    view_menu::Views views = m_hub.viewMenuViews();
+    return media_info::controlSizeForSetting(m_hub.userDefaults().integerForKey(view_menu::popoverSizeKey(views)));
+}
+
+void MyPicInfoController::changePopoverSize() {
+    const int size = bivTargetSize();
+    double dateWidth = 0;
+    if (const UserDateFormatter* formatter = m_hub.userDateFormatter()) {
+        dateWidth = formatter->dateStringWidthForSize(size);
+    }
+    m_view->setControlSize(size, dateWidth);
+    m_needsLabelUpdate = true;
+}
+
+void MyPicInfoController::changePopoverSizeAndUpdate() {
+    changePopoverSize();
+    pivUpdateSelectionForcingUpdate(true);
+    if (m_popover->isVisible()) {
+        m_popover->relayout();
+    }
+    if (m_alertText->isPopoverUsed()) {
+        QTimer::singleShot(100, this, [this] { showAlertTextPopover(); });
+    }
+}
+
+QMenu* MyPicInfoController::infoSizeContextMenu() {
+    delete m_contextMenu;
+    auto* menu = new QMenu(m_popover);
+    m_contextMenu = menu;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    MySinglePic* pic = m_hub.timelinesController().timeline_previewOrigin().picSelection();
+    if (pic && pic->bundleDependentImage()) {
+        menu->addAction(platform::localized(QStringLiteral("menu_picInfo_next")), this, [this] { toggleBundleVisibility(); });
+        menu->addSeparator();
+    }
+    menu->addAction(platform::localized(m_active ? QStringLiteral("menu_picInfo_close") : QStringLiteral("menu_picInfo_open")),
+                    this, [this] { m_hub.perform(QStringLiteral("showPicInfos:")); });
+    QMenu* sizes = menu->addMenu(platform::localized(QStringLiteral("menu_infoSize")));
+    const int64_t current = m_hub.userDefaults().integerForKey(view_menu::popoverSizeKey(m_hub.viewMenuViews()));
+    const char* const titles[] = {"menu_thumb_sizeSmall", "menu_thumb_sizeMedium", "menu_thumb_sizeLarge"};
+    for (int64_t tag = 0; tag <= 2; ++tag) {
+        QAction* item = sizes->addAction(platform::localized(QLatin1String(titles[tag])), this,
+                                         [this, tag] { m_hub.perform(QStringLiteral("togglePopoverSize:"), tag); });
+        item->setCheckable(true);
+        item->setChecked(tag == current);
+    }
+    return menu;
+}
+
+// --- The alert text popover ------------------------------------------------------------------------------------------
+
+void MyPicInfoController::showAlertTextPopover() {
+    if (m_hub.isAppBlocked() && !m_hub.isRestoreInProgress()) {
+        return;
+    }
+    m_alertText->showHelpPopover(m_view->alertButton());
+}
+
+void MyPicInfoController::toggleAlertTextPopover() {
+    platform::UserDefaults& defaults = m_hub.userDefaults();
+    QToolButton* icon = m_view->alertButton();
+    if (autoShowAlertTextPopover()) {
+        defaults.setValue(kAutoShowAlertTextPopover, false);
+        m_alertText->close();
+        if (!m_alertListText.isEmpty()) {
+            icon->setToolTip(media_info::alertToolTip(m_alertListText));
+        }
+    } else {
+        defaults.setValue(kAutoShowAlertTextPopover, true);
+        showAlertTextPopover();
+        icon->setToolTip({});
+    }
+}
