@@ -78,6 +78,10 @@ void MyAlertTextController::showHelpPopoverDelayed(QWidget* sender) {
     const QRectF base(info ? info->geometry().x() : senderFrame.x(), senderFrame.y(),
                       info ? info->width() : senderFrame.width(), senderFrame.height());
     m_popover->showAt(media_info::alertAnchor(base, m_visibleHelp), media_info::Side::Left);
+    if (m_popover->placement().side == media_info::Side::Right) {
+        // No room on the left: the text stands right of the information, as far from it as it would on the left.
+        m_popover->showAt(base.translated(17.0, 0), media_info::Side::Right);
+    }
     m_isPopoverUsed = true;
     ++m_showCount;
 }

@@ -1,0 +1,284 @@
+#include "shell/AppController.h"
+#include "shell/dates/UserDateFormatter.h"
+#include "shell/info/MediaInfoPopover.h"
+#include "shell/info/MediaInfoView.h"
+#include "shell/info/MyAlertTextController.h"
+#include "shell/info/MyPicInfoController.h"
+#include "shell/strips/MyTimelineView.h"
+#include "shell/window/MainWindow.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/ExifToolOracle.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QThread>
+#include <QtCore/QTimeZone>
+#include <QtGui/QImage>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+// The application over a folder of copies of real files, its window shown, the folder selected.
+struct InfoPopoverFixture {
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    AppController controller;
+
+    bool open(const QStringList& relativePaths) {
+        for (const QString& path : relativePaths) {
+            if (testing_support::copyRealFixture(path, dir.path()).isEmpty()) {
+                return false;
+            }
+        }
+        if (!launchedWithOneSelectedFolder(controller, dir.path())) {
+            return false;
+        }
+        MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+        if (!waitUntil([&] { return folder->sfPicDetails_fullArray().size() == size_t(relativePaths.size()); }, 20000)) {
+            return false;
+        }
+        controller.mainWindow()->resize(1400, 900);
+        controller.mainWindow()->show();
+        return waitUntil([&] { return timeline().source_filtered().size() == size_t(relativePaths.size()); }, 20000);
+    }
+    // Selects the item once the strip shows it, announced as a click or a key step announces it.
+    void select(MySinglePic* pic) {
+        waitUntil([&] { return controller.mainTimelineStrip()->screenFrameOfPic(pic).has_value(); }, 5000);
+        timeline().selectThumb(pic);
+        controller.timelinesController().postSelectionChanged();
+    }
+    MyTimeline& timeline() { return controller.timelinesController().timeline_previewOrigin(); }
+    MySinglePic* pic(const QString& fileName) {
+        for (MySinglePic* pic : timeline().source_filtered()) {
+            if (QFileInfo(pic->spPath()).fileName() == fileName) {
+                return pic;
+            }
+        }
+        return nullptr;
+    }
+    MyPicInfoController& info() { return *controller.picInfoController(); }
+    // A stamp as the rows show it: at its own offset time when it has one, else in the local zone.
+    QString formatted(const QString& exifStamp, const QString& offset = {}) {
+        QDateTime local = QDateTime::fromString(exifStamp, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+        if (offset.size() == 6) {
+            const int seconds = (offset.mid(1, 2).toInt() * 60 + offset.mid(4, 2).toInt()) * 60;
+            local = QDateTime(local.date(), local.time(), QTimeZone(offset.startsWith(u'-') ? -seconds : seconds));
+        }
+        return controller.userDateFormatter()->stringFromDate(platform::Date::fromSecondsSince1970(double(local.toSecsSinceEpoch())));
+    }
+};
+
+} // namespace
+
+// The information button over copies of real stills: the popover stands by the selected thumbnail with what
+// exiftool reads of the file (camera, capture dates, where the date came from), follows a step of the selection,
+// takes the Information Size the View menu sets, and Escape ends it. The picture is kept in the build folder.
+TEST(MediaInfoPopover, ShowsTheSelectionAsExiftoolReadsIt) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    if (!testing_support::exiftoolAvailable()) {
+        GTEST_SKIP() << "exiftool not found";
+    }
+    InfoPopoverFixture f;
+    const QStringList files{QStringLiteral("jpeg/DSCN0010.jpg"), QStringLiteral("heic/exifr_heic-iphone7.heic")};
+    ASSERT_TRUE(f.open(files));
+    const QStringList copies{QDir(f.dir.path()).filePath(QStringLiteral("DSCN0010.jpg")),
+                             QDir(f.dir.path()).filePath(QStringLiteral("exifr_heic-iphone7.heic"))};
+    const auto oracle = testing_support::exiftoolJsonForFiles(copies, {});
+    ASSERT_TRUE(oracle);
+
+    EXPECT_FALSE(f.controller.viewMenuViews().isBivVisible);
+    f.select(f.pic(QStringLiteral("DSCN0010.jpg")));
+    f.controller.perform(QStringLiteral("showPicInfos:"));
+    MyPicInfoController& info = f.info();
+    ASSERT_TRUE(waitUntil([&] { return info.isBivVisible(); }, 5000));
+    EXPECT_TRUE(f.controller.viewMenuViews().isBivVisible);   // the Information Size items are on now
+    // Over the window's content, by the thumbnail it points at.
+    EXPECT_EQ(info.popover()->parentWidget(), f.controller.mainWindow());
+    EXPECT_TRUE(info.popover()->geometry().intersects(info.popover()->anchor().toAlignedRect().adjusted(-12, -12, 12, 12)));
+
+    for (const QString& copy : copies) {
+        const QString name = QFileInfo(copy).fileName();
+        f.select(f.pic(name));
+        ASSERT_TRUE(waitUntil([&] { return info.view()->nameText() == name && info.isBivVisible(); }, 5000))
+            << name.toStdString() << " shows " << info.view()->nameText().toStdString() << " visible " << info.isBivVisible()
+            << " hidden " << info.isHidden();
+        const QVariantMap tags = oracle->at(copy);
+        EXPECT_TRUE(info.view()->cameraText().contains(tags.value(QStringLiteral("IFD0:Model")).toString()))
+            << info.view()->cameraText().toStdString();
+        const QString original = tags.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString();
+        const QString digitized = tags.value(QStringLiteral("ExifIFD:CreateDate")).toString();
+        const QString modified = tags.value(QStringLiteral("IFD0:ModifyDate")).toString();
+        EXPECT_EQ(info.view()->rowTexts(1).first,
+                  f.formatted(original, tags.value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).toString()))
+            << name.toStdString();
+        EXPECT_EQ(info.view()->rowTexts(2).first,
+                  digitized.isEmpty() ? QStringLiteral("-")
+                                      : f.formatted(digitized, tags.value(QStringLiteral("ExifIFD:OffsetTimeDigitized")).toString()));
+        EXPECT_EQ(info.view()->rowTexts(1).second, platform::localized(QStringLiteral("unchangedString")));
+        EXPECT_EQ(info.view()->typeText(), platform::localized(modified.isEmpty() ? QStringLiteral("formatType_exif")
+                                                                                  : QStringLiteral("formatType_std")));
+        const QString size = QStringLiteral("%1 x %2").arg(tags.value(QStringLiteral("File:ImageWidth")).toString(),
+                                                           tags.value(QStringLiteral("File:ImageHeight")).toString());
+        if (name.endsWith(QLatin1String(".jpg"))) {
+            EXPECT_TRUE(info.view()->dimensionsText().remove(QLatin1Char(',')).startsWith(size))
+                << info.view()->dimensionsText().toStdString();
+        }
+    }
+
+    // The View menu's Information Size: the large size of the fields, then the small one.
+    f.controller.perform(QStringLiteral("togglePopoverSize:"), 2);
+    EXPECT_TRUE(waitUntil([&] { return info.view()->controlSize() == 0; }, 2000));
+    f.controller.perform(QStringLiteral("togglePopoverSize:"), 0);
+    EXPECT_TRUE(waitUntil([&] { return info.view()->controlSize() == 2; }, 2000));
+    EXPECT_TRUE(info.isBivVisible());
+
+    QCoreApplication::processEvents();
+    const QString path = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-media-info.png"));
+    ASSERT_TRUE(f.controller.mainWindow()->grab().save(path));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+
+    // Escape ends the information; the button's item says so.
+    f.controller.perform(QStringLiteral("cancelOperation:"));
+    EXPECT_FALSE(info.isBivActivated());
+    EXPECT_TRUE(waitUntil([&] { return !info.popover()->isVisible(); }, 2000));
+}
+
+// A movie's duration is read on a worker: the popover shows at once, and the duration arrives later, applied by
+// the main thread, as exiftool reads it.
+TEST(MediaInfoPopover, MovieDurationArrivesLate) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    if (!testing_support::exiftoolAvailable()) {
+        GTEST_SKIP() << "exiftool not found";
+    }
+    InfoPopoverFixture f;
+    ASSERT_TRUE(f.open({QStringLiteral("mov/QuickTime.mov")}));
+    const QString copy = QDir(f.dir.path()).filePath(QStringLiteral("QuickTime.mov"));
+    const auto tags = testing_support::exiftoolJson(copy, {QStringLiteral("-Duration")});
+    ASSERT_TRUE(tags);
+    const double seconds = tags->value(QStringLiteral("QuickTime:Duration")).toDouble();
+    ASSERT_GT(seconds, 0);
+
+    MySinglePic* movie = f.pic(QStringLiteral("QuickTime.mov"));
+    ASSERT_NE(movie, nullptr);
+    // As an item whose movie values nobody has read yet.
+    ASSERT_TRUE(waitUntil([&] { return movie->isSpecDone(); }, 10000));
+    movie->setMovDuration(-1);
+    f.select(movie);
+    MyPicInfoController& info = *f.controller.picInfoController();
+    bool appliedOnMainThread = false;
+    QObject::connect(&info, &MyPicInfoController::movieValuesApplied, &info,
+                     [&] { appliedOnMainThread = QThread::currentThread() == qApp->thread(); }, Qt::DirectConnection);
+    f.controller.perform(QStringLiteral("showPicInfos:"));
+    EXPECT_NE(info.view()->miscText(), MySinglePic::stringFromQTTimeInterval(seconds));   // not read yet
+    ASSERT_TRUE(waitUntil([&] { return info.view()->miscText() == MySinglePic::stringFromQTTimeInterval(seconds); }, 10000))
+        << info.view()->miscText().toStdString();
+    EXPECT_TRUE(appliedOnMainThread);
+    EXPECT_EQ(info.view()->typeText(), platform::localized(QStringLiteral("formatType_mov_qt_mvhd")));
+}
+
+// The popover's states around its closing: a reopen asked while it closes is parked and done once it has closed;
+// a full-screen change while it is hidden goes on at once; while disabled nothing opens.
+TEST(MediaInfoPopover, ClosingParksAReopenAndFullScreenWaitsForTheClose) {
+    InfoPopoverFixture f;
+    ASSERT_TRUE(wrotePlainPictures(f.dir.path(), 3, [](int i) { return QColor::fromHsv(i * 90, 200, 200); }));
+    ASSERT_TRUE(launchedWithOneSelectedFolder(f.controller, f.dir.path()));
+    f.controller.mainWindow()->show();
+    ASSERT_TRUE(waitUntil([&] { return f.timeline().source_filtered().size() == 3; }, 10000));
+    f.timeline().selectThumb(f.timeline().source_filtered().front());
+    MyPicInfoController& info = *f.controller.picInfoController();
+    MyPicInfoController::Target target{QRectF(200, 300, 60, 60), media_info::Side::Below, 60, true};
+    info.targetForTests = [&]() -> std::optional<MyPicInfoController::Target> { return target; };
+    info.showPicInfos();
+    ASSERT_TRUE(info.isBivVisible());
+
+    // The thumbnail gets too narrow: the popover hides on the next pass.
+    target.visibleWidth = 3;
+    info.refreshBivPosition(true);
+    ASSERT_TRUE(waitUntil([&] { return !info.popover()->isVisible() && !info.isPopoverBeingClosed(); }, 2000));
+    EXPECT_TRUE(info.isHidden());
+    target.visibleWidth = 60;
+    info.refreshBivPosition(true);
+    ASSERT_TRUE(info.isBivVisible());
+
+    // Closing lasts one pass: a reopen asked meanwhile is parked and done once the close is over.
+    info.hidePicInfoPopup();
+    ASSERT_TRUE(info.isPopoverBeingClosed());
+    target = {QRectF(400, 300, 60, 60), media_info::Side::Below, 60, true};
+    info.refreshBivPosition(true);
+    EXPECT_FALSE(info.popover()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return info.isBivVisible(); }, 2000));
+    EXPECT_EQ(info.popover()->anchor(), target.rect);
+
+    // Hidden, a full-screen change goes on at once; shown, only after the close.
+    int toggles = 0;
+    info.hidePicInfoPopup();
+    ASSERT_TRUE(waitUntil([&] { return !info.isPopoverBeingClosed(); }, 2000));
+    info.closePopoverBeforeFullscreenToggle([&] { ++toggles; });
+    EXPECT_EQ(toggles, 1);
+    info.reopenAfterFullscreenToggle();
+    ASSERT_TRUE(info.isBivVisible());
+    info.closePopoverBeforeFullscreenToggle([&] { ++toggles; });
+    EXPECT_EQ(toggles, 2);
+    EXPECT_FALSE(info.popover()->isVisible());
+    info.reopenAfterFullscreenToggle();
+    EXPECT_TRUE(info.isBivVisible());
+
+    // Disabled: the popover closes and a selection change opens nothing until it is re-enabled.
+    info.disableBiv();
+    EXPECT_FALSE(info.popover()->isVisible());
+    info.refreshBivPosition(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(info.popover()->isVisible());
+    info.reenableBiv();
+    EXPECT_TRUE(waitUntil([&] { return info.isBivVisible(); }, 2000));
+}
+
+// The alert text popover opens once for two requests in one pass, only while the information is on and its
+// icon shows, and stands left of the information.
+TEST(MediaInfoPopover, AlertTextOpensOncePerPass) {
+    QWidget window;
+    window.resize(900, 600);
+    auto* host = new QWidget(&window);
+    host->setGeometry(500, 100, 300, 200);
+    auto* icon = new QToolButton(host);
+    icon->setGeometry(10, 10, 16, 16);
+    window.show();
+    bool active = true;
+    MyAlertTextController alerts(&window, {[&] { return active; }, [] { return QStringLiteral("\u2022\tOne\n\n\u2022\tTwo"); }});
+    alerts.showHelpPopover(icon);
+    alerts.showHelpPopover(icon);
+    EXPECT_TRUE(alerts.isShowScheduled());
+    ASSERT_TRUE(waitUntil([&] { return alerts.isPopoverUsed(); }, 2000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alerts.showCount(), 1);
+    EXPECT_LE(alerts.popover()->geometry().right(), host->geometry().left());
+    EXPECT_TRUE(alerts.popover()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    alerts.close();
+
+    active = false;
+    alerts.showHelpPopover(icon);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(alerts.isPopoverUsed());
+    active = true;
+    icon->hide();
+    alerts.showHelpPopover(icon);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(alerts.isPopoverUsed());
+}
