@@ -158,17 +158,7 @@ TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
     EXPECT_NEAR(google->position()->longitude, after.longitude, 1e-6);
 
     // Saved by the application's save; exiftool reads the new location from the file.
-    controller.perform(QStringLiteral("dateValuesSaveAll:"));
-    RenameSheet* sheet = controller.savingController()->renameSheet();
-    ASSERT_NE(sheet, nullptr);
-    sheet->mainButton()->click();
-    ASSERT_TRUE(waitUntil([&] {
-        if (QDialog* open = controller.sheetManager()->currentSheet(); open && open != sheet &&
-                                                                    open->objectName() != QLatin1String("progressSheet")) {
-            open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
-        }
-        return !controller.sheetManager()->hasSheet() && !folder->isUnsavedFolder();
-    }, 60000));
+    ASSERT_TRUE(saveAllThroughTheSheet(controller, *folder));
     const std::optional<GeoCoordinate> saved = exiftoolLocation(QDir(dir.path()).filePath(QStringLiteral("Google.jpg")));
     ASSERT_TRUE(saved);
     EXPECT_NEAR(saved->latitude, after.latitude, 1e-5);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "shell/AppController.h"
+#include "shell/runs/RenameSheet.h"
+#include "shell/runs/SavingController.h"
+#include "shell/sheets/SheetManager.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "shell/sidebar/FolderImporter.h"
@@ -30,6 +33,24 @@
 #include <memory>
 
 namespace shell_testing {
+
+// File ▸ Save through the rename sheet's main button, answering the alerts on the way; true once every sheet has
+// closed and `folder` has nothing left unsaved.
+inline bool saveAllThroughTheSheet(AppController& controller, MySingleFolder& folder) {
+    controller.perform(QStringLiteral("dateValuesSaveAll:"));
+    RenameSheet* sheet = controller.savingController()->renameSheet();
+    if (!sheet) {
+        return false;
+    }
+    sheet->mainButton()->click();
+    return waitUntil([&] {
+        if (QDialog* open = controller.sheetManager()->currentSheet(); open && open != sheet &&
+                                                                    open->objectName() != QLatin1String("progressSheet")) {
+            open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
+        }
+        return !controller.sheetManager()->hasSheet() && !folder.isUnsavedFolder();
+    }, 60000);
+}
 
 // The open-folders collection as a list the fake import fills.
 class FakeOpenFolders : public OpenFoldersInfo {

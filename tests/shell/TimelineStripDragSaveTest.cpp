@@ -97,17 +97,7 @@ TEST(TimelineStripDragSave, ADroppedRealPictureIsSavedInItsDateBytesOnly) {
 
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     ASSERT_TRUE(folder->isUnsavedFolder());
-    controller.perform(QStringLiteral("dateValuesSaveAll:"));
-    RenameSheet* sheet = controller.savingController()->renameSheet();
-    ASSERT_NE(sheet, nullptr);
-    sheet->mainButton()->click();
-    ASSERT_TRUE(waitUntil([&] {
-        if (QDialog* open = controller.sheetManager()->currentSheet(); open && open != sheet &&
-                                                                    open->objectName() != QLatin1String("progressSheet")) {
-            open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
-        }
-        return !controller.sheetManager()->hasSheet() && !folder->isUnsavedFolder();
-    }, 60000));
+    ASSERT_TRUE(saveAllThroughTheSheet(controller, *folder));
 
     // The file keeps its size and differs only inside the recorded date fields, and somewhere in them.
     const QByteArray after = contents(kodak);
