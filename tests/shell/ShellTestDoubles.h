@@ -27,6 +27,7 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
 #include <functional>
@@ -43,7 +44,7 @@ inline bool saveAllThroughTheSheet(AppController& controller, MySingleFolder& fo
         return false;
     }
     sheet->mainButton()->click();
-    return waitUntil([&] {
+    return testing_support::waitUntil([&] {
         if (QDialog* open = controller.sheetManager()->currentSheet(); open && open != sheet &&
                                                                     open->objectName() != QLatin1String("progressSheet")) {
             open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
@@ -184,7 +185,7 @@ inline bool shownAndActive(QWidget* window) {
 // Opens one folder and waits until its import has read at least one medium.
 inline bool openedOneFolderWithMedia(AppController& controller, const QString& path) {
     controller.openFolders({path});
-    return waitUntil([&] {
+    return testing_support::waitUntil([&] {
         return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
                controller.theDataSource().count() == 1 && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
     });
