@@ -15,4 +15,6 @@ fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 cmake --build "$build_dir"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300
+# A test that fails is run once more, as the landing does: a window test can miss its deadline on a loaded machine
+# (seen: the quit question of UserDay's test under eight parallel programs); one that fails twice fails the run.
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2
