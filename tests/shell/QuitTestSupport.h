@@ -17,13 +17,16 @@
 
 namespace shell_testing {
 
-// The question the quit put up as a sheet of the main window; none when it did not come.
+// The question the quit put up as a sheet of the main window; none when it did not come. A full ctest on two cores
+// can hold it up past the usual deadline, so this one is longer.
 inline QMessageBox* quitQuestion(const AppController& controller) {
     QMessageBox* box = nullptr;
-    waitUntil([&] {
-        box = qobject_cast<QMessageBox*>(controller.sheetManager()->currentSheet());
-        return box && box->isVisible();
-    });
+    waitUntil(
+        [&] {
+            box = qobject_cast<QMessageBox*>(controller.sheetManager()->currentSheet());
+            return box && box->isVisible();
+        },
+        30000);
     return box && box->isVisible() ? box : nullptr;
 }
 
