@@ -725,11 +725,7 @@ void AppController::setUpOpenFolders() {
     peers.processSingleImportedGpxs = [this](const std::vector<DroppedItem>& items) { processSingleImportedGpxs(items); };
     peers.processImportedGpxs = [this](MySingleFolder& folder) { m_lotController->processImportedGpxs(&folder); };
     peers.didAddTrack = [this] { return m_lotController && m_lotController->takeDidAddTrack(); };
-    peers.openMap = [this] {
-        if (m_mainWindowController && !isMapVisible()) {
-            m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
-        }
-    };
+    peers.openMap = [this] { openMap(); };
     m_importUi = std::make_unique<ShellImportUi>(*this);
     m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), m_importUi.get(), std::move(peers));
     ImportHub::install(m_importBookkeeping.get());
@@ -1689,6 +1685,12 @@ bool AppController::isMapVisible() const {
            window->view(MainWindow::Place::Map)->isVisibleTo(const_cast<MainWindow*>(window));
 }
 
+void AppController::openMap() {
+    if (m_mainWindowController && !isMapVisible()) {
+        m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    }
+}
+
 bool AppController::isFullscreen() const { return mainWindow() && mainWindow()->isFullScreen(); }
 
 void AppController::setMainWindowFullScreen(bool on) {
@@ -2089,6 +2091,7 @@ void AppController::registerCommands() {
         default: break;
         }
     });
+    c.insert(key("openMap:"), [this](qint64) { openMap(); });
     // The media information popover of the selection, and the other member of its group.
     c.insert(key("showPicInfos:"), [this](qint64) {
         if (MyPicInfoController* info = picInfoController()) {

@@ -218,6 +218,8 @@ public:
     [[nodiscard]] bool isAnyPrevOpening() const;
     [[nodiscard]] bool isFspOrVqsFspInFront() const;
     [[nodiscard]] bool isMapVisible() const;
+    // Shows the map in the main window unless it is shown there ("openMap:").
+    void openMap();
     [[nodiscard]] bool isFullscreen() const;
     [[nodiscard]] bool shouldIgnoreFullscreenSettings() const { return false; }
     // Full screen of the main window: the will callback switches the settings family and the timelines' target

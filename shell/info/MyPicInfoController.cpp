@@ -5,6 +5,7 @@
 #include "shell/info/MediaInfoPopover.h"
 #include "shell/info/MediaInfoView.h"
 #include "shell/info/MyAlertTextController.h"
+#include "shell/map/MapPlaceController.h"
 #include "shell/menus/ViewMenuCommands.h"
 #include "shell/preferences/CameraNames.h"
 #include "shell/strips/MyTimelineView.h"
@@ -62,6 +63,7 @@ MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
     connect(m_view, &MediaInfoView::alertClicked, this, [this] { toggleAlertTextPopover(); });
     connect(m_view, &MediaInfoView::nextClicked, this, [this] { toggleBundleVisibility(); });
     connect(m_view, &MediaInfoView::prevClicked, this, [this] { toggleBundleVisibility(); });
+    connect(m_view, &MediaInfoView::locationClicked, this, [this] { m_hub.perform(QStringLiteral("openMap:")); });
     connect(m_view, &MediaInfoView::contextMenuRequested, this, [this](const QPoint& at) {
         if (QMenu* menu = infoSizeContextMenu()) {
             menu->popup(at);
@@ -484,6 +486,12 @@ void MyPicInfoController::pivUpdateSelectionForcingUpdate(bool force, MySinglePi
     context.locationDark = m_view->displayMode() == 1;
     context.cameraName = [](const QString& stored) { return CameraNames::displayOptimizedModelMake(stored); };
     context.liveMoveShown = true;
+    if (const MapPlaceController* map = m_hub.mapPlace()) {
+        // A group whose members lie apart on the map shows the location in red.
+        context.needsOwnGroupPin = [map](const MySinglePic& ref) {
+            return map->locationController().shouldShowMainGroupAnnoFor(ref);
+        };
+    }
     m_view->showContent(media_info::content(*shown, context));
     m_needsLabelUpdate = false;
     if (m_popover->isVisible()) {

@@ -3,6 +3,8 @@
 #include "platform/DateFormatter.h"
 #include "platform/Localized.h"
 
+#include <QtCore/QTextBoundaryFinder>
+
 #include <tuple>
 
 using platform::localized;
@@ -66,6 +68,85 @@ QString PackagePreviewText::Text::plainText() const {
         text += span.text;
     }
     return text;
+}
+
+std::vector<PackagePreviewText::Line> PackagePreviewText::lines(const Text& text) {
+    std::vector<Line> out(1);
+    for (const Span& span : text.spans) {
+        const QStringList parts = span.text.split(kPreviewLineBreak);
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0) {
+                out.emplace_back();
+            }
+            if (!parts[i].isEmpty()) {
+                out.back().push_back({parts[i], span.style});
+            }
+        }
+    }
+    return out;
+}
+
+PackagePreviewText::Line PackagePreviewText::elidedInTheMiddle(const Line& line, double width, const Measure& measure) {
+    double total = 0.0;
+    for (const Span& span : line) {
+        total += measure(span.text, span.style);
+    }
+    if (total <= width || line.empty()) {
+        return line;
+    }
+    // The line as grapheme clusters with their widths, so that a cut never splits a character.
+    struct Piece {
+        QString text;
+        Style style;
+        double width;
+    };
+    std::vector<Piece> pieces;
+    for (const Span& span : line) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, span.text);
+        qsizetype from = 0;
+        for (qsizetype to = finder.toNextBoundary(); to > 0; to = finder.toNextBoundary()) {
+            const QString piece = span.text.mid(from, to - from);
+            pieces.push_back({piece, span.style, measure(piece, span.style)});
+            from = to;
+        }
+    }
+    if (pieces.empty()) {
+        return line;
+    }
+    const QString ellipsis(QChar(0x2026));
+    const auto ellipsisWidth = [&](Style style) { return measure(ellipsis, style); };
+    // The room on each side of the ellipsis: half of what is left each, the right side taking what the left did
+    // not use, and the left then what the right did not.
+    const double room = width - ellipsisWidth(line.front().style);
+    size_t left = 0;
+    size_t right = pieces.size();   // pieces[right, end) are kept
+    double leftWidth = 0.0;
+    double rightWidth = 0.0;
+    while (left < right && leftWidth + pieces[left].width <= room / 2.0) {
+        leftWidth += pieces[left++].width;
+    }
+    while (right > left && leftWidth + rightWidth + pieces[right - 1].width <= room) {
+        rightWidth += pieces[--right].width;
+    }
+    while (left < right && leftWidth + rightWidth + pieces[left].width <= room) {
+        leftWidth += pieces[left++].width;
+    }
+    Line out;
+    const auto append = [&out](const QString& text, Style style) {
+        if (!out.empty() && out.back().style == style) {
+            out.back().text += text;
+        } else {
+            out.push_back({text, style});
+        }
+    };
+    for (size_t i = 0; i < left; ++i) {
+        append(pieces[i].text, pieces[i].style);
+    }
+    append(ellipsis, left > 0 ? pieces[left - 1].style : pieces[left].style);
+    for (size_t i = right; i < pieces.size(); ++i) {
+        append(pieces[i].text, pieces[i].style);
+    }
+    return out;
 }
 
 PackagePreviewText::Text PackagePreviewText::noSummary() {

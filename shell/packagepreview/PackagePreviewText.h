@@ -7,6 +7,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,17 @@ public:
         std::vector<Span> spans;
         [[nodiscard]] QString plainText() const;
     };
+    // One line of the text: its spans in order, none holding a line break (an empty line has none).
+    using Line = std::vector<Span>;
+    // A run's width in its style, in whatever unit the caller lays out in.
+    using Measure = std::function<double(const QString& text, Style style)>;
+
+    // The text cut at its line breaks.
+    [[nodiscard]] static std::vector<Line> lines(const Text& text);
+    // The line as shown in `width`: unchanged when it fits, otherwise cut in the middle, an ellipsis in the style of
+    // the text before the cut standing for what was left out. Grapheme clusters are never split.
+    [[nodiscard]] static Line elidedInTheMiddle(const Line& line, double width, const Measure& measure);
+
     // The line shown in place of a summary when there is neither a summary nor a picture.
     [[nodiscard]] static Text noSummary();
 

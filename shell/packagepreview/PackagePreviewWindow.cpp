@@ -5,8 +5,9 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -35,6 +36,67 @@ private:
     QImage m_picture;
 };
 
+// The summary's lines, centred, each cut in the middle when it is wider than the view; line spacing 1.0, 12 points.
+class PackageSummaryView : public QWidget {
+public:
+    PackageSummaryView(PackagePreviewText::Text text, QWidget* parent)
+        : QWidget(parent), m_lines(PackagePreviewText::lines(text)) {
+        QFont base = font();
+        base.setPointSizeF(12.0);
+        setFont(base);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] QSize sizeHint() const override {
+        const QFontMetricsF metrics(font());
+        return {200, int(std::ceil(metrics.lineSpacing() * double(m_lines.size())))};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+    // The lines as the view's width shows them.
+    [[nodiscard]] std::vector<PackagePreviewText::Line> shownLines() const {
+        std::vector<PackagePreviewText::Line> shown;
+        for (const PackagePreviewText::Line& line : m_lines) {
+            shown.push_back(PackagePreviewText::elidedInTheMiddle(line, width(), [this](const QString& t, auto style) {
+                return QFontMetricsF(fontFor(style)).horizontalAdvance(t);
+            }));
+        }
+        return shown;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFontMetricsF metrics(font());
+        double baseline = metrics.ascent();
+        for (const PackagePreviewText::Line& line : shownLines()) {
+            double lineWidth = 0.0;
+            for (const PackagePreviewText::Span& span : line) {
+                lineWidth += QFontMetricsF(fontFor(span.style)).horizontalAdvance(span.text);
+            }
+            double x = (width() - lineWidth) / 2.0;
+            for (const PackagePreviewText::Span& span : line) {
+                const QFont spanFont = fontFor(span.style);
+                painter.setFont(spanFont);
+                painter.setPen(palette().color(span.style == PackagePreviewText::Style::Secondary
+                                                   ? QPalette::PlaceholderText
+                                                   : QPalette::WindowText));
+                painter.drawText(QPointF(x, baseline), span.text);
+                x += QFontMetricsF(spanFont).horizontalAdvance(span.text);
+            }
+            baseline += metrics.lineSpacing();
+        }
+    }
+
+private:
+    [[nodiscard]] QFont fontFor(PackagePreviewText::Style style) const {
+        QFont styled = font();
+        styled.setBold(style == PackagePreviewText::Style::Title);
+        styled.setItalic(style == PackagePreviewText::Style::Italic || style == PackagePreviewText::Style::Secondary);
+        return styled;
+    }
+
+    std::vector<PackagePreviewText::Line> m_lines;
+};
+
 } // namespace
 
 PackagePreviewWindow::PackagePreviewWindow(const QString& packagePath, QWidget* parent)
@@ -50,37 +112,14 @@ PackagePreviewWindow::PackagePreviewWindow(const QString& packagePath, QWidget* 
     if (!m_picture.isNull()) {
         layout->addWidget(new PackagePictureView(m_picture, this), 1);
     }
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("packagePreviewText"));
-    m_label->setTextFormat(Qt::RichText);
-    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_label->setWordWrap(true);
-    m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_label->setText(html(m_text, palette()));
-    m_label->setVisible(!m_text.spans.empty());
-    layout->addWidget(m_label, 0);
+    auto* summary = new PackageSummaryView(m_text, this);
+    summary->setObjectName(QStringLiteral("packagePreviewText"));
+    summary->setVisible(!m_text.spans.empty());
+    layout->addWidget(summary, 0);
     if (m_picture.isNull()) {
         layout->addStretch(1);
     }
     resize(560, m_picture.isNull() ? 240 : 560);
-}
-
-QString PackagePreviewWindow::html(const PackagePreviewText::Text& text, const QPalette& palette) {
-    QString out = QStringLiteral("<div style=\"font-size: 12pt; line-height: 100%;\">");
-    const QString secondary = palette.color(QPalette::PlaceholderText).name();
-    for (const PackagePreviewText::Span& span : text.spans) {
-        QString escaped = span.text.toHtmlEscaped();
-        escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-        switch (span.style) {
-        case PackagePreviewText::Style::Title: out += QStringLiteral("<b>%1</b>").arg(escaped); break;
-        case PackagePreviewText::Style::Plain: out += escaped; break;
-        case PackagePreviewText::Style::Italic: out += QStringLiteral("<i>%1</i>").arg(escaped); break;
-        case PackagePreviewText::Style::Secondary:
-            out += QStringLiteral("<i><span style=\"color: %1;\">%2</span></i>").arg(secondary, escaped);
-            break;
-        }
-    }
-    return out + QStringLiteral("</div>");
 }
 
 void PackagePreviewWindow::keyPressEvent(QKeyEvent* event) {

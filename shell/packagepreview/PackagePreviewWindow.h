@@ -5,8 +5,6 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
-class QLabel;
-
 // The window of `horavane --preview PACKAGE`: the package's picture above its summary, centred, 20 points apart.
 // Read-only: it reads the package's summary and picture once, when made, and writes, restores and starts nothing.
 // Without a summary the picture shows alone; with neither, one neutral line. Escape closes it.
@@ -20,8 +18,6 @@ public:
     [[nodiscard]] const QImage& picture() const { return m_picture; }
     // The text as shown.
     [[nodiscard]] const PackagePreviewText::Text& text() const { return m_text; }
-    // The summary as the window shows it (rich text).
-    [[nodiscard]] static QString html(const PackagePreviewText::Text& text, const QPalette& palette);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -29,5 +25,4 @@ protected:
 private:
     QImage m_picture;
     PackagePreviewText::Text m_text;
-    QLabel* m_label = nullptr;
 };

@@ -155,3 +155,43 @@ TEST(PackagePreviewText, ADamagedSummaryShowsNoCount) {
     EXPECT_FALSE(window.picture().isNull());
     EXPECT_TRUE(window.text().spans.empty());
 }
+
+// Lines are cut at the line breaks the texts carry; a line wider than the window is cut in the middle, its ellipsis in
+// the style before the cut, never inside a character made of several code units.
+TEST(PackagePreviewText, LinesAreCutInTheMiddle) {
+    using Line = PackagePreviewText::Line;
+    const PackagePreviewText::Text text{{{QStringLiteral("Holiday"), PreviewStyle::Title},
+                                         {QStringLiteral("\n3 photos"), PreviewStyle::Italic},
+                                         {QStringLiteral("\n(note)"), PreviewStyle::Secondary}}};
+    const std::vector<Line> lines = PackagePreviewText::lines(text);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], (Line{{QStringLiteral("3 photos"), PreviewStyle::Italic}}));
+    EXPECT_TRUE(PackagePreviewText::lines({{{QStringLiteral("\nx"), PreviewStyle::Italic}}}).front().empty());
+
+    // One unit per code unit.
+    const PackagePreviewText::Measure units = [](const QString& t, PreviewStyle) { return double(t.size()); };
+    const QString ellipsis(QChar(0x2026));
+    struct Case {
+        const char* name;
+        Line line;
+        double width;
+        Line expected;
+    };
+    const Line plain{{QStringLiteral("abcdefghij"), PreviewStyle::Plain}};
+    const Case cases[] = {
+        {"fits", plain, 10, plain},
+        {"halves", plain, 7, {{QStringLiteral("abc") + ellipsis + QStringLiteral("hij"), PreviewStyle::Plain}}},
+        {"odd room: the right side takes the rest", plain, 8,
+         {{QStringLiteral("abc") + ellipsis + QStringLiteral("ghij"), PreviewStyle::Plain}}},
+        {"two styles",
+         {{QStringLiteral("abcde"), PreviewStyle::Italic}, {QStringLiteral("(fghij)"), PreviewStyle::Secondary}}, 8,
+         {{QStringLiteral("abc") + ellipsis, PreviewStyle::Italic}, {QStringLiteral("hij)"), PreviewStyle::Secondary}}},
+        {"no room but for the ellipsis", plain, 1, {{ellipsis, PreviewStyle::Plain}}},
+        // A face outside the basic plane is two code units: neither half of it is kept alone.
+        {"surrogate pair", {{QStringLiteral("ab\U0001F600cd\U0001F600ef"), PreviewStyle::Plain}}, 7,
+         {{QStringLiteral("ab") + ellipsis + QStringLiteral("\U0001F600ef"), PreviewStyle::Plain}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PackagePreviewText::elidedInTheMiddle(c.line, c.width, units), c.expected) << c.name;
+    }
+}

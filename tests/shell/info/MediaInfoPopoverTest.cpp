@@ -156,6 +156,14 @@ TEST(MediaInfoPopover, ShowsTheSelectionAsExiftoolReadsIt) {
     f.controller.perform(QStringLiteral("cancelOperation:"));
     EXPECT_FALSE(info.isBivActivated());
     EXPECT_TRUE(waitUntil([&] { return !info.popover()->isVisible(); }, 2000));
+
+    // A located item's location button shows the map.
+    f.select(f.pic(QStringLiteral("DSCN0010.jpg")));
+    f.controller.perform(QStringLiteral("showPicInfos:"));
+    ASSERT_TRUE(waitUntil([&] { return info.isBivVisible() && info.view()->locationButton()->isVisible(); }, 5000));
+    EXPECT_FALSE(f.controller.isMapVisible());
+    info.view()->locationButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return f.controller.isMapVisible(); }, 5000));
 }
 
 // A movie's duration is read on a worker: the popover shows at once, and the duration arrives later, applied by
