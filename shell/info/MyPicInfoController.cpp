@@ -9,6 +9,7 @@
 #include "shell/menus/ViewMenuCommands.h"
 #include "shell/preferences/CameraNames.h"
 #include "shell/strips/MyTimelineView.h"
+#include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 
@@ -64,6 +65,11 @@ MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
     connect(m_view, &MediaInfoView::nextClicked, this, [this] { toggleBundleVisibility(); });
     connect(m_view, &MediaInfoView::prevClicked, this, [this] { toggleBundleVisibility(); });
     connect(m_view, &MediaInfoView::locationClicked, this, [this] { m_hub.perform(QStringLiteral("openMap:")); });
+    if (MainWindowController* windowController = hub.mainWindowController()) {
+        // Another view in front (the map, the list): the thumbnail the popover points at may be gone from sight.
+        connect(&windowController->navigator(), &MainNavigator::segmentsChanged, this,
+                [this] { refreshBivPosition(false); }, Qt::QueuedConnection);
+    }
     connect(m_view, &MediaInfoView::contextMenuRequested, this, [this](const QPoint& at) {
         if (QMenu* menu = infoSizeContextMenu()) {
             menu->popup(at);

@@ -164,6 +164,9 @@ TEST(MediaInfoPopover, ShowsTheSelectionAsExiftoolReadsIt) {
     EXPECT_FALSE(f.controller.isMapVisible());
     info.view()->locationButton()->click();
     EXPECT_TRUE(waitUntil([&] { return f.controller.isMapVisible(); }, 5000));
+    // The thumbnail it pointed at is out of sight now: the popover hides until it can point at it again.
+    EXPECT_TRUE(waitUntil([&] { return !info.popover()->isVisible(); }, 5000));
+    EXPECT_TRUE(info.isBivActivated());
 }
 
 // A movie's duration is read on a worker: the popover shows at once, and the duration arrives later, applied by
