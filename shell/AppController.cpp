@@ -11,6 +11,7 @@
 #include "shell/strips/StripMenuPresenter.h"
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "shell/sidebar/MySidebarController.h"
+#include "shell/tracks/TracksListController.h"
 #include "shell/dates/ThumbDateView.h"
 #include "shell/window/ViewPlaceholder.h"
 #include "datetime/NavigationCommands.h"
@@ -1007,6 +1008,7 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     auto* shiftBar = new FolderDateShiftBar;
     m_sidebarController = std::make_unique<MySidebarController>(*this, *view, *shiftBar);
     m_sidebarController->registerCommands(m_commands);
+    setUpTracksList();
     window.setView(MainWindow::Place::Sidebar, m_sidebarController->sidebarContentView());
     m_folderShiftBar = std::make_unique<FolderShiftBarController>(*this, *shiftBar);
     m_folderOutlineView = view;
@@ -2441,6 +2443,7 @@ MenuValidationContext AppController::menuValidationContext() const {
         c.mapActiveFolderAnnotationsNotEmpty = c.mapFilteredAnnotationsNotEmpty;
         c.mapTopViewIsMovingPossible = map.isMovingPossible();
     }
+    c.tracksPickerSet = m_lotController && m_lotController->isPickerSet();
     c.isMainWindowVisible = mainWindow() && mainWindow()->isVisible();
     c.isWindowBlocked = !(mainWindow() && mainWindow()->isActiveWindow());
     c.isWindowOrKeyBlocked = isWindowOrKeyBlocked();

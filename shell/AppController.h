@@ -35,6 +35,7 @@
 
 class CollectionFoldersInfo;
 class LOTController;
+class TracksListController;
 struct DroppedItem;
 class DragSessionOverlay;
 class DraggingSession;
@@ -199,6 +200,8 @@ public:
     [[nodiscard]] int64_t folderColorsCount() const override;
     // The tracks list's model answers the hub's track questions (shell/AppTracks.cpp).
     [[nodiscard]] LOTController* lotController() const { return m_lotController.get(); }
+    // The tracks list on screen (the sidebar's GPS tracks tab); none before the sidebar exists.
+    [[nodiscard]] TracksListController* tracksList() const { return m_tracksList.get(); }
     void refreshPositionForPic(MySinglePic& pic) override;
     void removedTrackFromUsage(const QString& trackKey) override;
     void removedTrackFromUsageSilent(const QString& trackKey) override;
@@ -540,6 +543,7 @@ private:
     void setUpOpenFolders();
     // The tracks list's model and the import of dropped GPX files (shell/AppTracks.cpp).
     void setUpTracks();
+    void setUpTracksList();
     void processSingleImportedGpxs(const std::vector<DroppedItem>& items);
     void setUpTimelinesPlace(MainWindow& window);
     // The sidebar's folder outline: the open folders by kind; a selected row is the selected folder.
@@ -622,6 +626,7 @@ private:
     std::unique_ptr<FolderWatchController> m_folderWatch;   // ends before the collection and its host
     std::unique_ptr<CollectionFoldersInfo> m_dataSourceInfo;
     std::unique_ptr<LOTController> m_lotController;   // ends before the collection whose folders it links
+    std::unique_ptr<TracksListController> m_tracksList;   // ends before the model it shows
     std::unique_ptr<UserDateFormatter> m_userDateFormatter;
     std::unique_ptr<SystemTimeZoneWatcher> m_timeZoneWatcher;
     std::unique_ptr<TimeZoneChangeHandler> m_timeZoneChangeHandler;

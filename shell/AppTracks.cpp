@@ -6,8 +6,12 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "platform/MainThread.h"
+#include "shell/sidebar/MySidebarController.h"
 #include "shell/strips/MyTimelineView.h"
+#include "shell/tracks/TracksListController.h"
 #include "tracks/LOTController.h"
+
+#include <QtWidgets/QTreeView>
 
 void AppController::setUpTracks() {
     LOTController::Peers peers;
@@ -27,7 +31,17 @@ void AppController::setUpTracks() {
         refreshStatusBar();
         revalidateMenus();
     };
+    peers.refreshUI = [this] {
+        if (m_tracksList) {
+            m_tracksList->refreshUI();
+        }
+    };
     m_lotController = std::make_unique<LOTController>(std::move(peers));
+}
+
+void AppController::setUpTracksList() {
+    m_tracksList = std::make_unique<TracksListController>(*this, *m_lotController);
+    m_sidebarController->setTracksPage(m_tracksList->page());
 }
 
 void AppController::processSingleImportedGpxs(const std::vector<DroppedItem>& items) {

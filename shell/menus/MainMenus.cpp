@@ -128,6 +128,10 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(view, QStringLiteral("toggleTimeGaps:"), 0, "menu_timeGaps_close");
     add(view, QStringLiteral("toggleDstMarkers:"), 0, "menu_dstMarkers");
     add(view, QStringLiteral("toggleLocationIcons:"), 0, "menu_locationIcons");
+    // The tracks list: all imported tracks (1) or only those linked to the shown folder (0).
+    view->addSeparator();
+    add(view, QStringLiteral("changeShowAllSetting:"), 1, "menu_tracks_showAll");
+    add(view, QStringLiteral("changeShowAllSetting:"), 0, "menu_tracks_showLinked");
     QMenu* highlighting = view->addMenu(platform::localized(QStringLiteral("menu_highlighting")));
     highlighting->setObjectName(QStringLiteral("highlightingMenu"));
     connect(highlighting, &QMenu::aboutToShow, this, [this, highlighting] { validate(highlighting); });

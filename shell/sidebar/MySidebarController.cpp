@@ -155,6 +155,25 @@ void MySidebarController::registerCommands(QHash<QString, std::function<void(qin
     commands.insert(QStringLiteral("nextSidebarTab:"), [this](qint64) { nextSidebarTab(); });
     commands.insert(QStringLiteral("changeFolderDisplayType:"), [this](qint64 tag) { changeFolderDisplayType(tag); });
     commands.insert(QStringLiteral("changeCamLensDisplayType:"), [this](qint64 tag) { changeCamLensDisplayType(tag); });
+    // The tracks list follows the setting.
+    commands.insert(QStringLiteral("changeShowAllGpxTracks:"), [this](qint64 tag) {
+        m_hub.userDefaults().setValue(QStringLiteral("lotShowAllTracks"), QVariant::fromValue<qint64>(tag));
+    });
+    commands.insert(QStringLiteral("toggleTracksStatusBar:"), [this](qint64) {
+        platform::UserDefaults& defaults = m_hub.userDefaults();
+        defaults.setValue(QStringLiteral("hideTracksStatusBar"), !defaults.boolForKey(QStringLiteral("hideTracksStatusBar")));
+        platform::NotificationCenter::main().post(QStringLiteral("selectionDidChangeInTrackTable"));
+    });
+}
+
+void MySidebarController::setTracksPage(QWidget* page) {
+    QWidget* placeholder = m_lowerArea->widget(sidebar::SidebarTabs::kGpxTracks);
+    m_lowerArea->insertWidget(sidebar::SidebarTabs::kGpxTracks, page);
+    if (placeholder) {
+        m_lowerArea->removeWidget(placeholder);
+        placeholder->deleteLater();
+    }
+    switchCurrentTab();
 }
 
 void MySidebarController::changeFolderDisplayType(int64_t type) {
@@ -267,6 +286,10 @@ void MySidebarController::refreshOutlineViewHeights() {
     if (window && window != m_window) {
         m_window = window;
         window->installEventFilter(this);   // the heights follow the window's height
+        if (auto* main = qobject_cast<MainWindow*>(window)) {
+            m_mapPlace = main->view(MainWindow::Place::Map);
+            m_mapPlace->installEventFilter(this);
+        }
     }
     const double windowHeight = window ? window->height() : 0.0;
     m_outline->setFixedHeight(static_cast<int>(
@@ -287,6 +310,13 @@ void MySidebarController::applyWidth(int width) {
 }
 
 bool MySidebarController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_mapPlace && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        // The tab bar (and with it the map filters and tracks tabs) is there while the map shows.
+        const bool map = m_hub.isMapVisible();
+        if (map != m_tabs.isTabBarOpen() && !m_isFspMode) {
+            map ? openTabBar() : closeTabBar();
+        }
+    }
     if (event->type() == QEvent::Resize) {
         if (watched == m_root) {
             applyWidth(m_root->width());

@@ -57,6 +57,8 @@ public:
     void closeTabBar();
     void nextSidebarTab();
     void setGpxVisible(bool visible, bool mapVisible, bool stateChanging);
+    // The GPS tracks tab's page: the tracks list and its status bar.
+    void setTracksPage(QWidget* page);
     [[nodiscard]] QStackedWidget* lowerArea() const { return m_lowerArea; }
     [[nodiscard]] QTabBar* tabBar() const { return m_tabBar; }
 
@@ -93,6 +95,7 @@ private:
     QPointer<QTreeView> m_outline;
     QPointer<FolderDateShiftBar> m_statusBar;
     QPointer<QWidget> m_window;   // whose height the outline follows
+    QPointer<QWidget> m_mapPlace;   // the tab bar shows while it does
     QPointer<QWidget> m_root;   // owned by the main window once placed
     QWidget* m_searchPlace = nullptr;
     QWidget* m_barPlace = nullptr;

@@ -1,0 +1,752 @@
+#include "shell/tracks/TracksListController.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "shell/AppController.h"
+#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/dates/UserDateFormatter.h"
+#include "shell/sidebar/MySidebarController.h"
+#include "shell/tracks/LOTTableView.h"
+#include "shell/tracks/TracksStatusBar.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "tracks/LOTController.h"
+
+#include <QtGui/QFontDatabase>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kSelectionDidChangeInTrackTable = QStringLiteral("selectionDidChangeInTrackTable");
+// The picker accepts a click farther than this outside it.
+constexpr int kPickerClickMargin = 20;
+
+QColor toneColor(const QPalette& palette, TracksListRows::Tone tone, bool selected) {
+    QColor color = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    if (tone == TracksListRows::Tone::Tertiary) {
+        color.setAlphaF(0.45);
+    }
+    return color;
+}
+
+std::vector<MySingleFolder*> membersOfShown(MediaFolder* shown) {
+    std::vector<MySingleFolder*> members;
+    if (!shown) {
+        return members;
+    }
+    for (MediaFolder* member : shown->folders()) {
+        if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
+            members.push_back(single);
+        }
+    }
+    return members;
+}
+
+QSet<QString> keySet(const QStringList& keys) { return QSet<QString>(keys.begin(), keys.end()); }
+
+} // namespace
+
+// --- TracksTableModel --------------------------------------------------------------------------------------------
+
+void TracksTableModel::rebuild(const TracksListRows::Inputs& inputs) {
+    beginResetModel();
+    m_rows.rebuild(inputs);
+    endResetModel();
+}
+
+void TracksTableModel::refreshCells() {
+    if (rowCount() > 0) {
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 1));
+    }
+}
+
+int TracksTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows.rowCount(); }
+
+int TracksTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+
+QVariant TracksTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) {
+        return {};
+    }
+    if (role == GroupRole) {
+        return m_rows.kind(index.row()) == TracksListRows::Kind::Group;
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != ToneRole && role != MarkerFontRole &&
+        role != OrangeFromRole && role != OrangeLengthRole) {
+        return {};
+    }
+    const TracksListRows::Cell cell = m_rows.cell(index.row(), index.column(), m_dateText, m_edit, m_diff);
+    switch (role) {
+    case Qt::DisplayRole: return cell.text;
+    case Qt::ToolTipRole: return cell.toolTip.isEmpty() ? QVariant() : QVariant(cell.toolTip);
+    case ToneRole: return static_cast<int>(cell.tone);
+    case MarkerFontRole: return cell.markerFont;
+    case OrangeFromRole: return static_cast<qlonglong>(cell.orangeFrom);
+    case OrangeLengthRole: return static_cast<qlonglong>(cell.orangeLength);
+    default: return {};
+    }
+}
+
+Qt::ItemFlags TracksTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    return m_rows.isSelectable(index.row()) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
+}
+
+// --- TracksCellDelegate ------------------------------------------------------------------------------------------
+
+void TracksCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) {
+        return;
+    }
+    const bool selected = option.state & QStyle::State_Selected;
+    const QRect area = option.rect.adjusted(4, 0, -4, 0);
+    painter->save();
+    if (index.data(TracksTableModel::GroupRole).toBool()) {
+        QFont font = option.font;
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        painter->setFont(font);
+        painter->setPen(toneColor(option.palette, TracksListRows::Tone::Tertiary, false));
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter->restore();
+        return;
+    }
+    const auto tone = static_cast<TracksListRows::Tone>(index.data(TracksTableModel::ToneRole).toInt());
+    const QColor color = toneColor(option.palette, tone, selected);
+    const bool markerFont = index.data(TracksTableModel::MarkerFontRole).toBool();
+    const qsizetype orangeFrom = index.data(TracksTableModel::OrangeFromRole).toLongLong();
+    const qsizetype orangeLength = index.data(TracksTableModel::OrangeLengthRole).toLongLong();
+    const QFont tableFont = option.font;
+    const QFont monoFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Runs of one font and colour: the marker, the text before the orange part, the orange part, the rest.
+    struct Run {
+        QString text;
+        QFont font;
+        QColor color;
+    };
+    std::vector<Run> runs;
+    qsizetype from = 0;
+    if (markerFont) {
+        runs.push_back({text.left(1), monoFont, color});
+        from = 1;
+    }
+    if (orangeFrom >= from && orangeLength > 0 && orangeFrom < text.size()) {
+        runs.push_back({text.mid(from, orangeFrom - from), tableFont, color});
+        runs.push_back({text.mid(orangeFrom, orangeLength), tableFont, QColor(255, 149, 0)});
+        from = orangeFrom + orangeLength;
+    }
+    runs.push_back({text.mid(from), tableFont, color});
+    int x = area.left();
+    const int right = area.right();
+    for (const Run& run : runs) {
+        if (run.text.isEmpty() || x >= right) {
+            continue;
+        }
+        const QFontMetrics metrics(run.font);
+        const QString shown = metrics.elidedText(run.text, Qt::ElideMiddle, right - x);
+        painter->setFont(run.font);
+        painter->setPen(run.color);
+        painter->drawText(QRect(x, area.top(), right - x, area.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+        x += metrics.horizontalAdvance(shown);
+    }
+    painter->restore();
+}
+
+// --- TracksListController ----------------------------------------------------------------------------------------
+
+TracksListController::TracksListController(AppController& hub, LOTController& lot) : m_hub(hub), m_lot(lot) {
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("tracksListPage"));
+    auto* layout = new QVBoxLayout(m_page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_table = new LOTTableView(m_page);
+    m_table->setObjectName(QStringLiteral("tracksTable"));
+    m_model = new TracksTableModel(m_table);
+    m_model->setDateText([this](platform::Date date) {
+        const UserDateFormatter* formatter = m_hub.userDateFormatter();
+        return formatter ? formatter->stringFromDate(date) : QString();
+    });
+    m_model->setDiffRange([this](platform::Date before, platform::Date after) -> std::pair<qsizetype, qsizetype> {
+        const UserDateFormatter* formatter = m_hub.userDateFormatter();
+        if (!formatter) {
+            return {-1, 0};
+        }
+        const UserDateFormatter::ElementRange range = formatter->diffNewRangeForDates(before, after);
+        return {range.location, range.length};
+    });
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new TracksCellDelegate(m_table));
+    m_table->horizontalHeader()->setStretchLastSection(false);
+    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    m_table->horizontalHeader()->setMinimumSectionSize(20);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(
+        std::max(QFontMetrics(m_table->font()).height() + 8, HoraVaneDatePicker().sizeHint().height() + 2));
+    m_table->setRules({.shouldSelectRow = [this](int row) { return m_model->rows().isSelectable(row); },
+                       .isGroupRow = [this](int row) {
+                           return m_model->rows().kind(row) == TracksListRows::Kind::Group;
+                       },
+                       .isAppBlocked = [this] { return m_hub.isAppBlocked(); }});
+    layout->addWidget(m_table, 1);
+
+    MyTracksStatusBarController::Hooks bar;
+    bar.selectedTracks = [this] { return selectedTracks(); };
+    bar.trackCount = [this] { return static_cast<int>(m_model->rows().tracks().size()); };
+    bar.isPickerSet = [this] { return isPickerSet(); };
+    bar.isAppBlocked = [this] { return m_hub.isAppBlocked(); };
+    bar.modify = [this](const std::vector<std::shared_ptr<MyGpxTrack>>& tracks, const LOTController::DateControls& c) {
+        m_lot.trackDateValuesModify(tracks, c);
+    };
+    m_statusBar = new MyTracksStatusBarController(std::move(bar), m_page);
+    layout->addWidget(m_statusBar);
+
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
+    connect(m_table, &LOTTableView::doubleClickedRow, this, [this](int row) { doubleClickedRow(row); });
+    connect(m_table, &LOTTableView::contextMenuAsked, this,
+            [this](const QPoint& at, int row) { showContextMenu(at, row); });
+
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    m_tokens.push_back(center.observe(QStringLiteral("expertRelevantChangeWasMade"), [this](const platform::Notification& n) {
+        if (n.userInfo.value(QStringLiteral("changeType")).toLongLong() == 54) {
+            refreshUI();
+        }
+    }));
+    m_tokens.push_back(center.observe(QStringLiteral("updatedFolderSelection"), [this](const platform::Notification&) {
+        if (isPickerSet()) {
+            abortEditTrackTime();
+        }
+        refreshUI();
+    }));
+    m_tokens.push_back(center.observe(kSelectionDidChangeInTrackTable, [this](const platform::Notification&) {
+        m_statusBar->selectionDidChangeInTrackTable();
+    }));
+    m_tokens.push_back(m_hub.userDefaults().observe(QStringLiteral("lotShowAllTracks"), [this](const QVariant&) {
+        refreshUI();
+    }));
+    refreshUI();
+}
+
+TracksListController::~TracksListController() {
+    if (m_picker) {
+        qApp->removeEventFilter(this);
+    }
+    delete m_page;
+}
+
+bool TracksListController::isPickerSet() const { return m_lot.isPickerSet(); }
+
+TracksListRows::Inputs TracksListController::inputs() const {
+    TracksListRows::Inputs in;
+    for (const auto& [key, track] : m_lot.allTracks()) {
+        in.imported.push_back(track);
+        in.usage.insert(key, m_lot.usageCount(key));
+    }
+    // Numbers stay while a start time is edited: the rows do not move under the picker.
+    in.resort = !isPickerSet();
+    in.showAll = m_hub.userDefaults().integerForKey(QStringLiteral("lotShowAllTracks")) != 0;
+    in.hasGroupRow = true;   // the list sits in the sidebar's tab
+    MediaFolder* shown = m_hub.selectedFolder();
+    in.compound = shown && shown->isCompound();
+    for (MySingleFolder* member : membersOfShown(shown)) {
+        in.memberLinks.push_back(member->linkedTracksKeys());
+    }
+    in.visibleKey = m_lot.visibleTrackKey();
+    return in;
+}
+
+void TracksListController::refreshUI() {
+    if (m_refreshing) {
+        return;
+    }
+    m_refreshing = true;
+    const QStringList keys = selectedKeys();
+    m_model->rebuild(inputs());
+    m_table->clearSpans();
+    if (m_model->rows().hasGroupRow() && m_model->rowCount() > 0) {
+        m_table->setSpan(0, 0, 1, 2);
+    }
+    selectTracksWithKeys(keys);
+    refreshColumnWidths();
+    const bool visible = m_model->rowCount() > 0;
+    if (visible != m_isUIVisible) {
+        m_isUIVisible = visible;
+        platform::NotificationCenter::main().post(QStringLiteral("changedGpxUiVisibility"));
+        if (MySidebarController* sidebar = m_hub.sidebarController()) {
+            sidebar->setGpxVisible(visible, m_hub.isMapVisible(), false);
+        }
+    }
+    if (m_picker) {
+        placePicker();
+    }
+    m_refreshing = false;
+    platform::NotificationCenter::main().post(kSelectionDidChangeInTrackTable);
+}
+
+void TracksListController::refreshColumnWidths() {
+    const QFontMetrics metrics(m_table->font());
+    const int links = static_cast<int>(std::ceil(metrics.horizontalAdvance(m_model->rows().linksWidthSample()))) + 5 + 8;
+    m_table->setColumnWidth(1, links);
+}
+
+void TracksListController::refreshCellsFromModel() {
+    QHash<QString, int64_t> usage;
+    for (const auto& [key, track] : m_lot.allTracks()) {
+        usage.insert(key, m_lot.usageCount(key));
+    }
+    m_model->rows().setUsage(std::move(usage));
+    m_model->refreshCells();
+}
+
+std::vector<std::shared_ptr<MyGpxTrack>> TracksListController::selectedTracks() const {
+    std::vector<std::shared_ptr<MyGpxTrack>> tracks;
+    for (int row : m_table->selectedRowNumbers()) {
+        if (std::shared_ptr<MyGpxTrack> track = m_model->rows().track(row)) {
+            tracks.push_back(std::move(track));
+        }
+    }
+    return tracks;
+}
+
+QStringList TracksListController::selectedKeys() const {
+    QStringList keys;
+    for (const std::shared_ptr<MyGpxTrack>& track : selectedTracks()) {
+        keys.append(track->key());
+    }
+    return keys;
+}
+
+void TracksListController::selectTracksWithKeys(const QStringList& keys) {
+    QItemSelection selection;
+    for (const QString& key : keys) {
+        const int row = m_model->rows().rowOfKey(key);
+        if (row >= 0) {
+            selection.select(m_model->index(row, 0), m_model->index(row, 1));
+        }
+    }
+    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void TracksListController::selectionChanged() {
+    if (!m_refreshing) {
+        platform::NotificationCenter::main().post(kSelectionDidChangeInTrackTable);
+    }
+}
+
+// --- Context menu ----------------------------------------------------------------------------------------------
+
+QStringList TracksListController::keysAffected(int clickedRow) const {
+    const QList<int> selected = m_table->selectedRowNumbers();
+    const bool clickedTrack = m_model->rows().isSelectable(clickedRow);
+    QList<int> rows = selected;
+    if (clickedTrack && !selected.contains(clickedRow)) {
+        rows = {clickedRow};
+    }
+    QStringList keys;
+    for (int row : rows) {
+        if (const std::shared_ptr<MyGpxTrack> track = m_model->rows().track(row)) {
+            keys.append(track->key());
+        }
+    }
+    return keys;
+}
+
+tracks_menu::Facts TracksListController::menuFacts(int clickedRow) const {
+    const TracksListRows& rows = m_model->rows();
+    tracks_menu::Facts facts;
+    facts.hasTracks = !rows.tracks().empty();
+    const QList<int> selected = m_table->selectedRowNumbers();
+    const bool clickedTrack = rows.isSelectable(clickedRow);
+    std::optional<int> focus;
+    if (selected.size() == 1) {
+        focus = clickedTrack ? clickedRow : selected.front();
+    } else if (clickedTrack && !selected.contains(clickedRow)) {
+        focus = clickedRow;
+    }
+    if (focus) {
+        const std::shared_ptr<MyGpxTrack> track = rows.track(*focus);
+        facts.focusKey = track->key();
+        facts.focusIsVisible = track->key() == m_lot.visibleTrackKey();
+        const std::vector<MySingleFolder*> members = membersOfShown(m_hub.selectedFolder());
+        for (MySingleFolder* folder : m_lot.foldersAffectedByTracksKeys({track->key()})) {
+            facts.focusAllIn = facts.focusAllIn && std::find(members.begin(), members.end(), folder) != members.end();
+        }
+    }
+    facts.affected = keysAffected(clickedRow);
+    for (const QString& key : facts.affected) {
+        const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(key);
+        facts.activeCount += track && track->isValid() ? 1 : 0;
+        facts.corrected += track && track->timeCorrection() != 0.0 ? 1 : 0;
+    }
+    facts.clickedOutsideSelection = clickedTrack && !selected.isEmpty() && !selected.contains(clickedRow);
+    MediaFolder* shown = m_hub.selectedFolder();
+    facts.compound = shown && shown->isCompound();
+    for (MySingleFolder* member : membersOfShown(shown)) {
+        facts.memberLinks.push_back(member->linkedTracksKeys());
+    }
+    // The link submenu lists the tracks not linked to the shown folder, while only linked tracks are rows.
+    if (shown && m_hub.userDefaults().integerForKey(QStringLiteral("lotShowAllTracks")) == 0) {
+        std::vector<std::shared_ptr<MyGpxTrack>> all;
+        for (const auto& [key, track] : m_lot.allTracks()) {
+            all.push_back(track);
+        }
+        std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+            return a->startTime() && (!b->startTime() || *a->startTime() < *b->startTime());
+        });
+        for (const std::shared_ptr<MyGpxTrack>& track : all) {
+            if (!rows.isLinked(track->key())) {
+                const QString text = track->isValid() ? rows.summary(*track, m_model->dateText(), false)
+                                                      : rows.stateInfoText(*track);
+                facts.unlinkedTracks.push_back(
+                    {track->key(), QStringLiteral("%1  %2").arg(text).arg(rows.usageCount(track->key())), false});
+            }
+        }
+    }
+    return facts;
+}
+
+sidebar::MenuSpec TracksListController::contextMenuSpec(int clickedRow) const {
+    return tracks_menu::contextMenu(menuFacts(clickedRow));
+}
+
+void TracksListController::showContextMenu(const QPoint& globalPos, int clickedRow) {
+    if (isPickerSet()) {
+        acceptEditTrackTime();
+    }
+    const sidebar::MenuSpec spec = contextMenuSpec(clickedRow);
+    if (spec.items.empty()) {
+        return;
+    }
+    auto* menu = new QMenu(m_table);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("tracksContextMenu"));
+    const bool blocked = m_hub.isAppBlocked();
+    const std::function<void(QMenu*, const std::vector<sidebar::MenuItemSpec>&)> fill =
+        [&](QMenu* target, const std::vector<sidebar::MenuItemSpec>& items) {
+            for (const sidebar::MenuItemSpec& item : items) {
+                if (item.separator) {
+                    target->addSeparator();
+                    continue;
+                }
+                if (!item.submenu.empty()) {
+                    QMenu* sub = target->addMenu(item.title);
+                    sub->menuAction()->setData(item.tag);
+                    fill(sub, item.submenu);
+                    continue;
+                }
+                QAction* action = target->addAction(item.title);
+                action->setData(item.tag);
+                action->setEnabled(item.enabled && !blocked);
+                if (item.alternate) {
+                    // The Alt alternate replaces the item before it while Alt is held when the menu opens.
+                    const bool alt = QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
+                    action->setVisible(alt);
+                    if (alt && target->actions().size() >= 2) {
+                        target->actions()[target->actions().size() - 2]->setVisible(false);
+                    }
+                }
+                const QString command = item.action;
+                const QVariant represented = item.represented;
+                connect(action, &QAction::triggered, this,
+                        [this, command, represented] { perform(command, represented); });
+            }
+        };
+    fill(menu, spec.items);
+    menu->popup(globalPos);
+}
+
+void TracksListController::changeLinks(int type, const QStringList& keys, const QString& title) {
+    MediaFolder* shown = m_hub.selectedFolder();
+    if (!shown || keys.isEmpty()) {
+        return;
+    }
+    m_lot.changeTrackLinksType(type, keySet(keys), *shown, title);
+    refreshUI();
+}
+
+void TracksListController::perform(const QString& action, const QVariant& represented) {
+    // Every item names its tracks by key; keys of tracks removed meanwhile name nothing.
+    QStringList keys;
+    for (const QString& key : tracks_menu::keysOf(represented)) {
+        if (m_lot.trackForKey(key)) {
+            keys.append(key);
+        }
+    }
+    if (keys.isEmpty() && action != QLatin1String("selectAllTracks:")) {
+        return;
+    }
+    const sidebar::MenuSpec spec = contextMenuSpec(m_table->clickedRow());
+    const auto titleOf = [&](int tag, const char* fallback) {
+        const sidebar::MenuItemSpec* item = spec.itemWithTag(tag);
+        return item ? item->title : platform::localized(QLatin1String(fallback));
+    };
+    if (action == QLatin1String("highlightTrack:") || action == QLatin1String("selectPicForTrack:")) {
+        const int row = m_model->rows().rowOfKey(keys.front());
+        const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(keys.front());
+        if (action == QLatin1String("highlightTrack:") && row >= 0) {
+            doubleClickedRow(row);
+        } else {
+            changeVisibleGpxTrackTo(track);
+            selectPicForTrack(track);
+        }
+    } else if (action == QLatin1String("editTrackTime:")) {
+        editTrackTime(keys, titleOf(tracks_menu::kEditTime, "trackTimeEdit_s"));
+    } else if (action == QLatin1String("restoreTrackTime:")) {
+        m_lot.restoreTrackTime(keySet(keys), titleOf(tracks_menu::kRestoreTime, "trackTimeRestore_ss"));
+        refreshUI();
+    } else if (action == QLatin1String("addTrackLinks:")) {
+        changeLinks(0, keys, titleOf(tracks_menu::kLink, "trackLink_add_ss_ss"));
+    } else if (action == QLatin1String("removeTrackLinks:")) {
+        changeLinks(1, keys, titleOf(tracks_menu::kUnlink, "trackLink_remove_ss_ss"));
+    } else if (action == QLatin1String("addTrackLinkAndHighlight:")) {
+        changeLinks(0, keys, platform::localized(QStringLiteral("trackLink_add_ss_ss")));
+        const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(keys.front());
+        changeVisibleGpxTrackTo(track);
+        selectPicForTrack(track);
+    } else if (action == QLatin1String("removeTracks:")) {
+        m_lot.removeTracks(keySet(keys));
+        refreshUI();
+    } else if (action == QLatin1String("selectAllTracks:")) {
+        m_table->selectAll();
+    }
+    m_table->clearClickedRow();
+}
+
+// --- Start time edit ---------------------------------------------------------------------------------------------
+
+void TracksListController::editTrackTime(const QStringList& keys, const QString& title) {
+    if (isPickerSet() || keys.isEmpty()) {
+        return;
+    }
+    const TracksListRows& rows = m_model->rows();
+    // The edit moves the tracks the command names; the edited one is the visible track when it is among them and
+    // valid, else the first valid one.
+    selectTracksWithKeys(keys);
+    QString edited;
+    const QString visible = m_lot.visibleTrackKey();
+    if (keys.contains(visible) && m_lot.trackForKey(visible) && m_lot.trackForKey(visible)->isValid()) {
+        edited = visible;
+    } else {
+        for (const QString& key : keys) {
+            if (const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(key); track && track->isValid()) {
+                edited = key;
+                break;
+            }
+        }
+    }
+    const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(edited);
+    if (!track || !track->startTime() || rows.rowOfKey(edited) < 0) {
+        return;
+    }
+    m_lot.beginEditTrackTime(edited, keySet(keys));
+    if (!isPickerSet()) {
+        return;
+    }
+    m_editTitle = title;
+    TracksListRows::TimeEdit edit{edited, {}};
+    for (const QString& key : keys) {
+        if (const std::shared_ptr<MyGpxTrack> moved = m_lot.trackForKey(key); moved && moved->isValid()) {
+            edit.keys.insert(key);
+        }
+    }
+    m_model->setTimeEdit(edit);
+    m_table->scrollTo(m_model->index(rows.rowOfKey(edited), 0));
+    auto* picker = new HoraVaneDatePicker(0, m_page);
+    picker->setObjectName(QStringLiteral("trackDatePicker"));
+    if (const UserDateFormatter* formatter = m_hub.userDateFormatter()) {
+        picker->setDateFormat(formatter->patterns().full());
+    }
+    picker->setDateValue(*track->startTime());
+    picker->sizeToFit();
+    connect(picker, &HoraVaneDatePicker::dateAction, this, [this] {
+        if (!m_picker) {
+            return;
+        }
+        if (const platform::OptionalDate date = m_picker->dateValue()) {
+            m_lot.changedTime(*date);
+            refreshCellsFromModel();
+        }
+    });
+    connect(picker, &HoraVaneDatePicker::accepted, this, [this] { acceptEditTrackTime(); }, Qt::QueuedConnection);
+    connect(picker, &HoraVaneDatePicker::wouldPreferLargerSize, this, [this] {
+        if (m_picker) {
+            m_picker->sizeToFit();
+        }
+    });
+    picker->installEventFilter(this);
+    m_picker = picker;
+    m_table->setEnabled(false);
+    m_model->refreshCells();
+    placePicker();
+    picker->show();
+    picker->raise();
+    picker->setFocus(Qt::OtherFocusReason);
+    qApp->installEventFilter(this);
+    platform::NotificationCenter::main().post(kSelectionDidChangeInTrackTable);
+}
+
+void TracksListController::placePicker() {
+    const std::optional<TracksListRows::TimeEdit>& edit = m_model->timeEdit();
+    const int row = edit ? m_model->rows().rowOfKey(edit->editedKey) : -1;
+    if (!m_picker || row < 0) {
+        return;
+    }
+    const QRect cell = m_table->visualRect(m_model->index(row, 0));
+    const QString prefix = m_model->index(row, 0).data(Qt::DisplayRole).toString();
+    const QFontMetrics metrics(m_table->font());
+    const int x = 4 + metrics.horizontalAdvance(prefix) + 2;
+    const QPoint at = m_table->viewport()->mapTo(m_page, QPoint(cell.left() + x, cell.center().y()));
+    const QSize size = m_picker->sizeHint();
+    m_picker->setGeometry(at.x(), at.y() - size.height() / 2, size.width(), size.height());
+}
+
+void TracksListController::acceptEditTrackTime() { endEditTrackTime(true); }
+
+void TracksListController::abortEditTrackTime() { endEditTrackTime(false); }
+
+void TracksListController::endEditTrackTime(bool accept) {
+    if (!isPickerSet() || !m_picker) {
+        return;
+    }
+    qApp->removeEventFilter(this);
+    const bool hadFocus = m_picker->hasFocus();
+    if (accept) {
+        // A typed value not yet announced counts.
+        m_picker->pickerUseWillEnd();
+        if (const platform::OptionalDate date = m_picker->dateValue()) {
+            m_lot.changedTime(*date);
+        }
+    }
+    HoraVaneDatePicker* picker = m_picker;
+    m_picker = nullptr;
+    picker->removeEventFilter(this);
+    picker->hide();
+    picker->deleteLater();
+    const QStringList keys = m_model->timeEdit() ? QStringList(m_model->timeEdit()->keys.begin(), m_model->timeEdit()->keys.end())
+                                                 : QStringList();
+    m_model->setTimeEdit(std::nullopt);
+    m_table->setEnabled(true);
+    m_lot.endEditTrackTime(accept, m_editTitle);
+    refreshUI();
+    selectTracksWithKeys(keys);
+    if (hadFocus) {
+        m_table->setFocus(Qt::OtherFocusReason);
+    }
+    platform::NotificationCenter::main().post(kSelectionDidChangeInTrackTable);
+}
+
+bool TracksListController::eventFilter(QObject* watched, QEvent* event) {
+    if (m_picker && watched == m_picker && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            abortEditTrackTime();
+            return true;
+        }
+        m_table->scrollTo(m_model->index(std::max(0, m_model->rows().rowOfKey(m_model->timeEdit()->editedKey)), 0));
+        return false;
+    }
+    if (m_picker && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QRect around = QRect(m_picker->mapToGlobal(QPoint(0, 0)), m_picker->size())
+                                 .adjusted(-kPickerClickMargin, -kPickerClickMargin, kPickerClickMargin,
+                                           kPickerClickMargin);
+        if (!around.contains(mouse->globalPosition().toPoint())) {
+            acceptEditTrackTime();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// --- The visible track ---------------------------------------------------------------------------------------
+
+void TracksListController::doubleClickedRow(int row) {
+    const std::shared_ptr<MyGpxTrack> track = m_model->rows().track(row);
+    if (!track) {
+        return;
+    }
+    m_lot.clearTempOverrideTrack();
+    const QList<int> selected = m_table->selectedRowNumbers();
+    if (selected.size() >= 2) {
+        if (QGuiApplication::queryKeyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier)) {
+            return;   // a multi-selection is not lost to a modified double click
+        }
+        m_table->selectIfPossibleSingleRow(row);
+    }
+    changeVisibleGpxTrackTo(track);
+    selectPicForTrack(track);
+}
+
+void TracksListController::changeVisibleGpxTrackTo(const std::shared_ptr<MyGpxTrack>& track) {
+    m_lot.setVisibleTrackKey(track ? track->key() : QString());
+    m_model->rows().setVisibleKey(m_lot.visibleTrackKey());
+    m_model->refreshCells();
+    if (track) {
+        const int row = m_model->rows().rowOfKey(track->key());
+        if (row >= 0) {
+            m_table->scrollTo(m_model->index(row, 0));
+        }
+    }
+}
+
+void TracksListController::selectPicForTrack(const std::shared_ptr<MyGpxTrack>& track) {
+    if (!track || track->trackState() == MyGpxTrack::kStateNoPoints) {
+        return;
+    }
+    MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+    const bool linked = m_model->rows().isLinked(track->key());
+    if (!linked) {
+        timeline.deselectAll_redrawing();
+        return;
+    }
+    const std::vector<std::shared_ptr<MyGpxTrack>> overlapping = m_lot.tracksOverlapping(*track);
+    MySinglePic* placed = nullptr;
+    MySinglePic* free = nullptr;
+    bool freeBlocked = false;
+    for (MySinglePic* pic : timeline.sortedVisibleThumbsFromSelectedFolder()) {
+        if (!placed && pic->isLinkedToFolderTracks() && pic->locAddedByTrackKey() == track->key()) {
+            placed = pic;
+        }
+        if (!free && !freeBlocked && !pic->isLinkedToFolderTracks()) {
+            const platform::OptionalDate at = pic->spDateTimeModified_sort();
+            if (at && track->includesTime(*at)) {
+                const bool covered = std::any_of(overlapping.begin(), overlapping.end(),
+                                                 [&](const auto& other) { return other->includesTime(*at) != nullptr; });
+                if (covered) {
+                    freeBlocked = true;
+                } else {
+                    free = pic;
+                }
+            }
+        }
+        if (placed && free) {
+            break;
+        }
+    }
+    if (MySinglePic* chosen = placed ? placed : free) {
+        timeline.selectThumb(chosen);
+    } else {
+        timeline.deselectAll_redrawing();
+    }
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "shell/dates/HoraVaneDatePicker.h"
+#include "sidebar/FolderMenus.h"
+#include "tracks/TracksListRows.h"
+#include "tracks/TracksMenus.h"
+
+#include <QtCore/QAbstractTableModel>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtWidgets/QStyledItemDelegate>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AppController;
+class LOTController;
+class LOTTableView;
+class MyTracksStatusBarController;
+class QMenu;
+
+// The rows of the tracks table as Qt's model: the texts, tones and tool tips of TracksListRows; only track rows can be
+// selected.
+class TracksTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role { ToneRole = Qt::UserRole + 1, MarkerFontRole, OrangeFromRole, OrangeLengthRole, GroupRole };
+
+    explicit TracksTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    [[nodiscard]] TracksListRows& rows() { return m_rows; }
+    [[nodiscard]] const TracksListRows& rows() const { return m_rows; }
+    void setDateText(TracksListRows::DateText text) { m_dateText = std::move(text); }
+    void setDiffRange(std::function<std::pair<qsizetype, qsizetype>(platform::Date, platform::Date)> diff) {
+        m_diff = std::move(diff);
+    }
+    void setTimeEdit(std::optional<TracksListRows::TimeEdit> edit) { m_edit = std::move(edit); }
+    [[nodiscard]] const std::optional<TracksListRows::TimeEdit>& timeEdit() const { return m_edit; }
+    [[nodiscard]] const TracksListRows::DateText& dateText() const { return m_dateText; }
+
+    void rebuild(const TracksListRows::Inputs& inputs);
+    // The cells changed in place (live corrections, counts): the rows stay.
+    void refreshCells();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    TracksListRows m_rows;
+    TracksListRows::DateText m_dateText;
+    std::function<std::pair<qsizetype, qsizetype>(platform::Date, platform::Date)> m_diff;
+    std::optional<TracksListRows::TimeEdit> m_edit;
+};
+
+// Paints a cell: the marker in the monospaced font, the text elided in the middle, the changing part of a start in
+// orange, the tertiary tone greyed; the group row as a small header.
+class TracksCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// The tracks list on screen: the table in the sidebar's GPS tracks tab with the tracks status bar under it, its
+// refresh from the tracks list's model (LOTController), the start time edited in a row with the application's date
+// field, the context menu and the double click. Main thread.
+class TracksListController : public QObject {
+    Q_OBJECT
+public:
+    TracksListController(AppController& hub, LOTController& lot);
+    ~TracksListController() override;
+
+    // The sidebar's page: the table and the status bar.
+    [[nodiscard]] QWidget* page() const { return m_page; }
+    [[nodiscard]] LOTTableView* table() const { return m_table; }
+    [[nodiscard]] TracksTableModel& model() { return *m_model; }
+    [[nodiscard]] MyTracksStatusBarController* statusBar() const { return m_statusBar; }
+    [[nodiscard]] HoraVaneDatePicker* picker() const { return m_picker; }
+    [[nodiscard]] bool isUIVisible() const { return m_isUIVisible; }
+
+    // Rebuilds the rows from the model, keeps the selected tracks selected, shows or hides the list.
+    void refreshUI();
+    [[nodiscard]] std::vector<std::shared_ptr<MyGpxTrack>> selectedTracks() const;
+    [[nodiscard]] QStringList selectedKeys() const;
+    void selectTracksWithKeys(const QStringList& keys);
+
+    // --- Context menu: its data for the clicked row (-1 none), shown at a global position; running an item.
+    [[nodiscard]] sidebar::MenuSpec contextMenuSpec(int clickedRow) const;
+    void showContextMenu(const QPoint& globalPos, int clickedRow);
+    void perform(const QString& action, const QVariant& represented);
+
+    // --- The start time edited in a row.
+    void editTrackTime(const QStringList& keys, const QString& title);
+    void acceptEditTrackTime();
+    void abortEditTrackTime();
+    [[nodiscard]] bool isPickerSet() const;
+
+    // --- The visible track.
+    void doubleClickedRow(int row);
+    void changeVisibleGpxTrackTo(const std::shared_ptr<MyGpxTrack>& track);
+    void selectPicForTrack(const std::shared_ptr<MyGpxTrack>& track);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    [[nodiscard]] TracksListRows::Inputs inputs() const;
+    [[nodiscard]] tracks_menu::Facts menuFacts(int clickedRow) const;
+    [[nodiscard]] QStringList keysAffected(int clickedRow) const;
+    void endEditTrackTime(bool accept);
+    void placePicker();
+    void refreshColumnWidths();
+    // The cells again with the model's counts, the rows kept (a live correction).
+    void refreshCellsFromModel();
+    void selectionChanged();
+    void changeLinks(int type, const QStringList& keys, const QString& title);
+
+    AppController& m_hub;
+    LOTController& m_lot;
+    QPointer<QWidget> m_page;
+    LOTTableView* m_table = nullptr;
+    TracksTableModel* m_model = nullptr;
+    MyTracksStatusBarController* m_statusBar = nullptr;
+    QPointer<HoraVaneDatePicker> m_picker;
+    QString m_editTitle;
+    bool m_isUIVisible = false;
+    bool m_refreshing = false;
+    std::vector<platform::ObserverToken> m_tokens;
+};

@@ -1,0 +1,192 @@
+#include "shell/tracks/TracksStatusBar.h"
+
+#include "platform/Localized.h"
+#include "platform/UserDefaults.h"
+#include "shell/dates/DateShiftWidgets.h"
+#include "tracks/TracksListRows.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+const QString kTracksBarDiffer = QStringLiteral("|");
+
+QString tracksBarText(const char* key) { return platform::localized(QLatin1String(key)); }
+
+} // namespace
+
+MyTracksStatusBarController::MyTracksStatusBarController(Hooks hooks, QWidget* parent)
+    : QWidget(parent), m_hooks(std::move(hooks)), m_count(new QLabel(this)), m_controls(new QWidget(this)) {
+    setObjectName(QStringLiteral("tracksStatusBar"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 4, 6, 6);
+    outer->setSpacing(2);
+    m_count->setObjectName(QStringLiteral("selectedTracksCountLabel"));
+    m_count->setAlignment(Qt::AlignCenter);
+    m_count->setVisible(false);
+    outer->addWidget(m_count);
+    auto* row = new QHBoxLayout(m_controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    m_direction = new MyDateTimeUIPopUpButton(QStringList{QStringLiteral("+"), QStringLiteral("-")}, m_controls);
+    m_direction->setObjectName(QStringLiteral("trackDirection"));
+    m_days = new DaysTextField(m_controls);
+    m_days->setObjectName(QStringLiteral("trackDays"));
+    m_days->setMinimumWidth(28);
+    m_days->setMaximumWidth(70);
+    m_daysStepper = new DaysStepper(*m_days, m_controls);
+    m_daysLabel = new QLabel(tracksBarText("edit_ui_days"), m_controls);
+    m_hours = new MyDateTimeUIPopUpButton(0, 23, m_controls);
+    m_hours->setObjectName(QStringLiteral("trackHours"));
+    m_minutes = new MyDateTimeUIPopUpButton(0, 59, m_controls);
+    m_minutes->setObjectName(QStringLiteral("trackMinutes"));
+    m_seconds = new MyDateTimeUIPopUpButton(0, 59, m_controls);
+    m_seconds->setObjectName(QStringLiteral("trackSeconds"));
+    row->addWidget(m_direction);
+    row->addWidget(m_days);
+    row->addWidget(m_daysStepper);
+    row->addWidget(m_daysLabel);
+    row->addWidget(m_hours);
+    row->addWidget(new QLabel(QStringLiteral(":"), m_controls));
+    row->addWidget(m_minutes);
+    row->addWidget(new QLabel(QStringLiteral(":"), m_controls));
+    row->addWidget(m_seconds);
+    row->addStretch(1);
+    outer->addWidget(m_controls);
+    for (MyDateTimeUIPopUpButton* popUp : {m_direction, m_hours, m_minutes, m_seconds}) {
+        connect(popUp, &QComboBox::activated, this, [this, popUp] { trackDateValuesModify(popUp); });
+    }
+    connect(m_days, &DaysTextField::daysApplied, this, [this] { trackDateValuesModify(m_days); });
+    refreshDateChangeUIEnabled(false);
+}
+
+bool MyTracksStatusBarController::areControlsHidden() const { return m_controls->isHidden(); }
+
+void MyTracksStatusBarController::refreshDateChangeUIEnabled(bool enabled) {
+    for (QWidget* control : std::initializer_list<QWidget*>{m_direction, m_days, m_daysStepper, m_hours, m_minutes, m_seconds}) {
+        control->setEnabled(enabled);
+    }
+    m_days->model().setEnabled(enabled);
+    m_days->enableStepperIfPossible();
+}
+
+void MyTracksStatusBarController::refreshDayLabel() {
+    bool dstJump = false;
+    if (m_hooks.selectedTracks) {
+        for (const std::shared_ptr<MyGpxTrack>& track : m_hooks.selectedTracks()) {
+            dstJump = dstJump || track->hasDSTJumperType() == MyGpxTrack::kDSTInside;
+        }
+    }
+    m_daysLabel->setText(tracksBarText(dstJump ? "edit_ui_days_DSTjump" : "edit_ui_days"));
+}
+
+void MyTracksStatusBarController::selectionDidChangeInTrackTable() {
+    const int selected = m_hooks.selectedTracks ? static_cast<int>(m_hooks.selectedTracks().size()) : 0;
+    const bool hide = platform::UserDefaults::standard().boolForKey(QStringLiteral("hideTracksStatusBar"));
+    bool changed = hide != m_controls->isHidden();
+    m_controls->setVisible(!hide);
+    const QString count =
+        TracksListRows::statusText(selected, m_hooks.trackCount ? m_hooks.trackCount() : 0);
+    changed = changed || count.isEmpty() != m_count->isHidden();
+    m_count->setText(count);
+    m_count->setVisible(!count.isEmpty());
+    if (changed && m_hooks.layoutChanged) {
+        m_hooks.layoutChanged();
+    }
+    refreshUIVisibilityAndHideStates();
+}
+
+void MyTracksStatusBarController::showModifications(const LOTController::DateModifications& values) {
+    m_filling = true;
+    const QString diff = platform::localized(QStringLiteral("altogetherCompound_diffValues"));
+    const auto popUp = [&](MyDateTimeUIPopUpButton* button, const QString& value, bool direction) {
+        if (value == kTracksBarDiffer) {
+            button->showDifference(diff);
+        } else if (direction) {
+            button->selectTag(value == QStringLiteral("-") ? 1 : 0);
+        } else {
+            button->selectTag(value.toInt());
+        }
+    };
+    popUp(m_direction, values.direction, true);
+    popUp(m_hours, values.hours, false);
+    popUp(m_minutes, values.minutes, false);
+    popUp(m_seconds, values.seconds, false);
+    if (values.days == kTracksBarDiffer) {
+        m_days->setPlaceholderText(diff);
+        m_days->setStringValue({});
+    } else {
+        m_days->setPlaceholderText({});
+        m_days->setStringValue(values.days);
+    }
+    m_oldDateModifications = values;
+    m_filling = false;
+}
+
+void MyTracksStatusBarController::refreshUIVisibilityAndHideStates() {
+    const std::vector<std::shared_ptr<MyGpxTrack>> tracks =
+        m_hooks.selectedTracks ? m_hooks.selectedTracks() : std::vector<std::shared_ptr<MyGpxTrack>>();
+    const bool blocked = m_hooks.isAppBlocked && m_hooks.isAppBlocked();
+    const bool picker = m_hooks.isPickerSet && m_hooks.isPickerSet();
+    if (!tracks.empty() && tracks.front()->isValid() && !picker && !blocked) {
+        refreshDateChangeUIEnabled(true);
+        if (const auto values = LOTController::currentDateModifications(tracks)) {
+            showModifications(*values);
+        }
+    } else {
+        refreshDateChangeUIEnabled(false);
+        showModifications({QStringLiteral("+"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                           QStringLiteral("0")});
+    }
+    refreshDayLabel();
+}
+
+LOTController::DateControls MyTracksStatusBarController::controls() const {
+    LOTController::DateControls values;
+    const auto tag = [](const MyDateTimeUIPopUpButton* button) -> int64_t { return button->selectedTag().value_or(-1); };
+    if (const std::optional<int> direction = m_direction->selectedTag()) {
+        values.direction = *direction == 1 ? -1 : 1;
+    }
+    values.days = m_days->text().isEmpty() ? -1 : m_days->text().toLongLong();
+    values.hours = tag(m_hours);
+    values.minutes = tag(m_minutes);
+    values.seconds = tag(m_seconds);
+    return values;
+}
+
+void MyTracksStatusBarController::trackDateValuesModify(QWidget* sender) {
+    if (m_filling || !m_hooks.selectedTracks || !m_hooks.modify) {
+        return;
+    }
+    // A control that shows what it showed before changes nothing.
+    const auto shown = [](const MyDateTimeUIPopUpButton* button) {
+        const std::optional<int> tag = button->selectedTag();
+        return tag ? QString::number(*tag) : kTracksBarDiffer;
+    };
+    QString now;
+    QString before;
+    if (sender == m_direction) {
+        const std::optional<int> tag = m_direction->selectedTag();
+        now = tag ? (*tag == 1 ? QStringLiteral("-") : QStringLiteral("+")) : kTracksBarDiffer;
+        before = m_oldDateModifications.direction;
+    } else if (sender == m_days) {
+        now = m_days->text().isEmpty() ? kTracksBarDiffer : m_days->text();
+        before = m_oldDateModifications.days;
+    } else if (sender == m_hours) {
+        now = shown(m_hours);
+        before = m_oldDateModifications.hours;
+    } else if (sender == m_minutes) {
+        now = shown(m_minutes);
+        before = m_oldDateModifications.minutes;
+    } else {
+        now = shown(m_seconds);
+        before = m_oldDateModifications.seconds;
+    }
+    if (now == before) {
+        return;
+    }
+    m_hooks.modify(m_hooks.selectedTracks(), controls());
+    refreshUIVisibilityAndHideStates();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "tracks/LOTController.h"
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DaysStepper;
+class DaysTextField;
+class MyDateTimeUIPopUpButton;
+class QLabel;
+
+// The bar under the tracks list in the sidebar: how many tracks are selected, and the selected tracks' time
+// correction as direction, days, hours, minutes and seconds. A change in a control sets the corrections at once,
+// as one undo step; where the selected tracks differ a field shows the difference text and keeps each track's own
+// value until it is set. Enabled while the first selected track is valid, no start time is edited in the list and
+// the application is not blocked.
+class MyTracksStatusBarController : public QWidget {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<std::vector<std::shared_ptr<MyGpxTrack>>()> selectedTracks;
+        std::function<int()> trackCount;   // the list's tracks (without the group row)
+        std::function<bool()> isPickerSet;
+        std::function<bool()> isAppBlocked;
+        // Sets the corrections of the tracks from the controls and registers the step.
+        std::function<void(const std::vector<std::shared_ptr<MyGpxTrack>>&, const LOTController::DateControls&)> modify;
+        // The bar showed or hid its controls: the sidebar fits the list's height again.
+        std::function<void()> layoutChanged;
+    };
+
+    explicit MyTracksStatusBarController(Hooks hooks, QWidget* parent = nullptr);
+
+    // Re-reads the selection, the count text and "hideTracksStatusBar" ("selectionDidChangeInTrackTable").
+    void selectionDidChangeInTrackTable();
+    void refreshUIVisibilityAndHideStates();
+    void refreshDayLabel();
+    [[nodiscard]] bool areControlsHidden() const;
+
+    [[nodiscard]] QLabel* selectedTracksCountLabel() const { return m_count; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* direction() const { return m_direction; }
+    [[nodiscard]] DaysTextField* days() const { return m_days; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* hours() const { return m_hours; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* minutes() const { return m_minutes; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* seconds() const { return m_seconds; }
+
+private:
+    void trackDateValuesModify(QWidget* sender);
+    void refreshDateChangeUIEnabled(bool enabled);
+    void showModifications(const LOTController::DateModifications& values);
+    [[nodiscard]] LOTController::DateControls controls() const;
+
+    Hooks m_hooks;
+    QLabel* m_count;
+    QWidget* m_controls;
+    MyDateTimeUIPopUpButton* m_direction;
+    DaysTextField* m_days;
+    DaysStepper* m_daysStepper;
+    QLabel* m_daysLabel;
+    MyDateTimeUIPopUpButton* m_hours;
+    MyDateTimeUIPopUpButton* m_minutes;
+    MyDateTimeUIPopUpButton* m_seconds;
+    LOTController::DateModifications m_oldDateModifications;
+    bool m_filling = false;
+};

@@ -1,0 +1,252 @@
+// The tracks list in the running application, with real GPX files and copies of a real camera picture: the rows of
+// the imported tracks in the sidebar's tab, a start time edited in a row (the media follow live, Escape puts them
+// back, Return keeps the change as one undo step), menu items that act on their tracks by key, the table's own mouse
+// rules, and a screenshot of the tab.
+
+#include "shell/AppController.h"
+#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/sidebar/MySidebarController.h"
+#include "shell/tracks/LOTTableView.h"
+#include "shell/tracks/TracksListController.h"
+#include "shell/window/MainWindow.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/TimeZone.h"
+#include "platform/UndoManager.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "tracks/LOTController.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/StripTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QStandardItemModel>
+#include <QtGui/QStyleHints>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStackedWidget>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+// The application with a folder of two copies of Apple.jpg and two real GPX files (one valid track, one written
+// newest first), imported and linked to the folder.
+class TracksListApp : public testing::Test {
+protected:
+    void SetUp() override {
+        HV_REQUIRE_REAL_FIXTURES(fixtures);
+        platform::TimeZone::resetSystem();
+        ASSERT_TRUE(m_dir.isValid());
+        for (const char* name : {"jpeg/Apple.jpg", "gpx/gpxpy_around-visnjan-with-car.gpx", "gpx/Geotag.gpx"}) {
+            ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), m_dir.path()).isEmpty()) << name;
+        }
+        QFile::copy(m_dir.filePath("Apple.jpg"), m_dir.filePath("Apple2.jpg"));
+        m_controller = std::make_unique<AppController>();
+        m_controller->applicationDidFinishLaunching();
+        m_controller->mainWindow()->resize(1300, 800);
+        ASSERT_NE(openedOnStrip(*m_controller, m_dir.path(), 2), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return lot().allTracks().size() == 2 && list().model().rowCount() == 3; }, 30000));
+    }
+
+    LOTController& lot() { return *m_controller->lotController(); }
+    TracksListController& list() { return *m_controller->tracksList(); }
+    std::shared_ptr<MyGpxTrack> validTrack() {
+        for (const auto& [key, track] : lot().allTracks()) {
+            if (track->isValid()) {
+                return track;
+            }
+        }
+        return nullptr;
+    }
+    std::vector<MySinglePic*> items() { return m_controller->timelinesController().source_full(); }
+
+    testing_support::ScopedEnv m_zone{"TZ", "UTC"};
+    ShellEnvironment m_environment;
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppController> m_controller;
+};
+
+double latitudeOf(const MySinglePic* pic) { return pic->gpsLat().value_or(-999.0); }
+
+// Clicks the picker's minutes and steps them up by one.
+void stepPickerMinutes(HoraVaneDatePicker& picker) {
+    const HoraVaneDatePickerModel& model = picker.model();
+    for (int i = 0; i < model.elementCount(); ++i) {
+        if (model.elements()[size_t(i)].letter == u'm') {
+            picker.model().clickedCharacterAtIndex(model.rangeInDateStringOfElement(i).first);
+            break;
+        }
+    }
+    QTest::keyClick(&picker, Qt::Key_Up);
+}
+
+} // namespace
+
+// The tab lists the group row and both tracks: the valid one numbered first, the file written newest first after it.
+TEST_F(TracksListApp, TheTabListsTheImportedTracks) {
+    const TracksListRows& rows = list().model().rows();
+    EXPECT_EQ(rows.kind(0), TracksListRows::Kind::Group);
+    EXPECT_TRUE(rows.track(1)->isValid());
+    EXPECT_FALSE(rows.track(2)->isValid());
+    EXPECT_TRUE(list().model().index(2, 0).data().toString().contains(QStringLiteral("Geotag.gpx")));
+    EXPECT_TRUE(rows.isLinked(rows.track(1)->key()));
+    MySidebarController* sidebar = m_controller->sidebarController();
+    ASSERT_EQ(sidebar->tabs().tags().size(), 3u);   // the list made its tab
+    EXPECT_EQ(sidebar->lowerArea()->widget(sidebar::SidebarTabs::kGpxTracks), list().page());
+}
+
+// A start edited in the row moves the media live; Escape puts them back; Return keeps the change as one undo step,
+// and Undo takes it back.
+TEST_F(TracksListApp, StartEditedInTheRowMovesMediaLive) {
+    const std::shared_ptr<MyGpxTrack> track = validTrack();
+    ASSERT_NE(track, nullptr);
+    const std::vector<MySinglePic*> pics = items();
+    ASSERT_EQ(pics.size(), 2u);
+    // The pictures take their positions from the tracks instead of their own; the track is moved to start two
+    // minutes before them, so that they lie on it.
+    lot().updateStateLink(2, pics, pics.front());
+    const double start = track->startTime()->secondsSince1970();
+    const double taken = pics.front()->spDateTimeModified_sort()->secondsSince1970();
+    lot().trackDateValuesModify({track}, {.direction = taken - 120.0 < start ? -1 : 1,
+                                          .days = 0, .hours = 0, .minutes = 0,
+                                          .seconds = static_cast<int64_t>(std::abs(taken - 120.0 - start))});
+    const double correction = track->timeCorrection();
+    const double onTrack = latitudeOf(pics.front());
+    ASSERT_NE(onTrack, -999.0);
+    platform::UndoManager& undo = *AppHub::shared().uManager();
+
+    const auto open = [&] {
+        list().perform(QStringLiteral("editTrackTime:"), QStringList{track->key()});
+        return list().picker() != nullptr && list().picker()->isVisible();
+    };
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(m_controller->menuValidationContext().tracksPickerSet);
+    stepPickerMinutes(*list().picker());
+    ASSERT_TRUE(waitUntil([&] { return latitudeOf(pics.front()) != onTrack; }));
+    EXPECT_EQ(track->tempCorrection(), 60.0);
+    QTest::keyClick(list().picker(), Qt::Key_Escape);
+    EXPECT_EQ(list().picker(), nullptr);
+    EXPECT_EQ(latitudeOf(pics.front()), onTrack);
+    EXPECT_EQ(track->timeCorrection(), correction);
+    EXPECT_EQ(track->tempCorrection(), 0.0);
+
+    const QString stepBefore = undo.undoActionName();
+    ASSERT_TRUE(open());
+    stepPickerMinutes(*list().picker());
+    ASSERT_TRUE(waitUntil([&] { return latitudeOf(pics.front()) != onTrack; }));
+    const double moved = latitudeOf(pics.front());
+    QTest::keyClick(list().picker(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return list().picker() == nullptr; }));
+    EXPECT_EQ(track->timeCorrection(), correction + 60.0);
+    EXPECT_EQ(latitudeOf(pics.front()), moved);
+    EXPECT_NE(undo.undoActionName(), stepBefore);
+    undo.undo();
+    EXPECT_EQ(track->timeCorrection(), correction);
+    EXPECT_EQ(latitudeOf(pics.front()), onTrack);
+    EXPECT_EQ(undo.undoActionName(), stepBefore);
+}
+
+// A menu is made for the rows as they are when it opens; an item chosen after the rows changed still acts on the
+// track it was made for.
+TEST_F(TracksListApp, MenuItemsActOnTheirTrackAfterTheRowsChanged) {
+    const std::shared_ptr<MyGpxTrack> track = validTrack();
+    const int row = list().model().rows().rowOfKey(track->key());
+    const sidebar::MenuSpec menu = list().contextMenuSpec(row);
+    const sidebar::MenuItemSpec* unlink = menu.itemWithTag(tracks_menu::kUnlink);
+    ASSERT_NE(unlink, nullptr);
+    // Show-all off with the track unlinked elsewhere would drop rows; here the list shrinks by removing the other
+    // track, so the row number now names nothing.
+    QSet<QString> other;
+    for (const auto& [key, t] : lot().allTracks()) {
+        if (key != track->key()) {
+            other.insert(key);
+        }
+    }
+    lot().removeTracks(other);
+    list().refreshUI();
+    ASSERT_EQ(list().model().rowCount(), 2);
+    list().perform(unlink->action, unlink->represented);
+    const std::optional<QSet<QString>> links = dynamic_cast<MySingleFolder*>(m_controller->selectedFolder())
+                                                   ->linkedTracksKeys();
+    EXPECT_TRUE(!links || !links->contains(track->key()));
+    // A key whose track is gone names nothing.
+    list().perform(QStringLiteral("removeTracks:"), QStringList{QStringLiteral("no such key")});
+    EXPECT_EQ(lot().allTracks().size(), 1u);
+}
+
+// Three rows selected: a click on one of them reduces the selection only after the double-click interval; a double
+// click reports the row and keeps nothing pending; a press on a selected row with a 3-point drag does nothing, at 5
+// points the table's own tracking takes over; a click below the rows keeps the selection.
+TEST(LOTTableView, LateReduceDoubleClickAndDragThreshold) {
+    ShellEnvironment environment;
+    QStandardItemModel model(5, 2);
+    LOTTableView table;
+    table.setModel(&model);
+    table.resize(300, 300);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    const auto selectThree = [&] {
+        table.selectionModel()->clearSelection();
+        for (int row : {0, 1, 2}) {
+            table.selectionModel()->select(model.index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    };
+    const auto centre = [&](int row) { return table.visualRect(model.index(row, 0)).center(); };
+    QWidget* viewport = table.viewport();
+
+    selectThree();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, centre(1));
+    EXPECT_EQ(table.selectedRowNumbers(), (QList<int>{0, 1, 2}));
+    EXPECT_TRUE(table.isLateSelectPending());
+    EXPECT_TRUE(waitUntil([&] { return table.selectedRowNumbers() == QList<int>{1}; }, 5000));
+
+    selectThree();
+    int doubleClicked = -1;
+    QObject::connect(&table, &LOTTableView::doubleClickedRow, [&](int row) { doubleClicked = row; });
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, centre(2));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, centre(2));
+    EXPECT_EQ(doubleClicked, 2);
+    EXPECT_FALSE(table.isLateSelectPending());
+
+    struct Drag {
+        int distance;
+        bool tracking;
+    };
+    for (const Drag& drag : {Drag{3, false}, Drag{5, true}}) {
+        selectThree();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, centre(1));
+        QMouseEvent move(QEvent::MouseMove, QPointF(centre(1) + QPoint(0, drag.distance)),
+                         viewport->mapToGlobal(QPointF(centre(1) + QPoint(0, drag.distance))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        EXPECT_EQ(table.isLateSelectPending(), !drag.tracking) << drag.distance;
+        EXPECT_EQ(table.selectedRowNumbers() == (QList<int>{0, 1, 2}), !drag.tracking) << drag.distance;
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(1) + QPoint(0, drag.distance));
+    }
+
+    selectThree();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(50, 290));
+    EXPECT_EQ(table.selectedRowNumbers(), (QList<int>{0, 1, 2}));
+}
+
+// The tab with the fixture tracks, saved as screenshot-tracks-list.png in the build folder.
+TEST_F(TracksListApp, Screenshot) {
+    m_controller->mainWindow()->show();
+    m_controller->perform(QStringLiteral("toggleMainNavi:"), 2);   // the map shows: the tab bar and the tracks tab
+    MySidebarController* sidebar = m_controller->sidebarController();
+    ASSERT_TRUE(waitUntil([&] { return sidebar->lowerArea()->currentWidget() == list().page(); }, 10000));
+    list().selectTracksWithKeys({validTrack()->key()});
+    QCoreApplication::processEvents();
+    const QImage shot = sidebar->sidebarContentView()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-tracks-list.png");
+    ASSERT_TRUE(shot.save(path));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}

@@ -1,0 +1,119 @@
+// The tracks list's context menu by tag: which items show for the affected tracks, their titles, and the keys every
+// acting item carries.
+#include "tracks/TracksMenus.h"
+
+#include "platform/Localized.h"
+
+#include <gtest/gtest.h>
+
+using namespace tracks_menu;
+
+namespace {
+
+QString titleOf(const sidebar::MenuSpec& menu, int tag) {
+    const sidebar::MenuItemSpec* item = menu.itemWithTag(tag);
+    return item ? item->title : QStringLiteral("<none>");
+}
+
+QString key(const char* name) { return platform::localized(QLatin1String(name)); }
+
+} // namespace
+
+TEST(TracksMenus, LinkTitlesByTracksFoldersAndRows) {
+    struct Case {
+        int tracks;
+        int folders;
+        bool single;
+        bool compound;
+        QString title;
+    };
+    const std::vector<Case> cases{
+        {1, 1, true, false, key("trackLink_add_ss_ss")},
+        {1, 1, true, true, key("trackLink_add_ss_sm")},
+        {1, 1, false, false, key("trackLink_add_ss_ms")},
+        {1, 1, false, true, key("trackLink_add_ss_mm")},
+        {3, 1, false, false, key("trackLink_add_ms_s").arg(3)},
+        {3, 1, false, true, key("trackLink_add_ms_m").arg(3)},
+        {1, 2, true, true, key("trackLink_add_sm_s").arg(2)},
+        {1, 2, false, true, key("trackLink_add_sm_m").arg(2)},
+        {2, 3, false, true, key("trackLink_add_mm").arg(2).arg(3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(linkTitle(QStringLiteral("trackLink_add_"), c.tracks, c.folders, c.single, c.compound), c.title)
+            << c.tracks << " " << c.folders << " " << c.single << " " << c.compound;
+    }
+}
+
+// One unlinked track on a single folder: link "ss_ss", no unlink. Two rows of which one is linked: link "ss_ms" and
+// unlink "ss_ms". Restore titles by the number of corrected tracks.
+TEST(TracksMenus, ItemsForTheAffectedTracks) {
+    Facts facts;
+    facts.hasTracks = true;
+    facts.affected = {"a"};
+    facts.activeCount = 1;
+    facts.memberLinks = {QSet<QString>{}};
+    sidebar::MenuSpec menu = contextMenu(facts);
+    EXPECT_EQ(titleOf(menu, kLink), key("trackLink_add_ss_ss"));
+    EXPECT_FALSE(menu.containsTag(kUnlink));
+    EXPECT_FALSE(menu.containsTag(kRestoreTime));
+    EXPECT_EQ(titleOf(menu, kEditTime), key("trackTimeEdit_s"));
+    EXPECT_EQ(titleOf(menu, kRemove), key("trackDelete_s"));
+
+    facts.affected = {"a", "b"};
+    facts.activeCount = 2;
+    facts.memberLinks = {QSet<QString>{"b"}};
+    facts.corrected = 1;
+    menu = contextMenu(facts);
+    EXPECT_EQ(titleOf(menu, kLink), key("trackLink_add_ss_ms"));
+    EXPECT_EQ(titleOf(menu, kUnlink), key("trackLink_remove_ss_ms"));
+    EXPECT_EQ(titleOf(menu, kRestoreTime), key("trackTimeRestore_sm"));
+    EXPECT_EQ(titleOf(menu, kEditTime), key("trackTimeEdit_m").arg(2));
+    EXPECT_EQ(titleOf(menu, kRemove), key("trackDelete_m").arg(2));
+    facts.corrected = 2;
+    EXPECT_EQ(titleOf(contextMenu(facts), kRestoreTime), key("trackTimeRestore_m").arg(2));
+    facts.activeCount = 1;   // one of the two is invalid
+    EXPECT_EQ(titleOf(contextMenu(facts), kEditTime), key("trackTimeEdit_m_s"));
+}
+
+// A right click on a row outside a selection of others: the menu names the clicked track only, offers no time edit,
+// and every acting item carries that track's key, never a row.
+TEST(TracksMenus, ItemsCarryTrackKeys) {
+    Facts facts;
+    facts.hasTracks = true;
+    facts.focusKey = QStringLiteral("c");
+    facts.focusAllIn = false;
+    facts.affected = {"c"};
+    facts.activeCount = 1;
+    facts.clickedOutsideSelection = true;
+    facts.memberLinks = {QSet<QString>{"c"}};
+    const sidebar::MenuSpec menu = contextMenu(facts);
+    EXPECT_FALSE(menu.containsTag(kEditTime));
+    ASSERT_TRUE(menu.containsTag(kShow));
+    ASSERT_TRUE(menu.containsTag(kShowWithFolders));
+    EXPECT_TRUE(menu.itemWithTag(kShowWithFolders)->alternate);
+    for (const sidebar::MenuItemSpec& item : menu.items) {
+        if (!item.action.isEmpty()) {
+            EXPECT_EQ(keysOf(item.represented), QStringList{"c"}) << item.tag;
+        }
+    }
+    facts.focusIsVisible = true;
+    facts.focusAllIn = true;
+    const sidebar::MenuSpec visible = contextMenu(facts);
+    EXPECT_FALSE(visible.containsTag(kShow));
+    EXPECT_TRUE(visible.containsTag(kSelectMedium));
+    EXPECT_FALSE(visible.containsTag(kSelectMediumWithFolders));
+}
+
+// Nothing affected: only "select all" while there are tracks; the link submenu lists unlinked tracks by key.
+TEST(TracksMenus, NothingAffected) {
+    Facts facts;
+    EXPECT_TRUE(contextMenu(facts).items.empty());
+    facts.hasTracks = true;
+    facts.unlinkedTracks = {{"x", "01   track x  0", false}};
+    const sidebar::MenuSpec menu = contextMenu(facts);
+    EXPECT_TRUE(menu.containsTag(kSelectAll));
+    ASSERT_TRUE(menu.containsTag(kLinkMenu));
+    ASSERT_EQ(menu.itemWithTag(kLinkMenu)->submenu.size(), 1u);
+    EXPECT_EQ(keysOf(menu.itemWithTag(kLinkMenu)->submenu.front().represented), QStringList{"x"});
+    EXPECT_FALSE(menu.containsTag(kRemove));
+}

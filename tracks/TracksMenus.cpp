@@ -1,0 +1,171 @@
+#include "tracks/TracksMenus.h"
+
+#include "platform/Localized.h"
+
+#include <QtCore/QLocale>
+
+namespace tracks_menu {
+
+namespace {
+
+using sidebar::MenuItemSpec;
+
+MenuItemSpec tracksMenuItem(int tag, const QString& titleKey, const QString& action, const QVariant& represented) {
+    MenuItemSpec item = MenuItemSpec::item(tag, platform::localized(titleKey), action);
+    item.represented = represented;
+    return item;
+}
+
+// The show and select items of the focus track; the Alt alternate also selects the folders that link it when some
+// of them are not members of the shown folder.
+void addFocusItems(std::vector<MenuItemSpec>& items, const Facts& facts) {
+    if (!facts.focusKey) {
+        return;
+    }
+    const QVariant key = *facts.focusKey;
+    const bool show = !facts.focusIsVisible;
+    items.push_back(tracksMenuItem(show ? kShow : kSelectMedium,
+                                   show ? QStringLiteral("trackCM_show") : QStringLiteral("trackCM_selectMedium"),
+                                   show ? QStringLiteral("highlightTrack:") : QStringLiteral("selectPicForTrack:"), key));
+    if (!facts.focusAllIn) {
+        MenuItemSpec alternate = tracksMenuItem(
+            show ? kShowWithFolders : kSelectMediumWithFolders,
+            show ? QStringLiteral("trackCM_showWithFolders") : QStringLiteral("trackCM_selectMediumWithFolders"),
+            show ? QStringLiteral("highlightTrack:") : QStringLiteral("selectPicForTrack:"), key);
+        alternate.alternate = true;
+        alternate.modifierMask = Qt::AltModifier;
+        items.push_back(alternate);
+    }
+}
+
+QString localizedCount(int count) { return QLocale().toString(count); }
+
+} // namespace
+
+QString linkTitle(const QString& prefix, int tracks, int folders, bool single, bool compound) {
+    if (tracks == 1 && folders == 1) {
+        const QString suffix = single ? (compound ? QStringLiteral("ss_sm") : QStringLiteral("ss_ss"))
+                                      : (compound ? QStringLiteral("ss_mm") : QStringLiteral("ss_ms"));
+        return platform::localized(prefix + suffix);
+    }
+    if (folders == 1) {
+        return platform::localized(prefix + (compound ? QStringLiteral("ms_m") : QStringLiteral("ms_s"))).arg(tracks);
+    }
+    if (tracks == 1) {
+        return platform::localized(prefix + (single ? QStringLiteral("sm_s") : QStringLiteral("sm_m"))).arg(folders);
+    }
+    return platform::localized(prefix + QStringLiteral("mm")).arg(tracks).arg(folders);
+}
+
+sidebar::MenuSpec contextMenu(const Facts& facts) {
+    sidebar::MenuSpec menu;
+    std::vector<MenuItemSpec>& items = menu.items;
+    addFocusItems(items, facts);
+
+    if (facts.minimised && facts.hasTracks) {
+        MenuItemSpec highlight = tracksMenuItem(kHighlightMenu, QStringLiteral("trackCM_highlightMenu"), {}, {});
+        for (const TrackEntry& entry : facts.rowTracks) {
+            MenuItemSpec item = tracksMenuItem(0, QString(), QStringLiteral("selectPicForTrack:"), entry.key);
+            item.title = entry.title;
+            highlight.submenu.push_back(item);
+        }
+        items.push_back(highlight);
+    }
+    if (!facts.unlinkedTracks.empty()) {
+        MenuItemSpec link = tracksMenuItem(kLinkMenu, QStringLiteral("trackCM_linkMenu"), {}, {});
+        for (const TrackEntry& entry : facts.unlinkedTracks) {
+            MenuItemSpec item = tracksMenuItem(0, QString(), QStringLiteral("addTrackLinkAndHighlight:"), entry.key);
+            item.title = entry.title;
+            link.submenu.push_back(item);
+        }
+        items.push_back(link);
+    }
+
+    if (facts.affected.isEmpty()) {
+        if (facts.hasTracks) {
+            items.push_back(tracksMenuItem(kSelectAll, QStringLiteral("trackCM_selectAll"),
+                                           QStringLiteral("selectAllTracks:"), {}));
+        }
+        return menu;
+    }
+    const QVariant affected = facts.affected;
+    if (!items.empty()) {
+        items.push_back(MenuItemSpec::separatorItem());
+    }
+    if (!facts.clickedOutsideSelection && facts.activeCount > 0) {
+        QString title;
+        if (facts.affected.size() == 1) {
+            title = platform::localized(QStringLiteral("trackTimeEdit_s"));
+        } else if (facts.activeCount == 1) {
+            title = platform::localized(QStringLiteral("trackTimeEdit_m_s"));
+        } else {
+            title = platform::localized(QStringLiteral("trackTimeEdit_m")).arg(localizedCount(facts.activeCount));
+        }
+        MenuItemSpec edit = tracksMenuItem(kEditTime, QString(), QStringLiteral("editTrackTime:"), affected);
+        edit.title = title;
+        items.push_back(edit);
+    }
+    if (facts.corrected > 0) {
+        QString title;
+        if (facts.corrected == 1) {
+            title = platform::localized(facts.affected.size() == 1 ? QStringLiteral("trackTimeRestore_ss")
+                                                                   : QStringLiteral("trackTimeRestore_sm"));
+        } else {
+            title = platform::localized(QStringLiteral("trackTimeRestore_m")).arg(facts.corrected);
+        }
+        MenuItemSpec restore = tracksMenuItem(kRestoreTime, QString(), QStringLiteral("restoreTrackTime:"), affected);
+        restore.title = title;
+        items.push_back(restore);
+    }
+
+    // Which affected tracks are linked to which members, and which are not.
+    QSet<QString> linkedTracks;
+    QSet<QString> unlinkedTracks;
+    int linkedFolders = 0;
+    int unlinkedFolders = 0;
+    for (const std::optional<QSet<QString>>& links : facts.memberLinks) {
+        bool linksOne = false;
+        bool missesOne = false;
+        for (const QString& key : facts.affected) {
+            if (links && links->contains(key)) {
+                linkedTracks.insert(key);
+                linksOne = true;
+            } else {
+                unlinkedTracks.insert(key);
+                missesOne = true;
+            }
+        }
+        linkedFolders += linksOne ? 1 : 0;
+        unlinkedFolders += missesOne ? 1 : 0;
+    }
+    const bool single = facts.affected.size() < 2;
+    if (!unlinkedTracks.isEmpty()) {
+        MenuItemSpec link = tracksMenuItem(kLink, QString(), QStringLiteral("addTrackLinks:"), affected);
+        link.title = linkTitle(QStringLiteral("trackLink_add_"), int(unlinkedTracks.size()), unlinkedFolders, single,
+                               facts.compound);
+        items.push_back(link);
+    }
+    if (!linkedTracks.isEmpty()) {
+        MenuItemSpec unlink = tracksMenuItem(kUnlink, QString(), QStringLiteral("removeTrackLinks:"), affected);
+        unlink.title = linkTitle(QStringLiteral("trackLink_remove_"), int(linkedTracks.size()), linkedFolders, single,
+                                 facts.compound);
+        items.push_back(unlink);
+    }
+    items.push_back(MenuItemSpec::separatorItem());
+    MenuItemSpec remove = tracksMenuItem(kRemove, QString(), QStringLiteral("removeTracks:"), affected);
+    remove.title = facts.affected.size() < 2
+                       ? platform::localized(QStringLiteral("trackDelete_s"))
+                       : platform::localized(QStringLiteral("trackDelete_m")).arg(localizedCount(int(facts.affected.size())));
+    items.push_back(remove);
+    return menu;
+}
+
+QStringList keysOf(const QVariant& represented) {
+    if (represented.typeId() == QMetaType::QStringList) {
+        return represented.toStringList();
+    }
+    const QString key = represented.toString();
+    return key.isEmpty() ? QStringList() : QStringList{key};
+}
+
+} // namespace tracks_menu
