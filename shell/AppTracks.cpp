@@ -31,6 +31,12 @@ void AppController::setUpTracks() {
         refreshStatusBar();
         revalidateMenus();
     };
+    // New tracks show on the map, and with it in the sidebar's tracks tab, unless a full-screen view is in front.
+    peers.openMap = [this] {
+        if (!isMapVisible() && !isFspOrVqsFspInFront()) {
+            perform(QStringLiteral("toggleMainNavi:"), 2);
+        }
+    };
     peers.refreshUI = [this] {
         if (m_tracksList) {
             m_tracksList->refreshUI();

@@ -406,8 +406,11 @@ void LOTController::addLocations(const std::shared_ptr<MyGpxTrack>& track, MySin
 }
 
 std::vector<std::shared_ptr<MyGpxTrack>> LOTController::gpxTracksForPic(const MySinglePic& pic) const {
+    return linkedTracksByStart(singleFolderOf(pic));
+}
+
+std::vector<std::shared_ptr<MyGpxTrack>> LOTController::linkedTracksByStart(const MySingleFolder* folder) const {
     std::vector<std::shared_ptr<MyGpxTrack>> tracks;
-    const MySingleFolder* folder = singleFolderOf(pic);
     const std::optional<QSet<QString>> keys = folder ? folder->linkedTracksKeys() : std::nullopt;
     if (!keys) {
         return tracks;
@@ -425,6 +428,11 @@ std::vector<std::shared_ptr<MyGpxTrack>> LOTController::gpxTracksForPic(const My
 }
 
 std::shared_ptr<MyGpxTrack> LOTController::gpxTrackForPic(const MySinglePic& pic, bool ignoringOverride) {
+    return gpxTrackForPic(pic, ignoringOverride, gpxTracksForPic(pic));
+}
+
+std::shared_ptr<MyGpxTrack> LOTController::gpxTrackForPic(const MySinglePic& pic, bool ignoringOverride,
+                                                          const std::vector<std::shared_ptr<MyGpxTrack>>& linked) {
     if (!ignoringOverride && m_tempOverrideTrack) {
         if (pic.sessionUniqueId() == m_tempOverriddenPicId) {
             return m_tempOverrideTrack;
@@ -435,7 +443,7 @@ std::shared_ptr<MyGpxTrack> LOTController::gpxTrackForPic(const MySinglePic& pic
     if (!time) {
         return nullptr;
     }
-    for (const std::shared_ptr<MyGpxTrack>& track : gpxTracksForPic(pic)) {
+    for (const std::shared_ptr<MyGpxTrack>& track : linked) {
         if (track->isValid() && track->includesTime(*time)) {
             return track;
         }
@@ -456,11 +464,17 @@ void LOTController::clearTempOverrideTrack() {
 void LOTController::addKeyUsage(const QString& key) { ++m_tracksKeysUsage[key]; }
 
 void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp) {
+    refreshPositionForPic(pic, useTemp, nullptr);
+}
+
+void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp,
+                                          const std::vector<std::shared_ptr<MyGpxTrack>>* linked) {
     const OptionalDate time = useTemp ? pic.tempTimeDuringLiveModCompleted() : pic.spDateTimeModified_sort();
     std::optional<GPXPointInfos> position;
     QString newKey;
     if (!m_removeFromTrackMode && time) {
-        const std::shared_ptr<MyGpxTrack> track = gpxTrackForPic(pic);
+        const std::shared_ptr<MyGpxTrack> track =
+            linked ? gpxTrackForPic(pic, false, *linked) : gpxTrackForPic(pic);
         if (track && !pic.isTrackLinkingPrevented()) {
             const GPXPointInfos infos = track->infosAtTime(*time);
             if (isValidPosition(infos)) {
@@ -521,9 +535,11 @@ void LOTController::removeTrackLocationsFromPics(const std::vector<MySinglePic*>
 
 void LOTController::refreshTrackLocationsForFolder(MediaFolder& folder) {
     for (MySingleFolder* member : membersOf(folder)) {
+        // The folder's linked tracks by start once for all its items: a live correction places them all again.
+        const std::vector<std::shared_ptr<MyGpxTrack>> linked = linkedTracksByStart(member);
         for (MySinglePic* pic : member->sfPicDetails_fullArray()) {
             if (pic->isLinkedToFolderTracks()) {
-                refreshPositionForPic(*pic);
+                refreshPositionForPic(*pic, false, &linked);
             }
         }
     }

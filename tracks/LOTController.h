@@ -190,6 +190,12 @@ public:
 private:
     // Registers an undo step for `target` that does nothing once this controller is gone.
     void registerGuardedUndo(platform::UndoManager& undo, const void* target, std::function<void()> step);
+    // The tracks linked to the folder, by start time.
+    [[nodiscard]] std::vector<std::shared_ptr<MyGpxTrack>> linkedTracksByStart(const MySingleFolder* folder) const;
+    [[nodiscard]] std::shared_ptr<MyGpxTrack> gpxTrackForPic(const MySinglePic& pic, bool ignoringOverride,
+                                                             const std::vector<std::shared_ptr<MyGpxTrack>>& linked);
+    // linked: the item's folder's linkedTracksByStart(), when the caller has it.
+    void refreshPositionForPic(MySinglePic& pic, bool useTemp, const std::vector<std::shared_ptr<MyGpxTrack>>* linked);
     void startNextImport();
     void processGpxPaths();
     void continueProcessGpxPaths();

@@ -241,7 +241,9 @@ TracksListController::TracksListController(AppController& hub, LOTController& lo
         refreshUI();
     }));
     m_tokens.push_back(center.observe(kSelectionDidChangeInTrackTable, [this](const platform::Notification&) {
-        m_statusBar->selectionDidChangeInTrackTable();
+        if (m_page) {
+            m_statusBar->selectionDidChangeInTrackTable();
+        }
     }));
     m_tokens.push_back(m_hub.userDefaults().observe(QStringLiteral("lotShowAllTracks"), [this](const QVariant&) {
         refreshUI();
@@ -278,7 +280,8 @@ TracksListRows::Inputs TracksListController::inputs() const {
 }
 
 void TracksListController::refreshUI() {
-    if (m_refreshing) {
+    // The window (and with it the page) may go before the controller.
+    if (m_refreshing || !m_page) {
         return;
     }
     m_refreshing = true;
@@ -312,6 +315,9 @@ void TracksListController::refreshColumnWidths() {
 }
 
 void TracksListController::refreshCellsFromModel() {
+    if (!m_page) {
+        return;
+    }
     QHash<QString, int64_t> usage;
     for (const auto& [key, track] : m_lot.allTracks()) {
         usage.insert(key, m_lot.usageCount(key));

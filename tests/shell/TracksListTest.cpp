@@ -239,7 +239,10 @@ TEST(LOTTableView, LateReduceDoubleClickAndDragThreshold) {
 // The tab with the fixture tracks, saved as screenshot-tracks-list.png in the build folder.
 TEST_F(TracksListApp, Screenshot) {
     m_controller->mainWindow()->show();
-    m_controller->perform(QStringLiteral("toggleMainNavi:"), 2);   // the map shows: the tab bar and the tracks tab
+    // The import showed the map, and with it the tab bar and the tracks tab.
+    if (!m_controller->isMapVisible()) {
+        m_controller->perform(QStringLiteral("toggleMainNavi:"), 2);
+    }
     MySidebarController* sidebar = m_controller->sidebarController();
     ASSERT_TRUE(waitUntil([&] { return sidebar->lowerArea()->currentWidget() == list().page(); }, 10000));
     list().selectTracksWithKeys({validTrack()->key()});
