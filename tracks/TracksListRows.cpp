@@ -15,7 +15,7 @@ namespace {
 const QString kTracksRowMarker = QStringLiteral("\u27A4 ");
 const QString kTracksRowNoMarker = QStringLiteral("  ");
 
-int decimalDigits(int64_t n) {
+int rowNumberDigits(int64_t n) {
     int digits = 1;
     for (n = n < 0 ? -n : n; n >= 10; n /= 10) {
         ++digits;
@@ -23,7 +23,7 @@ int decimalDigits(int64_t n) {
     return digits;
 }
 
-QString padded(int64_t n, int digits) { return QStringLiteral("%1").arg(n, digits, 10, QLatin1Char('0')); }
+QString paddedRowNumber(int64_t n, int digits) { return QStringLiteral("%1").arg(n, digits, 10, QLatin1Char('0')); }
 
 } // namespace
 
@@ -121,7 +121,7 @@ std::pair<int, int> TracksListRows::memberLinkCount(const QString& key) const {
     return {linking, static_cast<int>(m_inputs.memberLinks.size())};
 }
 
-int TracksListRows::digits() const { return decimalDigits(entryCount()); }
+int TracksListRows::digits() const { return rowNumberDigits(entryCount()); }
 
 QString TracksListRows::durationText(double seconds) {
     const auto total = static_cast<int64_t>(std::max(0.0, std::floor(seconds / 60.0)));
@@ -135,10 +135,10 @@ QString TracksListRows::durationText(double seconds) {
 
 QString TracksListRows::numbered(int64_t sortId, const QString& rest, const QString& key) const {
     const int d = digits();
-    QString text = padded(sortId, d) + QStringLiteral("   ") + rest;
+    QString text = paddedRowNumber(sortId, d) + QStringLiteral("   ") + rest;
     if (m_inputs.compound) {
         const auto [linking, members] = key.isNull() ? std::pair{0, 0} : memberLinkCount(key);
-        text = padded(linking, d) + u'/' + padded(members, d) + QStringLiteral("   ") + text;
+        text = paddedRowNumber(linking, d) + u'/' + paddedRowNumber(members, d) + QStringLiteral("   ") + text;
     }
     return text;
 }
@@ -156,7 +156,7 @@ QString TracksListRows::stateInfoText(const MyGpxTrack& track) const {
     }
     const int d = digits();
     const auto [linking, members] = memberLinkCount(track.key());
-    return padded(linking, d) + u'/' + padded(members, d) + QStringLiteral("   ") + text;
+    return paddedRowNumber(linking, d) + u'/' + paddedRowNumber(members, d) + QStringLiteral("   ") + text;
 }
 
 QString TracksListRows::summary(const MyGpxTrack& track, const DateText& dateText, bool editOpen) const {
@@ -273,7 +273,7 @@ QString TracksListRows::linksWidthSample() const {
     for (auto it = m_inputs.usage.cbegin(); it != m_inputs.usage.cend(); ++it) {
         largest = std::max(largest, it.value());
     }
-    return u'(' + padded(0, decimalDigits(largest)) + u')';
+    return u'(' + paddedRowNumber(0, rowNumberDigits(largest)) + u')';
 }
 
 QString TracksListRows::statusText(int selected, int total) {

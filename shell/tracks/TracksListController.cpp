@@ -32,7 +32,7 @@ const QString kSelectionDidChangeInTrackTable = QStringLiteral("selectionDidChan
 // The picker accepts a click farther than this outside it.
 constexpr int kPickerClickMargin = 20;
 
-QColor toneColor(const QPalette& palette, TracksListRows::Tone tone, bool selected) {
+QColor trackCellColor(const QPalette& palette, TracksListRows::Tone tone, bool selected) {
     QColor color = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     if (tone == TracksListRows::Tone::Tertiary) {
         color.setAlphaF(0.45);
@@ -40,7 +40,7 @@ QColor toneColor(const QPalette& palette, TracksListRows::Tone tone, bool select
     return color;
 }
 
-std::vector<MySingleFolder*> membersOfShown(MediaFolder* shown) {
+std::vector<MySingleFolder*> shownFolderMembers(MediaFolder* shown) {
     std::vector<MySingleFolder*> members;
     if (!shown) {
         return members;
@@ -53,7 +53,7 @@ std::vector<MySingleFolder*> membersOfShown(MediaFolder* shown) {
     return members;
 }
 
-QSet<QString> keySet(const QStringList& keys) { return QSet<QString>(keys.begin(), keys.end()); }
+QSet<QString> trackKeySet(const QStringList& keys) { return QSet<QString>(keys.begin(), keys.end()); }
 
 } // namespace
 
@@ -127,13 +127,13 @@ void TracksCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         font.setBold(true);
         font.setPointSizeF(font.pointSizeF() * 0.9);
         painter->setFont(font);
-        painter->setPen(toneColor(option.palette, TracksListRows::Tone::Tertiary, false));
+        painter->setPen(trackCellColor(option.palette, TracksListRows::Tone::Tertiary, false));
         painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
         painter->restore();
         return;
     }
     const auto tone = static_cast<TracksListRows::Tone>(index.data(TracksTableModel::ToneRole).toInt());
-    const QColor color = toneColor(option.palette, tone, selected);
+    const QColor color = trackCellColor(option.palette, tone, selected);
     const bool markerFont = index.data(TracksTableModel::MarkerFontRole).toBool();
     const qsizetype orangeFrom = index.data(TracksTableModel::OrangeFromRole).toLongLong();
     const qsizetype orangeLength = index.data(TracksTableModel::OrangeLengthRole).toLongLong();
@@ -272,7 +272,7 @@ TracksListRows::Inputs TracksListController::inputs() const {
     in.hasGroupRow = true;   // the list sits in the sidebar's tab
     MediaFolder* shown = m_hub.selectedFolder();
     in.compound = shown && shown->isCompound();
-    for (MySingleFolder* member : membersOfShown(shown)) {
+    for (MySingleFolder* member : shownFolderMembers(shown)) {
         in.memberLinks.push_back(member->linkedTracksKeys());
     }
     in.visibleKey = m_lot.visibleTrackKey();
@@ -395,7 +395,7 @@ tracks_menu::Facts TracksListController::menuFacts(int clickedRow) const {
         const std::shared_ptr<MyGpxTrack> track = rows.track(*focus);
         facts.focusKey = track->key();
         facts.focusIsVisible = track->key() == m_lot.visibleTrackKey();
-        const std::vector<MySingleFolder*> members = membersOfShown(m_hub.selectedFolder());
+        const std::vector<MySingleFolder*> members = shownFolderMembers(m_hub.selectedFolder());
         for (MySingleFolder* folder : m_lot.foldersAffectedByTracksKeys({track->key()})) {
             facts.focusAllIn = facts.focusAllIn && std::find(members.begin(), members.end(), folder) != members.end();
         }
@@ -409,7 +409,7 @@ tracks_menu::Facts TracksListController::menuFacts(int clickedRow) const {
     facts.clickedOutsideSelection = clickedTrack && !selected.isEmpty() && !selected.contains(clickedRow);
     MediaFolder* shown = m_hub.selectedFolder();
     facts.compound = shown && shown->isCompound();
-    for (MySingleFolder* member : membersOfShown(shown)) {
+    for (MySingleFolder* member : shownFolderMembers(shown)) {
         facts.memberLinks.push_back(member->linkedTracksKeys());
     }
     // The link submenu lists the tracks not linked to the shown folder, while only linked tracks are rows.
@@ -488,7 +488,7 @@ void TracksListController::changeLinks(int type, const QStringList& keys, const 
     if (!shown || keys.isEmpty()) {
         return;
     }
-    m_lot.changeTrackLinksType(type, keySet(keys), *shown, title);
+    m_lot.changeTrackLinksType(type, trackKeySet(keys), *shown, title);
     refreshUI();
 }
 
@@ -520,7 +520,7 @@ void TracksListController::perform(const QString& action, const QVariant& repres
     } else if (action == QLatin1String("editTrackTime:")) {
         editTrackTime(keys, titleOf(tracks_menu::kEditTime, "trackTimeEdit_s"));
     } else if (action == QLatin1String("restoreTrackTime:")) {
-        m_lot.restoreTrackTime(keySet(keys), titleOf(tracks_menu::kRestoreTime, "trackTimeRestore_ss"));
+        m_lot.restoreTrackTime(trackKeySet(keys), titleOf(tracks_menu::kRestoreTime, "trackTimeRestore_ss"));
         refreshUI();
     } else if (action == QLatin1String("addTrackLinks:")) {
         changeLinks(0, keys, titleOf(tracks_menu::kLink, "trackLink_add_ss_ss"));
@@ -532,7 +532,7 @@ void TracksListController::perform(const QString& action, const QVariant& repres
         changeVisibleGpxTrackTo(track);
         selectPicForTrack(track);
     } else if (action == QLatin1String("removeTracks:")) {
-        m_lot.removeTracks(keySet(keys));
+        m_lot.removeTracks(trackKeySet(keys));
         refreshUI();
     } else if (action == QLatin1String("selectAllTracks:")) {
         m_table->selectAll();
@@ -566,7 +566,7 @@ void TracksListController::editTrackTime(const QStringList& keys, const QString&
     if (!track || !track->startTime() || rows.rowOfKey(edited) < 0) {
         return;
     }
-    m_lot.beginEditTrackTime(edited, keySet(keys));
+    m_lot.beginEditTrackTime(edited, trackKeySet(keys));
     if (!isPickerSet()) {
         return;
     }

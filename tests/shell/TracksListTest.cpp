@@ -72,7 +72,7 @@ protected:
     std::unique_ptr<AppController> m_controller;
 };
 
-double latitudeOf(const MySinglePic* pic) { return pic->gpsLat().value_or(-999.0); }
+double listItemLatitude(const MySinglePic* pic) { return pic->gpsLat().value_or(-999.0); }
 
 // Clicks the picker's minutes and steps them up by one.
 void stepPickerMinutes(HoraVaneDatePicker& picker) {
@@ -117,7 +117,7 @@ TEST_F(TracksListApp, StartEditedInTheRowMovesMediaLive) {
                                           .days = 0, .hours = 0, .minutes = 0,
                                           .seconds = static_cast<int64_t>(std::abs(taken - 120.0 - start))});
     const double correction = track->timeCorrection();
-    const double onTrack = latitudeOf(pics.front());
+    const double onTrack = listItemLatitude(pics.front());
     ASSERT_NE(onTrack, -999.0);
     platform::UndoManager& undo = *AppHub::shared().uManager();
 
@@ -128,27 +128,27 @@ TEST_F(TracksListApp, StartEditedInTheRowMovesMediaLive) {
     ASSERT_TRUE(open());
     EXPECT_TRUE(m_controller->menuValidationContext().tracksPickerSet);
     stepPickerMinutes(*list().picker());
-    ASSERT_TRUE(waitUntil([&] { return latitudeOf(pics.front()) != onTrack; }));
+    ASSERT_TRUE(waitUntil([&] { return listItemLatitude(pics.front()) != onTrack; }));
     EXPECT_EQ(track->tempCorrection(), 60.0);
     QTest::keyClick(list().picker(), Qt::Key_Escape);
     EXPECT_EQ(list().picker(), nullptr);
-    EXPECT_EQ(latitudeOf(pics.front()), onTrack);
+    EXPECT_EQ(listItemLatitude(pics.front()), onTrack);
     EXPECT_EQ(track->timeCorrection(), correction);
     EXPECT_EQ(track->tempCorrection(), 0.0);
 
     const QString stepBefore = undo.undoActionName();
     ASSERT_TRUE(open());
     stepPickerMinutes(*list().picker());
-    ASSERT_TRUE(waitUntil([&] { return latitudeOf(pics.front()) != onTrack; }));
-    const double moved = latitudeOf(pics.front());
+    ASSERT_TRUE(waitUntil([&] { return listItemLatitude(pics.front()) != onTrack; }));
+    const double moved = listItemLatitude(pics.front());
     QTest::keyClick(list().picker(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return list().picker() == nullptr; }));
     EXPECT_EQ(track->timeCorrection(), correction + 60.0);
-    EXPECT_EQ(latitudeOf(pics.front()), moved);
+    EXPECT_EQ(listItemLatitude(pics.front()), moved);
     EXPECT_NE(undo.undoActionName(), stepBefore);
     undo.undo();
     EXPECT_EQ(track->timeCorrection(), correction);
-    EXPECT_EQ(latitudeOf(pics.front()), onTrack);
+    EXPECT_EQ(listItemLatitude(pics.front()), onTrack);
     EXPECT_EQ(undo.undoActionName(), stepBefore);
 }
 

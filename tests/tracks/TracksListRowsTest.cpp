@@ -12,14 +12,14 @@ using namespace track_test;
 namespace {
 
 // A valid track from start to start + minutes (seconds after at(0)), with its key.
-std::shared_ptr<MyGpxTrack> timed(const QString& key, double start, double minutes = 90.0) {
+std::shared_ptr<MyGpxTrack> timedRowsTrack(const QString& key, double start, double minutes = 90.0) {
     auto made = track({{P{start, 45.0, 14.0}, P{start + minutes * 60.0, 45.1, 14.1}}});
     made->setKey(key);
     made->setFilePath(QStringLiteral("/data/") + key + QStringLiteral(".gpx"));
     return made;
 }
 
-std::shared_ptr<MyGpxTrack> invalid(const QString& key, const QString& file) {
+std::shared_ptr<MyGpxTrack> invalidRowsTrack(const QString& key, const QString& file) {
     auto made = track({{P{std::nullopt, 45.0, 14.0}}});
     made->setKey(key);
     made->setFilePath(QStringLiteral("/data/") + file);
@@ -30,7 +30,7 @@ QString dateOfRowsTest(platform::Date date) {
     return QString::number(static_cast<qint64>(date.secondsSince1970() - at(0).secondsSince1970()));
 }
 
-TracksListRows::Inputs inputsOf(std::vector<std::shared_ptr<MyGpxTrack>> tracks, bool groupRow = false) {
+TracksListRows::Inputs rowsInputsOf(std::vector<std::shared_ptr<MyGpxTrack>> tracks, bool groupRow = false) {
     TracksListRows::Inputs in;
     in.imported = std::move(tracks);
     in.resort = true;
@@ -41,8 +41,8 @@ TracksListRows::Inputs inputsOf(std::vector<std::shared_ptr<MyGpxTrack>> tracks,
 } // namespace
 
 TEST(TracksListRows, SortsValidTracksByStartThenInvalidByFileNameNaturally) {
-    std::vector<std::shared_ptr<MyGpxTrack>> tracks{invalid("c", "walk10.gpx"), timed("b", 3600.0),
-                                                    invalid("d", "walk9.gpx"), timed("a", 0.0)};
+    std::vector<std::shared_ptr<MyGpxTrack>> tracks{invalidRowsTrack("c", "walk10.gpx"), timedRowsTrack("b", 3600.0),
+                                                    invalidRowsTrack("d", "walk9.gpx"), timedRowsTrack("a", 0.0)};
     TracksListRows::sortTracks(tracks);
     QStringList order;
     for (const auto& t : tracks) {
@@ -56,10 +56,10 @@ TEST(TracksListRows, RowTextsPadTheNumberToTheEntryCount) {
     const auto textOfSeventh = [](int count, bool groupRow) {
         std::vector<std::shared_ptr<MyGpxTrack>> tracks;
         for (int i = 0; i < count; ++i) {
-            tracks.push_back(timed(QStringLiteral("k%1").arg(i, 2, 10, QLatin1Char('0')), i * 7200.0));
+            tracks.push_back(timedRowsTrack(QStringLiteral("k%1").arg(i, 2, 10, QLatin1Char('0')), i * 7200.0));
         }
         TracksListRows rows;
-        rows.rebuild(inputsOf(tracks, groupRow));
+        rows.rebuild(rowsInputsOf(tracks, groupRow));
         const auto seventh = rows.track(rows.rowOfKey(QStringLiteral("k06")));
         return rows.baseText(*seventh, dateOfRowsTest);
     };
@@ -101,9 +101,9 @@ TEST(TracksListRows, RowsKindsAndSelectability) {
     for (const Case& c : cases) {
         std::vector<std::shared_ptr<MyGpxTrack>> tracks;
         for (int i = 0; i < (c.imported ? 2 : 0); ++i) {
-            tracks.push_back(timed(QStringLiteral("k%1").arg(i), i * 7200.0));
+            tracks.push_back(timedRowsTrack(QStringLiteral("k%1").arg(i), i * 7200.0));
         }
-        TracksListRows::Inputs in = inputsOf(tracks, c.groupRow);
+        TracksListRows::Inputs in = rowsInputsOf(tracks, c.groupRow);
         in.showAll = false;   // only the linked tracks are rows
         QSet<QString> links;
         for (int i = 0; i < c.tracks; ++i) {
@@ -124,8 +124,8 @@ TEST(TracksListRows, RowsKindsAndSelectability) {
 // at 0. The visible track carries the marker.
 TEST(TracksListRows, ShowAllTonesCountsAndMarker) {
     using Tone = TracksListRows::Tone;
-    const auto tracks = std::vector{timed("a", 0.0), timed("b", 7200.0), timed("c", 14400.0)};
-    TracksListRows::Inputs in = inputsOf(tracks);
+    const auto tracks = std::vector{timedRowsTrack("a", 0.0), timedRowsTrack("b", 7200.0), timedRowsTrack("c", 14400.0)};
+    TracksListRows::Inputs in = rowsInputsOf(tracks);
     in.memberLinks = {QSet<QString>{"b"}};
     in.usage = {{"b", 5}};
     in.visibleKey = QStringLiteral("b");
@@ -152,10 +152,10 @@ TEST(TracksListRows, ShowAllTonesCountsAndMarker) {
 TEST(TracksListRows, CompoundFoldersCountTheirLinkingMembers) {
     std::vector<std::shared_ptr<MyGpxTrack>> tracks;
     for (int i = 0; i < 10; ++i) {
-        tracks.push_back(timed(QStringLiteral("k%1").arg(i), i * 7200.0));
+        tracks.push_back(timedRowsTrack(QStringLiteral("k%1").arg(i), i * 7200.0));
     }
-    tracks.push_back(invalid("z", "walk9.gpx"));
-    TracksListRows::Inputs in = inputsOf(tracks);
+    tracks.push_back(invalidRowsTrack("z", "walk9.gpx"));
+    TracksListRows::Inputs in = rowsInputsOf(tracks);
     in.compound = true;
     in.memberLinks = {QSet<QString>{"k0", "z"}, std::nullopt, QSet<QString>{"k0", "z"}};
     TracksListRows rows;
@@ -170,9 +170,9 @@ TEST(TracksListRows, CompoundFoldersCountTheirLinkingMembers) {
 // While one of three selected tracks has its start edited by a day, the edited row shows its marker and number
 // only, the others their changing date part in orange.
 TEST(TracksListRows, StartEditShowsThePrefixAndTheChangingPartInOrange) {
-    const auto tracks = std::vector{timed("a", 0.0), timed("b", 7200.0), timed("c", 14400.0)};
+    const auto tracks = std::vector{timedRowsTrack("a", 0.0), timedRowsTrack("b", 7200.0), timedRowsTrack("c", 14400.0)};
     TracksListRows rows;
-    rows.rebuild(inputsOf(tracks));
+    rows.rebuild(rowsInputsOf(tracks));
     for (const auto& t : tracks) {
         t->setTempCorrection(86400.0);
     }
@@ -190,7 +190,7 @@ TEST(TracksListRows, StartEditShowsThePrefixAndTheChangingPartInOrange) {
 // The measuring samples: the widest first-column text and the links column's bracketed zero of the largest count's
 // digits.
 TEST(TracksListRows, MeasuringSamples) {
-    TracksListRows::Inputs in = inputsOf({timed("a", 0.0, 150.0), timed("b", 0.0, 20.0)});
+    TracksListRows::Inputs in = rowsInputsOf({timedRowsTrack("a", 0.0, 150.0), timedRowsTrack("b", 0.0, 20.0)});
     TracksListRows rows;
     rows.rebuild(in);
     EXPECT_EQ(rows.linksWidthSample(), QStringLiteral("(0)"));

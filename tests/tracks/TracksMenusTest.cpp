@@ -10,12 +10,12 @@ using namespace tracks_menu;
 
 namespace {
 
-QString titleOf(const sidebar::MenuSpec& menu, int tag) {
+QString menuTitleOf(const sidebar::MenuSpec& menu, int tag) {
     const sidebar::MenuItemSpec* item = menu.itemWithTag(tag);
     return item ? item->title : QStringLiteral("<none>");
 }
 
-QString key(const char* name) { return platform::localized(QLatin1String(name)); }
+QString menuText(const char* name) { return platform::localized(QLatin1String(name)); }
 
 } // namespace
 
@@ -28,15 +28,15 @@ TEST(TracksMenus, LinkTitlesByTracksFoldersAndRows) {
         QString title;
     };
     const std::vector<Case> cases{
-        {1, 1, true, false, key("trackLink_add_ss_ss")},
-        {1, 1, true, true, key("trackLink_add_ss_sm")},
-        {1, 1, false, false, key("trackLink_add_ss_ms")},
-        {1, 1, false, true, key("trackLink_add_ss_mm")},
-        {3, 1, false, false, key("trackLink_add_ms_s").arg(3)},
-        {3, 1, false, true, key("trackLink_add_ms_m").arg(3)},
-        {1, 2, true, true, key("trackLink_add_sm_s").arg(2)},
-        {1, 2, false, true, key("trackLink_add_sm_m").arg(2)},
-        {2, 3, false, true, key("trackLink_add_mm").arg(2).arg(3)},
+        {1, 1, true, false, menuText("trackLink_add_ss_ss")},
+        {1, 1, true, true, menuText("trackLink_add_ss_sm")},
+        {1, 1, false, false, menuText("trackLink_add_ss_ms")},
+        {1, 1, false, true, menuText("trackLink_add_ss_mm")},
+        {3, 1, false, false, menuText("trackLink_add_ms_s").arg(3)},
+        {3, 1, false, true, menuText("trackLink_add_ms_m").arg(3)},
+        {1, 2, true, true, menuText("trackLink_add_sm_s").arg(2)},
+        {1, 2, false, true, menuText("trackLink_add_sm_m").arg(2)},
+        {2, 3, false, true, menuText("trackLink_add_mm").arg(2).arg(3)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(linkTitle(QStringLiteral("trackLink_add_"), c.tracks, c.folders, c.single, c.compound), c.title)
@@ -53,26 +53,26 @@ TEST(TracksMenus, ItemsForTheAffectedTracks) {
     facts.activeCount = 1;
     facts.memberLinks = {QSet<QString>{}};
     sidebar::MenuSpec menu = contextMenu(facts);
-    EXPECT_EQ(titleOf(menu, kLink), key("trackLink_add_ss_ss"));
+    EXPECT_EQ(menuTitleOf(menu, kLink), menuText("trackLink_add_ss_ss"));
     EXPECT_FALSE(menu.containsTag(kUnlink));
     EXPECT_FALSE(menu.containsTag(kRestoreTime));
-    EXPECT_EQ(titleOf(menu, kEditTime), key("trackTimeEdit_s"));
-    EXPECT_EQ(titleOf(menu, kRemove), key("trackDelete_s"));
+    EXPECT_EQ(menuTitleOf(menu, kEditTime), menuText("trackTimeEdit_s"));
+    EXPECT_EQ(menuTitleOf(menu, kRemove), menuText("trackDelete_s"));
 
     facts.affected = {"a", "b"};
     facts.activeCount = 2;
     facts.memberLinks = {QSet<QString>{"b"}};
     facts.corrected = 1;
     menu = contextMenu(facts);
-    EXPECT_EQ(titleOf(menu, kLink), key("trackLink_add_ss_ms"));
-    EXPECT_EQ(titleOf(menu, kUnlink), key("trackLink_remove_ss_ms"));
-    EXPECT_EQ(titleOf(menu, kRestoreTime), key("trackTimeRestore_sm"));
-    EXPECT_EQ(titleOf(menu, kEditTime), key("trackTimeEdit_m").arg(2));
-    EXPECT_EQ(titleOf(menu, kRemove), key("trackDelete_m").arg(2));
+    EXPECT_EQ(menuTitleOf(menu, kLink), menuText("trackLink_add_ss_ms"));
+    EXPECT_EQ(menuTitleOf(menu, kUnlink), menuText("trackLink_remove_ss_ms"));
+    EXPECT_EQ(menuTitleOf(menu, kRestoreTime), menuText("trackTimeRestore_sm"));
+    EXPECT_EQ(menuTitleOf(menu, kEditTime), menuText("trackTimeEdit_m").arg(2));
+    EXPECT_EQ(menuTitleOf(menu, kRemove), menuText("trackDelete_m").arg(2));
     facts.corrected = 2;
-    EXPECT_EQ(titleOf(contextMenu(facts), kRestoreTime), key("trackTimeRestore_m").arg(2));
+    EXPECT_EQ(menuTitleOf(contextMenu(facts), kRestoreTime), menuText("trackTimeRestore_m").arg(2));
     facts.activeCount = 1;   // one of the two is invalid
-    EXPECT_EQ(titleOf(contextMenu(facts), kEditTime), key("trackTimeEdit_m_s"));
+    EXPECT_EQ(menuTitleOf(contextMenu(facts), kEditTime), menuText("trackTimeEdit_m_s"));
 }
 
 // A right click on a row outside a selection of others: the menu names the clicked track only, offers no time edit,

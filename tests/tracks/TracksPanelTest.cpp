@@ -51,7 +51,7 @@ public:
     std::vector<std::function<void(std::optional<Snapshot>)>> pending;
 };
 
-std::shared_ptr<MyGpxTrack> keyed(const QString& key, std::initializer_list<std::vector<P>> segments) {
+std::shared_ptr<MyGpxTrack> keyedPanelTrack(const QString& key, std::initializer_list<std::vector<P>> segments) {
     auto made = track(segments);
     made->setKey(key);
     return made;
@@ -126,7 +126,7 @@ TEST(TrackPreviews, RequestsAndStoredPictures) {
     TrackPreviews previews(&snapshotter);
     std::vector<std::shared_ptr<MyGpxTrack>> tracks;
     for (int i = 0; i < 4; ++i) {
-        tracks.push_back(keyed(QStringLiteral("t%1").arg(i), {{P{0.0, 10.0, 10.0}, P{60.0, 20.0, 30.0}}}));
+        tracks.push_back(keyedPanelTrack(QStringLiteral("t%1").arg(i), {{P{0.0, 10.0, 10.0}, P{60.0, 20.0, 30.0}}}));
     }
     int stored = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
@@ -164,7 +164,7 @@ TEST(TrackPreviews, RequestsAndStoredPictures) {
     previews.resetError();
     EXPECT_TRUE(previews.request(tracks[3], false, {}));
 
-    const auto single = keyed(QStringLiteral("one"), {{P{0.0, 10.0, 10.0}}});
+    const auto single = keyedPanelTrack(QStringLiteral("one"), {{P{0.0, 10.0, 10.0}}});
     MapSnapshotter::Snapshot plain{QImage(500, 500, QImage::Format_ARGB32_Premultiplied),
                                    [](GeoCoordinate) { return QPointF(250.0, 250.0); }};
     plain.image.fill(Qt::black);
