@@ -1,5 +1,8 @@
 #include "shell/dates/DateShiftWidgets.h"
 
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
@@ -215,4 +218,32 @@ void MyDateTimeUIPopUpButton::paintEvent(QPaintEvent*) {
     painter.setPen(color);
     painter.drawText(QRect(kTitleMargin, 0, arrowRect.left() - kTitleMargin, height()), Qt::AlignVCenter | Qt::AlignLeft,
                      shownTitle());
+}
+
+DateShiftFields DateShiftFields::addTo(QHBoxLayout& row, QWidget* owner, const QString& objectPrefix, const QString& daysText) {
+    DateShiftFields f;
+    f.direction = new MyDateTimeUIPopUpButton(QStringList{QStringLiteral("+"), QStringLiteral("-")}, owner);
+    f.direction->setObjectName(objectPrefix + QStringLiteral("Direction"));
+    f.days = new DaysTextField(owner);
+    f.days->setObjectName(objectPrefix + QStringLiteral("Days"));
+    f.days->setMinimumWidth(28);
+    f.days->setMaximumWidth(70);
+    f.daysStepper = new DaysStepper(*f.days, owner);
+    f.daysLabel = new QLabel(daysText, owner);
+    f.hours = new MyDateTimeUIPopUpButton(0, 23, owner);
+    f.hours->setObjectName(objectPrefix + QStringLiteral("Hours"));
+    f.minutes = new MyDateTimeUIPopUpButton(0, 59, owner);
+    f.minutes->setObjectName(objectPrefix + QStringLiteral("Minutes"));
+    f.seconds = new MyDateTimeUIPopUpButton(0, 59, owner);
+    f.seconds->setObjectName(objectPrefix + QStringLiteral("Seconds"));
+    row.addWidget(f.direction);
+    row.addWidget(f.days);
+    row.addWidget(f.daysStepper);
+    row.addWidget(f.daysLabel);
+    row.addWidget(f.hours);
+    row.addWidget(new QLabel(QStringLiteral(":"), owner));
+    row.addWidget(f.minutes);
+    row.addWidget(new QLabel(QStringLiteral(":"), owner));
+    row.addWidget(f.seconds);
+    return f;
 }

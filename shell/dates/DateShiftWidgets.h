@@ -7,6 +7,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
+class QHBoxLayout;
+class QLabel;
 class QTimer;
 class QToolButton;
 
@@ -93,4 +95,20 @@ public:
     using QPushButton::QPushButton;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// One row of date-shift controls: the direction, the days with their stepper and label, hours : minutes : seconds.
+// The folders' bar and the tracks' bar both show it.
+struct DateShiftFields {
+    MyDateTimeUIPopUpButton* direction = nullptr;
+    DaysTextField* days = nullptr;
+    DaysStepper* daysStepper = nullptr;
+    QLabel* daysLabel = nullptr;
+    MyDateTimeUIPopUpButton* hours = nullptr;
+    MyDateTimeUIPopUpButton* minutes = nullptr;
+    MyDateTimeUIPopUpButton* seconds = nullptr;
+
+    // Makes the controls as children of `owner`, appends them to `row`, and names them after `objectPrefix`
+    // ("date" gives "dateDirection", "dateDays", "dateHours", "dateMinutes", "dateSeconds").
+    static DateShiftFields addTo(QHBoxLayout& row, QWidget* owner, const QString& objectPrefix, const QString& daysText);
 };

@@ -30,34 +30,12 @@ FolderDateShiftBar::FolderDateShiftBar(QWidget* parent)
     m_togetherLayout->setContentsMargins(0, 0, 0, 0);
     // Close together, so that the controls fit the sidebar at its usual widths.
     m_togetherLayout->setSpacing(2);
-    m_direction = new MyDateTimeUIPopUpButton(QStringList{QStringLiteral("+"), QStringLiteral("-")}, m_together);
-    m_direction->setObjectName(QStringLiteral("dateDirection"));
-    m_days = new DaysTextField(m_together);
-    m_days->setObjectName(QStringLiteral("dateDays"));
-    m_days->setMinimumWidth(28);
-    m_days->setMaximumWidth(70);
-    m_daysStepper = new DaysStepper(*m_days, m_together);
-    m_daysLabel = new QLabel(text("edit_ui_days"), m_together);
-    m_hours = new MyDateTimeUIPopUpButton(0, 23, m_together);
-    m_hours->setObjectName(QStringLiteral("dateHours"));
-    m_minutes = new MyDateTimeUIPopUpButton(0, 59, m_together);
-    m_minutes->setObjectName(QStringLiteral("dateMinutes"));
-    m_seconds = new MyDateTimeUIPopUpButton(0, 59, m_together);
-    m_seconds->setObjectName(QStringLiteral("dateSeconds"));
+    m_fields = DateShiftFields::addTo(*m_togetherLayout, m_together, QStringLiteral("date"), text("edit_ui_days"));
     m_saveTogether = new CompactPushButton(text("editMode_save"), m_together);
     m_saveTogether->setObjectName(QStringLiteral("dateSave"));
     m_saveOptionText = new QLabel(text("editMode_saveOptionText"), m_together);
     m_saveOptionText->setObjectName(QStringLiteral("dateSaveOptionText"));
     m_saveOptionText->setVisible(false);
-    m_togetherLayout->addWidget(m_direction);
-    m_togetherLayout->addWidget(m_days);
-    m_togetherLayout->addWidget(m_daysStepper);
-    m_togetherLayout->addWidget(m_daysLabel);
-    m_togetherLayout->addWidget(m_hours);
-    m_togetherLayout->addWidget(new QLabel(QStringLiteral(":"), m_together));
-    m_togetherLayout->addWidget(m_minutes);
-    m_togetherLayout->addWidget(new QLabel(QStringLiteral(":"), m_together));
-    m_togetherLayout->addWidget(m_seconds);
     m_togetherLayout->addStretch(1);
     m_togetherLayout->addWidget(m_saveOptionText);
     m_togetherLayout->addWidget(m_saveTogether);
@@ -115,12 +93,12 @@ void FolderDateShiftBar::updateHeight() {
 }
 
 void FolderDateShiftBar::updateAllEnabled(bool enabled) {
-    for (QWidget* control : std::initializer_list<QWidget*>{m_direction, m_days, m_daysStepper, m_hours, m_minutes,
-                                                            m_seconds, m_prev, m_next, m_saveTogether,
+    for (QWidget* control : std::initializer_list<QWidget*>{m_fields.direction, m_fields.days, m_fields.daysStepper, m_fields.hours, m_fields.minutes,
+                                                            m_fields.seconds, m_prev, m_next, m_saveTogether,
                                                             m_saveSeparate}) {
         control->setEnabled(enabled);
     }
-    m_days->enableStepperIfPossible();
+    m_fields.days->enableStepperIfPossible();
 }
 
 void FolderDateShiftBar::adaptChangeUIMargins(int style) {

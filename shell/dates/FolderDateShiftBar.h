@@ -1,10 +1,9 @@
 #pragma once
 
+#include "shell/dates/DateShiftWidgets.h"
+
 #include <QtWidgets/QWidget>
 
-class DaysStepper;
-class DaysTextField;
-class MyDateTimeUIPopUpButton;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -27,13 +26,13 @@ public:
     // The sidebar's margin style (1 narrow).
     void adaptChangeUIMargins(int style);
 
-    [[nodiscard]] MyDateTimeUIPopUpButton* direction() const { return m_direction; }
-    [[nodiscard]] DaysTextField* days() const { return m_days; }
-    [[nodiscard]] DaysStepper* daysStepper() const { return m_daysStepper; }
-    [[nodiscard]] QLabel* daysLabel() const { return m_daysLabel; }
-    [[nodiscard]] MyDateTimeUIPopUpButton* hours() const { return m_hours; }
-    [[nodiscard]] MyDateTimeUIPopUpButton* minutes() const { return m_minutes; }
-    [[nodiscard]] MyDateTimeUIPopUpButton* seconds() const { return m_seconds; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* direction() const { return m_fields.direction; }
+    [[nodiscard]] DaysTextField* days() const { return m_fields.days; }
+    [[nodiscard]] DaysStepper* daysStepper() const { return m_fields.daysStepper; }
+    [[nodiscard]] QLabel* daysLabel() const { return m_fields.daysLabel; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* hours() const { return m_fields.hours; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* minutes() const { return m_fields.minutes; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* seconds() const { return m_fields.seconds; }
     [[nodiscard]] QPushButton* saveTogetherButton() const { return m_saveTogether; }
     // The hint beside the folder-mode save button while the alternative save is on.
     [[nodiscard]] QLabel* saveOptionText() const { return m_saveOptionText; }
@@ -53,13 +52,7 @@ private:
     QWidget* m_together;
     QHBoxLayout* m_togetherLayout;
     QWidget* m_separate;
-    MyDateTimeUIPopUpButton* m_direction;
-    DaysTextField* m_days;
-    DaysStepper* m_daysStepper;
-    QLabel* m_daysLabel;
-    MyDateTimeUIPopUpButton* m_hours;
-    MyDateTimeUIPopUpButton* m_minutes;
-    MyDateTimeUIPopUpButton* m_seconds;
+    DateShiftFields m_fields;
     QPushButton* m_saveTogether;
     QLabel* m_saveOptionText;
     QLabel* m_changesCount;

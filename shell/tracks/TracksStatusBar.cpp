@@ -30,46 +30,24 @@ MyTracksStatusBarController::MyTracksStatusBarController(Hooks hooks, QWidget* p
     auto* row = new QHBoxLayout(m_controls);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    m_direction = new MyDateTimeUIPopUpButton(QStringList{QStringLiteral("+"), QStringLiteral("-")}, m_controls);
-    m_direction->setObjectName(QStringLiteral("trackDirection"));
-    m_days = new DaysTextField(m_controls);
-    m_days->setObjectName(QStringLiteral("trackDays"));
-    m_days->setMinimumWidth(28);
-    m_days->setMaximumWidth(70);
-    m_daysStepper = new DaysStepper(*m_days, m_controls);
-    m_daysLabel = new QLabel(tracksBarText("edit_ui_days"), m_controls);
-    m_hours = new MyDateTimeUIPopUpButton(0, 23, m_controls);
-    m_hours->setObjectName(QStringLiteral("trackHours"));
-    m_minutes = new MyDateTimeUIPopUpButton(0, 59, m_controls);
-    m_minutes->setObjectName(QStringLiteral("trackMinutes"));
-    m_seconds = new MyDateTimeUIPopUpButton(0, 59, m_controls);
-    m_seconds->setObjectName(QStringLiteral("trackSeconds"));
-    row->addWidget(m_direction);
-    row->addWidget(m_days);
-    row->addWidget(m_daysStepper);
-    row->addWidget(m_daysLabel);
-    row->addWidget(m_hours);
-    row->addWidget(new QLabel(QStringLiteral(":"), m_controls));
-    row->addWidget(m_minutes);
-    row->addWidget(new QLabel(QStringLiteral(":"), m_controls));
-    row->addWidget(m_seconds);
+    m_fields = DateShiftFields::addTo(*row, m_controls, QStringLiteral("track"), tracksBarText("edit_ui_days"));
     row->addStretch(1);
     outer->addWidget(m_controls);
-    for (MyDateTimeUIPopUpButton* popUp : {m_direction, m_hours, m_minutes, m_seconds}) {
+    for (MyDateTimeUIPopUpButton* popUp : {m_fields.direction, m_fields.hours, m_fields.minutes, m_fields.seconds}) {
         connect(popUp, &QComboBox::activated, this, [this, popUp] { trackDateValuesModify(popUp); });
     }
-    connect(m_days, &DaysTextField::daysApplied, this, [this] { trackDateValuesModify(m_days); });
+    connect(m_fields.days, &DaysTextField::daysApplied, this, [this] { trackDateValuesModify(m_fields.days); });
     refreshDateChangeUIEnabled(false);
 }
 
 bool MyTracksStatusBarController::areControlsHidden() const { return m_controls->isHidden(); }
 
 void MyTracksStatusBarController::refreshDateChangeUIEnabled(bool enabled) {
-    for (QWidget* control : std::initializer_list<QWidget*>{m_direction, m_days, m_daysStepper, m_hours, m_minutes, m_seconds}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{m_fields.direction, m_fields.days, m_fields.daysStepper, m_fields.hours, m_fields.minutes, m_fields.seconds}) {
         control->setEnabled(enabled);
     }
-    m_days->model().setEnabled(enabled);
-    m_days->enableStepperIfPossible();
+    m_fields.days->model().setEnabled(enabled);
+    m_fields.days->enableStepperIfPossible();
 }
 
 void MyTracksStatusBarController::refreshDayLabel() {
@@ -79,7 +57,7 @@ void MyTracksStatusBarController::refreshDayLabel() {
             dstJump = dstJump || track->hasDSTJumperType() == MyGpxTrack::kDSTInside;
         }
     }
-    m_daysLabel->setText(tracksBarText(dstJump ? "edit_ui_days_DSTjump" : "edit_ui_days"));
+    m_fields.daysLabel->setText(tracksBarText(dstJump ? "edit_ui_days_DSTjump" : "edit_ui_days"));
 }
 
 void MyTracksStatusBarController::selectionDidChangeInTrackTable() {
@@ -110,16 +88,16 @@ void MyTracksStatusBarController::showModifications(const LOTController::DateMod
             button->selectTag(value.toInt());
         }
     };
-    popUp(m_direction, values.direction, true);
-    popUp(m_hours, values.hours, false);
-    popUp(m_minutes, values.minutes, false);
-    popUp(m_seconds, values.seconds, false);
+    popUp(m_fields.direction, values.direction, true);
+    popUp(m_fields.hours, values.hours, false);
+    popUp(m_fields.minutes, values.minutes, false);
+    popUp(m_fields.seconds, values.seconds, false);
     if (values.days == kTracksBarDiffer) {
-        m_days->setPlaceholderText(diff);
-        m_days->setStringValue({});
+        m_fields.days->setPlaceholderText(diff);
+        m_fields.days->setStringValue({});
     } else {
-        m_days->setPlaceholderText({});
-        m_days->setStringValue(values.days);
+        m_fields.days->setPlaceholderText({});
+        m_fields.days->setStringValue(values.days);
     }
     m_oldDateModifications = values;
     m_filling = false;
@@ -146,13 +124,13 @@ void MyTracksStatusBarController::refreshUIVisibilityAndHideStates() {
 LOTController::DateControls MyTracksStatusBarController::controls() const {
     LOTController::DateControls values;
     const auto tag = [](const MyDateTimeUIPopUpButton* button) -> int64_t { return button->selectedTag().value_or(-1); };
-    if (const std::optional<int> direction = m_direction->selectedTag()) {
+    if (const std::optional<int> direction = m_fields.direction->selectedTag()) {
         values.direction = *direction == 1 ? -1 : 1;
     }
-    values.days = m_days->text().isEmpty() ? -1 : m_days->text().toLongLong();
-    values.hours = tag(m_hours);
-    values.minutes = tag(m_minutes);
-    values.seconds = tag(m_seconds);
+    values.days = m_fields.days->text().isEmpty() ? -1 : m_fields.days->text().toLongLong();
+    values.hours = tag(m_fields.hours);
+    values.minutes = tag(m_fields.minutes);
+    values.seconds = tag(m_fields.seconds);
     return values;
 }
 
@@ -167,21 +145,21 @@ void MyTracksStatusBarController::trackDateValuesModify(QWidget* sender) {
     };
     QString now;
     QString before;
-    if (sender == m_direction) {
-        const std::optional<int> tag = m_direction->selectedTag();
+    if (sender == m_fields.direction) {
+        const std::optional<int> tag = m_fields.direction->selectedTag();
         now = tag ? (*tag == 1 ? QStringLiteral("-") : QStringLiteral("+")) : kTracksBarDiffer;
         before = m_oldDateModifications.direction;
-    } else if (sender == m_days) {
-        now = m_days->text().isEmpty() ? kTracksBarDiffer : m_days->text();
+    } else if (sender == m_fields.days) {
+        now = m_fields.days->text().isEmpty() ? kTracksBarDiffer : m_fields.days->text();
         before = m_oldDateModifications.days;
-    } else if (sender == m_hours) {
-        now = shown(m_hours);
+    } else if (sender == m_fields.hours) {
+        now = shown(m_fields.hours);
         before = m_oldDateModifications.hours;
-    } else if (sender == m_minutes) {
-        now = shown(m_minutes);
+    } else if (sender == m_fields.minutes) {
+        now = shown(m_fields.minutes);
         before = m_oldDateModifications.minutes;
     } else {
-        now = shown(m_seconds);
+        now = shown(m_fields.seconds);
         before = m_oldDateModifications.seconds;
     }
     if (now == before) {

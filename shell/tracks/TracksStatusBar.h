@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/dates/DateShiftWidgets.h"
+
 #include "tracks/LOTController.h"
 
 #include <QtWidgets/QWidget>
@@ -8,9 +10,6 @@
 #include <memory>
 #include <vector>
 
-class DaysStepper;
-class DaysTextField;
-class MyDateTimeUIPopUpButton;
 class QLabel;
 
 // The bar under the tracks list in the sidebar: how many tracks are selected, and the selected tracks' time
@@ -41,11 +40,11 @@ public:
     [[nodiscard]] bool areControlsHidden() const;
 
     [[nodiscard]] QLabel* selectedTracksCountLabel() const { return m_count; }
-    [[nodiscard]] MyDateTimeUIPopUpButton* direction() const { return m_direction; }
-    [[nodiscard]] DaysTextField* days() const { return m_days; }
-    [[nodiscard]] MyDateTimeUIPopUpButton* hours() const { return m_hours; }
-    [[nodiscard]] MyDateTimeUIPopUpButton* minutes() const { return m_minutes; }
-    [[nodiscard]] MyDateTimeUIPopUpButton* seconds() const { return m_seconds; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* direction() const { return m_fields.direction; }
+    [[nodiscard]] DaysTextField* days() const { return m_fields.days; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* hours() const { return m_fields.hours; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* minutes() const { return m_fields.minutes; }
+    [[nodiscard]] MyDateTimeUIPopUpButton* seconds() const { return m_fields.seconds; }
 
 private:
     void trackDateValuesModify(QWidget* sender);
@@ -56,13 +55,7 @@ private:
     Hooks m_hooks;
     QLabel* m_count;
     QWidget* m_controls;
-    MyDateTimeUIPopUpButton* m_direction;
-    DaysTextField* m_days;
-    DaysStepper* m_daysStepper;
-    QLabel* m_daysLabel;
-    MyDateTimeUIPopUpButton* m_hours;
-    MyDateTimeUIPopUpButton* m_minutes;
-    MyDateTimeUIPopUpButton* m_seconds;
+    DateShiftFields m_fields;
     LOTController::DateModifications m_oldDateModifications;
     bool m_filling = false;
 };
