@@ -19,6 +19,7 @@
 
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
+#include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QFileInfo>
@@ -126,7 +127,8 @@ TEST_F(TracksListApp, StartEditedInTheRowMovesMediaLive) {
         return list().picker() != nullptr && list().picker()->isVisible();
     };
     ASSERT_TRUE(open());
-    EXPECT_TRUE(m_controller->menuValidationContext().tracksPickerSet);
+    // While a track's start is being edited, the dates cannot be changed from the menu.
+    EXPECT_FALSE(m_controller->validateMenuItem({QStringLiteral("changeDates:"), 0}).enabled);
     stepPickerMinutes(*list().picker());
     ASSERT_TRUE(waitUntil([&] { return listItemLatitude(pics.front()) != onTrack; }));
     EXPECT_EQ(track->tempCorrection(), 60.0);
