@@ -1242,7 +1242,10 @@ void AppController::setUpMapPlace() {
     m_mapPlace = std::make_unique<MapPlaceController>(*this);
     m_mapPlace->registerCommands(m_commands);
     PlaceholderNavigationViews::MapHooks hooks;
-    hooks.shown = [this](bool shown) { m_mapPlace->placeShown(shown); };
+    hooks.shown = [this](bool shown) {
+        m_mapPlace->placeShown(shown);
+        m_sidebarController->mapShown(shown);
+    };
     hooks.isActive = [this] { return m_mapPlace->isMapActive(); };
     hooks.keepCamera = [this] { m_mapPlace->keepCamera(); };
     hooks.restoreCamera = [this] { m_mapPlace->restoreCamera(); };

@@ -249,8 +249,16 @@ void MySidebarController::enableFspMode() {
     }
 }
 
+void MySidebarController::mapShown(bool shown) {
+    // The tab bar (and with it the map filters and tracks tabs) is there while the map shows.
+    if (shown != m_tabs.isTabBarOpen() && !m_isFspMode) {
+        shown ? openTabBar() : closeTabBar();
+    }
+}
+
 void MySidebarController::disableFspMode() {
     m_isFspMode = false;
+    mapShown(m_hub.isMapVisible());
     if (m_statusBar) {
         m_statusBar->setEnabled(true);
     }
@@ -286,10 +294,6 @@ void MySidebarController::refreshOutlineViewHeights() {
     if (window && window != m_window) {
         m_window = window;
         window->installEventFilter(this);   // the heights follow the window's height
-        if (auto* main = qobject_cast<MainWindow*>(window)) {
-            m_mapPlace = main->view(MainWindow::Place::Map);
-            m_mapPlace->installEventFilter(this);
-        }
     }
     const double windowHeight = window ? window->height() : 0.0;
     m_outline->setFixedHeight(static_cast<int>(
@@ -310,13 +314,6 @@ void MySidebarController::applyWidth(int width) {
 }
 
 bool MySidebarController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_mapPlace && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
-        // The tab bar (and with it the map filters and tracks tabs) is there while the map shows.
-        const bool map = m_hub.isMapVisible();
-        if (map != m_tabs.isTabBarOpen() && !m_isFspMode) {
-            map ? openTabBar() : closeTabBar();
-        }
-    }
     if (event->type() == QEvent::Resize) {
         if (watched == m_root) {
             applyWidth(m_root->width());

@@ -73,6 +73,8 @@ public:
     [[nodiscard]] sidebar::SidebarMenuFacts menuFacts() const;
 
     // --- The full-screen preview takes the sidebar: no tab bar, no editing in the folders status bar.
+    // The map place showed or hid: the tab bar follows it.
+    void mapShown(bool shown);
     void enableFspMode();
     void disableFspMode();
     [[nodiscard]] bool isFspMode() const { return m_isFspMode; }
@@ -95,7 +97,6 @@ private:
     QPointer<QTreeView> m_outline;
     QPointer<FolderDateShiftBar> m_statusBar;
     QPointer<QWidget> m_window;   // whose height the outline follows
-    QPointer<QWidget> m_mapPlace;   // the tab bar shows while it does
     QPointer<QWidget> m_root;   // owned by the main window once placed
     QWidget* m_searchPlace = nullptr;
     QWidget* m_barPlace = nullptr;

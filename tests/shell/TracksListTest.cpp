@@ -100,6 +100,16 @@ TEST_F(TracksListApp, TheTabListsTheImportedTracks) {
     MySidebarController* sidebar = m_controller->sidebarController();
     ASSERT_EQ(sidebar->tabs().tags().size(), 3u);   // the list made its tab
     EXPECT_EQ(sidebar->lowerArea()->widget(sidebar::SidebarTabs::kGpxTracks), list().page());
+    // The import showed the map and with it the tracks tab; the tab bar follows the map as the grid takes its place
+    // and as it comes back.
+    for (const bool map : {true, false, true}) {
+        if (m_controller->isMapVisible() != map) {
+            m_controller->perform(QStringLiteral("toggleMainNavi:"), map ? 2 : 3);
+        }
+        ASSERT_EQ(m_controller->isMapVisible(), map);
+        EXPECT_EQ(sidebar->tabs().isTabBarOpen(), map);
+        EXPECT_EQ(sidebar->lowerArea()->currentWidget() == list().page(), map);
+    }
 }
 
 // A start edited in the row moves the media live; Escape puts them back; Return keeps the change as one undo step,
@@ -121,6 +131,8 @@ TEST_F(TracksListApp, StartEditedInTheRowMovesMediaLive) {
     const double onTrack = listItemLatitude(pics.front());
     ASSERT_NE(onTrack, -999.0);
     platform::UndoManager& undo = *AppHub::shared().uManager();
+    QCoreApplication::processEvents();   // closes the event's undo group of the link and the move
+    const std::size_t steps = undo.undoStepCount();
 
     const auto open = [&] {
         list().perform(QStringLiteral("editTrackTime:"), QStringList{track->key()});
@@ -137,21 +149,22 @@ TEST_F(TracksListApp, StartEditedInTheRowMovesMediaLive) {
     EXPECT_EQ(listItemLatitude(pics.front()), onTrack);
     EXPECT_EQ(track->timeCorrection(), correction);
     EXPECT_EQ(track->tempCorrection(), 0.0);
+    EXPECT_EQ(undo.undoStepCount(), steps);
 
-    const QString stepBefore = undo.undoActionName();
     ASSERT_TRUE(open());
     stepPickerMinutes(*list().picker());
     ASSERT_TRUE(waitUntil([&] { return listItemLatitude(pics.front()) != onTrack; }));
     const double moved = listItemLatitude(pics.front());
     QTest::keyClick(list().picker(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return list().picker() == nullptr; }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(track->timeCorrection(), correction + 60.0);
     EXPECT_EQ(listItemLatitude(pics.front()), moved);
-    EXPECT_NE(undo.undoActionName(), stepBefore);
+    EXPECT_EQ(undo.undoStepCount(), steps + 1);
     undo.undo();
     EXPECT_EQ(track->timeCorrection(), correction);
     EXPECT_EQ(listItemLatitude(pics.front()), onTrack);
-    EXPECT_EQ(undo.undoActionName(), stepBefore);
+    EXPECT_EQ(undo.undoStepCount(), steps);
 }
 
 // A menu is made for the rows as they are when it opens; an item chosen after the rows changed still acts on the
@@ -212,8 +225,10 @@ TEST(LOTTableView, LateReduceDoubleClickAndDragThreshold) {
     selectThree();
     int doubleClicked = -1;
     QObject::connect(&table, &LOTTableView::doubleClickedRow, [&](int row) { doubleClicked = row; });
+    // A double click as the window system delivers it: press, release, the second press as a double click, release.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, centre(2));
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, centre(2));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(2));
     EXPECT_EQ(doubleClicked, 2);
     EXPECT_FALSE(table.isLateSelectPending());
 
