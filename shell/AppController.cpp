@@ -1245,6 +1245,9 @@ void AppController::setUpMapPlace() {
     hooks.shown = [this](bool shown) {
         m_mapPlace->placeShown(shown);
         m_sidebarController->mapShown(shown);
+        if (m_tracksList) {
+            m_tracksList->repositionUI();
+        }
     };
     hooks.isActive = [this] { return m_mapPlace->isMapActive(); };
     hooks.keepCamera = [this] { m_mapPlace->keepCamera(); };

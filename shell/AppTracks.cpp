@@ -9,6 +9,8 @@
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/tracks/TracksListController.h"
+#include "shell/window/MainSplitController.h"
+#include "shell/window/MainWindowController.h"
 #include "tracks/LOTController.h"
 
 #include <QtWidgets/QTreeView>
@@ -48,6 +50,9 @@ void AppController::setUpTracks() {
 void AppController::setUpTracksList() {
     m_tracksList = std::make_unique<TracksListController>(*this, *m_lotController);
     m_sidebarController->setTracksPage(m_tracksList->page());
+    // With the sidebar collapsed the list goes over the map, and back into the sidebar when it opens.
+    connect(&m_mainWindowController->splitController(), &MainSplitController::sidebarCollapsedChanged, m_tracksList.get(),
+            [this] { m_tracksList->refreshUI(); });
 }
 
 void AppController::processSingleImportedGpxs(const std::vector<DroppedItem>& items) {

@@ -7,19 +7,29 @@
 #include "shell/AppController.h"
 #include "shell/dates/HoraVaneDatePicker.h"
 #include "shell/dates/UserDateFormatter.h"
+#include "shell/map/MapPlaceController.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/tracks/LOTTableView.h"
+#include "shell/tracks/TrackPreviewPopover.h"
+#include "shell/tracks/TracksMapPanel.h"
 #include "shell/tracks/TracksStatusBar.h"
+#include "shell/window/MainSplitController.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/PlaceholderNavigationViews.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "tracks/LOTController.h"
+#include "tracks/TrackPreviews.h"
 
+#include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
 
@@ -179,6 +189,7 @@ TracksListController::TracksListController(AppController& hub, LOTController& lo
     m_page = new QWidget;
     m_page->setObjectName(QStringLiteral("tracksListPage"));
     auto* layout = new QVBoxLayout(m_page);
+    m_pageLayout = layout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_table = new LOTTableView(m_page);
@@ -224,6 +235,28 @@ TracksListController::TracksListController(AppController& hub, LOTController& lo
     layout->addWidget(m_statusBar);
 
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
+    // The live preview follows the pointer over the rows, the rows scrolling under it, and ends with its keys.
+    m_mapSnapshotter = std::make_unique<MapViewSnapshotter>([this]() -> MapView* {
+        MapPlaceController* place = m_hub.mapPlace();
+        return place ? place->mapView() : nullptr;
+    });
+    m_previews = std::make_unique<TrackPreviews>(m_mapSnapshotter.get());
+    m_table->setMouseTracking(true);
+    m_table->viewport()->installEventFilter(this);
+    m_previewCheck = new QTimer(this);
+    m_previewCheck->setInterval(500);
+    connect(m_previewCheck, &QTimer::timeout, this, [this] {
+        if (isLivePreviewWanted(QGuiApplication::queryKeyboardModifiers())) {
+            updateUnderCursorLivePreview();
+        } else {
+            disableUnderCursorLivePreview();
+        }
+    });
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_doesObserveBounds) {
+            updateUnderCursorLivePreview();
+        }
+    });
     connect(m_table, &LOTTableView::doubleClickedRow, this, [this](int row) { doubleClickedRow(row); });
     connect(m_table, &LOTTableView::contextMenuAsked, this,
             [this](const QPoint& at, int row) { showContextMenu(at, row); });
@@ -255,6 +288,9 @@ TracksListController::~TracksListController() {
     if (m_picker) {
         qApp->removeEventFilter(this);
     }
+    delete m_previewPopover;
+    delete m_table;   // also when it is over the map
+    delete m_panel;
     delete m_page;
 }
 
@@ -269,7 +305,7 @@ TracksListRows::Inputs TracksListController::inputs() const {
     // Numbers stay while a start time is edited: the rows do not move under the picker.
     in.resort = !isPickerSet();
     in.showAll = m_hub.userDefaults().integerForKey(QStringLiteral("lotShowAllTracks")) != 0;
-    in.hasGroupRow = true;   // the list sits in the sidebar's tab
+    in.hasGroupRow = !isTableOverMap();   // the group row is the sidebar's
     MediaFolder* shown = m_hub.selectedFolder();
     in.compound = shown && shown->isCompound();
     for (MySingleFolder* member : shownFolderMembers(shown)) {
@@ -281,7 +317,7 @@ TracksListRows::Inputs TracksListController::inputs() const {
 
 void TracksListController::refreshUI() {
     // The window (and with it the page) may go before the controller.
-    if (m_refreshing || !m_page) {
+    if (m_refreshing || !m_page || !m_table) {
         return;
     }
     m_refreshing = true;
@@ -304,8 +340,137 @@ void TracksListController::refreshUI() {
     if (m_picker) {
         placePicker();
     }
+    repositionUI();
     m_refreshing = false;
     platform::NotificationCenter::main().post(kSelectionDidChangeInTrackTable);
+}
+
+// --- Over the map ------------------------------------------------------------------------------------------------
+
+bool TracksListController::trackUIOnMainSidebar() const {
+    const MainWindowController* window = m_hub.mainWindowController();
+    return !window || !window->splitController().isSidebarCollapsed();
+}
+
+bool TracksListController::isTrackUiMinimized() const {
+    return m_hub.userDefaults().boolForKey(QStringLiteral("isTrackUiMinimized")) && !trackUIOnMainSidebar();
+}
+
+TracksMapPanel* TracksListController::mapPanel() const { return m_panel; }
+
+TrackPreviewPopover* TracksListController::previewPopover() const { return m_previewPopover; }
+
+bool TracksListController::isTableOverMap() const { return m_panel && m_table->parentWidget() == m_panel; }
+
+void TracksListController::toggleMinimizeUi() {
+    m_hub.userDefaults().setValue(QStringLiteral("isTrackUiMinimized"), !isTrackUiMinimized());
+    refreshUI();
+    const QString visible = m_lot.visibleTrackKey();
+    const int row = visible.isEmpty() ? -1 : m_model->rows().rowOfKey(visible);
+    if (!isTrackUiMinimized() && row >= 0) {
+        m_table->selectIfPossibleSingleRow(row);
+        m_table->scrollTo(m_model->index(row, 0));
+    }
+}
+
+void TracksListController::placeTable(QWidget* map) {
+    if (map && !m_panel) {
+        m_panel = new TracksMapPanel(map);
+        m_panelHost = std::make_unique<MapViewTracksPanelHost>(*map, [this] {
+            return static_cast<int>(m_hub.mainWindowController()->navigationViews().splitType());
+        });
+        connect(m_panel, &TracksMapPanel::disclosureClicked, this, [this] { toggleMinimizeUi(); });
+        connect(m_panel, &TracksMapPanel::menuAsked, this, [this](const QPoint& at) { showContextMenu(at, -1); });
+        map->installEventFilter(this);
+    }
+    const bool over = map != nullptr;
+    if (over == isTableOverMap()) {
+        return;
+    }
+    if (m_picker) {
+        abortEditTrackTime();
+    }
+    if (over) {
+        m_panel->setTable(m_table);
+    } else {
+        m_pageLayout->insertWidget(0, m_table, 1);
+        m_table->show();
+        if (m_panel) {
+            m_panel->setTable(nullptr);
+            m_panel->hide();
+        }
+    }
+    // The group row is the sidebar's: the rows are made again for their new place.
+    m_model->rebuild(inputs());
+    m_table->clearSpans();
+    if (m_model->rows().hasGroupRow() && m_model->rowCount() > 0) {
+        m_table->setSpan(0, 0, 1, 2);
+    }
+}
+
+QSizeF TracksListController::refreshOneRow() {
+    const TracksListRows& rows = m_model->rows();
+    const std::shared_ptr<MyGpxTrack> visible = m_lot.trackForKey(m_lot.visibleTrackKey());
+    if (rows.tracks().empty()) {
+        m_panel->setOneRow(platform::localized(QStringLiteral("trackNoLinked")), {}, true, {}, true);
+    } else if (visible && visible->isValid()) {
+        const bool linked = rows.isLinked(visible->key());
+        const int64_t used = rows.usageCount(visible->key());
+        m_panel->setOneRow(rows.summary(*visible, m_model->dateText(), isPickerSet()),
+                           TracksListRows::toolTip(*visible, false), !linked, QStringLiteral("%1").arg(used),
+                           !linked || used == 0);
+    } else if (visible) {
+        m_panel->setOneRow(rows.stateInfoText(*visible), TracksListRows::stateToolTip(*visible), true, {}, true);
+    } else {
+        m_panel->setOneRow(platform::localized(QStringLiteral("trackNoActive")), {}, true, {}, true);
+    }
+    std::optional<double> pickerRight;
+    if (m_picker) {
+        pickerRight = m_picker->geometry().right();
+    }
+    return m_panel->layOutOneRow(pickerRight, !visible || visible->isValid()).panelSize;
+}
+
+void TracksListController::repositionUI() {
+    MapPlaceController* place = m_hub.mapPlace();
+    QWidget* map = place ? place->mapView() : nullptr;
+    const bool over = map && !trackUIOnMainSidebar() && !m_lot.allTracks().empty();
+    placeTable(over ? map : nullptr);
+    if (!over) {
+        return;
+    }
+    const bool minimised = isTrackUiMinimized();
+    m_panel->setMinimised(minimised);
+    const int selected = static_cast<int>(m_table->selectedRowNumbers().size());
+    m_panel->setStatusText(TracksListRows::statusText(selected, static_cast<int>(m_model->rows().tracks().size())));
+    QSizeF target;
+    const int rowHeight = m_table->verticalHeader()->defaultSectionSize();
+    if (minimised) {
+        target = refreshOneRow();
+    } else {
+        // The table's natural size: the widest start and duration, the links column, every row.
+        const QFontMetrics metrics(m_table->font());
+        const int first = metrics.horizontalAdvance(m_model->rows().widthSample(m_model->dateText(), platform::Date::now())) + 16;
+        const int width = first + m_table->columnWidth(1) + 2 * m_table->frameWidth() + 2 * 4 + 2 * m_panel->frameWidth();
+        const int height = m_model->rowCount() * rowHeight + 2 * m_table->frameWidth() + m_panel->chromeHeight();
+        target = QSizeF(width, height);
+    }
+    tracks_panel::PlacementInput in;
+    in.current = QRectF(m_panel->geometry());
+    in.targetSize = target;
+    in.minimised = minimised;
+    in.rowHeight = rowHeight;
+    in.rowCount = m_model->rowCount();
+    in.scrollerExtent = m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const tracks_panel::Placement placed = tracks_panel::placement(in, *m_panelHost);
+    if (minimised) {
+        m_panel->setOneRowScroller(placed.horizontalScroller);
+    } else {
+        m_table->setHorizontalScrollBarPolicy(placed.horizontalScroller ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    }
+    m_panel->setGeometry(placed.frame.toAlignedRect());
+    m_panel->show();
+    m_panel->raise();
 }
 
 void TracksListController::refreshColumnWidths() {
@@ -315,7 +480,7 @@ void TracksListController::refreshColumnWidths() {
 }
 
 void TracksListController::refreshCellsFromModel() {
-    if (!m_page) {
+    if (!m_page || !m_table) {
         return;
     }
     QHash<QString, int64_t> usage;
@@ -358,6 +523,9 @@ void TracksListController::selectTracksWithKeys(const QStringList& keys) {
 void TracksListController::selectionChanged() {
     if (!m_refreshing) {
         platform::NotificationCenter::main().post(kSelectionDidChangeInTrackTable);
+        if (isTableOverMap()) {
+            repositionUI();   // the status line under the table shows from two selected rows
+        }
     }
 }
 
@@ -407,6 +575,16 @@ tracks_menu::Facts TracksListController::menuFacts(int clickedRow) const {
         facts.corrected += track && track->timeCorrection() != 0.0 ? 1 : 0;
     }
     facts.clickedOutsideSelection = clickedTrack && !selected.isEmpty() && !selected.contains(clickedRow);
+    facts.minimised = isTableOverMap() && isTrackUiMinimized();
+    if (facts.minimised) {
+        for (const std::shared_ptr<MyGpxTrack>& track : rows.tracks()) {
+            if (track) {
+                const QString text = track->isValid() ? rows.summary(*track, m_model->dateText(), false)
+                                                      : rows.stateInfoText(*track);
+                facts.rowTracks.push_back({track->key(), text, track->key() == m_lot.visibleTrackKey()});
+            }
+        }
+    }
     MediaFolder* shown = m_hub.selectedFolder();
     facts.compound = shown && shown->isCompound();
     for (MySingleFolder* member : shownFolderMembers(shown)) {
@@ -579,7 +757,7 @@ void TracksListController::editTrackTime(const QStringList& keys, const QString&
     }
     m_model->setTimeEdit(edit);
     m_table->scrollTo(m_model->index(rows.rowOfKey(edited), 0));
-    auto* picker = new HoraVaneDatePicker(0, m_page);
+    auto* picker = new HoraVaneDatePicker(0, m_table->parentWidget());
     picker->setObjectName(QStringLiteral("trackDatePicker"));
     if (const UserDateFormatter* formatter = m_hub.userDateFormatter()) {
         picker->setDateFormat(formatter->patterns().full());
@@ -623,7 +801,7 @@ void TracksListController::placePicker() {
     const QString prefix = m_model->index(row, 0).data(Qt::DisplayRole).toString();
     const QFontMetrics metrics(m_table->font());
     const int x = 4 + metrics.horizontalAdvance(prefix) + 2;
-    const QPoint at = m_table->viewport()->mapTo(m_page, QPoint(cell.left() + x, cell.center().y()));
+    const QPoint at = m_table->viewport()->mapTo(m_table->parentWidget(), QPoint(cell.left() + x, cell.center().y()));
     const QSize size = m_picker->sizeHint();
     m_picker->setGeometry(at.x(), at.y() - size.height() / 2, size.width(), size.height());
 }
@@ -664,6 +842,9 @@ void TracksListController::endEditTrackTime(bool accept) {
 }
 
 bool TracksListController::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_table) {
+        return QObject::eventFilter(watched, event);   // the window went first
+    }
     if (m_picker && watched == m_picker && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
@@ -682,7 +863,128 @@ bool TracksListController::eventFilter(QObject* watched, QEvent* event) {
             acceptEditTrackTime();
         }
     }
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseMove) {
+        if (isLivePreviewWanted(static_cast<QMouseEvent*>(event)->modifiers())) {
+            m_previewCheck->start();
+            updateUnderCursorLivePreview();
+        } else if (m_previewCheck->isActive()) {
+            disableUnderCursorLivePreview();
+        }
+    }
+    if (watched == m_table->viewport() && event->type() == QEvent::Leave && m_doesObserveBounds) {
+        hideUnderCursorLivePreview();
+    }
+    if (m_panel && watched == m_panel->parentWidget() && event->type() == QEvent::Resize && !m_refreshing) {
+        repositionUI();   // the map's size changed
+    }
     return QObject::eventFilter(watched, event);
+}
+
+// --- The live preview's map picture ------------------------------------------------------------------------------
+
+bool TracksListController::isLivePreviewWanted(Qt::KeyboardModifiers modifiers) const {
+    return MainWindowController::shouldUCLPreviewEnableFor(modifiers, m_hub.userDefaults().integerForKey(QStringLiteral("UCLPType")));
+}
+
+void TracksListController::setSnapshotter(MapSnapshotter* snapshotter) {
+    m_previews = std::make_unique<TrackPreviews>(snapshotter ? snapshotter : m_mapSnapshotter.get());
+}
+
+void TracksListController::updateUnderCursorLivePreview() {
+    MapPlaceController* place = m_hub.mapPlace();
+    if (!place || !place->isMapActive() || m_lot.allTracks().empty() || (isTableOverMap() && isTrackUiMinimized())) {
+        return;
+    }
+    QWidget* viewport = m_table->viewport();
+    const QPoint at = viewport->mapFromGlobal(QCursor::pos());
+    if (!viewport->isVisible() || !viewport->rect().contains(at)) {
+        hideUnderCursorLivePreview();
+        return;
+    }
+    const int row = m_table->rowAt(at.y());
+    if (row == m_activePreviewRow) {
+        return;
+    }
+    m_activePreviewRow = row;
+    const std::shared_ptr<MyGpxTrack> track = m_model->rows().isSelectable(row) ? m_model->rows().track(row) : nullptr;
+    if (!track) {
+        hideUnderCursorLivePreview();
+        return;
+    }
+    if (!m_doesObserveBounds) {
+        m_doesObserveBounds = true;
+        platform::NotificationCenter::main().post(QStringLiteral("trackLivePreviewStateChanged"),
+                                                  QVariantMap{{QStringLiteral("live"), true}});
+    }
+    m_activePreviewKey = track->key();
+    createTrackPreviewForTrack(track);
+}
+
+void TracksListController::disableUnderCursorLivePreview() {
+    m_previewCheck->stop();
+    m_previews->resetError();
+    hideUnderCursorLivePreview();
+}
+
+void TracksListController::hideUnderCursorLivePreview() {
+    if (m_previewPopover) {
+        m_previewPopover->hide();
+    }
+    m_activePreviewRow = -1;
+    m_activePreviewKey.clear();
+    if (m_doesObserveBounds) {
+        m_doesObserveBounds = false;
+        platform::NotificationCenter::main().post(QStringLiteral("trackLivePreviewStateChanged"),
+                                                  QVariantMap{{QStringLiteral("live"), false}});
+    }
+}
+
+void TracksListController::createTrackPreviewForTrack(const std::shared_ptr<MyGpxTrack>& track) {
+    if (!track) {
+        return;
+    }
+    showTrackPreviewPopoverForTrack(track);
+    QPointer<TracksListController> self(this);
+    m_previews->request(track, AppController::isDarkMode(), [self](const QString& key) {
+        if (self) {
+            self->showTrackPreviewPopoverForTrack(self->m_lot.trackForKey(key));
+        }
+    });
+}
+
+void TracksListController::showTrackPreviewPopoverForTrack(const std::shared_ptr<MyGpxTrack>& track) {
+    if (!track) {
+        return;
+    }
+    if (track->key() != m_activePreviewKey) {
+        // The pointer moved on while the picture was made: the row now under it.
+        if (!m_activePreviewKey.isEmpty() && m_activePreviewKey != track->key()) {
+            const std::shared_ptr<MyGpxTrack> live = m_lot.trackForKey(m_activePreviewKey);
+            if (live && !m_previews->shouldRequest(*live, AppController::isDarkMode())) {
+                showTrackPreviewPopoverForTrack(live);
+            } else {
+                createTrackPreviewForTrack(live);
+            }
+        }
+        return;
+    }
+    m_table->selectIfPossibleSingleRow(m_activePreviewRow);
+    if (!m_previewPopover) {
+        m_previewPopover = new TrackPreviewPopover(m_table->window());
+    }
+    const bool dark = AppController::isDarkMode();
+    const platform::Bytes data = TrackPreviews::previewData(*track, dark);
+    if (!data.isEmpty()) {
+        m_previewPopover->showPicture(QImage::fromData(data, "JPEG"));
+    } else if (!m_previews->hadError()) {
+        m_previewPopover->showBusy();
+    } else {
+        m_previewPopover->showError();
+    }
+    m_previewPopover->setDarkLook(!dark);
+    const QRect row = m_table->visualRect(m_model->index(m_activePreviewRow, 0))
+                          .united(m_table->visualRect(m_model->index(m_activePreviewRow, 1)));
+    m_previewPopover->showBeside(QRect(m_table->viewport()->mapToGlobal(row.topLeft()), row.size()));
 }
 
 // --- The visible track ---------------------------------------------------------------------------------------

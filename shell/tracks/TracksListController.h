@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/tracks/LOTTableView.h"
 #include "sidebar/FolderMenus.h"
 #include "tracks/TracksListRows.h"
 #include "tracks/TracksMenus.h"
@@ -18,8 +19,14 @@
 
 class AppController;
 class LOTController;
-class LOTTableView;
 class MyTracksStatusBarController;
+class MapViewTracksPanelHost;
+class TracksMapPanel;
+class TrackPreviewPopover;
+class TrackPreviews;
+class MapSnapshotter;
+class QTimer;
+class QVBoxLayout;
 class QMenu;
 
 // The rows of the tracks table as Qt's model: the texts, tones and tool tips of TracksListRows; only track rows can be
@@ -82,6 +89,24 @@ public:
     [[nodiscard]] HoraVaneDatePicker* picker() const { return m_picker; }
     [[nodiscard]] bool isUIVisible() const { return m_isUIVisible; }
 
+    // --- Over the map: while the sidebar is collapsed the table sits in a panel over the map, expanded or minimised
+    // to one row ("isTrackUiMinimized").
+    [[nodiscard]] bool trackUIOnMainSidebar() const;
+    [[nodiscard]] bool isTrackUiMinimized() const;
+    void toggleMinimizeUi();
+    // Places the panel over the map (or gives the table back to the sidebar's tab).
+    void repositionUI();
+    [[nodiscard]] TracksMapPanel* mapPanel() const;
+
+    // --- The map picture of the track under the pointer while the live preview's keys are held.
+    void updateUnderCursorLivePreview();
+    void disableUnderCursorLivePreview();
+    void hideUnderCursorLivePreview();
+    [[nodiscard]] TrackPreviewPopover* previewPopover() const;
+    [[nodiscard]] int activePreviewRow() const { return m_activePreviewRow; }
+    // The picture service (the map's view unless one is given).
+    void setSnapshotter(MapSnapshotter* snapshotter);
+
     // Rebuilds the rows from the model, keeps the selected tracks selected, shows or hides the list.
     void refreshUI();
     [[nodiscard]] std::vector<std::shared_ptr<MyGpxTrack>> selectedTracks() const;
@@ -117,14 +142,32 @@ private:
     void refreshCellsFromModel();
     void selectionChanged();
     void changeLinks(int type, const QStringList& keys, const QString& title);
+    // The table in the panel over the map, or back in the sidebar's page.
+    void placeTable(QWidget* map);
+    [[nodiscard]] bool isTableOverMap() const;
+    // The one-row form's texts and size.
+    [[nodiscard]] QSizeF refreshOneRow();
+    void createTrackPreviewForTrack(const std::shared_ptr<MyGpxTrack>& track);
+    void showTrackPreviewPopoverForTrack(const std::shared_ptr<MyGpxTrack>& track);
+    [[nodiscard]] bool isLivePreviewWanted(Qt::KeyboardModifiers modifiers) const;
 
     AppController& m_hub;
     LOTController& m_lot;
     QPointer<QWidget> m_page;
-    LOTTableView* m_table = nullptr;
+    QPointer<LOTTableView> m_table;   // the page's, or the panel's over the map
     TracksTableModel* m_model = nullptr;
     MyTracksStatusBarController* m_statusBar = nullptr;
     QPointer<HoraVaneDatePicker> m_picker;
+    QVBoxLayout* m_pageLayout = nullptr;
+    QPointer<TracksMapPanel> m_panel;
+    std::unique_ptr<MapViewTracksPanelHost> m_panelHost;
+    std::unique_ptr<MapSnapshotter> m_mapSnapshotter;
+    std::unique_ptr<TrackPreviews> m_previews;
+    QPointer<TrackPreviewPopover> m_previewPopover;
+    QTimer* m_previewCheck = nullptr;
+    int m_activePreviewRow = -1;
+    QString m_activePreviewKey;
+    bool m_doesObserveBounds = false;
     QString m_editTitle;
     bool m_isUIVisible = false;
     bool m_refreshing = false;

@@ -1,21 +1,29 @@
 // The tracks list in the running application, with real GPX files and copies of a real camera picture: the rows of
 // the imported tracks in the sidebar's tab, a start time edited in a row (the media follow live, Escape puts them
 // back, Return keeps the change as one undo step), menu items that act on their tracks by key, the table's own mouse
-// rules, and a screenshot of the tab.
+// rules, the panel over the map while the sidebar is collapsed, the track's map picture beside the row under the
+// pointer, and a screenshot of the tab.
 
 #include "shell/AppController.h"
 #include "shell/dates/HoraVaneDatePicker.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/tracks/LOTTableView.h"
+#include "shell/tracks/TrackPreviewPopover.h"
+#include "shell/tracks/TracksMapPanel.h"
 #include "shell/tracks/TracksListController.h"
+#include "shell/window/MainSplitController.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "platform/TimeZone.h"
 #include "platform/UndoManager.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "tracks/LOTController.h"
+#include "tracks/TrackPreviews.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
@@ -24,10 +32,13 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QCursor>
 #include <QtGui/QStandardItemModel>
 #include <QtGui/QStyleHints>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -269,4 +280,102 @@ TEST_F(TracksListApp, Screenshot) {
     const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-tracks-list.png");
     ASSERT_TRUE(shot.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+// With the sidebar collapsed the table goes over the map in a panel under the map's top controls, without the
+// sidebar's group row; minimised it is one row 37 points high naming the visible track; with the sidebar open again
+// the table goes back into the tab.
+TEST_F(TracksListApp, PanelOverTheMapWhileTheSidebarIsCollapsed) {
+    m_controller->mainWindow()->show();
+    if (!m_controller->isMapVisible()) {
+        m_controller->perform(QStringLiteral("toggleMainNavi:"), 2);
+    }
+    MainSplitController& split = m_controller->mainWindowController()->splitController();
+    split.collapseSidebar();
+    ASSERT_TRUE(waitUntil([&] { return list().mapPanel() != nullptr && list().mapPanel()->isVisible(); }));
+    TracksMapPanel* panel = list().mapPanel();
+    EXPECT_EQ(list().table()->parentWidget(), panel);
+    EXPECT_EQ(list().model().rowCount(), 2);
+    const QWidget* map = panel->parentWidget();
+    EXPECT_EQ(panel->x(), 10);
+    EXPECT_GT(panel->y(), 30);
+    EXPECT_LE(panel->width(), map->width() - 40);
+    EXPECT_GE(panel->height(), 2 * list().table()->verticalHeader()->defaultSectionSize());
+
+    list().toggleMinimizeUi();
+    EXPECT_TRUE(panel->isMinimised());
+    EXPECT_EQ(panel->height(), 37);
+    EXPECT_FALSE(list().table()->isVisible());
+    const std::shared_ptr<MyGpxTrack> visible = lot().trackForKey(lot().visibleTrackKey());
+    EXPECT_EQ(panel->oneRowText()->text(),
+              visible ? list().model().rows().summary(*visible, list().model().dateText(), false)
+                      : platform::localized(QStringLiteral("trackNoActive")));
+    list().toggleMinimizeUi();
+    EXPECT_FALSE(panel->isMinimised());
+    EXPECT_TRUE(list().table()->isVisible());
+
+    split.uncollapseSidebar();
+    EXPECT_EQ(list().table()->parentWidget(), list().page());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(list().model().rowCount(), 3);
+}
+
+namespace {
+
+// Answers the picture requests when the test says so.
+class HeldSnapshotter : public MapSnapshotter {
+public:
+    void snapshot(const Options& options, std::function<void(std::optional<Snapshot>)> done) override {
+        requests.push_back(options);
+        pending.push_back(std::move(done));
+    }
+    void finish(size_t i, bool ok) {
+        Snapshot shot;
+        shot.image = QImage(500, 500, QImage::Format_ARGB32_Premultiplied);
+        shot.image.fill(Qt::darkGreen);
+        shot.pointForCoordinate = [](GeoCoordinate c) { return QPointF(250 + c.longitude, 250 - c.latitude); };
+        pending[i](ok ? std::optional<Snapshot>(shot) : std::nullopt);
+    }
+    std::vector<Options> requests;
+    std::vector<std::function<void(std::optional<Snapshot>)>> pending;
+};
+
+} // namespace
+
+// With the live preview on, the row under the pointer shows the map picture of its track beside it: busy while it is
+// made, then the picture, stored in the track; a row that is no track hides it and ends the preview.
+TEST_F(TracksListApp, LivePreviewShowsTheTrackPictureBesideItsRow) {
+    m_controller->mainWindow()->show();
+    if (!m_controller->isMapVisible()) {
+        m_controller->perform(QStringLiteral("toggleMainNavi:"), 2);
+    }
+    ASSERT_TRUE(waitUntil([&] { return list().table()->isVisible(); }));
+    HeldSnapshotter snapshotter;
+    list().setSnapshotter(&snapshotter);
+    std::vector<bool> states;
+    platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("trackLivePreviewStateChanged"),
+        [&](const platform::Notification& n) { states.push_back(n.userInfo.value(QStringLiteral("live")).toBool()); });
+    const auto pointAt = [&](int row) {
+        QCursor::setPos(list().table()->viewport()->mapToGlobal(
+            list().table()->visualRect(list().model().index(row, 0)).center()));
+        list().updateUnderCursorLivePreview();
+    };
+    const std::shared_ptr<MyGpxTrack> track = validTrack();
+    pointAt(list().model().rows().rowOfKey(track->key()));
+    ASSERT_NE(list().previewPopover(), nullptr);
+    EXPECT_TRUE(list().previewPopover()->isVisible());
+    EXPECT_TRUE(list().previewPopover()->isBusy());
+    EXPECT_EQ(list().selectedKeys(), QStringList{track->key()});
+    ASSERT_EQ(snapshotter.requests.size(), 1u);
+    EXPECT_EQ(states, std::vector<bool>{true});
+    snapshotter.finish(0, true);
+    EXPECT_TRUE(list().previewPopover()->showsPicture());
+    EXPECT_FALSE(TrackPreviews::previewData(*track, AppController::isDarkMode()).isEmpty());
+
+    pointAt(0);   // the group row
+    EXPECT_FALSE(list().previewPopover()->isVisible());
+    EXPECT_EQ(states, (std::vector<bool>{true, false}));
+    list().disableUnderCursorLivePreview();
+    list().setSnapshotter(nullptr);
 }
