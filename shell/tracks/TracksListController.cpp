@@ -30,6 +30,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
 
@@ -99,7 +100,7 @@ QVariant TracksTableModel::data(const QModelIndex& index, int role) const {
     const TracksListRows::Cell cell = m_rows.cell(index.row(), index.column(), m_dateText, m_edit, m_diff);
     switch (role) {
     case Qt::DisplayRole: return cell.text;
-    case Qt::ToolTipRole: return cell.toolTip.isEmpty() ? QVariant() : QVariant(cell.toolTip);
+    case Qt::ToolTipRole: return cell.toolTip.isEmpty() || m_toolTipsParked ? QVariant() : QVariant(cell.toolTip);
     case ToneRole: return static_cast<int>(cell.tone);
     case MarkerFontRole: return cell.markerFont;
     case OrangeFromRole: return static_cast<qlonglong>(cell.orangeFrom);
@@ -276,6 +277,12 @@ TracksListController::TracksListController(AppController& hub, LOTController& lo
     m_tokens.push_back(center.observe(kSelectionDidChangeInTrackTable, [this](const platform::Notification&) {
         if (m_page) {
             m_statusBar->selectionDidChangeInTrackTable();
+        }
+    }));
+    m_tokens.push_back(center.observe(QStringLiteral("trackLivePreviewStateChanged"), [this](const platform::Notification& n) {
+        m_model->setToolTipsParked(n.userInfo.value(QStringLiteral("live")).toBool());
+        if (m_model->areToolTipsParked()) {
+            QToolTip::hideText();
         }
     }));
     m_tokens.push_back(m_hub.userDefaults().observe(QStringLiteral("lotShowAllTracks"), [this](const QVariant&) {
@@ -1010,6 +1017,9 @@ void TracksListController::changeVisibleGpxTrackTo(const std::shared_ptr<MyGpxTr
     m_lot.setVisibleTrackKey(track ? track->key() : QString());
     m_model->rows().setVisibleKey(m_lot.visibleTrackKey());
     m_model->refreshCells();
+    if (isTableOverMap()) {
+        repositionUI();   // the one-row form names the visible track
+    }
     if (track) {
         const int row = m_model->rows().rowOfKey(track->key());
         if (row >= 0) {

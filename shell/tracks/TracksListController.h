@@ -46,6 +46,10 @@ public:
     void setTimeEdit(std::optional<TracksListRows::TimeEdit> edit) { m_edit = std::move(edit); }
     [[nodiscard]] const std::optional<TracksListRows::TimeEdit>& timeEdit() const { return m_edit; }
     [[nodiscard]] const TracksListRows::DateText& dateText() const { return m_dateText; }
+    // While a track's map picture shows beside its row the cells keep their tool tips to themselves; they come back
+    // as the rows are then.
+    void setToolTipsParked(bool parked) { m_toolTipsParked = parked; }
+    [[nodiscard]] bool areToolTipsParked() const { return m_toolTipsParked; }
 
     void rebuild(const TracksListRows::Inputs& inputs);
     // The cells changed in place (live corrections, counts): the rows stay.
@@ -61,6 +65,7 @@ private:
     TracksListRows::DateText m_dateText;
     std::function<std::pair<qsizetype, qsizetype>(platform::Date, platform::Date)> m_diff;
     std::optional<TracksListRows::TimeEdit> m_edit;
+    bool m_toolTipsParked = false;
 };
 
 // Paints a cell: the marker in the monospaced font, the text elided in the middle, the changing part of a start in

@@ -310,6 +310,10 @@ TEST_F(TracksListApp, PanelOverTheMapWhileTheSidebarIsCollapsed) {
     EXPECT_EQ(panel->oneRowText()->text(),
               visible ? list().model().rows().summary(*visible, list().model().dateText(), false)
                       : platform::localized(QStringLiteral("trackNoActive")));
+    // Showing a track from the menu names it in the row.
+    const std::shared_ptr<MyGpxTrack> track = validTrack();
+    list().perform(QStringLiteral("selectPicForTrack:"), QStringList{track->key()});
+    EXPECT_EQ(panel->oneRowText()->text(), list().model().rows().summary(*track, list().model().dateText(), false));
     list().toggleMinimizeUi();
     EXPECT_FALSE(panel->isMinimised());
     EXPECT_TRUE(list().table()->isVisible());
@@ -369,6 +373,9 @@ TEST_F(TracksListApp, LivePreviewShowsTheTrackPictureBesideItsRow) {
     EXPECT_EQ(list().selectedKeys(), QStringList{track->key()});
     ASSERT_EQ(snapshotter.requests.size(), 1u);
     EXPECT_EQ(states, std::vector<bool>{true});
+    // The cells' tool tips are parked while the picture shows, and come back after.
+    const QModelIndex cell = list().model().index(list().model().rows().rowOfKey(track->key()), 0);
+    EXPECT_FALSE(cell.data(Qt::ToolTipRole).isValid());
     snapshotter.finish(0, true);
     EXPECT_TRUE(list().previewPopover()->showsPicture());
     EXPECT_FALSE(TrackPreviews::previewData(*track, AppController::isDarkMode()).isEmpty());
@@ -376,6 +383,7 @@ TEST_F(TracksListApp, LivePreviewShowsTheTrackPictureBesideItsRow) {
     pointAt(0);   // the group row
     EXPECT_FALSE(list().previewPopover()->isVisible());
     EXPECT_EQ(states, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(cell.data(Qt::ToolTipRole).toString().isEmpty());
     list().disableUnderCursorLivePreview();
     list().setSnapshotter(nullptr);
 }
