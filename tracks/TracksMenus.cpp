@@ -4,6 +4,8 @@
 
 #include <QtCore/QLocale>
 
+#include <algorithm>
+
 namespace tracks_menu {
 
 namespace {
@@ -166,6 +168,46 @@ QStringList keysOf(const QVariant& represented) {
     }
     const QString key = represented.toString();
     return key.isEmpty() ? QStringList() : QStringList{key};
+}
+
+std::vector<MediaLinkItem> mediaLinkMenu(const std::vector<MediumLink>& selection, int linkedTracks) {
+    const auto takesPart = [](const MediumLink& m) { return !m.prevented && (!m.ownLocation || m.linkType != 0); };
+    const bool linkedWithOwnLocation = std::any_of(selection.begin(), selection.end(), [&](const MediumLink& m) {
+        return m.ownLocation && takesPart(m);
+    });
+    if (linkedTracks == 0 && !linkedWithOwnLocation) {
+        return {{0, platform::localized(QStringLiteral("trackMediaLink_hint")), {}, 0, 0, {}}};
+    }
+    int preventedWithout = 0;   // U
+    int taking = 0;             // L
+    int ownApart = 0;           // O
+    for (const MediumLink& m : selection) {
+        if (preventedWithout > 0 && taking > 0 && ownApart > 0) {
+            break;
+        }
+        preventedWithout += !m.ownLocation && m.prevented ? 1 : 0;
+        taking += takesPart(m) ? 1 : 0;
+        ownApart += m.ownLocation && !takesPart(m) ? 1 : 0;
+    }
+    const QString link = linkedTracks > 0 ? QStringLiteral("updateStateLink:") : QString();
+    MediaLinkItem unlink{3, platform::localized(QStringLiteral("trackMediaLink_unlink")), QStringLiteral("updateStateLink:"),
+                         3, 0, {}};
+    std::vector<MediaLinkItem> items;
+    if (ownApart == 0) {
+        const bool mixed = taking > 0 && preventedWithout > 0;
+        items.push_back({1, platform::localized(QStringLiteral("trackMediaLink_link")), link, 0,
+                         mixed ? -1 : (taking > 0 ? 1 : 0), {}});
+        unlink.state = mixed ? -1 : (taking == 0 ? 1 : 0);
+    } else {
+        MediaLinkItem choice{2, platform::localized(QStringLiteral("trackMediaLink_link")), {}, 0, taking > 0 ? -1 : 0, {}};
+        choice.submenu.push_back({0, platform::localized(QStringLiteral("trackMediaLink_ignoring")),
+                                  preventedWithout > 0 ? link : QString(), 1, 0, {}});
+        choice.submenu.push_back({1, platform::localized(QStringLiteral("trackMediaLink_replacing")), link, 2, 0, {}});
+        items.push_back(std::move(choice));
+        unlink.state = taking > 0 ? -1 : 1;
+    }
+    items.push_back(std::move(unlink));
+    return items;
 }
 
 } // namespace tracks_menu

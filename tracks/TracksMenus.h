@@ -74,4 +74,26 @@ struct Facts {
 // The keys an item carries.
 [[nodiscard]] QStringList keysOf(const QVariant& represented);
 
+// --- The media menus' link submenu: whether the selected media take their positions from the folder's tracks.
+// A selected medium as the submenu sees it: it has a location of its own, how it is linked to the folder's tracks
+// (0 not), and whether its linking is prevented.
+struct MediumLink {
+    bool ownLocation = false;
+    int64_t linkType = 0;
+    bool prevented = false;
+};
+// Items by tag: 0 the hint, 1 link, 2 the submenu of 0 (link, ignoring media with their own location) and 1 (link,
+// replacing their own locations), 3 unlink. Hidden items are left out; an item without action is disabled. The
+// actions name the link kind of LOTController::updateStateLink by their tag argument.
+struct MediaLinkItem {
+    int tag = 0;
+    QString title;
+    QString action;
+    int kind = 0;      // the link kind the action passes
+    int state = 0;     // 0 off, 1 on, -1 mixed
+    std::vector<MediaLinkItem> submenu;
+};
+// linkedTracks: the number of tracks linked to the shown folder.
+[[nodiscard]] std::vector<MediaLinkItem> mediaLinkMenu(const std::vector<MediumLink>& selection, int linkedTracks);
+
 } // namespace tracks_menu

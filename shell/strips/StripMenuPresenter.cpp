@@ -5,6 +5,7 @@
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/window/ShellIcons.h"
 #include "shell/dates/ThumbDateView.h"
+#include "shell/tracks/TracksListController.h"
 
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -134,6 +135,10 @@ void fill(AppController& hub, MyTimeline& timeline, QMenu& menu, const std::vect
         const QString title = titleOf(item, pic);
         if (item.submenuName == QLatin1String("rating")) {
             fillRating(hub, timeline, *menu.addMenu(title));
+            continue;
+        }
+        if (item.submenuName == QLatin1String("trackLink") && hub.tracksList()) {
+            hub.tracksList()->fillMediaLinkMenu(*menu.addMenu(title));
             continue;
         }
         if (!item.submenu.empty()) {

@@ -887,6 +887,69 @@ bool TracksListController::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+// --- The media menus' link submenu ----------------------------------------------------------------------------
+
+void TracksListController::fillMediaLinkMenu(QMenu& menu) {
+    MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+    std::vector<MySinglePic*> pics;
+    if (const std::optional<PicSet> selected = timeline.allSelectedThumbs()) {
+        pics.assign(selected->begin(), selected->end());
+    }
+    std::vector<tracks_menu::MediumLink> links;
+    for (const MySinglePic* pic : pics) {
+        links.push_back({pic->hasBundleLocation(), pic->linkedToFolderTracksType(), pic->isTrackLinkingPrevented()});
+    }
+    QSet<QString> linked;
+    for (MySingleFolder* member : shownFolderMembers(m_hub.selectedFolder())) {
+        if (const std::optional<QSet<QString>> keys = member->linkedTracksKeys()) {
+            linked.unite(*keys);
+        }
+    }
+    std::vector<std::weak_ptr<MySinglePic>> chosen;
+    for (MySinglePic* pic : pics) {
+        chosen.push_back(pic->weak_from_this());
+    }
+    const std::weak_ptr<MySinglePic> main = timeline.picSelection() ? timeline.picSelection()->weak_from_this()
+                                                                    : std::weak_ptr<MySinglePic>();
+    const bool blocked = m_hub.isAppBlocked();
+    const std::function<void(QMenu&, const std::vector<tracks_menu::MediaLinkItem>&)> fill =
+        [&](QMenu& target, const std::vector<tracks_menu::MediaLinkItem>& items) {
+            for (const tracks_menu::MediaLinkItem& item : items) {
+                if (!item.submenu.empty()) {
+                    QMenu* sub = target.addMenu(item.title);
+                    sub->menuAction()->setData(item.tag);
+                    fill(*sub, item.submenu);
+                    continue;
+                }
+                QAction* action = target.addAction(item.title);
+                action->setData(item.tag);
+                action->setCheckable(item.state == 1);
+                action->setChecked(item.state == 1);
+                if (item.state == -1) {
+                    action->setText(QStringLiteral("\u2013 ") + item.title);   // mixed
+                }
+                action->setEnabled(!item.action.isEmpty() && !blocked);
+                const int kind = item.kind;
+                // The items act on the media as they were selected when the menu opened, while they are still shown.
+                QPointer<TracksListController> self(this);
+                connect(action, &QAction::triggered, this, [self, kind, chosen, main] {
+                    std::vector<std::shared_ptr<MySinglePic>> held;
+                    std::vector<MySinglePic*> live;
+                    for (const std::weak_ptr<MySinglePic>& pic : chosen) {
+                        if (std::shared_ptr<MySinglePic> on = pic.lock()) {
+                            live.push_back(on.get());
+                            held.push_back(std::move(on));
+                        }
+                    }
+                    if (self && !live.empty()) {
+                        self->m_lot.updateStateLink(kind, live, main.lock().get());
+                    }
+                });
+            }
+        };
+    fill(menu, tracks_menu::mediaLinkMenu(links, static_cast<int>(linked.size())));
+}
+
 // --- The live preview's map picture ------------------------------------------------------------------------------
 
 bool TracksListController::isLivePreviewWanted(Qt::KeyboardModifiers modifiers) const {

@@ -112,6 +112,9 @@ public:
     // The picture service (the map's view unless one is given).
     void setSnapshotter(MapSnapshotter* snapshotter);
 
+    // The media menus' link submenu for the selected media: whether they take their positions from the tracks.
+    void fillMediaLinkMenu(QMenu& menu);
+
     // Rebuilds the rows from the model, keeps the selected tracks selected, shows or hides the list.
     void refreshUI();
     [[nodiscard]] std::vector<std::shared_ptr<MyGpxTrack>> selectedTracks() const;

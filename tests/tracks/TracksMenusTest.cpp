@@ -117,3 +117,57 @@ TEST(TracksMenus, NothingAffected) {
     EXPECT_EQ(keysOf(menu.itemWithTag(kLinkMenu)->submenu.front().represented), QStringList{"x"});
     EXPECT_FALSE(menu.containsTag(kRemove));
 }
+
+// The media link submenu from the selected media: the hint alone without linked tracks or linked media with a
+// location of their own; one link item with its state while no medium keeps its own location apart; the submenu of
+// the two ways to link otherwise; the unlink item's state beside them; no action to link without linked tracks.
+TEST(TracksMenus, MediaLinkSubmenuBySelection) {
+    const MediumLink plain{false, 0, false};         // takes part
+    const MediumLink prevented{false, 0, true};      // no own location, kept out
+    const MediumLink ownApart{true, 0, false};       // own location, not linked
+    const MediumLink ownLinked{true, 2, false};      // own location, replaced by the tracks
+    struct Case {
+        const char* name;
+        std::vector<MediumLink> selection;
+        int linkedTracks;
+        std::vector<int> tags;        // the shown items
+        int linkState;                // item 1's state, or item 2's
+        int unlinkState;
+        bool linkAction;              // item 1 (or 2.1) acts
+        bool ignoringAction;          // item 2.0 acts
+    };
+    const std::vector<Case> cases = {
+        {"no tracks, no own locations", {plain, prevented}, 0, {0}, 0, 0, false, false},
+        {"no tracks, a linked own location", {ownLinked}, 0, {1, 3}, 1, 0, false, false},
+        {"all take part", {plain, plain}, 2, {1, 3}, 1, 0, true, false},
+        {"all kept out", {prevented}, 1, {1, 3}, 0, 1, true, false},
+        {"some kept out", {plain, prevented}, 1, {1, 3}, -1, -1, true, false},
+        {"own location apart, others kept out", {ownApart, prevented}, 1, {2, 3}, 0, 1, true, true},
+        {"own location apart, others take part", {ownApart, plain}, 1, {2, 3}, -1, -1, true, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<MediaLinkItem> items = mediaLinkMenu(c.selection, c.linkedTracks);
+        std::vector<int> tags;
+        for (const MediaLinkItem& item : items) {
+            tags.push_back(item.tag);
+        }
+        EXPECT_EQ(tags, c.tags) << c.name;
+        if (c.tags.size() < 2) {
+            EXPECT_TRUE(items.front().action.isEmpty()) << c.name;
+            continue;
+        }
+        const MediaLinkItem& link = items.front();
+        EXPECT_EQ(link.state, c.linkState) << c.name;
+        EXPECT_EQ(items.back().state, c.unlinkState) << c.name;
+        EXPECT_EQ(items.back().kind, 3) << c.name;
+        if (link.tag == 1) {
+            EXPECT_EQ(!link.action.isEmpty(), c.linkAction) << c.name;
+        } else {
+            ASSERT_EQ(link.submenu.size(), 2u) << c.name;
+            EXPECT_EQ(!link.submenu[0].action.isEmpty(), c.ignoringAction) << c.name;
+            EXPECT_EQ(!link.submenu[1].action.isEmpty(), c.linkAction) << c.name;
+            EXPECT_EQ(link.submenu[0].kind, 1) << c.name;
+            EXPECT_EQ(link.submenu[1].kind, 2) << c.name;
+        }
+    }
+}
