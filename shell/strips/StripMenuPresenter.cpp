@@ -9,6 +9,7 @@
 
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "tracks/LOTController.h"
 
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -217,8 +218,8 @@ QMenu* menuFor(AppController& hub, MyTimeline& timeline, MySinglePic* pic, bool 
     in.changeDatesAllowed = hub.validateMenuItem(changeDates).enabled;
     in.mapVisible = hub.isMapVisible();
     in.livePreviewOn = livePreviewOn;
-    // Not in this build: the tracks list, the map's repositioning, aligning by another file's date.
-    in.anyTracks = false;
+    // Not in this build: the map's repositioning, aligning by another file's date.
+    in.anyTracks = hub.lotController() && !hub.lotController()->allTracks().empty();
     in.alignByCopyingAllowed = false;
     in.repositionPossible = false;
     return build(hub, timeline, strip_menus::itemMenu(in), pic, parent);
