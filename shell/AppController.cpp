@@ -37,6 +37,9 @@
 #include "shell/strips/MyTimelineView.h"
 #include "shell/strips/TimelineThumbsHost.h"
 
+#include "datetime/DateAligner.h"
+#include "datetime/DateClipboard.h"
+#include "shell/dates/HoraVaneDatePicker.h"
 #include "shell/dates/AppDateEngines.h"
 #include "shell/window/AppEventFilter.h"
 #include "datetime/FolderDateShift.h"
@@ -106,12 +109,15 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDateTimeEdit>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QHeaderView>
@@ -1943,6 +1949,7 @@ private:
 void AppController::registerCommands() {
     registerSourceOptionCommands();
     registerFullScreenPreviewCommands();
+    registerDateCommands();
     auto& c = m_commands;
     c.insert(key("openFolders:"), [this](qint64) { showOpenFolderPanel(); });
     c.insert(key("cancelImports:"), [this](qint64) {
@@ -2359,7 +2366,7 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
     if (auto viewItem = view_menu::validate(item, viewMenuViews(), viewMenuSettings())) {
         return *viewItem;
     }
-    MenuItemValidation result = AppMenuValidator::validate(item, menuValidationContext());
+    MenuItemValidation result = AppMenuValidator::validate(item, menuValidationContext(item.action));
     // The marker items name their marker.
     if (item.action == QLatin1String("markPhoto:") && result.titleKey) {
         result.titleText = platform::localized(*result.titleKey) + QLatin1Char(' ') + QString::number(item.tag);
@@ -2425,7 +2432,7 @@ std::pair<int64_t, bool> AppController::selectedFolderCount() const {
                   : std::pair<int64_t, bool>{0, false};
 }
 
-MenuValidationContext AppController::menuValidationContext() const {
+MenuValidationContext AppController::menuValidationContext(const QString& forAction) const {
     MenuValidationContext c;
     c.isAppBlocked = isAppBlocked();
     c.isStandardBlocked = m_isStandardBlocked;
@@ -2450,6 +2457,20 @@ MenuValidationContext AppController::menuValidationContext() const {
         c.mapTopViewIsMovingPossible = map.isMovingPossible();
     }
     c.tracksPickerSet = m_lotController && m_lotController->isPickerSet();
+    // A date field in focus, and the thumb date view in front: copy and paste work on them.
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<HoraVaneDatePicker*>(w) || qobject_cast<QDateTimeEdit*>(w)) {
+            c.isDateControlFirstResponder = true;
+            break;
+        }
+    }
+    c.isTdvVisibleAndOnTheKeyWindow = m_thumbDateView && m_thumbDateView->isVisible() && m_thumbDateView->isActiveWindow();
+    if (forAction.isEmpty() || forAction.startsWith(QLatin1String("paste"))) {
+        if (const QMimeData* pasted = QGuiApplication::clipboard()->mimeData()) {
+            c.hasPasteDate = DateClipboard::decodeDate(pasted->data(DateClipboard::kDateType)).has_value();
+            c.hasPasteLocation = DateClipboard::decodeLocation(pasted->data(DateClipboard::kLocationType)).has_value();
+        }
+    }
     c.isMainWindowVisible = mainWindow() && mainWindow()->isVisible();
     c.isWindowBlocked = !(mainWindow() && mainWindow()->isActiveWindow());
     c.isWindowOrKeyBlocked = isWindowOrKeyBlocked();
@@ -2493,9 +2514,18 @@ MenuValidationContext AppController::menuValidationContext() const {
         c.picIsKeeper = pic->isKeeper();
         c.picIsRejected = pic->isRejected();
         c.picHasBundleDependent = pic->bundleDependentImage() != nullptr;
+        c.picHasSinglePicModeDate = pic->singlePicModeDate().has_value();
+        c.picHasGroupLocationChange = pic->hasGroupLocationChangeExcludingTrackLink();
         for (MySinglePic* selected : origin.sortedAllSelectedThumbsArray()) {
             c.anySelHasBundleDependent = c.anySelHasBundleDependent || selected->bundleDependentImage() != nullptr;
             c.anySelUnsaved = c.anySelUnsaved || selected->isUnsavedOrGroupHarmonized();
+            c.anySelHasSinglePicModeDate = c.anySelHasSinglePicModeDate || selected->singlePicModeDate().has_value();
+            c.anySelHasGroupLocationChange =
+                c.anySelHasGroupLocationChange || selected->hasGroupLocationChangeExcludingTrackLink();
+            c.anySelShouldAddExifDateTimeTags =
+                c.anySelShouldAddExifDateTimeTags || selected->shouldBundleAddExifDateTimeTags();
+            c.anySelExifDateTimeTagsAddable =
+                c.anySelExifDateTimeTagsAddable || selected->areBundleExifDateTimeTagsAddable();
         }
         c.anyMultiHasBundleDependent = c.anySelHasBundleDependent;
     }
@@ -2515,6 +2545,11 @@ MenuValidationContext AppController::menuValidationContext() const {
             if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
                 c.folderIsUnsaved = c.folderIsUnsaved || single->isUnsavedFolder();
                 c.folderSfPics += std::max<int64_t>(single->sfPics(), 0);
+                c.folderIsDateModified = c.folderIsDateModified || single->isDateModified();
+                c.folderIsTogetherDateUIModified =
+                    c.folderIsTogetherDateUIModified || single->isTogetherDateUIModified();
+                c.folderLocationChangedCount += single->locationManuallyChangedImages();
+                c.folderExifDateTimeAddedCount += single->exifDateTimeAddedImages();
             }
         }
     }

@@ -46,6 +46,10 @@ class ImportBookkeeping;
 class ShellImportUi;
 class MainWindow;
 class AppDateEngines;
+class DateAligner;
+class DateClipboard;
+class DateEntryPeers;
+class DatePasteboard;
 class FolderShiftBarController;
 class FolderSelectionControl;
 class MySidebarController;
@@ -535,7 +539,8 @@ private:
     // suppression settings and the questions as sheets of the main window.
     [[nodiscard]] static std::vector<FolderRemoval::Folder> removalFacts(const std::vector<MySingleFolder*>& closing);
     [[nodiscard]] FolderRemoval::Hooks folderRemovalHooks();
-    [[nodiscard]] MenuValidationContext menuValidationContext() const;
+    // The facts the menu validation reads; the clipboard is read only for the paste items (or when no action is named).
+    [[nodiscard]] MenuValidationContext menuValidationContext(const QString& forAction = {}) const;
     [[nodiscard]] int64_t openFolderCount() const;
 
     friend class FolderSelectionControl;   // the folder pull-down reads the outline's selection helpers
@@ -609,6 +614,10 @@ public:
     [[nodiscard]] MapPlaceController* mapPlace() const { return m_mapPlace.get(); }
 private:
     void registerFullScreenPreviewCommands();
+    // The Edit menu's date and location commands (shell/AppDateCommands.cpp); their engines are made on first use.
+    void registerDateCommands();
+    DateClipboard& dateClipboard();
+    DateAligner& dateAligner();
     // A mode of the main navigation chosen while the full-screen preview is in front: the preview closes into it.
     void fullScreenGoTo(int64_t tag);
 
@@ -618,6 +627,10 @@ private:
     std::unique_ptr<TimelinesHub> m_timelinesHub;
     std::unique_ptr<MyTimelinesController> m_timelinesController;
     std::unique_ptr<AppDateEngines> m_dateEngines;   // ends after the collection, before the timelines
+    std::unique_ptr<DatePasteboard> m_datePasteboard;
+    std::unique_ptr<DateEntryPeers> m_dateEntryHooks;
+    std::unique_ptr<DateClipboard> m_dateClipboard;   // these three end before the date engines they use
+    std::unique_ptr<DateAligner> m_dateAligner;
     std::unique_ptr<CollectionHub> m_collectionHub;
     std::unique_ptr<FolderGrids> m_gridFolders;   // the collection's way to the grids; outlives it
     std::unique_ptr<MyDroppedFolders> m_dataSource;

@@ -158,3 +158,5 @@ AppDateEngines::AppDateEngines(platform::UndoManager& undo, MyTimelinesControlle
 AppDateEngines::~AppDateEngines() = default;
 
 DateTimeline& AppDateEngines::timeline() const { return *m_timeline; }
+
+DateViewsRefresh& AppDateEngines::views() const { return *m_views; }

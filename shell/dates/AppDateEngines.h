@@ -5,6 +5,7 @@
 #include <vector>
 
 class DateTimeline;
+class DateViewsRefresh;
 class FolderDateShift;
 class MySinglePic;
 class MyTimelinesController;
@@ -46,6 +47,8 @@ public:
     [[nodiscard]] UndoRestoration& undoRestoration() const { return *m_undoRestoration; }
     // The preview-origin timeline as the date engines see it (the time-zone sheet works on it too).
     [[nodiscard]] DateTimeline& timeline() const;
+    // The views the engines refresh (the clipboard and the aligner refresh them too).
+    [[nodiscard]] DateViewsRefresh& views() const;
 
 private:
     class TimelineAdapter;

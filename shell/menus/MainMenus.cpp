@@ -73,6 +73,22 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(edit, QStringLiteral("changeDates:"), 0, "menu_changeDates", ctrl(Qt::Key_D, Qt::AltModifier));
     addCounter(add(edit, QStringLiteral("openFolderTimezonePicker:"), 0, "menu_timeZoneCorrection_counted",
                    ctrl(Qt::Key_T, Qt::AltModifier)));
+    // Aligning the selection's dates: tags 1 to 5 as the aligner dispatches them.
+    QMenu* align = subMenu(edit, "alignMenu", "thumbCM_alignSelection");
+    const char* const alignTitles[] = {"alignByMatchingGaps", "alignByMinimizingGaps", "alignByFileName",
+                                       "alignByReversing", "alignByReversingAlt"};
+    for (qint64 tag = 1; tag <= 5; ++tag) {
+        add(align, QStringLiteral("realignSelection:"), tag, alignTitles[tag - 1]);
+    }
+    // Own date shifts and added locations back to what the files hold; the date tags a save adds. The validation
+    // titles them for one item or the selection.
+    add(edit, QStringLiteral("removeSelectedDates:"), 0, "removeDateTimeChange_single");
+    add(edit, QStringLiteral("removeAllDates:"), 0, "resetAllInSingleMode");
+    add(edit, QStringLiteral("removeSelectedLocations:"), 0, "removeLocationChange_single");
+    add(edit, QStringLiteral("removeAllLocations:"), 0, "removeLocationChange_all");
+    add(edit, QStringLiteral("completeExifDateTimeTags:"), 0, "completeDateTimeTags_single");
+    add(edit, QStringLiteral("removeSelectedExifDateTimeTagAdditions:"), 0, "completeDateTimeTags_remove_single");
+    add(edit, QStringLiteral("removeAllExifDateTimeTagAdditions:"), 0, "completeDateTimeTags_remove_all");
     edit->addSeparator();
     add(edit, QStringLiteral("selectAll:"), 0, "default_selectAll", ctrl(Qt::Key_A));
     add(edit, QStringLiteral("deselectAll:"), 0, "menu_deselectAll", ctrl(Qt::Key_A, Qt::ShiftModifier));

@@ -1,0 +1,149 @@
+// The Edit menu's date and location commands: copying and pasting a date or a location, removing own date shifts and
+// added locations, aligning the selection's dates and completing their date tags, and inverting the selection.
+#include "shell/AppController.h"
+
+#include "datetime/DateAligner.h"
+#include "datetime/DateClipboard.h"
+#include "datetime/SystemDatePasteboard.h"
+#include "platform/Localized.h"
+#include "shell/dates/AppDateEngines.h"
+#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/dates/ThumbDateView.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/map/MyLocationController.h"
+#include "shell/menus/MenuItemValidation.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDateTimeEdit>
+
+// What the date clipboard reaches in the windows: the date field in focus (the application's own or the system's),
+// the thumb date view, and the map's pins after locations were removed. Locations are pasted onto the map only once
+// the map takes them; until then a pasted location is ignored.
+namespace {
+
+class AppDateEntryHooks final : public DateEntryPeers {
+public:
+    explicit AppDateEntryHooks(AppController& app) : m_app(app) {}
+
+    [[nodiscard]] std::optional<platform::Date> focusedPickerDate() const override {
+        if (const HoraVaneDatePicker* picker = focusedPicker()) {
+            if (const platform::OptionalDate value = picker->dateValue()) {
+                return *value;
+            }
+            return std::nullopt;
+        }
+        if (const QDateTimeEdit* field = focusedSystemField()) {
+            return platform::Date::fromSecondsSince1970(double(field->dateTime().toMSecsSinceEpoch()) / 1000.0);
+        }
+        return std::nullopt;
+    }
+    bool enterDateIntoFocusedPicker(platform::Date date) override {
+        if (HoraVaneDatePicker* picker = focusedPicker()) {
+            picker->setDateValue(date);
+            Q_EMIT picker->dateAction();
+            return true;
+        }
+        if (QDateTimeEdit* field = focusedSystemField()) {
+            field->setDateTime(QDateTime::fromMSecsSinceEpoch(qint64(date.secondsSince1970() * 1000.0)));
+            return true;
+        }
+        return false;
+    }
+    void changeDatesToDate(platform::Date date) override {
+        if (!tdvShown()) {
+            m_app.perform(QStringLiteral("changeDates:"));
+        }
+        if (!enterDateIntoFocusedPicker(date) && tdvShown()) {
+            if (HoraVaneDatePicker* picker = m_app.thumbDateView()->picker()) {
+                picker->setDateValue(date);
+                Q_EMIT picker->dateAction();
+            }
+        }
+    }
+    void refreshMapPinsAfterLocationRemoval() override {
+        if (MapPlaceController* map = m_app.mapPlace()) {
+            map->locationController().refreshAfterUndoRedo({}, true);
+        }
+    }
+
+private:
+    [[nodiscard]] bool tdvShown() const { return m_app.thumbDateView() && m_app.thumbDateView()->isVisible(); }
+    // The field in focus, or the thumb date view's while that view shows.
+    [[nodiscard]] HoraVaneDatePicker* focusedPicker() const {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+            if (auto* picker = qobject_cast<HoraVaneDatePicker*>(w)) {
+                return picker;
+            }
+        }
+        return tdvShown() ? m_app.thumbDateView()->picker() : nullptr;
+    }
+    [[nodiscard]] QDateTimeEdit* focusedSystemField() const {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+            if (auto* field = qobject_cast<QDateTimeEdit*>(w)) {
+                return field;
+            }
+        }
+        return tdvShown() ? m_app.thumbDateView()->systemPicker() : nullptr;
+    }
+
+    AppController& m_app;
+};
+
+} // namespace
+
+DateClipboard& AppController::dateClipboard() {
+    if (!m_dateClipboard) {
+        m_datePasteboard = std::make_unique<SystemDatePasteboard>();
+        m_dateEntryHooks = std::make_unique<AppDateEntryHooks>(*this);
+        AppDateEngines& engines = dateEngines();
+        m_dateClipboard = std::make_unique<DateClipboard>(*m_datePasteboard, *m_dateEntryHooks, engines.timeline(),
+                                                          engines.views(), engines.folderShift(),
+                                                          engines.singleChanges());
+    }
+    return *m_dateClipboard;
+}
+
+DateAligner& AppController::dateAligner() {
+    if (!m_dateAligner) {
+        AppDateEngines& engines = dateEngines();
+        m_dateAligner = std::make_unique<DateAligner>(engines.timeline(), engines.views(), engines.singleChanges());
+    }
+    return *m_dateAligner;
+}
+
+void AppController::registerDateCommands() {
+    m_commands.insert(QStringLiteral("copy:"), [this](qint64) { dateClipboard().copy(); });
+    m_commands.insert(QStringLiteral("paste:"), [this](qint64) { dateClipboard().paste(); });
+    m_commands.insert(QStringLiteral("pasteToSelection:"), [this](qint64) { dateClipboard().pasteToSelection(); });
+    m_commands.insert(QStringLiteral("removeDate:"), [this](qint64) { dateClipboard().removeDate(); });
+    m_commands.insert(QStringLiteral("removeSelectedDates:"), [this](qint64) { dateClipboard().removeSelectedDates(); });
+    m_commands.insert(QStringLiteral("removeAllDates:"), [this](qint64) { dateClipboard().removeAllDates(); });
+    m_commands.insert(QStringLiteral("removeLocation:"), [](qint64) {});   // the menu's placeholder row
+    m_commands.insert(QStringLiteral("removeSelectedLocations:"),
+                      [this](qint64) { dateClipboard().removeSelectedLocations(); });
+    m_commands.insert(QStringLiteral("removeAllLocations:"), [this](qint64) { dateClipboard().removeAllLocations(); });
+
+    m_commands.insert(QStringLiteral("realignSelection:"), [this](qint64 tag) { dateAligner().realignSelection(tag); });
+    // The undo step takes the menu item's title, as the menu shows it for this selection.
+    const auto tags = [this](const QString& action, DateAligner::TagChange type) {
+        m_commands.insert(action, [this, action, type](qint64 tag) {
+            const MenuItemValidation shown = validateMenuItem({action, tag});
+            std::optional<QString> title = shown.titleText;
+            if (!title && shown.titleKey) {
+                title = platform::localized(*shown.titleKey);
+            }
+            dateAligner().changeExifDateTimeTags(type, title);
+        });
+    };
+    tags(QStringLiteral("completeExifDateTimeTags:"), DateAligner::TagChange::Complete);
+    tags(QStringLiteral("removeSelectedExifDateTimeTagAdditions:"), DateAligner::TagChange::RemoveSelected);
+    tags(QStringLiteral("removeAllExifDateTimeTagAdditions:"), DateAligner::TagChange::RemoveAll);
+
+    m_commands.insert(QStringLiteral("invertSelection:"), [this](qint64) {
+        MyTimeline& timeline = m_timelinesController->timeline_previewOrigin();
+        timeline.invertSelection();
+        timeline.scrollIfNecessaryThenRedraw();
+    });
+}
