@@ -1901,8 +1901,9 @@ namespace {
 // "Select all" on the preview-origin timeline, with the selected folder's display following an unchanged main item.
 class TimelineSelectAll : public navigation::SelectAllTarget {
 public:
-    TimelineSelectAll(MyTimeline& timeline, const MediaFolder* selectedFolder, FolderShiftBarController* bar)
-        : m_timeline(timeline), m_selectedFolder(selectedFolder), m_bar(bar) {}
+    TimelineSelectAll(MyTimeline& timeline, const MediaFolder* selectedFolder, FolderShiftBarController* bar,
+                      MapPlaceController* map)
+        : m_timeline(timeline), m_selectedFolder(selectedFolder), m_bar(bar), m_map(map) {}
     MySinglePic* picSelection() const override { return m_timeline.picSelection(); }
     size_t multiSelectionCount() const override { return m_timeline.multiSelectionNEW().size(); }
     bool multiSelectionContains(MySinglePic* pic) const override { return m_timeline.multiSelectionNEW().count(pic) > 0; }
@@ -1937,11 +1938,19 @@ public:
         m_timeline.selectThumbPossiblyKeepingMultiSelection(pic, true);
     }
     void clearPreFilterValues() override { m_timeline.clearPreFilterValues(); }
+    bool isMapActive() const override { return m_map && m_map->isMapActive(); }
+    std::vector<MySinglePic*> mapSelectAllSet() const override { return m_map ? m_map->selectAllSet() : std::vector<MySinglePic*>(); }
+    void setSelectionFromSet(const std::vector<MySinglePic*>& pics) override {
+        if (m_map) {
+            m_map->setSelectionFromItems(pics);
+        }
+    }
 
 private:
     MyTimeline& m_timeline;
     const MediaFolder* m_selectedFolder;
     FolderShiftBarController* m_bar;
+    MapPlaceController* m_map;
 };
 
 } // namespace
@@ -1969,7 +1978,8 @@ void AppController::registerCommands() {
     });
     c.insert(key("selectFolderWithAndCurrentVqsSelection:"), [this](qint64) { selectFolderWithAndCurrentVqsSelection(); });
     c.insert(key("selectAll:"), [this](qint64) {
-        TimelineSelectAll target(m_timelinesController->timeline_previewOrigin(), m_selectedFolder, m_folderShiftBar.get());
+        TimelineSelectAll target(m_timelinesController->timeline_previewOrigin(), m_selectedFolder, m_folderShiftBar.get(),
+                                 m_mapPlace.get());
         navigation::selectAll(target);
     });
     // The single-media bar's stepping to the previous or next changed item, also from the menu.

@@ -16,7 +16,10 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <unordered_map>
 #include <cmath>
 #include <memory>
 
@@ -338,6 +341,53 @@ void MapView::setPins(std::vector<MapPinDrawing> pins) {
     std::stable_sort(pins.begin(), pins.end(),
                      [](const MapPinDrawing& a, const MapPinDrawing& b) { return a.zPriority < b.zPriority; });
     m_pins = std::move(pins);
+    update();
+}
+
+void MapView::updatePins(std::vector<MapPinDrawing> changed) {
+    if (changed.empty()) {
+        return;
+    }
+    std::unordered_map<uint64_t, MapPinDrawing*> byId;
+    byId.reserve(changed.size());
+    for (MapPinDrawing& d : changed) {
+        byId.emplace(d.id, &d);
+    }
+    // One pass: pins whose place in the order stays are replaced where they stand, the others are taken out and
+    // merged back by their new order (after the equal ones already there, as a full sort would put them).
+    std::vector<MapPinDrawing> kept;
+    std::vector<MapPinDrawing> moved;
+    bool reorder = false;
+    for (const MapPinDrawing& d : m_pins) {
+        const auto it = byId.find(d.id);
+        if (it != byId.end() && it->second->zPriority != d.zPriority) {
+            reorder = true;
+            break;
+        }
+    }
+    if (!reorder) {
+        for (MapPinDrawing& d : m_pins) {
+            if (const auto it = byId.find(d.id); it != byId.end()) {
+                d = std::move(*it->second);
+            }
+        }
+        update();
+        return;
+    }
+    kept.reserve(m_pins.size());
+    for (MapPinDrawing& d : m_pins) {
+        if (const auto it = byId.find(d.id); it != byId.end()) {
+            moved.push_back(std::move(*it->second));
+        } else {
+            kept.push_back(std::move(d));
+        }
+    }
+    const auto lower = [](const MapPinDrawing& a, const MapPinDrawing& b) { return a.zPriority < b.zPriority; };
+    std::stable_sort(moved.begin(), moved.end(), lower);
+    m_pins.clear();
+    m_pins.reserve(kept.size() + moved.size());
+    std::merge(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()), std::make_move_iterator(moved.begin()),
+               std::make_move_iterator(moved.end()), std::back_inserter(m_pins), lower);
     update();
 }
 

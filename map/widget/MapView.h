@@ -75,6 +75,8 @@ public:
     [[nodiscard]] const MapCircle* circle(int id) const;
     // The pins, drawn by their order (the lowest first; equal ones in the order given).
     void setPins(std::vector<MapPinDrawing> pins);
+    // Some pins drawn anew (by their ids; unknown ids are left out), their order kept by the same rule.
+    void updatePins(std::vector<MapPinDrawing> changed);
     [[nodiscard]] const std::vector<MapPinDrawing>& pins() const { return m_pins; }
     // The pins whose hit area holds a view point, the topmost first.
     [[nodiscard]] std::vector<uint64_t> pinsAt(QPointF point) const;

@@ -10,6 +10,7 @@
 #include "map/tiles/TileFetcherLibrary.h"
 #include "map/tiles/TileLoader.h"
 #include "map/widget/MapView.h"
+#include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -80,7 +81,8 @@ std::optional<GeoCoordinate> mapPlaceCoordinateOf(const MySinglePic& pic) {
 } // namespace
 
 MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
-    : QObject(parent), m_hub(hub), m_location(std::make_unique<MyLocationController>(static_cast<LocationControllerHub&>(*this), this)) {
+    : QObject(parent), m_hub(hub), m_location(std::make_unique<MyLocationController>(static_cast<LocationControllerHub&>(*this), this)),
+      m_selection(std::make_unique<MapSelectionController>(static_cast<MapSelectionHub&>(*this), *m_location, this)) {
     // For the map's whole life: closed folders are forgotten, a blocked application disables the map.
     m_tokens.push_back(platform::NotificationCenter::main().observe(
         QStringLiteral("deletedFolders"), [this](const platform::Notification& n) {
@@ -89,8 +91,12 @@ MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
             }
         }));
     connect(&m_hub, &AppController::isAppBlockedChanged, this, [this](bool blocked) {
+        if (blocked) {
+            m_selection->endModes();
+        }
         blocked ? m_location->disableMap() : m_location->enableMapIfPossible();
     });
+    connect(m_selection.get(), &MapSelectionController::modesChanged, &m_hub, &AppController::revalidateMenus);
     platform::UserDefaults& defaults = m_hub.userDefaults();
     for (const QString& key : {mapdisplay::kMapTypeKey, mapdisplay::kLabelsKey, mapdisplay::kTileTemplateKey,
                                mapdisplay::kImageryTemplateKey}) {
@@ -138,11 +144,6 @@ void MapPlaceController::createView() {
             showFirstCamera();
         }
     });
-    connect(view, &MapView::clicked, this, [this](QPointF point, Qt::KeyboardModifiers) {
-        if (m_view) {
-            m_location->pinsClicked(m_view->pinsAt(point));
-        }
-    });
     connect(view, &MapView::pinDragStarted, this, [this](uint64_t pin) { m_location->pinDragStarted(pin); });
     connect(view, &MapView::pinDragMoved, this,
             [this](uint64_t pin, const GeoCoordinate& c) { m_location->pinDragMoved(pin, c); });
@@ -152,6 +153,7 @@ void MapPlaceController::createView() {
     view->setMetric(usesMetricSystem());
     applyTileSource();
     m_location->setSurface(static_cast<MapPinSurface*>(this));
+    m_selection->setView(view);
 }
 
 void MapPlaceController::applyTileSource() {
@@ -212,6 +214,7 @@ void MapPlaceController::placeShown(bool shown) {
     }
     m_active = shown;
     if (!shown) {
+        m_selection->endModes();
         m_location->disableObservers(false);
         m_hub.setMapStatusText(QString());   // the hub's own status text again
         return;
@@ -339,6 +342,8 @@ void MapPlaceController::refreshAfterLocationChange() {
 }
 
 void MapPlaceController::pinsBuilt(bool firstShowing) {
+    // Another folder's pins (or other pins): the selections start again.
+    m_selection->endModes();
     updateOverlays();
     if (!firstShowing && m_framedOnce) {
         updateAutoCam();
@@ -356,10 +361,74 @@ void MapPlaceController::selectItem(MySinglePic& pic) {
     m_hub.timelinesController().timeline_previewOrigin().selectThumbRemovingMultiSelection_redrawing(&pic);
 }
 
+QString MapPlaceController::currentlyFilteredString() const { return m_hub.currentlyFilteredString(); }
+
+void MapPlaceController::toggleSelectionStateFor(MySinglePic& pic, int modifier) {
+    m_hub.timelinesController().timeline_previewOrigin().toggleSelectionStateFor(
+        &pic, modifier, m_hub.userDefaults().boolForKey(QStringLiteral("mapSelectMediaWithoutLocationDataToo")));
+}
+
+void MapPlaceController::removeCurrentFromMultiSelectionAndSelect(MySinglePic* next) {
+    MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+    timeline.removeCurrentFromMultiSelectionAndSelect(next);
+    if (next) {
+        m_hub.timelinesController().postSelectionChanged();
+    }
+}
+
+std::vector<MySinglePic*> MapPlaceController::sortedAllSelectedThumbs() const {
+    return m_hub.timelinesController().timeline_previewOrigin().sortedAllSelectedThumbsArray();
+}
+
+void MapPlaceController::setSelectionFromSet(const PicSet& pics, MySinglePic* newMain) {
+    MyTimelinesController& timelines = m_hub.timelinesController();
+    MyTimeline& timeline = timelines.timeline_previewOrigin();
+    if (pics.empty()) {
+        timeline.deselectAll();
+        return;
+    }
+    MySinglePic* main = newMain && pics.contains(newMain) ? newMain : nullptr;
+    if (!main && timeline.picSelection() && pics.contains(timeline.picSelection())) {
+        main = timeline.picSelection();
+    }
+    if (!main) {
+        main = MyTimelinesController::sortedThumbsArray({pics.begin(), pics.end()}).front();
+    }
+    timeline.multiSelectionReplaceAll(pics.size() >= 2 ? pics : PicSet());
+    timeline.setPicSelectionSilent(main);
+    timeline.redrawAll();
+    (void)timeline.scrollIfNecessaryThenRedraw();
+    timelines.updateUIAfterSelectionChange();
+    timelines.postSelectionChanged();
+}
+
+void MapPlaceController::setSelectionFromItems(const std::vector<MySinglePic*>& pics) {
+    setSelectionFromSet(PicSet(pics.begin(), pics.end()), nullptr);
+}
+
+void MapPlaceController::deselectAll() { m_hub.timelinesController().timeline_previewOrigin().deselectAll(); }
+
+void MapPlaceController::selectOnly(MySinglePic& pic) { selectItem(pic); }
+
+void MapPlaceController::selectFolderWithCurrentImage() { m_hub.perform(QStringLiteral("selectFolderWithCurrentImage:")); }
+
+PicSet MapPlaceController::unselectedMediaWithoutLocationBetween(const PicSet& members) const {
+    return m_hub.timelinesController().timeline_previewOrigin().unselectedMediaWithoutLocationBetweenSelection(members, true).value_or(PicSet());
+}
+
+bool MapPlaceController::isAppBlocked() const { return m_hub.isAppBlocked(); }
+
 void MapPlaceController::showPins(std::vector<MapPinDrawing> pins) {
     if (m_view) {
         m_view->setPins(std::move(pins));
     }
+}
+
+bool MapPlaceController::updatePins(std::vector<MapPinDrawing> pins) {
+    if (m_view) {
+        m_view->updatePins(std::move(pins));
+    }
+    return true;
 }
 
 double MapPlaceController::backingScale() const { return m_view ? m_view->devicePixelRatioF() : 1.0; }
@@ -620,6 +689,15 @@ void MapPlaceController::registerCommands(QHash<QString, std::function<void(qint
         m_location->toggleMoveControl();
         m_hub.revalidateMenus();
     });
+    // The selection control: 0 the radius, 1 the rectangle.
+    commands.insert(QStringLiteral("segmentedSelectionClicked:"), [this](qint64 tag) {
+        if (m_active) {
+            m_selection->segmentedSelectionClicked(tag);
+        }
+    });
+    commands.insert(QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:"), [&defaults](qint64 tag) {
+        defaults.setValue(QStringLiteral("mapCursorKeysNavigateInsteadOfSelect"), tag != 0);
+    });
     commands.insert(QStringLiteral("changeMapType:"), [&defaults](qint64 tag) {
         defaults.setValue(mapdisplay::kMapTypeKey, QVariant::fromValue<qint64>(tag));
     });
@@ -643,6 +721,19 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
     }
     if (item.action == QLatin1String("toggleMoveControl:")) {
         return MenuItemValidation{m_active && m_location->isMoveControlEnabled(), onOff(m_location->isMovingPossible()), {}, {}, {}};
+    }
+    if (item.action == QLatin1String("segmentedSelectionClicked:")) {
+        const MediaFolder* folder = m_hub.selectedFolder();
+        const bool perItem = m_active && folder && folder->sfEditMode() == 2 && m_location->isEnabled() && !m_hub.isAppBlocked();
+        if (item.tag == 0) {
+            return MenuItemValidation{perItem && !m_location->isMovingPossible() && mainItem() != nullptr,
+                                      onOff(m_selection->isRadiusSelectionEnabled()), {}, {}, {}};
+        }
+        return MenuItemValidation{perItem, onOff(m_selection->isRectSelectionEnabled()), {}, {}, {}};
+    }
+    if (item.action == QLatin1String("changeCursorKeysNavigateInsteadOfSelectState:")) {
+        const bool pans = defaults.boolForKey(QStringLiteral("mapCursorKeysNavigateInsteadOfSelect"));
+        return MenuItemValidation{true, onOff((item.tag != 0) == pans), {}, {}, {}};
     }
     if (item.action == QLatin1String("changeMapType:")) {
         return MenuItemValidation{m_active, onOff(item.tag == type), {}, {}, {}};

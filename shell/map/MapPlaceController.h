@@ -3,6 +3,7 @@
 #include "map/MapFraming.h"
 #include "map/MapDisplaySettings.h"
 #include "map/widget/MapView.h"
+#include "shell/map/MapSelectionController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/menus/MenuItemValidation.h"
 
@@ -28,7 +29,7 @@ class ObserverToken;
 // lines and circle around the main item; framing them on the first showing and at the zoom command, following the
 // timeline's steps with the automatic camera, keeping its camera while another view covers it; its display settings
 // from the Map menu and the settings.
-class MapPlaceController : public QObject, private LocationControllerHub, private MapPinSurface {
+class MapPlaceController : public QObject, private LocationControllerHub, private MapPinSurface, private MapSelectionHub {
     Q_OBJECT
 public:
     explicit MapPlaceController(AppController& hub, QObject* parent = nullptr);
@@ -40,13 +41,20 @@ public:
     [[nodiscard]] MapView* mapView() const { return m_view; }
     [[nodiscard]] MapFramer* framer() const { return m_framer.get(); }
     [[nodiscard]] MyLocationController& locationController() const { return *m_location; }
+    [[nodiscard]] MapSelectionController& selectionController() const { return *m_selection; }
+    // "Select all" while the map is in front: the items the map offers, made the selection.
+    [[nodiscard]] std::vector<MySinglePic*> selectAllSet() const { return m_selection->selectAllSet(); }
+    void setSelectionFromItems(const std::vector<MySinglePic*>& pics);
+    // The radius selection's radius a saved state keeps ("selectionRadius").
+    [[nodiscard]] double selectionRadius() const { return m_selection->selectionRadius(); }
+    void restoreSelectionRadius(double meters) { m_selection->setSelectionRadius(meters); }
     // The folder the map follows while it shows; none otherwise.
     [[nodiscard]] MediaFolder* locationActiveFolder() const;
 
     // Kept while another view covers the map, put back when it shows again.
     void keepCamera();
     void restoreCamera();
-    void setAutoCamBlocked(bool blocked);
+    void setAutoCamBlocked(bool blocked) override;
 
     // The camera a saved state keeps ("locationCamera"): the map's own while it shows, else the kept one; none
     // without either. Restoring sets it (on the map, or kept for its next showing).
@@ -82,8 +90,19 @@ private:
     void pinStatesUpdated(bool centring) override;
     void selectItem(MySinglePic& pic) override;
     void showPins(std::vector<MapPinDrawing> pins) override;
+    bool updatePins(std::vector<MapPinDrawing> pins) override;
     [[nodiscard]] double backingScale() const override;
     void setPinDraggingEnabled(bool enabled) override;
+    [[nodiscard]] QString currentlyFilteredString() const override;
+    void toggleSelectionStateFor(MySinglePic& pic, int modifier) override;
+    void removeCurrentFromMultiSelectionAndSelect(MySinglePic* next) override;
+    [[nodiscard]] std::vector<MySinglePic*> sortedAllSelectedThumbs() const override;
+    void setSelectionFromSet(const PicSet& pics, MySinglePic* newMain) override;
+    void deselectAll() override;
+    void selectOnly(MySinglePic& pic) override;
+    void selectFolderWithCurrentImage() override;
+    [[nodiscard]] PicSet unselectedMediaWithoutLocationBetween(const PicSet& members) const override;
+    [[nodiscard]] bool isAppBlocked() const override;
 
     void createView();
     void showFirstCamera();
@@ -98,13 +117,14 @@ private:
     [[nodiscard]] MapEdgeInsets padding() const;
     [[nodiscard]] MapFramer::ZoomInputs zoomInputs() const;
     [[nodiscard]] bool isSatellite() const;
-    [[nodiscard]] bool usesMetricSystem() const;
+    [[nodiscard]] bool usesMetricSystem() const override;
 
     AppController& m_hub;
     QPointer<MapView> m_view;
     std::unique_ptr<TileLoader> m_loader;
     std::unique_ptr<MapFramer> m_framer;
     std::unique_ptr<MyLocationController> m_location;
+    std::unique_ptr<MapSelectionController> m_selection;
     std::vector<platform::ObserverToken> m_tokens;
     std::vector<int> m_overlayIds;
     std::optional<QVariantMap> m_backupCamera;

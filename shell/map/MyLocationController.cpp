@@ -2,6 +2,7 @@
 
 #include "map/MapGeometry.h"
 #include "map/MapOverlays.h"
+#include "map/selection/MapSelection.h"
 #include "media/MediaFolder.h"
 #include "media/item/LocationTarget.h"
 #include "platform/Localized.h"
@@ -36,8 +37,6 @@ MySinglePic& locationMasterOrSelf(MySinglePic& pic) {
     MySinglePic* master = pic.bundleMasterImage();
     return master ? *master : pic;
 }
-
-QString locationCountText(int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); }
 
 } // namespace
 
@@ -430,44 +429,44 @@ void MyLocationController::disableObservers(bool full) {
     pushPins();
 }
 
-void MyLocationController::updateSelectionStatusWithCount(int64_t count) {
+void MyLocationController::updateSelectionStatusWithCount(int64_t count) { updateSelectionStatusWithCount(count, 0, -1); }
+
+void MyLocationController::updateSelectionStatusWithCount(int64_t count, int64_t adding, int64_t setting) {
     if (!m_hub.isMapActive()) {
         return;
     }
     MySinglePic* main = m_hub.mainSelection();
     const PicSet multi = m_hub.multiSelection();
-    int64_t without = std::count_if(multi.begin(), multi.end(), [](MySinglePic* p) { return !p->hasBundleLocation(); });
-    QString withoutKey = QStringLiteral("location_selectionCountWithout_single");
-    if (multi.empty() && main) {
-        MediaFolder* selected = m_hub.selectedFolder();
-        if (!main->hasBundleLocation()) {
-            without = 1;
-        } else if (selected && selected->isCompound() && main->spSingleFolder() && !main->spSingleFolder()->isCompound()) {
-            without = 1;
-            withoutKey = QStringLiteral("location_selectionNotCompound_single");
+    MediaFolder* selected = m_hub.selectedFolder();
+    mapselection::StatusInputs in;
+    in.count = count;
+    in.adding = adding;
+    in.setting = setting;
+    in.multiWithoutLocation = std::count_if(multi.begin(), multi.end(), [](MySinglePic* p) { return !p->hasBundleLocation(); });
+    in.multiEmpty = multi.empty();
+    in.hasMain = main != nullptr;
+    in.mainHasLocation = main && main->hasBundleLocation();
+    in.mainOutsideCompound = main && selected && selected->isCompound() && main->spSingleFolder() &&
+                             !main->spSingleFolder()->isCompound();
+    in.activeFolderPins = static_cast<int64_t>(m_activeFolderPins.size());
+    in.filterText = m_hub.currentlyFilteredString();
+    m_hub.showStatusText(mapselection::selectionStatusText(in).text);
+}
+
+std::vector<MapPin*> MyLocationController::activeFolderPinList() const {
+    std::vector<MapPin*> pins;
+    pins.reserve(m_activeFolderPins.size());
+    for (const auto& [key, pin] : m_pins) {
+        if (m_activeFolderPins.contains(pin.get())) {
+            pins.push_back(pin.get());
         }
     }
-    if (count <= 1 && without == 0) {
-        m_hub.showStatusText(QString());
-        return;
-    }
-    const auto all = static_cast<int64_t>(m_activeFolderPins.size());
-    QString selection;
-    if (count == 1 && all == 1) {
-        selection = platform::localized(QStringLiteral("location_selectionCount_single"));
-    } else if (count != 0) {
-        selection = platform::localized(QStringLiteral("location_selectionCount_multi"))
-                        .arg(locationCountText(count), locationCountText(all));
-    }
-    QString withoutText;
-    if (without != 0) {
-        const QString w = without == 1 ? platform::localized(withoutKey)
-                                       : platform::localized(QStringLiteral("location_selectionCountWithout_multi"))
-                                             .arg(locationCountText(without));
-        withoutText = count != 0 ? QStringLiteral(" (%1 %2)").arg(platform::localized(QStringLiteral("location_selectionCountWithout_connect")), w)
-                                 : QStringLiteral("(%1)").arg(w);
-    }
-    m_hub.showStatusText(selection + withoutText);
+    return pins;
+}
+
+MapPin* MyLocationController::mutablePinFor(const MySinglePic& pic) {
+    const auto it = m_pins.find(keyOf(pic));
+    return it != m_pins.end() && it->second->relatedPic() == &pic ? it->second.get() : nullptr;
 }
 
 // --- Images -----------------------------------------------------------------------------------------------------
@@ -536,9 +535,11 @@ void MyLocationController::colorsChanged() {
     pushPins();
 }
 
-std::vector<MapPinDrawing> MyLocationController::pinDrawings() {
+std::vector<MapPinDrawing> MyLocationController::pinDrawings() { return pinDrawings(nullptr); }
+
+std::vector<MapPinDrawing> MyLocationController::pinDrawings(const std::vector<MapPin*>* only) {
     std::vector<MapPinDrawing> drawings;
-    drawings.reserve(m_pins.size() + 1);
+    drawings.reserve(only ? only->size() : m_pins.size() + 1);
     // The images of this pass by state, so that thousands of pins of a few states ask the cache a few times.
     std::unordered_map<uint64_t, QImage> images;
     const auto imageFor = [this, &images](const MapPin& pin) {
@@ -567,6 +568,12 @@ std::vector<MapPinDrawing> MyLocationController::pinDrawings() {
         pin.reallyLooksDeactivated = deactivated;
         return d;
     };
+    if (only) {
+        for (MapPin* pin : *only) {
+            drawings.push_back(drawing(*pin, true));
+        }
+        return drawings;
+    }
     for (auto& [key, pin] : m_pins) {
         drawings.push_back(drawing(*pin, true));
     }
@@ -580,6 +587,12 @@ std::vector<MapPinDrawing> MyLocationController::pinDrawings() {
 
 void MyLocationController::pushPins() {
     if (m_surface) {
+        m_surface->showPins(pinDrawings());
+    }
+}
+
+void MyLocationController::pushPins(const std::vector<MapPin*>& changed) {
+    if (m_surface && !changed.empty() && !m_surface->updatePins(pinDrawings(&changed))) {
         m_surface->showPins(pinDrawings());
     }
 }

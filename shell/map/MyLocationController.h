@@ -30,6 +30,11 @@ public:
     virtual void showPins(std::vector<MapPinDrawing> pins) = 0;
     [[nodiscard]] virtual double backingScale() const = 0;
     virtual void setPinDraggingEnabled(bool enabled) = 0;
+    // Some pins drawn anew; false when the surface can only take all of them.
+    virtual bool updatePins(std::vector<MapPinDrawing> pins) {
+        (void)pins;
+        return false;
+    }
 };
 
 // What the map controller needs of the application: the preview-origin timeline's selection and items, the
@@ -50,6 +55,8 @@ public:
     [[nodiscard]] virtual QColor dragFocusColor() const = 0;
     [[nodiscard]] virtual bool isDark() const = 0;
     [[nodiscard]] virtual bool isMapActive() const = 0;
+    // The media filter in force, as the status line names it (empty: none).
+    [[nodiscard]] virtual QString currentlyFilteredString() const { return {}; }
     virtual void showStatusText(const QString& text) = 0;
     // The views show the items' changed locations (changes counted, lists and the sidebar refreshed).
     virtual void refreshAfterLocationChange() = 0;
@@ -94,6 +101,10 @@ public:
     [[nodiscard]] std::vector<const MapPin*> managedPins() const;
     [[nodiscard]] const MapPin* pinFor(const MySinglePic& pic) const;
     [[nodiscard]] const MapPin* pinWithId(uint64_t id) const;
+    // The pins the map's selections mark (those of the active folder), and one pin by its item, to change their marks.
+    [[nodiscard]] std::vector<MapPin*> activeFolderPinList() const;
+    [[nodiscard]] MapPin* mutablePinFor(const MySinglePic& pic);
+    [[nodiscard]] bool isActiveFolderPin(const MapPin* pin) const { return m_activeFolderPins.contains(pin); }
     [[nodiscard]] size_t activeFolderPinCount() const { return m_activeFolderPins.size(); }
     [[nodiscard]] bool hasImagesWithGPSData() const { return !m_located.empty(); }
     // The group partner's pin while it is shown.
@@ -128,6 +139,10 @@ public:
     void disableObservers(bool full);
     [[nodiscard]] bool areObserversOn() const { return m_observersOn; }
     void updateSelectionStatusWithCount(int64_t count);
+    // `adding`: items without location a rectangle adds (negative: takes away); `setting` (0 or more): the number of
+    // them a radius selects, in place of the counted one.
+    void updateSelectionStatusWithCount(int64_t count, int64_t adding, int64_t setting);
+    void updateSelectionStatus() { updateSelectionStatusWithCount(m_selectedLocations); }
 
     // --- Images
     [[nodiscard]] QImage pinImageFor(const MapPin& pin);
@@ -160,6 +175,8 @@ public:
     // The pins as drawn (for the widget and the tests).
     [[nodiscard]] std::vector<MapPinDrawing> pinDrawings();
     void pushPins();
+    // Only these pins' marks changed.
+    void pushPins(const std::vector<MapPin*>& changed);
 
 private:
     void addAnnotations(const std::vector<MapPin*>& pins);
@@ -172,6 +189,7 @@ private:
     [[nodiscard]] mappins::PinState stateOf(const MapPin& pin) const;
     [[nodiscard]] std::optional<QImage> badgeFor(const MapPin& pin);
     [[nodiscard]] static uint32_t keyOf(const MySinglePic& pic);
+    [[nodiscard]] std::vector<MapPinDrawing> pinDrawings(const std::vector<MapPin*>* only);
 
     LocationControllerHub& m_hub;
     MapPinSurface* m_surface = nullptr;

@@ -206,6 +206,11 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(map, QStringLiteral("zoomOut:"), 0, "menu_mapZoom", ctrl(Qt::Key_0, Qt::AltModifier));
     add(map, QStringLiteral("toggleMoveControl:"), 0, "menu_mapMoveLocations", ctrl(Qt::Key_L, Qt::AltModifier));
     map->addSeparator();
+    add(map, QStringLiteral("segmentedSelectionClicked:"), 0, "menu_mapSelectRadius");
+    add(map, QStringLiteral("segmentedSelectionClicked:"), 1, "menu_mapSelectRect");
+    add(map, QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:"), 0, "menu_mapCursorKeysSelect");
+    add(map, QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:"), 1, "menu_mapCursorKeysPan");
+    map->addSeparator();
     add(map, QStringLiteral("changeMapType:"), 0, "menu_mapType_standard");
     add(map, QStringLiteral("changeMapType:"), 1, "menu_mapType_satellite");
     add(map, QStringLiteral("toggleShowMapLabels:"), 0, "menu_mapLabels_show");

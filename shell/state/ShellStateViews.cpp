@@ -345,6 +345,9 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
         if (camera.isValid() && located) {
             data.insert(QStringLiteral("locationCamera"), camera);
         }
+        if (map->selectionRadius() > 0.0) {
+            data.insert(QStringLiteral("selectionRadius"), map->selectionRadius());
+        }
     }
     if (AppStateTray* tray = m_hub.stateTray()) {
         if (const QVariant loaded = tray->controller().bookmarkAndChangesData(); loaded.isValid()) {
@@ -366,6 +369,9 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
     }
     if (MapPlaceController* map = m_hub.mapPlace()) {
         map->restoreStateCamera(data.value(QStringLiteral("locationCamera")));
+        if (const QVariant radius = data.value(QStringLiteral("selectionRadius")); radius.isValid()) {
+            map->restoreSelectionRadius(radius.toDouble());
+        }
     }
     ShellRestoredInterface views(m_hub, fullSourceOf(m_hub));
     StateInterfaceRestore::Context context;

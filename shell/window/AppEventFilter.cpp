@@ -4,6 +4,7 @@
 #include "grid/VQSController.h"
 #include "shell/AppController.h"
 #include "shell/fullscreen/FspKeyActions.h"
+#include "shell/map/MapPlaceController.h"
 #include "shell/window/AppEventRouting.h"
 #include "shell/window/DimmOverlay.h"
 #include "shell/window/DimmProgress.h"
@@ -151,6 +152,8 @@ bool AppEventFilter::routeInMainWindow(QObject* watched, QEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     event_routing::Event input;
     QWidget* hitView = nullptr;
+    QWidget* eventWidget = nullptr;   // the key's target or the widget under the press
+    const QKeyEvent* keyEvent = nullptr;
     if (event->type() == QEvent::MouseButtonPress) {
         // Seen as the window receives it, before Qt moves the focus to the widget under the pointer.
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -160,6 +163,7 @@ bool AppEventFilter::routeInMainWindow(QObject* watched, QEvent* event) {
         input.type = event_routing::Type::LeftMouseDown;
         input.modifiers = mouse->modifiers();
         hitView = stripOrGridOf(window->childAt(mouse->position().toPoint()));
+        eventWidget = window->childAt(mouse->position().toPoint());
     } else {
         // Once per key, where it is delivered first: the focus widget, or the window when nothing has the focus.
         QWidget* target = focus ? focus : window;
@@ -167,6 +171,8 @@ bool AppEventFilter::routeInMainWindow(QObject* watched, QEvent* event) {
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
+        keyEvent = key;
+        eventWidget = target;
         input = event_routing::keyEvent(event->type() == QEvent::KeyPress, key->key(), key->text(), key->modifiers(),
                                         key->isAutoRepeat());
     }
@@ -174,7 +180,11 @@ bool AppEventFilter::routeInMainWindow(QObject* watched, QEvent* event) {
     const HubModeQueries::PreviewState preview = m_hub.previewState();
     event_routing::ModeState state;
     // The grid shown inside the full-screen preview takes the keys while it is in front.
+    // The map in the main window takes its keys and presses as the map's own window would.
+    const MapView* mapView = m_hub.mapPlace() ? m_hub.mapPlace()->mapView() : nullptr;
+    const bool inMap = mapView && mapView->isVisible() && eventWidget && (eventWidget == mapView || mapView->isAncestorOf(eventWidget));
     state.mode = HubModeQueries::isFSPFront(preview) ? event_routing::Mode::FullScreenPreview
+                 : inMap                             ? event_routing::Mode::Map
                  : preview.gridOpen                  ? event_routing::Mode::Grid
                                                      : event_routing::Mode::Main;
     state.focusIsText = isTextInput(focus);
@@ -201,6 +211,14 @@ bool AppEventFilter::routeInMainWindow(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    case event_routing::Action::MapRecordModifiers:
+        // Meta and Alt held together arm the map's rectangle selection; the keys themselves go on to the map.
+        if (input.type == event_routing::Type::FlagsChanged && keyEvent && m_hub.mapPlace()) {
+            m_hub.mapPlace()->selectionController().flagsChanged(MapSelectionController::modifiersAfter(*keyEvent));
+        }
+        return false;
+    case event_routing::Action::MapClick:
+        return false;   // the map's clicks carry their modifiers to it
     default:
         // The space key and the full-screen preview's keys; otherwise the standard dispatch (and the actions of the
         // map and the list beside the grid, which this build does not have yet).

@@ -252,7 +252,31 @@ QAction* MainToolbarController::makeItem(const QString& id) {
         return makeButtonItem(id, "toolbar_13_label", "arrow.up.backward.and.arrow.down.forward", "zoomOut:");
     }
     if (id == kMapSelect) {
-        return makeButtonItem(id, "toolbar_14_label", "square", "");
+        // The selection control: a radius around the selected location, a rectangle dragged over the map.
+        auto* item = new QWidgetAction(this);
+        item->setObjectName(id);
+        item->setText(platform::localized(QStringLiteral("toolbar_14_label")));
+        auto* group = new QWidget;
+        auto* layout = new QHBoxLayout(group);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        const std::pair<const char*, const char*> segments[] = {{"circle.dashed", "location_selectionRadius_tooltip"},
+                                                                {"square.dashed", "location_selectionRect_tooltip"}};
+        for (qint64 tag = 0; tag < 2; ++tag) {
+            auto* button = new QToolButton(group);
+            button->setObjectName(tag == 0 ? QStringLiteral("mapSelectRadius") : QStringLiteral("mapSelectRect"));
+            button->setAutoRaise(true);
+            button->setIcon(ShellIcons::icon(QLatin1String(segments[tag].first)));
+            button->setToolTip(platform::localized(QLatin1String(segments[tag].second)));
+            connect(button, &QToolButton::clicked, this, [this, tag] {
+                if (m_hooks.perform) {
+                    m_hooks.perform(QStringLiteral("segmentedSelectionClicked:"), tag);
+                }
+            });
+            layout->addWidget(button);
+        }
+        item->setDefaultWidget(group);
+        return item;
     }
     if (id == kMapMove) {
         return makeButtonItem(id, "toolbar_15_label", "mappin.and.ellipse", "");

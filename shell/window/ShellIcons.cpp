@@ -111,6 +111,12 @@ QPixmap drawn(const QString& symbol, int size) {
             painter.drawLine(corner, corner + QPointF(dx, 0));
             painter.drawLine(corner, corner + QPointF(0, dy));
         }
+    } else if (symbol == QLatin1String("circle.dashed") || symbol == QLatin1String("square.dashed")) {
+        QPen dashed = painter.pen();
+        dashed.setStyle(Qt::DashLine);
+        painter.setPen(dashed);
+        const QRectF square(size * 0.2, size * 0.2, size * 0.6, size * 0.6);
+        symbol.startsWith(QLatin1String("circle")) ? painter.drawEllipse(square) : painter.drawRect(square);
     } else if (symbol == QLatin1String("minus")) {
         painter.drawLine(QPointF(size * 0.25, size * 0.5), QPointF(size * 0.75, size * 0.5));
     } else if (symbol == QLatin1String("xmark.circle")) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtCore/QRectF>
+#include <QtWidgets/QWidget>
+
+// The transparent layer over the map while the rectangle selection is on: it takes the mouse, turns a drag into a
+// rectangle (whole points, moved by half a point so that its edges fall on pixels) and draws it; a press released
+// without moving is a click. Wheel events go on to the map below.
+class MapSelectionLayer : public QWidget {
+    Q_OBJECT
+public:
+    explicit MapSelectionLayer(QWidget* map);
+
+    [[nodiscard]] QRectF selectionRect() const { return m_rect; }
+    void clearSelectionRect();
+
+Q_SIGNALS:
+    void clicked(QPointF point, Qt::KeyboardModifiers modifiers);
+    void dragStarted(Qt::KeyboardModifiers modifiers);
+    // Every step of the drag: the rectangle and the pointer's place.
+    void dragMoved(QRectF rect, QPointF end, Qt::KeyboardModifiers modifiers);
+    void dragEnded(QPointF end, Qt::KeyboardModifiers modifiers);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QRectF m_rect;
+    QPointF m_start;
+    bool m_pressed = false;
+    bool m_dragging = false;
+};

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "map/selection/MapSelection.h"
+#include "media/item/MySinglePic.h"
+#include "timeline/source/ShownSource.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
+#include <optional>
+#include <vector>
+
+class MapPin;
+class QKeyEvent;
+class MapRadiusPanel;
+class MapSelectionLayer;
+class MapView;
+class MediaFolder;
+class MyLocationController;
+
+namespace platform {
+class ObserverToken;
+class UserDefaults;
+}
+
+// What the map's selections need of the application: the preview-origin timeline's selection and its operations,
+// the folders, the settings and the automatic camera.
+class MapSelectionHub {
+public:
+    virtual ~MapSelectionHub() = default;
+    [[nodiscard]] virtual MySinglePic* mainSelection() const = 0;
+    [[nodiscard]] virtual PicSet multiSelection() const = 0;
+    [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+    [[nodiscard]] virtual std::vector<MySinglePic*> visibleItemsOf(const MediaFolder* folder) const = 0;
+    [[nodiscard]] virtual std::vector<MySinglePic*> filteredSource() const = 0;
+    [[nodiscard]] virtual platform::UserDefaults& defaults() const = 0;
+    // A click on the item's pin: 0 plain, 1 Command (toggle), 2 Shift (range).
+    virtual void toggleSelectionStateFor(MySinglePic& pic, int modifier) = 0;
+    // The main item leaves the selection; `next` (when given) becomes the main item.
+    virtual void removeCurrentFromMultiSelectionAndSelect(MySinglePic* next) = 0;
+    [[nodiscard]] virtual std::vector<MySinglePic*> sortedAllSelectedThumbs() const = 0;
+    // The set becomes the selection, `newMain` (or the main item when it is in the set, else the first in order) the
+    // main item; one selection change.
+    virtual void setSelectionFromSet(const PicSet& pics, MySinglePic* newMain) = 0;
+    virtual void deselectAll() = 0;
+    // The item becomes the only selection.
+    virtual void selectOnly(MySinglePic& pic) = 0;
+    virtual void selectFolderWithCurrentImage() = 0;
+    [[nodiscard]] virtual PicSet unselectedMediaWithoutLocationBetween(const PicSet& members) const = 0;
+    virtual void setAutoCamBlocked(bool blocked) = 0;
+    [[nodiscard]] virtual bool isAppBlocked() const = 0;
+    [[nodiscard]] virtual bool usesMetricSystem() const = 0;
+};
+
+// The map's selections: a click on a pin (the front pin of several; Shift extends, Ctrl, standing for Command,
+// toggles; Command on the main pin hands the main role to its nearest selected neighbour), the arrow keys walking
+// the located items in date order, the rectangle (from its control or while Meta and Alt, standing for Control and
+// Option, are held) and the radius around the main pin, and the status text while they change the selection. The
+// rules are `mapselection`'s; this class applies them to the pins and the timeline.
+class MapSelectionController : public QObject {
+    Q_OBJECT
+public:
+    MapSelectionController(MapSelectionHub& hub, MyLocationController& pins, QObject* parent = nullptr);
+    ~MapSelectionController() override;
+
+    // The map view (its layer and panel are made over it); none while the map has no view.
+    void setView(MapView* view);
+
+    // --- Clicks and keys
+    void clickAt(QPointF point, Qt::KeyboardModifiers modifiers);
+    // The hit pins of a click, the chosen one first (nothing changes).
+    [[nodiscard]] mapselection::HitResult hitTestAt(QPointF point, bool contextMenu) const;
+    // The arrow keys (Up and Down act as Left and Right); false when the key is not the selection's.
+    bool navigateByKey(int key, Qt::KeyboardModifiers modifiers);
+    // Modifier keys changed: Meta and Alt held together switch the rectangle selection on while they are held.
+    void flagsChanged(Qt::KeyboardModifiers modifiers);
+    // The modifiers held after a key event (a modifier key's own event may not count it yet).
+    [[nodiscard]] static Qt::KeyboardModifiers modifiersAfter(const QKeyEvent& event);
+    // Escape: the rectangle selection, else the radius selection, ends; false when neither was on.
+    bool cancelOperation();
+
+    // --- Rectangle selection
+    [[nodiscard]] bool isRectSelectionEnabled() const { return m_rectEnabled; }
+    [[nodiscard]] bool wasRectSelectionEnabledHere() const { return m_rectByKeys; }
+    void setRectSelectionEnabled(bool on);
+    // Steps of a drag (view points); the tests and the layer call them.
+    void rectDragStarted(Qt::KeyboardModifiers modifiers);
+    void rectDragMoved(const QRectF& rect, QPointF end, Qt::KeyboardModifiers modifiers);
+    void rectDragEnded(QPointF end, Qt::KeyboardModifiers modifiers);
+    [[nodiscard]] MapSelectionLayer* layer() const { return m_layer; }
+
+    // --- Radius selection
+    [[nodiscard]] bool isRadiusSelectionEnabled() const { return m_radiusEnabled; }
+    void setRadiusSelectionEnabled(bool on);
+    [[nodiscard]] double selectionRadius() const { return m_radius; }
+    void setSelectionRadius(double meters);
+    [[nodiscard]] double radiusMaximum() const { return m_radiusMaximum; }
+    [[nodiscard]] bool isRadiusChangingSelection() const { return m_radiusChangingSelection; }
+    [[nodiscard]] MapRadiusPanel* radiusPanel() const { return m_panel; }
+    // The slider's range from the map's frame; true when the radius had to shrink.
+    bool updateRadiusRegion();
+    void updateRadiusSelection();
+
+    // The selection control: 0 toggles the radius, 1 the rectangle.
+    void segmentedSelectionClicked(int64_t tag);
+    // "Select all" while the map is in front: the located items of the active folder (with the setting, every shown
+    // item of it).
+    [[nodiscard]] std::vector<MySinglePic*> selectAllSet() const;
+
+    // The map stopped showing, its folder changed or it was disabled: both modes end.
+    void endModes();
+
+Q_SIGNALS:
+    void modesChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct RectPin {
+        MapPin* pin;
+        MapPoint point;
+    };
+    void didSelectPin(MapPin& pin, Qt::KeyboardModifiers modifiers);
+    void deselectMainPin(MapPin& pin, Qt::KeyboardModifiers modifiers);
+    [[nodiscard]] std::vector<MySinglePic*> navigationSource() const;
+    [[nodiscard]] int64_t navigationFolderFilter() const;
+    [[nodiscard]] bool selectsWithoutLocationToo() const;
+    void updateRectSelection(bool command);
+    void prepareRectCandidates();
+    void refreshRectSelectionAfterTempDisabling();
+    void startRectKeyTimer();
+    void checkRectSelectionState();
+    void disableKeyRectSelection();
+    void enableRadiusSelection();
+    void disableRadiusSelection();
+    void refreshRadiusText();
+    void removeCircle();
+    [[nodiscard]] std::optional<GeoCoordinate> circleCentre() const;
+    [[nodiscard]] PicSet currentSelection() const;
+
+    MapSelectionHub& m_hub;
+    MyLocationController& m_pins;
+    QPointer<MapView> m_view;
+    MapSelectionLayer* m_layer = nullptr;
+    MapRadiusPanel* m_panel = nullptr;
+
+    // Rectangle selection.
+    bool m_rectEnabled = false;
+    bool m_rectByKeys = false;
+    bool m_rectDragging = false;
+    std::optional<PicSet> m_preRectMulti;
+    MySinglePic* m_preRectMain = nullptr;
+    QRectF m_selectionRect;
+    QPointF m_endLocation;
+    std::vector<RectPin> m_rectPins;            // the drag's candidates
+    mapselection::PinIndex m_rectIndex;
+    std::vector<char> m_rectMarked;             // candidates marked selected now
+    std::vector<size_t> m_rectMarkedList;
+    QTimer m_rectKeyTimer;
+
+    // Radius selection.
+    bool m_radiusEnabled = false;
+    bool m_radiusChangingSelection = false;
+    double m_radius = 0.0;
+    double m_radiusMaximum = 0.0;
+    int m_circleId = 0;
+    std::vector<platform::ObserverToken> m_radiusObservers;
+};

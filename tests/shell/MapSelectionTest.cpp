@@ -1,0 +1,281 @@
+// Selecting on the map in the running application over copies of real camera files: clicks on pins with Shift and
+// Ctrl, the arrow keys, a rectangle dragged with the mouse, the radius around the main pin, "select all" and the keys
+// that arm the rectangle, each read back from the timeline's selection and the status line.
+
+#include "shell/AppController.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/map/MapSelectionController.h"
+#include "shell/map/MyLocationController.h"
+#include "shell/window/MainNavigation.h"
+#include "shell/window/MainNavigator.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/StatusStrip.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "map/widget/MapRadiusPanel.h"
+#include "map/widget/MapSelectionLayer.h"
+#include "map/widget/MapView.h"
+#include "media/item/MySinglePic.h"
+#include "platform/UserDefaults.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/ExifToolOracle.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QSlider>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+void selTestMouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, buttons, modifiers);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void selTestClick(QWidget& widget, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    selTestMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
+    selTestMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton, modifiers);
+}
+
+void selTestKey(QWidget& widget, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(type, key, modifiers);
+    QApplication::sendEvent(&widget, &event);
+}
+
+} // namespace
+
+class MapSelection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::optional<QString> fixtures = testing_support::realFixturesDir();
+        if (!fixtures) {
+            GTEST_SKIP() << "the real fixtures are not here";
+        }
+        platform::UserDefaults::standard().setValue(QStringLiteral("locationAutoCam"), QVariant::fromValue<qint64>(-1));
+        ASSERT_TRUE(m_dir.isValid());
+        // Three located photos (Spain 2006, Sheffield 2016, Madrid 2023) and one without a location (2003).
+        for (const char* name : {"jpeg/Ricoh2.jpg", "jpeg/Apple.jpg", "jpeg/Google.jpg", "jpeg/Canon.jpg"}) {
+            ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), m_dir.path()).isEmpty()) << name;
+        }
+        m_controller = std::make_unique<AppController>();
+        AppController& controller = *m_controller;
+        controller.applicationDidFinishLaunching();
+        controller.mainWindow()->resize(1400, 900);
+        controller.openFolders({m_dir.path()});
+        ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 4; }, 60000));
+        controller.selectFolder(controller.theDataSource().droppedFolders().front(), false);
+        ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
+        controller.changeEditMode(2);
+        for (MySinglePic* pic : timeline().source_filtered()) {
+            m_items[pic->spName()] = pic;
+        }
+        ASSERT_TRUE(waitUntil([&] { return item("Google.jpg")->hasBundleLocation() && item("Apple.jpg")->hasBundleLocation(); }));
+        timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
+        controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+        ASSERT_TRUE(waitUntil([&] { return place().mapView() && place().mapView()->isVisible() && place().isMapActive(); }));
+        ASSERT_TRUE(waitUntil([&] { return view().pins().size() == 3 && view().width() >= 600 && view().height() >= 400; }, 10000));
+        // Western Europe, all three pins well apart on screen.
+        view().setRegion({{47.0, 4.0}, 22.0, 30.0}, false);
+    }
+
+    MyTimeline& timeline() { return m_controller->timelinesController().timeline_previewOrigin(); }
+    MapPlaceController& place() { return *m_controller->mapPlace(); }
+    MapView& view() { return *place().mapView(); }
+    MapSelectionController& selection() { return place().selectionController(); }
+    MySinglePic* item(const char* name) { return m_items.at(QLatin1String(name)); }
+    QPointF headOf(const char* name) {
+        const MapPin* pin = place().locationController().pinFor(*item(name));
+        const auto d = std::find_if(view().pins().begin(), view().pins().end(), [&](const MapPinDrawing& p) { return p.id == pin->id(); });
+        return d->frameIn(view().projection()).topLeft() + QPointF(8.5, 7.5);
+    }
+    QPointF tipOf(const char* name) { return view().pointFor(place().locationController().pinFor(*item(name))->coordinate()); }
+    // The selection as names: the main item first, then the others in name order.
+    std::vector<std::string> selectionNames() {
+        std::vector<std::string> names;
+        MySinglePic* main = timeline().picSelection();
+        if (main) {
+            names.push_back(main->spName().toStdString());
+        }
+        std::vector<std::string> others;
+        for (MySinglePic* pic : timeline().multiSelectionNEW()) {
+            if (pic != main) {
+                others.push_back(pic->spName().toStdString());
+            }
+        }
+        std::sort(others.begin(), others.end());
+        names.insert(names.end(), others.begin(), others.end());
+        return names;
+    }
+    QString statusText() { return m_controller->mainWindow()->statusStrip()->statusText()->text(); }
+
+    ShellEnvironment m_environment;
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppController> m_controller;
+    std::map<QString, MySinglePic*> m_items;
+};
+
+TEST_F(MapSelection, ClicksShiftClicksAndCtrlClicksOnPinsSelectAsTheTimelinesDo) {
+    using Names = std::vector<std::string>;
+    struct Step {
+        const char* what;
+        const char* pin;   // none: a click on the empty map
+        Qt::KeyboardModifiers modifiers;
+        Names selection;   // main item first
+    };
+    const Step steps[] = {
+        {"a plain click makes the item the main one", "Apple.jpg", Qt::NoModifier, {"Apple.jpg"}},
+        {"Shift extends from the main item over the located items between", "Google.jpg", Qt::ShiftModifier,
+         {"Google.jpg", "Apple.jpg"}},
+        {"Ctrl on a selected pin takes its item out", "Apple.jpg", Qt::ControlModifier, {"Google.jpg"}},
+        {"Ctrl on an unselected pin adds its item", "Ricoh2.jpg", Qt::ControlModifier, {"Ricoh2.jpg", "Google.jpg"}},
+        {"a plain click on the main pin changes nothing", "Ricoh2.jpg", Qt::NoModifier, {"Ricoh2.jpg", "Google.jpg"}},
+        {"Ctrl on the main pin hands the main role to its selected neighbour", "Ricoh2.jpg", Qt::ControlModifier,
+         {"Google.jpg"}},
+        {"a click beside the pins changes nothing", nullptr, Qt::NoModifier, {"Google.jpg"}},
+    };
+    for (const Step& step : steps) {
+        const QPointF at = step.pin ? headOf(step.pin) : view().pointFor({30.0, -30.0});
+        selTestClick(view(), at, step.modifiers);
+        EXPECT_EQ(selectionNames(), step.selection) << step.what;
+        ASSERT_TRUE(waitUntil([&] {
+            const MapPin* main = place().locationController().pinFor(*timeline().picSelection());
+            return main && main->isMainSelection;
+        })) << step.what;
+    }
+    // The status line counts the selected pins of the folder's three.
+    selTestClick(view(), headOf("Ricoh2.jpg"), Qt::ShiftModifier);
+    EXPECT_EQ(selectionNames(), (Names{"Ricoh2.jpg", "Apple.jpg", "Google.jpg"}));
+    EXPECT_EQ(statusText(), QStringLiteral("3 of 3 locations selected"));
+    // A plain click on a selected pin keeps the multi-selection and makes its item the main one.
+    selTestClick(view(), headOf("Apple.jpg"));
+    EXPECT_EQ(selectionNames(), (Names{"Apple.jpg", "Google.jpg", "Ricoh2.jpg"}));
+    EXPECT_EQ(statusText(), QStringLiteral("3 of 3 locations selected"));
+    // One pin selected: the map has nothing to say, the status line shows the folders' summary again.
+    timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
+    EXPECT_TRUE(waitUntil([&] { return !statusText().contains(QStringLiteral("selected")); })) << statusText().toStdString();
+}
+
+TEST_F(MapSelection, ArrowKeysWalkTheLocatedItemsInDateOrder) {
+    timeline().selectThumbRemovingMultiSelection_redrawing(item("Ricoh2.jpg"));
+    struct Step {
+        int key;
+        const char* main;
+    };
+    // Canon.jpg (no location, before Ricoh2.jpg) is skipped; no wrapping at either end; Up and Down act as Left and Right.
+    const Step steps[] = {{Qt::Key_Left, "Ricoh2.jpg"}, {Qt::Key_Right, "Apple.jpg"}, {Qt::Key_Down, "Google.jpg"},
+                          {Qt::Key_Right, "Google.jpg"}, {Qt::Key_Up, "Apple.jpg"}};
+    for (const Step& step : steps) {
+        selTestKey(view(), QEvent::KeyPress, step.key);
+        ASSERT_NE(timeline().picSelection(), nullptr);
+        EXPECT_EQ(timeline().picSelection()->spName().toStdString(), step.main) << step.key;
+    }
+    // With the setting, the arrow keys move the map instead.
+    m_controller->perform(QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:"), 1);
+    const GeoCoordinate centre = view().centerCoordinate();
+    selTestKey(view(), QEvent::KeyPress, Qt::Key_Right);
+    EXPECT_EQ(timeline().picSelection(), item("Apple.jpg"));
+    ASSERT_TRUE(waitUntil([&] { return view().centerCoordinate().longitude > centre.longitude + 1.0; }));
+    m_controller->perform(QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:"), 0);
+}
+
+TEST_F(MapSelection, ARectangleDraggedOverPinsSelectsThemAndShiftAddsToTheSelection) {
+    MapSelectionController& select = selection();
+    ASSERT_TRUE(m_controller->validateMenuItem({QStringLiteral("segmentedSelectionClicked:"), 1}).enabled);
+    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 1);
+    ASSERT_TRUE(select.isRectSelectionEnabled());
+    MapSelectionLayer& layer = *select.layer();
+    ASSERT_TRUE(layer.isVisible());
+
+    // Around Sheffield and Madrid, from the north-east corner to the south-west one, released beside Madrid: Apple
+    // and Google (and the Ricoh's place when it lies inside), Google the main item.
+    const QPointF apple = tipOf("Apple.jpg");
+    const QPointF google = tipOf("Google.jpg");
+    const QPointF from(std::max(apple.x(), google.x()) + 40, std::min(apple.y(), google.y()) - 40);
+    const QPointF to(std::min(apple.x(), google.x()) - 40, std::max(apple.y(), google.y()) + 20);
+    selTestMouse(layer, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    selTestMouse(layer, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton, Qt::NoModifier);
+    selTestMouse(layer, QEvent::MouseMove, to, Qt::LeftButton, Qt::NoModifier);
+    // During the drag the pins and the status change, the timeline's selection waits for the release.
+    EXPECT_TRUE(place().locationController().pinFor(*item("Apple.jpg"))->isMultiSelected);
+    EXPECT_EQ(timeline().picSelection(), nullptr);
+    const QString shot = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-map-selection.png"));
+    ASSERT_TRUE(view().grab().save(shot));
+    EXPECT_GT(QFileInfo(shot).size(), 0);
+    selTestMouse(layer, QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::NoModifier);
+
+    const bool ricohInside = QRectF(from, to).normalized().contains(tipOf("Ricoh2.jpg"));
+    std::vector<std::string> expected{"Google.jpg", "Apple.jpg"};
+    if (ricohInside) {
+        expected.push_back("Ricoh2.jpg");
+    }
+    EXPECT_EQ(selectionNames(), expected);
+    // From the selection control the mode lasts one drag.
+    EXPECT_FALSE(select.isRectSelectionEnabled());
+    EXPECT_FALSE(layer.isVisible());
+
+    // Shift: a rectangle around Ricoh2 alone adds it, the main item stays.
+    timeline().selectThumbRemovingMultiSelection_redrawing(item("Apple.jpg"));
+    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 1);
+    const QPointF r = tipOf("Ricoh2.jpg");
+    selTestMouse(layer, QEvent::MouseButtonPress, r + QPointF(-15, -15), Qt::LeftButton, Qt::ShiftModifier);
+    selTestMouse(layer, QEvent::MouseMove, r + QPointF(15, 15), Qt::LeftButton, Qt::ShiftModifier);
+    selTestMouse(layer, QEvent::MouseButtonRelease, r + QPointF(15, 15), Qt::NoButton, Qt::ShiftModifier);
+    EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Apple.jpg", "Ricoh2.jpg"}));
+
+    // Meta and Alt held arm the rectangle; it stays on after a drag and ends when they are let go.
+    view().setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &view(); }));
+    selTestKey(view(), QEvent::KeyPress, Qt::Key_Meta, Qt::NoModifier);
+    selTestKey(view(), QEvent::KeyPress, Qt::Key_Alt, Qt::MetaModifier);
+    ASSERT_TRUE(select.isRectSelectionEnabled());
+    EXPECT_TRUE(select.wasRectSelectionEnabledHere());
+    selTestMouse(layer, QEvent::MouseButtonPress, r + QPointF(-15, -15), Qt::LeftButton, Qt::MetaModifier | Qt::AltModifier);
+    selTestMouse(layer, QEvent::MouseMove, r + QPointF(15, 15), Qt::LeftButton, Qt::MetaModifier | Qt::AltModifier);
+    selTestMouse(layer, QEvent::MouseButtonRelease, r + QPointF(15, 15), Qt::NoButton, Qt::MetaModifier | Qt::AltModifier);
+    EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Ricoh2.jpg"}));
+    EXPECT_TRUE(select.isRectSelectionEnabled());
+    selTestKey(view(), QEvent::KeyRelease, Qt::Key_Alt, Qt::MetaModifier | Qt::AltModifier);
+    EXPECT_FALSE(select.isRectSelectionEnabled());
+}
+
+TEST_F(MapSelection, TheRadiusSelectsThePinsAroundTheMainPinAndSelectAllTakesTheLocatedItems) {
+    MapSelectionController& select = selection();
+    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 0);
+    ASSERT_TRUE(select.isRadiusSelectionEnabled());
+    ASSERT_TRUE(select.radiusPanel()->isVisible());
+    // Half the map's shorter side, whole metres; the first radius a quarter of it.
+    EXPECT_GT(select.radiusMaximum(), 500000.0);
+    EXPECT_DOUBLE_EQ(select.selectionRadius(), select.radiusMaximum() / 4);
+    // Madrid to the Ricoh's place is about 290 km, to Sheffield about 1,700 km.
+    select.radiusPanel()->slider()->setValue(400000);
+    EXPECT_EQ(select.selectionRadius(), 400000.0);
+    EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Google.jpg", "Ricoh2.jpg"}));
+    select.radiusPanel()->slider()->setValue(100000);
+    EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Google.jpg"}));
+    // A click on another pin makes the circle around it.
+    selTestClick(view(), headOf("Ricoh2.jpg"), Qt::ShiftModifier);
+    EXPECT_TRUE(select.isRadiusSelectionEnabled());
+    EXPECT_EQ(timeline().picSelection(), item("Ricoh2.jpg"));
+    // A selection the map did not make ends the mode.
+    timeline().selectThumbRemovingMultiSelection_redrawing(item("Apple.jpg"));
+    ASSERT_TRUE(waitUntil([&] { return !select.isRadiusSelectionEnabled(); }));
+    EXPECT_FALSE(select.radiusPanel()->isVisible());
+
+    // "Select all" with the map in front: the located items only.
+    m_controller->perform(QStringLiteral("selectAll:"));
+    EXPECT_EQ(timeline().multiSelectionNEW().size(), 3U);
+    EXPECT_FALSE(timeline().multiSelectionNEW().contains(item("Canon.jpg")));
+}
