@@ -626,8 +626,8 @@ void TracksListController::showContextMenu(const QPoint& globalPos, int clickedR
     if (isPickerSet()) {
         acceptEditTrackTime();
     }
-    const sidebar::MenuSpec spec = contextMenuSpec(clickedRow);
-    if (spec.items.empty()) {
+    const sidebar::MenuSpec rowMenu = contextMenuSpec(clickedRow);
+    if (rowMenu.items.empty()) {
         return;
     }
     auto* menu = new QMenu(m_table);
@@ -664,7 +664,7 @@ void TracksListController::showContextMenu(const QPoint& globalPos, int clickedR
                         [this, command, represented] { perform(command, represented); });
             }
         };
-    fill(menu, spec.items);
+    fill(menu, rowMenu.items);
     menu->popup(globalPos);
 }
 
@@ -688,9 +688,9 @@ void TracksListController::perform(const QString& action, const QVariant& repres
     if (keys.isEmpty() && action != QLatin1String("selectAllTracks:")) {
         return;
     }
-    const sidebar::MenuSpec spec = contextMenuSpec(m_table->clickedRow());
+    const sidebar::MenuSpec rowMenu = contextMenuSpec(m_table->clickedRow());
     const auto titleOf = [&](int tag, const char* fallback) {
-        const sidebar::MenuItemSpec* item = spec.itemWithTag(tag);
+        const sidebar::MenuItemSpec* item = rowMenu.itemWithTag(tag);
         return item ? item->title : platform::localized(QLatin1String(fallback));
     };
     if (action == QLatin1String("highlightTrack:") || action == QLatin1String("selectPicForTrack:")) {
