@@ -525,7 +525,7 @@ private:
     [[nodiscard]] QIcon folderIcon(const MySingleFolder& folder, sidebar::FolderIconType type) const;
     // The outline's rows: icons, the two-line delegate, ages refreshed after midnight.
     void setUpFolderRowLooks(QTreeView& view);
-    void popUpFolderMenu(const sidebar::MenuSpec& menuData, bool unselected, const QPoint& globalPos);
+    void popUpFolderMenu(const sidebar::MenuModel& menuData, bool unselected, const QPoint& globalPos);
     void registerReimportCommands();
     [[nodiscard]] std::vector<MySinglePic*> selectedMediaOfPreviewOrigin() const;
     [[nodiscard]] sidebar::FolderItemContext::ModeFolder modeFolderFacts(const MySingleFolder& folder) const;

@@ -66,8 +66,8 @@ sidebar::TypeSpecificFacts typeSpecificFacts(const std::vector<MySingleFolder*>&
     return facts;
 }
 
-void trimTypeSpecifics(sidebar::MenuSpec& menu, const sidebar::TypeSpecificFacts& facts) {
-    for (sidebar::MenuItemSpec& item : menu.items) {
+void trimTypeSpecifics(sidebar::MenuModel& menu, const sidebar::TypeSpecificFacts& facts) {
+    for (sidebar::MenuItemModel& item : menu.items) {
         if (item.tag == 222 && !item.separator) {
             sidebar::validateTypeSpecifics(item.submenu, facts);
         }
@@ -223,7 +223,7 @@ sidebar::FolderItemContext::ModeFolder AppController::modeFolderFacts(const MySi
 
 void AppController::showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos) {
     const bool unselected = !isSelectedMember(&folder);
-    sidebar::MenuSpec menuData = sidebar::editModeMenuMaster();
+    sidebar::MenuModel menuData = sidebar::editModeMenuMaster();
     if (unselected) {
         sidebar::setRepresentedFolder(menuData.items, folder.sfFolderPath());
     }
@@ -299,7 +299,7 @@ void AppController::showFolderMenu(const QPoint& at) {
                                   ? open[static_cast<size_t>(row->idx)]
                                   : nullptr;
     const int openCount = static_cast<int>(open.size());
-    std::optional<sidebar::MenuSpec> menuData;
+    std::optional<sidebar::MenuModel> menuData;
     const bool unselected = clicked && !isSelectedMember(clicked);
     if (!clicked) {
         menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), std::nullopt, openCount);
@@ -359,7 +359,7 @@ void AppController::showFolderContextMenu() {
     }
 }
 
-void AppController::popUpFolderMenu(const sidebar::MenuSpec& menuData, bool unselected, const QPoint& globalPos) {
+void AppController::popUpFolderMenu(const sidebar::MenuModel& menuData, bool unselected, const QPoint& globalPos) {
     FolderMenuPresenter::Hooks hooks;
     const QString representedPath = unselected && !menuData.items.empty() ? menuData.items.front().represented.toString() : QString();
     hooks.itemContext = [this, representedPath] {

@@ -9,53 +9,53 @@
 
 namespace sidebar {
 
-MenuSpec folderContextMenuMaster() {
-    MenuSpec menu;
+MenuModel folderContextMenuMaster() {
+    MenuModel menu;
     menu.items = {
         // The selection's summary, titled when the menu opens.
-        MenuItemSpec::item(18, QStringLiteral("folderMenu_selectionSummary")),
-        MenuItemSpec::separatorItem(),
-        MenuItemSpec::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")),
-        MenuItemSpec::item(7, QStringLiteral("menu_revealFiles_single"), QStringLiteral("revealFiles:")),
-        MenuItemSpec::separatorItem(),
-        MenuItemSpec::item(8, QStringLiteral("menu_folderTimeZone"), QStringLiteral("openFolderTimezonePicker:")),
-        MenuItemSpec::separatorItem(),
+        MenuItemModel::item(18, QStringLiteral("folderMenu_selectionSummary")),
+        MenuItemModel::separatorItem(),
+        MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")),
+        MenuItemModel::item(7, QStringLiteral("menu_revealFiles_single"), QStringLiteral("revealFiles:")),
+        MenuItemModel::separatorItem(),
+        MenuItemModel::item(8, QStringLiteral("menu_folderTimeZone"), QStringLiteral("openFolderTimezonePicker:")),
+        MenuItemModel::separatorItem(),
     };
-    MenuItemSpec move = MenuItemSpec::item(200, QStringLiteral("menu_moveTo"));
+    MenuItemModel move = MenuItemModel::item(200, QStringLiteral("menu_moveTo"));
     menu.items.push_back(move);
-    menu.items.push_back(MenuItemSpec::item(14, QStringLiteral("menu_movePicSelectionToTrash"),
+    menu.items.push_back(MenuItemModel::item(14, QStringLiteral("menu_movePicSelectionToTrash"),
                                             QStringLiteral("movePicSelectionToTrash:")));
-    menu.items.push_back(MenuItemSpec::item(16, QStringLiteral("menu_moveDependentsToTrash"),
+    menu.items.push_back(MenuItemModel::item(16, QStringLiteral("menu_moveDependentsToTrash"),
                                             QStringLiteral("movePicSelectionsDependentFilesToTrash:")));
-    menu.items.push_back(MenuItemSpec::item(19, QStringLiteral("menu_removeDependentsFromView"),
+    menu.items.push_back(MenuItemModel::item(19, QStringLiteral("menu_removeDependentsFromView"),
                                             QStringLiteral("removePicSelectionDependentFiles:")));
-    menu.items.push_back(MenuItemSpec::separatorItem());
-    MenuItemSpec options = MenuItemSpec::item(222, QStringLiteral("folderMenu_typeSpecific"));
+    menu.items.push_back(MenuItemModel::separatorItem());
+    MenuItemModel options = MenuItemModel::item(222, QStringLiteral("folderMenu_typeSpecific"));
     options.submenu = typeSpecificOptions();
     menu.items.push_back(options);
-    menu.items.push_back(MenuItemSpec::separatorItem());
-    menu.items.push_back(MenuItemSpec::item(0, QStringLiteral("menu_removeCurrent"), QStringLiteral("removeCurrentFolder:")));
+    menu.items.push_back(MenuItemModel::separatorItem());
+    menu.items.push_back(MenuItemModel::item(0, QStringLiteral("menu_removeCurrent"), QStringLiteral("removeCurrentFolder:")));
     return menu;
 }
 
-MenuSpec folderContextMenuInactiveMaster() {
-    MenuSpec menu;
+MenuModel folderContextMenuInactiveMaster() {
+    MenuModel menu;
     menu.items = {
-        MenuItemSpec::item(0, QStringLiteral("menu_selectFolder"), QStringLiteral("selectFolder:")),
-        MenuItemSpec::separatorItem(),
-        MenuItemSpec::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")),
+        MenuItemModel::item(0, QStringLiteral("menu_selectFolder"), QStringLiteral("selectFolder:")),
+        MenuItemModel::separatorItem(),
+        MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")),
     };
     return menu;
 }
 
-MenuSpec editModeMenuMaster() {
-    MenuSpec menu;
-    menu.items = {MenuItemSpec::item(1, QStringLiteral("editMode_menu_1"), QStringLiteral("changeEditMode:")),
-                  MenuItemSpec::item(2, QStringLiteral("editMode_menu_2"), QStringLiteral("changeEditMode:"))};
+MenuModel editModeMenuMaster() {
+    MenuModel menu;
+    menu.items = {MenuItemModel::item(1, QStringLiteral("editMode_menu_1"), QStringLiteral("changeEditMode:")),
+                  MenuItemModel::item(2, QStringLiteral("editMode_menu_2"), QStringLiteral("changeEditMode:"))};
     return menu;
 }
 
-std::optional<FolderItemState> validateFolderItem(const MenuItemSpec& item, const FolderItemContext& c) {
+std::optional<FolderItemState> validateFolderItem(const MenuItemModel& item, const FolderItemContext& c) {
     const QString& action = item.action;
     const bool fullScreen = c.isFullScreenFront;
     if (action == QLatin1String("changeEditMode:")) {
@@ -125,18 +125,18 @@ MoveMenuContent moveMenuContent(const std::optional<MoveSource>& source, const s
     return content;
 }
 
-std::vector<MenuItemSpec> typeSpecificOptions() {
+std::vector<MenuItemModel> typeSpecificOptions() {
     const auto header = [](int tag, const char* key) {
-        MenuItemSpec item = MenuItemSpec::item(tag, QString::fromLatin1(key));
+        MenuItemModel item = MenuItemModel::item(tag, QString::fromLatin1(key));
         item.enabled = false;
         return item;
     };
     const auto option = [](int tag, const char* key, const char* action,
                            std::initializer_list<std::pair<int, const char*>> choices) {
-        MenuItemSpec item = MenuItemSpec::item(tag, QString::fromLatin1(key));
+        MenuItemModel item = MenuItemModel::item(tag, QString::fromLatin1(key));
         item.indentation = 1;
         for (const auto& [choiceTag, title] : choices) {
-            item.submenu.push_back(MenuItemSpec::item(choiceTag, QString::fromLatin1(title), QString::fromLatin1(action)));
+            item.submenu.push_back(MenuItemModel::item(choiceTag, QString::fromLatin1(title), QString::fromLatin1(action)));
         }
         return item;
     };
@@ -147,18 +147,18 @@ std::vector<MenuItemSpec> typeSpecificOptions() {
                 {2, "pref_harmonizingRawJpgsTypeDefault_2"}}),
         option(12, "folderMenu_typeSpecific_rawJpgShown", "toggleGroupDisplayRawJpgPreviewType:",
                {{0, "pref_groupDisplayRawJpgPreviewDefault_0"}, {1, "pref_groupDisplayRawJpgPreviewDefault_1"}}),
-        MenuItemSpec::separatorItem(),
+        MenuItemModel::separatorItem(),
         header(2, "folderMenu_typeSpecific_livePhotos"),
         option(21, "folderMenu_typeSpecific_lpSort", "toggleSortLPsByMovModifier:",
                {{0, "timeCorrection_lpSort_photo"}, {1, "folderMenu_lpSort_photo"}, {2, "folderMenu_lpSort_movie"}}),
-        MenuItemSpec::separatorItem(),
+        MenuItemModel::separatorItem(),
         header(3, "folderMenu_typeSpecific_quickTime"),
         option(31, "folderMenu_typeSpecific_mvhd", "toggleQtMvhdTimezoneCorrection:",
                {{1, "pref_isMVHDTimezoneCorrectionEnabled_1"}, {0, "pref_isMVHDTimezoneCorrectionEnabled_0"}}),
     };
 }
 
-void validateTypeSpecifics(std::vector<MenuItemSpec>& items, const TypeSpecificFacts& facts) {
+void validateTypeSpecifics(std::vector<MenuItemModel>& items, const TypeSpecificFacts& facts) {
     const struct {
         int header;
         std::vector<int> options;
@@ -169,26 +169,26 @@ void validateTypeSpecifics(std::vector<MenuItemSpec>& items, const TypeSpecificF
         {3, {31}, facts.hasQuickTimeOptionRelevancy},
     };
     const auto has = [&items](int tag) {
-        return std::any_of(items.begin(), items.end(), [tag](const MenuItemSpec& item) { return !item.separator && item.tag == tag; });
+        return std::any_of(items.begin(), items.end(), [tag](const MenuItemModel& item) { return !item.separator && item.tag == tag; });
     };
     for (const auto& section : sections) {
         const bool headerPresent = has(section.header);
-        std::erase_if(items, [&](const MenuItemSpec& item) {
+        std::erase_if(items, [&](const MenuItemModel& item) {
             if (item.separator || section.relevant || !headerPresent) {
                 return false;
             }
             return item.tag == section.header ||
                    std::find(section.options.begin(), section.options.end(), item.tag) != section.options.end();
         });
-        for (MenuItemSpec& item : items) {
+        for (MenuItemModel& item : items) {
             if (!item.separator && std::find(section.options.begin(), section.options.end(), item.tag) != section.options.end()) {
                 item.enabled = section.relevant;
             }
         }
     }
     // No separator at either end nor two in a row once sections went.
-    std::vector<MenuItemSpec> tidy;
-    for (MenuItemSpec& item : items) {
+    std::vector<MenuItemModel> tidy;
+    for (MenuItemModel& item : items) {
         if (item.separator && (tidy.empty() || tidy.back().separator)) {
             continue;
         }

@@ -11,12 +11,12 @@ namespace sidebar {
 
 // The master folder menus the collection trims: the menu of the selected folder (and of the empty area) and the
 // menu of a folder that is not selected. Titles are string-table keys until the menu is shown.
-[[nodiscard]] MenuSpec folderContextMenuMaster();
-[[nodiscard]] MenuSpec folderContextMenuInactiveMaster();
+[[nodiscard]] MenuModel folderContextMenuMaster();
+[[nodiscard]] MenuModel folderContextMenuInactiveMaster();
 
 
 // The edit-mode menu: the two modes (tags 1 and 2, action "changeEditMode:"), titles "editMode_menu_<tag>".
-[[nodiscard]] MenuSpec editModeMenuMaster();
+[[nodiscard]] MenuModel editModeMenuMaster();
 
 // What the validation of the collection's folder items reads.
 struct FolderItemContext {
@@ -49,7 +49,7 @@ struct FolderItemState {
 
 // The collection's validation of a folder item; none for an action the collection does not validate (the
 // application's validation decides those).
-[[nodiscard]] std::optional<FolderItemState> validateFolderItem(const MenuItemSpec& item, const FolderItemContext& context);
+[[nodiscard]] std::optional<FolderItemState> validateFolderItem(const MenuItemModel& item, const FolderItemContext& context);
 
 // Moving out of a folder is impossible while it is in mode 1 with a folder-wide shift (a shift that is not a number
 // counts as a shift).
@@ -80,7 +80,7 @@ struct MoveMenuContent {
 // The type-specific options of a folder (the submenu of item 222): RAW+JPEG pairs (header 1, options 11 and 12),
 // Live Photos (header 2, option 21), movie headers (header 3, option 31); each option opens the choices of one
 // setting of the selected folders.
-[[nodiscard]] std::vector<MenuItemSpec> typeSpecificOptions();
+[[nodiscard]] std::vector<MenuItemModel> typeSpecificOptions();
 // Which sections apply to the selected folder: a section without relevancy goes (header and options) where its
 // header is present; otherwise its options are disabled. The others are enabled.
 struct TypeSpecificFacts {
@@ -88,7 +88,7 @@ struct TypeSpecificFacts {
     bool hasLivePhotos = false;
     bool hasQuickTimeOptionRelevancy = false;
 };
-void validateTypeSpecifics(std::vector<MenuItemSpec>& items, const TypeSpecificFacts& facts);
+void validateTypeSpecifics(std::vector<MenuItemModel>& items, const TypeSpecificFacts& facts);
 
 // The titles of the items that act on the selection's group partners (16 to the Trash, 19 out of the view), from the
 // number of partners that are stills and movies: the keys, and the phrase that fills their "%1" (empty: no

@@ -13,7 +13,7 @@
 
 namespace sidebar {
 
-int MenuSpec::indexOfTag(int tag) const
+int MenuModel::indexOfTag(int tag) const
 {
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].tag == tag)
@@ -21,23 +21,23 @@ int MenuSpec::indexOfTag(int tag) const
     return -1;
 }
 
-const MenuItemSpec* MenuSpec::itemWithTag(int tag) const
+const MenuItemModel* MenuModel::itemWithTag(int tag) const
 {
     const int i = indexOfTag(tag);
     return i < 0 ? nullptr : &items[static_cast<size_t>(i)];
 }
 
-void MenuSpec::removeTags(std::initializer_list<int> tags)
+void MenuModel::removeTags(std::initializer_list<int> tags)
 {
-    std::erase_if(items, [&](const MenuItemSpec& item) {
+    std::erase_if(items, [&](const MenuItemModel& item) {
         return item.tag != 0 && std::find(tags.begin(), tags.end(), item.tag) != tags.end();
     });
 }
 
-std::optional<MenuSpec> folderMenuFor(const MenuSpec& master, const std::optional<FolderMenuFacts>& folder,
+std::optional<MenuModel> folderMenuFor(const MenuModel& master, const std::optional<FolderMenuFacts>& folder,
                                       int openFolders)
 {
-    MenuSpec menu = master;
+    MenuModel menu = master;
     if (folder) {
         if (menu.containsTag(9876))
             return menu;
@@ -57,25 +57,25 @@ std::optional<MenuSpec> folderMenuFor(const MenuSpec& master, const std::optiona
     return menu;
 }
 
-void setRepresentedFolder(std::vector<MenuItemSpec>& items, const QVariant& identity)
+void setRepresentedFolder(std::vector<MenuItemModel>& items, const QVariant& identity)
 {
-    for (MenuItemSpec& item : items) {
+    for (MenuItemModel& item : items) {
         if (!item.action.isEmpty())
             item.represented = identity;
         setRepresentedFolder(item.submenu, identity);
     }
 }
 
-MenuSpec folderMenuForUnselected(const MenuSpec& inactiveMaster, const QString& folderIdentity)
+MenuModel folderMenuForUnselected(const MenuModel& inactiveMaster, const QString& folderIdentity)
 {
-    MenuSpec menu = inactiveMaster;
+    MenuModel menu = inactiveMaster;
     setRepresentedFolder(menu.items, folderIdentity);
     return menu;
 }
 
-void addSelectAllToActive(MenuSpec& menu)
+void addSelectAllToActive(MenuModel& menu)
 {
-    for (MenuItemSpec& item : menu.items) {
+    for (MenuItemModel& item : menu.items) {
         if (item.action == QLatin1String("selectAll:")) {
             item.title = QStringLiteral("menu_selectAll_media");
             return;
@@ -83,38 +83,38 @@ void addSelectAllToActive(MenuSpec& menu)
     }
 }
 
-void addSelectAllToInactive(MenuSpec& menu, const std::optional<FolderMenuFacts>& firstSelected,
+void addSelectAllToInactive(MenuModel& menu, const std::optional<FolderMenuFacts>& firstSelected,
                             const FolderMenuFacts& clicked, const QVariant& clickedIdentity)
 {
     if (firstSelected && (firstSelected->editMode != clicked.editMode || firstSelected->exifIgnored != clicked.exifIgnored)) {
         return;
     }
-    const auto select = std::find_if(menu.items.begin(), menu.items.end(), [](const MenuItemSpec& item) {
+    const auto select = std::find_if(menu.items.begin(), menu.items.end(), [](const MenuItemModel& item) {
         return item.action == QLatin1String("selectFolder:");
     });
     if (select == menu.items.end()) {
         return;
     }
-    MenuItemSpec all = MenuItemSpec::item(0, QStringLiteral("menu_selectAll_folders"), QStringLiteral("selectAllFolders:"));
+    MenuItemModel all = MenuItemModel::item(0, QStringLiteral("menu_selectAll_folders"), QStringLiteral("selectAllFolders:"));
     all.represented = clickedIdentity;
     menu.items.insert(select + 1, std::move(all));
 }
 
-MenuSpec disconnectedFoldersMenu(int count)
+MenuModel disconnectedFoldersMenu(int count)
 {
-    MenuSpec menu;
-    MenuItemSpec status = MenuItemSpec::item(
+    MenuModel menu;
+    MenuItemModel status = MenuItemModel::item(
         0, count == 1 ? platform::localized(QStringLiteral("disconnectedFolder_status_single"))
                       : platform::localized(QStringLiteral("disconnectedFolder_status_multi")).arg(count));
     status.enabled = false;
     menu.items.push_back(status);
-    MenuItemSpec reconnect = MenuItemSpec::item(9876, platform::localized(QStringLiteral("disconnectedFolder_optionReconnect")),
+    MenuItemModel reconnect = MenuItemModel::item(9876, platform::localized(QStringLiteral("disconnectedFolder_optionReconnect")),
                                                 QStringLiteral("reconnectSelectedFolder:"));
     reconnect.indentation = 1;
     menu.items.push_back(reconnect);
-    menu.items.push_back(MenuItemSpec::separatorItem());
-    menu.items.push_back(MenuItemSpec::item(0, QString(), QStringLiteral("removeCurrentFolder:")));
-    MenuItemSpec removeAll = MenuItemSpec::item(0, platform::localized(QStringLiteral("menu_removeAll")),
+    menu.items.push_back(MenuItemModel::separatorItem());
+    menu.items.push_back(MenuItemModel::item(0, QString(), QStringLiteral("removeCurrentFolder:")));
+    MenuItemModel removeAll = MenuItemModel::item(0, platform::localized(QStringLiteral("menu_removeAll")),
                                                 QStringLiteral("removeAllFolders:"));
     removeAll.alternate = true;
     removeAll.modifierMask = 0x80000;
@@ -122,7 +122,7 @@ MenuSpec disconnectedFoldersMenu(int count)
     return menu;
 }
 
-void addExternalModifiedItems(MenuSpec& menu, const std::optional<ExternalChanges>& changes, int editMode,
+void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChanges>& changes, int editMode,
                               bool isMainMenu, const std::function<QString(const QString&)>& countify)
 {
     menu.removeTags({8880, 8881, 8882, 8883, 8884});
@@ -137,10 +137,10 @@ void addExternalModifiedItems(MenuSpec& menu, const std::optional<ExternalChange
             pos = i;
             break;
         }
-    auto insertAt = [&](MenuItemSpec item) {
+    auto insertAt = [&](MenuItemModel item) {
         menu.items.insert(menu.items.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
     };
-    insertAt(MenuItemSpec::separatorItem(8880));
+    insertAt(MenuItemModel::separatorItem(8880));
 
     auto add = [&](const ExternalChangeCount& c, const char* prefix, const char* action, int tag) {
         if (c.count == 0)
@@ -152,13 +152,13 @@ void addExternalModifiedItems(MenuSpec& menu, const std::optional<ExternalChange
         QString title = platform::localized(QString::fromLatin1(prefix) + QLatin1String(kind)).arg(countText);
         if (isMainMenu && countify)
             title = countify(title);
-        insertAt(MenuItemSpec::item(tag, title, QLatin1String(action)));
+        insertAt(MenuItemModel::item(tag, title, QLatin1String(action)));
     };
     add(changes->missing, "menuItem_error_changed_1_", "removeAllData:", 8881);
     add(changes->changed, "menuItem_error_changed_3_", "reimportAll:", 8882);
     add(changes->older, "menuItem_error_changed_5_", "reimportAll:", 8883);
     if ((changes->changed.count != 0 || changes->older.count != 0) && editMode != 2) {
-        MenuItemSpec warning = MenuItemSpec::item(8884, platform::localized(QStringLiteral("menuItem_error_changed_warning")));
+        MenuItemModel warning = MenuItemModel::item(8884, platform::localized(QStringLiteral("menuItem_error_changed_warning")));
         warning.enabled = false;
         insertAt(warning);
     }
@@ -166,11 +166,11 @@ void addExternalModifiedItems(MenuSpec& menu, const std::optional<ExternalChange
 
 namespace {
 
-void validateLevel(const std::vector<MenuItemSpec>& items, const QString& where, QStringList& problems)
+void validateLevel(const std::vector<MenuItemModel>& items, const QString& where, QStringList& problems)
 {
     std::set<int> seen;
     for (size_t i = 0; i < items.size(); ++i) {
-        const MenuItemSpec& item = items[i];
+        const MenuItemModel& item = items[i];
         if (item.tag != 0 && !seen.insert(item.tag).second)
             problems << QStringLiteral("%1: tag %2 used twice").arg(where).arg(item.tag);
         if (item.separator && (!item.action.isEmpty() || !item.title.isEmpty()))
@@ -185,7 +185,7 @@ void validateLevel(const std::vector<MenuItemSpec>& items, const QString& where,
 
 } // namespace
 
-QStringList validateMenuSpec(const MenuSpec& menu)
+QStringList validateMenuModel(const MenuModel& menu)
 {
     QStringList problems;
     validateLevel(menu.items, menu.title.isEmpty() ? QStringLiteral("menu") : menu.title, problems);

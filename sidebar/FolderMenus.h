@@ -13,7 +13,7 @@ namespace sidebar {
 
 // A menu as plain data: the folder menus are trimmed and checked here and only turned into widgets
 // when they are shown.
-struct MenuItemSpec {
+struct MenuItemModel {
     int tag = 0;
     QString title;
     QString action;              // the command the item triggers; empty for headers and separators
@@ -23,19 +23,19 @@ struct MenuItemSpec {
     int modifierMask = 0;
     int indentation = 0;
     QVariant represented;        // the folder an item of an unselected folder's menu acts on
-    std::vector<MenuItemSpec> submenu;
+    std::vector<MenuItemModel> submenu;
 
-    static MenuItemSpec item(int tag, QString title, QString action = {})
+    static MenuItemModel item(int tag, QString title, QString action = {})
     {
-        MenuItemSpec item;
+        MenuItemModel item;
         item.tag = tag;
         item.title = std::move(title);
         item.action = std::move(action);
         return item;
     }
-    static MenuItemSpec separatorItem(int tag = 0)
+    static MenuItemModel separatorItem(int tag = 0)
     {
-        MenuItemSpec item;
+        MenuItemModel item;
         item.tag = tag;
         item.separator = true;
         item.enabled = false;
@@ -43,13 +43,13 @@ struct MenuItemSpec {
     }
 };
 
-struct MenuSpec {
+struct MenuModel {
     QString title;
-    std::vector<MenuItemSpec> items;
+    std::vector<MenuItemModel> items;
 
     [[nodiscard]] int indexOfTag(int tag) const;
     [[nodiscard]] bool containsTag(int tag) const { return indexOfTag(tag) >= 0; }
-    [[nodiscard]] const MenuItemSpec* itemWithTag(int tag) const;
+    [[nodiscard]] const MenuItemModel* itemWithTag(int tag) const;
     // Removes the items with these tags; tags the menu does not hold are ignored.
     void removeTags(std::initializer_list<int> tags);
 };
@@ -66,23 +66,23 @@ struct FolderMenuFacts {
 // The folder menu of the selected folder (folder set) or of the empty area (folder unset), trimmed from
 // a copy of the master. Nothing for the empty area while no folder is open. The disconnected-folder
 // menu (it holds the reconnect item, tag 9876) is returned unchanged.
-[[nodiscard]] std::optional<MenuSpec> folderMenuFor(const MenuSpec& master, const std::optional<FolderMenuFacts>& folder,
+[[nodiscard]] std::optional<MenuModel> folderMenuFor(const MenuModel& master, const std::optional<FolderMenuFacts>& folder,
                                                     int openFolders);
 
 // The menu of a folder that is not selected: every item with an action, in every submenu, carries the
 // folder's identity (its path), so that the action finds the folder even when the list changed meanwhile.
-[[nodiscard]] MenuSpec folderMenuForUnselected(const MenuSpec& inactiveMaster, const QString& folderIdentity);
-void setRepresentedFolder(std::vector<MenuItemSpec>& items, const QVariant& identity);
+[[nodiscard]] MenuModel folderMenuForUnselected(const MenuModel& inactiveMaster, const QString& folderIdentity);
+void setRepresentedFolder(std::vector<MenuItemModel>& items, const QVariant& identity);
 
 // The outline's select-all items. On the menu of the selected folders (or the empty area) the first "selectAll:"
 // item selects all their media. On an unselected folder's menu, "selectAllFolders:" follows the "selectFolder:"
 // item when that folder is of the selected folders' kind (or none is selected); it carries the folder's identity.
-void addSelectAllToActive(MenuSpec& menu);
-void addSelectAllToInactive(MenuSpec& menu, const std::optional<FolderMenuFacts>& firstSelected,
+void addSelectAllToActive(MenuModel& menu);
+void addSelectAllToInactive(MenuModel& menu, const std::optional<FolderMenuFacts>& firstSelected,
                             const FolderMenuFacts& clicked, const QVariant& clickedIdentity);
 
 // The menu that stands in for the folder and edit-mode menus while the selected folder is disconnected.
-[[nodiscard]] MenuSpec disconnectedFoldersMenu(int count);
+[[nodiscard]] MenuModel disconnectedFoldersMenu(int count);
 
 // Media of the selected folder changed outside the application, counted by kind, each noting whether
 // it holds media with a partner file (pairs) and media without.
@@ -100,12 +100,12 @@ struct ExternalChanges {
 // "removeCurrentFolder:"): warning (edit mode not 2 and changed or older media), older, changed,
 // missing, a separator tagged 8880. Items of an earlier call (8880 to 8884) are removed first, so
 // reopening a menu never doubles them. countify adapts main-menu titles to the folder count.
-void addExternalModifiedItems(MenuSpec& menu, const std::optional<ExternalChanges>& changes, int editMode,
+void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChanges>& changes, int editMode,
                               bool isMainMenu, const std::function<QString(const QString&)>& countify = {});
 
 // Problems of a menu description: duplicate tags on one level, separators with an action or title,
 // an alternate item with nothing before it. Empty when the menu is sound.
-[[nodiscard]] QStringList validateMenuSpec(const MenuSpec& menu);
+[[nodiscard]] QStringList validateMenuModel(const MenuModel& menu);
 
 // Whether a selection may be moved between these two folders: they lie on one device (file system).
 // Folders that cannot be examined never qualify.

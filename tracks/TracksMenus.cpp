@@ -10,17 +10,17 @@ namespace tracks_menu {
 
 namespace {
 
-using sidebar::MenuItemSpec;
+using sidebar::MenuItemModel;
 
-MenuItemSpec tracksMenuItem(int tag, const QString& titleKey, const QString& action, const QVariant& represented) {
-    MenuItemSpec item = MenuItemSpec::item(tag, platform::localized(titleKey), action);
+MenuItemModel tracksMenuItem(int tag, const QString& titleKey, const QString& action, const QVariant& represented) {
+    MenuItemModel item = MenuItemModel::item(tag, platform::localized(titleKey), action);
     item.represented = represented;
     return item;
 }
 
 // The show and select items of the focus track; the Alt alternate also selects the folders that link it when some
 // of them are not members of the shown folder.
-void addFocusItems(std::vector<MenuItemSpec>& items, const Facts& facts) {
+void addFocusItems(std::vector<MenuItemModel>& items, const Facts& facts) {
     if (!facts.focusKey) {
         return;
     }
@@ -30,7 +30,7 @@ void addFocusItems(std::vector<MenuItemSpec>& items, const Facts& facts) {
                                    show ? QStringLiteral("trackCM_show") : QStringLiteral("trackCM_selectMedium"),
                                    show ? QStringLiteral("highlightTrack:") : QStringLiteral("selectPicForTrack:"), key));
     if (!facts.focusAllIn) {
-        MenuItemSpec alternate = tracksMenuItem(
+        MenuItemModel alternate = tracksMenuItem(
             show ? kShowWithFolders : kSelectMediumWithFolders,
             show ? QStringLiteral("trackCM_showWithFolders") : QStringLiteral("trackCM_selectMediumWithFolders"),
             show ? QStringLiteral("highlightTrack:") : QStringLiteral("selectPicForTrack:"), key);
@@ -59,24 +59,24 @@ QString linkTitle(const QString& prefix, int tracks, int folders, bool single, b
     return platform::localized(prefix + QStringLiteral("mm")).arg(tracks).arg(folders);
 }
 
-sidebar::MenuSpec contextMenu(const Facts& facts) {
-    sidebar::MenuSpec menu;
-    std::vector<MenuItemSpec>& items = menu.items;
+sidebar::MenuModel contextMenu(const Facts& facts) {
+    sidebar::MenuModel menu;
+    std::vector<MenuItemModel>& items = menu.items;
     addFocusItems(items, facts);
 
     if (facts.minimised && facts.hasTracks) {
-        MenuItemSpec highlight = tracksMenuItem(kHighlightMenu, QStringLiteral("trackCM_highlightMenu"), {}, {});
+        MenuItemModel highlight = tracksMenuItem(kHighlightMenu, QStringLiteral("trackCM_highlightMenu"), {}, {});
         for (const TrackEntry& entry : facts.rowTracks) {
-            MenuItemSpec item = tracksMenuItem(0, QString(), QStringLiteral("selectPicForTrack:"), entry.key);
+            MenuItemModel item = tracksMenuItem(0, QString(), QStringLiteral("selectPicForTrack:"), entry.key);
             item.title = entry.title;
             highlight.submenu.push_back(item);
         }
         items.push_back(highlight);
     }
     if (!facts.unlinkedTracks.empty()) {
-        MenuItemSpec link = tracksMenuItem(kLinkMenu, QStringLiteral("trackCM_linkMenu"), {}, {});
+        MenuItemModel link = tracksMenuItem(kLinkMenu, QStringLiteral("trackCM_linkMenu"), {}, {});
         for (const TrackEntry& entry : facts.unlinkedTracks) {
-            MenuItemSpec item = tracksMenuItem(0, QString(), QStringLiteral("addTrackLinkAndHighlight:"), entry.key);
+            MenuItemModel item = tracksMenuItem(0, QString(), QStringLiteral("addTrackLinkAndHighlight:"), entry.key);
             item.title = entry.title;
             link.submenu.push_back(item);
         }
@@ -92,7 +92,7 @@ sidebar::MenuSpec contextMenu(const Facts& facts) {
     }
     const QVariant affected = facts.affected;
     if (!items.empty()) {
-        items.push_back(MenuItemSpec::separatorItem());
+        items.push_back(MenuItemModel::separatorItem());
     }
     if (!facts.clickedOutsideSelection && facts.activeCount > 0) {
         QString title;
@@ -103,7 +103,7 @@ sidebar::MenuSpec contextMenu(const Facts& facts) {
         } else {
             title = platform::localized(QStringLiteral("trackTimeEdit_m")).arg(localizedCount(facts.activeCount));
         }
-        MenuItemSpec edit = tracksMenuItem(kEditTime, QString(), QStringLiteral("editTrackTime:"), affected);
+        MenuItemModel edit = tracksMenuItem(kEditTime, QString(), QStringLiteral("editTrackTime:"), affected);
         edit.title = title;
         items.push_back(edit);
     }
@@ -115,7 +115,7 @@ sidebar::MenuSpec contextMenu(const Facts& facts) {
         } else {
             title = platform::localized(QStringLiteral("trackTimeRestore_m")).arg(facts.corrected);
         }
-        MenuItemSpec restore = tracksMenuItem(kRestoreTime, QString(), QStringLiteral("restoreTrackTime:"), affected);
+        MenuItemModel restore = tracksMenuItem(kRestoreTime, QString(), QStringLiteral("restoreTrackTime:"), affected);
         restore.title = title;
         items.push_back(restore);
     }
@@ -142,19 +142,19 @@ sidebar::MenuSpec contextMenu(const Facts& facts) {
     }
     const bool single = facts.affected.size() < 2;
     if (!unlinkedTracks.isEmpty()) {
-        MenuItemSpec link = tracksMenuItem(kLink, QString(), QStringLiteral("addTrackLinks:"), affected);
+        MenuItemModel link = tracksMenuItem(kLink, QString(), QStringLiteral("addTrackLinks:"), affected);
         link.title = linkTitle(QStringLiteral("trackLink_add_"), int(unlinkedTracks.size()), unlinkedFolders, single,
                                facts.compound);
         items.push_back(link);
     }
     if (!linkedTracks.isEmpty()) {
-        MenuItemSpec unlink = tracksMenuItem(kUnlink, QString(), QStringLiteral("removeTrackLinks:"), affected);
+        MenuItemModel unlink = tracksMenuItem(kUnlink, QString(), QStringLiteral("removeTrackLinks:"), affected);
         unlink.title = linkTitle(QStringLiteral("trackLink_remove_"), int(linkedTracks.size()), linkedFolders, single,
                                  facts.compound);
         items.push_back(unlink);
     }
-    items.push_back(MenuItemSpec::separatorItem());
-    MenuItemSpec remove = tracksMenuItem(kRemove, QString(), QStringLiteral("removeTracks:"), affected);
+    items.push_back(MenuItemModel::separatorItem());
+    MenuItemModel remove = tracksMenuItem(kRemove, QString(), QStringLiteral("removeTracks:"), affected);
     remove.title = facts.affected.size() < 2
                        ? platform::localized(QStringLiteral("trackDelete_s"))
                        : platform::localized(QStringLiteral("trackDelete_m")).arg(localizedCount(int(facts.affected.size())));

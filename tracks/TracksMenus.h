@@ -69,7 +69,7 @@ struct Facts {
 
 // The context menu. Items that act carry their tracks' keys: a string for one track, a string list for the affected
 // tracks.
-[[nodiscard]] sidebar::MenuSpec contextMenu(const Facts& facts);
+[[nodiscard]] sidebar::MenuModel contextMenu(const Facts& facts);
 
 // The keys an item carries.
 [[nodiscard]] QStringList keysOf(const QVariant& represented);

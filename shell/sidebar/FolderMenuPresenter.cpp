@@ -13,7 +13,7 @@ const char* const kTagProperty = "folderMenuTag";
 
 } // namespace
 
-QMenu* FolderMenuPresenter::menu(const sidebar::MenuSpec& menuData, bool forUnselectedFolder, QWidget* parent) const {
+QMenu* FolderMenuPresenter::menu(const sidebar::MenuModel& menuData, bool forUnselectedFolder, QWidget* parent) const {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("folderMenu"));
     fill(*menu, menuData.items, forUnselectedFolder);
@@ -21,8 +21,8 @@ QMenu* FolderMenuPresenter::menu(const sidebar::MenuSpec& menuData, bool forUnse
     return menu;
 }
 
-void FolderMenuPresenter::fill(QMenu& menu, const std::vector<sidebar::MenuItemSpec>& items, bool forUnselectedFolder) const {
-    for (const sidebar::MenuItemSpec& item : items) {
+void FolderMenuPresenter::fill(QMenu& menu, const std::vector<sidebar::MenuItemModel>& items, bool forUnselectedFolder) const {
+    for (const sidebar::MenuItemModel& item : items) {
         if (item.separator) {
             menu.addSeparator();
             continue;
@@ -74,7 +74,7 @@ void FolderMenuPresenter::validate(QMenu& menu, bool forUnselectedFolder, bool t
         if (name.isEmpty()) {
             continue;
         }
-        sidebar::MenuItemSpec item;
+        sidebar::MenuItemModel item;
         item.action = name;
         item.tag = action->property(kTagProperty).toInt();
         if (const auto state = sidebar::validateFolderItem(item, context)) {

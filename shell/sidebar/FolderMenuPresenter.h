@@ -40,11 +40,11 @@ public:
     explicit FolderMenuPresenter(Hooks hooks) : m_hooks(std::make_shared<const Hooks>(std::move(hooks))) {}
 
     // A new menu (the caller owns it), validated once already. The menu keeps the hooks: it may outlive the presenter.
-    [[nodiscard]] QMenu* menu(const sidebar::MenuSpec& menuData, bool forUnselectedFolder, QWidget* parent) const;
+    [[nodiscard]] QMenu* menu(const sidebar::MenuModel& menuData, bool forUnselectedFolder, QWidget* parent) const;
 
 private:
     explicit FolderMenuPresenter(std::shared_ptr<const Hooks> hooks) : m_hooks(std::move(hooks)) {}
-    void fill(QMenu& menu, const std::vector<sidebar::MenuItemSpec>& items, bool forUnselectedFolder) const;
+    void fill(QMenu& menu, const std::vector<sidebar::MenuItemModel>& items, bool forUnselectedFolder) const;
     void validate(QMenu& menu, bool forUnselectedFolder, bool topLevel) const;
     static void fillMoveMenu(QMenu& menu, const std::shared_ptr<const Hooks>& hooks);
 

@@ -618,7 +618,7 @@ tracks_menu::Facts TracksListController::menuFacts(int clickedRow) const {
     return facts;
 }
 
-sidebar::MenuSpec TracksListController::contextMenuSpec(int clickedRow) const {
+sidebar::MenuModel TracksListController::contextMenuModel(int clickedRow) const {
     return tracks_menu::contextMenu(menuFacts(clickedRow));
 }
 
@@ -626,7 +626,7 @@ void TracksListController::showContextMenu(const QPoint& globalPos, int clickedR
     if (isPickerSet()) {
         acceptEditTrackTime();
     }
-    const sidebar::MenuSpec rowMenu = contextMenuSpec(clickedRow);
+    const sidebar::MenuModel rowMenu = contextMenuModel(clickedRow);
     if (rowMenu.items.empty()) {
         return;
     }
@@ -634,9 +634,9 @@ void TracksListController::showContextMenu(const QPoint& globalPos, int clickedR
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName(QStringLiteral("tracksContextMenu"));
     const bool blocked = m_hub.isAppBlocked();
-    const std::function<void(QMenu*, const std::vector<sidebar::MenuItemSpec>&)> fill =
-        [&](QMenu* target, const std::vector<sidebar::MenuItemSpec>& items) {
-            for (const sidebar::MenuItemSpec& item : items) {
+    const std::function<void(QMenu*, const std::vector<sidebar::MenuItemModel>&)> fill =
+        [&](QMenu* target, const std::vector<sidebar::MenuItemModel>& items) {
+            for (const sidebar::MenuItemModel& item : items) {
                 if (item.separator) {
                     target->addSeparator();
                     continue;
@@ -688,9 +688,9 @@ void TracksListController::perform(const QString& action, const QVariant& repres
     if (keys.isEmpty() && action != QLatin1String("selectAllTracks:")) {
         return;
     }
-    const sidebar::MenuSpec rowMenu = contextMenuSpec(m_table->clickedRow());
+    const sidebar::MenuModel rowMenu = contextMenuModel(m_table->clickedRow());
     const auto titleOf = [&](int tag, const char* fallback) {
-        const sidebar::MenuItemSpec* item = rowMenu.itemWithTag(tag);
+        const sidebar::MenuItemModel* item = rowMenu.itemWithTag(tag);
         return item ? item->title : platform::localized(QLatin1String(fallback));
     };
     if (action == QLatin1String("highlightTrack:") || action == QLatin1String("selectPicForTrack:")) {

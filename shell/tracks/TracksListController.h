@@ -122,7 +122,7 @@ public:
     void selectTracksWithKeys(const QStringList& keys);
 
     // --- Context menu: its data for the clicked row (-1 none), shown at a global position; running an item.
-    [[nodiscard]] sidebar::MenuSpec contextMenuSpec(int clickedRow) const;
+    [[nodiscard]] sidebar::MenuModel contextMenuModel(int clickedRow) const;
     void showContextMenu(const QPoint& globalPos, int clickedRow);
     void perform(const QString& action, const QVariant& represented);
 

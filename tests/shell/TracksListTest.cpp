@@ -183,8 +183,8 @@ TEST_F(TracksListApp, StartEditedInTheRowMovesMediaLive) {
 TEST_F(TracksListApp, MenuItemsActOnTheirTrackAfterTheRowsChanged) {
     const std::shared_ptr<MyGpxTrack> track = validTrack();
     const int row = list().model().rows().rowOfKey(track->key());
-    const sidebar::MenuSpec menu = list().contextMenuSpec(row);
-    const sidebar::MenuItemSpec* unlink = menu.itemWithTag(tracks_menu::kUnlink);
+    const sidebar::MenuModel menu = list().contextMenuModel(row);
+    const sidebar::MenuItemModel* unlink = menu.itemWithTag(tracks_menu::kUnlink);
     ASSERT_NE(unlink, nullptr);
     // Show-all off with the track unlinked elsewhere would drop rows; here the list shrinks by removing the other
     // track, so the row number now names nothing.

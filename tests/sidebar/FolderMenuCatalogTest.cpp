@@ -10,11 +10,11 @@
 #include <cmath>
 
 using sidebar::FolderItemContext;
-using sidebar::MenuItemSpec;
+using sidebar::MenuItemModel;
 
 TEST(FolderMenuCatalog, FolderItemsFollowTheSelectionAndTheBlockedStates) {
     const auto state = [](const char* action, const FolderItemContext& c) {
-        MenuItemSpec item = MenuItemSpec::item(0, QStringLiteral("x"), QLatin1String(action));
+        MenuItemModel item = MenuItemModel::item(0, QStringLiteral("x"), QLatin1String(action));
         return sidebar::validateFolderItem(item, c);
     };
     FolderItemContext c;
@@ -81,7 +81,7 @@ TEST(FolderMenuCatalog, MoveTargetsShareTheSourcesFileSystemAndCanTakeTheFiles) 
 
 TEST(FolderMenuCatalog, EditModeItemsShowTheModeAndRefuseSwitchesThatWouldLoseWork) {
     const auto mode = [](int tag, const FolderItemContext& c) {
-        return *sidebar::validateFolderItem(MenuItemSpec::item(tag, QString(), QStringLiteral("changeEditMode:")), c);
+        return *sidebar::validateFolderItem(MenuItemModel::item(tag, QString(), QStringLiteral("changeEditMode:")), c);
     };
     FolderItemContext c;
     EXPECT_FALSE(mode(1, c).enabled);   // no folder
@@ -102,14 +102,14 @@ TEST(FolderMenuCatalog, EditModeItemsShowTheModeAndRefuseSwitchesThatWouldLoseWo
 // The type-specific options keep the sections of the kinds the folders have; a copy whose headers already went only
 // enables or disables what is left.
 TEST(FolderMenuCatalog, TypeSpecificOptionsKeepTheSectionsThatApply) {
-    const auto tags = [](const std::vector<MenuItemSpec>& items) {
+    const auto tags = [](const std::vector<MenuItemModel>& items) {
         std::vector<int> shown;
-        for (const MenuItemSpec& item : items) {
+        for (const MenuItemModel& item : items) {
             shown.push_back(item.separator ? -1 : item.tag);
         }
         return shown;
     };
-    std::vector<MenuItemSpec> items = sidebar::typeSpecificOptions();
+    std::vector<MenuItemModel> items = sidebar::typeSpecificOptions();
     EXPECT_EQ(tags(items), (std::vector<int>{1, 11, 12, -1, 2, 21, -1, 3, 31}));
     sidebar::validateTypeSpecifics(items, {.hasRawJpgPairs = false, .hasLivePhotos = true});
     EXPECT_EQ(tags(items), (std::vector<int>{2, 21}));
@@ -117,7 +117,7 @@ TEST(FolderMenuCatalog, TypeSpecificOptionsKeepTheSectionsThatApply) {
     ASSERT_EQ(items[1].submenu.size(), 3u);
     EXPECT_EQ(items[1].submenu[2].action, QStringLiteral("toggleSortLPsByMovModifier:"));
     // Opened again after the folder lost its Live Photos: the option stays, disabled.
-    std::vector<MenuItemSpec> optionOnly = {items[1]};
+    std::vector<MenuItemModel> optionOnly = {items[1]};
     sidebar::validateTypeSpecifics(optionOnly, {});
     ASSERT_EQ(optionOnly.size(), 1u);
     EXPECT_FALSE(optionOnly[0].enabled);

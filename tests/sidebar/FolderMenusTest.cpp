@@ -10,22 +10,22 @@
 #include <optional>
 #include <set>
 
-using sidebar::MenuItemSpec;
-using sidebar::MenuSpec;
+using sidebar::MenuItemModel;
+using sidebar::MenuModel;
 
 namespace {
 
-MenuSpec masterFolderMenu()
+MenuModel masterFolderMenu()
 {
-    MenuSpec menu;
+    MenuModel menu;
     for (int tag : {2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 18, 19, 80, 81, 99, 200, 222, 653, 655, 666})
-        menu.items.push_back(MenuItemSpec::item(tag, QStringLiteral("item %1").arg(tag), QStringLiteral("act%1:").arg(tag)));
-    menu.items.push_back(MenuItemSpec::separatorItem());
-    menu.items.push_back(MenuItemSpec::item(0, QStringLiteral("Close"), QStringLiteral("removeCurrentFolder:")));
+        menu.items.push_back(MenuItemModel::item(tag, QStringLiteral("item %1").arg(tag), QStringLiteral("act%1:").arg(tag)));
+    menu.items.push_back(MenuItemModel::separatorItem());
+    menu.items.push_back(MenuItemModel::item(0, QStringLiteral("Close"), QStringLiteral("removeCurrentFolder:")));
     return menu;
 }
 
-std::set<int> tagsOf(const MenuSpec& menu)
+std::set<int> tagsOf(const MenuModel& menu)
 {
     std::set<int> tags;
     for (const auto& item : menu.items)
@@ -34,7 +34,7 @@ std::set<int> tagsOf(const MenuSpec& menu)
     return tags;
 }
 
-std::set<int> removedTags(const MenuSpec& master, const MenuSpec& menu)
+std::set<int> removedTags(const MenuModel& master, const MenuModel& menu)
 {
     std::set<int> removed;
     const auto kept = tagsOf(menu);
@@ -48,8 +48,8 @@ std::set<int> removedTags(const MenuSpec& master, const MenuSpec& menu)
 
 TEST(FolderMenus, TrimmingByFolderFacts)
 {
-    const MenuSpec master = masterFolderMenu();
-    ASSERT_TRUE(sidebar::validateMenuSpec(master).isEmpty());
+    const MenuModel master = masterFolderMenu();
+    ASSERT_TRUE(sidebar::validateMenuModel(master).isEmpty());
     using Facts = sidebar::FolderMenuFacts;
     struct Case {
         const char* name;
@@ -70,15 +70,15 @@ TEST(FolderMenus, TrimmingByFolderFacts)
         const auto menu = sidebar::folderMenuFor(master, c.folder, c.openFolders);
         ASSERT_TRUE(menu.has_value());
         EXPECT_EQ(removedTags(master, *menu), c.removed);
-        EXPECT_TRUE(sidebar::validateMenuSpec(*menu).isEmpty());
+        EXPECT_TRUE(sidebar::validateMenuModel(*menu).isEmpty());
     }
     EXPECT_FALSE(sidebar::folderMenuFor(master, std::nullopt, 0).has_value());
 }
 
 TEST(FolderMenus, DisconnectedMenuIsHandedOutUntrimmed)
 {
-    const MenuSpec one = sidebar::disconnectedFoldersMenu(1);
-    EXPECT_TRUE(sidebar::validateMenuSpec(one).isEmpty());
+    const MenuModel one = sidebar::disconnectedFoldersMenu(1);
+    EXPECT_TRUE(sidebar::validateMenuModel(one).isEmpty());
     const auto menu = sidebar::folderMenuFor(one, sidebar::FolderMenuFacts{true, 1}, 1);
     ASSERT_TRUE(menu.has_value());
     EXPECT_EQ(menu->items.size(), one.items.size());
@@ -89,13 +89,13 @@ TEST(FolderMenus, DisconnectedMenuIsHandedOutUntrimmed)
 
 TEST(FolderMenus, ExternalChangeItemsSitAboveCloseAndAreNeverDoubled)
 {
-    MenuSpec menu = masterFolderMenu();
+    MenuModel menu = masterFolderMenu();
     sidebar::ExternalChanges changes;
     changes.missing = {2, true, false};
     changes.changed = {1, false, true};
     for (int opening = 0; opening < 3; ++opening)
         sidebar::addExternalModifiedItems(menu, changes, 1, true);
-    EXPECT_TRUE(sidebar::validateMenuSpec(menu).isEmpty());
+    EXPECT_TRUE(sidebar::validateMenuModel(menu).isEmpty());
     const int close = static_cast<int>(menu.items.size()) - 1;
     ASSERT_EQ(menu.items[static_cast<size_t>(close)].action, QStringLiteral("removeCurrentFolder:"));
     std::vector<int> aboveClose;
@@ -115,13 +115,13 @@ TEST(FolderMenus, ExternalChangeItemsSitAboveCloseAndAreNeverDoubled)
 
 TEST(FolderMenus, UnselectedFolderMenuCarriesTheFolderIdentityIntoSubmenus)
 {
-    MenuSpec inactive;
-    inactive.items.push_back(MenuItemSpec::item(1, QStringLiteral("Select"), QStringLiteral("selectFolder:")));
-    inactive.items.push_back(MenuItemSpec::item(2, QStringLiteral("Header")));
-    MenuItemSpec parent = MenuItemSpec::item(3, QStringLiteral("Mode"));
-    parent.submenu.push_back(MenuItemSpec::item(1, QStringLiteral("Mode 1"), QStringLiteral("changeEditMode:")));
+    MenuModel inactive;
+    inactive.items.push_back(MenuItemModel::item(1, QStringLiteral("Select"), QStringLiteral("selectFolder:")));
+    inactive.items.push_back(MenuItemModel::item(2, QStringLiteral("Header")));
+    MenuItemModel parent = MenuItemModel::item(3, QStringLiteral("Mode"));
+    parent.submenu.push_back(MenuItemModel::item(1, QStringLiteral("Mode 1"), QStringLiteral("changeEditMode:")));
     inactive.items.push_back(parent);
-    const MenuSpec menu = sidebar::folderMenuForUnselected(inactive, QStringLiteral("/photos/a"));
+    const MenuModel menu = sidebar::folderMenuForUnselected(inactive, QStringLiteral("/photos/a"));
     EXPECT_EQ(menu.items[0].represented.toString(), QStringLiteral("/photos/a"));
     EXPECT_FALSE(menu.items[1].represented.isValid());
     EXPECT_EQ(menu.items[2].submenu[0].represented.toString(), QStringLiteral("/photos/a"));
@@ -132,9 +132,9 @@ TEST(FolderMenus, UnselectedFolderMenuCarriesTheFolderIdentityIntoSubmenus)
 // "select folder", and names the folder by its identity.
 TEST(FolderMenus, SelectAllItemsFollowTheSelectionsKind)
 {
-    MenuSpec inactive;
-    inactive.items.push_back(MenuItemSpec::item(0, QStringLiteral("menu_selectFolder"), QStringLiteral("selectFolder:")));
-    inactive.items.push_back(MenuItemSpec::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")));
+    MenuModel inactive;
+    inactive.items.push_back(MenuItemModel::item(0, QStringLiteral("menu_selectFolder"), QStringLiteral("selectFolder:")));
+    inactive.items.push_back(MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")));
     sidebar::FolderMenuFacts mode1;
     sidebar::FolderMenuFacts mode2;
     mode2.editMode = 2;
@@ -152,7 +152,7 @@ TEST(FolderMenus, SelectAllItemsFollowTheSelectionsKind)
                           {"MetadataIgnored", mode1, ignored, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MenuSpec menu = inactive;
+        MenuModel menu = inactive;
         sidebar::addSelectAllToInactive(menu, c.selected, c.clicked, QStringLiteral("/photos/b"));
         ASSERT_EQ(menu.items.size(), c.added ? 3U : 2U);
         if (c.added) {
@@ -161,31 +161,31 @@ TEST(FolderMenus, SelectAllItemsFollowTheSelectionsKind)
             EXPECT_EQ(menu.items[1].represented.toString(), QStringLiteral("/photos/b"));
         }
     }
-    MenuSpec noSelectItem;
-    noSelectItem.items.push_back(MenuItemSpec::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")));
+    MenuModel noSelectItem;
+    noSelectItem.items.push_back(MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")));
     sidebar::addSelectAllToInactive(noSelectItem, mode1, mode1, QStringLiteral("/photos/b"));
     EXPECT_EQ(noSelectItem.items.size(), 1U);
 
-    MenuSpec active;
-    active.items.push_back(MenuItemSpec::item(0, QStringLiteral("default_selectAll"), QStringLiteral("selectAll:")));
+    MenuModel active;
+    active.items.push_back(MenuItemModel::item(0, QStringLiteral("default_selectAll"), QStringLiteral("selectAll:")));
     sidebar::addSelectAllToActive(active);
     EXPECT_EQ(active.items[0].title, QStringLiteral("menu_selectAll_media"));
 }
 
 TEST(FolderMenus, ValidationFindsBrokenDescriptions)
 {
-    MenuSpec menu;
-    menu.items.push_back(MenuItemSpec::item(5, QStringLiteral("a"), QStringLiteral("a:")));
-    menu.items.push_back(MenuItemSpec::item(5, QStringLiteral("b"), QStringLiteral("b:")));
-    MenuItemSpec separator = MenuItemSpec::separatorItem();
+    MenuModel menu;
+    menu.items.push_back(MenuItemModel::item(5, QStringLiteral("a"), QStringLiteral("a:")));
+    menu.items.push_back(MenuItemModel::item(5, QStringLiteral("b"), QStringLiteral("b:")));
+    MenuItemModel separator = MenuItemModel::separatorItem();
     separator.action = QStringLiteral("x:");
     menu.items.push_back(separator);
-    MenuItemSpec sub = MenuItemSpec::item(6, QStringLiteral("sub"));
-    MenuItemSpec alternate = MenuItemSpec::item(0, QStringLiteral("alt"), QStringLiteral("alt:"));
+    MenuItemModel sub = MenuItemModel::item(6, QStringLiteral("sub"));
+    MenuItemModel alternate = MenuItemModel::item(0, QStringLiteral("alt"), QStringLiteral("alt:"));
     alternate.alternate = true;
     sub.submenu.push_back(alternate);
     menu.items.push_back(sub);
-    EXPECT_EQ(sidebar::validateMenuSpec(menu).size(), qsizetype(3));
+    EXPECT_EQ(sidebar::validateMenuModel(menu).size(), qsizetype(3));
 }
 
 TEST(FolderMenus, MoveTargetsMustShareTheDevice)

@@ -10,8 +10,8 @@ using namespace tracks_menu;
 
 namespace {
 
-QString menuTitleOf(const sidebar::MenuSpec& menu, int tag) {
-    const sidebar::MenuItemSpec* item = menu.itemWithTag(tag);
+QString menuTitleOf(const sidebar::MenuModel& menu, int tag) {
+    const sidebar::MenuItemModel* item = menu.itemWithTag(tag);
     return item ? item->title : QStringLiteral("<none>");
 }
 
@@ -52,7 +52,7 @@ TEST(TracksMenus, ItemsForTheAffectedTracks) {
     facts.affected = {"a"};
     facts.activeCount = 1;
     facts.memberLinks = {QSet<QString>{}};
-    sidebar::MenuSpec menu = contextMenu(facts);
+    sidebar::MenuModel menu = contextMenu(facts);
     EXPECT_EQ(menuTitleOf(menu, kLink), menuText("trackLink_add_ss_ss"));
     EXPECT_FALSE(menu.containsTag(kUnlink));
     EXPECT_FALSE(menu.containsTag(kRestoreTime));
@@ -86,19 +86,19 @@ TEST(TracksMenus, ItemsCarryTrackKeys) {
     facts.activeCount = 1;
     facts.clickedOutsideSelection = true;
     facts.memberLinks = {QSet<QString>{"c"}};
-    const sidebar::MenuSpec menu = contextMenu(facts);
+    const sidebar::MenuModel menu = contextMenu(facts);
     EXPECT_FALSE(menu.containsTag(kEditTime));
     ASSERT_TRUE(menu.containsTag(kShow));
     ASSERT_TRUE(menu.containsTag(kShowWithFolders));
     EXPECT_TRUE(menu.itemWithTag(kShowWithFolders)->alternate);
-    for (const sidebar::MenuItemSpec& item : menu.items) {
+    for (const sidebar::MenuItemModel& item : menu.items) {
         if (!item.action.isEmpty()) {
             EXPECT_EQ(keysOf(item.represented), QStringList{"c"}) << item.tag;
         }
     }
     facts.focusIsVisible = true;
     facts.focusAllIn = true;
-    const sidebar::MenuSpec visible = contextMenu(facts);
+    const sidebar::MenuModel visible = contextMenu(facts);
     EXPECT_FALSE(visible.containsTag(kShow));
     EXPECT_TRUE(visible.containsTag(kSelectMedium));
     EXPECT_FALSE(visible.containsTag(kSelectMediumWithFolders));
@@ -110,7 +110,7 @@ TEST(TracksMenus, NothingAffected) {
     EXPECT_TRUE(contextMenu(facts).items.empty());
     facts.hasTracks = true;
     facts.unlinkedTracks = {{"x", "01   track x  0", false}};
-    const sidebar::MenuSpec menu = contextMenu(facts);
+    const sidebar::MenuModel menu = contextMenu(facts);
     EXPECT_TRUE(menu.containsTag(kSelectAll));
     ASSERT_TRUE(menu.containsTag(kLinkMenu));
     ASSERT_EQ(menu.itemWithTag(kLinkMenu)->submenu.size(), 1u);
