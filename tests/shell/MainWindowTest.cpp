@@ -12,6 +12,7 @@
 #include "shell/window/ToolbarModel.h"
 #include "shell/window/ViewPlaceholder.h"
 #include "grid/VQSView.h"
+#include "timeline/view/StripMenus.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 
@@ -30,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <set>
 
 using namespace shell_testing;
 
@@ -93,6 +96,60 @@ TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
     window->setView(MainWindow::Place::Timelines, timelines);
     EXPECT_EQ(window->view(MainWindow::Place::Timelines), timelines);
     EXPECT_EQ(timelines->objectName(), "timelines");
+}
+
+// Every item of the menu bar, and every application item of the strip's menus, runs a command of the application.
+// The commands listed here wait for the views or features that carry them; an item that gets its command must leave
+// the list, so that it stays true.
+TEST_F(MainWindowTest, EveryMenuItemHasItsCommand) {
+    const std::set<QString> awaited = {
+        // The strip's item menu: its own selection items and the date items named after its template.
+        QStringLiteral("contextMenuThumbSelection:"), QStringLiteral("contextMenuExtendThumbSelection:"),
+        QStringLiteral("alignSelection:"), QStringLiteral("resetSinglePicModeDates:"),
+        QStringLiteral("toggleAddExifDateTimeTags:"), QStringLiteral("removeLocationChanges:"),
+        QStringLiteral("correctAmbiguity:"),
+        // Placing and repositioning the selection on the map.
+        QStringLiteral("placeSelectionOnMap:"), QStringLiteral("repositionSelectionOnMap:"),
+        // Turning the grid's split with the list or the map.
+        QStringLiteral("rotateSplit:"),
+    };
+    std::set<QString> actions;
+    const std::function<void(QMenu*)> walkMenu = [&](QMenu* menu) {
+        for (QAction* item : menu->actions()) {
+            if (item->menu()) {
+                walkMenu(item->menu());
+            } else if (const QString action = item->property("hvAction").toString(); !action.isEmpty()) {
+                actions.insert(action);
+            }
+        }
+    };
+    for (QAction* top : window->menuBar()->actions()) {
+        if (top->menu()) {
+            walkMenu(top->menu());
+        }
+    }
+    const std::function<void(const std::vector<strip_menus::Item>&)> walkItems =
+        [&](const std::vector<strip_menus::Item>& items) {
+            for (const strip_menus::Item& item : items) {
+                walkItems(item.submenu);
+                if (item.target == strip_menus::Target::Hub && !item.action.isEmpty()) {
+                    actions.insert(item.action);
+                }
+            }
+        };
+    for (const strip_menus::Menu& menu :
+         {strip_menus::activeTemplate(), strip_menus::inactiveTemplate(), strip_menus::viewOptions()}) {
+        walkItems(menu.items);
+    }
+    walkItems(strip_menus::highlightingSubmenu());
+    ASSERT_GT(actions.size(), 80u);
+    for (const QString& action : actions) {
+        if (awaited.count(action)) {
+            EXPECT_FALSE(controller->canPerform(action)) << action.toStdString() << " has its command now";
+        } else {
+            EXPECT_TRUE(controller->canPerform(action)) << action.toStdString() << " has no command";
+        }
+    }
 }
 
 TEST_F(MainWindowTest, NavigationControlSwitchesModesAndSplits) {
