@@ -5,6 +5,7 @@
 //
 // Run: build/bench/MapPinsBench (QT_QPA_PLATFORM defaults to offscreen).
 #include "bench/BenchFixtures.h"
+#include "bench/BenchMapHub.h"
 
 #include "map/widget/MapView.h"
 #include "media/AppHub.h"
@@ -24,49 +25,9 @@ namespace {
 constexpr int kPinsBenchFolders = 5;
 constexpr int kPinsBenchPerFolder = 2000;
 
-// The application and the map as the controller sees them: the map view gets the pins.
-class PinsBenchHub : public LocationControllerHub, public MapPinSurface {
-public:
-    explicit PinsBenchHub(MapView& view) : m_view(view) {}
-    MySinglePic* mainSelection() const override { return main; }
-    PicSet multiSelection() const override { return {}; }
-    MediaFolder* selectedFolder() const override { return selected; }
-    std::vector<MySinglePic*> visibleItemsOf(const MediaFolder* folder) const override {
-        std::vector<MySinglePic*> items;
-        for (MySinglePic* pic : all) {
-            if (pic->spSingleFolder() == folder) {
-                items.push_back(pic);
-            }
-        }
-        return items;
-    }
-    std::vector<MySinglePic*> filteredSource() const override { return all; }
-    platform::UserDefaults& defaults() const override { return m_defaults; }
-    platform::UndoManager* undoManager() const override { return nullptr; }
-    QColor folderColorFor(const MySinglePic&, bool) const override { return QColor(40, 120, 220); }
-    QColor dragFocusColor() const override { return QColor(0, 122, 255); }
-    bool isDark() const override { return false; }
-    bool isMapActive() const override { return true; }
-    void showStatusText(const QString&) override {}
-    void refreshAfterLocationChange() override {}
-    void pinsBuilt(bool) override {}
-    void pinStatesUpdated(bool) override {}
-    void selectItem(MySinglePic& pic) override { main = &pic; }
-    void showPins(std::vector<MapPinDrawing> pins) override { m_view.setPins(std::move(pins)); }
-    double backingScale() const override { return 1.0; }
-    void setPinDraggingEnabled(bool) override {}
-
-    MySinglePic* main = nullptr;
-    MediaFolder* selected = nullptr;
-    std::vector<MySinglePic*> all;
-
-private:
-    MapView& m_view;
-    mutable platform::UserDefaults m_defaults;
-};
-
 struct PinsBenchWorld {
     PinsBenchWorld() : hub(view) {
+        hub.handsOnlyChangedPins = false;   // the figures were taken with every pin handed on at each change
         view.resize(1920, 1080);
         for (int f = 0; f < kPinsBenchFolders; ++f) {
             folders.push_back(std::make_unique<bench_fixtures::PathFolder>(QStringLiteral("/bench/folder%1").arg(f)));
@@ -85,7 +46,7 @@ struct PinsBenchWorld {
     }
 
     MapView view;
-    PinsBenchHub hub;
+    bench_fixtures::MapBenchHub hub;
     std::vector<std::unique_ptr<bench_fixtures::PathFolder>> folders;
     std::vector<std::unique_ptr<MySinglePic>> items;
 };

@@ -5,15 +5,13 @@
 //
 // Run: build/bench/MapSelectionBench (QT_QPA_PLATFORM defaults to offscreen).
 #include "bench/BenchFixtures.h"
+#include "bench/BenchMapHub.h"
 
 #include "map/selection/MapSelection.h"
 #include "map/widget/MapView.h"
-#include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
-#include "platform/UserDefaults.h"
 #include "shell/map/MapPin.h"
 #include "shell/map/MapSelectionController.h"
-#include "shell/map/MyLocationController.h"
 
 #include <QtWidgets/QApplication>
 
@@ -24,75 +22,10 @@ namespace {
 
 constexpr int kSelBenchPins = 100000;
 
-// A folder whose items are changed one by one, as the map's selections need.
-class SelBenchFolder final : public MediaFolder {
-public:
-    QString sfFolderPath() const override { return QStringLiteral("/bench/selection"); }
-    QString sfFolder() const override { return QStringLiteral("selection"); }
-    int32_t sfEditMode() const override { return 2; }
-    bool isCompound() const override { return false; }
-    std::vector<MediaFolder*> folders() override { return {this}; }
-    int32_t modifyImportBecauseOfCommand() const override { return 0; }
-    int64_t folderSortGeneral() const override { return 0; }
-    bool isQuicktimeMVHDTimezoneCorrectionEnabled() const override { return false; }
-    platform::TimeZone sourceTimeZoneForPic(const MySinglePic&) const override { return platform::TimeZone::gmt(); }
-    int64_t imageCounter() const override { return m_counter; }
-    void setImageCounter(int64_t counter) override { m_counter = counter; }
-
-private:
-    int64_t m_counter = 0;
-};
-
-class SelBenchHub : public LocationControllerHub, public MapPinSurface, public MapSelectionHub {
-public:
-    explicit SelBenchHub(MapView& view) : m_view(view) {}
-    MySinglePic* mainSelection() const override { return nullptr; }
-    PicSet multiSelection() const override { return {}; }
-    MediaFolder* selectedFolder() const override { return selected; }
-    std::vector<MySinglePic*> visibleItemsOf(const MediaFolder*) const override { return all; }
-    std::vector<MySinglePic*> filteredSource() const override { return all; }
-    platform::UserDefaults& defaults() const override { return m_defaults; }
-    platform::UndoManager* undoManager() const override { return nullptr; }
-    QColor folderColorFor(const MySinglePic&, bool) const override { return QColor(40, 120, 220); }
-    QColor dragFocusColor() const override { return QColor(0, 122, 255); }
-    bool isDark() const override { return false; }
-    bool isMapActive() const override { return true; }
-    void showStatusText(const QString&) override {}
-    void refreshAfterLocationChange() override {}
-    void pinsBuilt(bool) override {}
-    void pinStatesUpdated(bool) override {}
-    void selectItem(MySinglePic&) override {}
-    void showPins(std::vector<MapPinDrawing> pins) override { m_view.setPins(std::move(pins)); }
-    bool updatePins(std::vector<MapPinDrawing> pins) override {
-        m_view.updatePins(std::move(pins));
-        return true;
-    }
-    double backingScale() const override { return 1.0; }
-    void setPinDraggingEnabled(bool) override {}
-    void toggleSelectionStateFor(MySinglePic&, int) override {}
-    void removeCurrentFromMultiSelectionAndSelect(MySinglePic*) override {}
-    std::vector<MySinglePic*> sortedAllSelectedThumbs() const override { return {}; }
-    void setSelectionFromSet(const PicSet&, MySinglePic*) override {}
-    void deselectAll() override {}
-    void selectOnly(MySinglePic&) override {}
-    void selectFolderWithCurrentImage() override {}
-    PicSet unselectedMediaWithoutLocationBetween(const PicSet&) const override { return {}; }
-    void setAutoCamBlocked(bool) override {}
-    bool isAppBlocked() const override { return false; }
-    bool usesMetricSystem() const override { return true; }
-
-    MediaFolder* selected = nullptr;
-    std::vector<MySinglePic*> all;
-
-private:
-    MapView& m_view;
-    mutable platform::UserDefaults m_defaults;
-};
-
 struct SelBenchWorld {
     SelBenchWorld() : hub(view), pins(hub), selection(hub, pins) {
         view.resize(1920, 1080);
-        folder = std::make_unique<SelBenchFolder>();
+        folder = std::make_unique<bench_fixtures::PathFolder>(QStringLiteral("/bench/selection"), 2);
         std::mt19937 random(47);
         std::uniform_real_distribution<double> lat(40.0, 50.0);
         std::uniform_real_distribution<double> lon(0.0, 20.0);
@@ -113,10 +46,10 @@ struct SelBenchWorld {
     }
 
     MapView view;
-    SelBenchHub hub;
+    bench_fixtures::MapBenchHub hub;
     MyLocationController pins;
     MapSelectionController selection;
-    std::unique_ptr<SelBenchFolder> folder;
+    std::unique_ptr<bench_fixtures::PathFolder> folder;
     std::vector<std::unique_ptr<MySinglePic>> items;
 };
 

@@ -2376,7 +2376,12 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
     if (auto viewItem = view_menu::validate(item, viewMenuViews(), viewMenuSettings())) {
         return *viewItem;
     }
-    MenuItemValidation result = AppMenuValidator::validate(item, menuValidationContext(item.action));
+    if (m_inValidationPass && !m_validationPassContext) {
+        m_validationPassContext = std::make_unique<MenuValidationContext>(menuValidationContext());
+    }
+    MenuItemValidation result = m_validationPassContext
+                                    ? AppMenuValidator::validate(item, *m_validationPassContext)
+                                    : AppMenuValidator::validate(item, menuValidationContext(item.action));
     // The marker items name their marker.
     if (item.action == QLatin1String("markPhoto:") && result.titleKey) {
         result.titleText = platform::localized(*result.titleKey) + QLatin1Char(' ') + QString::number(item.tag);
@@ -2387,6 +2392,18 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
         result.enabled = false;
     }
     return result;
+}
+
+AppController::MenuValidationPass::MenuValidationPass(const AppController& app)
+    : m_app(app), m_outermost(!app.m_inValidationPass) {
+    m_app.m_inValidationPass = true;
+}
+
+AppController::MenuValidationPass::~MenuValidationPass() {
+    if (m_outermost) {
+        m_app.m_inValidationPass = false;
+        m_app.m_validationPassContext.reset();
+    }
 }
 
 DraggingSession* AppController::newDraggingSession() {

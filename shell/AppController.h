@@ -289,6 +289,18 @@ public:
     // This build carries the command.
     [[nodiscard]] bool canPerform(const QString& action) const { return m_commands.contains(action); }
     [[nodiscard]] MenuItemValidation validateMenuItem(const MenuItemInfo& item) const;
+    // While a pass lives, the items of a menu are validated against one reading of the application's state.
+    class MenuValidationPass {
+    public:
+        explicit MenuValidationPass(const AppController& app);
+        ~MenuValidationPass();
+        MenuValidationPass(const MenuValidationPass&) = delete;
+        MenuValidationPass& operator=(const MenuValidationPass&) = delete;
+
+    private:
+        const AppController& m_app;
+        bool m_outermost;
+    };
     // The picture of a drag of thumbnails over the whole main window: a new one for each drag, the last one kept
     // until the next (none without a window).
     DraggingSession* newDraggingSession();
@@ -701,6 +713,8 @@ private:
     bool m_isLaunched = false;
     bool m_isStandardBlocked = false;
     bool m_isRestoreInProgress = false;
+    mutable std::unique_ptr<MenuValidationContext> m_validationPassContext;   // set while a validation pass lives
+    mutable bool m_inValidationPass = false;
     mutable std::atomic<int64_t> m_folderColorsCount{-1};   // -1: read again (after a palette change)
     bool m_sortLPsByMovCached = false;
     bool m_didMoveTempState = false;

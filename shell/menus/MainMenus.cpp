@@ -278,6 +278,7 @@ void MainMenus::menuWillOpen(QMenu* menu) {
 }
 
 void MainMenus::validate(QMenu* menu) {
+    const AppController::MenuValidationPass pass(m_hub);
     for (QAction* candidate : m_items) {
         if (!menu || candidate->associatedObjects().contains(menu)) {
             apply(candidate);
@@ -286,6 +287,7 @@ void MainMenus::validate(QMenu* menu) {
 }
 
 void MainMenus::validateShortcut(const QKeySequence& pressed) {
+    const AppController::MenuValidationPass pass(m_hub);
     for (QAction* candidate : m_items) {
         if (!candidate->shortcut().isEmpty() && candidate->shortcut() == pressed) {
             apply(candidate);

@@ -27,9 +27,8 @@ TEST(DateCommands, CopyPasteRemoveAndAlign) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     shell_testing::ShellEnvironment environment;
     AppController controller;
-    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
-    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
-    folder->setSfEditMode(2);
+    MySingleFolder* folder = shell_testing::launchedForDateEdits(controller, QDir(fixtures).filePath("jpeg"));
+    ASSERT_NE(folder, nullptr);
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     const std::vector<MySinglePic*> items = timeline.source_filtered();
     ASSERT_GE(items.size(), 3u);

@@ -237,6 +237,16 @@ inline bool launchedWithOneSelectedFolder(AppController& controller, const QStri
     return true;
 }
 
+// Launches the application on the folder at the path, chosen in the sidebar, with its dates open to edits.
+inline MySingleFolder* launchedForDateEdits(AppController& controller, const QString& path) {
+    if (!launchedWithOneSelectedFolder(controller, path)) {
+        return nullptr;
+    }
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    folder->setSfEditMode(2);
+    return folder;
+}
+
 // The titles of a menu's items, separators left out.
 inline QStringList menuTitles(const QMenu* menu) {
     QStringList titles;
