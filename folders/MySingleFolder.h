@@ -669,7 +669,10 @@ public:
     // While overlapping Live Photos are shown (setting "highlightLivePhotoComps"): links each Live Photo to the next
     // one whose movie overlaps its own, trying past an HDR rendering of the same moment. Links already made stay:
     // whoever redoes them clears the items' links and cached exact times first. Main or restoring thread.
-    void refreshCompoundLivePhotosStates();
+    void refreshCompoundLivePhotosStates() { refreshCompoundLivePhotosStates(false); }
+    // The same whatever the setting when `visualiseOverlaps` is set (the full-screen preview marks overlaps on its
+    // type icon); the setting itself is never changed for it.
+    void refreshCompoundLivePhotosStates(bool visualiseOverlaps);
     // The links around one item whose movie became known (main thread, same setting): it is tested against its
     // neighbours in time (past an HDR rendering); newly linked neighbours and the item are redrawn in a later pass.
     void refreshCompoundLivePhotosStatesFor(MySinglePic& pic);

@@ -114,8 +114,8 @@ std::vector<MySinglePic*> MySingleFolder::sfPicDetails_full_sortedByLivePhotoExa
     return sorted;
 }
 
-void MySingleFolder::refreshCompoundLivePhotosStates() {
-    if (!AppHub::shared().userDefaults().boolForKey(kHighlightLivePhotoComps)) {
+void MySingleFolder::refreshCompoundLivePhotosStates(bool visualiseOverlaps) {
+    if (!visualiseOverlaps && !AppHub::shared().userDefaults().boolForKey(kHighlightLivePhotoComps)) {
         return;
     }
     const std::vector<MySinglePic*> sorted = sfPicDetails_full_sortedByLivePhotoExactTime();

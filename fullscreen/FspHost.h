@@ -1,8 +1,11 @@
 #pragma once
 
 #include "fullscreen/FspDestination.h"
+#include "fullscreen/FspImageJob.h"
 
+#include <QtCore/QPointF>
 #include <QtCore/QRectF>
+#include <QtCore/QVariantList>
 #include <QtCore/QSize>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
@@ -14,6 +17,18 @@
 
 class MySinglePic;
 class MyTimeline;
+
+// The settings the preview reads when it builds a picture or its markers.
+struct FspSettings {
+    bool isUpscalingEnabled = false;          // "isFSPUpscalingEnabled"
+    int64_t fspRawPreviewType = 2;            // "fspRawPreviewType"
+    bool useCamSpecificValues = false;        // "useCamSpecificDisplayValues"
+    QVariantList camTable;                    // "specValues2"
+    int64_t hideMarkersMode = 0;              // "fspHideAllMarkersOnPlayback"
+    bool showsLocationIcons = true;           // "shouldShowLocationIcons"
+    bool visualizeOverlaps = true;            // "highlightLivePhotoComps"
+    bool rawPlusJpgAlternative = false;       // "usesRawPlusJpgAlternativeDisplay"
+};
 
 // What the full-screen preview needs of the application around it: the main window's content, the origin views'
 // thumbnail places, the window's layout while the preview is in front, later work on the event loop, and the
@@ -64,8 +79,20 @@ public:
     virtual void showGridInsidePreview(MyTimeline& timeline) {}
     virtual void closeGridInsidePreview() {}
 
-    // A picture of the item at a pixel size, delivered on the main thread later (or never, when it cannot be made).
-    virtual void requestImage(MySinglePic& pic, QSize pixels, std::function<void(QImage)> done) = 0;
+    // A picture as the request describes it, made on the image queue (two at a time) and delivered on the main
+    // thread later; a cancelled request that has not started delivers nothing.
+    virtual void requestImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) = 0;
+    // Requests not started yet are dropped (a newer picture is wanted).
+    virtual void cancelImageRequests() {}
+    [[nodiscard]] virtual FspSettings settings() const { return {}; }
+
+    // The mouse in the main window's content; whether the cursor may hide now (the window is the active one and,
+    // outside full screen, the mouse is inside it); the cursor shown or hidden.
+    [[nodiscard]] virtual QPointF mouseLocation() const { return {}; }
+    [[nodiscard]] virtual bool mayHideCursor() const { return false; }
+    virtual void setCursorHidden(bool hidden) {}
+    // The open folders work out which Live Photos overlap, for the marks on the type icon, whatever the setting.
+    virtual void refreshLivePhotoOverlaps() {}
     // What stands for the item until its picture arrives (its thumbnail).
     [[nodiscard]] virtual QImage placeholderImage(MySinglePic& pic) const = 0;
 };

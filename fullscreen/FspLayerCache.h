@@ -43,6 +43,10 @@ public:
     // The item's entry becomes a temporary movie frame (nothing without an entry).
     void changeCacheToTempMoviePreviewFor(const MySinglePic& pic);
     void removeAllObjects() { m_cache.removeAllObjects(); }
+    // By key ("<unique id>_<preview type>").
+    [[nodiscard]] std::optional<FspLayerCacheEntry> entryForKey(const QString& name) { return m_cache.objectForUniqueString(name); }
+    void setEntryForKey(const QString& name, FspLayerCacheEntry entry) { m_cache.replaceObject(std::move(entry), name); }
+    void removeKey(const QString& name) { m_cache.removedObjectForUniqueString(name); }
 
     [[nodiscard]] QStringList order() const { return m_cache.order(); }
     [[nodiscard]] bool contains(const QString& key) const { return m_cache.contains(key); }

@@ -6,11 +6,19 @@
 
 namespace {
 
+// Clock readings that differ by less than this are the same moment (sums of frame intervals are not exact).
+constexpr double kFspTimeTolerance = 1e-9;
+
 // The system's curves: ease-out (0, 0, 0.58, 1) and the default (0.25, 0.1, 0.25, 1).
 double fspTimedProgress(FspTiming timing, double progress) {
     static const QEasingCurve easeOut = [] {
         QEasingCurve curve(QEasingCurve::BezierSpline);
         curve.addCubicBezierSegment(QPointF(0.0, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+        return curve;
+    }();
+    static const QEasingCurve easeIn = [] {
+        QEasingCurve curve(QEasingCurve::BezierSpline);
+        curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(1.0, 1.0), QPointF(1.0, 1.0));
         return curve;
     }();
     static const QEasingCurve standard = [] {
@@ -21,6 +29,7 @@ double fspTimedProgress(FspTiming timing, double progress) {
     switch (timing) {
     case FspTiming::Linear: return progress;
     case FspTiming::EaseOut: return easeOut.valueForProgress(progress);
+    case FspTiming::EaseIn: return easeIn.valueForProgress(progress);
     case FspTiming::Default: return standard.valueForProgress(progress);
     }
     return progress;
@@ -81,7 +90,7 @@ bool FspLayerEngine::contains(const std::shared_ptr<FspLayer>& layer) const {
 }
 
 void FspLayerEngine::addAnimation(FspLayer& layer, const QString& key, FspAnimation animation) {
-    animation.beginTime = m_clock.now();
+    animation.beginTime = m_clock.now() + std::max(0.0, animation.delay);
     const auto running = layer.m_animations.find(key);
     if (running != layer.m_animations.end()) {
         const auto stopped = std::move(running->second.didStop);
@@ -109,7 +118,10 @@ QVariant FspLayerEngine::presentation(const FspLayer& layer, const QString& keyP
             continue;
         }
         const double elapsed = m_clock.now() - animation.beginTime;
-        if (animation.duration <= 0.0 || elapsed >= animation.duration) {
+        if (elapsed < 0.0) {
+            return animation.from;
+        }
+        if (animation.duration <= 0.0 || elapsed >= animation.duration - kFspTimeTolerance) {
             return model;
         }
         const double t = fspTimedProgress(animation.timing, std::max(0.0, elapsed / animation.duration));
@@ -141,7 +153,7 @@ bool FspLayerEngine::tick() {
     std::vector<std::function<void(bool)>> finished;
     for (const auto& layer : m_layers) {
         for (auto it = layer->m_animations.begin(); it != layer->m_animations.end();) {
-            if (now - it->second.beginTime >= it->second.duration) {
+            if (now - it->second.beginTime >= it->second.duration - kFspTimeTolerance) {
                 if (it->second.didStop) {
                     finished.push_back(std::move(it->second.didStop));
                 }

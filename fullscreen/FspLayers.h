@@ -43,7 +43,7 @@ private:
     double m_now = 0.0;
 };
 
-enum class FspTiming : uint8_t { Linear, EaseOut, Default };
+enum class FspTiming : uint8_t { Linear, EaseOut, EaseIn, Default };
 
 struct FspAnimation {
     QString keyPath;      // "bounds" (QSizeF), "position" (QPointF), "opacity" (double)
@@ -53,6 +53,7 @@ struct FspAnimation {
     FspTiming timing = FspTiming::Default;
     QString animType;     // what the end handler does: "zoom", "swipe" ...
     std::function<void(bool finished)> didStop;
+    double delay = 0.0;       // the animation begins this long after it is added, showing `from` until then
     double beginTime = 0.0;   // set when added
 };
 

@@ -1,5 +1,7 @@
 #include "fullscreen/FspPreView.h"
 
+#include <utility>
+
 namespace {
 
 // Above everything of the main window while a zoom runs: the photo over the background box.
@@ -78,6 +80,100 @@ void FspPreView::replacePhotoLayer(const QImage& contents, const QRectF& target)
     display();
 }
 
+void FspPreView::showPhotoLayer(const QImage& contents, const QRectF& target, int64_t direction, MySinglePic* item) {
+    if (direction == 0 && m_isSwipeAnimRunning) {
+        // Only the last one waits.
+        m_swipeDelayData = ParkedReplacement{contents, target, item};
+        return;
+    }
+    if (direction == 0 || !m_photoLayer) {
+        plainExchange(contents, target);
+        return;
+    }
+    swipe(contents, target, direction, item);
+}
+
+void FspPreView::plainExchange(const QImage& contents, const QRectF& target) {
+    if (m_photoLayerInOutAnim) {
+        m_engine.removeAllAnimations(*m_photoLayerInOutAnim);
+    }
+    const bool hidden = m_photoLayer && m_photoLayer->hidden;
+    if (m_photoLayer) {
+        m_engine.removeLayer(m_photoLayer);
+    }
+    m_photoLayer = m_engine.addLayer(QStringLiteral("photo"), kFspPhotoZ);
+    m_photoLayer->contents = contents;
+    m_photoLayer->hidden = hidden;
+    m_photoLayer->setFrame(target);
+    display();
+}
+
+void FspPreView::swipe(const QImage& contents, const QRectF& target, int64_t direction, MySinglePic* item) {
+    // A swipe still running is cut short: its picture leaves at once.
+    m_swipeDelayData.reset();
+    if (m_photoLayerInOutAnim) {
+        m_engine.removeAllAnimations(*m_photoLayerInOutAnim);
+    }
+    const std::shared_ptr<FspLayer> old = m_photoLayer;
+    const QRectF f = old ? old->frame() : QRectF();
+    const QSizeF v = m_viewSize;
+    // The view's y grows downwards: leaving "upwards" moves towards smaller y.
+    QPointF leave;
+    switch (direction) {
+    case 1: leave = {-(f.width() / 2.0 + v.width() / 2.0) - kSwipeOvershoot, 0.0}; break;
+    case 2: leave = {f.width() / 2.0 + v.width() / 2.0 + kSwipeOvershoot, 0.0}; break;
+    case 3: leave = {0.0, -(f.height() / 2.0 + v.height() / 2.0 + kSwipeOvershoot)}; break;
+    case 4: leave = {0.0, f.height() / 2.0 + v.height() / 2.0 + kSwipeOvershoot}; break;
+    default: break;
+    }
+    const QPointF rest = target.center();
+    const QSizeF g = target.size();
+    QPointF enter = rest;
+    switch (direction) {
+    case 1: enter.rx() += g.width() / 2.0 + v.width() / 2.0; break;
+    case 2: enter.rx() -= g.width() / 2.0 + v.width() / 2.0; break;
+    case 3: enter.ry() += g.height() / 2.0 + v.height() / 2.0; break;
+    case 4: enter.ry() -= g.height() / 2.0 + v.height() / 2.0; break;
+    default: break;
+    }
+    const QPointF from = f.center();
+    const QPointF to = from + leave;
+    const std::weak_ptr<FspLayer> weakOld = old;
+    FspAnimation out{QStringLiteral("position"), from, to, kSwipeDuration, FspTiming::EaseOut, QStringLiteral("swipe"),
+                     [this, weakOld, item](bool finished) { swipeDidStop(finished, weakOld.lock(), item); }};
+    m_engine.addAnimation(*old, QStringLiteral("positionAnimation"), std::move(out));
+
+    const std::shared_ptr<FspLayer> incoming = m_engine.addLayer(QStringLiteral("photo"), kFspPhotoZ);
+    incoming->contents = contents;
+    incoming->hidden = old->hidden;
+    incoming->bounds = g;
+    m_engine.addAnimation(*incoming, QStringLiteral("positionAnimation2"),
+                          {QStringLiteral("position"), enter, rest, kSwipeDuration, FspTiming::EaseOut, {}, {}});
+    // The model values are final at once; the two animations carry the movement.
+    old->position = to;
+    incoming->position = rest;
+    m_photoLayerInOutAnim = old;
+    m_photoLayer = incoming;
+    m_isSwipeAnimRunning = true;
+    display();
+}
+
+void FspPreView::swipeDidStop(bool finished, const std::shared_ptr<FspLayer>& layer, MySinglePic* item) {
+    if (layer && layer != m_photoLayer) {
+        m_engine.removeLayer(layer);
+    }
+    m_isSwipeAnimRunning = false;
+    if (m_delegate.swipeEnded) {
+        m_delegate.swipeEnded(finished, item);
+    }
+    if (std::optional<ParkedReplacement> parked = std::exchange(m_swipeDelayData, std::nullopt)) {
+        if (!m_delegate.isSelected || m_delegate.isSelected(parked->item)) {
+            showPhotoLayer(parked->contents, parked->target, 0, parked->item);
+        }
+    }
+    display();
+}
+
 void FspPreView::useFullImage(const QImage& contents) {
     if (!m_photoLayer || contents.isNull()) {
         return;
@@ -91,6 +187,11 @@ void FspPreView::useFullImage(const QImage& contents) {
 }
 
 void FspPreView::removePhotoLayer() {
+    m_swipeDelayData.reset();
+    if (m_photoLayerInOutAnim) {
+        m_engine.removeLayer(m_photoLayerInOutAnim);
+        m_photoLayerInOutAnim.reset();
+    }
     if (m_photoLayer) {
         m_engine.removeLayer(m_photoLayer);
         m_photoLayer.reset();
@@ -111,6 +212,11 @@ void FspPreView::clearLayerShrinkingToRect(const QRectF& target, bool animated) 
     m_isClosed = true;
     m_isZoomRunning = false;
     m_zoomRunningWait.reset();
+    m_swipeDelayData.reset();
+    if (m_photoLayerInOutAnim) {
+        m_engine.removeLayer(m_photoLayerInOutAnim);
+        m_photoLayerInOutAnim.reset();
+    }
     if (m_photoLayer) {
         m_engine.removeAllAnimations(*m_photoLayer);
         m_photoLayer->hidden = false;

@@ -7,8 +7,10 @@
 #include "media/item/MySinglePic.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "timeline/view/LivePhotoPairing.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -19,17 +21,45 @@ FullScreenPreviewController::FullScreenPreviewController(FspHost& host, MyTimeli
       m_timelines(timelines),
       m_center(center),
       m_timeline(&timelines.theTimelineView_1()),
-      m_view(clock, FspPreView::Delegate{[this](bool closed) { endedZoom(closed); }, {}}) {
+      m_layerCache([this](const MySinglePic& pic) { return previewTypeForPic(pic); }),
+      m_view(clock, FspPreView::Delegate{[this](bool closed) { endedZoom(closed); }, {},
+                                         [this](bool finished, MySinglePic* item) { swipeEnded(finished, item); },
+                                         [this](MySinglePic* item) { return item == m_timeline->picSelection(); }}),
+      m_cursor([this](bool hidden) { m_host.setCursorHidden(hidden); }),
+      m_chrome(m_view.layerEngine(), m_cursor,
+               FspChrome::Host{[this] { return m_host.mouseLocation(); },
+                               [this] { return m_toggle.isPrevOpening() && !m_toggle.isOpeneningOrClosing(); },
+                               [this] { return m_host.mayHideCursor(); },
+                               [this](double seconds, std::function<void()> work) { after(seconds, std::move(work)); },
+                               [this] { m_view.setNeedsDisplay(); }}),
+      m_markers(m_view.layerEngine(),
+                [this](double seconds, std::function<void()> work) { after(seconds, std::move(work)); }) {
     m_observers.push_back(m_center.observe(QStringLiteral("changedPicSelectionCurrentIndex"),
                                            [this](const platform::Notification&) { changedPicSelectionCurrentIndex(); }));
     m_observers.push_back(m_center.observe(QStringLiteral("fspLooped"),
                                            [this](const platform::Notification&) { m_isLooped = true; }));
+    m_observers.push_back(m_center.observe(QStringLiteral("fspPreviewTypeChanged"),
+                                           [this](const platform::Notification&) { changedPreviewType(); }));
+    // A rating changed elsewhere (the grid inside the preview, the menus): the badges follow.
+    m_observers.push_back(m_center.observe(QStringLiteral("updatedThumbMarker"), [this](const platform::Notification&) {
+        if (m_toggle.isPrevOpening()) {
+            updateRatingAndTypeImages();
+        }
+    }));
 }
 
 FullScreenPreviewController::~FullScreenPreviewController() {
     // Observers go first, then queued work finds the flag gone.
     m_observers.clear();
     *m_alive = false;
+}
+
+void FullScreenPreviewController::after(double seconds, std::function<void()> work) {
+    m_host.runLater(static_cast<int>(seconds * 1000.0 + 0.5), [alive = std::weak_ptr<bool>(m_alive), work = std::move(work)] {
+        if (const auto flag = alive.lock(); flag && *flag) {
+            work();
+        }
+    });
 }
 
 void FullScreenPreviewController::later(int milliseconds, void (FullScreenPreviewController::*work)()) {
@@ -99,6 +129,12 @@ void FullScreenPreviewController::open() {
     m_isSourceImageNotMain = false;
     m_isMouseMovedBlocked = true;
     m_timeline->fspStarted();
+    m_markers.setViewSize(m_view.viewSize());
+    m_chrome.setToolbarFrame(FspGeometry::flipped(
+        FspGeometry::toolbarFrame(m_view.viewSize(), {kToolbarWidth, FspGeometry::kToolbarStillHeight}),
+        m_view.viewSize().height()));
+    m_chrome.hideToolbarInstantly();
+    m_chrome.reallyHideCursorIfAllowed();
     checkForAnim(pic, false);
     m_fspStartPic = pic;
     m_doublePreventer = pic;
@@ -114,8 +150,11 @@ void FullScreenPreviewController::open() {
 void FullScreenPreviewController::endedZoom(bool closed) {
     if (!closed) {
         m_host.presentPreview(true);
+        m_chrome.endStartHiding();
         m_didCollapseSidebar = m_host.collapseBarsForPreview();
         revealAnimEnded();
+        m_host.refreshLivePhotoOverlaps();
+        updateRatingAndTypeImages();
         m_center.post(QStringLiteral("fspDidOpen"));
         const FspToggle::Outcome replay = m_toggle.openingEnded();
         m_host.previewStateChanged();
@@ -128,6 +167,8 @@ void FullScreenPreviewController::endedZoom(bool closed) {
     }
     m_oldSelection = nullptr;
     m_isLooped = false;
+    m_chrome.orderOutToolbar();
+    m_markers.setHideTypeIconLayer(false);
     m_center.post(QStringLiteral("fspDidClose"));
     m_originatingFrom = kNone;
     const FspToggle::Outcome replay = m_toggle.closingEnded();
@@ -184,6 +225,9 @@ void FullScreenPreviewController::close() {
     m_skipNextSelectionChange = false;
     m_isMouseMovedBlocked = false;
     checkForAnim(m_timeline->picSelection() ? m_timeline->picSelection() : pic, true);
+    m_host.cancelImageRequests();
+    m_markers.removeAll();
+    m_chrome.hideToolbarInstantly();
     m_layerCache.removeAllObjects();
     m_center.post(QStringLiteral("minimizePreviewCache"), QVariantMap{{QStringLiteral("number"), 2}});
     m_timeline->fspEnded();
@@ -283,9 +327,13 @@ void FullScreenPreviewController::changedPicSelectionCurrentIndex() {
         m_view.removePhotoLayer();
         return;
     }
+    m_host.cancelImageRequests();
     const FspLayerCacheEntry entry = layerEntryFor(*pic);
-    m_view.replacePhotoLayer(entry.contents, entry.largeTargetRect);
-    m_isLooped = false;
+    showEntry(*pic, entry, std::exchange(m_swipeAnimDirection, 0));
+    if (std::exchange(m_isLooped, false)) {
+        m_markers.displayStatusOfType(1);
+    }
+    m_chrome.possiblyHideToolbar();
 }
 
 void FullScreenPreviewController::windowDidResize() {
@@ -294,16 +342,32 @@ void FullScreenPreviewController::windowDidResize() {
         return;
     }
     m_view.setViewSize(size);
-    m_layerCache.removeAllObjects();
+    m_markers.setViewSize(size);
+    m_chrome.setToolbarFrame(FspGeometry::flipped(
+        FspGeometry::toolbarFrame(size, {kToolbarWidth, FspGeometry::kToolbarStillHeight}), size.height()));
     if (!m_toggle.isPrevOpening() || m_toggle.isOpeneningOrClosing() || !m_oldSelection || !m_view.photoLayer()) {
+        m_layerCache.removeAllObjects();
         return;
     }
-    const QImage shown = m_view.photoLayer()->contents;
-    FspLayerCacheEntry entry = layerEntryFor(*m_oldSelection);
-    // The picture shown so far stands in until the one for the new size arrives.
-    entry.contents = shown;
-    m_layerCache.replaceEntry(*m_oldSelection, entry);
-    m_view.replacePhotoLayer(shown, entry.largeTargetRect);
+    // The shown picture follows the size at once; the pictures for the new size are made once the size rests.
+    m_view.replacePhotoLayer(m_view.photoLayer()->contents,
+                             targetRectFor(sourcePixels(*m_oldSelection, m_view.photoLayer()->contents), m_isUpscaleable));
+    updateRatingAndTypeImages();
+    const uint64_t generation = ++m_resizeGeneration;
+    after(kLiveResizeEndMilliseconds / 1000.0, [this, generation] {
+        if (generation == m_resizeGeneration) {
+            viewDidEndLiveResize();
+        }
+    });
+}
+
+void FullScreenPreviewController::viewDidEndLiveResize() {
+    if (!m_toggle.isPrevOpening() || m_toggle.isOpeneningOrClosing()) {
+        return;
+    }
+    m_doublePreventer = nullptr;
+    m_layerCache.removeAllObjects();
+    changedPicSelectionCurrentIndex();
 }
 
 void FullScreenPreviewController::nextThumb() {
@@ -394,49 +458,261 @@ void FullScreenPreviewController::checkForAnim(MySinglePic* pic, bool closing) {
 
 // --- Pictures.
 
-FspLayerCacheEntry FullScreenPreviewController::layerEntryFor(MySinglePic& pic) {
-    if (std::optional<FspLayerCacheEntry> cached = m_layerCache.layerCacheDictionaryForPic(pic)) {
-        return *cached;
+int64_t FullScreenPreviewController::previewTypeForPic(const MySinglePic& pic) const {
+    if (!pic.isRaw()) {
+        return FspImageRules::kFullImage;
     }
+    const FspSettings settings = m_host.settings();
+    return FspImageRules::previewTypeForRaw(settings.fspRawPreviewType, settings.useCamSpecificValues, settings.camTable,
+                                            pic.pivMakeModel(), QFileInfo(pic.spName()).suffix());
+}
+
+QSizeF FullScreenPreviewController::sourcePixels(const MySinglePic& pic, const QImage& standIn) {
+    const QSizeF group(pic.groupImageWidth(), pic.groupImageHeight());
+    return group.width() > 0 && group.height() > 0 ? group : QSizeF(standIn.size());
+}
+
+QSizeF FullScreenPreviewController::viewPixels() const {
+    const double ratio = std::max(1.0, m_host.devicePixelRatio());
+    return m_view.viewSize() * ratio;
+}
+
+QRectF FullScreenPreviewController::targetRectFor(QSizeF pixels, bool upscaleable) const {
+    const QSizeF view = viewPixels();
+    if (pixels.isEmpty() || view.isEmpty()) {
+        return {};
+    }
+    QSizeF shown = FspImageRules::fittedToView(pixels, view);
+    if (upscaleable && m_host.settings().isUpscalingEnabled) {
+        shown = FspImageRules::sizeByScaling(shown, view);
+    }
+    const double ratio = std::max(1.0, m_host.devicePixelRatio());
+    const QSizeF points = shown / ratio;
+    const QPointF centre = FspImageRules::restingCentre(m_view.viewSize(), shown, ratio);
+    return {centre.x() - points.width() / 2.0, centre.y() - points.height() / 2.0, points.width(), points.height()};
+}
+
+FspLayerCacheEntry FullScreenPreviewController::layerEntryFor(MySinglePic& pic) {
+    int64_t type = previewTypeForPic(pic);
+    const QString unique = pic.uniqueString();
+    // The full image decoded earlier is shown from the cache.
+    if (type == FspImageRules::kEmbeddedThenFull && m_layerCache.contains(FspLayerCache::key(unique, 0))) {
+        type = FspImageRules::kFullImage;
+    }
+    const QString name = FspLayerCache::key(unique, type);
+    if (std::optional<FspLayerCacheEntry> cached = m_layerCache.entryForKey(name)) {
+        if (!cached->isTempMoviePreview) {
+            m_isLoupeable = cached->isLoupeable;
+            m_isUpscaleable = cached->isUpscaleable;
+            return *cached;
+        }
+        // A stand-in is never reused: its picture is asked for again.
+        m_layerCache.removeKey(name);
+    }
+    // The thumbnail stands in at the item's size until its picture arrives.
     FspLayerCacheEntry entry;
     entry.contents = m_host.placeholderImage(pic);
-    QSizeF pixels(pic.groupImageWidth(), pic.groupImageHeight());
-    if (pixels.isEmpty()) {
-        pixels = QSizeF(entry.contents.size());
-    }
-    const double ratio = m_host.devicePixelRatio();
-    entry.largeTargetRect = FspGeometry::largeTargetRect(pixels, m_view.viewSize(), false, ratio);
-    m_layerCache.setEntry(pic, entry);
-    requestFullImage(pic);
+    entry.isTempMoviePreview = true;
+    const QSizeF pixels = sourcePixels(pic, entry.contents);
+    entry.isUpscaleable = FspImageRules::isSizeUpscaleable(pixels, viewPixels());
+    entry.largeTargetRect = targetRectFor(pixels, entry.isUpscaleable);
+    m_isLoupeable = false;
+    m_isUpscaleable = entry.isUpscaleable;
+    m_layerCache.setEntryForKey(name, entry);
+    requestImage(pic, type, false);
     return entry;
 }
 
-void FullScreenPreviewController::requestFullImage(MySinglePic& pic) {
-    const std::optional<FspLayerCacheEntry> entry = m_layerCache.layerCacheDictionaryForPic(pic);
-    if (!entry) {
+void FullScreenPreviewController::requestImage(MySinglePic& pic, int64_t previewType, bool fullDecode) {
+    if (viewPixels().isEmpty()) {
         return;
     }
-    const double ratio = m_host.devicePixelRatio();
-    const QSize pixels = (entry->largeTargetRect.size() * ratio).toSize();
-    if (pixels.isEmpty()) {
-        return;
-    }
+    // Everything the work needs is read here, on the main thread.
+    FspImageRequest request = FspImageRequest::forPic(pic, previewType, viewPixels());
+    request.isFullDecode = fullDecode;
+    const QString name = FspLayerCache::key(pic.uniqueString(), fullDecode ? FspImageRules::kFullImage : previewType);
     std::weak_ptr<MySinglePic> weakPic = pic.weak_from_this();
-    m_host.requestImage(pic, pixels, [this, alive = std::weak_ptr<bool>(m_alive), weakPic, raw = &pic](QImage image) {
-        const auto flag = alive.lock();
-        if (!flag || !*flag || image.isNull() || weakPic.expired()) {
-            return;
-        }
-        std::optional<FspLayerCacheEntry> stored = m_layerCache.layerCacheDictionaryForPic(*raw);
-        if (!stored) {
-            return;
-        }
-        stored->contents = image;
-        m_layerCache.replaceEntry(*raw, *stored);
-        if (m_oldSelection == raw && m_toggle.isPrevOpening()) {
-            m_view.useFullImage(image);
+    m_host.requestImage(request, [this, alive = std::weak_ptr<bool>(m_alive), weakPic, name](FspImageResult result) {
+        if (const auto flag = alive.lock(); flag && *flag) {
+            receiveImage(weakPic, name, result);
         }
     });
+}
+
+void FullScreenPreviewController::receiveImage(const std::weak_ptr<MySinglePic>& weakPic, const QString& key,
+                                               const FspImageResult& result) {
+    const std::shared_ptr<MySinglePic> pic = weakPic.lock();
+    if (!pic || !m_toggle.isPrevOpening()) {
+        return;
+    }
+    result.applyTo(*pic);
+    // Made for another size: the picture for the present one is on its way.
+    if (result.viewPixels != viewPixels() || result.image.isNull()) {
+        return;
+    }
+    FspLayerCacheEntry entry;
+    entry.contents = result.image;
+    entry.isLoupeable = result.flags.isLoupeable;
+    entry.isUpscaleable = result.flags.isUpscaleable;
+    entry.largeTargetRect = targetRectFor(QSizeF(result.image.size()), entry.isUpscaleable);
+    m_layerCache.setEntryForKey(key, entry);
+    if (m_oldSelection != pic.get() || m_isVqsFspShowing) {
+        return;
+    }
+    m_isLoupeable = entry.isLoupeable;
+    m_isUpscaleable = entry.isUpscaleable;
+    if (m_view.isZoomRunning()) {
+        m_view.useFullImage(entry.contents);
+    } else {
+        showEntry(*pic, entry, 0);
+    }
+    if (!result.isFullDecode && result.previewType == FspImageRules::kEmbeddedThenFull) {
+        requestImage(*pic, FspImageRules::kEmbeddedThenFull, true);
+    }
+}
+
+void FullScreenPreviewController::showEntry(MySinglePic& pic, const FspLayerCacheEntry& entry, int64_t direction) {
+    if (direction != 0 && m_view.photoLayer()) {
+        // The type icon stays away while the pictures slide.
+        m_markers.setHideTypeIconLayer(true);
+        updateRatingAndTypeImages();
+        m_chrome.possiblyHideCursor();
+    }
+    m_view.showPhotoLayer(entry.contents, entry.largeTargetRect, direction, &pic);
+    if (!m_view.isSwipeAnimRunning()) {
+        updateRatingAndTypeImages();
+        m_chrome.possiblyHideCursor();
+    }
+}
+
+void FullScreenPreviewController::swipeEnded(bool finished, MySinglePic*) {
+    m_markers.setHideTypeIconLayer(false);
+    updateRatingAndTypeImages();
+}
+
+void FullScreenPreviewController::enableLayerUpscaling() {
+    if (!m_toggle.isPrevOpening() || !m_oldSelection || !m_view.photoLayer()) {
+        return;
+    }
+    const QImage& shown = m_view.photoLayer()->contents;
+    const bool placeholder = m_layerCache.layerCacheDictionaryForPic(*m_oldSelection).value_or(FspLayerCacheEntry{}).isTempMoviePreview;
+    const QSizeF pixels = placeholder ? sourcePixels(*m_oldSelection, shown) : QSizeF(shown.size());
+    m_view.replacePhotoLayer(shown, targetRectFor(pixels, m_isUpscaleable));
+    updateRatingAndTypeImages();
+}
+
+void FullScreenPreviewController::changedPreviewType() {
+    MySinglePic* pic = m_oldSelection;
+    if (!m_toggle.isPrevOpening() || !pic || !pic->isRaw()) {
+        return;
+    }
+    m_layerCache.updateCachesFor(*pic);
+    m_doublePreventer = nullptr;
+    changedPicSelectionCurrentIndex();
+}
+
+// --- Markers.
+
+void FullScreenPreviewController::updateRatingAndTypeImages() {
+    MySinglePic* pic = m_toggle.isPrevOpening() ? m_timeline->picSelection() : nullptr;
+    const FspSettings settings = m_host.settings();
+    FspMarkers::State state = m_markers.state();
+    state.hideMode = settings.hideMarkersMode;
+    m_markers.setState(state);
+    if (!pic || m_isVqsFspShowing) {
+        m_markers.updateRatingImages(FspMarkers::Rating::Neutral);
+        m_markers.updateTypeImage({}, {});
+        return;
+    }
+    m_markers.updateRatingImages(pic->isKeeper()     ? FspMarkers::Rating::Keeper
+                                 : pic->isRejected() ? FspMarkers::Rating::Rejected
+                                                     : FspMarkers::Rating::Neutral);
+    FspMarkers::TypeIconInputs in;
+    const MySinglePic* dependent = pic->bundleDependentImage();
+    in.isMovie = pic->isMovie();
+    in.hasDependent = dependent != nullptr;
+    in.dependentIsMovie = dependent && dependent->isMovie();
+    in.showsLocation = settings.showsLocationIcons && pic->hasBundleLocation();
+    in.usesRawPlusJpgAlternativeDisplay = settings.rawPlusJpgAlternative;
+    in.visualizeOverlaps = settings.visualizeOverlaps;
+    if (in.dependentIsMovie && in.visualizeOverlaps) {
+        in.hasOverlapPrev = pic->compoundLivePhotoPrev() != nullptr;
+        in.hasOverlapNext = pic->compoundLivePhotoNext() != nullptr;
+        const std::vector<MySinglePic*>& shown = m_timeline->source_filtered();
+        in.overlapStatePrev = LivePhotoPairing::compoundLivePhotoStatePrevFor(*pic, shown);
+        in.overlapStateNext = LivePhotoPairing::compoundLivePhotoStateNextFor(*pic, shown);
+    }
+    const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
+    m_markers.updateTypeImage(in, photo ? photo->frame() : QRectF());
+    m_view.setNeedsDisplay();
+}
+
+bool FullScreenPreviewController::rate(FspMarkers::Rating rating) {
+    if (m_host.isVqsFspModeFront()) {
+        return false;
+    }
+    MySinglePic* pic = m_timeline->picSelection();
+    if (!m_toggle.isPrevOpening() || isOpenCloseAnimRunning() || !pic) {
+        return true;
+    }
+    switch (rating) {
+    case FspMarkers::Rating::Keeper: m_timeline->setKeeper(pic); break;
+    case FspMarkers::Rating::Rejected: m_timeline->setRejected(pic); break;
+    case FspMarkers::Rating::Neutral: m_timeline->setNeutral(pic); break;
+    }
+    m_markers.didRate(rating);
+    updateRatingAndTypeImages();
+    return true;
+}
+
+bool FullScreenPreviewController::rateKeeper() { return rate(FspMarkers::Rating::Keeper); }
+bool FullScreenPreviewController::rateNeutral() { return rate(FspMarkers::Rating::Neutral); }
+bool FullScreenPreviewController::rateRejected() { return rate(FspMarkers::Rating::Rejected); }
+
+bool FullScreenPreviewController::rateUp() {
+    const MySinglePic* pic = m_timeline->picSelection();
+    if (!pic || pic->isKeeper()) {
+        return !m_host.isVqsFspModeFront();
+    }
+    return pic->isRejected() ? rateNeutral() : rateKeeper();
+}
+
+bool FullScreenPreviewController::rateDown() {
+    const MySinglePic* pic = m_timeline->picSelection();
+    if (!pic || pic->isRejected()) {
+        return !m_host.isVqsFspModeFront();
+    }
+    return pic->isKeeper() ? rateNeutral() : rateRejected();
+}
+
+// --- Mouse, toolbar and cursor.
+
+void FullScreenPreviewController::mouseMoved(const QPointF& location, bool isKeyWindow) {
+    m_chrome.areEventsBlocked = m_areEventsBlocked;
+    m_chrome.isMouseMovedBlocked = m_isMouseMovedBlocked;
+    m_chrome.mouseMoved(location, isKeyWindow && !m_isVqsFspShowing);
+}
+
+bool FullScreenPreviewController::isClickObscuredByUI(const QPointF& location) const {
+    const std::shared_ptr<FspLayer>& icon = m_markers.typeIconLayer();
+    const bool iconShown = icon && m_view.engine().contains(icon);
+    return m_chrome.isClickObscuredByUI(location, iconShown ? std::optional<QRectF>(icon->frame()) : std::nullopt);
+}
+
+void FullScreenPreviewController::swipeStep(int64_t direction) {
+    if (isOpenCloseAnimRunning() || !m_toggle.isPrevOpening() || m_isVqsFspShowing) {
+        return;
+    }
+    m_swipeAnimDirection = direction;
+    const bool random = m_timeline->isRandomModeEnabled() != 0;
+    switch (direction) {
+    case 1: m_timeline->selectNextThumb(); break;
+    case 2: m_timeline->selectPreviousThumb(); break;
+    case 3: random ? m_timeline->selectNextThumbDisablingRandom() : m_timeline->selectNextThumb(); break;
+    case 4: random ? m_timeline->selectPreviousThumbDisablingRandom() : m_timeline->selectPreviousThumb(); break;
+    default: break;
+    }
+    m_swipeAnimDirection = 0;
 }
 
 // --- The empty-selection test.

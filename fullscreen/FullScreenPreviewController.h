@@ -1,8 +1,10 @@
 #pragma once
 
+#include "fullscreen/FspChrome.h"
 #include "fullscreen/FspHost.h"
 #include "fullscreen/FspLayerCache.h"
 #include "fullscreen/FspLayers.h"
+#include "fullscreen/FspMarkers.h"
 #include "fullscreen/FspPreView.h"
 #include "fullscreen/FspSettingsRecord.h"
 #include "fullscreen/FspToggle.h"
@@ -27,6 +29,8 @@ class MyTimelinesController;
 // model (FspPreView) its layers. Main thread only; one per application.
 class FullScreenPreviewController {
 public:
+    // The toolbar's width in points.
+    static constexpr double kToolbarWidth = 420.0;
     // Where the preview opened from and where a closing goes: the main navigation's tags.
     enum Origin : int64_t { kNone = 0, kTimelines = 1, kMap = 2, kGrid = 3, kList = 4 };
 
@@ -53,6 +57,36 @@ public:
     void prevThumb();
     void nextThumbDisablingRandom();
     void prevThumbDisablingRandom();
+    // A swipe gesture: 1 (towards the next item) and 2 (previous) step in the preview's order with the picture
+    // sliding sideways, 3 (next) and 4 (previous) slide vertically and step without the random order.
+    void swipeStep(int64_t direction);
+    // The direction the next replacement swipes in (read once, then 0).
+    void setSwipeAnimDirection(int64_t direction) { m_swipeAnimDirection = direction; }
+    [[nodiscard]] int64_t swipeAnimDirection() const { return m_swipeAnimDirection; }
+
+    // --- Ratings of the shown item (nothing while opening or closing; false: the grid inside is in front and
+    // rates its own item).
+    bool rateKeeper();
+    bool rateNeutral();
+    bool rateRejected();
+    bool rateUp();
+    bool rateDown();
+
+    // --- The mouse, the toolbar and the cursor.
+    void mouseMoved(const QPointF& location, bool isKeyWindow = true);
+    [[nodiscard]] FspChrome& chrome() { return m_chrome; }
+    [[nodiscard]] FspMarkers& markers() { return m_markers; }
+    [[nodiscard]] bool isClickObscuredByUI(const QPointF& location) const;
+
+    // --- Pictures.
+    // The preview type of an item: the full image, or for a RAW file as the settings and the camera table say.
+    [[nodiscard]] int64_t previewTypeForPic(const MySinglePic& pic) const;
+    // The upscaling setting changed: the shown picture is fitted again.
+    void enableLayerUpscaling();
+    // The RAW preview type changed: a shown RAW file is shown again with the new type.
+    void changedPreviewType();
+    [[nodiscard]] bool isLoupeable() const { return m_isLoupeable; }
+    [[nodiscard]] bool isUpscaleable() const { return m_isUpscaleable; }
 
     // --- The grid inside the preview.
     // Opens it over the preview (or closes it when it shows); the host shows the grid.
@@ -96,6 +130,9 @@ public:
     // The window's content changed size: the cached pictures go, the shown one fits the new size (a size already
     // handled changes nothing).
     void windowDidResize();
+    // The last of a series of size changes: the pictures are made again for the new size.
+    void viewDidEndLiveResize();
+    static constexpr int kLiveResizeEndMilliseconds = 300;
 
 private:
     void toggleInternalPreview();
@@ -108,7 +145,18 @@ private:
     bool validateIfSelectionWasFiltered(MySinglePic*& pic);
     // The cached or new layer entry of the item, its picture requested when it is new.
     FspLayerCacheEntry layerEntryFor(MySinglePic& pic);
-    void requestFullImage(MySinglePic& pic);
+    void requestImage(MySinglePic& pic, int64_t previewType, bool fullDecode);
+    void receiveImage(const std::weak_ptr<MySinglePic>& weakPic, const QString& key, const FspImageResult& result);
+    // The rectangle in the view a picture of `pixels` fills, enlarged when allowed.
+    [[nodiscard]] QRectF targetRectFor(QSizeF pixels, bool upscaleable) const;
+    [[nodiscard]] QSizeF viewPixels() const;
+    // The item's size in pixels, else the size of the picture standing in for it.
+    [[nodiscard]] static QSizeF sourcePixels(const MySinglePic& pic, const QImage& standIn);
+    void showEntry(MySinglePic& pic, const FspLayerCacheEntry& entry, int64_t direction);
+    void swipeEnded(bool finished, MySinglePic* item);
+    void updateRatingAndTypeImages();
+    bool rate(FspMarkers::Rating rating);
+    void after(double seconds, std::function<void()> work);
     void later(int milliseconds, void (FullScreenPreviewController::*work)());
 
     FspHost& m_host;
@@ -118,12 +166,19 @@ private:
     FspToggle m_toggle;
     FspLayerCache m_layerCache;
     FspPreView m_view;
+    FspCursorController m_cursor;
+    FspChrome m_chrome;
+    FspMarkers m_markers;
     MoviePlayer* m_player = nullptr;
     std::vector<platform::ObserverToken> m_observers;
     // Work queued on the event loop holds this weakly: it does nothing once the controller is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
     int64_t m_originatingFrom = kNone;
+    int64_t m_swipeAnimDirection = 0;
+    uint64_t m_resizeGeneration = 0;
+    bool m_isLoupeable = false;
+    bool m_isUpscaleable = false;
     int64_t m_goingTo = 0;
     int64_t m_startSplitType = 0;
     bool m_keepIsAnyPrevOpeningAlive = false;

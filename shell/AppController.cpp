@@ -2183,6 +2183,7 @@ void AppController::registerCommands() {
     c.insert(key("toggleLivePhotoCompHighlighting:"), [this](qint64) { invertSetting(key("highlightLivePhotoComps")); });
 
     c.insert(key("showAppStateTray:"), [this](qint64) { showAppStateTray(); });
+    routeRatingsThroughFullScreenPreview();
 }
 
 int64_t AppController::folderColorsCount() const {

@@ -626,6 +626,7 @@ public:
     [[nodiscard]] MapPlaceController* mapPlace() const { return m_mapPlace.get(); }
 private:
     void registerFullScreenPreviewCommands();
+    void routeRatingsThroughFullScreenPreview();
     // The Edit menu's date and location commands (shell/AppDateCommands.cpp); their engines are made on first use.
     void registerDateCommands();
     DateClipboard& dateClipboard();

@@ -6,6 +6,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
+#include <utility>
+
 // The full-screen preview's place in the application controller: made on first use, its commands.
 
 AppFullScreenPreview* AppController::fullScreenPreview() {
@@ -32,6 +34,38 @@ void AppController::registerFullScreenPreviewCommands() {
         userDefaults().setValue(QStringLiteral("fspRawPreviewType"), QString::number(tag));
         platform::NotificationCenter::main().post(QStringLiteral("fspPreviewTypeChanged"));
     });
+    // Small pictures enlarged to the preview's size; the shown one follows at once.
+    m_commands.insert(QStringLiteral("toggleUpscaling:"), [this](qint64) {
+        const QString key = QStringLiteral("isFSPUpscalingEnabled");
+        userDefaults().setValue(key, userDefaults().boolForKey(key) ? QStringLiteral("0") : QStringLiteral("1"));
+        if (m_fullScreenPreview) {
+            m_fullScreenPreview->controller().enableLayerUpscaling();
+        }
+    });
+}
+
+void AppController::routeRatingsThroughFullScreenPreview() {
+    // While the preview is in front the ratings are its own (badges, the flash of hidden markers); the grid inside
+    // it and every other view rate as before.
+    using Rate = bool (FullScreenPreviewController::*)();
+    const std::pair<const char*, Rate> routed[] = {{"rateKeeper:", &FullScreenPreviewController::rateKeeper},
+                                                   {"rateNeutral:", &FullScreenPreviewController::rateNeutral},
+                                                   {"rateRejected:", &FullScreenPreviewController::rateRejected},
+                                                   {"rateUp:", &FullScreenPreviewController::rateUp},
+                                                   {"rateDown:", &FullScreenPreviewController::rateDown}};
+    for (const auto& [action, rate] : routed) {
+        const QString name = QLatin1String(action);
+        std::function<void(qint64)> before = m_commands.value(name);
+        m_commands.insert(name, [this, before, rate](qint64 tag) {
+            if (m_fullScreenPreview && m_fullScreenPreview->controller().isPrevOpening() &&
+                (m_fullScreenPreview->controller().*rate)()) {
+                return;
+            }
+            if (before) {
+                before(tag);
+            }
+        });
+    }
 }
 
 void AppController::fullScreenGoTo(int64_t tag) {

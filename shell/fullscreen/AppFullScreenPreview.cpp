@@ -10,16 +10,20 @@
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
 
@@ -36,7 +40,7 @@ AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
     : QObject(&hub), m_hub(hub), m_loader(new FspImageLoader(this)) {
     m_controller = std::make_unique<FullScreenPreviewController>(*this, hub.timelinesController(), m_clock);
     if (QWidget* covered = content()) {
-        m_widget = new FullScreenPreviewWidget(m_controller->view(), *covered);
+        m_widget = new FullScreenPreviewWidget(*m_controller, *covered);
         m_controller->view().setNeedsDisplayHandler([this] {
             if (m_widget) {
                 m_widget->layersChanged();
@@ -53,6 +57,7 @@ AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
 
 AppFullScreenPreview::~AppFullScreenPreview() {
     m_grid.reset();
+    setCursorHidden(false);
     // The controller goes before the widget that paints its view.
     m_controller.reset();
     delete m_widget.data();
@@ -259,10 +264,56 @@ void AppFullScreenPreview::closeGridInsidePreview() {
     m_controller->vqsDidEnd();
 }
 
-void AppFullScreenPreview::requestImage(MySinglePic& pic, QSize pixels, std::function<void(QImage)> done) {
-    if (const std::shared_ptr<MySinglePic> held = pic.weak_from_this().lock()) {
-        m_loader->load(held, pixels, std::move(done));
+void AppFullScreenPreview::requestImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) {
+    m_loader->load(request, std::move(done));
+}
+
+void AppFullScreenPreview::cancelImageRequests() { m_loader->cancelAll(); }
+
+QImage AppFullScreenPreview::placeholderImage(MySinglePic& pic) const { return pic.spThumb(); }
+
+FspSettings AppFullScreenPreview::settings() const {
+    const platform::UserDefaults& defaults = m_hub.userDefaults();
+    FspSettings settings;
+    settings.isUpscalingEnabled = defaults.boolForKey(QStringLiteral("isFSPUpscalingEnabled"));
+    settings.fspRawPreviewType = defaults.integerForKey(QStringLiteral("fspRawPreviewType"));
+    settings.useCamSpecificValues = defaults.boolForKey(QStringLiteral("useCamSpecificDisplayValues"));
+    settings.camTable = defaults.value(QStringLiteral("specValues2")).toList();
+    settings.hideMarkersMode = defaults.integerForKey(QStringLiteral("fspHideAllMarkersOnPlayback"));
+    settings.showsLocationIcons = defaults.boolForKey(QStringLiteral("shouldShowLocationIcons"));
+    settings.visualizeOverlaps = defaults.boolForKey(QStringLiteral("highlightLivePhotoComps"));
+    settings.rawPlusJpgAlternative = defaults.boolForKey(QStringLiteral("usesRawPlusJpgAlternativeDisplay"));
+    return settings;
+}
+
+QPointF AppFullScreenPreview::mouseLocation() const {
+    return m_widget ? QPointF(m_widget->mapFromGlobal(QCursor::pos())) : QPointF();
+}
+
+bool AppFullScreenPreview::mayHideCursor() const {
+    const MainWindow* window = m_hub.mainWindow();
+    if (!window || !window->isActiveWindow()) {
+        return false;
+    }
+    return window->isFullScreen() || window->frameGeometry().contains(QCursor::pos());
+}
+
+void AppFullScreenPreview::setCursorHidden(bool hidden) {
+    if (hidden == m_cursorHidden) {
+        return;
+    }
+    m_cursorHidden = hidden;
+    if (hidden) {
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
     }
 }
 
-QImage AppFullScreenPreview::placeholderImage(MySinglePic& pic) const { return pic.spThumb(); }
+void AppFullScreenPreview::refreshLivePhotoOverlaps() {
+    for (MySingleFolder* folder : m_hub.theDataSource().droppedFolders()) {
+        if (folder->hasLivePhotos()) {
+            folder->refreshCompoundLivePhotosStates(true);
+        }
+    }
+}

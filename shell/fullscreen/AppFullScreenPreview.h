@@ -58,8 +58,14 @@ public:
     void showFsp() override { handleFsp(); }
     void showGridInsidePreview(MyTimeline& timeline) override;
     void closeGridInsidePreview() override;
-    void requestImage(MySinglePic& pic, QSize pixels, std::function<void(QImage)> done) override;
+    void requestImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) override;
+    void cancelImageRequests() override;
     [[nodiscard]] QImage placeholderImage(MySinglePic& pic) const override;
+    [[nodiscard]] FspSettings settings() const override;
+    [[nodiscard]] QPointF mouseLocation() const override;
+    [[nodiscard]] bool mayHideCursor() const override;
+    void setCursorHidden(bool hidden) override;
+    void refreshLivePhotoOverlaps() override;
 
 private:
     [[nodiscard]] QWidget* content() const;
@@ -72,4 +78,5 @@ private:
     std::unique_ptr<VQSController> m_grid;
     // The widget that had the keyboard before the preview took it.
     QPointer<QWidget> m_focusBefore;
+    bool m_cursorHidden = false;
 };

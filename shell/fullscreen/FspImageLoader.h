@@ -1,25 +1,24 @@
 #pragma once
 
+#include "fullscreen/FspImageJob.h"
+
+#include "platform/OperationQueue.h"
+
 #include <QtCore/QObject>
-#include <QtCore/QSize>
-#include <QtCore/QThreadPool>
-#include <QtGui/QImage>
 
 #include <functional>
-#include <memory>
 
-class MySinglePic;
-
-// The preview's pictures, decoded on a queue of two threads at the size the view shows them and handed to the main
-// thread without waiting. An item that went away meanwhile gives nothing; a loader destroyed first delivers nothing.
+// The preview's image queue: two pictures at a time, made from requests that carry everything they need, handed to
+// the main thread without waiting. Cancelling drops what has not started; a loader destroyed first delivers nothing.
 class FspImageLoader : public QObject {
     Q_OBJECT
 public:
     explicit FspImageLoader(QObject* parent = nullptr);
     ~FspImageLoader() override;
 
-    void load(const std::shared_ptr<MySinglePic>& pic, QSize pixels, std::function<void(QImage)> done);
+    void load(const FspImageRequest& request, std::function<void(FspImageResult)> done);
+    void cancelAll() { m_queue.cancelAllOperations(); }
 
 private:
-    QThreadPool m_pool;
+    platform::OperationQueue m_queue;
 };

@@ -41,8 +41,10 @@ bool perform(AppController& hub, const event_routing::Decision& decision) {
     case Action::FspPrevThumbDisablingRandom: controller.prevThumbDisablingRandom(); return true;
     case Action::FspCloseLoupeOrAll:
     case Action::FspCloseLoupeOrAllAfterLoupe: controller.fspCloseLoupeOrAll(); return true;
+    case Action::FspRateUp: return controller.rateUp();
+    case Action::FspRateDown: return controller.rateDown();
     default:
-        // Movies, the slideshow, ratings, the loupe and the information layer are not part of this preview yet.
+        // Movies, the slideshow, the loupe and the information layer are not part of this preview yet.
         return false;
     }
 }

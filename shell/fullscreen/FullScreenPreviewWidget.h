@@ -1,19 +1,23 @@
 #pragma once
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
-class FspPreView;
+class FullScreenPreviewController;
+class QGraphicsOpacityEffect;
 
 // The full-screen preview on screen: a child of the main window laid over its content (never a splitter child), it
-// paints the preview's layers (the background box and the photo) and keeps painting while they animate. It shows
-// itself while the preview opens, is open or closes, and holds the grid shown inside the preview. Keys reach the
-// preview through the application's event routing; what is left (Escape) arrives here.
+// paints the preview's layers (the background box, the photo, the badges, the type icon, the status boxes) and keeps
+// painting while they animate. It shows itself while the preview opens, is open or closes, and holds the grid shown
+// inside the preview and the toolbar, whose opacity follows the preview's toolbar layer. Mouse movements and wheel
+// swipes go to the controller; keys reach the preview through the application's event routing; what is left
+// (Escape) arrives here.
 class FullScreenPreviewWidget : public QWidget {
     Q_OBJECT
 public:
-    FullScreenPreviewWidget(FspPreView& view, QWidget& covered);
+    FullScreenPreviewWidget(FullScreenPreviewController& controller, QWidget& covered);
 
     // The layers changed: paint them, and keep advancing their animations while any runs.
     void layersChanged();
@@ -22,6 +26,11 @@ public:
     // The grid inside the preview fills the widget while it is shown.
     void setGrid(QWidget* grid);
     [[nodiscard]] QWidget* grid() const { return m_grid; }
+    [[nodiscard]] QWidget* toolbar() const { return m_toolbar; }
+
+    // A wheel's movement as a swipe: the direction (1 to 4) it steps in, 0 for none. A classic wheel steps once
+    // per notch; a trackpad once per gesture, when it has moved far enough.
+    [[nodiscard]] static int64_t swipeDirectionFor(QPoint delta, bool precise);
 
 Q_SIGNALS:
     void escapePressed();
@@ -31,13 +40,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followCovered();
+    void buildToolbar();
+    void followToolbarLayer();
 
-    FspPreView& m_view;
+    FullScreenPreviewController& m_controller;
     QPointer<QWidget> m_covered;
     QPointer<QWidget> m_grid;
+    QWidget* m_toolbar = nullptr;
+    QGraphicsOpacityEffect* m_toolbarOpacity = nullptr;
     QTimer m_frames;
+    // A trackpad gesture swipes once: further movement is ignored until the gesture ends.
+    bool m_swipedInGesture = false;
+    QPoint m_gestureDelta;
+    QElapsedTimer m_lastWheelStep;
 };

@@ -62,7 +62,7 @@ const QSet<QString>& gridFrontCommands() {
             "removeSelectedLocations:", "removeAllLocations:", "removeSelectedExifDateTimeTagAdditions:",
             "removeAllExifDateTimeTagAdditions:", "completeExifDateTimeTags:", "realignSelection:", "copy:", "paste:",
             "pasteToSelection:", "invertSelection:", "changeDates:", "singleModeNextImage:", "singleModePrevImage:",
-            "showFullScreenPreview:", "showFullScreenPreviewAltMode:", "changePreviewType:",
+            "showFullScreenPreview:", "showFullScreenPreviewAltMode:", "toggleUpscaling:", "changePreviewType:",
             "changePreviewTypeSlideshow:", "showPicInfos:", "showPicInfosNext:", "toggleLocationIcons:",
             "toggleDstMarkers:", "removeAllData:", "removeSelectionData:", "saveChapterText:", "reimportAll:",
             "reimportSelection:", "useAmbiguityAlternative:", "loadMissingImageValues", "changeAutoThumbMode:",
@@ -219,7 +219,7 @@ MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
             "toggleLivePhotoPreviewDurationAndSpeed:", "toggleSlideshowPlaybackDefault:",
             "toggleSlideshowPlaybackMovieStart:", "changeSlideshowOnlyMode:", "changeLivePhotoSortMode:",
             "toggleAnimatedTransition:", "showAppStateTray:", "showPrefPanel:", "showFullScreenPreview:",
-            "showFullScreenPreviewAltMode:", "toggleLocationIcons:",
+            "showFullScreenPreviewAltMode:", "toggleLocationIcons:", "toggleUpscaling:",
         });
         if (a == QLatin1String("copy:")) {
             return enabled(!item.isAlternate);
@@ -698,6 +698,9 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     if (is("changeSlideshowOnlyMode:") || is("changeLivePhotoSortMode:")) {
         const bool on = is("changeSlideshowOnlyMode:") ? boolDefault(c, "isSlideshowOnlyAltMode") : c.sortLPsByMov;
         return stated(stateOf(item.tag == 0 ? !on : on), !d);
+    }
+    if (is("toggleUpscaling:")) {
+        return stated(stateByKey("isFSPUpscalingEnabled"), true);
     }
     if (is("saveChapterText:")) {
         return enabled(c.hasPic && c.picHasMovPositions);

@@ -199,6 +199,7 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     view->addSeparator();
     add(view, QStringLiteral("showFullScreenPreview:"), 0, "menu_slideshow_single");
     add(view, QStringLiteral("showFullScreenPreviewAltMode:"), 0, "menu_slideshowFilterOn_single");
+    add(view, QStringLiteral("toggleUpscaling:"), 0, "menu_fspUpscaling");
     add(view, QStringLiteral("toggleFullScreen:"), 0, "menu_fullScreen", QKeySequence(Qt::Key_F11));
 
     // The map's display: its type, labels on imagery, points of interest, the distance unit.

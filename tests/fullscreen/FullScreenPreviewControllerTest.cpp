@@ -31,13 +31,30 @@ public:
     void showFsp() override { ++reopenRequests; }
     void showGridInsidePreview(MyTimeline&) override { gridFront = true; }
     void closeGridInsidePreview() override { gridFront = false; }
-    void requestImage(MySinglePic& pic, QSize pixels, std::function<void(QImage)> done) override {
-        requested.push_back(&pic);
+    void requestImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) override {
+        requested.push_back(request.path);
+        requestSides.push_back(request.maxPixelSize);
+        deliveries.push_back({request, std::move(done)});
     }
+    void cancelImageRequests() override { ++cancels; }
+    FspSettings settings() const override { return fspSettings; }
     QImage placeholderImage(MySinglePic&) const override {
         QImage thumb(40, 30, QImage::Format_RGB32);
         thumb.fill(Qt::gray);
         return thumb;
+    }
+
+    // The image queue's work, done: every picture asked for arrives.
+    void deliverAll() {
+        std::vector<Delivery> due;
+        due.swap(deliveries);
+        for (Delivery& delivery : due) {
+            FspImageResult result;
+            result.viewPixels = delivery.request.viewPixels;
+            result.image = QImage(static_cast<int>(delivery.request.maxPixelSize), static_cast<int>(delivery.request.maxPixelSize * 3 / 4),
+                                  QImage::Format_RGB32);
+            delivery.done(result);
+        }
     }
 
     void runPending() {
@@ -55,7 +72,15 @@ public:
     std::deque<std::function<void()>> pending;
     std::vector<QString> posted;
     std::vector<bool> presented;
-    std::vector<MySinglePic*> requested;
+    std::vector<QString> requested;
+    std::vector<int64_t> requestSides;
+    struct Delivery {
+        FspImageRequest request;
+        std::function<void(FspImageResult)> done;
+    };
+    std::vector<Delivery> deliveries;
+    int cancels = 0;
+    FspSettings fspSettings;
     int64_t segment = -1;
     int reopenRequests = 0;
 };
@@ -113,7 +138,7 @@ TEST_F(FullScreenPreviewTest, OpensWithAZoomOutOfTheThumbnailAndClosesBackIntoIt
     EXPECT_EQ(host.presented, std::vector<bool>{true});
     EXPECT_FALSE(preview.isOpenCloseAnimRunning());
     EXPECT_EQ(preview.oldSelection(), items.itemsA[2]);
-    EXPECT_EQ(host.requested, std::vector<MySinglePic*>{items.itemsA[2]});
+    EXPECT_EQ(host.requested, std::vector<QString>{items.itemsA[2]->spPath()});
 
     preview.fspCloseLoupeOrAll();
     EXPECT_FALSE(preview.isPrevOpening());
@@ -136,6 +161,7 @@ TEST_F(FullScreenPreviewTest, StepsFollowTheTimelineAndTheSameItemIsNotShownTwic
     preview.prevThumb();
     EXPECT_EQ(preview.oldSelection(), items.itemsA[1]);
     // Back on a cached item: no new picture is asked for.
+    host.deliverAll();
     const size_t requests = host.requested.size();
     preview.nextThumb();
     EXPECT_EQ(host.requested.size(), requests);
@@ -245,4 +271,80 @@ TEST(FullScreenPreviewLifetime, WorkQueuedBeforeTheControllerWentDoesNothing) {
     host.runPending();
     items.main().selectThumb(items.itemsA[1]);
     SUCCEED();
+}
+
+// A swipe gesture slides the pictures and its direction is used once; keys and buttons exchange them plainly.
+TEST_F(FullScreenPreviewTest, SwipeGesturesSlideAndKeyStepsExchange) {
+    open();
+    host.deliverAll();
+    preview.swipeStep(1);
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[3]);
+    EXPECT_TRUE(preview.view().isSwipeAnimRunning());
+    EXPECT_EQ(preview.swipeAnimDirection(), 0);
+    EXPECT_TRUE(preview.markers().hideTypeIconLayer());
+    clock.advance(0.4);
+    preview.view().tick();
+    EXPECT_FALSE(preview.view().isSwipeAnimRunning());
+    EXPECT_FALSE(preview.markers().hideTypeIconLayer());
+    preview.nextThumb();
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[4]);
+    EXPECT_FALSE(preview.view().isSwipeAnimRunning());
+    // Every step drops the queued pictures of the items left behind.
+    EXPECT_GE(host.cancels, 2);
+}
+
+// Pictures arrive on the main thread: one made for the view's former size is dropped, one arriving during the
+// opening zoom waits for its end.
+TEST_F(FullScreenPreviewTest, PicturesForAFormerSizeAreDroppedAndTheZoomParksThem) {
+    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+    const QImage placeholder = preview.view().photoLayer()->contents;
+    host.deliverAll();
+    EXPECT_EQ(preview.view().photoLayer()->contents, placeholder);
+    finishAnimations();
+    EXPECT_NE(preview.view().photoLayer()->contents, placeholder);
+    // 4000 × 3000 in 1000 × 600: the decoder is asked for the long side that fits, even.
+    EXPECT_EQ(host.requested.size(), 1u);
+    EXPECT_EQ(host.requestSides.front(), 800);
+
+    preview.nextThumb();
+    const QImage standIn = preview.view().photoLayer()->contents;
+    host.size = QSizeF(800, 500);
+    preview.windowDidResize();
+    host.deliverAll();
+    EXPECT_EQ(preview.view().photoLayer()->contents, standIn);
+    // Once the size rests the picture is asked for again at the new size.
+    host.runPending();
+    ASSERT_FALSE(host.deliveries.empty());
+    EXPECT_EQ(host.deliveries.back().request.viewPixels, QSizeF(800, 500));
+    host.deliverAll();
+    EXPECT_NE(preview.view().photoLayer()->contents, standIn);
+    EXPECT_EQ(preview.view().photoLayer()->frame(), QRectF(67, 0, 666, 499));
+}
+
+// Ratings in the preview: up from a keeper and down from a rejected item change nothing; the badge follows.
+TEST_F(FullScreenPreviewTest, RatingStepsAndTheBadge) {
+    open();
+    int announced = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("updatedThumbMarker"), [&announced](const platform::Notification&) { ++announced; });
+    MySinglePic* shown = items.main().picSelection();
+    EXPECT_TRUE(preview.rateUp());
+    EXPECT_TRUE(shown->isKeeper());
+    ASSERT_TRUE(preview.markers().keeperLayer());
+    const int afterKeeper = announced;
+    EXPECT_TRUE(preview.rateUp());
+    EXPECT_EQ(announced, afterKeeper);
+    EXPECT_TRUE(preview.rateDown());
+    EXPECT_TRUE(shown->isNeutral());
+    EXPECT_FALSE(preview.markers().keeperLayer());
+    EXPECT_TRUE(preview.rateDown());
+    EXPECT_TRUE(shown->isRejected());
+    ASSERT_TRUE(preview.markers().rejectedLayer());
+    const int afterRejected = announced;
+    EXPECT_TRUE(preview.rateDown());
+    EXPECT_EQ(announced, afterRejected);
+    // With the grid inside in front the grid rates its own item.
+    host.gridFront = true;
+    EXPECT_FALSE(preview.rateKeeper());
+    EXPECT_TRUE(shown->isRejected());
 }

@@ -16,8 +16,13 @@
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -31,10 +36,18 @@ namespace {
 // Copies of the real JPEG files open on the main timeline of a shown, active window.
 class JpegFolderWindow {
 public:
-    bool open(const QString& fixtures) {
+    // `extra`: fixture files copied into the folder as well.
+    bool open(const QString& fixtures, const QStringList& extra = {}) {
         const QStringList folders = testing_support::copyFixtureFolders(fixtures, m_copies.path(), {"jpeg"});
         if (folders.size() != 1) {
             return false;
+        }
+        for (const QString& file : extra) {
+            const QString copy = QDir(folders.front()).filePath(QFileInfo(file).fileName());
+            if (!QFile::copy(QDir(fixtures).filePath(file), copy) ||
+                !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner)) {
+                return false;
+            }
         }
         controller.applicationDidFinishLaunching();
         window = controller.mainWindow();
@@ -150,4 +163,80 @@ TEST(FullScreenPreviewShell, TheGridOpensInsideThePreview) {
     EXPECT_TRUE(waitUntil([&] { return shell.controller.fullScreenPreview()->gridInside() == nullptr; }, 10000));
     EXPECT_TRUE(shell.isOpen());
     EXPECT_FALSE(shell.preview().view().photoLayer()->hidden);
+}
+
+namespace {
+
+// The photo layer shows the decoded picture (more pixels than the thumbnail that stood in).
+bool showsDecodedPicture(JpegFolderWindow& shell, MySinglePic* pic) {
+    const auto& photo = shell.preview().view().photoLayer();
+    return photo && shell.preview().oldSelection() == pic && photo->contents.width() > pic->spThumb().width();
+}
+
+} // namespace
+
+// A HEIF photo rated keeper opens sharp with its badge; the toolbar comes with the mouse and goes, with the cursor,
+// a second after the mouse rests; a wheel swipe slides to the next item. The picture is kept as
+// screenshot-fullscreen-preview.png in the build folder.
+TEST(FullScreenPreviewShell, KeeperBadgeToolbarAndCursorAndAWheelSwipe) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures, {QStringLiteral("heic/mei_IMG_2927_iPhone11Pro.HEIC")}));
+    MyTimeline& timeline = shell.strip->timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    const auto heic = std::find_if(items.begin(), items.end(), [](MySinglePic* pic) { return pic->spName().endsWith(QLatin1String(".HEIC")); });
+    ASSERT_NE(heic, items.end());
+    timeline.selectThumb(*heic);
+    shell.controller.perform(QStringLiteral("rateKeeper:"), 0);
+    ASSERT_TRUE((*heic)->isKeeper());
+
+    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return showsDecodedPicture(shell, *heic); }, 60000));
+    // A portrait photo fills the view's height.
+    const QRectF frame = shell.preview().view().photoLayer()->frame();
+    EXPECT_NEAR(frame.height(), shell.widget()->height(), 1.0);
+    EXPECT_LT(frame.width(), frame.height());
+    EXPECT_TRUE(shell.preview().markers().keeperLayer());
+
+    FspChrome& chrome = shell.preview().chrome();
+    const QPoint inside = shell.widget()->rect().center() - QPoint(200, 100);
+    QCursor::setPos(shell.widget()->mapToGlobal(inside));
+    QTest::mouseMove(shell.widget(), inside);
+    ASSERT_TRUE(waitUntil([&] {
+        return shell.widget()->toolbar()->isVisible() &&
+               shell.preview().view().engine().presentationOpacity(*chrome.toolbarLayer()) == 1.0;
+    }, 5000));
+    QCoreApplication::processEvents();
+    const QImage shot = shell.widget()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-fullscreen-preview.png");
+    ASSERT_TRUE(shot.save(path));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+
+    // The mouse rests: the toolbar fades out after a second and the cursor goes with it, until the mouse moves.
+    EXPECT_TRUE(waitUntil([&] { return !chrome.isToolbarInView(); }, 5000));
+    EXPECT_FALSE(shell.widget()->toolbar()->isVisible());
+    if (shell.window->isActiveWindow()) {
+        EXPECT_TRUE(waitUntil([&] { return QGuiApplication::overrideCursor() &&
+                                           QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor; }, 2000));
+    }
+    QCursor::setPos(shell.widget()->mapToGlobal(inside + QPoint(30, 0)));
+    QTest::mouseMove(shell.widget(), inside + QPoint(30, 0));
+    EXPECT_TRUE(waitUntil([&] { return chrome.isToolbarInView(); }, 2000));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // A trackpad swipe towards the next item slides the pictures.
+    const QPointF at(inside);
+    for (const Qt::ScrollPhase phase : {Qt::ScrollBegin, Qt::ScrollUpdate, Qt::ScrollUpdate, Qt::ScrollEnd}) {
+        QWheelEvent wheel(at, shell.widget()->mapToGlobal(at), QPoint(phase == Qt::ScrollUpdate ? -40 : 0, 0), QPoint(),
+                          Qt::NoButton, Qt::NoModifier, phase, false);
+        QCoreApplication::sendEvent(shell.widget(), &wheel);
+        if (phase == Qt::ScrollUpdate && shell.preview().view().isSwipeAnimRunning()) {
+            break;
+        }
+    }
+    EXPECT_TRUE(shell.preview().view().isSwipeAnimRunning());
+    EXPECT_NE(timeline.picSelection(), *heic);
+    EXPECT_TRUE(waitUntil([&] { return !shell.preview().view().isSwipeAnimRunning(); }, 5000));
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "fullscreen/FspMarkers.h"
+
+#include <QtGui/QImage>
+
+// The pictures of the preview's markers, drawn without a display at twice their size in points: the rating badges
+// in their translucent rounded boxes, the type icon with its overlap marks, the status symbols.
+namespace FspMarkerImages {
+
+// A badge box (40 × 40 points): the keeper's check, the rejected cross, or nothing (the blank badge).
+[[nodiscard]] QImage badge(FspMarkers::Rating rating, bool blank);
+// The type icon container as laid out.
+[[nodiscard]] QImage typeIcon(const FspMarkers::TypeIconLayout& layout);
+// A status box (78 × 78 points) with the symbol of types 1 to 5.
+[[nodiscard]] QImage status(int64_t type);
+// The box drawn around a content of its size.
+[[nodiscard]] QImage boxed(const QImage& content);
+
+} // namespace FspMarkerImages
