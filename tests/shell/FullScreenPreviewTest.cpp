@@ -226,6 +226,14 @@ TEST(FullScreenPreviewShell, KeeperBadgeToolbarAndCursorAndAWheelSwipe) {
     EXPECT_TRUE(waitUntil([&] { return chrome.isToolbarInView(); }, 2000));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
+    // The rating commands rate the shown item and its badge follows.
+    shell.controller.perform(QStringLiteral("rateDown:"), 0);
+    EXPECT_TRUE((*heic)->isNeutral());
+    EXPECT_FALSE(shell.preview().markers().keeperLayer());
+    shell.controller.perform(QStringLiteral("rateKeeper:"), 0);
+    EXPECT_TRUE((*heic)->isKeeper());
+    EXPECT_TRUE(shell.preview().markers().keeperLayer());
+
     // A trackpad swipe towards the next item slides the pictures.
     const QPointF at(inside);
     for (const Qt::ScrollPhase phase : {Qt::ScrollBegin, Qt::ScrollUpdate, Qt::ScrollUpdate, Qt::ScrollEnd}) {
