@@ -74,6 +74,8 @@
 #include "shell/tray/MyTrayWindow.h"
 #include "shell/window/StatusStrip.h"
 #include "shell/window/PlaceholderNavigationViews.h"
+#include "shell/list/SelectionListPlace.h"
+#include "shell/list/SelectionListTableView.h"
 #include "shell/dates/SystemTimeZoneWatcher.h"
 #include "shell/dates/TimeZoneChangeHandler.h"
 #include "shell/dates/UserDateFormatter.h"
@@ -353,6 +355,7 @@ AppController::~AppController() {
     m_menus.reset();
     // The grids stop presenting their timelines while the window still holds their views.
     detachSecondGrid();
+    delete findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
     m_mapPlace.reset();
     m_vqsController.reset();
     m_mainWindowController.reset();
@@ -1241,6 +1244,11 @@ void AppController::setUpGridPlace(MainWindow& window) {
     m_mainWindowController->navigationViews().setFullScreenHandlers([this] { return isFspOrVqsFspInFront(); },
                                                                     [this](int64_t tag) { fullScreenGoTo(tag); });
     setUpMapPlace();
+    // The selection list in the list's place (a child of the hub, gone before the window).
+    auto* list = new SelectionListPlace(*this, this);
+    list->registerCommands(m_commands);
+    window.setView(MainWindow::Place::List, list->placeWidget());
+    m_dataSource->setSelectionListFactory([list](MyDroppedFolders&) { return list->newFolderSelectionList(); });
     attachGridViews();
 }
 
@@ -2476,6 +2484,11 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
     c.splitType = state.splitType;
     c.isMapVisible = isMapVisible();
     c.isMapOpenOnMain = c.isMapVisible;
+    if (auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
+        c.isListOpenOnMain = list->isOpenInMainWindow();
+        c.isListActive = list->isListVisible() && list->table() && list->table()->hasFocus();
+        c.listIsShowFspPossible = list->controller().isShowFspPossible();
+    }
     if (m_mapPlace) {
         const MyLocationController& map = m_mapPlace->locationController();
         c.isMapActive = m_mapPlace->isMapActive();

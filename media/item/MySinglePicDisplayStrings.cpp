@@ -1,6 +1,7 @@
 // Display names of an item with its companion files, movie times as text, and the two information lines.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/InfoNumberFormats.h"
 
 #include "platform/Localized.h"
 
@@ -45,18 +46,6 @@ QString upToTwoDecimals(double value) {
     return number;
 }
 
-// "0.0": one fraction digit.
-QString formatA(double value) { return ungroupedLocale().toString(value, 'f', 1); }
-// "0.0;0;0.0", 0 to 2 fraction digits: zero as "0", negative numbers without their sign.
-QString formatB(double value) { return value == 0.0 ? QStringLiteral("0") : upToTwoDecimals(std::fabs(value)); }
-// "+0.0;0;-0.0", 0 to 2 fraction digits: the sign always shown, zero as "0".
-QString formatC(double value) {
-    if (value == 0.0) {
-        return QStringLiteral("0");
-    }
-    return (value > 0 ? QStringLiteral("+") : QLocale().negativeSign()) + upToTwoDecimals(std::fabs(value));
-}
-
 // The dependent handed its XMP sidecar to the item: it belongs to the whole group.
 bool groupHoldsXmpSidecar(const MySinglePic& master) {
     const MySinglePic* dependent = master.bundleDependentImage();
@@ -65,6 +54,22 @@ bool groupHoldsXmpSidecar(const MySinglePic& master) {
 }
 
 } // namespace
+
+namespace info_number_formats {
+
+QString formatA(double value) { return ungroupedLocale().toString(value, 'f', 1); }
+
+QString formatB(double value) { return value == 0.0 ? QStringLiteral("0") : upToTwoDecimals(std::fabs(value)); }
+
+QString formatC(double value) {
+    if (value == 0.0) {
+        return QStringLiteral("0");
+    }
+    return (value > 0 ? QStringLiteral("+") : QLocale().negativeSign()) + upToTwoDecimals(std::fabs(value));
+}
+
+} // namespace info_number_formats
+
 
 // --- Names ----------------------------------------------------------------------------------------------------
 
@@ -191,7 +196,8 @@ QString MySinglePic::infoString1() const {
     const QLocale locale;
     if (duration < 0) {
         const double megapixels = double(int64_t(w) * int64_t(h)) / 1000000.0;
-        return text("infoString1_still").arg(locale.toString(w), locale.toString(h), formatA(megapixels), size);
+        return text("infoString1_still")
+            .arg(locale.toString(w), locale.toString(h), info_number_formats::formatA(megapixels), size);
     }
     return text("infoString1_movie").arg(locale.toString(w), locale.toString(h), size);
 }
@@ -238,18 +244,19 @@ void MySinglePic::createInfoStringFromExifDictionary(const QVariantMap& exif) {
         line += text("infoString2_iso").arg(QLocale().toString(qlonglong(*iso)));
     }
     if (focalLength.isValid()) {
-        line += text("infoString2_focalLength").arg(formatB(focalLength.toDouble()));
+        line += text("infoString2_focalLength").arg(info_number_formats::formatB(focalLength.toDouble()));
     }
     if (bias.isValid()) {
-        line += text("infoString2_exposureBias").arg(formatC(bias.toDouble()));
+        line += text("infoString2_exposureBias").arg(info_number_formats::formatC(bias.toDouble()));
     }
     if (fNumber.isValid()) {
-        line += text("infoString2_fNumber").arg(formatB(fNumber.toDouble()));
+        line += text("infoString2_fNumber").arg(info_number_formats::formatB(fNumber.toDouble()));
     }
     if (exposure.isValid()) {
         const double t = exposure.toDouble();
-        line += t > 0 && t < 0.50001 ? text("infoString2_exposureTime").arg(formatB(std::floor(1.0 / t + 0.5)))
-                                     : formatB(t);
+        line += t > 0 && t < 0.50001
+                    ? text("infoString2_exposureTime").arg(info_number_formats::formatB(std::floor(1.0 / t + 0.5)))
+                    : info_number_formats::formatB(t);
     } else if (line.size() >= 4) {
         line.chop(3);   // the spaces after the last part
     }

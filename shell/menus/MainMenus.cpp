@@ -119,6 +119,7 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(view, QStringLiteral("toggleMainNavi:"), 3, "navi_grid", ctrl(Qt::Key_2));
     add(view, QStringLiteral("toggleMainNavi:"), 4, "navi_list", ctrl(Qt::Key_3));
     add(view, QStringLiteral("toggleMainNavi:"), 2, "navi_map", ctrl(Qt::Key_4));
+    add(view, QStringLiteral("openSelectionListWindow:"), 0, "selectionList_openWindow");
     QMenu* splits = view->addMenu(platform::localized(QStringLiteral("menu_splits")));
     splits->setObjectName(QStringLiteral("splitsMenu"));
     connect(splits, &QMenu::aboutToShow, this, [this, splits] { validate(splits); });

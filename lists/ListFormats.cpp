@@ -1,0 +1,186 @@
+#include "lists/ListFormats.h"
+
+#include "media/item/InfoNumberFormats.h"
+#include "media/item/MySinglePic.h"
+
+#include "platform/Localized.h"
+
+#include <QtCore/QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace list_formats {
+
+namespace {
+
+QString listFormatText(const char* key) { return platform::localized(QLatin1String(key)); }
+
+QString listNameWithoutExtension(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+} // namespace
+
+QString fNumberText(double value) { return QStringLiteral("ƒ/%1").arg(info_number_formats::formatB(value)); }
+
+QString isoText(double value) {
+    return QStringLiteral("ISO %1").arg(QLocale().toString(value, 'f', QLocale::FloatingPointShortest));
+}
+
+QString focalLengthText(double value) { return QStringLiteral("%1 mm").arg(info_number_formats::formatB(value)); }
+
+QString exposureBiasText(double value) { return QStringLiteral("%1 EV").arg(info_number_formats::formatC(value)); }
+
+QString digiZoomText(double value) { return info_number_formats::formatB(value); }
+
+QString exposureTimeText(double t) {
+    if (t > 0.0 && t < 0.50001) {
+        return QStringLiteral("1/%1").arg(info_number_formats::formatB(std::trunc(1.0 / t + 0.5)));
+    }
+    return info_number_formats::formatB(t);
+}
+
+QString durationText(double seconds) { return MySinglePic::stringFromQTTimeInterval(seconds); }
+
+QString idxText(int64_t idx, bool isMainRow) {
+    const QString number = QLocale().toString(static_cast<qlonglong>(idx));
+    return isMainRow ? QStringLiteral("[ %1 ]").arg(number) : number;
+}
+
+QString mediaSizeText(int width, int height, bool megapixels) {
+    if (megapixels) {
+        if (width <= 0 || height <= 0) {
+            return QStringLiteral(" ");
+        }
+        return QStringLiteral("%1 MP").arg(
+            info_number_formats::formatA(static_cast<double>(width) * static_cast<double>(height) / 1'000'000.0));
+    }
+    const QLocale locale;
+    return QStringLiteral("%1 x %2").arg(locale.toString(width), locale.toString(height));
+}
+
+QString fileSizeText(uint64_t bytes, bool isGroupSum) {
+    const QString text = MySinglePic::byteCountText(bytes);
+    return isGroupSum ? QStringLiteral("(%1)").arg(text) : text;
+}
+
+QString StateText::joined() const {
+    if (!alert.isEmpty() && !dot.isEmpty()) {
+        return alert + QStringLiteral("  ") + dot;
+    }
+    return alert + dot;
+}
+
+StateText stateText(int alert, int dot) {
+    StateText s;
+    if (alert != 0) {
+        s.alert = QStringLiteral("\u26A0\uFE0E");
+    }
+    if (dot != 0) {
+        s.dot = QStringLiteral("\u25CF");
+    }
+    return s;
+}
+
+NameText nameText(const NameInputs& in) {
+    bool hiding = in.hideExtensions;
+    if (hiding && !in.imageSearch.isEmpty() && in.displayName.contains(in.imageSearch, Qt::CaseInsensitive) &&
+        !listNameWithoutExtension(in.displayName).contains(in.imageSearch, Qt::CaseInsensitive)) {
+        hiding = false;   // the search matches the extension alone: it stays visible
+    }
+    const QString base = hiding ? listNameWithoutExtension(in.displayName) : in.displayName;
+    QString name;
+    if (!hiding) {
+        name = in.twoRowGroup ? in.nameCompleteJustMain : in.nameComplete;
+    } else if (in.sidecarCount > 0) {
+        name = QStringLiteral("%1 (%2)").arg(base).arg(in.sidecarCount + 1);
+    }
+    if (name.isEmpty()) {
+        name = base;
+    }
+    NameText result;
+    result.text = name;
+    result.nameLength = static_cast<int>(name.size());
+    result.baseLength = static_cast<int>(std::min(base.size(), name.size()));
+    if (in.folderSuffix) {
+        result.text = QStringLiteral("%1  \u2013   %2").arg(name, *in.folderSuffix);
+        result.folderStart = static_cast<int>(result.text.size() - in.folderSuffix->size());
+    }
+    return result;
+}
+
+QString dateSourceKey(const MySinglePic& s) {
+    const int32_t t = dateSource::number(s.spType());
+    const DateSource type = s.spType();
+    const bool fromXmp = (type == DateSource::ExifOriginal && s.isCreaXmp()) ||
+                         (type == DateSource::ExifDigitized && s.isDigiXmp()) ||
+                         (type == DateSource::TiffModify && s.isModiXmp());
+    if (fromXmp) {
+        return s.shouldAddExifDateTimeTags() ? QStringLiteral("imageType_%1x_add").arg(t)
+                                             : QStringLiteral("imageType_%1x").arg(t);
+    }
+    if (s.shouldAddExifDateTimeTags() && ((s.tagAddType() & 2U) != 0 || !s.exifDateTimeOriginalOLD())) {
+        return QStringLiteral("imageType_%1_add").arg(t);
+    }
+    return QStringLiteral("imageType_%1").arg(t);
+}
+
+QString dateSourceText(const MySinglePic& s) {
+    if (dateSource::isMetadataIgnored(s.spType())) {
+        return QStringLiteral("\u2013");
+    }
+    return platform::localized(dateSourceKey(s));
+}
+
+QString mediaTypeFallbackText(int mediaType) {
+    switch (mediaType) {
+    case 0: return listFormatText("importedMedia_type1_single");
+    case 1: return listFormatText("importedMedia_type4_single");
+    case 2: return listFormatText("importedMedia_type5_single");
+    case 3: return listFormatText("importedMedia_type2_single");
+    default: return QString::number(mediaType);
+    }
+}
+
+int clampedSizeValue(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, kMinSizeValue, kMaxSizeValue));
+}
+
+int rowHeightForThumbWidth(double width) { return static_cast<int>(std::round(width * 7.0 / 8.0)); }
+
+int heightOfRow(int rowHeight, bool twoRows, bool hasDependent) {
+    const int h = rowHeight < 40 && twoRows && hasDependent ? 40 : rowHeight;
+    return std::max(h, 1);
+}
+
+int steppedSizeValue(int value, bool increase) {
+    return increase ? std::min(value + 5, kMaxSizeValue) : std::max(value - 5, kMinSizeValue);
+}
+
+QSizeF sizeByScaling(QSizeF size, QSizeF bounds) {
+    if (size == bounds) {
+        return bounds;
+    }
+    if (size.width() <= 0.0 || size.height() <= 0.0) {
+        return bounds;
+    }
+    const float f = std::min(static_cast<float>(bounds.width()) / static_cast<float>(size.width()),
+                             static_cast<float>(bounds.height()) / static_cast<float>(size.height()));
+    const double w = std::ceil(static_cast<float>(size.width()) * f);
+    const double h = std::ceil(static_cast<float>(size.height()) * f);
+    return {std::min(w, bounds.width()), std::min(h, bounds.height())};
+}
+
+QRectF thumbRectInCell(QRectF cell, QSizeF imageSize) {
+    if (imageSize.width() <= 1.0 || imageSize.height() <= 1.0) {
+        return cell;
+    }
+    const QSizeF fitted = sizeByScaling(imageSize, cell.size());
+    const double dx = std::round((cell.width() - fitted.width()) / 2.0);
+    const double dy = std::round((cell.height() - fitted.height()) / 2.0);
+    return {cell.x() + dx, cell.y() + dy, fitted.width(), fitted.height()};
+}
+
+} // namespace list_formats

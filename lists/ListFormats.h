@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <optional>
+
+class MySinglePic;
+struct ListRowRecord;
+
+// The selection list's cell texts and sizes, decided without a display.
+namespace list_formats {
+
+// --- Values of the general cells.
+[[nodiscard]] QString fNumberText(double value);        // "ƒ/2.8"
+[[nodiscard]] QString isoText(double value);            // "ISO 1,600"
+[[nodiscard]] QString focalLengthText(double value);    // "35 mm"
+[[nodiscard]] QString exposureBiasText(double value);   // "+0.7 EV"
+[[nodiscard]] QString digiZoomText(double value);       // "1.5"
+// "1/250" for a time below half a second, else the seconds ("0.6", "2").
+[[nodiscard]] QString exposureTimeText(double seconds);
+// "mm:ss" below an hour, "hh:mm:ss" from an hour on.
+[[nodiscard]] QString durationText(double seconds);
+// The index cell: "12", or "[ 12 ]" on the main row of a multi-selection.
+[[nodiscard]] QString idxText(int64_t idx, bool isMainRow);
+// The pixel size "4,032 x 3,024", or with the alternative "12.2 MP"; a single space for an unknown one.
+[[nodiscard]] QString mediaSizeText(int width, int height, bool megapixels);
+// The file size; in parentheses when it is the sum of a group's two files.
+[[nodiscard]] QString fileSizeText(uint64_t bytes, bool isGroupSum);
+
+// --- The state cell: a warning sign and an unsaved dot, each only when set.
+struct StateText {
+    QString alert;   // "⚠︎" or empty
+    QString dot;     // "●" or empty
+    // The whole text as one line: "⚠︎  ●", "⚠︎", "●" or empty.
+    [[nodiscard]] QString joined() const;
+};
+[[nodiscard]] StateText stateText(int alert, int dot);
+
+// --- The name cell's first line.
+struct NameText {
+    QString text;        // the full text
+    int baseLength = 0;  // the part before it that is the item's (shortened) name; the rest is drawn dimmed
+    int nameLength = 0;  // the name part (searches are highlighted there)
+    int folderStart = -1;   // where the folder suffix's name starts, -1 without one
+};
+struct NameInputs {
+    QString displayName;        // the item's name
+    QString nameComplete;       // with its dependent and sidecars
+    QString nameCompleteJustMain;
+    int sidecarCount = 0;
+    bool hideExtensions = false;
+    bool twoRowGroup = false;
+    QString imageSearch;        // an active search that keeps the extension visible when only it matches
+    std::optional<QString> folderSuffix;   // the folder's name while several folders show and its column is hidden
+};
+[[nodiscard]] NameText nameText(const NameInputs& in);
+
+// --- The date-source cell: the string table's key for the item whose date orders its group.
+[[nodiscard]] QString dateSourceKey(const MySinglePic& sortPic);
+[[nodiscard]] QString dateSourceText(const MySinglePic& sortPic);
+// The type column's text when the row has no type description (the four kinds).
+[[nodiscard]] QString mediaTypeFallbackText(int mediaType);
+
+// --- Sizes.
+inline constexpr int kMinSizeValue = 30;
+inline constexpr int kMaxSizeValue = 120;
+// A stored size value (the thumbnail column's width) within the slider's range.
+[[nodiscard]] int clampedSizeValue(int64_t value);
+// The row height that a thumbnail column width gives: 7/8 of it, rounded half away from zero.
+[[nodiscard]] int rowHeightForThumbWidth(double width);
+// The height of one row: groups shown on two lines need 40 points at least.
+[[nodiscard]] int heightOfRow(int rowHeight, bool twoRows, bool hasDependent);
+// The size value one step (5) up or down, within the range.
+[[nodiscard]] int steppedSizeValue(int value, bool increase);
+// Aspect fit in single precision, rounded up to whole points but never beyond the bounding size.
+[[nodiscard]] QSizeF sizeByScaling(QSizeF size, QSizeF bounds);
+// Where an image of the size shows in a cell: fitted and centred, offsets rounded half away from zero; the cell
+// itself when the size is unknown (a side of 1 or less).
+[[nodiscard]] QRectF thumbRectInCell(QRectF cell, QSizeF imageSize);
+
+} // namespace list_formats

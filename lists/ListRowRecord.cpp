@@ -1,0 +1,314 @@
+#include "lists/ListRowRecord.h"
+
+#include "lists/ListFormats.h"
+
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+
+#include "platform/Localized.h"
+
+#include <QtCore/QVariantList>
+
+#include <cmath>
+
+namespace list_rows {
+
+namespace {
+
+using list_columns::Col;
+
+// A camera or lens text of two characters or more, else none.
+std::optional<QString> listRowText(const QVariant& value, bool trimmed) {
+    QString text = value.toString();
+    if (text.size() < 2) {
+        return std::nullopt;
+    }
+    return trimmed ? text.trimmed() : text;
+}
+
+std::optional<double> listRowNumber(const QVariantMap& dict, const char* key) {
+    const QVariant value = dict.value(QLatin1String(key));
+    if (!value.isValid() || value.isNull()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+// The item's pixel size: the EXIF size, else the image's own.
+std::pair<int, int> listRowPixelSize(const MySinglePic& pic) {
+    const int w = pic.pivExifWidth() != 0 ? pic.pivExifWidth() : pic.pivImageWidth();
+    const int h = pic.pivExifHeight() != 0 ? pic.pivExifHeight() : pic.pivImageHeight();
+    return {w, h};
+}
+
+QString listRowNameWithoutExtension(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+void fillDates(ListRowRecord& row, MySinglePic& pic, const MySinglePic* partner, const ListRowContext& c) {
+    const MediaFolder* folder = pic.spSingleFolder();
+    if (folder && folder->isEXIFIgnored()) {
+        return;
+    }
+    const bool oldShown = isShown(c.shown, Col::Old);
+    bool oldIsNull = false;
+    if (oldShown) {
+        if (dateSource::isNullerFile(pic.spType())) {
+            row.old = platform::Date::distantPast();
+            row.old_sort = platform::Date::distantPast();
+            oldIsNull = true;
+        } else {
+            row.old = pic.spDateTimeOriginal();
+            row.old_sort = pic.spDateTimeOriginal_sort();
+        }
+    }
+    if (isShown(c.shown, Col::New) || oldIsNull) {
+        row.newDate = pic.spDateTimeModified();
+        row.new_sort = pic.spDateTimeModified_sort();
+        const MySinglePic::DateInfo live = pic.tempTimeDuringLiveMod();
+        const bool liveSet = live.has_value() && live->has_value();
+        if (c.liveDrag) {
+            if (liveSet) {
+                row.new_sort = **live;
+                row.newDate = liveDateShown(pic, **live);
+                row.hasTempNew = row.newDate != pic.spDateTimeModified();
+            }
+        } else if (c.arrowsLiveMoveEnabled && liveSet && c.isPicEffectedByLiveMove && c.isPicEffectedByLiveMove(pic)) {
+            row.hasTempNew = row.newDate != std::optional(liveDateShown(pic, **live));
+        }
+    }
+    if ((oldShown || isShown(c.shown, Col::New)) && partner) {
+        const platform::OptionalDate partnerDate = partner->spDateTimeOriginal();
+        row.doesDepDateDiffer = partnerDate && partnerDate != pic.spDateTimeOriginal();
+    }
+}
+
+void fillCameraAndLens(ListRowRecord& row, const MySinglePic& pic, const MySinglePic* partner,
+                       const ListRowContext& c) {
+    const bool modelShown = isShown(c.shown, Col::Model);
+    const bool makeShown = isShown(c.shown, Col::Make);
+    if (modelShown || makeShown) {
+        QVariantMap tiff = pic.tiffDict();
+        if (tiff.isEmpty()) {
+            tiff = pic.customDict();
+        }
+        if (modelShown) {
+            if (std::optional<QString> model = listRowText(tiff.value(QStringLiteral("Model")), true)) {
+                const QString serial = c.diffCamerasBySerial ? pic.pivBodySn() : QString();
+                if (!serial.isEmpty()) {
+                    row.modelLength = static_cast<int>(model->size());
+                    model = QStringLiteral("%1  [%2]").arg(*model, serial);
+                }
+                row.model = std::move(model);
+            }
+        }
+        if (makeShown) {
+            row.make = listRowText(tiff.value(QStringLiteral("Make")), true);
+        }
+    }
+    const bool lensModelShown = isShown(c.shown, Col::LensModel);
+    const bool lensMakeShown = isShown(c.shown, Col::LensMake);
+    if (lensModelShown || lensMakeShown) {
+        QVariantMap lens = pic.lensInfos().value_or(QVariantMap());
+        if (lens.isEmpty() && partner) {
+            lens = partner->lensInfos().value_or(QVariantMap());
+        }
+        if (lensModelShown) {
+            if (std::optional<QString> model = listRowText(lens.value(QStringLiteral("model")), false)) {
+                const QString serial = lens.value(QStringLiteral("sn")).toString();
+                if (c.diffLensesBySerial && !serial.isEmpty()) {
+                    row.lensModelLength = static_cast<int>(model->size());
+                    model = QStringLiteral("%1  [%2]").arg(*model, serial);
+                }
+                row.lensModel = std::move(model);
+            }
+        }
+        if (lensMakeShown) {
+            row.lensMake = listRowText(lens.value(QStringLiteral("make")), false);
+        }
+    }
+}
+
+void fillExposure(ListRowRecord& row, const MySinglePic& pic, const ListRowContext& c) {
+    if (!(isShown(c.shown, Col::FNumber) || isShown(c.shown, Col::Iso) || isShown(c.shown, Col::FocalLength) ||
+          isShown(c.shown, Col::ExposureBias) || isShown(c.shown, Col::ExposureTime) ||
+          isShown(c.shown, Col::DigiZoom))) {
+        return;
+    }
+    const QVariantMap exif = pic.exifDict();
+    // Apertures and focal lengths below 1 (f/0.95 lenses) are real values: only 0 means none.
+    if (isShown(c.shown, Col::FNumber)) {
+        if (const std::optional<double> v = listRowNumber(exif, "FNumber"); v && *v > 0.0) {
+            row.fNumber = v;
+        }
+    }
+    if (isShown(c.shown, Col::FocalLength)) {
+        if (const std::optional<double> v = listRowNumber(exif, "FocalLength"); v && *v > 0.0) {
+            row.focalLength = v;
+        }
+    }
+    if (isShown(c.shown, Col::Iso)) {
+        std::optional<double> iso;
+        const QVariant ratings = exif.value(QStringLiteral("ISOSpeedRatings"));
+        if (ratings.isValid()) {
+            const QVariantList list = ratings.typeId() == QMetaType::QVariantList ? ratings.toList()
+                                                                                  : QVariantList{ratings};
+            if (!list.isEmpty() && !list.first().toString().isEmpty()) {
+                iso = list.first().toDouble();
+            }
+        } else {
+            iso = listRowNumber(exif, "ISOSpeed");
+        }
+        if (iso && *iso > 0.0) {
+            row.iso = iso;
+        }
+    }
+    if (isShown(c.shown, Col::ExposureBias)) {
+        row.exposureBias = listRowNumber(exif, "ExposureBiasValue");
+    }
+    if (isShown(c.shown, Col::ExposureTime)) {
+        row.exposureTime = listRowNumber(exif, "ExposureTime");
+    }
+    if (isShown(c.shown, Col::DigiZoom)) {
+        row.digiZoom = listRowNumber(exif, "DigitalZoomRatio");
+    }
+}
+
+void fillSizes(ListRowRecord& row, const MySinglePic& pic, const MySinglePic* partner, const ListRowContext& c) {
+    if (isShown(c.shown, Col::FileSize)) {
+        row.fileSize = partner ? pic.fileSize() + partner->fileSize() : pic.fileSize();
+    }
+    if (isShown(c.shown, Col::MediaSize)) {
+        auto [w, h] = listRowPixelSize(pic);
+        if (!(w > 0 && h > 0) && partner) {
+            std::tie(w, h) = listRowPixelSize(*partner);
+            row.mediaSize_isJustDep = w >= 1 && h >= 1;
+        }
+        row.mediaSize_x = w;
+        row.mediaSize_y = h;
+        if (w >= 1 && h >= 1) {
+            row.mediaSize = static_cast<double>(w) * static_cast<double>(h) / 1'000'000.0;
+        }
+    }
+    if (isShown(c.shown, Col::Duration)) {
+        double seconds = 0.0;
+        if (pic.isMovie()) {
+            seconds = pic.movDuration();
+        } else if (c.twoRows && partner) {
+            seconds = partner->movDuration();
+        }
+        if (seconds > 0.0) {
+            row.duration = seconds;
+        }
+    }
+}
+
+void fillMediaType(ListRowRecord& row, const MySinglePic& pic, const MySinglePic* partner, const ListRowContext& c) {
+    if (!isShown(c.shown, Col::MediaType)) {
+        return;
+    }
+    const bool partnerIsMovie = partner && partner->isMovie();
+    row.mediaType = partnerIsMovie ? 1 : partner ? 2 : pic.isMovie() ? 3 : 0;
+    const QString type = pic.typeString();
+    const auto describe = [&c](const QString& mime) -> std::optional<QString> {
+        return c.typeDescription && !mime.isEmpty() ? c.typeDescription(mime) : std::nullopt;
+    };
+    if (!type.isEmpty()) {
+        if (!partner || c.twoRows) {
+            row.mediaTypeString = describe(type);
+        }
+        if (partner && c.twoRows) {
+            row.mediaTypeString2 = describe(partner->typeString());
+        }
+    } else if (partner && c.twoRows) {
+        row.mediaTypeString = platform::localized(partnerIsMovie ? QStringLiteral("importedMedia_type1_single")
+                                                                 : QStringLiteral("importedMedia_type6_single"));
+        row.mediaTypeString2 = platform::localized(partnerIsMovie ? QStringLiteral("importedMedia_type2_single")
+                                                                  : QStringLiteral("importedMedia_type7_single"));
+    }
+}
+
+} // namespace
+
+platform::Date liveDateShown(const MySinglePic& pic, platform::Date live) {
+    const MySinglePic* partner = pic.bundleDependentImage();
+    MediaFolder* folder = pic.spSingleRealFolder();
+    if (partner && partner->isMovie() && folder && folder->sortFolderLPsByMov()) {
+        const platform::OptionalDate own = pic.spDateTimeOriginal();
+        const platform::OptionalDate movie = partner->spDateTimeOriginal();
+        if (own && movie) {
+            return live.addingTimeInterval(own->timeIntervalSince(*movie));
+        }
+    }
+    return live;
+}
+
+QString dataSourceSortText(const MySinglePic& s) {
+    return list_formats::dateSourceKey(s).mid(static_cast<qsizetype>(std::char_traits<char>::length("imageType_")));
+}
+
+QString germanTypeDescription(const QString& description) {
+    if (description == QLatin1String("HEIF-Image")) {
+        return QStringLiteral("HEIF-Bild");
+    }
+    if (description.endsWith(QLatin1String("raw image"))) {
+        return description.left(description.size() - 9) + QStringLiteral("Raw-Bild");
+    }
+    return description;
+}
+
+void refreshStateValues(ListRowRecord& row, const MySinglePic& pic, const ListRowContext& c) {
+    row.dot = c.unsavedDot ? c.unsavedDot(pic) : 0;
+    if (c.dragWithoutTimelineTempSource) {
+        const platform::OptionalDate saved = pic.tempTimeDuringLiveModSave();
+        const platform::OptionalDate original = pic.spDateTimeOriginal();
+        if (saved && original && std::fabs(saved->timeIntervalSince(*original)) > 1.0) {
+            row.dot = 1;
+        }
+    }
+    if (pic.hasBundleSaveError() || pic.hasRenameError() != 0 || pic.isMetaLessWith70Problem()) {
+        row.alert = 1;
+    } else {
+        row.alert = c.hasStaticAlert && c.hasStaticAlert(pic) ? 2 : 0;
+    }
+}
+
+ListRowRecord buildRow(MySinglePic& pic, const ListRowContext& c) {
+    ListRowRecord row;
+    MySinglePic* partner = pic.bundleDependentImage();
+    row.pic = &pic;
+    row.idx = 1 + (c.liveDrag ? pic.tempIdxFullDuringLiveMod() : pic.indexInSource_full());
+    row.isMainRow = &pic == c.main && c.multiSelectionCount >= 2;
+    row.name = pic.spDisplayName();
+    row.nameSearch = c.hideExtensions ? listRowNameWithoutExtension(row.name) : row.name;
+    row.isThumbSuppressed = pic.isThumbSuppressed();
+    fillDates(row, pic, partner, c);
+    if (isShown(c.shown, Col::Rating)) {
+        row.rating = pic.isKeeper() ? 2 : pic.isRejected() ? 0 : 1;
+    }
+    if (isShown(c.shown, Col::Folder) || (isShown(c.shown, Col::Name) && c.selectedFolderIsCompound)) {
+        const MediaFolder* folder = pic.spSingleRealFolder();
+        row.folder = folder ? folder->sfFolder() : QString();
+    }
+    if (isShown(c.shown, Col::DataSource)) {
+        const MySinglePic& s = pic.sortPic();
+        row.dataSource = dateSource::number(s.spType());
+        row.dataSourceSort = dataSourceSortText(s);
+    }
+    fillCameraAndLens(row, pic, partner, c);
+    fillExposure(row, pic, c);
+    if (isShown(c.shown, Col::Location)) {
+        row.location = pic.hasBundleLocation();
+    }
+    fillSizes(row, pic, partner, c);
+    if (isShown(c.shown, Col::State)) {
+        refreshStateValues(row, pic, c);
+    }
+    fillMediaType(row, pic, partner, c);
+    return row;
+}
+
+} // namespace list_rows

@@ -1,0 +1,245 @@
+#pragma once
+
+#include "lists/ListColumns.h"
+#include "lists/ListRowRecord.h"
+
+#include "timeline/source/ShownSource.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QVariantMap>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class MediaFolder;
+class MySinglePic;
+
+namespace platform {
+class UserDefaults;
+}
+
+// What the selection list needs of the application: the selected folder's items, the preview-origin timeline's
+// selection and the operations that change it, the running action and the settings.
+class SelectionListHub {
+public:
+    virtual ~SelectionListHub() = default;
+    [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+    // Every item of the selected folder that the mirrored timeline's kind shows (the shelf's items on a shelf, the
+    // others elsewhere).
+    [[nodiscard]] virtual std::vector<MySinglePic*> allItemsOfSelectedFolder() const = 0;
+    // The items of the selected folder the mirrored timeline shows.
+    [[nodiscard]] virtual PicSet visibleItemsOfSelectedFolder() const = 0;
+    [[nodiscard]] virtual MySinglePic* mainItem() const = 0;
+    // Empty, or two or more items with the main item.
+    [[nodiscard]] virtual PicSet multiSelection() const = 0;
+    // The set becomes the selection (a set of fewer than two: no multi-selection), `main` the main item.
+    virtual void pushSelection(const PicSet& pics, MySinglePic* main) = 0;
+    // The item becomes the only selection.
+    virtual void selectOnly(MySinglePic* pic) = 0;
+    // The item the timeline remembers as its main one; the next or previous visible item of `order` after it.
+    [[nodiscard]] virtual MySinglePic* rememberedMain() const { return mainItem(); }
+    [[nodiscard]] virtual MySinglePic* nextAfter(MySinglePic* pic, const std::vector<MySinglePic*>& order,
+                                                 bool down) const;
+    // 0 none, 1 a rating change, 2 a keyboard move, 3 a date drag (set by the list).
+    [[nodiscard]] virtual int64_t currentActionAffectedType() const { return m_actionType; }
+    virtual void setCurrentActionAffectedType(int64_t type) { m_actionType = type; }
+    [[nodiscard]] virtual std::vector<MySinglePic*> currentActionAffectedObjects() const { return {}; }
+    // A keyboard move: the range of the filtered source it changed.
+    [[nodiscard]] virtual std::vector<MySinglePic*> keyboardMoveAffectedItems() const { return {}; }
+    // A date drag: the affected items in order, and the source their positions count in.
+    [[nodiscard]] virtual std::vector<MySinglePic*> dragAffectedItems() const { return {}; }
+    [[nodiscard]] virtual std::vector<MySinglePic*> filteredSource() const { return {}; }
+    [[nodiscard]] virtual bool timelineHasTempSource() const { return false; }
+    [[nodiscard]] virtual bool arrowsLiveMoveEnabled() const { return false; }
+    [[nodiscard]] virtual bool isPicEffectedByLiveMove(const MySinglePic&) const { return false; }
+    [[nodiscard]] virtual int unsavedDot(const MySinglePic&) const { return 0; }
+    [[nodiscard]] virtual bool hasStaticAlert(const MySinglePic&) const { return false; }
+    [[nodiscard]] virtual bool diffCamerasBySerial() const { return false; }
+    [[nodiscard]] virtual bool diffLensesBySerial() const { return false; }
+    [[nodiscard]] virtual bool hasShelf() const { return false; }
+    [[nodiscard]] virtual bool isAppBlocked() const { return false; }
+    // Every item of the full source (a drag's end clears their live values).
+    [[nodiscard]] virtual std::vector<MySinglePic*> fullSource() const { return {}; }
+    [[nodiscard]] virtual platform::UserDefaults& defaults() const = 0;
+
+private:
+    int64_t m_actionType = 0;
+};
+
+// What the list needs of its table widget.
+class SelectionListTable {
+public:
+    virtual ~SelectionListTable() = default;
+    virtual void reloadData() = 0;
+    // Redraws one column's cells of the rows (all rows for an empty list).
+    virtual void reloadColumn(list_columns::Col col, const std::vector<int>& rows) = 0;
+    [[nodiscard]] virtual std::vector<int> selectedRows() const = 0;
+    // Exactly these rows become selected (none: nothing selected).
+    virtual void selectRows(const std::vector<int>& rows) = 0;
+    virtual void scrollRowToCenter(int row) = 0;
+    // The columns' layout changed (order, visibility, widths).
+    virtual void columnsChanged() {}
+    virtual void rowHeightChanged() {}
+};
+
+// The selection list: one row per item of the selected folder, sorted by the table's first sort descriptor, its
+// selection kept equal to the preview-origin timeline's in both directions, updated in place while ratings, keyboard
+// moves and date drags change items. Main thread only.
+class MySelectionListController {
+public:
+    explicit MySelectionListController(SelectionListHub& hub);
+    ~MySelectionListController();
+    MySelectionListController(const MySelectionListController&) = delete;
+    MySelectionListController& operator=(const MySelectionListController&) = delete;
+
+    void setTable(SelectionListTable* table) { m_table = table; }
+    // Shown in the main window or as a panel, and not paused under the full-screen preview.
+    void setVisible(bool visible);
+    [[nodiscard]] bool isVisible() const { return m_visible && !m_paused; }
+    void setPaused(bool paused);
+
+    // --- Rows (the table shows listSource; listSource_full holds every row in sort order).
+    void refreshSource();
+    void refreshSourceIfVisible();
+    void refreshSourceIfStateColVisible();
+    void refreshSourceIfLocationColVisible();
+    void clearAll();
+    [[nodiscard]] const std::vector<ListRowRecord*>& listSource() const { return m_listSource; }
+    [[nodiscard]] const std::vector<ListRowRecord*>& listSource_full() const { return m_listSourceFull; }
+    [[nodiscard]] int rowCount() const { return static_cast<int>(m_listSource.size()); }
+    [[nodiscard]] const ListRowRecord* rowAt(int row) const;
+    [[nodiscard]] const ListRowRecord* rowForPic(const MySinglePic* pic) const;
+    [[nodiscard]] int rowIndexOf(const MySinglePic* pic) const;
+    [[nodiscard]] const std::optional<PicSet>& filteredThumbsSet() const { return m_filtered; }
+    [[nodiscard]] int64_t hasDeactivatedRow() const { return m_deactivatedCount; }
+    [[nodiscard]] bool isRowSelectable(int row) const;
+    [[nodiscard]] QString localizedDescriptionForType(const QString& mime) const;
+
+    // --- Columns, sorting and settings.
+    [[nodiscard]] const ListColumnModel& columns() const { return m_columns; }
+    [[nodiscard]] bool isShown(list_columns::Col col) const { return m_columns.isShown(col); }
+    // Shows or hides the column at the position (the index, name and thumbnail columns are always shown).
+    void toggleColumnVisibility(int position, bool show);
+    // The user moved a column in the header or the chooser; positions outside the table change nothing.
+    void moveColumn(int from, int to);
+    void setColumnWidth(int position, double width);
+    [[nodiscard]] const std::vector<ListSortDescriptor>& sortDescriptors() const { return m_sort; }
+    void setSortDescriptors(std::vector<ListSortDescriptor> descriptors);
+    void headerClicked(list_columns::Col col);
+    void sortDescriptorsDidChange();
+    [[nodiscard]] bool needsSpecialListViewOrder() const;
+    [[nodiscard]] std::vector<MySinglePic*> sortedFullPicsArray() const;
+    [[nodiscard]] std::vector<MySinglePic*> sortedPics() const;
+    [[nodiscard]] const std::vector<MySinglePic*>& sortedActivePics();
+    // The column's values changed: re-sorted when the list is sorted by it, else its cells redrawn.
+    void changedColumn(list_columns::Col col);
+    [[nodiscard]] QVariantMap prefsObject(double nameColumnExtra = 0.0) const;
+    void changeToPrefs(const QVariantMap& record);
+    void refreshSettings();
+    void toggleShowsAllFilesFromSelectedFolders();
+    void toggleShouldShowGroupsAsTwoRows();
+    void toggleShouldShowMediaSizeAlternative();
+    void toggleShouldHideFileExtensions();
+    [[nodiscard]] bool showSourceType() const;
+    [[nodiscard]] bool shouldShowGroupsAsTwoRows() const;
+    [[nodiscard]] bool shouldShowMediaSizeAlternative() const;
+    [[nodiscard]] bool shouldHideFileExtensions() const;
+    // The title key of the panel (all or visible items, one or several folders, with a shelf).
+    [[nodiscard]] QString windowTitleKey() const;
+
+    // --- Row size: the thumbnail column's width (30 to 120) gives the row height.
+    void setSizeSituation(bool fullScreen, bool split);
+    [[nodiscard]] QString rowHeightKey() const;
+    [[nodiscard]] int sizeValue() const;
+    void setSizeValue(int value);
+    void increaseSize() { setSizeValue(steppedSize(true)); }
+    void decreaseSize() { setSizeValue(steppedSize(false)); }
+    [[nodiscard]] int defaultRowHeight() const;
+    [[nodiscard]] int heightOfRow(int row) const;
+
+    // --- Selection: table to application and back.
+    void synchronizeTableToSelection();
+    void synchronizeSelectionToTable();
+    void changedPicSelectionCurrentIndex();
+    void selectionListIgnoreNextRefresh() { m_ignoreNextNotice = true; }
+    void refreshMainState();
+    [[nodiscard]] int lastActivatedRow() const { return m_lastActivatedRow; }
+    void setLastActivatedRow(int row) { m_lastActivatedRow = row; }
+    [[nodiscard]] int mainIdx() const;
+    [[nodiscard]] int oldMainIdx() const;
+    [[nodiscard]] int nextSelectableIdx(bool down, int from) const;
+    void selectFirstOrLastBy(bool down);
+    [[nodiscard]] MySinglePic* firstSelectablePic() const;
+    [[nodiscard]] MySinglePic* lastSelectablePic() const;
+    [[nodiscard]] bool isShowFspPossible() const;
+    // The items the full-screen preview opened from the list browses, in list order.
+    [[nodiscard]] std::vector<MySinglePic*> fspSource();
+    [[nodiscard]] bool isInternalChange() const { return m_internalChange; }
+    void setIsInDragSelection(bool on) { m_inDragSelection = on; }
+    void setIsRepeatingKeys(bool on) { m_repeatingKeys = on; }
+    [[nodiscard]] bool isInMultiRefresh() const { return m_inDragSelection || m_repeatingKeys; }
+
+    // --- Live updates.
+    void refreshDatesOn(const std::vector<MySinglePic*>& pics);
+    void refreshLiveDatesOn(const std::vector<MySinglePic*>& pics);
+    void thumbDragWillStart();
+    // The would-be order of a drag; `emptyShelfMove` a move into an empty shelf, `unchanged` a drag that changes
+    // nothing (both from the notice's third element).
+    void thumbDragUpdated(const std::vector<MySinglePic*>& tempSource, std::optional<bool> thirdElement);
+    void thumbDragWillEnd(bool datesChanged);
+    void thumbDragDidEndWithoutChange();
+    void ratingsChanged();
+    void ranAutoBGThumb(MySinglePic* pic);
+
+private:
+    struct RowSets {
+        std::vector<MySinglePic*> all;
+        std::optional<PicSet> filtered;
+        std::optional<PicSet> deactivation;
+    };
+    [[nodiscard]] RowSets rowSets() const;
+    [[nodiscard]] ListRowRecord* mutableRowFor(const MySinglePic* pic) const;
+    ListRowContext rowContext() const;
+    void fullBuild(const RowSets& sets);
+    bool verifySource(const PicSet& shown, const std::optional<PicSet>& deactivation);
+    void partialUpdate(int64_t type, const RowSets& sets);
+    void refreshDates(const std::vector<MySinglePic*>& pics, bool live);
+    void fillListSource();
+    void setListSource(std::vector<ListRowRecord*> rows);
+    [[nodiscard]] int steppedSize(bool increase) const;
+    [[nodiscard]] bool boolDefault(const char* key) const;
+    void flipDefault(const char* key);
+
+    SelectionListHub& m_hub;
+    SelectionListTable* m_table = nullptr;
+    bool m_visible = false;
+    bool m_paused = false;
+    ListColumnModel m_columns;
+    std::vector<ListSortDescriptor> m_sort;
+
+    std::vector<std::unique_ptr<ListRowRecord>> m_rows;   // owns every row of listSource_full
+    std::vector<ListRowRecord*> m_listSourceFull;
+    std::vector<ListRowRecord*> m_listSource;
+    std::unordered_map<uint32_t, ListRowRecord*> m_perId;
+    std::unordered_map<const ListRowRecord*, int> m_shownIndex;   // row → its place in listSource
+    std::optional<PicSet> m_filtered;
+    int64_t m_deactivatedCount = 0;
+    std::optional<std::vector<MySinglePic*>> m_activeCache;
+    bool m_hasRows = false;
+
+    std::vector<MySinglePic*> m_tempSource;   // a drag's would-be order
+    bool m_addingToEmptyShelf = false;
+    std::pair<int64_t, int64_t> m_lastRange{0, 0};
+
+    bool m_internalChange = false;
+    bool m_ignoreNextNotice = false;
+    int m_lastActivatedRow = -1;
+    bool m_inDragSelection = false;
+    bool m_repeatingKeys = false;
+    bool m_fullScreenSizes = false;
+    bool m_splitSizes = false;
+    mutable QHash<QString, std::optional<QString>> m_typeStrings;   // until the application quits
+};

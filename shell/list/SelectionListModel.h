@@ -1,0 +1,52 @@
+#pragma once
+
+#include "lists/ListColumns.h"
+
+#include <QtCore/QAbstractTableModel>
+#include <QtWidgets/QStyledItemDelegate>
+
+class MySelectionListController;
+class MySinglePic;
+class UserDateFormatter;
+
+// The selection list's rows as a table model: one column per column identifier (the header orders and hides them),
+// texts and colours from the row records, the thumbnail as the cell's picture.
+class SelectionListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // The second line of a group shown on two rows, and the row's state.
+    enum Role { SecondLineRole = Qt::UserRole + 1, DeactivatedRole, ThumbRole, DimmedFromRole };
+
+    explicit SelectionListModel(MySelectionListController& controller, QObject* parent = nullptr);
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void reset();
+    void reloadColumn(list_columns::Col col, const std::vector<int>& rows);
+    // The search texts whose matches the name and folder cells mark.
+    void setSearchTexts(const QString& images, const QString& folders);
+    // The application's date format (a default one without).
+    void setDateFormatter(const UserDateFormatter* formatter) { m_formatter = formatter; }
+
+private:
+    [[nodiscard]] QVariant text(const QModelIndex& index) const;
+    [[nodiscard]] QString secondLine(const QModelIndex& index) const;
+    [[nodiscard]] const UserDateFormatter& dates() const;
+
+    MySelectionListController& m_controller;
+    QString m_imageSearch;
+    QString m_folderSearch;
+    const UserDateFormatter* m_formatter = nullptr;
+};
+
+// Draws the thumbnail fitted into its cell, the state glyphs in their colours, a group's second line and the dimmed
+// part of a name.
+class SelectionListDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};

@@ -1,0 +1,295 @@
+#include "shell/list/SelectionListPlace.h"
+
+#include "shell/AppController.h"
+#include "shell/list/SelectionListModel.h"
+#include "shell/list/SelectionListTableView.h"
+#include "shell/window/MainNavigation.h"
+
+#include "folders/MyCompoundFolder.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "timeline/view/DragPreview.h"
+
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+
+#include "shell/window/MainWindow.h"
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// The collection's handle on the list: stored settings, and the list in the main window through the navigation.
+class SelectionListHandle : public FolderSelectionList {
+public:
+    SelectionListHandle(SelectionListPlace& place, AppController& hub) : m_place(place), m_hub(hub) {}
+    void changeToPrefs(const QVariant& prefs) override { m_place.applyPrefs(prefs); }
+    void refreshSettings() override { m_place.controller().refreshSettings(); }
+    [[nodiscard]] bool isVisible() const override { return m_place.isListVisible(); }
+    [[nodiscard]] bool isOpenInMainWindow() const override { return m_place.isOpenInMainWindow(); }
+    void showInMainWindow() override { m_hub.perform(QStringLiteral("toggleMainNavi:"), MainNavigation::kList); }
+    void removeFromMainWindow() override { m_hub.perform(QStringLiteral("toggleMainNavi:"), MainNavigation::kList); }
+
+private:
+    SelectionListPlace& m_place;
+    AppController& m_hub;
+};
+
+} // namespace
+
+SelectionListPlace::SelectionListPlace(AppController& hub, QObject* parent)
+    : QObject(parent), m_hub(hub), m_controller(*this) {
+    m_place = new QWidget;
+    m_place->setObjectName(QStringLiteral("selectionListPlace"));
+    auto* layout = new QVBoxLayout(m_place);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_table = new SelectionListTableView(m_controller, m_place);
+    m_table->listModel()->setDateFormatter(m_hub.userDateFormatter());
+    layout->addWidget(m_table);
+    m_inPanelNote = new QLabel(platform::localized(QStringLiteral("selectionList_shownInWindow")), m_place);
+    m_inPanelNote->setAlignment(Qt::AlignCenter);
+    m_inPanelNote->hide();
+    layout->addWidget(m_inPanelNote);
+    m_controller.setTable(m_table);
+    connect(m_table, &QObject::destroyed, this, [this] { m_controller.setTable(nullptr); });
+    // The navigation shows and hides the place as the mode and the split ask.
+    m_place->installEventFilter(this);
+    SelectionListTableView::Actions actions;
+    actions.openDates = [this](MySinglePic*) { m_hub.perform(QStringLiteral("changeDates:")); };
+    actions.openMap = [this] { m_hub.perform(QStringLiteral("toggleMainNavi:"), MainNavigation::kMap); };
+    actions.openFullScreen = [this] { m_hub.perform(QStringLiteral("showFullScreenPreview:")); };
+    actions.isAppBlocked = [this] { return m_hub.isAppBlocked(); };
+    actions.fillContextMenu = [this](QMenu& menu) {
+        QAction* window = menu.addAction(platform::localized(QStringLiteral("selectionList_openWindow")));
+        connect(window, &QAction::triggered, this, [this] { openWindow(); });
+    };
+    m_table->setActions(std::move(actions));
+    observe();
+}
+
+SelectionListPlace::~SelectionListPlace() {
+    m_controller.setTable(nullptr);
+    delete m_panel;
+}
+
+std::unique_ptr<FolderSelectionList> SelectionListPlace::newFolderSelectionList() {
+    return std::make_unique<SelectionListHandle>(*this, m_hub);
+}
+
+void SelectionListPlace::registerCommands(QHash<QString, std::function<void(qint64)>>& commands) {
+    commands.insert(QStringLiteral("openSelectionListWindow:"), [this](qint64) { openWindow(); });
+}
+
+void SelectionListPlace::observe() {
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    const auto on = [&](const char* name, std::function<void(const platform::Notification&)> handler) {
+        m_tokens.push_back(center.observe(QLatin1String(name), std::move(handler)));
+    };
+    on("changedPicSelectionCurrentIndex", [this](const auto&) { m_controller.changedPicSelectionCurrentIndex(); });
+    on("fspVqsEndedMultiSelection", [this](const auto&) { m_controller.synchronizeSelectionToTable(); });
+    on("selectionListIgnoreNextRefresh", [this](const auto&) {
+        if (m_controller.isVisible()) {
+            m_controller.selectionListIgnoreNextRefresh();
+        }
+    });
+    on("refreshSelectionListSourceIfVisisble", [this](const auto&) { m_controller.refreshSourceIfVisible(); });
+    on("refreshSelectionListSourceIfStateColVisible",
+       [this](const auto&) { m_controller.refreshSourceIfStateColVisible(); });
+    on("updatedFolderSelection", [this](const auto&) {
+        m_controller.clearAll();
+        m_controller.refreshSourceIfVisible();
+    });
+    on("filterRelevantChangeWasMade", [this](const platform::Notification& n) {
+        if (n.userInfo.value(QStringLiteral("object")).toString() == QLatin1String("filter_rating")) {
+            m_controller.ratingsChanged();
+        }
+    });
+    on("thumbDragWillStart", [this](const auto&) { m_controller.thumbDragWillStart(); });
+    on("thumbDragUpdated", [this](const platform::Notification& n) {
+        const drag_preview::Record* record = n.objectAs<drag_preview::Record>();
+        m_controller.thumbDragUpdated(record ? record->items : std::vector<MySinglePic*>(), std::nullopt);
+    });
+    on("thumbDragWillEnd", [this](const platform::Notification& n) {
+        m_controller.thumbDragWillEnd(n.userInfo.value(QStringLiteral("dropped"), true).toBool());
+    });
+    on("thumbDragDidEndWithoutChange", [this](const auto&) { m_controller.thumbDragDidEndWithoutChange(); });
+    on("refreshListView", [this](const platform::Notification& n) {
+        if (MySinglePic* pic = n.objectAs<MySinglePic>()) {
+            m_controller.ranAutoBGThumb(pic);
+        }
+    });
+    on("fspDidOpen", [this](const auto&) { m_controller.setPaused(true); });
+    on("fspWillClose", [this](const auto&) { m_controller.setPaused(false); });
+    on("prefsChangedColors", [this](const auto&) { m_controller.changedColumn(list_columns::Col::Rating); });
+}
+
+// --- Showing -----------------------------------------------------------------------------------------------------
+
+void SelectionListPlace::applyUnusedPrefsOnce() {
+    if (m_prefsApplied) {
+        return;
+    }
+    m_prefsApplied = true;
+    MyDroppedFolders& folders = m_hub.theDataSource();
+    if (const QVariant prefs = folders.unusedSelectionListPrefs(); prefs.isValid()) {
+        applyPrefs(prefs);
+        folders.setUnusedSelectionListPrefs({});
+    } else {
+        m_controller.refreshSettings();
+    }
+}
+
+void SelectionListPlace::applyPrefs(const QVariant& prefs) {
+    m_controller.changeToPrefs(prefs.toMap());
+}
+
+void SelectionListPlace::placeShown(bool shown) {
+    m_placeShown = shown;
+    if (shown) {
+        applyUnusedPrefsOnce();
+        if (m_inPanel && m_panel) {
+            m_panel->hide();   // the guest appearance takes the table back from the panel
+        }
+        m_inPanel = false;
+        showTableIn(m_place);
+    }
+    updateVisibility();
+}
+
+void SelectionListPlace::openWindow() {
+    applyUnusedPrefsOnce();
+    if (!m_panel) {
+        m_panel = new QWidget(m_hub.mainWindow(), Qt::Tool);
+        m_panel->setObjectName(QStringLiteral("selectionListPanel"));
+        m_panel->setMinimumSize(500, 250);
+        m_panel->resize(900, 500);
+        auto* layout = new QVBoxLayout(m_panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_panel->installEventFilter(this);
+    }
+    m_panel->setWindowTitle(platform::localized(m_controller.windowTitleKey()));
+    m_inPanel = true;
+    showTableIn(m_panel);
+    m_panel->show();
+    m_panel->raise();
+    m_panel->activateWindow();
+    updateVisibility();
+}
+
+bool SelectionListPlace::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_place && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        if (m_placeShown != (event->type() == QEvent::ShowToParent)) {
+            placeShown(event->type() == QEvent::ShowToParent);
+        }
+    }
+    if (watched == m_panel && event->type() == QEvent::Hide && m_inPanel) {
+        // The panel closed: the list shows in the main window again where its place is open, else nowhere.
+        m_inPanel = false;
+        if (m_placeShown) {
+            showTableIn(m_place);
+        }
+        updateVisibility();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SelectionListPlace::showTableIn(QWidget* host) {
+    if (!m_table || m_table->parentWidget() == host) {
+        if (m_inPanelNote) {
+            m_inPanelNote->setVisible(m_inPanel);
+        }
+        return;
+    }
+    m_table->setParent(host);
+    host->layout()->addWidget(m_table);
+    m_table->show();
+    if (m_inPanelNote) {
+        m_inPanelNote->setVisible(m_inPanel);
+    }
+}
+
+void SelectionListPlace::updateVisibility() {
+    const bool visible = m_inPanel ? (m_panel && m_panel->isVisible()) : m_placeShown;
+    const bool wasVisible = m_controller.isVisible();
+    m_controller.setVisible(visible);   // a list that appears builds its rows
+    if (visible && wasVisible) {
+        m_controller.refreshSource();
+    }
+}
+
+// --- What the list reads of the application ----------------------------------------------------------------------
+
+MyTimeline& SelectionListPlace::timeline() const { return m_hub.timelinesController().timeline_previewOrigin(); }
+
+MediaFolder* SelectionListPlace::selectedFolder() const { return m_hub.selectedFolder(); }
+
+std::vector<MySinglePic*> SelectionListPlace::allItemsOfSelectedFolder() const {
+    MediaFolder* folder = m_hub.selectedFolder();
+    std::vector<MySinglePic*> all;
+    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+        all = single->sfPicDetails_fullArray();
+    } else if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+        all = compound->sfPicDetails_fullArray();
+    }
+    // A shelf shows its own items, every other timeline the items that are on no shelf.
+    if (const PicSet* shelves = m_hub.timelinesController().source_allShelfs()) {
+        const bool shelf = timeline().isShelf();
+        std::erase_if(all, [&](MySinglePic* pic) { return shelves->contains(pic) != shelf; });
+    }
+    return all;
+}
+
+PicSet SelectionListPlace::visibleItemsOfSelectedFolder() const {
+    return timeline().visibleThumbsFromFolder(m_hub.selectedFolder());
+}
+
+MySinglePic* SelectionListPlace::mainItem() const { return timeline().picSelection(); }
+
+PicSet SelectionListPlace::multiSelection() const { return timeline().multiSelectionNEW(); }
+
+void SelectionListPlace::pushSelection(const PicSet& pics, MySinglePic* main) {
+    MyTimelinesController& timelines = m_hub.timelinesController();
+    MyTimeline& t = timeline();
+    if (pics.empty() && !main) {
+        t.deselectAll_redrawing();
+        timelines.updateUIAfterSelectionChange();
+        timelines.postSelectionChanged();
+        return;
+    }
+    if (!main) {
+        main = MyTimelinesController::sortedThumbsArray({pics.begin(), pics.end()}).front();
+    }
+    t.multiSelectionReplaceAll(pics.size() >= 2 ? pics : PicSet());
+    t.setPicSelectionSilent(main);
+    t.redrawAll();
+    (void)t.scrollIfNecessaryThenRedraw();
+    timelines.updateUIAfterSelectionChange();
+    timelines.postSelectionChanged();
+}
+
+void SelectionListPlace::selectOnly(MySinglePic* pic) { pushSelection({}, pic); }
+
+std::vector<MySinglePic*> SelectionListPlace::dragAffectedItems() const {
+    return timeline().sortedAllThumbsAffectedByDateChange();
+}
+
+std::vector<MySinglePic*> SelectionListPlace::filteredSource() const { return timeline().source_filtered(); }
+
+bool SelectionListPlace::timelineHasTempSource() const { return timeline().tempSource().has_value(); }
+
+int SelectionListPlace::unsavedDot(const MySinglePic& pic) const { return pic.isUnsaved() ? 1 : 0; }
+
+bool SelectionListPlace::hasShelf() const { return m_hub.timelinesController().timeline_shelf() != nullptr; }
+
+bool SelectionListPlace::isAppBlocked() const { return m_hub.isAppBlocked(); }
+
+std::vector<MySinglePic*> SelectionListPlace::fullSource() const { return m_hub.timelinesController().source_full(); }
+
+platform::UserDefaults& SelectionListPlace::defaults() const { return m_hub.userDefaults(); }

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "folders/FolderSelectionList.h"
+#include "lists/MySelectionListController.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AppController;
+class MyTimeline;
+class QLabel;
+class QStackedLayout;
+class QWidget;
+class SelectionListTableView;
+
+namespace platform {
+class ObserverToken;
+}
+
+// The selection list in the application: its controller over the preview-origin timeline and the selected folder, its
+// table shown in the main window's list place or in a panel of its own, the notices that keep it current, and its
+// commands. The open-folders collection reaches it as its selection list (stored settings).
+class SelectionListPlace : public QObject, private SelectionListHub {
+    Q_OBJECT
+public:
+    explicit SelectionListPlace(AppController& hub, QObject* parent = nullptr);
+    ~SelectionListPlace() override;
+
+    // What the main window's list place shows.
+    [[nodiscard]] QWidget* placeWidget() const { return m_place; }
+    // The list place started or stopped showing.
+    void placeShown(bool shown);
+    // The list in a panel of its own (the main window's list place then says so).
+    void openWindow();
+    [[nodiscard]] bool isListVisible() const { return m_controller.isVisible(); }
+    [[nodiscard]] bool isOpenInMainWindow() const { return m_placeShown && !m_inPanel; }
+    [[nodiscard]] MySelectionListController& controller() { return m_controller; }
+    [[nodiscard]] SelectionListTableView* table() const { return m_table; }
+    void registerCommands(QHash<QString, std::function<void(qint64)>>& commands);
+    // The stored settings (first use, or a restored state).
+    void applyPrefs(const QVariant& prefs);
+    // The collection's handle on the list.
+    [[nodiscard]] std::unique_ptr<FolderSelectionList> newFolderSelectionList();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // --- SelectionListHub
+    [[nodiscard]] MediaFolder* selectedFolder() const override;
+    [[nodiscard]] std::vector<MySinglePic*> allItemsOfSelectedFolder() const override;
+    [[nodiscard]] PicSet visibleItemsOfSelectedFolder() const override;
+    [[nodiscard]] MySinglePic* mainItem() const override;
+    [[nodiscard]] PicSet multiSelection() const override;
+    void pushSelection(const PicSet& pics, MySinglePic* main) override;
+    void selectOnly(MySinglePic* pic) override;
+    [[nodiscard]] std::vector<MySinglePic*> dragAffectedItems() const override;
+    [[nodiscard]] std::vector<MySinglePic*> filteredSource() const override;
+    [[nodiscard]] bool timelineHasTempSource() const override;
+    [[nodiscard]] int unsavedDot(const MySinglePic& pic) const override;
+    [[nodiscard]] bool hasShelf() const override;
+    [[nodiscard]] bool isAppBlocked() const override;
+    [[nodiscard]] std::vector<MySinglePic*> fullSource() const override;
+    [[nodiscard]] platform::UserDefaults& defaults() const override;
+
+    [[nodiscard]] MyTimeline& timeline() const;
+    void observe();
+    void showTableIn(QWidget* host);
+    void updateVisibility();
+    void applyUnusedPrefsOnce();
+
+    AppController& m_hub;
+    MySelectionListController m_controller;
+    QPointer<QWidget> m_place;
+    QPointer<QWidget> m_panel;
+    QPointer<QLabel> m_inPanelNote;
+    QPointer<SelectionListTableView> m_table;
+    std::vector<platform::ObserverToken> m_tokens;
+    bool m_placeShown = false;
+    bool m_inPanel = false;
+    bool m_prefsApplied = false;
+};

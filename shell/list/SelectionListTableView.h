@@ -1,0 +1,93 @@
+#pragma once
+
+#include "lists/ListTableSelection.h"
+#include "lists/MySelectionListController.h"
+#include "shell/sidebar/MyImportEnabledTableView.h"
+
+#include "datetime/TimeZoneRowThumbs.h"
+
+#include <QtCore/QTimer>
+
+#include <functional>
+#include <memory>
+
+class SelectionListModel;
+class ThumbsFinishController;
+
+// The selection list's table: rows from the controller, columns in the order, visibility and widths of its column
+// model (the header moves, resizes and sorts them), the keys and the mouse through the list's own selection
+// machines, thumbnails asked of the thumbnail service for the rows in view.
+class SelectionListTableView : public MyImportEnabledTableView, public SelectionListTable, private ListSelectionPort {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void(MySinglePic*)> openDates;        // a double click on a date cell
+        std::function<void()> openMap;                      // ... on the location cell
+        std::function<void()> openFullScreen;               // ... on the thumbnail
+        std::function<void(QMenu&)> fillContextMenu;        // the list entries of the row menu
+        std::function<bool()> isAppBlocked;
+    };
+
+    SelectionListTableView(MySelectionListController& controller, QWidget* parent = nullptr);
+    ~SelectionListTableView() override;
+    void setActions(Actions actions) { m_actions = std::move(actions); }
+    [[nodiscard]] SelectionListModel* listModel() const { return m_model; }
+
+    // --- SelectionListTable
+    void reloadData() override;
+    void reloadColumn(list_columns::Col col, const std::vector<int>& rows) override;
+    [[nodiscard]] std::vector<int> selectedRows() const override;
+    void selectRows(const std::vector<int>& rows) override;
+    void scrollRowToCenter(int row) override;
+    void columnsChanged() override;
+    void rowHeightChanged() override;
+
+    // The header's menu: the columns to show, the list's options, the column chooser.
+    void fillColumnsMenu(QMenu& menu);
+    void showColumnChooser();
+    void checkThumbs();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    // --- ListSelectionPort
+    [[nodiscard]] int rowCount() const override;
+    [[nodiscard]] bool isRowSelectable(int row) const override;
+    [[nodiscard]] bool hasDeactivatedRow() const override;
+    [[nodiscard]] int mainRow() const override;
+    [[nodiscard]] std::set<int> selectedRowSet() const override;
+    void setSelectedRows(const std::set<int>& rows) override;
+    void prepareNewMain(int row) override;
+    void synchronize() override;
+    void scrollRowToVisible(int row) override;
+    void selectFirstOrLastBy(bool down) override;
+    [[nodiscard]] int nextSelectable(bool down, int from) const override;
+
+    [[nodiscard]] int rowAtY(int y) const;
+    void doubleClicked(int row, int column);
+    void runThumbs();
+    void countSuppressedThumbs();
+
+    MySelectionListController& m_controller;
+    SelectionListModel* m_model;
+    Actions m_actions;
+    ListKeySelection m_keys;
+    ListMouseSelection m_mouse;
+    bool m_applyingColumns = false;
+    bool m_selecting = false;
+    QTimer m_singleRowTimer;
+    QTimer m_thumbTimer;
+    QTimer m_autoScrollTimer;
+    QPoint m_lastDragPoint;
+    Qt::KeyboardModifiers m_dragModifiers;
+    TimeZoneRowThumbs m_rowThumbs;
+    std::shared_ptr<ThumbsFinishController> m_thumbsFinish;
+};

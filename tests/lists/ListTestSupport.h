@@ -1,0 +1,110 @@
+#pragma once
+
+#include "lists/MySelectionListController.h"
+
+#include "media/item/MySinglePic.h"
+#include "platform/UserDefaults.h"
+#include "tests/folders/FolderTestDoubles.h"
+#include "tests/timeline/TimelineTestSupport.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace list_testing {
+
+// The application as the list sees it: one folder, a visible subset, a selection that records what the list pushes.
+class FakeListHub : public SelectionListHub {
+public:
+    MediaFolder* selectedFolder() const override { return folder; }
+    std::vector<MySinglePic*> allItemsOfSelectedFolder() const override { return all; }
+    PicSet visibleItemsOfSelectedFolder() const override {
+        return visible ? *visible : PicSet(all.begin(), all.end());
+    }
+    MySinglePic* mainItem() const override { return main; }
+    PicSet multiSelection() const override { return multi; }
+    void pushSelection(const PicSet& pics, MySinglePic* newMain) override {
+        ++pushes;
+        multi = pics.size() >= 2 ? pics : PicSet();
+        main = newMain;
+        if (onPush) {
+            onPush();
+        }
+    }
+    void selectOnly(MySinglePic* pic) override {
+        multi.clear();
+        main = pic;
+        selectedOnly.push_back(pic);
+    }
+    std::vector<MySinglePic*> currentActionAffectedObjects() const override { return affected; }
+    std::vector<MySinglePic*> dragAffectedItems() const override { return affected; }
+    std::vector<MySinglePic*> keyboardMoveAffectedItems() const override { return affected; }
+    std::vector<MySinglePic*> filteredSource() const override { return all; }
+    std::vector<MySinglePic*> fullSource() const override { return all; }
+    int unsavedDot(const MySinglePic& pic) const override { return unsaved.contains(const_cast<MySinglePic*>(&pic)); }
+    platform::UserDefaults& defaults() const override { return prefs; }
+
+    MediaFolder* folder = nullptr;
+    std::vector<MySinglePic*> all;
+    std::optional<PicSet> visible;
+    MySinglePic* main = nullptr;
+    PicSet multi;
+    std::vector<MySinglePic*> affected;
+    PicSet unsaved;
+    int pushes = 0;
+    std::vector<MySinglePic*> selectedOnly;
+    std::function<void()> onPush;
+    mutable platform::UserDefaults prefs;
+};
+
+// The table: its selection and what the controller asked of it.
+class FakeListTable : public SelectionListTable {
+public:
+    void reloadData() override { ++reloads; }
+    void reloadColumn(list_columns::Col col, const std::vector<int>& rows) override {
+        reloadedColumns.emplace_back(col, rows);
+    }
+    std::vector<int> selectedRows() const override { return selected; }
+    void selectRows(const std::vector<int>& rows) override { selected = rows; }
+    void scrollRowToCenter(int row) override { centred.push_back(row); }
+
+    int reloads = 0;
+    std::vector<int> selected;
+    std::vector<int> centred;
+    std::vector<std::pair<list_columns::Col, std::vector<int>>> reloadedColumns;
+};
+
+// A folder of items named N0.JPG, N1.JPG ... one second apart, each at its position in the full source.
+struct ListFixture {
+    explicit ListFixture(int count = 6) {
+        folder = &folders.add(QStringLiteral("F"), 1, true);
+        const platform::Date start = platform::Date::fromSecondsSince1970(1'600'000'000);
+        for (int i = 0; i < count; ++i) {
+            MySinglePic* pic = folder_testing::addItem(*folder, QStringLiteral("N%1.JPG").arg(i),
+                                                       start.addingTimeInterval(i));
+            pic->setIndexInSource_full(i);
+            pic->setIndexInSource_filtered(i);
+            items.push_back(pic);
+        }
+        hub.folder = folder;
+        hub.all = items;
+        controller.setTable(&table);
+        controller.setVisible(true);
+    }
+    [[nodiscard]] std::vector<QString> shownNames() const {
+        std::vector<QString> names;
+        for (const ListRowRecord* row : controller.listSource()) {
+            names.push_back(row->name);
+        }
+        return names;
+    }
+
+    folder_testing::RecordingHub appHub;
+    timeline_testing::Folders folders;
+    MySingleFolder* folder = nullptr;
+    std::vector<MySinglePic*> items;
+    FakeListHub hub;
+    FakeListTable table;
+    MySelectionListController controller{hub};
+};
+
+} // namespace list_testing

@@ -1,0 +1,380 @@
+#include "tests/lists/ListTestSupport.h"
+
+#include "lists/ListFormats.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using list_columns::Col;
+using list_testing::ListFixture;
+
+PicSet picSetOf(std::initializer_list<MySinglePic*> pics) { return PicSet(pics); }
+
+void showColumn(MySelectionListController& c, Col col) {
+    c.toggleColumnVisibility(c.columns().positionOf(col), true);
+}
+
+// Which items get rows, which are shown and which are marked inactive, by the "all files" option and the filter.
+TEST(SelectionListRows, RowSetsFollowTheFilterAndTheAllFilesOption) {
+    struct Case {
+        const char* name;
+        bool showAll;
+        bool filtered;
+        size_t shown;
+        int64_t deactivated;
+        bool hasFilteredSet;
+    };
+    const Case cases[] = {
+        {"VisibleOnly", false, true, 4, 0, true},
+        {"AllWithFilter", true, true, 6, 2, false},
+        {"AllWithoutFilter", true, false, 6, 0, false},
+        {"NoFilter", false, false, 6, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFixture f;
+        f.hub.prefs.setValue(QStringLiteral("listView_shouldShowAllFilesFromSelectedFolders"), c.showAll);
+        if (c.filtered) {
+            f.hub.visible = picSetOf({f.items[0], f.items[2], f.items[3], f.items[5]});
+        }
+        f.controller.refreshSource();
+        EXPECT_EQ(f.controller.listSource_full().size(), 6u);
+        EXPECT_EQ(f.controller.listSource().size(), c.shown);
+        EXPECT_EQ(f.controller.hasDeactivatedRow(), c.deactivated);
+        EXPECT_EQ(f.controller.filteredThumbsSet().has_value(), c.hasFilteredSet);
+        if (c.deactivated != 0) {
+            EXPECT_TRUE(f.controller.rowForPic(f.items[1])->isDeactivated);
+            EXPECT_FALSE(f.controller.isRowSelectable(f.controller.rowIndexOf(f.items[1])));
+        }
+    }
+}
+
+TEST(SelectionListRows, NoFolderGivesNoRows) {
+    ListFixture f;
+    f.hub.folder = nullptr;
+    f.controller.refreshSource();
+    EXPECT_TRUE(f.controller.listSource().empty());
+}
+
+// The main row carries its marker only while a multi-selection of two or more exists.
+TEST(SelectionListRows, MainRowMarkerNeedsAMultiSelection) {
+    ListFixture f;
+    f.hub.main = f.items[2];
+    f.controller.refreshSource();
+    EXPECT_FALSE(f.controller.rowForPic(f.items[2])->isMainRow);
+    f.hub.multi = picSetOf({f.items[2], f.items[3]});
+    f.controller.refreshSource();
+    EXPECT_TRUE(f.controller.rowForPic(f.items[2])->isMainRow);
+    EXPECT_FALSE(f.controller.rowForPic(f.items[3])->isMainRow);
+}
+
+// Values of the exposure and camera columns as the rows hold them (a key is absent when there is no value).
+TEST(SelectionListRows, ExposureAndCameraValues) {
+    ListFixture f(4);
+    for (Col col : {Col::Make, Col::LensMake, Col::DigiZoom, Col::ExposureBias}) {
+        showColumn(f.controller, col);
+    }
+    f.items[0]->setExifDict({{QStringLiteral("FNumber"), 0.95}, {QStringLiteral("FocalLength"), 50.0},
+                             {QStringLiteral("ISOSpeedRatings"), QVariantList{1600}},
+                             {QStringLiteral("ExposureBiasValue"), 0.7}, {QStringLiteral("ExposureTime"), 0.004},
+                             {QStringLiteral("LensModel"), QStringLiteral("XF 23mm")}});
+    f.items[0]->setTiffDict({{QStringLiteral("Model"), QStringLiteral("  X-T5 ")},
+                             {QStringLiteral("Make"), QStringLiteral("F")}});
+    f.items[1]->setExifDict({{QStringLiteral("FNumber"), 0.0}, {QStringLiteral("ISOSpeedRatings"), QVariantList{}},
+                             {QStringLiteral("ISOSpeed"), 200}});
+    f.items[2]->setExifDict({{QStringLiteral("ISOSpeed"), 400}});
+    f.controller.refreshSource();
+    const ListRowRecord& a = *f.controller.rowForPic(f.items[0]);
+    EXPECT_EQ(a.fNumber, 0.95);   // an aperture below 1 is a value
+    EXPECT_EQ(a.focalLength, 50.0);
+    EXPECT_EQ(a.iso, 1600.0);
+    EXPECT_EQ(a.exposureBias, 0.7);
+    EXPECT_EQ(a.exposureTime, 0.004);
+    EXPECT_EQ(a.model, QStringLiteral("X-T5"));
+    EXPECT_EQ(a.make, std::nullopt);   // shorter than two characters
+    EXPECT_EQ(a.lensModel, QStringLiteral("XF 23mm"));
+    const ListRowRecord& b = *f.controller.rowForPic(f.items[1]);
+    EXPECT_EQ(b.fNumber, std::nullopt);
+    EXPECT_EQ(b.iso, std::nullopt);   // an empty ratings list wins over the ISO speed
+    EXPECT_EQ(f.controller.rowForPic(f.items[2])->iso, 400.0);
+}
+
+// A pair whose still has no pixel size takes its partner's; an item with empty date tags shows no old date but keeps
+// its new one, also with the new column hidden; a folder that ignores metadata has no dates at all.
+TEST(SelectionListRows, SizesAndDatesOfPairsAndUndatedItems) {
+    ListFixture f(3);
+    MySinglePic* raw = folder_testing::addDependent(*f.folder, *f.items[0], QStringLiteral("N0.CR2"));
+    raw->setPivImageWidth(6000);
+    raw->setPivImageHeight(4000);
+    f.items[1]->setSpType(DateSource::EmptyModifyFileDate);
+    f.controller.toggleColumnVisibility(f.controller.columns().positionOf(Col::New), false);
+    f.controller.refreshSource();
+    const ListRowRecord& pair = *f.controller.rowForPic(f.items[0]);
+    EXPECT_TRUE(pair.mediaSize_isJustDep);
+    EXPECT_EQ(pair.mediaSize, 24.0);
+    EXPECT_EQ(pair.mediaType, 2);
+    const ListRowRecord& undated = *f.controller.rowForPic(f.items[1]);
+    EXPECT_EQ(undated.old_sort, platform::Date::distantPast());
+    EXPECT_TRUE(undated.new_sort.has_value());
+    EXPECT_FALSE(f.controller.rowForPic(f.items[2])->newDate.has_value());   // the new column is hidden
+}
+
+std::vector<QString> sortedNames(ListFixture& f, std::vector<ListSortDescriptor> sort) {
+    f.controller.setSortDescriptors(std::move(sort));
+    return f.shownNames();
+}
+
+// Rows without a value follow the others in natural order in both directions; equal values keep their natural order,
+// reversed for descending dates, names and sizes; the type groups from movies down whatever the direction.
+TEST(SelectionListSorting, OrdersTiesAndMissingValues) {
+    ListFixture f(5);
+    const QString lenses[] = {QStringLiteral("B 50mm"), QString(), QStringLiteral("A 35mm"), QString(),
+                              QStringLiteral("Z 10mm")};
+    for (int i = 0; i < 5; ++i) {
+        if (!lenses[i].isEmpty()) {
+            f.items[i]->setExifDict({{QStringLiteral("LensModel"), lenses[i]}});
+        }
+    }
+    f.items[1]->setSpDateTimeOriginal(f.items[3]->spDateTimeOriginal());   // N1 and N3 share a date
+    f.controller.refreshSource();
+    const auto names = [](std::initializer_list<const char*> list) {
+        std::vector<QString> v;
+        for (const char* n : list) {
+            v.push_back(QString::fromLatin1(n));
+        }
+        return v;
+    };
+    EXPECT_EQ(sortedNames(f, {{QStringLiteral("lensModel"), false}}),
+              names({"N4.JPG", "N0.JPG", "N2.JPG", "N1.JPG", "N3.JPG"}));
+    EXPECT_EQ(sortedNames(f, {{QStringLiteral("lensModel"), true}}),
+              names({"N2.JPG", "N0.JPG", "N4.JPG", "N1.JPG", "N3.JPG"}));
+    const std::vector<QString> descending = sortedNames(f, {{QStringLiteral("new"), false}});
+    const auto n1 = std::find(descending.cbegin(), descending.cend(), QStringLiteral("N1.JPG"));
+    const auto n3 = std::find(descending.cbegin(), descending.cend(), QStringLiteral("N3.JPG"));
+    EXPECT_LT(n3, n1);   // equal dates in reversed natural order
+    EXPECT_EQ(sortedNames(f, {{QStringLiteral("idx"), false}}),
+              names({"N4.JPG", "N3.JPG", "N2.JPG", "N1.JPG", "N0.JPG"}));
+    EXPECT_TRUE(f.controller.needsSpecialListViewOrder());
+    f.controller.setSortDescriptors({{QStringLiteral("idx"), true}});
+    EXPECT_FALSE(f.controller.needsSpecialListViewOrder());
+}
+
+TEST(SelectionListSorting, TypesGroupFromMoviesDownAndRatingStartsWithKeepers) {
+    ListFixture f(4);
+    folder_testing::addDependent(*f.folder, *f.items[1], QStringLiteral("N1.MOV"), DateSource::MovieHeaderCreation);
+    folder_testing::addDependent(*f.folder, *f.items[2], QStringLiteral("N2.CR2"));
+    f.items[3]->setSpType(DateSource::MovieHeaderCreation);
+    f.items[0]->setIsKeeper(true);
+    f.controller.refreshSource();
+    const std::vector<QString> expected = {QStringLiteral("N3.JPG"), QStringLiteral("N2.JPG"),
+                                           QStringLiteral("N1.JPG"), QStringLiteral("N0.JPG")};
+    EXPECT_EQ(sortedNames(f, {{QStringLiteral("mediaType"), true}}), expected);
+    EXPECT_EQ(sortedNames(f, {{QStringLiteral("mediaType"), false}}), expected);
+    f.controller.setSortDescriptors({{QStringLiteral("idx"), false}});
+    f.controller.headerClicked(Col::Rating);
+    EXPECT_EQ(f.controller.sortDescriptors().front(), (ListSortDescriptor{QStringLiteral("rating"), false}));
+    EXPECT_EQ(f.shownNames().front(), QStringLiteral("N0.JPG"));
+    f.controller.headerClicked(Col::Rating);
+    EXPECT_TRUE(f.controller.sortDescriptors().front().ascending);
+}
+
+// Applying a stored record: size values with their fall-backs and limits, the name width whole, unknown columns
+// skipped, columns the record does not name hidden, the thumbnail column always back.
+TEST(SelectionListSettings, ChangeToPrefsAppliesAndChecksTheRecord) {
+    ListFixture f;
+    QVariantMap record;
+    record.insert(QStringLiteral("listView_rowHeight"), 200);
+    record.insert(QStringLiteral("listView_rowHeight_split"), 10);
+    record.insert(QStringLiteral("listView_autoColCustomMinWidth"), 163.7);
+    record.insert(QStringLiteral("listView_shouldHideFileExtensions"), true);
+    record.insert(QStringLiteral("sortKey"), QStringLiteral("name"));
+    record.insert(QStringLiteral("sortAscending"), false);
+    const auto entry = [](const char* id, bool hidden, double width) {
+        return QVariantMap{{QStringLiteral("id"), QString::fromLatin1(id)}, {QStringLiteral("isHidden"), hidden},
+                           {QStringLiteral("width"), width}};
+    };
+    record.insert(QStringLiteral("colsArray"),
+                  QVariantList{entry("name", false, 300), entry("nosuchcolumn", false, 50), entry("idx", false, -5),
+                               entry("thumb", true, 80), entry("model", false, 1e9)});
+    f.controller.changeToPrefs(record);
+    const platform::UserDefaults& d = f.hub.prefs;
+    EXPECT_EQ(d.integerForKey(QStringLiteral("listView_rowHeight")), 120);
+    EXPECT_EQ(d.integerForKey(QStringLiteral("listView_rowHeight_FUS")), 120);
+    EXPECT_EQ(d.integerForKey(QStringLiteral("listView_rowHeight_split")), 30);
+    EXPECT_EQ(d.integerForKey(QStringLiteral("listView_rowHeight_split_FUS")), 30);
+    EXPECT_EQ(d.value(QStringLiteral("listView_autoColCustomMinWidth")).toLongLong(), 163);
+    EXPECT_TRUE(d.boolForKey(QStringLiteral("listView_shouldHideFileExtensions")));
+    const ListColumnModel& cols = f.controller.columns();
+    EXPECT_EQ(cols.at(0).col, Col::Name);
+    EXPECT_EQ(cols.at(0).width, 300.0);
+    EXPECT_EQ(cols.at(1).col, Col::Idx);
+    EXPECT_EQ(cols.at(1).width, list_columns::spec(Col::Idx).minWidth);
+    EXPECT_EQ(cols.at(2).col, Col::Thumb);
+    EXPECT_FALSE(cols.at(2).hidden);
+    EXPECT_EQ(cols.at(3).width, list_columns::spec(Col::Model).maxWidth);
+    EXPECT_FALSE(f.controller.isShown(Col::New));
+    EXPECT_EQ(f.controller.sortDescriptors().front(), (ListSortDescriptor{QStringLiteral("name"), false}));
+    // Read back: the same columns, order and sort.
+    const QVariantMap saved = f.controller.prefsObject(15.0);
+    const QVariantList savedCols = saved.value(QStringLiteral("colsArray")).toList();
+    ASSERT_EQ(savedCols.size(), list_columns::kColumnCount);
+    EXPECT_EQ(savedCols.first().toMap().value(QStringLiteral("width")).toDouble(), 315.0);
+    EXPECT_EQ(saved.value(QStringLiteral("sortKey")).toString(), QStringLiteral("name"));
+    EXPECT_FALSE(saved.value(QStringLiteral("sortAscending")).toBool());
+}
+
+// Hiding the primary sort column keeps the sort; showing it again while it is still primary sorts by index first.
+// The index, name and thumbnail columns cannot be hidden.
+TEST(SelectionListSettings, ColumnVisibilityAndSort) {
+    ListFixture f;
+    f.controller.refreshSource();
+    f.controller.headerClicked(Col::Model);
+    const int model = f.controller.columns().positionOf(Col::Model);
+    f.controller.toggleColumnVisibility(model, false);
+    EXPECT_EQ(f.controller.sortDescriptors().front().key, QStringLiteral("model"));
+    f.controller.toggleColumnVisibility(model, true);
+    EXPECT_EQ(f.controller.sortDescriptors().front(), (ListSortDescriptor{QStringLiteral("idx"), true}));
+    for (Col col : {Col::Idx, Col::Name, Col::Thumb}) {
+        f.controller.toggleColumnVisibility(f.controller.columns().positionOf(col), false);
+        EXPECT_TRUE(f.controller.isShown(col));
+    }
+}
+
+// The table's selection goes to the timeline: one row is no multi-selection, several rows carry the last activated
+// row as main item. The timeline's selection comes back into the table, centred on the main row, but never echoes a
+// change the table made itself.
+TEST(SelectionListSync, BothDirections) {
+    ListFixture f;
+    f.controller.refreshSource();
+    f.table.selected = {2};
+    f.controller.setLastActivatedRow(2);
+    f.controller.synchronizeTableToSelection();
+    EXPECT_EQ(f.hub.main, f.items[2]);
+    EXPECT_TRUE(f.hub.multi.empty());
+
+    int echoes = 0;
+    f.hub.onPush = [&] {
+        f.table.selected.clear();   // an echo would change the table's selection
+        f.controller.changedPicSelectionCurrentIndex();
+        echoes += f.table.selected.empty() ? 0 : 1;
+    };
+    f.table.selected = {1, 2, 3};
+    f.controller.setLastActivatedRow(3);
+    f.controller.synchronizeTableToSelection();
+    EXPECT_EQ(f.hub.multi, picSetOf({f.items[1], f.items[2], f.items[3]}));
+    EXPECT_EQ(f.hub.main, f.items[3]);
+    EXPECT_EQ(echoes, 0);
+    EXPECT_TRUE(f.controller.rowForPic(f.items[3])->isMainRow);
+
+    f.hub.main = f.items[5];
+    f.hub.multi = picSetOf({f.items[4], f.items[5]});
+    f.controller.changedPicSelectionCurrentIndex();
+    EXPECT_EQ(f.table.selected, (std::vector<int>{4, 5}));
+    EXPECT_EQ(f.table.centred.back(), 5);
+    EXPECT_EQ(f.controller.lastActivatedRow(), 5);
+    EXPECT_TRUE(f.controller.rowForPic(f.items[5])->isMainRow);
+    EXPECT_FALSE(f.controller.rowForPic(f.items[3])->isMainRow);
+
+    // A filtered-out main item has no row: nothing is selected.
+    f.hub.visible = picSetOf({f.items[0], f.items[1]});
+    f.controller.refreshSource();
+    EXPECT_TRUE(f.table.selected.empty());
+    EXPECT_EQ(f.controller.lastActivatedRow(), -1);
+}
+
+// With rows 3 and 4 inactive the arrows step over them; the ends stay put; the full-screen order skips them.
+TEST(SelectionListSync, NavigationSkipsInactiveRows) {
+    ListFixture f(8);
+    f.hub.prefs.setValue(QStringLiteral("listView_shouldShowAllFilesFromSelectedFolders"), true);
+    f.hub.visible = picSetOf({f.items[0], f.items[1], f.items[2], f.items[5], f.items[6], f.items[7]});
+    f.controller.refreshSource();
+    EXPECT_EQ(f.controller.nextSelectableIdx(true, 2), 5);
+    EXPECT_EQ(f.controller.nextSelectableIdx(false, 5), 2);
+    EXPECT_EQ(f.controller.nextSelectableIdx(true, 7), 7);
+    EXPECT_EQ(f.controller.fspSource().size(), 6u);
+    f.controller.setSortDescriptors({{QStringLiteral("name"), false}});
+    EXPECT_EQ(f.controller.fspSource().front(), f.items[7]);
+    f.controller.selectFirstOrLastBy(false);
+    EXPECT_EQ(f.hub.selectedOnly.back(), f.items[0]);   // up from nothing: the last active row in list order
+}
+
+// A rating change removes the row of an item that leaves the filter at once and never adds one; with all files
+// shown it deactivates the row instead.
+TEST(SelectionListLive, RatingChangesRemoveOrDeactivateRows) {
+    for (const bool showAll : {false, true}) {
+        SCOPED_TRACE(showAll);
+        ListFixture f;
+        f.hub.prefs.setValue(QStringLiteral("listView_shouldShowAllFilesFromSelectedFolders"), showAll);
+        f.hub.visible = picSetOf({f.items[0], f.items[1], f.items[2]});
+        f.controller.refreshSource();
+        f.hub.setCurrentActionAffectedType(1);
+        f.hub.visible = picSetOf({f.items[0], f.items[2], f.items[4]});
+        f.hub.affected = {f.items[1], f.items[4]};
+        const int reloads = f.table.reloads;
+        f.controller.refreshSource();
+        EXPECT_GT(f.table.reloads, reloads);
+        if (showAll) {
+            EXPECT_TRUE(f.controller.rowForPic(f.items[4])->isDeactivated);   // marked now, still inactive
+            EXPECT_TRUE(f.controller.rowForPic(f.items[1])->isDeactivated);
+            EXPECT_EQ(f.controller.hasDeactivatedRow(), 4);
+        } else {
+            EXPECT_EQ(f.controller.rowForPic(f.items[1]), nullptr);
+            EXPECT_EQ(f.controller.rowIndexOf(f.items[4]), -1);   // no row added until the next full build
+            EXPECT_EQ(f.controller.listSource().size(), 2u);
+        }
+    }
+}
+
+// A date drag shows the would-be order and live dates, refreshes the rows the previous step touched too, ignores a
+// range beyond its source, and leaves no live values behind.
+TEST(SelectionListLive, DateDragSteps) {
+    ListFixture f(5);
+    showColumn(f.controller, Col::New);
+    f.controller.refreshSource();
+    f.controller.thumbDragWillStart();
+    EXPECT_EQ(f.hub.currentActionAffectedType(), 3);
+    const platform::Date later = platform::Date::fromSecondsSince1970(1'700'000'000);
+    f.items[0]->setTempTimeDuringLiveMod(platform::OptionalDate(later));
+    f.items[0]->setTempIdxFullDuringLiveMod(4);
+    f.hub.affected = {f.items[0]};
+    const std::vector<MySinglePic*> moved = {f.items[1], f.items[2], f.items[3], f.items[4], f.items[0]};
+    f.controller.thumbDragUpdated(moved, std::nullopt);
+    const ListRowRecord& row = *f.controller.rowForPic(f.items[0]);
+    EXPECT_EQ(row.new_sort, later);
+    EXPECT_TRUE(row.hasTempNew);
+    EXPECT_EQ(row.idx, 5);
+    // The drag leaves the item again: the next step refreshes its row with the stored date.
+    f.items[0]->setTempTimeDuringLiveMod(std::nullopt);
+    f.hub.affected = {f.items[1]};
+    f.controller.thumbDragUpdated(moved, std::nullopt);
+    EXPECT_FALSE(f.controller.rowForPic(f.items[0])->hasTempNew);
+    // An update that changes nothing shows the stored order.
+    f.controller.thumbDragUpdated(moved, false);
+    f.hub.affected = {f.items[4], f.items[0]};
+    f.items[4]->setIndexInSource_filtered(40);   // beyond the source
+    f.controller.refreshSource();
+    f.items[2]->setTempTimeDuringLiveMod(platform::OptionalDate(later));
+    f.controller.thumbDragWillEnd(true);
+    EXPECT_EQ(f.hub.currentActionAffectedType(), 0);
+    for (MySinglePic* pic : f.items) {
+        EXPECT_FALSE(pic->tempTimeDuringLiveMod().has_value());
+        EXPECT_EQ(pic->tempMoveDateByDuringLiveMod(), 0.0);
+    }
+}
+
+// The stored size is the thumbnail column's width: clamped, stepped by 5, giving the row height.
+TEST(SelectionListSizes, SizeValueSteps) {
+    ListFixture f;
+    f.controller.setSizeValue(118);
+    f.controller.increaseSize();
+    EXPECT_EQ(f.controller.sizeValue(), 120);
+    f.controller.setSizeValue(32);
+    f.controller.decreaseSize();
+    EXPECT_EQ(f.controller.sizeValue(), 30);
+    EXPECT_EQ(f.controller.defaultRowHeight(), 26);
+    f.controller.setSizeSituation(true, true);
+    EXPECT_EQ(f.controller.rowHeightKey(), QStringLiteral("listView_rowHeight_split_FUS"));
+}
+
+} // namespace
