@@ -221,7 +221,7 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
         return static_cast<int>(r->name.size());
     }
     case ThumbRole: {
-        if (col != Col::Thumb || r->isThumbSuppressed) {
+        if (col != Col::Thumb || r->pic->isThumbSuppressed()) {
             return {};
         }
         QImage image = r->pic->spThumb();

@@ -13,12 +13,15 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtGui/QStyleHints>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,7 +63,7 @@ SelectionListTableView::SelectionListTableView(MySelectionListController& contro
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
     setWordWrap(false);
-    setTextElideMode(Qt::ElideLeft);
+    setTextElideMode(Qt::ElideRight);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
@@ -171,12 +174,14 @@ void SelectionListTableView::scrollRowToCenter(int row) {
     if (row < 0 || row >= m_model->rowCount()) {
         return;
     }
-    const QModelIndex index = m_model->index(row, static_cast<int>(Col::Name));
-    const QRect rect = visualRect(index);
-    if (viewport()->rect().contains(QRect(0, rect.y(), 1, rect.height()))) {
+    const int y = rowViewportPosition(row);
+    const int height = rowHeight(row);
+    if (y >= 0 && y + height <= viewport()->height()) {
         return;   // wholly in view already
     }
-    scrollTo(index, QAbstractItemView::PositionAtCenter);
+    // Only vertically: the columns the user scrolled to stay in view.
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(std::clamp(bar->value() + y - (viewport()->height() - height) / 2, bar->minimum(), bar->maximum()));
 }
 
 void SelectionListTableView::columnsChanged() {
@@ -211,7 +216,7 @@ void SelectionListTableView::rowHeightChanged() {
     verticalHeader()->setDefaultSectionSize(m_controller.defaultRowHeight());
     reloadData();
     if (const int main = m_controller.mainIdx(); main >= 0) {
-        scrollTo(m_model->index(main, static_cast<int>(Col::Name)), QAbstractItemView::PositionAtCenter);
+        scrollRowToCenter(main);
     }
 }
 
@@ -243,8 +248,16 @@ void SelectionListTableView::synchronize() {
 }
 
 void SelectionListTableView::scrollRowToVisible(int row) {
-    if (row >= 0 && row < m_model->rowCount()) {
-        scrollTo(m_model->index(row, static_cast<int>(Col::Name)), QAbstractItemView::EnsureVisible);
+    if (row < 0 || row >= m_model->rowCount()) {
+        return;
+    }
+    const int y = rowViewportPosition(row);
+    const int height = rowHeight(row);
+    QScrollBar* bar = verticalScrollBar();
+    if (y < 0) {
+        bar->setValue(bar->value() + y);
+    } else if (y + height > viewport()->height()) {
+        bar->setValue(bar->value() + y + height - viewport()->height());
     }
 }
 
