@@ -4,17 +4,24 @@
 
 // --- Keys --------------------------------------------------------------------------------------------------------
 
-void ListKeySelection::selectRow(int row) {
+namespace {
+
+// The row alone becomes the selection and the main row; none for -1 or a row that cannot be selected.
+void selectListRowAlone(ListSelectionPort& port, int row) {
     std::set<int> rows;
     int main = -1;
-    if (row >= 0 && m_port.isRowSelectable(row)) {
+    if (row >= 0 && port.isRowSelectable(row)) {
         rows.insert(row);
         main = row;
     }
-    m_port.setSelectedRows(rows);
-    m_port.prepareNewMain(main);
-    m_port.synchronize();
+    port.setSelectedRows(rows);
+    port.prepareNewMain(main);
+    port.synchronize();
 }
+
+} // namespace
+
+void ListKeySelection::selectRow(int row) { selectListRowAlone(m_port, row); }
 
 int ListKeySelection::lastMultiSelectedFromMain(bool down) const {
     const int m = m_port.mainRow();
@@ -120,17 +127,7 @@ bool ListKeySelection::keyDown(Key key, ListModifiers mods, bool isRepeat) {
 
 // --- Mouse -------------------------------------------------------------------------------------------------------
 
-void ListMouseSelection::selectRow(int row) {
-    std::set<int> rows;
-    int main = -1;
-    if (row >= 0 && m_port.isRowSelectable(row)) {
-        rows.insert(row);
-        main = row;
-    }
-    m_port.setSelectedRows(rows);
-    m_port.prepareNewMain(main);
-    m_port.synchronize();
-}
+void ListMouseSelection::selectRow(int row) { selectListRowAlone(m_port, row); }
 
 bool ListMouseSelection::isRowNotSelectedButCould(int row) const {
     if (m_port.selectedRowSet().contains(row)) {
