@@ -334,7 +334,7 @@ void SelectionListTableView::keyReleaseEvent(QKeyEvent* event) {
 
 void SelectionListTableView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
-        QTableView::mousePressEvent(event);
+        event->accept();   // a right press opens the menu; the selection stays the application's
         return;
     }
     m_singleRowTimer.stop();
