@@ -28,6 +28,8 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
+#include <QtWidgets/QTableView>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -81,9 +83,11 @@ TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
     // The sidebar holds the folder outline with the folder date-shift bar under it.
     EXPECT_NE(window->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline")), nullptr);
     EXPECT_NE(window->view(MainWindow::Place::Sidebar)->findChild<QWidget*>(QStringLiteral("foldersStatusBar")), nullptr);
-    // The grid's place holds the grid of the main timeline.
+    // The grid's place holds the grid of the main timeline, the list's place the selection list's table.
     EXPECT_NE(window->view(MainWindow::Place::Grid)->findChild<VQSView*>(QStringLiteral("grid1")), nullptr);
-    for (const char* place : {"timelines", "previewsBar", "list", "map"}) {
+    EXPECT_NE(window->view(MainWindow::Place::List)->findChild<QTableView*>(QStringLiteral("selectionListTable")),
+              nullptr);
+    for (const char* place : {"timelines", "previewsBar", "map"}) {
         const auto* placeholder = window->findChild<ViewPlaceholder*>(QLatin1String(place));
         ASSERT_NE(placeholder, nullptr) << place;
         EXPECT_TRUE(placeholder->text().contains("will appear here")) << place;
