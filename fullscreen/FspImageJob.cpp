@@ -2,6 +2,7 @@
 
 #include "media/images/ImageSource.h"
 #include "media/images/MovieAsset.h"
+#include "media/images/RawDecoder.h"
 #include "media/item/MySinglePic.h"
 
 #include <algorithm>
@@ -70,8 +71,13 @@ FspImageResult runFspImageRequest(const FspImageRequest& request, const std::fun
     if (!source) {
         return result;
     }
+    // What libvips cannot decode of a RAW file, LibRaw can.
+    const auto fullImage = [&] {
+        QImage image = source->image(side, ImageSource::Origin::FullImage);
+        return image.isNull() && request.isRaw && !request.isUnsupportedRaw ? raw_decoder::decode(request.path, side, cancelled) : image;
+    };
     if (request.isFullDecode) {
-        result.image = source->image(side, ImageSource::Origin::FullImage);
+        result.image = fullImage();
         result.previewType = FspImageRules::kFullImage;
         result.confirmsSize = !result.image.isNull();
         result.flags = FspImageRules::flagsForImage(FspImageRules::kFullImage, result.image.size(), request.display,
@@ -79,7 +85,7 @@ FspImageResult runFspImageRequest(const FspImageRequest& request, const std::fun
         return result;
     }
     const bool full = request.previewType == FspImageRules::kFullImage;
-    result.image = source->image(side, full ? ImageSource::Origin::FullImage : ImageSource::Origin::EmbeddedOnly);
+    result.image = full ? fullImage() : source->image(side, ImageSource::Origin::EmbeddedOnly);
     if (!result.image.isNull()) {
         result.confirmsSize = full;
         result.flags = FspImageRules::flagsForImage(request.previewType, result.image.size(), request.display,

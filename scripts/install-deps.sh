@@ -13,6 +13,8 @@ packages=(
     libicu-dev libexpat1-dev zlib1g-dev
     # images (libvips-tools: vipsthumbnail, the reference of the image benchmark)
     libvips-dev libheif-dev libjpeg-dev libwebp-dev libpng-dev libtiff-dev libvips-tools
+    # camera RAW files decoded whole (loaded at the first decode)
+    libraw-dev
     # movies
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
     # distances
