@@ -80,11 +80,13 @@ TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
     EXPECT_NE(window->view(MainWindow::Place::Sidebar)->findChild<QWidget*>(QStringLiteral("foldersStatusBar")), nullptr);
     // The grid's place holds the grid of the main timeline.
     EXPECT_NE(window->view(MainWindow::Place::Grid)->findChild<VQSView*>(QStringLiteral("grid1")), nullptr);
-    for (const char* place : {"timelines", "previewsBar", "list", "map"}) {
+    for (const char* place : {"timelines", "list", "map"}) {
         const auto* placeholder = window->findChild<ViewPlaceholder*>(QLatin1String(place));
         ASSERT_NE(placeholder, nullptr) << place;
         EXPECT_TRUE(placeholder->text().contains("will appear here")) << place;
     }
+    // The previews bar stands under the timelines.
+    EXPECT_NE(window->view(MainWindow::Place::PreviewsBar)->findChild<QWidget*>(QStringLiteral("previewsBarView")), nullptr);
     EXPECT_TRUE(window->view(MainWindow::Place::Timelines)->isVisible());
     EXPECT_FALSE(window->view(MainWindow::Place::Grid)->isVisible());
 
