@@ -1370,8 +1370,13 @@ void AppController::showGridPreviewsPlace(bool gridShown) {
     }
     if (QWidget* side = window->view(MainWindow::Place::SidePreviewsBar)) {
         side->setVisible(place.kind == Kind::Side);
-        if (place.kind == Kind::Side) {
-            side->resize(static_cast<int>(place.extent), side->height());
+        // The main split gives the side place its stored width, taken from the main content.
+        QList<int> sizes = window->mainSplit()->sizes();
+        if (place.kind == Kind::Side && sizes.size() == 3) {
+            const int wanted = static_cast<int>(place.extent);
+            sizes[1] = std::max(0, sizes[1] - (wanted - sizes[2]));
+            sizes[2] = wanted;
+            window->mainSplit()->setSizes(sizes);
         }
     }
     if (m_previewsBar) {
