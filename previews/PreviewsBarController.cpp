@@ -224,16 +224,18 @@ void PreviewsBarController::setTilePic(PreviewTile& tile, MySinglePic* pic) {
 int64_t PreviewsBarController::previewTypeOf(const MySinglePic& pic) const { return pic.speccedPreviewType(); }
 
 bool PreviewsBarController::updatedFromCache(PreviewTile& tile, bool acceptShown) {
-    if (!tile.pic) {
+    // An item that went with its folder has nothing to show.
+    const std::shared_ptr<MySinglePic> pic = tile.held.lock();
+    if (!tile.pic || !pic) {
         return true;
     }
-    const int64_t type = previewTypeOf(*tile.pic);
+    const int64_t type = previewTypeOf(*pic);
     const double side = std::floor(largerImageWidth());
     if (acceptShown && !tile.image.isNull() && tile.imageSide == side && tile.imageType == type) {
         return true;
     }
     const std::optional<CachedPreview> cached =
-        m_previewsCache.objectForUniqueString(tile.pic->uniqueStringWithAddon(type));
+        m_previewsCache.objectForUniqueString(pic->uniqueStringWithAddon(type));
     // An image built for another side is taken only while the bar is being resized.
     if (!cached || cached->image.isNull() || (cached->side != side && !m_isResizing)) {
         return false;
@@ -310,11 +312,12 @@ void PreviewsBarController::refreshJustImages() {
         if (tile.hidden) {
             continue;
         }
-        if (j++ >= m || !tile.pic) {
+        const std::shared_ptr<MySinglePic> pic = tile.held.lock();
+        if (j++ >= m || !pic) {
             continue;
         }
         // The picture shown stays until its successor arrives; only the cache counts as up to date.
-        const bool builds = previewTypeOf(*tile.pic) != kPreviewsTypeThumb || tile.pic->isThumbSuppressed();
+        const bool builds = previewTypeOf(*pic) != kPreviewsTypeThumb || pic->isThumbSuppressed();
         if (updatedFromCache(tile, false)) {
             continue;
         }
