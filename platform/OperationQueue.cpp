@@ -177,8 +177,11 @@ void OperationQueue::workerLoop() {
     }
     for (;;) {
         if (canStartLocked()) {
-            std::shared_ptr<Operation> operation = std::move(m_waiting.front());
-            m_waiting.pop_front();
+            const auto next = std::max_element(m_waiting.begin(), m_waiting.end(), [](const auto& a, const auto& b) {
+                return a->queuePriority() < b->queuePriority();
+            });
+            std::shared_ptr<Operation> operation = std::move(*next);
+            m_waiting.erase(next);
             m_running.push_back(operation);
             lock.unlock();
             operation->run();

@@ -24,6 +24,10 @@ public:
     [[nodiscard]] bool isFinished() const { return m_finished.load(); }
     // Runs on the worker thread after the work (or instead of it when cancelled before starting).
     void setCompletion(std::function<void()> completion) { m_completion = std::move(completion); }
+    // Set before the operation is added: of the waiting operations the one with the highest priority starts
+    // first, those of equal priority in the order added (0 normal, 4 high, -8 very low).
+    void setQueuePriority(int priority) { m_priority = priority; }
+    [[nodiscard]] int queuePriority() const { return m_priority; }
 
 private:
     friend class OperationQueue;
@@ -34,9 +38,11 @@ private:
     std::atomic<bool> m_executing{false};
     std::atomic<bool> m_finished{false};
     std::atomic<bool> m_added{false};   // an operation goes into one queue, once
+    int m_priority = 0;
 };
 
-// Runs operations on background threads, at most maxConcurrentOperationCount at once, in the order added.
+// Runs operations on background threads, at most maxConcurrentOperationCount at once, by priority and then in the
+// order added.
 class OperationQueue {
 public:
     explicit OperationQueue(int maxConcurrentOperationCount = 1, QString name = {});

@@ -20,6 +20,7 @@
 #include <QtWidgets/QToolButton>
 #include "shell/sheets/TimeZoneSheet.h"
 #include "shell/AppController.h"
+#include "shell/previews/AppPreviewsBar.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
 
@@ -341,6 +342,7 @@ void AppController::refreshInfoToolbarItem() {
 }
 
 AppController::~AppController() {
+    m_previewsBar.reset();
     m_picInfoController.reset();
     m_fullScreenPreview.reset();
     m_prefWindow.reset();
@@ -435,6 +437,7 @@ void AppController::applicationWillFinishLaunching() {
     registerReimportCommands();
     setUpTimelinesPlace(*window);
     setUpGridPlace(*window);
+    setUpPreviewsBar(*window);
     setUpSidebarPlace(*window);
     if (m_sidebarController) {
         m_savingController->attachImportProgress(*m_sidebarController->barPlace());
@@ -1119,25 +1122,6 @@ void AppController::setUpTimelinesPlace(MainWindow& window) {
     layout->setContentsMargins(0, 0, 0, 0);
     window.setView(MainWindow::Place::Timelines, place);
     m_timelinesPlace = place;
-    // The live preview of a strip: until the previews bar exists its place names the item under the pointer.
-    platform::NotificationCenter& center = platform::NotificationCenter::main();
-    m_tokens.push_back(center.observe(key("changedPicViewAtCurrentIndex"), [this](const platform::Notification& n) {
-        auto* previews = qobject_cast<ViewPlaceholder*>(mainWindow() ? mainWindow()->view(MainWindow::Place::PreviewsBar) : nullptr);
-        const auto* timeline = static_cast<const MyTimeline*>(n.object);
-        if (!previews || !timeline) {
-            return;
-        }
-        const qlonglong index = n.userInfo.value(key("index")).toLongLong();
-        const std::vector<MySinglePic*>& items = timeline->source_filtered();
-        previews->setText(index >= 0 && index < static_cast<qlonglong>(items.size())
-                              ? items[static_cast<size_t>(index)]->spName()
-                              : platform::localized(key("placeholder_previewsBar")));
-    }));
-    m_tokens.push_back(center.observe(key("endedPicViewAtCurrentIndex"), [this](const platform::Notification&) {
-        if (auto* previews = qobject_cast<ViewPlaceholder*>(mainWindow() ? mainWindow()->view(MainWindow::Place::PreviewsBar) : nullptr)) {
-            previews->setText(platform::localized(key("placeholder_previewsBar")));
-        }
-    }));
     attachTimelineViews();
 }
 
@@ -1192,6 +1176,17 @@ void AppController::attachTimelineViews() {
         hooks.views = [this] { return timelineStrips(); };
         hooks.isImporting = [this] { return m_importBookkeeping->isImporting(); };
         hooks.sourceFull = [this] { return m_timelinesController->source_full(); };
+        hooks.picsInPreview = [this] {
+            return m_previewsBar ? m_previewsBar->controller().picsInPreview() : std::vector<MySinglePic*>();
+        };
+        hooks.isPicVisibleInPreviews = [this](const MySinglePic& pic) {
+            return m_previewsBar && m_previewsBar->controller().isPicInPreviews(pic);
+        };
+        hooks.fullRefreshWithoutSelectionChange = [this] {
+            if (m_previewsBar) {
+                m_previewsBar->controller().fullRefreshWithoutSelectionChange();
+            }
+        };
         m_thumbsHost = std::make_unique<TimelineThumbsHost>(std::move(hooks));
         thumbsController().setHost(m_thumbsHost.get());
         connect(this, &AppController::currentTimelineHeightTargetChanged, this, [this](double) {
@@ -1231,7 +1226,8 @@ void AppController::setUpGridPlace(MainWindow& window) {
     split->setObjectName(key("gridSplit"));
     split->setChildrenCollapsible(false);
     column->addWidget(split);
-    auto* previews = new ViewPlaceholder(key("gridPreviewsBar"), platform::localized(key("placeholder_previewsBar")));
+    auto* previews = new QWidget;
+    previews->setObjectName(key("gridPreviewsBar"));
     previews->setMinimumHeight(static_cast<int>(GridRules::kPrevsMinHeight));
     previews->hide();
     column->addWidget(previews);
@@ -1382,10 +1378,26 @@ void AppController::showGridPreviewsPlace(bool gridShown) {
     }
     if (QWidget* side = window->view(MainWindow::Place::SidePreviewsBar)) {
         side->setVisible(place.kind == Kind::Side);
-        if (place.kind == Kind::Side) {
-            side->resize(static_cast<int>(place.extent), side->height());
+        // The main split gives the side place its stored width, taken from the main content.
+        QList<int> sizes = window->mainSplit()->sizes();
+        if (place.kind == Kind::Side && sizes.size() == 3) {
+            const int wanted = static_cast<int>(place.extent);
+            sizes[1] = std::max(0, sizes[1] - (wanted - sizes[2]));
+            sizes[2] = wanted;
+            window->mainSplit()->setSizes(sizes);
         }
     }
+    if (m_previewsBar) {
+        m_previewsBar->place(gridShown);
+    }
+}
+
+void AppController::setUpPreviewsBar(MainWindow& window) {
+    auto* main = new QWidget;
+    window.setView(MainWindow::Place::PreviewsBar, main);
+    auto* side = new QWidget;
+    window.setView(MainWindow::Place::SidePreviewsBar, side);
+    m_previewsBar = std::make_unique<AppPreviewsBar>(*this, main, m_gridPreviewsPlace, side);
 }
 
 void AppController::gridShown(bool shown) {
@@ -2106,6 +2118,15 @@ void AppController::registerCommands() {
             m_vqsController->togglePopoverSize(tag);
         } else {
             m_mainWindowController->changePopoverCurrentSize(tag);
+        }
+    });
+    c.insert(key("togglePreviewsBar:"), [this, viewSettings](qint64) {
+        view_menu::togglePreviewsBar(viewSettings);
+        showGridPreviewsPlace(isAnyPrevOpening());
+    });
+    c.insert(key("togglePreviewsBarPosition:"), [this, viewSettings](qint64 tag) {
+        if (view_menu::togglePreviewsBarPosition(tag, viewSettings)) {
+            showGridPreviewsPlace(isAnyPrevOpening());
         }
     });
     c.insert(key("toggleNonKeepersDimming:"), [this, viewSettings](qint64) {

@@ -80,6 +80,7 @@ class FolderWatchController;
 class MyDroppedFolders;
 class AppEventFilter;
 class AppFullScreenPreview;
+class AppPreviewsBar;
 class AppPrefHub;
 class MyPrefWindow;
 class AppStateTray;
@@ -624,7 +625,10 @@ public:
     [[nodiscard]] AppFullScreenPreview* fullScreenPreview();
     [[nodiscard]] AppFullScreenPreview* existingFullScreenPreview() const { return m_fullScreenPreview.get(); }
     [[nodiscard]] MapPlaceController* mapPlace() const { return m_mapPlace.get(); }
+    // The previews bar (shell/previews/AppPreviewsBar.cpp), made with the window.
+    [[nodiscard]] AppPreviewsBar* previewsBar() const { return m_previewsBar.get(); }
 private:
+    void setUpPreviewsBar(MainWindow& window);
     void registerFullScreenPreviewCommands();
     void routeRatingsThroughFullScreenPreview();
     // The Edit menu's date and location commands (shell/AppDateCommands.cpp); their engines are made on first use.
@@ -702,6 +706,7 @@ private:
     std::unique_ptr<TimelineThumbsHost> m_thumbsHost;
     QPointer<QSplitter> m_gridSplit;
     QPointer<QWidget> m_gridPreviewsPlace;   // the bottom previews bar's place under the grids
+    std::unique_ptr<AppPreviewsBar> m_previewsBar;
     // The grids' controllers: the main timeline's and, with two timelines, the second's (its split dependent).
     AppEventFilter* m_eventFilter = nullptr;   // a child: goes with the controller
     std::unique_ptr<VQSController> m_vqsController;

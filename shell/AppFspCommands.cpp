@@ -28,7 +28,11 @@ void AppController::registerFullScreenPreviewCommands() {
     }
     // The preview types of RAW files in the previews and in the full-screen preview.
     m_commands.insert(QStringLiteral("changePreviewType:"), [this](qint64 tag) {
+        if (userDefaults().integerForKey(QStringLiteral("previewType")) == tag) {
+            return;
+        }
         userDefaults().setValue(QStringLiteral("previewType"), QString::number(tag));
+        platform::NotificationCenter::main().post(QStringLiteral("previewTypeChanged"));
     });
     m_commands.insert(QStringLiteral("changePreviewTypeSlideshow:"), [this](qint64 tag) {
         userDefaults().setValue(QStringLiteral("fspRawPreviewType"), QString::number(tag));

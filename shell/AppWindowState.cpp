@@ -3,6 +3,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
+#include "shell/previews/AppPreviewsBar.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "shell/dates/FolderShiftBarController.h"
 #include "shell/window/MainWindow.h"
@@ -164,7 +166,10 @@ void AppController::delayedUnhide() {
 }
 
 void AppController::refreshLineTop() {
-    // The previews bar's line and the full-screen preview's top are not part of this build.
+    if (m_previewsBar && m_previewsBar->view()) {
+        m_previewsBar->view()->update();
+    }
+    // The full-screen preview's top is not part of this build.
     if (isAnyPrevOpening()) {
         return;
     }

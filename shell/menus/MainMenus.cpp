@@ -197,6 +197,11 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
         add(m_infosSizeSubmenu, QStringLiteral("togglePopoverSize:"), size, sizeTitles[size]);
     }
     add(view, QStringLiteral("toggleNonKeepersDimming:"), 0, "menu_dimNonKeepers");
+    // The grid's previews bar: shown or hidden, at the bottom (0) or the side (1).
+    add(view, QStringLiteral("togglePreviewsBar:"), 0, "vqs_previewsBar_hide");
+    QMenu* barPosition = subMenu(view, "previewsBarPositionMenu", "menu_previewsBarPosition");
+    add(barPosition, QStringLiteral("togglePreviewsBarPosition:"), 0, "menu_previewsBar_bottom");
+    add(barPosition, QStringLiteral("togglePreviewsBarPosition:"), 1, "menu_previewsBar_side");
     view->addSeparator();
     add(view, QStringLiteral("showFullScreenPreview:"), 0, "menu_slideshow_single");
     add(view, QStringLiteral("showFullScreenPreviewAltMode:"), 0, "menu_slideshowFilterOn_single");

@@ -18,6 +18,8 @@ constexpr Command kCommands[] = {
 };
 
 const QString kDimsNonKeepers = QStringLiteral("vqsFspDimsNonKeepers");
+const QString kPreviewsVisible = QStringLiteral("vqsSelectionArePreviewsVisible");
+const QString kPreviewBarPosition = QStringLiteral("vqsPreviewBarPosition");
 
 MenuItemValidation checked(bool on, bool enabled) {
     MenuItemValidation result;
@@ -59,6 +61,16 @@ std::optional<MenuItemValidation> validate(const MenuItemInfo& item, const Views
         const bool on = !key.isEmpty() && settings.integerForKey(key) == item.tag;
         return checked(on, free && !views.isFspOrVqsFspInFront && views.isBivVisible);
     }
+    if (item.action == QLatin1String("togglePreviewsBar:")) {
+        MenuItemValidation result;
+        result.enabled = free && views.isAnyPrevOpening;
+        result.titleKey = settings.integerForKey(kPreviewsVisible) != 0 ? QStringLiteral("vqs_previewsBar_hide")
+                                                                       : QStringLiteral("vqs_previewsBar_show");
+        return result;
+    }
+    if (item.action == QLatin1String("togglePreviewsBarPosition:")) {
+        return checked(settings.integerForKey(kPreviewBarPosition) == item.tag, free && views.isAnyPrevOpening);
+    }
     if (item.action == QLatin1String("toggleNonKeepersDimming:")) {
         return checked(settings.integerForKey(kDimsNonKeepers) != 0, free && views.isVqsFspModeFront);
     }
@@ -75,6 +87,18 @@ bool perform(const QString& action, qint64 tag, const Settings& settings) {
         return false;
     }
     settings.store(*setting, tag);
+    return true;
+}
+
+void togglePreviewsBar(const Settings& settings) {
+    settings.storeBool(kPreviewsVisible, settings.integerForKey(kPreviewsVisible) == 0);
+}
+
+bool togglePreviewsBarPosition(qint64 tag, const Settings& settings) {
+    if (settings.integerForKey(kPreviewBarPosition) == tag) {
+        return false;
+    }
+    settings.store(kPreviewBarPosition, tag);
     return true;
 }
 

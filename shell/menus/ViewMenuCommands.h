@@ -52,5 +52,9 @@ bool perform(const QString& action, qint64 tag, const Settings& settings);
 
 // Turns the dimming of the items that are not keepers in the full-screen grid on or off.
 void toggleNonKeepersDimming(const Settings& settings);
+// The grid's previews bar: shown or hidden ("vqsSelectionArePreviewsVisible"); moved to the bottom (tag 0) or the
+// side (1) ("vqsPreviewBarPosition"), false when it stands there already.
+void togglePreviewsBar(const Settings& settings);
+bool togglePreviewsBarPosition(qint64 tag, const Settings& settings);
 
 } // namespace view_menu

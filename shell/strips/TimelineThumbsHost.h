@@ -18,6 +18,10 @@ public:
         std::function<std::vector<MySinglePic*>()> sourceFull;
         // The grids now shown: their rows in view are built before the strips'.
         std::function<std::vector<VQSView*>()> grids;
+        // The previews bar's items, and its reload.
+        std::function<std::vector<MySinglePic*>()> picsInPreview;
+        std::function<bool(const MySinglePic&)> isPicVisibleInPreviews;
+        std::function<void()> fullRefreshWithoutSelectionChange;
     };
     explicit TimelineThumbsHost(Hooks hooks) : m_hooks(std::move(hooks)) {}
 
@@ -28,6 +32,17 @@ public:
     void setNeedsDisplayOnTimelines() override;
     void setNeedsDisplayOnGrids() override;
     void removeAllThumbsLayers(bool inGrids) override;
+    [[nodiscard]] std::vector<MySinglePic*> picsInPreview() const override {
+        return m_hooks.picsInPreview ? m_hooks.picsInPreview() : std::vector<MySinglePic*>();
+    }
+    [[nodiscard]] bool isPicVisibleInPreviews(const MySinglePic& pic) const override {
+        return m_hooks.isPicVisibleInPreviews && m_hooks.isPicVisibleInPreviews(pic);
+    }
+    void fullRefreshWithoutSelectionChange() override {
+        if (m_hooks.fullRefreshWithoutSelectionChange) {
+            m_hooks.fullRefreshWithoutSelectionChange();
+        }
+    }
 
 private:
     Hooks m_hooks;

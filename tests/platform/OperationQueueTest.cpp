@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <numeric>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -253,4 +254,30 @@ TEST(OperationQueue, DestroyingASuspendedQueueRunsOnlyTheCompletions) {
     }
     EXPECT_EQ(worked.load(), 0);
     EXPECT_EQ(completed.load(), 3);
+}
+
+TEST(OperationQueue, WaitingOperationsStartByPriorityThenInTheOrderAdded) {
+    OperationQueue queue(1);
+    Gate gate;
+    std::mutex mutex;
+    std::vector<std::string> order;
+    auto record = [&](std::string name) {
+        std::lock_guard lock(mutex);
+        order.push_back(std::move(name));
+    };
+    const auto running = queue.addOperation([&] { gate.wait(); record("running"); });
+    ASSERT_TRUE(pollUntil([&] { return running->isExecuting(); }));
+    auto add = [&](std::string name, int priority) {
+        auto operation = std::make_shared<Operation>([&record, name](const Operation&) { record(name); });
+        operation->setQueuePriority(priority);
+        queue.addOperation(operation);
+        return operation;
+    };
+    add("movie", -8);
+    add("still 1", 4);
+    add("full", 0);
+    add("still 2", 4);
+    gate.open();
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(order, (std::vector<std::string>{"running", "still 1", "still 2", "full", "movie"}));
 }

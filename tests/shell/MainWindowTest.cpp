@@ -87,11 +87,13 @@ TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
     EXPECT_NE(window->view(MainWindow::Place::Grid)->findChild<VQSView*>(QStringLiteral("grid1")), nullptr);
     EXPECT_NE(window->view(MainWindow::Place::List)->findChild<QTableView*>(QStringLiteral("selectionListTable")),
               nullptr);
-    for (const char* place : {"timelines", "previewsBar", "map"}) {
+    for (const char* place : {"timelines", "map"}) {
         const auto* placeholder = window->findChild<ViewPlaceholder*>(QLatin1String(place));
         ASSERT_NE(placeholder, nullptr) << place;
         EXPECT_TRUE(placeholder->text().contains("will appear here")) << place;
     }
+    // The previews bar stands under the timelines.
+    EXPECT_NE(window->view(MainWindow::Place::PreviewsBar)->findChild<QWidget*>(QStringLiteral("previewsBarView")), nullptr);
     EXPECT_TRUE(window->view(MainWindow::Place::Timelines)->isVisible());
     EXPECT_FALSE(window->view(MainWindow::Place::Grid)->isVisible());
 

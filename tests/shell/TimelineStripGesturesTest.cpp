@@ -1,4 +1,5 @@
 #include "shell/AppController.h"
+#include "shell/previews/AppPreviewsBar.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/strips/MyTimelineView.h"
@@ -242,9 +243,10 @@ TEST_F(StripGestures, HeldKeysPreviewTheItemUnderThePointer) {
     EXPECT_EQ(previewed, std::vector<qlonglong>({2}));
     moveTo(over(4), Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_EQ(previewed, std::vector<qlonglong>({2, 4}));
-    auto* previews = controller.mainWindow()->view(MainWindow::Place::PreviewsBar);
-    ASSERT_NE(previews, nullptr);
-    EXPECT_NE(previews->findChild<QLabel*>()->text().indexOf(items[4]->spName()), -1);
+    // The previews bar centres on the item under the pointer.
+    ASSERT_NE(controller.previewsBar(), nullptr);
+    const PreviewsBarController& previews = controller.previewsBar()->controller();
+    EXPECT_EQ(previews.tiles()[0].pic, items[4]);
 
     // A click opens the previewed item's menu and selects nothing.
     send(QEvent::MouseButtonPress, over(4), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier | Qt::AltModifier);
@@ -258,7 +260,7 @@ TEST_F(StripGestures, HeldKeysPreviewTheItemUnderThePointer) {
     QApplication::sendEvent(strip, &altUp);
     EXPECT_FALSE(strip->livePreview().isEnabled());
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(previews->findChild<QLabel*>()->text(), platform::localized(QStringLiteral("placeholder_previewsBar")));
+    EXPECT_EQ(previews.tiles()[0].pic, timeline.picSelection());
 }
 
 // A jump of the strip's own (End) drops the thumbnails until the strip rests, then shows them again; a plain wheel

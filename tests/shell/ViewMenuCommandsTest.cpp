@@ -148,6 +148,34 @@ TEST(ViewMenuCommands, PopoverSizeAndNonKeepersFollowTheShownViews) {
     EXPECT_EQ(stored.value(QStringLiteral("vqsFspDimsNonKeepers")), 0);
 }
 
+// The grid's previews bar: its item says what it will do and is enabled only while the grid shows its previews; the
+// position items are checked on the stored position, which changes only to another one.
+TEST(ViewMenuCommands, PreviewsBarShownHiddenAndPlaced) {
+    QHash<QString, qint64> stored{{QStringLiteral("vqsSelectionArePreviewsVisible"), 1},
+                                  {QStringLiteral("vqsPreviewBarPosition"), 0}};
+    view_menu::Settings settings;
+    settings.integerForKey = [&](const QString& name) { return stored.value(name); };
+    settings.store = [&](const QString& name, qint64 value) { stored[name] = value; };
+    settings.storeBool = [&](const QString& name, bool value) { stored[name] = value ? 1 : 0; };
+    view_menu::Views grid;
+    grid.isAnyPrevOpening = true;
+    MenuItemInfo toggle;
+    toggle.action = QStringLiteral("togglePreviewsBar:");
+    EXPECT_EQ(view_menu::validate(toggle, grid, settings)->titleKey, QStringLiteral("vqs_previewsBar_hide"));
+    EXPECT_TRUE(view_menu::validate(toggle, grid, settings)->enabled);
+    EXPECT_FALSE(view_menu::validate(toggle, {}, settings)->enabled);
+    view_menu::togglePreviewsBar(settings);
+    EXPECT_EQ(view_menu::validate(toggle, grid, settings)->titleKey, QStringLiteral("vqs_previewsBar_show"));
+
+    MenuItemInfo side;
+    side.action = QStringLiteral("togglePreviewsBarPosition:");
+    side.tag = 1;
+    EXPECT_EQ(view_menu::validate(side, grid, settings)->state, MenuItemState::Off);
+    EXPECT_TRUE(view_menu::togglePreviewsBarPosition(1, settings));
+    EXPECT_FALSE(view_menu::togglePreviewsBarPosition(1, settings));
+    EXPECT_EQ(view_menu::validate(side, grid, settings)->state, MenuItemState::On);
+}
+
 // A counting title names the selected folders: "(folder)" for one folder (or none), "(3 folders)" for a compound of
 // three; it is rebuilt only when the count changed since the last refresh.
 TEST(MenuItemCounterAddition, TheTitleFollowsTheFolderCount) {

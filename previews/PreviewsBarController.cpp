@@ -1,0 +1,597 @@
+#include "previews/PreviewsBarController.h"
+
+#include "media/item/MySinglePic.h"
+#include "platform/UserDefaults.h"
+#include "timeline/view/DragPreview.h"
+
+#include <QtCore/QMetaObject>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Preview types: the embedded image, the full image, the item's thumbnail.
+constexpr int64_t kPreviewsTypeEmbedded = 1;
+constexpr int64_t kPreviewsTypeFull = 2;
+constexpr int64_t kPreviewsTypeThumb = 3;
+
+QString previewsKey(const char* name) { return QLatin1String(name); }
+
+} // namespace
+
+// What a build hands back to the main thread. The item's findings (forced to its full image, moved) travel with
+// it and are applied there, never on the queue's thread.
+struct PreviewsBarController::BuildResult {
+    std::weak_ptr<MySinglePic> pic;
+    const MySinglePic* identity = nullptr;
+    QImage image;
+    double side = 0;
+    int64_t type = 0;
+    bool drawThumb = false;
+    bool missing = false;
+    bool needsFullImage = false;
+};
+
+PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, platform::UserDefaults& defaults, QObject* parent)
+    : QObject(parent), m_host(host), m_defaults(defaults),
+      m_renderer([](MySinglePic& pic, int64_t side, int64_t forced, double scale) {
+          return pic.newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::kOpenHere, forced, scale);
+      }),
+      m_queue(std::make_unique<platform::OperationQueue>(1, QStringLiteral("previews"))) {
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    const auto on = [this, &center](const char* name, std::function<void(const platform::Notification&)> handler) {
+        m_tokens.push_back(center.observe(previewsKey(name), std::move(handler)));
+    };
+    on("changedPicSelectionCurrentIndex", [this](const platform::Notification&) {
+        changedPicSelectionCurrentIndex(std::nullopt);
+    });
+    // The live preview of a strip: the bar centres on the item under the pointer (none over no item), and on the
+    // selection again when it ends.
+    on("changedPicViewAtCurrentIndex", [this](const platform::Notification& n) {
+        changedPicSelectionCurrentIndex(n.userInfo.value(QStringLiteral("index"), -1).toLongLong());
+    });
+    on("endedPicViewAtCurrentIndex", [this](const platform::Notification&) {
+        changedPicSelectionCurrentIndex(std::nullopt);
+    });
+    // The full-screen preview may have moved the selection silently; the bar reads it again once the preview has
+    // gone.
+    on("fspDidClose", [this](const platform::Notification&) {
+        QTimer::singleShot(0, this, [this] { changedPicSelectionCurrentIndex(std::nullopt); });
+    });
+    for (const char* name : {"fullRefreshWithoutSelectionChange", "prefsChangedColors",
+                             "userDateFormatterUpdated"}) {
+        on(name, [this](const platform::Notification&) { fullRefreshWithoutSelectionChange(); });
+    }
+    on("prevFastRedrawTurnedOff", [this](const platform::Notification&) { refreshJustImages(); });
+    on("previewTypeChanged", [this](const platform::Notification&) { refreshJustImages(); });
+    on("minimizePreviewCache", [this](const platform::Notification& n) {
+        const QVariant how = n.userInfo.value(QStringLiteral("number"), n.userInfo.value(QStringLiteral("value")));
+        minimizePreviewCache(how.isValid() ? how.toLongLong() : -1);
+    });
+    // Drags of thumbnails (the strip's, the grid's, the thumb date view's) preview their new order in the bar.
+    on("thumbDragWillStart", [this](const platform::Notification&) { thumbDragWillStart(); });
+    on("thumbDragUpdated", [this](const platform::Notification& n) {
+        if (const drag_preview::Record* record = n.objectAs<drag_preview::Record>()) {
+            thumbDragUpdated(record->items, record->mainPosition);
+        }
+    });
+    on("thumbDragWillEnd", [this](const platform::Notification& n) {
+        thumbDragWillEnd(n.userInfo.value(QStringLiteral("dropped")).toBool());
+    });
+    on("mainWindowZoomed", [this](const platform::Notification&) { readjustCacheCount(); });
+    on("refreshPreviewForObject", [this](const platform::Notification& n) {
+        const auto* pic = static_cast<const MySinglePic*>(n.object);
+        if (pic && isPicInPreviews(*pic)) {
+            refreshJustImages();
+        }
+    });
+    addPreviewsCount(currentMinPreviews());
+    m_oldMinPreviews = currentMinPreviews();
+    m_previewsCache.resetLimit(requiredCacheCount());
+    repositionLayers();
+}
+
+PreviewsBarController::~PreviewsBarController() {
+    m_tokens.clear();
+    m_queue->cancelAllOperations();
+    m_queue.reset();
+}
+
+// --- Placement and geometry -----------------------------------------------------------------------------------------
+
+PreviewsBarGeometry PreviewsBarController::geometry() const {
+    PreviewsBarGeometry g;
+    g.width = m_size.width();
+    g.height = m_size.height();
+    g.isVertical = m_vertical;
+    g.isGridBottomFront = m_gridBottomFront;
+    g.displayMode = m_displayMode;
+    g.monoFolderColors = m_defaults.boolForKey(previewsKey("useMonoFolderColors"));
+    return g;
+}
+
+double PreviewsBarController::largerImageWidth() const { return geometry().largerImageWidth(!m_tiles.empty()); }
+
+void PreviewsBarController::setBarSize(QSizeF size) {
+    if (size == m_size) {
+        return;
+    }
+    m_size = size;
+    possiblyAddPreviews();
+}
+
+void PreviewsBarController::setMode(int mode, bool dark) {
+    m_dark = dark;
+    m_displayMode = mode != PreviewsBarGeometry::kModeGrid && dark ? PreviewsBarGeometry::kModeMainDark : mode;
+    repositionLayers();
+}
+
+void PreviewsBarController::setPlacement(bool vertical, bool gridBottomFront) {
+    if (vertical == m_vertical && gridBottomFront == m_gridBottomFront) {
+        return;
+    }
+    m_vertical = vertical;
+    m_gridBottomFront = gridBottomFront;
+    possiblyAddPreviews();
+    fullRefreshWithoutSelectionChange();
+}
+
+void PreviewsBarController::addPreviewsCount(int count) {
+    for (int i = 0; i < count; ++i) {
+        m_tiles.emplace_back();
+    }
+}
+
+void PreviewsBarController::possiblyAddPreviews() {
+    const int n = currentMinPreviews();
+    bool grew = n > m_oldMinPreviews;
+    m_oldMinPreviews = n;
+    if (n > static_cast<int>(m_tiles.size())) {
+        addPreviewsCount(n - static_cast<int>(m_tiles.size()));
+        grew = true;
+    }
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        PreviewTile& tile = m_tiles[i];
+        const bool hide = static_cast<int>(i) >= n;
+        if (tile.hidden != hide) {
+            tile.hidden = hide;
+            if (hide) {
+                setTilePic(tile, nullptr);
+            }
+        }
+    }
+    updateVisibleThumbsRange();
+    if (grew) {
+        refreshInfos(true);
+    }
+    readjustCacheCount();
+    repositionLayers();
+}
+
+void PreviewsBarController::repositionLayers() {
+    const PreviewsBarGeometry g = geometry();
+    const MySinglePic* main = m_host.mainItem();
+    std::vector<PreviewsBarGeometry::TileInput> inputs;
+    inputs.reserve(m_tiles.size());
+    for (const PreviewTile& tile : m_tiles) {
+        PreviewsBarGeometry::TileInput in;
+        in.hidden = tile.hidden;
+        in.hasItem = tile.pic != nullptr;
+        in.isSelection = tile.pic && tile.pic == main;
+        in.inMultiSelection = tile.pic && m_host.isInMultiSelection(*tile.pic);
+        inputs.push_back(in);
+    }
+    const PreviewsBarGeometry::Layout layout = g.layout(inputs);
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        PreviewTile& tile = m_tiles[i];
+        const PreviewsBarGeometry::TileLayout& out = layout.tiles[i];
+        tile.frame = out.laidOut ? g.toView(out.frame) : QRectF();
+        tile.borderWidth = out.borderWidth;
+        tile.isActive = out.isActive;
+        tile.slot = out.slot;
+    }
+    if (layout.activeIndex >= 0) {
+        m_activeTile = layout.activeIndex;
+    }
+    m_topArrow = layout.topArrow ? std::optional<QRectF>(g.toView(*layout.topArrow)) : std::nullopt;
+    m_bottomArrow = layout.bottomArrow ? std::optional<QRectF>(g.toView(*layout.bottomArrow)) : std::nullopt;
+    Q_EMIT changed();
+}
+
+// --- Items of the tiles ---------------------------------------------------------------------------------------------
+
+std::vector<MySinglePic*> PreviewsBarController::theSource() const {
+    return m_tempSource ? *m_tempSource : m_host.shownSource();
+}
+
+void PreviewsBarController::setTilePic(PreviewTile& tile, MySinglePic* pic) {
+    if (tile.pic == pic) {
+        return;
+    }
+    tile.pic = pic;
+    tile.held = pic ? pic->weak_from_this() : std::weak_ptr<MySinglePic>();
+    tile.shown->store(pic);
+    tile.image = QImage();
+    tile.imageSide = 0;
+    tile.imageType = 0;
+    tile.drawsThumb = false;
+    tile.isMissing = false;
+}
+
+int64_t PreviewsBarController::previewTypeOf(const MySinglePic& pic) const { return pic.speccedPreviewType(); }
+
+bool PreviewsBarController::updatedFromCache(PreviewTile& tile, bool acceptShown) {
+    // An item that went with its folder has nothing to show.
+    const std::shared_ptr<MySinglePic> pic = tile.held.lock();
+    if (!tile.pic || !pic) {
+        return true;
+    }
+    const int64_t type = previewTypeOf(*pic);
+    const double side = std::floor(largerImageWidth());
+    if (acceptShown && !tile.image.isNull() && tile.imageSide == side && tile.imageType == type) {
+        return true;
+    }
+    const std::optional<CachedPreview> cached =
+        m_previewsCache.objectForUniqueString(pic->uniqueStringWithAddon(type));
+    // An image built for another side is taken only while the bar is being resized.
+    if (!cached || cached->image.isNull() || (cached->side != side && !m_isResizing)) {
+        return false;
+    }
+    tile.image = cached->image;
+    tile.imageSide = side;
+    tile.imageType = type;
+    tile.drawsThumb = false;
+    tile.isMissing = false;
+    return true;
+}
+
+bool PreviewsBarController::refreshTile(PreviewTile& tile) {
+    if (!tile.pic) {
+        return false;
+    }
+    if (updatedFromCache(tile, true)) {
+        return false;
+    }
+    if (previewTypeOf(*tile.pic) == kPreviewsTypeThumb && !tile.pic->isThumbSuppressed()) {
+        tile.drawsThumb = true;
+        return false;
+    }
+    // The thumbnail stands in until the preview arrives.
+    tile.drawsThumb = true;
+    return true;
+}
+
+void PreviewsBarController::refreshInfos(bool onlyEmpty) {
+    m_queue->cancelAllOperations();
+    const int m = currentMinPreviews();
+    const std::vector<MySinglePic*> source = theSource();
+    const int64_t count = static_cast<int64_t>(source.size());
+    std::vector<previews_fill::Tile> inputs;
+    inputs.reserve(m_tiles.size());
+    for (const PreviewTile& tile : m_tiles) {
+        inputs.push_back({.hidden = tile.hidden, .hasItem = tile.pic != nullptr});
+    }
+    const previews_fill::Result fill =
+        previews_fill::fillTiles(inputs, count, m_selectionIndex, onlyEmpty, false);
+    if (fill.staleIndex) {
+        m_selectionIndex = -1;
+        updateVisibleThumbsRange();
+    }
+    const MySinglePic* main = m_host.mainItem();
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        PreviewTile& tile = m_tiles[i];
+        const previews_fill::Assignment& a = fill.tiles[i];
+        switch (a.kind) {
+        case previews_fill::Assignment::Kind::Untouched:
+        case previews_fill::Assignment::Kind::Keep:
+            continue;
+        case previews_fill::Assignment::Kind::Clear:
+            setTilePic(tile, nullptr);
+            tile.usesActiveBorder = false;
+            continue;
+        case previews_fill::Assignment::Kind::Assign:
+            setTilePic(tile, source[static_cast<size_t>(a.index)]);
+            break;
+        }
+        tile.usesActiveBorder = tile.pic == main || a.slot == 0;
+        if (refreshTile(tile) && a.slot < m && !m_host.prevUsesFastRedraw()) {
+            addToQueue(tile);
+        }
+    }
+    Q_EMIT changed();
+}
+
+void PreviewsBarController::refreshJustImages() {
+    m_queue->cancelAllOperations();
+    const int m = currentMinPreviews();
+    int j = 0;
+    for (PreviewTile& tile : m_tiles) {
+        if (tile.hidden) {
+            continue;
+        }
+        const std::shared_ptr<MySinglePic> pic = tile.held.lock();
+        if (j++ >= m || !pic) {
+            continue;
+        }
+        // The picture shown stays until its successor arrives; only the cache counts as up to date.
+        const bool builds = previewTypeOf(*pic) != kPreviewsTypeThumb || pic->isThumbSuppressed();
+        if (updatedFromCache(tile, false)) {
+            continue;
+        }
+        if (tile.image.isNull()) {
+            tile.drawsThumb = true;
+        }
+        if (builds && !m_host.prevUsesFastRedraw()) {
+            addToQueue(tile);
+        }
+    }
+    Q_EMIT changed();
+}
+
+void PreviewsBarController::refreshAndRepositionLayers() {
+    if (m_host.isFspOrVqsFspInFront()) {
+        return;
+    }
+    refreshInfos(false);
+    repositionLayers();
+}
+
+void PreviewsBarController::clearAll() {
+    for (PreviewTile& tile : m_tiles) {
+        if (!tile.hidden) {
+            setTilePic(tile, nullptr);
+            tile.usesActiveBorder = false;
+        }
+    }
+    Q_EMIT changed();
+}
+
+void PreviewsBarController::updateVisibleThumbsRange() {
+    m_visibleRange = previews_fill::visibleRange(m_selectionIndex, currentMinPreviews(),
+                                                 static_cast<int64_t>(m_host.shownSource().size()));
+}
+
+void PreviewsBarController::changedPicSelectionCurrentIndex(std::optional<int64_t> index) {
+    if (m_isTempDragging) {
+        return;
+    }
+    const int64_t next = index ? *index : m_host.selectionCurrentIndex();
+    if (next != m_selectionIndex) {
+        m_activeTile = m_tiles.empty() ? -1 : 0;
+    }
+    m_selectionIndex = next;
+    updateVisibleThumbsRange();
+    refreshAndRepositionLayers();
+    m_host.selectionIndexChanged();
+}
+
+void PreviewsBarController::thumbDragWillStart() {
+    m_backValue = m_selectionIndex;
+    m_isTempDragging = true;
+}
+
+void PreviewsBarController::thumbDragUpdated(std::vector<MySinglePic*> tempSource, int64_t index) {
+    if (!m_isTempDragging) {
+        return;
+    }
+    m_selectionIndex = index;
+    m_tempSource = std::move(tempSource);
+    refreshAndRepositionLayers();
+}
+
+void PreviewsBarController::thumbDragWillEnd(bool restore) {
+    const bool hadSource = m_tempSource.has_value();
+    m_isTempDragging = false;
+    m_tempSource.reset();
+    if (hadSource && restore) {
+        m_selectionIndex = m_backValue;
+        refreshAndRepositionLayers();
+    }
+}
+
+std::vector<MySinglePic*> PreviewsBarController::picsInPreview() const {
+    std::vector<MySinglePic*> pics;
+    for (const PreviewTile& tile : m_tiles) {
+        if (tile.pic) {
+            pics.push_back(tile.pic);
+        }
+    }
+    return pics;
+}
+
+bool PreviewsBarController::isPicInPreviews(const MySinglePic& pic) const {
+    return std::any_of(m_tiles.begin(), m_tiles.end(), [&pic](const PreviewTile& tile) { return tile.pic == &pic; });
+}
+
+MySinglePic* PreviewsBarController::picInActivePreview() const {
+    return m_activeTile >= 0 && m_activeTile < static_cast<int>(m_tiles.size()) ? m_tiles[m_activeTile].pic : nullptr;
+}
+
+int PreviewsBarController::tileAt(QPointF point) const {
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        if (!m_tiles[i].hidden && m_tiles[i].frame.contains(point)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// --- Input ----------------------------------------------------------------------------------------------------------
+
+void PreviewsBarController::multipleClick(QPointF point, int clickCount) {
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        PreviewTile& tile = m_tiles[i];
+        if (tile.hidden) {
+            continue;
+        }
+        if (tile.frame.contains(point)) {
+            if (tile.pic) {
+                const int needed = m_host.isMultiSelectionEmpty() || m_host.isInMultiSelection(*tile.pic) ? 2 : 3;
+                if (clickCount == needed) {
+                    m_activeTile = static_cast<int>(i);
+                    m_host.openFullScreenPreview(*tile.pic);
+                }
+            }
+            return;
+        }
+        // The centre tile's texts lie below its image.
+        if (tile.slot == 0 && tile.pic) {
+            const QRectF texts(tile.frame.left(), tile.frame.bottom(), tile.frame.width(),
+                               std::max(0.0, m_size.height() - tile.frame.bottom()));
+            if (texts.contains(point)) {
+                m_host.changeDatesFromPreviews();
+            }
+        }
+    }
+}
+
+void PreviewsBarController::scrollBy(const PreviewsScrollStepper::Event& event, bool alongY) {
+    if (const std::optional<PreviewsScrollStepper::Step> s = m_scroll.feed(event, alongY)) {
+        step(*s == PreviewsScrollStepper::Step::Forward);
+    }
+}
+
+void PreviewsBarController::step(bool forward) {
+    if (m_host.isAppBlocked()) {
+        return;
+    }
+    m_host.stepSelection(forward);
+}
+
+// --- Builds ---------------------------------------------------------------------------------------------------------
+
+void PreviewsBarController::addToQueue(PreviewTile& tile) {
+    if (!tile.pic) {
+        return;
+    }
+    if (tile.pic->isMovie()) {
+        queueBuild(tile, MySinglePic::ForcedPreview::kNone, kMoviePriority);
+    } else {
+        queueBuild(tile, MySinglePic::ForcedPreview::kEmbeddedImage, kStillPriority);
+    }
+}
+
+void PreviewsBarController::queueBuild(PreviewTile& tile, int64_t forced, int priority) {
+    const double side = std::floor(largerImageWidth());
+    if (side <= 0 || !tile.pic) {
+        return;   // nothing to build at no size
+    }
+    MySinglePic& pic = *tile.pic;
+    const bool movie = pic.isMovie();
+    const int64_t type = pic.isSpecDone() ? pic.speccedPreviewType() : 0;
+    const int64_t oldForced = pic.forcedPreviewMode();
+    const double scale = m_host.scaleFactor();
+    std::weak_ptr<MySinglePic> weak = tile.held;
+    std::shared_ptr<std::atomic<const MySinglePic*>> shown = tile.shown;
+    const MySinglePic* identity = tile.pic;
+    QPointer<PreviewsBarController> self(this);
+    Renderer renderer = m_renderer;
+    auto operation = std::make_shared<platform::Operation>([=](const platform::Operation&) {
+        const std::shared_ptr<MySinglePic> held = weak.lock();
+        // The user moved on: the tile shows another item by now.
+        if (!held || shown->load() != identity) {
+            return;
+        }
+        BuildResult result;
+        result.pic = weak;
+        result.identity = identity;
+        result.side = side;
+        result.type = type;
+        result.image = renderer(*held, static_cast<int64_t>(side), forced, scale);
+        if (result.image.isNull()) {
+            if (forced == MySinglePic::ForcedPreview::kEmbeddedImage) {
+                if (held->speccedPreviewType() == kPreviewsTypeThumb && !held->isThumbSuppressed()) {
+                    result.drawThumb = true;
+                } else if (held->isMoved()) {
+                    result.missing = true;
+                } else {
+                    result.needsFullImage = true;
+                }
+            } else {
+                result.missing = true;
+            }
+        } else if (forced == MySinglePic::ForcedPreview::kFullImage) {
+            result.type = oldForced == 0 && held->forcedPreviewMode() == 1 ? kPreviewsTypeEmbedded : type;
+        }
+        if (movie && result.image.isNull()) {
+            result.missing = true;
+        }
+        QMetaObject::invokeMethod(
+            self.data(), [self, result] { if (self) self->applyResult(result); }, Qt::QueuedConnection);
+    });
+    operation->setQueuePriority(priority);
+    m_queue->addOperation(operation);
+}
+
+void PreviewsBarController::applyResult(const BuildResult& result) {
+    auto found = std::find_if(m_tiles.begin(), m_tiles.end(),
+                              [&result](const PreviewTile& tile) { return tile.pic == result.identity; });
+    const std::shared_ptr<MySinglePic> pic = result.pic.lock();
+    if (found == m_tiles.end() || !pic || pic.get() != result.identity) {
+        return;   // a stale result: the tile moved on
+    }
+    PreviewTile& tile = *found;
+    if (result.needsFullImage) {
+        // The embedded image failed: the item takes its full image from now on.
+        if (pic->speccedPreviewType() != kPreviewsTypeFull) {
+            pic->setForcedPreviewMode(MySinglePic::ForcedPreview::kFullImage);
+        }
+        queueBuild(tile, MySinglePic::ForcedPreview::kFullImage, kFullImagePriority);
+        return;
+    }
+    if (result.drawThumb) {
+        tile.drawsThumb = true;
+    } else if (result.missing) {
+        tile.isMissing = true;
+        tile.drawsThumb = false;
+    } else {
+        tile.image = result.image;
+        tile.imageSide = result.side;
+        tile.imageType = result.type;
+        tile.drawsThumb = false;
+        tile.isMissing = false;
+        m_previewsCache.replaceObject({result.image, result.side}, pic->uniqueStringWithAddon(result.type));
+    }
+    Q_EMIT changed();
+}
+
+// --- Cache ----------------------------------------------------------------------------------------------------------
+
+int64_t PreviewsBarController::minimalCacheCount() const {
+    PreviewsCacheBudget budget;
+    budget.multiplier = m_defaults.integerForKey(previewsKey("previewsCacheMinimumVisiblesMultiplier"));
+    budget.slotCount = currentMinPreviews();
+    return budget.minimalCacheCount();
+}
+
+int64_t PreviewsBarController::requiredCacheCount() const {
+    PreviewsCacheBudget budget;
+    budget.previewHeight = geometry().previewHeight();
+    budget.scaleFactor = m_host.scaleFactor();
+    budget.megaPixels = m_defaults.integerForKey(previewsKey("previewsCachedMegaPixels"));
+    budget.multiplier = m_defaults.integerForKey(previewsKey("previewsCacheMinimumVisiblesMultiplier"));
+    budget.slotCount = currentMinPreviews();
+    return budget.requiredCacheCount();
+}
+
+void PreviewsBarController::readjustCacheCount() { m_previewsCache.resetLimit(requiredCacheCount()); }
+
+void PreviewsBarController::minimizePreviewCache(int64_t how) {
+    switch (how) {
+    case 0: m_previewsCache.removeAllObjects(); break;
+    case 1: m_previewsCache.resetLimit(minimalCacheCount()); break;
+    case 2: readjustCacheCount(); break;
+    default: break;
+    }
+}
+
+void PreviewsBarController::clearCachesForImage(const MySinglePic& pic) {
+    for (int64_t type : {kPreviewsTypeEmbedded, kPreviewsTypeFull, kPreviewsTypeThumb}) {
+        const QString key = pic.uniqueStringWithAddon(type);
+        m_previewsCache.removedObjectForUniqueString(key);
+        m_previewsCache.removedObjectForUniqueString(QStringLiteral("location_%1").arg(key));
+    }
+}

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "media/MyFullScreenSimpleCache.h"
+#include "platform/NotificationCenter.h"
+#include "platform/OperationQueue.h"
+#include "previews/PreviewsBarGeometry.h"
+#include "previews/PreviewsFill.h"
+#include "previews/PreviewsScrollStepper.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QSizeF>
+#include <QtGui/QImage>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MySinglePic;
+
+namespace platform {
+class UserDefaults;
+}
+
+// What the previews bar asks of the application around it. The defaults stand for an application without views.
+class PreviewsBarHost {
+public:
+    virtual ~PreviewsBarHost() = default;
+    // The timeline the previews follow: its filtered source, main item and multi-selection.
+    [[nodiscard]] virtual std::vector<MySinglePic*> shownSource() const { return {}; }
+    [[nodiscard]] virtual int64_t selectionCurrentIndex() const { return -1; }
+    [[nodiscard]] virtual const MySinglePic* mainItem() const { return nullptr; }
+    [[nodiscard]] virtual bool isInMultiSelection(const MySinglePic&) const { return false; }
+    [[nodiscard]] virtual bool isMultiSelectionEmpty() const { return true; }
+    // While keys are held the previews draw thumbnails instead of building.
+    [[nodiscard]] virtual bool prevUsesFastRedraw() const { return false; }
+    [[nodiscard]] virtual bool isFspOrVqsFspInFront() const { return false; }
+    [[nodiscard]] virtual bool isAppBlocked() const { return false; }
+    // Device pixels per point of the window that shows the bar.
+    [[nodiscard]] virtual double scaleFactor() const { return 1.0; }
+    // The full-screen preview opens on the item (a tile's double click).
+    virtual void openFullScreenPreview(MySinglePic&) {}
+    // The date change opens for the previews' item (a double click on the centre tile's texts).
+    virtual void changeDatesFromPreviews() {}
+    // One item back or forward in the timeline (or grid) the previews follow, as its arrow keys do.
+    virtual void stepSelection(bool forward) {}
+    // The selection moved: the timeline's keyboard move restarts its animation, the alert buttons follow.
+    virtual void selectionIndexChanged() {}
+};
+
+// One tile of the bar: a plain object the bar's view paints.
+struct PreviewTile {
+    bool hidden = false;
+    MySinglePic* pic = nullptr;                 // identity only; `held` reaches the item
+    std::weak_ptr<MySinglePic> held;
+    QImage image;                               // the built preview, or null
+    double imageSide = 0;                       // the side it was built for
+    int64_t imageType = 0;                      // its preview type
+    bool drawsThumb = false;                    // the item's thumbnail stands in
+    bool isMissing = false;                     // the file is gone: the placeholder
+    bool usesActiveBorder = false;
+    QRectF frame;                               // in the view's coordinates (y downwards)
+    double borderWidth = 1;
+    bool isActive = false;
+    int slot = -1;
+    // What a build on the queue's thread checks: whether the tile still shows the item it was queued for.
+    std::shared_ptr<std::atomic<const MySinglePic*>> shown = std::make_shared<std::atomic<const MySinglePic*>>(nullptr);
+};
+
+// A finished preview in the cache, with the side it was built for.
+struct CachedPreview {
+    QImage image;
+    double side = 0;
+};
+
+// The previews bar's controller: the tiles, their items around the selection, their frames, and the builds of their
+// images on one background thread by priority (stills before full images before movie frames), with a preview cache
+// whose count follows a megapixel budget. Runs on the main thread; builds deliver their results to it.
+class PreviewsBarController : public QObject {
+    Q_OBJECT
+public:
+    // Builds one image: the still's embedded image (forced 1), its full image (2) or the movie's frame (0) at a side
+    // and scale factor; none when it cannot. Runs on the queue's thread.
+    using Renderer = std::function<QImage(MySinglePic& pic, int64_t side, int64_t forced, double scale)>;
+    static constexpr int kStillPriority = 4;
+    static constexpr int kFullImagePriority = 0;
+    static constexpr int kMoviePriority = -8;
+
+    PreviewsBarController(PreviewsBarHost& host, platform::UserDefaults& defaults, QObject* parent = nullptr);
+    ~PreviewsBarController() override;
+
+    void setRenderer(Renderer renderer) { m_renderer = std::move(renderer); }
+
+    // --- Placement and modes.
+    // The bar's size changed: the slot count follows (`possiblyAddPreviews`).
+    void setBarSize(QSizeF size);
+    [[nodiscard]] QSizeF barSize() const { return m_size; }
+    // 0 the main window, 1 the grid's selection mode; the main window's mode becomes 2 when dark.
+    void setMode(int mode, bool dark);
+    [[nodiscard]] int displayMode() const { return m_displayMode; }
+    [[nodiscard]] bool isDarkMode() const { return m_dark; }
+    // The bar moved between the main window, the grid's bottom and the grid's side.
+    void setPlacement(bool vertical, bool gridBottomFront);
+    [[nodiscard]] bool isVertical() const { return m_vertical; }
+    // While the bar is resized the tiles take a cached preview of any side.
+    void setIsResizing(bool resizing) { m_isResizing = resizing; }
+    [[nodiscard]] PreviewsBarGeometry geometry() const;
+    [[nodiscard]] int currentMinPreviews() const { return geometry().slotCount(); }
+    [[nodiscard]] double largerImageWidth() const;
+
+    // --- Tiles.
+    [[nodiscard]] const std::vector<PreviewTile>& tiles() const { return m_tiles; }
+    [[nodiscard]] std::optional<QRectF> topArrowFrame() const { return m_topArrow; }
+    [[nodiscard]] std::optional<QRectF> bottomArrowFrame() const { return m_bottomArrow; }
+    [[nodiscard]] int64_t selectionIndex() const { return m_selectionIndex; }
+    [[nodiscard]] previews_fill::VisibleRange visibleThumbsRange() const { return m_visibleRange; }
+    [[nodiscard]] std::vector<MySinglePic*> picsInPreview() const;
+    [[nodiscard]] bool isPicInPreviews(const MySinglePic& pic) const;
+    [[nodiscard]] MySinglePic* picInActivePreview() const;
+    // The tile under a point of the view, or -1.
+    [[nodiscard]] int tileAt(QPointF point) const;
+
+    // --- Refreshing.
+    void possiblyAddPreviews();
+    void repositionLayers();
+    void refreshInfos(bool onlyEmpty);
+    void refreshJustImages();
+    void refreshAndRepositionLayers();
+    void fullRefreshWithoutSelectionChange() { refreshAndRepositionLayers(); }
+    void clearAll();
+    // The selection moved (the index, else the timeline's main item's index).
+    void changedPicSelectionCurrentIndex(std::optional<int64_t> index);
+    // A drag of thumbnails previews its new order in the bar, then ends (`restore`: back to the index it started at).
+    void thumbDragWillStart();
+    void thumbDragUpdated(std::vector<MySinglePic*> tempSource, int64_t index);
+    void thumbDragWillEnd(bool restore);
+    [[nodiscard]] bool isTempDragging() const { return m_isTempDragging; }
+
+    // --- Input from the view.
+    // A multiple click at a point: a tile's item opens the full-screen preview (a triple click for an item outside
+    // a multi-selection); the centre tile's texts below its image open the date change.
+    void multipleClick(QPointF point, int clickCount);
+    // A scroll over the bar; `alongY` while the bar stands at the side of an open preview.
+    void scrollBy(const PreviewsScrollStepper::Event& event, bool alongY);
+    // An arrow or the wheel steps the selection.
+    void step(bool forward);
+
+    // --- Cache.
+    [[nodiscard]] int64_t requiredCacheCount() const;
+    [[nodiscard]] int64_t minimalCacheCount() const;
+    void readjustCacheCount();
+    void minimizePreviewCache(int64_t how);
+    void clearCachesForImage(const MySinglePic& pic);
+    [[nodiscard]] MyFullScreenSimpleCache<CachedPreview>& previewsCache() { return m_previewsCache; }
+    [[nodiscard]] platform::OperationQueue& queue() { return *m_queue; }
+
+Q_SIGNALS:
+    // The tiles changed: the view paints again.
+    void changed();
+
+private:
+    struct BuildResult;
+    void addPreviewsCount(int count);
+    void setTilePic(PreviewTile& tile, MySinglePic* pic);
+    // True when the tile's image must be built (not taken from the cache, no thumbnail standing in).
+    bool refreshTile(PreviewTile& tile);
+    // The tile's picture from the cache (or, with `acceptShown`, the one it shows when it is of the right side
+    // and type).
+    bool updatedFromCache(PreviewTile& tile, bool acceptShown);
+    void addToQueue(PreviewTile& tile);
+    void queueBuild(PreviewTile& tile, int64_t forced, int priority);
+    void applyResult(const BuildResult& result);
+    void updateVisibleThumbsRange();
+    [[nodiscard]] std::vector<MySinglePic*> theSource() const;
+    [[nodiscard]] int64_t previewTypeOf(const MySinglePic& pic) const;
+
+    PreviewsBarHost& m_host;
+    platform::UserDefaults& m_defaults;
+    Renderer m_renderer;
+    QSizeF m_size;
+    int m_displayMode = 0;
+    bool m_dark = false;
+    bool m_vertical = false;
+    bool m_gridBottomFront = false;
+    bool m_isResizing = false;
+    int m_oldMinPreviews = 0;
+    std::vector<PreviewTile> m_tiles;
+    int64_t m_selectionIndex = -1;
+    int m_activeTile = -1;
+    std::optional<QRectF> m_topArrow;
+    std::optional<QRectF> m_bottomArrow;
+    previews_fill::VisibleRange m_visibleRange;
+    bool m_isTempDragging = false;
+    int64_t m_backValue = 0;
+    std::optional<std::vector<MySinglePic*>> m_tempSource;
+    PreviewsScrollStepper m_scroll;
+    MyFullScreenSimpleCache<CachedPreview> m_previewsCache;
+    std::vector<platform::ObserverToken> m_tokens;
+    // Destroyed first: waits for a running build, whose delivery then finds this object gone.
+    std::unique_ptr<platform::OperationQueue> m_queue;
+};

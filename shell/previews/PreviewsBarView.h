@@ -1,0 +1,95 @@
+#pragma once
+
+#include "previews/PreviewsMediaIcons.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class MySinglePic;
+class PreviewsBarController;
+struct PreviewTile;
+
+// One of the two arrow buttons of the vertical previews bar: mode 0 steps back, mode 1 forward; held down it steps
+// again and again. It never takes the keyboard focus.
+class PreviewsArrowButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    PreviewsArrowButton(int mode, QWidget* parent);
+    [[nodiscard]] int mode() const { return m_mode; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_mode;
+};
+
+// The previews bar on screen: paints the controller's tiles and turns the user's input into bar actions. Its size
+// sets the tiles (a resize that stood still for a moment rebuilds the images at the new size); Control (or Ctrl)
+// with the wheel steps the selection; a double click on a tile opens the full-screen preview, a double click on the
+// centre tile's texts the date change; in the grid's bottom bar the upper band resizes the bar and the wheel scrolls
+// the grid; a drag on the bar's lower band moves the window.
+class PreviewsBarView : public QWidget {
+    Q_OBJECT
+public:
+    struct Hooks {
+        // The grid's bottom bar is shown (its resize band and its scrolling apply).
+        std::function<bool()> isGridBottomBar;
+        // The widget a plain wheel over the grid's bottom bar goes to.
+        std::function<QWidget*()> scrollTarget;
+        // The stored height of the grid's bottom bar, its limits, and a new height chosen by dragging the band.
+        std::function<double()> bottomBarHeight;
+        std::function<std::pair<double, double>()> bottomBarLimits;
+        std::function<void(double)> resizeBottomBar;
+        // The main window is in full screen or changing to or from it: it does not move.
+        std::function<bool()> isFullScreen;
+        // The trackpad's vertical distance counts (the bar at the side of an open preview).
+        std::function<bool()> scrollsAlongY;
+        // The application is dark.
+        std::function<bool()> isDark;
+    };
+    // Time a resize must stand still before it counts as ended.
+    static constexpr int kResizeSettleMs = 250;
+
+    PreviewsBarView(PreviewsBarController& controller, Hooks hooks, QWidget* parent = nullptr);
+
+    [[nodiscard]] PreviewsArrowButton* topArrow() const { return m_topArrow; }
+    [[nodiscard]] PreviewsArrowButton* bottomArrow() const { return m_bottomArrow; }
+    // The resize band of the grid's bottom bar (10 high, 20 below the top edge); empty elsewhere.
+    [[nodiscard]] QRect resizeRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void controllerChanged();
+    void resizeEnded();
+    void updateCursor(QPoint point);
+    void paintTile(QPainter& painter, const PreviewTile& tile) const;
+
+    PreviewsBarController& m_controller;
+    Hooks m_hooks;
+    PreviewsMediaIcons m_icons;
+    PreviewsArrowButton* m_topArrow;
+    PreviewsArrowButton* m_bottomArrow;
+    QTimer m_resizeSettle;
+    // A series of clicks: its count, the last press's time and place.
+    int m_clickCount = 0;
+    QElapsedTimer m_lastPress;
+    QPoint m_lastPressPoint;
+    // A drag of the resize band: the height and the pointer's global y at its start.
+    bool m_isResizing = false;
+    double m_resizeStartHeight = 0;
+    double m_resizeStartY = 0;
+};

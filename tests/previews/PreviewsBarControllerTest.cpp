@@ -1,0 +1,303 @@
+#include "previews/PreviewsBarController.h"
+
+#include "media/item/MySinglePic.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RegisteredDefaults.h"
+#include "platform/UserDefaults.h"
+#include "tests/support/WaitUntil.h"
+#include "timeline/view/DragPreview.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+class FakePreviewsHost : public PreviewsBarHost {
+public:
+    std::vector<std::shared_ptr<MySinglePic>> items;
+    int64_t index = -1;
+    std::vector<const MySinglePic*> multi;
+    std::vector<const MySinglePic*> opened;
+    int dateChanges = 0;
+    std::vector<bool> steps;
+    bool blocked = false;
+
+    std::vector<MySinglePic*> shownSource() const override {
+        std::vector<MySinglePic*> source;
+        for (const auto& item : items) {
+            source.push_back(item.get());
+        }
+        return source;
+    }
+    int64_t selectionCurrentIndex() const override { return index; }
+    const MySinglePic* mainItem() const override {
+        return index >= 0 && index < static_cast<int64_t>(items.size()) ? items[static_cast<size_t>(index)].get()
+                                                                         : nullptr;
+    }
+    bool isInMultiSelection(const MySinglePic& pic) const override {
+        return std::find(multi.begin(), multi.end(), &pic) != multi.end();
+    }
+    bool isMultiSelectionEmpty() const override { return multi.empty(); }
+    void openFullScreenPreview(MySinglePic& pic) override { opened.push_back(&pic); }
+    void changeDatesFromPreviews() override { ++dateChanges; }
+    void stepSelection(bool forward) override { steps.push_back(forward); }
+    bool isAppBlocked() const override { return blocked; }
+};
+
+std::shared_ptr<MySinglePic> previewsItem(uint32_t id, bool movie = false) {
+    auto pic = std::make_shared<MySinglePic>(QStringLiteral("P%1").arg(id), nullptr,
+                                             movie ? DateSource::MovieHeaderCreation : DateSource::ExifOriginal,
+                                             std::nullopt);
+    pic->setSessionUniqueId(id);
+    pic->setIsSpecDone(true);
+    pic->setPivImageWidth(600);
+    pic->setPivImageHeight(400);
+    return pic;
+}
+
+// Records every build and holds the queue's thread until released, so a test decides what runs when.
+class RecordingRenderer {
+public:
+    struct Call {
+        uint32_t id;
+        int64_t side;
+        int64_t forced;
+    };
+    std::function<QImage(MySinglePic&, int64_t)> answer = [](MySinglePic&, int64_t) {
+        return QImage(30, 20, QImage::Format_RGB32);
+    };
+
+    PreviewsBarController::Renderer renderer() {
+        return [this](MySinglePic& pic, int64_t side, int64_t forced, double) {
+            std::unique_lock lock(m_mutex);
+            m_calls.push_back({pic.sessionUniqueId(), side, forced});
+            m_changed.notify_all();
+            m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_open; });
+            return answer(pic, forced);
+        };
+    }
+    void open() {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    std::vector<Call> calls() {
+        std::lock_guard lock(m_mutex);
+        return m_calls;
+    }
+    std::vector<uint32_t> ids() {
+        std::vector<uint32_t> out;
+        for (const Call& call : calls()) {
+            out.push_back(call.id);
+        }
+        return out;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Call> m_calls;
+    bool m_open = false;
+};
+
+class PreviewsBarControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::RegisteredDefaults::registerAll(platform::UserDefaults::standard());
+        for (uint32_t id = 0; id < 20; ++id) {
+            host.items.push_back(previewsItem(id, id == 9 || id == 12));
+        }
+        controller = std::make_unique<PreviewsBarController>(host, platform::UserDefaults::standard());
+        controller->setRenderer(recorder.renderer());
+        controller->setBarSize({1000, 288});   // preview height 150: nine tiles, images of 148
+    }
+    void TearDown() override {
+        recorder.open();
+        controller.reset();
+        platform::UserDefaults::standard().removeValue(QStringLiteral("previewType"));
+    }
+    std::vector<int64_t> shownIds() const {
+        std::vector<int64_t> ids;
+        for (const PreviewTile& tile : controller->tiles()) {
+            if (!tile.hidden) {
+                ids.push_back(tile.pic ? static_cast<int64_t>(tile.pic->sessionUniqueId()) : -1);
+            }
+        }
+        return ids;
+    }
+    void select(int64_t index) {
+        host.index = index;
+        platform::NotificationCenter::main().post(QStringLiteral("changedPicSelectionCurrentIndex"));
+    }
+
+    FakePreviewsHost host;
+    RecordingRenderer recorder;
+    std::unique_ptr<PreviewsBarController> controller;
+};
+
+} // namespace
+
+TEST_F(PreviewsBarControllerTest, FollowsTheSelectionAndBuildsStillsBeforeMovies) {
+    select(10);
+    EXPECT_EQ(shownIds(), (std::vector<int64_t>{10, 9, 11, 8, 12, 7, 13, 6, 14}));
+    EXPECT_EQ(controller->visibleThumbsRange(), (previews_fill::VisibleRange{6, 9, true, true}));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !recorder.calls().empty(); }));
+    recorder.open();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return std::all_of(controller->tiles().begin(), controller->tiles().end(),
+                           [](const PreviewTile& t) { return t.hidden || !t.image.isNull(); });
+    }));
+    // The centre went first; the two movies (9 and 12) waited for every still.
+    EXPECT_EQ(recorder.ids(), (std::vector<uint32_t>{10, 11, 8, 7, 13, 6, 14, 9, 12}));
+    for (const RecordingRenderer::Call& call : recorder.calls()) {
+        EXPECT_EQ(call.side, 148);
+        EXPECT_EQ(call.forced, call.id == 9 || call.id == 12 ? 0 : 1) << call.id;
+    }
+    // Built previews come from the cache when the bar shows them again.
+    select(11);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return recorder.calls().size() == 10; }));
+    select(10);
+    EXPECT_FALSE(controller->tiles()[0].image.isNull());
+    EXPECT_EQ(recorder.calls().size(), 10U);   // only 15, new at the edge
+}
+
+TEST_F(PreviewsBarControllerTest, AResultForAnItemTheTileNoLongerShowsIsDropped) {
+    select(10);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return recorder.calls().size() == 1; }));
+    select(0);   // the build of 10 is running; everything queued for the old neighbours is cancelled
+    recorder.open();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !controller->tiles()[0].image.isNull(); }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return controller->queue().operationCount() == 0; }));
+    const std::vector<uint32_t> ids = recorder.ids();
+    EXPECT_EQ(ids.front(), 10U);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 10U), 1);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 11U), 0);   // cancelled before it started
+    EXPECT_EQ(controller->tiles()[0].pic, host.items[0].get());
+    EXPECT_FALSE(controller->isPicInPreviews(*host.items[10]));
+}
+
+TEST_F(PreviewsBarControllerTest, AStillWithoutEmbeddedImageIsForcedToItsFullImage) {
+    platform::UserDefaults::standard().setValue(QStringLiteral("previewType"), QStringLiteral("1"));
+    recorder.answer = [](MySinglePic& pic, int64_t forced) {
+        if (pic.sessionUniqueId() == 0 && forced == MySinglePic::ForcedPreview::kEmbeddedImage) {
+            return QImage();
+        }
+        if (pic.sessionUniqueId() == 1) {
+            pic.setIsMoved(true);
+            return QImage();
+        }
+        return QImage(30, 20, QImage::Format_RGB32);
+    };
+    recorder.open();
+    select(0);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !controller->tiles()[0].image.isNull(); }));
+    EXPECT_EQ(host.items[0]->forcedPreviewMode(), MySinglePic::ForcedPreview::kFullImage);
+    const std::vector<RecordingRenderer::Call> calls = recorder.calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const auto& c) {
+        return c.id == 0 && c.forced == MySinglePic::ForcedPreview::kFullImage;
+    }));
+    // A moved file shows the placeholder.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return controller->tiles()[2].isMissing; }));
+    EXPECT_TRUE(controller->tiles()[2].image.isNull());
+}
+
+TEST_F(PreviewsBarControllerTest, AStaleIndexOrNoSelectionEmptiesTheBar) {
+    recorder.open();
+    select(10);
+    host.items.resize(8);   // the source shrank under the bar
+    controller->fullRefreshWithoutSelectionChange();
+    EXPECT_EQ(controller->selectionIndex(), -1);
+    EXPECT_EQ(shownIds(), std::vector<int64_t>(9, -1));
+    select(3);
+    EXPECT_EQ(shownIds().front(), 3);
+    select(-1);
+    EXPECT_EQ(shownIds(), std::vector<int64_t>(9, -1));
+    EXPECT_EQ(controller->visibleThumbsRange(), previews_fill::VisibleRange{});
+}
+
+TEST_F(PreviewsBarControllerTest, GrowingFillsOnlyTheNewTilesAndShrinkingHidesAndEmpties) {
+    recorder.open();
+    controller->setBarSize({700, 288});   // seven tiles
+    select(10);
+    EXPECT_EQ(shownIds(), (std::vector<int64_t>{10, 9, 11, 8, 12, 7, 13}));
+    controller->setBarSize({1300, 288});   // eleven
+    EXPECT_EQ(shownIds(), (std::vector<int64_t>{10, 9, 11, 8, 12, 7, 13, 6, 14, 5, 15}));
+    controller->setBarSize({700, 288});
+    EXPECT_EQ(shownIds().size(), 7U);
+    EXPECT_EQ(controller->tiles().size(), 11U);
+    EXPECT_EQ(controller->tiles()[8].pic, nullptr);
+}
+
+TEST_F(PreviewsBarControllerTest, ClicksOpenThePreviewOrTheDateChange) {
+    recorder.open();
+    select(10);
+    const QPointF centre = controller->tiles()[0].frame.center();
+    const QPointF before = controller->tiles()[1].frame.center();
+    controller->multipleClick(before, 2);
+    EXPECT_EQ(host.opened, (std::vector<const MySinglePic*>{host.items[9].get()}));
+    // With a multi-selection that lacks the item a double click is not enough.
+    host.multi = {host.items[10].get(), host.items[11].get()};
+    controller->multipleClick(before, 2);
+    EXPECT_EQ(host.opened.size(), 1U);
+    controller->multipleClick(before, 3);
+    EXPECT_EQ(host.opened.size(), 2U);
+    controller->multipleClick(centre, 2);
+    EXPECT_EQ(host.opened.back(), host.items[10].get());
+    EXPECT_EQ(host.dateChanges, 0);
+    controller->multipleClick({centre.x(), controller->tiles()[0].frame.bottom() + 10}, 2);
+    EXPECT_EQ(host.dateChanges, 1);
+    EXPECT_EQ(host.opened.size(), 3U);
+}
+
+TEST_F(PreviewsBarControllerTest, ADragPreviewsItsOrderAndEndsWhereTheFlagSays) {
+    recorder.open();
+    select(5);
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    drag_preview::Record record;
+    record.items = {host.items[3].get(), host.items[4].get(), host.items[5].get()};
+    record.mainPosition = 0;
+    for (const bool restore : {true, false}) {
+        center.post(QStringLiteral("thumbDragWillStart"));
+        center.post(QStringLiteral("thumbDragUpdated"), &record);
+        EXPECT_EQ(shownIds().front(), 3);
+        select(7);   // ignored during the drag
+        EXPECT_EQ(shownIds().front(), 3);
+        host.index = 5;
+        center.post(QStringLiteral("thumbDragWillEnd"), QVariantMap{{QStringLiteral("dropped"), restore}});
+        EXPECT_EQ(controller->selectionIndex(), restore ? 5 : 0) << restore;
+        EXPECT_EQ(shownIds().front(), restore ? 5 : 3) << restore;
+        controller->changedPicSelectionCurrentIndex(5);
+    }
+}
+
+TEST_F(PreviewsBarControllerTest, CacheLimitFollowsTheNotifications) {
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    // Preview height 150 at scale 1: 15,000,000 / 22,500 = 666; nine tiles make the minimum 18.
+    EXPECT_EQ(controller->previewsCache().countLimit(), 666);
+    center.post(QStringLiteral("minimizePreviewCache"), QVariantMap{{QStringLiteral("number"), 1}});
+    EXPECT_EQ(controller->previewsCache().countLimit(), 18);
+    center.post(QStringLiteral("minimizePreviewCache"), QVariantMap{{QStringLiteral("number"), 7}});
+    EXPECT_EQ(controller->previewsCache().countLimit(), 18);
+    center.post(QStringLiteral("minimizePreviewCache"), QVariantMap{{QStringLiteral("number"), 2}});
+    EXPECT_EQ(controller->previewsCache().countLimit(), 666);
+    recorder.open();
+    select(10);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return controller->previewsCache().count() == 9; }));
+    controller->clearCachesForImage(*host.items[10]);
+    EXPECT_EQ(controller->previewsCache().count(), 8);
+    center.post(QStringLiteral("minimizePreviewCache"), QVariantMap{{QStringLiteral("value"), 0}});
+    EXPECT_EQ(controller->previewsCache().count(), 0);
+}
+
+TEST_F(PreviewsBarControllerTest, ScrollingStepsAndABlockedApplicationStaysPut) {
+    controller->scrollBy({.deltaY = -1}, false);
+    controller->scrollBy({.deltaX = 40, .precise = true}, false);
+    controller->scrollBy({.deltaX = 40, .precise = true}, false);
+    EXPECT_EQ(host.steps, (std::vector<bool>{true, false}));
+    host.blocked = true;
+    controller->scrollBy({.deltaY = -1}, false);
+    controller->step(true);
+    EXPECT_EQ(host.steps.size(), 2U);
+}
