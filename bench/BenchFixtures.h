@@ -49,10 +49,11 @@ int runWithOffscreenApplication(int argc, char** argv) {
     return 0;
 }
 
-// A folder at a path, as items of files that no open folder holds need one.
+// A folder at a path, as items of files that no open folder holds need one (edit mode 2: items changed one by one).
 class PathFolder final : public MediaFolder {
 public:
-    explicit PathFolder(QString path) : m_path(std::move(path)) {}
+    explicit PathFolder(QString path, int32_t editMode = 1) : m_path(std::move(path)), m_editMode(editMode) {}
+    int32_t sfEditMode() const override { return m_editMode; }
     QString sfFolderPath() const override { return m_path; }
     QString sfFolder() const override { return QFileInfo(m_path).fileName(); }
     bool isCompound() const override { return false; }
@@ -66,6 +67,7 @@ public:
 
 private:
     QString m_path;
+    int32_t m_editMode = 1;
     int64_t m_counter = 0;
 };
 

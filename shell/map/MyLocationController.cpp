@@ -14,6 +14,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -606,6 +607,34 @@ bool MyLocationController::isMoveControlEnabled() const {
     return selected && selected->sfEditMode() != 1 && !selected->isEXIFIgnored();
 }
 
+void MyLocationController::checkKeyboardMoveState(Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers relevant = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (relevant == (Qt::ControlModifier | Qt::AltModifier)) {
+        if (!m_movingPossible && isMoveControlEnabled() && m_enabled) {
+            setMovingOn(true);
+            m_movingByKeys = m_movingPossible;
+        }
+        if (m_movingByKeys && !m_keyboardMoveTimer) {
+            // The release can happen while another window has the keys: checked every half second.
+            m_keyboardMoveTimer = new QTimer(this);
+            m_keyboardMoveTimer->setInterval(500);
+            connect(m_keyboardMoveTimer, &QTimer::timeout, this,
+                    [this] { checkKeyboardMoveState(QGuiApplication::queryKeyboardModifiers()); });
+            m_keyboardMoveTimer->start();
+        }
+        return;
+    }
+    if (!m_movingByKeys || m_draggingPin) {
+        return;
+    }
+    m_movingByKeys = false;
+    if (m_keyboardMoveTimer) {
+        m_keyboardMoveTimer->deleteLater();
+        m_keyboardMoveTimer = nullptr;
+    }
+    setMovingOn(false);
+}
+
 void MyLocationController::refreshMoveButton() {
     if (!isMoveControlEnabled() && m_movingPossible) {
         setMovingOn(false);
@@ -762,6 +791,7 @@ void MyLocationController::pinDragEnded(uint64_t pinId) {
     if (!m_draggingPin) {
         return;
     }
+    const bool checkKeys = m_movingByKeys;
     if (m_pendingDrag) {
         applyDragStep(*m_pendingDrag);   // the release is the last step
         m_pendingDrag.reset();
@@ -775,6 +805,9 @@ void MyLocationController::pinDragEnded(uint64_t pinId) {
     const auto located = std::count_if(selected.begin(), selected.end(), [](MySinglePic* p) { return p->gpsLat().has_value(); });
     addMoveUndoPoint(located == 1 ? QStringLiteral("moveLocation_s") : QStringLiteral("moveLocation_m"));
     updateStateForAnnotationsNeedsCentering(false);
+    if (checkKeys) {
+        checkKeyboardMoveState(QGuiApplication::queryKeyboardModifiers());
+    }
 }
 
 // --- Snapping ---------------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QSet>
+#include <QtCore/QTimer>
 
 #include <functional>
 #include <memory>
@@ -165,8 +166,19 @@ public:
     [[nodiscard]] bool isMoveControlEnabled() const;
     [[nodiscard]] bool isMovingPossible() const { return m_movingPossible; }
     void setMovingOn(bool on);
-    void toggleMoveControl() { setMovingOn(!m_movingPossible); }
+    // The control (or its shortcut, typed while the keys already hold moving on) keeps moving on until used again.
+    void toggleMoveControl() {
+        if (m_movingByKeys) {
+            m_movingByKeys = false;
+            return;
+        }
+        setMovingOn(!m_movingPossible);
+    }
     void refreshMoveButton();
+    // Moving while Ctrl and Alt (the platform's Command and Option) alone are held: on with the keys, off within half
+    // a second of their release unless moving was switched on otherwise or a pin drag runs.
+    void checkKeyboardMoveState(Qt::KeyboardModifiers modifiers);
+    [[nodiscard]] bool isMovingByKeys() const { return m_movingByKeys; }
     [[nodiscard]] uint64_t locRoundingMode() const { return m_locRoundingMode; }
     void prepareMoveOnlyTrackLocked(bool trackLocked);
     void cleanupMoveOnlyTrackLocked(bool trackLocked);
@@ -270,6 +282,8 @@ private:
     std::unordered_map<MySinglePic*, MySinglePic::LocationParts> m_positionsBeforeMove;
     std::unordered_set<MySinglePic*> m_firstMoveChanges;
     std::vector<platform::ObserverToken> m_observers;
+    bool m_movingByKeys = false;
+    QTimer* m_keyboardMoveTimer = nullptr;
     std::function<double()> m_dragClock;
     double m_dragTi = 0.0;
     std::optional<GeoCoordinate> m_pendingDrag;

@@ -122,9 +122,9 @@ TEST(LocationPlacing, ADragMovesAfterFivePointsStepsEveryFiftyMillisecondsAndScr
     EXPECT_TRUE(isMoveThresholdDone({100, 100}, {105, 100}));
     EXPECT_TRUE(isMoveThresholdDone({100, 100}, {100, 95}));
 
-    EXPECT_FALSE(isDragStepDue(1000.0, 1000.049));
-    EXPECT_TRUE(isDragStepDue(1000.0, 1000.05));
-    EXPECT_TRUE(isDragStepDue(1000.0, 1000.2));
+    EXPECT_FALSE(isDragStepDue(1024.0, 1024.046875));
+    EXPECT_TRUE(isDragStepDue(1024.0, 1024.0625));
+    EXPECT_TRUE(isDragStepDue(0.0, 1.7e9));   // the first step
 
     const QSizeF view(800, 600);
     EXPECT_FALSE(isNearEdge(view, {400, 300}));

@@ -366,6 +366,27 @@ TEST_F(MapPinsControllerTest, DragStepsComeAtMostEveryFiftyMillisecondsAndTheRel
     EXPECT_EQ(m_hub.undo.undoActionName().toStdString(), "Move Location");
 }
 
+TEST_F(MapPinsControllerTest, CtrlAndAltAloneMoveWhileTheyAreHeld) {
+    item("a.jpg", Coordinate{46.0, 14.0});
+    m_hub.main = m_hub.all.front();
+    controller().showAnnotationsForSelectedFolder();
+    const Qt::KeyboardModifiers keys = Qt::ControlModifier | Qt::AltModifier;
+    controller().checkKeyboardMoveState(keys | Qt::ShiftModifier);
+    EXPECT_FALSE(controller().isMovingPossible());
+    controller().checkKeyboardMoveState(keys);
+    EXPECT_TRUE(controller().isMovingPossible());
+    controller().checkKeyboardMoveState(Qt::ControlModifier);
+    EXPECT_FALSE(controller().isMovingPossible());
+    // Switched on from the menu (or by its shortcut Ctrl+Alt+L, whose keys switch it on first), moving stays when
+    // the keys go up.
+    controller().checkKeyboardMoveState(keys);
+    controller().toggleMoveControl();
+    controller().checkKeyboardMoveState(Qt::NoModifier);
+    EXPECT_TRUE(controller().isMovingPossible());
+    controller().toggleMoveControl();
+    EXPECT_FALSE(controller().isMovingPossible());
+}
+
 TEST_F(MapPinsControllerTest, PastedAndRealignedLocationsAreOneUndoStepEach) {
     MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
     MySinglePic& b = item("b.jpg", std::nullopt);
