@@ -628,11 +628,24 @@ void MyLocationController::checkKeyboardMoveState(Qt::KeyboardModifiers modifier
         return;
     }
     m_movingByKeys = false;
+    stopKeyboardMoveTimer();
+    setMovingOn(false);
+}
+
+void MyLocationController::stopKeyboardMoveTimer() {
     if (m_keyboardMoveTimer) {
         m_keyboardMoveTimer->deleteLater();
         m_keyboardMoveTimer = nullptr;
     }
-    setMovingOn(false);
+}
+
+void MyLocationController::toggleMoveControl() {
+    if (m_movingByKeys) {
+        m_movingByKeys = false;   // now on by the command
+        stopKeyboardMoveTimer();
+        return;
+    }
+    setMovingOn(!m_movingPossible);
 }
 
 void MyLocationController::refreshMoveButton() {

@@ -167,13 +167,7 @@ public:
     [[nodiscard]] bool isMovingPossible() const { return m_movingPossible; }
     void setMovingOn(bool on);
     // The control (or its shortcut, typed while the keys already hold moving on) keeps moving on until used again.
-    void toggleMoveControl() {
-        if (m_movingByKeys) {
-            m_movingByKeys = false;
-            return;
-        }
-        setMovingOn(!m_movingPossible);
-    }
+    void toggleMoveControl();
     void refreshMoveButton();
     // Moving while Ctrl and Alt (the platform's Command and Option) alone are held: on with the keys, off within half
     // a second of their release unless moving was switched on otherwise or a pin drag runs.
@@ -237,6 +231,7 @@ public:
 
 private:
     void addMoveUndoPointNamed(const QString& name);
+    void stopKeyboardMoveTimer();
     void applyDragStep(const GeoCoordinate& c);
     void refreshFolderReusingPins();
     void finishPlacement(const std::vector<MySinglePic*>& pics, const QString& name);
