@@ -49,7 +49,7 @@ int runWithOffscreenApplication(int argc, char** argv) {
     return 0;
 }
 
-// A folder at a path, as items of files that no open folder holds need one.
+// A folder at a path, as items of files that no open folder holds need one (edit mode 2: items changed one by one).
 class PathFolder final : public MediaFolder {
 public:
     explicit PathFolder(QString path, int32_t editMode = 1) : m_path(std::move(path)), m_editMode(editMode) {}

@@ -102,7 +102,14 @@ std::optional<platform::Date> DateClipboard::pasteDate() const {
 
 std::optional<DateClipboard::Location> DateClipboard::pasteLocationValue() const {
     const std::optional<QByteArray> data = m_pasteboard.data(kLocationType);
-    return data ? decodeLocation(*data) : std::nullopt;
+    if (const std::optional<Location> location = data ? decodeLocation(*data) : std::nullopt) {
+        return location;
+    }
+    // Otherwise the plain text, when it reads as coordinates (a damaged private location falls back to it too).
+    if (const std::optional<std::pair<double, double>> c = m_peers.coordinatesFromText(m_pasteboard.string())) {
+        return Location{c->first, c->second};
+    }
+    return std::nullopt;
 }
 
 bool DateClipboard::hasPasteDate() const { return pasteDate().has_value(); }

@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class DateTimeline;
@@ -45,6 +46,10 @@ public:
     virtual void pasteLocation(double latitude, double longitude) {}
     virtual void moveAllToLocation(double latitude, double longitude) {}
     [[nodiscard]] virtual bool seemsCoordinates(const QString& text) const { return false; }
+    // The latitude and longitude a plain text means, when seemsCoordinates() accepts it.
+    [[nodiscard]] virtual std::optional<std::pair<double, double>> coordinatesFromText(const QString& text) const {
+        return std::nullopt;
+    }
     // The information text of the main item (added as plain text), or of every selected item behind a progress sheet.
     virtual void copyInfoLayer(MySinglePic& pic) {}
     virtual void copyInfoLayers() {}

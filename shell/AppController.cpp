@@ -40,6 +40,7 @@
 
 #include "datetime/DateAligner.h"
 #include "datetime/DateClipboard.h"
+#include "map/placing/LocationPlacing.h"
 #include "shell/dates/HoraVaneDatePicker.h"
 #include "shell/dates/AppDateEngines.h"
 #include "shell/window/AppEventFilter.h"
@@ -208,6 +209,24 @@ public:
         return HubModeQueries::isVqsSelectionModeVisible(m_app.previewState());
     }
     void selectFolderWithCurrentImage() override { m_app.perform(QStringLiteral("selectFolderWithCurrentImage:")); }
+    bool dropSelectionOnMap(double globalX, double globalY) override {
+        MapPlaceController* map = m_app.mapPlace();
+        MapView* view = map && map->isMapActive() ? map->mapView() : nullptr;
+        if (!view || !view->isVisible()) {
+            return false;
+        }
+        const QPointF local = view->mapFromGlobal(QPointF(globalX, globalY));
+        if (!view->rect().contains(local.toPoint())) {
+            return false;
+        }
+        // Placed once the drag has ended.
+        QTimer::singleShot(0, map, [map = QPointer<MapPlaceController>(map), local] {
+            if (map) {
+                map->dropSelection(local);
+            }
+        });
+        return true;
+    }
     int64_t expressImportsRunning() const override { return m_app.isBlockedThroughExpress(); }
     void buildNewSource() override { m_app.buildNewSource(); }
     // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
@@ -2517,6 +2536,10 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
         c.mapFilteredAnnotationsNotEmpty = map.activeFolderPinCount() > 0;
         c.mapActiveFolderAnnotationsNotEmpty = c.mapFilteredAnnotationsNotEmpty;
         c.mapTopViewIsMovingPossible = map.isMovingPossible();
+        c.mapIsRealignSelectionPossible = map.isRealignSelectionPossible();
+        c.mapIsRepositionSelectionBatchesPossible = map.isRepositionSelectionBatchesPossible();
+        c.isPastingLocationPossible =
+            c.isMapActive && map.isMovingPossible() && !(m_thumbDateView && m_thumbDateView->isVisible());
     }
     c.tracksPickerSet = m_lotController && m_lotController->isPickerSet();
     // A date field in focus, and the thumb date view in front: copy and paste work on them.
@@ -2530,7 +2553,8 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
     if (forAction.isEmpty() || forAction.startsWith(QLatin1String("paste"))) {
         if (const QMimeData* pasted = QGuiApplication::clipboard()->mimeData()) {
             c.hasPasteDate = DateClipboard::decodeDate(pasted->data(DateClipboard::kDateType)).has_value();
-            c.hasPasteLocation = DateClipboard::decodeLocation(pasted->data(DateClipboard::kLocationType)).has_value();
+            c.hasPasteLocation = DateClipboard::decodeLocation(pasted->data(DateClipboard::kLocationType)).has_value() ||
+                                 mapplacing::seemsCoordinates(pasted->text());
         }
     }
     c.isMainWindowVisible = mainWindow() && mainWindow()->isVisible();
@@ -2578,7 +2602,9 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
         c.picHasBundleDependent = pic->bundleDependentImage() != nullptr;
         c.picHasSinglePicModeDate = pic->singlePicModeDate().has_value();
         c.picHasGroupLocationChange = pic->hasGroupLocationChangeExcludingTrackLink();
+        c.picIsBundleLocationEditable = pic->isBundleLocationEditable();
         for (MySinglePic* selected : origin.sortedAllSelectedThumbsArray()) {
+            c.anySelLocationEditable = c.anySelLocationEditable || selected->isBundleLocationEditable();
             c.anySelHasBundleDependent = c.anySelHasBundleDependent || selected->bundleDependentImage() != nullptr;
             c.anySelUnsaved = c.anySelUnsaved || selected->isUnsavedOrGroupHarmonized();
             c.anySelHasSinglePicModeDate = c.anySelHasSinglePicModeDate || selected->singlePicModeDate().has_value();

@@ -11,6 +11,7 @@
 #include "shell/dates/ThumbDateView.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
+#include "map/placing/LocationPlacing.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -61,6 +62,27 @@ public:
                 Q_EMIT picker->dateAction();
             }
         }
+    }
+    [[nodiscard]] bool isPastingLocationPossible() const override {
+        const MapPlaceController* map = m_app.mapPlace();
+        return map && map->isMapActive() && map->locationController().isMovingPossible() && !tdvShown();
+    }
+    void pasteLocation(double latitude, double longitude) override {
+        if (MapPlaceController* map = m_app.mapPlace()) {
+            map->pasteLocation({latitude, longitude}, platform::localized(QStringLiteral("locationMod_paste")));
+        }
+    }
+    void moveAllToLocation(double latitude, double longitude) override {
+        if (MapPlaceController* map = m_app.mapPlace()) {
+            map->pasteLocationToSelection({latitude, longitude}, platform::localized(QStringLiteral("locationMod_paste_selection")));
+        }
+    }
+    [[nodiscard]] bool seemsCoordinates(const QString& text) const override { return mapplacing::seemsCoordinates(text); }
+    [[nodiscard]] std::optional<std::pair<double, double>> coordinatesFromText(const QString& text) const override {
+        if (const std::optional<GeoCoordinate> c = mapplacing::coordinateFromString(text)) {
+            return std::pair<double, double>{c->latitude, c->longitude};
+        }
+        return std::nullopt;
     }
     void refreshMapPinsAfterLocationRemoval() override {
         if (MapPlaceController* map = m_app.mapPlace()) {
@@ -125,7 +147,16 @@ void AppController::registerDateCommands() {
                       [this](qint64) { dateClipboard().removeSelectedLocations(); });
     m_commands.insert(QStringLiteral("removeAllLocations:"), [this](qint64) { dateClipboard().removeAllLocations(); });
 
-    m_commands.insert(QStringLiteral("realignSelection:"), [this](qint64 tag) { dateAligner().realignSelection(tag); });
+    m_commands.insert(QStringLiteral("realignSelection:"), [this](qint64 tag) {
+        // 20 and 21 reposition runs of the selection, 22 and 23 the whole selection, on the map (by time or evenly).
+        if (tag >= 20 && tag <= 23) {
+            if (m_mapPlace) {
+                m_mapPlace->realignSelection(tag);
+            }
+            return;
+        }
+        dateAligner().realignSelection(tag);
+    });
     // The undo step takes the menu item's title, as the menu shows it for this selection.
     const auto tags = [this](const QString& action, DateAligner::TagChange type) {
         m_commands.insert(action, [this, action, type](qint64 tag) {

@@ -1,6 +1,7 @@
 #include "map/widget/MapView.h"
 
 #include "map/pins/MapPinArt.h"
+#include "map/placing/LocationPlacing.h"
 
 #include "map/MapDisplaySettings.h"
 #include "map/land/LandShapes.h"
@@ -74,6 +75,9 @@ MapView::MapView(QWidget* parent)
 
     m_animation->setDuration(kMapAnimationMs);
     m_animation->setEasingCurve(QEasingCurve::InOutCubic);
+    m_edgeScrollTimer = new QTimer(this);
+    m_edgeScrollTimer->setInterval(static_cast<int>(mapplacing::kEdgeScrollInterval * 1000));
+    connect(m_edgeScrollTimer, &QTimer::timeout, this, &MapView::edgeScrollStep);
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -490,15 +494,28 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const QPointF delta = event->position() - m_pressPoint;
-    if (!m_dragging && std::hypot(delta.x(), delta.y()) < kMapDragThreshold) {
-        return;
-    }
     if (m_draggedPin) {
+        // A press on a pin becomes a move once the pointer left it by 5 points in x or in y.
+        if (!m_dragging && !mapplacing::isMoveThresholdDone(m_pressPoint, event->position())) {
+            return;
+        }
         if (!m_dragging) {
             m_dragging = true;
             Q_EMIT pinDragStarted(*m_draggedPin);
         }
+        m_pinDragPointer = event->position();
         Q_EMIT pinDragMoved(*m_draggedPin, m_projection.coordinateForPoint(event->position() + m_pinGrabOffset));
+        // Held near an edge, the map scrolls towards the pointer and the pin stays under it.
+        if (mapplacing::isNearEdge(QSizeF(size()), m_pinDragPointer)) {
+            if (!m_edgeScrollTimer->isActive()) {
+                m_edgeScrollTimer->start();
+            }
+        } else {
+            m_edgeScrollTimer->stop();
+        }
+        return;
+    }
+    if (!m_dragging && std::hypot(delta.x(), delta.y()) < kMapDragThreshold) {
         return;
     }
     if (!m_dragging) {
@@ -519,6 +536,7 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     m_pressed = false;
+    m_edgeScrollTimer->stop();
     if (m_draggedPin) {
         const uint64_t pin = *m_draggedPin;
         const bool moved = m_dragging;
@@ -536,6 +554,16 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
     } else {
         Q_EMIT clicked(event->position(), event->modifiers());
     }
+}
+
+void MapView::edgeScrollStep() {
+    if (!m_pressed || !m_draggedPin || !m_dragging) {
+        m_edgeScrollTimer->stop();
+        return;
+    }
+    const QPointF center = mapplacing::edgeScrollCenter(QSizeF(size()), m_pinDragPointer);
+    setCenterCoordinate(m_projection.coordinateForPoint(center), false);
+    Q_EMIT pinDragMoved(*m_draggedPin, m_projection.coordinateForPoint(m_pinDragPointer + m_pinGrabOffset));
 }
 
 void MapView::mouseDoubleClickEvent(QMouseEvent* event) {

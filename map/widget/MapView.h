@@ -16,6 +16,7 @@
 
 class LandShapes;
 class QLabel;
+class QTimer;
 class QToolButton;
 class QVariantAnimation;
 class TileLoader;
@@ -135,6 +136,7 @@ private:
     void moveTo(MapPoint center, double scale, bool animated);
     void applyNow(MapPoint center, double scale, bool animated);
     void requestTiles();
+    void edgeScrollStep();
     void placeControls();
     [[nodiscard]] MapRenderer::Inputs renderInputs(bool dark) const;
     [[nodiscard]] int maxTileZoom() const;
@@ -151,6 +153,8 @@ private:
     bool m_pinDragging = false;
     std::optional<uint64_t> m_draggedPin;
     QPointF m_pinGrabOffset;
+    QPointF m_pinDragPointer;
+    QTimer* m_edgeScrollTimer = nullptr;
     QVariantAnimation* m_animation;
     MapPoint m_animFromCenter;
     double m_animFromScale = 1.0;

@@ -24,11 +24,14 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "tracks/LOTController.h"
 #include "tracks/MyGpxTrack.h"
+#include "tracks/MyGpxTrackPoint.h"
+#include "tracks/MyGpxTrackSegment.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
 
 #include <cmath>
 
@@ -418,6 +421,51 @@ PicSet MapPlaceController::unselectedMediaWithoutLocationBetween(const PicSet& m
 
 bool MapPlaceController::isAppBlocked() const { return m_hub.isAppBlocked(); }
 
+std::optional<mapplacing::SnapCandidate> MapPlaceController::nearestVisibleTrackPoint(const GeoCoordinate& c) const {
+    LOTController* tracks = m_hub.lotController();
+    const std::shared_ptr<MyGpxTrack> track =
+        tracks && !tracks->visibleTrackKey().isEmpty() ? tracks->trackForKey(tracks->visibleTrackKey()) : nullptr;
+    if (!track) {
+        m_snapCache = {};
+        return std::nullopt;
+    }
+    size_t count = 0;
+    for (const auto& segment : track->timeSegments()) {
+        count += segment->trackPoints().size();
+    }
+    if (m_snapCache.track != track.get() || m_snapCache.pointCount != count || !m_snapCache.index) {
+        m_snapCache = {};
+        std::vector<GeoCoordinate> coordinates;
+        coordinates.reserve(count);
+        for (const auto& segment : track->timeSegments()) {
+            for (const auto& point : segment->trackPoints()) {
+                m_snapCache.points.push_back(point.get());
+                coordinates.push_back(point->coordinate());
+            }
+        }
+        m_snapCache.track = track.get();
+        m_snapCache.pointCount = count;
+        m_snapCache.index = std::make_unique<mapplacing::TrackPointIndex>(std::move(coordinates));
+    }
+    std::optional<mapplacing::SnapCandidate> nearest = m_snapCache.index->nearest(c);
+    if (nearest && track->isValid()) {
+        if (const platform::OptionalDate time = m_snapCache.points[nearest->pointIndex]->currentTime()) {
+            nearest->time = time->secondsSince1970();
+        }
+    }
+    return nearest;
+}
+
+double MapPlaceController::maxSnapDistanceInKilometers() const {
+    if (!m_view) {
+        return 0.0;
+    }
+    const QPointF center(m_view->width() * 0.5, m_view->height() * 0.5);
+    const GeoCoordinate a = m_view->coordinateAt(center - QPointF(mapplacing::kSnapHalfWidth, 0));
+    const GeoCoordinate b = m_view->coordinateAt(center + QPointF(mapplacing::kSnapHalfWidth, 0));
+    return mapgeo::metersBetweenMapPoints(mapgeo::mapPointForCoordinate(a), mapgeo::mapPointForCoordinate(b)) / 1000.0;
+}
+
 void MapPlaceController::showPins(std::vector<MapPinDrawing> pins) {
     if (m_view) {
         m_view->setPins(std::move(pins));
@@ -682,8 +730,68 @@ void MapPlaceController::restoreStateCamera(const QVariant& camera) {
     m_backupCamera = camera.toMap();
 }
 
+void MapPlaceController::pasteLocation(const GeoCoordinate& c, const QString& name) {
+    if (!c.isValid()) {
+        return;
+    }
+    m_location->pasteLocation(c, name);
+    updateAutoCam();   // the main item comes into view when it left it
+}
+
+void MapPlaceController::pasteLocationToSelection(const GeoCoordinate& c, const QString& name) {
+    if (!c.isValid()) {
+        return;
+    }
+    m_location->moveAllToLocation(c, name);
+    updateAutoCam();
+}
+
+bool MapPlaceController::realignSelection(int64_t tag) {
+    const int type = tag == 20 || tag == 22 ? 2 : 1;
+    if (tag == 22 || tag == 23) {
+        return m_location->realignSelection(type);
+    }
+    return m_location->repositionSelectionBatches(type);
+}
+
+void MapPlaceController::dropSelection(QPointF viewPoint) {
+    if (!m_view || !m_active) {
+        return;
+    }
+    const GeoCoordinate c = m_location->snapped(m_view->coordinateAt(viewPoint)).coordinate;
+    m_location->moveAllToLocation(c);
+}
+
 void MapPlaceController::registerCommands(QHash<QString, std::function<void(qint64)>>& commands) {
     platform::UserDefaults& defaults = m_hub.userDefaults();
+    commands.insert(QStringLiteral("changeSnapToTrackType:"), [&defaults](qint64 tag) {
+        defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(tag));
+    });
+    commands.insert(QStringLiteral("nextSnapToTrackType:"), [this, &defaults](qint64) {
+        const int64_t type = mapplacing::nextSnapType(defaults.integerForKey(QStringLiteral("snapToTrackType")));
+        defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(type));
+        // The new type shows in the status line for two seconds, then the map's selection text again.
+        m_hub.setMapStatusText(platform::localized(QStringLiteral("trackSnapStatus_%1").arg(type + 1)));
+        QTimer::singleShot(2000, this, [this] {
+            if (m_active) {
+                m_location->updateSelectionStatus();
+            }
+        });
+    });
+    // The strip's item menu: the selection placed in the middle of the map, or spread between located items.
+    commands.insert(QStringLiteral("placeSelectionOnMap:"), [this](qint64) {
+        if (m_view && m_active) {
+            m_location->moveAllToLocation(m_view->centerCoordinate(),
+                                          platform::localized(QStringLiteral("thumbCM_placeOnMap")));
+        }
+    });
+    commands.insert(QStringLiteral("repositionSelectionOnMap:"), [this](qint64) {
+        if (m_location->isRealignSelectionPossible()) {
+            m_location->realignSelection(1);
+        } else if (m_location->isRepositionSelectionBatchesPossible()) {
+            m_location->repositionSelectionBatches(1);
+        }
+    });
     commands.insert(QStringLiteral("zoomOut:"), [this](qint64) { zoomOut(); });
     commands.insert(QStringLiteral("toggleMoveControl:"), [this](qint64) {
         m_location->toggleMoveControl();
@@ -718,6 +826,14 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
     const int64_t type = defaults.integerForKey(mapdisplay::kMapTypeKey);
     if (item.action == QLatin1String("zoomOut:")) {
         return MenuItemValidation{m_active, {}, {}, {}, {}};
+    }
+    if (item.action == QLatin1String("placeSelectionOnMap:")) {
+        return MenuItemValidation{m_active && !m_hub.isAppBlocked(), {}, {}, {}, {}};
+    }
+    if (item.action == QLatin1String("repositionSelectionOnMap:")) {
+        return MenuItemValidation{m_active && (m_location->isRealignSelectionPossible() ||
+                                               m_location->isRepositionSelectionBatchesPossible()),
+                                  {}, {}, {}, {}};
     }
     if (item.action == QLatin1String("toggleMoveControl:")) {
         return MenuItemValidation{m_active && m_location->isMoveControlEnabled(), onOff(m_location->isMovingPossible()), {}, {}, {}};

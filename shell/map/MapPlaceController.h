@@ -18,6 +18,8 @@
 #include <vector>
 
 class AppController;
+class MyGpxTrack;
+class MyGpxTrackPoint;
 class MySinglePic;
 
 namespace platform {
@@ -66,6 +68,16 @@ public:
     // The zoom command: the first press frames everything, later ones climb the ladder.
     void zoomOut();
 
+    // A pasted location: placed by the paste's rule, or given to every selected item; the step is named `name`. The
+    // main item is brought into view.
+    void pasteLocation(const GeoCoordinate& c, const QString& name);
+    void pasteLocationToSelection(const GeoCoordinate& c, const QString& name);
+    // Spreading the selection on the map: tags 20 (runs, by time), 21 (runs, evenly), 22 (whole selection, by
+    // time), 23 (whole selection, evenly).
+    bool realignSelection(int64_t tag);
+    // The items dropped at a point of the map view take its location.
+    void dropSelection(QPointF viewPoint);
+
     // Menu commands and their validation.
     void registerCommands(QHash<QString, std::function<void(qint64)>>& commands);
     [[nodiscard]] std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item) const;
@@ -103,6 +115,8 @@ private:
     void selectFolderWithCurrentImage() override;
     [[nodiscard]] PicSet unselectedMediaWithoutLocationBetween(const PicSet& members) const override;
     [[nodiscard]] bool isAppBlocked() const override;
+    [[nodiscard]] std::optional<mapplacing::SnapCandidate> nearestVisibleTrackPoint(const GeoCoordinate& c) const override;
+    [[nodiscard]] double maxSnapDistanceInKilometers() const override;
 
     void createView();
     void showFirstCamera();
@@ -133,4 +147,12 @@ private:
     bool m_framedOnce = false;
     bool m_framePending = false;
     bool m_networkTried = false;
+    // The visible track's points by latitude, made again when another track shows or its points change.
+    struct SnapTrackCache {
+        const MyGpxTrack* track = nullptr;
+        size_t pointCount = 0;
+        std::vector<const MyGpxTrackPoint*> points;
+        std::unique_ptr<mapplacing::TrackPointIndex> index;
+    };
+    mutable SnapTrackCache m_snapCache;
 };

@@ -302,6 +302,7 @@ bool MapSelectionController::navigateByKey(int key, Qt::KeyboardModifiers modifi
 // --- Keys that arm the rectangle ----------------------------------------------------------------------------------
 
 void MapSelectionController::flagsChanged(Qt::KeyboardModifiers modifiers) {
+    m_pins.checkKeyboardMoveState(modifiers);
     if (!m_pins.isEnabled()) {
         return;
     }

@@ -9,9 +9,12 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "tracks/MyGpxTrack.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -604,6 +607,47 @@ bool MyLocationController::isMoveControlEnabled() const {
     return selected && selected->sfEditMode() != 1 && !selected->isEXIFIgnored();
 }
 
+void MyLocationController::checkKeyboardMoveState(Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers relevant = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (relevant == (Qt::ControlModifier | Qt::AltModifier)) {
+        if (!m_movingPossible && isMoveControlEnabled() && m_enabled) {
+            setMovingOn(true);
+            m_movingByKeys = m_movingPossible;
+        }
+        if (m_movingByKeys && !m_keyboardMoveTimer) {
+            // The release can happen while another window has the keys: checked every half second.
+            m_keyboardMoveTimer = new QTimer(this);
+            m_keyboardMoveTimer->setInterval(500);
+            connect(m_keyboardMoveTimer, &QTimer::timeout, this,
+                    [this] { checkKeyboardMoveState(QGuiApplication::queryKeyboardModifiers()); });
+            m_keyboardMoveTimer->start();
+        }
+        return;
+    }
+    if (!m_movingByKeys || m_draggingPin) {
+        return;
+    }
+    m_movingByKeys = false;
+    stopKeyboardMoveTimer();
+    setMovingOn(false);
+}
+
+void MyLocationController::stopKeyboardMoveTimer() {
+    if (m_keyboardMoveTimer) {
+        m_keyboardMoveTimer->deleteLater();
+        m_keyboardMoveTimer = nullptr;
+    }
+}
+
+void MyLocationController::toggleMoveControl() {
+    if (m_movingByKeys) {
+        m_movingByKeys = false;   // now on by the command
+        stopKeyboardMoveTimer();
+        return;
+    }
+    setMovingOn(!m_movingPossible);
+}
+
 void MyLocationController::refreshMoveButton() {
     if (!isMoveControlEnabled() && m_movingPossible) {
         setMovingOn(false);
@@ -668,6 +712,10 @@ void MyLocationController::setNewCoordinate(const GeoCoordinate& c, MySinglePic&
 }
 
 void MyLocationController::addMoveUndoPoint(const QString& actionNameKey) {
+    addMoveUndoPointNamed(actionNameKey.isEmpty() ? QString() : platform::localized(actionNameKey));
+}
+
+void MyLocationController::addMoveUndoPointNamed(const QString& name) {
     platform::UndoManager* undo = m_hub.undoManager();
     if (undo) {
         undo->beginUndoGrouping();
@@ -708,8 +756,8 @@ void MyLocationController::addMoveUndoPoint(const QString& actionNameKey) {
     m_positionsBeforeMove.clear();
     m_firstMoveChanges.clear();
     if (undo) {
-        if (!actionNameKey.isEmpty()) {
-            undo->setActionName(platform::localized(actionNameKey));
+        if (!name.isEmpty()) {
+            undo->setActionName(name);
         }
         undo->endUndoGrouping();
     }
@@ -722,35 +770,32 @@ void MyLocationController::addMoveUndoPoint(const QString& actionNameKey) {
 void MyLocationController::pinDragStarted(uint64_t pinId) {
     const MapPin* pin = pinWithId(pinId);
     m_draggingPin = m_movingPossible && pin && pin->isMainSelection;
+    m_draggedPinId = pinId;
+    m_dragTi = 0.0;
+    m_pendingDrag.reset();
 }
 
 void MyLocationController::pinDragMoved(uint64_t pinId, const GeoCoordinate& c) {
-    const MapPin* pin = pinWithId(pinId);
-    if (!m_draggingPin || !pin || !pin->relatedPic()) {
+    if (!m_draggingPin || pinId != m_draggedPinId) {
         return;
     }
-    MySinglePic& main = *pin->relatedPic();
-    const std::optional<GeoCoordinate> from = locatedCoordinateOf(main);
-    if (!from) {
+    // At most one step every 50 ms: every step rewrites the locations of all selected items.
+    const double now = m_dragClock ? m_dragClock() : static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    if (!mapplacing::isDragStepDue(m_dragTi, now)) {
+        m_pendingDrag = c;
         return;
     }
-    const double dLat = c.latitude - from->latitude;
-    const double dLon = c.longitude - from->longitude;
-    PicSet selected = m_hub.multiSelection();
-    selected.insert(&main);
-    std::vector<MySinglePic*> moved;
-    for (MySinglePic* pic : selected) {
-        const std::optional<GeoCoordinate> at = locatedCoordinateOf(*pic);
-        if (!at || !pic->locAddedByTrackKey().isEmpty()) {
-            continue;
-        }
-        GeoCoordinate to{std::clamp(at->latitude + dLat, -85.0, 85.0), at->longitude + dLon};
-        to.longitude = std::remainder(to.longitude, 360.0);
-        setNewCoordinate(to, *pic);
-        moved.push_back(pic);
+    m_dragTi = now;
+    m_pendingDrag.reset();
+    applyDragStep(c);
+}
+
+void MyLocationController::applyDragStep(const GeoCoordinate& c) {
+    const MapPin* pin = pinWithId(m_draggedPinId);
+    if (!pin || !pin->relatedPic() || !pin->relatedPic()->isBundleLocationEditable()) {
+        return;
     }
-    refreshAnnoCoordsFor(moved);
-    m_mainSelectionCoordinate = pin->coordinate();
+    moveSelectionAnnosTo(snapped(c).coordinate);
     m_hub.pinStatesUpdated(false);
 }
 
@@ -759,10 +804,271 @@ void MyLocationController::pinDragEnded(uint64_t pinId) {
     if (!m_draggingPin) {
         return;
     }
+    const bool checkKeys = m_movingByKeys;
+    if (m_pendingDrag) {
+        applyDragStep(*m_pendingDrag);   // the release is the last step
+        m_pendingDrag.reset();
+    }
     m_draggingPin = false;
-    const bool several = m_hub.multiSelection().size() >= 2;
-    addMoveUndoPoint(several ? QStringLiteral("moveLocation_m") : QStringLiteral("moveLocation_s"));
+    MySinglePic* main = m_hub.mainSelection();
+    PicSet selected = m_hub.multiSelection();
+    if (main) {
+        selected.insert(main);
+    }
+    const auto located = std::count_if(selected.begin(), selected.end(), [](MySinglePic* p) { return p->gpsLat().has_value(); });
+    addMoveUndoPoint(located == 1 ? QStringLiteral("moveLocation_s") : QStringLiteral("moveLocation_m"));
     updateStateForAnnotationsNeedsCentering(false);
+    if (checkKeys) {
+        checkKeyboardMoveState(QGuiApplication::queryKeyboardModifiers());
+    }
+}
+
+// --- Snapping ---------------------------------------------------------------------------------------------------
+
+int64_t MyLocationController::snapToTrackType() const {
+    return m_hub.defaults().integerForKey(QStringLiteral("snapToTrackType"));
+}
+
+bool MyLocationController::shouldSnapToTrack() const {
+    return snapToTrackType() != 0 && m_hub.nearestVisibleTrackPoint(GeoCoordinate{0.0, 0.0}).has_value();
+}
+
+mapplacing::SnapOutcome MyLocationController::snapped(const GeoCoordinate& c) const {
+    const int64_t type = snapToTrackType();
+    if (type == 0) {
+        return {c, false, std::nullopt};
+    }
+    return mapplacing::snapStep(c, m_hub.nearestVisibleTrackPoint(c), m_hub.maxSnapDistanceInKilometers(), type);
+}
+
+// --- Placing at a location --------------------------------------------------------------------------------------
+
+void MyLocationController::moveSelectionAnnosTo(const GeoCoordinate& c) {
+    MySinglePic* main = m_hub.mainSelection();
+    MapPin* mainPin = main ? mutablePinFor(*main) : nullptr;
+    if (!main) {
+        return;
+    }
+    const std::optional<GeoCoordinate> old = locatedCoordinateOf(*main);
+    setNewCoordinate(c, *main);
+    std::vector<MySinglePic*> moved{main};
+    // Without a main pin there is no offset to follow.
+    if (mainPin && old) {
+        for (MapPin* pin : activeFolderPinList()) {
+            MySinglePic* pic = pin->relatedPic();
+            if (!pin->isMultiSelected || pin == mainPin || !pic || !pic->isBundleLocationEditable()) {
+                continue;
+            }
+            const std::optional<GeoCoordinate> at = locatedCoordinateOf(*pic);
+            if (!at || !pic->locAddedByTrackKey().isEmpty()) {
+                continue;
+            }
+            setNewCoordinate(mapplacing::followerCoordinate(*at, *old, c), *pic);
+            moved.push_back(pic);
+        }
+    }
+    refreshAnnoCoordsFor(moved);
+    if (mainPin) {
+        m_mainSelectionCoordinate = mainPin->coordinate();
+    }
+}
+
+bool MyLocationController::move(const std::vector<MySinglePic*>& pics, const GeoCoordinate& target, bool force) {
+    bool changed = force;
+    for (MySinglePic* pic : pics) {
+        const std::optional<double> lat = pic->gpsLat();
+        const std::optional<double> lon = pic->gpsLong();
+        if (lat && lon && *lat == target.latitude && *lon == target.longitude) {
+            continue;
+        }
+        if (pic->isBundleLocationEditable()) {
+            setNewCoordinate(target, *pic);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void MyLocationController::refreshFolderReusingPins() {
+    m_shouldReuseAnnos = true;
+    m_cachedActiveFolder = nullptr;
+    if (m_observersOn) {
+        showAnnotationsForSelectedFolder();
+    }
+    m_shouldReuseAnnos = false;
+}
+
+void MyLocationController::moveToLocation(const GeoCoordinate& target, const QString& name) {
+    MySinglePic* main = m_hub.mainSelection();
+    if (!main || !target.isValid() || !main->isBundleLocationEditable()) {
+        return;
+    }
+    if (main->gpsLat() == target.latitude && main->gpsLong() == target.longitude) {
+        return;
+    }
+    moveSelectionAnnosTo(target);
+    std::vector<MySinglePic*> missing;
+    for (MySinglePic* pic : m_hub.multiSelection()) {
+        if (pic != main && !pic->gpsLat() && pic->isBundleLocationEditable()) {
+            missing.push_back(pic);
+        }
+    }
+    const bool added = !missing.empty() && move(missing, target);
+    addMoveUndoPointNamed(name.isEmpty() ? platform::localized(QStringLiteral("moveLocationToPointer")) : name);
+    if (added) {
+        refreshAnnoCoordsFor(missing);
+    }
+    refreshFolderReusingPins();
+}
+
+void MyLocationController::moveAllToLocation(const GeoCoordinate& target, const QString& name, bool justAddNoMove) {
+    if (!target.isValid()) {
+        return;
+    }
+    PicSet selected = m_hub.multiSelection();
+    if (MySinglePic* main = m_hub.mainSelection()) {
+        selected.insert(main);
+    }
+    std::vector<MySinglePic*> items;
+    for (MySinglePic* pic : selected) {
+        if (!justAddNoMove || !pic->hasBundleLocation()) {
+            items.push_back(pic);
+        }
+    }
+    const auto countLocated = [&items] {
+        return std::count_if(items.begin(), items.end(), [](MySinglePic* p) { return p->hasBundleLocation(); });
+    };
+    const int64_t before = countLocated();
+    if (!move(items, target)) {
+        return;   // nothing changed: no undo step
+    }
+    const int64_t after = countLocated();
+    addMoveUndoPointNamed(name.isEmpty() ? platform::localized(mapplacing::moveAllActionKey(before, after)) : name);
+    refreshAnnoCoordsFor(items);
+    refreshFolderReusingPins();
+}
+
+void MyLocationController::pasteLocation(const GeoCoordinate& target, const QString& name) {
+    MySinglePic* main = m_hub.mainSelection();
+    mapplacing::PasteInputs in;
+    in.mainEditable = main && main->isBundleLocationEditable();
+    in.mainHasLocation = main && main->hasBundleLocation();
+    for (MySinglePic* pic : m_hub.multiSelection()) {
+        if (pic == main || !pic->isBundleLocationEditable()) {
+            continue;
+        }
+        ++(pic->hasBundleLocation() ? in.othersWithLocation : in.othersWithoutLocation);
+    }
+    switch (mapplacing::pasteOperation(in)) {
+    case mapplacing::PasteOperation::MoveAll:
+        moveAllToLocation(target, name);
+        break;
+    case mapplacing::PasteOperation::MoveMain:
+        moveToLocation(target, name);
+        break;
+    case mapplacing::PasteOperation::AddMissing:
+        addToLocation(target, name);
+        break;
+    }
+}
+
+// --- Spreading between located items ----------------------------------------------------------------------------
+
+namespace {
+
+mapplacing::LineItem locLineItemOf(const MySinglePic& pic, bool selected) {
+    const platform::OptionalDate date = pic.spDateTimeModified();
+    return {pic.hasBundleLocation(), pic.isBundleLocationEditable(), selected, date ? date->secondsSince1970() : 0.0};
+}
+
+} // namespace
+
+bool MyLocationController::isRealignSelectionPossible() const {
+    return m_movingPossible && const_cast<MyLocationController*>(this)->realignSelection(1, true);
+}
+
+bool MyLocationController::isRepositionSelectionBatchesPossible() const {
+    return m_movingPossible && const_cast<MyLocationController*>(this)->repositionSelectionBatches(1, true);
+}
+
+void MyLocationController::repositionBatch(const std::vector<MySinglePic*>& batch, MySinglePic& a, MySinglePic& b,
+                                           const std::vector<double>& fractions) {
+    const std::optional<MySinglePic::Coordinate> ca = a.coordinate();
+    const std::optional<MySinglePic::Coordinate> cb = b.coordinate();
+    if (!ca || !cb || batch.empty()) {
+        return;
+    }
+    for (size_t i = 0; i < batch.size() && i < fractions.size(); ++i) {
+        const GeoCoordinate c = MyGpxTrack::coordinateBetweenCoordinate({ca->latitude, ca->longitude},
+                                                                        {cb->latitude, cb->longitude}, fractions[i]);
+        setNewCoordinate(c, *batch[i]);
+    }
+}
+
+void MyLocationController::finishPlacement(const std::vector<MySinglePic*>& pics, const QString& name) {
+    refreshAnnoCoordsFor(pics);
+    updateStateForAnnotationsNeedsCentering(false);
+    addMoveUndoPointNamed(name);
+    refreshFolderReusingPins();
+}
+
+bool MyLocationController::realignSelection(int type, bool justValidate) {
+    const std::vector<MySinglePic*> sorted = m_hub.sortedAllSelectedThumbs();
+    std::vector<mapplacing::LineItem> items;
+    items.reserve(sorted.size());
+    for (MySinglePic* pic : sorted) {
+        items.push_back(locLineItemOf(*pic, true));
+    }
+    const std::optional<mapplacing::Batch> batch = mapplacing::realignBatch(items);
+    if (!batch) {
+        return false;
+    }
+    if (justValidate) {
+        return true;
+    }
+    if (const std::optional<std::vector<double>> fractions = mapplacing::batchFractions(items, *batch, type)) {
+        std::vector<MySinglePic*> members;
+        for (const size_t i : batch->members) {
+            members.push_back(sorted[i]);
+        }
+        repositionBatch(members, *sorted[batch->first], *sorted[batch->last], *fractions);
+    }
+    finishPlacement(sorted, platform::localized(type == 2 ? QStringLiteral("alignLocationsProp_actionName")
+                                                          : QStringLiteral("alignLocationsEven_actionName")));
+    return true;
+}
+
+bool MyLocationController::repositionSelectionBatches(int type, bool justValidate) {
+    const std::vector<MySinglePic*> visible = m_hub.visibleItemsOf(m_hub.selectedFolder());
+    PicSet selected = m_hub.multiSelection();
+    if (MySinglePic* main = m_hub.mainSelection()) {
+        selected.insert(main);
+    }
+    std::vector<mapplacing::LineItem> items;
+    items.reserve(visible.size());
+    for (MySinglePic* pic : visible) {
+        items.push_back(locLineItemOf(*pic, selected.contains(pic)));
+    }
+    const std::vector<mapplacing::Batch> batches = mapplacing::repositionBatches(items);
+    if (batches.empty()) {
+        return false;
+    }
+    if (justValidate) {
+        return true;
+    }
+    for (const mapplacing::Batch& batch : batches) {
+        if (const std::optional<std::vector<double>> fractions = mapplacing::batchFractions(items, batch, type)) {
+            std::vector<MySinglePic*> members;
+            for (const size_t i : batch.members) {
+                members.push_back(visible[i]);
+            }
+            repositionBatch(members, *visible[batch.first], *visible[batch.last], *fractions);
+        }
+    }
+    finishPlacement(std::vector<MySinglePic*>(selected.begin(), selected.end()),
+                    platform::localized(type == 2 ? QStringLiteral("alignLocationsProp_actionName")
+                                                  : QStringLiteral("alignLocationsEven_actionName")));
+    return true;
 }
 
 void MyLocationController::pinsClicked(const std::vector<uint64_t>& pinIds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/pins/MapPinArt.h"
+#include "map/placing/LocationPlacing.h"
 #include "map/widget/MapRenderer.h"
 #include "media/item/MySinglePic.h"
 #include "shell/map/MapPin.h"
@@ -8,7 +9,9 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QSet>
+#include <QtCore/QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -66,6 +69,15 @@ public:
     virtual void pinStatesUpdated(bool centring) = 0;
     // The item becomes the main selection (a click on its pin).
     virtual void selectItem(MySinglePic& pic) = 0;
+    // All selected items in source order.
+    [[nodiscard]] virtual std::vector<MySinglePic*> sortedAllSelectedThumbs() const { return {}; }
+    // The tracks list's visible track: its recorded point nearest to a coordinate; none without a track.
+    [[nodiscard]] virtual std::optional<mapplacing::SnapCandidate> nearestVisibleTrackPoint(const GeoCoordinate& c) const {
+        (void)c;
+        return std::nullopt;
+    }
+    // The ground distance (km) 40 points of the visible map span at its centre: the snap radius.
+    [[nodiscard]] virtual double maxSnapDistanceInKilometers() const { return 0.0; }
 };
 
 // The map controller: the pins of the shown folders' located items, kept in step with the folders and the
@@ -154,8 +166,13 @@ public:
     [[nodiscard]] bool isMoveControlEnabled() const;
     [[nodiscard]] bool isMovingPossible() const { return m_movingPossible; }
     void setMovingOn(bool on);
-    void toggleMoveControl() { setMovingOn(!m_movingPossible); }
+    // The control (or its shortcut, typed while the keys already hold moving on) keeps moving on until used again.
+    void toggleMoveControl();
     void refreshMoveButton();
+    // Moving while Ctrl and Alt (the platform's Command and Option) alone are held: on with the keys, off within half
+    // a second of their release unless moving was switched on otherwise or a pin drag runs.
+    void checkKeyboardMoveState(Qt::KeyboardModifiers modifiers);
+    [[nodiscard]] bool isMovingByKeys() const { return m_movingByKeys; }
     [[nodiscard]] uint64_t locRoundingMode() const { return m_locRoundingMode; }
     void prepareMoveOnlyTrackLocked(bool trackLocked);
     void cleanupMoveOnlyTrackLocked(bool trackLocked);
@@ -169,6 +186,40 @@ public:
     void pinDragMoved(uint64_t pinId, const GeoCoordinate& c);
     void pinDragEnded(uint64_t pinId);
     [[nodiscard]] bool isDraggingPin() const { return m_draggingPin; }
+    // The wall clock of the drag's pace (seconds since 1970); tests set their own.
+    void setDragClock(std::function<double()> clock) { m_dragClock = std::move(clock); }
+    // A drag step arriving while the last one is less than 50 ms old waits for the next step or the release.
+    [[nodiscard]] bool hasPendingDragStep() const { return m_pendingDrag.has_value(); }
+
+    // --- Snapping to the visible track ("snapToTrackType": 0 off, 1 the pin snaps, 2 the pin snaps and the
+    // item takes the track point's time)
+    [[nodiscard]] int64_t snapToTrackType() const;
+    [[nodiscard]] bool shouldSnapToTrack() const;
+    // The coordinate a dragged pin takes: the nearest track point within the snap radius, else c.
+    [[nodiscard]] mapplacing::SnapOutcome snapped(const GeoCoordinate& c) const;
+
+    // --- Placing the selection at a location (a paste, a drop, a menu)
+    // Every item not already there and whose location may change takes the location; true when any did (or when
+    // `force`). No undo step.
+    bool move(const std::vector<MySinglePic*>& pics, const GeoCoordinate& target, bool force = false);
+    // The main pin goes to c and the other selected pins follow by the same offset (without a main pin only the
+    // main item takes c).
+    void moveSelectionAnnosTo(const GeoCoordinate& c);
+    // The main item goes to the location and the selected items without one take it; one undo step named `name`
+    // (a menu item's title) or "moveLocationToPointer".
+    void moveToLocation(const GeoCoordinate& target, const QString& name = {});
+    // Every selected item goes to the location (with `justAddNoMove` only those without any).
+    void moveAllToLocation(const GeoCoordinate& target, const QString& name = {}, bool justAddNoMove = false);
+    void addToLocation(const GeoCoordinate& target, const QString& name = {}) { moveAllToLocation(target, name, true); }
+    // A pasted location: who takes it depends on the main item and the other selected items.
+    void pasteLocation(const GeoCoordinate& target, const QString& name);
+
+    // --- Spreading the selection between located items (type 1 evenly, 2 by capture time)
+    [[nodiscard]] bool isRealignSelectionPossible() const;
+    [[nodiscard]] bool isRepositionSelectionBatchesPossible() const;
+    bool realignSelection(int type, bool justValidate = false);
+    bool repositionSelectionBatches(int type, bool justValidate = false);
+
     // A click on the map's pins: the topmost pin's item becomes the main selection.
     void pinsClicked(const std::vector<uint64_t>& pinIds);
 
@@ -179,6 +230,13 @@ public:
     void pushPins(const std::vector<MapPin*>& changed);
 
 private:
+    void addMoveUndoPointNamed(const QString& name);
+    void stopKeyboardMoveTimer();
+    void applyDragStep(const GeoCoordinate& c);
+    void refreshFolderReusingPins();
+    void finishPlacement(const std::vector<MySinglePic*>& pics, const QString& name);
+    void repositionBatch(const std::vector<MySinglePic*>& batch, MySinglePic& a, MySinglePic& b,
+                         const std::vector<double>& fractions);
     void addAnnotations(const std::vector<MapPin*>& pins);
     void preRemoveAnnotations(const std::vector<uint64_t>& keys);
     void placeMainGroupPin(MySinglePic& main);
@@ -219,4 +277,10 @@ private:
     std::unordered_map<MySinglePic*, MySinglePic::LocationParts> m_positionsBeforeMove;
     std::unordered_set<MySinglePic*> m_firstMoveChanges;
     std::vector<platform::ObserverToken> m_observers;
+    bool m_movingByKeys = false;
+    QTimer* m_keyboardMoveTimer = nullptr;
+    std::function<double()> m_dragClock;
+    double m_dragTi = 0.0;
+    std::optional<GeoCoordinate> m_pendingDrag;
+    uint64_t m_draggedPinId = 0;
 };

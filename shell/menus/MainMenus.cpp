@@ -69,6 +69,7 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     edit->addSeparator();
     add(edit, QStringLiteral("copy:"), 0, "menu_copy", ctrl(Qt::Key_C));
     add(edit, QStringLiteral("paste:"), 0, "default_paste", ctrl(Qt::Key_V));
+    add(edit, QStringLiteral("pasteToSelection:"), 0, "default_paste_selection", ctrl(Qt::Key_V, Qt::AltModifier));
     edit->addSeparator();
     add(edit, QStringLiteral("changeDates:"), 0, "menu_changeDates", ctrl(Qt::Key_D, Qt::AltModifier));
     addCounter(add(edit, QStringLiteral("openFolderTimezonePicker:"), 0, "menu_timeZoneCorrection_counted",
@@ -80,6 +81,12 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     for (qint64 tag = 1; tag <= 5; ++tag) {
         add(align, QStringLiteral("realignSelection:"), tag, alignTitles[tag - 1]);
     }
+    // Spreading locations on the map between located items: the whole selection or each run, evenly or by time.
+    align->addSeparator();
+    add(align, QStringLiteral("realignSelection:"), 23, "menu_realignLocationsEven");
+    add(align, QStringLiteral("realignSelection:"), 22, "menu_realignLocationsByTime");
+    add(align, QStringLiteral("realignSelection:"), 21, "menu_repositionLocationsEven");
+    add(align, QStringLiteral("realignSelection:"), 20, "menu_repositionLocationsByTime");
     // Own date shifts and added locations back to what the files hold; the date tags a save adds. The validation
     // titles them for one item or the selection.
     add(edit, QStringLiteral("removeSelectedDates:"), 0, "removeDateTimeChange_single");
@@ -212,6 +219,12 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     QMenu* map = menuNamed("mapMenu", "menu_map");
     add(map, QStringLiteral("zoomOut:"), 0, "menu_mapZoom", ctrl(Qt::Key_0, Qt::AltModifier));
     add(map, QStringLiteral("toggleMoveControl:"), 0, "menu_mapMoveLocations", ctrl(Qt::Key_L, Qt::AltModifier));
+    // Dragged pins snap to the visible track: off, onto it, onto it taking the track point's time.
+    QMenu* snap = subMenu(map, "snapToTrackMenu", "menu_snapToTrack");
+    add(snap, QStringLiteral("changeSnapToTrackType:"), 0, "menu_snapToTrack_0");
+    add(snap, QStringLiteral("changeSnapToTrackType:"), 1, "menu_snapToTrack_1");
+    add(snap, QStringLiteral("changeSnapToTrackType:"), 2, "menu_snapToTrack_2");
+    add(snap, QStringLiteral("nextSnapToTrackType:"), 0, "menu_snapToTrack_next", ctrl(Qt::Key_K, Qt::AltModifier));
     map->addSeparator();
     add(map, QStringLiteral("segmentedSelectionClicked:"), 0, "menu_mapSelectRadius");
     add(map, QStringLiteral("segmentedSelectionClicked:"), 1, "menu_mapSelectRect");

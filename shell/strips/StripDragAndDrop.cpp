@@ -450,6 +450,19 @@ void StripDragAndDrop::released(const QPointF& point) {
     moved(point);
     MyTimeline& timeline = m_view.m_timeline;
     MyTimelinesController& controller = timeline.controller();
+    if (!m_target) {
+        // Let go over the map: the dates stay, the items take the location under the pointer.
+        const QPointF global = m_global;
+        if (controller.hub().dropSelectionOnMap(global.x(), global.y())) {
+            m_redrawTimer.stop();
+            m_previewTimer.stop();
+            m_autoScrollTimer.stop();
+            platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillEnd"),
+                                                      QVariantMap{{QStringLiteral("dropped"), false}});
+            end(false);
+            return;
+        }
+    }
     QPointer<MyTimelineView> target = m_target;
     m_redrawTimer.stop();
     m_previewTimer.stop();

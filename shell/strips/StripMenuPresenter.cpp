@@ -5,6 +5,7 @@
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/window/ShellIcons.h"
 #include "shell/dates/ThumbDateView.h"
+#include "shell/map/MapPlaceController.h"
 #include "shell/tracks/TracksListController.h"
 
 #include "timeline/controller/MyTimeline.h"
@@ -218,10 +219,13 @@ QMenu* menuFor(AppController& hub, MyTimeline& timeline, MySinglePic* pic, bool 
     in.changeDatesAllowed = hub.validateMenuItem(changeDates).enabled;
     in.mapVisible = hub.isMapVisible();
     in.livePreviewOn = livePreviewOn;
-    // Not in this build: the map's repositioning, aligning by another file's date.
+    // Not in this build: aligning by another file's date.
     in.anyTracks = hub.lotController() && !hub.lotController()->allTracks().empty();
     in.alignByCopyingAllowed = false;
-    in.repositionPossible = false;
+    if (const MapPlaceController* map = hub.mapPlace()) {
+        in.repositionPossible = map->locationController().isRealignSelectionPossible() ||
+                                map->locationController().isRepositionSelectionBatchesPossible();
+    }
     return build(hub, timeline, strip_menus::itemMenu(in), pic, parent);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "tests/media/MediaTestDoubles.h"
+#include "tracks/MyGpxTrack.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,15 @@ public:
         return items;
     }
     std::vector<MySinglePic*> filteredSource() const override { return all; }
+    std::vector<MySinglePic*> sortedAllSelectedThumbs() const override {
+        std::vector<MySinglePic*> sorted;
+        for (MySinglePic* pic : all) {
+            if (pic == main || multi.contains(pic)) {
+                sorted.push_back(pic);
+            }
+        }
+        return sorted;
+    }
     platform::UserDefaults& defaults() const override { return FakeHub::defaults; }
     platform::UndoManager* undoManager() const override { return &undo; }
     platform::UndoManager* uManager() const override { return &undo; }
@@ -330,6 +340,97 @@ TEST_F(MapPinsControllerTest, DraggingTheMainPinMovesTheSelectionByTheSameOffset
     m_hub.undo.undo();
     EXPECT_EQ(a.position(), (Coordinate{46.0, 14.0}));
     EXPECT_EQ(b.position(), (Coordinate{46.5, 14.5}));
+}
+
+TEST_F(MapPinsControllerTest, DragStepsComeAtMostEveryFiftyMillisecondsAndTheReleaseIsTheLast) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
+    m_hub.main = &a;
+    controller().showAnnotationsForSelectedFolder();
+    controller().setMovingOn(true);
+    double now = 1000.0;
+    controller().setDragClock([&now] { return now; });
+    const uint64_t pin = controller().pinFor(a)->id();
+    controller().pinDragStarted(pin);
+    controller().pinDragMoved(pin, {46.1, 14.1});
+    now += 0.02;
+    controller().pinDragMoved(pin, {46.2, 14.2});   // too soon: waits
+    EXPECT_TRUE(controller().hasPendingDragStep());
+    EXPECT_NEAR(a.position()->latitude, 46.1, 1e-9);
+    now += 0.05;
+    controller().pinDragMoved(pin, {46.3, 14.3});
+    EXPECT_FALSE(controller().hasPendingDragStep());
+    now += 0.01;
+    controller().pinDragMoved(pin, {46.4, 14.4});
+    controller().pinDragEnded(pin);
+    EXPECT_NEAR(a.position()->latitude, 46.4, 1e-9);
+    EXPECT_EQ(m_hub.undo.undoActionName().toStdString(), "Move Location");
+}
+
+TEST_F(MapPinsControllerTest, CtrlAndAltAloneMoveWhileTheyAreHeld) {
+    item("a.jpg", Coordinate{46.0, 14.0});
+    m_hub.main = m_hub.all.front();
+    controller().showAnnotationsForSelectedFolder();
+    const Qt::KeyboardModifiers keys = Qt::ControlModifier | Qt::AltModifier;
+    controller().checkKeyboardMoveState(keys | Qt::ShiftModifier);
+    EXPECT_FALSE(controller().isMovingPossible());
+    controller().checkKeyboardMoveState(keys);
+    EXPECT_TRUE(controller().isMovingPossible());
+    controller().checkKeyboardMoveState(Qt::ControlModifier);
+    EXPECT_FALSE(controller().isMovingPossible());
+    // Switched on from the menu (or by its shortcut Ctrl+Alt+L, whose keys switch it on first), moving stays when
+    // the keys go up.
+    controller().checkKeyboardMoveState(keys);
+    controller().toggleMoveControl();
+    controller().checkKeyboardMoveState(Qt::NoModifier);
+    EXPECT_TRUE(controller().isMovingPossible());
+    controller().toggleMoveControl();
+    EXPECT_FALSE(controller().isMovingPossible());
+}
+
+TEST_F(MapPinsControllerTest, PastedAndRealignedLocationsAreOneUndoStepEach) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
+    MySinglePic& b = item("b.jpg", std::nullopt);
+    MySinglePic& c = item("c.jpg", std::nullopt);
+    MySinglePic& d = item("d.jpg", Coordinate{47.0, 15.0});
+    m_hub.main = &a;
+    m_hub.multi = {&a, &b, &c, &d};
+    controller().showAnnotationsForSelectedFolder();
+
+    // Realign is offered only while moving is on; b and c land at a third and two thirds of the way.
+    EXPECT_FALSE(controller().isRealignSelectionPossible());
+    controller().setMovingOn(true);
+    ASSERT_TRUE(controller().isRealignSelectionPossible());
+    ASSERT_TRUE(controller().realignSelection(1));
+    const GeoCoordinate third = MyGpxTrack::coordinateBetweenCoordinate({46.0, 14.0}, {47.0, 15.0}, 1.0 / 3.0);
+    ASSERT_TRUE(b.position());
+    EXPECT_NEAR(b.position()->latitude, third.latitude, 1e-12);
+    EXPECT_NEAR(b.position()->longitude, third.longitude, 1e-12);
+    EXPECT_TRUE(c.position());
+    EXPECT_NE(controller().pinFor(b), nullptr);   // the new locations have pins
+    EXPECT_EQ(m_hub.undo.undoActionName().toStdString(), "Align Locations Evenly");
+    m_hub.undo.undo();
+    EXPECT_FALSE(b.position());
+    EXPECT_FALSE(c.position());
+
+    // A paste with the main item and another one located and two without: the main item goes there, d keeps its
+    // offset, b and c take the location.
+    controller().pasteLocation({48.1374, 11.5755}, QStringLiteral("Paste Location"));
+    EXPECT_EQ(a.position(), (Coordinate{48.1374, 11.5755}));
+    EXPECT_NEAR(d.position()->latitude, 49.1374, 1e-9);
+    EXPECT_NEAR(d.position()->longitude, 12.5755, 1e-9);
+    EXPECT_EQ(b.position(), (Coordinate{48.1374, 11.5755}));
+    EXPECT_EQ(c.position(), (Coordinate{48.1374, 11.5755}));
+    EXPECT_EQ(m_hub.undo.undoActionName().toStdString(), "Paste Location");
+    m_hub.undo.undo();
+    EXPECT_EQ(a.position(), (Coordinate{46.0, 14.0}));
+    EXPECT_EQ(d.position(), (Coordinate{47.0, 15.0}));
+    EXPECT_FALSE(b.position());
+
+    // Every item already at the target: no step.
+    m_hub.multi = {};
+    ASSERT_FALSE(m_hub.undo.canUndo());
+    controller().moveAllToLocation({46.0, 14.0});
+    EXPECT_FALSE(m_hub.undo.canUndo());
 }
 
 TEST_F(MapPinsControllerTest, ObserversHearEachChangeOnceAfterBeingSwitchedOffAndOn) {

@@ -44,16 +44,8 @@ namespace {
 
 // exiftool's reading of a file's location (degrees, signed); none when it finds none.
 std::optional<GeoCoordinate> exiftoolLocation(const QString& path) {
-    const std::optional<QVariantMap> tags = testing_support::exiftoolJson(path);
-    if (!tags) {
-        return std::nullopt;
-    }
-    const QVariant lat = tags->value(QStringLiteral("Composite:GPSLatitude"));
-    const QVariant lon = tags->value(QStringLiteral("Composite:GPSLongitude"));
-    if (!lat.isValid() || !lon.isValid()) {
-        return std::nullopt;
-    }
-    return GeoCoordinate{lat.toDouble(), lon.toDouble()};
+    const std::optional<std::pair<double, double>> at = testing_support::exiftoolLocation(path);
+    return at ? std::optional<GeoCoordinate>(GeoCoordinate{at->first, at->second}) : std::nullopt;
 }
 
 void mapMouse(MapView& view, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {

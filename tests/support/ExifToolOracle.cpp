@@ -153,6 +153,19 @@ std::optional<QString> exiftoolVerboseText(const QString& path) {
     return QString::fromUtf8(*output);
 }
 
+std::optional<std::pair<double, double>> exiftoolLocation(const QString& path) {
+    const std::optional<QVariantMap> tags = exiftoolJson(path);
+    if (!tags) {
+        return std::nullopt;
+    }
+    const QVariant lat = tags->value(QStringLiteral("Composite:GPSLatitude"));
+    const QVariant lon = tags->value(QStringLiteral("Composite:GPSLongitude"));
+    if (!lat.isValid() || !lon.isValid()) {
+        return std::nullopt;
+    }
+    return std::pair<double, double>{lat.toDouble(), lon.toDouble()};
+}
+
 std::optional<QVariantMap> exiftoolJson(const QString& path, const QStringList& extraArgs) {
     QStringList args{QStringLiteral("-j"), QStringLiteral("-a"), QStringLiteral("-G1"), QStringLiteral("-n")};
     args += extraArgs;

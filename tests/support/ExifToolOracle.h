@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The real exiftool program as an independent oracle for the readers' tests. Tests call
@@ -43,6 +44,8 @@ std::optional<QString> exiftoolVerboseText(const QString& path);
 
 // `exiftool -j -a -G1 -n <extraArgs> FILE` as a map of "Group:Tag" to value; none when exiftool cannot run.
 std::optional<QVariantMap> exiftoolJson(const QString& path, const QStringList& extraArgs = {});
+// exiftool's reading of a file's location (Composite latitude and longitude, signed degrees); none when it finds none.
+std::optional<std::pair<double, double>> exiftoolLocation(const QString& path);
 // The same for many files in one exiftool run, by the path as given; none when exiftool cannot run.
 std::optional<std::map<QString, QVariantMap>> exiftoolJsonForFiles(const QStringList& paths,
                                                                    const QStringList& extraArgs);

@@ -30,6 +30,13 @@ public:
     [[nodiscard]] virtual bool isRestoreInProgress() const { return false; }
     // The sidebar selects the folder of the preview-origin's main item (or selection target) and shows its row.
     virtual void selectFolderWithCurrentImage() {}
+    // A drag of the selection let go at a screen point: when the point lies over the map, the map places the
+    // selected items there and the answer is true.
+    virtual bool dropSelectionOnMap(double globalX, double globalY) {
+        (void)globalX;
+        (void)globalY;
+        return false;
+    }
     // Express imports (folders taken in without their metadata) in progress.
     [[nodiscard]] virtual int64_t expressImportsRunning() const { return 0; }
     // Imports pause while the keyboard move runs (no rebuild from an import lands between two steps); the
