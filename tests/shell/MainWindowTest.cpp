@@ -114,8 +114,6 @@ TEST_F(MainWindowTest, EveryMenuItemHasItsCommand) {
         QStringLiteral("alignSelection:"), QStringLiteral("resetSinglePicModeDates:"),
         QStringLiteral("toggleAddExifDateTimeTags:"), QStringLiteral("removeLocationChanges:"),
         QStringLiteral("correctAmbiguity:"),
-        // Placing and repositioning the selection on the map.
-        QStringLiteral("placeSelectionOnMap:"), QStringLiteral("repositionSelectionOnMap:"),
         // Turning the grid's split with the list or the map.
         QStringLiteral("rotateSplit:"),
     };

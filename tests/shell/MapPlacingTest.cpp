@@ -93,9 +93,9 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     controller.mainWindow()->resize(1400, 900);
     controller.openFolders({dir.path()});
     ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 2; }, 60000));
-    ASSERT_TRUE(waitUntil([&] { return controller.lotController() && controller.lotController()->allTracks().size() == 1; }, 30000));
     controller.selectFolder(controller.theDataSource().droppedFolders().front(), false);
     ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return controller.lotController() && controller.lotController()->allTracks().size() == 8; }, 30000));   // the file holds eight tracks
     controller.changeEditMode(2);
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     MySinglePic* google = nullptr;
@@ -171,7 +171,17 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
 
     // Snapping onto the visible track: the main item alone, dragged to a few points beside a track point.
     LOTController& lot = *controller.lotController();
-    const std::shared_ptr<MyGpxTrack> track = lot.allTracks().begin()->second;
+    // The file's tracks: the one whose first segment has the most points.
+    std::shared_ptr<MyGpxTrack> track;
+    const auto firstSegmentPoints = [](const MyGpxTrack& t) {
+        return t.timeSegments().empty() ? size_t{0} : t.timeSegments().front()->trackPoints().size();
+    };
+    for (const auto& entry : lot.allTracks()) {
+        if (!track || firstSegmentPoints(*entry.second) > firstSegmentPoints(*track)) {
+            track = entry.second;
+        }
+    }
+    ASSERT_NE(track, nullptr);
     lot.setVisibleTrackKey(track->key());
     platform::UserDefaults::standard().setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(1));
     place->setSelectionFromItems({google});

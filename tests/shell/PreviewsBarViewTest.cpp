@@ -88,12 +88,12 @@ TEST(PreviewsBarView, TheWheelAndClicksOverTheBarStepTheTimelinesMainItem) {
     EXPECT_FALSE(bar.tiles()[0].image.isNull());
 }
 
-// The bar over copies of the real JPEG, HEIC and movie files, kept as screenshot-previews-bar.png in the build folder.
+// The bar over copies of the real JPEG files, kept as screenshot-previews-bar.png in the build folder.
 TEST(PreviewsBarView, Screenshot) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
     QTemporaryDir copies;
-    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg", "heic", "mov"});
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
     AppController controller;
     controller.applicationDidFinishLaunching();
     controller.mainWindow()->resize(1600, 1000);

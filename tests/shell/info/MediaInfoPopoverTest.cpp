@@ -4,6 +4,7 @@
 #include "shell/info/MediaInfoView.h"
 #include "shell/info/MyAlertTextController.h"
 #include "shell/info/MyPicInfoController.h"
+#include "shell/previews/AppPreviewsBar.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/window/MainWindow.h"
 
@@ -11,6 +12,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
+#include "previews/PreviewsBarController.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -186,10 +188,13 @@ TEST(MediaInfoPopover, MovieDurationArrivesLate) {
 
     MySinglePic* movie = f.pic(QStringLiteral("QuickTime.mov"));
     ASSERT_NE(movie, nullptr);
-    // As an item whose movie values nobody has read yet.
+    // As an item whose movie values nobody has read yet: the previews bar, which reads them for its picture of the
+    // selected movie, has its picture first.
     ASSERT_TRUE(waitUntil([&] { return movie->isSpecDone(); }, 10000));
-    movie->setMovDuration(-1);
     f.select(movie);
+    const PreviewsBarController& bar = f.controller.previewsBar()->controller();
+    ASSERT_TRUE(waitUntil([&] { return bar.tiles()[0].pic == movie && !bar.tiles()[0].image.isNull(); }, 30000));
+    movie->setMovDuration(-1);
     MyPicInfoController& info = *f.controller.picInfoController();
     bool appliedOnMainThread = false;
     QObject::connect(&info, &MyPicInfoController::movieValuesApplied, &info,
