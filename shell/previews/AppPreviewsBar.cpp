@@ -41,8 +41,8 @@ void previewsHost(QWidget* place, QWidget* view) {
 } // namespace
 
 AppPreviewsBar::AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* gridBottomPlace, QWidget* sidePlace)
-    : m_app(app), m_controller(std::make_unique<PreviewsBarController>(*this, app.userDefaults())),
-      m_mainPlace(mainPlace), m_gridBottomPlace(gridBottomPlace), m_sidePlace(sidePlace) {
+    : m_app(app), m_mainPlace(mainPlace), m_gridBottomPlace(gridBottomPlace), m_sidePlace(sidePlace),
+      m_controller(std::make_unique<PreviewsBarController>(*this, app.userDefaults())) {
     PreviewsBarView::Hooks hooks;
     hooks.isGridBottomBar = [this] {
         VQSController* grid = m_app.vqsController();

@@ -40,9 +40,11 @@ public:
 
 private:
     AppController& m_app;
-    std::unique_ptr<PreviewsBarController> m_controller;
+    // The controller asks this host while it is made (its cache is sized by the view's scale): what it asks of must
+    // be there before it.
     QPointer<QWidget> m_mainPlace;
     QPointer<QWidget> m_gridBottomPlace;
     QPointer<QWidget> m_sidePlace;
     QPointer<PreviewsBarView> m_view;
+    std::unique_ptr<PreviewsBarController> m_controller;
 };
