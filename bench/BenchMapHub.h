@@ -1,5 +1,5 @@
 // The application and the map as the map's controllers see them in the benchmarks: the map view gets the pins,
-// the selection is kept as a main item and nothing else.
+// the selection is kept as a main item and a set.
 #pragma once
 
 #include "map/widget/MapView.h"
@@ -17,7 +17,7 @@ class MapBenchHub : public LocationControllerHub, public MapPinSurface, public M
 public:
     explicit MapBenchHub(MapView& view) : m_view(view) {}
     MySinglePic* mainSelection() const override { return main; }
-    PicSet multiSelection() const override { return {}; }
+    PicSet multiSelection() const override { return multi; }
     MediaFolder* selectedFolder() const override { return selected; }
     std::vector<MySinglePic*> visibleItemsOf(const MediaFolder* folder) const override {
         std::vector<MySinglePic*> items;
@@ -64,6 +64,7 @@ public:
     bool usesMetricSystem() const override { return true; }
 
     MySinglePic* main = nullptr;
+    PicSet multi;
     MediaFolder* selected = nullptr;
     std::vector<MySinglePic*> all;
     bool handsOnlyChangedPins = true;

@@ -4,6 +4,7 @@
 //
 // Run: build/bench/MapPlacingBench (QT_QPA_PLATFORM defaults to offscreen).
 #include "bench/BenchFixtures.h"
+#include "bench/BenchMapHub.h"
 
 #include "map/placing/LocationPlacing.h"
 #include "map/widget/MapView.h"
@@ -22,47 +23,10 @@ namespace {
 constexpr int kPlacingBenchItems = 1000;
 constexpr int kPlacingBenchTrackPoints = 100000;
 
-class PlacingBenchHub : public LocationControllerHub, public MapPinSurface {
-public:
-    explicit PlacingBenchHub(MapView& view) : m_view(view) {}
-    MySinglePic* mainSelection() const override { return main; }
-    PicSet multiSelection() const override { return multi; }
-    MediaFolder* selectedFolder() const override { return selected; }
-    std::vector<MySinglePic*> visibleItemsOf(const MediaFolder*) const override { return all; }
-    std::vector<MySinglePic*> filteredSource() const override { return all; }
-    platform::UserDefaults& defaults() const override { return m_defaults; }
-    platform::UndoManager* undoManager() const override { return nullptr; }
-    QColor folderColorFor(const MySinglePic&, bool) const override { return QColor(40, 120, 220); }
-    QColor dragFocusColor() const override { return QColor(0, 122, 255); }
-    bool isDark() const override { return false; }
-    bool isMapActive() const override { return true; }
-    void showStatusText(const QString&) override {}
-    void refreshAfterLocationChange() override {}
-    void pinsBuilt(bool) override {}
-    void pinStatesUpdated(bool) override {}
-    void selectItem(MySinglePic& pic) override { main = &pic; }
-    void showPins(std::vector<MapPinDrawing> pins) override { m_view.setPins(std::move(pins)); }
-    bool updatePins(std::vector<MapPinDrawing> pins) override {
-        m_view.updatePins(std::move(pins));
-        return true;
-    }
-    double backingScale() const override { return 1.0; }
-    void setPinDraggingEnabled(bool) override {}
-
-    MySinglePic* main = nullptr;
-    PicSet multi;
-    MediaFolder* selected = nullptr;
-    std::vector<MySinglePic*> all;
-
-private:
-    MapView& m_view;
-    mutable platform::UserDefaults m_defaults;
-};
-
 void BM_DragStepWithThousandFollowers(benchmark::State& state) {
     MapView view;
     view.resize(1920, 1080);
-    PlacingBenchHub hub(view);
+    bench_fixtures::MapBenchHub hub(view);
     bench_fixtures::PathFolder folder(QStringLiteral("/bench/placing"), 2);
     std::vector<std::unique_ptr<MySinglePic>> items;
     for (int i = 0; i < kPlacingBenchItems; ++i) {
