@@ -8,7 +8,7 @@ namespace list_columns {
 namespace {
 using C = Col;
 // clang-format off
-constexpr std::array<ColumnSpec, kColumnCount> kListColumnSpecs = {{
+constexpr std::array<ColumnTraits, kColumnCount> kListColumnTraits = {{
     //  col               id              width  min    max     hidden  sort key          asc    localized
     {C::Idx,          "idx",          44,   30,   150,    false, "idx",            true,  false},
     {C::State,        "state",        34,   24,   60,     false, "state",          true,  false},
@@ -38,12 +38,12 @@ constexpr std::array<ColumnSpec, kColumnCount> kListColumnSpecs = {{
 // clang-format on
 } // namespace
 
-const std::array<ColumnSpec, kColumnCount>& specs() { return kListColumnSpecs; }
+const std::array<ColumnTraits, kColumnCount>& allColumnTraits() { return kListColumnTraits; }
 
-const ColumnSpec& spec(Col col) { return kListColumnSpecs[static_cast<size_t>(col)]; }
+const ColumnTraits& traitsOf(Col col) { return kListColumnTraits[static_cast<size_t>(col)]; }
 
 std::optional<Col> colForId(const QString& id) {
-    for (const ColumnSpec& s : kListColumnSpecs) {
+    for (const ColumnTraits& s : kListColumnTraits) {
         if (id == QLatin1String(s.id)) {
             return s.col;
         }
@@ -51,20 +51,20 @@ std::optional<Col> colForId(const QString& id) {
     return std::nullopt;
 }
 
-QString idOf(Col col) { return QString::fromLatin1(spec(col).id); }
+QString idOf(Col col) { return QString::fromLatin1(traitsOf(col).id); }
 
 QString titleKeyOf(Col col) {
     return QStringLiteral("selectionList_colTitle_") + (col == Col::State ? QStringLiteral("status") : idOf(col));
 }
 
-QString sortKeyOf(Col col) { return QString::fromLatin1(spec(col).sortKey); }
+QString sortKeyOf(Col col) { return QString::fromLatin1(traitsOf(col).sortKey); }
 
 bool isAlwaysShown(Col col) { return col == Col::Idx || col == Col::Name || col == Col::Thumb; }
 
 } // namespace list_columns
 
 ListColumnModel::ListColumnModel() {
-    for (const list_columns::ColumnSpec& s : list_columns::specs()) {
+    for (const list_columns::ColumnTraits& s : list_columns::allColumnTraits()) {
         m_columns.push_back({s.col, s.hiddenAtFirst, s.width});
     }
 }
@@ -86,7 +86,7 @@ void ListColumnModel::setWidth(int position, double width) {
         return;
     }
     Column& column = m_columns[static_cast<size_t>(position)];
-    const list_columns::ColumnSpec& s = list_columns::spec(column.col);
+    const list_columns::ColumnTraits& s = list_columns::traitsOf(column.col);
     // A stored width that is no number keeps the column's present width.
     if (std::isfinite(width)) {
         column.width = std::clamp(width, s.minWidth, s.maxWidth);
@@ -119,7 +119,7 @@ std::vector<ListSortDescriptor> sortDescriptorsAfterHeaderClick(std::vector<List
         return current;
     }
     std::erase_if(current, [&key](const ListSortDescriptor& d) { return d.key == key; });
-    current.insert(current.begin(), ListSortDescriptor{key, list_columns::spec(col).sortAscending});
+    current.insert(current.begin(), ListSortDescriptor{key, list_columns::traitsOf(col).sortAscending});
     return current;
 }
 

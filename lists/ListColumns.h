@@ -19,7 +19,7 @@ enum class Col : uint8_t {
 };
 inline constexpr int kColumnCount = 24;
 
-struct ColumnSpec {
+struct ColumnTraits {
     Col col;
     const char* id;          // the identifier
     double width;            // points, before any settings
@@ -31,8 +31,8 @@ struct ColumnSpec {
     bool localizedCompare;   // names in the file browser's order, else values as they are
 };
 
-[[nodiscard]] const std::array<ColumnSpec, kColumnCount>& specs();
-[[nodiscard]] const ColumnSpec& spec(Col col);
+[[nodiscard]] const std::array<ColumnTraits, kColumnCount>& allColumnTraits();
+[[nodiscard]] const ColumnTraits& traitsOf(Col col);
 [[nodiscard]] std::optional<Col> colForId(const QString& id);
 [[nodiscard]] QString idOf(Col col);
 // The string table's key of the column's title.

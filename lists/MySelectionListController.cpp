@@ -481,13 +481,13 @@ void MySelectionListController::changeToPrefs(const QVariantMap& r) {
         std::vector<ListSortDescriptor> sort = m_sort;
         ListSortDescriptor first{sortKey, true};
         const auto found = std::find_if(sort.begin(), sort.end(), [&](const auto& s) { return s.key == sortKey; });
-        const auto proto = std::find_if(list_columns::specs().cbegin(), list_columns::specs().cend(),
+        const auto proto = std::find_if(list_columns::allColumnTraits().cbegin(), list_columns::allColumnTraits().cend(),
                                         [&](const auto& s) { return sortKey == QLatin1String(s.sortKey); });
         bool known = true;
         if (found != sort.end()) {
             first = *found;
             sort.erase(found);
-        } else if (proto != list_columns::specs().cend()) {
+        } else if (proto != list_columns::allColumnTraits().cend()) {
             first.ascending = proto->sortAscending;
         } else {
             known = false;

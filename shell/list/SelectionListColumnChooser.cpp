@@ -42,8 +42,8 @@ SelectionListColumnChooser::SelectionListColumnChooser(MySelectionListController
     });
     int widest = 0;
     const QFontMetrics metrics(font());
-    for (const list_columns::ColumnSpec& spec : list_columns::specs()) {
-        widest = std::max(widest, metrics.horizontalAdvance(platform::localized(list_columns::titleKeyOf(spec.col))));
+    for (const list_columns::ColumnTraits& traits : list_columns::allColumnTraits()) {
+        widest = std::max(widest, metrics.horizontalAdvance(platform::localized(list_columns::titleKeyOf(traits.col))));
     }
     const int chrome = 8 + 2 * m_list->frameWidth();
     resize(std::max(120, widest) + 80, 23 * list_columns::kColumnCount + chrome + 3);

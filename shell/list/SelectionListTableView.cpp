@@ -199,9 +199,9 @@ void SelectionListTableView::columnsChanged() {
     const std::vector<ListSortDescriptor>& sort = m_controller.sortDescriptors();
     header->setSortIndicatorShown(!sort.empty());
     if (!sort.empty()) {
-        for (const list_columns::ColumnSpec& spec : list_columns::specs()) {
-            if (sort.front().key == QLatin1String(spec.sortKey)) {
-                header->setSortIndicator(static_cast<int>(spec.col),
+        for (const list_columns::ColumnTraits& traits : list_columns::allColumnTraits()) {
+            if (sort.front().key == QLatin1String(traits.sortKey)) {
+                header->setSortIndicator(static_cast<int>(traits.col),
                                          sort.front().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
             }
         }

@@ -209,10 +209,10 @@ TEST(SelectionListSettings, ChangeToPrefsAppliesAndChecksTheRecord) {
     EXPECT_EQ(cols.at(0).col, Col::Name);
     EXPECT_EQ(cols.at(0).width, 300.0);
     EXPECT_EQ(cols.at(1).col, Col::Idx);
-    EXPECT_EQ(cols.at(1).width, list_columns::spec(Col::Idx).minWidth);
+    EXPECT_EQ(cols.at(1).width, list_columns::traitsOf(Col::Idx).minWidth);
     EXPECT_EQ(cols.at(2).col, Col::Thumb);
     EXPECT_FALSE(cols.at(2).hidden);
-    EXPECT_EQ(cols.at(3).width, list_columns::spec(Col::Model).maxWidth);
+    EXPECT_EQ(cols.at(3).width, list_columns::traitsOf(Col::Model).maxWidth);
     EXPECT_FALSE(f.controller.isShown(Col::New));
     EXPECT_EQ(f.controller.sortDescriptors().front(), (ListSortDescriptor{QStringLiteral("name"), false}));
     // Read back: the same columns, order and sort.
