@@ -34,21 +34,8 @@ done
 mkdir -p "$work/out"
 cat "${files[@]}" >/dev/null
 
-seconds_of() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
-}
-fastest_of() {
-    local best="" t
-    for ((r = 0; r < rounds; r++)); do
-        t=$(seconds_of "$@")
-        if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-    done
-    echo "$best"
-}
+# shellcheck source=bench/timing.sh
+source "$repo/bench/timing.sh"
 
 seconds_of "$ours" --picture "$side" "${files[0]}" >/dev/null
 ourTime=$(fastest_of "$ours" --picture "$side" "${files[@]}")

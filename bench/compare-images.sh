@@ -37,23 +37,8 @@ mapfile -t renderFiles < <(find "$work/copy-00/jpeg" "$work/copy-00/heic" -type 
 cat "${files[@]}" >/dev/null   # warms the page cache
 mkdir -p "$work/thumbnails"
 
-# Seconds (with nanoseconds) that one command takes; output and exit status do not matter here: exiftool and
-# vipsthumbnail fail on some files and go on with the rest.
-seconds_of() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
-}
-fastest_of() {
-    local best="" t
-    for ((r = 0; r < rounds; r++)); do
-        t=$(seconds_of "$@")
-        if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-    done
-    echo "$best"
-}
+# shellcheck source=bench/timing.sh
+source "$repo/bench/timing.sh"
 
 seconds_of "$ours" --values "${files[0]}" >/dev/null
 seconds_of exiftool -fast -ImageSize -Orientation "${files[0]}" >/dev/null
