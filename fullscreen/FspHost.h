@@ -93,6 +93,8 @@ public:
     virtual void setCursorHidden(bool hidden) {}
     // The open folders work out which Live Photos overlap, for the marks on the type icon, whatever the setting.
     virtual void refreshLivePhotoOverlaps() {}
+    // The application's dark appearance (the placeholders' colours follow it).
+    [[nodiscard]] virtual bool isDarkMode() const { return true; }
     // What stands for the item until its picture arrives (its thumbnail).
     [[nodiscard]] virtual QImage placeholderImage(MySinglePic& pic) const = 0;
 };

@@ -1,5 +1,7 @@
 #include "fullscreen/FspMarkerImages.h"
 
+#include <QtGui/QFont>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -72,6 +74,44 @@ void fspDrawPin(QPainter& painter, const QRectF& box) {
     painter.restore();
 }
 
+void fspDrawStatusSymbol(QPainter& painter, int64_t type, const QRectF& r) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(fspSymbolPen(4.0));
+    switch (type) {
+    case 1:   // wrapped around: a circular arrow
+        painter.drawArc(r, 60 * 16, 300 * 16);
+        painter.drawPolyline(QPolygonF({QPointF(r.right() - 10, r.top() - 2), QPointF(r.right() - 4, r.top() + 6),
+                                        QPointF(r.right() - 14, r.top() + 8)}));
+        break;
+    case 2:   // random order: crossing arrows
+        painter.drawLine(r.topLeft(), r.bottomRight());
+        painter.drawLine(r.bottomLeft(), r.topRight());
+        painter.drawPolyline(QPolygonF({QPointF(r.right() - 10, r.top()), r.topRight(), QPointF(r.right(), r.top() + 10)}));
+        painter.drawPolyline(QPolygonF({QPointF(r.right() - 10, r.bottom()), r.bottomRight(), QPointF(r.right(), r.bottom() - 10)}));
+        break;
+    case 3:   // in order: parallel arrows
+        painter.drawLine(QPointF(r.left(), r.top() + 8), QPointF(r.right(), r.top() + 8));
+        painter.drawLine(QPointF(r.left(), r.bottom() - 8), QPointF(r.right(), r.bottom() - 8));
+        painter.drawPolyline(QPolygonF({QPointF(r.right() - 8, r.top()), QPointF(r.right(), r.top() + 8), QPointF(r.right() - 8, r.top() + 16)}));
+        painter.drawPolyline(QPolygonF({QPointF(r.right() - 8, r.bottom() - 16), QPointF(r.right(), r.bottom() - 8), QPointF(r.right() - 8, r.bottom())}));
+        break;
+    case 4: {   // play
+        painter.setBrush(QColor(235, 235, 235));
+        painter.drawPolygon(QPolygonF({QPointF(r.left() + 4, r.top()), QPointF(r.right(), r.center().y()), QPointF(r.left() + 4, r.bottom())}));
+        break;
+    }
+    case 5:   // stop
+        painter.setBrush(QColor(235, 235, 235));
+        painter.drawRect(r.adjusted(3, 3, -3, -3));
+        break;
+    default:
+        break;
+    }
+    painter.restore();
+}
+
+
 } // namespace
 
 QImage boxed(const QImage& content) {
@@ -132,39 +172,104 @@ QImage status(int64_t type) {
     QImage image = fspCanvas(size);
     QPainter painter(&image);
     fspDrawBox(painter, size);
+    fspDrawStatusSymbol(painter, type, QRectF(22, 22, 34, 34));
+    return image;
+}
+
+QImage duration(int64_t seconds) {
+    const QSizeF size(100, 100);
+    QImage image = fspCanvas(size);
+    QPainter painter(&image);
+    fspDrawBox(painter, size);
+    QFont font(QStringLiteral("Helvetica"));
+    font.setBold(true);
+    font.setPixelSize(60);
+    painter.setFont(font);
+    painter.setPen(QColor(235, 235, 235, 200));
+    // The number stands 8 points above the box's centre line, as on a baseline raised by 8.
+    painter.drawText(QRectF(5, 5 - 8, 90, 85), Qt::AlignCenter, QString::number(seconds));
+    return image;
+}
+
+QImage text(const QString& text, double fontSize) {
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(static_cast<int>(std::lround(fontSize)));
+    const QFontMetricsF metrics(font);
+    const QSizeF textSize(std::ceil(metrics.horizontalAdvance(text)), std::ceil(metrics.height()));
+    const QSizeF size(textSize.width() + 30, textSize.height() + 20);
+    QImage image = fspCanvas(size);
+    QPainter painter(&image);
+    fspDrawBox(painter, size);
+    painter.setFont(font);
+    painter.setPen(QColor(235, 235, 235, 200));
+    painter.drawText(QRectF(QPointF(0, 0), size), Qt::AlignCenter, text);
+    return image;
+}
+
+QImage symbolAndText(int64_t type, const QString& text) {
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(20);
+    const QFontMetricsF metrics(font);
+    const QSizeF symbol(68, 68);
+    const QSizeF textSize(std::ceil(metrics.horizontalAdvance(text)), std::ceil(metrics.height()));
+    const QSizeF size(symbol.width() + textSize.width() + 25, 78);
+    QImage image = fspCanvas(size);
+    QPainter painter(&image);
+    fspDrawBox(painter, size);
+    fspDrawStatusSymbol(painter, type, QRectF(QPointF(5, 5), symbol).adjusted(17, 17, -17, -17));
+    painter.setFont(font);
+    painter.setPen(QColor(235, 235, 235, 200));
+    const double top = std::round(39.0 - textSize.height() / 2.0);
+    painter.drawText(QRectF(QPointF(symbol.width() + 5, top), textSize), Qt::AlignLeft | Qt::AlignVCenter, text);
+    return image;
+}
+
+QImage fileMissing(bool dark) {
+    const QSizeF size(400, 400);
+    QImage image = fspCanvas(size);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(fspSymbolPen(4.0));
-    const QRectF r(22, 22, 34, 34);
-    switch (type) {
-    case 1:   // wrapped around: a circular arrow
-        painter.drawArc(r, 60 * 16, 300 * 16);
-        painter.drawPolyline(QPolygonF({QPointF(r.right() - 10, r.top() - 2), QPointF(r.right() - 4, r.top() + 6),
-                                        QPointF(r.right() - 14, r.top() + 8)}));
-        break;
-    case 2:   // random order: crossing arrows
-        painter.drawLine(r.topLeft(), r.bottomRight());
-        painter.drawLine(r.bottomLeft(), r.topRight());
-        painter.drawPolyline(QPolygonF({QPointF(r.right() - 10, r.top()), r.topRight(), QPointF(r.right(), r.top() + 10)}));
-        painter.drawPolyline(QPolygonF({QPointF(r.right() - 10, r.bottom()), r.bottomRight(), QPointF(r.right(), r.bottom() - 10)}));
-        break;
-    case 3:   // in order: parallel arrows
-        painter.drawLine(QPointF(r.left(), r.top() + 8), QPointF(r.right(), r.top() + 8));
-        painter.drawLine(QPointF(r.left(), r.bottom() - 8), QPointF(r.right(), r.bottom() - 8));
-        painter.drawPolyline(QPolygonF({QPointF(r.right() - 8, r.top()), QPointF(r.right(), r.top() + 8), QPointF(r.right() - 8, r.top() + 16)}));
-        painter.drawPolyline(QPolygonF({QPointF(r.right() - 8, r.bottom() - 16), QPointF(r.right(), r.bottom() - 8), QPointF(r.right() - 8, r.bottom())}));
-        break;
-    case 4: {   // play
-        painter.setBrush(QColor(235, 235, 235));
-        painter.drawPolygon(QPolygonF({QPointF(r.left() + 4, r.top()), QPointF(r.right(), r.center().y()), QPointF(r.left() + 4, r.bottom())}));
-        break;
-    }
-    case 5:   // stop
-        painter.setBrush(QColor(235, 235, 235));
-        painter.drawRect(r.adjusted(3, 3, -3, -3));
-        break;
-    default:
-        break;
-    }
+    // The material shows through the shape of a sheet with a folded corner; the question mark is cut out of it.
+    const QColor material = dark ? QColor(215, 215, 215, 190) : QColor(95, 95, 95, 210);
+    const QRectF sheet(110, 70, 180, 250);
+    QPainterPath outline;
+    outline.moveTo(sheet.topLeft());
+    outline.lineTo(sheet.right() - 50, sheet.top());
+    outline.lineTo(sheet.right(), sheet.top() + 50);
+    outline.lineTo(sheet.bottomRight());
+    outline.lineTo(sheet.bottomLeft());
+    outline.closeSubpath();
+    painter.fillPath(outline, material);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    QPainterPath fold;
+    fold.moveTo(sheet.right() - 50, sheet.top());
+    fold.lineTo(sheet.right() - 50, sheet.top() + 50);
+    fold.lineTo(sheet.right(), sheet.top() + 50);
+    painter.strokePath(fold, QPen(Qt::black, 6.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(150);
+    QPainterPath mark;
+    const QFontMetricsF metrics(font);
+    const QString question = QStringLiteral("?");
+    const QPointF baseline(sheet.center().x() - metrics.horizontalAdvance(question) / 2.0,
+                           sheet.center().y() + 25 + metrics.ascent() / 2.0 - metrics.descent());
+    mark.addText(baseline, font, question);
+    painter.fillPath(mark, Qt::black);
+    return image;
+}
+
+QImage movieNotPlayable(const QString& text, bool dark) {
+    const QSizeF size(400, 400);
+    QImage image = fspCanvas(size);
+    QPainter painter(&image);
+    QFont font;
+    font.setPixelSize(37);
+    painter.setFont(font);
+    painter.setPen(dark ? QColor(235, 235, 235) : QColor(211, 211, 211));
+    painter.drawText(QRectF(QPointF(0, 0), size), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
     return image;
 }
 

@@ -20,6 +20,12 @@ void FspMarkers::setViewSize(QSizeF size) {
     m_viewSize = size;
     placeBadges();
     placeStatusLayers();
+    if (m_fileMissing) {
+        m_fileMissing->setFrame(fileMissingFrame(m_viewSize));
+    }
+    if (m_fileUnplayable) {
+        m_fileUnplayable->setFrame(movieNotPlayableFrame(m_viewSize));
+    }
 }
 
 // --- Rules without layers.
@@ -293,7 +299,16 @@ void FspMarkers::updateTypeImage(const TypeIconInputs& in, const QRectF& photoFr
 // --- Status boxes.
 
 void FspMarkers::displayStatusOfType(int64_t type) {
-    displayStatus(FspMarkerImages::status(type), kStatusShownSeconds);
+    const QImage content = type == 6 ? FspMarkerImages::duration(m_slideDuration) : FspMarkerImages::status(type);
+    displayStatus(content, kStatusShownSeconds);
+}
+
+void FspMarkers::displayStatusWithString(const QString& text, double seconds, double fontSize) {
+    displayStatus(FspMarkerImages::text(text, fontSize), seconds);
+}
+
+void FspMarkers::displayStatusWithImageAndString(int64_t type, const QString& text) {
+    displayStatus(FspMarkerImages::symbolAndText(type, text), kStatusShownSeconds);
 }
 
 void FspMarkers::displayStatus(const QImage& content, double seconds) {
@@ -354,10 +369,53 @@ void FspMarkers::statusDidStop(const std::weak_ptr<FspLayer>& weak) {
     }
 }
 
+// --- Placeholders.
+
+QRectF FspMarkers::fileMissingFrame(QSizeF view) {
+    return {std::round((view.width() - kPlaceholderSide) / 2.0), std::round((view.height() - kPlaceholderSide) / 2.0),
+            kPlaceholderSide, kPlaceholderSide};
+}
+
+QRectF FspMarkers::movieNotPlayableFrame(QSizeF view) {
+    // 140 points under the centred square.
+    QRectF frame = fileMissingFrame(view);
+    frame.moveTop(frame.top() + 140.0);
+    return frame;
+}
+
+void FspMarkers::showFileMissingLayer(bool dark, bool pauseToolbar) {
+    if (!m_fileMissing || !m_engine.contains(m_fileMissing)) {
+        if (pauseToolbar) {
+            return;
+        }
+        m_fileMissing = m_engine.addLayer(QStringLiteral("fileMissing"), kPlaceholderZ);
+    }
+    m_fileMissing->contents = FspMarkerImages::fileMissing(dark);
+    m_fileMissing->setFrame(fileMissingFrame(m_viewSize));
+}
+
+void FspMarkers::showMovieNotPlayableLayer(const QString& text, bool dark) {
+    if (!m_fileUnplayable || !m_engine.contains(m_fileUnplayable)) {
+        m_fileUnplayable = m_engine.addLayer(QStringLiteral("fileUnplayable"), kPlaceholderZ);
+    }
+    m_fileUnplayable->contents = FspMarkerImages::movieNotPlayable(text, dark);
+    m_fileUnplayable->setFrame(movieNotPlayableFrame(m_viewSize));
+}
+
+void FspMarkers::hideFileMissingLayer() {
+    for (std::shared_ptr<FspLayer>* slot : {&m_fileMissing, &m_fileUnplayable}) {
+        if (*slot) {
+            m_engine.removeLayer(*slot);
+            slot->reset();
+        }
+    }
+}
+
 void FspMarkers::removeAll() {
     ++m_forceTimerGeneration;
     m_forceRatingLayerType = kForceNone;
-    for (std::shared_ptr<FspLayer>* slot : {&m_keeper, &m_rejected, &m_neutral, &m_status, &m_status2}) {
+    for (std::shared_ptr<FspLayer>* slot :
+         {&m_keeper, &m_rejected, &m_neutral, &m_status, &m_status2, &m_fileMissing, &m_fileUnplayable}) {
         if (*slot) {
             m_engine.removeLayer(*slot);
             slot->reset();

@@ -31,6 +31,8 @@ public:
     static constexpr double kBadgeZ = 10060.0;
     static constexpr double kTypeIconZ = 10065.0;
     static constexpr double kStatusZ = 10070.0;
+    static constexpr double kPlaceholderZ = 10055.0;
+    static constexpr double kPlaceholderSide = 400.0;
 
     // What the hiding rules read of the preview.
     struct State {
@@ -110,12 +112,27 @@ public:
     void setHideTypeIconLayer(bool hide) { m_hideTypeIconLayer = hide; }
     [[nodiscard]] bool hideTypeIconLayer() const { return m_hideTypeIconLayer; }
 
-    // --- Status boxes: types 1 wrapped around, 2 random order, 3 chronological order, 4 play, 5 stop.
+    // --- Status boxes: types 1 wrapped around, 2 random order, 3 chronological order, 4 play, 5 stop, 6 the
+    // slideshow's duration as a number.
     void displayStatusOfType(int64_t type);
+    void setSlideDuration(int64_t seconds) { m_slideDuration = seconds; }
     // A box around `content` for `seconds` (then it fades out).
     void displayStatus(const QImage& content, double seconds);
+    // A text alone (bold, `fontSize` points), or beside the symbol of a status type.
+    void displayStatusWithString(const QString& text, double seconds = kStatusShownSeconds, double fontSize = 20.0);
+    void displayStatusWithImageAndString(int64_t type, const QString& text);
     void hideStatusLayerWithDuration(double seconds);
     void setAddNextStatusLayer(bool add) { m_addNextStatusLayer = add; }
+
+    // --- Placeholders: the moved-file picture over the item's faded thumbnail, and the text of a movie that cannot
+    // be played. The missing-file box waits while the toolbar is paused (the preview is still opening).
+    [[nodiscard]] static QRectF fileMissingFrame(QSizeF view);
+    [[nodiscard]] static QRectF movieNotPlayableFrame(QSizeF view);
+    void showFileMissingLayer(bool dark, bool pauseToolbar);
+    void showMovieNotPlayableLayer(const QString& text, bool dark);
+    void hideFileMissingLayer();
+    [[nodiscard]] const std::shared_ptr<FspLayer>& fileMissingLayer() const { return m_fileMissing; }
+    [[nodiscard]] const std::shared_ptr<FspLayer>& fileUnplayableLayer() const { return m_fileUnplayable; }
 
     // --- Everything goes (the preview closes).
     void removeAll();
@@ -155,6 +172,9 @@ private:
     std::shared_ptr<FspLayer> m_typeIcon;
     std::shared_ptr<FspLayer> m_status;
     std::shared_ptr<FspLayer> m_status2;
+    std::shared_ptr<FspLayer> m_fileMissing;
+    std::shared_ptr<FspLayer> m_fileUnplayable;
+    int64_t m_slideDuration = 3;
     bool m_isKeeperIconHidden = false;
     bool m_isRejectedIconHidden = false;
     bool m_isNeutralIconHidden = false;

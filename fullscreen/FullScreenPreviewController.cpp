@@ -4,15 +4,19 @@
 #include "fullscreen/MoviePlayer.h"
 #include "fullscreen/MovieHandOver.h"
 
+#include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/view/LivePhotoPairing.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
+#include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 FullScreenPreviewController::FullScreenPreviewController(FspHost& host, MyTimelinesController& timelines,
@@ -137,6 +141,7 @@ void FullScreenPreviewController::open() {
     m_chrome.reallyHideCursorIfAllowed();
     checkForAnim(pic, false);
     m_fspStartPic = pic;
+    m_openAnimSize = start.size();
     m_doublePreventer = pic;
     m_host.previewStateChanged();
     if (!pic) {
@@ -509,6 +514,7 @@ FspLayerCacheEntry FullScreenPreviewController::layerEntryFor(MySinglePic& pic) 
         // A stand-in is never reused: its picture is asked for again.
         m_layerCache.removeKey(name);
     }
+    m_shouldShowFileMissingLayer = false;
     // The thumbnail stands in at the item's size until its picture arrives.
     FspLayerCacheEntry entry;
     entry.contents = m_host.placeholderImage(pic);
@@ -547,7 +553,14 @@ void FullScreenPreviewController::receiveImage(const std::weak_ptr<MySinglePic>&
     }
     result.applyTo(*pic);
     // Made for another size: the picture for the present one is on its way.
-    if (result.viewPixels != viewPixels() || result.image.isNull()) {
+    if (result.viewPixels != viewPixels()) {
+        return;
+    }
+    if (result.image.isNull()) {
+        // A background decode that fails leaves the embedded preview in place.
+        if (!result.isFullDecode) {
+            showMissingPicture(*pic, key);
+        }
         return;
     }
     FspLayerCacheEntry entry;
@@ -569,6 +582,61 @@ void FullScreenPreviewController::receiveImage(const std::weak_ptr<MySinglePic>&
     if (!result.isFullDecode && result.previewType == FspImageRules::kEmbeddedThenFull) {
         requestImage(*pic, FspImageRules::kEmbeddedThenFull, true);
     }
+}
+
+QImage FullScreenPreviewController::movedErrorImage(const QImage& thumbnail, double side) {
+    if (thumbnail.isNull() || side <= 0.0) {
+        return {};
+    }
+    const QSizeF fitted = thumbnail.deviceIndependentSize().scaled(QSizeF(side, side), Qt::KeepAspectRatio);
+    const QSize size(static_cast<int>(std::lround(fitted.width())), static_cast<int>(std::lround(fitted.height())));
+    if (size.isEmpty()) {
+        return {};
+    }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setOpacity(0.15);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), thumbnail);
+    return image;
+}
+
+void FullScreenPreviewController::showMissingPicture(MySinglePic& pic, const QString& key) {
+    if (m_oldSelection != &pic || m_isVqsFspShowing) {
+        return;
+    }
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    const bool disconnected = folder && folder->isDisconnected();
+    QImage image = disconnected ? QImage() : pic.newUnsupportedIconRef();
+    FspLayerCacheEntry entry;
+    if (image.isNull()) {
+        MySinglePic& shown = pic.bundleMasterImage() ? *pic.bundleMasterImage() : pic;
+        image = movedErrorImage(m_host.placeholderImage(shown),
+                                std::max({m_openAnimSize.width(), 500.0, m_openAnimSize.height()}));
+        m_shouldShowFileMissingLayer = true;
+        // The picture is not kept: the file may come back.
+        m_layerCache.removeKey(key);
+        if (pic.fileUnchangedState() != MySinglePic::FileState::kMissing) {
+            m_center.post(QStringLiteral("previewErrorForPicNotMarkedAsUnfound"), &pic);
+        }
+    }
+    if (image.isNull()) {
+        return;
+    }
+    entry.contents = image;
+    entry.largeTargetRect = targetRectFor(image.deviceIndependentSize() * std::max(1.0, m_host.devicePixelRatio()), false);
+    if (!m_shouldShowFileMissingLayer) {
+        m_layerCache.setEntryForKey(key, entry);
+    }
+    m_isLoupeable = false;
+    m_isUpscaleable = false;
+    showEntry(pic, entry, 0);
+}
+
+void FullScreenPreviewController::showMovieNotPlayableLayer() {
+    m_markers.showMovieNotPlayableLayer(platform::localized(QStringLiteral("movieNotPlayable")), m_host.isDarkMode());
+    m_view.setNeedsDisplay();
 }
 
 void FullScreenPreviewController::showEntry(MySinglePic& pic, const FspLayerCacheEntry& entry, int64_t direction) {
@@ -644,6 +712,11 @@ void FullScreenPreviewController::updateRatingAndTypeImages() {
     }
     const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
     m_markers.updateTypeImage(in, photo ? photo->frame() : QRectF());
+    if (m_shouldShowFileMissingLayer) {
+        m_markers.showFileMissingLayer(m_host.isDarkMode(), m_chrome.pauseToolbar);
+    } else {
+        m_markers.hideFileMissingLayer();
+    }
     m_view.setNeedsDisplay();
 }
 

@@ -112,6 +112,13 @@ public:
     [[nodiscard]] bool skipNextSelectionChange() const { return m_skipNextSelectionChange; }
     void setSkipNextSelectionChange(bool skip) { m_skipNextSelectionChange = skip; }
     void setIgnoreNextIndexChange(bool ignore) { m_ignoreNextIndexChange = ignore; }
+    // The missing-file box is shown over the item (its picture could not be made).
+    [[nodiscard]] bool shouldShowFileMissingLayer() const { return m_shouldShowFileMissingLayer; }
+    // The text under the picture of a movie that cannot be played.
+    void showMovieNotPlayableLayer();
+    // The faded thumbnail a missing file shows: the item's (or its pair's main item's) thumbnail fitted into a
+    // square of `side` points at 0.15 opacity.
+    [[nodiscard]] static QImage movedErrorImage(const QImage& thumbnail, double side);
     // The movie player (none: movies show as stills).
     void setMoviePlayer(MoviePlayer* player) { m_player = player; }
 
@@ -147,6 +154,9 @@ private:
     FspLayerCacheEntry layerEntryFor(MySinglePic& pic);
     void requestImage(MySinglePic& pic, int64_t previewType, bool fullDecode);
     void receiveImage(const std::weak_ptr<MySinglePic>& weakPic, const QString& key, const FspImageResult& result);
+    // No picture could be made of the item: its unsupported icon, or the moved-file picture with the missing-file
+    // box when the file is gone (or its folder cannot be reached).
+    void showMissingPicture(MySinglePic& pic, const QString& key);
     // The rectangle in the view a picture of `pixels` fills, enlarged when allowed.
     [[nodiscard]] QRectF targetRectFor(QSizeF pixels, bool upscaleable) const;
     [[nodiscard]] QSizeF viewPixels() const;
@@ -179,6 +189,8 @@ private:
     uint64_t m_resizeGeneration = 0;
     bool m_isLoupeable = false;
     bool m_isUpscaleable = false;
+    bool m_shouldShowFileMissingLayer = false;
+    QSizeF m_openAnimSize;
     int64_t m_goingTo = 0;
     int64_t m_startSplitType = 0;
     bool m_keepIsAnyPrevOpeningAlive = false;

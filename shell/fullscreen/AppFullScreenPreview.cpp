@@ -272,6 +272,8 @@ void AppFullScreenPreview::cancelImageRequests() { m_loader->cancelAll(); }
 
 QImage AppFullScreenPreview::placeholderImage(MySinglePic& pic) const { return pic.spThumb(); }
 
+bool AppFullScreenPreview::isDarkMode() const { return AppController::isDarkMode(); }
+
 FspSettings AppFullScreenPreview::settings() const {
     const platform::UserDefaults& defaults = m_hub.userDefaults();
     FspSettings settings;

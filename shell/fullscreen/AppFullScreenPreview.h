@@ -61,6 +61,7 @@ public:
     void requestImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) override;
     void cancelImageRequests() override;
     [[nodiscard]] QImage placeholderImage(MySinglePic& pic) const override;
+    [[nodiscard]] bool isDarkMode() const override;
     [[nodiscard]] FspSettings settings() const override;
     [[nodiscard]] QPointF mouseLocation() const override;
     [[nodiscard]] bool mayHideCursor() const override;

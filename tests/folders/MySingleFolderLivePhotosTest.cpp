@@ -120,13 +120,18 @@ TEST_F(MySingleFolderLivePhotosTest, HdrRenderingIsSteppedOver) {
     EXPECT_EQ(hdr->compoundLivePhotoPrev(), nullptr);
 }
 
-TEST_F(MySingleFolderLivePhotosTest, NothingIsLinkedWhileOverlapsAreNotShown) {
+// The full-screen preview asks for the links to mark overlaps on its type icon whatever the setting, and leaves the
+// setting as the user chose it.
+TEST_F(MySingleFolderLivePhotosTest, NothingIsLinkedWhileOverlapsAreNotShownUnlessThePreviewAsks) {
     m_hub.defaults.setValue(QStringLiteral("highlightLivePhotoComps"), false);
     MySingleFolder folder(m_dir.path(), false);
     MySinglePic* first = addLivePhoto(folder, {"a", 0});
-    addLivePhoto(folder, {"b", 1.0});
+    MySinglePic* second = addLivePhoto(folder, {"b", 1.0});
     folder.refreshCompoundLivePhotosStates();
     EXPECT_EQ(first->compoundLivePhotoNext(), nullptr);
+    folder.refreshCompoundLivePhotosStates(true);
+    EXPECT_EQ(first->compoundLivePhotoNext(), second);
+    EXPECT_FALSE(m_hub.defaults.boolForKey(QStringLiteral("highlightLivePhotoComps")));
 }
 
 // The Live Photo whose movie values arrived late is tested against its neighbours on both sides; the views learn of

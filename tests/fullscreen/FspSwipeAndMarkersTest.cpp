@@ -347,3 +347,37 @@ TEST_F(FspChromeTest, ClicksOnTheToolbarAndTheTypeIconAndTheCountedCursor) {
     cursor.mouseMoved();
     EXPECT_FALSE(cursorHidden);
 }
+
+// The text of a movie that cannot be played stands 140 points under the centred square; hiding the missing-file box
+// takes it too. A status of type 6 shows the slideshow's duration; texts get boxes of their own size.
+TEST_F(FspMarkersTest, PlaceholdersAndStatusTexts) {
+    markers.showFileMissingLayer(true, true);
+    EXPECT_FALSE(markers.fileMissingLayer()) << "not while the toolbar is paused";
+    markers.showFileMissingLayer(true, false);
+    ASSERT_TRUE(markers.fileMissingLayer());
+    EXPECT_EQ(markers.fileMissingLayer()->frame(), QRectF(300, 100, 400, 400));
+    markers.showMovieNotPlayableLayer(QStringLiteral("cannot be played"), false);
+    ASSERT_TRUE(markers.fileUnplayableLayer());
+    EXPECT_EQ(markers.fileUnplayableLayer()->frame(), QRectF(300, 240, 400, 400));
+    EXPECT_EQ(FspMarkers::fileMissingFrame({1001, 601}), QRectF(301, 101, 400, 400)) << "halves away from zero";
+    markers.setViewSize({800, 500});
+    EXPECT_EQ(markers.fileUnplayableLayer()->frame(), QRectF(200, 190, 400, 400));
+    markers.hideFileMissingLayer();
+    EXPECT_FALSE(markers.fileMissingLayer());
+    EXPECT_FALSE(markers.fileUnplayableLayer());
+
+    markers.setSlideDuration(12);
+    markers.displayStatusOfType(6);
+    ASSERT_TRUE(markers.statusLayer());
+    EXPECT_EQ(markers.statusLayer()->bounds, QSizeF(100, 100));
+    markers.setAddNextStatusLayer(true);
+    markers.displayStatusWithString(QStringLiteral("Slideshow"));
+    ASSERT_TRUE(markers.statusLayer2());
+    EXPECT_EQ(markers.statusLayer2()->frame().top(), 10 + 100 + 10) << "stacked under the first box";
+    markers.setAddNextStatusLayer(false);
+    markers.displayStatusWithImageAndString(4, QStringLiteral("Play"));
+    ASSERT_TRUE(markers.statusLayer2());
+    EXPECT_FALSE(engine.contains(markers.statusLayer())) << "without stacking the earlier boxes leave at once";
+    EXPECT_EQ(markers.statusLayer2()->bounds.height(), 78);
+    EXPECT_GT(markers.statusLayer2()->bounds.width(), 68 + 25);
+}

@@ -51,8 +51,10 @@ public:
         for (Delivery& delivery : due) {
             FspImageResult result;
             result.viewPixels = delivery.request.viewPixels;
-            result.image = QImage(static_cast<int>(delivery.request.maxPixelSize), static_cast<int>(delivery.request.maxPixelSize * 3 / 4),
-                                  QImage::Format_RGB32);
+            if (!failing) {
+                result.image = QImage(static_cast<int>(delivery.request.maxPixelSize),
+                                      static_cast<int>(delivery.request.maxPixelSize * 3 / 4), QImage::Format_RGB32);
+            }
             delivery.done(result);
         }
     }
@@ -66,6 +68,7 @@ public:
     }
 
     QSizeF size{1000, 600};
+    bool failing = false;   // the files cannot be read
     bool sheetShown = false;
     bool animated = true;
     bool gridFront = false;
@@ -348,3 +351,37 @@ TEST_F(FullScreenPreviewTest, RatingStepsAndTheBadge) {
     EXPECT_FALSE(preview.rateKeeper());
     EXPECT_TRUE(shown->isRejected());
 }
+
+// A file that gives no picture (gone, and without an embedded preview to stand in) shows its thumbnail faded into a
+// square of 500 points with the missing-file box, asks the folders to look again, and is not kept: a later visit
+// asks for it again and a picture that arrives takes the box away.
+TEST_F(FullScreenPreviewTest, AFileWithoutPictureShowsTheMovedPictureAndTheMissingFileBox) {
+    int reported = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("previewErrorForPicNotMarkedAsUnfound"), [&reported](const platform::Notification&) { ++reported; });
+    open();
+    host.failing = true;
+    host.deliverAll();
+    EXPECT_TRUE(preview.shouldShowFileMissingLayer());
+    ASSERT_TRUE(preview.markers().fileMissingLayer());
+    EXPECT_EQ(preview.markers().fileMissingLayer()->frame(), QRectF(300, 100, 400, 400));
+    EXPECT_EQ(reported, 1);
+    const QImage moved = preview.view().photoLayer()->contents;
+    ASSERT_EQ(moved.size(), QSize(500, 375));
+    EXPECT_NEAR(qAlpha(moved.pixel(250, 187)), 38, 1);
+
+    MySinglePic* missing = items.main().picSelection();
+    missing->setFileUnchangedState(MySinglePic::FileState::kMissing);
+    preview.nextThumb();
+    preview.prevThumb();
+    host.deliverAll();
+    EXPECT_EQ(reported, 1) << "an item known to be missing is not reported again";
+    host.failing = false;
+    preview.nextThumb();
+    preview.prevThumb();
+    EXPECT_FALSE(preview.markers().fileMissingLayer()) << "asked again, the box waits for the answer";
+    host.deliverAll();
+    EXPECT_FALSE(preview.shouldShowFileMissingLayer());
+    EXPECT_EQ(preview.view().photoLayer()->contents.width(), 800);
+}
+

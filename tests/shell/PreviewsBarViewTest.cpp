@@ -88,12 +88,13 @@ TEST(PreviewsBarView, TheWheelAndClicksOverTheBarStepTheTimelinesMainItem) {
     EXPECT_FALSE(bar.tiles()[0].image.isNull());
 }
 
-// The bar over copies of the real JPEG files, kept as screenshot-previews-bar.png in the build folder.
+// The bar over copies of the real JPEG, HEIC and movie files opened together (no folder chosen in the sidebar),
+// kept as screenshot-previews-bar.png in the build folder.
 TEST(PreviewsBarView, Screenshot) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
     QTemporaryDir copies;
-    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg", "heic", "mov"});
     AppController controller;
     controller.applicationDidFinishLaunching();
     controller.mainWindow()->resize(1600, 1000);
@@ -103,9 +104,13 @@ TEST(PreviewsBarView, Screenshot) {
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     const std::vector<MySinglePic*>& shown = timeline.source_filtered();
     ASSERT_FALSE(shown.empty());
-    timeline.selectThumb(shown[shown.size() / 2]);
+    MySinglePic* main = shown[shown.size() / 2];
+    timeline.simpleSelectThumbWithIndex(static_cast<int64_t>(shown.size() / 2), false);
     PreviewsBarController& bar = controller.previewsBar()->controller();
-    EXPECT_TRUE(waitUntil([&] { return bar.tiles()[0].pic && previewsTilesDrawn(bar); }, 60000));
+    EXPECT_TRUE(waitUntil([&] { return bar.tiles()[0].pic == main && previewsTilesDrawn(bar); }, 60000))
+        << "centre " << (bar.tiles()[0].pic ? bar.tiles()[0].pic->spName().toStdString() : "none") << " index "
+        << timeline.picSelectionCurrentIndex() << " of " << shown.size() << " bar "
+        << controller.previewsBar()->shownSource().size();
     QCoreApplication::processEvents();
     const QImage shot = controller.previewsBar()->view()->grab().toImage();
     ASSERT_FALSE(shot.isNull());
