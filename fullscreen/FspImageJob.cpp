@@ -71,10 +71,12 @@ FspImageResult runFspImageRequest(const FspImageRequest& request, const std::fun
     if (!source) {
         return result;
     }
-    // What libvips cannot decode of a RAW file, LibRaw can.
+    // What libvips cannot decode of a RAW file, LibRaw can (also a file the thumbnails found unsupported: they
+    // are made without LibRaw).
+    const auto rawDecode = [&] { return request.isRaw ? raw_decoder::decode(request.path, side, cancelled) : QImage(); };
     const auto fullImage = [&] {
         QImage image = source->image(side, ImageSource::Origin::FullImage);
-        return image.isNull() && request.isRaw && !request.isUnsupportedRaw ? raw_decoder::decode(request.path, side, cancelled) : image;
+        return image.isNull() ? rawDecode() : image;
     };
     if (request.isFullDecode) {
         result.image = fullImage();
@@ -96,6 +98,9 @@ FspImageResult runFspImageRequest(const FspImageRequest& request, const std::fun
     // holds stands in (the embedded preview, else the full image) as a full image.
     result.foundUnsupportedRaw = full && request.isRaw && !request.isUnsupportedRaw;
     result.image = source->image(side, ImageSource::Origin::EmbeddedElseFull);
+    if (!full && result.image.isNull()) {
+        result.image = rawDecode();
+    }
     if (!full && !result.image.isNull()) {
         result.flags.isLoupeable = request.display.height() > request.viewPixels.height() ||
                                    request.display.width() > request.viewPixels.width();

@@ -295,6 +295,13 @@ TEST(FspImageJob, RawFilesAreDecodedWholeByLibRaw) {
     EXPECT_EQ(result.image.size(), QSize(48, 64));
     EXPECT_FALSE(result.foundUnsupportedRaw);
     EXPECT_TRUE(result.confirmsSize);
+    // Without an embedded preview the embedded-first types get the whole picture as a full image, also for a file
+    // whose thumbnail could not be made (the thumbnails do without LibRaw).
+    request.previewType = FspImageRules::kEmbeddedThenFull;
+    request.isUnsupportedRaw = true;
+    const FspImageResult standIn = runFspImageRequest(request);
+    EXPECT_EQ(standIn.image.size(), QSize(48, 64));
+    EXPECT_EQ(standIn.previewType, kFullImage);
 
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     for (const char* cut : {"raw/DNG.dng", "raw/Panasonic.rw2", "raw/exiv2_IMG_1361_iPhone12Pro.dng"}) {
