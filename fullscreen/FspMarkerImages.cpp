@@ -27,6 +27,16 @@ void fspDrawBox(QPainter& painter, QSizeF size) {
     painter.drawRoundedRect(QRectF(QPointF(1, 1), size - QSizeF(2, 2)), 10, 10);
 }
 
+// A picture of `size` points in its box, with what `draw` paints over the box.
+template <typename Draw>
+QImage fspBoxedImage(QSizeF size, Draw draw) {
+    QImage image = fspCanvas(size);
+    QPainter painter(&image);
+    fspDrawBox(painter, size);
+    draw(painter);
+    return image;
+}
+
 QPen fspSymbolPen(double width) {
     QPen pen(QColor(235, 235, 235), width);
     pen.setCapStyle(Qt::RoundCap);
@@ -168,27 +178,19 @@ QImage typeIcon(const FspMarkers::TypeIconLayout& layout) {
 }
 
 QImage status(int64_t type) {
-    const QSizeF size(78, 78);
-    QImage image = fspCanvas(size);
-    QPainter painter(&image);
-    fspDrawBox(painter, size);
-    fspDrawStatusSymbol(painter, type, QRectF(22, 22, 34, 34));
-    return image;
+    return fspBoxedImage({78, 78}, [type](QPainter& painter) { fspDrawStatusSymbol(painter, type, {22, 22, 34, 34}); });
 }
 
 QImage duration(int64_t seconds) {
-    const QSizeF size(100, 100);
-    QImage image = fspCanvas(size);
-    QPainter painter(&image);
-    fspDrawBox(painter, size);
-    QFont font(QStringLiteral("Helvetica"));
-    font.setBold(true);
-    font.setPixelSize(60);
-    painter.setFont(font);
-    painter.setPen(QColor(235, 235, 235, 200));
-    // The number stands 8 points above the box's centre line, as on a baseline raised by 8.
-    painter.drawText(QRectF(5, 5 - 8, 90, 85), Qt::AlignCenter, QString::number(seconds));
-    return image;
+    return fspBoxedImage({100, 100}, [seconds](QPainter& painter) {
+        QFont font(QStringLiteral("Helvetica"));
+        font.setBold(true);
+        font.setPixelSize(60);
+        painter.setFont(font);
+        painter.setPen(QColor(235, 235, 235, 200));
+        // The number stands 8 points above the box's centre line, as on a baseline raised by 8.
+        painter.drawText(QRectF(5, 5 - 8, 90, 85), Qt::AlignCenter, QString::number(seconds));
+    });
 }
 
 QImage text(const QString& text, double fontSize) {
@@ -198,13 +200,11 @@ QImage text(const QString& text, double fontSize) {
     const QFontMetricsF metrics(font);
     const QSizeF textSize(std::ceil(metrics.horizontalAdvance(text)), std::ceil(metrics.height()));
     const QSizeF size(textSize.width() + 30, textSize.height() + 20);
-    QImage image = fspCanvas(size);
-    QPainter painter(&image);
-    fspDrawBox(painter, size);
-    painter.setFont(font);
-    painter.setPen(QColor(235, 235, 235, 200));
-    painter.drawText(QRectF(QPointF(0, 0), size), Qt::AlignCenter, text);
-    return image;
+    return fspBoxedImage(size, [&](QPainter& painter) {
+        painter.setFont(font);
+        painter.setPen(QColor(235, 235, 235, 200));
+        painter.drawText(QRectF(QPointF(0, 0), size), Qt::AlignCenter, text);
+    });
 }
 
 QImage symbolAndText(int64_t type, const QString& text) {
@@ -215,15 +215,13 @@ QImage symbolAndText(int64_t type, const QString& text) {
     const QSizeF symbol(68, 68);
     const QSizeF textSize(std::ceil(metrics.horizontalAdvance(text)), std::ceil(metrics.height()));
     const QSizeF size(symbol.width() + textSize.width() + 25, 78);
-    QImage image = fspCanvas(size);
-    QPainter painter(&image);
-    fspDrawBox(painter, size);
-    fspDrawStatusSymbol(painter, type, QRectF(QPointF(5, 5), symbol).adjusted(17, 17, -17, -17));
-    painter.setFont(font);
-    painter.setPen(QColor(235, 235, 235, 200));
-    const double top = std::round(39.0 - textSize.height() / 2.0);
-    painter.drawText(QRectF(QPointF(symbol.width() + 5, top), textSize), Qt::AlignLeft | Qt::AlignVCenter, text);
-    return image;
+    return fspBoxedImage(size, [&](QPainter& painter) {
+        fspDrawStatusSymbol(painter, type, QRectF(QPointF(5, 5), symbol).adjusted(17, 17, -17, -17));
+        painter.setFont(font);
+        painter.setPen(QColor(235, 235, 235, 200));
+        const double top = std::round(39.0 - textSize.height() / 2.0);
+        painter.drawText(QRectF(QPointF(symbol.width() + 5, top), textSize), Qt::AlignLeft | Qt::AlignVCenter, text);
+    });
 }
 
 QImage fileMissing(bool dark) {
