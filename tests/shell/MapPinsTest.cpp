@@ -23,6 +23,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include "tests/shell/MapTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
@@ -40,21 +41,6 @@
 
 using namespace shell_testing;
 
-namespace {
-
-// exiftool's reading of a file's location (degrees, signed); none when it finds none.
-std::optional<GeoCoordinate> exiftoolLocation(const QString& path) {
-    const std::optional<std::pair<double, double>> at = testing_support::exiftoolLocation(path);
-    return at ? std::optional<GeoCoordinate>(GeoCoordinate{at->first, at->second}) : std::nullopt;
-}
-
-void mapMouse(MapView& view, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, at, view.mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(&view, &event);
-}
-
-} // namespace
-
 TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     if (!testing_support::exiftoolAvailable()) {
@@ -68,7 +54,7 @@ TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
     for (const char* name : {"jpeg/Google.jpg", "jpeg/Apple.jpg", "jpeg/GoPro.jpg", "mov/mei_with-gps_iPhone6.mov"}) {
         const QString copy = testing_support::copyRealFixture(QLatin1String(name), dir.path());
         ASSERT_FALSE(copy.isEmpty()) << name;
-        const std::optional<GeoCoordinate> at = exiftoolLocation(copy);
+        const std::optional<GeoCoordinate> at = exiftoolCoordinate(copy);
         ASSERT_TRUE(at) << name;
         expected[QFileInfo(copy).fileName()] = *at;
     }
@@ -130,10 +116,10 @@ TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
     const QPointF head = frame.topLeft() + QPointF(8.5, 8.5);
     const QPointF target = view.pointFor(before) + QPointF(40, 0);
     const GeoCoordinate after = view.coordinateAt(target);
-    mapMouse(view, QEvent::MouseButtonPress, head, Qt::LeftButton, Qt::LeftButton);
-    mapMouse(view, QEvent::MouseMove, head + QPointF(20, 0), Qt::NoButton, Qt::LeftButton);
-    mapMouse(view, QEvent::MouseMove, head + QPointF(40, 0), Qt::NoButton, Qt::LeftButton);
-    mapMouse(view, QEvent::MouseButtonRelease, head + QPointF(40, 0), Qt::LeftButton, Qt::NoButton);
+    sendMapMouse(view, QEvent::MouseButtonPress, head, Qt::LeftButton, Qt::LeftButton);
+    sendMapMouse(view, QEvent::MouseMove, head + QPointF(20, 0), Qt::NoButton, Qt::LeftButton);
+    sendMapMouse(view, QEvent::MouseMove, head + QPointF(40, 0), Qt::NoButton, Qt::LeftButton);
+    sendMapMouse(view, QEvent::MouseButtonRelease, head + QPointF(40, 0), Qt::LeftButton, Qt::NoButton);
     ASSERT_TRUE(google->position());
     EXPECT_NEAR(google->position()->latitude, after.latitude, 1e-6);
     EXPECT_NEAR(google->position()->longitude, after.longitude, 1e-6);
@@ -151,10 +137,10 @@ TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
 
     // Saved by the application's save; exiftool reads the new location from the file.
     ASSERT_TRUE(saveAllThroughTheSheet(controller, *folder));
-    const std::optional<GeoCoordinate> saved = exiftoolLocation(QDir(dir.path()).filePath(QStringLiteral("Google.jpg")));
+    const std::optional<GeoCoordinate> saved = exiftoolCoordinate(QDir(dir.path()).filePath(QStringLiteral("Google.jpg")));
     ASSERT_TRUE(saved);
     EXPECT_NEAR(saved->latitude, after.latitude, 1e-5);
     EXPECT_NEAR(saved->longitude, after.longitude, 1e-5);
-    EXPECT_NEAR(exiftoolLocation(QDir(dir.path()).filePath(QStringLiteral("Apple.jpg")))->latitude,
+    EXPECT_NEAR(exiftoolCoordinate(QDir(dir.path()).filePath(QStringLiteral("Apple.jpg")))->latitude,
                 expected.at(QStringLiteral("Apple.jpg")).latitude, 1e-9);
 }

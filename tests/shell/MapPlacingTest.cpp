@@ -24,6 +24,7 @@
 #include "tracks/MyGpxTrackPoint.h"
 #include "tracks/MyGpxTrackSegment.h"
 
+#include "tests/shell/MapTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
@@ -42,26 +43,16 @@ using namespace shell_testing;
 
 namespace {
 
-std::optional<GeoCoordinate> placingExiftoolLocation(const QString& path) {
-    const std::optional<std::pair<double, double>> at = testing_support::exiftoolLocation(path);
-    return at ? std::optional<GeoCoordinate>(GeoCoordinate{at->first, at->second}) : std::nullopt;
-}
-
-void placingMouse(MapView& view, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, at, view.mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(&view, &event);
-}
-
 // Presses the head of the item's pin and lets it go `by` points further, with two moves on the way.
 void dragPinOf(MapView& view, MyLocationController& map, const MySinglePic& pic, QPointF by) {
     const uint64_t id = map.pinFor(pic)->id();
     const auto drawing = std::find_if(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) { return d.id == id; });
     ASSERT_NE(drawing, view.pins().end());
     const QPointF head = drawing->frameIn(view.projection()).topLeft() + QPointF(8.5, 8.5);
-    placingMouse(view, QEvent::MouseButtonPress, head, Qt::LeftButton, Qt::LeftButton);
-    placingMouse(view, QEvent::MouseMove, head + by / 2, Qt::NoButton, Qt::LeftButton);
-    placingMouse(view, QEvent::MouseMove, head + by, Qt::NoButton, Qt::LeftButton);
-    placingMouse(view, QEvent::MouseButtonRelease, head + by, Qt::LeftButton, Qt::NoButton);
+    sendMapMouse(view, QEvent::MouseButtonPress, head, Qt::LeftButton, Qt::LeftButton);
+    sendMapMouse(view, QEvent::MouseMove, head + by / 2, Qt::NoButton, Qt::LeftButton);
+    sendMapMouse(view, QEvent::MouseMove, head + by, Qt::NoButton, Qt::LeftButton);
+    sendMapMouse(view, QEvent::MouseButtonRelease, head + by, Qt::LeftButton, Qt::NoButton);
 }
 
 void expectAt(const MySinglePic& pic, const GeoCoordinate& c, double tolerance) {
@@ -84,8 +75,8 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     for (const char* name : {"jpeg/Google.jpg", "jpeg/Apple.jpg", "gpx/gpxpy_cerknicko-jezero.gpx"}) {
         ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), dir.path()).isEmpty()) << name;
     }
-    const std::optional<GeoCoordinate> googleAt = placingExiftoolLocation(dir.filePath(QStringLiteral("Google.jpg")));
-    const std::optional<GeoCoordinate> appleAt = placingExiftoolLocation(dir.filePath(QStringLiteral("Apple.jpg")));
+    const std::optional<GeoCoordinate> googleAt = exiftoolCoordinate(dir.filePath(QStringLiteral("Google.jpg")));
+    const std::optional<GeoCoordinate> appleAt = exiftoolCoordinate(dir.filePath(QStringLiteral("Apple.jpg")));
     ASSERT_TRUE(googleAt && appleAt);
 
     AppController controller;
@@ -139,7 +130,7 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     controller.perform(QStringLiteral("redo:"));
     expectAt(*google, dragged, 1e-6);
     ASSERT_TRUE(saveAllThroughTheSheet(controller, folder));
-    const std::optional<GeoCoordinate> savedDrag = placingExiftoolLocation(dir.filePath(QStringLiteral("Google.jpg")));
+    const std::optional<GeoCoordinate> savedDrag = exiftoolCoordinate(dir.filePath(QStringLiteral("Google.jpg")));
     ASSERT_TRUE(savedDrag);
     EXPECT_NEAR(savedDrag->latitude, dragged.latitude, 1e-5);
     EXPECT_NEAR(savedDrag->longitude, dragged.longitude, 1e-5);
@@ -159,7 +150,7 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     expectAt(*apple, appleBefore, 1e-9);
     controller.perform(QStringLiteral("redo:"));
     ASSERT_TRUE(saveAllThroughTheSheet(controller, folder));
-    const std::optional<GeoCoordinate> savedPaste = placingExiftoolLocation(dir.filePath(QStringLiteral("Google.jpg")));
+    const std::optional<GeoCoordinate> savedPaste = exiftoolCoordinate(dir.filePath(QStringLiteral("Google.jpg")));
     ASSERT_TRUE(savedPaste);
     EXPECT_NEAR(savedPaste->latitude, 48.1374, 1e-5);
     EXPECT_NEAR(savedPaste->longitude, 11.5755, 1e-5);
