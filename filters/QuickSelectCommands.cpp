@@ -1,0 +1,261 @@
+#include "filters/QuickSelectCommands.h"
+
+#include "folders/MyCompoundFolder.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <algorithm>
+
+namespace {
+
+using Test = bool (*)(const MySinglePic&, const MediaFolder*);
+
+struct CriterionEntry {
+    const char* command;
+    Test test;
+};
+
+bool hasUnsavedWork(const MediaFolder* folder) {
+    if (const auto* single = dynamic_cast<const MySingleFolder*>(folder)) {
+        return single->isUnsavedFolderIgnoringErrorsAndFixedDates();
+    }
+    if (const auto* compound = dynamic_cast<const MyCompoundFolder*>(folder)) {
+        return compound->isUnsavedFolderIgnoringErrorsAndFixedDates();
+    }
+    return false;
+}
+
+const std::vector<CriterionEntry>& criteria() {
+    static const std::vector<CriterionEntry> table = {
+        {"quickSelectionsSelectKeepers", [](const MySinglePic& p, const MediaFolder*) { return p.isKeeper(); }},
+        {"quickSelectionsSelectNeutrals", [](const MySinglePic& p, const MediaFolder*) { return p.isNeutral(); }},
+        {"quickSelectionsSelectRejects", [](const MySinglePic& p, const MediaFolder*) { return p.isRejected(); }},
+        {"quickSelectionsSelectChanges", [](const MySinglePic& p, const MediaFolder*) { return p.singlePicModification() != 0.0; }},
+        {"quickSelectionsSelectLocationChanges", [](const MySinglePic& p, const MediaFolder*) { return p.hasGroupLocationChange(); }},
+        {"quickSelectionsSelectOtherUnsavedModifications", [](const MySinglePic& p, const MediaFolder*) { return p.isUnsavedQS(); }},
+        {"quickSelectionsSelectGPS", [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleLocation(); }},
+        {"quickSelectionsSelectRenameErrors", [](const MySinglePic& p, const MediaFolder*) { return p.hasRenameError() != 0; }},
+        {"quickSelectionsSelectSaveErrors", [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleSaveError(); }},
+        {"quickSelectionsSelectInvalidTargetDates", [](const MySinglePic& p, const MediaFolder*) { return p.isMetaLessWith70Problem(); }},
+        {"quickSelectionsSelectMajorDateDifferences",
+         [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleMajorDateDifference(); }},
+        {"quickSelectionsSelectDSTDivergences", [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleDstDivergence(); }},
+        {"quickSelectionsSelectDSTAmbiguityAtExport",
+         [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleDstAmbiguityAtExport(); }},
+        {"quickSelectionsSelectDSTAmbiguityAtImport",
+         [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleDstAmbiguityAtImport(); }},
+        {"quickSelectionsSelectUnsavedChapters", [](const MySinglePic& p, const MediaFolder*) { return p.hasUnsavedMovieChapter(); }},
+        {"quickSelectionsSelectGroupDivergence", [](const MySinglePic& p, const MediaFolder*) { return p.hasGroupDivergence(); }},
+        {"quickSelectionsSelectHasBundleNormalizationType",
+         [](const MySinglePic& p, const MediaFolder*) { return p.needsBundleNormalization(); }},
+        {"quickSelectionsSelectMinorDateDifferences",
+         [](const MySinglePic& p, const MediaFolder*) {
+             return p.hasBundleMinorDateDifference() && !p.hasBundleMajorDateDifference();
+         }},
+        {"quickSelectionsSelectExternalDeleted", [](const MySinglePic& p, const MediaFolder*) { return p.bundleUnchangedState() == 1; }},
+        {"quickSelectionsSelectExternalChanged",
+         [](const MySinglePic& p, const MediaFolder*) {
+             const int64_t state = p.bundleUnchangedState();
+             return state >= 2 && state <= 4;
+         }},
+        {"quickSelectionsSelectOutdatedData", [](const MySinglePic& p, const MediaFolder*) { return p.bundleUnchangedState() == 5; }},
+        {"quickSelectionsSelectAffectedByTZC",
+         [](const MySinglePic& p, const MediaFolder* f) { return f && f->hasAnyTimeZoneChangeForPic(p); }},
+    };
+    return table;
+}
+
+std::vector<MySingleFolder*> singleFoldersOf(MediaFolder* folder) {
+    std::vector<MySingleFolder*> singles;
+    if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+        singles = compound->members();
+    } else if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+        singles.push_back(single);
+    }
+    return singles;
+}
+
+} // namespace
+
+QStringList QuickSelectCommands::criteriaCommands() {
+    QStringList names;
+    for (const CriterionEntry& entry : criteria()) {
+        names.push_back(QLatin1String(entry.command));
+    }
+    return names;
+}
+
+bool QuickSelectCommands::meets(const QString& command, const MySinglePic& pic, const MediaFolder* folder) {
+    for (const CriterionEntry& entry : criteria()) {
+        if (command == QLatin1String(entry.command)) {
+            return entry.test(pic, folder);
+        }
+    }
+    return false;
+}
+
+PicSet QuickSelectCommands::visibleOfSelectedFolder() const {
+    MediaFolder* folder = m_host.selectedFolder ? m_host.selectedFolder() : nullptr;
+    return folder ? m_host.timeline().visibleThumbsFromFolder(folder) : PicSet();
+}
+
+bool QuickSelectCommands::performCriterion(const QString& command) {
+    for (const CriterionEntry& entry : criteria()) {
+        if (command == QLatin1String(entry.command)) {
+            const MediaFolder* folder = m_host.selectedFolder ? m_host.selectedFolder() : nullptr;
+            selectWhere([&](const MySinglePic& pic) { return entry.test(pic, folder); });
+            return true;
+        }
+    }
+    return false;
+}
+
+void QuickSelectCommands::selectWhere(const std::function<bool(const MySinglePic&)>& test) {
+    PicSet chosen;
+    for (MySinglePic* pic : visibleOfSelectedFolder()) {
+        if (test(*pic)) {
+            chosen.insert(pic);
+        }
+    }
+    setSelectionFromSet(chosen);
+}
+
+void QuickSelectCommands::selectCameraType(const QString& camera) {
+    if (camera.isNull() || visibleOfSelectedFolder().empty()) {
+        return;
+    }
+    selectWhere([&](const MySinglePic& pic) { return pic.pivMakeModelWithSn() == camera; });
+}
+
+void QuickSelectCommands::selectLensType(const QString& lens) {
+    if (lens.isNull() || visibleOfSelectedFolder().empty()) {
+        return;
+    }
+    selectWhere([&](const MySinglePic& pic) { return pic.pivMakeModelLensWithSn() == lens; });
+}
+
+void QuickSelectCommands::selectOrientationType(int64_t orientation) {
+    selectWhere([&](const MySinglePic& pic) { return pic.thumbOrientationType() == orientation; });
+}
+
+void QuickSelectCommands::setSelectionFromSet(const PicSet& pics, MySinglePic* newMain) {
+    MyTimeline& timeline = m_host.timeline();
+    MediaFolder* folder = m_host.selectedFolder ? m_host.selectedFolder() : nullptr;
+    bool multi = pics.size() >= 2;
+    if (multi && folder && folder->sfEditMode() != 2) {
+        if (hasUnsavedWork(folder)) {
+            // A folder shifted as a whole with unsaved work keeps its mode: no multi-selection.
+            multi = false;
+            if (m_host.beep) {
+                m_host.beep();
+            }
+        } else if (m_host.switchToSingleMode) {
+            m_host.switchToSingleMode();
+        }
+    }
+    if (multi) {
+        timeline.multiSelectionReplaceAll(pics);
+    } else if (!timeline.multiSelectionNEW().empty()) {
+        timeline.setSelectedThumbs({});
+    }
+    MySinglePic* main = timeline.picSelection();
+    if (pics.empty() || (!newMain && main && pics.contains(main))) {
+        if (m_host.updateSinglePicSelectionUI) {
+            m_host.updateSinglePicSelectionUI();
+        }
+        timeline.scrollIfNecessaryThenRedraw();
+        return;
+    }
+    MySinglePic* chosen = newMain;
+    if (!chosen) {
+        const std::vector<MySinglePic*> sorted =
+            MyTimelinesController::sortedThumbsArray(std::vector<MySinglePic*>(pics.begin(), pics.end()));
+        const auto visible = [this](MySinglePic* pic) { return !m_host.isFullyVisible || m_host.isFullyVisible(pic); };
+        if (visible(sorted.front())) {
+            chosen = sorted.front();
+        } else {
+            std::vector<MySinglePic*> onScreen;
+            std::copy_if(sorted.begin(), sorted.end(), std::back_inserter(onScreen), visible);
+            if (!onScreen.empty()) {
+                chosen = onScreen[onScreen.size() / 2];   // the one nearest the middle of what shows
+            } else if (main) {
+                // The item nearest the old main item in the shown order.
+                const int64_t at = main->indexInSource_filtered();
+                chosen = *std::min_element(sorted.begin(), sorted.end(), [at](MySinglePic* a, MySinglePic* b) {
+                    return std::llabs(a->indexInSource_filtered() - at) < std::llabs(b->indexInSource_filtered() - at);
+                });
+            } else {
+                chosen = sorted.front();
+            }
+        }
+    }
+    timeline.selectThumbPossiblyKeepingMultiSelection(chosen, true);
+}
+
+void QuickSelectCommands::saveCustomSelection() {
+    MyTimeline& timeline = m_host.timeline();
+    const PicSet& selected = timeline.multiSelectionNEW();
+    for (MySingleFolder* folder : singleFoldersOf(m_host.selectedFolder ? m_host.selectedFolder() : nullptr)) {
+        QSet<MySinglePic*> own;
+        for (MySinglePic* pic : selected) {
+            if (pic->spSingleRealFolder() == folder) {
+                own.insert(pic);
+            }
+        }
+        folder->setQuickSelection(own.isEmpty() ? std::nullopt : std::optional<QSet<MySinglePic*>>(own));
+    }
+}
+
+void QuickSelectCommands::loadCustomSelection() {
+    MediaFolder* folder = m_host.selectedFolder ? m_host.selectedFolder() : nullptr;
+    QSet<MySinglePic*> saved;
+    for (MySingleFolder* single : singleFoldersOf(folder)) {
+        if (const std::optional<QSet<MySinglePic*>> own = single->quickSelection()) {
+            saved.unite(*own);
+        }
+    }
+    const PicSet visible = visibleOfSelectedFolder();
+    PicSet chosen;
+    for (MySinglePic* pic : saved) {
+        if (visible.contains(pic)) {
+            chosen.insert(pic);
+        }
+    }
+    setSelectionFromSet(chosen);
+}
+
+void QuickSelectCommands::selectKeepersChangingEditModeIfNec(bool allowModeChange) {
+    MediaFolder* folder = m_host.selectedFolder ? m_host.selectedFolder() : nullptr;
+    MyTimeline& timeline = m_host.timeline();
+    if (folder && folder->sfEditMode() != 2) {
+        if (!allowModeChange || hasUnsavedWork(folder)) {
+            return;
+        }
+        if (m_host.switchToSingleMode) {
+            m_host.switchToSingleMode();
+        }
+    }
+    timeline.setSelectedThumbs({});
+    const std::vector<MySinglePic*> visible = folder ? timeline.sortedVisibleThumbsFromFolder(folder) : std::vector<MySinglePic*>();
+    PicSet keepers;
+    for (MySinglePic* pic : visible) {
+        if (pic->isKeeper()) {
+            keepers.insert(pic);
+        }
+    }
+    if (keepers.size() >= 2) {
+        timeline.multiSelectionReplaceAll(keepers);
+    }
+    MySinglePic* main = timeline.picSelection();
+    if (main && keepers.contains(main)) {
+        if (m_host.updateSinglePicSelectionUI) {
+            m_host.updateSinglePicSelectionUI();
+        }
+        timeline.scrollIfNecessaryThenRedraw();
+        return;
+    }
+    timeline.selectNextIsKeeper(true);
+    timeline.scrollIfNecessaryThenRedraw();
+}

@@ -1,0 +1,296 @@
+#include "filters/QuickSelectionMenuModel.h"
+
+#include "filters/QuickSelectCommands.h"
+#include "filters/QuickSelectionTexts.h"
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "platform/LocalizedStandardCompare.h"
+
+#include <QtCore/QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace quick_selection_menu {
+namespace {
+
+QString menuText(const char* key) { return platform::localized(QLatin1String(key)); }
+
+QString counted(const QString& title, int64_t count) { return QStringLiteral("%1 (%2)").arg(title, numString(count)); }
+
+// The entry gets its action when a selection of `count` is possible as things are; else, when a switch of the
+// folder's edit mode would allow it, a twin after it carries the action (the entry's own title then padded).
+void placeAction(std::vector<QuickSelectionMenuEntry>& menu, QuickSelectionMenuEntry entry, const QString& action,
+                 int64_t count, const QuickSelectionMenuFacts& facts, bool widthWorkaround) {
+    if (isQuickSelectionPossibleForCount(facts, count)) {
+        entry.action = action;
+        menu.push_back(std::move(entry));
+        return;
+    }
+    if (!isQuickSelectionWithModeChangePossible(facts)) {
+        menu.push_back(std::move(entry));
+        return;
+    }
+    QuickSelectionMenuEntry alternate = entry;
+    alternate.tag = 0;
+    alternate.action = action;
+    alternate.isAlternate = true;
+    alternate.title = QStringLiteral("(*) %1").arg(entry.title);
+    if (widthWorkaround) {
+        entry.title += QStringLiteral("      ");
+    }
+    menu.push_back(std::move(entry));
+    menu.push_back(std::move(alternate));
+}
+
+std::vector<QuickSelectionMenuEntry> valueSubmenu(const std::vector<MySinglePic*>& pics,
+                                                  QString (MySinglePic::*value)() const, const char* action,
+                                                  const char* emptyKey, const QString& emptyValue,
+                                                  const QuickSelectionMenuFacts& facts) {
+    std::map<QString, int64_t> counts;
+    for (const MySinglePic* pic : pics) {
+        ++counts[(pic->*value)()];
+    }
+    std::vector<QString> values;
+    for (const auto& [v, n] : counts) {
+        values.push_back(v);
+    }
+    std::stable_sort(values.begin(), values.end(),
+                     [](const QString& a, const QString& b) { return platform::localizedStandardCompare(a, b) < 0; });
+    std::vector<QuickSelectionMenuEntry> menu;
+    for (const QString& v : values) {
+        QuickSelectionMenuEntry entry;
+        entry.represented = v;
+        entry.title = counted(v == emptyValue ? menuText(emptyKey) : v, counts[v]);
+        placeAction(menu, entry, QLatin1String(action), counts[v], facts, false);
+    }
+    return menu;
+}
+
+std::vector<QuickSelectionMenuEntry> orientationSubmenu(const std::vector<MySinglePic*>& pics,
+                                                        const QuickSelectionMenuFacts& facts) {
+    int64_t counts[4] = {0, 0, 0, 0};
+    for (const MySinglePic* pic : pics) {
+        const int64_t type = pic->thumbOrientationType();
+        if (type >= 0 && type <= 3) {
+            ++counts[type];
+        }
+    }
+    const char* const keys[] = {"quickSelections_orientationUnknown", "quickSelections_orientationLandscape",
+                                "quickSelections_orientationPortrait", "quickSelections_orientationAlmostSquare"};
+    std::vector<QuickSelectionMenuEntry> menu;
+    for (int type = 0; type < 4; ++type) {
+        if (counts[type] == 0) {
+            continue;
+        }
+        QuickSelectionMenuEntry entry;
+        entry.represented = type;
+        entry.title = counted(menuText(keys[type]), counts[type]);
+        placeAction(menu, entry, QStringLiteral("quickSelectOrientationType:"), counts[type], facts, false);
+    }
+    return menu;
+}
+
+std::vector<QuickSelectionMenuEntry> typeSubmenu(const std::vector<MySinglePic*>& pics, const QuickSelectionMenuFacts& facts) {
+    std::map<QString, PicSet> groups[3];   // photos, movies, sidecars
+    for (MySinglePic* pic : pics) {
+        groups[pic->isMovie() ? 1 : 0][quick_selection_texts::typeStringForPic(*pic)].insert(pic);
+        for (const QString& extension : pic->spSidecarExtensions()) {
+            if (quick_selection_texts::isExtensionRealSidecar(extension)) {
+                groups[2][extension].insert(pic);
+            }
+        }
+    }
+    const char* const titles[] = {"quickSelections_typePic", "quickSelections_typeMov", "quickSelections_typeCar"};
+    const QString action = QStringLiteral("quickSelectPicsFromRepresentedHash:");
+    std::vector<QuickSelectionMenuEntry> menu;
+    for (int g = 0; g < 3; ++g) {
+        if (groups[g].empty()) {
+            continue;
+        }
+        if (!menu.empty()) {
+            QuickSelectionMenuEntry separator;
+            separator.isSeparator = true;
+            menu.push_back(separator);
+        }
+        auto all = std::make_shared<PicSet>();
+        std::vector<QString> keys;
+        for (const auto& [key, set] : groups[g]) {
+            all->insert(set.begin(), set.end());
+            keys.push_back(key);
+        }
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const QString& a, const QString& b) { return platform::localizedStandardCompare(a, b) < 0; });
+        QuickSelectionMenuEntry head;
+        head.title = counted(menuText(titles[g]), static_cast<int64_t>(all->size()));
+        head.pics = all;
+        const bool headPossible = isQuickSelectionPossibleForCount(facts, static_cast<int64_t>(all->size()));
+        placeAction(menu, head, action, static_cast<int64_t>(all->size()), facts, false);
+        for (const QString& key : keys) {
+            const PicSet& set = groups[g][key];
+            QuickSelectionMenuEntry entry;
+            entry.title = counted(key, static_cast<int64_t>(set.size()));
+            entry.pics = std::make_shared<const PicSet>(set);
+            entry.indentation = 1;
+            if (headPossible) {
+                entry.action = action;
+                menu.push_back(entry);
+            } else {
+                placeAction(menu, entry, action, static_cast<int64_t>(set.size()), facts, false);
+            }
+        }
+    }
+    return menu;
+}
+
+} // namespace
+
+bool isQuickSelectionPossibleForCount(const QuickSelectionMenuFacts& facts, int64_t count) {
+    return !facts.isAppBlocked && (count < 2 || facts.editMode != 1);
+}
+
+bool isQuickSelectionWithModeChangePossible(const QuickSelectionMenuFacts& facts) {
+    return !facts.isAppBlocked && facts.editMode != 2 && !facts.hasUnsavedChanges;
+}
+
+QString numString(int64_t count) { return QLocale().toString(static_cast<qint64>(count)); }
+
+QString removeHighlight(const QString& title) {
+    const QString mark = QStringLiteral(" (*)");
+    return title.endsWith(mark) ? title.left(title.size() - mark.size()) : title;
+}
+
+QString addHighlight(const QString& title) { return QStringLiteral("%1 (*)").arg(title); }
+
+std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics, const MediaFolder* folder,
+                                           const QuickSelectionMenuFacts& facts) {
+    struct Counted {
+        int64_t tag;
+        const char* titleKey;
+        const char* action;
+    };
+    // In the menu's order; the criteria are those of the selection commands.
+    static const Counted kCounted[] = {
+        {103, "quickSelections_changes", "quickSelectionsSelectChanges"},
+        {134, "quickSelections_locationChanges", "quickSelectionsSelectLocationChanges"},
+        {130, "quickSelections_moreChanges", "quickSelectionsSelectOtherUnsavedModifications"},
+        {104, "quickSelections_keepers", "quickSelectionsSelectKeepers"},
+        {138, "quickSelections_neutrals", "quickSelectionsSelectNeutrals"},
+        {127, "quickSelections_rejects", "quickSelectionsSelectRejects"},
+        {139, "quickSelections_normalization", "quickSelectionsSelectHasBundleNormalizationType"},
+        {128, "quickSelections_externalDeleted", "quickSelectionsSelectExternalDeleted"},
+        {129, "quickSelections_externalChanged", "quickSelectionsSelectExternalChanged"},
+        {133, "quickSelections_outdatedData", "quickSelectionsSelectOutdatedData"},
+        {124, "quickSelections_unsavedChapters", "quickSelectionsSelectUnsavedChapters"},
+        {107, "quickSelections_errorsRename", "quickSelectionsSelectRenameErrors"},
+        {108, "quickSelections_errorsSave", "quickSelectionsSelectSaveErrors"},
+        {120, "quickSelections_majorDateDifference", "quickSelectionsSelectMajorDateDifferences"},
+        {121, "quickSelections_minorDateDifference", "quickSelectionsSelectMinorDateDifferences"},
+        {137, "quickSelections_groupDivergence", "quickSelectionsSelectGroupDivergence"},
+        {122, "quickSelections_affectedByTZC", "quickSelectionsSelectAffectedByTZC"},
+        {123, "quickSelections_dstDivergence", "quickSelectionsSelectDSTDivergences"},
+        {125, "quickSelections_dstAmbiguityAtExport", "quickSelectionsSelectDSTAmbiguityAtExport"},
+        {126, "quickSelections_dstAmbiguityAtImport", "quickSelectionsSelectDSTAmbiguityAtImport"},
+        {119, "quickSelections_invalidTargetDates", "quickSelectionsSelectInvalidTargetDates"},
+    };
+    std::vector<QuickSelectionMenuEntry> menu;
+    std::map<int64_t, int64_t> counts;
+    for (const Counted& c : kCounted) {
+        int64_t n = 0;
+        for (const MySinglePic* pic : pics) {
+            n += QuickSelectCommands::meets(QLatin1String(c.action), *pic, folder) ? 1 : 0;
+        }
+        counts[c.tag] = n;
+    }
+    const bool anyRated = counts[104] > 0 || counts[127] > 0;
+    bool anyShown = false;
+    for (const Counted& c : kCounted) {
+        const int64_t n = counts[c.tag];
+        QuickSelectionMenuEntry entry;
+        entry.tag = c.tag;
+        if (n == 0 || (c.tag == 138 && !anyRated)) {
+            entry.hidden = true;
+            menu.push_back(entry);
+            continue;
+        }
+        anyShown = true;
+        const char* key = c.tag == 130 && counts[103] > 0 ? "quickSelections_moreChanges2" : c.titleKey;
+        entry.title = counted(menuText(key), n);
+        placeAction(menu, entry, QLatin1String(c.action), n, facts, true);
+    }
+    QuickSelectionMenuEntry none;
+    none.tag = 112;
+    none.title = menuText("quickSelections_nothing");
+    none.hidden = anyShown;
+    menu.push_back(none);
+
+    QuickSelectionMenuEntry separator;
+    separator.isSeparator = true;
+    menu.push_back(separator);
+    const auto submenu = [&](int64_t tag, const char* titleKey, std::vector<QuickSelectionMenuEntry> entries) {
+        QuickSelectionMenuEntry entry;
+        entry.tag = tag;
+        entry.title = menuText(titleKey);
+        entry.hasSubmenu = true;
+        entry.submenu = std::move(entries);
+        entry.hidden = entry.submenu.empty();
+        menu.push_back(std::move(entry));
+    };
+    submenu(100, facts.shouldDiffCamerasBySerialNumber ? "quickSelections_camera" : "quickSelections_cameraType",
+            valueSubmenu(pics, &MySinglePic::pivMakeModelWithSn, "quickSelectCameraType:", "quickSelections_noCamera",
+                         QStringLiteral("-"), facts));
+    submenu(135, facts.shouldDiffLensesBySerialNumber ? "quickSelections_lens" : "quickSelections_lensType",
+            valueSubmenu(pics, &MySinglePic::pivMakeModelLensWithSn, "quickSelectLensType:", "quickSelections_noLens",
+                         QString(QLatin1String("")), facts));
+    submenu(101, "quickSelections_fileType", typeSubmenu(pics, facts));
+    submenu(131, "quickSelections_orientation", orientationSubmenu(pics, facts));
+
+    menu.push_back(separator);
+    const bool compound = facts.isCompound;
+    const char* saveKey = compound ? "quickSelections_customSave_compound" : "quickSelections_customSave";
+    const char* replaceKey = compound ? "quickSelections_customReplace_compound" : "quickSelections_customReplace";
+    const char* loadKey = compound ? "quickSelections_customLoad_compound" : "quickSelections_customLoad";
+    QuickSelectionMenuEntry save, replace, load;
+    save.tag = 109;
+    replace.tag = 110;
+    load.tag = 111;
+    if (facts.multiSelectionCount < 2) {
+        save.title = menuText(saveKey);
+        replace.title = menuText(replaceKey);
+    } else {
+        save.title = counted(menuText(saveKey), facts.multiSelectionCount);
+        replace.title = counted(menuText(replaceKey), facts.multiSelectionCount);
+        if (isQuickSelectionPossibleForCount(facts, facts.multiSelectionCount)) {
+            save.action = replace.action = QStringLiteral("quickSelectionSaveCustomSelection");
+        }
+    }
+    const int64_t m = facts.customSelectionCount;
+    save.hidden = m > 0;
+    replace.hidden = m == 0;
+    load.hidden = m == 0;
+    menu.push_back(save);
+    menu.push_back(replace);
+    if (m > 0) {
+        load.title = counted(menuText(loadKey), m);
+        placeAction(menu, load, QStringLiteral("quickSelectionLoadCustomSelection"), m, facts, true);
+    } else {
+        load.title = menuText(loadKey);
+        menu.push_back(load);
+    }
+    return menu;
+}
+
+bool areThereIdenticalTimesIn(const std::vector<MySinglePic*>& sorted) {
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        const platform::OptionalDate a = sorted[i - 1]->spDateTimeModified_sort();
+        const platform::OptionalDate b = sorted[i]->spDateTimeModified_sort();
+        if (a && b && std::floor(a->secondsSince1970()) == std::floor(b->secondsSince1970())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace quick_selection_menu

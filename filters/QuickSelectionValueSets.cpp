@@ -1,0 +1,369 @@
+#include "filters/QuickSelectionValueSets.h"
+
+#include "filters/QuickSelectionTexts.h"
+#include "media/MediaFolder.h"
+#include "platform/CivilTime.h"
+#include "platform/Localized.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kKeepers = QStringLiteral("keepers");
+const QString kNeutrals = QStringLiteral("neutrals");
+const QString kRejects = QStringLiteral("rejects");
+
+QString valueSetText(const char* key) { return platform::localized(QLatin1String(key)); }
+
+// The item joins every node along the path; the last value is its leaf.
+void joinPath(QuickSelectionValueTree& tree, std::initializer_list<QString> path, MySinglePic* pic) {
+    auto it = path.begin();
+    std::unique_ptr<QuickSelectionValueNode>& top = tree[*it];
+    if (!top) {
+        top = std::make_unique<QuickSelectionValueNode>();
+    }
+    QuickSelectionValueNode* node = top.get();
+    node->pics->insert(pic);
+    for (++it; it != path.end(); ++it) {
+        node = &node->entry(*it);
+        node->pics->insert(pic);
+    }
+}
+
+// The item leaves the nodes along the path; the first node that became empty goes, and the walk ends there.
+void leavePath(QuickSelectionValueTree& tree, std::initializer_list<QString> path, MySinglePic* pic) {
+    auto it = path.begin();
+    auto top = tree.find(*it);
+    if (top == tree.end()) {
+        return;
+    }
+    top->second->pics->erase(pic);
+    if (top->second->pics->empty()) {
+        tree.erase(top);
+        return;
+    }
+    QuickSelectionValueNode* node = top->second.get();
+    for (++it; it != path.end(); ++it) {
+        auto next = node->entries.find(*it);
+        if (next == node->entries.end()) {
+            return;
+        }
+        next->second->pics->erase(pic);
+        if (next->second->pics->empty()) {
+            node->entries.erase(next);
+            return;
+        }
+        node = next->second.get();
+    }
+}
+
+// The item leaves the node under the key and, when the node stays, every one of its leaves (empty ones go).
+void leaveNodeAndLeaves(QuickSelectionValueTree& tree, const QString& key, MySinglePic* pic) {
+    auto top = tree.find(key);
+    if (top == tree.end()) {
+        return;
+    }
+    QuickSelectionValueNode& node = *top->second;
+    node.pics->erase(pic);
+    if (node.pics->empty()) {
+        tree.erase(top);
+        return;
+    }
+    for (auto leaf = node.entries.begin(); leaf != node.entries.end();) {
+        leaf->second->pics->erase(pic);
+        leaf = leaf->second->pics->empty() ? node.entries.erase(leaf) : std::next(leaf);
+    }
+}
+
+std::optional<double> numberOf(const QVariant& value) {
+    bool ok = false;
+    const double n = value.toDouble(&ok);
+    return ok && std::isfinite(n) ? std::optional<double>(n) : std::nullopt;
+}
+
+} // namespace
+
+QuickSelectionValueNode& QuickSelectionValueNode::entry(const QString& value) {
+    std::unique_ptr<QuickSelectionValueNode>& node = entries[value];
+    if (!node) {
+        node = std::make_unique<QuickSelectionValueNode>();
+    }
+    return *node;
+}
+
+QuickSelectionValueSets::QuickSelectionValueSets()
+    : m_titles{valueSetText("quickSelections_typePic"),      valueSetText("quickSelections_typeGrp"),      valueSetText("quickSelections_typeMov"),
+               valueSetText("quickSelections_typeCar"),      valueSetText("sidebar_settings_type_1"),      valueSetText("sidebar_settings_type_2"),
+               valueSetText("sidebar_settings_type_3"),      valueSetText("sidebar_settings_type_4"),      valueSetText("sidebar_settings_type_5")},
+      m_zone(platform::TimeZone::system()) {
+    for (const QString& key : {kKeepers, kNeutrals, kRejects}) {
+        m_ratings[key] = std::make_shared<PicSet>();
+    }
+}
+
+// --- The values of one item ------------------------------------------------------------------------------------------
+
+QString QuickSelectionValueSets::ratingKey(const MySinglePic& pic) {
+    return pic.isKeeper() ? kKeepers : pic.isRejected() ? kRejects : kNeutrals;
+}
+
+QString QuickSelectionValueSets::typeCategory(const MySinglePic& pic) const {
+    if (pic.bundleDependentImage()) {
+        return m_titles.groups;
+    }
+    return pic.isMovie() ? m_titles.movies : m_titles.photos;
+}
+
+QString QuickSelectionValueSets::cameraKey(const MySinglePic& pic) {
+    const QString key = pic.pivMakeModel();
+    return key.isEmpty() ? QStringLiteral("-") : key;
+}
+
+QString QuickSelectionValueSets::bodySerial(const MySinglePic& pic) {
+    const QString sn = pic.pivBodySn();
+    return sn.isEmpty() ? QStringLiteral("-") : sn;
+}
+
+QString QuickSelectionValueSets::lensKey(const MySinglePic& pic) {
+    const QString key = pic.pivMakeModelLens();
+    return key.isNull() ? QStringLiteral("") : key;
+}
+
+QString QuickSelectionValueSets::lensSerial(const MySinglePic& pic) {
+    const std::optional<QVariantMap> infos = pic.lensInfos();
+    const QString sn = infos ? infos->value(QStringLiteral("sn")).toString() : QString();
+    return sn.isEmpty() ? QStringLiteral("-") : sn;
+}
+
+std::optional<double> QuickSelectionValueSets::keyForDigitalZoom(double ratio) {
+    if (!(ratio > 1.01)) {
+        return std::nullopt;
+    }
+    return std::floor(ratio * 100.0 + 0.5) / 100.0;
+}
+
+QString QuickSelectionValueSets::valueKey(double value) { return QString::number(value, 'g', 15); }
+
+std::vector<std::pair<QString, QString>> QuickSelectionValueSets::settingValues(const MySinglePic& pic) const {
+    std::vector<std::pair<QString, QString>> values;
+    const QVariantMap exif = pic.exifDict();
+    if (exif.isEmpty()) {
+        return values;
+    }
+    const auto plain = [&](const char* field, const QString& title) {
+        if (const std::optional<double> n = numberOf(exif.value(QLatin1String(field))); n && exif.contains(QLatin1String(field))) {
+            values.emplace_back(title, valueKey(*n));
+        }
+    };
+    plain("FNumber", m_titles.aperture);
+    plain("FocalLength", m_titles.focalLength);
+    plain("ExposureTime", m_titles.exposureTime);
+    if (const std::optional<double> ratio = numberOf(exif.value(QStringLiteral("DigitalZoomRatio")))) {
+        if (const std::optional<double> zoom = keyForDigitalZoom(*ratio)) {
+            values.emplace_back(m_titles.digitalZoom, valueKey(*zoom));
+        }
+    }
+    // ISO: the first rating when the list is there (an empty list names none), else "ISOSpeed"; never 0.
+    std::optional<double> iso;
+    if (exif.contains(QStringLiteral("ISOSpeedRatings"))) {
+        const QVariant ratings = exif.value(QStringLiteral("ISOSpeedRatings"));
+        const QVariantList list = ratings.toList();
+        if (!list.isEmpty()) {
+            iso = numberOf(list.front());
+        } else if (ratings.typeId() != QMetaType::QVariantList && ratings.typeId() != QMetaType::QStringList) {
+            iso = numberOf(ratings);
+        }
+    } else {
+        iso = numberOf(exif.value(QStringLiteral("ISOSpeed")));
+    }
+    if (iso && static_cast<int64_t>(*iso) != 0) {
+        values.emplace_back(m_titles.iso, valueKey(static_cast<double>(static_cast<int64_t>(*iso))));
+    }
+    return values;
+}
+
+MySinglePic::DateComps QuickSelectionValueSets::dateComps(platform::Date date, const platform::TimeZone& zone) {
+    const platform::CivilDateTime local = zone.localFromDate(date);
+    MySinglePic::DateComps comps;
+    comps.era = local.year > 0 ? 1 : 0;
+    comps.year = local.year > 0 ? local.year : 1 - local.year;
+    comps.month = local.month;
+    comps.day = local.day;
+    comps.weekday = platform::civil::weekdayFromDays(platform::civil::daysFromCivil(local.year, local.month, local.day)) + 1;
+    return comps;
+}
+
+QString QuickSelectionValueSets::yearKey(const MySinglePic::DateComps& comps) {
+    return QStringLiteral("%1 - %2").arg(comps.era).arg(comps.year);
+}
+
+bool QuickSelectionValueSets::isIgnoringMetadata(const MySinglePic& pic) {
+    const MediaFolder* folder = pic.spSingleRealFolder();
+    return folder && folder->isEXIFIgnored();
+}
+
+std::shared_ptr<PicSet> QuickSelectionValueSets::ratingSet(const QString& key) const {
+    const auto it = m_ratings.find(key);
+    return it == m_ratings.end() ? nullptr : it->second;
+}
+
+bool QuickSelectionValueSets::hasAnyCameraOrLensOrRating() const {
+    if (!m_cameras.empty() || !m_lenses.empty()) {
+        return true;
+    }
+    for (const auto& [key, set] : m_ratings) {
+        if (!set->empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Registering -----------------------------------------------------------------------------------------------------
+
+bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
+    bool any = false;
+    for (MySinglePic* pic : pics) {
+        if (!pic || !m_allAddedMedia.insert(pic).second) {
+            continue;
+        }
+        any = true;
+        m_ratings[ratingKey(*pic)]->insert(pic);
+        joinPath(m_types, {typeCategory(*pic), quick_selection_texts::typeStringForPic(*pic)}, pic);
+        for (const QString& extension : pic->spSidecarExtensions()) {
+            if (quick_selection_texts::isExtensionRealSidecar(extension)) {
+                joinPath(m_types, {m_titles.sidecars, extension}, pic);
+            }
+        }
+        if (isIgnoringMetadata(*pic)) {
+            m_ignored.insert(pic);
+            continue;
+        }
+        const QString camera = cameraKey(*pic);
+        const QString body = bodySerial(*pic);
+        const QString lens = lensKey(*pic);
+        const QString lensSn = lensSerial(*pic);
+        joinPath(m_cameras, {camera, body}, pic);
+        joinPath(m_lenses, {lens, lensSn}, pic);
+        joinPath(m_camerasWithLenses, {camera, body, lens, lensSn}, pic);
+        for (const auto& [title, value] : settingValues(*pic)) {
+            joinPath(m_camSettings, {title, value}, pic);
+        }
+    }
+    addTimes(pics);
+    return any;
+}
+
+std::vector<MySinglePic*> QuickSelectionValueSets::remove(const std::vector<MySinglePic*>& pics) {
+    std::vector<MySinglePic*> removed;
+    for (MySinglePic* given : pics) {
+        MySinglePic* pic = given && given->bundleMasterImage() ? given->bundleMasterImage() : given;
+        if (!pic) {
+            continue;
+        }
+        m_ignored.erase(pic);
+        if (m_allAddedMedia.erase(pic) == 0) {
+            continue;
+        }
+        removed.push_back(pic);
+        const QString camera = cameraKey(*pic);
+        leaveNodeAndLeaves(m_cameras, camera, pic);
+        leaveNodeAndLeaves(m_lenses, lensKey(*pic), pic);
+        leavePath(m_camerasWithLenses, {camera, bodySerial(*pic), lensKey(*pic), lensSerial(*pic)}, pic);
+        leavePath(m_types, {typeCategory(*pic), quick_selection_texts::typeStringForPic(*pic)}, pic);
+        if (const auto sidecars = m_types.find(m_titles.sidecars);
+            sidecars != m_types.end() && sidecars->second->pics->contains(pic)) {
+            leaveNodeAndLeaves(m_types, m_titles.sidecars, pic);
+        }
+        for (const auto& [key, set] : m_ratings) {   // whatever rating it had when it came
+            set->erase(pic);
+        }
+        for (const auto& [title, value] : settingValues(*pic)) {
+            leavePath(m_camSettings, {title, value}, pic);
+        }
+    }
+    // The date entries go with the items that left (a dependent's master too, whose entries would otherwise stay
+    // behind with an item no longer registered), and with the given items.
+    removeTimes(removed);
+    removeTimes(pics);
+    return removed;
+}
+
+void QuickSelectionValueSets::refreshRatings(const std::vector<MySinglePic*>& pics) {
+    for (MySinglePic* pic : pics) {
+        const QString key = ratingKey(*pic);
+        for (const auto& [rating, set] : m_ratings) {
+            if (rating == key) {
+                set->insert(pic);
+            } else {
+                set->erase(pic);
+            }
+        }
+    }
+}
+
+// --- Dates -----------------------------------------------------------------------------------------------------------
+
+void QuickSelectionValueSets::addTimes(const std::vector<MySinglePic*>& pics) {
+    for (MySinglePic* pic : pics) {
+        if (!pic || isIgnoringMetadata(*pic)) {
+            continue;
+        }
+        const platform::OptionalDate date = pic->spDateTimeModified();
+        if (!date) {
+            continue;
+        }
+        pic->setCachedModifiedDateComps(dateComps(*date, m_zone));
+        addTimesForPic(*pic);
+    }
+}
+
+void QuickSelectionValueSets::addTimesForPic(MySinglePic& pic) {
+    const std::optional<MySinglePic::DateComps> comps = pic.cachedModifiedDateComps();
+    if (comps) {
+        joinPath(m_times, {yearKey(*comps), QString::number(comps->month), QString::number(comps->day)}, &pic);
+    }
+}
+
+bool QuickSelectionValueSets::refreshTimes(const std::vector<MySinglePic*>& pics) {
+    bool moved = false;
+    for (MySinglePic* pic : pics) {
+        const platform::OptionalDate date = pic->spDateTimeModified();
+        const std::optional<MySinglePic::DateComps> now =
+            date ? std::optional<MySinglePic::DateComps>(dateComps(*date, m_zone)) : std::nullopt;
+        if (now == pic->cachedModifiedDateComps()) {
+            continue;
+        }
+        removeTimesForPic(*pic);
+        pic->setCachedModifiedDateComps(now);
+        addTimesForPic(*pic);
+        moved = true;
+    }
+    return moved;
+}
+
+void QuickSelectionValueSets::removeTimes(const std::vector<MySinglePic*>& pics) {
+    for (MySinglePic* pic : pics) {
+        if (pic) {
+            removeTimesForPic(*pic);
+        }
+    }
+}
+
+void QuickSelectionValueSets::removeTimesForPic(MySinglePic& pic) {
+    const std::optional<MySinglePic::DateComps> comps = pic.cachedModifiedDateComps();
+    if (!comps) {
+        return;
+    }
+    leavePath(m_times, {yearKey(*comps), QString::number(comps->month), QString::number(comps->day)}, &pic);
+    pic.setCachedModifiedDateComps(std::nullopt);
+}
+
+void QuickSelectionValueSets::rebuildTimes(const platform::TimeZone& zone) {
+    m_zone = zone;
+    m_times.clear();
+    for (MySinglePic* pic : m_allAddedMedia) {
+        pic->setCachedModifiedDateComps(std::nullopt);
+    }
+    addTimes(std::vector<MySinglePic*>(m_allAddedMedia.begin(), m_allAddedMedia.end()));
+}
