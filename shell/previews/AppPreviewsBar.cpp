@@ -94,7 +94,7 @@ AppPreviewsBar::AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* 
     };
     m_view = new PreviewsBarView(*m_controller, std::move(hooks));
     if (m_mainPlace) {
-        m_box = new PreviewsBackgroundBox(m_mainPlace);
+        m_box = new PreviewsBackgroundBox;
         previewsHost(m_mainPlace, m_box);
     }
     place(false);
