@@ -42,7 +42,8 @@ mapfile -t files < <(find "$work" -type f | sort)
 mapfile -t renderFiles < <(find "$work/copy-00/jpeg" "$work/copy-00/heic" -type f | sort)
 mkdir -p "$work/photos"
 largest=$(ls -S "$fixtures"/jpeg/*.jpg | head -n 1)
-read -r width height < <(vipsheader -f width "$largest"; vipsheader -f height "$largest")
+width=$(vipsheader -f width "$largest")
+height=$(vipsheader -f height "$largest")
 vips resize "$largest" "$work/photos/photo-00.jpg[Q=92]" "$(awk -v w="$width" 'BEGIN { print 6000 / w }')" \
     --vscale "$(awk -v h="$height" 'BEGIN { print 4000 / h }')"
 for ((i = 1; i < photos; i++)); do
