@@ -1334,12 +1334,18 @@ void VQSView::keyPressEvent(QKeyEvent* event) {
         QListView::keyPressEvent(event);
         return;
     }
-    const StripKeyNavigation::Result result = m_keys->keyDown(key, strip_view_input::modifiersOf(event->modifiers()), event->isAutoRepeat());
-    if (result.passOn) {
+    if (!navigateByKey(key, strip_view_input::modifiersOf(event->modifiers()), event->isAutoRepeat())) {
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
+}
+
+bool VQSView::navigateByKey(StripKeyNavigation::Key key, InputModifiers modifiers, bool repeat) {
+    const StripKeyNavigation::Result result = m_keys->keyDown(key, modifiers, repeat);
+    if (result.passOn) {
+        return false;
+    }
     QScrollBar* bar = verticalScrollBar();
     switch (result.animatedScroll) {
     case 1: scrollToY(0); break;
@@ -1349,6 +1355,12 @@ void VQSView::keyPressEvent(QKeyEvent* event) {
     default: scrollIfNecessary(); break;
     }
     strip_view_input::perform(result.request, result.pic, m_context);
+    return true;
+}
+
+void VQSView::stepByArrow(bool right, Qt::KeyboardModifiers modifiers) {
+    navigateByKey(right ? StripKeyNavigation::Key::Right : StripKeyNavigation::Key::Left,
+                  strip_view_input::modifiersOf(modifiers), false);
 }
 
 void VQSView::contextMenuEvent(QContextMenuEvent* event) {
@@ -1367,18 +1379,33 @@ void VQSView::contextMenuEvent(QContextMenuEvent* event) {
         event->accept();
         return;   // an item of another folder: only the target
     }
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("gridItemMenu"));
+    if (QMenu* menu = selectionMenu(this)) {
+        menu->exec(event->globalPos());
+        delete menu;
+    }
+    event->accept();
+}
+
+QMenu* VQSView::selectionMenu(QWidget* parent) {
+    if (!m_timeline->picSelection()) {
+        return nullptr;
+    }
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("gridItemMenu"));
     const bool several = m_timeline->multiSelectionNEW().size() >= 2;
+    const QPointer<VQSView> self(this);
     const auto add = [&](const char* one, const char* many, MyTimeline::Rating rating) {
-        QAction* action = menu.addAction(platform::localized(QLatin1String(several ? many : one)));
-        connect(action, &QAction::triggered, this, [this, rating] { m_timeline->setRatingSelection(rating); });
+        QAction* action = menu->addAction(platform::localized(QLatin1String(several ? many : one)));
+        connect(action, &QAction::triggered, menu, [self, rating] {
+            if (self) {
+                self->m_timeline->setRatingSelection(rating);
+            }
+        });
     };
     add("menu_rateKeeper", "menu_rateKeeperSelection", MyTimeline::Rating::Keeper);
     add("menu_rateNeutral", "menu_rateNeutralSelection", MyTimeline::Rating::Neutral);
     add("menu_rateRejected", "menu_rateRejectedSelection", MyTimeline::Rating::Rejected);
-    menu.exec(event->globalPos());
-    event->accept();
+    return menu;
 }
 
 void VQSView::focusInEvent(QFocusEvent* event) {

@@ -31,6 +31,7 @@
 #include <vector>
 
 class DraggingSession;
+class QMenu;
 class GridListModel;
 class MediaFolder;
 class MyTimeline;
@@ -117,6 +118,11 @@ public:
     [[nodiscard]] double currentScrollPos() const;
     // Brings the main item (or the selection target) into view, whoever asks.
     void scrollMainVisible();
+    // One item back or forward, as Left and Right with these modifiers step the grid (the previews bar's arrows and
+    // wheel).
+    void stepByArrow(bool right, Qt::KeyboardModifiers modifiers = {});
+    // The context menu of the selection (its ratings), owned by the caller; none without a main item.
+    [[nodiscard]] QMenu* selectionMenu(QWidget* parent);
     // While set, the grid does not scroll by itself when its timeline's selection changes (an undo restores a
     // selection and scrolls once it is complete).
     [[nodiscard]] bool isScrollingCaredFor() const { return m_isScrollingCaredFor; }
@@ -209,6 +215,8 @@ protected:
     void startDrag(Qt::DropActions) override {}
 
 private:
+    // Left, Right and the other navigation keys of the grid's timeline; false when the key is not the grid's.
+    bool navigateByKey(StripKeyNavigation::Key key, InputModifiers modifiers, bool repeat);
     bool showMainItem();
     void relayout();
     void updateScene();

@@ -82,6 +82,9 @@ PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, platform::Us
         thumbDragWillEnd(n.userInfo.value(QStringLiteral("dropped")).toBool());
     });
     on("mainWindowZoomed", [this](const platform::Notification&) { readjustCacheCount(); });
+    on("myPreviewsDidChangeEffectiveAppearance", [this](const platform::Notification&) {
+        myPreviewsDidChangeEffectiveAppearance();
+    });
     on("refreshPreviewForObject", [this](const platform::Notification& n) {
         const auto* pic = static_cast<const MySinglePic*>(n.object);
         if (pic && isPicInPreviews(*pic)) {
@@ -459,6 +462,26 @@ void PreviewsBarController::step(bool forward) {
         return;
     }
     m_host.stepSelection(forward);
+}
+
+void PreviewsBarController::arrowStep(bool forward) {
+    if (m_host.isAppBlocked()) {
+        return;
+    }
+    m_host.arrowStep(forward);
+}
+
+void PreviewsBarController::myPreviewsDidChangeEffectiveAppearance() {
+    if (m_host.isFspOrVqsFspInFront()) {
+        return;
+    }
+    if (m_host.isGridSelectionModeFront()) {
+        if (m_defaults.boolForKey(previewsKey("vqsSelectionArePreviewsVisible"))) {
+            setMode(PreviewsBarGeometry::kModeGrid, m_host.isDarkIn(PreviewsBarGeometry::kModeGrid));
+        }
+        return;
+    }
+    setMode(PreviewsBarGeometry::kModeMainLight, m_host.isDarkIn(PreviewsBarGeometry::kModeMainLight));
 }
 
 // --- Builds ---------------------------------------------------------------------------------------------------------

@@ -43,10 +43,16 @@ public:
     virtual void openFullScreenPreview(MySinglePic&) {}
     // The date change opens for the previews' item (a double click on the centre tile's texts).
     virtual void changeDatesFromPreviews() {}
-    // One item back or forward in the timeline (or grid) the previews follow, as its arrow keys do.
+    // One item back or forward in the timeline (or grid) the previews follow, as its arrow keys do (the wheel).
     virtual void stepSelection(bool forward) {}
+    // The same from the arrows of the bar at the grid's side: in the map while the map is the active view.
+    virtual void arrowStep(bool forward) { stepSelection(forward); }
     // The selection moved: the timeline's keyboard move restarts its animation, the alert buttons follow.
     virtual void selectionIndexChanged() {}
+    // The grid's selection mode is in front (the bar is the grid's), and whether the bar is dark in a display mode
+    // (the grid's darkness in mode 1, the application's otherwise).
+    [[nodiscard]] virtual bool isGridSelectionModeFront() const { return false; }
+    [[nodiscard]] virtual bool isDarkIn(int displayMode) const { return false; }
 };
 
 // One tile of the bar: a plain object the bar's view paints.
@@ -143,8 +149,12 @@ public:
     void multipleClick(QPointF point, int clickCount);
     // A scroll over the bar; `alongY` while the bar stands at the side of an open preview.
     void scrollBy(const PreviewsScrollStepper::Event& event, bool alongY);
-    // An arrow or the wheel steps the selection.
+    // The wheel steps the selection; `arrowStep` the bar's arrows. Nothing while the application is blocked.
     void step(bool forward);
+    void arrowStep(bool forward);
+    // The application's appearance changed ("myPreviewsDidChangeEffectiveAppearance"): the colours follow, unless a
+    // full-screen preview is in front.
+    void myPreviewsDidChangeEffectiveAppearance();
 
     // --- Cache.
     [[nodiscard]] int64_t requiredCacheCount() const;

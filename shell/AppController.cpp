@@ -1615,7 +1615,7 @@ void AppController::selectFolder(MediaFolder* folder, bool scrollWhenSelected) {
     }
 }
 
-void AppController::selectFolderWithAndCurrentVqsSelection() {
+VQSController* AppController::grid_previewOrigin() const {
     // The grid the previews follow: the one showing the preview-origin timeline.
     MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
     VQSController* grid = nullptr;
@@ -1624,8 +1624,18 @@ void AppController::selectFolderWithAndCurrentVqsSelection() {
             grid = each;
         }
     }
+    return grid;
+}
+
+void AppController::selectFolderWithAndCurrentVqsSelection() {
+    VQSController* grid = grid_previewOrigin();
     if (!grid) {
         return;
+    }
+    // A step from the previews bar scrolled the grid already.
+    VQSView* view = m_isVirtualArrow ? grid->theView() : nullptr;
+    if (view) {
+        view->setIsScrollingCaredFor(true);
     }
     MyTimeline& timeline = grid->theTimelineView();
     MySinglePic* pic = timeline.currentSelectionTarget();
@@ -1634,11 +1644,11 @@ void AppController::selectFolderWithAndCurrentVqsSelection() {
     } else {
         pic = timeline.picSelection();
     }
-    if (!pic) {
-        return;
-    }
-    if (pic->spSingleFolder() != m_selectedFolder) {
+    if (pic && pic->spSingleFolder() != m_selectedFolder) {
         selectFolder(pic->spSingleRealFolder(), false);
+    }
+    if (view) {
+        view->setIsScrollingCaredFor(false);
     }
 }
 
@@ -1731,6 +1741,11 @@ HubModeQueries::PreviewState AppController::previewState() const {
 bool AppController::isAnyPrevOpening() const { return HubModeQueries::isAnyPrevOpening(previewState()); }
 
 bool AppController::isFspOrVqsFspInFront() const { return HubModeQueries::isFspOrVqsFspInFront(previewState()); }
+
+bool AppController::isListActive() const {
+    const auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    return list && list->isListVisible() && list->table() && list->table()->hasFocus();
+}
 
 bool AppController::isMapVisible() const {
     const MainWindow* window = mainWindow();
@@ -2526,7 +2541,7 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
     c.isMapOpenOnMain = c.isMapVisible;
     if (auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
         c.isListOpenOnMain = list->isOpenInMainWindow();
-        c.isListActive = list->isListVisible() && list->table() && list->table()->hasFocus();
+        c.isListActive = isListActive();
         c.listIsShowFspPossible = list->controller().isShowFspPossible();
     }
     if (m_mapPlace) {

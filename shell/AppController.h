@@ -226,6 +226,8 @@ public:
     [[nodiscard]] bool isAnyPrevOpening() const;
     [[nodiscard]] bool isFspOrVqsFspInFront() const;
     [[nodiscard]] bool isMapVisible() const;
+    // The selection list shows and has the keyboard focus.
+    [[nodiscard]] bool isListActive() const;
     // Shows the map in the main window unless it is shown there ("openMap:").
     void openMap();
     [[nodiscard]] bool isFullscreen() const;
@@ -468,8 +470,14 @@ public:
     // was selected already, with `scrollWhenSelected`).
     void selectFolder(MediaFolder* folder, bool scrollWhenSelected);
     // From the grid the previews follow: its selection target becomes the main item alone (else the main item
-    // stays), and that item's folder the selected folder.
+    // stays), and that item's folder the selected folder. While a previews bar's arrow steps the grid, the grid
+    // leaves its scrolling to that step.
     void selectFolderWithAndCurrentVqsSelection();
+    // The grid that shows the timeline the previews follow; none while no grid shows it.
+    [[nodiscard]] VQSController* grid_previewOrigin() const;
+    // The current arrow step comes from the previews bar (its arrows or its wheel), not from the keyboard.
+    [[nodiscard]] bool isVirtualArrow() const { return m_isVirtualArrow; }
+    void setIsVirtualArrow(bool on) { m_isVirtualArrow = on; }
     // The other pane becomes the active one: the other strip while the timelines show, the other grid while the
     // grid shows its two timelines side by side. A focus held elsewhere (`keepFocus`: the command came from a menu)
     // goes back there, the previews then following the new pane.
@@ -714,6 +722,7 @@ private:
     std::unique_ptr<MapPlaceController> m_mapPlace;   // its view is the window's; ends before it
     bool m_hasFirstRespAtExternalDrag = false;
     bool m_prevUsesFastRedraw = false;
+    bool m_isVirtualArrow = false;
     bool m_didHandleActivationAndOrReopen = true;
     bool m_isAppInactive = false;
     bool m_isLaunched = false;

@@ -2,7 +2,9 @@
 
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/map/MapPlaceController.h"
 #include "shell/previews/PreviewsBarView.h"
+#include "shell/strips/MyTimelineView.h"
 #include "shell/window/HubModeQueries.h"
 #include "shell/window/MainWindow.h"
 
@@ -10,11 +12,13 @@
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "media/item/MySinglePic.h"
+#include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/view/StripKeyNavigation.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
@@ -78,7 +82,21 @@ AppPreviewsBar::AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* 
         return m_app.isAnyPrevOpening() && grid && grid->isSidePrevsBarVisible();
     };
     hooks.isDark = [] { return AppController::isDarkMode(); };
+    hooks.isFullScreenPreviewFront = [this] { return HubModeQueries::isFSPFront(m_app.previewState()); };
+    // Over the grid's bar the grid's menu of its selection; under the timelines none.
+    hooks.barMenu = [this]() -> QMenu* {
+        VQSController* grid = m_app.vqsController();
+        if (!grid || !grid->theView() || !HubModeQueries::isVqsSelectionModeFront(m_app.previewState()) ||
+            !m_app.userDefaults().boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"))) {
+            return nullptr;
+        }
+        return grid->theView()->selectionMenu(m_view);
+    };
     m_view = new PreviewsBarView(*m_controller, std::move(hooks));
+    if (m_mainPlace) {
+        m_box = new PreviewsBackgroundBox;
+        previewsHost(m_mainPlace, m_box);
+    }
     place(false);
 }
 
@@ -95,6 +113,7 @@ void AppPreviewsBar::place(bool gridShown) {
     const Kind kind = grid && gridShown ? grid->previewsBarPlace().kind : Kind::None;
     QWidget* target = kind == Kind::Bottom ? m_gridBottomPlace.data()
                       : kind == Kind::Side ? m_sidePlace.data()
+                      : m_box              ? static_cast<QWidget*>(m_box.data())
                                            : m_mainPlace.data();
     previewsHost(target, m_view);
     const bool inGrid = kind != Kind::None;
@@ -136,14 +155,73 @@ void AppPreviewsBar::openFullScreenPreview(MySinglePic& pic) {
 
 void AppPreviewsBar::changeDatesFromPreviews() { m_app.perform(QStringLiteral("changeDates:"), 0); }
 
-void AppPreviewsBar::stepSelection(bool forward) {
-    // The arrow keys' step of the timeline (or the grid presenting it) the previews follow.
-    MyTimeline& timeline = previewsOrigin(m_app);
-    StripKeyNavigation keys(timeline);
-    keys.keyDown(forward ? StripKeyNavigation::Key::Right : StripKeyNavigation::Key::Left, {}, false);
-    if (m_app.isAnyPrevOpening()) {
-        m_app.selectFolderWithAndCurrentVqsSelection();
-    } else {
-        m_app.perform(QStringLiteral("selectFolderWithCurrentImage:"), 0);
+MyTimelineView* AppPreviewsBar::originStrip() const {
+    const MyTimeline& origin = previewsOrigin(m_app);
+    for (MyTimelineView* strip : m_app.timelineStrips()) {
+        if (strip && &strip->timeline() == &origin) {
+            return strip;
+        }
     }
+    return nullptr;
+}
+
+void AppPreviewsBar::stepSelection(bool forward) {
+    // The arrow keys' step of the timeline the previews follow, or of the grid presenting it while it shows.
+    VQSController* grid = m_app.isAnyPrevOpening() ? m_app.grid_previewOrigin() : nullptr;
+    if (!grid || !grid->theView()) {
+        if (MyTimelineView* strip = originStrip()) {
+            strip->stepByArrow(forward);
+        } else {
+            StripKeyNavigation keys(previewsOrigin(m_app));
+            keys.keyDown(forward ? StripKeyNavigation::Key::Right : StripKeyNavigation::Key::Left, {}, false);
+        }
+        m_app.perform(QStringLiteral("selectFolderWithCurrentImage:"), 0);
+        return;
+    }
+    m_app.setIsVirtualArrow(true);
+    grid->theView()->stepByArrow(forward);
+    m_app.selectFolderWithAndCurrentVqsSelection();
+    m_app.setIsVirtualArrow(false);
+}
+
+void AppPreviewsBar::arrowStep(bool forward) {
+    // The arrows stand at the grid's side: they step the map while it is the active view, else the grid, as its
+    // arrow keys would with the modifiers held now.
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+    m_app.setIsVirtualArrow(true);
+    const bool listActive = m_app.isListActive();
+    MapPlaceController* map = m_app.mapPlace();
+    if (!listActive && map && map->isMapActive()) {
+        MapSelectionController& selection = map->selectionController();
+        if (!selection.isRadiusSelectionEnabled()) {
+            selection.navigateByKey(forward ? Qt::Key_Right : Qt::Key_Left, modifiers);
+        }
+    } else {
+        // A keyboard move in progress closes its undo group: the arrow's step is a step of its own.
+        platform::UndoManager* undo = m_app.uManager();
+        if (!listActive && m_app.timelinesController().isSelectionKeyboardMoving() && undo && undo->groupingLevel() > 0) {
+            undo->closeEventGroup();
+        }
+        if (VQSController* grid = m_app.grid_previewOrigin(); grid && grid->theView()) {
+            grid->theView()->stepByArrow(forward, modifiers);
+        }
+        m_app.selectFolderWithAndCurrentVqsSelection();
+    }
+    m_app.setIsVirtualArrow(false);
+}
+
+void AppPreviewsBar::selectionIndexChanged() {
+    // The keyboard move's highlight blinks again over the new main item.
+    if (MyTimelineView* strip = originStrip()) {
+        strip->restartLiveMoveAnim();
+    }
+}
+
+bool AppPreviewsBar::isGridSelectionModeFront() const {
+    return HubModeQueries::isVqsSelectionModeFront(m_app.previewState());
+}
+
+bool AppPreviewsBar::isDarkIn(int displayMode) const {
+    VQSController* grid = m_app.vqsController();
+    return displayMode == PreviewsBarGeometry::kModeGrid && grid ? grid->isDarkMode() : AppController::isDarkMode();
 }

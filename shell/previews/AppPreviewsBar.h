@@ -7,6 +7,8 @@
 #include <memory>
 
 class AppController;
+class MyTimelineView;
+class PreviewsBackgroundBox;
 class PreviewsBarView;
 class QWidget;
 
@@ -37,14 +39,23 @@ public:
     void openFullScreenPreview(MySinglePic& pic) override;
     void changeDatesFromPreviews() override;
     void stepSelection(bool forward) override;
+    void arrowStep(bool forward) override;
+    void selectionIndexChanged() override;
+    [[nodiscard]] bool isGridSelectionModeFront() const override;
+    [[nodiscard]] bool isDarkIn(int displayMode) const override;
 
 private:
+    // The strip showing the timeline the previews follow.
+    [[nodiscard]] MyTimelineView* originStrip() const;
+
     AppController& m_app;
     // The controller asks this host while it is made (its cache is sized by the view's scale): what it asks of must
     // be there before it.
     QPointer<QWidget> m_mainPlace;
     QPointer<QWidget> m_gridBottomPlace;
     QPointer<QWidget> m_sidePlace;
+    // The box behind the bar under the timelines: it follows the appearance and tells the bar when it changes.
+    QPointer<PreviewsBackgroundBox> m_box;
     QPointer<PreviewsBarView> m_view;
     std::unique_ptr<PreviewsBarController> m_controller;
 };

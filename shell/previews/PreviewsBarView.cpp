@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPixmap>
@@ -15,6 +16,7 @@
 #include <QtGui/QStyleHints>
 #include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
+#include <QtWidgets/QMenu>
 
 #include <cmath>
 
@@ -63,6 +65,33 @@ void PreviewsArrowButton::paintEvent(QPaintEvent*) {
     painter.drawPolygon(previewsArrowPolygon(QRectF(rect()), m_mode));
 }
 
+// --- The box behind the bar -----------------------------------------------------------------------------------------
+
+PreviewsBackgroundBox::PreviewsBackgroundBox(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("previewsBackgroundBox"));
+    setFrameShape(QFrame::NoFrame);
+    setContentsMargins(0, 0, 0, 0);
+    updateBGColor();
+}
+
+bool PreviewsBackgroundBox::isDarkMode() { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }
+
+void PreviewsBackgroundBox::updateBGColor() {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, isDarkMode() ? QGuiApplication::palette().color(QPalette::Base)
+                                                    : QColor::fromRgbF(0.9F, 0.9F, 0.9F, 0.0F));
+    setPalette(colours);
+    setAutoFillBackground(true);
+}
+
+void PreviewsBackgroundBox::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange) {
+        updateBGColor();
+        platform::NotificationCenter::main().post(QStringLiteral("myPreviewsDidChangeEffectiveAppearance"));
+    }
+}
+
 // --- The bar --------------------------------------------------------------------------------------------------------
 
 PreviewsBarView::PreviewsBarView(PreviewsBarController& controller, Hooks hooks, QWidget* parent)
@@ -73,8 +102,8 @@ PreviewsBarView::PreviewsBarView(PreviewsBarController& controller, Hooks hooks,
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_topArrow->hide();
     m_bottomArrow->hide();
-    connect(m_topArrow, &QAbstractButton::clicked, this, [this] { m_controller.step(false); });
-    connect(m_bottomArrow, &QAbstractButton::clicked, this, [this] { m_controller.step(true); });
+    connect(m_topArrow, &QAbstractButton::clicked, this, [this] { m_controller.arrowStep(false); });
+    connect(m_bottomArrow, &QAbstractButton::clicked, this, [this] { m_controller.arrowStep(true); });
     connect(&m_controller, &PreviewsBarController::changed, this, &PreviewsBarView::controllerChanged);
     m_resizeSettle.setSingleShot(true);
     m_resizeSettle.setInterval(kResizeSettleMs);
@@ -123,8 +152,10 @@ void PreviewsBarView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const bool dark = previewsIsDark(m_hooks);
     const int mode = m_controller.displayMode();
-    painter.fillRect(rect(), palette().color(mode == 1 ? QPalette::Base : QPalette::Window));
-    if (mode != 1) {
+    // Under the timelines the box behind the bar gives its background.
+    if (mode == 1) {
+        painter.fillRect(rect(), palette().color(QPalette::Base));
+    } else {
         // The shadow along the bar's upper edge.
         QLinearGradient shadow(0, 0, 0, 6);
         shadow.setColorAt(0, QColor(0, 0, 0, dark ? 115 : 57));
@@ -283,6 +314,34 @@ void PreviewsBarView::mouseReleaseEvent(QMouseEvent* event) {
 void PreviewsBarView::mouseDoubleClickEvent(QMouseEvent* event) {
     // Qt's double click is the second press of the series; the count is kept by the presses.
     mousePressEvent(event);
+}
+
+PreviewsBarView::MenuChoice PreviewsBarView::menuForPoint(QPoint point) const {
+    if (m_hooks.isFullScreenPreviewFront && m_hooks.isFullScreenPreviewFront()) {
+        return {};
+    }
+    if (QMenu* menu = m_hooks.tileMenu ? m_hooks.tileMenu(point) : nullptr) {
+        for (QAction* action : menu->actions()) {
+            if (action->property(kMenuTagProperty).toLongLong() == kOpensAtTag) {
+                return {menu, action, point - QPoint(0, 3)};
+            }
+        }
+        return {menu, nullptr, point};
+    }
+    if (QMenu* menu = m_hooks.barMenu ? m_hooks.barMenu() : nullptr) {
+        return {menu, nullptr, point};
+    }
+    return {};
+}
+
+void PreviewsBarView::contextMenuEvent(QContextMenuEvent* event) {
+    const MenuChoice choice = menuForPoint(event->pos());
+    event->accept();
+    if (!choice.menu) {
+        return;
+    }
+    choice.menu->setAttribute(Qt::WA_DeleteOnClose);
+    choice.menu->popup(mapToGlobal(choice.position), choice.at);
 }
 
 void PreviewsBarView::updateCursor(QPoint point) {

@@ -6,12 +6,15 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
 class MySinglePic;
 class PreviewsBarController;
+class QAction;
+class QMenu;
 struct PreviewTile;
 
 // One of the two arrow buttons of the vertical previews bar: mode 0 steps back, mode 1 forward; held down it steps
@@ -27,6 +30,21 @@ protected:
 
 private:
     int m_mode;
+};
+
+// The box behind the previews bar under the timelines: clear in the light appearance, the control background in the
+// dark one. When the application's appearance changes it follows and tells the bar
+// ("myPreviewsDidChangeEffectiveAppearance").
+class PreviewsBackgroundBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit PreviewsBackgroundBox(QWidget* parent = nullptr);
+    // The application's palette is a dark one.
+    [[nodiscard]] static bool isDarkMode();
+    void updateBGColor();
+
+protected:
+    void changeEvent(QEvent* event) override;
 };
 
 // The previews bar on screen: paints the controller's tiles and turns the user's input into bar actions. Its size
@@ -52,7 +70,22 @@ public:
         std::function<bool()> scrollsAlongY;
         // The application is dark.
         std::function<bool()> isDark;
+        // The full-screen preview is in front: the bar has no menu.
+        std::function<bool()> isFullScreenPreviewFront;
+        // The menu of the tile under a point of the view (its movie's positions), none for most tiles.
+        std::function<QMenu*(QPoint)> tileMenu;
+        // The menu elsewhere over the bar: the grid's while the bar is the grid's; none in the main window.
+        std::function<QMenu*()> barMenu;
     };
+    // The menu of a right click at a point: the tile's menu opens with its item tagged `kOpensAtTag` under the
+    // pointer (3 points above the click), any other menu at the click.
+    struct MenuChoice {
+        QMenu* menu = nullptr;
+        QAction* at = nullptr;
+        QPoint position;   // in the view
+    };
+    static constexpr const char* kMenuTagProperty = "hvTag";
+    static constexpr qint64 kOpensAtTag = 100;
     // Time a resize must stand still before it counts as ended.
     static constexpr int kResizeSettleMs = 250;
 
@@ -62,6 +95,7 @@ public:
     [[nodiscard]] PreviewsArrowButton* bottomArrow() const { return m_bottomArrow; }
     // The resize band of the grid's bottom bar (10 high, 20 below the top edge); empty elsewhere.
     [[nodiscard]] QRect resizeRect() const;
+    [[nodiscard]] MenuChoice menuForPoint(QPoint point) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,6 +105,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void controllerChanged();

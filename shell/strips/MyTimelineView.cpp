@@ -681,6 +681,14 @@ void MyTimelineView::disableArrowsLiveMove() {
     }
 }
 
+void MyTimelineView::restartLiveMoveAnim() { m_dnd->restartLiveMoveHighlight(); }
+
+bool MyTimelineView::isLiveMoveHighlighted() const { return m_dnd->isLiveMoveHighlighted(); }
+
+void MyTimelineView::stepByArrow(bool right) {
+    navigateByKey(right ? StripKeyNavigation::Key::Right : StripKeyNavigation::Key::Left, {}, false);
+}
+
 void MyTimelineView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // The background band stays put while the strip scrolls under it.
@@ -1199,12 +1207,18 @@ void MyTimelineView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const StripKeyNavigation::Key key = strip_view_input::navigationKeyOf(event->key());
-    const StripKeyNavigation::Result result = m_keys.keyDown(key, strip_view_input::modifiersOf(event->modifiers()), event->isAutoRepeat());
-    if (result.passOn) {
+    if (!navigateByKey(key, strip_view_input::modifiersOf(event->modifiers()), event->isAutoRepeat())) {
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
+}
+
+bool MyTimelineView::navigateByKey(StripKeyNavigation::Key key, InputModifiers modifiers, bool repeat) {
+    const StripKeyNavigation::Result result = m_keys.keyDown(key, modifiers, repeat);
+    if (result.passOn) {
+        return false;
+    }
     if (result.animatedScroll != 0) {
         animatedScrollWithType(result.animatedScroll);
     }
@@ -1212,6 +1226,7 @@ void MyTimelineView::keyPressEvent(QKeyEvent* event) {
         scrollByDateChapter(result.chapter > 0);
     }
     strip_view_input::perform(result.request, result.pic, m_context);
+    return true;
 }
 
 // --- Live preview and menus ------------------------------------------------------------------------------------------

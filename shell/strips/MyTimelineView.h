@@ -119,6 +119,11 @@ public:
     // up), and the keyboard move ends.
     void updateUnderCursorLivePreview();
     void disableArrowsLiveMove();
+    // The keyboard move's highlight blinks again from its start when it shows (the main item changed).
+    void restartLiveMoveAnim();
+    [[nodiscard]] bool isLiveMoveHighlighted() const;
+    // One item back or forward, as Left and Right step the strip.
+    void stepByArrow(bool right);
 
     // Pictures of an item for other windows in this strip's colours, one bitmap per screen scale: the grid's opening
     // animation (250 points, darkened when asked) and a jump marker (50 points unless a size is given).
@@ -184,6 +189,8 @@ protected:
 
 private:
     friend class StripDragAndDrop;
+    // Left, Right and the other navigation keys; false when the key is not the strip's.
+    bool navigateByKey(StripKeyNavigation::Key key, InputModifiers modifiers, bool repeat);
     void scrolled();
     void updateScene();
     void updateThumbs();

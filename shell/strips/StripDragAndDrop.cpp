@@ -736,6 +736,13 @@ void StripDragAndDrop::endLiveMoveHighlight() {
     }
 }
 
+void StripDragAndDrop::restartLiveMoveHighlight() {
+    if (m_blink.isValid()) {
+        m_blink.restart();
+        m_view.update();
+    }
+}
+
 void StripDragAndDrop::modifiersChanged(Qt::KeyboardModifiers mods) {
     const bool held = strip_view_input::holdsLiveMoveKeys(mods);
     if (!m_liveMove.isEnabled()) {

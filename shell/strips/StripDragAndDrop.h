@@ -67,6 +67,8 @@ public:
     [[nodiscard]] const KeyboardLiveMove& liveMove() const { return m_liveMove; }
     // The main item blinks while the move is armed and no step was made yet.
     [[nodiscard]] bool isLiveMoveHighlighted() const { return m_blink.isValid(); }
+    // The highlight of an armed move blinks again from its start; nothing while it is not showing.
+    void restartLiveMoveHighlight();
 
     // --- Files from outside.
     void fileDragEntered(QDragEnterEvent* event);

@@ -22,7 +22,12 @@ public:
     std::vector<const MySinglePic*> opened;
     int dateChanges = 0;
     std::vector<bool> steps;
+    std::vector<bool> arrowSteps;
     bool blocked = false;
+    bool fspFront = false;
+    bool gridFront = false;
+    bool dark = false;
+    bool gridDark = false;
 
     std::vector<MySinglePic*> shownSource() const override {
         std::vector<MySinglePic*> source;
@@ -43,7 +48,11 @@ public:
     void openFullScreenPreview(MySinglePic& pic) override { opened.push_back(&pic); }
     void changeDatesFromPreviews() override { ++dateChanges; }
     void stepSelection(bool forward) override { steps.push_back(forward); }
+    void arrowStep(bool forward) override { arrowSteps.push_back(forward); }
     bool isAppBlocked() const override { return blocked; }
+    bool isFspOrVqsFspInFront() const override { return fspFront; }
+    bool isGridSelectionModeFront() const override { return gridFront; }
+    bool isDarkIn(int mode) const override { return mode == PreviewsBarGeometry::kModeGrid ? gridDark : dark; }
 };
 
 std::shared_ptr<MySinglePic> previewsItem(uint32_t id, bool movie = false) {
@@ -296,8 +305,42 @@ TEST_F(PreviewsBarControllerTest, ScrollingStepsAndABlockedApplicationStaysPut) 
     controller->scrollBy({.deltaX = 40, .precise = true}, false);
     controller->scrollBy({.deltaX = 40, .precise = true}, false);
     EXPECT_EQ(host.steps, (std::vector<bool>{true, false}));
+    // The arrows step on their own way (the map or the grid).
+    controller->arrowStep(false);
+    EXPECT_EQ(host.arrowSteps, (std::vector<bool>{false}));
     host.blocked = true;
     controller->scrollBy({.deltaY = -1}, false);
     controller->step(true);
+    controller->arrowStep(true);
     EXPECT_EQ(host.steps.size(), 2U);
+    EXPECT_EQ(host.arrowSteps.size(), 1U);
+}
+
+// An appearance change reaches the bar's colours: the main window's light or dark mode, the grid's mode while the
+// grid's selection mode is in front with its bar shown; nothing while a full-screen preview is in front.
+TEST_F(PreviewsBarControllerTest, AppearanceChangesFollowTheBarsSetting) {
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    const auto changed = [&] {
+        center.post(QStringLiteral("myPreviewsDidChangeEffectiveAppearance"));
+        return controller->displayMode();
+    };
+    host.dark = true;
+    EXPECT_EQ(changed(), PreviewsBarGeometry::kModeMainDark);
+    EXPECT_TRUE(controller->isDarkMode());
+    host.dark = false;
+    EXPECT_EQ(changed(), PreviewsBarGeometry::kModeMainLight);
+    host.fspFront = true;
+    host.dark = true;
+    EXPECT_EQ(changed(), PreviewsBarGeometry::kModeMainLight);
+    host.fspFront = false;
+    host.gridFront = true;
+    host.gridDark = true;
+    EXPECT_EQ(changed(), PreviewsBarGeometry::kModeGrid);
+    EXPECT_TRUE(controller->isDarkMode());
+    // The grid's bar hidden: the bar keeps its mode.
+    controller->setMode(PreviewsBarGeometry::kModeMainLight, false);
+    defaults.setValue(QStringLiteral("vqsSelectionArePreviewsVisible"), false);
+    EXPECT_EQ(changed(), PreviewsBarGeometry::kModeMainLight);
+    defaults.removeValue(QStringLiteral("vqsSelectionArePreviewsVisible"));
 }

@@ -62,7 +62,9 @@ TEST(PreviewsBarView, TheWheelAndClicksOverTheBarStepTheTimelinesMainItem) {
     PreviewsBarController& bar = controller.previewsBar()->controller();
     PreviewsBarView* view = controller.previewsBar()->view();
     ASSERT_TRUE(view->isVisible());
-    EXPECT_EQ(view->parentWidget(), controller.mainWindow()->view(MainWindow::Place::PreviewsBar));
+    // Under the timelines the bar stands in its box, which follows the appearance.
+    ASSERT_EQ(view->parentWidget()->objectName(), QStringLiteral("previewsBackgroundBox"));
+    EXPECT_EQ(view->parentWidget()->parentWidget(), controller.mainWindow()->view(MainWindow::Place::PreviewsBar));
     ASSERT_TRUE(waitUntil([&] { return bar.tiles()[0].pic == timeline.source_filtered()[1]; }));
     EXPECT_EQ(bar.tiles()[1].pic, timeline.source_filtered()[0]);
     EXPECT_EQ(bar.tiles()[2].pic, timeline.source_filtered()[2]);

@@ -8,6 +8,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 
 #include <algorithm>
@@ -60,6 +61,8 @@ bool KeyboardLiveMove::arm() {
     m_targetIndex = -1;
     m_a = m_b = nullptr;
     m_importsHeld = m_timeline.controller().hub().holdImportsWithoutBlockingThumbs();
+    // A live preview under the pointer ends: the previews show the item that moves.
+    platform::NotificationCenter::main().post(QStringLiteral("endedPicViewAtCurrentIndex"));
     return true;
 }
 
@@ -204,4 +207,6 @@ void KeyboardLiveMove::end() {
     m_main = nullptr;
     m_timeline.redrawAll();
     m_importsHeld.release();
+    // The previews show the moved item at its new place.
+    platform::NotificationCenter::main().post(QStringLiteral("endedPicViewAtCurrentIndex"));
 }

@@ -5,6 +5,7 @@
 #include "tests/timeline/TimelinesTestDoubles.h"
 
 #include "media/item/MySinglePic.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 
 #include <gtest/gtest.h>
@@ -152,8 +153,16 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
     timeline.setGridView(&grid);
     timeline.setShouldSendMultiSelectionChangeNotifications(true);
 
+    // Arming and the end each end a live preview under the pointer, so that the previews follow the moved item.
+    int endedViews = 0;
+    const platform::ObserverToken ended = platform::NotificationCenter::main().observe(
+        QStringLiteral("endedPicViewAtCurrentIndex"), [&endedViews](const platform::Notification&) { ++endedViews; });
+
     KeyboardLiveMove move(timeline);
     ASSERT_TRUE(move.arm());
+    EXPECT_EQ(endedViews, 1);
+    EXPECT_TRUE(move.arm());   // armed already: nothing again
+    EXPECT_EQ(endedViews, 1);
     EXPECT_EQ(hub.importHolds, 1);   // for the whole move, until it ends
     ASSERT_TRUE(move.step(true, false));
     EXPECT_EQ(seconds(pics[2]), seconds(pics[3]) - 1.0);   // 12:00:29, one second before 12:00:30
@@ -164,6 +173,9 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
     EXPECT_EQ(grid.markers, marked);
     grid.reset();
     move.end();
+    EXPECT_EQ(endedViews, 2);
+    move.end();   // ended already
+    EXPECT_EQ(endedViews, 2);
     EXPECT_EQ(hub.importHolds, 0);
     EXPECT_EQ(undo.undoStepCount(), 1u);
     EXPECT_EQ(grid.markers.back(), (std::array<int64_t, 3>{-1, -1, -1}));

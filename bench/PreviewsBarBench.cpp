@@ -1,0 +1,252 @@
+#include "previews/PreviewsBarController.h"
+#include "shell/previews/PreviewsBarView.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/images/ImageSource.h"
+#include "media/item/MySinglePic.h"
+#include "platform/RegisteredDefaults.h"
+#include "platform/UserDefaults.h"
+
+#include "bench/BenchFixtures.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// As a side-by-side program for bench/compare-images.sh:
+//   PreviewsBarBench --tile-image SIDE FILE...   each file's tile image at the side SIDE, made as the bar's builds
+//                                                make it: the embedded image tried first, then the full image
+//
+// A previews bar 1920 points wide with 15 tiles (a bar 278 high: previews of 140) over 300 items whose files are the
+// real JPEG fixtures with the most pixels, in turn:
+//  - fill and paint: the selection jumps so that every tile takes a new item, its picture from the preview cache,
+//    and the whole bar is painted;
+//  - a step with cached tiles: the selection moves one item on, as the wheel or an arrow moves it, and the bar is
+//    painted;
+//  - the reference: the same step with every tile's picture built again by the bar's build queue (the cache emptied
+//    before each step), until the last picture has arrived and the bar is painted.
+
+namespace {
+
+using bench_fixtures::PathFolder;
+
+constexpr QSize kBar(1920, 278);
+constexpr int kItems = 300;
+
+// The timeline the previews follow: a made-up source over the fixtures' files, and its main item.
+class BenchPreviewsHost : public PreviewsBarHost {
+public:
+    std::vector<std::shared_ptr<MySinglePic>> items;
+    std::vector<MySinglePic*> source;
+    int64_t index = 0;
+    PreviewsBarController* bar = nullptr;
+
+    std::vector<MySinglePic*> shownSource() const override { return source; }
+    int64_t selectionCurrentIndex() const override { return index; }
+    const MySinglePic* mainItem() const override { return source[static_cast<size_t>(index)]; }
+    void stepSelection(bool forward) override {
+        index = std::clamp<int64_t>(index + (forward ? 1 : -1), 0, static_cast<int64_t>(source.size()) - 1);
+        bar->changedPicSelectionCurrentIndex(std::nullopt);   // as "changedPicSelectionCurrentIndex" reaches it
+    }
+};
+
+QString fixturesJpeg() { return QStringLiteral(HORAVANE_REAL_FIXTURES_DIR "/jpeg"); }
+
+std::shared_ptr<MySinglePic> previewsBenchItem(const QString& path, MediaFolder* folder, uint32_t id) {
+    auto pic = std::make_shared<MySinglePic>(QFileInfo(path).fileName(), folder, DateSource::ExifOriginal,
+                                             std::nullopt);
+    pic->setSessionUniqueId(id);
+    pic->setFileFormatType(MySingleFolder::fileFormatTypeForMediumAtPath(path));
+    pic->setIsSpecDone(true);
+    pic->setMetaDataIncludedState(1);
+    if (const auto source = ImageSource::open(path, pic->fileFormatType())) {
+        pic->setPivImageWidth(source->properties().pixelSize.width());
+        pic->setPivImageHeight(source->properties().pixelSize.height());
+    }
+    return pic;
+}
+
+struct PreviewsBench {
+    std::unique_ptr<PathFolder> folder;
+    BenchPreviewsHost host;
+    std::unique_ptr<PreviewsBarController> bar;
+    std::unique_ptr<PreviewsBarView> view;
+    QImage frame{kBar, QImage::Format_ARGB32_Premultiplied};
+
+    // Every tile shows its picture (none for the places beyond the source).
+    [[nodiscard]] bool allDrawn() const {
+        return std::all_of(bar->tiles().begin(), bar->tiles().end(), [](const PreviewTile& tile) {
+            return tile.hidden || !tile.pic || !tile.image.isNull() || tile.isMissing;
+        });
+    }
+    void waitForPictures() {
+        while (!allDrawn()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+    }
+    void paint() {
+        view->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    // Shows every item once so that the cache holds its preview.
+    void fillCache() {
+        for (int64_t i = 0; i < kItems; i += 7) {
+            host.index = i;
+            bar->changedPicSelectionCurrentIndex(std::nullopt);
+            waitForPictures();
+        }
+        host.index = kItems / 2;
+        bar->changedPicSelectionCurrentIndex(std::nullopt);
+        waitForPictures();
+    }
+};
+
+// The bar over the fixtures' larger JPEG files, made once.
+PreviewsBench* previewsBench() {
+    static std::unique_ptr<PreviewsBench> made = []() -> std::unique_ptr<PreviewsBench> {
+        platform::RegisteredDefaults::registerAll(platform::UserDefaults::standard());
+        QStringList files;
+        const QDir dir(fixturesJpeg());
+        for (const QString& name : dir.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files)) {
+            const QString path = dir.filePath(name);
+            const auto source = ImageSource::open(path, MySingleFolder::fileFormatTypeForMediumAtPath(path));
+            if (source && source->properties().pixelSize.width() >= 600) {
+                files.append(name);
+            }
+        }
+        if (files.isEmpty()) {
+            return nullptr;
+        }
+        auto b = std::make_unique<PreviewsBench>();
+        b->folder = std::make_unique<PathFolder>(fixturesJpeg());
+        for (int i = 0; i < kItems; ++i) {
+            b->host.items.push_back(previewsBenchItem(dir.filePath(files[i % files.size()]), b->folder.get(),
+                                                      static_cast<uint32_t>(i + 1)));
+            b->host.source.push_back(b->host.items.back().get());
+        }
+        b->bar = std::make_unique<PreviewsBarController>(b->host, platform::UserDefaults::standard());
+        b->host.bar = b->bar.get();
+        b->view = std::make_unique<PreviewsBarView>(*b->bar, PreviewsBarView::Hooks{});
+        b->view->resize(kBar);
+        b->view->show();
+        QCoreApplication::processEvents();
+        b->bar->setBarSize(QSizeF(kBar));
+        b->fillCache();
+        return b;
+    }();
+    return made.get();
+}
+
+bool previewsBenchReady(benchmark::State& state, PreviewsBench* b) {
+    if (!b) {
+        state.SkipWithError("no JPEG fixtures of 600 pixels or more");
+        return false;
+    }
+    if (b->bar->currentMinPreviews() != 15) {
+        state.SkipWithError("the bar does not keep 15 tiles");
+        return false;
+    }
+    return true;
+}
+
+void BM_FillAndPaint(benchmark::State& state) {
+    PreviewsBench* b = previewsBench();
+    if (!previewsBenchReady(state, b)) {
+        return;
+    }
+    int64_t index = kItems / 2;
+    for (auto _ : state) {
+        // Far enough that no tile keeps its item.
+        index = index + 20 < kItems - 10 ? index + 20 : 10;
+        b->host.index = index;
+        b->bar->changedPicSelectionCurrentIndex(std::nullopt);
+        b->paint();
+    }
+    state.counters["tiles"] = b->bar->currentMinPreviews();
+}
+BENCHMARK(BM_FillAndPaint)->Unit(benchmark::kMillisecond);
+
+// Steps forward and back across the middle of the source.
+template <class BeforeStep, class AfterStep>
+void previewsRunSteps(benchmark::State& state, PreviewsBench& b, BeforeStep before, AfterStep after) {
+    b.host.index = kItems / 2;
+    b.bar->changedPicSelectionCurrentIndex(std::nullopt);
+    b.waitForPictures();
+    int64_t taken = 0;
+    for (auto _ : state) {
+        before();
+        b.bar->step((taken++ / 20) % 2 == 0);
+        after();
+        b.paint();
+    }
+}
+
+void BM_StepWithCachedTiles(benchmark::State& state) {
+    PreviewsBench* b = previewsBench();
+    if (!previewsBenchReady(state, b)) {
+        return;
+    }
+    previewsRunSteps(state, *b, [] {}, [] {});
+}
+BENCHMARK(BM_StepWithCachedTiles)->Unit(benchmark::kMillisecond);
+
+// The reference: every tile's picture built again at each step.
+void BM_StepRebuildingEveryTile(benchmark::State& state) {
+    PreviewsBench* b = previewsBench();
+    if (!previewsBenchReady(state, b)) {
+        return;
+    }
+    previewsRunSteps(
+        state, *b, [b] { b->bar->minimizePreviewCache(0); }, [b] { b->waitForPictures(); });
+    // The cache holds every preview again for the other benchmarks.
+    b->fillCache();
+}
+BENCHMARK(BM_StepRebuildingEveryTile)->Unit(benchmark::kMillisecond);
+
+// Each file's tile image at `side`, as the bar's build operations make it on their queue.
+int tileImages(int argc, char** argv) {
+    platform::RegisteredDefaults::registerAll(platform::UserDefaults::standard());
+    const int side = std::atoi(argv[2]);
+    QElapsedTimer timer;
+    timer.start();
+    int made = 0;
+    int embedded = 0;
+    for (int i = 3; i < argc; ++i) {
+        const QString path = QString::fromLocal8Bit(argv[i]);
+        PathFolder folder(QFileInfo(path).absolutePath());
+        const auto pic = previewsBenchItem(path, &folder, static_cast<uint32_t>(i));
+        QImage image = pic->newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::kOpenHere,
+                                                          MySinglePic::ForcedPreview::kEmbeddedImage, 1.0);
+        embedded += image.isNull() ? 0 : 1;
+        if (image.isNull()) {
+            image = pic->newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::kOpenHere,
+                                                       MySinglePic::ForcedPreview::kFullImage, 1.0);
+        }
+        made += image.isNull() ? 0 : 1;
+    }
+    std::printf("tile image %d: %d of %d files (%d from the embedded image), %.3f s\n", side, made, argc - 3, embedded,
+                timer.nsecsElapsed() / 1e9);
+    return made == argc - 3 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 3 && std::strcmp(argv[1], "--tile-image") == 0) {
+        QCoreApplication app(argc, argv);
+        return tileImages(argc, argv);
+    }
+    return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv);
+}
