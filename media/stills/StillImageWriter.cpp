@@ -187,7 +187,8 @@ StillImageWriter::Status StillImageWriter::write(const QString& path, const QIma
     const QString temporary = temporaryPathFor(path);
     const QByteArray temporaryName = QFile::encodeName(temporary);
     // A leftover of an interrupted write is ours to replace; anything else with that name is not a still.
-    const int descriptor = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // libtiff reads its first directory back to link the EXIF and GPS directories: read and write.
+    const int descriptor = ::open(temporaryName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (descriptor < 0) {
         return Status::CannotCreate;
     }

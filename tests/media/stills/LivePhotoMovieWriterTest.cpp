@@ -74,7 +74,7 @@ TEST(LivePhotoMovieWriter, WritesAClipWithItsIdentifierAndStillTime) {
             EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
             const QString out = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
             EXPECT_TRUE(out.startsWith(QStringLiteral("h264,"))) << out.toStdString();
-            EXPECT_EQ(out.section(u',', 1).toInt(), outcome.frameCount) << out.toStdString();
+            EXPECT_EQ(out.section(u',', 1, 1).toInt(), outcome.frameCount) << out.toStdString();
         }
         // Never over an existing file.
         EXPECT_FALSE(LivePhotoMovieWriter::write(requestFor(source, output, still)).written);

@@ -78,9 +78,10 @@ TEST(StillImageWriter, ExiftoolReadsEveryFieldOfJpegAndTiffStills) {
         EXPECT_NEAR(t.value(QStringLiteral("GPS:GPSAltitude")).toDouble(), 5.0, 1e-6);
         EXPECT_EQ(t.value(QStringLiteral("GPS:GPSAltitudeRef")).toInt(), 1);
         EXPECT_EQ(t.value(QStringLiteral("GPS:GPSDateStamp")).toString(), QStringLiteral("2021:06:01"));
-        EXPECT_EQ(t.value(QStringLiteral("Apple:ContentIdentifier")).toString(),
+        // exiftool 12 names the tag MediaGroupUUID, later versions ContentIdentifier.
+        EXPECT_EQ(t.value(QStringLiteral("Apple:MediaGroupUUID"), t.value(QStringLiteral("Apple:ContentIdentifier"))).toString(),
                   QStringLiteral("2F1E3D4C-5B6A-4978-8695-A4B3C2D1E0F9"));
-        EXPECT_EQ(t.value(QStringLiteral("File:ImageWidth")).toInt(), 96);
+        EXPECT_EQ(t.value(QStringLiteral("File:ImageWidth"), t.value(QStringLiteral("IFD0:ImageWidth"))).toInt(), 96);
 
         // Never over an existing file.
         EXPECT_EQ(StillImageWriter::write(path, testImage(), row.encoding, {}), StillImageWriter::Status::Exists);

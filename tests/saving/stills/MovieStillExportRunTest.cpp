@@ -1,5 +1,8 @@
 #include "saving/stills/MovieStillExportRun.h"
 
+#include "media/stills/LivePhotoMovieWriter.h"
+#include "saving/stills/MovieStillExportController.h"
+
 #include "media/item/MySinglePic.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/TimeZone.h"
@@ -185,6 +188,46 @@ TEST_F(MovieStillExportRunTest, SameNamedMoviesIntoOneChosenFolderGetFoldersOfTh
     EXPECT_EQ(record.movies[0].coverFolderPath, folder);
     EXPECT_EQ(record.movies[1].coverFolderPath, folder + QStringLiteral(" (2)"));
     EXPECT_EQ(record.movies[1].successes.size(), 1);
+}
+
+
+TEST_F(MovieStillExportRunTest, LivePhotoPairsShareOneIdentifierBetweenStillAndClip) {
+    if (!testing_support::exiftoolAvailable()) {
+        GTEST_SKIP() << "exiftool is not installed";
+    }
+    const QString name = QFileInfo(testing_support::copyRealFixture(QStringLiteral("mov/mei_with-gps_iPhone6.mov"),
+                                                                    m_dir.path()))
+                             .fileName();
+    if (name.isEmpty()) {
+        GTEST_SKIP() << "real fixtures not found";
+    }
+    auto pic = movie(name, {2.0});
+    MovieStillExportRun::Settings s = settings(1);
+    s.livePhotos = true;
+    MovieStillExportRun::Hooks hooks;
+    hooks.writePair = MovieStillExportController::livePhotoPairWriter(m_hub.defaults);
+    const MovieStillRunRecord record = MovieStillExportRun(s, hooks).run({pic.get()});
+    const MovieStillResult& r = record.movies.front();
+    const QString folder = m_dir.path() + QStringLiteral("/mei_with-gps_iPhone6 ") + MovieStillRules::folderSuffix(true);
+    const QString still = folder + QStringLiteral("/00_00_02.000.jpg");
+    const QString clip = folder + QStringLiteral("/00_00_02.000.mov");
+    ASSERT_EQ(r.successes, QStringList({still, clip})) << r.failures[0].join(u' ').toStdString();
+
+    const auto stillTags = testing_support::exiftoolJson(still);
+    const auto clipTags = testing_support::exiftoolJson(clip);
+    ASSERT_TRUE(stillTags && clipTags);
+    const QString identifier = stillTags->value(QStringLiteral("Apple:MediaGroupUUID"),
+                                                stillTags->value(QStringLiteral("Apple:ContentIdentifier")))
+                                   .toString();
+    EXPECT_EQ(identifier.size(), 36);
+    EXPECT_EQ(clipTags->value(QStringLiteral("Keys:ContentIdentifier")).toString(), identifier);
+    EXPECT_EQ(clipTags->value(QStringLiteral("Keys:Make")).toString(), QStringLiteral("Apple"));
+    // The clip's still time lies at the position: 1.5 s into the 3 s clip.
+    const auto stillTime = LivePhotoMovieWriter::stillImageTime(clip);
+    ASSERT_TRUE(stillTime.has_value());
+    EXPECT_NEAR(*stillTime, 1.5, 1.0 / 600);
+    // The clip's header date is the still's capture date minus that time (whole seconds): 10:00:14 - 1.5 s.
+    EXPECT_EQ(clipTags->value(QStringLiteral("Keys:CreationDate")).toString(), QStringLiteral("2021:06:01 10:00:12+02:00"));
 }
 
 } // namespace
