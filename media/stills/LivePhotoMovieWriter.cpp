@@ -4,6 +4,7 @@
 #include "media/stills/LivePhotoClip.h"
 #include "media/stills/QuickTimeMovieMuxer.h"
 #include "media/stills/StillImageWriter.h"
+#include "platform/FfmpegHandles.h"
 #include "platform/FileMoves.h"
 #include "platform/FileNames.h"
 
@@ -32,26 +33,11 @@ constexpr int kMaxClipSide = 8192;
 constexpr int kClipSampleRate = 44100;
 constexpr int64_t kClipAudioBitRate = 64000;
 
-struct ClipFormatClose {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct ClipCodecClose {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct ClipFrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct ClipPacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct ClipScalerFree {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-using ClipFormatPtr = std::unique_ptr<AVFormatContext, ClipFormatClose>;
-using ClipCodecPtr = std::unique_ptr<AVCodecContext, ClipCodecClose>;
-using ClipFramePtr = std::unique_ptr<AVFrame, ClipFrameFree>;
-using ClipPacketPtr = std::unique_ptr<AVPacket, ClipPacketFree>;
-using ClipScalerPtr = std::unique_ptr<SwsContext, ClipScalerFree>;
+using ClipFormatPtr = platform::FormatContextPtr;
+using ClipCodecPtr = platform::CodecPtr;
+using ClipFramePtr = platform::FramePtr;
+using ClipPacketPtr = platform::PacketPtr;
+using ClipScalerPtr = platform::ScalerPtr;
 
 ClipFormatPtr openClipSource(const QString& path) {
     AVDictionary* options = nullptr;
