@@ -19,6 +19,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -99,7 +100,13 @@ TEST(MovieStillExport, ViewMenuCommandExportsStillsBesideTheMovie) {
         auto* sheet = qobject_cast<MovieStillExportSheet*>(controller.sheetManager()->currentSheet());
         ASSERT_NE(sheet, nullptr);
         sawSheet = true;
-        const QImage shot = controller.mainWindow()->grab().toImage();
+        // The window with the sheet drawn where it stands over it.
+        QImage shot = controller.mainWindow()->grab().toImage();
+        {
+            QPainter painter(&shot);
+            const QPoint at = controller.mainWindow()->mapFromGlobal(sheet->mapToGlobal(QPoint(0, 0)));
+            painter.drawPixmap(at, sheet->grab());
+        }
         const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-still-export.png");
         EXPECT_TRUE(shot.save(path));
         EXPECT_GT(QFileInfo(path).size(), 0);
