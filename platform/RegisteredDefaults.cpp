@@ -133,6 +133,17 @@ constexpr Entry kEntries[] = {
     {"livePhotoPreviewCompensationType", text("1"), kExtendedSettings},
     {"livePhotoPreviewDurationAndSpeedType", text("1"), kExtendedSettings},
 
+    // The export of stills (and Live Photo pairs) at movie positions, registered here so that every reader finds
+    // them, not only the export once it has been opened; a state carries them.
+    {"movieStillsFormat", text("1"), kExtendedSettings},
+    {"movieStillsQuality1", text(""), kExtendedSettings},
+    {"movieStillsQuality2", text("75"), kExtendedSettings},
+    {"movieStillsUsesDefaultLocation", text("1"), kExtendedSettings},
+    {"movieStillsImportsResultingFolders", text("1"), kExtendedSettings},
+    {"movieStillsDidViewHelp", text("0"), kExtendedSettings},
+    {"livePhotoExportQuality", text("1"), kExtendedSettings},
+    {"livePhotoExportDuration", text("2"), kExtendedSettings},
+
     // Thumbnails and preview caches.
     {"autoThumbMode", text("0"), kExtendedSettings},
     {"autoThumbModeMovies", text("3")},

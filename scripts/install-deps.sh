@@ -21,8 +21,8 @@ packages=(
     libgeographiclib-dev
     # the ExifTool program driven by the save, and exiv2 and gpscorrelate as benchmark references
     libimage-exiftool-perl exiv2 gpscorrelate
-    # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev
+    # tests and benchmarks; ffprobe and ffmpeg check and time the Live Photo movies
+    libgtest-dev libgmock-dev libbenchmark-dev ffmpeg
 )
 
 missing=()

@@ -454,6 +454,7 @@ void AppController::applicationWillFinishLaunching() {
     m_savingController = std::make_unique<SavingController>(*this, *window, *m_sheetManager);
     m_savingController->registerCommands(m_commands);
     registerReimportCommands();
+    registerMovieStillCommands();
     setUpTimelinesPlace(*window);
     setUpGridPlace(*window);
     setUpPreviewsBar(*window);
@@ -2618,9 +2619,15 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
         c.picHasSinglePicModeDate = pic->singlePicModeDate().has_value();
         c.picHasGroupLocationChange = pic->hasGroupLocationChangeExcludingTrackLink();
         c.picIsBundleLocationEditable = pic->isBundleLocationEditable();
+        // A movie whose chapters were not read yet may have positions: the export reads them first.
+        const auto mayHavePositions = [](const MySinglePic& p) {
+            return !p.movPositions().isEmpty() || (p.isMovie() && !p.didTryToLoadChapters());
+        };
+        c.picHasMovPositions = mayHavePositions(*pic);
         for (MySinglePic* selected : origin.sortedAllSelectedThumbsArray()) {
             c.anySelLocationEditable = c.anySelLocationEditable || selected->isBundleLocationEditable();
             c.anySelHasBundleDependent = c.anySelHasBundleDependent || selected->bundleDependentImage() != nullptr;
+            c.anySelHasMovPositions = c.anySelHasMovPositions || mayHavePositions(*selected);
             c.anySelUnsaved = c.anySelUnsaved || selected->isUnsavedOrGroupHarmonized();
             c.anySelHasSinglePicModeDate = c.anySelHasSinglePicModeDate || selected->singlePicModeDate().has_value();
             c.anySelHasGroupLocationChange =

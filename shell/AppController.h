@@ -12,6 +12,7 @@
 #include "timeline/source/SourceRebuildGate.h"
 
 #include "folders/import/MediaReimport.h"
+#include "saving/stills/MovieStillExportController.h"
 #include "media/AppHub.h"
 #include "sidebar/FolderIcons.h"
 #include "sidebar/FolderMenuCatalog.h"
@@ -549,6 +550,10 @@ private:
     void popUpFolderMenu(const sidebar::MenuModel& menuData, bool unselected, const QPoint& globalPos);
     void registerReimportCommands();
     [[nodiscard]] std::vector<MySinglePic*> selectedMediaOfPreviewOrigin() const;
+    // The still export at movie positions (shell/AppMovieStills.cpp): its two commands and its controller, made on
+    // first use.
+    void registerMovieStillCommands();
+    MovieStillExportController& movieStillExportController();
     [[nodiscard]] sidebar::FolderItemContext::ModeFolder modeFolderFacts(const MySingleFolder& folder) const;
     // The edit-mode menu of a folder (the selected one, or another one, whose mode alone changes).
     void showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos);
@@ -680,6 +685,8 @@ private:
     std::unique_ptr<MediaReimport> m_mediaReimport;   // made on first use
     std::unique_ptr<MyPrefWindow> m_prefWindow;   // made on first use, kept until the end
     std::unique_ptr<SavingController> m_savingController;   // ends before the sheet manager
+    std::unique_ptr<MovieStillExportController::Host> m_movieStillHost;
+    std::unique_ptr<MovieStillExportController> m_movieStillExport;   // made on first use; ends before the saving screen it shows
     std::unique_ptr<AppStateTray> m_stateTray;    // made on first use, kept until the end
     std::unique_ptr<FolderImporter> m_importer;
     std::unique_ptr<WorkingStateStore> m_stateStore;

@@ -38,22 +38,10 @@ constexpr int kRowAlignment = 64;
 // The largest frame converted: far above any movie's size, it bounds the memory of a damaged header's size.
 constexpr int kMaxFrameSide = 16384;
 
-struct CodecClose {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFree {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFree {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScalerFree {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecClose>;
-using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
-using ScalerPtr = std::unique_ptr<SwsContext, ScalerFree>;
+using platform::CodecPtr;
+using platform::FramePtr;
+using platform::PacketPtr;
+using platform::ScalerPtr;
 
 // The 2 x 2 part of a track's display matrix (a, b, c, d as QuickTime stores them); identity without one.
 std::array<double, 4> displayMatrix(const AVStream* stream) {

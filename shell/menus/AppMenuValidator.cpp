@@ -705,6 +705,12 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     if (is("saveChapterText:")) {
         return enabled(c.hasPic && c.picHasMovPositions);
     }
+    if (is("exportChapterCovers:")) {
+        return enabled(c.hasPic && c.picHasMovPositions);
+    }
+    if (is("exportChapterCoversForSelection:")) {
+        return enabled(!c.isFspOrVqsFspInFront && c.anySelHasMovPositions);
+    }
     static const QHash<QString, const char*> kTagSettings = {
         {QStringLiteral("toggleLivePhotoPreview:"), "livePhotoPreviewType"},
         {QStringLiteral("toggleLivePhotoPreviewCompensation:"), "livePhotoPreviewCompensationType"},

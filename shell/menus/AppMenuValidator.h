@@ -81,7 +81,8 @@ struct MenuValidationContext {
     int32_t picFolderModifyImportBecauseOfCommand = 0;
     bool picIsKeeper = false;
     bool picIsRejected = false;
-    bool picHasMovPositions = false;
+    bool picHasMovPositions = false;             // or a movie whose chapters were not read yet
+    bool anySelHasMovPositions = false;
     bool picHasBundleDependent = false;
     bool picHasSinglePicModeDate = false;
     bool picHasGroupLocationChange = false;

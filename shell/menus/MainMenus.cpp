@@ -197,6 +197,9 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
         add(markerSize, QStringLiteral("changeJumpMarkerSize:"), size, sizeTitles[size]);
         add(chapterSize, QStringLiteral("changeMovieChapterSize:"), size, sizeTitles[size]);
     }
+    // Stills (or Live Photo pairs) at the marked positions of the selected movie, or of every selected movie.
+    add(view, QStringLiteral("exportChapterCovers:"), 0, "movie_stills_meuTitle");
+    add(view, QStringLiteral("exportChapterCoversForSelection:"), 0, "movie_stills_selectionMenuTitle");
     // The information popover's size; the first item names what it applies to.
     m_infosSizeSubmenu = subMenu(view, "infosSizeSubmenu", "menu_infoSize");
     m_infosSizeSubmenu->addAction(QString())->setEnabled(false);

@@ -28,6 +28,13 @@ void SaveRunScreen::setUpSaveDatesPanel(std::function<void()> cancelAction) {
     refreshSheet();
 }
 
+void SaveRunScreen::setUpFileOperationPanel(std::function<void()> cancelAction, const QString& liveFormat,
+                                             int64_t count) {
+    m_cancelAction = std::move(cancelAction);
+    m_progress.setUp(static_cast<bool>(m_cancelAction), liveFormat, count);
+    refreshSheet();
+}
+
 void SaveRunScreen::setSaveDatesPanelStatus(const QString& text) {
     m_progress.setStatus(text);
     refreshSheet();

@@ -27,6 +27,7 @@ public:
     }
 
     void setUpSaveDatesPanel(std::function<void()> cancelAction) override;
+    void setUpFileOperationPanel(std::function<void()> cancelAction, const QString& liveFormat, int64_t count) override;
     void setSaveDatesPanelStatus(const QString& text) override;
     void setProgressValue(double value) override;
     void setProgressMaxValue(double value) override;

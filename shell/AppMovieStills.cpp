@@ -1,0 +1,128 @@
+#include "shell/AppController.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "shell/dates/UserDateFormatter.h"
+#include "shell/runs/MovieStillExportSheet.h"
+#include "shell/runs/SaveRunScreen.h"
+#include "shell/runs/SavingController.h"
+#include "shell/sheets/SheetManager.h"
+#include "shell/window/MainWindow.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QEventLoop>
+#include <QtCore/QPointer>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMessageBox>
+
+namespace {
+
+// The still export's way to the screen: its settings sheet and the folder panel as sheets of the main window, the
+// report as an alert.
+class AppMovieStillsHost : public MovieStillExportController::Host {
+public:
+    explicit AppMovieStillsHost(AppController& app) : m_app(app) {}
+
+    bool runSettingsSheet(const QString& title, const QString& folderHeader) override {
+        auto* sheet = new MovieStillExportSheet(m_app.userDefaults(), title, folderHeader, m_app.mainWindow());
+        SheetManager* sheets = m_app.sheetManager();
+        if (!sheets || !m_app.mainWindow()) {
+            const bool accepted = sheet->exec() == QDialog::Accepted;
+            delete sheet;
+            return accepted;
+        }
+        QEventLoop loop;
+        int result = QDialog::Rejected;
+        bool ended = false;
+        sheets->beginSheet(sheet, [&loop, &result, &ended](int r) {
+            result = r;
+            ended = true;
+            loop.quit();
+        });
+        if (!ended) {
+            loop.exec();
+        }
+        return result == QDialog::Accepted;
+    }
+
+    QString chooseTargetFolder() override {
+        return QFileDialog::getExistingDirectory(m_app.mainWindow(),
+                                                 platform::localized(QStringLiteral("movie_stills_chooseFolder")));
+    }
+
+    void showReport(const QString& text) override {
+        auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("movie_stills_reportTitle")),
+                                    platform::localized(QStringLiteral("movie_stills_reportTitle")), QMessageBox::Ok,
+                                    m_app.mainWindow());
+        box->setObjectName(QStringLiteral("movieStillsReport"));
+        box->setInformativeText(text.section(u'\n', 0, 0));
+        box->setDetailedText(text);
+        if (SheetManager* sheets = m_app.sheetManager(); sheets && m_app.mainWindow()) {
+            sheets->beginSheet(box);
+        } else {
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->show();
+        }
+    }
+
+    const MediaFolder* openFolderAt(const QString& path) const override {
+        return m_app.theDataSource().folderWithPath(path);
+    }
+
+    QString reportDateText() const override {
+        const platform::Date now = platform::Date::now();
+        const UserDateFormatter* formatter = m_app.userDateFormatter();
+        return formatter ? formatter->stringFromDate(now) : QDateTime::currentDateTime().toString(Qt::ISODate);
+    }
+
+private:
+    AppController& m_app;
+};
+
+// Movies read their chapters once; each chapter is a position the export can use.
+void loadChaptersOf(const std::vector<MySinglePic*>& pics) {
+    for (MySinglePic* pic : pics) {
+        if (pic && pic->isMovie()) {
+            pic->loadChapters();
+        }
+    }
+}
+
+} // namespace
+
+MovieStillExportController& AppController::movieStillExportController() {
+    if (!m_movieStillExport) {
+        m_movieStillHost = std::make_unique<AppMovieStillsHost>(*this);
+        m_movieStillExport = std::make_unique<MovieStillExportController>(m_savingController->screen(), *m_movieStillHost,
+                                                                         userDefaults());
+        m_movieStillExport->setPairWriter(MovieStillExportController::livePhotoPairWriter(userDefaults()));
+    }
+    return *m_movieStillExport;
+}
+
+void AppController::registerMovieStillCommands() {
+    // The main item of the preview-origin timeline, or the movie in the full-screen preview.
+    m_commands.insert(QStringLiteral("exportChapterCovers:"), [this](qint64) {
+        MySinglePic* movie = m_timelinesController->timeline_previewOrigin().picSelection();
+        if (!movie || !movie->isMovie() || !m_savingController) {
+            return;
+        }
+        loadChaptersOf({movie});
+        movieStillExportController().exportChapterCovers(movie);
+    });
+    // The selected movies in source order.
+    m_commands.insert(QStringLiteral("exportChapterCoversForSelection:"), [this](qint64) {
+        if (!m_savingController) {
+            return;
+        }
+        const std::vector<MySinglePic*> selection =
+            m_timelinesController->timeline_previewOrigin().sortedAllSelectedThumbsArray();
+        loadChaptersOf(selection);
+        movieStillExportController().exportChapterCoversForSelection(selection);
+    });
+}
