@@ -646,38 +646,7 @@ void MoviePlayback::loadMoviePosition(double seconds, bool mixedState) {
     }
     pic->setMovCurrentTime(time);
     pic->setCurrentMovPosKey(key);
-    if (m_processLocation == kNone) {
-        m_isBookmarkEnabling = true;
-        m_isScrubbingToEnable = true;
-        m_isQuickJumpToEnable = true;
-        m_scrubbingEnableAddition = 0;
-        enableMovieViewWithMovie();
-        return;
-    }
-    if (!isActivatedAndPlayable()) {
-        return;
-    }
-    if (m_engine.rate() != 0) {
-        ++m_wasMovieStoppedCount;
-        m_engine.setRate(0);
-    }
-    m_isSeekingInProgress = true;
-    const uint64_t generation = m_generation;
-    m_engine.seek(time, 0, 0, [this, alive = std::weak_ptr<bool>(m_alive), generation, wasPlaying](bool finished) {
-        if (const auto flag = alive.lock(); !flag || !*flag || !finished || generation != m_generation) {
-            return;
-        }
-        if (m_wasMovieStoppedCount == 1 && (m_host.isSlideShowActive() || m_subPlayUIEnabled)) {
-            play();
-        } else if (wasPlaying) {
-            playMovie();
-        }
-        if (m_wasMovieStoppedCount > 0) {
-            --m_wasMovieStoppedCount;
-        }
-        m_isSeekingInProgress = false;
-        updateUIWithoutTimer();
-    });
+    seekToPosition(time, wasPlaying, true);
 }
 
 void MoviePlayback::jumpToTime(platform::MediaTime time) {
@@ -687,8 +656,15 @@ void MoviePlayback::jumpToTime(platform::MediaTime time) {
     }
     const bool wasPlaying = std::exchange(m_wasPlayingOnMenuOpen, false);
     if (m_processLocation == kNone) {
-        m_isBookmarkEnabling = true;
         pic->setMovCurrentTime(time);
+    }
+    seekToPosition(time, wasPlaying, false);
+}
+
+void MoviePlayback::seekToPosition(platform::MediaTime time, bool wasPlaying, bool resumesWithOwnControl) {
+    if (m_processLocation == kNone) {
+        // The activation's first seek goes to the item's time, which is the position's: nothing follows it.
+        m_isBookmarkEnabling = true;
         m_isScrubbingToEnable = true;
         m_isQuickJumpToEnable = true;
         m_scrubbingEnableAddition = 0;
@@ -704,11 +680,12 @@ void MoviePlayback::jumpToTime(platform::MediaTime time) {
     }
     m_isSeekingInProgress = true;
     const uint64_t generation = m_generation;
-    m_engine.seek(time, 0, 0, [this, alive = std::weak_ptr<bool>(m_alive), generation, wasPlaying](bool finished) {
+    m_engine.seek(time, 0, 0, [this, alive = std::weak_ptr<bool>(m_alive), generation, wasPlaying,
+                               resumesWithOwnControl](bool finished) {
         if (const auto flag = alive.lock(); !flag || !*flag || !finished || generation != m_generation) {
             return;
         }
-        if (m_wasMovieStoppedCount == 1 && m_host.isSlideShowActive()) {
+        if (m_wasMovieStoppedCount == 1 && (m_host.isSlideShowActive() || (resumesWithOwnControl && m_subPlayUIEnabled))) {
             play();
         } else if (wasPlaying) {
             playMovie();

@@ -161,6 +161,9 @@ private:
     void updateDurationStrings(double seconds);
     void continueSaveMoviePosition(bool wasPlaying);
     void moveToPosition(bool forwards);
+    // A position's exact seek: activating at it, or pausing for the seek and playing on afterwards (with the
+    // movie's own control available, `resumesWithOwnControl`, when the seek paused it).
+    void seekToPosition(platform::MediaTime time, bool wasPlaying, bool resumesWithOwnControl);
     [[nodiscard]] MySinglePic* item() const;
     [[nodiscard]] double movDuration() const;
     [[nodiscard]] double toleranceNow() const;

@@ -16,6 +16,19 @@ const QString kTimeArray = QStringLiteral("timeArray");
 const QString kSeconds = QStringLiteral("seconds");
 const QString kIsSaved = QStringLiteral("isSaved");
 
+// The entries in the order a search goes (ascending forwards, descending backwards) and the threshold past the time.
+std::pair<std::vector<Entry>, double> searchOrder(const QVariantMap& positions, double current, bool forwards) {
+    std::vector<Entry> entries = sorted(positions);
+    if (!forwards) {
+        std::reverse(entries.begin(), entries.end());
+    }
+    return {std::move(entries), forwards ? current + kPositionThreshold : current - kPositionThreshold};
+}
+
+bool isBeyond(const Entry& entry, double threshold, bool forwards) {
+    return forwards ? entry.seconds > threshold : entry.seconds < threshold;
+}
+
 } // namespace
 
 QVariantMap entryFor(platform::MediaTime time, bool isSaved) {
@@ -46,13 +59,9 @@ std::optional<QString> positionKeyFor(const QVariantMap& positions, double curre
     if (positions.isEmpty()) {
         return std::nullopt;
     }
-    std::vector<Entry> entries = sorted(positions);
-    if (!forwards) {
-        std::reverse(entries.begin(), entries.end());
-    }
-    const double threshold = forwards ? current + kPositionThreshold : current - kPositionThreshold;
+    const auto [entries, threshold] = searchOrder(positions, current, forwards);
     for (const Entry& entry : entries) {
-        if (forwards ? entry.seconds > threshold : entry.seconds < threshold) {
+        if (isBeyond(entry, threshold, forwards)) {
             return MySinglePic::movPositionKey(entry.seconds);
         }
     }
@@ -63,14 +72,9 @@ std::optional<Move> moveTarget(const QVariantMap& positions, double current, con
     if (positions.isEmpty()) {
         return std::nullopt;
     }
-    std::vector<Entry> entries = sorted(positions);
-    if (!forwards) {
-        std::reverse(entries.begin(), entries.end());
-    }
-    const double threshold = forwards ? current + kPositionThreshold : current - kPositionThreshold;
+    const auto [entries, threshold] = searchOrder(positions, current, forwards);
     for (const Entry& entry : entries) {
-        const bool beyond = forwards ? entry.seconds > threshold : entry.seconds < threshold;
-        if (beyond && entry.key != currentKey) {
+        if (isBeyond(entry, threshold, forwards) && entry.key != currentKey) {
             return Move{entry, false};
         }
     }
