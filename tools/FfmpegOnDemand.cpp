@@ -151,10 +151,16 @@ HV_FORWARD(int, swr_convert, AVERROR(ENOSYS),
            (context, out, outCount, in, inCount))
 HV_FORWARD_VOID(swr_free, (SwrContext * *context), (context))
 
-// The only arithmetic among them: a time in one time base in another, rounded to the nearest (as FFmpeg rounds).
+// The only arithmetic among them: a time in one time base in another, rounded to the nearest (as FFmpeg rounds),
+// or as asked.
 HV_FFMPEG_ON_DEMAND int64_t av_rescale_q(int64_t value, AVRational from, AVRational to) {
     static auto* const function = ffmpegFunction<decltype(av_rescale_q)>("av_rescale_q");
     return function ? function(value, from, to) : 0;
+}
+
+HV_FFMPEG_ON_DEMAND int64_t av_rescale_q_rnd(int64_t value, AVRational from, AVRational to, enum AVRounding rounding) {
+    static auto* const function = ffmpegFunction<decltype(av_rescale_q_rnd)>("av_rescale_q_rnd");
+    return function ? function(value, from, to, rounding) : 0;
 }
 
 HV_FFMPEG_ON_DEMAND SwsContext* sws_getContext(int sourceWidth, int sourceHeight, enum AVPixelFormat sourceFormat,

@@ -150,6 +150,10 @@ QImage image(const AVFrame& frame, const std::array<double, 4>& matrix) {
     return a == 1 && b == 0 && c == 0 && d == 1 ? opaque : opaque.transformed(QTransform(a, b, c, d, 0, 0));
 }
 
+int64_t ticksAtOrBefore(MediaTime time, AVRational base) {
+    return av_rescale_q_rnd(time.value, AVRational{1, time.timeScale}, base, AV_ROUND_DOWN);
+}
+
 MediaTime mediaTimeOf(int64_t count, AVRational base) {
     if (base.num == 1 && base.den > 0) {
         return {count, base.den, MediaTime::kValid, 0};
@@ -297,7 +301,7 @@ QImage MovieAsset::frameAt(MediaTime time) const {
     }
     int64_t target = 0;
     if (time.isValid() && time.timeScale > 0) {
-        target = av_rescale_q(time.value, AVRational{1, time.timeScale}, stream->time_base);
+        target = MovieFrames::ticksAtOrBefore(time, stream->time_base);
     }
     if (stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0) {
         target += stream->start_time;

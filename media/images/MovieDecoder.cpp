@@ -231,7 +231,7 @@ std::optional<MovieDecoder::Frame> MovieDecoder::seek(MediaTime time) {
     const AVStream* stream = s.format->streams[s.video];
     int64_t target = 0;
     if (time.isValid() && time.timeScale > 0) {
-        target = av_rescale_q(time.value, AVRational{1, time.timeScale}, stream->time_base);
+        target = MovieFrames::ticksAtOrBefore(time, stream->time_base);
     }
     target += startOf(stream);
     av_seek_frame(s.format.get(), s.video, target, AVSEEK_FLAG_BACKWARD);

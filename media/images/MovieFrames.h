@@ -41,6 +41,9 @@ void routeLog();
 [[nodiscard]] std::array<double, 4> displayMatrix(const AVStream* stream);
 // A decoded frame as an opaque RGB image, turned by the matrix; null for a frame of no size or of an impossible one.
 [[nodiscard]] QImage image(const AVFrame& frame, const std::array<double, 4>& matrix);
+// A valid time with a positive timescale in a stream's time base, rounded down: a frame that starts at the result
+// starts at or before the time.
+[[nodiscard]] int64_t ticksAtOrBefore(platform::MediaTime time, AVRational base);
 // A count in a time base as a media time, exact where the base is 1/n.
 [[nodiscard]] platform::MediaTime mediaTimeOf(int64_t count, AVRational base);
 

@@ -32,23 +32,23 @@ std::vector<double> probedFrameTimes(const QString& path) {
     probe.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
                           QStringLiteral("v:0"), QStringLiteral("-show_entries"),
                           QStringLiteral("stream=start_time:frame=best_effort_timestamp_time"), QStringLiteral("-of"),
-                          QStringLiteral("csv=p=0"), path});
+                          QStringLiteral("csv=p=1"), path});
     if (!probe.waitForFinished(60'000)) {
         return {};
     }
-    // The stream's line ("start,") and one line a frame.
+    // The stream's line ("stream,start") and one line a frame ("frame,time"), either perhaps with side data after.
     const QList<QByteArray> lines = probe.readAllStandardOutput().split('\n');
     std::vector<double> frames;
     double start = 0;
-    for (const QByteArray& raw : lines) {
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty()) {
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.trimmed().split(',');
+        if (fields.size() < 2) {
             continue;
         }
-        if (line.endsWith(',')) {
-            start = line.chopped(1).toDouble();
-        } else {
-            frames.push_back(line.toDouble());
+        if (fields[0] == "stream") {
+            start = fields[1].toDouble();
+        } else if (fields[0] == "frame") {
+            frames.push_back(fields[1].toDouble());
         }
     }
     for (double& t : frames) {
