@@ -28,6 +28,9 @@ struct FspSettings {
     bool showsLocationIcons = true;           // "shouldShowLocationIcons"
     bool visualizeOverlaps = true;            // "highlightLivePhotoComps"
     bool rawPlusJpgAlternative = false;       // "usesRawPlusJpgAlternativeDisplay"
+    int64_t shouldLoopIndependentMoviePlay = 0;   // seconds: shorter movies played on their own loop
+    int64_t livePhotoPreviewType = 3;             // "livePhotoPreviewType"
+    int64_t livePhotoPreviewDurationAndSpeedType = 1;   // "livePhotoPreviewDurationAndSpeedType"
 };
 
 // What the full-screen preview needs of the application around it: the main window's content, the origin views'
@@ -90,6 +93,10 @@ public:
     // outside full screen, the mouse is inside it); the cursor shown or hidden.
     [[nodiscard]] virtual QPointF mouseLocation() const { return {}; }
     [[nodiscard]] virtual bool mayHideCursor() const { return false; }
+    // The Option (Alt) key is held now.
+    [[nodiscard]] virtual bool isOptionKeyHeld() const { return false; }
+    // The system's beep (a movie that cannot be played).
+    virtual void beep() {}
     virtual void setCursorHidden(bool hidden) {}
     // The open folders work out which Live Photos overlap, for the marks on the type icon, whatever the setting.
     virtual void refreshLivePhotoOverlaps() {}

@@ -1,8 +1,10 @@
 #include "fullscreen/FullScreenPreviewController.h"
 
 #include "fullscreen/FspGeometry.h"
-#include "fullscreen/MoviePlayer.h"
+#include "fullscreen/LivePhotoPlayback.h"
 #include "fullscreen/MovieHandOver.h"
+#include "fullscreen/MoviePlayback.h"
+#include "fullscreen/MoviePlayer.h"
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
@@ -11,6 +13,8 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/view/LivePhotoPairing.h"
 
+#include "platform/Localized.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
 #include <QtGui/QPainter>
@@ -18,6 +22,131 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+namespace {
+
+// The moving picture lies over the still, under the badges; a Live Photo's preview and full playback above it.
+constexpr double kFspPlayerZ = 10052.0;
+constexpr double kFspLivePhotoPreviewZ = 10053.0;
+constexpr double kFspLivePhotoPlayerZ = 10054.0;
+// The status text of a playback speed.
+constexpr double kFspSpeedFontSize = 27.0;
+// The kind of change a movie's positions and chapter are to the working state.
+constexpr int64_t kFspMovieChapterChange = 6;
+
+} // namespace
+
+// The playback's view of the preview: the shown item, the status boxes, the moving picture's layer.
+class FullScreenPreviewController::MovieHost final : public MoviePlaybackHost {
+public:
+    explicit MovieHost(FullScreenPreviewController& preview) : m_preview(preview) {}
+
+    MySinglePic* shownItem() const override {
+        return m_preview.m_toggle.isPrevOpening() ? m_preview.m_oldSelection : nullptr;
+    }
+    bool isOpenCloseAnimRunning() const override { return m_preview.isOpenCloseAnimRunning(); }
+    bool isOptionHeld() const override { return m_preview.m_host.isOptionKeyHeld(); }
+    void displayStatus(const QString& text) override { m_preview.displayStatusText(text); }
+    void showBookmarkMode(int mode) override {
+        static const char* const keys[] = {"slideshowState_bookmark_added", "slideshowState_bookmark_removed",
+                                           "slideshowState_bookmark_fixed", "slideshowState_bookmark_unfixed"};
+        if (mode >= 0 && mode < 4) {
+            m_preview.displayStatusText(platform::localized(QString::fromLatin1(keys[mode])));
+        }
+    }
+    void displayLooped() override { m_preview.m_markers.displayStatusOfType(1); }
+    void playbackChanged() override { m_preview.movieChanged(); }
+    void setPlayerLayerShown(bool shown) override { m_preview.setPlayerLayerShown(shown); }
+    void showMovieNotPlayable() override { m_preview.showMovieNotPlayableLayer(); }
+    void positionsChanged() override {
+        m_preview.m_center.post(QStringLiteral("expertRelevantChangeWasMade"),
+                                {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kFspMovieChapterChange)}});
+    }
+    void runLater(int milliseconds, std::function<void()> work) override {
+        m_preview.after(milliseconds / 1000.0, std::move(work));
+    }
+    double shouldLoopIndependentMoviePlay() const override {
+        return static_cast<double>(m_preview.m_host.settings().shouldLoopIndependentMoviePlay);
+    }
+
+private:
+    FullScreenPreviewController& m_preview;
+};
+
+// The Live Photo playback's view of the preview.
+class FullScreenPreviewController::LivePhotoHost final : public LivePhotoPlaybackHost {
+public:
+    explicit LivePhotoHost(FullScreenPreviewController& preview) : m_preview(preview) {}
+
+    int durationAndSpeedType() const override {
+        return static_cast<int>(m_preview.m_host.settings().livePhotoPreviewDurationAndSpeedType);
+    }
+    std::optional<double> gapToShownPrevious(MySinglePic& still) const override {
+        MySinglePic* previous = still.compoundLivePhotoPrev();
+        if (!previous || static_cast<int64_t>(previous->sessionUniqueId()) != m_preview.m_lastVisibleId) {
+            return std::nullopt;
+        }
+        const platform::OptionalDate before = previous->livePhotoExactTime();
+        const platform::OptionalDate now = still.livePhotoExactTime();
+        if (!before || !now) {
+            return std::nullopt;
+        }
+        return now->timeIntervalSince(*before);
+    }
+    bool isSwipeAnimating() const override { return m_preview.m_view.isSwipeAnimRunning(); }
+    bool refusesFullPlayback() const override { return m_preview.m_isVqsFspShowing; }
+    void setPreviewShown(bool shown) override {
+        FspLayerEngine& engine = m_preview.m_view.layerEngine();
+        if (!shown) {
+            if (m_preview.m_livePhotoPreviewLayer) {
+                engine.removeLayer(m_preview.m_livePhotoPreviewLayer);
+                m_preview.m_livePhotoPreviewLayer.reset();
+            }
+        } else if (!m_preview.m_livePhotoPreviewLayer) {
+            m_preview.m_livePhotoPreviewLayer = engine.addLayer(QStringLiteral("livePhotoPreview"), kFspLivePhotoPreviewZ);
+            m_preview.m_livePhotoPreviewLayer->hidden = true;   // until its first frame
+        }
+        m_preview.m_view.setNeedsDisplay();
+    }
+    void fadeFullPlayback(double opacity, double seconds, std::function<void()> done) override {
+        FspLayerEngine& engine = m_preview.m_view.layerEngine();
+        std::shared_ptr<FspLayer>& layer = m_preview.m_livePhotoPlayerLayer;
+        if (!layer) {
+            layer = engine.addLayer(QStringLiteral("livePhotoPlayer"), kFspLivePhotoPlayerZ);
+            layer->backgroundColor = Qt::black;
+            layer->opacity = 0.0;
+            if (const std::shared_ptr<FspLayer>& photo = m_preview.m_view.photoLayer()) {
+                layer->setFrame(photo->frame());
+            }
+        }
+        FspAnimation fade;
+        fade.keyPath = QStringLiteral("opacity");
+        fade.from = engine.presentationOpacity(*layer);
+        fade.to = opacity;
+        fade.duration = seconds;
+        fade.animType = QStringLiteral("livePhotoFade");
+        fade.didStop = [done = std::move(done)](bool) {
+            if (done) {
+                done();
+            }
+        };
+        layer->opacity = opacity;
+        engine.addAnimation(*layer, QStringLiteral("opacity"), std::move(fade));
+        m_preview.m_view.setNeedsDisplay();
+    }
+    void removeFullPlayback() override {
+        if (m_preview.m_livePhotoPlayerLayer) {
+            m_preview.m_view.layerEngine().removeLayer(m_preview.m_livePhotoPlayerLayer);
+            m_preview.m_livePhotoPlayerLayer.reset();
+        }
+        m_preview.m_view.setNeedsDisplay();
+    }
+    void livePhotoPlayingChanged() override { m_preview.updatePlayingMarkers(); }
+    void beep() override { m_preview.m_host.beep(); }
+
+private:
+    FullScreenPreviewController& m_preview;
+};
 
 FullScreenPreviewController::FullScreenPreviewController(FspHost& host, MyTimelinesController& timelines,
                                                          const FspClock& clock, platform::NotificationCenter& center)
@@ -56,6 +185,134 @@ FullScreenPreviewController::~FullScreenPreviewController() {
     // Observers go first, then queued work finds the flag gone.
     m_observers.clear();
     *m_alive = false;
+    m_movieChanged = nullptr;
+    m_playback.reset();
+    m_livePhoto.reset();
+}
+
+void FullScreenPreviewController::setLivePhotoEngines(MovieEngine& preview, MovieEngine& full) {
+    m_livePhoto.reset();
+    m_livePhotoHost = std::make_unique<LivePhotoHost>(*this);
+    m_livePhoto = std::make_unique<LivePhotoPlayback>(preview, full, *m_livePhotoHost);
+}
+
+bool FullScreenPreviewController::showsLivePhoto() const {
+    const MySinglePic* dependent = m_oldSelection ? m_oldSelection->bundleDependentImage() : nullptr;
+    return m_toggle.isPrevOpening() && dependent && dependent->isMovie() && !m_isVqsFspShowing;
+}
+
+void FullScreenPreviewController::setLivePhotoPreviewPicture(const QImage& picture) {
+    const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
+    if (m_livePhotoPreviewLayer && photo && !picture.isNull()) {
+        m_livePhotoPreviewLayer->setFrame(m_view.engine().presentationFrame(*photo));
+        m_livePhotoPreviewLayer->contents = picture;
+        m_livePhotoPreviewLayer->hidden = false;
+        m_view.setNeedsDisplay();
+    }
+    if (m_livePhoto) {
+        m_livePhoto->tick();
+    }
+}
+
+void FullScreenPreviewController::setLivePhotoPlayerPicture(const QImage& picture) {
+    const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
+    if (m_livePhotoPlayerLayer && photo && !picture.isNull()) {
+        m_livePhotoPlayerLayer->setFrame(m_view.engine().presentationFrame(*photo));
+        m_livePhotoPlayerLayer->contents = picture;
+        m_view.setNeedsDisplay();
+    }
+}
+
+void FullScreenPreviewController::playLivePhoto(bool released) {
+    if (m_livePhoto && showsLivePhoto() && !isOpenCloseAnimRunning()) {
+        m_livePhoto->playLivePhoto(*m_oldSelection, released);
+    }
+}
+
+void FullScreenPreviewController::keyOrMouseReleased() {
+    if (m_livePhoto) {
+        m_livePhoto->keyOrMouseReleased();
+    }
+}
+
+void FullScreenPreviewController::updatePlayingMarkers() {
+    FspMarkers::State state = m_markers.state();
+    state.isMainMoviePlaying = m_playback && showsMovie() && m_playback->isMainMoviePlaying();
+    state.isLivePhotoPlaying = m_livePhoto && m_livePhoto->isLivePhotoPlaying() && !m_livePhoto->isLivePhotoEndingInProgress();
+    if (state.isMainMoviePlaying != m_markers.state().isMainMoviePlaying ||
+        state.isLivePhotoPlaying != m_markers.state().isLivePhotoPlaying) {
+        m_markers.setState(state);
+        m_markers.updateLayerHiddenStates();
+        m_view.setNeedsDisplay();
+    }
+}
+
+void FullScreenPreviewController::showLivePhotoPreviewIfDue(MySinglePic& pic, int64_t direction) {
+    const MySinglePic* dependent = pic.bundleDependentImage();
+    if (!m_livePhoto || !dependent || !dependent->isMovie() ||
+        !LivePhotoPlayback::isPreviewWanted(m_host.settings().livePhotoPreviewType, false)) {
+        return;
+    }
+    m_livePhoto->displayLivePhotoWithAnim(pic, direction != 0);
+}
+
+void FullScreenPreviewController::setMovieEngine(MovieEngine& engine) {
+    m_playback.reset();
+    m_movieHost = std::make_unique<MovieHost>(*this);
+    m_playback = std::make_unique<MoviePlayback>(engine, *m_movieHost);
+    m_player = m_playback.get();
+}
+
+bool FullScreenPreviewController::showsMovie() const {
+    return m_toggle.isPrevOpening() && m_oldSelection && m_oldSelection->isMovie() && !m_isVqsFspShowing;
+}
+
+void FullScreenPreviewController::displayStatusText(const QString& text) {
+    m_markers.displayStatusWithString(text, FspMarkers::kStatusShownSeconds, kFspSpeedFontSize);
+    m_view.setNeedsDisplay();
+}
+
+void FullScreenPreviewController::movieChanged() {
+    updatePlayingMarkers();
+    if (m_movieChanged) {
+        m_movieChanged();
+    }
+}
+
+void FullScreenPreviewController::placeToolbar() {
+    const double height = showsMovie() ? FspGeometry::kToolbarMovieHeight : FspGeometry::kToolbarStillHeight;
+    m_chrome.setToolbarFrame(
+        FspGeometry::flipped(FspGeometry::toolbarFrame(m_view.viewSize(), {kToolbarWidth, height}), m_view.viewSize().height()));
+}
+
+void FullScreenPreviewController::setPlayerLayerShown(bool shown) {
+    FspLayerEngine& engine = m_view.layerEngine();
+    if (!shown) {
+        if (m_playerLayer) {
+            engine.removeLayer(m_playerLayer);
+            m_playerLayer.reset();
+        }
+        m_moviePicture = {};
+        m_view.setNeedsDisplay();
+        return;
+    }
+    if (!m_playerLayer) {
+        m_playerLayer = engine.addLayer(QStringLiteral("player"), kFspPlayerZ);
+        m_playerLayer->backgroundColor = Qt::black;
+    }
+    setMoviePicture(m_moviePicture);
+}
+
+void FullScreenPreviewController::setMoviePicture(const QImage& picture) {
+    m_moviePicture = picture;
+    const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
+    if (!m_playerLayer || !photo) {
+        return;
+    }
+    m_playerLayer->setFrame(m_view.engine().presentationFrame(*photo));
+    m_playerLayer->contents = picture;
+    m_playerLayer->hidden = picture.isNull();
+    m_view.setNeedsDisplay();
 }
 
 void FullScreenPreviewController::after(double seconds, std::function<void()> work) {
@@ -134,15 +391,16 @@ void FullScreenPreviewController::open() {
     m_isMouseMovedBlocked = true;
     m_timeline->fspStarted();
     m_markers.setViewSize(m_view.viewSize());
-    m_chrome.setToolbarFrame(FspGeometry::flipped(
-        FspGeometry::toolbarFrame(m_view.viewSize(), {kToolbarWidth, FspGeometry::kToolbarStillHeight}),
-        m_view.viewSize().height()));
     m_chrome.hideToolbarInstantly();
     m_chrome.reallyHideCursorIfAllowed();
     checkForAnim(pic, false);
     m_fspStartPic = pic;
     m_openAnimSize = start.size();
     m_doublePreventer = pic;
+    placeToolbar();
+    if (m_playback) {
+        m_playback->showItem(pic);
+    }
     m_host.previewStateChanged();
     if (!pic) {
         m_view.addPhotoLayer({}, start, {}, false);
@@ -334,7 +592,13 @@ void FullScreenPreviewController::changedPicSelectionCurrentIndex() {
     }
     m_host.cancelImageRequests();
     const FspLayerCacheEntry entry = layerEntryFor(*pic);
-    showEntry(*pic, entry, std::exchange(m_swipeAnimDirection, 0));
+    const int64_t direction = std::exchange(m_swipeAnimDirection, 0);
+    showEntry(*pic, entry, direction);
+    showLivePhotoPreviewIfDue(*pic, direction);
+    placeToolbar();
+    if (m_playback) {
+        m_playback->showItem(pic);
+    }
     if (std::exchange(m_isLooped, false)) {
         m_markers.displayStatusOfType(1);
     }
@@ -348,8 +612,7 @@ void FullScreenPreviewController::windowDidResize() {
     }
     m_view.setViewSize(size);
     m_markers.setViewSize(size);
-    m_chrome.setToolbarFrame(FspGeometry::flipped(
-        FspGeometry::toolbarFrame(size, {kToolbarWidth, FspGeometry::kToolbarStillHeight}), size.height()));
+    placeToolbar();
     if (!m_toggle.isPrevOpening() || m_toggle.isOpeneningOrClosing() || !m_oldSelection || !m_view.photoLayer()) {
         m_layerCache.removeAllObjects();
         return;
@@ -405,6 +668,14 @@ void FullScreenPreviewController::checkForAnim(MySinglePic* pic, bool closing) {
     MySinglePic* old = m_oldSelection;
     const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     bool settledOldMovie = false;
+    if (m_livePhoto) {
+        m_livePhoto->livePhotoPreviewAnimShouldEnd();
+        m_livePhoto->reallyEndLifePhotoPlayback();
+    }
+    if (m_playback) {
+        m_didIndependentMoviePlayToTheEnd = m_playback->didIndependentMoviePlayToTheEnd();
+        m_playback->abortMovieScrollIfNec();
+    }
     if (m_player && m_player->isActivatedAndPlayable()) {
         m_player->stop();
         const bool hasChapter = old && !old->chapterMovPosKey().isEmpty();
@@ -656,6 +927,9 @@ void FullScreenPreviewController::showEntry(MySinglePic& pic, const FspLayerCach
 void FullScreenPreviewController::swipeEnded(bool finished, MySinglePic*) {
     m_markers.setHideTypeIconLayer(false);
     updateRatingAndTypeImages();
+    if (m_livePhoto) {
+        m_livePhoto->swipeEnded();
+    }
 }
 
 void FullScreenPreviewController::enableLayerUpscaling() {
@@ -764,6 +1038,11 @@ void FullScreenPreviewController::mouseMoved(const QPointF& location, bool isKey
     m_chrome.areEventsBlocked = m_areEventsBlocked;
     m_chrome.isMouseMovedBlocked = m_isMouseMovedBlocked;
     m_chrome.mouseMoved(location, isKeyWindow && !m_isVqsFspShowing);
+}
+
+bool FullScreenPreviewController::isClickOnTypeIcon(const QPointF& location) const {
+    const std::shared_ptr<FspLayer>& icon = m_markers.typeIconLayer();
+    return icon && m_view.engine().contains(icon) && !icon->hidden && icon->frame().contains(location);
 }
 
 bool FullScreenPreviewController::isClickObscuredByUI(const QPointF& location) const {

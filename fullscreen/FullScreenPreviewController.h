@@ -13,9 +13,13 @@
 #include "platform/NotificationCenter.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class LivePhotoPlayback;
+class MovieEngine;
+class MoviePlayback;
 class MoviePlayer;
 class MySinglePic;
 class MyTimeline;
@@ -77,6 +81,8 @@ public:
     [[nodiscard]] FspChrome& chrome() { return m_chrome; }
     [[nodiscard]] FspMarkers& markers() { return m_markers; }
     [[nodiscard]] bool isClickObscuredByUI(const QPointF& location) const;
+    // The location lies on the shown type icon.
+    [[nodiscard]] bool isClickOnTypeIcon(const QPointF& location) const;
 
     // --- Pictures.
     // The preview type of an item: the full image, or for a RAW file as the settings and the camera table say.
@@ -121,6 +127,37 @@ public:
     [[nodiscard]] static QImage movedErrorImage(const QImage& thumbnail, double side);
     // The movie player (none: movies show as stills).
     void setMoviePlayer(MoviePlayer* player) { m_player = player; }
+    // Movies play through the engine: the preview's playback is made over it and becomes the movie player.
+    void setMovieEngine(MovieEngine& engine);
+    // The shown movie's playback; none without an engine.
+    [[nodiscard]] MoviePlayback* moviePlayback() const { return m_playback.get(); }
+    // The engine shows another frame: the moving picture over the still follows.
+    void setMoviePicture(const QImage& picture);
+    // What the movie's controls show changed (the scrubber, the times, playing or not, a movie or a still shown).
+    void setMovieChangedHandler(std::function<void()> handler) { m_movieChanged = std::move(handler); }
+    // The layer that shows the moving picture over the still; none while the still shows.
+    [[nodiscard]] const std::shared_ptr<FspLayer>& playerLayer() const { return m_playerLayer; }
+    // The shown item is a movie (the toolbar takes its movie layout).
+    [[nodiscard]] bool showsMovie() const;
+    // A text in a status box over the preview (a speed, a position saved ...).
+    void displayStatusText(const QString& text);
+    // Live Photos play through two engines of their own: the short preview on arrival and the full playback.
+    void setLivePhotoEngines(MovieEngine& preview, MovieEngine& full);
+    [[nodiscard]] LivePhotoPlayback* livePhotoPlayback() const { return m_livePhoto.get(); }
+    // The engines show other frames: the Live Photo's pictures over the still follow (the preview's boundary is
+    // checked with each frame).
+    void setLivePhotoPreviewPicture(const QImage& picture);
+    void setLivePhotoPlayerPicture(const QImage& picture);
+    [[nodiscard]] const std::shared_ptr<FspLayer>& livePhotoPreviewLayer() const { return m_livePhotoPreviewLayer; }
+    [[nodiscard]] const std::shared_ptr<FspLayer>& livePhotoPlayerLayer() const { return m_livePhotoPlayerLayer; }
+    // The shown item is a Live Photo (a still with its movie).
+    [[nodiscard]] bool showsLivePhoto() const;
+    // The full playback of the shown Live Photo: asked by a control whose click is over (`released`) or by a held
+    // key or button, whose release (`keyOrMouseReleased`) lets it end with the movie.
+    void playLivePhoto(bool released);
+    void keyOrMouseReleased();
+    // The markers follow what plays (they hide while a movie or a Live Photo plays, as the setting says).
+    void updatePlayingMarkers();
 
     // Nothing is shown although items exist: the filters hide every one.
     [[nodiscard]] bool isVisibleSelectionEmpty() const;
@@ -167,6 +204,14 @@ private:
     void updateRatingAndTypeImages();
     bool rate(FspMarkers::Rating rating);
     void after(double seconds, std::function<void()> work);
+    class MovieHost;
+    friend class MovieHost;
+    class LivePhotoHost;
+    friend class LivePhotoHost;
+    void showLivePhotoPreviewIfDue(MySinglePic& pic, int64_t direction);
+    void setPlayerLayerShown(bool shown);
+    void placeToolbar();
+    void movieChanged();
     void later(int milliseconds, void (FullScreenPreviewController::*work)());
 
     FspHost& m_host;
@@ -180,6 +225,15 @@ private:
     FspChrome m_chrome;
     FspMarkers m_markers;
     MoviePlayer* m_player = nullptr;
+    std::unique_ptr<MovieHost> m_movieHost;
+    std::unique_ptr<MoviePlayback> m_playback;
+    std::shared_ptr<FspLayer> m_playerLayer;
+    QImage m_moviePicture;
+    std::function<void()> m_movieChanged;
+    std::unique_ptr<LivePhotoHost> m_livePhotoHost;
+    std::unique_ptr<LivePhotoPlayback> m_livePhoto;
+    std::shared_ptr<FspLayer> m_livePhotoPreviewLayer;
+    std::shared_ptr<FspLayer> m_livePhotoPlayerLayer;
     std::vector<platform::ObserverToken> m_observers;
     // Work queued on the event loop holds this weakly: it does nothing once the controller is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -16,12 +16,13 @@ packages=(
     # camera RAW files decoded whole (loaded at the first decode)
     libraw-dev
     # movies
-    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     # distances
     libgeographiclib-dev
     # the ExifTool program driven by the save, and exiv2 and gpscorrelate as benchmark references
     libimage-exiftool-perl exiv2 gpscorrelate
-    # tests and benchmarks; ffprobe and ffmpeg check and time the Live Photo movies
+    # tests and benchmarks; ffprobe and ffmpeg check and time the Live Photo movies and list the frames the movie
+    # player's tests compare with
     libgtest-dev libgmock-dev libbenchmark-dev ffmpeg
 )
 

@@ -7,7 +7,9 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/dict.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -135,11 +137,30 @@ HV_FORWARD(int, avcodec_parameters_to_context, AVERROR(ENOSYS),
 HV_FORWARD(int, avcodec_receive_frame, AVERROR(ENOSYS), (AVCodecContext * context, AVFrame* frame), (context, frame))
 HV_FORWARD(int, avcodec_send_packet, AVERROR(ENOSYS), (AVCodecContext * context, const AVPacket* packet),
            (context, packet))
+HV_FORWARD_VOID(avcodec_flush_buffers, (AVCodecContext * context), (context))
+HV_FORWARD_VOID(av_channel_layout_default, (AVChannelLayout * layout, int channels), (layout, channels))
 
-// The only arithmetic among them: a time in one time base in another, rounded to the nearest (as FFmpeg rounds).
+// The sound of a played movie, converted by libswresample (which libavcodec loads with it).
+HV_FORWARD(int, swr_alloc_set_opts2, AVERROR(ENOSYS),
+           (SwrContext * *context, const AVChannelLayout* outLayout, enum AVSampleFormat outFormat, int outRate,
+            const AVChannelLayout* inLayout, enum AVSampleFormat inFormat, int inRate, int logOffset, void* logContext),
+           (context, outLayout, outFormat, outRate, inLayout, inFormat, inRate, logOffset, logContext))
+HV_FORWARD(int, swr_init, AVERROR(ENOSYS), (SwrContext * context), (context))
+HV_FORWARD(int, swr_convert, AVERROR(ENOSYS),
+           (SwrContext * context, uint8_t** out, int outCount, const uint8_t** in, int inCount),
+           (context, out, outCount, in, inCount))
+HV_FORWARD_VOID(swr_free, (SwrContext * *context), (context))
+
+// The only arithmetic among them: a time in one time base in another, rounded to the nearest (as FFmpeg rounds),
+// or as asked.
 HV_FFMPEG_ON_DEMAND int64_t av_rescale_q(int64_t value, AVRational from, AVRational to) {
     static auto* const function = ffmpegFunction<decltype(av_rescale_q)>("av_rescale_q");
     return function ? function(value, from, to) : 0;
+}
+
+HV_FFMPEG_ON_DEMAND int64_t av_rescale_q_rnd(int64_t value, AVRational from, AVRational to, enum AVRounding rounding) {
+    static auto* const function = ffmpegFunction<decltype(av_rescale_q_rnd)>("av_rescale_q_rnd");
+    return function ? function(value, from, to, rounding) : 0;
 }
 
 HV_FFMPEG_ON_DEMAND SwsContext* sws_getContext(int sourceWidth, int sourceHeight, enum AVPixelFormat sourceFormat,

@@ -1,4 +1,5 @@
 #include "media/images/MovieAsset.h"
+#include "media/images/MovieFrames.h"
 
 #include "platform/FfmpegHandles.h"
 #include "platform/FileNames.h"
@@ -43,28 +44,13 @@ using platform::FramePtr;
 using platform::PacketPtr;
 using platform::ScalerPtr;
 
-// The 2 x 2 part of a track's display matrix (a, b, c, d as QuickTime stores them); identity without one.
-std::array<double, 4> displayMatrix(const AVStream* stream) {
-    size_t size = 0;
-    const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
-    if (!data || size < 9 * sizeof(int32_t)) {
-        return {1, 0, 0, 1};
-    }
-    int32_t m[9];
-    std::memcpy(m, data, sizeof m);
-    // a, b, c, d are 16.16 fixed-point numbers.
-    return {m[0] / 65536.0, m[1] / 65536.0, m[3] / 65536.0, m[4] / 65536.0};
-}
-
-bool isVideo(const AVStream* stream) {
-    return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
-}
+using MovieFrames::isVideo;
 
 // The size turned by the matrix, as absolute values, truncated.
 QSize transformedSize(const AVStream* stream) {
     const double w = stream->codecpar->width;
     const double h = stream->codecpar->height;
-    const auto [a, b, c, d] = displayMatrix(stream);
+    const auto [a, b, c, d] = MovieFrames::displayMatrix(stream);
     return QSize(int(std::fabs(a * w + c * h)), int(std::fabs(b * w + d * h)));
 }
 
@@ -89,15 +75,6 @@ std::optional<QString> firstTextFor(const AVDictionary* metadata, std::initializ
         }
     }
     return std::nullopt;
-}
-
-// A media time of a count in a time base, kept exact where the base is 1/n.
-MediaTime mediaTimeOf(int64_t count, AVRational base) {
-    if (base.num == 1 && base.den > 0) {
-        return {count, base.den, MediaTime::kValid, 0};
-    }
-    constexpr int32_t kTimeScale = 90000;
-    return {av_rescale_q(count, base, AVRational{1, kTimeScale}), kTimeScale, MediaTime::kValid, 0};
 }
 
 // One number of an ISO 6709 text: a sign, digits, and a fraction; the last part may end in "/" (and a CRS
@@ -125,8 +102,76 @@ std::optional<double> iso6709Number(QStringView part, bool last) {
     return ok && dots <= 1 ? std::optional<double>(value) : std::nullopt;
 }
 
-// FFmpeg reports damaged and unusual files on stderr; its messages go to the debug log instead.
-void routeFfmpegLog() {
+} // namespace
+
+namespace MovieFrames {
+
+bool isVideo(const AVStream* stream) {
+    return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
+std::array<double, 4> displayMatrix(const AVStream* stream) {
+    size_t size = 0;
+    const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!data || size < 9 * sizeof(int32_t)) {
+        return {1, 0, 0, 1};
+    }
+    int32_t m[9];
+    std::memcpy(m, data, sizeof m);
+    // a, b, c, d are 16.16 fixed-point numbers.
+    return {m[0] / 65536.0, m[1] / 65536.0, m[3] / 65536.0, m[4] / 65536.0};
+}
+
+QImage image(const AVFrame& frame, const std::array<double, 4>& matrix) {
+    if (frame.width <= 0 || frame.height <= 0 || frame.width > kMaxFrameSide || frame.height > kMaxFrameSide) {
+        return {};
+    }
+    ScalerPtr scaler(sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), frame.width, frame.height,
+                                    AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!scaler) {
+        return {};
+    }
+    // The scaler's vector code writes whole vectors: rows get aligned strides and the buffer a spare row, or the
+    // last row of a frame whose width is not a multiple of the vector would run past the buffer.
+    const int stride = FFALIGN(frame.width * 4, kRowAlignment);
+    auto* pixels = static_cast<uint8_t*>(av_malloc(size_t(stride) * size_t(frame.height + 1)));
+    if (!pixels) {
+        return {};
+    }
+    const QImage converted(pixels, frame.width, frame.height, stride, QImage::Format_ARGB32, av_free, pixels);
+    uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
+    const int strides[4] = {stride, 0, 0, 0};
+    sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
+    const auto [a, b, c, d] = matrix;
+    const QImage opaque = converted.convertToFormat(QImage::Format_RGB32);
+    return a == 1 && b == 0 && c == 0 && d == 1 ? opaque : opaque.transformed(QTransform(a, b, c, d, 0, 0));
+}
+
+int64_t ticksAtOrBefore(MediaTime time, AVRational base) {
+    return av_rescale_q_rnd(time.value, AVRational{1, time.timeScale}, base, AV_ROUND_DOWN);
+}
+
+MediaTime mediaTimeOf(int64_t count, AVRational base) {
+    if (base.num == 1 && base.den > 0) {
+        return {count, base.den, MediaTime::kValid, 0};
+    }
+    constexpr int32_t kTimeScale = 90000;
+    return {av_rescale_q(count, base, AVRational{1, kTimeScale}), kTimeScale, MediaTime::kValid, 0};
+}
+
+platform::FormatContextPtr openFormat(const QString& path) {
+    routeLog();
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", kFormats, 0);
+    av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
+    AVFormatContext* context = nullptr;
+    const QByteArray name = platform::encodeFileName(path);
+    const int opened = avformat_open_input(&context, name.constData(), nullptr, &options);
+    av_dict_free(&options);
+    return platform::FormatContextPtr(opened < 0 ? nullptr : context);
+}
+
+void routeLog() {
     static std::once_flag once;
     std::call_once(once, [] {
         av_log_set_callback([](void*, int level, const char* format, va_list arguments) {
@@ -140,7 +185,7 @@ void routeFfmpegLog() {
     });
 }
 
-} // namespace
+} // namespace MovieFrames
 
 struct MovieAsset::Format {
     platform::FormatContextPtr context;
@@ -149,20 +194,14 @@ struct MovieAsset::Format {
 MovieAsset::~MovieAsset() = default;
 
 std::unique_ptr<MovieAsset> MovieAsset::open(const QString& path) {
-    routeFfmpegLog();
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", kFormats, 0);
-    av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
-    AVFormatContext* context = nullptr;
-    const QByteArray name = platform::encodeFileName(path);
-    const int opened = avformat_open_input(&context, name.constData(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0) {
+    platform::FormatContextPtr opened = MovieFrames::openFormat(path);
+    if (!opened) {
         return nullptr;
     }
+    AVFormatContext* context = opened.get();
     auto asset = std::unique_ptr<MovieAsset>(new MovieAsset);
     asset->m_format = std::make_unique<Format>();
-    asset->m_format->context.reset(context);
+    asset->m_format->context = std::move(opened);
     const int video = asset->videoStreamIndex();
     // Some containers (AVI) give a stream's size only after its first packets were looked at.
     if (video >= 0 && (context->streams[video]->codecpar->width == 0 || context->duration == AV_NOPTS_VALUE)) {
@@ -239,7 +278,7 @@ std::vector<MovieAsset::Chapter> MovieAsset::chapters() const {
         if (title.size() > kMaxChapterTitleLength) {
             title.clear();
         }
-        chapters.push_back({mediaTimeOf(chapter->start, chapter->time_base), title});
+        chapters.push_back({MovieFrames::mediaTimeOf(chapter->start, chapter->time_base), title});
     }
     return chapters;
 }
@@ -259,7 +298,7 @@ QImage MovieAsset::frameAt(MediaTime time) const {
     }
     int64_t target = 0;
     if (time.isValid() && time.timeScale > 0) {
-        target = av_rescale_q(time.value, AVRational{1, time.timeScale}, stream->time_base);
+        target = MovieFrames::ticksAtOrBefore(time, stream->time_base);
     }
     if (stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0) {
         target += stream->start_time;
@@ -297,29 +336,10 @@ QImage MovieAsset::frameAt(MediaTime time) const {
         avcodec_send_packet(decoder.get(), nullptr);   // the frames still held by the decoder
         drain();
     }
-    if (!haveBest || best->width <= 0 || best->height <= 0 || best->width > kMaxFrameSide ||
-        best->height > kMaxFrameSide) {
+    if (!haveBest) {
         return {};
     }
-    ScalerPtr scaler(sws_getContext(best->width, best->height, AVPixelFormat(best->format), best->width, best->height,
-                                    AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!scaler) {
-        return {};
-    }
-    // The scaler's vector code writes whole vectors: rows get aligned strides and the buffer a spare row, or the
-    // last row of a frame whose width is not a multiple of the vector would run past the buffer.
-    const int stride = FFALIGN(best->width * 4, kRowAlignment);
-    auto* pixels = static_cast<uint8_t*>(av_malloc(size_t(stride) * size_t(best->height + 1)));
-    if (!pixels) {
-        return {};
-    }
-    const QImage image(pixels, best->width, best->height, stride, QImage::Format_ARGB32, av_free, pixels);
-    uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
-    const int strides[4] = {stride, 0, 0, 0};
-    sws_scale(scaler.get(), best->data, best->linesize, 0, best->height, planes, strides);
-    const auto [a, b, c, d] = displayMatrix(stream);
-    const QImage opaque = image.convertToFormat(QImage::Format_RGB32);
-    return a == 1 && b == 0 && c == 0 && d == 1 ? opaque : opaque.transformed(QTransform(a, b, c, d, 0, 0));
+    return MovieFrames::image(*best, MovieFrames::displayMatrix(stream));
 }
 
 std::optional<MovieAsset::Location> MovieAsset::parseISO6709(QStringView text) {

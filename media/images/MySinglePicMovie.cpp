@@ -119,9 +119,19 @@ void MySinglePic::loadChapters() {
 
 void MySinglePic::loadChaptersForAsset(const MovieAsset& asset) {
     setDidTryToLoadChapters(true);
-    QVariantMap positions;
+    std::vector<platform::MediaTime> starts;
     for (const MovieAsset::Chapter& chapter : asset.chapters()) {
-        const platform::MediaTime& start = chapter.start;
+        starts.push_back(chapter.start);
+    }
+    applyFileChapters(starts);
+}
+
+void MySinglePic::applyFileChapters(const std::vector<platform::MediaTime>& starts) {
+    if (starts.empty() || !movPositions().isEmpty()) {
+        return;
+    }
+    QVariantMap positions;
+    for (const platform::MediaTime& start : starts) {
         const double seconds = start.seconds();
         positions.insert(movPositionKey(seconds),
                          QVariantMap{{QStringLiteral("timeArray"),
@@ -130,9 +140,7 @@ void MySinglePic::loadChaptersForAsset(const MovieAsset& asset) {
                                      {QStringLiteral("seconds"), seconds},
                                      {QStringLiteral("isSaved"), true}});
     }
-    if (!positions.isEmpty()) {
-        setMovPositions(positions);
-    }
+    setMovPositions(positions);
 }
 
 void MySinglePic::readMovieMetaDataSecIsOpen() {

@@ -32,6 +32,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <vector>
 
 class ImageSource;
 class MediaFolder;
@@ -1371,6 +1372,9 @@ public:
     // Each chapter start becomes a saved movie position keyed by movPositionKey(); a list without chapters
     // leaves movPositions as it is.
     void loadChaptersForAsset(const MovieAsset& asset);
+    // The file's chapter starts as positions, only into a movie without positions: positions the user saved (and
+    // the keys of the chapter and the current position that name them) are never replaced.
+    void applyFileChapters(const std::vector<platform::MediaTime>& starts);
     // The metadata reader, once (wasLocationDataSearched), with the folder held open by the caller.
     void readMovieMetaDataSecIsOpen();
     // Title, ISO 6709 location, make, model, Live Photo identifier and (for folders that ignore metadata) creation

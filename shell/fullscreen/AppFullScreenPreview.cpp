@@ -1,6 +1,7 @@
 #include "shell/fullscreen/AppFullScreenPreview.h"
 
 #include "shell/AppController.h"
+#include "shell/fullscreen/FfmpegMovieEngine.h"
 #include "shell/fullscreen/FspImageLoader.h"
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
 #include "shell/sidebar/MySidebarController.h"
@@ -12,6 +13,7 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "fullscreen/MoviePlayback.h"
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "media/item/MySinglePic.h"
@@ -39,6 +41,24 @@ constexpr int64_t kGridInsideSlot = 3;
 AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
     : QObject(&hub), m_hub(hub), m_loader(new FspImageLoader(this)) {
     m_controller = std::make_unique<FullScreenPreviewController>(*this, hub.timelinesController(), m_clock);
+    m_movieEngine = new FfmpegMovieEngine(this);
+    m_controller->setMovieEngine(*m_movieEngine);
+    connect(m_movieEngine, &FfmpegMovieEngine::pictureChanged, this,
+            [this] { m_controller->setMoviePicture(m_movieEngine->picture()); });
+    m_livePhotoPreviewEngine = new FfmpegMovieEngine(this);
+    m_livePhotoEngine = new FfmpegMovieEngine(this);
+    m_controller->setLivePhotoEngines(*m_livePhotoPreviewEngine, *m_livePhotoEngine);
+    connect(m_livePhotoPreviewEngine, &FfmpegMovieEngine::pictureChanged, this,
+            [this] { m_controller->setLivePhotoPreviewPicture(m_livePhotoPreviewEngine->picture()); });
+    connect(m_livePhotoEngine, &FfmpegMovieEngine::pictureChanged, this,
+            [this] { m_controller->setLivePhotoPlayerPicture(m_livePhotoEngine->picture()); });
+    m_movieTimeObserver = new QTimer(this);
+    m_movieTimeObserver->setInterval(100);
+    connect(m_movieTimeObserver, &QTimer::timeout, this, [this] {
+        if (MoviePlayback* playback = m_controller->moviePlayback()) {
+            playback->timeObserverTick();
+        }
+    });
     if (QWidget* covered = content()) {
         m_widget = new FullScreenPreviewWidget(*m_controller, *covered);
         m_controller->view().setNeedsDisplayHandler([this] {
@@ -47,6 +67,16 @@ AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
             }
         });
         connect(m_widget, &FullScreenPreviewWidget::resized, this, [this] { m_controller->windowDidResize(); });
+        m_controller->setMovieChangedHandler([this] {
+            const MoviePlayback* playback = m_controller->moviePlayback();
+            const bool observing = playback && playback->isActivated();
+            if (observing != m_movieTimeObserver->isActive()) {
+                observing ? m_movieTimeObserver->start() : m_movieTimeObserver->stop();
+            }
+            if (m_widget) {
+                m_widget->movieChanged();
+            }
+        });
         connect(m_widget, &FullScreenPreviewWidget::escapePressed, this, [this] {
             if (!m_controller->isOpenCloseAnimRunning()) {
                 m_controller->fspCloseLoupeOrAll();
@@ -58,8 +88,11 @@ AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
 AppFullScreenPreview::~AppFullScreenPreview() {
     m_grid.reset();
     setCursorHidden(false);
-    // The controller goes before the widget that paints its view.
+    // The controller (and its playback) goes before the engine and the widget that paints its view.
     m_controller.reset();
+    delete m_movieEngine;
+    delete m_livePhotoPreviewEngine;
+    delete m_livePhotoEngine;
     delete m_widget.data();
 }
 
@@ -285,6 +318,10 @@ FspSettings AppFullScreenPreview::settings() const {
     settings.showsLocationIcons = defaults.boolForKey(QStringLiteral("shouldShowLocationIcons"));
     settings.visualizeOverlaps = defaults.boolForKey(QStringLiteral("highlightLivePhotoComps"));
     settings.rawPlusJpgAlternative = defaults.boolForKey(QStringLiteral("usesRawPlusJpgAlternativeDisplay"));
+    settings.shouldLoopIndependentMoviePlay = defaults.integerForKey(QStringLiteral("shouldLoopIndependentMoviePlay"));
+    settings.livePhotoPreviewType = defaults.integerForKey(QStringLiteral("livePhotoPreviewType"));
+    settings.livePhotoPreviewDurationAndSpeedType =
+        defaults.integerForKey(QStringLiteral("livePhotoPreviewDurationAndSpeedType"));
     return settings;
 }
 
@@ -298,6 +335,12 @@ bool AppFullScreenPreview::mayHideCursor() const {
         return false;
     }
     return window->isFullScreen() || window->frameGeometry().contains(QCursor::pos());
+}
+
+void AppFullScreenPreview::beep() { QApplication::beep(); }
+
+bool AppFullScreenPreview::isOptionKeyHeld() const {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
 }
 
 void AppFullScreenPreview::setCursorHidden(bool hidden) {

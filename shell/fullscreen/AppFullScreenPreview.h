@@ -8,10 +8,12 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 
 #include <memory>
 
 class AppController;
+class FfmpegMovieEngine;
 class FspImageLoader;
 class FullScreenPreviewWidget;
 class VQSController;
@@ -65,6 +67,8 @@ public:
     [[nodiscard]] FspSettings settings() const override;
     [[nodiscard]] QPointF mouseLocation() const override;
     [[nodiscard]] bool mayHideCursor() const override;
+    [[nodiscard]] bool isOptionKeyHeld() const override;
+    void beep() override;
     void setCursorHidden(bool hidden) override;
     void refreshLivePhotoOverlaps() override;
 
@@ -74,6 +78,12 @@ private:
     AppController& m_hub;
     FspSteadyClock m_clock;
     std::unique_ptr<FullScreenPreviewController> m_controller;
+    FfmpegMovieEngine* m_movieEngine = nullptr;
+    // A Live Photo's short preview (muted) and its full playback.
+    FfmpegMovieEngine* m_livePhotoPreviewEngine = nullptr;
+    FfmpegMovieEngine* m_livePhotoEngine = nullptr;
+    // The playback's periodic observer: the scrubber and the times follow ten times a second.
+    QTimer* m_movieTimeObserver = nullptr;
     FspImageLoader* m_loader;
     QPointer<FullScreenPreviewWidget> m_widget;
     std::unique_ptr<VQSController> m_grid;

@@ -3,6 +3,7 @@
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 
+#include "fullscreen/MoviePlayback.h"
 #include "grid/VQSController.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -11,6 +12,8 @@ namespace FspKeyActions {
 void fillModeState(const AppController& hub, event_routing::ModeState& state) {
     if (const AppFullScreenPreview* preview = hub.existingFullScreenPreview()) {
         state.openCloseAnimRunning = preview->controller().isOpenCloseAnimRunning();
+        const MoviePlayback* playback = preview->controller().moviePlayback();
+        state.mainMoviePlaying = playback && preview->controller().showsMovie() && playback->isMainMoviePlaying();
     }
 }
 
@@ -43,9 +46,28 @@ bool perform(AppController& hub, const event_routing::Decision& decision) {
     case Action::FspCloseLoupeOrAllAfterLoupe: controller.fspCloseLoupeOrAll(); return true;
     case Action::FspRateUp: return controller.rateUp();
     case Action::FspRateDown: return controller.rateDown();
-    default:
-        // Movies, the slideshow, the loupe and the information layer are not part of this preview yet.
+    default: break;
+    }
+    // The shown movie's keys: positions, jumps and frame steps, playing from the start.
+    MoviePlayback* playback = controller.moviePlayback();
+    if (!playback || !controller.showsMovie()) {
+        // The slideshow, the loupe and the information layer are not part of this preview yet.
         return false;
+    }
+    switch (decision.action) {
+    case Action::FspPrevPosition: playback->prevPosition(); return true;
+    case Action::FspNextPosition: playback->nextPosition(); return true;
+    case Action::FspJumpBackwards:
+    case Action::FspJumpForwards:
+        playback->jumpDirection(decision.action == Action::FspJumpForwards ? 1 : 2,
+                                decision.value == 2 ? MovieRules::JumpType::Step : MovieRules::JumpType::Jump);
+        return true;
+    case Action::FspPlayMovieFromStart: playback->playMovieFromTheStart(true); return true;
+    case Action::FspToggleSlideshow:
+        // Until the slideshow is built, Return plays and pauses the shown movie (a slideshow would play it).
+        playback->togglePlay();
+        return true;
+    default: return false;
     }
 }
 

@@ -2,14 +2,32 @@
 
 #include "fullscreen/FspPainting.h"
 #include "fullscreen/FspPreView.h"
+#include "fullscreen/FspTexts.h"
 #include "fullscreen/FullScreenPreviewController.h"
+#include "fullscreen/LivePhotoPlayback.h"
+#include "fullscreen/MoviePlayback.h"
+#include "fullscreen/MoviePositions.h"
 
+#include "media/images/CachedThumbSize.h"
+#include "media/images/MovieAsset.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QPointer>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QSlider>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -19,6 +37,30 @@ constexpr int kFspSwipeThreshold = 60;
 constexpr int kFspWheelNotch = 120;
 // A classic wheel's notches closer than this step once.
 constexpr qint64 kFspWheelStepMilliseconds = 250;
+// A wheel's notch scrubs a movie as far as a trackpad's movement of this many points.
+constexpr double kFspWheelNotchPoints = 10.0;
+// Wheel scrubbing ends this long after the last wheel event.
+constexpr int kFspWheelScrubEndMilliseconds = 500;
+// The scrubber counts milliseconds.
+constexpr double kFspScrubberUnits = 1000.0;
+
+const QString kFspToolStyle =
+    QStringLiteral("QToolButton { color: #ebebeb; font-size: 22px; min-width: 44px; min-height: 30px; }");
+const QString kFspTimeStyle = QStringLiteral("QLabel { color: #ebebeb; font-size: 12px; }");
+
+// The thumbnail of a position in the menu: its stored picture, or a blank one with a grey frame.
+QIcon positionIcon(const QByteArray& data, QSize size) {
+    QImage image;
+    if (!data.isEmpty() && image.loadFromData(data) && !image.isNull()) {
+        return QIcon(QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    QPixmap blank(size);
+    blank.fill(Qt::transparent);
+    QPainter painter(&blank);
+    painter.setPen(Qt::gray);
+    painter.drawRect(QRectF(blank.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    return QIcon(blank);
+}
 
 // The toolbar's box: translucent, rounded, with a light border, as the other boxes over the preview.
 class FspToolbarBox : public QWidget {
@@ -57,27 +99,215 @@ void FullScreenPreviewWidget::buildToolbar() {
     m_toolbar->setObjectName(QStringLiteral("fullScreenToolbar"));
     m_toolbar->setAttribute(Qt::WA_Hover);
     m_toolbar->installEventFilter(this);
-    auto* row = new QHBoxLayout(m_toolbar);
-    row->setContentsMargins(16, 8, 16, 8);
+    auto* column = new QVBoxLayout(m_toolbar);
+    column->setContentsMargins(16, 6, 16, 6);
+    column->setSpacing(2);
+    auto* row = new QHBoxLayout;
     row->setSpacing(12);
+    column->addLayout(row);
     const auto button = [this, row](const QString& name, const QString& text, auto action) {
         auto* tool = new QToolButton(m_toolbar);
         tool->setObjectName(name);
         tool->setText(text);
         tool->setAutoRaise(true);
         tool->setFocusPolicy(Qt::NoFocus);
-        tool->setStyleSheet(QStringLiteral("QToolButton { color: #ebebeb; font-size: 22px; min-width: 44px; min-height: 40px; }"));
+        tool->setStyleSheet(kFspToolStyle);
         connect(tool, &QToolButton::clicked, this, action);
         row->addWidget(tool);
+        return tool;
     };
     button(QStringLiteral("fspPrevious"), QStringLiteral("\u25C0"), [this] { m_controller.prevThumb(); });
+    m_playButton = button(QStringLiteral("fspPlayMovie"), QStringLiteral("\u25B7"), [this] {
+        if (m_controller.showsLivePhoto()) {
+            m_controller.playLivePhoto(true);
+        } else if (MoviePlayback* playback = m_controller.moviePlayback()) {
+            playback->togglePlay();
+        }
+    });
     button(QStringLiteral("fspNext"), QStringLiteral("\u25B6"), [this] { m_controller.nextThumb(); });
+    m_positionsButton = button(QStringLiteral("fspMoviePositions"), QStringLiteral("\u2691"), [this] { openMoviePositionsMenu(); });
     button(QStringLiteral("fspGrid"), QStringLiteral("\u25A6"), [this] { m_controller.showVQSPreviewFspOnly(); });
     button(QStringLiteral("fspClose"), QStringLiteral("\u2715"), [this] { m_controller.fspCloseLoupeOrAll(); });
+    buildMovieControls();
+    column->addWidget(m_movieRow);
     m_toolbarOpacity = new QGraphicsOpacityEffect(m_toolbar);
     m_toolbarOpacity->setOpacity(0.0);
     m_toolbar->setGraphicsEffect(m_toolbarOpacity);
     m_toolbar->hide();
+    movieChanged();
+}
+
+void FullScreenPreviewWidget::buildMovieControls() {
+    m_movieRow = new QWidget(m_toolbar);
+    m_movieRow->setObjectName(QStringLiteral("fspMovieRow"));
+    auto* row = new QHBoxLayout(m_movieRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_elapsed = new QLabel(m_movieRow);
+    m_elapsed->setObjectName(QStringLiteral("fspElapsed"));
+    m_remaining = new QLabel(m_movieRow);
+    m_remaining->setObjectName(QStringLiteral("fspRemaining"));
+    for (QLabel* label : {m_elapsed, m_remaining}) {
+        label->setStyleSheet(kFspTimeStyle);
+    }
+    m_scrubber = new QSlider(Qt::Horizontal, m_movieRow);
+    m_scrubber->setObjectName(QStringLiteral("fspScrubber"));
+    m_scrubber->setFocusPolicy(Qt::NoFocus);
+    m_scrubber->setStyleSheet(QStringLiteral(
+        "QSlider::groove:horizontal { height: 4px; background: rgba(255,255,255,70); border-radius: 2px; }"
+        "QSlider::sub-page:horizontal { background: rgba(255,255,255,150); border-radius: 2px; }"
+        "QSlider::handle:horizontal { width: 4px; margin: -6px 0; background: rgba(255,255,255,190); border-radius: 2px; }"));
+    row->addWidget(m_elapsed);
+    row->addWidget(m_scrubber, 1);
+    row->addWidget(m_remaining);
+    // A drag: the movie pauses, follows the scrubber continuously and plays on at the end when it played before.
+    connect(m_scrubber, &QSlider::sliderPressed, this, [this] {
+        if (MoviePlayback* playback = m_controller.moviePlayback()) {
+            playback->trackingSessionWillStart();
+        }
+    });
+    connect(m_scrubber, &QSlider::sliderMoved, this, [this](int value) {
+        if (MoviePlayback* playback = m_controller.moviePlayback()) {
+            playback->setScrubValue(value / kFspScrubberUnits);
+            playback->changePosition();
+        }
+    });
+    connect(m_scrubber, &QSlider::sliderReleased, this, [this] {
+        if (MoviePlayback* playback = m_controller.moviePlayback()) {
+            playback->setScrubValue(m_scrubber->value() / kFspScrubberUnits);
+            playback->trackingSessionDidEnd();
+        }
+    });
+    m_wheelScrubEnd.setSingleShot(true);
+    m_wheelScrubEnd.setInterval(kFspWheelScrubEndMilliseconds);
+    connect(&m_wheelScrubEnd, &QTimer::timeout, this, [this] {
+        if (MoviePlayback* playback = m_controller.moviePlayback()) {
+            playback->movieScrollEnded();
+        }
+    });
+}
+
+void FullScreenPreviewWidget::movieChanged() {
+    const MoviePlayback* playback = m_controller.moviePlayback();
+    const bool movie = playback && m_controller.showsMovie();
+    m_movieRow->setVisible(movie);
+    m_playButton->setVisible(movie || m_controller.showsLivePhoto());
+    m_positionsButton->setVisible(movie);
+    if (!movie) {
+        m_playButton->setText(QStringLiteral("\u25CE"));   // a Live Photo: its movie with sound
+        m_playButton->setEnabled(true);
+        return;
+    }
+    m_playButton->setText(playback->isMainMoviePlaying() ? QStringLiteral("\u275A\u275A") : QStringLiteral("\u25B7"));
+    m_playButton->setEnabled(playback->isMainMoviePlaying() || playback->isIndependentMoviePlaybackPossible());
+    m_elapsed->setText(playback->elapsedText());
+    m_remaining->setText(playback->remainingText());
+    if (!m_scrubber->isSliderDown()) {
+        const QSignalBlocker quiet(m_scrubber);
+        m_scrubber->setRange(0, static_cast<int>(playback->scrubMaximum() * kFspScrubberUnits));
+        m_scrubber->setValue(static_cast<int>(std::lround(playback->scrubValue() * kFspScrubberUnits)));
+    }
+}
+
+void FullScreenPreviewWidget::openMoviePositionsMenu() {
+    MoviePlayback* playback = m_controller.moviePlayback();
+    MySinglePic* pic = m_controller.oldSelection();
+    if (!playback || !pic || !m_controller.showsMovie()) {
+        return;
+    }
+    // A playing movie pauses while the menu is open; a command that moves it takes the mark, else it plays on.
+    if (playback->isMainMoviePlaying()) {
+        playback->stopMovie();
+        playback->setWasPlayingOnMenuOpen(true);
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("fspPositionsMenu"));
+    QAction* save = menu.addAction(platform::localized(QStringLiteral("positions_save")), this,
+                                   [playback] { playback->saveMoviePosition(); });
+    save->setShortcut(QKeySequence(Qt::Key_B));
+    if (pic->movPositions().isEmpty()) {
+        pic->loadChapters();
+    }
+    const QVariantMap positions = pic->movPositions();
+    const std::vector<MoviePositions::Entry> entries = MoviePositions::sorted(positions);
+    std::vector<QAction*> actions;
+    if (!entries.empty()) {
+        menu.addAction(platform::localized(QStringLiteral("positions_info")))->setEnabled(false);
+        const MySinglePic::MovPositionThumbs thumbs = pic->movPositionThumbs();
+        const int side = static_cast<int>(CachedThumbSize::side() / 2);
+        const QSize iconSize(side, side * 9 / 16);
+        menu.setStyleSheet(QStringLiteral("QMenu { icon-size: %1px; }").arg(side));
+        for (const MoviePositions::Entry& entry : entries) {
+            QString title = QStringLiteral(" ") + FspTexts::stringFromQTTimeInterval(entry.seconds);
+            if (entry.key == pic->chapterMovPosKey()) {
+                title = QStringLiteral("%1 \U0001F512").arg(title);
+            }
+            QAction* action = menu.addAction(positionIcon(thumbs.value(entry.key), iconSize), title);
+            action->setCheckable(true);
+            action->setChecked(entry.key == pic->currentMovPosKey());
+            const double seconds = entry.seconds;
+            connect(action, &QAction::triggered, this, [playback, seconds] {
+                // Option removes the position, Shift makes it the chapter (or takes the chapter off).
+                const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+                if (modifiers.testFlag(Qt::AltModifier)) {
+                    playback->removeMoviePosition(seconds);
+                } else if (modifiers.testFlag(Qt::ShiftModifier)) {
+                    playback->fixateMoviePosition(seconds);
+                } else {
+                    playback->loadMoviePosition(seconds);
+                }
+            });
+            actions.push_back(action);
+        }
+        // Missing thumbnails are made while the menu is open, the highlighted position's first, then outwards.
+        std::vector<bool> missing;
+        std::optional<size_t> highlighted;
+        const std::optional<QString> next =
+            MoviePositions::positionKeyFor(positions, pic->movCurrentTime().seconds(), true);
+        const QString highlightKey = pic->currentMovPosKey().isEmpty() ? next.value_or(QString()) : pic->currentMovPosKey();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            missing.push_back(thumbs.value(entries[i].key).isEmpty());
+            if (entries[i].key == highlightKey) {
+                highlighted = i;
+            }
+        }
+        const std::vector<size_t> order = MoviePositions::thumbBuildOrder(missing, highlighted);
+        int delay = 0;
+        for (const size_t index : order) {
+            const QPointer<QAction> target = actions[index];
+            const MoviePositions::Entry entry = entries[index];
+            std::weak_ptr<MySinglePic> weak = pic->weak_from_this();
+            QTimer::singleShot(delay++, &menu, [target, entry, weak, iconSize] {
+                const std::shared_ptr<MySinglePic> item = weak.lock();
+                if (!item || !item->movPositions().contains(entry.key)) {
+                    return;
+                }
+                const auto asset = MovieAsset::open(item->spPath());
+                const QImage frame = asset ? asset->frameAt(MoviePositions::timeOf(item->movPositions().value(entry.key).toMap()))
+                                           : QImage();
+                if (frame.isNull()) {
+                    return;
+                }
+                const int limit = static_cast<int>(CachedThumbSize::side());
+                const QImage small = frame.scaled(limit, limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                QByteArray data;
+                QBuffer buffer(&data);
+                buffer.open(QIODevice::WriteOnly);
+                small.save(&buffer, "JPEG", 75);
+                MySinglePic::MovPositionThumbs stored = item->movPositionThumbs();
+                stored.insert(entry.key, data);
+                item->setMovPositionThumbs(stored);
+                if (target) {
+                    target->setIcon(positionIcon(data, iconSize));
+                }
+            });
+        }
+    }
+    menu.exec(QCursor::pos());
+    if (playback->wasPlayingOnMenuOpen()) {
+        playback->setWasPlayingOnMenuOpen(false);
+        playback->playMovie();
+    }
 }
 
 void FullScreenPreviewWidget::followToolbarLayer() {
@@ -154,11 +384,39 @@ void FullScreenPreviewWidget::resizeEvent(QResizeEvent* event) {
 
 void FullScreenPreviewWidget::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
+        // Escape first ends a Live Photo's full playback.
+        if (LivePhotoPlayback* live = m_controller.livePhotoPlayback(); live && live->isLivePhotoPlaying()) {
+            live->endLifePhotoPlayback();
+            event->accept();
+            return;
+        }
         Q_EMIT escapePressed();
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void FullScreenPreviewWidget::mousePressEvent(QMouseEvent* event) {
+    // A press on the type icon of a Live Photo plays its movie, at least until the button is released.
+    if (event->button() == Qt::LeftButton && m_controller.showsLivePhoto() && m_controller.isClickOnTypeIcon(event->position())) {
+        m_controller.playLivePhoto(false);
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void FullScreenPreviewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    m_controller.keyOrMouseReleased();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void FullScreenPreviewWidget::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat()) {
+        m_controller.keyOrMouseReleased();
+    }
+    QWidget::keyReleaseEvent(event);
 }
 
 void FullScreenPreviewWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -180,8 +438,36 @@ int64_t FullScreenPreviewWidget::swipeDirectionFor(QPoint delta, bool precise) {
     return delta.y() < 0 ? 3 : 4;
 }
 
+bool FullScreenPreviewWidget::scrubsMovieOnScroll(const QWheelEvent& event) const {
+    const MoviePlayback* playback = m_controller.moviePlayback();
+    if (!playback || !m_controller.showsMovie() || !playback->isValidAnimation() || m_grid) {
+        return false;
+    }
+    // A mouse wheel always scrubs a movie; a trackpad when the gesture begins with Control.
+    const bool precise = !event.pixelDelta().isNull();
+    return !precise || playback->isGestureScrubbing() || event.modifiers().testFlag(Qt::ControlModifier);
+}
+
 void FullScreenPreviewWidget::wheelEvent(QWheelEvent* event) {
     event->accept();
+    if (scrubsMovieOnScroll(*event)) {
+        MoviePlayback* playback = m_controller.moviePlayback();
+        const bool precise = !event->pixelDelta().isNull();
+        const QPointF delta = precise ? QPointF(event->pixelDelta())
+                                      : QPointF(event->angleDelta()) / 120.0 * kFspWheelNotchPoints;
+        if (!playback->isGestureScrubbing()) {
+            playback->movieScrollBegan();
+        }
+        if (precise && event->phase() == Qt::ScrollEnd) {
+            playback->movieScrollEnded();
+            return;
+        }
+        playback->movieScrollChanged(delta.x(), delta.y(), precise);
+        if (!precise || event->phase() == Qt::NoScrollPhase) {
+            m_wheelScrubEnd.start();
+        }
+        return;
+    }
     const bool precise = !event->pixelDelta().isNull();
     const QPoint delta = precise ? event->pixelDelta() : event->angleDelta();
     if (!precise || event->phase() == Qt::NoScrollPhase) {

@@ -7,6 +7,10 @@
 
 class FullScreenPreviewController;
 class QGraphicsOpacityEffect;
+class QLabel;
+class QMenu;
+class QSlider;
+class QToolButton;
 
 // The full-screen preview on screen: a child of the main window laid over its content (never a splitter child), it
 // paints the preview's layers (the background box, the photo, the badges, the type icon, the status boxes) and keeps
@@ -27,6 +31,10 @@ public:
     void setGrid(QWidget* grid);
     [[nodiscard]] QWidget* grid() const { return m_grid; }
     [[nodiscard]] QWidget* toolbar() const { return m_toolbar; }
+    // The shown movie's state changed: the movie's controls in the toolbar follow.
+    void movieChanged();
+    // The positions menu of the shown movie: save, the positions (Option removes, Shift makes the chapter), export.
+    void openMoviePositionsMenu();
 
     // A wheel's movement as a swipe: the direction (1 to 4) it steps in, 0 for none. A classic wheel steps once
     // per notch; a trackpad once per gesture, when it has moved far enough.
@@ -41,6 +49,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -48,6 +59,8 @@ private:
     void followCovered();
     void buildToolbar();
     void followToolbarLayer();
+    void buildMovieControls();
+    [[nodiscard]] bool scrubsMovieOnScroll(const QWheelEvent& event) const;
 
     FullScreenPreviewController& m_controller;
     QPointer<QWidget> m_covered;
@@ -59,4 +72,13 @@ private:
     bool m_swipedInGesture = false;
     QPoint m_gestureDelta;
     QElapsedTimer m_lastWheelStep;
+    // The movie's controls: its own play button, the times, the scrubber and the positions menu.
+    QWidget* m_movieRow = nullptr;
+    QToolButton* m_playButton = nullptr;
+    QToolButton* m_positionsButton = nullptr;
+    QLabel* m_elapsed = nullptr;
+    QLabel* m_remaining = nullptr;
+    QSlider* m_scrubber = nullptr;
+    // Wheel scrolling over a movie scrubs; it ends half a second after the last wheel event.
+    QTimer m_wheelScrubEnd;
 };

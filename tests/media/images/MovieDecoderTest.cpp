@@ -1,0 +1,158 @@
+// The player's decoder on the real movies: every exact seek and frame step shows the frame that FFmpeg's own
+// frame listing (ffprobe -show_frames) places at that time, the frames after a seek go on in order, and the sound
+// comes as 48 kHz stereo samples from where the movie was sought.
+
+#include "media/images/MovieAsset.h"
+#include "media/images/MovieDecoder.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using platform::MediaTime;
+
+// The start times of the first video track's frames in presentation order, counted from the track's start, as
+// ffprobe lists them; empty when ffprobe is not installed.
+std::vector<double> probedFrameTimes(const QString& path) {
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    if (ffprobe.isEmpty()) {
+        return {};
+    }
+    QProcess probe;
+    probe.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                          QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                          QStringLiteral("stream=start_time:frame=best_effort_timestamp_time"), QStringLiteral("-of"),
+                          QStringLiteral("csv=p=1"), path});
+    if (!probe.waitForFinished(60'000)) {
+        return {};
+    }
+    // The stream's line ("stream,start") and one line a frame ("frame,time"), either perhaps with side data after.
+    const QList<QByteArray> lines = probe.readAllStandardOutput().split('\n');
+    std::vector<double> frames;
+    double start = 0;
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.trimmed().split(',');
+        if (fields.size() < 2) {
+            continue;
+        }
+        if (fields[0] == "stream") {
+            start = fields[1].toDouble();
+        } else if (fields[0] == "frame") {
+            frames.push_back(fields[1].toDouble());
+        }
+    }
+    for (double& t : frames) {
+        t -= start;
+    }
+    std::sort(frames.begin(), frames.end());
+    return frames;
+}
+
+// The frame the time shows: the last one starting at or before it, the first when none does.
+size_t frameIndexAt(const std::vector<double>& frames, double t) {
+    const auto after = std::upper_bound(frames.begin(), frames.end(), t + 1e-9);
+    return after == frames.begin() ? 0 : size_t(after - frames.begin() - 1);
+}
+
+class MovieDecoderFixtures : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MovieDecoderFixtures, ExactSeeksAndStepsShowTheListedFrames) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("movie"));
+    ASSERT_TRUE(QFile::copy(fixtures + QLatin1Char('/') + QLatin1String(GetParam()), path));
+    const std::vector<double> listed = probedFrameTimes(path);
+    if (listed.empty()) {
+        GTEST_SKIP() << "ffprobe (Debian package ffmpeg) is not installed";
+    }
+    const auto decoder = MovieDecoder::open(path, true);
+    ASSERT_TRUE(decoder);
+    ASSERT_TRUE(decoder->hasVideo());
+    const double duration = decoder->duration().seconds();
+    ASSERT_GT(duration, 0.5);
+
+    // Times on frames, just before and after frames, between key frames, and past the end.
+    std::vector<double> times{0.0, 1.5, duration / 2, duration * 0.77, duration + 1};
+    for (const size_t i : {size_t(1), listed.size() / 3, listed.size() - 1}) {
+        times.push_back(listed[i]);
+        times.push_back(listed[i] - 0.0005);
+        times.push_back(listed[i] + 0.0005);
+    }
+    const auto asset = MovieAsset::open(path);
+    ASSERT_TRUE(asset);
+    for (const double t : times) {
+        SCOPED_TRACE(t);
+        const MediaTime at{static_cast<int64_t>(std::llround(t * 90000)), 90000, MediaTime::kValid, 0};
+        const std::optional<MovieDecoder::Frame> frame = decoder->seek(at);
+        ASSERT_TRUE(frame);
+        const size_t index = frameIndexAt(listed, t);
+        EXPECT_NEAR(frame->time.seconds(), listed[index], 1e-4);
+        // The thumbnails' exact frame is the same picture.
+        EXPECT_EQ(frame->image, asset->frameAt(at));
+        // A step forwards shows the next listed frame.
+        const std::optional<MovieDecoder::Frame> following = decoder->next();
+        if (index + 1 < listed.size()) {
+            ASSERT_TRUE(following);
+            EXPECT_NEAR(following->time.seconds(), listed[index + 1], 1e-4);
+        } else {
+            EXPECT_FALSE(following);
+        }
+        // A step backwards (a seek just before the shown frame) shows the listed frame before it.
+        if (index > 0) {
+            MediaTime before = frame->time;
+            before.value -= 1;
+            const std::optional<MovieDecoder::Frame> previous = decoder->seek(before);
+            ASSERT_TRUE(previous);
+            EXPECT_NEAR(previous->time.seconds(), listed[index - 1], 1e-4);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealMovies, MovieDecoderFixtures,
+                         ::testing::Values("mp4/mei_Issue_515.mp4", "mov/mei_with-gps_iPhone6.mov"));
+
+// Playing on from a seek: the frames come in order to the end, and the sound as whole stereo samples from about
+// the sought time on.
+TEST(MovieDecoder, FramesInOrderAndSoundFromTheSeek) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("movie.mp4"));
+    ASSERT_TRUE(QFile::copy(fixtures + QStringLiteral("/mp4/mei_Issue_515.mp4"), path));
+    const auto decoder = MovieDecoder::open(path, true);
+    ASSERT_TRUE(decoder);
+    const std::optional<MovieDecoder::Frame> first = decoder->seek(MediaTime::fromSeconds(1.0, 600));
+    ASSERT_TRUE(first);
+    double last = first->time.seconds();
+    int count = 0;
+    while (const std::optional<MovieDecoder::Frame> frame = decoder->next()) {
+        EXPECT_GT(frame->time.seconds(), last);
+        last = frame->time.seconds();
+        EXPECT_FALSE(frame->image.isNull());
+        ++count;
+    }
+    EXPECT_GT(count, 10);
+    EXPECT_NEAR(last, decoder->duration().seconds(), 0.2);
+    if (decoder->hasSound()) {
+        const std::vector<MovieDecoder::Sound> sound = decoder->takeSound();
+        ASSERT_FALSE(sound.empty());
+        EXPECT_LE(sound.front().seconds, 1.0);
+        for (const MovieDecoder::Sound& piece : sound) {
+            EXPECT_EQ(piece.samples.size() % MovieDecoder::kBytesPerFrame, 0);
+        }
+        EXPECT_TRUE(decoder->takeSound().empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// Movies in the full-screen preview of the running application: the toolbar's movie controls, an exact jump with
+// the moving picture over the still, playing to the end, positions by key.
+
+#include "shell/AppController.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/fullscreen/FullScreenPreviewWidget.h"
+#include "shell/strips/MyTimelineView.h"
+#include "shell/window/MainWindow.h"
+
+#include "fullscreen/FullScreenPreviewController.h"
+#include "fullscreen/MoviePlayback.h"
+#include "media/item/MySinglePic.h"
+#include "timeline/controller/MyTimeline.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/StripTestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QCursor>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QSlider>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace shell_testing;
+
+namespace {
+
+// Copies of two real movies open on the main timeline of a shown, active window.
+class MovieFolderWindow {
+public:
+    bool open(const QString& fixtures) {
+        const QString folder = m_copies.filePath(QStringLiteral("movies"));
+        if (!QDir().mkpath(folder)) {
+            return false;
+        }
+        for (const char* file : {"mp4/mei_Issue_515.mp4", "mov/mei_with-gps_iPhone6.mov"}) {
+            const QString copy = QDir(folder).filePath(QFileInfo(QLatin1String(file)).fileName());
+            if (!QFile::copy(QDir(fixtures).filePath(QLatin1String(file)), copy) ||
+                !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner)) {
+                return false;
+            }
+        }
+        controller.applicationDidFinishLaunching();
+        window = controller.mainWindow();
+        window->resize(1300, 850);
+        if (!shownAndActive(window)) {
+            return false;
+        }
+        strip = openedOnStrip(controller, folder, 2);
+        return strip != nullptr;
+    }
+    FullScreenPreviewController& preview() { return controller.fullScreenPreview()->controller(); }
+    MoviePlayback& playback() { return *preview().moviePlayback(); }
+    FullScreenPreviewWidget* widget() { return controller.fullScreenPreview()->widget(); }
+    bool isOpen() { return preview().isPrevOpening() && !preview().isOpeneningOrClosing(); }
+    MySinglePic* item(const char* name) {
+        const std::vector<MySinglePic*>& items = strip->timeline().source_filtered();
+        const auto found = std::find_if(items.begin(), items.end(),
+                                        [name](MySinglePic* pic) { return pic->spName() == QLatin1String(name); });
+        return found == items.end() ? nullptr : *found;
+    }
+    bool openOn(MySinglePic* pic) {
+        strip->timeline().selectThumb(pic);
+        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        return waitUntil([&] { return isOpen() && preview().oldSelection() == pic; }, 10000) &&
+               waitUntil([&] { return playback().isValidAnimation(); }, 20000);
+    }
+
+    ShellEnvironment environment;
+    AppController controller;
+    MainWindow* window = nullptr;
+    MyTimelineView* strip = nullptr;
+
+private:
+    QTemporaryDir m_copies;
+};
+
+} // namespace
+
+// A jump to 1.5 s activates the movie there: the moving picture lies over the still, the scrubber and the times
+// follow. The picture, paused with the scrubber showing, is kept as screenshot-fullscreen-movie.png in the build
+// folder.
+TEST(FullScreenMovieShell, PausedAtAnExactTimeWithTheScrubber) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    MovieFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MySinglePic* movie = shell.item("mei_Issue_515.mp4");
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(shell.openOn(movie));
+    EXPECT_TRUE(shell.preview().showsMovie());
+    auto* scrubber = shell.widget()->toolbar()->findChild<QSlider*>(QStringLiteral("fspScrubber"));
+    ASSERT_NE(scrubber, nullptr);
+    EXPECT_EQ(scrubber->maximum(), static_cast<int>(movie->movDuration() * 1000));
+
+    shell.playback().jumpToTime(platform::MediaTime::fromSeconds(1.5, 600));
+    ASSERT_TRUE(waitUntil([&] { return shell.playback().isActivatedAndPlayable() && !shell.playback().isSeekingInProgress(); }, 20000));
+    EXPECT_FALSE(shell.playback().isMainMoviePlaying());
+    const platform::MediaTime shown = shell.playback().currentTime();
+    EXPECT_LE(shown.seconds(), 1.5);
+    EXPECT_GT(shown.seconds(), 1.3);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& layer = shell.preview().playerLayer();
+        return layer && !layer->contents.isNull();
+    }, 10000));
+    EXPECT_EQ(shell.preview().playerLayer()->frame(), shell.preview().view().photoLayer()->frame());
+    shell.playback().updateUIWithoutTimer();
+    EXPECT_EQ(scrubber->value(), static_cast<int>(std::lround(shown.seconds() * 1000)));
+    auto* elapsed = shell.widget()->toolbar()->findChild<QLabel*>(QStringLiteral("fspElapsed"));
+    ASSERT_NE(elapsed, nullptr);
+    EXPECT_EQ(elapsed->text(), QStringLiteral("00:00:01"));
+
+    // The toolbar shows with the mouse: the movie row below the buttons.
+    const QPoint inside = shell.widget()->rect().center() - QPoint(150, 100);
+    QCursor::setPos(shell.widget()->mapToGlobal(inside));
+    QTest::mouseMove(shell.widget(), inside);
+    ASSERT_TRUE(waitUntil([&] { return shell.widget()->toolbar()->isVisible(); }, 5000));
+    EXPECT_TRUE(scrubber->isVisible());
+    QTest::qWait(400);
+    const QImage shot = shell.widget()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-fullscreen-movie.png");
+    ASSERT_TRUE(shot.save(path));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+// Played fast to its end, the movie stops there and stays the shown item; stepping on takes its picture away and
+// leaves the item at the start for the next time.
+TEST(FullScreenMovieShell, PlayingToTheEndEndsOnlyItsOwnItem) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    MovieFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MySinglePic* movie = shell.item("mei_with-gps_iPhone6.mov");
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(shell.openOn(movie));
+    shell.playback().playMovie();
+    ASSERT_TRUE(waitUntil([&] { return shell.playback().isMainMoviePlaying(); }, 20000));
+    shell.playback().playbackSpeedUp();
+    ASSERT_TRUE(waitUntil([&] { return shell.playback().didIndependentMoviePlayToTheEnd(); }, 60000));
+    EXPECT_FALSE(shell.playback().isMainMoviePlaying());
+    EXPECT_EQ(shell.preview().oldSelection(), movie);
+    EXPECT_TRUE(shell.playback().isSubPlayUIEnabled());
+
+    // Option-less Shift+Left jumps back from the end; the movie is still the one shown.
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_TRUE(waitUntil([&] { return !shell.playback().isSeekingInProgress(); }, 10000));
+    EXPECT_LT(shell.playback().currentTime().seconds(), movie->movDuration());
+    EXPECT_EQ(shell.preview().oldSelection(), movie);
+
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Right);
+    EXPECT_NE(shell.preview().oldSelection(), movie);
+    EXPECT_FALSE(shell.playback().isActivated());
+    EXPECT_FALSE(shell.preview().playerLayer());
+}
