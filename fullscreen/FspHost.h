@@ -31,6 +31,8 @@ struct FspSettings {
     int64_t shouldLoopIndependentMoviePlay = 0;   // seconds: shorter movies played on their own loop
     int64_t livePhotoPreviewType = 3;             // "livePhotoPreviewType"
     int64_t livePhotoPreviewDurationAndSpeedType = 1;   // "livePhotoPreviewDurationAndSpeedType"
+    // "shouldEnterFullscreenForSlideshow": 2 takes the window into full screen with the preview (quick full screen).
+    int64_t enterFullscreenForSlideshow = 1;
 };
 
 // What the full-screen preview needs of the application around it: the main window's content, the origin views'
@@ -56,10 +58,17 @@ public:
     [[nodiscard]] virtual bool showsAnimations() const { return true; }
     // The grid inside the preview is in front.
     [[nodiscard]] virtual bool isVqsFspModeFront() const { return false; }
+    // The grid's selection mode is in front (the grid in the main window, no preview).
+    [[nodiscard]] virtual bool isVqsSelectionModeFront() const { return false; }
     // The grid's split now, and the shown timelines, for the views a closing returns to.
     [[nodiscard]] virtual int64_t splitType() const { return 0; }
     [[nodiscard]] virtual int64_t timelinesCount() const { return 1; }
     [[nodiscard]] virtual bool guestViewShown() const { return false; }
+
+    // The main window fills the screen; asks it to enter or leave full screen (the answer comes later through the
+    // controller's windowDid... calls, or not at all when the window cannot change).
+    [[nodiscard]] virtual bool isMainWindowFullScreen() const { return false; }
+    virtual void setMainWindowFullScreen(bool on) {}
 
     // Work after the current event: the next pass of the event loop (0) or after a delay.
     virtual void runLater(int milliseconds, std::function<void()> work) = 0;
@@ -74,6 +83,9 @@ public:
     virtual void showDestination(const std::vector<FspDestination::Step>& steps, int64_t navigationTag) {}
     // The preview opened, closed or changed what it answers (menus and key routing follow).
     virtual void previewStateChanged() {}
+    // The closing: the sidebar selects the folder of the item the preview closes on (unless a folder made of
+    // several folders is selected, which holds it already).
+    virtual void selectFolderWithCurrentImage() {}
     // The preview asks to be opened again (a request came during the closing).
     virtual void showFsp() {}
 

@@ -174,6 +174,19 @@ void FspPreView::swipeDidStop(bool finished, const std::shared_ptr<FspLayer>& la
     display();
 }
 
+void FspPreView::endSwipeAnims() {
+    if (!m_isSwipeAnimRunning) {
+        return;
+    }
+    if (m_photoLayer) {
+        m_engine.removeAllAnimations(*m_photoLayer);
+    }
+    if (const std::shared_ptr<FspLayer> leaving = m_photoLayerInOutAnim) {
+        m_engine.removeAllAnimations(*leaving);
+    }
+    display();
+}
+
 void FspPreView::useFullImage(const QImage& contents) {
     if (!m_photoLayer || contents.isNull()) {
         return;

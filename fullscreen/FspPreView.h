@@ -55,6 +55,8 @@ public:
     // swipe runs, then applied when it ends if the item is still shown); 1 to 4 a 0.4 s swipe, the old picture
     // leaving to the left, right, top or bottom while the new one enters from the opposite edge.
     void showPhotoLayer(const QImage& contents, const QRectF& target, int64_t direction, MySinglePic* item);
+    // A running swipe ends at once: both pictures stand where the swipe takes them (a parked exchange follows).
+    void endSwipeAnims();
     // A better picture of the shown item (parked while the opening zoom runs).
     void useFullImage(const QImage& contents);
     void removePhotoLayer();

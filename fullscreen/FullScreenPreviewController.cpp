@@ -381,6 +381,14 @@ void FullScreenPreviewController::fspCloseAll() {
 
 void FullScreenPreviewController::open() {
     m_goingTo = 0;
+    m_quickFsEnterPending = false;
+    if (!m_host.isMainWindowFullScreen() && m_host.settings().enterFullscreenForSlideshow == 2) {
+        // The toolbar and the cursor wait for the window's change.
+        m_chrome.pauseToolbar = true;
+        m_chrome.pauseCursorHiding = true;
+        m_didQuickFspFSToggleFullscreen = true;
+        m_quickFsEnterPending = true;
+    }
     m_view.setViewSize(m_host.contentSize());
     MySinglePic* pic = m_timeline->picSelection();
     const QRectF start = toggleAnimTargetFrameIsClosing(false);
@@ -407,7 +415,7 @@ void FullScreenPreviewController::open() {
         return;
     }
     const FspLayerCacheEntry entry = layerEntryFor(*pic);
-    m_view.addPhotoLayer(entry.contents, start, entry.largeTargetRect, m_host.showsAnimations());
+    m_view.addPhotoLayer(entry.contents, start, entry.largeTargetRect, showFspAnim());
 }
 
 void FullScreenPreviewController::endedZoom(bool closed) {
@@ -421,6 +429,16 @@ void FullScreenPreviewController::endedZoom(bool closed) {
         m_center.post(QStringLiteral("fspDidOpen"));
         const FspToggle::Outcome replay = m_toggle.openingEnded();
         m_host.previewStateChanged();
+        if (std::exchange(m_quickFsEnterPending, false)) {
+            m_host.setMainWindowFullScreen(true);
+            after(kFullScreenExitWaitMilliseconds / 1000.0, [this] {
+                // The window could not enter full screen: the toolbar and the cursor carry on without it.
+                if (m_chrome.pauseCursorHiding && !m_host.isMainWindowFullScreen()) {
+                    m_didQuickFspFSToggleFullscreen = false;
+                    didEnterQuickFspFs();
+                }
+            });
+        }
         if (replay == FspToggle::Outcome::Close) {
             later(0, &FullScreenPreviewController::fspCloseAll);
         } else if (std::exchange(m_showsGridWhenOpened, false)) {
@@ -430,6 +448,9 @@ void FullScreenPreviewController::endedZoom(bool closed) {
     }
     m_oldSelection = nullptr;
     m_isLooped = false;
+    if (std::exchange(m_didQuickFspFSToggleFullscreenEnd, false)) {
+        didExitQuickFspFs();
+    }
     m_chrome.orderOutToolbar();
     m_markers.setHideTypeIconLayer(false);
     m_center.post(QStringLiteral("fspDidClose"));
@@ -472,6 +493,25 @@ void FullScreenPreviewController::revealAnimEnded() {
 // --- Closing.
 
 void FullScreenPreviewController::close() {
+    if (!m_host.isMainWindowFullScreen()) {
+        m_didQuickFspFSToggleFullscreen = false;
+    }
+    if (m_didQuickFspFSToggleFullscreen) {
+        // The window leaves the full screen the preview took it into; the closing goes on when it has.
+        m_chrome.pauseToolbar = true;
+        m_chrome.pauseCursorHiding = true;
+        m_didQuickFspFSToggleFullscreen = false;
+        m_didQuickFspFSToggleFullscreenEnd = true;
+        m_shouldEndAfterTogglingFullscreen = true;
+        after(0.01, [this] { m_host.setMainWindowFullScreen(false); });
+        after(kFullScreenExitWaitMilliseconds / 1000.0, [this] {
+            // The window never said it left: the preview closes all the same.
+            if (std::exchange(m_shouldEndAfterTogglingFullscreen, false) && m_toggle.phase() == FspToggle::Phase::Closing) {
+                close();
+            }
+        });
+        return;
+    }
     MySinglePic* pic = m_timeline->picSelection();
     if (pic && validateIfSelectionWasFiltered(pic)) {
         // The origin view must show the item the picture shrinks into: again once the selection moved.
@@ -495,6 +535,7 @@ void FullScreenPreviewController::close() {
     m_center.post(QStringLiteral("minimizePreviewCache"), QVariantMap{{QStringLiteral("number"), 2}});
     m_timeline->fspEnded();
     m_center.post(QStringLiteral("prevFastRedrawTurnedOff"));
+    m_host.selectFolderWithCurrentImage();
 
     // The shrink: the window shows the main window again with its layout restored, then the picture shrinks into
     // the item's place there.
@@ -520,7 +561,7 @@ void FullScreenPreviewController::close() {
     }
     m_keepIsAnyPrevOpeningAlive = false;
     m_host.previewStateChanged();
-    m_view.clearLayerShrinkingToRect(toggleAnimTargetFrameIsClosing(true), m_host.showsAnimations());
+    m_view.clearLayerShrinkingToRect(toggleAnimTargetFrameIsClosing(true), showFspAnim());
 }
 
 bool FullScreenPreviewController::validateIfSelectionWasFiltered(MySinglePic*& pic) {
@@ -540,19 +581,80 @@ bool FullScreenPreviewController::validateIfSelectionWasFiltered(MySinglePic*& p
 }
 
 QRectF FullScreenPreviewController::toggleAnimTargetFrameIsClosing(bool closing) const {
-    QRectF rect;
     MySinglePic* pic = m_timeline->picSelection();
-    if (m_host.startsFromThumb() && pic) {
-        rect = m_host.thumbRectForOrigin(m_originatingFrom, *m_timeline, pic);
+    const auto thumbRect = [this, pic] {
+        QRectF rect = m_host.thumbRectForOrigin(m_originatingFrom, *m_timeline, pic);
         if (m_originatingFrom == kTimelines && !rect.isEmpty()) {
             const QImage thumb = m_host.placeholderImage(*pic);
             rect = thumb.isNull() ? rect : FspGeometry::fittedAndCentred(QSizeF(thumb.size()), rect);
         }
+        return rect;
+    };
+    QRectF rect;
+    if (m_host.startsFromThumb() && pic) {
+        rect = thumbRect();
     }
     if (rect.isEmpty()) {
         rect = m_host.previewsBarActiveRect();
     }
+    // Without the previews bar the item's thumbnail is the place left.
+    if (rect.isEmpty() && !m_host.startsFromThumb() && pic) {
+        rect = thumbRect();
+    }
     return m_host.contentSize().isEmpty() ? QRectF() : rect;
+}
+
+bool FullScreenPreviewController::showFspAnim() const {
+    return m_host.showsAnimations() && !m_quickFsEnterPending && !m_didQuickFspFSToggleFullscreenEnd;
+}
+
+// --- The window's full screen.
+
+void FullScreenPreviewController::windowWillEnterFullScreen() {
+    // The toolbar goes at once; the cursor hides for the change unless the preview's own change paused that.
+    m_chrome.hideToolbarInstantly();
+    if (!m_chrome.pauseCursorHiding && !m_isCursorFSToggleHidden) {
+        m_cursor.hide();
+        m_isCursorFSToggleHidden = true;
+    }
+}
+
+void FullScreenPreviewController::windowDidEnterFullScreen() {
+    if (m_didQuickFspFSToggleFullscreen && m_chrome.pauseCursorHiding) {
+        didEnterQuickFspFs();
+    }
+    if (std::exchange(m_isCursorFSToggleHidden, false)) {
+        m_chrome.hideCursorIfAllowed();
+        m_cursor.unhide();
+    }
+}
+
+void FullScreenPreviewController::windowWillExitFullScreen() { windowWillEnterFullScreen(); }
+
+void FullScreenPreviewController::windowDidExitFullScreen() {
+    if (std::exchange(m_shouldEndAfterTogglingFullscreen, false) && m_toggle.phase() == FspToggle::Phase::Closing) {
+        later(10, &FullScreenPreviewController::close);
+    }
+    m_didSlideshowToggleFullscreen = false;
+    m_didQuickFspFSToggleFullscreen = false;
+    if (std::exchange(m_isCursorFSToggleHidden, false)) {
+        m_chrome.hideCursorIfAllowed();
+        m_cursor.unhide();
+    }
+}
+
+void FullScreenPreviewController::didEnterQuickFspFs() {
+    m_chrome.pauseCursorHiding = false;
+    m_chrome.hideCursorIfAllowed();
+    m_chrome.pauseToolbar = false;
+    if (m_shouldShowFileMissingLayer) {
+        updateRatingAndTypeImages();
+    }
+}
+
+void FullScreenPreviewController::didExitQuickFspFs() {
+    m_chrome.pauseToolbar = false;
+    m_chrome.pauseCursorHiding = false;
 }
 
 // --- Following the selection.
@@ -567,9 +669,14 @@ void FullScreenPreviewController::changedPicSelectionCurrentIndex() {
     }
     MySinglePic* pic = m_timeline->picSelection();
     if (!pic) {
+        // Nothing to show: no badges, no missing-file box, no toolbar.
+        m_shouldShowFileMissingLayer = false;
+        updateRatingAndTypeImages();
+        m_markers.hideFileMissingLayer();
         if (m_player) {
             m_player->removePossiblePlayerLayer();
         }
+        m_chrome.hideToolbarInstantly();
         if (m_ignoreNextEmptySelection) {
             return;
         }
@@ -638,28 +745,25 @@ void FullScreenPreviewController::viewDidEndLiveResize() {
     changedPicSelectionCurrentIndex();
 }
 
-void FullScreenPreviewController::nextThumb() {
-    if (!isOpenCloseAnimRunning()) {
-        m_timeline->selectNextThumb();
-    }
-}
+void FullScreenPreviewController::nextThumb() { step(&MyTimeline::selectNextThumb, false); }
 
-void FullScreenPreviewController::prevThumb() {
-    if (!isOpenCloseAnimRunning()) {
-        m_timeline->selectPreviousThumb();
-    }
-}
+void FullScreenPreviewController::prevThumb() { step(&MyTimeline::selectPreviousThumb, false); }
 
-void FullScreenPreviewController::nextThumbDisablingRandom() {
-    if (!isOpenCloseAnimRunning() && m_timeline->isRandomModeEnabled() != 0) {
-        m_timeline->selectNextThumbDisablingRandom();
-    }
-}
+void FullScreenPreviewController::nextThumbDisablingRandom() { step(&MyTimeline::selectNextThumbDisablingRandom, true); }
 
 void FullScreenPreviewController::prevThumbDisablingRandom() {
-    if (!isOpenCloseAnimRunning() && m_timeline->isRandomModeEnabled() != 0) {
-        m_timeline->selectPreviousThumbDisablingRandom();
+    step(&MyTimeline::selectPreviousThumbDisablingRandom, true);
+}
+
+void FullScreenPreviewController::step(void (MyTimeline::*move)(), bool onlyInRandomOrder) {
+    if (isOpenCloseAnimRunning() || !m_toggle.isPrevOpening() || m_isVqsFspShowing ||
+        (onlyInRandomOrder && m_timeline->isRandomModeEnabled() == 0)) {
+        return;
     }
+    // A swipe still running ends now: the step never waits for it.
+    m_view.endSwipeAnims();
+    m_chrome.possiblyHideToolbar();
+    (m_timeline->*move)();
 }
 
 // --- The hand-over.
@@ -1072,6 +1176,10 @@ void FullScreenPreviewController::swipeStep(int64_t direction) {
 bool FullScreenPreviewController::isVisibleSelectionEmpty() const {
     if (m_host.isVqsFspModeFront()) {
         return m_timeline->source_filtered().empty() && areFilteredAvailable();
+    }
+    if (m_host.isVqsSelectionModeFront()) {
+        const MyTimeline* second = m_timelines.theTimelineView_2();
+        return m_timelines.theTimelineView_1().source_filtered().empty() && (!second || second->source_filtered().empty());
     }
     return !m_timeline->picSelection() && areFilteredAvailable();
 }

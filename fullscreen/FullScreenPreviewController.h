@@ -56,6 +56,20 @@ public:
     // The main navigation's segment chosen while the preview is in front: the closing returns there.
     void setGoingTo(int64_t tag) { m_goingTo = tag; }
 
+    // --- The window's full screen.
+    // With "shouldEnterFullscreenForSlideshow" 2 the preview takes the window into full screen when its opening
+    // ends (the opening and the closing then show no zoom) and a closing first takes it out again, going on once the
+    // window has left full screen. The window's changes while the preview is in front keep the toolbar and the
+    // cursor out of the way.
+    void windowWillEnterFullScreen();
+    void windowDidEnterFullScreen();
+    // Leaving starts as entering does.
+    void windowWillExitFullScreen();
+    void windowDidExitFullScreen();
+    [[nodiscard]] bool didQuickFspFSToggleFullscreen() const { return m_didQuickFspFSToggleFullscreen; }
+    // A closing waits for the window to leave full screen at most this long.
+    static constexpr int kFullScreenExitWaitMilliseconds = 2000;
+
     // --- Stepping in the preview's order (nothing while an opening or closing runs).
     void nextThumb();
     void prevThumb();
@@ -180,9 +194,16 @@ public:
 
 private:
     void toggleInternalPreview();
+    // A step of the timeline's selection in the preview's order (or, `onlyInRandomOrder`, in source order while the
+    // random order is on).
+    void step(void (MyTimeline::*move)(), bool onlyInRandomOrder);
     void open();
     void close();
     void endedZoom(bool closed);
+    // Opening and closing animate, except around the preview's own change to or from full screen.
+    [[nodiscard]] bool showFspAnim() const;
+    void didEnterQuickFspFs();
+    void didExitQuickFspFs();
     void revealAnimEnded();
     // The hand-over from the item shown so far to the next one (or, closing, the last one's movie settled).
     void checkForAnim(MySinglePic* pic, bool closing);
@@ -260,6 +281,11 @@ private:
     bool m_isLooped = false;
     bool m_didSlideshowToggleFullscreen = false;
     bool m_didQuickFspFSToggleFullscreen = false;
+    // The quick full screen: entered when the opening ends; left before the closing goes on.
+    bool m_quickFsEnterPending = false;
+    bool m_didQuickFspFSToggleFullscreenEnd = false;
+    bool m_shouldEndAfterTogglingFullscreen = false;
+    bool m_isCursorFSToggleHidden = false;
     MySinglePic* m_fspStartPic = nullptr;
     MySinglePic* m_oldSelection = nullptr;
     MySinglePic* m_doublePreventer = nullptr;

@@ -1829,6 +1829,9 @@ void AppController::windowWillChangeFullScreen(bool entering) {
     }
     m_isFullscreenChanging = true;
     m_fullScreenChangeEntering = entering;
+    if (m_fullScreenPreview) {
+        m_fullScreenPreview->windowWillChangeFullScreen(entering);
+    }
     m_wasPopoverShown = m_thumbDateView && m_thumbDateView->isVisible();
     // A change the window manager made on its own: an information popover still up closes for it too.
     if (m_picInfoController && m_picInfoController->isBivVisible()) {
@@ -1872,6 +1875,9 @@ void AppController::windowDidChangeFullScreen(bool entered) {
         m_leaveFullscreenRestoredFrame = QRectF();
     }
     userDefaults().setValue(key("wasFullScreenOnQuit"), entered);
+    if (m_fullScreenPreview) {
+        m_fullScreenPreview->windowDidChangeFullScreen(entered);
+    }
     platform::NotificationCenter::main().post(key("previewTypeChanged"));
     // The strips' pictures were made for the old size.
     for (MyTimelineView* strip : timelineStrips()) {

@@ -6,6 +6,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
+#include <QtGui/QGuiApplication>
+
 #include <utility>
 
 // The full-screen preview's place in the application controller: made on first use, its commands.
@@ -18,14 +20,17 @@ AppFullScreenPreview* AppController::fullScreenPreview() {
 }
 
 void AppController::registerFullScreenPreviewCommands() {
-    const auto openOrClose = [this](qint64) {
+    const auto openOrClose = [this](bool fromFront) {
         if (AppFullScreenPreview* preview = fullScreenPreview()) {
-            preview->handleFsp();
+            preview->handleFsp(fromFront);
         }
     };
-    for (const char* action : {"showFullScreenPreview:", "showFullScreenPreviewAltMode:", "showFspFromToolbar:"}) {
-        m_commands.insert(QLatin1String(action), openOrClose);
-    }
+    m_commands.insert(QStringLiteral("showFullScreenPreview:"), [openOrClose](qint64) { openOrClose(false); });
+    m_commands.insert(QStringLiteral("showFullScreenPreviewAltMode:"), [openOrClose](qint64) { openOrClose(true); });
+    // The toolbar's button starts from the front with Alt held.
+    m_commands.insert(QStringLiteral("showFspFromToolbar:"), [openOrClose](qint64) {
+        openOrClose(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier));
+    });
     // The preview types of RAW files in the previews and in the full-screen preview.
     m_commands.insert(QStringLiteral("changePreviewType:"), [this](qint64 tag) {
         if (userDefaults().integerForKey(QStringLiteral("previewType")) == tag) {

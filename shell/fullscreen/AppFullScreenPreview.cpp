@@ -4,6 +4,8 @@
 #include "shell/fullscreen/FfmpegMovieEngine.h"
 #include "shell/fullscreen/FspImageLoader.h"
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
+#include "shell/previews/AppPreviewsBar.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/window/MainNavigation.h"
@@ -12,10 +14,12 @@
 #include "shell/window/MainWindowController.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "fullscreen/FspGeometry.h"
 #include "folders/MySingleFolder.h"
 #include "fullscreen/MoviePlayback.h"
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
+#include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/NotificationCenter.h"
@@ -28,6 +32,8 @@
 #include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
+
+#include <utility>
 
 namespace {
 
@@ -127,25 +133,50 @@ int64_t AppFullScreenPreview::originForOpening() const {
     return tag == MainNavigation::kGrid ? FullScreenPreviewController::kGrid : FullScreenPreviewController::kTimelines;
 }
 
-void AppFullScreenPreview::handleFsp() {
+void AppFullScreenPreview::handleFsp(bool fromFront) {
+    MyTimelinesController& timelines = m_hub.timelinesController();
+    if (m_controller->isVqsFspShowing()) {
+        if (fromFront && m_grid && !m_grid->theSource().empty()) {
+            timelines.changeMainSelectionTo(m_grid->theSource().front(), true, m_grid->theTimelineView());
+        }
+        closeGridInsidePreview();
+        return;
+    }
     if (m_controller->isPrevOpening()) {
-        m_controller->fspCloseAll();
+        MyTimeline* shown = m_controller->theTimelineView();
+        if (!fromFront) {
+            m_controller->fspCloseAll();
+        } else if (shown && !shown->source_currentFsp().empty() && !m_controller->isOpenCloseAnimRunning()) {
+            timelines.changeMainSelectionTo(shown->source_currentFsp().front(), true, *shown);
+        }
         return;
     }
     if (m_controller->originatingFrom() != FullScreenPreviewController::kNone || m_hub.isAppBlocked()) {
         return;
     }
-    MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
-    if (!timeline.picSelection()) {
-        // Nothing selected: the preview starts on the first item shown.
-        const std::vector<MySinglePic*>& shown = timeline.source_filtered();
-        if (shown.empty()) {
-            return;
+    MyTimeline& timeline = timelines.timeline_previewOrigin();
+    const std::vector<MySinglePic*>& shown = timeline.source_filtered();
+    if (shown.empty()) {
+        return;
+    }
+    if (fromFront || !timeline.picSelection()) {
+        // The first of the selected items, else the first item shown.
+        const std::vector<MySinglePic*> selected = timeline.multiSelectionNEW().empty() ? std::vector<MySinglePic*>()
+                                                                                        : timeline.sortedSelectedThumbsArray();
+        MySinglePic* start = selected.empty() ? shown.front() : selected.front();
+        if (fromFront) {
+            timelines.changeMainSelectionTo(start, true, timeline);
+        } else {
+            timeline.setPicSelectionSilent(start);
         }
-        timeline.setPicSelectionSilent(shown.front());
     }
     m_focusBefore = QApplication::focusWidget();
-    m_controller->togglePreviewOriginatingFrom(originForOpening(), timeline);
+    // From the timelines the picture grows out of the previews bar's large preview; from the other views out of the
+    // item's thumbnail, unless the grid shows its previews bar.
+    const int64_t origin = originForOpening();
+    m_startsFromThumb = origin != FullScreenPreviewController::kTimelines &&
+                        !m_hub.userDefaults().boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));
+    m_controller->togglePreviewOriginatingFrom(origin, timeline);
 }
 
 void AppFullScreenPreview::reopenAfterRestore(const QVariantMap& settings, bool withGridInside) {
@@ -155,6 +186,27 @@ void AppFullScreenPreview::reopenAfterRestore(const QVariantMap& settings, bool 
     if (!m_controller->isPrevOpening()) {
         handleFsp();
     }
+}
+
+void AppFullScreenPreview::windowWillChangeFullScreen(bool entering) {
+    if (!m_controller->isPrevOpening() && !m_controller->isOpeneningOrClosing()) {
+        return;
+    }
+    m_fullScreenChangeInPreview = true;
+    if (MySidebarController* sidebar = m_hub.sidebarController(); sidebar && entering) {
+        sidebar->saveScrollPositions();
+    }
+    entering ? m_controller->windowWillEnterFullScreen() : m_controller->windowWillExitFullScreen();
+}
+
+void AppFullScreenPreview::windowDidChangeFullScreen(bool entered) {
+    if (!std::exchange(m_fullScreenChangeInPreview, false)) {
+        return;
+    }
+    if (MySidebarController* sidebar = m_hub.sidebarController(); sidebar && !entered) {
+        sidebar->restoreScrollPositions();
+    }
+    entered ? m_controller->windowDidEnterFullScreen() : m_controller->windowDidExitFullScreen();
 }
 
 // --- FspHost.
@@ -201,9 +253,37 @@ QRectF AppFullScreenPreview::thumbRectForOrigin(int64_t origin, const MyTimeline
     return {};
 }
 
+QRectF AppFullScreenPreview::previewsBarActiveRect() const {
+    QWidget* covered = content();
+    AppPreviewsBar* bar = m_hub.previewsBar();
+    PreviewsBarView* view = bar ? bar->view() : nullptr;
+    if (!covered || !view || !view->isVisible() || view->width() <= 0 || view->height() <= 0) {
+        return {};
+    }
+    const MySinglePic* active = bar->controller().picInActivePreview();
+    for (const PreviewTile& tile : bar->controller().tiles()) {
+        if (tile.pic != active || !active || tile.hidden || tile.frame.isEmpty()) {
+            continue;
+        }
+        // The picture inside the tile's border, as the bar draws it.
+        const QRectF inner = tile.frame.adjusted(tile.borderWidth, tile.borderWidth, -tile.borderWidth, -tile.borderWidth);
+        const QImage image = tile.image.isNull() ? active->spThumb() : tile.image;
+        const QRectF picture = image.isNull() || image.size().isEmpty()
+                                   ? inner
+                                   : FspGeometry::fittedAndCentred(QSizeF(image.size()), inner);
+        const QPoint topLeft = covered->mapFromGlobal(view->mapToGlobal(picture.topLeft().toPoint()));
+        return {QPointF(topLeft), picture.size()};
+    }
+    return {};
+}
+
 bool AppFullScreenPreview::isSheetShownOnPreview() const { return QApplication::activeModalWidget() != nullptr; }
 
 bool AppFullScreenPreview::isVqsFspModeFront() const { return m_controller && m_controller->isVqsFspShowing(); }
+
+bool AppFullScreenPreview::isVqsSelectionModeFront() const {
+    return HubModeQueries::isVqsSelectionModeFront(m_hub.previewState());
+}
 
 int64_t AppFullScreenPreview::splitType() const {
     MainWindowController* main = m_hub.mainWindowController();
@@ -213,6 +293,10 @@ int64_t AppFullScreenPreview::splitType() const {
 int64_t AppFullScreenPreview::timelinesCount() const {
     return static_cast<int64_t>(m_hub.timelinesController().visibleTimelines().size());
 }
+
+bool AppFullScreenPreview::isMainWindowFullScreen() const { return m_hub.isFullscreen(); }
+
+void AppFullScreenPreview::setMainWindowFullScreen(bool on) { m_hub.setMainWindowFullScreen(on); }
 
 void AppFullScreenPreview::runLater(int milliseconds, std::function<void()> work) {
     QTimer::singleShot(milliseconds, this, std::move(work));
@@ -261,6 +345,12 @@ void AppFullScreenPreview::showDestination(const std::vector<FspDestination::Ste
 }
 
 void AppFullScreenPreview::previewStateChanged() { m_hub.revalidateMenus(); }
+
+void AppFullScreenPreview::selectFolderWithCurrentImage() {
+    if (const MediaFolder* selected = m_hub.selectedFolder(); !selected || !selected->isCompound()) {
+        m_hub.perform(QStringLiteral("selectFolderWithCurrentImage:"));
+    }
+}
 
 void AppFullScreenPreview::showGridInsidePreview(MyTimeline& timeline) {
     if (!m_widget) {
@@ -322,6 +412,7 @@ FspSettings AppFullScreenPreview::settings() const {
     settings.livePhotoPreviewType = defaults.integerForKey(QStringLiteral("livePhotoPreviewType"));
     settings.livePhotoPreviewDurationAndSpeedType =
         defaults.integerForKey(QStringLiteral("livePhotoPreviewDurationAndSpeedType"));
+    settings.enterFullscreenForSlideshow = defaults.integerForKey(QStringLiteral("shouldEnterFullscreenForSlideshow"));
     return settings;
 }
 

@@ -34,11 +34,17 @@ public:
 
     // The preview's part of the hub's mode queries.
     void fillPreviewState(HubModeQueries::PreviewState& state) const;
-    // The space key and the menu's command: closes an open preview, else opens it on the preview-origin timeline's
-    // main item from the view the main window shows.
-    void handleFsp();
+    // The space key and the menu's command: closes an open preview (or the grid inside it), else opens it on the
+    // preview-origin timeline's main item from the view the main window shows. From the front (Alt): the preview
+    // opens on the first item shown, an open preview goes to the first item of its order, the grid inside closes on
+    // the first item of its own.
+    void handleFsp(bool fromFront = false);
     // A restored state had the preview in front: it opens again with the state's settings (and the grid inside).
     void reopenAfterRestore(const QVariantMap& settings, bool withGridInside);
+    // The main window starts or ends a change to or from full screen: the preview in front keeps its toolbar and
+    // the cursor out of the way, the sidebar keeps its scroll positions.
+    void windowWillChangeFullScreen(bool entering);
+    void windowDidChangeFullScreen(bool entered);
     // The origin the opener uses: the main navigation's selected segment (1 the timelines, 3 the grid).
     [[nodiscard]] int64_t originForOpening() const;
 
@@ -46,10 +52,15 @@ public:
     [[nodiscard]] QSizeF contentSize() const override;
     [[nodiscard]] double devicePixelRatio() const override;
     [[nodiscard]] QRectF thumbRectForOrigin(int64_t origin, const MyTimeline& timeline, MySinglePic* pic) const override;
+    [[nodiscard]] QRectF previewsBarActiveRect() const override;
+    [[nodiscard]] bool startsFromThumb() const override { return m_startsFromThumb; }
     [[nodiscard]] bool isSheetShownOnPreview() const override;
     [[nodiscard]] bool isVqsFspModeFront() const override;
+    [[nodiscard]] bool isVqsSelectionModeFront() const override;
     [[nodiscard]] int64_t splitType() const override;
     [[nodiscard]] int64_t timelinesCount() const override;
+    [[nodiscard]] bool isMainWindowFullScreen() const override;
+    void setMainWindowFullScreen(bool on) override;
     void runLater(int milliseconds, std::function<void()> work) override;
     void postNotification(const QString& name, int64_t number) override;
     void presentPreview(bool inFront) override;
@@ -57,7 +68,8 @@ public:
     void restoreBarsAfterPreview(bool sidebarWasCollapsed) override;
     void showDestination(const std::vector<FspDestination::Step>& steps, int64_t navigationTag) override;
     void previewStateChanged() override;
-    void showFsp() override { handleFsp(); }
+    void selectFolderWithCurrentImage() override;
+    void showFsp() override { handleFsp(false); }
     void showGridInsidePreview(MyTimeline& timeline) override;
     void closeGridInsidePreview() override;
     void requestImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) override;
@@ -90,4 +102,8 @@ private:
     // The widget that had the keyboard before the preview took it.
     QPointer<QWidget> m_focusBefore;
     bool m_cursorHidden = false;
+    // The opening zooms out of the item's thumbnail in its view, not out of the previews bar's large preview.
+    bool m_startsFromThumb = false;
+    // A full-screen change began while the preview was in front (its end goes to the preview too).
+    bool m_fullScreenChangeInPreview = false;
 };

@@ -29,7 +29,7 @@ bool perform(AppController& hub, const event_routing::Decision& decision) {
         if (!preview) {
             return false;
         }
-        preview->handleFsp();
+        preview->handleFsp(decision.value == 1);
         return true;
     }
     AppFullScreenPreview* preview = hub.existingFullScreenPreview();

@@ -240,7 +240,8 @@ Decision route(const Event& e, const ModeState& s) {
     // is the previews' only in the full-screen preview.
     if (e.type == Type::KeyDown && e.key == Qt::Key_Space && !s.focusIsText && !command(e) && !control(e) &&
         (!shift(e) || s.isFSPFront)) {
-        return {Action::HandleSpace};
+        // With Alt the preview starts from the front.
+        return {Action::HandleSpace, option(e) ? 1 : 0};
     }
     // Under the dimming overlay typing does nothing; clicks and scrolling reach the overlay, which keeps them.
     if (s.dimmingOverlayShown) {

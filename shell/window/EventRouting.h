@@ -77,7 +77,7 @@ enum class Action : uint8_t {
 
 struct Decision {
     Action action = Action::Dispatch;
-    int value = 0;   // the jump type (1, 2) or the slide duration in seconds
+    int value = 0;   // the jump type (1, 2), the slide duration in seconds, or 1 for the space key from the front
     [[nodiscard]] bool operator==(const Decision&) const = default;
 };
 

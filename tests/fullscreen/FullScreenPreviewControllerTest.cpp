@@ -20,7 +20,12 @@ public:
     QRectF thumbRectForOrigin(int64_t origin, const MyTimeline&, MySinglePic*) const override {
         return origin == 1 ? QRectF(100, 500, 80, 80) : QRectF();
     }
-    QRectF previewsBarActiveRect() const override { return {10, 10, 40, 40}; }
+    QRectF previewsBarActiveRect() const override { return barRect; }
+    bool startsFromThumb() const override { return fromThumb; }
+    bool isVqsSelectionModeFront() const override { return gridSelectionFront; }
+    bool isMainWindowFullScreen() const override { return fullScreen; }
+    void setMainWindowFullScreen(bool on) override { fullScreenRequests.push_back(on); }
+    void selectFolderWithCurrentImage() override { ++folderSelections; }
     bool isSheetShownOnPreview() const override { return sheetShown; }
     bool showsAnimations() const override { return animated; }
     bool isVqsFspModeFront() const override { return gridFront; }
@@ -59,6 +64,12 @@ public:
         }
     }
 
+    void runFirstPending() {
+        auto work = std::move(pending.front());
+        pending.pop_front();
+        work();
+    }
+
     void runPending() {
         while (!pending.empty()) {
             auto work = std::move(pending.front());
@@ -68,6 +79,12 @@ public:
     }
 
     QSizeF size{1000, 600};
+    QRectF barRect{10, 10, 40, 40};
+    bool fromThumb = true;
+    bool gridSelectionFront = false;
+    bool fullScreen = false;
+    std::vector<bool> fullScreenRequests;
+    int folderSelections = 0;
     bool failing = false;   // the files cannot be read
     bool sheetShown = false;
     bool animated = true;
@@ -257,6 +274,129 @@ TEST_F(FullScreenPreviewTest, EmptySelectionMeansItemsHiddenByTheFilters) {
     EXPECT_TRUE(preview.isVisibleSelectionEmpty());
 }
 
+// The zoom grows out of the previews bar's large preview unless the opener asks for the thumbnail; without the bar
+// the thumbnail is the place left, and without either the picture grows out of nothing.
+TEST_F(FullScreenPreviewTest, TheZoomStartsInThePreviewsBarOrTheThumbnail) {
+    struct Case {
+        bool fromThumb;
+        QRectF barRect;
+        QRectF start;
+    };
+    const Case cases[] = {
+        {false, {10, 10, 40, 40}, {10, 10, 40, 40}},
+        {true, {10, 10, 40, 40}, {100, 510, 80, 60}},
+        {false, {}, {100, 510, 80, 60}},
+    };
+    for (const Case& c : cases) {
+        host.fromThumb = c.fromThumb;
+        host.barRect = c.barRect;
+        preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+        const std::shared_ptr<FspLayer> photo = preview.view().photoLayer();
+        ASSERT_TRUE(photo);
+        EXPECT_EQ(preview.view().engine().presentationFrame(*photo), c.start) << c.fromThumb;
+        finishAnimations();
+        preview.fspCloseAll();
+        finishAnimations();
+        ASSERT_FALSE(preview.isOpeneningOrClosing());
+    }
+    // The map has no thumbnail place of its own: its item grows out of the bar.
+    host.fromThumb = true;
+    host.barRect = QRectF(20, 20, 40, 40);
+    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kMap, items.main());
+    EXPECT_EQ(preview.view().engine().presentationFrame(*preview.view().photoLayer()), QRectF(20, 20, 40, 40));
+}
+
+// With the quick full screen the opening takes the window into full screen when it ends, and a closing first takes
+// it out again: it goes on when the window has left (or, when the window never says so, after a while). Neither
+// shows a zoom. The sidebar then selects the folder of the item closed on.
+TEST_F(FullScreenPreviewTest, QuickFullScreenComesWithTheOpeningAndGoesBeforeTheClosing) {
+    host.fspSettings.enterFullscreenForSlideshow = 2;
+    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+    EXPECT_EQ(didOpen, 1);
+    EXPECT_EQ(host.fullScreenRequests, std::vector<bool>{true});
+    EXPECT_TRUE(preview.chrome().pauseToolbar);
+    host.fullScreen = true;
+    preview.windowWillEnterFullScreen();
+    preview.windowDidEnterFullScreen();
+    EXPECT_FALSE(preview.chrome().pauseToolbar);
+    EXPECT_TRUE(preview.didQuickFspFSToggleFullscreen());
+    host.pending.clear();
+
+    for (const bool windowAnswers : {true, false}) {
+        preview.fspCloseAll();
+        EXPECT_TRUE(preview.isOpeneningOrClosing());
+        EXPECT_EQ(host.presented.back(), true);
+        host.runFirstPending();
+        EXPECT_EQ(host.fullScreenRequests.back(), false);
+        host.fullScreen = false;
+        if (windowAnswers) {
+            preview.windowWillExitFullScreen();
+            preview.windowDidExitFullScreen();
+        }
+        EXPECT_EQ(didClose, 0);
+        host.runPending();
+        EXPECT_EQ(didClose, 1) << windowAnswers;
+        EXPECT_EQ(host.presented.back(), false);
+        EXPECT_EQ(host.folderSelections, 1);
+        EXPECT_FALSE(preview.chrome().pauseToolbar);
+        EXPECT_FALSE(preview.isOpeneningOrClosing());
+        // Again, with the window in full screen the preview took it into.
+        didClose = 0;
+        host.folderSelections = 0;
+        host.fullScreen = false;
+        preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+        host.fullScreen = true;
+        preview.windowDidEnterFullScreen();
+        host.pending.clear();
+    }
+    // A window already in full screen stays there: the preview opens and closes with its zoom.
+    preview.fspCloseAll();
+    host.runFirstPending();
+    host.fullScreen = false;
+    preview.windowDidExitFullScreen();
+    host.runPending();
+    host.fullScreen = true;
+    host.fullScreenRequests.clear();
+    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+    EXPECT_TRUE(preview.isOpeneningOrClosing());
+    finishAnimations();
+    preview.fspCloseAll();
+    finishAnimations();
+    EXPECT_TRUE(host.fullScreenRequests.empty());
+    EXPECT_FALSE(preview.isOpeneningOrClosing());
+}
+
+// A step while a swipe still slides ends that swipe at once and shows the next item without waiting for it.
+TEST_F(FullScreenPreviewTest, AStepDuringASwipeEndsItAtOnce) {
+    open();
+    host.deliverAll();
+    preview.swipeStep(1);
+    ASSERT_TRUE(preview.view().isSwipeAnimRunning());
+    preview.nextThumb();
+    EXPECT_FALSE(preview.view().isSwipeAnimRunning());
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[4]);
+    // One picture on screen: the one of the item shown.
+    size_t photos = 0;
+    for (const auto& layer : preview.view().engine().layers()) {
+        photos += layer->name == QLatin1String("photo") ? 1 : 0;
+    }
+    EXPECT_EQ(photos, 1u);
+    // An emptied selection takes the picture and the toolbar away.
+    preview.chrome().showToolBarInstantly();
+    ASSERT_TRUE(preview.chrome().isToolbarInView());
+    items.main().clearSelection();
+    EXPECT_FALSE(preview.chrome().isToolbarInView());
+    EXPECT_FALSE(preview.view().photoLayer());
+}
+
+// In the grid's selection mode nothing is shown when both timelines show nothing.
+TEST_F(FullScreenPreviewTest, TheGridSelectionModeAsksBothTimelines) {
+    host.gridSelectionFront = true;
+    EXPECT_FALSE(preview.isVisibleSelectionEmpty());
+    items.main().setSource_filtered({});
+    EXPECT_TRUE(preview.isVisibleSelectionEmpty());
+}
+
 TEST(FullScreenPreviewLifetime, WorkQueuedBeforeTheControllerWentDoesNothing) {
     TimelinesFixture items;
     RecordingFspHost host;
@@ -269,9 +409,11 @@ TEST(FullScreenPreviewLifetime, WorkQueuedBeforeTheControllerWentDoesNothing) {
         clock.advance(1.0);
         preview.view().tick();
         ASSERT_FALSE(host.pending.empty());
+        ASSERT_FALSE(host.deliveries.empty());
     }
-    // The close replay and the observers are gone with it.
+    // The close replay, the pictures still on the image queue and the observers are gone with it.
     host.runPending();
+    host.deliverAll();
     items.main().selectThumb(items.itemsA[1]);
     SUCCEED();
 }

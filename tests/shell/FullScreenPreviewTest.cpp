@@ -248,3 +248,39 @@ TEST(FullScreenPreviewShell, KeeperBadgeToolbarAndCursorAndAWheelSwipe) {
     EXPECT_NE(timeline.picSelection(), *heic);
     EXPECT_TRUE(waitUntil([&] { return !shell.preview().view().isSwipeAnimRunning(); }, 5000));
 }
+
+// Alt+Space and the menu's alternative start from the front: the preview opens on the first item, and while it is
+// open goes back to the first item. With "shouldEnterFullscreenForSlideshow" 2 the window goes full screen with the
+// preview and leaves it with the closing.
+TEST(FullScreenPreviewShell, AltSpaceStartsFromTheFrontAndQuickFullScreenComesAlong) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MyTimeline& timeline = shell.strip->timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    ASSERT_GE(items.size(), 3u);
+    timeline.selectThumb(items[2]);
+    shell.strip->setFocus();
+
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    EXPECT_EQ(shell.preview().oldSelection(), items[0]);
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(shell.preview().oldSelection(), items[1]);
+    shell.controller.perform(QStringLiteral("showFullScreenPreviewAltMode:"), 0);
+    EXPECT_TRUE(shell.isOpen());
+    EXPECT_EQ(timeline.picSelection(), items[0]);
+    EXPECT_EQ(shell.preview().oldSelection(), items[0]);
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+
+    ASSERT_FALSE(shell.window->isFullScreen());
+    shell.controller.userDefaults().setValue(QStringLiteral("shouldEnterFullscreenForSlideshow"), QStringLiteral("2"));
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen() && shell.window->isFullScreen(); }, 10000));
+    EXPECT_TRUE(shell.preview().didQuickFspFSToggleFullscreen());
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+    EXPECT_FALSE(shell.window->isFullScreen());
+    EXPECT_FALSE(shell.widget()->isVisible());
+}
