@@ -227,6 +227,15 @@ public:
         });
         return true;
     }
+    QPointF snapCorrectionForMouseLocation(double globalX, double globalY) override {
+        MapPlaceController* map = m_app.mapPlace();
+        return map ? map->snapCorrectionForMouseLocation(QPointF(globalX, globalY)) : QPointF();
+    }
+    void selectionDragEndedOffMap() override {
+        if (MapPlaceController* map = m_app.mapPlace(); map && map->locationController().didTrackSnapStart() == 2) {
+            map->locationController().abortTrackSnap();
+        }
+    }
     int64_t expressImportsRunning() const override { return m_app.isBlockedThroughExpress(); }
     void buildNewSource() override { m_app.buildNewSource(); }
     // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
@@ -1904,6 +1913,13 @@ void AppController::windowDidChangeFullScreen(bool entered) {
     }
 }
 
+ThumbDateView& AppController::madeThumbDateView() {
+    if (!m_thumbDateView) {
+        m_thumbDateView = std::make_unique<ThumbDateView>(*this);
+    }
+    return *m_thumbDateView;
+}
+
 std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
     // The view points at the main item's thumbnail on the preview-origin strip (scrolled into view first), or
     // below its cell in the grid while the grid is shown; without either showing it, at the middle of the window.
@@ -2077,11 +2093,8 @@ void AppController::registerCommands() {
         m_timelinesController->deselectAll_redrawing(m_timelinesController->timeline_previewOrigin());
     });
     c.insert(key("changeDates:"), [this](qint64) {
-        if (!m_thumbDateView) {
-            m_thumbDateView = std::make_unique<ThumbDateView>(*this);
-        }
         const auto [anchor, below] = thumbDateViewAnchor();
-        m_thumbDateView->showTDV(anchor, below ? ThumbDateView::Edge::Below : ThumbDateView::Edge::Above);
+        madeThumbDateView().showTDV(anchor, below ? ThumbDateView::Edge::Below : ThumbDateView::Edge::Above);
     });
     c.insert(key("undo:"), [this](qint64) { m_undoManager->undo(); });
     c.insert(key("redo:"), [this](qint64) { m_undoManager->redo(); });

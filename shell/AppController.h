@@ -190,6 +190,8 @@ public:
     [[nodiscard]] FolderShiftBarController* folderShiftBar() const { return m_folderShiftBar.get(); }
     // The thumb date view; none before the date command first ran.
     [[nodiscard]] ThumbDateView* thumbDateView() const { return m_thumbDateView.get(); }
+    // The thumb date view, made now when it was not yet.
+    ThumbDateView& madeThumbDateView();
     // The undo bookkeeping of every date step goes to the undo restoration (main thread).
     void setUndoRedoLastAffectedObject(MediaFolder* folder) override;
     void setUndoRedoLastAffectedObject(MySinglePic* pic) override;

@@ -15,6 +15,7 @@
 #include "shell/strips/MyTimelineView.h"
 #include "shell/dates/ThumbDateViewButtons.h"
 #include "shell/dates/ThumbDateViewKeys.h"
+#include "shell/map/MyLocationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
@@ -239,35 +240,14 @@ bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     MySinglePic* pic = timeline.picSelection();
     MediaFolder* folder = pic ? pic->spSingleRealFolder() : nullptr;
     const platform::OptionalDate shown = pic ? pic->spDateTimeModified_sort() : std::nullopt;
-    if (!pic || !folder || !shown || folder->isEXIFIgnored()) {
+    if (!pic || !folder || !shown || folder->isEXIFIgnored() || m_trackSnap) {
         return false;
     }
     m_pic = pic;
     m_timeline = &timeline;
     m_folderMode = folder->sfEditMode() != 2;
     std::vector<platform::Date> affected;
-    // The items the date moves: the folder's shown items in folder mode, else a multi-selection of two or more, else
-    // the main item alone.
-    m_moved = {pic};
-    if (m_folderMode) {
-        for (MySinglePic* item : timeline.visibleThumbsFromFolder(folder)) {
-            if (const auto date = item->spDateTimeModified_sort()) {
-                affected.push_back(*date);
-            }
-            if (item != pic) {
-                m_moved.push_back(item);
-            }
-        }
-    } else {
-        for (MySinglePic* item : timeline.multiSelectionNEW()) {
-            if (const auto date = item->spDateTimeModified_sort()) {
-                affected.push_back(*date);
-            }
-            if (item != pic && timeline.multiSelectionNEW().size() >= 2) {
-                m_moved.push_back(item);
-            }
-        }
-    }
+    collectMoved(timeline, pic, folder, &affected);
     const auto [low, high] = tdvrange::pickerRange(*shown, affected);
     usePickerKindOfSetting();
     setPickerRange(low, high);
@@ -291,6 +271,37 @@ bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     activateWindow();
     shownPicker()->setFocus(Qt::OtherFocusReason);
     redrawStrips();
+    announceStart(timeline);
+    return true;
+}
+
+void ThumbDateView::collectMoved(MyTimeline& timeline, MySinglePic* pic, MediaFolder* folder,
+                                 std::vector<platform::Date>* affected) {
+    // The items the date moves: the folder's shown items in folder mode, else a multi-selection of two or more, else
+    // the main item alone.
+    m_moved = {pic};
+    if (m_folderMode) {
+        for (MySinglePic* item : timeline.visibleThumbsFromFolder(folder)) {
+            if (const auto date = item->spDateTimeModified_sort(); date && affected) {
+                affected->push_back(*date);
+            }
+            if (item != pic) {
+                m_moved.push_back(item);
+            }
+        }
+    } else {
+        for (MySinglePic* item : timeline.multiSelectionNEW()) {
+            if (const auto date = item->spDateTimeModified_sort(); date && affected) {
+                affected->push_back(*date);
+            }
+            if (item != pic && timeline.multiSelectionNEW().size() >= 2) {
+                m_moved.push_back(item);
+            }
+        }
+    }
+}
+
+void ThumbDateView::announceStart(MyTimeline& timeline) {
     // The edit starts from the list as it is, none of its items carrying a previewed date.
     for (MyTimeline* shown : previewTimelines()) {
         shown->setTempSource(std::nullopt);
@@ -298,11 +309,88 @@ bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     m_record = {timeline.source_filtered(), timeline.picSelectionCurrentIndex(), false};
     drag_preview::clearBeforeDateView(timeline.source_filtered(), m_moved);
     platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillStart"), &m_record);
+}
+
+bool ThumbDateView::trackSnapWillStart(const MyLocationController& map) {
+    MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+    MySinglePic* pic = timeline.picSelection();
+    MediaFolder* folder = pic ? pic->spSingleRealFolder() : nullptr;
+    if (m_pic || isVisible() || !pic || !folder || !pic->spDateTimeModified_sort() || folder->isEXIFIgnored()) {
+        return false;
+    }
+    m_pic = pic;
+    m_timeline = &timeline;
+    m_folderMode = folder->sfEditMode() != 2;
+    m_trackSnap = true;
+    if (m_folderMode) {
+        collectMoved(timeline, pic, folder, nullptr);
+    } else {
+        // The items that follow the snap, in the list's order; the main item always among them.
+        m_moved = {pic};
+        if (const std::optional<PicSet>& following = map.cachedTimeSnapBlockedMultiSelection()) {
+            for (MySinglePic* item : timeline.source_filtered()) {
+                if (item != pic && following->contains(item)) {
+                    m_moved.push_back(item);
+                }
+            }
+        }
+    }
+    announceStart(timeline);
     return true;
 }
 
+void ThumbDateView::tdvUpdatedDatePicker(const MyLocationController& map) {
+    if (m_trackSnap) {
+        previewDate(map.trackSnapCurrentDate());
+    }
+}
+
+void ThumbDateView::tdvAcceptDateChange(const MyLocationController& map) {
+    if (!m_trackSnap) {
+        return;
+    }
+    MySinglePic* pic = m_pic;
+    platform::OptionalDate picked = map.trackSnapCurrentDate();
+    const platform::OptionalDate current = pic ? pic->spDateTimeModified() : std::nullopt;
+    // Back at the date it started from (or never away from it): nothing to hand on.
+    if (!pic || !picked || !current || *picked == *current) {
+        endEdit(true);
+        return;
+    }
+    picked = tdvrange::pickedDateForStill(*picked, *pic);
+    // The track's time is the item's new date: measured from its date as it stands (folder mode: the file's date,
+    // the folder's whole shift).
+    const platform::OptionalDate old = m_folderMode ? pic->spDateTimeOriginal() : current;
+    const bool folderMode = m_folderMode;
+    std::vector<MySinglePic*> items = m_moved;
+    const double diff = old ? picked->timeIntervalSince(*old) : 0.0;
+    endEdit(diff == 0.0);
+    if (!old) {
+        return;
+    }
+    if (folderMode) {
+        m_hub.dateEngines().folderShift().dragChangedDates(diff, FolderDateShift::Sender::None);
+        return;
+    }
+    // Only the items that followed the snap move; blocked items keep their dates.
+    m_hub.dateEngines().singleChanges().dragChangedSinglePicModeDate(items, diff);
+}
+
+void ThumbDateView::tdvAbortDateChange(const MyLocationController& map) {
+    (void)map;
+    if (m_trackSnap) {
+        endEdit(true);
+    }
+}
+
 void ThumbDateView::tdvUpdatedDatePicker() {
-    const platform::OptionalDate now = pickerDate(false);
+    if (m_trackSnap) {
+        return;   // the map proposes the dates
+    }
+    previewDate(pickerDate(false));
+}
+
+void ThumbDateView::previewDate(platform::OptionalDate now) {
     const platform::OptionalDate old = oldDate();
     if (m_folderMode && now && old && m_hub.folderShiftBar()) {
         const double total = now->timeIntervalSince(*old);
@@ -356,6 +444,9 @@ void ThumbDateView::followItemOnStrip() {
 }
 
 void ThumbDateView::tdvAcceptDateChange() {
+    if (m_trackSnap) {
+        return;
+    }
     pickerUseWillEnd();
     platform::OptionalDate picked = pickerDate(true);
     if (picked && m_pic) {
@@ -382,7 +473,11 @@ void ThumbDateView::tdvAcceptDateChange() {
     m_hub.dateEngines().singleChanges().dragChangedSinglePicModeDate(items, diff);
 }
 
-void ThumbDateView::tdvAbortDateChange() { endEdit(true); }
+void ThumbDateView::tdvAbortDateChange() {
+    if (!m_trackSnap) {
+        endEdit(true);
+    }
+}
 
 void ThumbDateView::endEdit(bool backToStart) {
     const bool wasOpen = m_pic != nullptr;
@@ -399,6 +494,7 @@ void ThumbDateView::endEdit(bool backToStart) {
     m_pic = nullptr;
     m_timeline = nullptr;
     m_moved.clear();
+    m_trackSnap = false;
     if (m_hub.folderShiftBar()) {
         m_hub.folderShiftBar()->clearFullFolderUI();
     }

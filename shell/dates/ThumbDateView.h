@@ -15,7 +15,9 @@
 
 class AppController;
 class HoraVaneDatePicker;
+class MediaFolder;
 class MySinglePic;
+class MyLocationController;
 class MyTimeline;
 class QDateTimeEdit;
 class QHBoxLayout;
@@ -50,6 +52,15 @@ public:
     [[nodiscard]] Edge edge() const { return m_edge; }
     void tdvAcceptDateChange();
     void tdvAbortDateChange();
+    // The map's time snap drives the same preview, accept and abort without showing the view: the proposed date is
+    // the map controller's `trackSnapCurrentDate`, and in single mode the items that follow are its
+    // `cachedTimeSnapBlockedMultiSelection`. The start announces the list as it is; false while the view is open or
+    // without a main item with a date.
+    bool trackSnapWillStart(const MyLocationController& map);
+    void tdvUpdatedDatePicker(const MyLocationController& map);
+    void tdvAcceptDateChange(const MyLocationController& map);
+    void tdvAbortDateChange(const MyLocationController& map);
+    [[nodiscard]] bool isTrackSnapRunning() const { return m_trackSnap; }
     // The field shown: the application's own, or the system's; the other kind is null.
     [[nodiscard]] HoraVaneDatePicker* picker() const { return m_picker; }
     [[nodiscard]] QDateTimeEdit* systemPicker() const { return m_picker ? nullptr : m_systemPicker; }
@@ -86,6 +97,10 @@ private:
     void showButtonImages();
     [[nodiscard]] tdvkeys::Focus focusNow() const;
     void tdvUpdatedDatePicker();
+    void previewDate(platform::OptionalDate now);
+    // The items a picked date moves besides the main item, as the view opens for it.
+    void collectMoved(MyTimeline& timeline, MySinglePic* pic, MediaFolder* folder, std::vector<platform::Date>* affected);
+    void announceStart(MyTimeline& timeline);
     [[nodiscard]] QWidget* shownPicker() const;
     // The picker kind the setting asks for; true when the field changed.
     bool usePickerKindOfSetting();
@@ -123,6 +138,7 @@ private:
     double m_imageScale = 0.0;
     bool m_watchesScreen = false;
     bool m_folderMode = true;
+    bool m_trackSnap = false;   // the map's time snap drives the preview
     Edge m_edge = Edge::Above;
     QPoint m_anchor;
     std::pair<platform::Date, platform::Date> m_range;   // the picker's range for this opening

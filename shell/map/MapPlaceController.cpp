@@ -1,6 +1,7 @@
 #include "shell/map/MapPlaceController.h"
 
 #include "shell/AppController.h"
+#include "shell/dates/ThumbDateView.h"
 #include "shell/window/MainWindow.h"
 
 #include "folders/FolderPalette.h"
@@ -466,6 +467,32 @@ double MapPlaceController::maxSnapDistanceInKilometers() const {
     return mapgeo::metersBetweenMapPoints(mapgeo::mapPointForCoordinate(a), mapgeo::mapPointForCoordinate(b)) / 1000.0;
 }
 
+bool MapPlaceController::trackSnapDatesWillStart() { return m_hub.madeThumbDateView().trackSnapWillStart(*m_location); }
+
+void MapPlaceController::trackSnapDateUpdated() {
+    if (ThumbDateView* view = m_hub.thumbDateView()) {
+        view->tdvUpdatedDatePicker(*m_location);
+    }
+}
+
+void MapPlaceController::trackSnapDateAccepted() {
+    ThumbDateView* view = m_hub.thumbDateView();
+    if (!view) {
+        return;
+    }
+    // The camera stays while the dates change under the pins.
+    const bool wasBlocked = m_autoCamBlocked;
+    setAutoCamBlocked(true);
+    view->tdvAcceptDateChange(*m_location);
+    setAutoCamBlocked(wasBlocked);
+}
+
+void MapPlaceController::trackSnapDateAborted() {
+    if (ThumbDateView* view = m_hub.thumbDateView()) {
+        view->tdvAbortDateChange(*m_location);
+    }
+}
+
 void MapPlaceController::showPins(std::vector<MapPinDrawing> pins) {
     if (m_view) {
         m_view->setPins(std::move(pins));
@@ -756,10 +783,27 @@ bool MapPlaceController::realignSelection(int64_t tag) {
 
 void MapPlaceController::dropSelection(QPointF viewPoint) {
     if (!m_view || !m_active) {
+        m_location->abortTrackSnap();
         return;
     }
-    const GeoCoordinate c = m_location->snapped(m_view->coordinateAt(viewPoint)).coordinate;
+    const GeoCoordinate c = m_location->trackSnapStep(m_view->coordinateAt(viewPoint), 2).coordinate;
     m_location->moveAllToLocation(c);
+    m_location->abortTrackSnap();   // ended by the recorded move; nothing else may keep it
+}
+
+QPointF MapPlaceController::snapCorrectionForMouseLocation(QPointF global) {
+    const QPointF local = m_view && m_active && m_view->isVisible() ? m_view->mapFromGlobal(global) : QPointF(-1, -1);
+    if (!m_view || !m_view->rect().contains(local.toPoint())) {
+        if (m_location->didTrackSnapStart() == 2) {
+            m_location->abortTrackSnap();
+        }
+        return {};
+    }
+    if (!m_location->shouldSnapToTrack()) {
+        return {};
+    }
+    const GeoCoordinate s = m_location->trackSnapStep(m_view->coordinateAt(local), 2).coordinate;
+    return m_view->pointFor(s) - local;
 }
 
 void MapPlaceController::registerCommands(QHash<QString, std::function<void(qint64)>>& commands) {

@@ -75,8 +75,13 @@ public:
     // Spreading the selection on the map: tags 20 (runs, by time), 21 (runs, evenly), 22 (whole selection, by
     // time), 23 (whole selection, evenly).
     bool realignSelection(int64_t tag);
-    // The items dropped at a point of the map view take its location.
+    // The items dropped at a point of the map view take its location (the visible track's point when they snap to
+    // it, and with the time snap its time).
     void dropSelection(QPointF viewPoint);
+    // For items dragged in over the map (a screen point): the offset to the point the track snap puts them on;
+    // none away from the map, without a visible track or with snapping off. Off the map a running time snap of such
+    // a drag is dropped.
+    [[nodiscard]] QPointF snapCorrectionForMouseLocation(QPointF global);
 
     // Menu commands and their validation.
     void registerCommands(QHash<QString, std::function<void(qint64)>>& commands);
@@ -117,6 +122,10 @@ private:
     [[nodiscard]] bool isAppBlocked() const override;
     [[nodiscard]] std::optional<mapplacing::SnapCandidate> nearestVisibleTrackPoint(const GeoCoordinate& c) const override;
     [[nodiscard]] double maxSnapDistanceInKilometers() const override;
+    bool trackSnapDatesWillStart() override;
+    void trackSnapDateUpdated() override;
+    void trackSnapDateAccepted() override;
+    void trackSnapDateAborted() override;
 
     void createView();
     void showFirstCamera();

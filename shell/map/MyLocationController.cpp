@@ -410,6 +410,9 @@ void MyLocationController::enableObservers() {
         refreshFolderWithoutExceptions();
     }));
     m_observers.push_back(m_hub.defaults().observe(kLocationMonoColorsKey, [this](const QVariant&) { colorsChanged(); }));
+    m_observers.push_back(m_hub.defaults().observe(QStringLiteral("snapToTrackType"), [this](const QVariant&) {
+        abortTrackSnap();
+    }));
 }
 
 void MyLocationController::disableObservers(bool full) {
@@ -418,6 +421,7 @@ void MyLocationController::disableObservers(bool full) {
     }
     m_observersOn = false;
     m_observers.clear();
+    abortTrackSnap();   // the map's drags end with it
     m_pins.clear();
     m_activeFolderPins.clear();
     m_located.clear();
@@ -765,6 +769,9 @@ void MyLocationController::addMoveUndoPointNamed(const QString& name) {
                                               QVariantMap{{QStringLiteral("changeType"), 4}});
     m_hub.refreshAfterLocationChange();
     refreshAnnoCoordsFor(changed);
+    // A drag's time snap ends with the move it recorded; without a recorded move the proposed date is dropped, so no
+    // item keeps its track linking off and the views their previewed order.
+    changed.empty() ? abortTrackSnap() : endTrackSnap();
 }
 
 void MyLocationController::pinDragStarted(uint64_t pinId) {
@@ -795,7 +802,7 @@ void MyLocationController::applyDragStep(const GeoCoordinate& c) {
     if (!pin || !pin->relatedPic() || !pin->relatedPic()->isBundleLocationEditable()) {
         return;
     }
-    moveSelectionAnnosTo(snapped(c).coordinate);
+    moveSelectionAnnosTo(trackSnapStep(c, 1).coordinate);
     m_hub.pinStatesUpdated(false);
 }
 
@@ -839,6 +846,118 @@ mapplacing::SnapOutcome MyLocationController::snapped(const GeoCoordinate& c) co
         return {c, false, std::nullopt};
     }
     return mapplacing::snapStep(c, m_hub.nearestVisibleTrackPoint(c), m_hub.maxSnapDistanceInKilometers(), type);
+}
+
+mapplacing::SnapOutcome MyLocationController::trackSnapStep(const GeoCoordinate& c, int64_t kind) {
+    const mapplacing::SnapOutcome out = snapped(c);
+    if (out.snapped) {
+        if (!out.time || m_endingTrackSnap) {
+            return out;
+        }
+        const platform::Date date = platform::Date::fromSecondsSince1970(*out.time);
+        if (m_didTrackSnapStart == 0) {
+            startTrackSnap(kind);
+        }
+        if (m_didTrackSnapStart != 0 && m_trackSnapCurrentDate != date) {
+            m_trackSnapCurrentDate = date;
+            m_hub.trackSnapDateUpdated();
+        }
+    } else if (m_didTrackSnapStart != 0 && !m_endingTrackSnap && m_trackSnapCurrentDate != m_trackSnapStartDate) {
+        // Too far from the track: the dates go back to where they started.
+        m_trackSnapCurrentDate = m_trackSnapStartDate;
+        m_hub.trackSnapDateUpdated();
+    }
+    return out;
+}
+
+void MyLocationController::startTrackSnap(int64_t kind) {
+    MySinglePic* main = m_hub.mainSelection();
+    const platform::OptionalDate start = main ? main->spDateTimeModified() : std::nullopt;
+    if (!start) {
+        return;
+    }
+    m_didTrackSnapStart = kind;
+    // A main item that may not follow starts none: the others' dates would move by a distance its own date never
+    // takes.
+    if (isTimeSnapBlocked(*main)) {
+        m_didTrackSnapStart = 0;
+        return;
+    }
+    cacheTimeSnapBlockedMultiSelection();
+    m_trackSnapStartDate = start;
+    if (!m_hub.trackSnapDatesWillStart()) {
+        cleanupTrackSnap();
+    }
+}
+
+bool MyLocationController::isTimeSnapBlocked(const MySinglePic& pic) const {
+    switch (m_didTrackSnapStart) {
+    case 1: return !pic.locAddedByTrackKey().isEmpty() || !pic.hasLocation();
+    case 2: return !pic.locAddedByTrackKey().isEmpty();
+    default: return false;
+    }
+}
+
+void MyLocationController::cacheTimeSnapBlockedMultiSelection() {
+    PicSet selected = m_hub.multiSelection();
+    if (MySinglePic* main = m_hub.mainSelection()) {
+        selected.insert(main);
+    }
+    if (selected.empty()) {
+        return;
+    }
+    PicSet following;
+    for (MySinglePic* pic : selected) {
+        if (isTimeSnapBlocked(*pic)) {
+            continue;
+        }
+        following.insert(pic);
+        // Track positioning must not pull a dragged-in item back while its date changes.
+        if (m_didTrackSnapStart == 2 && !pic->isTrackLinkingPrevented()) {
+            pic->setIsTrackLinkingPrevented(true);
+            if (!m_picsWithTempChangedTrackLinkPrevention) {
+                m_picsWithTempChangedTrackLinkPrevention.emplace();
+            }
+            m_picsWithTempChangedTrackLinkPrevention->insert(pic);
+        }
+    }
+    m_cachedTimeSnapBlockedMultiSelection = std::move(following);
+}
+
+void MyLocationController::endTrackSnap() {
+    if (m_didTrackSnapStart == 0 || m_endingTrackSnap) {
+        return;
+    }
+    m_endingTrackSnap = true;
+    const bool wasForced = m_forceReuseAnnos;
+    m_forceReuseAnnos = true;
+    m_hub.trackSnapDateAccepted();
+    m_forceReuseAnnos = wasForced;
+    m_shouldReuseAnnos = false;
+    cleanupTrackSnap();
+}
+
+void MyLocationController::abortTrackSnap() {
+    if (m_didTrackSnapStart == 0 || m_endingTrackSnap) {
+        return;
+    }
+    m_endingTrackSnap = true;
+    m_hub.trackSnapDateAborted();
+    cleanupTrackSnap();
+}
+
+void MyLocationController::cleanupTrackSnap() {
+    m_didTrackSnapStart = 0;
+    m_trackSnapStartDate.reset();
+    m_trackSnapCurrentDate.reset();
+    m_cachedTimeSnapBlockedMultiSelection.reset();
+    if (m_picsWithTempChangedTrackLinkPrevention) {
+        for (MySinglePic* pic : *m_picsWithTempChangedTrackLinkPrevention) {
+            pic->setIsTrackLinkingPrevented(false);
+        }
+        m_picsWithTempChangedTrackLinkPrevention.reset();
+    }
+    m_endingTrackSnap = false;
 }
 
 // --- Placing at a location --------------------------------------------------------------------------------------
@@ -940,7 +1059,8 @@ void MyLocationController::moveAllToLocation(const GeoCoordinate& target, const 
     };
     const int64_t before = countLocated();
     if (!move(items, target)) {
-        return;   // nothing changed: no undo step
+        abortTrackSnap();   // nothing changed: no undo step, and a drag's time snap ends with it
+        return;
     }
     const int64_t after = countLocated();
     addMoveUndoPointNamed(name.isEmpty() ? platform::localized(mapplacing::moveAllActionKey(before, after)) : name);

@@ -78,6 +78,15 @@ public:
     }
     // The ground distance (km) 40 points of the visible map span at its centre: the snap radius.
     [[nodiscard]] virtual double maxSnapDistanceInKilometers() const { return 0.0; }
+    // The live date display driven by the time snap (the controller's `trackSnapCurrentDate` is the proposed date,
+    // its `cachedTimeSnapBlockedMultiSelection` the items that follow): it starts (the views' list as it is
+    // announced, the moved items without previewed dates; false when it cannot start, for instance while the thumb
+    // date view is open), shows the proposed date, accepts it (the difference to the main item's date applied as the
+    // date view's OK applies it) or ends without a change.
+    virtual bool trackSnapDatesWillStart() { return false; }
+    virtual void trackSnapDateUpdated() {}
+    virtual void trackSnapDateAccepted() {}
+    virtual void trackSnapDateAborted() {}
 };
 
 // The map controller: the pins of the shown folders' located items, kept in step with the folders and the
@@ -197,6 +206,31 @@ public:
     [[nodiscard]] bool shouldSnapToTrack() const;
     // The coordinate a dragged pin takes: the nearest track point within the snap radius, else c.
     [[nodiscard]] mapplacing::SnapOutcome snapped(const GeoCoordinate& c) const;
+    // The snap step of a drag (`kind` 1 pins moved on the map, 2 a pin dragged in from the strips or the grid): the
+    // coordinate the pin takes, and with snap type 2 near a track point with a time, the time snap: it starts on the
+    // first such point, proposes each new point's time to the dragged items live and goes back to the start date
+    // when the pointer leaves the snap radius. Only a recorded move ends it (`endTrackSnap`); a drag that ends
+    // without one and a change of "snapToTrackType" abort it.
+    mapplacing::SnapOutcome trackSnapStep(const GeoCoordinate& c, int64_t kind);
+    // 0 no time snap runs, else the kind of the drag that started it.
+    [[nodiscard]] int64_t didTrackSnapStart() const { return m_didTrackSnapStart; }
+    [[nodiscard]] const platform::OptionalDate& trackSnapStartDate() const { return m_trackSnapStartDate; }
+    [[nodiscard]] const platform::OptionalDate& trackSnapCurrentDate() const { return m_trackSnapCurrentDate; }
+    // The selected items whose dates follow the running time snap; none when no time snap runs or nothing was
+    // selected when it started.
+    [[nodiscard]] const std::optional<PicSet>& cachedTimeSnapBlockedMultiSelection() const {
+        return m_cachedTimeSnapBlockedMultiSelection;
+    }
+    // Items that neither follow the running time snap nor change their date: those placed from a track, and in a
+    // drag on the map those without a location.
+    [[nodiscard]] bool isTimeSnapBlocked(const MySinglePic& pic) const;
+    // The selection without the blocked items becomes the set that follows; in a drag from the strips or the grid
+    // their track linking is off until the time snap ends.
+    void cacheTimeSnapBlockedMultiSelection();
+    // The proposed date is accepted (a step of its own after the move's), or dropped; both leave no time snap
+    // running and switch the track linking they switched off on again. Nothing while none runs.
+    void endTrackSnap();
+    void abortTrackSnap();
 
     // --- Placing the selection at a location (a paste, a drop, a menu)
     // Every item not already there and whose location may change takes the location; true when any did (or when
@@ -231,6 +265,8 @@ public:
 
 private:
     void addMoveUndoPointNamed(const QString& name);
+    void startTrackSnap(int64_t kind);
+    void cleanupTrackSnap();
     void stopKeyboardMoveTimer();
     void applyDragStep(const GeoCoordinate& c);
     void refreshFolderReusingPins();
@@ -283,4 +319,11 @@ private:
     double m_dragTi = 0.0;
     std::optional<GeoCoordinate> m_pendingDrag;
     uint64_t m_draggedPinId = 0;
+    // The time snap.
+    int64_t m_didTrackSnapStart = 0;
+    platform::OptionalDate m_trackSnapStartDate;
+    platform::OptionalDate m_trackSnapCurrentDate;
+    std::optional<PicSet> m_cachedTimeSnapBlockedMultiSelection;
+    std::optional<PicSet> m_picsWithTempChangedTrackLinkPrevention;
+    bool m_endingTrackSnap = false;
 };

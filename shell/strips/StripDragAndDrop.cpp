@@ -282,8 +282,10 @@ void StripDragAndDrop::beginPresentation(const QPointF& point) {
 void StripDragAndDrop::moved(const QPointF& point) {
     const QPointF global = m_view.mapToGlobal(point);
     m_global = global;
+    // Over the map the dragged pictures stand where the track snap would place the items.
+    const QPointF snap = m_view.m_timeline.controller().hub().snapCorrectionForMouseLocation(global.x(), global.y());
     if (m_session) {
-        m_session->refreshPosition(global);
+        m_session->refreshPosition(global + snap);
     }
     setTarget(stripAt(global));
     if (m_target) {
@@ -454,6 +456,7 @@ void StripDragAndDrop::released(const QPointF& point) {
         // Let go over the map: the dates stay, the items take the location under the pointer.
         const QPointF global = m_global;
         if (controller.hub().dropSelectionOnMap(global.x(), global.y())) {
+            m_droppedOnMap = true;
             m_redrawTimer.stop();
             m_previewTimer.stop();
             m_autoScrollTimer.stop();
@@ -520,6 +523,10 @@ void StripDragAndDrop::end(bool dropped) {
     if (!dropped) {
         platform::NotificationCenter::main().post(QStringLiteral("thumbDragDidEndWithoutChange"));
     }
+    if (!m_droppedOnMap) {
+        controller.hub().selectionDragEndedOffMap();
+    }
+    m_droppedOnMap = false;
     timeline.setMouseDownOnPicIndex(-1);
     controller.dragEnded();
     controller.setNeedsDisplayOnTimelines();

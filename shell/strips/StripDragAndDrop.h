@@ -108,6 +108,7 @@ private:
     int m_selectionMoveType = 0;
     bool m_running = false;
     bool m_cancelled = false;
+    bool m_droppedOnMap = false;   // let go over the map, which places the items once the drag has ended
     bool m_fileHover = false;
     bool m_altOverridden = false;   // Space stands in for the force click that toggles "between"
     int m_shelfedAltDragDelay = 0;

@@ -79,6 +79,23 @@ public:
     }
     void undoRedoAddImageToMultiSelection(MySinglePic* pic) override { restoredWithMove.insert(pic); }
 
+    // The visible track and the live date display the time snap drives.
+    std::optional<mapplacing::SnapCandidate> nearestVisibleTrackPoint(const GeoCoordinate& c) const override {
+        return track ? track->nearest(c) : std::nullopt;
+    }
+    double maxSnapDistanceInKilometers() const override { return snapKm; }
+    bool trackSnapDatesWillStart() override {
+        ++snapStarts;
+        followingAtStart = map->cachedTimeSnapBlockedMultiSelection().value_or(PicSet());
+        return dateDisplayFree;
+    }
+    void trackSnapDateUpdated() override { proposed.push_back(map->trackSnapCurrentDate()); }
+    void trackSnapDateAccepted() override {
+        accepted.push_back(map->trackSnapCurrentDate());
+        followingAtEnd = map->cachedTimeSnapBlockedMultiSelection().value_or(PicSet());
+    }
+    void trackSnapDateAborted() override { ++aborts; }
+
     MySinglePic* main = nullptr;
     PicSet multi;
     MediaFolder* selected = nullptr;
@@ -91,6 +108,16 @@ public:
     std::vector<MapPinDrawing> drawn;
     bool dragging = false;
     QSet<MySinglePic*> restoredWithMove;
+    std::unique_ptr<mapplacing::TrackPointIndex> track;
+    double snapKm = 1.0;
+    const MyLocationController* map = nullptr;
+    bool dateDisplayFree = true;
+    int snapStarts = 0;
+    int aborts = 0;
+    PicSet followingAtStart;
+    PicSet followingAtEnd;
+    std::vector<platform::OptionalDate> proposed;
+    std::vector<platform::OptionalDate> accepted;
 };
 
 class MapPinsControllerTest : public testing::Test {
@@ -118,6 +145,7 @@ protected:
     MyLocationController& controller() {
         if (!m_controller) {
             m_controller = std::make_unique<MyLocationController>(m_hub);
+            m_hub.map = m_controller.get();
             m_controller->setSurface(&m_hub);
             m_controller->enableObservers();
         }
@@ -130,7 +158,31 @@ protected:
         return it == m_hub.drawn.end() ? nullptr : &*it;
     }
 
+    // A track of three points 0.01° apart along a meridian, at 11:00, 11:05 and 11:10 UTC (none without times).
+    void showTrack(bool timed = true) {
+        std::vector<GeoCoordinate> points{{46.0, 14.0}, {46.01, 14.0}, {46.02, 14.0}};
+        std::vector<std::optional<double>> times(points.size());
+        for (size_t i = 0; timed && i < points.size(); ++i) {
+            times[i] = utcDate(2021, 7, 4, 11, static_cast<int>(5 * i)).secondsSince1970();
+        }
+        m_hub.track = std::make_unique<mapplacing::TrackPointIndex>(std::move(points), std::move(times));
+    }
+    void setSnapType(int64_t type) {
+        m_hub.FakeHub::defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(type));
+    }
+    // Each drag step due at once.
+    void dragPin(const MySinglePic& pic, const std::vector<GeoCoordinate>& steps) {
+        controller().setDragClock([this] { return m_dragNow += 1.0; });
+        const uint64_t pin = controller().pinFor(pic)->id();
+        controller().pinDragStarted(pin);
+        for (const GeoCoordinate& c : steps) {
+            controller().pinDragMoved(pin, c);
+        }
+        controller().pinDragEnded(pin);
+    }
+
     PinsHub m_hub;
+    double m_dragNow = 1000.0;
     ItemByItemFolder m_folder{"/photos", "photos"};
     ItemByItemFolder m_other{"/other", "other"};
     std::vector<std::unique_ptr<MySinglePic>> m_items;
@@ -461,6 +513,165 @@ TEST_F(MapPinsControllerTest, ObserversHearEachChangeOnceAfterBeingSwitchedOffAn
     controller().disableObservers(true);
     EXPECT_TRUE(controller().previousActiveFolders().empty());
     EXPECT_TRUE(m_hub.status.isEmpty());
+}
+
+// Snap type 2: near a timed track point the main item's date proposal follows the point's time, goes back to the
+// start date beyond the snap radius and comes back with the track; the release records the move as one step and
+// accepts the last proposal once. Selected items without a location or placed from a track do not follow.
+TEST_F(MapPinsControllerTest, TheTimeSnapFollowsTheTrackLiveAndEndsWithTheRecordedMove) {
+    MySinglePic& a = item("a.jpg", Coordinate{45.9, 14.0});
+    MySinglePic& b = item("b.jpg", Coordinate{45.95, 14.05});
+    MySinglePic& bare = item("c.jpg", std::nullopt);
+    MySinglePic& tracked = item("d.jpg", Coordinate{46.5, 14.5});
+    tracked.setLocAddedByTrackKey(QStringLiteral("track-1"));
+    m_hub.main = &a;
+    m_hub.multi = {&a, &b, &bare, &tracked};
+    showTrack();
+    setSnapType(2);
+    controller().showAnnotationsForSelectedFolder();
+    controller().setMovingOn(true);
+    const platform::Date start = *a.spDateTimeModified();
+
+    controller().setDragClock([this] { return m_dragNow += 1.0; });
+    const uint64_t pin = controller().pinFor(a)->id();
+    controller().pinDragStarted(pin);
+    controller().pinDragMoved(pin, {45.95, 14.0});   // 5 km off the track: no snap
+    EXPECT_EQ(controller().didTrackSnapStart(), 0);
+    controller().pinDragMoved(pin, {46.0101, 14.0005});   // beside the second point
+    EXPECT_EQ(controller().didTrackSnapStart(), 1);
+    EXPECT_EQ(controller().trackSnapStartDate(), start);
+    EXPECT_EQ(m_hub.followingAtStart, (PicSet{&a, &b}));
+    EXPECT_EQ(a.position(), (Coordinate{46.01, 14.0}));   // on the track point
+    controller().pinDragMoved(pin, {46.0199, 14.0});
+    controller().pinDragMoved(pin, {46.0201, 14.0001});   // the same point: no new proposal
+    controller().pinDragMoved(pin, {46.2, 14.3});         // too far: back to the start date
+    controller().pinDragMoved(pin, {46.0099, 14.0});
+    EXPECT_EQ(m_hub.proposed, (std::vector<platform::OptionalDate>{utcDate(2021, 7, 4, 11, 5), utcDate(2021, 7, 4, 11, 10),
+                                                                   start, utcDate(2021, 7, 4, 11, 5)}));
+    EXPECT_TRUE(m_hub.accepted.empty());
+    EXPECT_EQ(a.spDateTimeModified(), start);   // only a proposal while dragging
+    controller().pinDragEnded(pin);
+
+    // The move is its own step; the proposal was accepted once for the items that followed.
+    EXPECT_EQ(m_hub.accepted, (std::vector<platform::OptionalDate>{utcDate(2021, 7, 4, 11, 5)}));
+    EXPECT_EQ(m_hub.followingAtEnd, (PicSet{&a, &b}));
+    EXPECT_EQ(m_hub.aborts, 0);
+    EXPECT_EQ(controller().didTrackSnapStart(), 0);
+    EXPECT_FALSE(controller().trackSnapCurrentDate());
+    EXPECT_FALSE(controller().cachedTimeSnapBlockedMultiSelection());
+    EXPECT_FALSE(bare.position());
+    EXPECT_EQ(tracked.position(), (Coordinate{46.5, 14.5}));
+    EXPECT_FALSE(a.isTrackLinkingPrevented());   // a drag on the map leaves track linking alone
+    EXPECT_EQ(m_hub.undo.undoActionName().toStdString(), "Move Locations");
+    m_hub.undo.undo();
+    EXPECT_EQ(a.position(), (Coordinate{45.9, 14.0}));
+    EXPECT_EQ(b.position(), (Coordinate{45.95, 14.05}));
+}
+
+// Which drags start a time snap: only type 2 on a track with times, and only for a main item that may follow.
+TEST_F(MapPinsControllerTest, OnlyTypeTwoOnATimedTrackStartsATimeSnap) {
+    struct Case {
+        const char* what;
+        int64_t type;
+        bool timed;
+        bool mainFromTrack;
+        bool dateDisplayFree;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"type 1 snaps the pin only", 1, true, false, true, false},
+        {"a track without times", 2, false, false, true, false},
+        {"the main item placed from a track", 2, true, true, true, false},
+        {"the date display busy (the thumb date view open)", 2, true, false, false, false},
+        {"type 2 on a timed track", 2, true, false, true, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        m_controller.reset();
+        m_items.clear();
+        m_hub.all.clear();
+        m_hub.proposed.clear();
+        m_hub.accepted.clear();
+        MySinglePic& a = item("a.jpg", Coordinate{45.9, 14.0});
+        MySinglePic& b = item("b.jpg", Coordinate{45.95, 14.0});
+        a.setLocAddedByTrackKey(test.mainFromTrack ? QStringLiteral("track-1") : QString());
+        m_hub.main = &a;
+        m_hub.multi = {&a, &b};
+        m_hub.dateDisplayFree = test.dateDisplayFree;
+        showTrack(test.timed);
+        setSnapType(test.type);
+        controller().showAnnotationsForSelectedFolder();
+        controller().setMovingOn(true);
+        EXPECT_EQ(controller().snapped({46.0101, 14.0}).coordinate, (GeoCoordinate{46.01, 14.0}));
+        const uint64_t pin = controller().pinFor(a)->id();
+        controller().setDragClock([this] { return m_dragNow += 1.0; });
+        controller().pinDragStarted(pin);
+        controller().pinDragMoved(pin, {46.0101, 14.0});
+        EXPECT_EQ(controller().didTrackSnapStart() != 0, test.starts);
+        EXPECT_EQ(controller().cachedTimeSnapBlockedMultiSelection().has_value(), test.starts);
+        controller().pinDragEnded(pin);
+        EXPECT_EQ(a.position(), (Coordinate{46.01, 14.0}));   // the pin snapped in every case
+        EXPECT_EQ(m_hub.accepted.size(), test.starts ? 1u : 0u);
+        EXPECT_EQ(controller().didTrackSnapStart(), 0);
+    }
+    m_hub.dateDisplayFree = true;
+}
+
+// A pin dragged in from the strips (kind 2): the items that follow have their track linking off until the snap
+// ends, those already off or placed from a track keep theirs. A drop that changes nothing and a change of the snap
+// type both drop the proposal, and every switched-off linking is on again.
+TEST_F(MapPinsControllerTest, ADraggedInTimeSnapSwitchesTrackLinkingOffUntilItEndsOrIsAborted) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.01, 14.0});
+    MySinglePic& b = item("b.jpg", std::nullopt);
+    MySinglePic& prevented = item("c.jpg", std::nullopt);
+    prevented.setIsTrackLinkingPrevented(true);
+    MySinglePic& tracked = item("d.jpg", Coordinate{46.5, 14.5});
+    tracked.setLocAddedByTrackKey(QStringLiteral("track-1"));
+    m_hub.main = &a;
+    m_hub.multi = {&a, &b, &prevented, &tracked};
+    showTrack();
+    setSnapType(2);
+    controller().showAnnotationsForSelectedFolder();
+    const auto expectLinkingOff = [&](bool off) {
+        EXPECT_EQ(a.isTrackLinkingPrevented(), off);
+        EXPECT_EQ(b.isTrackLinkingPrevented(), off);
+        EXPECT_TRUE(prevented.isTrackLinkingPrevented());
+        EXPECT_FALSE(tracked.isTrackLinkingPrevented());
+    };
+
+    // Let go where every selected item already is: no recorded move, the snap is aborted.
+    m_hub.multi = {&a};
+    const mapplacing::SnapOutcome over = controller().trackSnapStep({46.0101, 14.0}, 2);
+    ASSERT_EQ(controller().didTrackSnapStart(), 2);
+    EXPECT_EQ(a.isTrackLinkingPrevented(), true);
+    controller().moveAllToLocation(over.coordinate);
+    EXPECT_EQ(m_hub.aborts, 1);
+    EXPECT_TRUE(m_hub.accepted.empty());
+    EXPECT_EQ(controller().didTrackSnapStart(), 0);
+    EXPECT_FALSE(a.isTrackLinkingPrevented());
+    EXPECT_FALSE(m_hub.undo.canUndo());
+
+    // A change of the snap type while the pin hangs over the track.
+    m_hub.multi = {&a, &b, &prevented, &tracked};
+    controller().trackSnapStep({46.02, 14.0001}, 2);
+    ASSERT_EQ(controller().didTrackSnapStart(), 2);
+    EXPECT_EQ(m_hub.followingAtStart, (PicSet{&a, &b, &prevented}));
+    expectLinkingOff(true);
+    setSnapType(1);
+    EXPECT_EQ(m_hub.aborts, 2);
+    EXPECT_EQ(controller().didTrackSnapStart(), 0);
+    expectLinkingOff(false);
+
+    // The drop: the items take the track point, the proposal is accepted, linking is on again.
+    setSnapType(2);
+    const mapplacing::SnapOutcome at = controller().trackSnapStep({46.0001, 14.0}, 2);
+    expectLinkingOff(true);
+    controller().moveAllToLocation(at.coordinate);
+    EXPECT_EQ(m_hub.accepted, (std::vector<platform::OptionalDate>{utcDate(2021, 7, 4, 11, 0)}));
+    EXPECT_EQ(m_hub.followingAtEnd, (PicSet{&a, &b, &prevented}));
+    EXPECT_EQ(b.position(), (Coordinate{46.0, 14.0}));
+    expectLinkingOff(false);
+    EXPECT_EQ(m_hub.aborts, 2);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // Placing locations in the running application on copies of real camera files: the main pin dragged with the mouse
 // while moving is on takes the other selected item along, coordinates pasted as text move the main item there, each
 // is one undo step, and the application's save writes what exiftool reads back; a pin dragged near the visible track
-// snaps onto its nearest point.
+// snaps onto its nearest point, and with the time snap the item takes that point's time.
 
 #include "shell/AppController.h"
+#include "shell/dates/ThumbDateView.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/window/MainNavigation.h"
@@ -55,6 +56,53 @@ void dragPinOf(MapView& view, MyLocationController& map, const MySinglePic& pic,
     sendMapMouse(view, QEvent::MouseButtonRelease, head + by, Qt::LeftButton, Qt::NoButton);
 }
 
+// The copied files open as one folder in item-by-item mode, the GPX file's eight tracks read.
+void openPlacingFolder(AppController& controller, const QString& path, size_t items) {
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    controller.openFolders({path});
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == items; }, 60000));
+    controller.selectFolder(controller.theDataSource().droppedFolders().front(), false);
+    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return controller.lotController() && controller.lotController()->allTracks().size() == 8; }, 30000));
+    controller.changeEditMode(2);
+}
+
+// The map shown in the window with the pins of these items, wide enough to drag on.
+MapPlaceController* showPlacingMap(AppController& controller, const std::vector<const MySinglePic*>& pics) {
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    MapPlaceController* place = controller.mapPlace();
+    const bool shown = waitUntil([&] { return place->mapView() && place->mapView()->isVisible() && place->isMapActive(); }) &&
+                       waitUntil([&] {
+                           return place->mapView()->width() >= 400 &&
+                                  std::all_of(pics.begin(), pics.end(), [&](const MySinglePic* pic) {
+                                      return place->locationController().pinFor(*pic) != nullptr;
+                                  });
+                       }, 10000);
+    return shown ? place : nullptr;
+}
+
+// The track whose first segment has the most points.
+std::shared_ptr<MyGpxTrack> fullestPlacingTrack(LOTController& lot) {
+    std::shared_ptr<MyGpxTrack> track;
+    const auto firstSegmentPoints = [](const MyGpxTrack& t) {
+        return t.timeSegments().empty() ? size_t{0} : t.timeSegments().front()->trackPoints().size();
+    };
+    for (const auto& entry : lot.allTracks()) {
+        if (!track || firstSegmentPoints(*entry.second) > firstSegmentPoints(*track)) {
+            track = entry.second;
+        }
+    }
+    return track;
+}
+
+// Coordinates pasted as text, 0.001 degrees north and east of c.
+void pasteBesidePlacing(AppController& controller, const GeoCoordinate& c) {
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("%1, %2").arg(c.latitude + 0.001, 0, 'f', 6).arg(c.longitude + 0.001, 0, 'f', 6));
+    controller.perform(QStringLiteral("paste:"));
+}
+
 void expectAt(const MySinglePic& pic, const GeoCoordinate& c, double tolerance) {
     ASSERT_TRUE(pic.position()) << pic.spName().toStdString();
     EXPECT_NEAR(pic.position()->latitude, c.latitude, tolerance) << pic.spName().toStdString();
@@ -80,14 +128,7 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     ASSERT_TRUE(googleAt && appleAt);
 
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.mainWindow()->resize(1400, 900);
-    controller.openFolders({dir.path()});
-    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 2; }, 60000));
-    controller.selectFolder(controller.theDataSource().droppedFolders().front(), false);
-    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return controller.lotController() && controller.lotController()->allTracks().size() == 8; }, 30000));   // the file holds eight tracks
-    controller.changeEditMode(2);
+    ASSERT_NO_FATAL_FAILURE(openPlacingFolder(controller, dir.path(), 2));
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     MySinglePic* google = nullptr;
     MySinglePic* apple = nullptr;
@@ -102,12 +143,10 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     EXPECT_NEAR(appleRead.longitude, appleAt->longitude, 1e-6);
     timeline.selectThumbRemovingMultiSelection_redrawing(google);
 
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
-    MapPlaceController* place = controller.mapPlace();
-    ASSERT_TRUE(waitUntil([&] { return place->mapView() && place->mapView()->isVisible() && place->isMapActive(); }));
+    MapPlaceController* place = showPlacingMap(controller, {google, apple});
+    ASSERT_NE(place, nullptr);
     MapView& view = *place->mapView();
     MyLocationController& map = place->locationController();
-    ASSERT_TRUE(waitUntil([&] { return map.pinFor(*google) && map.pinFor(*apple) && view.width() >= 400; }, 10000));
     place->setSelectionFromItems({google, apple});
     ASSERT_EQ(timeline.picSelection(), google);
     controller.perform(QStringLiteral("toggleMoveControl:"));
@@ -162,16 +201,7 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
 
     // Snapping onto the visible track: the main item alone, dragged to a few points beside a track point.
     LOTController& lot = *controller.lotController();
-    // The file's tracks: the one whose first segment has the most points.
-    std::shared_ptr<MyGpxTrack> track;
-    const auto firstSegmentPoints = [](const MyGpxTrack& t) {
-        return t.timeSegments().empty() ? size_t{0} : t.timeSegments().front()->trackPoints().size();
-    };
-    for (const auto& entry : lot.allTracks()) {
-        if (!track || firstSegmentPoints(*entry.second) > firstSegmentPoints(*track)) {
-            track = entry.second;
-        }
-    }
+    const std::shared_ptr<MyGpxTrack> track = fullestPlacingTrack(lot);
     ASSERT_NE(track, nullptr);
     lot.setVisibleTrackKey(track->key());
     platform::UserDefaults::standard().setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(1));
@@ -183,10 +213,7 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     ASSERT_TRUE(waitUntil([&] { return map.pinFor(*google) != nullptr; }));
     // The pin is brought near the track by pasting a point 100 m beside it, then dragged to 4 points off a track
     // point: it lands on the track point nearest to where it was let go.
-    QGuiApplication::clipboard()->setText(QStringLiteral("%1, %2")
-                                              .arg(trackPoint.coordinate().latitude + 0.001, 0, 'f', 6)
-                                              .arg(trackPoint.coordinate().longitude + 0.001, 0, 'f', 6));
-    controller.perform(QStringLiteral("paste:"));
+    pasteBesidePlacing(controller, trackPoint.coordinate());
     place->refresh();
     const QPointF pinPoint = view.pointFor({google->position()->latitude, google->position()->longitude});
     const QPointF beside = view.pointFor(trackPoint.coordinate()) + QPointF(4, 3);
@@ -201,4 +228,84 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     ASSERT_TRUE(view.grab().toImage().save(shot));
     EXPECT_GT(QFileInfo(shot).size(), 0);
     platform::UserDefaults::standard().setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(0));
+}
+
+// Snap type 2: the main pin dragged beside a timed track point takes the point's place and the item its time; the
+// date is a step of its own after the move's, each undone by itself.
+TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setValue(QStringLiteral("locationAutoCam"), QVariant::fromValue<qint64>(0));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"jpeg/Google.jpg", "gpx/gpxpy_cerknicko-jezero.gpx"}) {
+        ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), dir.path()).isEmpty()) << name;
+    }
+    AppController controller;
+    ASSERT_NO_FATAL_FAILURE(openPlacingFolder(controller, dir.path(), 1));
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    MySinglePic* google = timeline.source_filtered().front();
+    ASSERT_TRUE(google->position() && google->spDateTimeModified());
+    const platform::Date dateRead = *google->spDateTimeModified();
+    timeline.selectThumbRemovingMultiSelection_redrawing(google);
+
+    MapPlaceController* place = showPlacingMap(controller, {google});
+    ASSERT_NE(place, nullptr);
+    MapView& view = *place->mapView();
+    MyLocationController& map = place->locationController();
+    controller.perform(QStringLiteral("toggleMoveControl:"));
+    ASSERT_TRUE(map.isMovingPossible());
+
+    // The track with the most points in its first segment shows; its sixth point has a time.
+    LOTController& lot = *controller.lotController();
+    const std::shared_ptr<MyGpxTrack> track = fullestPlacingTrack(lot);
+    ASSERT_NE(track, nullptr);
+    ASSERT_FALSE(track->timeSegments().empty());
+    ASSERT_GT(track->timeSegments().front()->trackPoints().size(), 5U);
+    lot.setVisibleTrackKey(track->key());
+    const MyGpxTrackPoint& trackPoint = *track->timeSegments().front()->trackPoints()[5];
+    ASSERT_TRUE(trackPoint.currentTime());
+    defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(2));
+
+    // The pin is brought 100 m beside the track point by a pasted location (one step), then dragged to 4 points off
+    // the point and let go.
+    view.setRegion(mapgeo::regionMakeWithDistance(trackPoint.coordinate(), 3000, 3000), false);
+    pasteBesidePlacing(controller, trackPoint.coordinate());
+    place->refresh();
+    ASSERT_TRUE(waitUntil([&] { return map.pinFor(*google) != nullptr; }));
+    const GeoCoordinate pasted{google->position()->latitude, google->position()->longitude};
+    const QPointF pinPoint = view.pointFor(pasted);
+    const QPointF beside = view.pointFor(trackPoint.coordinate()) + QPointF(4, 3);
+    ASSERT_TRUE(view.rect().contains(pinPoint.toPoint()));
+    double distanceKm = 0.0;
+    double timeSeconds = 0.0;
+    const GeoCoordinate nearest = track->nearestCoordinateToCoordinate(view.coordinateAt(beside), &distanceKm, &timeSeconds);
+    ASSERT_LT(distanceKm, 0.05);
+    dragPinOf(view, map, *google, beside - pinPoint);
+
+    // The item stands on the track point and has its time; no time snap is left running.
+    expectAt(*google, nearest, 1e-9);
+    const platform::Date snappedTime = platform::Date::fromSecondsSince1970(timeSeconds);
+    ASSERT_NE(snappedTime, dateRead);
+    EXPECT_TRUE(waitUntil([&] { return google->spDateTimeModified() == snappedTime; }));
+    EXPECT_EQ(map.didTrackSnapStart(), 0);
+    ASSERT_NE(controller.thumbDateView(), nullptr);
+    EXPECT_FALSE(controller.thumbDateView()->isVisible());
+    EXPECT_FALSE(timeline.tempSource().has_value());
+
+    // Undo takes the date back, then the move; redo brings both again.
+    platform::UndoManager& undo = *controller.uManager();
+    controller.perform(QStringLiteral("undo:"));
+    EXPECT_TRUE(waitUntil([&] { return google->spDateTimeModified() == dateRead; }));
+    expectAt(*google, nearest, 1e-9);
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Move Location"));
+    controller.perform(QStringLiteral("undo:"));
+    expectAt(*google, pasted, 1e-9);
+    EXPECT_EQ(google->spDateTimeModified(), dateRead);
+    controller.perform(QStringLiteral("redo:"));
+    controller.perform(QStringLiteral("redo:"));
+    expectAt(*google, nearest, 1e-9);
+    EXPECT_TRUE(waitUntil([&] { return google->spDateTimeModified() == snappedTime; }));
+    defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(0));
 }

@@ -3,6 +3,8 @@
 #include "folders/import/ImportSilenceHold.h"
 #include "timeline/controller/DropDateChange.h"
 
+#include <QtCore/QPointF>
+
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +39,15 @@ public:
         (void)globalY;
         return false;
     }
+    // The same drag over the map: the offset (screen points) from the pointer to where the map's track snap puts
+    // the dragged items; none away from the map or its visible track. A drag that ends without being let go over
+    // the map drops the date the snap proposed.
+    [[nodiscard]] virtual QPointF snapCorrectionForMouseLocation(double globalX, double globalY) {
+        (void)globalX;
+        (void)globalY;
+        return {};
+    }
+    virtual void selectionDragEndedOffMap() {}
     // Express imports (folders taken in without their metadata) in progress.
     [[nodiscard]] virtual int64_t expressImportsRunning() const { return 0; }
     // Imports pause while the keyboard move runs (no rebuild from an import lands between two steps); the
