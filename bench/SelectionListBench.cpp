@@ -163,10 +163,15 @@ void BM_SelectionListScrollFrame(benchmark::State& state) {
     ListLibrary& lib = listLibrary();
     MySelectionListController controller(lib.hub);
     SelectionListTableView table(controller);
+    controller.setTable(&table);
     table.resize(1400, 900);
     table.show();
     controller.setVisible(true);
     QApplication::processEvents();
+    if (table.model()->rowCount() != kListItems) {
+        state.SkipWithError("the table shows no rows");
+        return;
+    }
     QImage frame(table.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QScrollBar* bar = table.verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
@@ -181,6 +186,7 @@ void BM_SelectionListScrollFrame(benchmark::State& state) {
         painter.end();
         benchmark::DoNotOptimize(frame.constBits());
     }
+    controller.setTable(nullptr);
     state.counters["rows"] = kListItems;
 }
 BENCHMARK(BM_SelectionListScrollFrame)->Unit(benchmark::kMillisecond);

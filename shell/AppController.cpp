@@ -1921,7 +1921,7 @@ std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
         tdvState.isListActive = list->isListVisible() && list->table() && list->table()->hasFocus();
     }
     const ThumbDateViewAnchor::Placement placement = ThumbDateViewAnchor::fullRefresh(tdvState);
-    // The list in front of the strips: the view points below the main item's thumbnail in the list, and the list
+    // The list in front of the strips: the view points at the main item's thumbnail in the list, and the list
     // gets the keys back when the view closes.
     if (list && list->isOpenInMainWindow() && list->isListVisible() && list->table() &&
         (placement.anchor == ThumbDateViewAnchor::Anchor::PreviewsBar ||
@@ -1932,7 +1932,7 @@ std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
                 !m_thumbDateView->isVisible()) {   // opening, not moving along
                 new FocusBackOnHide(m_thumbDateView.get(), list->table());
             }
-            return {QPoint(thumb.center().x(), thumb.bottom()), true};
+            return {QPoint(thumb.center().x(), thumb.top()), false};
         }
     }
     if (placement.anchor == ThumbDateViewAnchor::Anchor::Grid) {

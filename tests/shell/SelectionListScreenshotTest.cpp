@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 using namespace shell_testing;
 
@@ -125,8 +126,11 @@ TEST(SelectionListScreenshot, ListShowsTheFoldersMediaWithExiftoolsValues) {
         }
         // The pixel size the file states (EXIF first, as the list reads it), else the picture's own.
         if (jpeg && record.mediaSize_x > 0 && record.mediaSize_y > 0) {
-            const double width = firstPositive(tags, {"ExifIFD:ExifImageWidth", "File:ImageWidth"});
-            const double height = firstPositive(tags, {"ExifIFD:ExifImageHeight", "File:ImageHeight"});
+            double width = firstPositive(tags, {"ExifIFD:ExifImageWidth", "File:ImageWidth"});
+            double height = firstPositive(tags, {"ExifIFD:ExifImageHeight", "File:ImageHeight"});
+            if (const int orientation = tags.value(QStringLiteral("IFD0:Orientation")).toInt(); orientation >= 5) {
+                std::swap(width, height);   // a picture turned by a quarter shows its upright size
+            }
             EXPECT_EQ(listCell(model, row, list_columns::Col::MediaSize),
                       list_formats::mediaSizeText(static_cast<int>(width), static_cast<int>(height), false));
             ++checked;

@@ -83,8 +83,8 @@ TEST(SelectionListShell, SettingsTravelWithTheSavedState) {
     EXPECT_EQ(list.sortDescriptors().front(), (ListSortDescriptor{QStringLiteral("model"), false}));
 }
 
-// With the list in front of the strips and its table focused, the date view points below the main item's thumbnail
-// in the list, and the table has the keys again once the view closes.
+// With the list in front of the strips and its table focused, the date view points at the main item's thumbnail in
+// the list, and the table has the keys again once the view closes.
 TEST(SelectionListShell, ThumbDateViewPointsAtTheListAndGivesTheFocusBack) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
@@ -121,8 +121,10 @@ TEST(SelectionListShell, ThumbDateViewPointsAtTheListAndGivesTheFocusBack) {
     EXPECT_TRUE(waitUntil([&] {
         const QRect frame = view->geometry();
         return frame.left() <= thumb.center().x() && frame.right() >= thumb.center().x() &&
-               frame.top() >= thumb.top();
-    }));
+               frame.bottom() <= thumb.bottom();
+    })) << "view " << view->geometry().x() << "," << view->geometry().y() << " " << view->geometry().width() << "x"
+        << view->geometry().height() << ", thumbnail " << thumb.x() << "," << thumb.y() << " " << thumb.width() << "x"
+        << thumb.height();
     view->tdvAbortDateChange();
     EXPECT_TRUE(waitUntil([&] { return !view->isVisible() && controller.mainWindow()->focusWidget() == table; }));
 }
