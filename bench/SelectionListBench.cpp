@@ -2,10 +2,12 @@
 // - building every row (the default columns) against a copy of the items;
 // - sorting by camera (has-flag, ICU sort key per distinct name, index) against std::sort with
 //   QString::localeAwareCompare on the same texts;
-// - handing a selection of 10,000 items from the timeline to the table.
+// - handing a selection of 10,000 items from the timeline to the table;
+// - one scroll frame of the list's table (a page down or up, the rows in view drawn with their cells).
 // Cameras: 40 models over the items, one in ten without one. Run: SelectionListBench --benchmark_min_time=1s
 
 #include "lists/MySelectionListController.h"
+#include "shell/list/SelectionListTableView.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -16,6 +18,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 
 #include <benchmark/benchmark.h>
 
@@ -152,6 +158,39 @@ void BM_SelectionListSyncTenThousand(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectionListSyncTenThousand)->Unit(benchmark::kMillisecond);
 
+// A frame of scrolling: the table moves by a page and draws its viewport, as the window does at every wheel step.
+void BM_SelectionListScrollFrame(benchmark::State& state) {
+    ListLibrary& lib = listLibrary();
+    MySelectionListController controller(lib.hub);
+    SelectionListTableView table(controller);
+    controller.setTable(&table);
+    table.resize(1400, 900);
+    table.show();
+    controller.setVisible(true);
+    QApplication::processEvents();
+    if (table.model()->rowCount() != kListItems) {
+        state.SkipWithError("the table shows no rows");
+        return;
+    }
+    QImage frame(table.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = table.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    int step = bar->pageStep();
+    for (auto _ : state) {
+        if (bar->value() + step > bar->maximum() || bar->value() + step < 0) {
+            step = -step;
+        }
+        bar->setValue(bar->value() + step);
+        QPainter painter(&frame);
+        table.viewport()->render(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    controller.setTable(nullptr);
+    state.counters["rows"] = kListItems;
+}
+BENCHMARK(BM_SelectionListScrollFrame)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-int main(int argc, char** argv) { return bench_fixtures::runWithCoreApplication(argc, argv); }
+int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }

@@ -111,20 +111,20 @@ NameText nameText(const NameInputs& in) {
     return result;
 }
 
-QString dateSourceKey(const MySinglePic& s) {
-    const int32_t t = dateSource::number(s.spType());
+int dateSourceKeyForm(const MySinglePic& s) {
     const DateSource type = s.spType();
     const bool fromXmp = (type == DateSource::ExifOriginal && s.isCreaXmp()) ||
                          (type == DateSource::ExifDigitized && s.isDigiXmp()) ||
                          (type == DateSource::TiffModify && s.isModiXmp());
     if (fromXmp) {
-        return s.shouldAddExifDateTimeTags() ? QStringLiteral("imageType_%1x_add").arg(t)
-                                             : QStringLiteral("imageType_%1x").arg(t);
+        return s.shouldAddExifDateTimeTags() ? 3 : 2;
     }
-    if (s.shouldAddExifDateTimeTags() && ((s.tagAddType() & 2U) != 0 || !s.exifDateTimeOriginalOLD())) {
-        return QStringLiteral("imageType_%1_add").arg(t);
-    }
-    return QStringLiteral("imageType_%1").arg(t);
+    return s.shouldAddExifDateTimeTags() && ((s.tagAddType() & 2U) != 0 || !s.exifDateTimeOriginalOLD()) ? 1 : 0;
+}
+
+QString dateSourceKey(const MySinglePic& s) {
+    static constexpr const char* kForms[] = {"imageType_%1", "imageType_%1_add", "imageType_%1x", "imageType_%1x_add"};
+    return QString::fromLatin1(kForms[dateSourceKeyForm(s)]).arg(dateSource::number(s.spType()));
 }
 
 QString dateSourceText(const MySinglePic& s) {

@@ -60,6 +60,8 @@ struct NameInputs {
 
 // --- The date-source cell: the string table's key for the item whose date orders its group.
 [[nodiscard]] QString dateSourceKey(const MySinglePic& sortPic);
+// The key's form: 0 "imageType_%li", 1 "…_add", 2 "…x" (the date came from XMP), 3 "…x_add".
+[[nodiscard]] int dateSourceKeyForm(const MySinglePic& sortPic);
 [[nodiscard]] QString dateSourceText(const MySinglePic& sortPic);
 // The type column's text when the row has no type description (the four kinds).
 [[nodiscard]] QString mediaTypeFallbackText(int mediaType);

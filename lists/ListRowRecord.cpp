@@ -7,6 +7,7 @@
 
 #include "platform/Localized.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QVariantList>
 
 #include <cmath>
@@ -247,7 +248,16 @@ platform::Date liveDateShown(const MySinglePic& pic, platform::Date live) {
 }
 
 QString dataSourceSortText(const MySinglePic& s) {
-    return list_formats::dateSourceKey(s).mid(static_cast<qsizetype>(std::char_traits<char>::length("imageType_")));
+    // A handful of texts over every row of a build: each made once and shared.
+    thread_local QHash<int, QString> texts;
+    const int32_t number = dateSource::number(s.spType());
+    const int form = list_formats::dateSourceKeyForm(s);
+    QString& text = texts[number * 4 + form];
+    if (text.isEmpty()) {
+        static constexpr const char* kSuffixes[] = {"", "_add", "x", "x_add"};
+        text = QString::number(number) + QLatin1String(kSuffixes[form]);
+    }
+    return text;
 }
 
 QString germanTypeDescription(const QString& description) {

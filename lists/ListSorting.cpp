@@ -8,8 +8,6 @@
 
 #include <QtCore/QHash>
 
-#include <unordered_map>
-
 #include <algorithm>
 #include <string>
 
@@ -97,11 +95,59 @@ SortValue valueOf(const ListRowRecord& r, Field f) {
     return {};
 }
 
-// A row with the sort key of the chain's one localized text field, computed once per distinct text.
-struct SortEntry {
-    ListRowRecord* row;
-    const std::string* key;
-};
+bool isTextField(Field f) { return isLocalizedText(f) || f == Field::DataSourceSort; }
+
+// The rank of every row's text among the distinct texts of the rows (equal texts share one), in the file browser's
+// order for names and camera texts, else by the characters; -1 for a row without a text. Camera and lens names
+// repeat over many rows: each distinct text is keyed once.
+std::vector<double> textRanks(const std::vector<ListRowRecord*>& rows, Field field) {
+    QHash<QString, int> distinct;
+    std::vector<const QString*> texts;
+    std::vector<int> textOfRow(rows.size(), -1);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const SortValue v = valueOf(*rows[i], field);
+        if (!v.present) {
+            continue;
+        }
+        auto found = distinct.constFind(*v.text);
+        if (found == distinct.constEnd()) {
+            found = distinct.insert(*v.text, static_cast<int>(texts.size()));
+            texts.push_back(v.text);
+        }
+        textOfRow[i] = *found;
+    }
+    std::vector<std::string> keys;
+    if (isLocalizedText(field)) {
+        keys.reserve(texts.size());
+        for (const QString* text : texts) {
+            keys.push_back(platform::localizedStandardSortKey(*text));
+        }
+    }
+    const auto compareTexts = [&](int a, int b) {
+        return isLocalizedText(field) ? keys[size_t(a)].compare(keys[size_t(b)])
+                                      : texts[size_t(a)]->compare(*texts[size_t(b)]);
+    };
+    std::vector<int> order(texts.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<int>(i);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return compareTexts(a, b) < 0; });
+    std::vector<double> rankOfText(texts.size());
+    int rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && compareTexts(order[i - 1], order[i]) != 0) {
+            ++rank;
+        }
+        rankOfText[size_t(order[i])] = rank;
+    }
+    std::vector<double> ranks(rows.size(), -1.0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (textOfRow[i] >= 0) {
+            ranks[i] = rankOfText[size_t(textOfRow[i])];
+        }
+    }
+    return ranks;
+}
 
 } // namespace
 
@@ -147,55 +193,55 @@ std::vector<Step> effectiveSteps(const std::optional<ListSortDescriptor>& first)
 }
 
 void sortRows(std::vector<ListRowRecord*>& rows, const std::vector<Step>& steps) {
-    // The localized key of each distinct text, made once: camera and lens names repeat over many rows.
-    const auto textStep = std::find_if(steps.cbegin(), steps.cend(),
-                                       [](const Step& s) { return isLocalizedText(s.field) && !s.presence; });
-    struct TextHash {
-        size_t operator()(const QString& t) const { return qHash(t); }
-    };
-    std::unordered_map<QString, std::string, TextHash> keys;   // nodes stay put: the entries point at them
-    std::vector<SortEntry> entries;
-    entries.reserve(rows.size());
-    for (ListRowRecord* row : rows) {
-        const std::string* key = nullptr;
-        if (textStep != steps.cend()) {
-            const SortValue v = valueOf(*row, textStep->field);
-            if (v.present) {
-                auto found = keys.find(*v.text);
-                if (found == keys.end()) {
-                    found = keys.emplace(*v.text, platform::localizedStandardSortKey(*v.text)).first;
-                }
-                key = &found->second;
-            }
+    // Every step's value of every row is taken once into one flat table (texts as their ranks), so that the
+    // comparisons read numbers side by side instead of the rows themselves.
+    const size_t n = rows.size();
+    const size_t k = steps.size();
+    std::vector<double> values(n * k, 0.0);
+    std::vector<uint8_t> present(n * k, 0);
+    for (size_t s = 0; s < k; ++s) {
+        const Step& step = steps[s];
+        std::vector<double> ranks;
+        if (isTextField(step.field) && !step.presence) {
+            ranks = textRanks(rows, step.field);
         }
-        entries.push_back({row, key});
+        for (size_t i = 0; i < n; ++i) {
+            const SortValue v = valueOf(*rows[i], step.field);
+            present[i * k + s] = v.present ? 1 : 0;
+            values[i * k + s] = ranks.empty() ? v.number : ranks[i];
+        }
     }
-    const auto compare = [&steps](const SortEntry& x, const SortEntry& y) {
-        for (const Step& s : steps) {
-            const SortValue a = valueOf(*x.row, s.field);
-            const SortValue b = valueOf(*y.row, s.field);
+    std::vector<uint32_t> order(n);
+    for (size_t i = 0; i < n; ++i) {
+        order[i] = static_cast<uint32_t>(i);
+    }
+    const auto compare = [&](uint32_t x, uint32_t y) {
+        const size_t ox = size_t(x) * k;
+        const size_t oy = size_t(y) * k;
+        for (size_t s = 0; s < k; ++s) {
+            const Step& step = steps[s];
+            const bool pa = present[ox + s] != 0;
+            const bool pb = present[oy + s] != 0;
             int c = 0;
-            if (s.presence || a.present != b.present) {
-                c = static_cast<int>(a.present) - static_cast<int>(b.present);
-            } else if (!a.present) {
-                c = 0;
-            } else if (isLocalizedText(s.field)) {
-                c = x.key && y.key ? x.key->compare(*y.key) : 0;
-            } else if (a.text) {
-                c = a.text->compare(*b.text);
-            } else {
-                c = a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+            if (step.presence || pa != pb) {
+                c = static_cast<int>(pa) - static_cast<int>(pb);
+            } else if (pa) {
+                const double a = values[ox + s];
+                const double b = values[oy + s];
+                c = a < b ? -1 : a > b ? 1 : 0;
             }
             if (c != 0) {
-                return s.ascending ? c < 0 : c > 0;
+                return step.ascending ? c < 0 : c > 0;
             }
         }
         return false;
     };
-    std::stable_sort(entries.begin(), entries.end(), compare);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        rows[i] = entries[i].row;
+    std::stable_sort(order.begin(), order.end(), compare);
+    std::vector<ListRowRecord*> sorted(n);
+    for (size_t i = 0; i < n; ++i) {
+        sorted[i] = rows[order[i]];
     }
+    rows = std::move(sorted);
 }
 
 bool needsSpecialOrder(const std::optional<ListSortDescriptor>& first) {

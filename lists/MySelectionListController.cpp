@@ -97,8 +97,11 @@ MySelectionListController::RowSets MySelectionListController::rowSets() const {
         const PicSet temp = listPicSet(m_tempSource);
         std::erase_if(visible, [&temp](MySinglePic* pic) { return !temp.contains(pic); });
     }
-    const PicSet all = listPicSet(sets.all);
-    const bool equal = all == visible;
+    // The folder's items hold no item twice: the sets are equal when they are as large and every item is visible.
+    const bool equal = visible.size() == sets.all.size() &&
+                       std::all_of(sets.all.begin(), sets.all.end(), [&visible](MySinglePic* pic) {
+                           return visible.contains(pic);
+                       });
     if (!equal) {
         (showSourceType() ? sets.deactivation : sets.filtered) = std::move(visible);
     }
@@ -145,21 +148,21 @@ void MySelectionListController::fullBuild(const RowSets& sets) {
     m_lastRange = {0, 0};
     m_deactivatedCount = 0;
     const ListRowContext context = rowContext();
-    std::vector<std::unique_ptr<ListRowRecord>> rows;
+    // One block for every row: their addresses hold until the next build replaces them all.
+    std::vector<ListRowRecord> rows;
     rows.reserve(sets.all.size());
     std::unordered_map<uint32_t, ListRowRecord*> perId;
     perId.reserve(sets.all.size());
     std::vector<ListRowRecord*> full;
     full.reserve(sets.all.size());
     for (MySinglePic* pic : sets.all) {
-        auto row = std::make_unique<ListRowRecord>(list_rows::buildRow(*pic, context));
+        ListRowRecord& row = rows.emplace_back(list_rows::buildRow(*pic, context));
         if (sets.deactivation && !sets.deactivation->contains(pic)) {
-            row->isDeactivated = true;
+            row.isDeactivated = true;
             ++m_deactivatedCount;
         }
-        perId[pic->sessionUniqueId()] = row.get();
-        full.push_back(row.get());
-        rows.push_back(std::move(row));
+        perId[pic->sessionUniqueId()] = &row;
+        full.push_back(&row);
     }
     m_listSource.clear();
     m_shownIndex.clear();

@@ -220,7 +220,7 @@ private:
     ListColumnModel m_columns;
     std::vector<ListSortDescriptor> m_sort;
 
-    std::vector<std::unique_ptr<ListRowRecord>> m_rows;   // owns every row of listSource_full
+    std::vector<ListRowRecord> m_rows;   // every row of listSource_full, never grown after a build
     std::vector<ListRowRecord*> m_listSourceFull;
     std::vector<ListRowRecord*> m_listSource;
     std::unordered_map<uint32_t, ListRowRecord*> m_perId;

@@ -180,6 +180,28 @@ private:
     std::function<void(MySingleFolder&)> m_remove;
 };
 
+// Gives the keyboard focus back to a view once the watched popover hides, then goes.
+class FocusBackOnHide : public QObject {
+public:
+    FocusBackOnHide(QWidget* popover, QWidget* target) : QObject(popover), m_target(target) {
+        popover->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched == parent()) {
+            if (m_target && m_target->isVisible()) {
+                m_target->setFocus(Qt::OtherFocusReason);
+            }
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_target;
+};
+
 } // namespace
 
 namespace {
@@ -1930,7 +1952,28 @@ std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
     tdvState.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState());
     tdvState.splitType = static_cast<int>(previewState().splitType);
     tdvState.isSplitTypeVqs = HubModeQueries::isSplitTypeVqs(previewState().splitType);
-    if (ThumbDateViewAnchor::fullRefresh(tdvState).anchor == ThumbDateViewAnchor::Anchor::Grid) {
+    auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    tdvState.isMapOpenOnMain = isMapVisible();
+    if (list) {
+        tdvState.isListOpenOnMain = list->isOpenInMainWindow();
+        tdvState.isListActive = list->isListVisible() && list->table() && list->table()->hasFocus();
+    }
+    const ThumbDateViewAnchor::Placement placement = ThumbDateViewAnchor::fullRefresh(tdvState);
+    // The list in front of the strips: the view points at the main item's thumbnail in the list, and the list
+    // gets the keys back when the view closes.
+    if (list && list->isOpenInMainWindow() && list->isListVisible() && list->table() &&
+        (placement.anchor == ThumbDateViewAnchor::Anchor::PreviewsBar ||
+         placement.anchor == ThumbDateViewAnchor::Anchor::MapThumbnail)) {
+        list->controller().synchronizeSelectionToTable();
+        if (const QRect thumb = list->table()->activeThumbRect(); !thumb.isEmpty()) {
+            if (placement.firstRespAtSplitPrevTdv == ThumbDateViewAnchor::FocusView::ListTable && m_thumbDateView &&
+                !m_thumbDateView->isVisible()) {   // opening, not moving along
+                new FocusBackOnHide(m_thumbDateView.get(), list->table());
+            }
+            return {QPoint(thumb.center().x(), thumb.top()), false};
+        }
+    }
+    if (placement.anchor == ThumbDateViewAnchor::Anchor::Grid) {
         for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
             VQSView* view = grid ? grid->theView() : nullptr;
             if (!view || &view->theTimelineView() != &origin || !view->isVisible()) {

@@ -3,6 +3,7 @@
 #include "shell/AppController.h"
 #include "shell/list/SelectionListModel.h"
 #include "shell/list/SelectionListTableView.h"
+#include "shell/strips/StripMenuPresenter.h"
 #include "shell/window/MainNavigation.h"
 
 #include "folders/MyCompoundFolder.h"
@@ -22,6 +23,7 @@
 #include <QtCore/QEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -66,6 +68,9 @@ SelectionListPlace::SelectionListPlace(AppController& hub, QObject* parent)
     actions.openMap = [this] { m_hub.perform(QStringLiteral("toggleMainNavi:"), MainNavigation::kMap); };
     actions.openFullScreen = [this] { m_hub.perform(QStringLiteral("showFullScreenPreview:")); };
     actions.isAppBlocked = [this] { return m_hub.isAppBlocked(); };
+    actions.itemMenu = [this](MySinglePic* pic, QWidget* parent) {
+        return strip_menu_presenter::menuFor(m_hub, timeline(), pic, false, parent);
+    };
     actions.fillContextMenu = [this](QMenu& menu) {
         QAction* window = menu.addAction(platform::localized(QStringLiteral("selectionList_openWindow")));
         connect(window, &QAction::triggered, this, [this] { openWindow(); });
@@ -148,6 +153,34 @@ void SelectionListPlace::applyUnusedPrefsOnce() {
 
 void SelectionListPlace::applyPrefs(const QVariant& prefs) {
     m_controller.changeToPrefs(prefs.toMap());
+}
+
+QVariantMap SelectionListPlace::statePrefs() const {
+    if (!m_prefsApplied) {
+        if (const QVariant kept = m_hub.theDataSource().unusedSelectionListPrefs(); kept.isValid()) {
+            return kept.toMap();
+        }
+    }
+    // The name column's width counts the vertical scroller's while it alone shows.
+    double scroller = 0.0;
+    if (m_table && m_table->verticalScrollBar()->isVisible() && !m_table->horizontalScrollBar()->isVisible()) {
+        scroller = m_table->verticalScrollBar()->width();
+    }
+    return m_controller.prefsObject(scroller);
+}
+
+void SelectionListPlace::restoreStatePrefs(const QVariantMap& prefs) {
+    MyDroppedFolders& folders = m_hub.theDataSource();
+    if (prefs.isEmpty()) {
+        folders.setUnusedSelectionListPrefs({});
+        return;
+    }
+    if (!m_prefsApplied) {
+        folders.setUnusedSelectionListPrefs(prefs);
+        return;
+    }
+    folders.setUnusedSelectionListPrefs({});
+    applyPrefs(prefs);
 }
 
 void SelectionListPlace::placeShown(bool shown) {

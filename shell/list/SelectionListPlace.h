@@ -44,6 +44,11 @@ public:
     void registerCommands(QHash<QString, std::function<void(qint64)>>& commands);
     // The stored settings (first use, or a restored state).
     void applyPrefs(const QVariant& prefs);
+    // The settings a saved state keeps: the table's, or those kept for a list not shown yet.
+    [[nodiscard]] QVariantMap statePrefs() const;
+    // A restored state's settings: applied to a list already set up, else kept for its first showing; empty
+    // settings drop the kept ones.
+    void restoreStatePrefs(const QVariantMap& prefs);
     // The collection's handle on the list.
     [[nodiscard]] std::unique_ptr<FolderSelectionList> newFolderSelectionList();
 

@@ -440,6 +440,16 @@ void SelectionListTableView::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     QMenu menu;
+    // On an active row: the item's commands first, then the list's own entries under their section title.
+    std::unique_ptr<QMenu> itemMenu;
+    const int row = QTableView::rowAt(event->pos().y());
+    if (row >= 0 && row < m_controller.rowCount() && m_controller.isRowSelectable(row) && m_actions.itemMenu) {
+        itemMenu.reset(m_actions.itemMenu(m_controller.rowAt(row)->pic, this));
+        if (itemMenu && !itemMenu->actions().isEmpty()) {
+            menu.addActions(itemMenu->actions());
+            menu.addSection(platform::localized(QStringLiteral("selectionList_menuSection")));
+        }
+    }
     if (m_actions.fillContextMenu) {
         m_actions.fillContextMenu(menu);
     }
@@ -451,6 +461,24 @@ void SelectionListTableView::contextMenuEvent(QContextMenuEvent* event) {
 void SelectionListTableView::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
     checkThumbs();
+}
+
+QRect SelectionListTableView::activeThumbRect() {
+    const int row = m_controller.mainIdx();
+    if (!m_controller.isShown(Col::Thumb) || row < 0 || row >= m_controller.rowCount()) {
+        return {};
+    }
+    const QRect cell = visualRect(m_model->index(row, static_cast<int>(Col::Thumb)));
+    if (!cell.isValid()) {
+        return {};
+    }
+    const MySinglePic& pic = *m_controller.rowAt(row)->pic;
+    QSizeF size(pic.pivImageWidth(), pic.pivImageHeight());
+    if (size.width() < 2 || size.height() < 2) {
+        size = QSizeF(pic.spThumb().size());
+    }
+    const QRectF fitted = list_formats::thumbRectInCell(QRectF(cell), size);
+    return QRect(viewport()->mapToGlobal(fitted.topLeft().toPoint()), fitted.size().toSize());
 }
 
 // --- Menus -------------------------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@ public:
         std::function<void()> openMap;                      // ... on the location cell
         std::function<void()> openFullScreen;               // ... on the thumbnail
         std::function<void(QMenu&)> fillContextMenu;        // the list entries of the row menu
+        std::function<QMenu*(MySinglePic*, QWidget*)> itemMenu;   // the item's own commands (the caller owns it)
         std::function<bool()> isAppBlocked;
     };
 
@@ -41,6 +42,11 @@ public:
     void scrollRowToCenter(int row) override;
     void columnsChanged() override;
     void rowHeightChanged() override;
+
+    // Where the main item's picture shows in its thumbnail cell, in global coordinates: the picture's size fitted
+    // and centred in the cell (the cell itself for an unknown size); empty while the thumbnail column is hidden or
+    // the main item has no row. Views that grow from the thumbnail or point at it start there.
+    [[nodiscard]] QRect activeThumbRect();
 
     // The header's menu: the columns to show, the list's options, the column chooser.
     void fillColumnsMenu(QMenu& menu);

@@ -10,6 +10,8 @@
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/list/SelectionListPlace.h"
+#include "shell/list/SelectionListTableView.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/window/HubModeQueries.h"
 #include "shell/window/MainNavigator.h"
@@ -223,6 +225,12 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
             data.insert(QStringLiteral("fspRestoreSettings"), preview->controller().restoreSettings().toRecord());
         }
     }
+    // The selection list's columns, sort, sizes and options.
+    if (const auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
+        data.insert(QStringLiteral("selectionListPrefs"), list->statePrefs());
+    } else {
+        data.insert(QStringLiteral("selectionListPrefs"), m_hub.theDataSource().unusedSelectionListPrefs().toMap());
+    }
     // The main timeline's selection and the jump markers, by the items' positions in the state's order.
     const std::vector<MySinglePic*> source = fullSourceOf(m_hub);
     QHash<const MySinglePic*, qint64> positions;
@@ -363,6 +371,9 @@ QVariantMap ShellStateViews::windowData() {
 }
 
 void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
+    if (auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
+        list->restoreStatePrefs(data.value(QStringLiteral("selectionListPrefs")).toMap());
+    }
     if (LOTController* tracks = m_hub.lotController()) {
         tracks->restoreArchivedTracks(data.value(QStringLiteral("importedTracks")).toList());
         tracks->setVisibleTrackKey(data.value(QStringLiteral("visibleTrackKey")).toString());

@@ -6,7 +6,8 @@ class AppController;
 
 // The shell's part of a saved state's interface data: the navigation in front ("stateAtQuitType", the navigation tag
 // plus 100 with the full-screen preview in front, else plus 200 with the grid's full-screen mode in front, and
-// "splitAtQuitType", the grid's split type) and which popover was up. Applying a restored state navigates there.
+// "splitAtQuitType", the grid's split type), which popover was up and the selection list's settings
+// ("selectionListPrefs"). Applying a restored state navigates there and gives the list its settings back.
 class ShellStateViews : public StateViews {
 public:
     explicit ShellStateViews(AppController& hub) : m_hub(hub) {}

@@ -1,0 +1,130 @@
+#include "shell/AppController.h"
+#include "shell/dates/ThumbDateView.h"
+#include "shell/list/SelectionListPlace.h"
+#include "shell/list/SelectionListTableView.h"
+#include "shell/state/ShellStateViews.h"
+#include "shell/window/MainNavigation.h"
+#include "shell/window/MainNavigator.h"
+#include "shell/window/MainWindowController.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "lists/ListColumns.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "shell/window/MainWindow.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+QString sortKeyOf(const QVariantMap& prefs) { return prefs.value(QStringLiteral("sortKey")).toString(); }
+
+bool isHiddenIn(const QVariantMap& prefs, const QString& id) {
+    for (const QVariant& entry : prefs.value(QStringLiteral("colsArray")).toList()) {
+        if (entry.toMap().value(QStringLiteral("id")).toString() == id) {
+            return entry.toMap().value(QStringLiteral("isHidden")).toBool();
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// A saved state keeps the list's settings under "selectionListPrefs": those kept for a list not shown yet, else the
+// table's own. Restoring gives them back to the shown list; empty settings drop the kept ones.
+TEST(SelectionListShell, SettingsTravelWithTheSavedState) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    auto* place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(place, nullptr);
+    MyDroppedFolders& folders = controller.theDataSource();
+    ShellStateViews views(controller);
+
+    // Not shown yet: the kept settings are what the state stores.
+    const QVariantMap kept{{QStringLiteral("sortKey"), QStringLiteral("fileSize")},
+                           {QStringLiteral("sortAscending"), false},
+                           {QStringLiteral("listView_rowHeight"), 80}};
+    folders.setUnusedSelectionListPrefs(kept);
+    EXPECT_EQ(views.interfaceData(0).value(QStringLiteral("selectionListPrefs")).toMap(), kept);
+
+    // Shown, sorted by camera downwards with the make column shown: the table's settings are stored.
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kList,
+                                                                  MainNavigator::Source::Control);
+    ASSERT_TRUE(place->isOpenInMainWindow());
+    EXPECT_FALSE(folders.unusedSelectionListPrefs().isValid());
+    MySelectionListController& list = place->controller();
+    EXPECT_EQ(list.sortDescriptors().front(), (ListSortDescriptor{QStringLiteral("fileSize"), false}));
+    list.toggleColumnVisibility(list.columns().positionOf(list_columns::Col::Make), true);
+    list.setSortDescriptors({{QStringLiteral("model"), false}});
+    const QVariantMap saved = views.interfaceData(0).value(QStringLiteral("selectionListPrefs")).toMap();
+    EXPECT_EQ(sortKeyOf(saved), QStringLiteral("model"));
+    EXPECT_FALSE(saved.value(QStringLiteral("sortAscending")).toBool());
+    EXPECT_FALSE(isHiddenIn(saved, QStringLiteral("make")));
+
+    // The user changes them; the restored state brings them back.
+    list.setSortDescriptors({{QStringLiteral("idx"), true}});
+    list.toggleColumnVisibility(list.columns().positionOf(list_columns::Col::Make), false);
+    views.applyInterfaceData({{QStringLiteral("selectionListPrefs"), saved}});
+    EXPECT_EQ(list.sortDescriptors().front(), (ListSortDescriptor{QStringLiteral("model"), false}));
+    EXPECT_TRUE(list.isShown(list_columns::Col::Make));
+
+    // Empty settings change nothing in the table and drop settings kept for later.
+    folders.setUnusedSelectionListPrefs(kept);
+    views.applyInterfaceData({{QStringLiteral("selectionListPrefs"), QVariantMap()}});
+    EXPECT_FALSE(folders.unusedSelectionListPrefs().isValid());
+    EXPECT_EQ(list.sortDescriptors().front(), (ListSortDescriptor{QStringLiteral("model"), false}));
+}
+
+// With the list in front of the strips and its table focused, the date view points at the main item's thumbnail in
+// the list, and the table has the keys again once the view closes.
+TEST(SelectionListShell, ThumbDateViewPointsAtTheListAndGivesTheFocusBack) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    ASSERT_EQ(folders.size(), 1);
+    const auto files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    controller.mainWindow()->show();
+    controller.openFolders(folders);
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 120000));
+    controller.selectFoldersIfPossible(controller.theDataSource().droppedFolders());
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kList,
+                                                                  MainNavigator::Source::Control);
+    auto* place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(place, nullptr);
+    MySelectionListController& list = place->controller();
+    ASSERT_TRUE(waitUntil([&] { return static_cast<size_t>(list.rowCount()) == files; }, 60000));
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    timeline.selectThumb(list.rowAt(3)->pic);
+    controller.timelinesController().postSelectionChanged();
+    SelectionListTableView* table = place->table();
+    controller.mainWindow()->activateWindow();
+    table->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return controller.mainWindow()->focusWidget() == table; }));
+
+    const QRect thumb = table->activeThumbRect();
+    ASSERT_FALSE(thumb.isEmpty());
+    controller.perform(QStringLiteral("changeDates:"));
+    ThumbDateView* view = controller.thumbDateView();
+    ASSERT_TRUE(view && view->isVisible());
+    EXPECT_TRUE(waitUntil([&] {
+        const QRect frame = view->geometry();
+        return frame.left() <= thumb.center().x() && frame.right() >= thumb.center().x() &&
+               frame.bottom() <= thumb.bottom();
+    })) << "view " << view->geometry().x() << "," << view->geometry().y() << " " << view->geometry().width() << "x"
+        << view->geometry().height() << ", thumbnail " << thumb.x() << "," << thumb.y() << " " << thumb.width() << "x"
+        << thumb.height();
+    view->tdvAbortDateChange();
+    EXPECT_TRUE(waitUntil([&] { return !view->isVisible() && controller.mainWindow()->focusWidget() == table; }));
+}
