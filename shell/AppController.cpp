@@ -31,6 +31,7 @@
 #include "sidebar/FolderTree.h"
 #include "sidebar/FolderSelectionModel.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "filters/QuickSelections.h"
 #include "timeline/source/SelectionKeeping.h"
 #include "timeline/source/ShownSourceBuilder.h"
 #include "timeline/source/SourceFilter.h"
@@ -995,6 +996,13 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
                 }
             }
         }
+    }
+    // The sidebar's quick selections: new media join their value sets first, then their filter set applies.
+    if (m_sidebarController) {
+        m_sidebarController->registerMediaOf(inputs.folders);
+        const QuickSelections& quick = m_sidebarController->quickSelections();
+        inputs.quickSelection = quick.selectedPicsToFilter();
+        inputs.allAddedMedia = quick.valueSets().allAddedMedia();
     }
     inputs.shelf = timelines.source_allShelfs();
     inputs.optimized = optimized;
@@ -2079,6 +2087,7 @@ void AppController::registerCommands() {
     registerSourceOptionCommands();
     registerFullScreenPreviewCommands();
     registerDateCommands();
+    registerQuickSelectionCommands();
     auto& c = m_commands;
     c.insert(key("openFolders:"), [this](qint64) { showOpenFolderPanel(); });
     c.insert(key("cancelImports:"), [this](qint64) {
@@ -2966,6 +2975,9 @@ void AppController::restoreFirstRespWhenStartingExternalDrag() {
 }
 
 void AppController::systemTimeZoneDidChangeNotification() {
+    if (m_sidebarController) {
+        m_sidebarController->systemTimeZoneDidChange();   // the date rows are days in the host's zone
+    }
     // An open time-zone sheet reads its rows again at once (the imports it silences hold the rest back).
     if (auto* sheet = dynamic_cast<TimeZoneSheetController*>(m_dataSource ? m_dataSource->folderTimeZonePicker() : nullptr)) {
         sheet->tzcTimeZoneDidChange();

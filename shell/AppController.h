@@ -86,6 +86,7 @@ class AppPrefHub;
 class MyPrefWindow;
 class AppStateTray;
 class MainMenus;
+class QuickSelectCommands;
 class SheetManager;
 class DimmProgress;
 class MyHelpController;
@@ -212,6 +213,10 @@ public:
     [[nodiscard]] TracksListController* tracksList() const { return m_tracksList.get(); }
     void refreshPositionForPic(MySinglePic& pic) override;
     void removedTrackFromUsage(const QString& trackKey) override;
+    // The sidebar's quick selections follow items that go, unsaved states and dates (any thread).
+    void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) override;
+    void markForUnsavedStateRefresh() override;
+    void markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics) override;
     void removedTrackFromUsageSilent(const QString& trackKey) override;
     void setTracksListIsInUndoRedo(bool inUndoRedo) override;
     [[nodiscard]] double timeCorrectionForTrackKey(const QString& trackKey) const override;
@@ -524,9 +529,16 @@ public:
     // New folder colours ("prefsChanged"): the collection, the timelines, the grids, the markers and the outline.
     void prefsChanged();
 
+    // The Edit menu's quick-selection and rating-filter submenus, filled as they open (shell/AppQuickSelections.cpp).
+    void fillQuickSelectionMenu(QMenu& menu);
+    void fillRatingFilterMenu(QMenu& menu);
+    [[nodiscard]] QuickSelectCommands& quickSelectCommands();
+
 private:
     void registerCommands();
     void registerSourceOptionCommands();
+    // Selecting by criteria, custom selections and the rating filter (shell/AppQuickSelections.cpp).
+    void registerQuickSelectionCommands();
     // The preview-origin timeline's main item centred in its strip and shown in its grid, after a new order.
     void centreSelectionsAfterResort();
     void lookForStateToRestoreAtLaunch(const QString& supportFolder);
@@ -708,6 +720,7 @@ private:
     QString m_activeSearchStringFolders;
     std::unique_ptr<FolderShiftBarController> m_folderShiftBar;
     QString m_currentlyFilteredString;
+    std::unique_ptr<QuickSelectCommands> m_quickSelectCommands;
     std::unique_ptr<FolderSelectionControl> m_folderSelectionControl;
     std::unique_ptr<MySidebarController> m_sidebarController;
     QTimer* m_refusalStatus = nullptr;   // shows the refusal once the event that caused it is handled

@@ -2,6 +2,8 @@
 // rows a compound folder; the timelines' selections follow it.
 #include "shell/AppController.h"
 
+#include "filters/QuickSelectCommands.h"
+
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -177,6 +179,11 @@ void AppController::folderRowTripleClicked() {
         refreshFolderOutline();
         platform::NotificationCenter::main().post(QStringLiteral("changedFolderEditMode"));
     });
+    if (result == FolderRowActions::TripleClick::SelectKeepers) {
+        // Shift: the folder's shown keepers; with Option a folder shifted as a whole switches to single items first.
+        quickSelectCommands().selectKeepersChangingEditModeIfNec(state.optionHeld);
+        return;
+    }
     if (result == FolderRowActions::TripleClick::SelectedAll) {
         m_timelinesController->setNeedsDisplayOnTimelines();
         platform::NotificationCenter::main().post(QStringLiteral("changedPicSelectionCurrentIndex"));

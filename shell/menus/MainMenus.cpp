@@ -113,6 +113,13 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     rating->addSeparator();
     add(rating, QStringLiteral("rateUp:"), 0, "menu_rateUp", ctrl(Qt::Key_Up, Qt::AltModifier));
     add(rating, QStringLiteral("rateDown:"), 0, "menu_rateDown", ctrl(Qt::Key_Down, Qt::AltModifier));
+    // The quick selections of the selected folder's shown media and the rating filter, filled as they open.
+    QMenu* quickSelections = edit->addMenu(platform::localized(QStringLiteral("menu_quickSelections")));
+    quickSelections->setObjectName(QStringLiteral("quickSelectionsMenu"));
+    connect(quickSelections, &QMenu::aboutToShow, this, [this, quickSelections] { m_hub.fillQuickSelectionMenu(*quickSelections); });
+    QMenu* ratingFilter = edit->addMenu(platform::localized(QStringLiteral("menu_toggleRatingFilter")));
+    ratingFilter->setObjectName(QStringLiteral("ratingFilterMenu"));
+    connect(ratingFilter, &QMenu::aboutToShow, this, [this, ratingFilter] { m_hub.fillRatingFilterMenu(*ratingFilter); });
     // Jump markers: items 1 to 5 at indexes 0 to 4, the marker in the tag.
     QMenu* setMarker = subMenu(edit, "setMarkedPhotoMenu", "menu_markers_set");
     for (qint64 n = 1; n <= 5; ++n) {

@@ -5,13 +5,22 @@
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
+#include "filters/QuickSelections.h"
+#include "filters/RefreshCoalescer.h"
+#include "media/item/MySinglePic.h"
+#include "platform/MainThread.h"
+#include "platform/TimeZone.h"
 #include "shell/dates/FolderDateShiftBar.h"
+#include "shell/preferences/CameraNames.h"
+#include "shell/sidebar/QuickSelectionsView.h"
 #include "shell/window/MainSplitController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/window/ViewPlaceholder.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QFrame>
@@ -86,8 +95,8 @@ MySidebarController::MySidebarController(AppController& hub, QTreeView& outline,
                               new ViewPlaceholder(QStringLiteral("mapFilters"), platform::localized(QStringLiteral("sidebar_tabs_mapFilter"))));
     m_lowerArea->insertWidget(sidebar::SidebarTabs::kGpxTracks,
                               new ViewPlaceholder(QStringLiteral("gpxTracks"), platform::localized(QStringLiteral("sidebar_tabs_gpxTracks"))));
-    m_lowerArea->insertWidget(sidebar::SidebarTabs::kQuickSelections,
-                              new ViewPlaceholder(QStringLiteral("quickSelections"), platform::localized(QStringLiteral("sidebar_tabs_mainFilter"))));
+    setUpQuickSelections();
+    m_lowerArea->insertWidget(sidebar::SidebarTabs::kQuickSelections, m_quickView);
     layout->addWidget(m_lowerArea, 1);
     rebuildTabBar();
     switchCurrentTab();
@@ -194,6 +203,7 @@ void MySidebarController::changeFolderDisplayType(int64_t type) {
 void MySidebarController::changeCamLensDisplayType(int64_t type) {
     // The quick selections' rows follow the setting when they are built.
     m_hub.userDefaults().setValue(QStringLiteral("camLensDisplayType"), QVariant::fromValue<qint64>(type));
+    m_quickSelections->prepareFullRefresh();
     refreshOutlineViewHeights();
 }
 
@@ -414,3 +424,110 @@ void MySidebarController::setGpxVisible(bool visible, bool mapVisible, bool stat
     rebuildTabBar();
     switchCurrentTab();
 }
+
+// --- Quick selections ------------------------------------------------------------------------------------------------
+
+void MySidebarController::setUpQuickSelections() {
+    QuickSelections::Hooks hooks;
+    hooks.displayName = [](const QString& key) { return CameraNames::displayOptimizedModelMake(key); };
+    hooks.cleanedFromDuplicatePrefix = [](const QString& text, const QString& prefix) {
+        return CameraNames::cleanedFromDuplicatePrefix(text, prefix);
+    };
+    hooks.filterSetChanged = [this] { quickSelectionsFilterChanged(); };
+    hooks.rowsReloaded = [this] {
+        if (m_quickModel) {
+            m_quickModel->reset();
+            m_quickView->applyRows();
+        }
+    };
+    hooks.countsChanged = [this] {
+        if (m_quickModel) {
+            m_quickModel->refreshCounts();
+            m_quickView->applyRows();
+        }
+    };
+    hooks.isRestoreInProgress = [this] { return m_hub.isRestoreInProgress(); };
+    hooks.isFullScreenInFront = [this] { return m_isFspMode; };
+    hooks.startAllFilteredCountdown = [this] { m_allFilteredTimer->start(); };
+    hooks.endAllFilteredCountdown = [this] { m_allFilteredTimer->stop(); };
+    m_allFilteredTimer = new QTimer(m_root);
+    m_allFilteredTimer->setSingleShot(true);
+    m_allFilteredTimer->setInterval(3000);
+    connect(m_allFilteredTimer, &QTimer::timeout, this, [this] {
+        platform::NotificationCenter::main().post(QStringLiteral("disableFilters"));
+        m_quickSelections->disableFilters();
+    });
+    m_quickSelections = std::make_unique<QuickSelections>(m_hub.userDefaults(), std::move(hooks));
+    m_quickModel = new QuickSelectionsModel(*m_quickSelections);
+    m_quickView = new QuickSelectionsView(*m_quickModel);
+    m_quickModel->setParent(m_quickView);
+    m_refreshCoalescer = std::make_unique<RefreshCoalescer>(
+        [this](const std::vector<MySinglePic*>& datesChanged, unsigned) {
+            // Only items still registered: one that went meanwhile left the sets and is not touched.
+            std::vector<MySinglePic*> known;
+            for (MySinglePic* pic : datesChanged) {
+                if (m_quickSelections->valueSets().allAddedMedia().contains(pic)) {
+                    known.push_back(pic);
+                }
+            }
+            m_quickSelections->didChangeUnsavedState(known);
+        },
+        [this] { return m_hub.isRestoreInProgress(); });
+
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    m_tokens.push_back(center.observe(QStringLiteral("filterRelevantChangeWasMade"), [this](const platform::Notification& n) {
+        const QString key = n.userInfo.value(QStringLiteral("object")).toString();
+        const PicSet& all = m_quickSelections->valueSets().allAddedMedia();
+        m_quickSelections->sourceRelevantChangeWasMade(key, std::vector<MySinglePic*>(all.begin(), all.end()));
+        if (key == QLatin1String("filter_rating") && m_quickSelections->selectedPicsToFilter()) {
+            quickSelectionsFilterChanged();
+        }
+        platform::NotificationCenter::main().post(QStringLiteral("filterRelevantChangeWasMadeLater"), n.userInfo);
+    }));
+}
+
+void MySidebarController::quickSelectionsFilterChanged() {
+    // The shown source follows the filter set; the selection is kept across the edit.
+    m_hub.buildNewSourceWithNewSelectionOption(1, true);
+    m_hub.setCurrentlyFilteredString(m_quickSelections->currentFiltersNameOfType(0));
+}
+
+void MySidebarController::registerMediaOf(const std::vector<MySingleFolder*>& folders) {
+    std::vector<MySinglePic*> added;
+    const PicSet& known = m_quickSelections->valueSets().allAddedMedia();
+    for (MySingleFolder* folder : folders) {
+        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            if (!known.contains(pic)) {
+                added.push_back(pic);
+            }
+        }
+    }
+    if (added.empty()) {
+        return;
+    }
+    m_quickSelections->setPauseSourceRefresh(true);
+    m_quickSelections->addFixedValuesFor(added);
+    m_quickSelections->setPauseSourceRefresh(false);
+}
+
+void MySidebarController::removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) {
+    m_refreshCoalescer->forget(pics);
+    const auto work = [this, pics, refresh] {
+        m_quickSelections->setPauseSourceRefresh(true);
+        m_quickSelections->removeFixedValuesFor(pics, refresh);
+        m_quickSelections->setPauseSourceRefresh(false);
+    };
+    if (platform::isMainThread()) {
+        work();
+    } else {
+        platform::runOnMainThread(work, true);   // before the items go
+    }
+}
+
+void MySidebarController::markForUnsavedStateRefresh() { m_refreshCoalescer->markForUnsavedStateRefresh(); }
+
+void MySidebarController::markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics) {
+    m_refreshCoalescer->markForPicsDateTimeRefresh(pics);
+}
+
+void MySidebarController::systemTimeZoneDidChange() { m_quickSelections->rebuildDates(platform::TimeZone::system()); }

@@ -7,17 +7,25 @@
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtWidgets/QTreeView>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class AppController;
+class MySingleFolder;
+class MySinglePic;
+class QTimer;
+class QuickSelections;
+class QuickSelectionsModel;
+class QuickSelectionsView;
+class RefreshCoalescer;
 class FolderDateShiftBar;
 class QFrame;
 class QMenu;
 class QStackedWidget;
 class QTabBar;
-class QTreeView;
 class QVBoxLayout;
 class QWidget;
 
@@ -84,9 +92,24 @@ public:
     void restoreScrollPositions();
     void clearScrollPositions() { m_scrollPositions.clear(); }
 
+    // --- The quick selections (the lower area's quick-selection page).
+    [[nodiscard]] QuickSelections& quickSelections() const { return *m_quickSelections; }
+    [[nodiscard]] QuickSelectionsView* quickSelectionsView() const { return m_quickView; }
+    // The items of the folders not yet in the quick selections' value sets join them (the source is being built).
+    void registerMediaOf(const std::vector<MySingleFolder*>& folders);
+    // Items that go away leave the value sets (from any thread; the work is done on the main thread).
+    void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh);
+    // Unsaved states or dates changed (any thread): one refresh of the rows on the main thread.
+    void markForUnsavedStateRefresh();
+    void markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics);
+    // The host's zone changed: the date rows are built again in it.
+    void systemTimeZoneDidChange();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setUpQuickSelections();
+    void quickSelectionsFilterChanged();
     void switchCurrentTab();
     void rebuildTabBar();
     void applyBars();
@@ -112,4 +135,9 @@ private:
     bool m_isFspMode = false;
     QMenu* m_settingsMenu = nullptr;   // owned by the sidebar's root widget
     sidebar::SidebarScrollPositions m_scrollPositions;
+    std::unique_ptr<QuickSelections> m_quickSelections;
+    std::unique_ptr<RefreshCoalescer> m_refreshCoalescer;
+    QuickSelectionsModel* m_quickModel = nullptr;   // owned by the view
+    QuickSelectionsView* m_quickView = nullptr;     // owned by the lower area
+    QTimer* m_allFilteredTimer = nullptr;           // the countdown after which every filter goes
 };

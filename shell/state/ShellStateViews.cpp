@@ -8,7 +8,9 @@
 #include "media/thumbs/ThumbsController.h"
 #include "platform/IndexSet.h"
 #include "platform/UserDefaults.h"
+#include "filters/QuickSelections.h"
 #include "shell/AppController.h"
+#include "shell/sidebar/MySidebarController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/list/SelectionListPlace.h"
 #include "shell/list/SelectionListTableView.h"
@@ -231,6 +233,13 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
     } else {
         data.insert(QStringLiteral("selectionListPrefs"), m_hub.theDataSource().unusedSelectionListPrefs().toMap());
     }
+    // The quick selections' selected rows with their locks, and the rows' expansion.
+    if (MySidebarController* sidebar = m_hub.sidebarController()) {
+        QuickSelections& quick = sidebar->quickSelections();
+        data.insert(QStringLiteral("filterSelectionsAndLockState"), quick.filterSelectionsState());
+        data.insert(QStringLiteral("filterExpandedState2"), quick.filterExpandedState());
+        data.insert(QStringLiteral("isAnySidebarFilterActive"), quick.hasActiveFilterSelection());
+    }
     // The main timeline's selection and the jump markers, by the items' positions in the state's order.
     const std::vector<MySinglePic*> source = fullSourceOf(m_hub);
     QHash<const MySinglePic*, qint64> positions;
@@ -382,6 +391,15 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
         map->restoreStateCamera(data.value(QStringLiteral("locationCamera")));
         if (const QVariant radius = data.value(QStringLiteral("selectionRadius")); radius.isValid()) {
             map->restoreSelectionRadius(radius.toDouble());
+        }
+    }
+    // The quick selections as they were: the restored media join the value sets first.
+    if (MySidebarController* sidebar = m_hub.sidebarController()) {
+        const QVariant selections = data.value(QStringLiteral("filterSelectionsAndLockState"));
+        if (selections.typeId() == QMetaType::QVariantMap) {
+            sidebar->registerMediaOf(m_hub.theDataSource().droppedFolders());
+            sidebar->quickSelections().rebuildFilterSelectionsState(
+                selections.toMap(), data.value(QStringLiteral("filterExpandedState2")).toMap());
         }
     }
     ShellRestoredInterface views(m_hub, fullSourceOf(m_hub));

@@ -1,0 +1,199 @@
+// The hub's part of the quick selections: the value sets fed and kept current, selecting by criteria and custom
+// selections, the rating filter, and the Edit menu's quick-selection and rating-filter submenus.
+
+#include "shell/AppController.h"
+
+#include "filters/QuickSelectCommands.h"
+#include "filters/QuickSelectionMenuModel.h"
+#include "filters/QuickSelections.h"
+#include "folders/MyCompoundFolder.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
+#include "shell/sidebar/MySidebarController.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "timeline/controller/TimelineView.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeView>
+
+namespace {
+
+QString quickKey(const char* text) { return QLatin1String(text); }
+
+} // namespace
+
+void AppController::removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) {
+    if (m_sidebarController) {
+        m_sidebarController->removeFixedValuesFor(pics, refresh);
+    }
+}
+
+void AppController::markForUnsavedStateRefresh() {
+    if (m_sidebarController) {
+        m_sidebarController->markForUnsavedStateRefresh();
+    }
+}
+
+void AppController::markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics) {
+    if (m_sidebarController) {
+        m_sidebarController->markForPicsDateTimeRefresh(pics);
+    }
+}
+
+QuickSelectCommands& AppController::quickSelectCommands() {
+    if (!m_quickSelectCommands) {
+        QuickSelectCommands::Host host;
+        host.timeline = [this]() -> MyTimeline& { return m_timelinesController->timeline_previewOrigin(); };
+        host.selectedFolder = [this] { return selectedFolder(); };
+        host.switchToSingleMode = [this] { changeEditMode(2); };
+        host.updateSinglePicSelectionUI = [this] {
+            platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
+        };
+        host.beep = [] { QApplication::beep(); };
+        host.isFullyVisible = [this](MySinglePic* pic) {
+            const TimelineView* view = m_timelinesController->timeline_previewOrigin().view();
+            return !view || view->visibleWidthOfThumb(pic->indexInSource_filtered()) >= view->thumbSize();
+        };
+        m_quickSelectCommands = std::make_unique<QuickSelectCommands>(std::move(host));
+    }
+    return *m_quickSelectCommands;
+}
+
+void AppController::registerQuickSelectionCommands() {
+    auto& c = m_commands;
+    for (const QString& command : QuickSelectCommands::criteriaCommands()) {
+        c.insert(command, [this, command](qint64) {
+            if (!isAppBlocked()) {
+                quickSelectCommands().performCriterion(command);
+            }
+        });
+    }
+    c.insert(quickKey("quickSelectionSaveCustomSelection"), [this](qint64) { quickSelectCommands().saveCustomSelection(); });
+    c.insert(quickKey("quickSelectionLoadCustomSelection"), [this](qint64) { quickSelectCommands().loadCustomSelection(); });
+    c.insert(quickKey("quickSelectOrientationType:"), [this](qint64 tag) { quickSelectCommands().selectOrientationType(tag); });
+    // The shown items of the selected folder that were not selected become the selection.
+    c.insert(quickKey("invertSelection:"), [this](qint64) {
+        MyTimeline& timeline = m_timelinesController->timeline_previewOrigin();
+        timeline.invertSelection();
+        timeline.scrollIfNecessaryThenRedraw();
+    });
+    // The rating filter: on and off, its two templates (1 keepers only, 0 no rejects), the next template.
+    const auto quick = [this]() -> QuickSelections* {
+        return m_sidebarController ? &m_sidebarController->quickSelections() : nullptr;
+    };
+    c.insert(quickKey("toggleRatingFilter:"), [quick](qint64) {
+        if (QuickSelections* qs = quick()) {
+            qs->toggleRatingFilter();
+        }
+    });
+    c.insert(quickKey("ratingFilterSelectTemplate:"), [quick](qint64 tag) {
+        if (QuickSelections* qs = quick()) {
+            const bool checked = tag == 1 ? qs->isKeepersOnlyActive() : qs->isNoRejectsActive();
+            qs->ratingFilterSelectTemplate(tag, checked);
+        }
+    });
+    c.insert(quickKey("ratingFilterNextTemplate:"), [quick](qint64) {
+        if (QuickSelections* qs = quick()) {
+            qs->ratingFilterNextTemplate();
+        }
+    });
+    c.insert(quickKey("disableQuickSelections:"), [quick](qint64) {
+        if (QuickSelections* qs = quick()) {
+            qs->disableFilters();
+        }
+    });
+}
+
+// The entries of the quick-selection model as menu items; an entry's action runs on the entry's own values.
+void AppController::fillQuickSelectionMenu(QMenu& menu) {
+    menu.clear();
+    MediaFolder* folder = selectedFolder();
+    MyTimeline& timeline = m_timelinesController->timeline_previewOrigin();
+    QuickSelectionMenuFacts facts;
+    facts.isAppBlocked = isAppBlocked();
+    facts.editMode = folder ? folder->sfEditMode() : 1;
+    facts.isCompound = dynamic_cast<MyCompoundFolder*>(folder) != nullptr;
+    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+        facts.hasUnsavedChanges = single->isUnsavedFolderIgnoringErrorsAndFixedDates();
+        facts.customSelectionCount = single->quickSelection() ? single->quickSelection()->size() : 0;
+    } else if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+        facts.hasUnsavedChanges = compound->isUnsavedFolderIgnoringErrorsAndFixedDates();
+        facts.customSelectionCount = compound->quickSelection() ? compound->quickSelection()->size() : 0;
+    }
+    facts.multiSelectionCount = static_cast<int64_t>(timeline.multiSelectionNEW().size());
+    facts.shouldDiffCamerasBySerialNumber = shouldDiffCamerasBySerialNumber();
+    facts.shouldDiffLensesBySerialNumber = shouldDiffLensesBySerialNumber();
+    const std::vector<MySinglePic*> pics = folder ? timeline.sortedVisibleThumbsFromSelectedFolder() : std::vector<MySinglePic*>();
+    const std::vector<QuickSelectionMenuEntry> entries = quick_selection_menu::build(pics, folder, facts);
+
+    std::function<void(QMenu&, const std::vector<QuickSelectionMenuEntry>&)> add =
+        [&](QMenu& into, const std::vector<QuickSelectionMenuEntry>& list) {
+            for (const QuickSelectionMenuEntry& entry : list) {
+                if (entry.isSeparator) {
+                    into.addSeparator();
+                    continue;
+                }
+                if (entry.hidden) {
+                    continue;
+                }
+                if (entry.hasSubmenu) {
+                    QMenu* sub = into.addMenu(entry.title);
+                    sub->setObjectName(QStringLiteral("quickSelectionsMenu%1").arg(entry.tag));
+                    add(*sub, entry.submenu);
+                    continue;
+                }
+                QAction* item = into.addAction(QString(entry.indentation * 4, QLatin1Char(' ')) + entry.title);
+                item->setObjectName(entry.action.isEmpty() ? QStringLiteral("quickSelectionEntry%1").arg(entry.tag)
+                                                           : entry.action + QString::number(entry.tag));
+                item->setEnabled(!entry.action.isEmpty());
+                const QString action = entry.action;
+                const QVariant represented = entry.represented;
+                const std::shared_ptr<const PicSet> chosen = entry.pics;
+                connect(item, &QAction::triggered, this, [this, action, represented, chosen] {
+                    if (action == QLatin1String("quickSelectPicsFromRepresentedHash:") && chosen) {
+                        const PicSet visible = quickSelectCommands().visibleOfSelectedFolder();
+                        PicSet shown;
+                        for (MySinglePic* pic : *chosen) {
+                            if (visible.contains(pic)) {
+                                shown.insert(pic);
+                            }
+                        }
+                        quickSelectCommands().setSelectionFromSet(shown);
+                    } else if (action == QLatin1String("quickSelectCameraType:")) {
+                        quickSelectCommands().selectCameraType(represented.toString());
+                    } else if (action == QLatin1String("quickSelectLensType:")) {
+                        quickSelectCommands().selectLensType(represented.toString());
+                    } else if (action == QLatin1String("quickSelectOrientationType:")) {
+                        quickSelectCommands().selectOrientationType(represented.toLongLong());
+                    } else {
+                        perform(action, 0);
+                    }
+                });
+            }
+        };
+    add(menu, entries);
+}
+
+void AppController::fillRatingFilterMenu(QMenu& menu) {
+    menu.clear();
+    QuickSelections* qs = m_sidebarController ? &m_sidebarController->quickSelections() : nullptr;
+    const bool available = qs && qs->areARatingFiltersAvailable() && !isAppBlocked();
+    QAction* toggle = menu.addAction(platform::localized(QStringLiteral("menu_toggleRatingFilter")));
+    toggle->setObjectName(QStringLiteral("toggleRatingFilter:0"));
+    toggle->setCheckable(true);
+    toggle->setChecked(qs && qs->isARatingFilterActive());
+    toggle->setEnabled(available);
+    connect(toggle, &QAction::triggered, this, [this] { perform(QStringLiteral("toggleRatingFilter:"), 0); });
+    menu.addSeparator();
+    const std::pair<qint64, const char*> templates[] = {{1, "menu_ratingFilterKeepersOnly"}, {0, "menu_ratingFilterNoRejects"}};
+    for (const auto& [tag, titleKey] : templates) {
+        QAction* item = menu.addAction(platform::localized(QLatin1String(titleKey)));
+        item->setObjectName(QStringLiteral("ratingFilterSelectTemplate:%1").arg(tag));
+        item->setCheckable(true);
+        item->setChecked(qs && (tag == 1 ? qs->isKeepersOnlyActive() : qs->isNoRejectsActive()));
+        item->setEnabled(available);
+        connect(item, &QAction::triggered, this, [this, tag = tag] { perform(QStringLiteral("ratingFilterSelectTemplate:"), tag); });
+    }
+}

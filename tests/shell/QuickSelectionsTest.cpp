@@ -1,0 +1,162 @@
+// The sidebar's quick selections over copies of the real JPEG, RAW and HEIC folders: a camera row per camera with
+// exiftool's count of its files, selected rows narrowing the shown media, the Edit menu's selection by criteria, and
+// a picture of the tab kept as screenshot-quick-selections.png in the build folder.
+
+#include "filters/QuickSelections.h"
+#include "shell/AppController.h"
+#include "shell/sidebar/MySidebarController.h"
+#include "shell/sidebar/QuickSelectionsView.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "media/item/MySinglePic.h"
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/ExifToolOracle.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace shell_testing;
+
+TEST(QuickSelectionsTab, CameraRowsFilterAndScreenshot) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg", "raw", "heic"});
+    ASSERT_EQ(folders.size(), 3);
+    QStringList files;
+    for (const QString& folder : folders) {
+        for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+            files << QDir(folder).filePath(name);
+        }
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders(folders);
+    MyTimelinesController& timelines = controller.timelinesController();
+    ASSERT_TRUE(waitUntil([&] { return timelines.source_full().size() == static_cast<size_t>(files.size()); }, 120000));
+    QuickSelections& qs = controller.sidebarController()->quickSelections();
+    ASSERT_TRUE(waitUntil([&] { return qs.valueSets().allAddedMedia().size() == static_cast<size_t>(files.size()); }));
+
+    // Each camera key's row counts the files exiftool gives that make and model; files without a camera have none.
+    controller.perform(QStringLiteral("changeCamLensDisplayType:"), 0);
+    std::map<QString, std::set<QString>> byItemCamera;   // camera key → file names
+    for (MySinglePic* pic : timelines.source_full()) {
+        byItemCamera[pic->pivMakeModel()].insert(pic->spName());
+    }
+    if (testing_support::exiftoolAvailable()) {
+        const auto tags = testing_support::exiftoolJsonForFiles(files, {QStringLiteral("-Make"), QStringLiteral("-Model")});
+        ASSERT_TRUE(tags.has_value());
+        std::map<QString, std::set<QString>> byExiftool;   // "make|model" → file names
+        for (const auto& [path, values] : *tags) {
+            // The main image's tags (IFD0) first, as the readers take them.
+            const auto tag = [&values](const QString& name) {
+                QString found = values.value(QStringLiteral("IFD0:") + name).toString().trimmed();
+                for (auto it = values.begin(); found.isEmpty() && it != values.end(); ++it) {
+                    if (it.key().endsWith(QLatin1Char(':') + name)) {
+                        found = it.value().toString().trimmed();
+                    }
+                }
+                return found;
+            };
+            const QString make = tag(QStringLiteral("Make"));
+            const QString model = tag(QStringLiteral("Model"));
+            if (!model.isEmpty()) {
+                byExiftool[make + QLatin1Char('|') + model].insert(QFileInfo(path).fileName());
+            }
+        }
+        std::set<std::set<QString>> expected, found;
+        for (const auto& [camera, names] : byExiftool) {
+            expected.insert(names);
+        }
+        for (const auto& [camera, names] : byItemCamera) {
+            if (camera != QLatin1String("-")) {
+                found.insert(names);
+                const MyFiltersItem* row = qs.itemForKey(QStringLiteral("camera/") + camera);
+                ASSERT_NE(row, nullptr) << camera.toStdString();
+                EXPECT_EQ(row->count(), names.size()) << camera.toStdString();
+            }
+        }
+        EXPECT_EQ(found, expected);
+    }
+
+    // A camera row with the keepers row: the shown source is the camera's keepers.
+    controller.mainWindow()->resize(1200, 800);
+    MySinglePic* keeper = nullptr;
+    QString cameraKey;
+    for (const auto& [camera, names] : byItemCamera) {
+        if (camera != QLatin1String("-") && names.size() >= 2) {
+            cameraKey = QStringLiteral("camera/") + camera;
+            break;
+        }
+    }
+    ASSERT_FALSE(cameraKey.isEmpty());
+    for (MySinglePic* pic : timelines.source_full()) {
+        if (QStringLiteral("camera/") + pic->pivMakeModel() == cameraKey) {
+            keeper = pic;
+            break;
+        }
+    }
+    MyTimeline& origin = timelines.timeline_previewOrigin();
+    origin.setKeeper(keeper);
+    ASSERT_TRUE(waitUntil([&] { return qs.itemForKey(QStringLiteral("rating/keepers")) != nullptr; }));
+    qs.selectRows({qs.rowForKey(cameraKey), qs.rowForKey(QStringLiteral("rating/keepers"))}, false);
+    ASSERT_TRUE(qs.selectedPicsToFilter().has_value());
+    EXPECT_EQ(*qs.selectedPicsToFilter(), PicSet{keeper});
+    EXPECT_TRUE(waitUntil([&] { return origin.source_filtered() == std::vector<MySinglePic*>{keeper}; }));
+
+    QuickSelectionsView* view = controller.sidebarController()->quickSelectionsView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->selectionModel()->selectedRows().size(), 2);
+    QCoreApplication::processEvents();
+    const QImage shot = controller.sidebarController()->sidebarContentView()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-quick-selections.png");
+    ASSERT_TRUE(shot.save(path));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+
+    // The no-filter row again: everything shows.
+    qs.userSelect({0});
+    EXPECT_FALSE(qs.selectedPicsToFilter().has_value());
+    EXPECT_TRUE(waitUntil([&] { return origin.source_filtered().size() == static_cast<size_t>(files.size()); }));
+}
+
+TEST(QuickSelectionsTab, EditMenuSelectsByCriteria) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    AppController controller;
+    ASSERT_TRUE(launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
+    MyTimeline& origin = controller.timelinesController().timeline_previewOrigin();
+    ASSERT_TRUE(waitUntil([&] { return origin.sortedVisibleThumbsFromSelectedFolder().size() >= 3; }));
+    const std::vector<MySinglePic*> shown = origin.sortedVisibleThumbsFromSelectedFolder();
+    shown[0]->setIsKeeper(true);
+    shown[2]->setIsKeeper(true);
+
+    // The folder is shifted as a whole: the keepers entry selects only after switching, as its "(*)" twin.
+    QMenu* menu = controller.mainWindow()->findChild<QMenu*>(QStringLiteral("quickSelectionsMenu"));
+    ASSERT_NE(menu, nullptr);
+    controller.fillQuickSelectionMenu(*menu);
+    QAction* twin = nullptr;
+    for (QAction* item : menu->actions()) {
+        if (item->objectName() == QLatin1String("quickSelectionsSelectKeepers0")) {
+            twin = item;
+        }
+    }
+    ASSERT_NE(twin, nullptr);
+    EXPECT_TRUE(twin->text().startsWith(QStringLiteral("(*) ")));
+    twin->trigger();
+    EXPECT_EQ(origin.multiSelectionNEW(), (PicSet{shown[0], shown[2]}));
+    EXPECT_EQ(controller.selectedFolder()->sfEditMode(), 2);
+
+    // Inverting: the other shown items.
+    controller.perform(QStringLiteral("invertSelection:"));
+    EXPECT_FALSE(origin.multiSelectionNEW().contains(shown[0]));
+    EXPECT_TRUE(origin.multiSelectionNEW().contains(shown[1]));
+}
