@@ -31,6 +31,7 @@
 #include "sidebar/FolderTree.h"
 #include "sidebar/FolderSelectionModel.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "filters/QuickSelectCommands.h"
 #include "filters/QuickSelections.h"
 #include "timeline/source/SelectionKeeping.h"
 #include "timeline/source/ShownSourceBuilder.h"

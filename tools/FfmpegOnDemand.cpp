@@ -142,8 +142,8 @@ HV_FORWARD_VOID(av_channel_layout_default, (AVChannelLayout * layout, int channe
 
 // The sound of a played movie, converted by libswresample (which libavcodec loads with it).
 HV_FORWARD(int, swr_alloc_set_opts2, AVERROR(ENOSYS),
-           (SwrContext * *context, const AVChannelLayout* outLayout, enum AVSampleFormat outFormat, int outRate,
-            const AVChannelLayout* inLayout, enum AVSampleFormat inFormat, int inRate, int logOffset, void* logContext),
+           (SwrContext * *context, AVChannelLayout* outLayout, enum AVSampleFormat outFormat, int outRate,
+            AVChannelLayout* inLayout, enum AVSampleFormat inFormat, int inRate, int logOffset, void* logContext),
            (context, outLayout, outFormat, outRate, inLayout, inFormat, inRate, logOffset, logContext))
 HV_FORWARD(int, swr_init, AVERROR(ENOSYS), (SwrContext * context), (context))
 HV_FORWARD(int, swr_convert, AVERROR(ENOSYS),
