@@ -38,7 +38,7 @@ TEST_F(WindowDataSettingsTest, NumberedSettingsTravelWithThePackageAndOnlySheetS
     const QVariantMap extended = WindowDataSettings::capture(m_defaults, 2).value(QStringLiteral("extendedSettings")).toMap();
     EXPECT_EQ(extended.value(QStringLiteral("36")).toLongLong(), 250);
     EXPECT_TRUE(extended.contains(QStringLiteral("16")));                  // registered: "loupeSize"
-    EXPECT_FALSE(extended.contains(QStringLiteral("31")));                 // never set, not registered
+    EXPECT_FALSE(extended.contains(QStringLiteral("29")));                 // never set, not registered
     EXPECT_EQ(extended.value(QStringLiteral("118")).toLongLong(), 2);
     EXPECT_EQ(WindowDataSettings::capture(m_defaults).value(QStringLiteral("extendedSettings")).toMap().value(QStringLiteral("118")).toLongLong(), 0);
     // The chosen rename template travels as its archive, and only when one is chosen.
