@@ -89,7 +89,9 @@ TEST(PreviewsBarMenu, TheBackgroundBoxFollowsTheAppearanceAndTellsTheBar) {
     light.setColor(QPalette::Window, QColor(236, 236, 236));
     light.setColor(QPalette::Base, Qt::white);
     QApplication::setPalette(light);
-    PreviewsBackgroundBox box;
+    // As in the main window, the box stands inside a window.
+    QWidget window;
+    PreviewsBackgroundBox& box = *new PreviewsBackgroundBox(&window);
     EXPECT_EQ(box.palette().color(QPalette::Window).alpha(), 0);
 
     int told = 0;
