@@ -17,8 +17,11 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QScreen>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace shell_testing;
 
@@ -120,8 +123,11 @@ TEST(SelectionListShell, ThumbDateViewPointsAtTheListAndGivesTheFocusBack) {
     ASSERT_TRUE(view && view->isVisible());
     EXPECT_TRUE(waitUntil([&] {
         const QRect frame = view->geometry();
-        return frame.left() <= thumb.center().x() && frame.right() >= thumb.center().x() &&
-               frame.bottom() <= thumb.bottom();
+        // Kept on its screen: the point it aims at, as far as the screen reaches.
+        const QRect screen = view->screen()->geometry();
+        const int x = std::clamp(thumb.center().x(), screen.left() + frame.width() / 2,
+                                 screen.right() - frame.width() / 2);
+        return frame.left() <= x && frame.right() >= x && frame.bottom() <= thumb.bottom();
     })) << "view " << view->geometry().x() << "," << view->geometry().y() << " " << view->geometry().width() << "x"
         << view->geometry().height() << ", thumbnail " << thumb.x() << "," << thumb.y() << " " << thumb.width() << "x"
         << thumb.height();
