@@ -72,6 +72,20 @@ PreviewsBackgroundBox::PreviewsBackgroundBox(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::NoFrame);
     setContentsMargins(0, 0, 0, 0);
     updateBGColor();
+    // The application hears of every palette change, also while the box's window is not shown.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool PreviewsBackgroundBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {
+        followAppearance();
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void PreviewsBackgroundBox::followAppearance() {
+    updateBGColor();
+    platform::NotificationCenter::main().post(QStringLiteral("myPreviewsDidChangeEffectiveAppearance"));
 }
 
 bool PreviewsBackgroundBox::isDarkMode() { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }
@@ -86,9 +100,8 @@ void PreviewsBackgroundBox::updateBGColor() {
 
 void PreviewsBackgroundBox::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange) {
-        updateBGColor();
-        platform::NotificationCenter::main().post(QStringLiteral("myPreviewsDidChangeEffectiveAppearance"));
+    if (event->type() == QEvent::ThemeChange) {
+        followAppearance();
     }
 }
 

@@ -45,6 +45,10 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void followAppearance();
 };
 
 // The previews bar on screen: paints the controller's tiles and turns the user's input into bar actions. Its size
