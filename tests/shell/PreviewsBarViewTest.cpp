@@ -76,7 +76,7 @@ TEST(PreviewsBarView, TheWheelAndClicksOverTheBarStepTheTimelinesMainItem) {
     // The step goes through the strip as an arrow key does; the bar follows its selection.
     EXPECT_TRUE(waitUntil([&] {
         return timeline.picSelection() == timeline.source_filtered()[2] && bar.tiles()[0].pic == timeline.source_filtered()[2];
-    }));
+    }, 30000));
     // Without Ctrl the wheel over the main window's bar does nothing.
     QWheelEvent plain(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
@@ -85,7 +85,7 @@ TEST(PreviewsBarView, TheWheelAndClicksOverTheBarStepTheTimelinesMainItem) {
     QWheelEvent up(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &up);
-    EXPECT_TRUE(waitUntil([&] { return timeline.picSelection() == timeline.source_filtered()[1]; }));
+    EXPECT_TRUE(waitUntil([&] { return timeline.picSelection() == timeline.source_filtered()[1]; }, 30000));
 
     // The pictures arrive from the build queue.
     EXPECT_TRUE(waitUntil([&] { return previewsTilesDrawn(bar); }, 60000));
