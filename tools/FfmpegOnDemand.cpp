@@ -9,6 +9,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/dict.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -138,6 +139,16 @@ HV_FORWARD(int, avcodec_receive_frame, AVERROR(ENOSYS), (AVCodecContext * contex
 HV_FORWARD(int, avcodec_send_packet, AVERROR(ENOSYS), (AVCodecContext * context, const AVPacket* packet),
            (context, packet))
 HV_FORWARD_VOID(avcodec_flush_buffers, (AVCodecContext * context), (context))
+// Encoding a Live Photo pair's clip: H.264 and AAC encoders, frame buffers and encoder options.
+HV_FORWARD(const AVCodec*, avcodec_find_encoder, nullptr, (enum AVCodecID id), (id))
+HV_FORWARD(const AVCodec*, avcodec_find_encoder_by_name, nullptr, (const char* name), (name))
+HV_FORWARD(int, avcodec_send_frame, AVERROR(ENOSYS), (AVCodecContext * context, const AVFrame* frame), (context, frame))
+HV_FORWARD(int, avcodec_receive_packet, AVERROR(ENOSYS), (AVCodecContext * context, AVPacket* packet),
+           (context, packet))
+HV_FORWARD(int, av_frame_get_buffer, AVERROR(ENOSYS), (AVFrame * frame, int align), (frame, align))
+HV_FORWARD(int, av_frame_make_writable, AVERROR(ENOSYS), (AVFrame * frame), (frame))
+HV_FORWARD(int, av_opt_set, AVERROR(ENOSYS), (void* object, const char* name, const char* value, int flags),
+           (object, name, value, flags))
 HV_FORWARD_VOID(av_channel_layout_default, (AVChannelLayout * layout, int channels), (layout, channels))
 
 // The sound of a played movie, converted by libswresample (which libavcodec loads with it).
