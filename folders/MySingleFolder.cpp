@@ -31,6 +31,8 @@ using platform::TimeZone;
 const QString kManualSelectionChanged = QStringLiteral("manualSelectionChanged");
 const QString kChangedImageCountOfLocationActiveFolder = QStringLiteral("changedImageCountOfLocationActiveFolder");
 const QString kFolderMediaTypesStateChanged = QStringLiteral("folderMediaTypesStateChanged");
+// The folder rows show each folder's first and last dates: they are drawn anew when a recount moved them.
+const QString kFolderFirstOrLastDateChanged = QStringLiteral("folderFirstOrLastDateChanged");
 
 
 // File format codes by lower-case extension, as the type of each extension conforms to the image and movie types:
@@ -601,6 +603,8 @@ void MySingleFolder::resetShiftOfEmptiedFolder() {
 
 void MySingleFolder::sfUpdatePicsFromAndTillMain() {
     AppHub& hub = AppHub::shared();
+    const OptionalDate oldFrom = m_sfFrom.load();
+    const OptionalDate oldTill = m_sfTill.load();
     const int64_t oldCount = recountPicsFromAndTill();
     if (wasEmptied(oldCount)) {
         resetShiftOfEmptiedFolder();
@@ -614,6 +618,10 @@ void MySingleFolder::sfUpdatePicsFromAndTillMain() {
     }
     if (oldCount >= 0 && hub.locationActiveFolder() == this) {
         platform::NotificationCenter::main().post(kChangedImageCountOfLocationActiveFolder);
+    }
+    if (m_sfFrom.load() != oldFrom || m_sfTill.load() != oldTill) {
+        platform::NotificationCenter::main().enqueueCoalesced(
+            platform::NotificationCenter::makeNotification(kFolderFirstOrLastDateChanged, nullptr));
     }
 }
 

@@ -1098,7 +1098,7 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     // Every change made or saved ("expertRelevantChangeWasMade") may change a row's dates, unsaved mark or corrections.
     for (const char* name : {"addedFolder", "deletedFolders", "clearProgressBar", "reloadThumbs",
-                             "expertRelevantChangeWasMade"}) {
+                             "expertRelevantChangeWasMade", "folderFirstOrLastDateChanged"}) {
         m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
             refreshFolderOutline();
         }));

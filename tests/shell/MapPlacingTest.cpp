@@ -17,6 +17,7 @@
 #include "map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "platform/UndoManager.h"
+#include "sidebar/FolderOutlineModel.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -34,6 +35,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
@@ -101,6 +103,16 @@ void pasteBesidePlacing(AppController& controller, const GeoCoordinate& c) {
     QGuiApplication::clipboard()->setText(
         QStringLiteral("%1, %2").arg(c.latitude + 0.001, 0, 'f', 6).arg(c.longitude + 0.001, 0, 'f', 6));
     controller.perform(QStringLiteral("paste:"));
+}
+
+// The folder's row in the sidebar: its second line shows the folder's first and last dates.
+QString folderRowDates(AppController& controller) {
+    for (QTreeView* view : controller.mainWindow()->findChildren<QTreeView*>()) {
+        if (const auto* outline = dynamic_cast<const sidebar::FolderOutlineModel*>(view->model())) {
+            return outline->indexOfFolder(0).data(sidebar::FolderOutlineModel::SecondLineRole).toString();
+        }
+    }
+    return {};
 }
 
 void expectAt(const MySinglePic& pic, const GeoCoordinate& c, double tolerance) {
@@ -282,6 +294,8 @@ TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
     double timeSeconds = 0.0;
     const GeoCoordinate nearest = track->nearestCoordinateToCoordinate(view.coordinateAt(beside), &distanceKm, &timeSeconds);
     ASSERT_LT(distanceKm, 0.05);
+    const QString rowDatesRead = folderRowDates(controller);
+    ASSERT_FALSE(rowDatesRead.isEmpty());
     dragPinOf(view, map, *google, beside - pinPoint);
 
     // The item stands on the track point and has its time; no time snap is left running.
@@ -296,8 +310,11 @@ TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
 
     // Undo takes the date back, then the move; redo brings both again.
     platform::UndoManager& undo = *controller.uManager();
+    EXPECT_TRUE(waitUntil([&] { return folderRowDates(controller) != rowDatesRead; }));
     controller.perform(QStringLiteral("undo:"));
     EXPECT_TRUE(waitUntil([&] { return google->spDateTimeModified() == dateRead; }));
+    // The folder's row shows its dates as read again.
+    EXPECT_TRUE(waitUntil([&] { return folderRowDates(controller) == rowDatesRead; })) << folderRowDates(controller).toStdString();
     expectAt(*google, nearest, 1e-9);
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Move Location"));
     controller.perform(QStringLiteral("undo:"));
