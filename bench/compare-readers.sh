@@ -60,15 +60,8 @@ bytes=$(cat "${files[@]}" | wc -c)    # also warms the page cache
 jpegs=$(printf '%s\n' "${files[@]}" | grep -ciE '\.jpe?g$' || true)
 echo "set: $set_name; files: $count ($jpegs JPEG, $bytes bytes) in $work"
 
-# Seconds (with nanoseconds) that one command takes; its output and exit status do not matter here:
-# exiv2 and exiftool fail on files they do not support and still go on with the rest.
-seconds_of() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
-}
+# shellcheck source=bench/timing.sh
+source "$repo/bench/timing.sh"
 
 # One short run of each first, so that program start-up is warm too.
 seconds_of "$read" "${files[0]}" >/dev/null

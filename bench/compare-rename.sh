@@ -45,13 +45,8 @@ chmod -R u+w "$work"
 cat "$work"/ours/* "$work"/exiftool/* >/dev/null    # warms the page cache
 echo "files: $count copies of ${#sources[@]} photos in each of $work/ours and $work/exiftool"
 
-seconds_of() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
-}
+# shellcheck source=bench/timing.sh
+source "$repo/bench/timing.sh"
 
 cd "$work/ours"
 ours=$(seconds_of "$inspect" --rename '{1:1}{2:1}{3}_{4}{5}{6}' ./*)

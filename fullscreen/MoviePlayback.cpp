@@ -494,21 +494,15 @@ void MoviePlayback::abortMovieScrollIfNec() {
 
 // --- Speed.
 
-void MoviePlayback::playbackSpeedUp() {
-    if (m_processLocation == kNone || m_engine.rate() == 0) {
-        return;
-    }
-    if (const std::optional<double> rate = MovieRules::fasterRate(m_engine.rate())) {
-        m_engine.setRate(*rate);
-        m_host.displayStatus(MovieRules::rateText(*rate));
-    }
-}
+void MoviePlayback::playbackSpeedUp() { stepRate(MovieRules::fasterRate); }
 
-void MoviePlayback::playbackSlowDown() {
+void MoviePlayback::playbackSlowDown() { stepRate(MovieRules::slowerRate); }
+
+void MoviePlayback::stepRate(std::optional<double> (*next)(double)) {
     if (m_processLocation == kNone || m_engine.rate() == 0) {
         return;
     }
-    if (const std::optional<double> rate = MovieRules::slowerRate(m_engine.rate())) {
+    if (const std::optional<double> rate = next(m_engine.rate())) {
         m_engine.setRate(*rate);
         m_host.displayStatus(MovieRules::rateText(*rate));
     }

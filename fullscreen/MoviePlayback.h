@@ -149,6 +149,8 @@ public:
     void fixateMoviePosition(double seconds, bool fromFixAction = true, bool inCheckedSubmenu = false);
 
 private:
+    // One step of the playing rate, faster or slower, with its status text.
+    void stepRate(std::optional<double> (*next)(double));
     void loaded(uint64_t generation, int result);
     void readyForDisplay();
     void movieActivationSeekCompleted();

@@ -1,6 +1,7 @@
 #include "media/stills/LivePhotoMovieWriter.h"
 
 #include "media/images/MovieAsset.h"
+#include "media/images/MovieFrames.h"
 #include "media/stills/LivePhotoClip.h"
 #include "media/stills/QuickTimeMovieMuxer.h"
 #include "media/stills/StillImageWriter.h"
@@ -25,8 +26,6 @@ extern "C" {
 
 namespace {
 
-constexpr const char* kClipSourceFormats = "mov,mp4,m4a,3gp,3g2,mj2,avi";
-constexpr const char* kClipSourceProtocols = "file";
 // A clip's frames: at most this side, as the frames a movie gives as images.
 constexpr int kMaxClipSide = 8192;
 // The AAC of the clip: 44.1 kHz mono at 64 kbit/s.
@@ -39,19 +38,10 @@ using ClipFramePtr = platform::FramePtr;
 using ClipPacketPtr = platform::PacketPtr;
 using ClipScalerPtr = platform::ScalerPtr;
 
+// The source movie, opened as the movie frames are: only the movie formats and plain files.
 ClipFormatPtr openClipSource(const QString& path) {
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", kClipSourceFormats, 0);
-    av_dict_set(&options, "protocol_whitelist", kClipSourceProtocols, 0);
-    AVFormatContext* context = nullptr;
-    const QByteArray name = platform::encodeFileName(path);
-    const int opened = avformat_open_input(&context, name.constData(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0) {
-        return nullptr;
-    }
-    ClipFormatPtr format(context);
-    if (avformat_find_stream_info(context, nullptr) < 0) {
+    ClipFormatPtr format = MovieFrames::openFormat(path);
+    if (!format || avformat_find_stream_info(format.get(), nullptr) < 0) {
         return nullptr;
     }
     return format;
