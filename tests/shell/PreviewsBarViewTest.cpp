@@ -69,6 +69,8 @@ TEST(PreviewsBarView, TheWheelAndClicksOverTheBarStepTheTimelinesMainItem) {
     EXPECT_EQ(bar.tiles()[1].pic, timeline.source_filtered()[0]);
     EXPECT_EQ(bar.tiles()[2].pic, timeline.source_filtered()[2]);
 
+    // A step is not taken while the application is blocked (the import completing on a loaded machine).
+    ASSERT_TRUE(waitUntil([&] { return !controller.isAppBlocked(); }, 60000));
     const QPointF at = bar.tiles()[0].frame.center();
     QWheelEvent down(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
                      Qt::NoScrollPhase, false);
@@ -84,6 +86,7 @@ TEST(PreviewsBarView, TheWheelAndClicksOverTheBarStepTheTimelinesMainItem) {
     EXPECT_EQ(timeline.picSelection(), timeline.source_filtered()[2]);
     QWheelEvent up(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
                    Qt::NoScrollPhase, false);
+    ASSERT_TRUE(waitUntil([&] { return !controller.isAppBlocked(); }, 60000));
     QApplication::sendEvent(view, &up);
     EXPECT_TRUE(waitUntil([&] { return timeline.picSelection() == timeline.source_filtered()[1]; }, 30000));
 
