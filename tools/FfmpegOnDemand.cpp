@@ -10,6 +10,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/dict.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -119,6 +120,7 @@ HV_FORWARD(int, av_seek_frame, AVERROR(ENOSYS), (AVFormatContext * context, int 
 HV_FORWARD(uint8_t*, av_stream_get_side_data, nullptr,
            (const AVStream* stream, enum AVPacketSideDataType type, size_t* size), (stream, type, size))
 HV_FORWARD(AVFrame*, av_frame_alloc, nullptr, (void), ())
+HV_FORWARD(const AVPixFmtDescriptor*, av_pix_fmt_desc_get, nullptr, (enum AVPixelFormat format), (format))
 HV_FORWARD_VOID(av_frame_free, (AVFrame * *frame), (frame))
 HV_FORWARD_VOID(av_frame_move_ref, (AVFrame * destination, AVFrame* source), (destination, source))
 HV_FORWARD_VOID(av_frame_unref, (AVFrame * frame), (frame))

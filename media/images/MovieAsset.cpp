@@ -8,6 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/dict.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -138,12 +139,17 @@ QImage image(const AVFrame& frame, const std::array<double, 4>& matrix) {
     if (!pixels) {
         return {};
     }
-    const QImage converted(pixels, frame.width, frame.height, stride, QImage::Format_ARGB32, av_free, pixels);
+    // Without an alpha channel the scaler writes opaque pixels: the picture is used as it is written. A movie with
+    // alpha is made opaque by one more pass.
+    const AVPixFmtDescriptor* described = av_pix_fmt_desc_get(AVPixelFormat(frame.format));
+    const bool hasAlpha = !described || (described->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
+    const QImage converted(pixels, frame.width, frame.height, stride,
+                           hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32, av_free, pixels);
     uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
     const int strides[4] = {stride, 0, 0, 0};
     sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
     const auto [a, b, c, d] = matrix;
-    const QImage opaque = converted.convertToFormat(QImage::Format_RGB32);
+    const QImage opaque = hasAlpha ? converted.convertToFormat(QImage::Format_RGB32) : converted;
     return a == 1 && b == 0 && c == 0 && d == 1 ? opaque : opaque.transformed(QTransform(a, b, c, d, 0, 0));
 }
 
