@@ -29,4 +29,4 @@ done
 reference=$(printf '%s\n' "${taken[@]}" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
 echo "ffmpeg -ss T -i F -frames:v 1 (accurate seek, one process per picture): median ${reference} s"
 
-HORAVANE_BENCH_MOVIE=$movie taskset -c 0,1 "$bench" --benchmark_counters_tabular=true 2>&1 | grep -E 'median|fps|Benchmark'
+HORAVANE_BENCH_MOVIE=$movie taskset -c 0,1 "$bench" --benchmark_counters_tabular=true 2>&1 | grep -E 'median|PlayTenSeconds|Benchmark'
