@@ -1380,6 +1380,9 @@ void VQSView::contextMenuEvent(QContextMenuEvent* event) {
         return;   // an item of another folder: only the target
     }
     if (QMenu* menu = selectionMenu(this)) {
+        if (m_context.extendItemMenu) {
+            m_context.extendItemMenu(*menu, *pic);
+        }
         menu->exec(event->globalPos());
         delete menu;
     }

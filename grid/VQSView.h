@@ -70,6 +70,8 @@ public:
         // The timeline the thumb date view is open for; none while it is closed. The grid dims what the view does
         // not change, as the strip does.
         std::function<const MyTimeline*()> dateViewTimeline;
+        // Items the application adds to the menu of a clicked item (its markers, a movie's positions).
+        std::function<void(QMenu&, MySinglePic&)> extendItemMenu;
         // Milliseconds that never go back, for the auto-scroll of a drag; a steady clock when none is given.
         GridAutoScroll::Clock clock;
     };

@@ -5,6 +5,7 @@
 #include "shell/dates/FolderDateShiftBar.h"
 #include "shell/dates/FolderShiftBarController.h"
 #include "shell/help/MyHelpController.h"
+#include "shell/info/InfoPopoverStates.h"
 #include "shell/info/MyPicInfoController.h"
 #include "timeline/controller/FolderRowActions.h"
 #include "shell/sidebar/FolderOutlineView.h"
@@ -21,6 +22,7 @@
 #include "shell/sheets/TimeZoneSheet.h"
 #include "shell/AppController.h"
 #include "shell/previews/AppPreviewsBar.h"
+#include "shell/previews/MoviePositionMenus.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
 
@@ -285,6 +287,7 @@ public:
         }
     }
     DraggingSession* newDraggingSession() override { return m_app.newDraggingSession(); }
+    int64_t visiblePreviewsCount() const override { return m_app.visiblePreviewsCount(); }
     void applyDropDateChange(const DropDateChange& change) override {
         AppDateEngines& engines = m_app.dateEngines();
         switch (change.kind) {
@@ -1344,6 +1347,7 @@ std::unique_ptr<VQSController> AppController::newGridController(MyTimeline& time
         return sidebar::acceptsSidebarDrop(paths, fileDropContext());
     };
     context.openDroppedPaths = [this](const QStringList& paths, bool shelf) { return openDroppedPaths(paths, shelf); };
+    context.extendItemMenu = [this](QMenu& menu, MySinglePic& pic) { strip_menu_presenter::addMarkersAndPositions(*this, menu, pic); };
     context.dateViewTimeline = [this]() -> const MyTimeline* {
         return m_thumbDateView && m_thumbDateView->isVisible() ? &m_timelinesController->timeline_previewOrigin()
                                                               : nullptr;
@@ -2652,10 +2656,13 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
     c.foldersInImportCount = m_importer && m_importer->isImporting() ? 1 : 0;
     c.sortLPsByMov = m_sortLPsByMovCached;
     c.tempHiddenPicInfosAtIndex = m_tempHiddenPicInfosAtIndex;
-    if (m_picInfoController) {
-        c.isBivActivated = m_picInfoController->isBivActivated();
-        c.isBivVisible = m_picInfoController->isBivVisible();
-    }
+    const info_popover::States popovers = popoverStates();
+    c.isBivActivated = popovers.isBivActivated;
+    c.isBivVisible = popovers.isBivVisible;
+    c.isBivGuest = popovers.isBivGuest;
+    c.willBivBeGuest = popovers.willBivBeGuest;
+    c.isTdvActivated = popovers.isTdvActivated;
+    c.isTdvVisible = popovers.isTdvVisible;
     if (m_openFolders) {
         const std::vector<OpenFoldersInfo::Folder> folders = m_openFolders->openFolders();
         c.openFoldersCount = static_cast<int64_t>(folders.size());

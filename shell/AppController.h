@@ -13,6 +13,7 @@
 
 #include "folders/import/MediaReimport.h"
 #include "saving/stills/MovieStillExportController.h"
+#include "shell/info/InfoPopoverStates.h"
 #include "media/AppHub.h"
 #include "sidebar/FolderIcons.h"
 #include "sidebar/FolderMenuCatalog.h"
@@ -82,6 +83,7 @@ class MyDroppedFolders;
 class AppEventFilter;
 class AppFullScreenPreview;
 class AppPreviewsBar;
+class MoviePositionMenus;
 class AppPrefHub;
 class MyPrefWindow;
 class AppStateTray;
@@ -352,6 +354,15 @@ public:
     void showMarkedPhoto(int64_t n);
     // A digit key 1 to 5 during a drag: the jump to that marker, when its menu item allows it.
     void numberKeyDownDuringDrag(int64_t n);
+    // The end of a jump from the item selected before it: the map shows the marked item's pin when the jump did not
+    // move (the item was selected already) and the item has a location.
+    void finishJumpFrom(MySinglePic* before, MySinglePic* marked);
+    // The side in points of the marker menus' pictures ("jumpMarkerSize": 75, 100, 126).
+    [[nodiscard]] int currentJumpMarkerSide() const;
+    // Marker n's picture in the menus: its item drawn at the marker size, or an empty grey frame for a free slot.
+    [[nodiscard]] QIcon markerMenuImage(int64_t n, double scale) const;
+    // The set and jump items of a marker menu take their pictures (done as the menu opens).
+    void updateMarkerMenuImages(QMenu& menu) const;
 
     // --- The folder selection (AppFolderSelection.cpp).
     // The selected folder's members: one folder, every member of a compound folder, or none.
@@ -567,7 +578,6 @@ private:
     // The still export at movie positions (shell/AppMovieStills.cpp): its two commands and its controller, made on
     // first use.
     void registerMovieStillCommands();
-    MovieStillExportController& movieStillExportController();
     [[nodiscard]] sidebar::FolderItemContext::ModeFolder modeFolderFacts(const MySingleFolder& folder) const;
     // The edit-mode menu of a folder (the selected one, or another one, whose mode alone changes).
     void showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos);
@@ -650,10 +660,34 @@ public:
                                                                    QWidget* parent, std::function<void()> closeGrid = {});
     // The full-screen preview (shell/fullscreen/AppFullScreenPreview.cpp), made on first use once the window exists.
     [[nodiscard]] AppFullScreenPreview* fullScreenPreview();
+    // The state of the information popover and the thumb date view, as the menus and views ask it.
+    [[nodiscard]] info_popover::States popoverStates() const;
+    // How many items a live modification's temporary source needs (twice the full source while the list shows,
+    // else the previews bar's slot count).
+    [[nodiscard]] int64_t visiblePreviewsCount() const;
+    // The first selectable item of the selection list while it shows in the main window; none otherwise.
+    [[nodiscard]] MySinglePic* listFirstSelectablePic() const;
+    // An opening of the full-screen preview must wait for the information popover: the popover is closed for the
+    // preview (it comes back when the preview closes) and `opening` runs again once it has closed, at the latest
+    // after 0.75 s, once. False when nothing needs closing (the opening goes on).
+    bool isBivClosingNecFor(std::function<void()> opening);
+    // The information popover closes for a while, remembering the main item's index; redisplayPicInfos opens it
+    // again (after the full-screen preview closed).
+    void tempHidePicInfos();
+    void redisplayPicInfos();
+    [[nodiscard]] int64_t tempHiddenPicInfosAtIndex() const { return m_tempHiddenPicInfosAtIndex; }
+    static constexpr int kFspWithBivOpenMilliseconds = 750;
     [[nodiscard]] AppFullScreenPreview* existingFullScreenPreview() const { return m_fullScreenPreview.get(); }
     [[nodiscard]] MapPlaceController* mapPlace() const { return m_mapPlace.get(); }
     // The previews bar (shell/previews/AppPreviewsBar.cpp), made with the window.
     [[nodiscard]] AppPreviewsBar* previewsBar() const { return m_previewsBar.get(); }
+    // The movie positions menus (shell/previews/MoviePositionMenus.cpp), made on first use.
+    [[nodiscard]] MoviePositionMenus& moviePositionMenus();
+    // The item the main menu's movie commands act on: the full-screen preview's while it is in front, else the
+    // preview-origin timeline's main item.
+    [[nodiscard]] MySinglePic* currentSelectionOrFspTarget() const;
+    // The still export at movie positions, made on first use.
+    MovieStillExportController& movieStillExportController();
 private:
     void setUpPreviewsBar(MainWindow& window);
     void registerFullScreenPreviewCommands();
@@ -737,6 +771,7 @@ private:
     QPointer<QSplitter> m_gridSplit;
     QPointer<QWidget> m_gridPreviewsPlace;   // the bottom previews bar's place under the grids
     std::unique_ptr<AppPreviewsBar> m_previewsBar;
+    std::unique_ptr<MoviePositionMenus> m_moviePositionMenus;   // made on first use
     // The grids' controllers: the main timeline's and, with two timelines, the second's (its split dependent).
     AppEventFilter* m_eventFilter = nullptr;   // a child: goes with the controller
     std::unique_ptr<VQSController> m_vqsController;
@@ -770,6 +805,8 @@ private:
     bool m_fullScreenChangeEntering = false;
     double m_currentTimelineHeightTarget = 0;
     int64_t m_tempHiddenPicInfosAtIndex = -1;
+    // A full-screen opening waiting for the information popover to close.
+    QPointer<QTimer> m_fspWithBivOpenTimer;
     const SourceFilter* m_filterPredicate = nullptr;
     QString m_lastFilterPredicate;
     SourceRebuildGate m_sourceRebuildGate;

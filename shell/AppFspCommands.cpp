@@ -1,11 +1,22 @@
 #include "shell/AppController.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/dates/ThumbDateView.h"
+#include "shell/info/MyPicInfoController.h"
+#include "shell/previews/AppPreviewsBar.h"
+#include "grid/VQSController.h"
+#include "shell/list/SelectionListPlace.h"
+#include "shell/list/SelectionListTableView.h"
 #include "shell/window/MainWindow.h"
+
+#include "lists/MySelectionListController.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
 
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 
 #include <utility>
@@ -19,7 +30,98 @@ AppFullScreenPreview* AppController::fullScreenPreview() {
     return m_fullScreenPreview.get();
 }
 
+MySinglePic* AppController::listFirstSelectablePic() const {
+    auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    return list && list->isOpenInMainWindow() ? list->controller().firstSelectablePic() : nullptr;
+}
+
+info_popover::States AppController::popoverStates() const {
+    info_popover::Facts facts;
+    const bool tdvOpen = m_thumbDateView && (m_thumbDateView->isVisible() || m_thumbDateView->isOpening());
+    // The thumb date view is a window of its own: it counts as active whether or not the information exists.
+    facts.hasController = m_picInfoController != nullptr || tdvOpen;
+    facts.thumbDateActive = tdvOpen;
+    facts.thumbDatePopoverShown = m_thumbDateView && m_thumbDateView->isVisible();
+    if (m_picInfoController) {
+        facts.infoActive = m_picInfoController->isBivActivated();
+        facts.reallyActivated = m_picInfoController->isBivActivated();
+        facts.isHidden = m_picInfoController->isHidden();
+        facts.infoPopoverShown = m_picInfoController->isBivVisible();
+    }
+    facts.controllerPopoverShown = facts.infoPopoverShown || facts.thumbDatePopoverShown;
+    facts.vqsSelectionModeFront = HubModeQueries::isVqsSelectionModeFront(previewState());
+    facts.sidePrevsBarVisible = m_vqsController && m_vqsController->isSidePrevsBarVisible();
+    // The information view stays in its popover in this build: the centre tile never hosts it.
+    facts.centreTileHasGuest = false;
+    return info_popover::statesFor(facts);
+}
+
+int64_t AppController::visiblePreviewsCount() const {
+    const auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    std::optional<int64_t> slots;
+    if (m_previewsBar) {
+        slots = m_previewsBar->controller().currentMinPreviews();
+    }
+    return info_popover::visiblePreviewsCount(list && list->isListVisible(),
+                                              static_cast<int64_t>(m_timelinesController->source_full().size()), slots);
+}
+
+bool AppController::isBivClosingNecFor(std::function<void()> opening) {
+    if (!m_picInfoController || !m_picInfoController->isBivVisible()) {
+        return false;
+    }
+    if (m_fspWithBivOpenTimer) {
+        return true;   // an opening waits already; it runs once
+    }
+    // The opening runs again as soon as the popover reports that it closed, at the latest after 0.75 s, once.
+    auto pending = std::make_shared<std::function<void()>>(std::move(opening));
+    auto closed = std::make_shared<QMetaObject::Connection>();
+    m_fspWithBivOpenTimer = new QTimer(this);
+    m_fspWithBivOpenTimer->setSingleShot(true);
+    const auto fire = [this, pending, closed] {
+        QObject::disconnect(*closed);
+        if (m_fspWithBivOpenTimer) {
+            m_fspWithBivOpenTimer->deleteLater();
+            m_fspWithBivOpenTimer = nullptr;
+        }
+        if (std::function<void()> run = std::exchange(*pending, nullptr)) {
+            run();
+        }
+    };
+    connect(m_fspWithBivOpenTimer, &QTimer::timeout, this, fire);
+    *closed = connect(m_picInfoController.get(), &MyPicInfoController::bivVisibilityChanged, this, [fire](bool visible) {
+        if (!visible) {
+            // After the close has been handled everywhere.
+            QTimer::singleShot(0, fire);
+        }
+    });
+    m_fspWithBivOpenTimer->start(kFspWithBivOpenMilliseconds);
+    tempHidePicInfos();
+    return true;
+}
+
+void AppController::tempHidePicInfos() {
+    if (!m_picInfoController || !m_picInfoController->isBivActivated()) {
+        return;
+    }
+    m_tempHiddenPicInfosAtIndex = m_timelinesController->timeline_previewOrigin().picSelectionCurrentIndex();
+    m_picInfoController->closePicInfoPopup();
+}
+
+void AppController::redisplayPicInfos() {
+    if (m_tempHiddenPicInfosAtIndex < 0) {
+        return;
+    }
+    m_tempHiddenPicInfosAtIndex = -1;
+    if (m_picInfoController && !m_picInfoController->isBivActivated()) {
+        m_picInfoController->showPicInfos();
+    }
+}
+
 void AppController::registerFullScreenPreviewCommands() {
+    // The information popover closed for the preview comes back when the preview has closed.
+    m_tokens.push_back(platform::NotificationCenter::main().observe(QStringLiteral("fspDidClose"),
+                                                                   [this](const platform::Notification&) { redisplayPicInfos(); }));
     const auto openOrClose = [this](bool fromFront) {
         if (AppFullScreenPreview* preview = fullScreenPreview()) {
             preview->handleFsp(fromFront);

@@ -8,12 +8,21 @@
 #include "grid/VQSView.h"
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/map/MyLocationController.h"
+#include "shell/menus/MenuPictures.h"
 #include "shell/window/HubModeQueries.h"
 #include "shell/menus/JumpMarkers.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/strips/MyTimelineView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+
+#include "platform/UserDefaults.h"
+
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QMenu>
 
 #include <algorithm>
 
@@ -79,13 +88,58 @@ void AppController::showMarkedPhoto(int64_t n) {
             originStrip = strip;
         }
     }
+    MySinglePic* before = origin.picSelection();
     if (originStrip && originStrip->scrollToCenterImage(pic)) {
         m_timelinesController->postSelectionChanged();
-        return;
+    } else {
+        origin.selectThumbOrTarget(pic);
+        m_timelinesController->postSelectionChanged();
+        (void)origin.scrollIfNecessaryThenRedraw();
     }
-    origin.selectThumbOrTarget(pic);
-    m_timelinesController->postSelectionChanged();
-    (void)origin.scrollIfNecessaryThenRedraw();
+    finishJumpFrom(before, pic);
+}
+
+void AppController::finishJumpFrom(MySinglePic* before, MySinglePic* marked) {
+    // A jump that did not move (the marked item was selected already) shows the item's pin on the map.
+    if (marked && before == marked && marked->hasLocation() && m_mapPlace && isMapVisible()) {
+        m_mapPlace->locationController().updateStateForAnnotationsNeedsCentering(true);
+    }
+}
+
+int AppController::currentJumpMarkerSide() const {
+    return jump_markers::markerImageSide(userDefaults().integerForKey(QStringLiteral("jumpMarkerSize")));
+}
+
+QIcon AppController::markerMenuImage(int64_t n, double scale) const {
+    const int side = currentJumpMarkerSide();
+    MySinglePic* pic = markedPhotoWithTag(n);
+    MyTimelineView* mainStrip = nullptr;
+    for (MyTimelineView* strip : timelineStrips()) {
+        if (&strip->timeline() == &m_timelinesController->theTimelineView_1()) {
+            mainStrip = strip;
+        }
+    }
+    if (pic && mainStrip) {
+        const ScaledThumbImage drawn = mainStrip->jumpMarkerImageForPic(*pic, QSizeF(side, side));
+        if (const QImage* bitmap = drawn.forScale(scale)) {
+            return QIcon(QPixmap::fromImage(*bitmap));
+        }
+    }
+    // A free slot (or one whose item cannot be drawn): the empty grey frame.
+    return QIcon(QPixmap::fromImage(menu_pictures::emptyFrame(QSize(side, side), scale)));
+}
+
+void AppController::updateMarkerMenuImages(QMenu& menu) const {
+    const QString set = QStringLiteral("markPhoto:");
+    const QString show = QStringLiteral("showMarkedPhoto:");
+    menu_pictures::showPicturesAt(menu, QSize(currentJumpMarkerSide(), currentJumpMarkerSide()));
+    for (QAction* item : menu.actions()) {
+        const QString action = item->property("hvAction").toString();
+        const int64_t n = item->property("hvTag").toLongLong();
+        if ((action == set || action == show) && jump_markers::isMarker(n)) {
+            item->setIcon(markerMenuImage(n, menu.devicePixelRatioF()));
+        }
+    }
 }
 
 void AppController::numberKeyDownDuringDrag(int64_t n) {

@@ -5,6 +5,8 @@
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "shell/dates/UserDateFormatter.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/previews/MoviePositionMenus.h"
 #include "shell/runs/MovieStillExportSheet.h"
 #include "shell/runs/SaveRunScreen.h"
 #include "shell/runs/SavingController.h"
@@ -105,7 +107,30 @@ MovieStillExportController& AppController::movieStillExportController() {
     return *m_movieStillExport;
 }
 
+MoviePositionMenus& AppController::moviePositionMenus() {
+    if (!m_moviePositionMenus) {
+        m_moviePositionMenus = std::make_unique<MoviePositionMenus>(*this);
+    }
+    return *m_moviePositionMenus;
+}
+
+MySinglePic* AppController::currentSelectionOrFspTarget() const {
+    if (m_fullScreenPreview && HubModeQueries::isFSPFront(previewState())) {
+        if (MySinglePic* shown = m_fullScreenPreview->controller().oldSelection()) {
+            return shown;
+        }
+    }
+    return m_timelinesController->timeline_previewOrigin().picSelection();
+}
+
 void AppController::registerMovieStillCommands() {
+    // The chapter text of the current item (or the full-screen preview's), written to a file the user names.
+    m_commands.insert(QStringLiteral("saveChapterText:"), [this](qint64) {
+        if (MySinglePic* movie = currentSelectionOrFspTarget()) {
+            movie->loadChapters();
+            moviePositionMenus().saveChapterText(*movie);
+        }
+    });
     // The main item of the preview-origin timeline, or the movie in the full-screen preview.
     m_commands.insert(QStringLiteral("exportChapterCovers:"), [this](qint64) {
         MySinglePic* movie = m_timelinesController->timeline_previewOrigin().picSelection();

@@ -4,6 +4,7 @@
 #include "shell/fullscreen/FfmpegMovieEngine.h"
 #include "shell/fullscreen/FspImageLoader.h"
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
+#include "shell/map/MapPlaceController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
 #include "shell/sidebar/MySidebarController.h"
@@ -14,6 +15,7 @@
 #include "shell/window/MainWindowController.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "fullscreen/FspOpening.h"
 #include "fullscreen/FspGeometry.h"
 #include "folders/MySingleFolder.h"
 #include "fullscreen/MoviePlayback.h"
@@ -127,10 +129,10 @@ int64_t AppFullScreenPreview::originForOpening() const {
     }
     const int64_t split = main->navigator().lastSplitType();
     const int64_t tag = main->navigator().selectedSegmentTag();
-    if (split != 0 && (tag == MainNavigation::kList || tag == MainNavigation::kMap)) {
-        return tag;
-    }
-    return tag == MainNavigation::kGrid ? FullScreenPreviewController::kGrid : FullScreenPreviewController::kTimelines;
+    const bool mapActive = m_hub.mapPlace() && m_hub.mapPlace()->isMapActive();
+    const int64_t origin = fsp_opening::originFor(tag, split, m_hub.isListActive(), mapActive);
+    // The preview zooms out of the timelines, the grid, the list or the map; nothing selected counts as the timelines.
+    return origin == 0 ? FullScreenPreviewController::kTimelines : origin;
 }
 
 void AppFullScreenPreview::handleFsp(bool fromFront) {
@@ -155,25 +157,39 @@ void AppFullScreenPreview::handleFsp(bool fromFront) {
         return;
     }
     MyTimeline& timeline = timelines.timeline_previewOrigin();
-    const std::vector<MySinglePic*>& shown = timeline.source_filtered();
-    if (shown.empty()) {
+    if (timeline.source_filtered().empty()) {
         return;
     }
-    if (fromFront || !timeline.picSelection()) {
-        // The first of the selected items, else the first item shown.
-        const std::vector<MySinglePic*> selected = timeline.multiSelectionNEW().empty() ? std::vector<MySinglePic*>()
-                                                                                        : timeline.sortedSelectedThumbsArray();
-        MySinglePic* start = selected.empty() ? shown.front() : selected.front();
-        if (fromFront) {
-            timelines.changeMainSelectionTo(start, true, timeline);
-        } else {
-            timeline.setPicSelectionSilent(start);
-        }
+    const int64_t origin = originForOpening();
+    // From the list nothing opens while the list has nothing to show.
+    if (origin == FullScreenPreviewController::kList && !m_hub.listFirstSelectablePic()) {
+        return;
+    }
+    // The information popover closes first; the opening comes back once it has.
+    if (m_hub.isBivClosingNecFor([this, fromFront] { handleFsp(fromFront); })) {
+        return;
+    }
+    fsp_opening::StartInputs start;
+    start.fromFront = fromFront;
+    start.hasMainSelection = timeline.picSelection() != nullptr;
+    start.origin = origin;
+    start.listFirstSelectable = origin == FullScreenPreviewController::kList ? m_hub.listFirstSelectablePic() : nullptr;
+    if (!timeline.multiSelectionNEW().empty()) {
+        start.sortedMultiSelection = timeline.sortedSelectedThumbsArray();
+    }
+    start.firstFiltered = timeline.source_filtered().front();
+    start.selectionTarget = timeline.currentSelectionTarget();
+    start.isAnyPrevOpening = m_hub.isAnyPrevOpening();
+    const fsp_opening::Start chosen = fsp_opening::chooseStartItem(start);
+    if (chosen.stop) {
+        return;
+    }
+    if (chosen.pic) {
+        timelines.changeMainSelectionTo(chosen.pic, true, timeline);
     }
     m_focusBefore = QApplication::focusWidget();
     // From the timelines the picture grows out of the previews bar's large preview; from the other views out of the
     // item's thumbnail, unless the grid shows its previews bar.
-    const int64_t origin = originForOpening();
     m_startsFromThumb = origin != FullScreenPreviewController::kTimelines &&
                         !m_hub.userDefaults().boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));
     m_controller->togglePreviewOriginatingFrom(origin, timeline);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,11 @@ namespace jump_markers {
 constexpr int64_t kCount = 5;
 
 [[nodiscard]] constexpr bool isMarker(int64_t n) { return n >= 1 && n <= kCount; }
+
+// The side in points of the pictures in the marker menus, by "jumpMarkerSize": 75 (0), 100 (1), 126 (other values).
+[[nodiscard]] constexpr int markerImageSide(int64_t jumpMarkerSize) {
+    return jumpMarkerSize == 0 ? 75 : jumpMarkerSize == 1 ? 100 : 126;
+}
 
 // The item carrying marker n among `items`; null when none does or n is not a marker.
 template <class Item>

@@ -1,6 +1,7 @@
 #include "shell/menus/MainMenus.h"
 
 #include "shell/AppController.h"
+#include "shell/previews/MoviePositionMenus.h"
 #include "shell/window/ShellIcons.h"
 
 #include "platform/Localized.h"
@@ -205,6 +206,12 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
         add(chapterSize, QStringLiteral("changeMovieChapterSize:"), size, sizeTitles[size]);
     }
     // Stills (or Live Photo pairs) at the marked positions of the selected movie, or of every selected movie.
+    // The current movie's positions (without the chapter text and still export, which follow here), filled as it
+    // opens, and its chapter text.
+    m_positionsSubmenu = view->addMenu(platform::localized(QStringLiteral("menu_moviePositions")));
+    m_positionsSubmenu->setObjectName(QStringLiteral("moviePositionsSubmenu"));
+    connect(m_positionsSubmenu, &QMenu::aboutToShow, this, [this] { fillPositionsSubmenu(); });
+    add(view, QStringLiteral("saveChapterText:"), 0, "movie_chapter_export");
     add(view, QStringLiteral("exportChapterCovers:"), 0, "movie_stills_meuTitle");
     add(view, QStringLiteral("exportChapterCoversForSelection:"), 0, "movie_stills_selectionMenuTitle");
     // The information popover's size; the first item names what it applies to.
@@ -301,10 +308,29 @@ void MainMenus::menuWillOpen(QMenu* menu) {
             }
         }
     }
+    if (m_positionsSubmenu && menu->actions().contains(m_positionsSubmenu->menuAction())) {
+        // Open only for an item with positions (or a movie whose chapters were not read yet).
+        MenuItemInfo positions;
+        positions.action = QStringLiteral("saveChapterText:");
+        const AppController::MenuValidationPass pass(m_hub);
+        m_positionsSubmenu->menuAction()->setEnabled(m_hub.validateMenuItem(positions).enabled);
+    }
     if (menu == m_infosSizeSubmenu && !menu->actions().isEmpty()) {
         menu->actions().constFirst()->setText(platform::localized(m_hub.infoSizeMenuTitleKey()));
     }
     validate(menu);
+    // The marker items show their marked items (or an empty frame), at the marker size in force.
+    if (menu->objectName() == QLatin1String("setMarkedPhotoMenu") || menu->objectName() == QLatin1String("showMarkedPhotoMenu")) {
+        m_hub.updateMarkerMenuImages(*menu);
+    }
+}
+
+void MainMenus::fillPositionsSubmenu() {
+    MySinglePic* pic = m_hub.isAppBlocked() ? nullptr : m_hub.currentSelectionOrFspTarget();
+    if (!pic || !m_hub.moviePositionMenus().fillMenu(*m_positionsSubmenu, *pic)) {
+        m_positionsSubmenu->clear();
+        m_positionsSubmenu->addAction(platform::localized(QStringLiteral("positions_none")))->setEnabled(false);
+    }
 }
 
 void MainMenus::validate(QMenu* menu) {

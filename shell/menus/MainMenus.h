@@ -39,10 +39,13 @@ private:
     void apply(QAction* item);
     // The item's title carries "(*)", which names the selected folders' count when its menu opens.
     void addCounter(QAction* item);
+    // The current item's positions, as the submenu opens.
+    void fillPositionsSubmenu();
 
     AppController& m_hub;
     QMenuBar& m_menuBar;
     QList<QAction*> m_items;
     QHash<QAction*, MenuItemCounterAddition> m_counters;
     QMenu* m_infosSizeSubmenu = nullptr;
+    QMenu* m_positionsSubmenu = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "shell/previews/AppPreviewsBar.h"
+#include "shell/previews/MoviePositionMenus.h"
 
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
@@ -91,6 +92,15 @@ AppPreviewsBar::AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* 
             return nullptr;
         }
         return grid->theView()->selectionMenu(m_view);
+    };
+    // A tile's movie: its positions menu, opening on the current position.
+    hooks.tileMenu = [this](QPoint point) -> QMenu* {
+        const int tile = m_controller->tileAt(QPointF(point));
+        if (tile < 0 || m_app.isAppBlocked()) {
+            return nullptr;
+        }
+        MySinglePic* pic = m_controller->tiles()[static_cast<size_t>(tile)].pic;
+        return pic ? m_app.moviePositionMenus().menuForPic(*pic, m_view) : nullptr;
     };
     m_view = new PreviewsBarView(*m_controller, std::move(hooks));
     if (m_mainPlace) {

@@ -1,4 +1,5 @@
 #include "shell/strips/StripMenuPresenter.h"
+#include "shell/previews/MoviePositionMenus.h"
 
 #include "shell/AppController.h"
 #include "folders/MediaTypeTexts.h"
@@ -186,6 +187,42 @@ void fill(AppController& hub, MyTimeline& timeline, QMenu& menu, const std::vect
 
 } // namespace
 
+void addMarkersAndPositions(AppController& hub, QMenu& menu, MySinglePic& pic) {
+    if (hub.isAppBlocked()) {
+        return;
+    }
+    menu.addSeparator();
+    QMenu* markers = menu.addMenu(platform::localized(QStringLiteral("menu_markers_set")));
+    markers->setObjectName(QStringLiteral("setMarkedPhotoContextMenu"));
+    for (qint64 n = 1; n <= 5; ++n) {
+        QAction* item = markers->addAction(QString());
+        item->setProperty("hvAction", QStringLiteral("markPhoto:"));
+        item->setProperty("hvTag", n);
+        MenuItemInfo info;
+        info.action = QStringLiteral("markPhoto:");
+        info.tag = n;
+        info.isInContextMenu = true;
+        const MenuItemValidation result = hub.validateMenuItem(info);
+        item->setEnabled(result.enabled);
+        item->setText(result.titleText ? *result.titleText : platform::localized(QStringLiteral("marking_set")));
+        QObject::connect(item, &QAction::triggered, item, [&hub, n] { hub.perform(QStringLiteral("markPhoto:"), n); });
+    }
+    hub.updateMarkerMenuImages(*markers);
+    if (!pic.isMovie() || (pic.movPositions().isEmpty() && pic.didTryToLoadChapters())) {
+        return;
+    }
+    QMenu* positions = menu.addMenu(platform::localized(QStringLiteral("menu_moviePositions")));
+    positions->setObjectName(QStringLiteral("stripPositionsSubmenu"));
+    std::weak_ptr<MySinglePic> weak = pic.weak_from_this();
+    QObject::connect(positions, &QMenu::aboutToShow, positions, [&hub, positions, weak] {
+        const std::shared_ptr<MySinglePic> movie = weak.lock();
+        if (!movie || !hub.moviePositionMenus().fillMenu(*positions, *movie, true)) {
+            positions->clear();
+            positions->addAction(platform::localized(QStringLiteral("positions_none")))->setEnabled(false);
+        }
+    });
+}
+
 QMenu* build(AppController& hub, MyTimeline& timeline, const strip_menus::Menu& menu, MySinglePic* pic,
              QWidget* parent) {
     auto* result = new QMenu(parent);
@@ -197,8 +234,8 @@ QMenu* build(AppController& hub, MyTimeline& timeline, const strip_menus::Menu& 
 }
 
 QMenu* menuFor(AppController& hub, MyTimeline& timeline, MySinglePic* pic, bool livePreviewOn, QWidget* parent) {
-    // No menu while the thumb date view is open.
-    if (hub.thumbDateView() && hub.thumbDateView()->isVisible()) {
+    // No menu while the thumb date view is open or a sheet blocks the application.
+    if ((hub.thumbDateView() && hub.thumbDateView()->isVisible()) || hub.isAppBlocked()) {
         return nullptr;
     }
     if (!pic || pic->indexInSource_filtered() < 0) {
@@ -226,7 +263,9 @@ QMenu* menuFor(AppController& hub, MyTimeline& timeline, MySinglePic* pic, bool 
         in.repositionPossible = map->locationController().isRealignSelectionPossible() ||
                                 map->locationController().isRepositionSelectionBatchesPossible();
     }
-    return build(hub, timeline, strip_menus::itemMenu(in), pic, parent);
+    QMenu* menu = build(hub, timeline, strip_menus::itemMenu(in), pic, parent);
+    addMarkersAndPositions(hub, *menu, *pic);
+    return menu;
 }
 
 } // namespace strip_menu_presenter

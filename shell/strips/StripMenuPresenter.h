@@ -22,4 +22,9 @@ namespace strip_menu_presenter {
 [[nodiscard]] QMenu* build(AppController& hub, MyTimeline& timeline, const strip_menus::Menu& menu, MySinglePic* pic,
                            QWidget* parent);
 
+// Adds the item's jump markers (set, replace or remove, with the marked items' pictures) and, for a movie, its
+// positions as submenus; nothing while the application is blocked. The strip's, the list's and the grid's item menus
+// carry them.
+void addMarkersAndPositions(AppController& hub, QMenu& menu, MySinglePic& pic);
+
 } // namespace strip_menu_presenter

@@ -1,6 +1,8 @@
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
+#include "shell/info/MediaInfoPopover.h"
+#include "shell/info/MyPicInfoController.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/window/MainWindow.h"
 
@@ -10,6 +12,7 @@
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
+#include "platform/NotificationCenter.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -17,6 +20,7 @@
 #include "tests/shell/StripTestSupport.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -283,4 +287,55 @@ TEST(FullScreenPreviewShell, AltSpaceStartsFromTheFrontAndQuickFullScreenComesAl
     ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
     EXPECT_FALSE(shell.window->isFullScreen());
     EXPECT_FALSE(shell.widget()->isVisible());
+}
+
+// Space with the information popover open: the popover closes first and the preview opens on the selected item once
+// it has (well within the 0.75 s the opening waits at most), never twice; closing the preview brings the popover back.
+TEST(FullScreenPreviewShell, SpaceWaitsForTheInformationPopoverToClose) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MyTimeline& timeline = shell.strip->timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    ASSERT_GE(items.size(), 3u);
+    ASSERT_TRUE(waitUntil([&] { return shell.strip->screenFrameOfPic(items[1]).has_value(); }, 10000));
+    timeline.selectThumb(items[1]);
+    shell.controller.timelinesController().postSelectionChanged();
+    shell.strip->setFocus();
+    shell.controller.perform(QStringLiteral("showPicInfos:"), 0);
+    MyPicInfoController* info = shell.controller.existingPicInfoController();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return info->isBivVisible(); }, 5000));
+    int opened = 0;
+    const platform::ObserverToken counting = platform::NotificationCenter::main().observe(
+        QStringLiteral("fspDidOpen"), [&](const platform::Notification&) { ++opened; });
+
+    // Whether the preview had begun to open when the popover reported its close.
+    std::optional<bool> openingAtClose;
+    QObject::connect(info, &MyPicInfoController::bivVisibilityChanged, info, [&](bool visible) {
+        if (!visible && !openingAtClose) {
+            openingAtClose = shell.preview().isPrevOpening();
+        }
+    });
+    QElapsedTimer waited;
+    waited.start();
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shell.preview().isPrevOpening(); }, 5000));
+    EXPECT_LT(waited.elapsed(), AppController::kFspWithBivOpenMilliseconds);
+    ASSERT_TRUE(openingAtClose.has_value());
+    EXPECT_FALSE(*openingAtClose);
+    EXPECT_EQ(shell.controller.tempHiddenPicInfosAtIndex(), 1);
+    EXPECT_FALSE(info->popover()->isVisible());
+    EXPECT_FALSE(info->isBivActivated());
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    EXPECT_EQ(shell.preview().oldSelection(), items[1]);
+    // The 0.75 s pass: the opening does not run a second time.
+    QTest::qWait(AppController::kFspWithBivOpenMilliseconds + 100);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(shell.isOpen());
+
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return info->isBivActivated(); }, 5000));
+    EXPECT_EQ(shell.controller.tempHiddenPicInfosAtIndex(), -1);
 }

@@ -20,6 +20,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QStyleHints>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
@@ -94,4 +95,46 @@ TEST(JumpMarkers, SetFromTheMenuAndJumpedToDuringADrag) {
     mouse(*strip, QEvent::MouseMove, QPointF(-50, -50), Qt::LeftButton);
     mouse(*strip, QEvent::MouseButtonRelease, QPointF(-50, -50), Qt::NoButton);
     EXPECT_TRUE(waitUntil([&] { return !controller.timelinesController().hasAnyDrag(); }));
+}
+
+// The marker menus show each marker's item as a picture at the marker size ("jumpMarkerSize" 0, 1, other: 75, 100,
+// 126 points) and an empty grey frame for a free marker; a new size is taken when the menu next opens.
+TEST(JumpMarkers, MenusShowTheMarkedPictures) {
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    for (int i = 0; i < 3; ++i) {
+        const std::string stamp = QStringLiteral("2024:06:01 12:%1:00").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+        ASSERT_FALSE(still_testing::writeFile(dir.path(), QStringLiteral("IMG_%1.JPG").arg(i), still_testing::jpegTaken(stamp))
+                         .isEmpty());
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 800);
+    MyTimelineView* strip = openedOnStrip(controller, dir.path(), 3);
+    ASSERT_NE(strip, nullptr);
+    MyTimeline& timeline = strip->timeline();
+    timeline.selectThumb(timeline.source_filtered()[1]);
+    controller.perform(QStringLiteral("markPhoto:"), 2);
+    ASSERT_EQ(timeline.source_filtered()[1]->marker(), 2);
+
+    for (QMenu* menu : {controller.menus()->menu(QStringLiteral("setMarkedPhotoMenu")),
+                        controller.menus()->menu(QStringLiteral("showMarkedPhotoMenu"))}) {
+        ASSERT_NE(menu, nullptr);
+        for (const auto& [setting, side] : {std::pair{0, 75}, std::pair{1, 100}, std::pair{2, 126}, std::pair{5, 126}}) {
+            environment.defaults().setValue(QStringLiteral("jumpMarkerSize"), setting);
+            controller.menus()->menuWillOpen(menu);
+            const QList<QAction*> items = menu->actions();
+            ASSERT_GE(items.size(), 5);
+            const QImage free = items[0]->icon().pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage marked = items[1]->icon().pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(free.size(), QSize(side, side)) << setting;
+            EXPECT_EQ(marked.size().width() == side || marked.size().height() == side, true) << setting;
+            // The free marker: a grey frame at the edge, nothing inside.
+            EXPECT_EQ(QColor(free.pixel(0, side / 2)), QColor(128, 128, 128)) << setting;
+            EXPECT_EQ(QColor(free.pixel(side - 1, side - 1)), QColor(128, 128, 128)) << setting;
+            EXPECT_EQ(qAlpha(free.pixel(side / 2, side / 2)), 0) << setting;
+            // The marked item: its picture fills the middle.
+            EXPECT_GT(qAlpha(marked.pixel(marked.width() / 2, marked.height() / 2)), 0) << setting;
+        }
+    }
 }

@@ -1,0 +1,48 @@
+#include "fullscreen/FspOpening.h"
+
+namespace fsp_opening {
+
+namespace {
+
+constexpr int64_t kMapOrigin = 2;
+constexpr int64_t kGridOrigin = 3;
+constexpr int64_t kListOrigin = 4;
+
+} // namespace
+
+int64_t originFor(int64_t navigationTag, int64_t splitType, bool listActive, bool mapActive) {
+    if (splitType != 0 && listActive) {
+        return kListOrigin;
+    }
+    if (splitType != 0 && mapActive) {
+        return kMapOrigin;
+    }
+    return navigationTag;
+}
+
+Start chooseStartItem(const StartInputs& in) {
+    if (!in.fromFront && in.hasMainSelection) {
+        return {};
+    }
+    if (!in.isEmptyFspAllowed && !in.firstFiltered) {
+        return {true, nullptr};
+    }
+    if (in.origin == kListOrigin && in.listFirstSelectable) {
+        return {false, in.listFirstSelectable};
+    }
+    if (!in.sortedMultiSelection.empty()) {
+        return {false, in.sortedMultiSelection.front()};
+    }
+    if (in.fromFront) {
+        return {false, in.firstFiltered};
+    }
+    if (!in.isAnyPrevOpening && in.selectionTarget) {
+        return {false, in.selectionTarget};
+    }
+    if (in.origin == kGridOrigin && in.gridSelectionTarget) {
+        return {false, in.gridSelectionTarget};
+    }
+    return {false, in.firstFiltered};
+}
+
+} // namespace fsp_opening

@@ -1,0 +1,29 @@
+#include "shell/info/InfoPopoverStates.h"
+
+namespace info_popover {
+
+States statesFor(const Facts& f) {
+    const bool info = f.hasController && f.infoActive;
+    const bool tdv = f.hasController && f.thumbDateActive;
+    States s;
+    s.isBivGuest = f.centreTileHasGuest;
+    s.willBivBeGuest = f.vqsSelectionModeFront && f.sidePrevsBarVisible;
+    s.isBivActivated = s.isBivGuest || (info && f.reallyActivated);
+    s.isBivVisible = s.isBivGuest || (info && f.infoPopoverShown);
+    s.isBivActivatedButHidden = info && f.isHidden;
+    s.isTdvActivated = tdv;
+    s.isTdvVisible = tdv && f.thumbDatePopoverShown;
+    s.isTdvActivatedButNotVisible = tdv && !f.thumbDatePopoverShown;
+    s.isBivOrTdvActivated = f.hasController && (f.controllerPopoverShown || f.isHidden || info || tdv);
+    s.isBivOrTdvVisible = f.hasController && f.controllerPopoverShown;
+    return s;
+}
+
+int64_t visiblePreviewsCount(bool listVisible, int64_t fullSourceCount, std::optional<int64_t> barSlots) {
+    if (listVisible) {
+        return 2 * fullSourceCount;
+    }
+    return barSlots.value_or(0);
+}
+
+} // namespace info_popover

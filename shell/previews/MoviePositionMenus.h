@@ -1,0 +1,70 @@
+#pragma once
+
+#include "previews/MoviePositionCommands.h"
+#include "previews/MoviePositionMenu.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <functional>
+#include <memory>
+
+class AppController;
+class MySinglePic;
+class QMenu;
+class QWidget;
+
+namespace platform {
+class OperationQueue;
+}
+
+// A movie's positions menu in the application: built from `movie_position_menu` for the previews bar's tiles, the
+// grid and the main menu's "Movie Positions" submenu. Each position shows its stored thumbnail at once; missing
+// ones are made from the movie's frames on the previews bar's queue, outwards from the current position, while the
+// menu is open, and are kept with the item. The Alt and Shift alternates (remove, make chapter) show in place of
+// the positions while their key is held. The commands find their item by identity when they run and beep when it is
+// gone.
+class MoviePositionMenus : public QObject, private MoviePositionCommands::Host {
+    Q_OBJECT
+public:
+    explicit MoviePositionMenus(AppController& hub, QObject* parent = nullptr);
+    ~MoviePositionMenus() override;
+
+    // The pop-up menu of an item (owned by `parent`); none without positions. A movie whose chapters were never
+    // looked for reads them first, once. Closing it stops the thumbnails that are still waiting.
+    [[nodiscard]] QMenu* menuForPic(MySinglePic& pic, QWidget* parent);
+    // Fills a submenu with the item's positions (closing it stops nothing), without the chapter text and still
+    // export items for the main menu, which has them beside it. Answers whether there were positions.
+    bool fillMenu(QMenu& menu, MySinglePic& pic, bool withChapterItems = false);
+    // The chapter text of the item goes to a text file the user names; its positions count as saved afterwards.
+    void saveChapterText(MySinglePic& pic);
+
+    [[nodiscard]] MoviePositionCommands& commands() { return m_commands; }
+    // Replaces the file dialog (tests): the path the text goes to for a proposed one; empty cancels.
+    std::function<QString(const QString& proposed)> chapterTextTargetForTests;
+
+Q_SIGNALS:
+    // A position thumbnail was made and stored while a menu was open.
+    void positionThumbStored(const QString& key);
+
+private:
+    // --- MoviePositionCommands::Host.
+    bool loadInFullScreenPreview(MySinglePic& pic, double seconds) override;
+    void rebuildThumbAtCurrentTime(MySinglePic& pic) override;
+    void clearCachesForImage(const MySinglePic& pic) override;
+    void refreshJustImages() override;
+    void post(const QString& name, std::optional<int64_t> changeType) override;
+
+    void build(QMenu& menu, MySinglePic& pic, bool popUp, bool withChapterItems);
+    void perform(const movie_position_menu::Item& item, bool thumbUsable);
+    [[nodiscard]] MySinglePic* resolve(const movie_position_menu::PicRef& ref) const;
+    [[nodiscard]] platform::OperationQueue& queue();
+    void menuClosed();
+
+    AppController& m_hub;
+    MoviePositionCommands m_commands;
+    // Used only while the application has no previews bar.
+    std::unique_ptr<platform::OperationQueue> m_ownQueue;
+    bool m_buildsPositionThumbs = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
