@@ -26,21 +26,38 @@
 
 using namespace shell_testing;
 
+namespace {
+
+// Stills dated a minute apart, open on the main strip of a launched window.
+struct DatedStillsWindow {
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    AppController controller;
+    MyTimelineView* strip = nullptr;
+
+    bool open(int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string stamp = QStringLiteral("2024:06:01 12:%1:00").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+            if (still_testing::writeFile(dir.path(), QStringLiteral("IMG_%1.JPG").arg(i), still_testing::jpegTaken(stamp)).isEmpty()) {
+                return false;
+            }
+        }
+        controller.applicationDidFinishLaunching();
+        controller.mainWindow()->resize(1400, 800);
+        strip = openedOnStrip(controller, dir.path(), static_cast<size_t>(count));
+        return strip != nullptr;
+    }
+};
+
+} // namespace
+
 // Markers set from the menu move between media and name themselves in the items' titles; the digit of a marker
 // pressed while thumbnails are dragged on the strip jumps to its medium, a digit without a marked medium does nothing.
 TEST(JumpMarkers, SetFromTheMenuAndJumpedToDuringADrag) {
-    ShellEnvironment environment;
-    QTemporaryDir dir;
-    for (int i = 0; i < 8; ++i) {
-        const std::string stamp = QStringLiteral("2024:06:01 12:%1:00").arg(i, 2, 10, QLatin1Char('0')).toStdString();
-        ASSERT_FALSE(still_testing::writeFile(dir.path(), QStringLiteral("IMG_%1.JPG").arg(i), still_testing::jpegTaken(stamp))
-                         .isEmpty());
-    }
-    AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.mainWindow()->resize(1400, 800);
-    MyTimelineView* strip = openedOnStrip(controller, dir.path(), 8);
-    ASSERT_NE(strip, nullptr);
+    DatedStillsWindow shell;
+    ASSERT_TRUE(shell.open(8));
+    AppController& controller = shell.controller;
+    MyTimelineView* strip = shell.strip;
     strip->repaint();
     MyTimeline& timeline = strip->timeline();
     const std::vector<MySinglePic*> items = timeline.source_filtered();
@@ -100,19 +117,10 @@ TEST(JumpMarkers, SetFromTheMenuAndJumpedToDuringADrag) {
 // The marker menus show each marker's item as a picture at the marker size ("jumpMarkerSize" 0, 1, other: 75, 100,
 // 126 points) and an empty grey frame for a free marker; a new size is taken when the menu next opens.
 TEST(JumpMarkers, MenusShowTheMarkedPictures) {
-    ShellEnvironment environment;
-    QTemporaryDir dir;
-    for (int i = 0; i < 3; ++i) {
-        const std::string stamp = QStringLiteral("2024:06:01 12:%1:00").arg(i, 2, 10, QLatin1Char('0')).toStdString();
-        ASSERT_FALSE(still_testing::writeFile(dir.path(), QStringLiteral("IMG_%1.JPG").arg(i), still_testing::jpegTaken(stamp))
-                         .isEmpty());
-    }
-    AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.mainWindow()->resize(1400, 800);
-    MyTimelineView* strip = openedOnStrip(controller, dir.path(), 3);
-    ASSERT_NE(strip, nullptr);
-    MyTimeline& timeline = strip->timeline();
+    DatedStillsWindow shell;
+    ASSERT_TRUE(shell.open(3));
+    AppController& controller = shell.controller;
+    MyTimeline& timeline = shell.strip->timeline();
     timeline.selectThumb(timeline.source_filtered()[1]);
     controller.perform(QStringLiteral("markPhoto:"), 2);
     ASSERT_EQ(timeline.source_filtered()[1]->marker(), 2);
@@ -121,7 +129,7 @@ TEST(JumpMarkers, MenusShowTheMarkedPictures) {
                         controller.menus()->menu(QStringLiteral("showMarkedPhotoMenu"))}) {
         ASSERT_NE(menu, nullptr);
         for (const auto& [setting, side] : {std::pair{0, 75}, std::pair{1, 100}, std::pair{2, 126}, std::pair{5, 126}}) {
-            environment.defaults().setValue(QStringLiteral("jumpMarkerSize"), setting);
+            shell.environment.defaults().setValue(QStringLiteral("jumpMarkerSize"), setting);
             controller.menus()->menuWillOpen(menu);
             const QList<QAction*> items = menu->actions();
             ASSERT_GE(items.size(), 5);
