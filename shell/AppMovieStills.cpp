@@ -133,7 +133,7 @@ void AppController::registerMovieStillCommands() {
     });
     // The main item of the preview-origin timeline, or the movie in the full-screen preview.
     m_commands.insert(QStringLiteral("exportChapterCovers:"), [this](qint64) {
-        MySinglePic* movie = m_timelinesController->timeline_previewOrigin().picSelection();
+        MySinglePic* movie = currentSelectionOrFspTarget();
         if (!movie || !movie->isMovie() || !m_savingController) {
             return;
         }

@@ -1,5 +1,7 @@
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
 
+#include "shell/AppController.h"
+
 #include "fullscreen/FspPainting.h"
 #include "fullscreen/FspPreView.h"
 #include "fullscreen/FspTexts.h"
@@ -299,6 +301,20 @@ void FullScreenPreviewWidget::openMoviePositionsMenu() {
                 item->setMovPositionThumbs(stored);
                 if (target) {
                     target->setIcon(positionIcon(data, iconSize));
+                }
+            });
+        }
+    }
+    if (!entries.empty()) {
+        // The chapter text and the stills at the positions, as the other positions menus offer them.
+        menu.addSeparator();
+        for (const char* const command : {"saveChapterText:", "exportChapterCovers:"}) {
+            const bool text = QLatin1String(command) == QLatin1String("saveChapterText:");
+            QAction* item = menu.addAction(platform::localized(text ? QStringLiteral("movie_chapter_export")
+                                                                    : QStringLiteral("movie_stills_meuTitle")));
+            connect(item, &QAction::triggered, this, [command] {
+                if (AppController* hub = AppController::shared()) {
+                    hub->perform(QLatin1String(command));
                 }
             });
         }
