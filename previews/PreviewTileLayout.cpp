@@ -1,5 +1,7 @@
 #include "previews/PreviewTileLayout.h"
 
+#include "timeline/drawing/TimelineColors.h"
+
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -8,22 +10,6 @@
 
 namespace preview_tile {
 
-namespace {
-
-QColor tileBlended(const QColor& a, const QColor& b, double fraction) {
-    const auto mix = [fraction](double x, double y) { return x + (y - x) * fraction; };
-    return QColor::fromRgbF(static_cast<float>(mix(a.redF(), b.redF())),
-                            static_cast<float>(mix(a.greenF(), b.greenF())),
-                            static_cast<float>(mix(a.blueF(), b.blueF())),
-                            static_cast<float>(mix(a.alphaF(), b.alphaF())));
-}
-
-QColor tileWhite(double level, double alpha) {
-    return QColor::fromRgbF(static_cast<float>(level), static_cast<float>(level), static_cast<float>(level),
-                            static_cast<float>(alpha));
-}
-
-} // namespace
 
 // --- The frame ------------------------------------------------------------------------------------------------------
 
@@ -76,7 +62,7 @@ void paintFrame(QPainter& painter, const FrameLook& look) {
     if (look.innerColor.isValid()) {
         QColor fill = look.innerColor;
         if (look.altOpticType != 0) {
-            fill = tileBlended(fill, Qt::white, 0.1);
+            fill = TimelineColors::blended(fill, Qt::white, 0.1);
             fill.setAlphaF(0.25F);
         }
         // An area no wider than its two corners is left empty.
@@ -87,7 +73,7 @@ void paintFrame(QPainter& painter, const FrameLook& look) {
         painter.fillPath(area, fill);
         if (look.altOpticType == 0) {
             const Tint tint = tintFor(look.selection, look.values);
-            const QColor tintColor = tileWhite(tint.white, tint.alpha);
+            const QColor tintColor = TimelineColors::white(tint.white, tint.alpha);
             painter.fillPath(area, tintColor);
             const bool ringed = look.selection.isMainSelection || look.selection.isMultiSelected;
             if (ringed && look.monoFolderColors) {
@@ -95,8 +81,8 @@ void paintFrame(QPainter& painter, const FrameLook& look) {
                 const double inset = main ? 1.0 : 0.5;
                 const QRectF ring = inner.adjusted(inset, inset, -inset, -inset);
                 if (ring.width() > 2 * rho && ring.height() > 2 * rho) {
-                    QColor stroke = look.dark ? tileBlended(tintColor, Qt::black, 0.75)
-                                              : tileBlended(tintColor, tileWhite(0.8, 1.0), 0.65);
+                    QColor stroke = look.dark ? TimelineColors::blended(tintColor, Qt::black, 0.75)
+                                              : TimelineColors::blended(tintColor, TimelineColors::white(0.8, 1.0), 0.65);
                     stroke.setAlphaF(look.dark ? stroke.alphaF() : 1.0F);
                     QPainterPath path;
                     path.addRoundedRect(ring, rho, rho);

@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "timeline/drawing/TimelineColors.h"
 
 #include <algorithm>
 
@@ -11,17 +12,9 @@ using platform::Date;
 
 namespace {
 
-QColor textsBlended(const QColor& a, const QColor& b, double fraction) {
-    const auto mix = [fraction](double x, double y) { return static_cast<float>(x + (y - x) * fraction); };
-    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
-                            mix(a.alphaF(), b.alphaF()));
-}
-
 QColor textsRgb(double r, double g, double b, double a = 1.0) {
     return QColor::fromRgbF(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a));
 }
-
-QColor textsWhite(double level, double alpha = 1.0) { return textsRgb(level, level, level, alpha); }
 
 const QColor kSystemRed = textsRgb(1.0, 0.231, 0.188);
 const QColor kSystemOrange = textsRgb(1.0, 0.584, 0.0);
@@ -107,17 +100,17 @@ Palette palette(bool dark, bool gridFront, QColor label, QColor secondaryLabel) 
     Palette p;
     p.normal = label;
     p.label = label;
-    p.dimmed = dark ? secondaryLabel : textsWhite(0.5);
+    p.dimmed = dark ? secondaryLabel : TimelineColors::white(0.5);
     if (gridFront) {
-        p.compareDimmed = dark ? textsWhite(2.0 / 3.0) : textsWhite(0.5);
+        p.compareDimmed = dark ? TimelineColors::white(2.0 / 3.0) : TimelineColors::white(0.5);
     } else {
-        p.compareDimmed = dark ? secondaryLabel : textsWhite(0.79);
+        p.compareDimmed = dark ? secondaryLabel : TimelineColors::white(0.79);
     }
     p.error = dark ? textsRgb(0.99, 0.61, 0.62) : kSystemRed;
-    p.lightError = dark ? textsRgb(0.79, 0.57, 0.57) : textsBlended(kSystemRed, Qt::white, 0.5);
+    p.lightError = dark ? textsRgb(0.79, 0.57, 0.57) : TimelineColors::blended(kSystemRed, Qt::white, 0.5);
     p.warning = kOrange;
-    p.zoneWarning = dark ? textsRgb(1.0, 0.78, 0.52) : textsBlended(kOrange, Qt::white, 0.25);
-    p.live = dark ? textsRgb(0.98, 0.76, 0.12) : textsBlended(kSystemOrange, Qt::black, 0.25);
+    p.zoneWarning = dark ? textsRgb(1.0, 0.78, 0.52) : TimelineColors::blended(kOrange, Qt::white, 0.25);
+    p.live = dark ? textsRgb(0.98, 0.76, 0.12) : TimelineColors::blended(kSystemOrange, Qt::black, 0.25);
     return p;
 }
 
@@ -436,17 +429,17 @@ Look lookFor(const LookInput& in) {
         look.borderColor = in.emptyBorderColor;
         return look;
     }
-    const QColor f = in.folderColor.isValid() ? in.folderColor : textsWhite(0.5);
-    const QColor inner = textsBlended(f, Qt::black, in.dark ? in.darkBlend : 0.15);
+    const QColor f = in.folderColor.isValid() ? in.folderColor : TimelineColors::white(0.5);
+    const QColor inner = TimelineColors::blended(f, Qt::black, in.dark ? in.darkBlend : 0.15);
     look.borderWidth = in.passiveBorder;
     look.isMultiSelected = in.inMultiSelection;
     look.isSelection = in.inSelection;
     look.isMainSelection = in.inSelection && in.isMain;
     look.innerColor = inner;
     if (in.isActiveTile && !in.isMain) {
-        look.borderColor = in.monoFolderColors ? textsWhite(in.dark ? 0.25 : 0.55, 0.5) : textsWhite(0.5, 0.5);
+        look.borderColor = in.monoFolderColors ? TimelineColors::white(in.dark ? 0.25 : 0.55, 0.5) : TimelineColors::white(0.5, 0.5);
     } else if (in.monoFolderColors && in.inSelection) {
-        look.borderColor = in.dark ? textsWhite(1.0 / 3.0) : textsWhite(0.5);
+        look.borderColor = in.dark ? TimelineColors::white(1.0 / 3.0) : TimelineColors::white(0.5);
     } else if (in.dark) {
         look.borderColor = inner;
     } else {
