@@ -199,9 +199,165 @@ void PreviewsBarController::repositionLayers() {
     if (layout.activeIndex >= 0) {
         m_activeTile = layout.activeIndex;
     }
+    layOutTileContents(g, layout);
     m_topArrow = layout.topArrow ? std::optional<QRectF>(g.toView(*layout.topArrow)) : std::nullopt;
     m_bottomArrow = layout.bottomArrow ? std::optional<QRectF>(g.toView(*layout.bottomArrow)) : std::nullopt;
     Q_EMIT changed();
+}
+
+void PreviewsBarController::layOutTileContents(const PreviewsBarGeometry& g,
+                                              const PreviewsBarGeometry::Layout& layout) {
+    const double passive = g.passiveBorder();
+    const bool dark = m_dark;
+    const MySinglePic* main = m_host.mainItem();
+    // The boxes first: in a horizontal bar every tile takes its size from the width of the second tile's box.
+    std::vector<QRectF> boxes(m_tiles.size());
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        const PreviewsBarGeometry::TileLayout& out = layout.tiles[i];
+        if (out.laidOut) {
+            const bool highlighted = m_tiles[i].pic && (out.isActive || out.slot == 0);
+            boxes[i] = preview_tile::infoBoxFrame(out.frame, highlighted ? out.borderWidth - passive : 0.0,
+                                                  static_cast<int>(out.extraToRemove));
+        }
+    }
+    const double sideWidth = m_tiles.size() > 1 && layout.tiles[1].laidOut ? boxes[1].width() : 0.0;
+    const tile_texts::SizeThresholds thresholds =
+        tile_texts::thresholds(m_host.dateWidthLarge(), m_host.dateWidthHuge(), m_host.captionWidth());
+    tile_texts::Context context = m_host.textContext();
+    context.hasTempSource = m_tempSource.has_value();
+    const bool liveEnabled = m_host.isLiveMoveEnabled();
+    const bool liveInProgress = m_host.isLiveMoveInProgress();
+    const bool mono = g.monoFolderColors;
+    const bool pinsAllowed = !m_host.isVqsSelectionModeVisible();
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        PreviewTile& tile = m_tiles[i];
+        const PreviewsBarGeometry::TileLayout& out = layout.tiles[i];
+        tile.passiveBorder = passive;
+        if (!out.laidOut) {
+            tile.imageRect = tile.movieBarRect = tile.pinRect = tile.infoBoxRect = QRectF();
+            continue;
+        }
+        const std::shared_ptr<MySinglePic> pic = tile.pic ? tile.held.lock() : nullptr;
+        // The box's display size.
+        const double measured = m_vertical ? boxes[i].width() : sideWidth;
+        tile.displaySize = tile_texts::displaySizeFor(measured, thresholds, tile.displaySize);
+
+        preview_tile::LayoutInput in;
+        in.layer = out.frame;
+        in.passiveBorder = passive;
+        in.borderWidth = out.borderWidth;
+        in.referencedBorder = passive;
+        in.highlighted = pic && (out.isActive || out.slot == 0);
+        in.extraToRemove = static_cast<int>(out.extraToRemove);
+        in.monoFolderColors = mono;
+        in.hasItem = pic != nullptr;
+        in.barPosition = m_host.barPosition();
+        in.pinSize = m_host.pinHeadSize();
+        tile.bar = preview_tile::Bar::None;
+        tile.movieBarText.clear();
+        if (pic) {
+            if (!tile.image.isNull()) {
+                in.imageSize = QSizeF(tile.image.size());
+            } else {
+                in.imageSize = QSizeF(pic->spThumb().size());
+            }
+            in.nearlySquare = pic->imageMaxForSpaceMax(100, false) < 100;
+            const MySinglePic* partner = pic->bundleDependentImage();
+            if (pic->isMovie() || partner) {
+                tile.bar = preview_tile::Bar::Full;
+                if (pic->isMovie()) {
+                    const double d = pic->movDuration();
+                    tile.movieBarText = d > 0 ? MySinglePic::stringFromQTTimeInterval(d) : QStringLiteral("??:??");
+                } else if (context.text) {
+                    tile.movieBarText = context.text(dateSource::number(partner->spType()) < 14
+                                                         ? QStringLiteral("imageBundleType_1")
+                                                         : QStringLiteral("imageBundleType_2"));
+                }
+            } else if (m_host.shouldShowLocationIcons() && pic->hasBundleLocation()) {
+                tile.bar = preview_tile::Bar::IconOnly;
+            }
+            const bool selected = pic.get() == main || m_host.isInMultiSelection(*pic);
+            in.showsPin = pinsAllowed && m_host.showsDragPinFor(*pic) && !(m_pinDragging && selected);
+        }
+        in.bar = tile.bar;
+        const preview_tile::Layout placed = preview_tile::layoutTile(in);
+        const QRectF frameView = g.toView(out.frame);
+        tile.imageRect = placed.image ? QRectF(frameView.x() + placed.image->x(),
+                                               frameView.y() + out.frame.height() - placed.image->y() -
+                                                   placed.image->height(),
+                                               placed.image->width(), placed.image->height())
+                                      : QRectF();
+        tile.movieBarRect = placed.movieBar ? g.toView(*placed.movieBar) : QRectF();
+        if (placed.pin && !tile.imageRect.isEmpty()) {
+            const QRectF& pin = *placed.pin;
+            tile.pinRect = QRectF(tile.imageRect.x() + pin.x(),
+                                  tile.imageRect.y() + tile.imageRect.height() - pin.y() - pin.height(), pin.width(),
+                                  pin.height());
+        } else {
+            tile.pinRect = QRectF();
+        }
+        tile.infoBoxRect = g.toView(placed.infoBox);
+
+        // The texts and the frame's look.
+        tile_texts::LookInput look;
+        look.dark = dark;
+        look.monoFolderColors = mono;
+        look.passiveBorder = passive;
+        look.emptyBorderColor = dark ? QColor::fromRgbF(1, 1, 1, 0.1F) : QColor::fromRgbF(0, 0, 0, 0.13F);
+        if (pic) {
+            context.isActiveTile = out.isActive;
+            context.liveMoveEnabled = liveEnabled;
+            context.liveMoveInProgress = liveInProgress;
+            const bool affected = m_host.liveMoveAffects(*pic);
+            context.liveMoveAffectsItem = affected;
+            context.liveMoveCoversItem = affected;
+            const tile_texts::Facts facts = tile_texts::factsOf(*pic);
+            tile.texts = tile_texts::textsFor(&facts, context, tile.displaySize);
+            look.hasItem = true;
+            look.isActiveTile = out.isActive;
+            look.isMain = &pic->sortPic() == main || pic.get() == main;
+            look.inMultiSelection = m_host.isInMultiSelection(*pic);
+            look.inSelection = pic.get() == main || look.inMultiSelection;
+            look.folderColor = m_host.folderColor(pic->sortPic(), dark);
+            look.darkBlend = m_host.darkFolderBlend();
+        } else {
+            context.isActiveTile = false;
+            context.liveMoveEnabled = liveEnabled;
+            context.liveMoveAffectsItem = false;
+            tile.texts = tile_texts::textsFor(nullptr, context, tile.displaySize);
+        }
+        tile.look = tile_texts::lookFor(look);
+        if (pic) {
+            // The border the layout gave the tile (the active tiles' wider one) stays.
+            tile.look.borderWidth = out.borderWidth;
+        }
+    }
+}
+
+int PreviewsBarController::pinTileAt(QPointF point) const {
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        if (!m_tiles[i].hidden && !m_tiles[i].pinRect.isEmpty() && m_tiles[i].pinRect.contains(point)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int PreviewsBarController::tileShowing(const MySinglePic& pic) const {
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        if (!m_tiles[i].hidden && m_tiles[i].pic == &pic) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void PreviewsBarController::setPinDragging(bool dragging) {
+    if (m_pinDragging == dragging) {
+        return;
+    }
+    m_pinDragging = dragging;
+    repositionLayers();
 }
 
 // --- Items of the tiles ---------------------------------------------------------------------------------------------
@@ -578,7 +734,8 @@ void PreviewsBarController::applyResult(const BuildResult& result) {
         tile.isMissing = false;
         m_previewsCache.replaceObject({result.image, result.side}, pic->uniqueStringWithAddon(result.type));
     }
-    Q_EMIT changed();
+    // The new picture may stand otherwise than the thumbnail did.
+    repositionLayers();
 }
 
 // --- Cache ----------------------------------------------------------------------------------------------------------

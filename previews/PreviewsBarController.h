@@ -5,6 +5,8 @@
 #include "platform/OperationQueue.h"
 #include "previews/PreviewsBarGeometry.h"
 #include "previews/PreviewsFill.h"
+#include "previews/PreviewTileLayout.h"
+#include "previews/PreviewTileTexts.h"
 #include "previews/PreviewsScrollStepper.h"
 
 #include <QtCore/QObject>
@@ -53,6 +55,34 @@ public:
     // (the grid's darkness in mode 1, the application's otherwise).
     [[nodiscard]] virtual bool isGridSelectionModeFront() const { return false; }
     [[nodiscard]] virtual bool isDarkIn(int displayMode) const { return false; }
+
+    // --- The tiles' information boxes and frames.
+    // Formatting, strings, the search text and the order previewed by a drag; the per-tile values are the bar's.
+    [[nodiscard]] virtual tile_texts::Context textContext() const { return {}; }
+    // A keyboard live move: armed, moving, and whether it moves an item (the item is selected, or its folder is
+    // moved as a whole).
+    [[nodiscard]] virtual bool isLiveMoveEnabled() const { return false; }
+    [[nodiscard]] virtual bool isLiveMoveInProgress() const { return false; }
+    [[nodiscard]] virtual bool liveMoveAffects(const MySinglePic&) const { return false; }
+    // The widest date in the large and the huge font of the boxes, and the date-source caption's width.
+    [[nodiscard]] virtual double dateWidthLarge() const { return 120; }
+    [[nodiscard]] virtual double dateWidthHuge() const { return 132; }
+    [[nodiscard]] virtual double captionWidth() const { return 40; }
+    // The item's folder colour (its light form when dark), how far the dark appearance darkens it for frames, and
+    // the timelines' value set the frames' tint reads.
+    [[nodiscard]] virtual QColor folderColor(const MySinglePic&, bool dark) const { return QColor(128, 128, 128); }
+    [[nodiscard]] virtual double darkFolderBlend() const { return 0; }
+    [[nodiscard]] virtual UIValues tileValues() const { return UIValues::forAppearance(false, true); }
+    // A small location icon on the tiles of located items ("shouldShowLocationIcons").
+    [[nodiscard]] virtual bool shouldShowLocationIcons() const { return true; }
+    // The map shows draggable pins, and a pin is drawn over this item's preview (its location can be moved).
+    [[nodiscard]] virtual bool showsDragPins() const { return false; }
+    [[nodiscard]] virtual bool showsDragPinFor(const MySinglePic&) const { return false; }
+    [[nodiscard]] virtual QSizeF pinHeadSize() const { return {20, 18}; }
+    // The grid's selection mode shows (the tiles carry no pins there).
+    [[nodiscard]] virtual bool isVqsSelectionModeVisible() const { return false; }
+    // Where the pins sit: "vqsPreviewBarPosition" (0 bottom, 1 left, 2 right).
+    [[nodiscard]] virtual int barPosition() const { return 0; }
 };
 
 // One tile of the bar: a plain object the bar's view paints.
@@ -70,6 +100,18 @@ struct PreviewTile {
     double borderWidth = 1;
     bool isActive = false;
     int slot = -1;
+    // What the tile shows besides its picture, set by every layout: the information box (its display size, its
+    // texts), the frame's look, the image's place, the movie bar and the pin. Rectangles in the view's coordinates.
+    int displaySize = 1;
+    tile_texts::Texts texts;
+    tile_texts::Look look;
+    preview_tile::Bar bar = preview_tile::Bar::None;
+    QString movieBarText;
+    QRectF imageRect;
+    QRectF movieBarRect;
+    QRectF pinRect;
+    QRectF infoBoxRect;
+    double passiveBorder = 1;
     // What a build on the queue's thread checks: whether the tile still shows the item it was queued for.
     std::shared_ptr<std::atomic<const MySinglePic*>> shown = std::make_shared<std::atomic<const MySinglePic*>>(nullptr);
 };
@@ -97,6 +139,7 @@ public:
     ~PreviewsBarController() override;
 
     void setRenderer(Renderer renderer) { m_renderer = std::move(renderer); }
+    [[nodiscard]] PreviewsBarHost& host() const { return m_host; }
 
     // --- Placement and modes.
     // The bar's size changed: the slot count follows (`possiblyAddPreviews`).
@@ -126,6 +169,13 @@ public:
     [[nodiscard]] MySinglePic* picInActivePreview() const;
     // The tile under a point of the view, or -1.
     [[nodiscard]] int tileAt(QPointF point) const;
+    // The tile whose pin lies under a point of the view, or -1.
+    [[nodiscard]] int pinTileAt(QPointF point) const;
+    // The tile that shows an item, or -1.
+    [[nodiscard]] int tileShowing(const MySinglePic& pic) const;
+    // A pin drag is under way: the selected items' pins travel with it and leave their tiles.
+    void setPinDragging(bool dragging);
+    [[nodiscard]] bool isPinDragging() const { return m_pinDragging; }
 
     // --- Refreshing.
     void possiblyAddPreviews();
@@ -181,6 +231,8 @@ private:
     void addToQueue(PreviewTile& tile);
     void queueBuild(PreviewTile& tile, int64_t forced, int priority);
     void applyResult(const BuildResult& result);
+    // Lays out what the tiles show besides their pictures and fills their information boxes.
+    void layOutTileContents(const PreviewsBarGeometry& g, const PreviewsBarGeometry::Layout& layout);
     void updateVisibleThumbsRange();
     [[nodiscard]] std::vector<MySinglePic*> theSource() const;
     [[nodiscard]] int64_t previewTypeOf(const MySinglePic& pic) const;
@@ -202,6 +254,7 @@ private:
     std::optional<QRectF> m_bottomArrow;
     previews_fill::VisibleRange m_visibleRange;
     bool m_isTempDragging = false;
+    bool m_pinDragging = false;
     int64_t m_backValue = 0;
     std::optional<std::vector<MySinglePic*>> m_tempSource;
     PreviewsScrollStepper m_scroll;

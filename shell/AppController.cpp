@@ -1321,6 +1321,10 @@ void AppController::setUpMapPlace() {
         if (m_tracksList) {
             m_tracksList->repositionUI();
         }
+        // The tiles carry drag pins while the map shows.
+        if (m_previewsBar) {
+            m_previewsBar->controller().repositionLayers();
+        }
     };
     hooks.isActive = [this] { return m_mapPlace->isMapActive(); };
     hooks.keepCamera = [this] { m_mapPlace->keepCamera(); };

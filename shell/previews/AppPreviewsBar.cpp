@@ -6,10 +6,22 @@
 #include "shell/map/MapPlaceController.h"
 #include "shell/previews/PreviewsBarView.h"
 #include "shell/strips/MyTimelineView.h"
+#include "shell/strips/StripDragAndDrop.h"
+#include "shell/dates/UserDateFormatter.h"
 #include "shell/window/HubModeQueries.h"
+#include "shell/window/DragSessionOverlay.h"
 #include "shell/window/MainWindow.h"
+#include "shell/list/SelectionListPlace.h"
+#include "shell/list/SelectionListTableView.h"
+#include "lists/MySelectionListController.h"
 
+#include "folders/FolderPalette.h"
 #include "grid/GridRules.h"
+#include "media/MediaFolder.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "saving/PreSaveAlertModel.h"
+#include "timeline/drawing/TimelineColors.h"
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "media/item/MySinglePic.h"
@@ -19,6 +31,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/view/StripKeyNavigation.h"
 
+#include <QtCore/QLocale>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QSplitter>
@@ -102,6 +115,7 @@ AppPreviewsBar::AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* 
         MySinglePic* pic = m_controller->tiles()[static_cast<size_t>(tile)].pic;
         return pic ? m_app.moviePositionMenus().menuForPic(*pic, m_view) : nullptr;
     };
+    hooks.pinDragHost = this;
     m_view = new PreviewsBarView(*m_controller, std::move(hooks));
     if (m_mainPlace) {
         m_box = new PreviewsBackgroundBox;
@@ -234,4 +248,212 @@ bool AppPreviewsBar::isGridSelectionModeFront() const {
 bool AppPreviewsBar::isDarkIn(int displayMode) const {
     VQSController* grid = m_app.vqsController();
     return displayMode == PreviewsBarGeometry::kModeGrid && grid ? grid->isDarkMode() : AppController::isDarkMode();
+}
+
+// --- The tiles' texts and frames ------------------------------------------------------------------------------------
+
+tile_texts::Context AppPreviewsBar::textContext() const {
+    tile_texts::Context c;
+    if (const UserDateFormatter* formatter = m_app.userDateFormatter()) {
+        c.format = [formatter](platform::Date d) { return formatter->stringFromDate(d); };
+        c.nullDigits = [formatter](platform::Date d) { return formatter->nullDateStringFromDate(d); };
+        c.datePartLength = [formatter](platform::Date d) { return formatter->shortStringFromDate(d).size(); };
+    } else {
+        c.format = [](platform::Date d) { return QString::number(d.secondsSince1970(), 'f', 0); };
+    }
+    c.text = [](const QString& key) { return platform::localized(key); };
+    c.helpText = [](const QString& key) { return PreSaveAlertModel::completedHelpStringForKey(key); };
+    c.number = [](int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); };
+    c.searchText = m_app.activeSearchStringFolders();
+    return c;
+}
+
+bool AppPreviewsBar::isLiveMoveEnabled() const {
+    const MyTimelineView* strip = originStrip();
+    return strip && strip->dragAndDrop().liveMove().isEnabled();
+}
+
+bool AppPreviewsBar::isLiveMoveInProgress() const {
+    const MyTimelineView* strip = originStrip();
+    return strip && strip->dragAndDrop().liveMove().isInProgress();
+}
+
+bool AppPreviewsBar::liveMoveAffects(const MySinglePic& pic) const {
+    if (&pic == mainItem() || isInMultiSelection(pic)) {
+        return true;
+    }
+    // A folder shifted as a whole moves every item of it.
+    const MediaFolder* folder = pic.sortPic().spSingleFolder();
+    return folder && folder == m_app.selectedFolder() && folder->sfEditMode() == 1;
+}
+
+double AppPreviewsBar::dateWidthLarge() const {
+    const UserDateFormatter* formatter = m_app.userDateFormatter();
+    return formatter ? formatter->widths().previewLarge : 120.0;
+}
+
+double AppPreviewsBar::dateWidthHuge() const {
+    const UserDateFormatter* formatter = m_app.userDateFormatter();
+    return formatter ? formatter->widths().previewHuge : 132.0;
+}
+
+double AppPreviewsBar::captionWidth() const { return m_view ? m_view->captionWidth() : 40.0; }
+
+QColor AppPreviewsBar::folderColor(const MySinglePic& pic, bool dark) const {
+    platform::UserDefaults& defaults = m_app.userDefaults();
+    const TimelineColors colors(FolderPalette::folderColors(defaults),
+                                defaults.boolForKey(FolderPalette::kUseMonoFolderColorsKey), m_app.selectedFolder());
+    return colors.lightOrDarkColorForPic(pic, dark);
+}
+
+double AppPreviewsBar::darkFolderBlend() const {
+    const bool mono = m_app.userDefaults().boolForKey(FolderPalette::kUseMonoFolderColorsKey);
+    return UIValues::forAppearance(true, mono).UI8;
+}
+
+UIValues AppPreviewsBar::tileValues() const {
+    const bool mono = m_app.userDefaults().boolForKey(FolderPalette::kUseMonoFolderColorsKey);
+    return UIValues::forAppearance(isDarkIn(m_controller ? m_controller->displayMode() : 0), mono);
+}
+
+bool AppPreviewsBar::shouldShowLocationIcons() const {
+    return m_app.userDefaults().boolForKey(QStringLiteral("shouldShowLocationIcons"));
+}
+
+bool AppPreviewsBar::showsDragPins() const {
+    const MapPlaceController* map = m_app.mapPlace();
+    return map && map->isMapActive() && !m_app.isAppBlocked();
+}
+
+bool AppPreviewsBar::showsDragPinFor(const MySinglePic& pic) const {
+    return showsDragPins() && pic.isBundleLocationEditable();
+}
+
+bool AppPreviewsBar::isVqsSelectionModeVisible() const {
+    return HubModeQueries::isVqsSelectionModeFront(m_app.previewState());
+}
+
+int AppPreviewsBar::barPosition() const {
+    return static_cast<int>(m_app.userDefaults().integerForKey(QStringLiteral("vqsPreviewBarPosition")));
+}
+
+// --- Pin drags onto the map -----------------------------------------------------------------------------------------
+
+MySinglePic* AppPreviewsBar::mainSelection() const { return previewsOrigin(m_app).picSelection(); }
+
+std::vector<MySinglePic*> AppPreviewsBar::multiSelection() const {
+    return previewsOrigin(m_app).sortedSelectedThumbsArray();
+}
+
+void AppPreviewsBar::setMainSilently(MySinglePic* pic) {
+    MyTimeline& timeline = previewsOrigin(m_app);
+    timeline.setPreFilter_selection(nullptr);
+    timeline.setPreFilter_multiSelection({});
+    timeline.setPicSelectionSilentExtreme(pic);
+}
+
+void AppPreviewsBar::setMultiSelection(const std::vector<MySinglePic*>& pics) {
+    auto set = std::make_shared<PicSet>(pics.begin(), pics.end());
+    previewsOrigin(m_app).setMultiSelectionNEW(std::move(set));
+}
+
+void AppPreviewsBar::selectionChangedSilently() {
+    m_controller->fullRefreshWithoutSelectionChange();
+    if (MapPlaceController* map = m_app.mapPlace()) {
+        map->refresh();
+    }
+    if (isVqsSelectionModeVisible()) {
+        if (VQSController* grid = m_app.vqsController()) {
+            grid->setNeedsDisplayOnGrids();
+        }
+    } else if (auto* list = m_app.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+               list && list->isListVisible()) {
+        list->controller().synchronizeSelectionToTable();
+    }
+    for (MyTimelineView* strip : m_app.timelineStrips()) {
+        if (strip) {
+            strip->update();
+        }
+    }
+}
+
+std::vector<MySinglePic*> AppPreviewsBar::draggableSelection() const {
+    std::vector<MySinglePic*> pics;
+    for (MySinglePic* pic : previewsOrigin(m_app).sortedAllSelectedThumbsArray()) {
+        if (pic && showsDragPinFor(*pic)) {
+            pics.push_back(pic);
+        }
+    }
+    return pics;
+}
+
+void AppPreviewsBar::beginPresentation(const std::vector<MySinglePic*>& items, QPointF global) {
+    m_pinSession = m_app.newDraggingSession();
+    if (!m_pinSession || !m_view) {
+        return;
+    }
+    DraggingSession::Start start;
+    start.type = DraggingSession::Type::Other;
+    start.pointer = global;
+    start.selectionCount = items.size() >= 2 ? static_cast<int64_t>(items.size()) : 0;
+    for (MySinglePic* pic : items) {
+        const int tile = m_controller->tileShowing(*pic);
+        const QRectF pin = tile >= 0 ? m_controller->tiles()[size_t(tile)].pinRect : QRectF();
+        const QRectF frame = pin.isEmpty() ? QRectF(m_view->mapFromGlobal(global), QSizeF(20, 18)) : pin;
+        start.items.push_back({QRectF(m_view->mapToGlobal(frame.topLeft()), frame.size()),
+                               m_view->pinPicture(*pic, frame.size())});
+    }
+    m_pinSession->begin(std::move(start));
+    if (DragSessionOverlay* overlay = m_app.dragSessionOverlay()) {
+        overlay->sessionChanged();
+    }
+}
+
+void AppPreviewsBar::movePresentation(QPointF global) {
+    if (m_pinSession) {
+        m_pinSession->refreshPosition(global);
+        m_pinSession->setDragOperation(0);
+        if (DragSessionOverlay* overlay = m_app.dragSessionOverlay()) {
+            overlay->sessionChanged();
+        }
+    }
+}
+
+void AppPreviewsBar::endPresentation() {
+    if (m_pinSession) {
+        m_pinSession->endDraggingSession();
+        m_pinSession = nullptr;
+        if (DragSessionOverlay* overlay = m_app.dragSessionOverlay()) {
+            overlay->sessionChanged();
+        }
+    }
+}
+
+bool AppPreviewsBar::isOverMap(QPointF global) const {
+    const MapPlaceController* map = m_app.mapPlace();
+    const MapView* view = map && map->isMapActive() ? map->mapView() : nullptr;
+    return view && view->isVisible() && view->rect().contains(view->mapFromGlobal(global).toPoint());
+}
+
+bool AppPreviewsBar::dropOnMap(QPointF global) {
+    MapPlaceController* map = m_app.mapPlace();
+    MapView* view = map ? map->mapView() : nullptr;
+    if (!view) {
+        return false;
+    }
+    map->dropSelection(view->mapFromGlobal(global));
+    return true;
+}
+
+void AppPreviewsBar::selectFolderOfMainItem() {
+    MySinglePic* main = previewsOrigin(m_app).picSelection();
+    MediaFolder* folder = main ? main->spSingleFolder() : nullptr;
+    if (folder && folder != m_app.selectedFolder()) {
+        m_app.selectFolder(folder, true);
+    }
+}
+
+void AppPreviewsBar::announceSelection() {
+    platform::NotificationCenter::main().post(QStringLiteral("changedPicSelectionCurrentIndex"));
+    selectionChangedSilently();
 }

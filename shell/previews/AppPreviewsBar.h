@@ -1,12 +1,14 @@
 #pragma once
 
 #include "previews/PreviewsBarController.h"
+#include "previews/PreviewsPinDrag.h"
 
 #include <QtCore/QPointer>
 
 #include <memory>
 
 class AppController;
+class DraggingSession;
 class MyTimelineView;
 class PreviewsBackgroundBox;
 class PreviewsBarView;
@@ -14,8 +16,8 @@ class QWidget;
 
 // The previews bar in the application: its controller (over the timeline the previews follow), its view, and the
 // three places the view moves between: under the timelines, under the grids, and at the window's side while the
-// grid shows its bar there.
-class AppPreviewsBar : public PreviewsBarHost {
+// grid shows its bar there. A tile's pin dragged onto the map places the selection there.
+class AppPreviewsBar : public PreviewsBarHost, private PinDragHost {
 public:
     AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* gridBottomPlace, QWidget* sidePlace);
     ~AppPreviewsBar() override;
@@ -43,8 +45,38 @@ public:
     void selectionIndexChanged() override;
     [[nodiscard]] bool isGridSelectionModeFront() const override;
     [[nodiscard]] bool isDarkIn(int displayMode) const override;
+    [[nodiscard]] tile_texts::Context textContext() const override;
+    [[nodiscard]] bool isLiveMoveEnabled() const override;
+    [[nodiscard]] bool isLiveMoveInProgress() const override;
+    [[nodiscard]] bool liveMoveAffects(const MySinglePic& pic) const override;
+    [[nodiscard]] double dateWidthLarge() const override;
+    [[nodiscard]] double dateWidthHuge() const override;
+    [[nodiscard]] double captionWidth() const override;
+    [[nodiscard]] QColor folderColor(const MySinglePic& pic, bool dark) const override;
+    [[nodiscard]] double darkFolderBlend() const override;
+    [[nodiscard]] UIValues tileValues() const override;
+    [[nodiscard]] bool shouldShowLocationIcons() const override;
+    [[nodiscard]] bool showsDragPins() const override;
+    [[nodiscard]] bool showsDragPinFor(const MySinglePic& pic) const override;
+    [[nodiscard]] bool isVqsSelectionModeVisible() const override;
+    [[nodiscard]] int barPosition() const override;
 
 private:
+    // --- PinDragHost.
+    [[nodiscard]] MySinglePic* mainSelection() const override;
+    [[nodiscard]] std::vector<MySinglePic*> multiSelection() const override;
+    void setMainSilently(MySinglePic* pic) override;
+    void setMultiSelection(const std::vector<MySinglePic*>& pics) override;
+    void selectionChangedSilently() override;
+    [[nodiscard]] std::vector<MySinglePic*> draggableSelection() const override;
+    void beginPresentation(const std::vector<MySinglePic*>& items, QPointF global) override;
+    void movePresentation(QPointF global) override;
+    void endPresentation() override;
+    [[nodiscard]] bool isOverMap(QPointF global) const override;
+    bool dropOnMap(QPointF global) override;
+    void selectFolderOfMainItem() override;
+    void announceSelection() override;
+
     // The strip showing the timeline the previews follow.
     [[nodiscard]] MyTimelineView* originStrip() const;
 
@@ -58,4 +90,5 @@ private:
     QPointer<PreviewsBackgroundBox> m_box;
     QPointer<PreviewsBarView> m_view;
     std::unique_ptr<PreviewsBarController> m_controller;
+    DraggingSession* m_pinSession = nullptr;
 };

@@ -1,13 +1,16 @@
 #include "shell/previews/PreviewsBarView.h"
 
 #include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "previews/PreviewsBarController.h"
+#include "shell/previews/TileInfoPainter.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPixmap>
 #include <QtGui/QTransform>
@@ -17,6 +20,7 @@
 #include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolTip>
 
 #include <cmath>
 
@@ -109,8 +113,13 @@ void PreviewsBackgroundBox::changeEvent(QEvent* event) {
 
 PreviewsBarView::PreviewsBarView(PreviewsBarController& controller, Hooks hooks, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_hooks(std::move(hooks)), m_icons(PreviewsMediaIcons::build()),
+      m_info(QGuiApplication::font()),
       m_topArrow(new PreviewsArrowButton(0, this)), m_bottomArrow(new PreviewsArrowButton(1, this)) {
     setObjectName(QStringLiteral("previewsBarView"));
+    m_info.setCaptions({platform::localized(QStringLiteral("previewLabel_filename")),
+                        platform::localized(QStringLiteral("previewLabel_dateSource")),
+                        platform::localized(QStringLiteral("previewLabel_dateOld")),
+                        platform::localized(QStringLiteral("previewLabel_dateNew"))});
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_topArrow->hide();
@@ -118,6 +127,9 @@ PreviewsBarView::PreviewsBarView(PreviewsBarController& controller, Hooks hooks,
     connect(m_topArrow, &QAbstractButton::clicked, this, [this] { m_controller.arrowStep(false); });
     connect(m_bottomArrow, &QAbstractButton::clicked, this, [this] { m_controller.arrowStep(true); });
     connect(&m_controller, &PreviewsBarController::changed, this, &PreviewsBarView::controllerChanged);
+    if (m_hooks.pinDragHost) {
+        m_pinDrag = std::make_unique<PreviewsPinDrag>(*m_hooks.pinDragHost);
+    }
     m_resizeSettle.setSingleShot(true);
     m_resizeSettle.setInterval(kResizeSettleMs);
     connect(&m_resizeSettle, &QTimer::timeout, this, &PreviewsBarView::resizeEnded);
@@ -175,64 +187,163 @@ void PreviewsBarView::paintEvent(QPaintEvent*) {
         shadow.setColorAt(1, QColor(0, 0, 0, 0));
         painter.fillRect(QRectF(0, 0, width(), 6), shadow);
     }
+    const tile_texts::Palette colours =
+        tile_texts::palette(dark, mode == PreviewsBarGeometry::kModeGrid, palette().color(QPalette::WindowText),
+                            palette().color(QPalette::PlaceholderText));
     for (const PreviewTile& tile : m_controller.tiles()) {
         if (!tile.hidden && !tile.frame.isEmpty()) {
             paintTile(painter, tile);
+            m_info.paintBox(painter, tile, colours);
         }
     }
 }
 
 void PreviewsBarView::paintTile(QPainter& painter, const PreviewTile& tile) const {
     const bool dark = previewsIsDark(m_hooks);
-    const QColor line = dark ? QColor(255, 255, 255, 26) : QColor(0, 0, 0, 33);
-    const QRectF square = tile.frame;
     const std::shared_ptr<MySinglePic> pic = tile.held.lock();
+    painter.save();
+    painter.setOpacity(tile.texts.tileOpacity);
+    // The frame: its shadow, the inner area in the folder's colour with the selection's tint, the border.
+    preview_tile::FrameLook frame;
+    frame.bounds = tile.frame;
+    frame.borderWidth = tile.look.borderWidth;
+    frame.borderColor = tile.look.borderColor;
+    frame.innerColor = tile.look.innerColor;
+    frame.selection = {tile.look.isSelection, tile.look.isMainSelection, tile.look.isMultiSelected};
+    frame.values = m_controller.host().tileValues();
+    frame.monoFolderColors = m_controller.geometry().monoFolderColors;
+    frame.dark = dark;
+    if (tile.look.shadowOpacity > 0) {
+        const preview_tile::Radii radii = preview_tile::radiiFor(tile.frame.width(), frame.borderWidth);
+        QPainterPath shadow;
+        shadow.addRoundedRect(tile.frame.translated(1.5, 1.5), radii.layer, radii.layer);
+        painter.fillPath(shadow, QColor::fromRgbF(0, 0, 0, static_cast<float>(tile.look.shadowOpacity * 0.5)));
+    }
+    preview_tile::paintFrame(painter, frame);
     if (!pic) {
-        painter.setPen(QPen(line, tile.borderWidth));
-        painter.setBrush(Qt::NoBrush);
-        const double half = tile.borderWidth / 2;
-        painter.drawRoundedRect(square.adjusted(half, half, -half, -half), 8, 8);
+        painter.restore();
         return;
     }
     QImage image = tile.image;
-    if (image.isNull() && tile.drawsThumb) {
+    if (image.isNull() && (tile.drawsThumb || tile.isMissing)) {
         image = pic->spThumb();
     }
-    const double border = tile.borderWidth;
-    const QRectF inner = square.adjusted(border, border, -border, -border);
-    QRectF picture = inner;
-    if (!image.isNull() && image.width() > 0 && image.height() > 0) {
-        const QSizeF fitted = QSizeF(image.size()).scaled(inner.size(), Qt::KeepAspectRatio);
-        picture = QRectF(inner.center().x() - fitted.width() / 2, inner.center().y() - fitted.height() / 2,
-                         fitted.width(), fitted.height());
-    }
-    // The frame around the picture: the selection colour for the active tiles.
-    const QColor frameColor = tile.usesActiveBorder || tile.isActive ? palette().color(QPalette::Highlight) : line;
-    QPainterPath outline;
-    outline.addRoundedRect(picture.adjusted(-border, -border, border, border), 4, 4);
-    painter.fillPath(outline, frameColor);
-    if (!image.isNull()) {
-        painter.drawImage(picture, image);
-    } else {
-        painter.fillRect(picture, dark ? QColor(60, 60, 60) : QColor(225, 225, 225));
-        if (tile.isMissing) {
+    const QRectF picture = tile.imageRect;
+    if (!picture.isEmpty()) {
+        if (!image.isNull()) {
+            painter.save();
+            if (tile.isMissing) {
+                painter.setOpacity(painter.opacity() * 0.15);
+            }
+            painter.drawImage(picture, image);
+            painter.restore();
+        }
+        if (tile.isMissing || image.isNull()) {
+            // The veil over a preview that could not be made: at most 400 points, centred on the tile.
+            const QSizeF veil(std::min(400.0, tile.frame.width()), std::min(400.0, tile.frame.height()));
+            const QRectF where(tile.frame.center().x() - veil.width() / 2, tile.frame.center().y() - veil.height() / 2,
+                               veil.width(), veil.height());
             painter.setPen(dark ? QColor(200, 200, 200) : QColor(90, 90, 90));
             QFont font = painter.font();
             font.setPointSizeF(std::max(8.0, picture.height() / 6));
             painter.setFont(font);
-            painter.drawText(picture, Qt::AlignCenter, QStringLiteral("?"));
+            if (tile.isMissing) {
+                painter.drawText(where, Qt::AlignCenter, QStringLiteral("?"));
+            }
         }
     }
-    // The media type at the picture's lower left.
-    const PreviewsMediaIcon* icon = pic->isMovie() ? &m_icons.movieIcon : nullptr;
-    if (icon) {
-        const double scale = devicePixelRatioF();
-        const QImage tinted = icon->tinted(scale, QColor(255, 255, 255, 230));
-        const QRectF where(picture.left() + 5, picture.bottom() - 5 - icon->pointSize.height(),
-                           icon->pointSize.width(), icon->pointSize.height());
-        painter.fillRect(where.adjusted(-2, -2, 2, 2), QColor(0, 0, 0, 90));
-        painter.drawImage(where, tinted);
+    paintMovieBar(painter, tile, *pic);
+    if (!tile.pinRect.isEmpty()) {
+        paintPin(painter, tile.pinRect, *pic);
     }
+    painter.restore();
+}
+
+void PreviewsBarView::paintMovieBar(QPainter& painter, const PreviewTile& tile, const MySinglePic& pic) const {
+    if (tile.movieBarRect.isEmpty() || tile.bar == preview_tile::Bar::None) {
+        return;
+    }
+    const QRectF bar = tile.movieBarRect;
+    painter.save();
+    painter.setOpacity(tile.texts.movieBarOpacity);
+    QPainterPath strip;
+    strip.addRoundedRect(bar, 3, 3);
+    painter.fillPath(strip, QColor(20, 20, 20, 165));
+    const double scale = devicePixelRatioF();
+    const QColor iconColor(255, 255, 255, 220);
+    double x = bar.x() + 3;
+    if (tile.bar == preview_tile::Bar::Full) {
+        const MySinglePic* partner = pic.bundleDependentImage();
+        const PreviewsMediaIcon& icon = pic.isMovie()                          ? m_icons.movieIcon
+                                        : partner && partner->isMovie()         ? m_icons.bundleIcon2
+                                                                                : m_icons.bundleIcon1;
+        const QRectF where(x, bar.y() + (bar.height() - 14) / 2, 14, 14);
+        painter.drawImage(where, icon.tinted(scale, iconColor));
+        x += 14;
+    }
+    if (m_controller.host().shouldShowLocationIcons() && pic.hasBundleLocation()) {
+        const QRectF where(tile.bar == preview_tile::Bar::Full ? bar.x() + 17 : bar.x() + 3, bar.y() + 1.5, 14, 12);
+        paintLocationMark(painter, where, iconColor);
+        x = where.right();
+    }
+    if (tile.bar == preview_tile::Bar::Full && !tile.movieBarText.isEmpty()) {
+        tile_texts::Field field;
+        field.text = tile.movieBarText;
+        field.tone = tile_texts::Tone::Normal;
+        const tile_texts::Palette light =
+            tile_texts::palette(true, false, QColor(255, 255, 255, 200), QColor(255, 255, 255, 140));
+        const QRectF text(x + 3, bar.y(), bar.right() - x - 6, bar.height());
+        TileInfoPainter::drawLine(painter, text, m_info.fontFor(1, false), field, field.text, light, false, true);
+    }
+    painter.restore();
+}
+
+void PreviewsBarView::paintLocationMark(QPainter& painter, const QRectF& where, const QColor& color) const {
+    // A small map pin: a round head on a short needle.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const double r = std::min(where.width(), where.height()) * 0.3;
+    const QPointF head(where.center().x(), where.y() + r + 0.5);
+    painter.setPen(QPen(color, 1.2));
+    painter.drawLine(head, QPointF(head.x(), where.bottom()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(head, r, r);
+    painter.restore();
+}
+
+void PreviewsBarView::paintPin(QPainter& painter, const QRectF& where, const MySinglePic& pic) const {
+    painter.drawImage(where, pinPicture(pic, where.size()));
+}
+
+QImage PreviewsBarView::pinPicture(const MySinglePic& pic, QSizeF size) const {
+    if (m_hooks.pinImage) {
+        const QImage image = m_hooks.pinImage(pic);
+        if (!image.isNull()) {
+            return image;
+        }
+    }
+    // The map's pin head: a red ball with a highlight and a shadow below it.
+    const double scale = devicePixelRatioF();
+    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    const QRectF where(QPointF(0, 0), size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const double r = std::min(where.width(), where.height()) / 2 - 1.5;
+    const QPointF centre(where.center().x(), where.y() + r + 1);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 90));
+    painter.drawEllipse(centre + QPointF(1.5, 2), r, r);
+    QRadialGradient ball(centre - QPointF(r / 3, r / 3), r * 1.4);
+    ball.setColorAt(0, QColor(255, 140, 140));
+    ball.setColorAt(1, QColor(200, 20, 20));
+    painter.setBrush(ball);
+    painter.setPen(QPen(QColor(120, 0, 0), 0.8));
+    painter.drawEllipse(centre, r, r);
+    painter.end();
+    return image;
 }
 
 void PreviewsBarView::wheelEvent(QWheelEvent* event) {
@@ -282,6 +393,16 @@ void PreviewsBarView::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
+    // A press on a tile's pin prepares a pin drag; a press elsewhere clears one.
+    if (m_pinDrag) {
+        if (m_clickCount == 1 && m_controller.host().showsDragPins() &&
+            m_controller.pinTileAt(event->position()) >= 0) {
+            m_pinDrag->prepare(event->position());
+            event->accept();
+            return;
+        }
+        m_pinDrag->clear();
+    }
     if (resizeRect().contains(point) && m_hooks.bottomBarHeight) {
         m_isResizing = true;
         m_resizeStartHeight = m_hooks.bottomBarHeight();
@@ -301,6 +422,33 @@ void PreviewsBarView::mousePressEvent(QMouseEvent* event) {
 }
 
 void PreviewsBarView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_pinDrag && m_pinDrag->isPinDragging()) {
+        const int under = m_controller.tileAt(event->position());
+        PreviewsPinDrag::Span span;
+        for (const PreviewTile& tile : m_controller.tiles()) {
+            if (tile.hidden || !tile.pic) {
+                continue;
+            }
+            span.tileItems.push_back(tile.pic);
+            const int64_t index = tile.pic->indexInSource_filtered();
+            if (!span.first || index < span.firstIndex) {
+                span.first = tile.pic;
+                span.firstIndex = index;
+            }
+            if (!span.last || index > span.lastIndex) {
+                span.last = tile.pic;
+                span.lastIndex = index;
+            }
+        }
+        const bool started = m_pinDrag->move(event->position(), event->globalPosition(),
+                                             under >= 0 ? m_controller.tiles()[size_t(under)].pic : nullptr, span,
+                                             [](const MySinglePic& pic) { return pic.indexInSource_filtered(); });
+        if (started) {
+            pinDragChanged();
+        }
+        event->accept();
+        return;
+    }
     if (m_isResizing && m_hooks.resizeBottomBar) {
         // The band sits at the top: dragging it up grows the bar.
         m_hooks.resizeBottomBar(m_resizeStartHeight + (m_resizeStartY - event->globalPosition().y()));
@@ -312,6 +460,15 @@ void PreviewsBarView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PreviewsBarView::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_pinDrag && m_pinDrag->isPinDragging()) {
+        const bool dragging = m_pinDrag->state() == PreviewsPinDrag::State::Dragging;
+        m_pinDrag->release(event->globalPosition());
+        if (dragging) {
+            pinDragChanged();
+        }
+        event->accept();
+        return;
+    }
     if (m_isResizing) {
         m_isResizing = false;
         updateCursor(event->position().toPoint());
@@ -345,6 +502,51 @@ PreviewsBarView::MenuChoice PreviewsBarView::menuForPoint(QPoint point) const {
         return {menu, nullptr, point};
     }
     return {};
+}
+
+void PreviewsBarView::pinDragChanged() {
+    const bool dragging = m_pinDrag && m_pinDrag->state() == PreviewsPinDrag::State::Dragging;
+    // While the drag runs every key goes to it first.
+    if (dragging) {
+        QCoreApplication::instance()->installEventFilter(this);
+    } else {
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+    m_controller.setPinDragging(dragging);
+}
+
+bool PreviewsBarView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_pinDrag && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        const bool control = modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::MetaModifier);
+        if (m_pinDrag->key(key->key(), control)) {
+            if (m_pinDrag->state() != PreviewsPinDrag::State::Dragging) {
+                pinDragChanged();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PreviewsBarView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        for (const PreviewTile& tile : m_controller.tiles()) {
+            if (!tile.hidden) {
+                const QString tip = m_info.toolTipAt(tile, help->pos());
+                if (!tip.isEmpty()) {
+                    QToolTip::showText(help->globalPos(), tip, this);
+                    return true;
+                }
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void PreviewsBarView::contextMenuEvent(QContextMenuEvent* event) {

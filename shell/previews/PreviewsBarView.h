@@ -1,6 +1,8 @@
 #pragma once
 
 #include "previews/PreviewsMediaIcons.h"
+#include "previews/PreviewsPinDrag.h"
+#include "shell/previews/TileInfoPainter.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
@@ -10,6 +12,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <memory>
 
 class MySinglePic;
 class PreviewsBarController;
@@ -80,6 +83,10 @@ public:
         std::function<QMenu*(QPoint)> tileMenu;
         // The menu elsewhere over the bar: the grid's while the bar is the grid's; none in the main window.
         std::function<QMenu*()> barMenu;
+        // The map's pin head for an item; none: a drawn red pin.
+        std::function<QImage(const MySinglePic&)> pinImage;
+        // What a pin drag from the tiles onto the map asks of the application; none: the pins do not drag.
+        PinDragHost* pinDragHost = nullptr;
     };
     // The menu of a right click at a point: the tile's menu opens with its item tagged `kOpensAtTag` under the
     // pointer (3 points above the click), any other menu at the click.
@@ -100,6 +107,12 @@ public:
     // The resize band of the grid's bottom bar (10 high, 20 below the top edge); empty elsewhere.
     [[nodiscard]] QRect resizeRect() const;
     [[nodiscard]] MenuChoice menuForPoint(QPoint point) const;
+    // The pin drag from the tiles (idle without a pin drag host).
+    [[nodiscard]] PreviewsPinDrag* pinDrag() const { return m_pinDrag.get(); }
+    // The picture of an item's pin at a size, as the tiles and a pin drag show it.
+    [[nodiscard]] QImage pinPicture(const MySinglePic& pic, QSizeF size) const;
+    // The width of the widest caption of the tiles' information boxes.
+    [[nodiscard]] double captionWidth() const { return m_info.captionWidth(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -110,16 +123,25 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void controllerChanged();
+    // The pin drag began or ended: the selected items' pins leave their tiles, and the keys go to the drag.
+    void pinDragChanged();
     void resizeEnded();
     void updateCursor(QPoint point);
     void paintTile(QPainter& painter, const PreviewTile& tile) const;
+    void paintMovieBar(QPainter& painter, const PreviewTile& tile, const MySinglePic& pic) const;
+    void paintLocationMark(QPainter& painter, const QRectF& where, const QColor& color) const;
+    void paintPin(QPainter& painter, const QRectF& where, const MySinglePic& pic) const;
 
     PreviewsBarController& m_controller;
     Hooks m_hooks;
     PreviewsMediaIcons m_icons;
+    TileInfoPainter m_info;
+    std::unique_ptr<PreviewsPinDrag> m_pinDrag;
     PreviewsArrowButton* m_topArrow;
     PreviewsArrowButton* m_bottomArrow;
     QTimer m_resizeSettle;
