@@ -13,7 +13,8 @@
 #
 # The movie is MOVIE, or else made once by ffmpeg (as the benchmark makes it: H.264 with a key frame every second,
 # AAC mono sound, creation date, make, model and location). ROUNDS rounds (default 5), the two commands of each job
-# in alternating order, after one warm-up run of each; prints each round, the medians and the goals.
+# in alternating order, after one warm-up run of each (of theirs for the stills: one still); prints each round, the
+# medians and the goals.
 #
 # Environment: BUILD_DIR (default <repo>/build), MOVIE, ROUNDS.
 set -euo pipefail
@@ -58,7 +59,7 @@ theirs_stills=$work/theirs-stills.sh
             s = base + whole
             cmd = "date -u -d @" s " +%Y:%m:%d\\ %H:%M:%S"; cmd | getline d; close(cmd)
             name = sprintf("%s/%03d.jpg", out, i)
-            printf "ffmpeg -v error -y -ss %.3f -i \"%s\" -frames:v 1 -q:v 5 \"%s\"\n", t, movie, name
+            printf "ffmpeg -nostdin -v error -y -ss %.3f -i \"%s\" -frames:v 1 -q:v 5 \"%s\"\n", t, movie, name
             printf "exiftool -q -overwrite_original \"-DateTimeOriginal=%s\" \"-CreateDate=%s\"", d, d
             printf " -SubSecTimeOriginal=%03d -SubSecTimeDigitized=%03d -OffsetTimeOriginal=+00:00", ms, ms
             printf " -GPSLatitude=48.8584 -GPSLatitudeRef=N -GPSLongitude=2.2945 -GPSLongitudeRef=E"
@@ -83,9 +84,10 @@ rate=$(ffprobe -v error -select_streams v:0 -show_entries stream=bit_rate -of de
 echo "our clip: $(ffprobe -v error -select_streams v:0 -show_entries stream=width,height,nb_frames \
     -of csv=p=0 "$pair_movie") (width,height,frames), video bit rate $rate b/s"
 clear_ours
-bash "$theirs_stills" >/dev/null 2>&1
+head -n 3 "$theirs_stills" >"$work/theirs-first.sh"
+bash "$work/theirs-first.sh" >/dev/null 2>&1   # the first still
 clear_theirs
-theirs_pair=(taskset -c 0,1 ffmpeg -v error -y -ss 28.5 -t 3 -i "$movie" -c:v libx264 -b:v "$rate" -c:a aac -ac 1
+theirs_pair=(taskset -c 0,1 ffmpeg -nostdin -v error -y -ss 28.5 -t 3 -i "$movie" -c:v libx264 -b:v "$rate" -c:a aac -ac 1
     "$work/theirs/pair.mov")
 "${theirs_pair[@]}"
 clear_theirs

@@ -3,6 +3,7 @@
 #include "codecs/ThumbImageCodec.h"
 #include "media/FolderWriteBrackets.h"
 #include "media/MediaFolder.h"
+#include "media/images/MovieDecoder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/FileMoves.h"
 #include "platform/FileSystemSync.h"
@@ -15,11 +16,41 @@
 #include <algorithm>
 
 MovieStillExportRun::MovieStillExportRun(Settings settings, Hooks hooks)
-    : m_settings(std::move(settings)), m_hooks(std::move(hooks)) {
-    if (!m_hooks.frame) {
-        m_hooks.frame = [](MySinglePic& movie, platform::MediaTime time) { return movie.newMovieImageAtTime(time, false); };
+    : m_settings(std::move(settings)), m_hooks(std::move(hooks)) {}
+
+namespace {
+
+// The frames of one movie's positions: the item's own frame for the first (which also completes the item's size and
+// metadata), then one decoder kept open for the others: a decoder opened for every frame costs more than the frame.
+class PositionFrames {
+public:
+    explicit PositionFrames(MySinglePic& movie) : m_movie(movie) {}
+
+    QImage frameAt(platform::MediaTime time) {
+        if (!m_itemRead) {
+            m_itemRead = true;
+            return m_movie.newMovieImageAtTime(time, false);
+        }
+        if (!m_decoderTried) {
+            m_decoderTried = true;
+            m_decoder = MovieDecoder::open(m_movie.spPath(), false);
+        }
+        if (m_decoder) {
+            if (std::optional<MovieDecoder::Frame> frame = m_decoder->seek(time); frame && !frame->image.isNull()) {
+                return frame->image;
+            }
+        }
+        return m_movie.newMovieImageAtTime(time, false);
     }
-}
+
+private:
+    MySinglePic& m_movie;
+    bool m_itemRead = false;
+    bool m_decoderTried = false;
+    std::unique_ptr<MovieDecoder> m_decoder;
+};
+
+} // namespace
 
 std::vector<std::pair<double, platform::MediaTime>> MovieStillExportRun::sortedPositions(const MySinglePic& movie) {
     std::vector<std::pair<double, platform::MediaTime>> positions;
@@ -122,6 +153,7 @@ MovieStillRunRecord MovieStillExportRun::run(const std::vector<MySinglePic*>& mo
         }
         const platform::OptionalDate base = MovieStillMetadata::baseDate(*movie, metadata);
         bool folderChecked = false;
+        PositionFrames ownFrames(*movie);
 
         for (const auto& [seconds, time] : positions) {
             if (m_hooks.aborted && m_hooks.aborted()) {
@@ -147,7 +179,7 @@ MovieStillRunRecord MovieStillExportRun::run(const std::vector<MySinglePic*>& mo
                 }
                 continue;
             }
-            const QImage frame = m_hooks.frame(*movie, time);
+            const QImage frame = m_hooks.frame ? m_hooks.frame(*movie, time) : ownFrames.frameAt(time);
             if (frame.isNull()) {
                 r.failures[0].append(stillPath);
                 continue;

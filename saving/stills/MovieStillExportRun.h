@@ -49,7 +49,8 @@ public:
         std::shared_ptr<QSet<QString>> usedStillsFolders;
     };
     struct Hooks {
-        // The frame at the time; null when it cannot be read. Default: the item's newMovieImageAtTime().
+        // The frame at the time; null when it cannot be read. Default: the item's newMovieImageAtTime() for a
+        // movie's first position, then one decoder of the movie kept open for its other positions.
         std::function<QImage(MySinglePic&, platform::MediaTime)> frame;
         // currentPic after each position reached (on the run's thread; the caller hands it on).
         std::function<void(int64_t)> progress;
