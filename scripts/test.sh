@@ -18,3 +18,14 @@ export QT_QPA_PLATFORM=offscreen
 # A test that fails is run once more, as the landing does: a window test can miss its deadline on a loaded machine
 # (seen: the quit question of UserDay's test under eight parallel programs); one that fails twice fails the run.
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2
+if [ "${HORAVANE_SANITIZED_TEST:-}" = 1 ]; then
+    # The application's libraries under AddressSanitizer and UBSan, built in a folder of their own for their one test:
+    # a folder of a few hundred real files imported into the running application until every thumbnail is built.
+    # Asked for by HORAVANE_SANITIZED_TEST=1: the sanitized build of the libraries alone takes about 80 minutes of
+    # processor time, more than a two-core CI run has for everything.
+    sanitized_dir="${build_dir}-sanitized"
+    cmake -S . -B "$sanitized_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHORAVANE_QUICK_BUILD=ON \
+        -DHORAVANE_SANITIZED=ON
+    cmake --build "$sanitized_dir" --target sanitized_tests
+    ctest --test-dir "$sanitized_dir" --output-on-failure --timeout 300
+fi

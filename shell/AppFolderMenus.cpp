@@ -235,7 +235,8 @@ bool AppController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool AppController::handleOutlineIconPress(QObject* watched, QEvent* event) {
-    if (!m_folderOutlineView || watched != m_folderOutlineView->viewport() || event->type() != QEvent::MouseButtonPress ||
+    // The type first: the filter also sees the events of the outline's own destruction, when the view is no longer one.
+    if (event->type() != QEvent::MouseButtonPress || !m_folderOutlineView || watched != m_folderOutlineView->viewport() ||
         !m_folderOutlineView->isEnabled()) {
         return false;
     }
