@@ -94,6 +94,8 @@
 #include "grid/GridRules.h"
 #include "grid/VQSController.h"
 #include "shell/map/MapPlaceController.h"
+#include "shell/map/MapPaneController.h"
+#include "shell/map/MapPreviewStrip.h"
 #include "grid/VQSView.h"
 #include "sidebar/SidebarDrop.h"
 #include "timeline/controller/ThumbDateViewAnchor.h"
@@ -1988,6 +1990,12 @@ std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
                 new FocusBackOnHide(m_thumbDateView.get(), list->table());
             }
             return {QPoint(thumb.center().x(), thumb.top()), false};
+        }
+    }
+    // The map without the previews bar: the view stands on the map's preview strip.
+    if (placement.anchor == ThumbDateViewAnchor::Anchor::MapThumbnail && m_mapPlace && m_mapPlace->pane()) {
+        if (const MapPreviewStrip* strip = m_mapPlace->pane()->strip(); strip && strip->isVisible()) {
+            return {strip->mapToGlobal(QPoint(strip->width() / 2, 0)), false};
         }
     }
     if (placement.anchor == ThumbDateViewAnchor::Anchor::Grid) {

@@ -39,7 +39,7 @@ MapRadiusPanel::MapRadiusPanel(QWidget* map) : QFrame(map), m_slider(new QSlider
 }
 
 bool MapRadiusPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && !m_placedFromOutside) {
         place();
     }
     return false;

@@ -16,6 +16,8 @@ public:
     void setValue(double meters);
     void setDistanceText(const QString& text);
     [[nodiscard]] QSlider* slider() const { return m_slider; }
+    // Placed by the owner of the map's panels from now on (not centred at the bottom by itself).
+    void setPlacedFromOutside(bool outside) { m_placedFromOutside = outside; }
 
 Q_SIGNALS:
     void radiusChanged(double meters);
@@ -29,4 +31,5 @@ private:
     QSlider* m_slider;
     QLabel* m_text;
     bool m_setting = false;
+    bool m_placedFromOutside = false;
 };

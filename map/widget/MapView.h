@@ -86,6 +86,8 @@ public:
 
     // --- The map's own controls stay below the previews bar (its height in points).
     void setControlsTopOffset(double previewsBarHeight);
+    // The lower edge of the map's own controls at the top (its zoom buttons).
+    [[nodiscard]] double controlsBottom() const;
 
     // --- Snapshots: the region drawn at a size (points) and scale into an image, once its tiles came or failed
     // (or the time ran out). An error when tiles are wanted but none could be had.

@@ -1,4 +1,5 @@
 #include "shell/map/MapPlaceController.h"
+#include "shell/map/MapPaneController.h"
 
 #include "shell/AppController.h"
 #include "shell/dates/ThumbDateView.h"
@@ -94,6 +95,14 @@ MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
                 m_location->foldersWereDeleted(std::vector<MediaFolder*>(closed->begin(), closed->end()));
             }
         }));
+    // A folder's import ended: its located items join the pins (once the source has been built again).
+    m_tokens.push_back(platform::NotificationCenter::main().observe(
+        QStringLiteral("clearProgressBar"), [this](const platform::Notification& n) {
+            const MediaFolder* folder = n.objectAs<MediaFolder>();
+            if (folder && !folder->isEXIFIgnored() && m_active && m_location->areObserversOn()) {
+                QTimer::singleShot(0, this, [this] { refresh(); });
+            }
+        }));
     connect(&m_hub, &AppController::isAppBlockedChanged, this, [this](bool blocked) {
         if (blocked) {
             m_selection->endModes();
@@ -158,6 +167,7 @@ void MapPlaceController::createView() {
     applyTileSource();
     m_location->setSurface(static_cast<MapPinSurface*>(this));
     m_selection->setView(view);
+    m_pane = new MapPaneController(m_hub, *view, *m_location, *m_selection, this);
 }
 
 void MapPlaceController::applyTileSource() {
@@ -219,6 +229,7 @@ void MapPlaceController::placeShown(bool shown) {
     m_active = shown;
     if (!shown) {
         m_selection->endModes();
+        m_pane->disablePreview(false);
         m_location->disableObservers(false);
         m_hub.setMapStatusText(QString());   // the hub's own status text again
         return;
@@ -226,6 +237,7 @@ void MapPlaceController::placeShown(bool shown) {
     m_view->setDark(AppController::isDarkMode());
     m_location->enableObservers();
     refresh();
+    m_pane->refreshPreviewToolbarAndMore();
     // The first showing waits for the view's size from the window's layout.
     if (!m_framedOnce && !hasRoom()) {
         m_framePending = true;
@@ -276,7 +288,8 @@ MapEdgeInsets MapPlaceController::padding() const {
     mapframing::PaddingInputs in;
     in.map = m_view ? QSizeF(m_view->size()) : QSizeF();
     in.currentInsetTop = 0.0;
-    MapEdgeInsets sidebar;
+    // The room the column of panels over the map takes.
+    MapEdgeInsets sidebar = m_pane ? m_pane->sidebarAdditionInsets() : MapEdgeInsets{};
     return mapframing::optimizedEdgePadding(in, sidebar);
 }
 
@@ -782,13 +795,16 @@ bool MapPlaceController::realignSelection(int64_t tag) {
 }
 
 void MapPlaceController::dropSelection(QPointF viewPoint) {
-    if (!m_view || !m_active) {
+    if (!m_view || !m_active || !m_pane) {
         m_location->abortTrackSnap();
         return;
     }
-    const GeoCoordinate c = m_location->trackSnapStep(m_view->coordinateAt(viewPoint), 2).coordinate;
-    m_location->moveAllToLocation(c);
-    m_location->abortTrackSnap();   // ended by the recorded move; nothing else may keep it
+    // With more than one way to place the selection the drop menu asks which; else it takes the location at once.
+    m_pane->dropSelection(viewPoint, [this](QPointF at) {
+        const GeoCoordinate c = m_location->trackSnapStep(m_view->coordinateAt(at), 2).coordinate;
+        m_location->moveAllToLocation(c);
+        m_location->abortTrackSnap();   // ended by the recorded move; nothing else may keep it
+    });
 }
 
 QPointF MapPlaceController::snapCorrectionForMouseLocation(QPointF global) {
@@ -807,6 +823,7 @@ QPointF MapPlaceController::snapCorrectionForMouseLocation(QPointF global) {
 }
 
 void MapPlaceController::registerCommands(QHash<QString, std::function<void(qint64)>>& commands) {
+    MapPaneController::registerCommands(commands, m_hub, [this] { return m_pane; });
     platform::UserDefaults& defaults = m_hub.userDefaults();
     commands.insert(QStringLiteral("changeSnapToTrackType:"), [&defaults](qint64 tag) {
         defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(tag));
@@ -868,6 +885,9 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
     const platform::UserDefaults& defaults = m_hub.userDefaults();
     const auto onOff = [](bool on) { return on ? MenuItemState::On : MenuItemState::Off; };
     const int64_t type = defaults.integerForKey(mapdisplay::kMapTypeKey);
+    if (auto pane = MapPaneController::validateMenuItem(item, m_hub, m_selection->isRadiusSelectionEnabled())) {
+        return pane;
+    }
     if (item.action == QLatin1String("zoomOut:")) {
         return MenuItemValidation{m_active, {}, {}, {}, {}};
     }

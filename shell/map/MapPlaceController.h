@@ -18,6 +18,7 @@
 #include <vector>
 
 class AppController;
+class MapPaneController;
 class MyGpxTrack;
 class MyGpxTrackPoint;
 class MySinglePic;
@@ -44,6 +45,8 @@ public:
     [[nodiscard]] MapFramer* framer() const { return m_framer.get(); }
     [[nodiscard]] MyLocationController& locationController() const { return *m_location; }
     [[nodiscard]] MapSelectionController& selectionController() const { return *m_selection; }
+    // The pane around the view (menus, drops, panels, the preview strip); none before the view is made.
+    [[nodiscard]] MapPaneController* pane() const { return m_pane; }
     // "Select all" while the map is in front: the items the map offers, made the selection.
     [[nodiscard]] std::vector<MySinglePic*> selectAllSet() const { return m_selection->selectAllSet(); }
     void setSelectionFromItems(const std::vector<MySinglePic*>& pics);
@@ -144,6 +147,8 @@ private:
 
     AppController& m_hub;
     QPointer<MapView> m_view;
+    MapPaneController* m_pane = nullptr;
+    QHash<QString, std::function<void(qint64)>>* m_commands = nullptr;
     std::unique_ptr<TileLoader> m_loader;
     std::unique_ptr<MapFramer> m_framer;
     std::unique_ptr<MyLocationController> m_location;

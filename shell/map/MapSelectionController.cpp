@@ -144,13 +144,20 @@ void MapSelectionController::clickAt(QPointF point, Qt::KeyboardModifiers modifi
     if (hit.pins.empty() || hit.action == mapselection::HitAction::DragMain) {
         return;
     }
-    const MapPin* found = m_pins.pinWithId(hit.pins.front());
+    if (hit.action == mapselection::HitAction::ChosenOfSeveral && m_overlapHandler &&
+        m_overlapHandler(point, hit.pins, modifiers)) {
+        return;
+    }
+    choosePin(hit.pins.front(), modifiers);
+}
+
+void MapSelectionController::choosePin(uint64_t pinId, Qt::KeyboardModifiers modifiers) {
+    const MapPin* found = m_pins.pinWithId(pinId);
     MapPin* pin = found && found->relatedPic() ? m_pins.mutablePinFor(*found->relatedPic()) : nullptr;
     if (!pin) {
         return;
     }
     m_hub.setAutoCamBlocked(true);
-    // Without the overlapping pins' menu the chosen front pin is taken as a single hit.
     if (pin->isMainSelection) {
         deselectMainPin(*pin, modifiers);
     } else {

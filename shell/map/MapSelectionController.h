@@ -8,6 +8,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,6 +70,13 @@ public:
 
     // --- Clicks and keys
     void clickAt(QPointF point, Qt::KeyboardModifiers modifiers);
+    // A click that hits several pins hands them (the chosen one first) to this handler, which offers them in the
+    // overlapping pins' menu; without one, or when it declines, the chosen pin is taken.
+    using OverlapHandler = std::function<bool(QPointF point, const std::vector<uint64_t>& pins, Qt::KeyboardModifiers)>;
+    void setOverlapHandler(OverlapHandler handler) { m_overlapHandler = std::move(handler); }
+    // A pin chosen as a click would choose it (with the click's modifiers): the main pin leaves the selection with
+    // Ctrl, any other is selected.
+    void choosePin(uint64_t pinId, Qt::KeyboardModifiers modifiers);
     // The hit pins of a click, the chosen one first (nothing changes).
     [[nodiscard]] mapselection::HitResult hitTestAt(QPointF point, bool contextMenu) const;
     // The arrow keys (Up and Down act as Left and Right); false when the key is not the selection's.
@@ -142,6 +150,7 @@ private:
 
     MapSelectionHub& m_hub;
     MyLocationController& m_pins;
+    OverlapHandler m_overlapHandler;
     QPointer<MapView> m_view;
     MapSelectionLayer* m_layer = nullptr;
     MapRadiusPanel* m_panel = nullptr;

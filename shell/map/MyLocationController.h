@@ -110,6 +110,8 @@ public:
     // always 0 for a compound selected folder.
     [[nodiscard]] int64_t locationFoldersFilter() const;
     [[nodiscard]] const std::vector<MediaFolder*>& previousActiveFolders() const { return m_previousActiveFolders; }
+    // A saved state's folders shown before (most recent first).
+    void setPreviousActiveFolders(std::vector<MediaFolder*> folders) { m_previousActiveFolders = std::move(folders); }
 
     // --- The pins
     // Builds the shown set: a pin per located candidate, reused across builds while asked to, the map enabled when

@@ -256,6 +256,30 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     QMenu* distance = subMenu(map, "distanceUnitMenu", "menu_distanceUnit");
     add(distance, QStringLiteral("changeDistanceState:"), 0, "menu_distance_metric");
     add(distance, QStringLiteral("changeDistanceState:"), 1, "menu_distance_imperial");
+    map->addSeparator();
+    // Which folders' locations show, and the preview strip over the map.
+    QMenu* shown = subMenu(map, "mapFoldersFilterMenu", "menu_mapFoldersFilter");
+    add(shown, QStringLiteral("toggleLocationFoldersFilter:"), 0, "location_contextMenu_navTypeActive");
+    add(shown, QStringLiteral("toggleLocationFoldersFilter:"), 1, "location_contextMenu_navTypePrevious");
+    add(shown, QStringLiteral("toggleLocationFoldersFilter:"), 2, "location_contextMenu_navTypeAll");
+    QMenu* preview = subMenu(map, "mapPreviewMenu", "menu_mapPreview");
+    add(preview, QStringLiteral("changeMapPreviewState:"), 1, "menu_mapPreview_left");
+    add(preview, QStringLiteral("changeMapPreviewState:"), 2, "menu_mapPreview_right");
+    add(preview, QStringLiteral("changeMapPreviewState:"), 0, "menu_mapPreview_none");
+    // The map's own settings, as its context menu has them: the camera and what selecting on the map takes in.
+    QMenu* camera = subMenu(map, "mapCameraMenu", "menu_mapCamera");
+    add(camera, QStringLiteral("changeAutoCamState:"), -1, "menu_mapCamera_off");
+    add(camera, QStringLiteral("changeAutoCamState:"), 0, "menu_mapCamera_0");
+    add(camera, QStringLiteral("changeAutoCamState:"), 1, "menu_mapCamera_1");
+    add(camera, QStringLiteral("changeAutoCamState:"), 2, "menu_mapCamera_2");
+    QMenu* range = subMenu(map, "mapSelectionFoldersMenu", "menu_mapSelectionFolders");
+    add(range, QStringLiteral("changeFolderFilterSelection:"), 10, "location_contextMenu_navTypeFilter");
+    add(range, QStringLiteral("changeFolderFilterSelection:"), 0, "location_contextMenu_navTypeActive");
+    add(range, QStringLiteral("changeFolderFilterSelection:"), 1, "location_contextMenu_navTypePrevious");
+    add(range, QStringLiteral("changeFolderFilterSelection:"), 2, "location_contextMenu_navTypeAll");
+    range->addSeparator();
+    add(range, QStringLiteral("changeSelectMediaWithoutLocationDataState:"), 20, "location_contextMenu_locatedOnly");
+    add(range, QStringLiteral("changeSelectMediaWithoutLocationDataState:"), 21, "location_contextMenu_withoutLocationToo");
 
     QMenu* window = menuNamed("windowMenu", "menu_window");
     add(window, QStringLiteral("performMiniaturize:"), 0, "menu_minimize", ctrl(Qt::Key_M));

@@ -365,6 +365,18 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
         if (map->selectionRadius() > 0.0) {
             data.insert(QStringLiteral("selectionRadius"), map->selectionRadius());
         }
+        // The folders the map showed before the active one, by their place among the open folders.
+        const std::vector<MySingleFolder*> open = m_hub.theDataSource().droppedFolders();
+        QVariantList previous;
+        for (const MediaFolder* folder : map->locationController().previousActiveFolders()) {
+            const auto at = std::find_if(open.begin(), open.end(), [folder](const MySingleFolder* f) {
+                return static_cast<const MediaFolder*>(f) == folder;
+            });
+            if (at != open.end()) {
+                previous << QVariant::fromValue<qulonglong>(static_cast<qulonglong>(at - open.begin()));
+            }
+        }
+        data.insert(QStringLiteral("locationPrevListIndexes"), previous);
     }
     if (AppStateTray* tray = m_hub.stateTray()) {
         if (const QVariant loaded = tray->controller().bookmarkAndChangesData(); loaded.isValid()) {
@@ -392,6 +404,16 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
         if (const QVariant radius = data.value(QStringLiteral("selectionRadius")); radius.isValid()) {
             map->restoreSelectionRadius(radius.toDouble());
         }
+        const std::vector<MySingleFolder*> open = m_hub.theDataSource().droppedFolders();
+        std::vector<MediaFolder*> previous;
+        for (const QVariant& index : data.value(QStringLiteral("locationPrevListIndexes")).toList()) {
+            bool ok = false;
+            const qulonglong i = index.toULongLong(&ok);
+            if (ok && i < open.size()) {
+                previous.push_back(open[static_cast<size_t>(i)]);
+            }
+        }
+        map->locationController().setPreviousActiveFolders(std::move(previous));
     }
     // The quick selections as they were: the restored media join the value sets first.
     if (MySidebarController* sidebar = m_hub.sidebarController()) {

@@ -8,6 +8,7 @@
 #include "shell/dates/HoraVaneDatePicker.h"
 #include "shell/dates/UserDateFormatter.h"
 #include "shell/map/MapPlaceController.h"
+#include "shell/map/MapPaneController.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/tracks/LOTTableView.h"
 #include "shell/tracks/TrackPreviewPopover.h"
@@ -383,9 +384,12 @@ void TracksListController::toggleMinimizeUi() {
 void TracksListController::placeTable(QWidget* map) {
     if (map && !m_panel) {
         m_panel = new TracksMapPanel(map);
-        m_panelHost = std::make_unique<MapViewTracksPanelHost>(*map, [this] {
-            return static_cast<int>(m_hub.mainWindowController()->navigationViews().splitType());
-        });
+        m_panelHost = std::make_unique<MapViewTracksPanelHost>(
+            *map, [this] { return static_cast<int>(m_hub.mainWindowController()->navigationViews().splitType()); },
+            [this] {
+                const MapPlaceController* place = m_hub.mapPlace();
+                return place && place->pane() ? place->pane()->toolbarViewFrame() : QRectF();
+            });
         connect(m_panel, &TracksMapPanel::disclosureClicked, this, [this] { toggleMinimizeUi(); });
         connect(m_panel, &TracksMapPanel::menuAsked, this, [this](const QPoint& at) { showContextMenu(at, -1); });
         map->installEventFilter(this);
@@ -436,6 +440,12 @@ QSizeF TracksListController::refreshOneRow() {
         pickerRight = m_picker->geometry().right();
     }
     return m_panel->layOutOneRow(pickerRight, !visible || visible->isValid()).panelSize;
+}
+
+void TracksListController::resetTrackPreviewError() {
+    if (m_previews) {
+        m_previews->resetError();
+    }
 }
 
 void TracksListController::repositionUI() {

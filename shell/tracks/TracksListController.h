@@ -102,6 +102,8 @@ public:
     // Places the panel over the map (or gives the table back to the sidebar's tab).
     void repositionUI();
     [[nodiscard]] TracksMapPanel* mapPanel() const;
+    // The map loaded again after failing: track pictures are asked for again.
+    void resetTrackPreviewError();
 
     // --- The map picture of the track under the pointer while the live preview's keys are held.
     void updateUnderCursorLivePreview();

@@ -69,8 +69,9 @@ private:
 // scale on the left, the zoom buttons on the right).
 class MapViewTracksPanelHost : public TracksPanelHost {
 public:
-    MapViewTracksPanelHost(const QWidget& map, std::function<int()> gridSplitType)
-        : m_map(map), m_gridSplitType(std::move(gridSplitType)) {}
+    // `toolbar`: the bar of the map's column of panels, when the map has one (else the map's own top controls).
+    MapViewTracksPanelHost(const QWidget& map, std::function<int()> gridSplitType, std::function<QRectF()> toolbar = {})
+        : m_map(map), m_gridSplitType(std::move(gridSplitType)), m_toolbar(std::move(toolbar)) {}
     [[nodiscard]] QRectF toolbarFrame() const override;
     [[nodiscard]] QRectF visibleMapContentFrame() const override;
     [[nodiscard]] double freeMapHeight() const override;
@@ -79,4 +80,5 @@ public:
 private:
     const QWidget& m_map;
     std::function<int()> m_gridSplitType;
+    std::function<QRectF()> m_toolbar;
 };

@@ -1,0 +1,137 @@
+#include "map/pane/MapPreviewStripGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mapstrip {
+
+namespace {
+
+double stripRound(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
+
+} // namespace
+
+double topDistance(const Input& in) { return in.mapOpenOnMain ? in.insetTop + 19.0 : 66.0; }
+
+double maxSide(const Input& in) {
+    const double t = topDistance(in);
+    const double w = in.superview.width();
+    const double h = in.superview.height();
+    double v = kMinSide;
+    if (in.state == 1 || in.state == 2) {
+        v = std::max(kMinSide, std::min(stripRound(h - t - 130.0), stripRound(w - kEdgeMargin - kEdgeMargin)));
+    }
+    v = std::min({v, std::floor(in.background.width() / 2.0) - 50.0, std::floor(in.background.height() / 2.0) - 50.0});
+    if (in.tracksPanelWidth) {
+        v = std::min(v, std::floor(in.background.width() - *in.tracksPanelWidth - 57.0));
+    }
+    return v;
+}
+
+double side(int64_t storedWidth, const Input& in) {
+    const double stored = storedWidth == 0 ? kDefaultSide : static_cast<double>(storedWidth);
+    return std::max(kMinSide, std::min(stored, maxSide(in)));
+}
+
+QRectF frame(double s, const Input& in) {
+    const double t = topDistance(in);
+    switch (in.state) {
+    case 1: return {kEdgeMargin, t, s, s};
+    case 2: return {in.superview.width() - (s + kEdgeMargin), t - 1.0, s, s};
+    default: return {};
+    }
+}
+
+Bands bands(int64_t state, double s, const std::optional<QRectF>& pinRect) {
+    Bands b;
+    const double lowerTop = s - kBandInset - kBandWidth;
+    if (state == 2) {
+        b.bottom = QRectF(kBandWidth, lowerTop, s - kBandWidth, kBandWidth);
+        b.edge = QRectF(kBandInset, 0.0, kBandWidth, s - kBandWidth);
+        b.edgeDragType = 3;
+    } else {
+        b.bottom = QRectF(0.0, lowerTop, s - kBandWidth, kBandWidth);
+        b.edge = QRectF(s - kBandInset - kBandWidth, 0.0, kBandWidth, s - kBandWidth);
+        b.edgeDragType = 2;
+    }
+    if (pinRect && !pinRect->isNull()) {
+        const QRectF p = pinRect->adjusted(-kPinClearance, -kPinClearance, kPinClearance, kPinClearance);
+        if (p.bottom() > b.bottom.top()) {
+            b.bottom.moveLeft(p.right());
+        }
+        if (p.left() < b.edge.right()) {
+            b.edge.moveBottom(p.top());
+        }
+    }
+    return b;
+}
+
+int dragTypeAt(QPointF p, int64_t state, const Bands& b) {
+    if (state != 1 && state != 2) {
+        return 0;
+    }
+    if (b.bottom.contains(p)) {
+        return 1;
+    }
+    return b.edge.contains(p) ? b.edgeDragType : 0;
+}
+
+double resizedSide(int dragType, double oldSide, QPointF initial, QPointF current, double maxSideValue) {
+    float v = 0.0f;
+    const auto o = static_cast<float>(oldSide);
+    switch (dragType) {
+    case 1: v = o + static_cast<float>(current.y()) - static_cast<float>(initial.y()); break;
+    case 2: v = static_cast<float>(current.x()) + o - static_cast<float>(initial.x()); break;
+    case 3: v = o + static_cast<float>(initial.x()) - static_cast<float>(current.x()); break;
+    default: return oldSide;
+    }
+    const double floored = std::floor(static_cast<double>(v));
+    return std::min(std::max(floored, kMinSide), std::max(kMinSide, maxSideValue));
+}
+
+int ScrollStepper::step(double dx, double dy, bool precise, bool momentumEnded) {
+    double delta = std::abs(dx) >= std::abs(dy) ? dx : dy;
+    double threshold = 75.0;
+    if (!precise) {
+        delta = dy;
+        threshold = 1.0;
+    }
+    m_done += static_cast<double>(std::abs(static_cast<float>(delta)));
+    if (m_done >= threshold) {
+        m_done = 0.0;
+        return delta >= 0.0 ? -1 : 1;
+    }
+    if (momentumEnded) {
+        m_done = 0.0;
+    }
+    return 0;
+}
+
+bool LoadErrorState::failed(bool hasError, double now) {
+    if (!hasError || m_active) {
+        return false;
+    }
+    m_active = true;
+    m_failedAt = now;
+    return true;
+}
+
+bool LoadErrorState::pauseEnded(double now) {
+    // A timer may fire a hair early.
+    if (!m_active || m_shown || now - m_failedAt + 0.001 < kPauseSeconds) {
+        return false;
+    }
+    m_shown = true;
+    return true;
+}
+
+bool LoadErrorState::finished() {
+    if (!m_active) {
+        return false;
+    }
+    m_active = false;
+    m_shown = false;
+    return true;
+}
+
+} // namespace mapstrip

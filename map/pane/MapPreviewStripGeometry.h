@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+
+#include <cstdint>
+#include <optional>
+
+// The preview strip over the map: a square in an upper corner of the pane showing the main item, sized by the user
+// by dragging its lower or inner edge ("locationPreviewWidth"), stepping through the previews with Ctrl and the
+// wheel. Geometry in widget coordinates (y down); the pane's widget applies it.
+namespace mapstrip {
+
+inline constexpr double kMinSide = 100.0;
+inline constexpr double kDefaultSide = 250.0;
+inline constexpr double kEdgeMargin = 20.0;
+inline constexpr double kBandWidth = 30.0;
+inline constexpr double kBandInset = 5.0;
+inline constexpr double kPinClearance = 20.0;
+
+struct Input {
+    int64_t state = 1;                      // 0 none, 1 top left, 2 top right
+    QSizeF superview;                       // the widget the strip lies in
+    QSizeF background;                      // the map pane
+    bool mapOpenOnMain = true;
+    double insetTop = 0.0;                  // the grid's top inset over the map (in the main window)
+    std::optional<double> tracksPanelWidth; // while the tracks panel shows over the map
+};
+
+// The top distance: the inset + 19 in the main window, 66 in the map's own window.
+[[nodiscard]] double topDistance(const Input& in);
+// The largest side; it can fall below the minimum in a small pane.
+[[nodiscard]] double maxSide(const Input& in);
+// The side from the stored width (0: 250) held between the minimum and the largest side.
+[[nodiscard]] double side(int64_t storedWidth, const Input& in);
+// The strip's frame for a side: 20 points from the side edge, `topDistance` from the top (one point higher at
+// the right); the zero rectangle in state 0.
+[[nodiscard]] QRectF frame(double side, const Input& in);
+
+// The resize bands in the strip's own coordinates and the drag each starts: 1 the lower edge, 2 the right edge (top
+// left strip), 3 the left edge (top right strip). They keep clear of the pin's frame when one is drawn.
+struct Bands {
+    QRectF bottom;
+    QRectF edge;
+    int edgeDragType = 2;
+};
+[[nodiscard]] Bands bands(int64_t state, double side, const std::optional<QRectF>& pinRect);
+// The drag type a press starts (0 none: a press on the picture or the pin).
+[[nodiscard]] int dragTypeAt(QPointF p, int64_t state, const Bands& bands);
+// The side a resize drag gives (pointer positions in window coordinates, y down), rounded down in single precision
+// and held between the minimum and `maxSide`.
+[[nodiscard]] double resizedSide(int dragType, double oldSide, QPointF initial, QPointF current, double maxSide);
+
+// Ctrl with the wheel steps through the previews: one step per wheel notch (1.0), or per 75 points of a trackpad's
+// scrolling. The distance gathers across events until a step is taken or the swipe's momentum ends.
+class ScrollStepper {
+public:
+    // The deltas of one event (wheel notches, or a trackpad's points); -1 the previous preview (the left arrow), +1
+    // the next one, 0 no step yet.
+    int step(double dx, double dy, bool precise, bool momentumEnded);
+    [[nodiscard]] double gathered() const { return m_done; }
+
+private:
+    double m_done = 0.0;
+};
+
+// The map-load error: a failure shows the error panel only when no load succeeds within 6 seconds; the next success
+// removes it.
+class LoadErrorState {
+public:
+    static constexpr double kPauseSeconds = 6.0;
+    // A failure (with an error); true when the pause starts now (no error was pending or shown).
+    bool failed(bool hasError, double now);
+    // The pause is over at `now`: true when the panel shows now.
+    bool pauseEnded(double now);
+    // A successful load: true when a pending or shown error ends (the panel closes, track snapshots are asked again).
+    bool finished();
+    [[nodiscard]] bool isActive() const { return m_active; }
+    [[nodiscard]] bool isShown() const { return m_shown; }
+
+private:
+    bool m_active = false;
+    bool m_shown = false;
+    double m_failedAt = 0.0;
+};
+
+} // namespace mapstrip

@@ -1,0 +1,800 @@
+#include "shell/map/MapPaneController.h"
+
+#include "shell/AppController.h"
+#include "shell/map/MapMenuPresenter.h"
+#include "shell/map/MapPanePanels.h"
+#include "shell/map/MapPin.h"
+#include "shell/map/MapPreviewStrip.h"
+#include "shell/map/MapSelectionController.h"
+#include "shell/map/MyLocationController.h"
+#include "shell/strips/StripMenuPresenter.h"
+#include "shell/tracks/TracksListController.h"
+#include "shell/tracks/TracksMapPanel.h"
+
+#include "folders/MediaTypeTexts.h"
+#include "map/widget/MapRadiusPanel.h"
+#include "map/widget/MapView.h"
+#include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "platform/Date.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/OperationQueue.h"
+#include "platform/UserDefaults.h"
+#include "sidebar/SidebarDrop.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "tracks/LOTController.h"
+
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QAction>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QCursor>
+#include <QtGui/QDropEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QMenu>
+
+#include <memory>
+
+namespace {
+
+const QString kPanePreviewStateKey = QStringLiteral("locationPreviewState");
+const QString kPanePreviewWidthKey = QStringLiteral("locationPreviewWidth");
+const QString kPanePreviewsVisibleKey = QStringLiteral("vqsSelectionArePreviewsVisible");
+const QString kPaneFolderRangeKey = QStringLiteral("locationFoldersFilterSelection");
+const QString kPaneFoldersFilterKey = QStringLiteral("locationFoldersFilter");
+const QString kPaneWithoutLocationKey = QStringLiteral("mapSelectMediaWithoutLocationDataToo");
+const QString kPaneAutoCamKey = QStringLiteral("locationAutoCam");
+
+QStringList droppedLocalPaths(const QMimeData* data) {
+    QStringList paths;
+    if (!data) {
+        return paths;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            paths << url.toLocalFile();
+        }
+    }
+    return paths;
+}
+
+bool isPanePointAction(const QString& action) {
+    return action == QLatin1String("moveToPointerPosition:") || action == QLatin1String("moveAllToPointerPosition:") ||
+           action == QLatin1String("addToPointerPosition:");
+}
+
+} // namespace
+
+MapPaneController::MapPaneController(AppController& hub, MapView& view, MyLocationController& location,
+                                     MapSelectionController& selection, QObject* parent)
+    : QObject(parent), m_hub(hub), m_view(&view), m_location(location), m_selection(selection),
+      m_clock([] { return platform::Date::now().secondsSince1970(); }),
+      m_stripQueue(std::make_unique<platform::OperationQueue>(1, QStringLiteral("map preview strip"))) {
+    view.setAcceptDrops(true);
+    view.installEventFilter(this);
+    m_dropHighlight = new MapDropHighlight(&view);
+    m_errorPanel = new MapLoadErrorPanel(&view);
+    m_errorPanel->hide();
+    connect(m_errorPanel, &MapLoadErrorPanel::closeClicked, this, [this] { closeErrorView(); });
+    m_errorTimer.setSingleShot(true);
+    m_errorTimer.setTimerType(Qt::PreciseTimer);
+    m_errorTimer.setInterval(static_cast<int>(mapstrip::LoadErrorState::kPauseSeconds * 1000));
+    connect(&m_errorTimer, &QTimer::timeout, this, [this] { showMapLoadErrorAfterPause(); });
+    connect(&view, &MapView::didFailLoadingMap, this, [this](const QString& error) { mapDidFailLoading(!error.isEmpty()); });
+    connect(&view, &MapView::didFinishLoadingMap, this, [this] { mapDidFinishLoading(); });
+    connect(&view, &MapView::resized, this, [this] { refreshSidebar(); });
+    connect(&selection, &MapSelectionController::modesChanged, this, [this] { refreshSidebar(); });
+    if (MapRadiusPanel* radius = selection.radiusPanel()) {
+        radius->setPlacedFromOutside(true);
+    }
+    selection.setOverlapHandler([this](QPointF point, const std::vector<uint64_t>& pins, Qt::KeyboardModifiers modifiers) {
+        return showSelectionMenu(point, pins, modifiers);
+    });
+
+    m_strip = new MapPreviewStrip(&view);
+    MapPreviewStrip::Hooks hooks;
+    hooks.input = [this] { return stripInput(); };
+    hooks.storedWidth = [this] { return m_hub.userDefaults().integerForKey(kPanePreviewWidthKey); };
+    hooks.storeWidth = [this](int64_t width) {
+        m_hub.userDefaults().setValue(kPanePreviewWidthKey, QVariant::fromValue<qint64>(width));
+    };
+    hooks.step = [this](int step) {
+        MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+        const std::vector<MySinglePic*> items = timeline.source_filtered();
+        MySinglePic* main = timeline.picSelection();
+        const auto at = std::find(items.begin(), items.end(), main);
+        if (items.empty() || at == items.end()) {
+            return;
+        }
+        const auto index = static_cast<int64_t>(at - items.begin()) + step;
+        if (index >= 0 && index < static_cast<int64_t>(items.size())) {
+            timeline.selectThumbRemovingMultiSelection_redrawing(items[static_cast<size_t>(index)]);
+            m_hub.timelinesController().postSelectionChanged();
+        }
+    };
+    hooks.contextMenu = [this](QPointF p) {
+        if (m_view && m_strip) {
+            openContextMenu(m_strip->mapTo(m_view.data(), p), true);
+        }
+    };
+    hooks.openFullScreen = [this] {
+        if (!m_hub.isAppBlocked() && !m_hub.isFspOrVqsFspInFront() &&
+            m_hub.timelinesController().timeline_previewOrigin().picSelection()) {
+            m_hub.perform(QStringLiteral("showFullScreenPreview:"));
+        }
+    };
+    hooks.resized = [this] { refreshSidebar(); };
+    m_strip->setHooks(std::move(hooks));
+
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    const auto showItem = [this](const platform::Notification& n) {
+        if (!m_strip || !m_strip->isVisible()) {
+            return;
+        }
+        MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+        MySinglePic* pic = timeline.picSelection();
+        if (n.name == QLatin1String("reloadThumbs")) {
+            m_stripItem = nullptr;   // the same item drawn anew
+        }
+        if (n.name == QLatin1String("changedPicViewAtCurrentIndex")) {
+            const int64_t index = n.userInfo.value(QStringLiteral("index"), -1).toLongLong();
+            const std::vector<MySinglePic*> items = timeline.source_filtered();
+            if (index >= 0 && index < static_cast<int64_t>(items.size())) {
+                pic = items[static_cast<size_t>(index)];
+            }
+        }
+        showStripItem(pic);
+    };
+    for (const char* name : {"changedPicSelectionCurrentIndex", "changedPicViewAtCurrentIndex", "endedPicViewAtCurrentIndex",
+                             "reloadThumbs"}) {
+        m_tokens.push_back(center.observe(QLatin1String(name), showItem));
+    }
+    for (const QString& key : {kPanePreviewStateKey, kPanePreviewsVisibleKey}) {
+        m_tokens.push_back(m_hub.userDefaults().observe(key, [this](const QVariant&) { refreshPreviewToolbarAndMore(); }));
+    }
+}
+
+MapPaneController::~MapPaneController() {
+    m_tokens.clear();
+    m_stripQueue->cancelAllOperations();
+    m_stripQueue->waitUntilAllOperationsAreFinished();
+}
+
+void MapPaneController::showStripItem(MySinglePic* pic) {
+    if (!m_strip || pic == m_stripItem) {
+        return;
+    }
+    m_stripItem = pic;
+    m_stripQueue->cancelAllOperations();
+    if (!pic) {
+        m_strip->setImage({});
+        return;
+    }
+    m_strip->setImage(pic->spThumb());
+    const std::weak_ptr<MySinglePic> weak = pic->weak_from_this();
+    const auto side = static_cast<int64_t>(std::max(m_strip->width(), 100));
+    const double scale = m_strip->devicePixelRatioF();
+    QPointer<MapPaneController> self(this);
+    m_stripQueue->addOperation([weak, side, scale, self, pic] {
+        const std::shared_ptr<MySinglePic> held = weak.lock();
+        if (!held) {
+            return;
+        }
+        QImage image = held->newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::kOpenHere, 0, scale);
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, pic, image = std::move(image)] {
+                if (self && self->m_strip && self->m_stripItem == pic && !image.isNull()) {
+                    self->m_strip->setImage(image);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// --- Menus -----------------------------------------------------------------------------------------------------------
+
+QAction* MapPaneController::runMenu(QMenu& menu, QPoint global, QAction* at) { return menu.exec(global, at); }
+
+std::optional<mapmenus::LocationFacts> MapPaneController::factsOf(const MySinglePic* pic) const {
+    if (!pic) {
+        return std::nullopt;
+    }
+    return mapmenus::LocationFacts{pic->isBundleLocationEditable(), pic->hasBundleLocation()};
+}
+
+mapmenus::ContextInput MapPaneController::contextInput(bool forStripOrButton) const {
+    mapmenus::ContextInput in;
+    in.forStripOrButton = forStripOrButton;
+    in.movingPossible = m_location.isMovingPossible();
+    const LOTController* tracks = m_hub.lotController();
+    in.trackVisible = tracks && !tracks->visibleTrackKey().isEmpty();
+    in.mapOpenOnMain = true;
+    in.previewsBarVisible = m_hub.userDefaults().boolForKey(kPanePreviewsVisibleKey);
+    MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+    MySinglePic* main = timeline.picSelection();
+    in.main = factsOf(main);
+    for (MySinglePic* pic : timeline.sortedAllSelectedThumbsArray()) {
+        if (pic != main) {
+            in.others.push_back(*factsOf(pic));
+        }
+    }
+    return in;
+}
+
+QString MapPaneController::placeWord() const { return QStringLiteral("addMoveLocationTo_clickPosition"); }
+
+void MapPaneController::openContextMenu(QPointF viewPoint, bool onStrip) {
+    if (!m_view || m_hub.isAppBlocked() || !m_view->rect().contains(viewPoint.toPoint())) {
+        return;
+    }
+    const mapmenus::Menu model = mapmenus::contextMenu(contextInput(onStrip));
+    QMenu menu(m_view);
+    menu.setObjectName(QStringLiteral("mapContextMenu"));
+    map_menu_presenter::fill(m_hub, menu, model.items, placeWord(), true);
+    const QPoint global = m_view->mapToGlobal(viewPoint.toPoint());
+    performChosen(runMenu(menu, global), global);
+}
+
+void MapPaneController::showFolderFilterContextMenu(QPoint global) {
+    if (!m_view || m_hub.isAppBlocked()) {
+        return;
+    }
+    const mapmenus::Menu model = mapmenus::contextMenu(contextInput(true));
+    QMenu menu(m_view);
+    menu.setObjectName(QStringLiteral("mapContextMenu"));
+    map_menu_presenter::fill(m_hub, menu, model.items, placeWord(), false);
+    performChosen(runMenu(menu, global), global);
+}
+
+void MapPaneController::performChosen(QAction* chosen, QPoint global) {
+    const std::optional<map_menu_presenter::Chosen> item = map_menu_presenter::chosenOf(chosen);
+    if (!item || item->action.isEmpty()) {
+        return;
+    }
+    if (isPanePointAction(item->action)) {
+        placeAt(item->action, global, item->title);
+        return;
+    }
+    m_hub.perform(item->action, item->tag);
+}
+
+void MapPaneController::placeAt(const QString& action, QPoint global, const QString& title) {
+    if (!m_view) {
+        return;
+    }
+    const GeoCoordinate c = m_view->coordinateAt(m_view->mapFromGlobal(QPointF(global)));
+    if (!c.isValid()) {
+        return;
+    }
+    QString name = title;
+    name.remove(QLatin1Char('&'));
+    if (action == QLatin1String("moveToPointerPosition:")) {
+        m_location.moveToLocation(c, name);
+    } else if (action == QLatin1String("moveAllToPointerPosition:")) {
+        m_location.moveAllToLocation(c, name);
+    } else {
+        m_location.addToLocation(c, name);
+    }
+}
+
+void MapPaneController::dropSelection(QPointF viewPoint, const std::function<void(QPointF)>& placeDirectly) {
+    if (!m_view) {
+        return;
+    }
+    const std::vector<mapmenus::Item> items = mapmenus::dropMenuItems(mapmenus::contextMenu(contextInput(false)));
+    if (items.size() < 2) {
+        placeDirectly(viewPoint);
+        return;
+    }
+    QMenu menu(m_view);
+    menu.setObjectName(QStringLiteral("mapDropMenu"));
+    map_menu_presenter::fill(m_hub, menu, items, placeWord(), true);
+    const QPoint global = m_view->mapToGlobal(viewPoint.toPoint());
+    // The choice is read once the menu has closed: closing without one leaves the selection where it was.
+    QAction* chosen = runMenu(menu, global);
+    m_location.abortTrackSnap();
+    performChosen(chosen, global);
+}
+
+mapmenus::OverlapPin MapPaneController::overlapPinOf(uint64_t id) const {
+    mapmenus::OverlapPin pin;
+    pin.id = id;
+    const MapPin* found = m_location.pinWithId(id);
+    const MySinglePic* pic = found ? found->relatedPic() : nullptr;
+    if (pic) {
+        pin.indexFull = pic->indexInSource_full();
+        pin.indexFiltered = pic->indexInSource_filtered();
+        pin.name = pic->spDisplayName();
+        pin.rated = pic->isKeeper() || pic->isRejected();
+        pin.marked = pic->marker() != 0;
+    }
+    const MapPin* partner = m_location.shownMainGroupPin();
+    pin.mainGroup = partner && partner->id() == id;
+    return pin;
+}
+
+QIcon MapPaneController::pinIcon(uint64_t id) const {
+    const MapPin* pin = m_location.pinWithId(id);
+    return pin ? QIcon(QPixmap::fromImage(m_location.pinImageFor(*pin))) : QIcon();
+}
+
+void MapPaneController::previewPinOf(const QAction* action) {
+    const std::optional<uint64_t> id = map_menu_presenter::pinIdOf(action);
+    if (!id) {
+        return;
+    }
+    const mapmenus::OverlapPin pin = overlapPinOf(*id);
+    if (pin.indexFiltered < 0) {
+        return;
+    }
+    m_menuPreviewRunning = true;
+    platform::NotificationCenter::main().post(QStringLiteral("changedPicViewAtCurrentIndex"),
+                                              &m_hub.timelinesController().timeline_previewOrigin(),
+                                              QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(pin.indexFiltered)}});
+}
+
+void MapPaneController::endMenuPreview() {
+    if (m_menuPreviewRunning) {
+        m_menuPreviewRunning = false;
+        platform::NotificationCenter::main().post(QStringLiteral("endedPicViewAtCurrentIndex"));
+    }
+}
+
+bool MapPaneController::showSelectionMenu(QPointF viewPoint, const std::vector<uint64_t>& pins, Qt::KeyboardModifiers modifiers) {
+    if (!m_view || pins.size() < 2) {
+        return false;
+    }
+    std::vector<mapmenus::OverlapPin> overlapping;
+    for (const uint64_t id : pins) {
+        overlapping.push_back(overlapPinOf(id));
+    }
+    const std::optional<mapmenus::OverlapEntry> entry = mapmenus::overlapEntry(std::move(overlapping), pins.front());
+    if (!entry || entry->pins.empty()) {
+        return false;
+    }
+    // Non-modal: the choice (the item triggered while the menu closes) is read once, after it has closed.
+    QMenu* menu = map_menu_presenter::overlapMenu(*entry, [this](uint64_t id) { return pinIcon(id); }, m_view);
+    auto chosen = std::make_shared<std::optional<uint64_t>>();
+    connect(menu, &QMenu::hovered, this, [this](QAction* action) { previewPinOf(action); });
+    connect(menu, &QMenu::triggered, this, [chosen](QAction* action) { *chosen = map_menu_presenter::pinIdOf(action); });
+    connect(menu, &QMenu::aboutToHide, this, [this, menu, chosen, modifiers] {
+        QTimer::singleShot(0, this, [this, menu, chosen, modifiers] {
+            endMenuPreview();
+            menu->deleteLater();
+            if (*chosen && !m_hub.isAppBlocked()) {
+                m_selection.choosePin(**chosen, modifiers);
+            }
+        });
+    });
+    QAction* at = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (map_menu_presenter::pinIdOf(action) == entry->highlighted) {
+            at = action;
+        }
+    }
+    if (!at && !menu->actions().isEmpty()) {
+        at = menu->actions().front();
+    }
+    menu->popup(m_view->mapToGlobal((viewPoint - QPointF(10, 10)).toPoint()), at);
+    return true;
+}
+
+void MapPaneController::openPinContextMenu(QPointF viewPoint, const std::vector<uint64_t>& pins) {
+    if (!m_view || pins.empty() || m_hub.isAppBlocked()) {
+        return;
+    }
+    const MapPin* first = m_location.pinWithId(pins.front());
+    MySinglePic* pic = first ? first->relatedPic() : nullptr;
+    if (!pic) {
+        return;
+    }
+    MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+    std::unique_ptr<QMenu> menu(strip_menu_presenter::menuFor(m_hub, timeline, pic, false, m_view));
+    if (!menu) {
+        return;
+    }
+    menu->setObjectName(QStringLiteral("mapPinMenu"));
+    // The pins under the click, in three submenus: those to select, those to add, those selected.
+    std::vector<mapmenus::ContextHit> hits;
+    MySinglePic* main = m_location.validMainSelection();
+    const PicSet multi = timeline.multiSelectionNEW();
+    const MapPin* partner = m_location.shownMainGroupPin();
+    for (const uint64_t id : pins) {
+        const MapPin* pin = m_location.pinWithId(id);
+        MySinglePic* item = pin ? pin->relatedPic() : nullptr;
+        if (!item) {
+            continue;
+        }
+        mapmenus::ContextHit hit;
+        hit.pin = overlapPinOf(id);
+        hit.isMainOrPartner = item == timeline.picSelection() || (partner && partner->id() == id);
+        hit.multiSelected = multi.contains(item);
+        hit.inMainFolder = main && item->spSingleFolder() == main->spSingleFolder();
+        hits.push_back(hit);
+    }
+    const MediaFolder* mainFolder = main ? main->spSingleFolder() : nullptr;
+    const mapmenus::ContextSections sections =
+        mapmenus::contextSections(hits, main != nullptr, mainFolder && mainFolder->sfEditMode() == 1);
+    if (!sections.unselected.empty() || !sections.addable.empty() || !sections.selected.empty()) {
+        menu->addSeparator();
+        menu->addAction(platform::localized(QStringLiteral("loaction_previewMenu_closeRange")))->setEnabled(false);
+        const auto add = [&](const std::vector<mapmenus::OverlapPin>& list, const char* key, bool adds) {
+            const std::optional<mapmenus::OverlapEntry> entry = mapmenus::overlapEntry(list, pins.front());
+            if (!entry || entry->pins.empty()) {
+                return;
+            }
+            const QString title = MediaTypeTexts::stringByAddingMediaTypeTo(platform::localized(QLatin1String(key)), pic, true);
+            QMenu* sub = map_menu_presenter::addOverlapSubmenu(*menu, title, *entry, [this](uint64_t id) { return pinIcon(id); }, adds);
+            connect(sub, &QMenu::hovered, this, [this](QAction* action) { previewPinOf(action); });
+            connect(sub, &QMenu::aboutToHide, this, [this] { endMenuPreview(); });
+        };
+        add(sections.unselected, "loaction_previewMenu_select", false);
+        add(sections.addable, "loaction_previewMenu_selectAdd", true);
+        add(sections.selected, "loaction_previewMenu_selectSelected", false);
+    }
+    QAction* chosen = runMenu(*menu, m_view->mapToGlobal(viewPoint.toPoint()), nullptr);
+    endMenuPreview();
+    if (const std::optional<uint64_t> id = map_menu_presenter::pinIdOf(chosen)) {
+        m_selection.choosePin(*id, map_menu_presenter::addsToSelection(chosen) ? Qt::ControlModifier : Qt::NoModifier);
+    }
+}
+
+// --- Input over the view -------------------------------------------------------------------------------------------------
+
+bool MapPaneController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_view) {
+        return QObject::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::ContextMenu: {
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        const QPointF at = menuEvent->pos();
+        const mapselection::HitResult hit = m_selection.hitTestAt(at, true);
+        if (!hit.pins.empty()) {
+            openPinContextMenu(at, hit.pins);
+        } else {
+            openContextMenu(at, false);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonPress: {
+        // Meta (the Control key of the design) with a click is a right click.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && mouse->modifiers().testFlag(Qt::MetaModifier) &&
+            !mouse->modifiers().testFlag(Qt::AltModifier)) {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, mouse->position().toPoint(), mouse->globalPosition().toPoint(),
+                                        mouse->modifiers());
+            return eventFilter(watched, &menuEvent);
+        }
+        return false;
+    }
+    case QEvent::DragEnter: {
+        auto* drop = static_cast<QDragEnterEvent*>(event);
+        dragEntered(*drop);
+        return true;
+    }
+    case QEvent::DragMove: {
+        auto* drop = static_cast<QDragMoveEvent*>(event);
+        const bool inside = m_fileDropTarget && m_view->rect().contains(drop->position().toPoint());
+        showDropFeedback(inside);
+        if (inside) {
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+        } else {
+            drop->ignore();
+        }
+        return true;
+    }
+    case QEvent::DragLeave:
+        if (m_fileDropTarget) {
+            m_fileDropTarget = false;
+            showDropFeedback(false);
+        }
+        m_hub.restoreFirstRespWhenStartingExternalDrag();
+        return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const bool wasTarget = m_fileDropTarget;
+        m_fileDropTarget = false;
+        showDropFeedback(false);
+        const QStringList paths = droppedLocalPaths(drop->mimeData());
+        if (!wasTarget || paths.isEmpty()) {
+            m_hub.restoreFirstRespWhenStartingExternalDrag();
+            drop->ignore();
+            return true;
+        }
+        m_hub.clearFirstRespWhenStartingExternalDrag();
+        if (!m_hub.openDroppedPaths(paths, false)) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        if (QWidget* top = m_view->window()) {
+            top->activateWindow();
+        }
+        m_view->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+bool MapPaneController::dragEntered(QDropEvent& event) {
+    m_fileDropTarget = false;
+    const QStringList paths = droppedLocalPaths(event.mimeData());
+    if (paths.isEmpty() || !sidebar::acceptsSidebarDrop(paths, m_hub.fileDropContext())) {
+        event.ignore();
+        return false;
+    }
+    m_hub.rememberFirstRespWhenStartingExternalDrag();
+    m_fileDropTarget = true;
+    const bool inside = m_view->rect().contains(event.position().toPoint());
+    showDropFeedback(inside);
+    if (!inside) {
+        event.ignore();
+        return false;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return true;
+}
+
+void MapPaneController::showDropFeedback(bool shown) {
+    if (!m_dropHighlight) {
+        return;
+    }
+    m_dropHighlight->setVisible(shown);
+    if (shown) {
+        m_dropHighlight->raise();
+    }
+}
+
+// --- Commands -------------------------------------------------------------------------------------------------------------
+
+int64_t MapPaneController::mapPreviewState(const platform::UserDefaults& defaults) {
+    return mapmenus::mapPreviewState(true, defaults.boolForKey(kPanePreviewsVisibleKey), defaults.integerForKey(kPanePreviewStateKey));
+}
+
+int64_t MapPaneController::mapPreviewState() const { return mapPreviewState(m_hub.userDefaults()); }
+
+void MapPaneController::registerCommands(QHash<QString, std::function<void(qint64)>>& commands, AppController& hub,
+                                         std::function<MapPaneController*()> pane) {
+    platform::UserDefaults& defaults = hub.userDefaults();
+    const auto storeUnlessOn = [&defaults](const QString& key) {
+        return [&defaults, key](qint64 tag) {
+            if (defaults.integerForKey(key) != tag) {
+                defaults.setValue(key, QVariant::fromValue<qint64>(tag));
+            }
+        };
+    };
+    commands.insert(QStringLiteral("changeAutoCamState:"), storeUnlessOn(kPaneAutoCamKey));
+    commands.insert(QStringLiteral("changeFolderFilterSelection:"), storeUnlessOn(kPaneFolderRangeKey));
+    commands.insert(QStringLiteral("toggleLocationFoldersFilter:"), storeUnlessOn(kPaneFoldersFilterKey));
+    commands.insert(QStringLiteral("changeSelectMediaWithoutLocationDataState:"), [&defaults](qint64 tag) {
+        defaults.setValue(kPaneWithoutLocationKey, tag != mapmenus::kWithoutLocationOffTag);
+    });
+    // The strip follows the setting (observed by the pane).
+    commands.insert(QStringLiteral("changeMapPreviewState:"), [&defaults](qint64 tag) {
+        defaults.setValue(kPanePreviewStateKey, QVariant::fromValue<qint64>(tag));
+    });
+    for (const char* action : {"moveToPointerPosition:", "moveAllToPointerPosition:", "addToPointerPosition:"}) {
+        commands.insert(QLatin1String(action), [pane, name = QString::fromLatin1(action)](qint64) {
+            if (MapPaneController* p = pane()) {
+                p->placeAt(name, QCursor::pos(), {});
+            }
+        });
+    }
+    commands.insert(QStringLiteral("showFolderFilterContextMenu:"), [pane](qint64) {
+        if (MapPaneController* p = pane()) {
+            p->showFolderFilterContextMenu(QCursor::pos());
+        }
+    });
+    commands.insert(QStringLiteral("closeErrorView:"), [pane](qint64) {
+        if (MapPaneController* p = pane()) {
+            p->closeErrorView();
+        }
+    });
+}
+
+std::optional<MenuItemValidation> MapPaneController::validateMenuItem(const MenuItemInfo& item, const AppController& hub,
+                                                                      bool radiusSelectionOn) {
+    const platform::UserDefaults& defaults = hub.userDefaults();
+    const auto onOff = [](bool on) { return on ? MenuItemState::On : MenuItemState::Off; };
+    const auto checked = [](const mapmenus::ItemCheck& check) {
+        MenuItemValidation v{check.enabled, {}, check.titleKey, {}, {}};
+        v.state = check.state > 0 ? MenuItemState::On : check.state < 0 ? MenuItemState::Mixed : MenuItemState::Off;
+        return v;
+    };
+    const MediaFolder* folder = hub.selectedFolder();
+    const bool compound = folder && folder->isCompound();
+    const QString& a = item.action;
+    if (a == QLatin1String("changeAutoCamState:")) {
+        return MenuItemValidation{true, onOff(item.tag == defaults.integerForKey(kPaneAutoCamKey)), {}, {}, {}};
+    }
+    if (a == QLatin1String("changeFolderFilterSelection:")) {
+        return checked(mapmenus::folderFilterItem(item.tag, defaults.integerForKey(kPaneFolderRangeKey), compound));
+    }
+    if (a == QLatin1String("toggleLocationFoldersFilter:")) {
+        return checked(mapmenus::folderFilterItem(item.tag, defaults.integerForKey(kPaneFoldersFilterKey), compound));
+    }
+    if (a == QLatin1String("changeSelectMediaWithoutLocationDataState:")) {
+        const bool on = defaults.boolForKey(kPaneWithoutLocationKey);
+        return MenuItemValidation{true, onOff((item.tag != mapmenus::kWithoutLocationOffTag) == on), {}, {}, {}};
+    }
+    if (a == QLatin1String("changeMapPreviewState:")) {
+        return MenuItemValidation{true, onOff(item.tag == mapPreviewState(defaults)), {}, {}, {}};
+    }
+    if (isPanePointAction(a)) {
+        if (a == QLatin1String("moveToPointerPosition:")) {
+            const MySinglePic* main = hub.timelinesController().timeline_previewOrigin().picSelection();
+            return MenuItemValidation{!radiusSelectionOn && main && main->isBundleLocationEditable(), {}, {}, {}, {}};
+        }
+        return MenuItemValidation{!radiusSelectionOn, {}, {}, {}, {}};
+    }
+    if (a == QLatin1String("showFolderFilterContextMenu:")) {
+        return MenuItemValidation{!hub.isAppBlocked() && hub.isMapVisible(), {}, {}, {}, {}};
+    }
+    return std::nullopt;
+}
+
+// --- Load errors -----------------------------------------------------------------------------------------------------------
+
+void MapPaneController::mapDidFailLoading(bool hasError) {
+    if (m_loadError.failed(hasError, m_clock())) {
+        m_errorTimer.start();
+    }
+}
+
+void MapPaneController::showMapLoadErrorAfterPause() {
+    if (!m_loadError.pauseEnded(m_clock()) || !m_view) {
+        return;
+    }
+    m_errorPanel->setDark(m_view->isDark());
+    m_errorPanel->show();
+    m_errorPanel->raise();
+    refreshSidebar();
+}
+
+void MapPaneController::mapDidFinishLoading() {
+    if (!m_loadError.finished()) {
+        return;
+    }
+    m_errorTimer.stop();
+    closeErrorView();
+    if (TracksListController* tracks = m_hub.tracksList()) {
+        tracks->resetTrackPreviewError();
+    }
+}
+
+void MapPaneController::closeErrorView() {
+    if (m_errorPanel && m_errorPanel->isVisible()) {
+        m_errorPanel->hide();
+        refreshSidebar();
+    }
+}
+
+// --- The panel column -------------------------------------------------------------------------------------------------------
+
+mappane::ColumnInput MapPaneController::columnInput() const {
+    mappane::ColumnInput in;
+    in.pane = QSizeF(m_view->size());
+    // The map's own zoom buttons stand where the column's bar would: the column starts under them.
+    in.insetTop = std::max(0.0, m_view->controlsBottom() + 5.0 - 55.0);
+    in.previewState = m_strip && m_strip->isVisible() ? mapPreviewState() : 0;
+    in.previewBarMode = m_hub.userDefaults().integerForKey(QStringLiteral("vqsPreviewBarPosition"));
+    if (const MapRadiusPanel* radius = m_selection.radiusPanel(); radius && radius->isVisible()) {
+        in.radius = QSizeF(radius->width(), radius->height());
+    }
+    if (const TracksListController* tracks = m_hub.tracksList()) {
+        if (const TracksMapPanel* panel = tracks->mapPanel(); panel && panel->parentWidget() == m_view && !panel->isHidden()) {
+            in.tracks = QSizeF(panel->width(), panel->height());
+            in.tracksOnMainSidebar = tracks->trackUIOnMainSidebar();
+        }
+    }
+    in.errorShown = m_errorPanel && m_errorPanel->isVisible();
+    in.toolbarMinWidth = m_toolbarMinWidth;
+    in.radiusMinWidth = m_radiusMinWidth;
+    return in;
+}
+
+QRectF MapPaneController::toolbarViewFrame() const {
+    if (!m_view) {
+        return {};
+    }
+    return mappane::toViewRect(m_column.toolbar, m_view->height());
+}
+
+void MapPaneController::refreshSidebar() {
+    if (!m_view) {
+        return;
+    }
+    applyColumn();
+    if (TracksListController* tracks = m_hub.tracksList()) {
+        tracks->repositionUI();
+        applyColumn();
+    }
+}
+
+void MapPaneController::applyColumn() {
+    const mappane::ColumnInput in = columnInput();
+    m_column = mappane::panelColumn(in, m_column.toolbar);
+    m_toolbarMinWidth = m_column.toolbarMinWidth;
+    m_radiusMinWidth = m_column.radiusMinWidth;
+    const double h = m_view->height();
+    if (MapRadiusPanel* radius = m_selection.radiusPanel(); radius && m_column.radius) {
+        radius->setGeometry(mappane::toViewRect(*m_column.radius, h).toAlignedRect());
+    }
+    if (m_errorPanel && m_column.error) {
+        m_errorPanel->setGeometry(mappane::toViewRect(*m_column.error, h).toAlignedRect());
+    }
+    if (TracksListController* tracks = m_hub.tracksList()) {
+        TracksMapPanel* panel = tracks->mapPanel();
+        if (panel && panel->parentWidget() == m_view && m_column.tracks) {
+            panel->setGeometry(mappane::toViewRect(*m_column.tracks, h).toAlignedRect());
+            if (m_column.tracksHidden && !in.tracksOnMainSidebar) {
+                panel->hide();
+            }
+        }
+    }
+    if (m_strip && m_strip->isVisible()) {
+        m_strip->updateSize();
+    }
+}
+
+// --- The preview strip -----------------------------------------------------------------------------------------------------
+
+mapstrip::Input MapPaneController::stripInput() const {
+    mapstrip::Input in;
+    in.state = mapPreviewState();
+    if (m_view) {
+        in.superview = QSizeF(m_view->size());
+        in.background = QSizeF(m_view->size());
+    }
+    in.mapOpenOnMain = true;
+    if (const TracksListController* tracks = m_hub.tracksList()) {
+        if (const TracksMapPanel* panel = tracks->mapPanel(); panel && panel->parentWidget() == m_view && panel->isVisible()) {
+            in.tracksPanelWidth = panel->width();
+        }
+    }
+    return in;
+}
+
+void MapPaneController::enablePreview(bool animated) {
+    (void)animated;
+    if (!m_strip) {
+        return;
+    }
+    if (mapPreviewState() == 0) {
+        disablePreview(animated);
+        return;
+    }
+    const bool wasHidden = m_strip->isHidden();
+    m_strip->show();
+    m_strip->raise();
+    m_strip->updateSize();
+    if (wasHidden) {
+        m_stripItem = nullptr;
+        showStripItem(m_hub.timelinesController().timeline_previewOrigin().picSelection());
+    }
+}
+
+void MapPaneController::disablePreview(bool animated) {
+    (void)animated;
+    if (m_strip && m_strip->isVisible()) {
+        m_strip->hide();
+    }
+}
+
+void MapPaneController::refreshPreviewToolbarAndMore() {
+    if (mapPreviewState() != 0) {
+        enablePreview(false);
+    } else {
+        disablePreview(false);
+    }
+    refreshSidebar();
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "map/MapGeometry.h"
+#include "map/pane/MapMenus.h"
+#include "map/pane/MapPanelColumn.h"
+#include "map/pane/MapPreviewStripGeometry.h"
+#include "shell/menus/MenuItemValidation.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AppController;
+class MapDropHighlight;
+class MapLoadErrorPanel;
+class MapPreviewStrip;
+class MapSelectionController;
+class MapView;
+class MyLocationController;
+class MySinglePic;
+class QMenu;
+
+namespace platform {
+class ObserverToken;
+class OperationQueue;
+class UserDefaults;
+}
+
+// What the map pane adds around the map view in the window: its context menus (on the map, on the preview strip,
+// from the toolbar's map button, and on pins with the overlapping pins' submenus), the overlapping pins' menu of a
+// click with the live preview of the pin under the pointer, the menu of a selection let go over the map, files
+// dropped on the map going to the import, the load-error panel, the column of panels in an upper corner with the
+// edge paddings it takes from the map, and the preview strip of the main item.
+class MapPaneController : public QObject {
+    Q_OBJECT
+public:
+    MapPaneController(AppController& hub, MapView& view, MyLocationController& location, MapSelectionController& selection,
+                      QObject* parent = nullptr);
+    ~MapPaneController() override;
+
+    // --- Menus
+    // The map's context menu for a click (view point) on empty map or the strip; none while it may not open.
+    void openContextMenu(QPointF viewPoint, bool onStrip);
+    // The same menu for the toolbar's map button (no location items), at a screen point.
+    void showFolderFilterContextMenu(QPoint global);
+    // A right click on pins: the menu of the first pin's item with the overlapping pins' submenus.
+    void openPinContextMenu(QPointF viewPoint, const std::vector<uint64_t>& pins);
+    // The overlapping pins of a click (the chosen one first) in a menu of their items that previews the item under
+    // the pointer; choosing one selects it as the click would. False when there are fewer than two.
+    bool showSelectionMenu(QPointF viewPoint, const std::vector<uint64_t>& pins, Qt::KeyboardModifiers modifiers);
+    // A selection let go over the map at a view point: the menu of the location items when it offers two or more,
+    // else the selection takes the location directly. Decided once, after the menu has closed.
+    void dropSelection(QPointF viewPoint, const std::function<void(QPointF)>& placeDirectly);
+
+    // --- Commands and validation (registered with the application before the pane exists; `pane` answers it
+    // once the map has its view)
+    static void registerCommands(QHash<QString, std::function<void(qint64)>>& commands, AppController& hub,
+                                 std::function<MapPaneController*()> pane);
+    [[nodiscard]] static std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item, const AppController& hub,
+                                                                            bool radiusSelectionOn);
+    [[nodiscard]] static int64_t mapPreviewState(const platform::UserDefaults& defaults);
+    [[nodiscard]] int64_t mapPreviewState() const;
+
+    // --- Load errors (the view's signals; `now` in seconds)
+    void mapDidFailLoading(bool hasError);
+    void mapDidFinishLoading();
+    void showMapLoadErrorAfterPause();
+    void closeErrorView();
+    [[nodiscard]] MapLoadErrorPanel* errorPanel() const { return m_errorPanel; }
+    [[nodiscard]] const mapstrip::LoadErrorState& loadErrorState() const { return m_loadError; }
+    // The clock of the error's pause (seconds); tests set their own.
+    void setClock(std::function<double()> clock) { m_clock = std::move(clock); }
+
+    // --- The panel column
+    void refreshSidebar();
+    [[nodiscard]] const MapEdgeInsets& sidebarAdditionInsets() const { return m_column.insets; }
+    [[nodiscard]] QRectF sidebarFrame() const { return m_column.sidebarFrame; }
+    // The bar the tracks panel stands under (view coordinates).
+    [[nodiscard]] QRectF toolbarViewFrame() const;
+
+    // --- The preview strip
+    [[nodiscard]] MapPreviewStrip* strip() const { return m_strip; }
+    void refreshPreviewToolbarAndMore();
+    void enablePreview(bool animated);
+    void disablePreview(bool animated);
+
+    // --- Files dragged over the map
+    [[nodiscard]] bool isPotentialFileDropTarget() const { return m_fileDropTarget; }
+    [[nodiscard]] MapDropHighlight* dropHighlight() const { return m_dropHighlight; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    [[nodiscard]] mapmenus::ContextInput contextInput(bool forStripOrButton) const;
+    [[nodiscard]] std::optional<mapmenus::LocationFacts> factsOf(const MySinglePic* pic) const;
+    [[nodiscard]] QAction* runMenu(QMenu& menu, QPoint global, QAction* at = nullptr);
+    void performChosen(QAction* chosen, QPoint global);
+    void placeAt(const QString& action, QPoint global, const QString& title);
+    [[nodiscard]] mapmenus::OverlapPin overlapPinOf(uint64_t id) const;
+    [[nodiscard]] QIcon pinIcon(uint64_t id) const;
+    void previewPinOf(const QAction* action);
+    void endMenuPreview();
+    [[nodiscard]] QString placeWord() const;
+    bool dragEntered(class QDropEvent& event);
+    void showDropFeedback(bool shown);
+    [[nodiscard]] mappane::ColumnInput columnInput() const;
+    void applyColumn();
+    [[nodiscard]] mapstrip::Input stripInput() const;
+    // The strip shows the item: its thumbnail at once, its picture at the strip's size once rendered.
+    void showStripItem(MySinglePic* pic);
+
+    AppController& m_hub;
+    QPointer<MapView> m_view;
+    MyLocationController& m_location;
+    MapSelectionController& m_selection;
+    bool m_menuPreviewRunning = false;
+    bool m_fileDropTarget = false;
+    MapDropHighlight* m_dropHighlight = nullptr;
+    MapLoadErrorPanel* m_errorPanel = nullptr;
+    MapPreviewStrip* m_strip = nullptr;
+    mapstrip::LoadErrorState m_loadError;
+    QTimer m_errorTimer;
+    std::function<double()> m_clock;
+    mappane::ColumnLayout m_column;
+    double m_toolbarMinWidth = 0.0;
+    double m_radiusMinWidth = 0.0;
+    std::vector<platform::ObserverToken> m_tokens;
+    std::unique_ptr<platform::OperationQueue> m_stripQueue;
+    const MySinglePic* m_stripItem = nullptr;
+};

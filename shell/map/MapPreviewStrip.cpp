@@ -1,0 +1,166 @@
+#include "shell/map/MapPreviewStrip.h"
+
+#include "platform/NotificationCenter.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QWheelEvent>
+
+#include <cmath>
+
+MapPreviewStrip::MapPreviewStrip(QWidget* map) : QWidget(map) {
+    setObjectName(QStringLiteral("mapPreviewStrip"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+}
+
+void MapPreviewStrip::setTile(QWidget* tile) {
+    if (m_tile == tile) {
+        return;
+    }
+    if (m_tile) {
+        m_tile->deleteLater();
+    }
+    m_tile = tile;
+    if (tile) {
+        tile->setParent(this);
+        tile->setGeometry(rect());
+        tile->show();
+    }
+    update();
+}
+
+void MapPreviewStrip::setImage(const QImage& image) {
+    m_image = image;
+    update();
+}
+
+void MapPreviewStrip::updateSize() {
+    if (!m_hooks.input) {
+        return;
+    }
+    const mapstrip::Input in = m_hooks.input();
+    const double s = mapstrip::side(m_hooks.storedWidth ? m_hooks.storedWidth() : 0, in);
+    const QRectF frame = mapstrip::frame(s, in);
+    const QSize before = size();
+    setGeometry(frame.toAlignedRect());
+    if (size() != before) {
+        platform::NotificationCenter::main().post(QStringLiteral("prevFastRedrawTurnedOff"));
+        if (m_hooks.resized) {
+            m_hooks.resized();
+        }
+    }
+}
+
+void MapPreviewStrip::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_tile) {
+        m_tile->setGeometry(rect());
+    }
+}
+
+void MapPreviewStrip::paintEvent(QPaintEvent*) {
+    if (m_tile) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(rect(), QColor(28, 28, 30));
+    if (!m_image.isNull()) {
+        const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()) - QSizeF(8, 8), Qt::KeepAspectRatio);
+        const QRectF target(QPointF((width() - fitted.width()) / 2.0, (height() - fitted.height()) / 2.0), fitted);
+        painter.drawImage(target, m_image);
+    }
+    painter.setPen(QPen(QColor(255, 255, 255, 90), 1.0));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void MapPreviewStrip::updateCursor(QPointF p) {
+    if (!m_hooks.input) {
+        return;
+    }
+    const mapstrip::Input in = m_hooks.input();
+    const double s = side();
+    const double hi = mapstrip::maxSide(in);
+    if (in.state == 0 || static_cast<float>(s) > static_cast<float>(hi)) {
+        unsetCursor();
+        return;
+    }
+    // The desktops have no one-way resize cursors: the two-way ones stand for them.
+    const mapstrip::Bands bands = mapstrip::bands(in.state, s, std::nullopt);
+    const int type = m_dragType != 0 ? m_dragType : mapstrip::dragTypeAt(p, in.state, bands);
+    if (type == 1) {
+        setCursor(Qt::SizeVerCursor);
+    } else if (type == 2 || type == 3) {
+        setCursor(Qt::SizeHorCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void MapPreviewStrip::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_hooks.input) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const mapstrip::Input in = m_hooks.input();
+    m_oldSide = width();
+    m_initial = event->scenePosition();
+    m_didDrag = false;
+    m_dragType = mapstrip::dragTypeAt(event->position(), in.state, mapstrip::bands(in.state, width(), std::nullopt));
+    event->accept();
+}
+
+void MapPreviewStrip::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragType == 0 || !(event->buttons() & Qt::LeftButton) || !m_hooks.input) {
+        updateCursor(event->position());
+        return;
+    }
+    const mapstrip::Input in = m_hooks.input();
+    const double s = mapstrip::resizedSide(m_dragType, m_oldSide, m_initial, event->scenePosition(), mapstrip::maxSide(in));
+    if (m_hooks.storeWidth) {
+        m_hooks.storeWidth(static_cast<int64_t>(s));
+    }
+    m_didDrag = true;
+    updateSize();
+    updateCursor(event->position());
+}
+
+void MapPreviewStrip::mouseReleaseEvent(QMouseEvent* event) {
+    m_dragType = 0;
+    if (m_didDrag) {
+        m_didDrag = false;
+        platform::NotificationCenter::main().post(QStringLiteral("prevFastRedrawTurnedOff"));
+    }
+    updateCursor(event->position());
+}
+
+void MapPreviewStrip::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_hooks.openFullScreen) {
+        m_hooks.openFullScreen();
+    }
+}
+
+void MapPreviewStrip::wheelEvent(QWheelEvent* event) {
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    // A wheel notch is 120 eighths of a degree: one step; a trackpad gives points.
+    const bool precise = !event->pixelDelta().isNull();
+    const QPointF delta = precise ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / 120.0;
+    const int step = m_stepper.step(delta.x(), delta.y(), precise, event->phase() == Qt::ScrollEnd);
+    if (step != 0 && m_hooks.step) {
+        m_hooks.step(step);
+    }
+    event->accept();
+}
+
+void MapPreviewStrip::contextMenuEvent(QContextMenuEvent* event) {
+    if (m_hooks.contextMenu) {
+        m_hooks.contextMenu(event->pos());
+    }
+    event->accept();
+}

@@ -1,0 +1,285 @@
+// The map pane in the running application over copies of real camera files: the overlapping pins' chooser of a click
+// on two stacked pins (listing both, choosing one, or closing without a choice), the context menu placing the
+// selection at the click, files dropped on the map going to the import, the load-error panel, the preview strip, and
+// a screenshot of the pane with the strip and the chooser.
+
+#include "shell/AppController.h"
+#include "shell/map/MapPaneController.h"
+#include "shell/map/MapPanePanels.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/map/MapPreviewStrip.h"
+#include "shell/map/MyLocationController.h"
+#include "shell/window/MainNavigation.h"
+#include "shell/window/MainNavigator.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "map/widget/MapView.h"
+#include "media/item/MySinglePic.h"
+#include "platform/UserDefaults.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/ExifToolOracle.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+#include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QAction>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QDropEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+void paneTestClick(QWidget& widget, QPointF at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
+QMenu* paneTestPopup(const QString& name) {
+    QMenu* menu = nullptr;
+    waitUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible() && (name.isEmpty() || menu->objectName() == name);
+    });
+    return menu && menu->objectName() == name ? menu : nullptr;
+}
+
+QStringList paneTestTitles(const QMenu& menu) {
+    QStringList titles;
+    for (const QAction* action : menu.actions()) {
+        if (action->isVisible() && !action->isSeparator()) {
+            titles << action->text();
+        }
+    }
+    return titles;
+}
+
+// Chooses the item with this title as the keyboard would.
+void paneTestChoose(QMenu& menu, const QString& title) {
+    for (QAction* action : menu.actions()) {
+        if (action->text() == title) {
+            menu.setActiveAction(action);
+        }
+    }
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&menu, &key);
+}
+
+void paneTestEscape(QMenu& menu) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&menu, &key);
+}
+
+} // namespace
+
+class MapPane : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::optional<QString> fixtures = testing_support::realFixturesDir();
+        if (!fixtures) {
+            GTEST_SKIP() << "the real fixtures are not here";
+        }
+        platform::UserDefaults::standard().setValue(QStringLiteral("locationAutoCam"), QVariant::fromValue<qint64>(-1));
+        ASSERT_TRUE(m_dir.isValid());
+        // Google.jpg (Madrid) and Apple.jpg (Sheffield) are given one location below; Ricoh2.jpg stands apart.
+        for (const char* name : {"jpeg/Ricoh2.jpg", "jpeg/Apple.jpg", "jpeg/Google.jpg"}) {
+            ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), m_dir.path()).isEmpty()) << name;
+        }
+        m_controller = std::make_unique<AppController>();
+        AppController& controller = *m_controller;
+        controller.applicationDidFinishLaunching();
+        controller.mainWindow()->resize(1400, 900);
+        controller.openFolders({m_dir.path()});
+        ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 3; }, 60000));
+        controller.selectFolder(controller.theDataSource().droppedFolders().front(), false);
+        ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
+        controller.changeEditMode(2);
+        for (MySinglePic* pic : timeline().source_filtered()) {
+            m_items[pic->spName()] = pic;
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            return item("Google.jpg")->hasBundleLocation() && item("Apple.jpg")->hasBundleLocation() &&
+                   item("Ricoh2.jpg")->hasBundleLocation();
+        }));
+        controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+        ASSERT_TRUE(waitUntil([&] { return place().mapView() && place().mapView()->isVisible() && place().isMapActive(); }));
+        ASSERT_TRUE(waitUntil([&] { return view().pins().size() == 3 && view().width() >= 600 && view().height() >= 400; }, 10000));
+        view().setRegion({{47.0, 4.0}, 22.0, 30.0}, false);
+    }
+
+    MyTimeline& timeline() { return m_controller->timelinesController().timeline_previewOrigin(); }
+    MapPlaceController& place() { return *m_controller->mapPlace(); }
+    MapPaneController& pane() { return *place().pane(); }
+    MapView& view() { return *place().mapView(); }
+    MySinglePic* item(const char* name) { return m_items.at(QLatin1String(name)); }
+    GeoCoordinate where(const char* name) {
+        const auto p = item(name)->position();
+        return {p->latitude, p->longitude};
+    }
+    QPointF headOf(const char* name) {
+        const MapPin* pin = place().locationController().pinFor(*item(name));
+        const auto d = std::find_if(view().pins().begin(), view().pins().end(), [&](const MapPinDrawing& p) { return p.id == pin->id(); });
+        return d->frameIn(view().projection()).topLeft() + QPointF(8.5, 7.5);
+    }
+    // Apple.jpg takes Google.jpg's location; Ricoh2.jpg becomes the main item.
+    void stackThePins() {
+        timeline().selectThumbRemovingMultiSelection_redrawing(item("Apple.jpg"));
+        place().locationController().moveAllToLocation(where("Google.jpg"));
+        timeline().selectThumbRemovingMultiSelection_redrawing(item("Ricoh2.jpg"));
+        m_controller->timelinesController().postSelectionChanged();
+        ASSERT_TRUE(waitUntil([&] {
+            const MapPin* a = place().locationController().pinFor(*item("Apple.jpg"));
+            return a && a->coordinate().latitude == where("Google.jpg").latitude;
+        }));
+        QApplication::processEvents();
+    }
+
+    ShellEnvironment m_environment;
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppController> m_controller;
+    std::map<QString, MySinglePic*> m_items;
+};
+
+TEST_F(MapPane, TheChooserOfStackedPinsListsBothAndOnlyAChoiceSelects) {
+    stackThePins();
+    const QString google = item("Google.jpg")->spDisplayName();
+    const QString apple = item("Apple.jpg")->spDisplayName();
+    struct Case {
+        const char* name;
+        QString choice;   // empty: closed without a choice
+        const char* main;
+    };
+    for (const Case& c : std::vector<Case>{{"ClosedWithoutAChoice", {}, "Ricoh2.jpg"}, {"AppleChosen", apple, "Apple.jpg"}}) {
+        timeline().selectThumbRemovingMultiSelection_redrawing(item("Ricoh2.jpg"));
+        QApplication::processEvents();
+        paneTestClick(view(), headOf("Google.jpg"));
+        QMenu* chooser = paneTestPopup(QStringLiteral("previewMenu"));
+        ASSERT_TRUE(chooser) << c.name;
+        QStringList titles = paneTestTitles(*chooser);
+        titles.sort();
+        QStringList expected{google, apple};
+        expected.sort();
+        EXPECT_EQ(titles, expected) << c.name;
+        EXPECT_EQ(timeline().picSelection(), item("Ricoh2.jpg")) << c.name;   // nothing chosen yet
+        if (c.choice.isEmpty()) {
+            paneTestEscape(*chooser);
+        } else {
+            paneTestChoose(*chooser, c.choice);
+        }
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; })) << c.name;
+        EXPECT_TRUE(waitUntil([&] { return timeline().picSelection() == item(c.main); })) << c.name;
+        EXPECT_TRUE(timeline().multiSelectionNEW().empty()) << c.name;
+    }
+}
+
+TEST_F(MapPane, TheContextMenuPlacesTheSelectionAtTheClick) {
+    timeline().selectThumbRemovingMultiSelection_redrawing(item("Ricoh2.jpg"));
+    place().locationController().setMovingOn(true);
+    const QPoint at(view().width() / 2 + 40, view().height() / 2 + 30);
+    const GeoCoordinate expected = view().coordinateAt(at);
+    QTimer::singleShot(0, [&] {
+        QMenu* menu = paneTestPopup(QStringLiteral("mapContextMenu"));
+        ASSERT_TRUE(menu);
+        paneTestChoose(*menu, QStringLiteral("Move Location Here"));
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view().mapToGlobal(at));
+    QApplication::sendEvent(&view(), &event);
+    const GeoCoordinate now = where("Ricoh2.jpg");
+    EXPECT_NEAR(now.latitude, expected.latitude, 1e-3);
+    EXPECT_NEAR(now.longitude, expected.longitude, 1e-3);
+    EXPECT_NEAR(where("Google.jpg").latitude, 40.4, 0.5);   // the others stay
+}
+
+TEST_F(MapPane, FilesDroppedOnTheMapAreImportedAndOpenFoldersAreRefused) {
+    QTemporaryDir more;
+    ASSERT_TRUE(more.isValid());
+    ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/Canon.jpg"), more.path()).isEmpty());
+    struct Case {
+        const char* name;
+        QString path;
+        bool taken;
+    };
+    const QPoint at(view().width() / 2, view().height() / 2);
+    for (const Case& c : std::vector<Case>{{"AFolderOpenInFull", m_dir.path(), false}, {"ANewFolder", more.path(), true}}) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(c.path)});
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &enter);
+        EXPECT_EQ(enter.isAccepted(), c.taken) << c.name;
+        EXPECT_EQ(pane().dropHighlight()->isVisible(), c.taken) << c.name;
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &drop);
+        EXPECT_EQ(drop.isAccepted(), c.taken) << c.name;
+        EXPECT_FALSE(pane().dropHighlight()->isVisible()) << c.name;
+    }
+    EXPECT_TRUE(waitUntil([&] { return m_controller->theDataSource().droppedFolders().size() == 2; }, 60000));
+}
+
+TEST_F(MapPane, TheLoadErrorPanelShowsAfterThePauseAndGoesWithTheNextLoad) {
+    double now = 100.0;
+    pane().setClock([&now] { return now; });
+    pane().mapDidFailLoading(true);
+    now += 5.0;
+    pane().showMapLoadErrorAfterPause();
+    EXPECT_FALSE(pane().errorPanel()->isVisible());
+    now += 1.0;
+    pane().showMapLoadErrorAfterPause();
+    ASSERT_TRUE(pane().errorPanel()->isVisible());
+    // It stands in the column's corner and takes its room from the map's top when pins are framed.
+    EXPECT_GT(pane().sidebarAdditionInsets().top, 150.0);
+    EXPECT_TRUE(view().rect().contains(pane().errorPanel()->geometry()));
+    pane().mapDidFinishLoading();
+    EXPECT_FALSE(pane().errorPanel()->isVisible());
+    EXPECT_EQ(pane().sidebarAdditionInsets().top, 0.0);
+}
+
+TEST_F(MapPane, ThePreviewStripShowsTheMainItemWhileThePreviewsBarIsHidden) {
+    platform::UserDefaults& defaults = m_controller->userDefaults();
+    defaults.setValue(QStringLiteral("vqsSelectionArePreviewsVisible"), false);
+    defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(2));
+    defaults.setValue(QStringLiteral("locationPreviewWidth"), QVariant::fromValue<qint64>(0));
+    MapPreviewStrip* strip = pane().strip();
+    ASSERT_TRUE(waitUntil([&] { return strip->isVisible(); }));
+    EXPECT_EQ(strip->width(), 250);
+    EXPECT_EQ(strip->geometry().right() + 1, view().width() - 20);   // the top right corner
+    timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
+    m_controller->timelinesController().postSelectionChanged();
+    EXPECT_TRUE(waitUntil([&] { return !strip->image().isNull(); }));
+    defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(0));
+    EXPECT_TRUE(waitUntil([&] { return !strip->isVisible(); }));   // a stored 0: no strip
+
+    // The screenshot: the strip at the top left and the chooser of the stacked pins.
+    defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(1));
+    ASSERT_TRUE(waitUntil([&] { return strip->isVisible(); }));
+    stackThePins();
+    paneTestClick(view(), headOf("Google.jpg"));
+    QMenu* chooser = paneTestPopup(QStringLiteral("previewMenu"));
+    ASSERT_TRUE(chooser);
+    QImage shot = m_controller->mainWindow()->grab().toImage();
+    {
+        QPainter painter(&shot);
+        painter.drawImage(m_controller->mainWindow()->mapFromGlobal(chooser->pos()), chooser->grab().toImage());
+    }
+    paneTestEscape(*chooser);
+    const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-map-pane.png");
+    ASSERT_TRUE(shot.save(path));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}
