@@ -1,25 +1,14 @@
 #include "datetime/TimeZoneCitySearch.h"
 
+#include "platform/TextFolding.h"
+
 #include <algorithm>
 
 namespace {
 const QString kOpen = QStringLiteral(" (");
 }
 
-QString TimeZoneCitySearch::fold(const QString& text, bool diacritics) {
-    if (!diacritics) {
-        return text.toCaseFolded();
-    }
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString out;
-    out.reserve(decomposed.size());
-    for (QChar c : decomposed) {
-        if (c.category() != QChar::Mark_NonSpacing) {
-            out.append(c);
-        }
-    }
-    return out.toCaseFolded();
-}
+QString TimeZoneCitySearch::fold(const QString& text, bool diacritics) { return platform::foldedForSearch(text, diacritics); }
 
 std::vector<TimeZoneCity> TimeZoneCitySearch::buildCityTable(const tzmenus::ZoneResources& resources,
                                                              const QStringList& knownZones,

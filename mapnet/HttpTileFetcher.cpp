@@ -38,9 +38,18 @@ void HttpTileFetcher::start(uint64_t ticket, const QUrl& url) {
     request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
-    request.setTransferTimeout(20000);
+    request.setTransferTimeout(m_timeoutMs);
     QNetworkReply* reply = m_manager->get(request);
     m_replies.insert(ticket, reply);
+    if (m_maxBytes > 0) {
+        const qint64 limit = m_maxBytes;
+        connect(reply, &QNetworkReply::downloadProgress, this, [reply, limit](qint64 received, qint64 total) {
+            if (received > limit || total > limit) {
+                reply->setProperty("horavaneTooLarge", true);
+                reply->abort();
+            }
+        });
+    }
     connect(reply, &QNetworkReply::finished, this, [this, ticket, reply] { finished(ticket, reply); });
 }
 
@@ -65,7 +74,7 @@ void HttpTileFetcher::finished(uint64_t ticket, QNetworkReply* reply) {
         deliver(ticket, result);
         return;
     }
-    result.error = reply->errorString();
+    result.error = reply->property("horavaneTooLarge").toBool() ? QStringLiteral("The answer is too large.") : reply->errorString();
     // Without the server, a cached tile of any age is better than none.
     const bool unreachable = result.httpStatus == 0;
     if (unreachable && m_cache) {

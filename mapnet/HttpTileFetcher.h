@@ -20,6 +20,10 @@ public:
 
     void configure(const QByteArray& userAgent, const QString& cacheFolder, qint64 cacheBytes) override;
     void setFinishedHandler(Finished handler) override { m_finished = std::move(handler); }
+    void setLimits(int timeoutMs, qint64 maxBytes) override {
+        m_timeoutMs = timeoutMs;
+        m_maxBytes = maxBytes;
+    }
     void start(uint64_t ticket, const QUrl& url) override;
     void abort(uint64_t ticket) override;
 
@@ -30,6 +34,8 @@ private:
     QNetworkAccessManager* m_manager;
     QNetworkDiskCache* m_cache = nullptr;
     QByteArray m_userAgent;
+    int m_timeoutMs = 20000;
+    qint64 m_maxBytes = 0;   // none
     Finished m_finished;
     QHash<uint64_t, QPointer<QNetworkReply>> m_replies;
 };

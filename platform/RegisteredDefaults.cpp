@@ -250,6 +250,8 @@ constexpr Entry kEntries[] = {
     // The map's tile sources: an XYZ template for the standard map (OpenStreetMap's) and one for imagery (none).
     {"mapTileURLTemplate", text("https://tile.openstreetmap.org/{z}/{x}/{y}.png")},
     {"mapImageryURLTemplate", text("")},
+    // The place search's service (Nominatim-compatible; empty: the offline places only).
+    {"locationSearchEndpoint", text("https://nominatim.openstreetmap.org")},
     // Tracks: the list shows every imported track (1) or those linked to the shown folder (0); map pins snap to
     // tracks: 0 no, 1 to the track, 2 taking the track point's time.
     {"lotShowAllTracks", text("1")},

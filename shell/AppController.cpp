@@ -2262,7 +2262,9 @@ void AppController::registerCommands() {
         HubModeQueries::EscapeState state;
         state.mainWindowFullScreen = isFullscreen();
         state.infoPopoverVisible = m_picInfoController && m_picInfoController->isBivVisible();
+        state.locationSearchShowsResults = m_mapPlace && m_mapPlace->isLocationSearchShowingResults();
         switch (HubModeQueries::cancelOperation(state)) {
+        case HubModeQueries::EscapeStep::HideLocationSearchResults: m_mapPlace->hideLocationSearchResults(); break;
         case HubModeQueries::EscapeStep::CloseInfoPopover: m_picInfoController->closePicInfoPopup(); break;
         case HubModeQueries::EscapeStep::LeaveFullScreen: mainWindow()->showNormal(); break;
         default: break;
@@ -2636,9 +2638,13 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
     if (m_mapPlace) {
         const MyLocationController& map = m_mapPlace->locationController();
         c.isMapActive = m_mapPlace->isMapActive();
-        c.mapHasImagesWithGPSOrSearchResult = map.hasImagesWithGPSData();
-        c.mapFilteredAnnotationsNotEmpty = map.activeFolderPinCount() > 0;
-        c.mapActiveFolderAnnotationsNotEmpty = c.mapFilteredAnnotationsNotEmpty;
+        c.mapHasImagesWithGPSOrSearchResult = map.hasImagesWithGPSOrSearchResult();
+        c.mapActiveFolderAnnotationsNotEmpty = map.activeFolderPinCount() > 0;
+        // The filtered active-folder pins and the selected ones the filter keeps.
+        const std::optional<std::vector<const MapPin*>> filtered = map.filteredAnnotations();
+        c.mapFilteredAnnotationsNotEmpty =
+            filtered ? std::any_of(filtered->begin(), filtered->end(), [&map](const MapPin* pin) { return map.isActiveFolderPin(pin); })
+                     : c.mapActiveFolderAnnotationsNotEmpty;
         c.mapTopViewIsMovingPossible = map.isMovingPossible();
         c.mapIsRealignSelectionPossible = map.isRealignSelectionPossible();
         c.mapIsRepositionSelectionBatchesPossible = map.isRepositionSelectionBatchesPossible();

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-// One HTTP fetcher of map tiles, behind which the network library lives: the application loads it when the map
+// One HTTP fetcher of map tiles (and of the location search's answers), behind which the network library lives: the application loads it when the map
 // first shows (TileFetcherLibrary), so a start without the map never loads the network code. Main thread only;
 // results arrive on the main thread, one per started ticket (none after abort()).
 class TileFetcher {
@@ -25,6 +25,11 @@ public:
     // The identifying User-Agent, and the disk cache (honouring Cache-Control, Expires and ETag) in `cacheFolder`.
     virtual void configure(const QByteArray& userAgent, const QString& cacheFolder, qint64 cacheBytes) = 0;
     virtual void setFinishedHandler(Finished handler) = 0;
+    // Limits of the requests that follow: how long a transfer may stall, and the largest answer (a larger one fails).
+    virtual void setLimits(int timeoutMs, qint64 maxBytes) {
+        (void)timeoutMs;
+        (void)maxBytes;
+    }
     virtual void start(uint64_t ticket, const QUrl& url) = 0;
     virtual void abort(uint64_t ticket) = 0;
 };

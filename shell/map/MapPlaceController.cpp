@@ -3,12 +3,15 @@
 
 #include "shell/AppController.h"
 #include "shell/dates/ThumbDateView.h"
+#include "shell/map/LocationSearchPanel.h"
 #include "shell/window/MainWindow.h"
 
 #include "folders/FolderPalette.h"
 #include "folders/MySingleFolder.h"
 #include "map/MapAutoCamera.h"
 #include "map/MapOverlays.h"
+#include "map/search/NominatimGeocoder.h"
+#include "map/search/OfflineGeocoder.h"
 #include "map/tiles/TileFetcherLibrary.h"
 #include "map/tiles/TileLoader.h"
 #include "map/widget/MapView.h"
@@ -168,6 +171,60 @@ void MapPlaceController::createView() {
     m_location->setSurface(static_cast<MapPinSurface*>(this));
     m_selection->setView(view);
     m_pane = new MapPaneController(m_hub, *view, *m_location, *m_selection, this);
+    createSearchPanel();
+}
+
+void MapPlaceController::createSearchPanel() {
+    LocationSearchPanel::Hooks hooks;
+    hooks.showPlace = [this](const GeoCoordinate& c, const std::optional<GeoRegion>& region, const QString& title) {
+        if (!m_view) {
+            return;
+        }
+        if (region) {
+            m_view->setVisibleMapRect(mapgeo::mapRectForRegion(*region), padding(), true);
+        } else {
+            m_view->setCenterCoordinate(c, true);   // the zoom stays
+        }
+        m_location->showSearchResultAnno(c, title);
+        m_hub.revalidateMenus();
+    };
+    hooks.setPinTitle = [this](const QString& title) { m_location->setSearchResultTitle(title); };
+    hooks.hidePin = [this] {
+        m_location->hideSearchResultAnno();
+        m_hub.revalidateMenus();
+    };
+    const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
+    auto offline = std::make_shared<geosearch::OfflineGeocoder>(geosearch::OfflineGeocoder::applicationPlaces(), language);
+    m_searchPanel = new LocationSearchPanel(m_view, std::move(hooks), std::move(offline), nullptr);
+    applySearchEndpoint();
+    m_tokens.push_back(m_hub.userDefaults().observe(QStringLiteral("locationSearchEndpoint"),
+                                                    [this](const QVariant&) { applySearchEndpoint(); }));
+}
+
+void MapPlaceController::applySearchEndpoint() {
+    if (!m_searchPanel) {
+        return;
+    }
+    const QString endpoint = m_hub.userDefaults().stringForKey(QStringLiteral("locationSearchEndpoint")).trimmed();
+    std::shared_ptr<geosearch::GeocodingProvider> online;
+    if (!endpoint.isEmpty() && geosearch::NominatimGeocoder::searchUrl(endpoint, QStringLiteral("x"), QString())) {
+        // The same HTTP library as the tiles; offline (HORAVANE_OFFLINE_MAP=1) the offline places answer alone.
+        QString error;
+        if (std::unique_ptr<TileFetcher> fetcher = tilefetcherlibrary::makeFetcher(&error)) {
+            fetcher->configure(userAgent(), QString(), 0);
+            online = std::make_shared<geosearch::NominatimGeocoder>(std::move(fetcher), endpoint,
+                                                                     QLocale().name().section(QLatin1Char('_'), 0, 0));
+        } else {
+            qCInfo(lcMapPlace) << "place search offline:" << error;
+        }
+    }
+    m_searchPanel->search().setOnlineProvider(std::move(online));
+}
+
+bool MapPlaceController::hideLocationSearchResults() { return m_searchPanel && m_searchPanel->hideResults(); }
+
+bool MapPlaceController::isLocationSearchShowingResults() const {
+    return m_searchPanel && m_active && m_searchPanel->areResultsShown();
 }
 
 void MapPlaceController::applyTileSource() {
@@ -434,6 +491,51 @@ PicSet MapPlaceController::unselectedMediaWithoutLocationBetween(const PicSet& m
 }
 
 bool MapPlaceController::isAppBlocked() const { return m_hub.isAppBlocked(); }
+
+std::optional<mapfilter::TrackFacts> MapPlaceController::mapFilterTrackFor(const MySinglePic& main) const {
+    LOTController* tracks = m_hub.lotController();
+    if (!tracks || tracks->visibleTrackKey().isEmpty() || !tracks->gpxTrackForPic(main)) {
+        return std::nullopt;
+    }
+    const std::shared_ptr<MyGpxTrack> track = tracks->trackForKey(tracks->visibleTrackKey());
+    if (!track) {
+        return std::nullopt;
+    }
+    mapfilter::TrackFacts facts;
+    facts.key = track->key();
+    facts.valid = track->isValid();
+    const platform::OptionalDate start = track->startTime();
+    const platform::OptionalDate end = track->endTime();
+    facts.valid = facts.valid && start && end;
+    facts.start = start ? start->secondsSince1970() : 0.0;
+    facts.end = end ? end->secondsSince1970() : 0.0;
+    facts.linkedToSelectedFolder = false;
+    for (MySingleFolder* folder : m_hub.selectedFolders()) {
+        const std::optional<QSet<QString>> linked = folder->linkedTracksKeys();
+        facts.linkedToSelectedFolder = facts.linkedToSelectedFolder || (linked && linked->contains(track->key()));
+    }
+    if (track->timeSegments().size() != 1) {
+        facts.covers = [track](double t) { return track->includesTime(platform::Date::fromSecondsSince1970(t)) != nullptr; };
+    }
+    std::vector<std::shared_ptr<MyGpxTrack>> earlier = tracks->tracksOverlapping(*track);
+    if (!earlier.empty()) {
+        facts.coveredEarlier = [earlier = std::move(earlier)](double t) {
+            return std::any_of(earlier.begin(), earlier.end(), [t](const std::shared_ptr<MyGpxTrack>& other) {
+                return other->includesTime(platform::Date::fromSecondsSince1970(t)) != nullptr;
+            });
+        };
+    }
+    return facts;
+}
+
+bool MapPlaceController::hasActiveTracks() const {
+    LOTController* tracks = m_hub.lotController();
+    return tracks && !tracks->allTracks().empty();
+}
+
+bool MapPlaceController::isRectangleSelectionArmed() const { return m_selection && m_selection->isRectSelectionEnabled(); }
+
+bool MapPlaceController::isRadiusZoomingInProgress() const { return m_selection && m_selection->isRadiusChangingSelection(); }
 
 std::optional<mapplacing::SnapCandidate> MapPlaceController::nearestVisibleTrackPoint(const GeoCoordinate& c) const {
     LOTController* tracks = m_hub.lotController();
@@ -876,6 +978,18 @@ void MapPlaceController::registerCommands(QHash<QString, std::function<void(qint
     commands.insert(QStringLiteral("toggleShowPOIs:"), [&defaults](qint64) {
         defaults.setValue(mapdisplay::kShowPOIKey, !defaults.boolForKey(mapdisplay::kShowPOIKey));
     });
+    commands.insert(QStringLiteral("changePinLimit:"), [this, &defaults](qint64 tag) {
+        if (m_location->isEnabled()) {
+            m_location->changePinLimit(tag);
+        } else {
+            defaults.setValue(QLatin1String(mapfilter::kPinLimitKey), QVariant::fromValue<qint64>(tag));
+        }
+    });
+    commands.insert(QStringLiteral("toggleLocationFoldersFilter:"), [&defaults](qint64 tag) {
+        if (defaults.integerForKey(QStringLiteral("locationFoldersFilter")) != tag) {
+            defaults.setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(tag));
+        }
+    });
     commands.insert(QStringLiteral("changeDistanceState:"), [&defaults](qint64 tag) {
         defaults.setValue(mapdisplay::kMeasurementOverrideKey, QVariant::fromValue<qint64>(tag == 0 ? 1 : 2));
     });
@@ -927,6 +1041,24 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
         const bool shown = defaults.boolForKey(mapdisplay::kLabelsKey);
         return MenuItemValidation{m_active && type != 0, {},
                                   shown ? QStringLiteral("menu_mapLabels_hide") : QStringLiteral("menu_mapLabels_show"), {}, {}};
+    }
+    if (item.action == QLatin1String("changePinLimit:")) {
+        return MenuItemValidation{true, onOff(item.tag == defaults.integerForKey(QLatin1String(mapfilter::kPinLimitKey))), {}, {}, {}};
+    }
+    if (item.action == QLatin1String("toggleLocationFoldersFilter:")) {
+        const int64_t scope = defaults.integerForKey(QStringLiteral("locationFoldersFilter"));
+        const MediaFolder* folder = m_hub.selectedFolder();
+        if (folder && folder->isCompound()) {
+            if (item.tag == 0) {
+                return MenuItemValidation{true, MenuItemState::On, QStringLiteral("location_contextMenu_navTypeSelected"), {}, {}};
+            }
+            return MenuItemValidation{false, item.tag == scope ? MenuItemState::Mixed : MenuItemState::Off, {}, {}, {}};
+        }
+        std::optional<QString> title;
+        if (item.tag == 0) {
+            title = QStringLiteral("location_contextMenu_navTypeActive");
+        }
+        return MenuItemValidation{true, onOff(item.tag == scope), title, {}, {}};
     }
     if (item.action == QLatin1String("changeDistanceState:")) {
         return MenuItemValidation{true, onOff((item.tag == 0) == usesMetricSystem()), {}, {}, {}};

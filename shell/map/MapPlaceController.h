@@ -3,6 +3,7 @@
 #include "map/MapFraming.h"
 #include "map/MapDisplaySettings.h"
 #include "map/widget/MapView.h"
+#include "shell/map/LocationSearchPanel.h"
 #include "shell/map/MapSelectionController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/menus/MenuItemValidation.h"
@@ -19,6 +20,7 @@
 
 class AppController;
 class MapPaneController;
+
 class MyGpxTrack;
 class MyGpxTrackPoint;
 class MySinglePic;
@@ -92,6 +94,12 @@ public:
 
     [[nodiscard]] static QByteArray userAgent();
 
+    // The location search over the map (made with the view).
+    [[nodiscard]] LocationSearchPanel* searchPanel() const { return m_searchPanel; }
+    // Escape's first step: the search's list closes; true when it was open.
+    bool hideLocationSearchResults();
+    [[nodiscard]] bool isLocationSearchShowingResults() const;
+
 private:
     // What the pins' controller asks of the application and of the view.
     [[nodiscard]] MySinglePic* mainSelection() const override;
@@ -129,8 +137,15 @@ private:
     void trackSnapDateUpdated() override;
     void trackSnapDateAccepted() override;
     void trackSnapDateAborted() override;
+    [[nodiscard]] std::optional<mapfilter::TrackFacts> mapFilterTrackFor(const MySinglePic& main) const override;
+    [[nodiscard]] bool hasActiveTracks() const override;
+    [[nodiscard]] bool filterUsesMetricSystem() const override { return usesMetricSystem(); }
+    [[nodiscard]] bool isRectangleSelectionArmed() const override;
+    [[nodiscard]] bool isRadiusZoomingInProgress() const override;
 
     void createView();
+    void createSearchPanel();
+    void applySearchEndpoint();
     void showFirstCamera();
     // The view has been given its size by the window's layout.
     [[nodiscard]] bool hasRoom() const;
@@ -161,6 +176,7 @@ private:
     bool m_framedOnce = false;
     bool m_framePending = false;
     bool m_networkTried = false;
+    QPointer<LocationSearchPanel> m_searchPanel;
     // The visible track's points by latitude, made again when another track shows or its points change.
     struct SnapTrackCache {
         const MyGpxTrack* track = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/map/MapPreferencesPage.h"
 
 #include "map/MapDisplaySettings.h"
+#include "map/search/NominatimGeocoder.h"
 #include "map/tiles/TileSource.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
@@ -54,6 +55,27 @@ QWidget* makeMapPreferencesPage(platform::UserDefaults& defaults, QWidget* paren
     form->addRow(platform::localized(QStringLiteral("prefMap_imagery")),
                  mapTemplateField(defaults, mapdisplay::kImageryTemplateKey, QString(), problem, page));
     form->addRow(problem);
+    // The place search's service: an http(s) address, or empty for the offline places alone.
+    auto* endpoint = new QLineEdit(page);
+    const QString endpointKey = QStringLiteral("locationSearchEndpoint");
+    endpoint->setObjectName(endpointKey);
+    endpoint->setText(defaults.stringForKey(endpointKey));
+    endpoint->setClearButtonEnabled(true);
+    QObject::connect(endpoint, &QLineEdit::editingFinished, endpoint, [&defaults, endpointKey, endpoint, problem] {
+        const QString text = endpoint->text().trimmed();
+        if (!text.isEmpty() && !geosearch::NominatimGeocoder::searchUrl(text, QStringLiteral("x"), QString())) {
+            problem->setText(platform::localized(QStringLiteral("prefMap_badEndpoint")));
+            return;
+        }
+        problem->clear();
+        if (defaults.stringForKey(endpointKey) != text) {
+            defaults.setValue(endpointKey, text);
+        }
+    });
+    form->addRow(platform::localized(QStringLiteral("map_search_endpoint")), endpoint);
+    auto* endpointNote = new QLabel(platform::localized(QStringLiteral("map_search_endpointNote")), page);
+    endpointNote->setWordWrap(true);
+    form->addRow(endpointNote);
     auto* note = new QLabel(platform::localized(QStringLiteral("prefMap_note")), page);
     note->setWordWrap(true);
     form->addRow(note);

@@ -13,6 +13,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
+#include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 
@@ -43,7 +44,10 @@ MySinglePic& locationMasterOrSelf(MySinglePic& pic) {
 
 } // namespace
 
-MyLocationController::MyLocationController(LocationControllerHub& hub, QObject* parent) : QObject(parent), m_hub(hub) {}
+MyLocationController::MyLocationController(LocationControllerHub& hub, QObject* parent) : QObject(parent), m_hub(hub) {
+    m_hub.defaults().setValue(QLatin1String(mapfilter::kHideOthersKey), true);
+    m_hub.defaults().setValue(QStringLiteral("mapFilter_alwaysShowAllSelected"), true);
+}
 
 MyLocationController::~MyLocationController() = default;
 
@@ -227,6 +231,13 @@ void MyLocationController::updateStateForAnnotationsNeedsCentering(bool centring
         updateSelectionStatusWithCount(count);
     }
     m_selectedLocations = count;
+    const mapfilter::Settings settings = mapfilter::readSettings(m_hub.defaults(), true);
+    if ((settings.enabled || shouldForceFilter()) && !m_draggingPin) {
+        updateFilteredAnnotations();
+    } else if (!filterHidesPins()) {
+        m_shownPinIds.reset();
+        m_areAnnotationsHidden = false;
+    }
     pushPins();
     m_hub.pinStatesUpdated(centring && mainFound);
 }
@@ -413,6 +424,16 @@ void MyLocationController::enableObservers() {
     m_observers.push_back(m_hub.defaults().observe(QStringLiteral("snapToTrackType"), [this](const QVariant&) {
         abortTrackSnap();
     }));
+    QStringList filterKeys = {QLatin1String(mapfilter::kEnabledKey), QLatin1String(mapfilter::kTypeKey),
+                              QLatin1String(mapfilter::kModifierKey), QLatin1String(mapfilter::kUseTrackIntervalKey),
+                              QLatin1String(mapfilter::kHideOthersKey), QStringLiteral("mapFilter_alwaysShowAllSelected"),
+                              QStringLiteral("useMeasurementOverride")};
+    for (int64_t type : {mapfilter::kNeighbours, mapfilter::kTimeWindow, mapfilter::kTimeChain, mapfilter::kAccuracy}) {
+        filterKeys.append(mapfilter::valueKey(type));
+    }
+    for (const QString& key : filterKeys) {
+        m_observers.push_back(m_hub.defaults().observe(key, [this](const QVariant&) { scheduleFilterRerun(); }));
+    }
 }
 
 void MyLocationController::disableObservers(bool full) {
@@ -422,6 +443,10 @@ void MyLocationController::disableObservers(bool full) {
     m_observersOn = false;
     m_observers.clear();
     abortTrackSnap();   // the map's drags end with it
+    m_shownPinIds.reset();
+    m_filteredPinIds.reset();
+    m_areAnnotationsHidden = false;
+    m_isMainPinHidden = false;
     m_pins.clear();
     m_activeFolderPins.clear();
     m_located.clear();
@@ -535,7 +560,10 @@ std::optional<QImage> MyLocationController::badgeFor(const MapPin& pin) {
     return badge;
 }
 
-void MyLocationController::clearPinImages() { m_images.clear(); }
+void MyLocationController::clearPinImages() {
+    m_images.clear();
+    m_searchPinImage = QImage();
+}
 
 void MyLocationController::colorsChanged() {
     clearPinImages();
@@ -577,12 +605,34 @@ std::vector<MapPinDrawing> MyLocationController::pinDrawings(const std::vector<M
     };
     if (only) {
         for (MapPin* pin : *only) {
-            drawings.push_back(drawing(*pin, true));
+            if (isPinOnMap(*pin)) {
+                drawings.push_back(drawing(*pin, true));
+            }
         }
         return drawings;
     }
     for (auto& [key, pin] : m_pins) {
-        drawings.push_back(drawing(*pin, true));
+        if (isPinOnMap(*pin)) {
+            drawings.push_back(drawing(*pin, true));
+        }
+    }
+    if (m_searchPin) {
+        const double scale = m_surface ? m_surface->backingScale() : 1.0;
+        if (m_searchPinImage.isNull() || !qFuzzyCompare(m_searchPinImage.devicePixelRatio(), scale)) {
+            mappins::PinColors colors;
+            colors.fill = QColor(224, 48, 40);
+            colors.ring = Qt::white;
+            colors.dark = m_hub.isDark();
+            m_searchPinImage = mappins::drawPinImage(mappins::PinState{}, colors, scale);
+        }
+        MapPinDrawing search;
+        search.id = kSearchPinId;
+        search.coordinate = *m_searchPin;
+        search.image = m_searchPinImage;
+        search.centerOffset = mappins::kPinCenterOffset;
+        search.zPriority = 2000.0;
+        search.hittable = false;
+        drawings.push_back(std::move(search));
     }
     if (m_mainGroupShown) {
         MapPinDrawing group = drawing(*m_mainGroupPin, false);
@@ -1199,4 +1249,222 @@ void MyLocationController::pinsClicked(const std::vector<uint64_t>& pinIds) {
             return;
         }
     }
+}
+
+// --- The map filter and the pin limit ------------------------------------------------------------------------------
+
+int64_t MyLocationController::forceFilterMax() const {
+    return mapfilter::pinLimitFor(m_hub.defaults().integerForKey(QLatin1String(mapfilter::kPinLimitKey)));
+}
+
+bool MyLocationController::shouldForceFilter() const { return mapfilter::shouldForceFilter(m_located.size(), forceFilterMax()); }
+
+QString MyLocationController::forceFilterStatusText() const {
+    return platform::localized(QStringLiteral("location_selectionCount_limited_status"))
+        .arg(QLocale().toString(static_cast<qlonglong>(forceFilterMax())));
+}
+
+bool MyLocationController::filterHidesPins() const {
+    const platform::UserDefaults& d = m_hub.defaults();
+    return shouldForceFilter() ||
+           (d.boolForKey(QLatin1String(mapfilter::kEnabledKey)) && d.boolForKey(QLatin1String(mapfilter::kHideOthersKey)));
+}
+
+std::vector<const MapPin*> MyLocationController::sortedAnnos() const {
+    std::unordered_map<const MySinglePic*, size_t> order;
+    const std::vector<MySinglePic*> source = m_hub.filteredSource();
+    order.reserve(source.size());
+    for (size_t i = 0; i < source.size(); ++i) {
+        order.emplace(source[i], i);
+    }
+    std::vector<std::pair<size_t, const MapPin*>> keyed;
+    keyed.reserve(m_pins.size());
+    for (const auto& [key, pin] : m_pins) {
+        const auto it = order.find(pin->relatedPic());
+        keyed.emplace_back(it != order.end() ? it->second : SIZE_MAX, pin.get());
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->id() < b.second->id();
+    });
+    std::vector<const MapPin*> pins;
+    pins.reserve(keyed.size());
+    for (const auto& [index, pin] : keyed) {
+        pins.push_back(pin);
+    }
+    return pins;
+}
+
+std::optional<std::vector<const MapPin*>> MyLocationController::filteredAnnotations() const {
+    if (!m_filteredPinIds) {
+        return std::nullopt;
+    }
+    std::vector<const MapPin*> pins;
+    for (const uint64_t id : *m_filteredPinIds) {
+        if (const MapPin* pin = pinWithId(id)) {
+            pins.push_back(pin);
+        }
+    }
+    return pins;
+}
+
+void MyLocationController::updateFilteredAnnotations() {
+    m_isMainPinHidden = false;
+    const std::vector<const MapPin*> pins = sortedAnnos();
+    std::unordered_map<uint64_t, size_t> indexOf;
+    indexOf.reserve(pins.size());
+    for (size_t i = 0; i < pins.size(); ++i) {
+        indexOf.emplace(pins[i]->id(), i);
+    }
+    mapfilter::PassInputs in;
+    in.settings = mapfilter::readSettings(m_hub.defaults(), m_hub.filterUsesMetricSystem());
+    in.settings.pinLimit = forceFilterMax();
+    MySinglePic* main = validMainSelection();
+    in.hasMain = main != nullptr;
+    const MySinglePic* anchorItem = main;
+    const bool forced = shouldForceFilter();
+    if (!main && forced && !pins.empty()) {
+        anchorItem = pins.front()->relatedPic();
+        if (m_lastSelectedMain) {
+            const std::vector<MySinglePic*> source = m_hub.filteredSource();
+            if (std::find(source.begin(), source.end(), m_lastSelectedMain) != source.end()) {
+                anchorItem = m_lastSelectedMain;
+            }
+        }
+        in.rectangleMode = m_hub.isRectangleSelectionArmed();
+    }
+    if (anchorItem) {
+        if (const MapPin* pin = pinFor(*anchorItem)) {
+            if (const auto it = indexOf.find(pin->id()); it != indexOf.end()) {
+                in.anchor = it->second;
+                in.anchorCoordinate = pin->coordinate();
+            }
+        }
+    }
+    in.radiusZooming = m_hub.isRadiusZoomingInProgress();
+    if (main) {
+        in.mainTrack = m_hub.mapFilterTrackFor(*main);
+    }
+    in.hasActiveTracks = m_hub.hasActiveTracks();
+    if (m_filteredPinIds) {
+        std::vector<size_t> previous;
+        for (const uint64_t id : *m_filteredPinIds) {
+            if (const auto it = indexOf.find(id); it != indexOf.end()) {
+                previous.push_back(it->second);
+            }
+        }
+        std::sort(previous.begin(), previous.end());
+        in.previousFiltered = std::move(previous);
+    }
+    const std::optional<PicSet> dragSelection = m_hub.selectionDuringDrag();
+    const PicSet selected = dragSelection ? *dragSelection : m_hub.multiSelection();
+    std::vector<mapfilter::PinFacts> facts(pins.size());
+    for (size_t i = 0; i < pins.size(); ++i) {
+        const MapPin& pin = *pins[i];
+        const MySinglePic* pic = pin.relatedPic();
+        mapfilter::PinFacts& f = facts[i];
+        const platform::OptionalDate time = pic->tempTimeDuringLiveModCompleted();
+        f.time = time ? time->secondsSince1970() : 0.0;
+        f.accuracy = pic->locationHAccuracy();
+        f.placedByTrack = pic->locAddedByTrackKey();
+        f.coordinate = pin.coordinate();
+        f.multiSelected = pin.isMultiSelected;
+        f.keptSelected = m_activeFolderPins.contains(&pin) && selected.count(const_cast<MySinglePic*>(pic)) != 0;
+    }
+    in.pins = facts;
+    const mapfilter::PassResult r = mapfilter::filterPass(in);
+    if (r.unchanged) {
+        return;
+    }
+    m_isMainPinHidden = r.mainPinHidden;
+    if (r.filtered) {
+        std::vector<uint64_t> ids;
+        ids.reserve(r.filtered->size());
+        for (const size_t i : *r.filtered) {
+            ids.push_back(pins[i]->id());
+        }
+        m_filteredPinIds = std::move(ids);
+    } else {
+        m_filteredPinIds.reset();
+    }
+    if (r.showAll) {
+        m_shownPinIds.reset();
+        m_areAnnotationsHidden = false;
+    } else {
+        std::unordered_set<uint64_t> shown;
+        shown.reserve(r.shown.size());
+        for (const size_t i : r.shown) {
+            shown.insert(pins[i]->id());
+        }
+        m_shownPinIds = std::move(shown);
+        m_areAnnotationsHidden = true;
+    }
+    m_hub.mapFilterChanged();
+}
+
+void MyLocationController::scheduleFilterRerun() {
+    if (m_filterRerunScheduled) {
+        return;
+    }
+    m_filterRerunScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_filterRerunScheduled = false;
+        if (m_observersOn) {
+            filterValuesWereChanged();
+        }
+    });
+}
+
+void MyLocationController::filterValuesWereChanged() {
+    m_isMainPinHidden = false;
+    if (!m_hub.defaults().boolForKey(QLatin1String(mapfilter::kEnabledKey)) && !shouldForceFilter()) {
+        m_filteredPinIds.reset();
+    }
+    updateStateForAnnotationsNeedsCentering(false);
+    m_hub.mapFilterChanged();
+}
+
+void MyLocationController::changePinLimit(int64_t tag) {
+    if (!m_enabled || m_hub.defaults().integerForKey(QLatin1String(mapfilter::kPinLimitKey)) == tag) {
+        return;
+    }
+    m_hub.defaults().setValue(QLatin1String(mapfilter::kPinLimitKey), QVariant::fromValue<qint64>(tag));
+    if (!shouldForceFilter()) {
+        updateFilteredAnnotations();
+    }
+    updateStateForAnnotationsNeedsCentering(false);
+}
+
+std::vector<const MapPin*> MyLocationController::tempFilteredAnnosForAutoCamWithCount(int64_t n) const {
+    MySinglePic* main = validMainSelection();
+    if (!main) {
+        return {};
+    }
+    const std::vector<const MapPin*> pins = sortedAnnos();
+    const MapPin* mainPin = pinFor(*main);
+    const auto it = std::find(pins.begin(), pins.end(), mainPin);
+    const std::optional<size_t> index = it != pins.end() ? std::optional<size_t>(static_cast<size_t>(it - pins.begin())) : std::nullopt;
+    std::vector<const MapPin*> out;
+    for (const size_t i : mapfilter::neighbourWindow(pins.size(), index, n)) {
+        out.push_back(pins[i]);
+    }
+    return out;
+}
+
+// --- The search pin ---------------------------------------------------------------------------------------------
+
+void MyLocationController::showSearchResultAnno(const GeoCoordinate& c, const QString& title) {
+    m_searchPin = c;
+    m_searchPinTitle = title;
+    pushPins();
+}
+
+void MyLocationController::setSearchResultTitle(const QString& title) { m_searchPinTitle = title; }
+
+void MyLocationController::hideSearchResultAnno() {
+    if (!m_searchPin) {
+        return;
+    }
+    m_searchPin.reset();
+    m_searchPinTitle.clear();
+    pushPins();
 }

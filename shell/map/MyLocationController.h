@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/filter/MapFilter.h"
 #include "map/pins/MapPinArt.h"
 #include "map/placing/LocationPlacing.h"
 #include "map/widget/MapRenderer.h"
@@ -87,6 +88,21 @@ public:
     virtual void trackSnapDateUpdated() {}
     virtual void trackSnapDateAccepted() {}
     virtual void trackSnapDateAborted() {}
+    // The map filter's view of the tracks: the main item's track (the tracks list's visible track when the item has
+    // one of its own), whether the tracks list holds any track.
+    [[nodiscard]] virtual std::optional<mapfilter::TrackFacts> mapFilterTrackFor(const MySinglePic& main) const {
+        (void)main;
+        return std::nullopt;
+    }
+    [[nodiscard]] virtual bool hasActiveTracks() const { return false; }
+    [[nodiscard]] virtual bool filterUsesMetricSystem() const { return true; }
+    // The map's rectangle selection is armed; a rectangle or radius drag changes the selection (the filter waits).
+    [[nodiscard]] virtual bool isRectangleSelectionArmed() const { return false; }
+    [[nodiscard]] virtual bool isRadiusZoomingInProgress() const { return false; }
+    // The selection a rectangle drag started from (kept by the filter in place of the multi-selection).
+    [[nodiscard]] virtual std::optional<PicSet> selectionDuringDrag() const { return std::nullopt; }
+    // The map filter's result changed (the sidebar's title row counts and the menus follow).
+    virtual void mapFilterChanged() {}
 };
 
 // The map controller: the pins of the shown folders' located items, kept in step with the folders and the
@@ -256,6 +272,40 @@ public:
     bool realignSelection(int type, bool justValidate = false);
     bool repositionSelectionBatches(int type, bool justValidate = false);
 
+    // --- The map filter and the pin limit
+    // The filter pass: which managed pins stand on the map (all of them while no filter applies).
+    void updateFilteredAnnotations();
+    // A filter setting changed: the pass runs again and the camera follows.
+    void filterValuesWereChanged();
+    // The pin limit from "locationPinLimit", and whether the shown media reach it.
+    [[nodiscard]] int64_t forceFilterMax() const;
+    [[nodiscard]] bool shouldForceFilter() const;
+    // The status line's tool tip while the limit forces filtering.
+    [[nodiscard]] QString forceFilterStatusText() const;
+    // The pin limit menu: a new limit runs the filter and the pin state update.
+    void changePinLimit(int64_t tag);
+    // All managed pins in pin order (the shown source's order).
+    [[nodiscard]] std::vector<const MapPin*> sortedAnnos() const;
+    [[nodiscard]] bool areAnnotationsHidden() const { return m_areAnnotationsHidden; }
+    [[nodiscard]] bool isMainPinHidden() const { return m_isMainPinHidden; }
+    // The filter's last result in pin order; none while no filter result applies.
+    [[nodiscard]] std::optional<std::vector<const MapPin*>> filteredAnnotations() const;
+    [[nodiscard]] bool isPinOnMap(const MapPin& pin) const { return !m_shownPinIds || m_shownPinIds->contains(pin.id()); }
+    [[nodiscard]] size_t pinsOnMapCount() const { return m_shownPinIds ? m_shownPinIds->size() : m_pins.size(); }
+    // The located media of the shown folders (the pins' items).
+    [[nodiscard]] size_t locatedCount() const { return m_located.size(); }
+    // The pins within n places of the main pin, for the camera.
+    [[nodiscard]] std::vector<const MapPin*> tempFilteredAnnosForAutoCamWithCount(int64_t n) const;
+
+    // --- The search pin: at most one, no item's location.
+    void showSearchResultAnno(const GeoCoordinate& c, const QString& title);
+    void setSearchResultTitle(const QString& title);
+    void hideSearchResultAnno();
+    [[nodiscard]] const std::optional<GeoCoordinate>& searchResultCoordinate() const { return m_searchPin; }
+    [[nodiscard]] const QString& searchResultTitle() const { return m_searchPinTitle; }
+    [[nodiscard]] bool hasImagesWithGPSOrSearchResult() const { return !m_located.empty() || m_searchPin.has_value(); }
+    static constexpr uint64_t kSearchPinId = UINT64_MAX - 1;
+
     // A click on the map's pins: the topmost pin's item becomes the main selection.
     void pinsClicked(const std::vector<uint64_t>& pinIds);
 
@@ -272,6 +322,8 @@ private:
     void stopKeyboardMoveTimer();
     void applyDragStep(const GeoCoordinate& c);
     void refreshFolderReusingPins();
+    void scheduleFilterRerun();
+    [[nodiscard]] bool filterHidesPins() const;
     void finishPlacement(const std::vector<MySinglePic*>& pics, const QString& name);
     void repositionBatch(const std::vector<MySinglePic*>& batch, MySinglePic& a, MySinglePic& b,
                          const std::vector<double>& fractions);
@@ -328,4 +380,13 @@ private:
     std::optional<PicSet> m_cachedTimeSnapBlockedMultiSelection;
     std::optional<PicSet> m_picsWithTempChangedTrackLinkPrevention;
     bool m_endingTrackSnap = false;
+    // The map filter: the pins on the map (none: every managed pin), the filter's result, its coalesced rerun.
+    std::optional<std::unordered_set<uint64_t>> m_shownPinIds;
+    std::optional<std::vector<uint64_t>> m_filteredPinIds;
+    bool m_areAnnotationsHidden = false;
+    bool m_isMainPinHidden = false;
+    bool m_filterRerunScheduled = false;
+    std::optional<GeoCoordinate> m_searchPin;
+    QString m_searchPinTitle;
+    QImage m_searchPinImage;
 };

@@ -248,6 +248,17 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(map, QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:"), 0, "menu_mapCursorKeysSelect");
     add(map, QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:"), 1, "menu_mapCursorKeysPan");
     map->addSeparator();
+    // The pins the map shows: whose folders, and at most how many (the nearest to the main item beyond it).
+    QMenu* folders = subMenu(map, "mapFoldersFilterMenu", "menu_mapFoldersFilter");
+    add(folders, QStringLiteral("toggleLocationFoldersFilter:"), 0, "location_contextMenu_navTypeActive");
+    add(folders, QStringLiteral("toggleLocationFoldersFilter:"), 1, "location_contextMenu_navTypeActiveWithPrev");
+    add(folders, QStringLiteral("toggleLocationFoldersFilter:"), 2, "location_contextMenu_navTypeAll");
+    QMenu* limit = subMenu(map, "mapPinLimitMenu", "menu_mapPinLimit");
+    add(limit, QStringLiteral("changePinLimit:"), 1, "menu_mapPinLimit_1");
+    add(limit, QStringLiteral("changePinLimit:"), 2, "menu_mapPinLimit_2");
+    add(limit, QStringLiteral("changePinLimit:"), 3, "menu_mapPinLimit_3");
+    add(limit, QStringLiteral("changePinLimit:"), 0, "menu_mapPinLimit_0");
+    map->addSeparator();
     add(map, QStringLiteral("changeMapType:"), 0, "menu_mapType_standard");
     add(map, QStringLiteral("changeMapType:"), 1, "menu_mapType_satellite");
     add(map, QStringLiteral("toggleShowMapLabels:"), 0, "menu_mapLabels_show");

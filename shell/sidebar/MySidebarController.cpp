@@ -12,6 +12,10 @@
 #include "platform/TimeZone.h"
 #include "shell/dates/FolderDateShiftBar.h"
 #include "shell/preferences/CameraNames.h"
+#include "map/MapDisplaySettings.h"
+#include "media/MediaFolder.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/sidebar/MapFiltersView.h"
 #include "shell/sidebar/QuickSelectionsView.h"
 #include "shell/window/MainSplitController.h"
 #include "shell/window/MainWindow.h"
@@ -19,6 +23,7 @@
 #include "shell/window/ViewPlaceholder.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QLocale>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -91,8 +96,8 @@ MySidebarController::MySidebarController(AppController& hub, QTreeView& outline,
     m_lowerArea = new QStackedWidget(m_root);
     m_lowerArea->setObjectName(QStringLiteral("bottomTabView"));
     // The lower area's pages: their lists come with the quick selections, the map filters and the tracks list.
-    m_lowerArea->insertWidget(sidebar::SidebarTabs::kMapFilters,
-                              new ViewPlaceholder(QStringLiteral("mapFilters"), platform::localized(QStringLiteral("sidebar_tabs_mapFilter"))));
+    setUpMapFilters();
+    m_lowerArea->insertWidget(sidebar::SidebarTabs::kMapFilters, m_mapFiltersView);
     m_lowerArea->insertWidget(sidebar::SidebarTabs::kGpxTracks,
                               new ViewPlaceholder(QStringLiteral("gpxTracks"), platform::localized(QStringLiteral("sidebar_tabs_gpxTracks"))));
     setUpQuickSelections();
@@ -421,8 +426,38 @@ void MySidebarController::nextSidebarTab() {
 
 void MySidebarController::setGpxVisible(bool visible, bool mapVisible, bool stateChanging) {
     m_tabs.setGpxVisible(visible, mapVisible, stateChanging);
+    if (m_mapFiltersView) {
+        m_mapFiltersView->reloadMapsFilter();
+    }
     rebuildTabBar();
     switchCurrentTab();
+}
+
+// --- Map filters -----------------------------------------------------------------------------------------------------
+
+void MySidebarController::setUpMapFilters() {
+    MapFiltersModel::Sources sources;
+    sources.title = [this] {
+        platform::UserDefaults& defaults = m_hub.userDefaults();
+        const MediaFolder* folder = m_hub.selectedFolder();
+        return platform::localized(sidebar::mapFilterMainTitleKey(
+            static_cast<int>(defaults.integerForKey(QStringLiteral("locationFoldersFilter"))), folder && folder->isCompound(),
+            static_cast<int>(m_hub.theDataSource().count())));
+    };
+    sources.countText = [this] {
+        MapPlaceController* map = m_hub.mapPlace();
+        return map ? QLocale().toString(static_cast<qulonglong>(map->locationController().locatedCount())) : QString();
+    };
+    sources.limitText = [this] {
+        MapPlaceController* map = m_hub.mapPlace();
+        return map && map->locationController().shouldForceFilter() ? map->locationController().forceFilterStatusText() : QString();
+    };
+    sources.hasTracksList = [this] { return m_hub.tracksList() != nullptr; };
+    sources.metric = [this] {
+        return mapdisplay::usesMetricSystem(m_hub.userDefaults().integerForKey(mapdisplay::kMeasurementOverrideKey),
+                                            QLocale().measurementSystem() == QLocale::MetricSystem);
+    };
+    m_mapFiltersView = new MapFiltersView(m_hub.userDefaults(), std::move(sources));
 }
 
 // --- Quick selections ------------------------------------------------------------------------------------------------

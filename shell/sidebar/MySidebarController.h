@@ -20,6 +20,7 @@ class QTimer;
 class QuickSelections;
 class QuickSelectionsModel;
 class QuickSelectionsView;
+class MapFiltersView;
 class RefreshCoalescer;
 class FolderDateShiftBar;
 class QFrame;
@@ -95,6 +96,8 @@ public:
     // --- The quick selections (the lower area's quick-selection page).
     [[nodiscard]] QuickSelections& quickSelections() const { return *m_quickSelections; }
     [[nodiscard]] QuickSelectionsView* quickSelectionsView() const { return m_quickView; }
+    // The map filters tab's outline.
+    [[nodiscard]] MapFiltersView* mapFiltersView() const { return m_mapFiltersView; }
     // The items of the folders not yet in the quick selections' value sets join them (the source is being built).
     void registerMediaOf(const std::vector<MySingleFolder*>& folders);
     // Items that go away leave the value sets (from any thread; the work is done on the main thread).
@@ -109,6 +112,7 @@ public:
 
 private:
     void setUpQuickSelections();
+    void setUpMapFilters();
     void quickSelectionsFilterChanged();
     void switchCurrentTab();
     void rebuildTabBar();
@@ -139,5 +143,6 @@ private:
     std::unique_ptr<RefreshCoalescer> m_refreshCoalescer;
     QuickSelectionsModel* m_quickModel = nullptr;   // owned by the view
     QuickSelectionsView* m_quickView = nullptr;     // owned by the lower area
+    MapFiltersView* m_mapFiltersView = nullptr;     // owned by the lower area
     QTimer* m_allFilteredTimer = nullptr;           // the countdown after which every filter goes
 };

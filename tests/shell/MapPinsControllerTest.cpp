@@ -13,6 +13,8 @@
 #include "tracks/MyGpxTrack.h"
 #include "tests/support/TestSupport.h"
 
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -675,3 +677,76 @@ TEST_F(MapPinsControllerTest, ADraggedInTimeSnapSwitchesTrackLinkingOffUntilItEn
 }
 
 } // namespace
+
+TEST_F(MapPinsControllerTest, TheMapFilterNarrowsThePinsAndThePinLimitForcesIt) {
+    // Seven items an hour apart along a parallel, the main item in the middle.
+    std::vector<MySinglePic*> items;
+    for (int i = 0; i < 7; ++i) {
+        auto pic = std::make_unique<MySinglePic>(QStringLiteral("f%1.jpg").arg(i), &m_folder, DateSource::ExifOriginal,
+                                                 utcDate(2021, 7, 4, 8 + i, 0));
+        pic->setSpSingleFolder(&m_folder);
+        pic->setFileFormatType(FileFormat::kJpeg);
+        pic->setPosition(Coordinate{46.0, 14.0 + 0.01 * i});
+        items.push_back(pic.get());
+        m_hub.all.push_back(pic.get());
+        m_items.push_back(std::move(pic));
+    }
+    m_hub.main = items[3];
+    m_hub.multi = {items[6]};
+    controller().showAnnotationsForSelectedFolder();
+    const auto drawnItems = [this, &items] {
+        std::vector<int> shown;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (drawnPin(*items[i])) {
+                shown.push_back(static_cast<int>(i));
+            }
+        }
+        return shown;
+    };
+    EXPECT_EQ(drawnItems().size(), 7U);
+
+    // One neighbour on each side, and the selected item kept.
+    platform::UserDefaults& d = m_hub.FakeHub::defaults;
+    d.setValue(QStringLiteral("mapFilter_value_type0"), 1);
+    d.setValue(QStringLiteral("mapFilter_enabled"), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnItems() == std::vector<int>{2, 3, 4, 6}; }, 5000));
+    EXPECT_TRUE(controller().areAnnotationsHidden());
+    // A time window of 5 minutes: the main item alone with the selected one.
+    d.setValue(QStringLiteral("mapFilter_type"), 1);
+    d.setValue(QStringLiteral("mapFilter_value_type1"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnItems() == std::vector<int>{3, 6}; }, 5000));
+    // Off again: every pin.
+    d.setValue(QStringLiteral("mapFilter_enabled"), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnItems().size() == 7U; }, 5000));
+    EXPECT_FALSE(controller().areAnnotationsHidden());
+
+    // The pin limit of 500 reached by 501 shown items forces filtering with the filter off: the farthest goes.
+    std::vector<MySinglePic*> more;
+    for (int i = 0; i < 494; ++i) {
+        more.push_back(&item(QStringLiteral("m%1.jpg").arg(i), Coordinate{46.0 + 0.001 * (i + 1), 14.03}));
+    }
+    d.setValue(QStringLiteral("locationPinLimit"), 1);
+    controller().showAnnotationsForSelectedFolder();
+    EXPECT_TRUE(controller().shouldForceFilter());
+    EXPECT_EQ(controller().pinsOnMapCount(), 500U);
+    EXPECT_FALSE(drawnPin(*more.back()));
+    EXPECT_TRUE(drawnPin(*items[3]));
+    EXPECT_TRUE(drawnPin(*items[6]));   // multi-selected first
+    EXPECT_FALSE(controller().forceFilterStatusText().isEmpty());
+}
+
+TEST_F(MapPinsControllerTest, TheSearchPinStandsBesideTheItemsPins) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
+    m_hub.main = &a;
+    controller().showAnnotationsForSelectedFolder();
+    controller().showSearchResultAnno({48.85, 2.35}, QStringLiteral("Paris, France"));
+    const auto search = std::find_if(m_hub.drawn.begin(), m_hub.drawn.end(),
+                                     [](const MapPinDrawing& p) { return p.id == MyLocationController::kSearchPinId; });
+    ASSERT_NE(search, m_hub.drawn.end());
+    EXPECT_EQ(search->coordinate, (GeoCoordinate{48.85, 2.35}));
+    EXPECT_FALSE(search->hittable);
+    EXPECT_EQ(m_hub.drawn.size(), 2U);
+    controller().hideSearchResultAnno();
+    EXPECT_EQ(m_hub.drawn.size(), 1U);
+    EXPECT_FALSE(controller().searchResultCoordinate().has_value());
+}

@@ -1,0 +1,416 @@
+#include "map/filter/MapFilter.h"
+
+#include "map/MapGeometry.h"
+#include "platform/Localized.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QLocale>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace mapfilter {
+
+namespace {
+
+constexpr std::array<double, kLastTimeKey + 1> kTimeTable = {300,   600,   900,   1800,  2700,  3600,  7200,  10800, 14400,
+                                                            18000, 21600, 25200, 28800, 32400, 36000, 39600, 43200};
+
+struct DistanceTag {
+    const char* metricText;
+    double metricMeters;
+    const char* imperialText;
+    double imperialMeters;
+};
+constexpr double kFoot = 0.3048;
+constexpr double kMile = 1609.344;
+constexpr std::array<DistanceTag, 8> kDistanceTags = {{
+    {"10 km", 10000.0, "5 mi", 5.0 * kMile},
+    {"5 km", 5000.0, "2.5 mi", 2.5 * kMile},
+    {"2 km", 2000.0, "1 mi", kMile},
+    {"1 km", 1000.0, "0.5 mi", 0.5 * kMile},
+    {"500 m", 500.0, "1500 ft", 1500.0 * kFoot},
+    {"250 m", 250.0, "1000 ft", 1000.0 * kFoot},
+    {"100 m", 100.0, "500 ft", 500.0 * kFoot},
+    {"25 m", 25.0, "100 ft", 100.0 * kFoot},
+}};
+
+// The mean earth radius: spherical distances differ from the ellipsoid's by less than 0.6 %.
+constexpr double kMeanEarthRadius = 6371008.8;
+constexpr double kSphereError = 0.01;
+constexpr double kRad = M_PI / 180.0;
+
+double sphericalMeters(const GeoCoordinate& a, double cosLatA, const GeoCoordinate& b) {
+    const double dLat = (b.latitude - a.latitude) * kRad;
+    const double dLon = (b.longitude - a.longitude) * kRad;
+    const double s1 = std::sin(dLat / 2.0);
+    const double s2 = std::sin(dLon / 2.0);
+    const double h = s1 * s1 + cosLatA * std::cos(b.latitude * kRad) * s2 * s2;
+    return 2.0 * kMeanEarthRadius * std::asin(std::sqrt(std::min(1.0, h)));
+}
+
+// The k pins of `tier` nearest to `from` (exact ellipsoidal distances; ties by index).
+std::vector<size_t> nearest(std::span<const PinFacts> pins, std::vector<size_t> tier, size_t k, const GeoCoordinate& from) {
+    if (k == 0) {
+        return {};
+    }
+    if (tier.size() <= k) {
+        return tier;
+    }
+    // A cheap spherical distance finds the k-th nearest; only pins that could beat it on the ellipsoid are measured
+    // exactly.
+    const double cosFrom = std::cos(from.latitude * kRad);
+    std::vector<std::pair<double, size_t>> rough;
+    rough.reserve(tier.size());
+    for (const size_t i : tier) {
+        rough.emplace_back(sphericalMeters(from, cosFrom, pins[i].coordinate), i);
+    }
+    std::nth_element(rough.begin(), rough.begin() + static_cast<std::ptrdiff_t>(k - 1), rough.end());
+    const double kth = rough[k - 1].first;
+    const double bound = kth * (1.0 + kSphereError) / (1.0 - kSphereError) + 1.0;
+    std::vector<std::pair<double, size_t>> exact;
+    for (const auto& [d, i] : rough) {
+        if (d <= bound) {
+            exact.emplace_back(mapgeo::metersBetweenCoordinates(from, pins[i].coordinate), i);
+        }
+    }
+    std::nth_element(exact.begin(), exact.begin() + static_cast<std::ptrdiff_t>(k - 1), exact.end());
+    std::vector<size_t> out;
+    out.reserve(k);
+    for (size_t n = 0; n < k; ++n) {
+        out.push_back(exact[n].second);
+    }
+    return out;
+}
+
+void sortUnique(std::vector<size_t>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+} // namespace
+
+QString valueKey(int64_t type) { return QStringLiteral("mapFilter_value_type%1").arg(type); }
+
+double timeIntervalForKeyValue(int64_t key) {
+    return kTimeTable[static_cast<size_t>(std::clamp<int64_t>(key, 0, kLastTimeKey))];
+}
+
+QString distanceTextForTag(int64_t tag, bool metric) {
+    if (tag < 0 || tag >= static_cast<int64_t>(kDistanceTags.size())) {
+        return {};
+    }
+    const DistanceTag& t = kDistanceTags[static_cast<size_t>(tag)];
+    return QLatin1String(metric ? t.metricText : t.imperialText);
+}
+
+double distanceMetersForTag(int64_t tag, bool metric) {
+    if (tag < 0 || tag >= static_cast<int64_t>(kDistanceTags.size())) {
+        return 0.0;
+    }
+    const DistanceTag& t = kDistanceTags[static_cast<size_t>(tag)];
+    return metric ? t.metricMeters : t.imperialMeters;
+}
+
+std::optional<int64_t> sliderMaximum(int64_t type) {
+    switch (type) {
+    case kNeighbours: return 50;
+    case kTimeWindow: return kLastTimeKey;
+    case kTimeChain: return 10;
+    case kAccuracy: return 7;
+    default: return std::nullopt;
+    }
+}
+
+int64_t pinLimitFor(int64_t setting) {
+    switch (setting) {
+    case 1: return 500;
+    case 2: return 1000;
+    case 3: return 2000;
+    default: return INT64_MAX;
+    }
+}
+
+QString ValueText::localized() const {
+    if (key.isEmpty()) {
+        return {};
+    }
+    QString text = platform::localized(key);
+    if (number) {
+        text = text.arg(QLocale().toString(static_cast<qlonglong>(*number)));
+    } else if (!argument.isEmpty()) {
+        text = text.arg(argument);
+    }
+    return text;
+}
+
+ValueText valueText(int64_t type, int64_t value, bool metric) {
+    ValueText t;
+    const auto timeText = [&](const char* minutesKey, const char* singleKey, const char* multiKey) {
+        const double seconds = timeIntervalForKeyValue(value);
+        if (value <= 4) {
+            t.key = QLatin1String(minutesKey);
+            t.number = static_cast<int64_t>(seconds / 60.0);
+        } else if (seconds == 3600.0) {
+            t.key = QLatin1String(singleKey);
+            t.number = 1;
+        } else {
+            t.key = QLatin1String(multiKey);
+            t.number = static_cast<int64_t>(seconds / 3600.0);
+        }
+    };
+    switch (type) {
+    case kNeighbours:
+        if (value < 1) {
+            t.key = QStringLiteral("location_filter_type0a_zero");
+        } else if (value == 1) {
+            t.key = QStringLiteral("location_filter_type0a_single");
+        } else {
+            t.key = QStringLiteral("location_filter_type0a_multi");
+            t.number = value;
+        }
+        break;
+    case kTimeWindow: timeText("location_filter_type1a", "location_filter_type1b_single", "location_filter_type1b_multi"); break;
+    case kTimeChain: timeText("location_filter_type2a", "location_filter_type2b_single", "location_filter_type2b_multi"); break;
+    case kAccuracy:
+        t.key = QStringLiteral("location_filter_type4");
+        t.argument = distanceTextForTag(value, metric);
+        break;
+    default: break;
+    }
+    return t;
+}
+
+Settings readSettings(const platform::UserDefaults& defaults, bool metric) {
+    Settings s;
+    s.enabled = defaults.boolForKey(QLatin1String(kEnabledKey));
+    s.type = defaults.integerForKey(QLatin1String(kTypeKey));
+    for (int64_t type : {kNeighbours, kTimeWindow, kTimeChain, kAccuracy}) {
+        s.values[type] = defaults.integerForKey(valueKey(type));
+    }
+    s.useTrackInterval = defaults.integerForKey(QLatin1String(kUseTrackIntervalKey));
+    s.hideOthers = defaults.boolForKey(QLatin1String(kHideOthersKey));
+    s.pinLimit = pinLimitFor(defaults.integerForKey(QLatin1String(kPinLimitKey)));
+    s.metric = metric;
+    return s;
+}
+
+std::vector<size_t> passingTrack(std::span<const PinFacts> pins, std::span<const size_t> candidates, const TrackFacts& track) {
+    std::vector<size_t> out;
+    for (const size_t i : candidates) {
+        const PinFacts& pin = pins[i];
+        if (!pin.placedByTrack.isEmpty()) {
+            if (pin.placedByTrack == track.key) {
+                out.push_back(i);
+            }
+            continue;
+        }
+        if (pin.time < track.start) {
+            continue;
+        }
+        if (pin.time > track.end) {
+            break;
+        }
+        const bool covered = !track.covers || track.covers(pin.time);
+        const bool earlier = track.coveredEarlier && track.coveredEarlier(pin.time);
+        if (covered && !earlier) {
+            out.push_back(i);
+        }
+    }
+    return out;
+}
+
+PassResult filterPass(const PassInputs& in) {
+    PassResult r;
+    const Settings& s = in.settings;
+    const size_t n = in.pins.size();
+    const bool forced = shouldForceFilter(n, s.pinLimit);
+    r.forced = forced;
+    const std::optional<TrackFacts>& track = in.mainTrack;
+    const int64_t type = track && s.useTrackInterval == 2 ? kTrack : s.type;
+    const bool on = s.enabled && !(type == kTrack && !track);
+
+    const bool anchorRequired = !(type == kAccuracy && !in.hasMain);
+    if (anchorRequired && !in.anchor) {
+        if (in.radiusZooming) {
+            r.unchanged = true;
+        }
+        return r;   // no anchor: every pin, no filter result
+    }
+    if (n == 0) {
+        return r;
+    }
+    const size_t i = in.anchor.value_or(0);
+    const int64_t value = s.valueFor(type);
+    std::vector<size_t> result;
+    std::optional<std::vector<size_t>> filtered = in.previousFiltered;
+
+    // The accuracy filter applies only while the filter is on: the pin limit alone never hides accurate pins.
+    if (type == kAccuracy && on) {
+        const double threshold = std::trunc(distanceMetersForTag(value, s.metric));
+        for (size_t p = 0; p < n; ++p) {
+            if (in.pins[p].accuracy > threshold) {
+                result.push_back(p);
+            } else if (in.hasMain && in.anchor && p == *in.anchor) {
+                r.mainPinHidden = true;
+            }
+        }
+        filtered = result;
+    } else if (!on || (!in.hasMain && forced && !in.rectangleMode)) {
+        filtered.reset();
+        result.resize(n);
+        for (size_t p = 0; p < n; ++p) {
+            result[p] = p;
+        }
+    } else {
+        switch (type) {
+        case kNeighbours: {
+            const size_t from = i >= static_cast<size_t>(std::max<int64_t>(value, 0)) ? i - static_cast<size_t>(std::max<int64_t>(value, 0)) : 0;
+            const size_t to = std::min(n - 1, i + static_cast<size_t>(std::max<int64_t>(value, 0)));
+            for (size_t p = from; p <= to; ++p) {
+                result.push_back(p);
+            }
+            filtered = result;
+            break;
+        }
+        case kTimeWindow:
+        case kTimeChain: {
+            const double t = timeIntervalForKeyValue(value);
+            const double anchorTime = in.pins[i].time;
+            size_t last = i;
+            while (last + 1 < n) {
+                const double base = type == kTimeWindow ? anchorTime : in.pins[last].time;
+                if (in.pins[last + 1].time - base > t) {
+                    break;
+                }
+                ++last;
+            }
+            size_t first = i;
+            while (first > 0) {
+                const double base = type == kTimeWindow ? anchorTime : in.pins[first].time;
+                if (base - in.pins[first - 1].time > t) {
+                    break;
+                }
+                --first;
+            }
+            for (size_t p = first; p <= last; ++p) {
+                result.push_back(p);
+            }
+            filtered = result;
+            break;
+        }
+        case kTrack:
+            if (!in.hasActiveTracks) {
+                filtered.reset();
+                result.resize(n);
+                for (size_t p = 0; p < n; ++p) {
+                    result[p] = p;
+                }
+            } else if (!track || !track->valid) {
+                // nothing passes; the last result stays
+            } else if (!track->linkedToSelectedFolder) {
+                filtered = result;
+            } else {
+                std::vector<size_t> all(n);
+                for (size_t p = 0; p < n; ++p) {
+                    all[p] = p;
+                }
+                result = passingTrack(in.pins, all, *track);
+                filtered = result;
+            }
+            break;
+        default: break;
+        }
+    }
+    // The track rule narrows the other filters to the main item's track.
+    if (s.useTrackInterval == 1 && on && type != kTrack && track && track->valid && track->linkedToSelectedFolder) {
+        const std::vector<size_t> base = filtered.value_or(std::vector<size_t>{});
+        result = passingTrack(in.pins, base, *track);
+        filtered = result;
+    }
+    r.filtered = filtered;
+
+    // Selected pins stay with the filter (not with the accuracy filter, which shows only inaccurate pins).
+    const bool alwaysShowAllSelected = type != kAccuracy;
+    if (s.hideOthers && alwaysShowAllSelected) {
+        for (size_t p = 0; p < n; ++p) {
+            if (in.pins[p].keptSelected) {
+                result.push_back(p);
+            }
+        }
+        sortUnique(result);
+    }
+    if (!s.hideOthers && !forced) {
+        return r;   // every pin stays; the result only marks
+    }
+    if (!s.hideOthers && forced && result.size() < static_cast<uint64_t>(s.pinLimit)) {
+        result.resize(n);
+        for (size_t p = 0; p < n; ++p) {
+            result[p] = p;
+        }
+    }
+    if (result.size() > static_cast<uint64_t>(s.pinLimit)) {
+        const bool group = filtered && !filtered->empty() && (!s.hideOthers || alwaysShowAllSelected);
+        result = limitVisible(in.pins, std::move(result), s.pinLimit, in.anchor, in.anchorCoordinate,
+                              group ? &*filtered : nullptr);
+        if (!r.filtered) {
+            r.filtered = result;
+        }
+    }
+    r.showAll = false;
+    r.shown = std::move(result);
+    return r;
+}
+
+std::vector<size_t> limitVisible(std::span<const PinFacts> pins, std::vector<size_t> set, int64_t limit,
+                                 std::optional<size_t> anchor, const std::optional<GeoCoordinate>& anchorCoordinate,
+                                 const std::vector<size_t>* groupFilter) {
+    sortUnique(set);
+    if (limit < 0 || set.size() <= static_cast<uint64_t>(limit)) {
+        return set;
+    }
+    const size_t keep = static_cast<size_t>(limit);
+    const GeoCoordinate from = anchorCoordinate.value_or(GeoCoordinate{0.0, 0.0});
+    // Tiers: multi-selected first, then (with the group) the filter's result, each by distance.
+    std::vector<size_t> tiers[4];
+    for (const size_t i : set) {
+        const bool inGroup = !groupFilter || std::binary_search(groupFilter->begin(), groupFilter->end(), i);
+        tiers[(pins[i].multiSelected ? 0 : 2) + (inGroup ? 0 : 1)].push_back(i);
+    }
+    std::vector<size_t> out;
+    out.reserve(keep + 1);
+    for (auto& tier : tiers) {
+        const size_t room = keep - out.size();
+        if (room == 0) {
+            break;
+        }
+        if (tier.size() <= room) {
+            out.insert(out.end(), tier.begin(), tier.end());
+        } else {
+            const std::vector<size_t> near = nearest(pins, std::move(tier), room, from);
+            out.insert(out.end(), near.begin(), near.end());
+        }
+    }
+    if (anchor && std::binary_search(set.begin(), set.end(), *anchor)) {
+        out.push_back(*anchor);
+    }
+    sortUnique(out);
+    return out;
+}
+
+std::vector<size_t> neighbourWindow(size_t count, std::optional<size_t> mainIndex, int64_t n) {
+    std::vector<size_t> out;
+    if (count == 0) {
+        return out;
+    }
+    const int64_t i = static_cast<int64_t>(mainIndex.value_or(count));
+    const int64_t from = std::max<int64_t>(0, i - n);
+    const int64_t to = std::min<int64_t>(static_cast<int64_t>(count) - 1, i + n);
+    for (int64_t p = from; p <= to; ++p) {
+        out.push_back(static_cast<size_t>(p));
+    }
+    return out;
+}
+
+} // namespace mapfilter
