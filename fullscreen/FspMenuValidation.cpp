@@ -14,7 +14,8 @@ const QSet<QString>& previewOnlyActions() {
         QStringLiteral("toggleLoupe:"),      QStringLiteral("increaseSize:"),       QStringLiteral("decreaseSize:"),
         QStringLiteral("altIncreaseSize:"),  QStringLiteral("altDecreaseSize:"),    QStringLiteral("toggleSlideshow:"),
         QStringLiteral("durationUp:"),       QStringLiteral("durationDown:"),       QStringLiteral("toggleRandomPlay:"),
-        QStringLiteral("clearRandomSource:"), QStringLiteral("endMultiSelection:"),
+        QStringLiteral("clearRandomSource:"), QStringLiteral("endMultiSelection:"), QStringLiteral("showVQSPreviewFspOnly:"),
+        QStringLiteral("toggleHideAllMarkersOnPlayback:"),
     };
     return actions;
 }
@@ -65,6 +66,10 @@ std::optional<Answer> validate(const QString& a, const State& s) {
         ok = !s.visibleSelectionEmpty && s.randomMode != 2;
     } else if (is("endMultiSelection:")) {
         ok = s.hasMultiSelection;
+    } else if (is("showVQSPreviewFspOnly:")) {
+        answer.checked = s.gridFront;
+    } else if (is("toggleHideAllMarkersOnPlayback:")) {
+        ok = s.fspFront;
     } else if (is("movePicSelectionToTrash:")) {
         ok = s.hasCurrentItem && !s.currentFilesMissing && !s.isTrashingInProgress;
     } else if (is("movePicSelectionsDependentFilesToTrash:")) {

@@ -262,6 +262,29 @@ void FullScreenPreviewController::updatePlayingMarkers() {
     }
 }
 
+void FullScreenPreviewController::hideMarkersSettingChanged() {
+    updateRatingAndTypeImages();
+    m_markers.updateLayerHiddenStates();
+    m_view.setNeedsDisplay();
+}
+
+void FullScreenPreviewController::menuWillOpen() {
+    hidePicInfoLayer();
+    if (m_playback && showsMovie() && m_playback->isMainMoviePlaying()) {
+        m_playback->stopMovie();
+        m_wasPlayingOnMenuOpen = true;
+    }
+    reenableDisplaySleep();
+}
+
+void FullScreenPreviewController::menuDidClose() {
+    if (std::exchange(m_wasPlayingOnMenuOpen, false) && m_playback && showsMovie()) {
+        m_playback->playMovie();
+        disableDisplaySleep();
+    }
+    m_chrome.possiblyHideCursor();
+}
+
 void FullScreenPreviewController::showLivePhotoPreviewIfDue(MySinglePic& pic, int64_t direction) {
     const MySinglePic* dependent = pic.bundleDependentImage();
     if (!m_livePhoto || !dependent || !dependent->isMovie() ||

@@ -269,6 +269,11 @@ public:
     void keyOrMouseReleased();
     // The markers follow what plays (they hide while a movie or a Live Photo plays, as the setting says).
     void updatePlayingMarkers();
+    // "fspHideAllMarkersOnPlayback" changed: the markers follow at once.
+    void hideMarkersSettingChanged();
+    // A menu of the preview opens (a playing movie stops for it) and closes (the movie plays on).
+    void menuWillOpen();
+    void menuDidClose();
 
     // Nothing is shown although items exist: the filters hide every one.
     [[nodiscard]] bool isVisibleSelectionEmpty() const;
@@ -379,6 +384,7 @@ private:
     std::function<void()> m_loupeChanged;
     std::function<void()> m_infoChanged;
     bool m_isPicInfoLayerVisible = false;
+    bool m_wasPlayingOnMenuOpen = false;
     int64_t m_picInfoOpenType = 0;
     // The item whose full-size loupe picture is being made (none when the loupe shows its final picture).
     MySinglePic* m_loupeInThreadPic = nullptr;

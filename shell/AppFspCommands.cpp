@@ -188,6 +188,28 @@ void AppController::registerFullScreenPreviewCommands() {
     m_commands.insert(QStringLiteral("decreaseSize:"), sizeCommand(-100.0, false));
     m_commands.insert(QStringLiteral("altIncreaseSize:"), sizeCommand(1.0, true));
     m_commands.insert(QStringLiteral("altDecreaseSize:"), sizeCommand(-1.0, true));
+    // The markers during playback: tag 410 hides them while something plays (1), 411 always (2); again, never (0).
+    m_commands.insert(QStringLiteral("toggleHideAllMarkersOnPlayback:"), [this](qint64 tag) {
+        const QString key = QStringLiteral("fspHideAllMarkersOnPlayback");
+        const int64_t wanted = tag == 411 ? 2 : 1;
+        userDefaults().setValue(key, QString::number(userDefaults().integerForKey(key) == wanted ? 0 : wanted));
+        if (m_fullScreenPreview) {
+            m_fullScreenPreview->controller().hideMarkersSettingChanged();
+        }
+    });
+    m_commands.insert(QStringLiteral("showVQSPreviewFspOnly:"), [this](qint64) {
+        if (m_fullScreenPreview) {
+            m_fullScreenPreview->controller().showVQSPreviewFspOnly();
+        }
+    });
+    m_commands.insert(QStringLiteral("endMultiSelection:"), [this](qint64) {
+        if (m_fullScreenPreview && m_fullScreenPreview->controller().isPrevOpening()) {
+            if (MyTimeline* timeline = m_fullScreenPreview->controller().theTimelineView()) {
+                timelinesController().multiSelectionRemoveAll(*timeline, true);
+                timeline->fspStarted();
+            }
+        }
+    });
     // Small pictures enlarged to the preview's size; the shown one follows at once.
     m_commands.insert(QStringLiteral("toggleUpscaling:"), [this](qint64) {
         const QString key = QStringLiteral("isFSPUpscalingEnabled");

@@ -29,6 +29,7 @@
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
+#include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
@@ -38,6 +39,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTreeView>
 
 #include <utility>
@@ -97,6 +99,7 @@ AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
                 m_widget->movieChanged();
             }
         });
+        connect(m_widget, &FullScreenPreviewWidget::contextMenuRequested, this, [this](QPoint at) { showContextMenu(at); });
         connect(m_widget, &FullScreenPreviewWidget::trashKeyPressed, this, [this](bool dependentFile) {
             // As the File menu's item would: validated first (a run under way, missing files), then performed.
             MenuItemInfo item;
@@ -126,6 +129,45 @@ AppFullScreenPreview::~AppFullScreenPreview() {
 }
 
 FullScreenPreviewWidget* AppFullScreenPreview::widget() const { return m_widget; }
+
+void AppFullScreenPreview::showContextMenu(QPoint at) {
+    // The preview's commands, validated as the menus validate them.
+    QMenu menu(m_widget);
+    menu.setObjectName(QStringLiteral("fspContextMenu"));
+    const int64_t hideMode = m_hub.userDefaults().integerForKey(QStringLiteral("fspHideAllMarkersOnPlayback"));
+    const auto item = [this, &menu](const char* action, qint64 tag, const char* titleKey, std::optional<bool> checked = {}) {
+        MenuItemInfo info;
+        info.action = QLatin1String(action);
+        info.tag = tag;
+        info.isInContextMenu = true;
+        const MenuItemValidation valid = m_hub.validateMenuItem(info);
+        QAction* added = menu.addAction(platform::localized(QLatin1String(titleKey)));
+        added->setEnabled(valid.enabled);
+        if (!checked && valid.state) {
+            checked = *valid.state == MenuItemState::On;
+        }
+        if (checked) {
+            added->setCheckable(true);
+            added->setChecked(*checked);
+        }
+        connect(added, &QAction::triggered, this, [this, action, tag] { m_hub.perform(QLatin1String(action), tag); });
+    };
+    item("toggleSlideshow:", 0, "menu_slideshowPlay");
+    item("toggleRandomPlay:", 0, "slideshowMenu_order_random");
+    item("toggleLoupe:", 0, "menu_loupe");
+    item("toggleUpscaling:", 0, "menu_fspUpscaling");
+    item("showVQSPreviewFspOnly:", 0, "menu_fspGrid");
+    menu.addSeparator();
+    item("toggleHideAllMarkersOnPlayback:", 410, "menu_fspHideMarkers_play", hideMode == 1);
+    item("toggleHideAllMarkersOnPlayback:", 411, "menu_fspHideMarkers_always", hideMode == 2);
+    if (m_controller->theTimelineView() && !m_controller->theTimelineView()->multiSelectionNEW().empty()) {
+        menu.addSeparator();
+        item("endMultiSelection:", 0, "menu_fspEndMultiSelection");
+    }
+    m_controller->menuWillOpen();
+    menu.exec(at);
+    m_controller->menuDidClose();
+}
 
 void AppFullScreenPreview::showInfoOverlay() {
     if (!m_widget) {

@@ -101,6 +101,8 @@ private:
     [[nodiscard]] QWidget* content() const;
     // The information overlay shows the controller's item, or hides.
     void showInfoOverlay();
+    // The preview's context menu (a movie playing meanwhile pauses).
+    void showContextMenu(QPoint at);
 
     AppController& m_hub;
     FspSteadyClock m_clock;

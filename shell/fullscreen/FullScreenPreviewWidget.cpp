@@ -19,6 +19,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QNativeGestureEvent>
 #include <QtGui/QPainter>
@@ -566,6 +567,15 @@ void FullScreenPreviewWidget::followCovered() {
         return;
     }
     setGeometry(QRect(m_covered->mapTo(parentWidget(), QPoint(0, 0)), m_covered->size()));
+}
+
+void FullScreenPreviewWidget::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    const bool onToolbar = m_toolbar->isVisible() && m_toolbar->geometry().contains(event->pos());
+    if (m_grid || onToolbar || !m_controller.isPrevOpening() || m_controller.isOpenCloseAnimRunning()) {
+        return;
+    }
+    Q_EMIT contextMenuRequested(event->globalPos());
 }
 
 bool FullScreenPreviewWidget::event(QEvent* event) {

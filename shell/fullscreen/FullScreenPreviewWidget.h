@@ -50,6 +50,8 @@ Q_SIGNALS:
     void escapePressed();
     // Delete or Backspace: the shown item (with Alt its dependent file) to the Trash.
     void trashKeyPressed(bool dependentFile);
+    // A right click on the picture (not on the toolbar): the preview's context menu at that place.
+    void contextMenuRequested(QPoint globalPosition);
     void resized();
 
 protected:
@@ -61,6 +63,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
