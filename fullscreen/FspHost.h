@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class MySinglePic;
@@ -33,6 +34,10 @@ struct FspSettings {
     int64_t livePhotoPreviewDurationAndSpeedType = 1;   // "livePhotoPreviewDurationAndSpeedType"
     // "shouldEnterFullscreenForSlideshow": 2 takes the window into full screen with the preview (quick full screen).
     int64_t enterFullscreenForSlideshow = 1;
+    double loupeSize = 200.0;                 // "loupeSize": the loupe's side in points
+    int64_t slideDuration = 5;                // "slideDuration": seconds a slide stays, 1 to 90
+    // "slideshowPlaybackDefaultType": a plain start gives the stills-only slideshow (Shift then the one with movies).
+    bool slideshowPlaybackDefaultType = false;
 };
 
 // What the full-screen preview needs of the application around it: the main window's content, the origin views'
@@ -99,14 +104,31 @@ public:
     virtual void requestImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) = 0;
     // Requests not started yet are dropped (a newer picture is wanted).
     virtual void cancelImageRequests() {}
+    // The loupe's full-size picture, made on the same queue; delivered on the main thread in every case (an empty
+    // result when the request was cancelled or failed), so the loupe never waits for an answer that does not come.
+    virtual void requestLoupeImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) {
+        requestImage(request, std::move(done));
+    }
+    // The loupe's side as the user left it ("loupeSize").
+    virtual void storeLoupeSize(double side) {}
+    // Small pictures enlarged to the screen, or not ("toggleUpscaling:").
+    virtual void toggleUpscaling() {}
     [[nodiscard]] virtual FspSettings settings() const { return {}; }
 
     // The mouse in the main window's content; whether the cursor may hide now (the window is the active one and,
     // outside full screen, the mouse is inside it); the cursor shown or hidden.
     [[nodiscard]] virtual QPointF mouseLocation() const { return {}; }
     [[nodiscard]] virtual bool mayHideCursor() const { return false; }
-    // The Option (Alt) key is held now.
+    // The Option (Alt) key is held now; the Shift key.
     [[nodiscard]] virtual bool isOptionKeyHeld() const { return false; }
+    [[nodiscard]] virtual bool isShiftKeyHeld() const { return false; }
+    // Keeps the display awake (a slideshow or a movie plays) or lets it sleep again; answers whether the request
+    // succeeded (without a session to ask, nothing is held and the next request tries again).
+    virtual bool setDisplaySleepInhibited(bool inhibited) { return false; }
+    // The name of the filters in force (empty when none), for the information overlay's state line.
+    [[nodiscard]] virtual QString currentFiltersName() const { return {}; }
+    // The slide duration as the user left it ("slideDuration").
+    virtual void storeSlideDuration(int64_t seconds) {}
     // The system's beep (a movie that cannot be played).
     virtual void beep() {}
     virtual void setCursorHidden(bool hidden) {}

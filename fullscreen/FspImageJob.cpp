@@ -27,6 +27,17 @@ FspImageRequest FspImageRequest::forPic(MySinglePic& pic, int64_t previewType, Q
     return request;
 }
 
+FspImageRequest FspImageRequest::forLoupe(MySinglePic& pic, QSizeF viewPixels) {
+    FspImageRequest request = forPic(pic, FspImageRules::kFullImage, viewPixels);
+    request.isFullDecode = true;
+    request.isLoupeDecode = true;
+    const int64_t longer = std::max(pic.groupImageWidth(), pic.groupImageHeight());
+    if (longer > 0) {
+        request.maxPixelSize = longer + 2;
+    }
+    return request;
+}
+
 void FspImageResult::applyTo(MySinglePic& pic) const {
     if (confirmsSize && !image.isNull() && pic.sizeVerificationLevel() < 2) {
         pic.verifySizeWithImageSize(image.size(), 2);
@@ -58,7 +69,11 @@ FspImageResult runFspImageRequest(const FspImageRequest& request, const std::fun
     result.previewType = request.previewType;
     result.viewPixels = request.viewPixels;
     result.isFullDecode = request.isFullDecode;
-    if ((cancelled && cancelled()) || request.path.isEmpty()) {
+    if (cancelled && cancelled()) {
+        result.wasCancelled = true;
+        return result;
+    }
+    if (request.path.isEmpty()) {
         return result;
     }
     const int side = static_cast<int>(request.maxPixelSize);
@@ -82,6 +97,11 @@ FspImageResult runFspImageRequest(const FspImageRequest& request, const std::fun
         result.image = fullImage();
         result.previewType = FspImageRules::kFullImage;
         result.confirmsSize = !result.image.isNull();
+        if (result.image.isNull() && request.isLoupeDecode && request.isRaw) {
+            // Not decodable in full: the embedded preview, and the file counts as unsupported.
+            result.image = source->image(side, ImageSource::Origin::EmbeddedOnly);
+            result.foundUnsupportedRaw = !request.isUnsupportedRaw;
+        }
         result.flags = FspImageRules::flagsForImage(FspImageRules::kFullImage, result.image.size(), request.display,
                                                     request.viewPixels);
         return result;

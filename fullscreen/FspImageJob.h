@@ -32,8 +32,12 @@ struct FspImageRequest {
     QSizeF viewPixels;                                 // the view's size in pixels when asked
     // A background decode of the full image after the embedded preview (a RAW file's second picture).
     bool isFullDecode = false;
+    // The loupe's full-size picture: a RAW file that cannot be decoded in full gives its embedded preview.
+    bool isLoupeDecode = false;
 
     [[nodiscard]] static FspImageRequest forPic(MySinglePic& pic, int64_t previewType, QSizeF viewPixels);
+    // The loupe's request: the whole picture at the item's pixel size (its longer side plus 2).
+    [[nodiscard]] static FspImageRequest forLoupe(MySinglePic& pic, QSizeF viewPixels);
 };
 
 struct FspImageResult {
@@ -42,6 +46,8 @@ struct FspImageResult {
     QSizeF viewPixels;                                 // of the request
     FspImageRules::Flags flags;
     bool isFullDecode = false;
+    // The request was dropped before it ran (nothing was decoded).
+    bool wasCancelled = false;
     // Findings about the item: the decoded size confirms its stored size; a RAW file whose image cannot be
     // decoded is unsupported.
     bool confirmsSize = false;

@@ -1,6 +1,7 @@
 #include "fullscreen/FullScreenPreviewController.h"
 
 #include "fullscreen/FspGeometry.h"
+#include "fullscreen/FspSlideshow.h"
 #include "fullscreen/LivePhotoPlayback.h"
 #include "fullscreen/MovieHandOver.h"
 #include "fullscreen/MoviePlayback.h"
@@ -17,6 +18,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -45,6 +47,8 @@ public:
         return m_preview.m_toggle.isPrevOpening() ? m_preview.m_oldSelection : nullptr;
     }
     bool isOpenCloseAnimRunning() const override { return m_preview.isOpenCloseAnimRunning(); }
+    bool isSlideShowActive() const override { return m_preview.m_isSlideShowActive; }
+    void movieEnded() override { m_preview.slideshowMovieEnded(); }
     bool isOptionHeld() const override { return m_preview.m_host.isOptionKeyHeld(); }
     void displayStatus(const QString& text) override { m_preview.displayStatusText(text); }
     void showBookmarkMode(int mode) override {
@@ -152,6 +156,7 @@ FullScreenPreviewController::FullScreenPreviewController(FspHost& host, MyTimeli
                                                          const FspClock& clock, platform::NotificationCenter& center)
     : m_host(host),
       m_timelines(timelines),
+      m_clock(clock),
       m_center(center),
       m_timeline(&timelines.theTimelineView_1()),
       m_layerCache([this](const MySinglePic& pic) { return previewTypeForPic(pic); }),
@@ -166,7 +171,17 @@ FullScreenPreviewController::FullScreenPreviewController(FspHost& host, MyTimeli
                                [this](double seconds, std::function<void()> work) { after(seconds, std::move(work)); },
                                [this] { m_view.setNeedsDisplay(); }}),
       m_markers(m_view.layerEngine(),
-                [this](double seconds, std::function<void()> work) { after(seconds, std::move(work)); }) {
+                [this](double seconds, std::function<void()> work) { after(seconds, std::move(work)); }),
+      m_loupe(FspLoupe::Host{[this] { return m_view.viewSize(); },
+                             [this] {
+                                 const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
+                                 return photo ? photo->frame().size() : QSizeF();
+                             },
+                             [this] { return m_host.mouseLocation(); }, [&clock] { return clock.now(); },
+                             [this] { return m_host.settings().loupeSize; },
+                             [this](double side) { m_host.storeLoupeSize(side); }, [this] { loupeChanged(); }}) {
+    m_slideDuration = FspSlideshow::clampedDuration(m_host.settings().slideDuration);
+    m_markers.setSlideDuration(m_slideDuration);
     m_observers.push_back(m_center.observe(QStringLiteral("changedPicSelectionCurrentIndex"),
                                            [this](const platform::Notification&) { changedPicSelectionCurrentIndex(); }));
     m_observers.push_back(m_center.observe(QStringLiteral("fspLooped"),
@@ -245,6 +260,29 @@ void FullScreenPreviewController::updatePlayingMarkers() {
         m_markers.updateLayerHiddenStates();
         m_view.setNeedsDisplay();
     }
+}
+
+void FullScreenPreviewController::hideMarkersSettingChanged() {
+    updateRatingAndTypeImages();
+    m_markers.updateLayerHiddenStates();
+    m_view.setNeedsDisplay();
+}
+
+void FullScreenPreviewController::menuWillOpen() {
+    hidePicInfoLayer();
+    if (m_playback && showsMovie() && m_playback->isMainMoviePlaying()) {
+        m_playback->stopMovie();
+        m_wasPlayingOnMenuOpen = true;
+    }
+    reenableDisplaySleep();
+}
+
+void FullScreenPreviewController::menuDidClose() {
+    if (std::exchange(m_wasPlayingOnMenuOpen, false) && m_playback && showsMovie()) {
+        m_playback->playMovie();
+        disableDisplaySleep();
+    }
+    m_chrome.possiblyHideCursor();
 }
 
 void FullScreenPreviewController::showLivePhotoPreviewIfDue(MySinglePic& pic, int64_t direction) {
@@ -528,6 +566,14 @@ void FullScreenPreviewController::close() {
     m_skipNextSelectionChange = false;
     m_isMouseMovedBlocked = false;
     checkForAnim(m_timeline->picSelection() ? m_timeline->picSelection() : pic, true);
+    m_isLoupeTempHidden = false;
+    closeLoupe();
+    m_loupe.clearCache();
+    endSlideShow();
+    m_isStillsSlideshow = false;
+    m_slidePauseState = 0;
+    updateSlideshowMarkers();
+    hidePicInfoLayer();
     m_host.cancelImageRequests();
     m_markers.removeAll();
     m_chrome.hideToolbarInstantly();
@@ -623,6 +669,9 @@ void FullScreenPreviewController::windowDidEnterFullScreen() {
     if (m_didQuickFspFSToggleFullscreen && m_chrome.pauseCursorHiding) {
         didEnterQuickFspFs();
     }
+    if (m_didSlideshowToggleFullscreen && !m_isSlideShowActive && m_toggle.isPrevOpening()) {
+        later(0, &FullScreenPreviewController::toggleSlideshow);
+    }
     if (std::exchange(m_isCursorFSToggleHidden, false)) {
         m_chrome.hideCursorIfAllowed();
         m_cursor.unhide();
@@ -689,12 +738,15 @@ void FullScreenPreviewController::changedPicSelectionCurrentIndex() {
     m_doublePreventer = pic;
     if (m_timeline->source_fsp().empty() || isVisibleSelectionEmpty()) {
         m_view.removePhotoLayer();
+        closeLoupe();
         return;
     }
     checkForAnim(pic, false);
     m_navEndTimeInterval = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    m_navEndSteady = m_clock.now();
     if (!pic) {
         m_view.removePhotoLayer();
+        closeLoupe();
         return;
     }
     m_host.cancelImageRequests();
@@ -705,11 +757,18 @@ void FullScreenPreviewController::changedPicSelectionCurrentIndex() {
     placeToolbar();
     if (m_playback) {
         m_playback->showItem(pic);
+        if (m_isSlideShowActive && !m_isStillsSlideshow && pic->isMovie() && m_playback->isValidAnimation()) {
+            // The slideshow with movies: the movie plays to its end, then the show goes on.
+            invalidateSlideTimer();
+            m_playback->playMovie();
+            disableDisplaySleep();
+        }
     }
     if (std::exchange(m_isLooped, false)) {
         m_markers.displayStatusOfType(1);
     }
     m_chrome.possiblyHideToolbar();
+    refreshPicInfoLayerIfVisible();
 }
 
 void FullScreenPreviewController::windowDidResize() {
@@ -723,6 +782,11 @@ void FullScreenPreviewController::windowDidResize() {
     if (!m_toggle.isPrevOpening() || m_toggle.isOpeneningOrClosing() || !m_oldSelection || !m_view.photoLayer()) {
         m_layerCache.removeAllObjects();
         return;
+    }
+    // The loupe waits for the size to rest and comes back with the new picture.
+    if (m_loupe.isOpen()) {
+        m_isLoupeTempHidden = true;
+        closeLoupe();
     }
     // The shown picture follows the size at once; the pictures for the new size are made once the size rests.
     m_view.replacePhotoLayer(m_view.photoLayer()->contents,
@@ -745,14 +809,24 @@ void FullScreenPreviewController::viewDidEndLiveResize() {
     changedPicSelectionCurrentIndex();
 }
 
-void FullScreenPreviewController::nextThumb() { step(&MyTimeline::selectNextThumb, false); }
+void FullScreenPreviewController::nextThumb() {
+    step(&MyTimeline::selectNextThumb, false);
+    resetSlideShowTimer();
+}
 
-void FullScreenPreviewController::prevThumb() { step(&MyTimeline::selectPreviousThumb, false); }
+void FullScreenPreviewController::prevThumb() {
+    step(&MyTimeline::selectPreviousThumb, false);
+    resetSlideShowTimer();
+}
 
-void FullScreenPreviewController::nextThumbDisablingRandom() { step(&MyTimeline::selectNextThumbDisablingRandom, true); }
+void FullScreenPreviewController::nextThumbDisablingRandom() {
+    step(&MyTimeline::selectNextThumbDisablingRandom, true);
+    resetSlideShowTimer();
+}
 
 void FullScreenPreviewController::prevThumbDisablingRandom() {
     step(&MyTimeline::selectPreviousThumbDisablingRandom, true);
+    resetSlideShowTimer();
 }
 
 void FullScreenPreviewController::step(void (MyTimeline::*move)(), bool onlyInRandomOrder) {
@@ -951,6 +1025,7 @@ void FullScreenPreviewController::receiveImage(const std::weak_ptr<MySinglePic>&
     m_isUpscaleable = entry.isUpscaleable;
     if (m_view.isZoomRunning()) {
         m_view.useFullImage(entry.contents);
+        revalidateLoupeable(entry);
     } else {
         showEntry(*pic, entry, 0);
     }
@@ -1026,6 +1101,7 @@ void FullScreenPreviewController::showEntry(MySinglePic& pic, const FspLayerCach
         updateRatingAndTypeImages();
         m_chrome.possiblyHideCursor();
     }
+    revalidateLoupeable(entry);
 }
 
 void FullScreenPreviewController::swipeEnded(bool finished, MySinglePic*) {
@@ -1043,8 +1119,14 @@ void FullScreenPreviewController::enableLayerUpscaling() {
     const QImage& shown = m_view.photoLayer()->contents;
     const bool placeholder = m_layerCache.layerCacheDictionaryForPic(*m_oldSelection).value_or(FspLayerCacheEntry{}).isTempMoviePreview;
     const QSizeF pixels = placeholder ? sourcePixels(*m_oldSelection, shown) : QSizeF(shown.size());
-    m_view.replacePhotoLayer(shown, targetRectFor(pixels, m_isUpscaleable));
+    FspLayerCacheEntry entry;
+    entry.contents = shown;
+    entry.isTempMoviePreview = placeholder;
+    entry.largeTargetRect = targetRectFor(pixels, m_isUpscaleable);
+    m_view.replacePhotoLayer(shown, entry.largeTargetRect);
     updateRatingAndTypeImages();
+    // The loupe's lowest step follows the new size.
+    revalidateLoupeable(entry);
 }
 
 void FullScreenPreviewController::changedPreviewType() {
@@ -1138,7 +1220,12 @@ bool FullScreenPreviewController::rateDown() {
 
 // --- Mouse, toolbar and cursor.
 
-void FullScreenPreviewController::mouseMoved(const QPointF& location, bool isKeyWindow) {
+void FullScreenPreviewController::mouseMoved(const QPointF& location, bool isKeyWindow, bool commandHeld) {
+    if (m_loupe.isOpen() && m_toggle.isPrevOpening() && isKeyWindow && !m_isVqsFspShowing) {
+        // The loupe follows the mouse; the toolbar stays hidden meanwhile.
+        loupeMoved(location, commandHeld);
+        return;
+    }
     m_chrome.areEventsBlocked = m_areEventsBlocked;
     m_chrome.isMouseMovedBlocked = m_isMouseMovedBlocked;
     m_chrome.mouseMoved(location, isKeyWindow && !m_isVqsFspShowing);
@@ -1257,4 +1344,701 @@ FspSettingsRecord FullScreenPreviewController::restoreSettings() const {
 void FullScreenPreviewController::applyRestoreSettings(const FspSettingsRecord& record) {
     m_didSlideshowToggleFullscreen = record.didSlideshowToggleFullscreen;
     m_didQuickFspFSToggleFullscreen = record.didQuickFspFSToggleFullscreen;
+}
+
+// --- The loupe.
+
+void FullScreenPreviewController::loupeChanged() {
+    if (m_loupeChanged) {
+        m_loupeChanged();
+    }
+}
+
+void FullScreenPreviewController::fspCloseLoupeOrAll() {
+    if (m_loupe.isOpen()) {
+        closeLoupe();
+        return;
+    }
+    fspCloseAll();
+}
+
+void FullScreenPreviewController::cancelOperation() {
+    if (m_livePhoto && m_livePhoto->isLivePhotoPlaying() && !m_livePhoto->isLivePhotoEndingInProgress()) {
+        m_livePhoto->endLifePhotoPlayback();
+        return;
+    }
+    if (m_isSlideShowActive && m_didSlideshowToggleFullscreen && m_host.isMainWindowFullScreen()) {
+        toggleSlideshow();
+        return;
+    }
+    fspCloseLoupeOrAll();
+}
+
+QSizeF FullScreenPreviewController::currentFullSizeHighDPICorrected() const {
+    if (!m_oldSelection) {
+        return {};
+    }
+    QSizeF size(m_oldSelection->groupImageWidth(), m_oldSelection->groupImageHeight());
+    if (size.isEmpty() && m_view.photoLayer()) {
+        size = QSizeF(m_view.photoLayer()->contents.size());
+    }
+    // Halved on a high-density display, whatever its scale.
+    return m_host.devicePixelRatio() > 1.0 ? size / 2.0 : size;
+}
+
+void FullScreenPreviewController::revalidateLoupeable(const FspLayerCacheEntry& entry) {
+    if (m_isLoupeable) {
+        m_isJustAltLoupeable = false;
+    } else if (entry.isTempMoviePreview || entry.contents.isNull() || m_shouldShowFileMissingLayer || !m_oldSelection) {
+        // A stand-in or the moved-file picture has nothing to magnify.
+        m_isJustAltLoupeable = false;
+    } else {
+        const QSizeF pixels = sourcePixels(*m_oldSelection, entry.contents);
+        m_isJustAltLoupeable = FspLoupe::isJustAltLoupeable(entry.largeTargetRect.size(), targetRectFor(pixels, false).size());
+    }
+    updateLoupeAndUI();
+}
+
+void FullScreenPreviewController::updateLoupeAndUI() {
+    const bool loupeable = isStdOrAltLoupeable() && !m_isVqsFspShowing;
+    if (m_loupe.isOpen() || m_isLoupeTempHidden) {
+        if (!loupeable) {
+            m_isLoupeTempHidden = true;
+            closeLoupe();
+        } else {
+            m_isLoupeTempHidden = false;
+            openLoupe();
+            m_wasLoupeOpenedByTempHidden = true;
+        }
+    }
+    loupeChanged();
+}
+
+void FullScreenPreviewController::toggleLoupe() {
+    if (isOpenCloseAnimRunning() || !m_toggle.isPrevOpening() || !isStdOrAltLoupeable() || m_isVqsFspShowing) {
+        return;
+    }
+    m_isLoupeTempHidden = false;
+    if (m_loupe.isOpen()) {
+        closeLoupe();
+    } else {
+        openLoupe();
+    }
+}
+
+void FullScreenPreviewController::openLoupe() {
+    hideLoupeSpinner();
+    m_showsLoupePreviewOnly = false;
+    const bool livePhotoPlays = m_livePhoto && m_livePhoto->isLivePhotoPlaying();
+    if (!isStdOrAltLoupeable() || livePhotoPlays || !m_toggle.isPrevOpening() || m_isVqsFspShowing) {
+        return;
+    }
+    m_wasLoupeOpenedByTempHidden = false;
+    MySinglePic* pic = m_oldSelection;
+    const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
+    if (!pic || !photo) {
+        return;
+    }
+    MySinglePic* previousInFlight = m_loupeInThreadPic;
+    m_chrome.hideToolbarInstantly();
+    QImage image;
+    if (pic->isMovie()) {
+        // A playing movie shows its moving picture, else the still the preview shows.
+        image = m_playerLayer && !m_moviePicture.isNull() ? m_moviePicture : photo->contents;
+        m_loupeInThreadPic = nullptr;
+    } else {
+        image = loupeImagePreview(*pic);
+    }
+    if (!m_loupe.open(image, currentFullSizeHighDPICorrected(), m_isUpscaleable, m_host.isOptionKeyHeld())) {
+        m_loupeInThreadPic = nullptr;
+        loupeChanged();
+        return;
+    }
+    if (m_loupeInThreadPic && m_loupeInThreadPic != previousInFlight) {
+        updateLoupeImagePreview(*pic);
+    } else if (!m_loupeInThreadPic) {
+        hideLoupeSpinner();
+        m_showsLoupePreviewOnly = pic->isRaw() && pic->isUnsupportedRaw();
+    }
+    loupeChanged();
+}
+
+void FullScreenPreviewController::closeLoupe() {
+    const bool wasOpen = m_loupe.isOpen();
+    m_loupe.close();
+    m_loupeInThreadPic = nullptr;
+    hideLoupeSpinner();
+    m_showsLoupePreviewOnly = false;
+    if (wasOpen) {
+        m_chrome.possiblyHideCursor();
+    }
+    loupeChanged();
+}
+
+QImage FullScreenPreviewController::loupeImagePreview(MySinglePic& pic) {
+    if (std::optional<QImage> cached = m_loupe.cachedImage(pic.uniqueString())) {
+        m_loupeInThreadPic = nullptr;
+        return *cached;
+    }
+    // The slideshow waits for the sharp picture.
+    pauseSlideShow();
+    m_loupeInThreadPic = &pic;
+    // The shown picture, stretched to the full size until the full-size one arrives.
+    const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
+    return photo ? photo->contents : QImage();
+}
+
+void FullScreenPreviewController::updateLoupeImagePreview(MySinglePic& pic) {
+    const uint64_t generation = ++m_loupeSpinnerGeneration;
+    after(kLoupeSpinnerDelay, [this, generation] {
+        if (generation == m_loupeSpinnerGeneration && m_loupeInThreadPic && m_loupe.isOpen()) {
+            m_isLoupeSpinnerShown = true;
+            loupeChanged();
+        }
+    });
+    // Everything the decoding needs is read here; what it finds about the item is applied on the main thread.
+    const FspImageRequest request = FspImageRequest::forLoupe(pic, viewPixels());
+    std::weak_ptr<MySinglePic> weakPic = pic.weak_from_this();
+    m_host.requestLoupeImage(request, [this, alive = std::weak_ptr<bool>(m_alive), weakPic,
+                                       key = pic.uniqueString()](FspImageResult result) {
+        if (const auto flag = alive.lock(); flag && *flag) {
+            exchangePreviewPicWith(weakPic, key, result);
+        }
+    });
+}
+
+void FullScreenPreviewController::hideLoupeSpinner() {
+    ++m_loupeSpinnerGeneration;
+    if (std::exchange(m_isLoupeSpinnerShown, false)) {
+        loupeChanged();
+    }
+}
+
+void FullScreenPreviewController::exchangePreviewPicWith(const std::weak_ptr<MySinglePic>& weakPic, const QString& key,
+                                                         const FspImageResult& result) {
+    const std::shared_ptr<MySinglePic> pic = weakPic.lock();
+    // Every answer ends the load: also a failed or cancelled one (the stretched preview then stays), and the slideshow
+    // the load paused goes on.
+    if (!pic || m_loupeInThreadPic == pic.get()) {
+        m_loupeInThreadPic = nullptr;
+    }
+    hideLoupeSpinner();
+    resumeSlideShow();
+    if (!pic || !m_toggle.isPrevOpening()) {
+        return;
+    }
+    result.applyTo(*pic);
+    const bool shown = pic.get() == m_oldSelection;
+    if (shown && pic->isRaw() && pic->isUnsupportedRaw() && m_loupe.isOpen()) {
+        const QSizeF shownPixels = m_view.photoLayer() ? m_view.photoLayer()->frame().size() * std::max(1.0, m_host.devicePixelRatio())
+                                                       : QSizeF();
+        const bool magnifies = !result.image.isNull() && (result.image.width() > shownPixels.width() + 1.0 ||
+                                                          result.image.height() > shownPixels.height() + 1.0);
+        if (!magnifies && m_isLoupeable) {
+            // The embedded preview has no more pixels than shown: the loupe closes and says why.
+            const bool reopened = m_wasLoupeOpenedByTempHidden;
+            m_isLoupeable = false;
+            m_isJustAltLoupeable = false;
+            updateLoupeAndUI();
+            if (!reopened) {
+                m_isLoupeTempHidden = false;
+            }
+            m_markers.displayStatusWithString(platform::localized(QStringLiteral("slideshowLoupe_state_previewOnly")), 3.0);
+            m_view.setNeedsDisplay();
+            return;
+        }
+        m_showsLoupePreviewOnly = true;
+    }
+    if (result.image.isNull()) {
+        loupeChanged();
+        return;
+    }
+    m_loupe.cacheImage(key, result.image);
+    if (!m_loupe.isOpen()) {
+        m_loupe.clearCache();
+        return;
+    }
+    if (shown) {
+        m_loupe.exchangeImage(result.image);
+    }
+    loupeChanged();
+}
+
+void FullScreenPreviewController::loupeMoved(const QPointF& location, bool command) { m_loupe.moved(location, command); }
+
+void FullScreenPreviewController::loupeDeltaed(const FspLoupe::Delta& delta) { m_loupe.deltaed(delta); }
+
+void FullScreenPreviewController::changeLoupeSizeByKeys(double amount) {
+    if (m_loupe.isOpen()) {
+        m_loupe.changeSize(amount, nullptr, false);
+    }
+}
+
+void FullScreenPreviewController::changeLoupeMagnificationByKeys(double amount) {
+    if (m_loupe.isOpen()) {
+        m_loupe.changeMagnification(amount, nullptr);
+    }
+}
+
+void FullScreenPreviewController::smartMagnify(const QPointF& location) {
+    const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
+    if (!photo || !photo->frame().contains(location) || isOpenCloseAnimRunning() || m_isVqsFspShowing) {
+        return;
+    }
+    if (isStdOrAltLoupeable() && m_isUpscaleable) {
+        if (!m_loupe.isOpen() && m_host.settings().isUpscalingEnabled) {
+            toggleLoupe();
+        } else {
+            m_host.toggleUpscaling();
+        }
+    } else if (m_isLoupeable) {
+        toggleLoupe();
+    } else if (m_isUpscaleable) {
+        m_host.toggleUpscaling();
+    }
+}
+
+// --- Removing and trashing.
+
+void FullScreenPreviewController::noteKeyDown(uint64_t timestampMilliseconds) {
+    m_lastKeyDownTime = m_keyClock.keyTime(timestampMilliseconds, m_clock.now());
+    m_selectedPicIndexWhenMenuOpened = -1;
+}
+
+void FullScreenPreviewController::fileMenuWillOpen() {
+    const std::vector<MySinglePic*>& filtered = m_timeline->source_filtered();
+    const auto found = std::find(filtered.begin(), filtered.end(), m_timeline->picSelection());
+    m_selectedPicIndexWhenMenuOpened = found == filtered.end() || !*found ? -1 : static_cast<int64_t>(found - filtered.begin());
+}
+
+bool FullScreenPreviewController::isTrashingBlockedForSafety() {
+    FspSafetyRule::Inputs in;
+    const std::vector<MySinglePic*>& filtered = m_timeline->source_filtered();
+    const auto found = std::find(filtered.begin(), filtered.end(), m_timeline->picSelection());
+    in.mainIndex = found == filtered.end() ? -1 : static_cast<int64_t>(found - filtered.begin());
+    in.indexWhenMenuOpened = m_selectedPicIndexWhenMenuOpened;
+    in.navEnd = m_navEndSteady;
+    in.keyTime = m_lastKeyDownTime;
+    bool menuUsed = false;
+    const bool blocked = FspSafetyRule::isTrashingBlocked(in, menuUsed);
+    if (menuUsed) {
+        m_selectedPicIndexWhenMenuOpened = -1;
+    }
+    return blocked;
+}
+
+MySinglePic* FullScreenPreviewController::itemActedOn() const {
+    if (!m_toggle.isPrevOpening() || m_toggle.isOpeneningOrClosing()) {
+        return nullptr;
+    }
+    if (m_isVqsFspShowing) {
+        MySinglePic* target = m_timeline->currentSelectionTarget();
+        return target ? target : m_timeline->picSelection();
+    }
+    return m_timeline->picSelection();
+}
+
+void FullScreenPreviewController::updateSelectionAfterTrashingButBeforeRebuildingSource() {
+    MySinglePic* pic = m_timeline->picSelection();
+    if (!m_toggle.isPrevOpening() || !pic) {
+        return;
+    }
+    const MyTimeline* second = m_timelines.theTimelineView_2();
+    const bool singleShelf = m_timeline->isShelf() && second == m_timeline && second->source_shelf_full() &&
+                             second->source_shelf_full()->size() == 1;
+    const std::optional<PicSet>& start = m_timeline->source_fspStartMultiSelection();
+    if (m_timelines.source_full().size() > 1 && !singleShelf && !(start && start->size() == 1)) {
+        m_layerCache.updateCachesFor(*pic);
+        m_chrome.possiblyHideToolbar();
+        m_timeline->selectNextThumbAfterTrashingInFsp();
+    } else {
+        m_timelines.multiSelectionRemove(pic, *m_timeline, false);
+        m_timelines.changeMainSelectionTo(nullptr, false, *m_timeline);
+    }
+    if (!m_timeline->picSelection()) {
+        // Nothing is left to show: the grid inside and the preview close.
+        if (m_isVqsFspShowing) {
+            m_host.closeGridInsidePreview();
+        }
+        later(0, &FullScreenPreviewController::fspCloseAll);
+    }
+}
+
+// --- The slideshow.
+
+void FullScreenPreviewController::scheduleSlideTimer() {
+    m_isSlideTimerRunning = true;
+    const uint64_t generation = ++m_slideTimerGeneration;
+    after(static_cast<double>(m_slideDuration), [this, generation] {
+        if (generation == m_slideTimerGeneration && m_isSlideTimerRunning) {
+            slideTimerFired();
+        }
+    });
+}
+
+void FullScreenPreviewController::invalidateSlideTimer() {
+    ++m_slideTimerGeneration;
+    m_isSlideTimerRunning = false;
+}
+
+void FullScreenPreviewController::slideTimerFired() {
+    m_isSlideTimerRunning = false;
+    if (!m_isSlideShowActive || !m_toggle.isPrevOpening()) {
+        return;
+    }
+    // The next slide in the preview's order (after the last one the first); the timer runs on unless a movie of
+    // the slideshow with movies took over.
+    scheduleSlideTimer();
+    step(&MyTimeline::selectNextThumb, false);
+}
+
+void FullScreenPreviewController::resetSlideShowTimer() {
+    if (m_isSlideShowActive && m_isSlideTimerRunning) {
+        invalidateSlideTimer();
+        scheduleSlideTimer();
+    }
+}
+
+void FullScreenPreviewController::showSlideshowStatus(bool playing, bool stillsOnly) {
+    // The kind the setting makes the default shows the plain play or stop status; the other kind names itself.
+    if (stillsOnly == m_host.settings().slideshowPlaybackDefaultType) {
+        m_markers.displayStatusOfType(playing ? 4 : 5);
+    } else {
+        m_markers.displayStatusWithImageAndString(
+            playing ? 4 : 5, platform::localized(stillsOnly ? QStringLiteral("slideshowState_playback2")
+                                                            : QStringLiteral("slideshowState_playback3")));
+    }
+    m_view.setNeedsDisplay();
+}
+
+void FullScreenPreviewController::updateSlideshowMarkers() {
+    FspMarkers::State state = m_markers.state();
+    if (state.isSlideShowActive != m_isSlideShowActive) {
+        state.isSlideShowActive = m_isSlideShowActive;
+        m_markers.setState(state);
+        m_markers.updateLayerHiddenStates();
+        m_view.setNeedsDisplay();
+    }
+    if (m_movieChanged) {
+        m_movieChanged();
+    }
+}
+
+void FullScreenPreviewController::disableDisplaySleep() {
+    if (!m_isDisplaySleepDisabled && m_host.setDisplaySleepInhibited(true)) {
+        m_isDisplaySleepDisabled = true;
+    }
+}
+
+void FullScreenPreviewController::reenableDisplaySleep() {
+    if (m_isDisplaySleepDisabled && m_host.setDisplaySleepInhibited(false)) {
+        m_isDisplaySleepDisabled = false;
+    }
+}
+
+void FullScreenPreviewController::toggleSlideshow() {
+    MySinglePic* pic = m_timeline->picSelection();
+    if (isOpenCloseAnimRunning() || !m_toggle.isPrevOpening() || !pic || m_isVqsFspShowing) {
+        return;
+    }
+    const FspSettings settings = m_host.settings();
+    const bool shift = m_host.isShiftKeyHeld() || m_isRestoreShift;
+    const size_t shown = m_timeline->source_currentFsp().size();
+    const bool playableMovie = pic->isMovie() && m_playback && m_playback->isValidAnimation();
+    if (shown == 1) {
+        // One still shows nothing new; one movie plays in the slideshow with movies only.
+        if (!pic->isMovie() ||
+            (!m_isSlideShowActive && !m_didSlideshowToggleFullscreen &&
+             FspSlideshow::isStillsOnlyKind(settings.slideshowPlaybackDefaultType, shift))) {
+            return;
+        }
+    }
+    if (!m_isSlideShowActive && settings.enterFullscreenForSlideshow == 1 && !m_host.isMainWindowFullScreen() &&
+        !std::exchange(m_skipFullscreenForSlideshow, false)) {
+        // Full screen first: the window's change starts the slideshow (or, when the window cannot change, the wait's
+        // end does); the keys held now choose its kind.
+        m_didSlideshowToggleFullscreen = true;
+        m_slideshowFullscreenShift = shift;
+        m_host.setMainWindowFullScreen(true);
+        after(kFullScreenExitWaitMilliseconds / 1000.0, [this] {
+            if (m_didSlideshowToggleFullscreen && !m_isSlideShowActive && !m_host.isMainWindowFullScreen()) {
+                m_skipFullscreenForSlideshow = true;
+                toggleSlideshow();
+                m_skipFullscreenForSlideshow = false;
+            }
+        });
+        return;
+    }
+    if (m_isSlideShowActive && m_isStillsSlideshow) {
+        m_isStillsSlideshow = false;
+        m_isSlideShowActive = false;
+        m_resetDurationOnNextSlide = false;
+        invalidateSlideTimer();
+        showSlideshowStatus(false, true);
+        reenableDisplaySleep();
+        updateSlideshowMarkers();
+        endFullscreenIfNeeded();
+        return;
+    }
+    if (!m_isSlideShowActive) {
+        m_isStillsSlideshow = FspSlideshow::isStillsOnlyKind(settings.slideshowPlaybackDefaultType,
+                                                             m_didSlideshowToggleFullscreen ? m_slideshowFullscreenShift : shift);
+    }
+    if (playableMovie && !m_isStillsSlideshow) {
+        if (!m_isSlideShowActive) {
+            // The movie plays to its end; the next slide follows it.
+            m_isSlideShowActive = true;
+            invalidateSlideTimer();
+            showSlideshowStatus(true, false);
+            m_playback->playMovie();
+            disableDisplaySleep();
+        } else {
+            m_isSlideShowActive = false;
+            invalidateSlideTimer();
+            showSlideshowStatus(false, false);
+            m_playback->stopMovie();
+            reenableDisplaySleep();
+            endFullscreenIfNeeded();
+        }
+        updateSlideshowMarkers();
+        return;
+    }
+    if (!m_isSlideShowActive) {
+        if (shown == 1) {
+            m_isStillsSlideshow = false;
+            return;
+        }
+        m_isSlideShowActive = true;
+        showSlideshowStatus(true, m_isStillsSlideshow);
+        m_resetDurationOnNextSlide = false;
+        if (!m_isSlideTimerRunning) {
+            scheduleSlideTimer();
+        }
+        updateSlideshowMarkers();
+        disableDisplaySleep();
+        return;
+    }
+    endSlideShow();
+    updateSlideshowMarkers();
+    m_isStillsSlideshow = false;
+    endFullscreenIfNeeded();
+}
+
+void FullScreenPreviewController::endSlideShow() {
+    if (m_isSlideShowActive) {
+        showSlideshowStatus(false, m_isStillsSlideshow);
+    }
+    m_isSlideShowActive = false;
+    m_resetDurationOnNextSlide = false;
+    invalidateSlideTimer();
+    reenableDisplaySleep();
+}
+
+void FullScreenPreviewController::endFullscreenIfNeeded() {
+    if (m_isSlideShowActive || !m_didSlideshowToggleFullscreen) {
+        return;
+    }
+    // Option held at the stop keeps full screen.
+    if (m_host.isOptionKeyHeld()) {
+        return;
+    }
+    m_didSlideshowToggleFullscreen = false;
+    after(0.01, [this] {
+        if (m_host.isMainWindowFullScreen()) {
+            m_host.setMainWindowFullScreen(false);
+        }
+    });
+}
+
+void FullScreenPreviewController::slideshowMovieEnded() {
+    if (m_isSlideShowActive && !m_isStillsSlideshow && m_toggle.isPrevOpening()) {
+        scheduleSlideTimer();
+        step(&MyTimeline::selectNextThumb, false);
+    }
+}
+
+void FullScreenPreviewController::pauseSlideShow() {
+    if (m_isSlideTimerRunning) {
+        invalidateSlideTimer();
+        m_slidePauseState = 1;
+    } else if (m_playback && showsMovie() && m_playback->isMainMoviePlaying()) {
+        m_playback->stopMovie();
+        m_slidePauseState = 2;
+    }
+    reenableDisplaySleep();
+}
+
+void FullScreenPreviewController::resumeSlideShow() {
+    if (m_slidePauseState != 0 && !m_timeline->source_currentFsp().empty()) {
+        if (m_slidePauseState == 3) {
+            m_slidePauseState = 0;
+            resumeSlideShowAfterRestoreWithType(std::exchange(m_restoreSlideshowType, 0));
+            return;
+        }
+        if (m_slidePauseState == 2 && m_playback && showsMovie() && m_playback->isValidAnimation()) {
+            m_playback->playMovie();
+        }
+        if (m_slidePauseState == 1 && m_isSlideShowActive && !m_isSlideTimerRunning) {
+            scheduleSlideTimer();
+        }
+        disableDisplaySleep();
+    }
+    m_slidePauseState = 0;
+}
+
+void FullScreenPreviewController::durationUp() {
+    if (!isOpenCloseAnimRunning()) {
+        setSlideDuration(FspSlideshow::durationUp(m_slideDuration));
+    }
+}
+
+void FullScreenPreviewController::durationDown() {
+    if (!isOpenCloseAnimRunning()) {
+        setSlideDuration(FspSlideshow::durationDown(m_slideDuration));
+    }
+}
+
+void FullScreenPreviewController::setSlideDuration(int64_t seconds) {
+    m_slideDuration = FspSlideshow::clampedDuration(seconds);
+    m_host.storeSlideDuration(m_slideDuration);
+    // The new duration applies from the next slide on.
+    m_resetDurationOnNextSlide = true;
+    m_markers.setSlideDuration(m_slideDuration);
+    if (m_toggle.isPrevOpening()) {
+        m_markers.displayStatusOfType(6);
+        m_view.setNeedsDisplay();
+    }
+    if (m_movieChanged) {
+        m_movieChanged();
+    }
+}
+
+int64_t FullScreenPreviewController::stopAllWithoutStateLayer() {
+    invalidateSlideTimer();
+    const bool moviePlays = (m_playback && showsMovie() && m_playback->isMainMoviePlaying()) || m_slidePauseState == 2;
+    const int64_t state = FspSlideshow::playState(m_isSlideShowActive, m_isStillsSlideshow, moviePlays);
+    if (m_playback && showsMovie() && m_playback->isMainMoviePlaying()) {
+        m_playback->stopMovie();
+    }
+    m_resetDurationOnNextSlide = false;
+    m_isSlideShowActive = false;
+    m_isStillsSlideshow = false;
+    reenableDisplaySleep();
+    updateSlideshowMarkers();
+    return state;
+}
+
+void FullScreenPreviewController::resumeSlideShowAfterRestoreWithType(int64_t playState) {
+    const bool defaultStills = m_host.settings().slideshowPlaybackDefaultType;
+    const auto start = [this](bool asShift) {
+        m_isRestoreShift = asShift;
+        m_skipFullscreenForSlideshow = true;
+        toggleSlideshow();
+        m_skipFullscreenForSlideshow = false;
+        m_isRestoreShift = false;
+    };
+    switch (playState) {
+    case FspSlideshow::kStillsOnly:
+    case FspSlideshow::kStillsOnlyWithMovieAlone: start(!defaultStills); break;
+    case FspSlideshow::kWithMovies: start(defaultStills); break;
+    default: break;
+    }
+    if ((playState == FspSlideshow::kMovieAlone || playState == FspSlideshow::kStillsOnlyWithMovieAlone) && m_playback &&
+        showsMovie()) {
+        m_playback->togglePlay();
+    }
+}
+
+void FullScreenPreviewController::toggleRandomPlay() {
+    if (isOpenCloseAnimRunning() || !m_toggle.isPrevOpening()) {
+        return;
+    }
+    if (m_timeline->isRandomModeEnabled() == 0) {
+        m_timeline->enableRandomPlay(true);
+        m_markers.displayStatusOfType(2);
+    } else {
+        m_timeline->disableRandomPlay();
+        m_markers.displayStatusOfType(3);
+    }
+    m_view.setNeedsDisplay();
+}
+
+void FullScreenPreviewController::clearRandomSource() {
+    if (isOpenCloseAnimRunning() || !m_toggle.isPrevOpening()) {
+        return;
+    }
+    // Always ends in random order, with a new shuffle.
+    if (m_timeline->isRandomModeEnabled() != 0) {
+        m_timeline->disableRandomPlay();
+    }
+    m_timelines.clearRandomSource();
+    m_timeline->enableRandomPlay(true);
+    m_markers.displayStatusOfType(2);
+    m_view.setNeedsDisplay();
+}
+
+// --- The information overlay.
+
+void FullScreenPreviewController::displayPicInfoLayer() {
+    if (!m_toggle.isPrevOpening() || isVisibleSelectionEmpty() || !picInfoItem()) {
+        return;
+    }
+    m_isPicInfoLayerVisible = true;
+    m_picInfoOpenType = m_isVqsFspShowing ? 1 : 0;
+    if (m_infoChanged) {
+        m_infoChanged();
+    }
+}
+
+void FullScreenPreviewController::hidePicInfoLayer() {
+    if (!std::exchange(m_isPicInfoLayerVisible, false)) {
+        return;
+    }
+    if (m_infoChanged) {
+        m_infoChanged();
+    }
+}
+
+void FullScreenPreviewController::refreshPicInfoLayerIfVisible() {
+    if (m_isPicInfoLayerVisible) {
+        displayPicInfoLayer();
+    }
+}
+
+MySinglePic* FullScreenPreviewController::picInfoItem() const {
+    if (!m_toggle.isPrevOpening()) {
+        return nullptr;
+    }
+    if (m_isVqsFspShowing) {
+        MySinglePic* target = m_timeline->currentSelectionTarget();
+        return target ? target : m_timeline->picSelection();
+    }
+    return m_oldSelection;
+}
+
+QString FullScreenPreviewController::currentSlideCountString() const {
+    const std::vector<MySinglePic*>& source = m_timeline->source_currentFsp();
+    const auto found = std::find(source.begin(), source.end(), picInfoItem());
+    if (found == source.end() || !picInfoItem()) {
+        return platform::localized(QStringLiteral("slideshowState_filtered"));
+    }
+    const QLocale locale = QLocale::system();
+    return QStringLiteral("%1 / %2").arg(locale.toString(static_cast<qlonglong>(found - source.begin() + 1)),
+                                         locale.toString(static_cast<qlonglong>(source.size())));
+}
+
+QString FullScreenPreviewController::currentSlideshowStateString() const {
+    QStringList parts;
+    const QString filters = m_host.currentFiltersName();
+    if (!filters.isEmpty()) {
+        parts << filters;
+    }
+    if (!m_timeline->multiSelectionNEW().empty()) {
+        parts << platform::localized(QStringLiteral("slideshowState_selection"));
+    }
+    if (m_timeline->isRandomModeEnabled() != 0 && m_timelines.source_full_random()) {
+        parts << platform::localized(m_timeline->isRandomModeEnabled() == 1 ? QStringLiteral("slideshowState_random")
+                                                                            : QStringLiteral("slideshowState_sorted"));
+    }
+    return parts.isEmpty() ? QString() : QStringLiteral("( %1 )").arg(parts.join(QStringLiteral(", ")));
 }

@@ -4,8 +4,10 @@
 #include "fullscreen/FspHost.h"
 #include "fullscreen/FspLayerCache.h"
 #include "fullscreen/FspLayers.h"
+#include "fullscreen/FspLoupe.h"
 #include "fullscreen/FspMarkers.h"
 #include "fullscreen/FspPreView.h"
+#include "fullscreen/FspSafetyRule.h"
 #include "fullscreen/FspSettingsRecord.h"
 #include "fullscreen/FspToggle.h"
 
@@ -52,7 +54,11 @@ public:
     void togglePreview();
     // Closes the preview (after the opening when one runs).
     void fspCloseAll();
-    void fspCloseLoupeOrAll() { fspCloseAll(); }
+    // Escape and double clicks: an open loupe closes first.
+    void fspCloseLoupeOrAll();
+    // Escape: a playing Live Photo ends first, then a slideshow that took the window into full screen stops (and
+    // leaves full screen), and only then the loupe or the preview closes.
+    void cancelOperation();
     // The main navigation's segment chosen while the preview is in front: the closing returns there.
     void setGoingTo(int64_t tag) { m_goingTo = tag; }
 
@@ -90,8 +96,99 @@ public:
     bool rateUp();
     bool rateDown();
 
+    // --- The loupe: a magnifier over the photo that follows the mouse (40 % to 500 % of the full size). It opens
+    // over an item that has more pixels than shown (loupeable), or whose picture is enlarged at most five times (just
+    // alt loupeable); the full-size picture is decoded on the image queue while the shown one stands in stretched.
+    [[nodiscard]] FspLoupe& loupe() { return m_loupe; }
+    [[nodiscard]] const FspLoupe& loupe() const { return m_loupe; }
+    [[nodiscard]] bool isLoupeOpen() const { return m_loupe.isOpen(); }
+    [[nodiscard]] bool isStdOrAltLoupeable() const { return m_isLoupeable || m_isJustAltLoupeable; }
+    [[nodiscard]] bool isJustAltLoupeable() const { return m_isJustAltLoupeable; }
+    [[nodiscard]] bool isLoupeTempHidden() const { return m_isLoupeTempHidden; }
+    // The loupe command (toolbar, menu): opens or closes; nothing during an opening or closing or for an item the
+    // loupe cannot show.
+    void toggleLoupe();
+    // Builds (or rebuilds) the loupe for the shown item.
+    void openLoupe();
+    void closeLoupe();
+    // The mouse moved with the loupe open; Command (Ctrl) pins its frame.
+    void loupeMoved(const QPointF& location, bool command);
+    // Scrolling and pinching while the loupe is open (a movie's scroll with Control scrubs instead).
+    void loupeDeltaed(const FspLoupe::Delta& delta);
+    // The size keys (±100 points) and the magnification keys (±1 step), only while the loupe is open.
+    void changeLoupeSizeByKeys(double amount);
+    void changeLoupeMagnificationByKeys(double amount);
+    // A smart-magnify gesture (a double tap with two fingers) at a point of the preview.
+    void smartMagnify(const QPointF& location);
+    // The loupe's spinner shows (its full-size picture takes longer than 0.35 s) and its preview-only badge (a RAW
+    // file the loupe shows by its embedded preview).
+    [[nodiscard]] bool isLoupeSpinnerShown() const { return m_isLoupeSpinnerShown; }
+    [[nodiscard]] bool showsLoupePreviewOnly() const { return m_showsLoupePreviewOnly; }
+    // The loupe, its badges or the loupe and scaling buttons changed.
+    void setLoupeChangedHandler(std::function<void()> handler) { m_loupeChanged = std::move(handler); }
+    // Opens or closes the loupe again after the item's loupeability changed.
+    void updateLoupeAndUI();
+    static constexpr double kLoupeSpinnerDelay = 0.35;
+
+    // --- The slideshow: the items of the preview's order in turn, each for the slide duration; in the slideshow with
+    // movies a playable movie plays to its end instead. Shift chooses the other kind than "slideshowPlaybackDefaultType"
+    // makes the default. While it runs (or a movie plays) the display is kept awake.
+    void toggleSlideshow();
+    void endSlideShow();
+    [[nodiscard]] bool isSlideShowActive() const { return m_isSlideShowActive; }
+    [[nodiscard]] bool isStillsSlideshow() const { return m_isStillsSlideshow; }
+    [[nodiscard]] bool isSlideTimerRunning() const { return m_isSlideTimerRunning; }
+    // Sheets, the loupe's loading and removing or trashing suspend the slideshow (pause state 1: the slide timer
+    // stopped, 2: the movie stopped) and continue it.
+    void pauseSlideShow();
+    void resumeSlideShow();
+    [[nodiscard]] int64_t slidePauseState() const { return m_slidePauseState; }
+    // A manual step gives the next slide a full interval.
+    void resetSlideShowTimer();
+    // The slide duration: its buttons and keys (the ladder 1 ... 10, 15 ... 60, 70, 80, 90) and the digit keys.
+    void durationUp();
+    void durationDown();
+    void setSlideDuration(int64_t seconds);
+    [[nodiscard]] int64_t slideDuration() const { return m_slideDuration; }
+    // Stops everything that plays and answers what played (FspSlideshow::PlayState), for the saved state.
+    int64_t stopAllWithoutStateLayer();
+    void resumeSlideShowAfterRestoreWithType(int64_t playState);
+    // The random order of the preview (the timeline's shuffle), and a new shuffle.
+    void toggleRandomPlay();
+    void clearRandomSource();
+    [[nodiscard]] bool isDisplaySleepDisabled() const { return m_isDisplaySleepDisabled; }
+
+    // --- The information overlay: shown while "i" is held, composed again for every item shown meanwhile.
+    void displayPicInfoLayer();
+    void hidePicInfoLayer();
+    void refreshPicInfoLayerIfVisible();
+    [[nodiscard]] bool isPicInfoLayerVisible() const { return m_isPicInfoLayerVisible; }
+    // The item the overlay shows: the grid's target while the grid inside the preview shows, else the shown item.
+    [[nodiscard]] MySinglePic* picInfoItem() const;
+    // The counter ("3 / 120", or "slideshowState_filtered" for an item the preview's source does not hold) and the
+    // state before it ("( random )"; empty when there is nothing to say).
+    [[nodiscard]] QString currentSlideCountString() const;
+    [[nodiscard]] QString currentSlideshowStateString() const;
+    // The overlay was shown, hidden or is to be composed again.
+    void setInfoChangedHandler(std::function<void()> handler) { m_infoChanged = std::move(handler); }
+
+    // --- Removing and trashing the shown item.
+    // A key was pressed or repeated (its window-system time stamp, 0 when it has none): the safety rule's key time;
+    // a key also ends what the File menu's opening remembered.
+    void noteKeyDown(uint64_t timestampMilliseconds);
+    // The File menu opened while the item is shown: a Trash command chosen from it is never refused.
+    void fileMenuWillOpen();
+    // Whether a Trash command given now must be ignored: its key was pressed before the shown item arrived.
+    [[nodiscard]] bool isTrashingBlockedForSafety();
+    // The shown item leaves (moved to the Trash or removed), before the source is rebuilt without it: the preview
+    // steps to the next item of its order, or closes when nothing is left to show.
+    void updateSelectionAfterTrashingButBeforeRebuildingSource();
+    // The item the remove and Trash commands act on: the grid's targeted item while the grid inside the preview is
+    // in front, else the shown item; none while the preview is not in front.
+    [[nodiscard]] MySinglePic* itemActedOn() const;
+
     // --- The mouse, the toolbar and the cursor.
-    void mouseMoved(const QPointF& location, bool isKeyWindow = true);
+    void mouseMoved(const QPointF& location, bool isKeyWindow = true, bool commandHeld = false);
     [[nodiscard]] FspChrome& chrome() { return m_chrome; }
     [[nodiscard]] FspMarkers& markers() { return m_markers; }
     [[nodiscard]] bool isClickObscuredByUI(const QPointF& location) const;
@@ -172,6 +269,11 @@ public:
     void keyOrMouseReleased();
     // The markers follow what plays (they hide while a movie or a Live Photo plays, as the setting says).
     void updatePlayingMarkers();
+    // "fspHideAllMarkersOnPlayback" changed: the markers follow at once.
+    void hideMarkersSettingChanged();
+    // A menu of the preview opens (a playing movie stops for it) and closes (the movie plays on).
+    void menuWillOpen();
+    void menuDidClose();
 
     // Nothing is shown although items exist: the filters hide every one.
     [[nodiscard]] bool isVisibleSelectionEmpty() const;
@@ -234,9 +336,32 @@ private:
     void placeToolbar();
     void movieChanged();
     void later(int milliseconds, void (FullScreenPreviewController::*work)());
+    // The loupe's loupeability after a new picture: whether a picture that is not loupeable may still be magnified.
+    void revalidateLoupeable(const FspLayerCacheEntry& entry);
+    // The full size of the shown item in points (halved on a high-density display).
+    [[nodiscard]] QSizeF currentFullSizeHighDPICorrected() const;
+    // The picture to show in the loupe now: the cached full-size picture, else the stretched preview (and the
+    // full-size picture is asked for).
+    [[nodiscard]] QImage loupeImagePreview(MySinglePic& pic);
+    void updateLoupeImagePreview(MySinglePic& pic);
+    void exchangePreviewPicWith(const std::weak_ptr<MySinglePic>& weakPic, const QString& key, const FspImageResult& result);
+    void hideLoupeSpinner();
+    void loupeChanged();
+    void scheduleSlideTimer();
+    void invalidateSlideTimer();
+    void slideTimerFired();
+    void endFullscreenIfNeeded();
+    void showSlideshowStatus(bool playing, bool stillsOnly);
+    void disableDisplaySleep();
+    void reenableDisplaySleep();
+    // The markers follow the slideshow (they hide during one, as the setting says).
+    void updateSlideshowMarkers();
+    // A movie of the slideshow with movies ended: the show goes on.
+    void slideshowMovieEnded();
 
     FspHost& m_host;
     MyTimelinesController& m_timelines;
+    const FspClock& m_clock;
     platform::NotificationCenter& m_center;
     MyTimeline* m_timeline = nullptr;
     FspToggle m_toggle;
@@ -255,6 +380,20 @@ private:
     std::unique_ptr<LivePhotoPlayback> m_livePhoto;
     std::shared_ptr<FspLayer> m_livePhotoPreviewLayer;
     std::shared_ptr<FspLayer> m_livePhotoPlayerLayer;
+    FspLoupe m_loupe;
+    std::function<void()> m_loupeChanged;
+    std::function<void()> m_infoChanged;
+    bool m_isPicInfoLayerVisible = false;
+    bool m_wasPlayingOnMenuOpen = false;
+    int64_t m_picInfoOpenType = 0;
+    // The item whose full-size loupe picture is being made (none when the loupe shows its final picture).
+    MySinglePic* m_loupeInThreadPic = nullptr;
+    bool m_isJustAltLoupeable = false;
+    bool m_isLoupeTempHidden = false;
+    bool m_wasLoupeOpenedByTempHidden = false;
+    bool m_isLoupeSpinnerShown = false;
+    bool m_showsLoupePreviewOnly = false;
+    uint64_t m_loupeSpinnerGeneration = 0;
     std::vector<platform::ObserverToken> m_observers;
     // Work queued on the event loop holds this weakly: it does nothing once the controller is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
@@ -291,6 +430,25 @@ private:
     MySinglePic* m_doublePreventer = nullptr;
     int64_t m_lastVisibleId = INT64_MAX;
     double m_navEndTimeInterval = 0.0;
+    // The safety rule: when the preview last arrived at an item and when the last key was pressed (the preview's
+    // clock), and the main item's index when the File menu opened.
+    double m_navEndSteady = 0.0;
+    double m_lastKeyDownTime = 0.0;
+    int64_t m_selectedPicIndexWhenMenuOpened = -1;
+    FspSafetyRule::KeyClock m_keyClock;
+    // The slideshow.
+    bool m_isSlideShowActive = false;
+    bool m_isStillsSlideshow = false;
+    bool m_resetDurationOnNextSlide = false;
+    bool m_isSlideTimerRunning = false;
+    bool m_isRestoreShift = false;
+    bool m_slideshowFullscreenShift = false;
+    bool m_skipFullscreenForSlideshow = false;
+    bool m_isDisplaySleepDisabled = false;
+    int64_t m_slidePauseState = 0;
+    int64_t m_restoreSlideshowType = 0;
+    int64_t m_slideDuration = 5;
+    uint64_t m_slideTimerGeneration = 0;
     // The movie hand-over: when the shown movie started in a slideshow of movies and where it stood then.
     std::optional<double> m_movieActivationStartTime;
     platform::MediaTime m_currentTimeCache = platform::MediaTime::invalid();

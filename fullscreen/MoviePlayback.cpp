@@ -572,6 +572,7 @@ void MoviePlayback::movieDidEnd(uint64_t generation) {
     m_scrubValue = m_scrubMaximum;
     updateDurationStrings(m_engine.currentTime().seconds());
     m_host.playbackChanged();
+    m_host.movieEnded();
 }
 
 // --- Positions.

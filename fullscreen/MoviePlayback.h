@@ -39,6 +39,8 @@ public:
     virtual void showMovieNotPlayable() {}
     // A change of the item's positions or chapter (the working state notes it).
     virtual void positionsChanged() {}
+    // The movie played to its end (and does not loop): a slideshow of movies goes on.
+    virtual void movieEnded() {}
     // Work after the current event, after a delay.
     virtual void runLater(int milliseconds, std::function<void()> work) = 0;
     // Movies shorter than this many seconds start again at their end when they play on their own

@@ -117,6 +117,11 @@ public:
     [[nodiscard]] virtual bool isFspInFront() const { return false; }
     [[nodiscard]] virtual bool isFspOrVqsFspInFront() const { return isFspInFront(); }
     [[nodiscard]] virtual MySinglePic* fullScreenItem() const { return nullptr; }
+    // The full-screen preview in front steps to its next item before the source is rebuilt without the trashed
+    // one (or closes when nothing is left); false when the preview does not take the selection over.
+    virtual bool stepFullScreenPreviewAfterTrashing() { return false; }
+    // A Trash or removal run ended (also a cancelled one): what it paused (the preview's slideshow) goes on.
+    virtual void trashRunEnded() {}
     // The map is active; whether its navigation admits the item.
     [[nodiscard]] virtual bool isMapActive() const { return false; }
     [[nodiscard]] virtual bool isPicPartOfRestrictedNavSource(const MySinglePic& pic) const { return true; }

@@ -610,6 +610,8 @@ void TrashRun::chooseNextAndFinish(MySingleFolder& folder, int64_t mediaUndelete
     MySinglePic* target = nullptr;
     if (keep) {
         hub.setPicSelectionSilent(*keep);
+    } else if (main && hub.isFspOrVqsFspInFront() && hub.stepFullScreenPreviewAfterTrashing()) {
+        // The preview chose its next item in its own order.
     } else if (main && hub.isMapActive()) {
         const auto admits = [&hub](const MySinglePic& pic) { return hub.isPicPartOfRestrictedNavSource(pic); };
         candidate = nextPartOfRestrictedNavSourceIn(filtered, indexOf(filtered, main), admits);
@@ -710,6 +712,7 @@ void TrashRun::resumeAllAfterTrashing() {
     m_filesToTrashSortedByFolder.clear();
     hub.resumeImports();
     hub.validateFolderName();
+    hub.trashRunEnded();
 }
 
 // --- Removal from the view ----------------------------------------------------------------------------------------

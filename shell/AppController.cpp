@@ -491,6 +491,7 @@ void AppController::applicationWillFinishLaunching() {
     }
     m_savingController = std::make_unique<SavingController>(*this, *window, *m_sheetManager);
     m_savingController->registerCommands(m_commands);
+    routeTrashThroughFullScreenPreview();
     registerReimportCommands();
     registerMovieStillCommands();
     setUpTimelinesPlace(*window);
@@ -2510,6 +2511,9 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
         if (auto own = m_thumbDateView->validateMenuItem(item)) {
             return *own;
         }
+    }
+    if (auto own = AppFullScreenPreview::validateMenuItem(m_fullScreenPreview.get(), item)) {
+        return *own;
     }
     if (m_mapPlace) {
         if (auto own = m_mapPlace->validateMenuItem(item)) {

@@ -692,6 +692,9 @@ private:
     void setUpPreviewsBar(MainWindow& window);
     void registerFullScreenPreviewCommands();
     void routeRatingsThroughFullScreenPreview();
+    // The Trash commands in front of the full-screen preview: refused during its opening or closing, and when their
+    // key came before the shown item arrived.
+    void routeTrashThroughFullScreenPreview();
     // The Edit menu's date and location commands (shell/AppDateCommands.cpp); their engines are made on first use.
     void registerDateCommands();
     DateClipboard& dateClipboard();

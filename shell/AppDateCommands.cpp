@@ -5,6 +5,9 @@
 #include "datetime/DateAligner.h"
 #include "datetime/DateClipboard.h"
 #include "datetime/SystemDatePasteboard.h"
+#include "shell/fullscreen/FspInfoCopy.h"
+#include "shell/window/MainWindow.h"
+#include "timeline/controller/MyTimelinesController.h"
 #include "platform/Localized.h"
 #include "shell/dates/AppDateEngines.h"
 #include "shell/dates/HoraVaneDatePicker.h"
@@ -84,6 +87,25 @@ public:
         }
         return std::nullopt;
     }
+    // The information texts go on the clipboard as plain text beside the date and location the copy put there.
+    void copyInfoLayer(MySinglePic& pic) override {
+        SystemDatePasteboard().addString(FspInfoCopy::copyTextFor(pic, m_app.userDateFormatter()));
+    }
+    void copyInfoLayers() override {
+        const std::vector<MySinglePic*> pics =
+            m_app.timelinesController().timeline_previewOrigin().sortedAllSelectedThumbsArray();
+        if (pics.empty()) {
+            return;
+        }
+        FspInfoCopy::ManyOptions options;
+        options.parent = m_app.mainWindow();
+        options.done = [](const std::optional<QString>& text) {
+            if (text) {
+                SystemDatePasteboard().addString(*text);
+            }
+        };
+        FspInfoCopy::copyMany(pics, m_app.userDateFormatter(), std::move(options));
+    }
     void refreshMapPinsAfterLocationRemoval() override {
         if (MapPlaceController* map = m_app.mapPlace()) {
             map->locationController().refreshAfterUndoRedo({}, true);
@@ -136,7 +158,8 @@ DateAligner& AppController::dateAligner() {
 }
 
 void AppController::registerDateCommands() {
-    m_commands.insert(QStringLiteral("copy:"), [this](qint64) { dateClipboard().copy(); });
+    // Tag 1, the menu's alternate: the information texts of every selected item.
+    m_commands.insert(QStringLiteral("copy:"), [this](qint64 tag) { dateClipboard().copy(tag == 1); });
     m_commands.insert(QStringLiteral("paste:"), [this](qint64) { dateClipboard().paste(); });
     m_commands.insert(QStringLiteral("pasteToSelection:"), [this](qint64) { dateClipboard().pasteToSelection(); });
     m_commands.insert(QStringLiteral("removeDate:"), [this](qint64) { dateClipboard().removeDate(); });

@@ -7,6 +7,7 @@
 #include "grid/VQSController.h"
 #include "shell/list/SelectionListPlace.h"
 #include "shell/list/SelectionListTableView.h"
+#include "shell/window/HubModeQueries.h"
 #include "shell/window/MainWindow.h"
 
 #include "lists/MySelectionListController.h"
@@ -145,6 +146,70 @@ void AppController::registerFullScreenPreviewCommands() {
         userDefaults().setValue(QStringLiteral("fspRawPreviewType"), QString::number(tag));
         platform::NotificationCenter::main().post(QStringLiteral("fspPreviewTypeChanged"));
     });
+    // The loupe of the preview: open and close it, its size (the grid inside the preview: its thumbnails' size) and
+    // its magnification.
+    m_commands.insert(QStringLiteral("toggleLoupe:"), [this](qint64) {
+        if (m_fullScreenPreview) {
+            m_fullScreenPreview->controller().toggleLoupe();
+        }
+    });
+    const auto sizeCommand = [this](double amount, bool magnification) {
+        return [this, amount, magnification](qint64) {
+            if (!m_fullScreenPreview || !m_fullScreenPreview->controller().isPrevOpening()) {
+                return;
+            }
+            FullScreenPreviewController& preview = m_fullScreenPreview->controller();
+            if (preview.isVqsFspShowing()) {
+                if (VQSController* grid = m_fullScreenPreview->gridInside(); grid && !magnification) {
+                    amount > 0 ? grid->increaseSize() : grid->decreaseSize();
+                }
+                return;
+            }
+            magnification ? preview.changeLoupeMagnificationByKeys(amount) : preview.changeLoupeSizeByKeys(amount);
+        };
+    };
+    // The slideshow and its order and duration.
+    using Command = void (FullScreenPreviewController::*)();
+    const std::pair<const char*, Command> slideshowCommands[] = {
+        {"toggleSlideshow:", &FullScreenPreviewController::toggleSlideshow},
+        {"toggleRandomPlay:", &FullScreenPreviewController::toggleRandomPlay},
+        {"clearRandomSource:", &FullScreenPreviewController::clearRandomSource},
+        {"durationUp:", &FullScreenPreviewController::durationUp},
+        {"durationDown:", &FullScreenPreviewController::durationDown},
+    };
+    for (const auto& [action, command] : slideshowCommands) {
+        m_commands.insert(QLatin1String(action), [this, command](qint64) {
+            if (m_fullScreenPreview && m_fullScreenPreview->controller().isPrevOpening()) {
+                (m_fullScreenPreview->controller().*command)();
+            }
+        });
+    }
+    m_commands.insert(QStringLiteral("increaseSize:"), sizeCommand(100.0, false));
+    m_commands.insert(QStringLiteral("decreaseSize:"), sizeCommand(-100.0, false));
+    m_commands.insert(QStringLiteral("altIncreaseSize:"), sizeCommand(1.0, true));
+    m_commands.insert(QStringLiteral("altDecreaseSize:"), sizeCommand(-1.0, true));
+    // The markers during playback: tag 410 hides them while something plays (1), 411 always (2); again, never (0).
+    m_commands.insert(QStringLiteral("toggleHideAllMarkersOnPlayback:"), [this](qint64 tag) {
+        const QString key = QStringLiteral("fspHideAllMarkersOnPlayback");
+        const int64_t wanted = tag == 411 ? 2 : 1;
+        userDefaults().setValue(key, QString::number(userDefaults().integerForKey(key) == wanted ? 0 : wanted));
+        if (m_fullScreenPreview) {
+            m_fullScreenPreview->controller().hideMarkersSettingChanged();
+        }
+    });
+    m_commands.insert(QStringLiteral("showVQSPreviewFspOnly:"), [this](qint64) {
+        if (m_fullScreenPreview) {
+            m_fullScreenPreview->controller().showVQSPreviewFspOnly();
+        }
+    });
+    m_commands.insert(QStringLiteral("endMultiSelection:"), [this](qint64) {
+        if (m_fullScreenPreview && m_fullScreenPreview->controller().isPrevOpening()) {
+            if (MyTimeline* timeline = m_fullScreenPreview->controller().theTimelineView()) {
+                timelinesController().multiSelectionRemoveAll(*timeline, true);
+                timeline->fspStarted();
+            }
+        }
+    });
     // Small pictures enlarged to the preview's size; the shown one follows at once.
     m_commands.insert(QStringLiteral("toggleUpscaling:"), [this](qint64) {
         const QString key = QStringLiteral("isFSPUpscalingEnabled");
@@ -189,5 +254,25 @@ void AppController::fullScreenGoTo(int64_t tag) {
         m_fullScreenPreview->closeGridInsidePreview();
     } else {
         preview.fspCloseAll();
+    }
+}
+
+void AppController::routeTrashThroughFullScreenPreview() {
+    for (const char* action : {"movePicSelectionToTrash:", "movePicSelectionsDependentFilesToTrash:"}) {
+        const QString name = QLatin1String(action);
+        std::function<void(qint64)> before = m_commands.value(name);
+        m_commands.insert(name, [this, before](qint64 tag) {
+            if (m_fullScreenPreview && HubModeQueries::isFspOrVqsFspInFront(previewState())) {
+                FullScreenPreviewController& preview = m_fullScreenPreview->controller();
+                if (preview.isOpenCloseAnimRunning() || preview.isTrashingBlockedForSafety()) {
+                    return;
+                }
+                // The slideshow waits for the confirmation and the run; their end lets it go on.
+                preview.pauseSlideShow();
+            }
+            if (before) {
+                before(tag);
+            }
+        });
     }
 }

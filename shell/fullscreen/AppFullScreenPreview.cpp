@@ -1,11 +1,15 @@
 #include "shell/fullscreen/AppFullScreenPreview.h"
 
 #include "shell/AppController.h"
+#include "shell/fullscreen/DisplaySleepInhibitor.h"
 #include "shell/fullscreen/FfmpegMovieEngine.h"
+#include "shell/fullscreen/FspInfoCopy.h"
+#include "shell/fullscreen/FspInfoView.h"
 #include "shell/fullscreen/FspImageLoader.h"
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/previews/AppPreviewsBar.h"
+#include "shell/runs/SavingController.h"
 #include "shell/previews/PreviewsBarView.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/strips/MyTimelineView.h"
@@ -17,6 +21,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "fullscreen/FspOpening.h"
 #include "fullscreen/FspGeometry.h"
+#include "fullscreen/FspMenuValidation.h"
 #include "folders/MySingleFolder.h"
 #include "fullscreen/MoviePlayback.h"
 #include "grid/VQSController.h"
@@ -24,6 +29,7 @@
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
+#include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
@@ -33,6 +39,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTreeView>
 
 #include <utility>
@@ -47,7 +54,8 @@ constexpr int64_t kGridInsideSlot = 3;
 } // namespace
 
 AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
-    : QObject(&hub), m_hub(hub), m_loader(new FspImageLoader(this)) {
+    : QObject(&hub), m_hub(hub), m_loader(new FspImageLoader(this)),
+      m_sleepInhibitor(std::make_unique<DisplaySleepInhibitor>()) {
     m_controller = std::make_unique<FullScreenPreviewController>(*this, hub.timelinesController(), m_clock);
     m_movieEngine = new FfmpegMovieEngine(this);
     m_controller->setMovieEngine(*m_movieEngine);
@@ -75,6 +83,12 @@ AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
             }
         });
         connect(m_widget, &FullScreenPreviewWidget::resized, this, [this] { m_controller->windowDidResize(); });
+        m_controller->setInfoChangedHandler([this] { showInfoOverlay(); });
+        m_controller->setLoupeChangedHandler([this] {
+            if (m_widget) {
+                m_widget->loupeChanged();
+            }
+        });
         m_controller->setMovieChangedHandler([this] {
             const MoviePlayback* playback = m_controller->moviePlayback();
             const bool observing = playback && playback->isActivated();
@@ -85,9 +99,19 @@ AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
                 m_widget->movieChanged();
             }
         });
+        connect(m_widget, &FullScreenPreviewWidget::contextMenuRequested, this, [this](QPoint at) { showContextMenu(at); });
+        connect(m_widget, &FullScreenPreviewWidget::trashKeyPressed, this, [this](bool dependentFile) {
+            // As the File menu's item would: validated first (a run under way, missing files), then performed.
+            MenuItemInfo item;
+            item.action = dependentFile ? QStringLiteral("movePicSelectionsDependentFilesToTrash:")
+                                        : QStringLiteral("movePicSelectionToTrash:");
+            if (m_hub.validateMenuItem(item).enabled) {
+                m_hub.perform(item.action);
+            }
+        });
         connect(m_widget, &FullScreenPreviewWidget::escapePressed, this, [this] {
             if (!m_controller->isOpenCloseAnimRunning()) {
-                m_controller->fspCloseLoupeOrAll();
+                m_controller->cancelOperation();
             }
         });
     }
@@ -106,6 +130,61 @@ AppFullScreenPreview::~AppFullScreenPreview() {
 
 FullScreenPreviewWidget* AppFullScreenPreview::widget() const { return m_widget; }
 
+void AppFullScreenPreview::showContextMenu(QPoint at) {
+    // The preview's commands, validated as the menus validate them.
+    QMenu menu(m_widget);
+    menu.setObjectName(QStringLiteral("fspContextMenu"));
+    const int64_t hideMode = m_hub.userDefaults().integerForKey(QStringLiteral("fspHideAllMarkersOnPlayback"));
+    const auto item = [this, &menu](const char* action, qint64 tag, const char* titleKey, std::optional<bool> checked = {}) {
+        MenuItemInfo info;
+        info.action = QLatin1String(action);
+        info.tag = tag;
+        info.isInContextMenu = true;
+        const MenuItemValidation valid = m_hub.validateMenuItem(info);
+        QAction* added = menu.addAction(platform::localized(QLatin1String(titleKey)));
+        added->setEnabled(valid.enabled);
+        if (!checked && valid.state) {
+            checked = *valid.state == MenuItemState::On;
+        }
+        if (checked) {
+            added->setCheckable(true);
+            added->setChecked(*checked);
+        }
+        connect(added, &QAction::triggered, this, [this, action, tag] { m_hub.perform(QLatin1String(action), tag); });
+    };
+    item("toggleSlideshow:", 0, "menu_slideshowPlay");
+    item("toggleRandomPlay:", 0, "slideshowMenu_order_random");
+    item("toggleLoupe:", 0, "menu_loupe");
+    item("toggleUpscaling:", 0, "menu_fspUpscaling");
+    item("showVQSPreviewFspOnly:", 0, "menu_fspGrid");
+    menu.addSeparator();
+    item("toggleHideAllMarkersOnPlayback:", 410, "menu_fspHideMarkers_play", hideMode == 1);
+    item("toggleHideAllMarkersOnPlayback:", 411, "menu_fspHideMarkers_always", hideMode == 2);
+    if (m_controller->theTimelineView() && !m_controller->theTimelineView()->multiSelectionNEW().empty()) {
+        menu.addSeparator();
+        item("endMultiSelection:", 0, "menu_fspEndMultiSelection");
+    }
+    m_controller->menuWillOpen();
+    menu.exec(at);
+    m_controller->menuDidClose();
+}
+
+void AppFullScreenPreview::showInfoOverlay() {
+    if (!m_widget) {
+        return;
+    }
+    MySinglePic* pic = m_controller->picInfoItem();
+    if (!m_controller->isPicInfoLayerVisible() || !pic) {
+        m_widget->infoView()->hide();
+        return;
+    }
+    FspInfoText::Findings found;
+    const FspInfoText::Overlay overlay = FspInfoText::overlay(FspInfoCopy::inputsFor(*pic, m_hub.userDateFormatter()), found);
+    FspInfoCopy::applyFindings(*pic, found);
+    m_widget->infoView()->showInfo(
+        overlay, FspInfoText::counterLine(m_controller->currentSlideshowStateString(), m_controller->currentSlideCountString()));
+}
+
 QWidget* AppFullScreenPreview::content() const {
     MainWindow* window = m_hub.mainWindow();
     return window ? window->centralWidget() : nullptr;
@@ -120,6 +199,49 @@ void AppFullScreenPreview::fillPreviewState(HubModeQueries::PreviewState& state)
     // The main window's grid is covered by the preview; the grid inside the preview may show over it.
     state.gridOpen = m_controller->isVqsFspShowing();
     state.gridType = m_controller->isVqsFspShowing() ? 2 : 1;
+}
+
+std::optional<MenuItemValidation> AppFullScreenPreview::validateMenuItem(const AppFullScreenPreview* preview,
+                                                                         const MenuItemInfo& item) {
+    FspMenuValidation::State state;
+    const FullScreenPreviewController* controller = preview ? &preview->controller() : nullptr;
+    if (controller && controller->isPrevOpening() && !controller->isOpeneningOrClosing()) {
+        AppController& hub = preview->m_hub;
+        state.gridFront = controller->isVqsFspShowing();
+        state.fspFront = !state.gridFront;
+        MyTimeline* timeline = controller->theTimelineView();
+        MySinglePic* current = controller->itemActedOn();
+        state.hasCurrentItem = current != nullptr;
+        if (current) {
+            state.currentIsKeeper = current->isKeeper();
+            state.currentIsRejected = current->isRejected();
+            state.currentHasDependent = current->bundleDependentImage() != nullptr;
+            state.currentFilesMissing = current->fileUnchangedState() == MySinglePic::FileState::kMissing;
+            state.actedOnUnsavedOrHarmonized = current->isUnsavedOrHarmonizedIgnoringImportOptionChanges();
+            state.actedOnHasDependent = state.currentHasDependent;
+        }
+        state.isTrashingInProgress = hub.savingController() && hub.savingController()->isTrashingInProgress();
+        state.loupeable = controller->isStdOrAltLoupeable();
+        state.loupeOpen = controller->isLoupeOpen();
+        state.hasMultiSelection = timeline && !timeline->multiSelectionNEW().empty();
+        state.visibleSelectionEmpty = controller->isVisibleSelectionEmpty();
+        state.randomMode = timeline ? timeline->isRandomModeEnabled() : 0;
+        state.slideShowActive = controller->isSlideShowActive();
+        state.slideDuration = controller->slideDuration();
+    }
+    const std::optional<FspMenuValidation::Answer> answer = FspMenuValidation::validate(item.action, state);
+    if (!answer) {
+        return std::nullopt;
+    }
+    MenuItemValidation result;
+    result.enabled = answer->enabled;
+    if (answer->checked) {
+        result.state = *answer->checked ? MenuItemState::On : MenuItemState::Off;
+    }
+    if (answer->titleKey) {
+        result.titleKey = *answer->titleKey;
+    }
+    return result;
 }
 
 int64_t AppFullScreenPreview::originForOpening() const {
@@ -409,6 +531,16 @@ void AppFullScreenPreview::requestImage(const FspImageRequest& request, std::fun
 
 void AppFullScreenPreview::cancelImageRequests() { m_loader->cancelAll(); }
 
+void AppFullScreenPreview::requestLoupeImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) {
+    m_loader->load(request, std::move(done), true);
+}
+
+void AppFullScreenPreview::storeLoupeSize(double side) {
+    m_hub.userDefaults().setValue(QStringLiteral("loupeSize"), side);
+}
+
+void AppFullScreenPreview::toggleUpscaling() { m_hub.perform(QStringLiteral("toggleUpscaling:")); }
+
 QImage AppFullScreenPreview::placeholderImage(MySinglePic& pic) const { return pic.spThumb(); }
 
 bool AppFullScreenPreview::isDarkMode() const { return AppController::isDarkMode(); }
@@ -429,6 +561,9 @@ FspSettings AppFullScreenPreview::settings() const {
     settings.livePhotoPreviewDurationAndSpeedType =
         defaults.integerForKey(QStringLiteral("livePhotoPreviewDurationAndSpeedType"));
     settings.enterFullscreenForSlideshow = defaults.integerForKey(QStringLiteral("shouldEnterFullscreenForSlideshow"));
+    settings.loupeSize = defaults.doubleForKey(QStringLiteral("loupeSize"));
+    settings.slideDuration = defaults.integerForKey(QStringLiteral("slideDuration"));
+    settings.slideshowPlaybackDefaultType = defaults.boolForKey(QStringLiteral("slideshowPlaybackDefaultType"));
     return settings;
 }
 
@@ -445,6 +580,18 @@ bool AppFullScreenPreview::mayHideCursor() const {
 }
 
 void AppFullScreenPreview::beep() { QApplication::beep(); }
+
+bool AppFullScreenPreview::isShiftKeyHeld() const {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+bool AppFullScreenPreview::setDisplaySleepInhibited(bool inhibited) {
+    return inhibited ? m_sleepInhibitor->inhibit(QStringLiteral("horaVane Slideshow Playback")) : m_sleepInhibitor->release();
+}
+
+void AppFullScreenPreview::storeSlideDuration(int64_t seconds) {
+    m_hub.userDefaults().setValue(QStringLiteral("slideDuration"), static_cast<qlonglong>(seconds));
+}
 
 bool AppFullScreenPreview::isOptionKeyHeld() const {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);

@@ -4,6 +4,7 @@
 #include "fullscreen/FspLayers.h"
 #include "fullscreen/FullScreenPreviewController.h"
 
+#include "shell/menus/MenuItemValidation.h"
 #include "shell/window/HubModeQueries.h"
 
 #include <QtCore/QObject>
@@ -11,8 +12,10 @@
 #include <QtCore/QTimer>
 
 #include <memory>
+#include <optional>
 
 class AppController;
+class DisplaySleepInhibitor;
 class FfmpegMovieEngine;
 class FspImageLoader;
 class FullScreenPreviewWidget;
@@ -45,6 +48,10 @@ public:
     // the cursor out of the way, the sidebar keeps its scroll positions.
     void windowWillChangeFullScreen(bool entering);
     void windowDidChangeFullScreen(bool entered);
+    // The preview's own menu items (the loupe, its sizes ...): enabled while the preview can act on them; none for
+    // the other items. `preview` may be null (not made yet).
+    [[nodiscard]] static std::optional<MenuItemValidation> validateMenuItem(const AppFullScreenPreview* preview,
+                                                                            const MenuItemInfo& item);
     // The origin the opener uses: the main navigation's selected segment (1 the timelines, 3 the grid).
     [[nodiscard]] int64_t originForOpening() const;
 
@@ -74,18 +81,28 @@ public:
     void closeGridInsidePreview() override;
     void requestImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) override;
     void cancelImageRequests() override;
+    void requestLoupeImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) override;
+    void storeLoupeSize(double side) override;
+    void toggleUpscaling() override;
     [[nodiscard]] QImage placeholderImage(MySinglePic& pic) const override;
     [[nodiscard]] bool isDarkMode() const override;
     [[nodiscard]] FspSettings settings() const override;
     [[nodiscard]] QPointF mouseLocation() const override;
     [[nodiscard]] bool mayHideCursor() const override;
     [[nodiscard]] bool isOptionKeyHeld() const override;
+    [[nodiscard]] bool isShiftKeyHeld() const override;
+    bool setDisplaySleepInhibited(bool inhibited) override;
+    void storeSlideDuration(int64_t seconds) override;
     void beep() override;
     void setCursorHidden(bool hidden) override;
     void refreshLivePhotoOverlaps() override;
 
 private:
     [[nodiscard]] QWidget* content() const;
+    // The information overlay shows the controller's item, or hides.
+    void showInfoOverlay();
+    // The preview's context menu (a movie playing meanwhile pauses).
+    void showContextMenu(QPoint at);
 
     AppController& m_hub;
     FspSteadyClock m_clock;
@@ -97,6 +114,7 @@ private:
     // The playback's periodic observer: the scrubber and the times follow ten times a second.
     QTimer* m_movieTimeObserver = nullptr;
     FspImageLoader* m_loader;
+    std::unique_ptr<DisplaySleepInhibitor> m_sleepInhibitor;
     QPointer<FullScreenPreviewWidget> m_widget;
     std::unique_ptr<VQSController> m_grid;
     // The widget that had the keyboard before the preview took it.

@@ -16,7 +16,8 @@ public:
     explicit FspImageLoader(QObject* parent = nullptr);
     ~FspImageLoader() override;
 
-    void load(const FspImageRequest& request, std::function<void(FspImageResult)> done);
+    // `always`: a request cancelled before it ran still delivers (an empty result marked cancelled).
+    void load(const FspImageRequest& request, std::function<void(FspImageResult)> done, bool always = false);
     void cancelAll() { m_queue.cancelAllOperations(); }
 
 private:

@@ -14,6 +14,9 @@ void fillModeState(const AppController& hub, event_routing::ModeState& state) {
         state.openCloseAnimRunning = preview->controller().isOpenCloseAnimRunning();
         const MoviePlayback* playback = preview->controller().moviePlayback();
         state.mainMoviePlaying = playback && preview->controller().showsMovie() && playback->isMainMoviePlaying();
+        state.loupeOpen = preview->controller().isLoupeOpen();
+        state.slideShowActive = preview->controller().isSlideShowActive();
+        state.infoLayerVisible = preview->controller().isPicInfoLayerVisible();
     }
 }
 
@@ -46,12 +49,18 @@ bool perform(AppController& hub, const event_routing::Decision& decision) {
     case Action::FspCloseLoupeOrAllAfterLoupe: controller.fspCloseLoupeOrAll(); return true;
     case Action::FspRateUp: return controller.rateUp();
     case Action::FspRateDown: return controller.rateDown();
+    case Action::FspToggleSlideshow: controller.toggleSlideshow(); return true;
+    case Action::FspDurationUp: controller.durationUp(); return true;
+    case Action::FspDurationDown: controller.durationDown(); return true;
+    case Action::FspSetSlideDuration: controller.setSlideDuration(decision.value); return true;
+    case Action::FspShowInfo: controller.displayPicInfoLayer(); return true;
+    case Action::FspHideInfo: controller.hidePicInfoLayer(); return true;
+    case Action::FspSmartMagnify: controller.smartMagnify(preview->mouseLocation()); return true;
     default: break;
     }
     // The shown movie's keys: positions, jumps and frame steps, playing from the start.
     MoviePlayback* playback = controller.moviePlayback();
     if (!playback || !controller.showsMovie()) {
-        // The slideshow, the loupe and the information layer are not part of this preview yet.
         return false;
     }
     switch (decision.action) {
@@ -63,10 +72,6 @@ bool perform(AppController& hub, const event_routing::Decision& decision) {
                                 decision.value == 2 ? MovieRules::JumpType::Step : MovieRules::JumpType::Jump);
         return true;
     case Action::FspPlayMovieFromStart: playback->playMovieFromTheStart(true); return true;
-    case Action::FspToggleSlideshow:
-        // Until the slideshow is built, Return plays and pauses the shown movie (a slideshow would play it).
-        playback->togglePlay();
-        return true;
     default: return false;
     }
 }

@@ -9,6 +9,8 @@
 #include "fullscreen/LivePhotoPlayback.h"
 #include "fullscreen/MoviePlayback.h"
 #include "fullscreen/MoviePositions.h"
+#include "shell/fullscreen/FspInfoView.h"
+#include "shell/fullscreen/FspLoupeView.h"
 
 #include "media/images/CachedThumbSize.h"
 #include "media/images/MovieAsset.h"
@@ -19,7 +21,9 @@
 #include <QtCore/QPointer>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QNativeGestureEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
@@ -90,7 +94,10 @@ FullScreenPreviewWidget::FullScreenPreviewWidget(FullScreenPreviewController& co
     covered.installEventFilter(this);
     followCovered();
     hide();
+    m_loupeView = new FspLoupeView(controller, *this);
+    m_infoView = new FspInfoView(*this);
     buildToolbar();
+    loupeChanged();
     // About one frame of a 60 Hz display; the engine's clock decides where each animation stands.
     m_frames.setInterval(16);
     connect(&m_frames, &QTimer::timeout, this, [this] { m_controller.view().tick(); });
@@ -128,6 +135,7 @@ void FullScreenPreviewWidget::buildToolbar() {
     });
     button(QStringLiteral("fspNext"), QStringLiteral("\u25B6"), [this] { m_controller.nextThumb(); });
     m_positionsButton = button(QStringLiteral("fspMoviePositions"), QStringLiteral("\u2691"), [this] { openMoviePositionsMenu(); });
+    m_loupeButton = button(QStringLiteral("fspLoupe"), QStringLiteral("\u2295"), [this] { m_controller.toggleLoupe(); });
     button(QStringLiteral("fspGrid"), QStringLiteral("\u25A6"), [this] { m_controller.showVQSPreviewFspOnly(); });
     button(QStringLiteral("fspClose"), QStringLiteral("\u2715"), [this] { m_controller.fspCloseLoupeOrAll(); });
     buildMovieControls();
@@ -326,6 +334,18 @@ void FullScreenPreviewWidget::openMoviePositionsMenu() {
     }
 }
 
+void FullScreenPreviewWidget::loupeChanged() {
+    m_loupeView->loupeChanged();
+    const bool loupeable = m_controller.isStdOrAltLoupeable() && !m_grid;
+    m_loupeButton->setVisible(loupeable);
+    m_loupeButton->setEnabled(loupeable);
+    // A loupe that hides the cursor shows no cursor over itself.
+    const bool blank = m_controller.isLoupeOpen() && m_controller.loupe().hidesCursor();
+    if (blank != (cursor().shape() == Qt::BlankCursor)) {
+        blank ? setCursor(Qt::BlankCursor) : unsetCursor();
+    }
+}
+
 void FullScreenPreviewWidget::followToolbarLayer() {
     FspChrome& chrome = m_controller.chrome();
     const bool inView = chrome.isToolbarInView() && m_controller.view().isShowing() && !m_grid;
@@ -372,6 +392,7 @@ void FullScreenPreviewWidget::setInFront(bool inFront) {
 
 void FullScreenPreviewWidget::setGrid(QWidget* grid) {
     m_grid = grid;
+    loupeChanged();
     if (grid) {
         grid->setParent(this);
         grid->setGeometry(rect());
@@ -410,10 +431,27 @@ void FullScreenPreviewWidget::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && held == Qt::NoModifier) {
+        Q_EMIT trashKeyPressed(event->modifiers().testFlag(Qt::AltModifier));
+        event->accept();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
 void FullScreenPreviewWidget::mousePressEvent(QMouseEvent* event) {
+    if (m_controller.isLoupeOpen() && m_controller.loupe().frame().contains(event->position())) {
+        if (event->button() == Qt::LeftButton) {
+            // A click into the loupe closes it.
+            m_controller.closeLoupe();
+        } else if (event->button() != Qt::RightButton) {
+            // With another button held, scrolling changes the magnification.
+            m_controller.loupe().setOtherButtonDown(true);
+        }
+        event->accept();
+        return;
+    }
     // A press on the type icon of a Live Photo plays its movie, at least until the button is released.
     if (event->button() == Qt::LeftButton && m_controller.showsLivePhoto() && m_controller.isClickOnTypeIcon(event->position())) {
         m_controller.playLivePhoto(false);
@@ -424,6 +462,9 @@ void FullScreenPreviewWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void FullScreenPreviewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
+        m_controller.loupe().setOtherButtonDown(false);
+    }
     m_controller.keyOrMouseReleased();
     QWidget::mouseReleaseEvent(event);
 }
@@ -436,7 +477,8 @@ void FullScreenPreviewWidget::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void FullScreenPreviewWidget::mouseMoveEvent(QMouseEvent* event) {
-    m_controller.mouseMoved(event->position(), window()->isActiveWindow());
+    m_controller.mouseMoved(event->position(), window()->isActiveWindow(),
+                            event->modifiers().testFlag(Qt::ControlModifier));
     QWidget::mouseMoveEvent(event);
 }
 
@@ -466,6 +508,28 @@ bool FullScreenPreviewWidget::scrubsMovieOnScroll(const QWheelEvent& event) cons
 
 void FullScreenPreviewWidget::wheelEvent(QWheelEvent* event) {
     event->accept();
+    const bool momentum = event->phase() == Qt::ScrollMomentum;
+    const bool momentumBegins = momentum && !m_inWheelMomentum;
+    m_inWheelMomentum = momentum;
+    if (m_controller.isLoupeOpen() && !(event->modifiers().testFlag(Qt::MetaModifier) && scrubsMovieOnScroll(*event))) {
+        // The loupe takes the wheel: its size, or with Alt (or another button held) its magnification.
+        FspLoupe::Delta delta;
+        delta.precise = !event->pixelDelta().isNull();
+        const QPointF moved = delta.precise ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / 120.0;
+        delta.deltaX = moved.x();
+        delta.deltaY = moved.y();
+        delta.momentum = momentumBegins ? FspLoupe::Momentum::Began
+                         : momentum     ? FspLoupe::Momentum::Changed
+                                        : FspLoupe::Momentum::None;
+        delta.option = event->modifiers().testFlag(Qt::AltModifier);
+        delta.command = event->modifiers().testFlag(Qt::ControlModifier);
+        if (delta.option && delta.deltaY == 0.0 && delta.deltaX != 0.0 && !delta.precise) {
+            // Some systems turn a wheel with Alt into a horizontal wheel.
+            delta.deltaY = delta.deltaX;
+        }
+        m_controller.loupeDeltaed(delta);
+        return;
+    }
     if (scrubsMovieOnScroll(*event)) {
         MoviePlayback* playback = m_controller.moviePlayback();
         const bool precise = !event->pixelDelta().isNull();
@@ -519,6 +583,36 @@ void FullScreenPreviewWidget::followCovered() {
         return;
     }
     setGeometry(QRect(m_covered->mapTo(parentWidget(), QPoint(0, 0)), m_covered->size()));
+}
+
+void FullScreenPreviewWidget::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    const bool onToolbar = m_toolbar->isVisible() && m_toolbar->geometry().contains(event->pos());
+    if (m_grid || onToolbar || !m_controller.isPrevOpening() || m_controller.isOpenCloseAnimRunning()) {
+        return;
+    }
+    Q_EMIT contextMenuRequested(event->globalPos());
+}
+
+bool FullScreenPreviewWidget::event(QEvent* event) {
+    if (event->type() == QEvent::NativeGesture) {
+        // Pinching resizes an open loupe (or with Alt magnifies); a smart zoom opens or closes it.
+        const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::SmartZoomNativeGesture) {
+            m_controller.smartMagnify(gesture->position());
+            return true;
+        }
+        if (gesture->gestureType() == Qt::ZoomNativeGesture && m_controller.isLoupeOpen()) {
+            FspLoupe::Delta delta;
+            delta.isMagnify = true;
+            delta.magnification = gesture->value();
+            delta.option = gesture->modifiers().testFlag(Qt::AltModifier);
+            delta.command = gesture->modifiers().testFlag(Qt::ControlModifier);
+            m_controller.loupeDeltaed(delta);
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 bool FullScreenPreviewWidget::eventFilter(QObject* watched, QEvent* event) {

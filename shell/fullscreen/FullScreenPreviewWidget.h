@@ -6,6 +6,8 @@
 #include <QtWidgets/QWidget>
 
 class FullScreenPreviewController;
+class FspInfoView;
+class FspLoupeView;
 class QGraphicsOpacityEffect;
 class QLabel;
 class QMenu;
@@ -35,6 +37,10 @@ public:
     void movieChanged();
     // The positions menu of the shown movie: save, the positions (Option removes, Shift makes the chapter), export.
     void openMoviePositionsMenu();
+    // The loupe or its button changed.
+    void loupeChanged();
+    [[nodiscard]] FspLoupeView* loupeView() const { return m_loupeView; }
+    [[nodiscard]] FspInfoView* infoView() const { return m_infoView; }
 
     // A wheel's movement as a swipe: the direction (1 to 4) it steps in, 0 for none. A classic wheel steps once
     // per notch; a trackpad once per gesture, when it has moved far enough.
@@ -42,6 +48,10 @@ public:
 
 Q_SIGNALS:
     void escapePressed();
+    // Delete or Backspace: the shown item (with Alt its dependent file) to the Trash.
+    void trashKeyPressed(bool dependentFile);
+    // A right click on the picture (not on the toolbar): the preview's context menu at that place.
+    void contextMenuRequested(QPoint globalPosition);
     void resized();
 
 protected:
@@ -53,7 +63,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void followCovered();
@@ -76,6 +88,11 @@ private:
     QWidget* m_movieRow = nullptr;
     QToolButton* m_playButton = nullptr;
     QToolButton* m_positionsButton = nullptr;
+    QToolButton* m_loupeButton = nullptr;
+    FspLoupeView* m_loupeView = nullptr;
+    FspInfoView* m_infoView = nullptr;
+    // A trackpad's momentum after a gesture: its first event begins the momentum, the others continue it.
+    bool m_inWheelMomentum = false;
     QLabel* m_elapsed = nullptr;
     QLabel* m_remaining = nullptr;
     QSlider* m_scrubber = nullptr;

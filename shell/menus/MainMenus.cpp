@@ -1,6 +1,7 @@
 #include "shell/menus/MainMenus.h"
 
 #include "shell/AppController.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/previews/MoviePositionMenus.h"
 #include "shell/window/ShellIcons.h"
 
@@ -69,6 +70,9 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(edit, QStringLiteral("redo:"), 0, "menu_redo", ctrl(Qt::Key_Z, Qt::ShiftModifier));
     edit->addSeparator();
     add(edit, QStringLiteral("copy:"), 0, "menu_copy", ctrl(Qt::Key_C));
+    // With Alt: the information texts of every selected item.
+    QAction* copyInfos = add(edit, QStringLiteral("copy:"), 1, "menu_copyInfos", ctrl(Qt::Key_C, Qt::AltModifier));
+    copyInfos->setProperty(kAlternateProperty, true);
     add(edit, QStringLiteral("paste:"), 0, "default_paste", ctrl(Qt::Key_V));
     add(edit, QStringLiteral("pasteToSelection:"), 0, "default_paste_selection", ctrl(Qt::Key_V, Qt::AltModifier));
     edit->addSeparator();
@@ -230,6 +234,24 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(view, QStringLiteral("showFullScreenPreview:"), 0, "menu_slideshow_single");
     add(view, QStringLiteral("showFullScreenPreviewAltMode:"), 0, "menu_slideshowFilterOn_single");
     add(view, QStringLiteral("toggleUpscaling:"), 0, "menu_fspUpscaling");
+    // The full-screen preview's slideshow (Return starts and stops it there), its order and duration, and the loupe:
+    // open and close it, its size and its magnification.
+    QMenu* slideshow = subMenu(view, "slideshowMenu", "menu_slideshow");
+    add(slideshow, QStringLiteral("toggleSlideshow:"), 0, "menu_slideshowPlay");
+    add(slideshow, QStringLiteral("toggleRandomPlay:"), 0, "slideshowMenu_order_random");
+    add(slideshow, QStringLiteral("clearRandomSource:"), 0, "menu_slideshowNewRandomOrder");
+    add(slideshow, QStringLiteral("durationUp:"), 0, "menu_slideshowLonger");
+    add(slideshow, QStringLiteral("durationDown:"), 0, "menu_slideshowShorter");
+    QMenu* fullScreenForSlideshow = subMenu(slideshow, "fullScreenForSlideshowMenu", "menu_slideshowFullScreen");
+    add(fullScreenForSlideshow, QStringLiteral("toggleShouldEnterFullscreenForSlideshow:"), 1, "menu_slideshowFullScreen_slideshow");
+    add(fullScreenForSlideshow, QStringLiteral("toggleShouldEnterFullscreenForSlideshow:"), 2, "menu_slideshowFullScreen_preview");
+    add(fullScreenForSlideshow, QStringLiteral("toggleShouldEnterFullscreenForSlideshow:"), 0, "menu_slideshowFullScreen_never");
+    slideshow->addSeparator();
+    add(slideshow, QStringLiteral("toggleLoupe:"), 0, "menu_loupe", ctrl(Qt::Key_L));
+    add(slideshow, QStringLiteral("increaseSize:"), 0, "menu_loupeLarger", ctrl(Qt::Key_Equal));
+    add(slideshow, QStringLiteral("decreaseSize:"), 0, "menu_loupeSmaller", ctrl(Qt::Key_Minus));
+    add(slideshow, QStringLiteral("altIncreaseSize:"), 0, "menu_loupeMagnify", ctrl(Qt::Key_Equal, Qt::AltModifier));
+    add(slideshow, QStringLiteral("altDecreaseSize:"), 0, "menu_loupeDemagnify", ctrl(Qt::Key_Minus, Qt::AltModifier));
     add(view, QStringLiteral("toggleFullScreen:"), 0, "menu_fullScreen", QKeySequence(Qt::Key_F11));
 
     // The map's display: its type, labels on imagery, points of interest, the distance unit.
@@ -268,11 +290,7 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(distance, QStringLiteral("changeDistanceState:"), 0, "menu_distance_metric");
     add(distance, QStringLiteral("changeDistanceState:"), 1, "menu_distance_imperial");
     map->addSeparator();
-    // Which folders' locations show, and the preview strip over the map.
-    QMenu* shown = subMenu(map, "mapFoldersFilterMenu", "menu_mapFoldersFilter");
-    add(shown, QStringLiteral("toggleLocationFoldersFilter:"), 0, "location_contextMenu_navTypeActive");
-    add(shown, QStringLiteral("toggleLocationFoldersFilter:"), 1, "location_contextMenu_navTypePrevious");
-    add(shown, QStringLiteral("toggleLocationFoldersFilter:"), 2, "location_contextMenu_navTypeAll");
+    // The preview strip over the map.
     QMenu* preview = subMenu(map, "mapPreviewMenu", "menu_mapPreview");
     add(preview, QStringLiteral("changeMapPreviewState:"), 1, "menu_mapPreview_left");
     add(preview, QStringLiteral("changeMapPreviewState:"), 2, "menu_mapPreview_right");
@@ -335,6 +353,12 @@ QMenu* MainMenus::menu(const QString& objectName) const { return m_menuBar.findC
 void MainMenus::addCounter(QAction* item) { m_counters.insert(item, MenuItemCounterAddition(item->text())); }
 
 void MainMenus::menuWillOpen(QMenu* menu) {
+    if (menu->objectName() == QLatin1String("fileMenu")) {
+        // A Trash command chosen from this menu is never refused by the preview's safety rule.
+        if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview(); preview && preview->controller().isPrevOpening()) {
+            preview->controller().fileMenuWillOpen();
+        }
+    }
     const auto [count, isCompound] = m_hub.selectedFolderCount();
     for (auto it = m_counters.begin(); it != m_counters.end(); ++it) {
         if (it.key()->associatedObjects().contains(menu)) {

@@ -1,5 +1,8 @@
 #include "shell/runs/ShellSavingHub.h"
 
+#include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/window/HubModeQueries.h"
+
 #include "shell/AppController.h"
 
 #include "folders/import/ImportBookkeeping.h"
@@ -76,9 +79,41 @@ void ShellSavingHub::clearUndoRedoFromFolder(MySingleFolder& folder) {
 
 void ShellSavingHub::replyToApplicationShouldTerminate(bool terminate) { m_app.replyToApplicationShouldTerminate(terminate); }
 
-std::vector<MySinglePic*> ShellSavingHub::previewOriginSelection() const { return origin().sortedAllSelectedThumbsArray(); }
+std::vector<MySinglePic*> ShellSavingHub::previewOriginSelection() const {
+    if (MySinglePic* shown = fullScreenItem()) {
+        return {shown};
+    }
+    return origin().sortedAllSelectedThumbsArray();
+}
 
-MySinglePic* ShellSavingHub::previewOriginMainItem() const { return origin().picSelection(); }
+MySinglePic* ShellSavingHub::previewOriginMainItem() const {
+    MySinglePic* shown = fullScreenItem();
+    return shown ? shown : origin().picSelection();
+}
+
+bool ShellSavingHub::isFspInFront() const { return HubModeQueries::isFSPFront(m_app.previewState()); }
+
+bool ShellSavingHub::isFspOrVqsFspInFront() const { return HubModeQueries::isFspOrVqsFspInFront(m_app.previewState()); }
+
+MySinglePic* ShellSavingHub::fullScreenItem() const {
+    const AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
+    return preview ? preview->controller().itemActedOn() : nullptr;
+}
+
+void ShellSavingHub::trashRunEnded() {
+    if (AppFullScreenPreview* preview = m_app.existingFullScreenPreview()) {
+        preview->controller().resumeSlideShow();
+    }
+}
+
+bool ShellSavingHub::stepFullScreenPreviewAfterTrashing() {
+    AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
+    if (!preview || !preview->controller().itemActedOn() || preview->controller().isVqsFspShowing()) {
+        return false;
+    }
+    preview->controller().updateSelectionAfterTrashingButBeforeRebuildingSource();
+    return true;
+}
 
 std::vector<MySinglePic*> ShellSavingHub::filteredSource() const { return origin().source_filtered(); }
 

@@ -17,6 +17,12 @@ public:
     void setRenameSheetOptions(std::function<RenameSheetOptions()> options) { m_options = std::move(options); }
 
     [[nodiscard]] MediaFolder* selectedFolder() const override;
+    [[nodiscard]] bool isFspInFront() const override;
+    [[nodiscard]] bool isFspOrVqsFspInFront() const override;
+    // While the full-screen preview is in front the runs act on the one item it shows (or its grid targets).
+    [[nodiscard]] MySinglePic* fullScreenItem() const override;
+    bool stepFullScreenPreviewAfterTrashing() override;
+    void trashRunEnded() override;
     [[nodiscard]] std::vector<MySinglePic*> sourceFull() const override;
     [[nodiscard]] std::optional<std::vector<MySinglePic*>> sortedAllSelectedThumbs(int timeline) const override;
     [[nodiscard]] bool isFolderInCurrentSelection(const MediaFolder& folder) const override;

@@ -3,6 +3,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "grid/VQSController.h"
 #include "shell/AppController.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/fullscreen/FspKeyActions.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/window/AppEventRouting.h"
@@ -94,7 +95,8 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     case QEvent::ShortcutOverride:
         // Sent to the focus widget before the key is looked up as a shortcut: the menu items the key would run are
-        // validated now, wherever the focus is.
+        // validated now, wherever the focus is. The preview keeps the key's time for its Trash safety rule.
+        noteKeyForPreview(*static_cast<QKeyEvent*>(event));
         if (MainMenus* menus = m_hub.menus()) {
             menus->validateShortcut(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()));
         }
@@ -106,6 +108,9 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
         // A key event its widget ignores passes on to the parents and is seen again: every action here may run
         // twice without harm.
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress) {
+            noteKeyForPreview(*key);
+        }
         input.kind = event->type() == QEvent::KeyPress ? app_events::Kind::KeyPress : app_events::Kind::KeyRelease;
         input.key = key->key();
         input.modifiers = key->modifiers();
@@ -142,6 +147,15 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
         m_hub.theDataSource().specialWAEscDown();
     }
     return decision.consume || routeInMainWindow(watched, event);
+}
+
+void AppEventFilter::noteKeyForPreview(const QKeyEvent& key) {
+    AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
+    const bool bareModifier = key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control || key.key() == Qt::Key_Alt ||
+                              key.key() == Qt::Key_Meta || key.key() == Qt::Key_AltGr;
+    if (preview && preview->controller().isPrevOpening() && !bareModifier) {
+        preview->controller().noteKeyDown(key.timestamp());
+    }
 }
 
 bool AppEventFilter::routeInMainWindow(QObject* watched, QEvent* event) {

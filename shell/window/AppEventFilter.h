@@ -3,6 +3,7 @@
 #include <QtCore/QObject>
 
 class AppController;
+class QKeyEvent;
 
 // The application's own look at input events before their widget (installed on the application object): the
 // decisions are AppEventRouting's, the actions the application controller's.
@@ -18,6 +19,8 @@ protected:
 private:
     // The main window's own routing by the mode it presents; true when the event goes no further.
     bool routeInMainWindow(QObject* watched, QEvent* event);
+    // A key for the open full-screen preview's Trash safety rule.
+    void noteKeyForPreview(const QKeyEvent& key);
 
     AppController& m_hub;
 };

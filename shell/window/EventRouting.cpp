@@ -166,7 +166,8 @@ Decision fullScreenPreview(const Event& e, const ModeState& s) {
         return {Action::Drop};
     }
     switch (e.type) {
-    case Type::KeyUp: return {e.key == Qt::Key_I ? Action::FspHideInfo : Action::Drop};
+    // The layer shows while "i" is held: the releases of the key's repeats keep it.
+    case Type::KeyUp: return {e.key == Qt::Key_I && !e.isRepeat ? Action::FspHideInfo : Action::Drop};
     case Type::LeftMouseDown:
         if (s.clickObscuredByUI) {
             return {};

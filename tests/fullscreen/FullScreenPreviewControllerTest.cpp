@@ -1,4 +1,5 @@
 #include "fullscreen/FullScreenPreviewController.h"
+#include "fullscreen/FspSlideshow.h"
 
 #include "tests/timeline/TimelinesTestDoubles.h"
 
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <memory>
 
 using namespace timeline_testing;
 
@@ -527,3 +530,225 @@ TEST_F(FullScreenPreviewTest, AFileWithoutPictureShowsTheMovedPictureAndTheMissi
     EXPECT_EQ(preview.view().photoLayer()->contents.width(), 800);
 }
 
+
+namespace {
+
+// A host whose later work keeps its delay: the tests run the timers they mean.
+class TimedFspHost : public RecordingFspHost {
+public:
+    void runLater(int milliseconds, std::function<void()> work) override {
+        timed.push_back({milliseconds, std::move(work)});
+    }
+    bool setDisplaySleepInhibited(bool inhibited) override {
+        inhibitions.push_back(inhibited);
+        return true;
+    }
+    QPointF mouseLocation() const override { return mouse; }
+    void storeSlideDuration(int64_t seconds) override { storedDuration = seconds; }
+    void storeLoupeSize(double side) override { storedSide = side; }
+
+    // Runs the first work asked with this delay; false when there is none.
+    bool runTimer(int milliseconds) {
+        const auto found = std::find_if(timed.begin(), timed.end(), [milliseconds](const Timed& t) { return t.ms == milliseconds; });
+        if (found == timed.end()) {
+            return false;
+        }
+        std::function<void()> work = std::move(found->work);
+        timed.erase(found);
+        work();
+        return true;
+    }
+    [[nodiscard]] bool hasTimer(int milliseconds) const {
+        return std::any_of(timed.begin(), timed.end(), [milliseconds](const Timed& t) { return t.ms == milliseconds; });
+    }
+    // The work of the next passes of the event loop (bounded: a timer that renews itself is not run here).
+    void runImmediate() {
+        for (int round = 0; round < 20 && runTimer(0); ++round) {
+        }
+    }
+    // The image queue answers the loupe's full-size request (the last request asked) with a picture, or with none.
+    void deliverLast(bool withPicture) {
+        ASSERT_FALSE(deliveries.empty());
+        Delivery delivery = std::move(deliveries.back());
+        deliveries.pop_back();
+        FspImageResult result;
+        result.viewPixels = delivery.request.viewPixels;
+        result.isFullDecode = delivery.request.isFullDecode;
+        if (withPicture) {
+            result.image = QImage(static_cast<int>(delivery.request.maxPixelSize - 2),
+                                  static_cast<int>((delivery.request.maxPixelSize - 2) * 3 / 4), QImage::Format_RGB32);
+        }
+        delivery.done(result);
+    }
+
+    struct Timed {
+        int ms;
+        std::function<void()> work;
+    };
+    std::vector<Timed> timed;
+    std::vector<bool> inhibitions;
+    QPointF mouse{500, 300};
+    int64_t storedDuration = 0;
+    double storedSide = 0;
+};
+
+class FspPlaybackTest : public ::testing::Test {
+protected:
+    FspPlaybackTest() {
+        host.fspSettings.enterFullscreenForSlideshow = 0;
+        for (MySinglePic* pic : items.itemsA) {
+            pic->setPivImageWidth(4000);
+            pic->setPivImageHeight(3000);
+        }
+        items.main().selectThumb(items.itemsA[2]);
+    }
+    void open() {
+        preview->togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+        clock.advance(1.0);
+        preview->view().tick();
+        host.runImmediate();
+        host.deliverAll();
+    }
+
+    TimelinesFixture items;
+    TimedFspHost host;
+    FspManualClock clock;
+    std::unique_ptr<FullScreenPreviewController> preview =
+        std::make_unique<FullScreenPreviewController>(host, *items.controller, clock);
+};
+
+} // namespace
+
+// The loupe opens over the shown photo with the stretched picture, asks for the full-size one (its longer side
+// plus 2) and shows the spinner only after 0.35 s; the answer replaces the picture, and a later opening on the same
+// item is sharp at once. Escape closes the loupe before the preview.
+TEST_F(FspPlaybackTest, TheLoupeLoadsTheFullSizePictureOnceAndEscapeClosesItFirst) {
+    open();
+    ASSERT_TRUE(preview->isStdOrAltLoupeable());
+    const size_t before = host.requestSides.size();
+    preview->toggleLoupe();
+    ASSERT_TRUE(preview->isLoupeOpen());
+    ASSERT_EQ(host.requestSides.size(), before + 1);
+    EXPECT_EQ(host.requestSides.back(), 4002);
+    EXPECT_FALSE(preview->isLoupeSpinnerShown());
+    ASSERT_TRUE(host.runTimer(350));
+    EXPECT_TRUE(preview->isLoupeSpinnerShown());
+    host.deliverLast(true);
+    EXPECT_FALSE(preview->isLoupeSpinnerShown());
+    EXPECT_EQ(preview->loupe().image().width(), 4000);
+    // On a plain display the full size is the pixel size; the photo shown at 800 × 600 of 4000 × 3000 opens at
+    // 100 % (its lowest step is 20 %).
+    EXPECT_EQ(preview->loupe().contentSize(), QSizeF(4000, 3000));
+    EXPECT_EQ(preview->loupe().step(), 0.0);
+
+    preview->fspCloseLoupeOrAll();
+    EXPECT_FALSE(preview->isLoupeOpen());
+    EXPECT_TRUE(preview->isPrevOpening());
+    preview->toggleLoupe();
+    EXPECT_EQ(host.requestSides.size(), before + 1) << "the cached picture needs no decoding";
+    EXPECT_EQ(preview->loupe().image().width(), 4000);
+    preview->closeLoupe();
+}
+
+// A load that fails or is dropped still ends: the spinner goes, the stretched picture stays and the slideshow the
+// load paused goes on.
+TEST_F(FspPlaybackTest, ALoupeLoadThatBringsNothingEndsTheWaitAndResumesTheSlideshow) {
+    open();
+    preview->toggleSlideshow();
+    ASSERT_TRUE(preview->isSlideShowActive());
+    ASSERT_TRUE(preview->isSlideTimerRunning());
+    preview->toggleLoupe();
+    ASSERT_TRUE(preview->isLoupeOpen());
+    EXPECT_EQ(preview->slidePauseState(), 1) << "the slideshow waits for the sharp picture";
+    EXPECT_FALSE(preview->isSlideTimerRunning());
+    const QImage stretched = preview->loupe().image();
+    host.deliverLast(false);
+    EXPECT_FALSE(preview->isLoupeSpinnerShown());
+    EXPECT_EQ(preview->loupe().image(), stretched);
+    EXPECT_EQ(preview->slidePauseState(), 0);
+    EXPECT_TRUE(preview->isSlideTimerRunning());
+}
+
+// A slideshow steps at its duration, keeps the display awake while it runs and lets it sleep when paused or
+// stopped; a changed duration applies to the next slide; closing the preview ends it.
+TEST_F(FspPlaybackTest, TheSlideshowStepsPausesAndKeepsTheDisplayAwake) {
+    open();
+    preview->toggleSlideshow();
+    ASSERT_TRUE(preview->isSlideShowActive());
+    EXPECT_FALSE(preview->isStillsSlideshow());
+    EXPECT_TRUE(preview->isDisplaySleepDisabled());
+    ASSERT_TRUE(host.runTimer(5000));
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[3]);
+    preview->durationUp();
+    EXPECT_EQ(preview->slideDuration(), 6);
+    EXPECT_EQ(host.storedDuration, 6);
+    ASSERT_TRUE(host.runTimer(5000));   // the slide already timed
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[4]);
+    EXPECT_TRUE(host.hasTimer(6000)) << "the next slide takes the new duration";
+
+    preview->pauseSlideShow();
+    EXPECT_EQ(preview->slidePauseState(), 1);
+    EXPECT_FALSE(preview->isDisplaySleepDisabled());
+    host.runTimer(6000);
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[4]) << "a paused slideshow does not step";
+    preview->pauseSlideShow();
+    EXPECT_EQ(preview->slidePauseState(), 1) << "a second pause keeps the first one's state";
+    preview->resumeSlideShow();
+    EXPECT_EQ(preview->slidePauseState(), 0);
+    EXPECT_TRUE(preview->isDisplaySleepDisabled());
+    EXPECT_EQ(preview->stopAllWithoutStateLayer(), FspSlideshow::kWithMovies);
+    EXPECT_FALSE(preview->isSlideShowActive());
+    EXPECT_FALSE(preview->isDisplaySleepDisabled());
+    EXPECT_EQ(host.inhibitions, (std::vector<bool>{true, false, true, false}));
+
+    // Shift (a restart standing for it) gives the stills-only kind; closing the preview ends it.
+    preview->resumeSlideShowAfterRestoreWithType(FspSlideshow::kStillsOnly);
+    EXPECT_TRUE(preview->isStillsSlideshow());
+    preview->fspCloseAll();
+    EXPECT_FALSE(preview->isSlideShowActive());
+    EXPECT_FALSE(preview->isDisplaySleepDisabled());
+}
+
+// With "shouldEnterFullscreenForSlideshow" 1 the window goes full screen first and the slideshow starts once it
+// is there; stopping it takes the window out again.
+TEST_F(FspPlaybackTest, TheSlideshowTakesTheWindowIntoFullScreenFirst) {
+    host.fspSettings.enterFullscreenForSlideshow = 1;
+    open();
+    preview->toggleSlideshow();
+    EXPECT_FALSE(preview->isSlideShowActive());
+    ASSERT_EQ(host.fullScreenRequests, (std::vector<bool>{true}));
+    host.fullScreen = true;
+    preview->windowWillEnterFullScreen();
+    preview->windowDidEnterFullScreen();
+    host.runImmediate();
+    EXPECT_TRUE(preview->isSlideShowActive());
+    // Escape stops a slideshow that entered full screen before it closes anything.
+    preview->cancelOperation();
+    EXPECT_FALSE(preview->isSlideShowActive());
+    EXPECT_TRUE(preview->isPrevOpening());
+    ASSERT_TRUE(host.runTimer(10));
+    EXPECT_EQ(host.fullScreenRequests, (std::vector<bool>{true, false}));
+}
+
+// Trashing the shown item steps to the next item of the preview's order before the source is rebuilt; the last
+// item leaving closes the preview. A Trash key pressed before the shown item arrived is refused.
+TEST_F(FspPlaybackTest, TheTrashedItemGivesWayAndEarlyKeysAreRefused) {
+    open();
+    preview->noteKeyDown(0);
+    clock.advance(0.5);
+    preview->nextThumb();   // the item arrives after the key
+    EXPECT_TRUE(preview->isTrashingBlockedForSafety());
+    preview->fileMenuWillOpen();
+    EXPECT_FALSE(preview->isTrashingBlockedForSafety()) << "chosen from the File menu opened over the item";
+    EXPECT_TRUE(preview->isTrashingBlockedForSafety()) << "the menu counts once";
+    clock.advance(0.5);
+    preview->noteKeyDown(0);
+    EXPECT_FALSE(preview->isTrashingBlockedForSafety());
+
+    MySinglePic* shown = items.main().picSelection();
+    ASSERT_EQ(preview->itemActedOn(), shown);
+    preview->updateSelectionAfterTrashingButBeforeRebuildingSource();
+    EXPECT_NE(items.main().picSelection(), shown);
+    EXPECT_EQ(preview->oldSelection(), items.main().picSelection());
+    EXPECT_TRUE(preview->isPrevOpening());
+}

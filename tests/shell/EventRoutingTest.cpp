@@ -122,6 +122,8 @@ TEST(EventRouting, ClicksWheelsAndTheEntry) {
     classicShiftWheel.preciseDeltas = false;
     Event keyUpI = key(Qt::Key_I, {}, QStringLiteral("i"));
     keyUpI.type = Type::KeyUp;
+    Event repeatedKeyUpI = keyUpI;
+    repeatedKeyUpI.isRepeat = true;
     struct Case {
         const char* name;
         Event event;
@@ -137,6 +139,7 @@ TEST(EventRouting, ClicksWheelsAndTheEntry) {
         {"a left mouse-up is never dispatched", of(Type::LeftMouseUp), fsp, Action::Drop},
         {"Meta+click is a context click", of(Type::LeftMouseDown, 1, Qt::MetaModifier), fsp, Action::FspContextMenu},
         {"key-up of i hides the layer", keyUpI, fsp, Action::FspHideInfo},
+        {"the key-ups of a held i's repeats keep it", repeatedKeyUpI, fsp, Action::Drop},
         {"wheel scrolls the window", of(Type::ScrollWheel), fsp, Action::WindowScrollWheel},
         {"wheel over a long information text", of(Type::ScrollWheel), info, Action::Dispatch},
         {"wheel with the loupe", of(Type::ScrollWheel), loupe, Action::FspMouseDeltaed},

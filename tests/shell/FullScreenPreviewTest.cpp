@@ -7,6 +7,7 @@
 #include "shell/window/MainWindow.h"
 
 #include "fullscreen/FullScreenPreviewController.h"
+#include "folders/FreedesktopTrash.h"
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "media/item/MySinglePic.h"
@@ -28,6 +29,8 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -338,4 +341,88 @@ TEST(FullScreenPreviewShell, SpaceWaitsForTheInformationPopoverToClose) {
     ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
     EXPECT_TRUE(waitUntil([&] { return info->isBivActivated(); }, 5000));
     EXPECT_EQ(shell.controller.tempHiddenPicInfosAtIndex(), -1);
+}
+
+// Space on a photo, then the loupe: it follows the mouse over the photo, its size keys and its magnification keys
+// act on it, and Escape closes it before the preview. The loupe at 200 % over Canon.jpg is kept as
+// screenshot-fullscreen-loupe.png in the build folder.
+TEST(FullScreenPreviewShell, TheLoupeFollowsTheMouseAndEscapeClosesItFirst) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MyTimeline& timeline = shell.strip->timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    const auto canon = std::find_if(items.begin(), items.end(), [](MySinglePic* pic) { return pic->spName() == QLatin1String("Canon.jpg"); });
+    ASSERT_NE(canon, items.end());
+    timeline.selectThumb(*canon);
+    shell.strip->setFocus();
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    FullScreenPreviewController& preview = shell.preview();
+    ASSERT_TRUE(waitUntil([&] { return preview.isStdOrAltLoupeable() && preview.oldSelection() == *canon; }, 30000));
+
+    const QPoint inside = shell.widget()->rect().center() + QPoint(-40, 20);
+    QCursor::setPos(shell.widget()->mapToGlobal(inside));
+    shell.controller.perform(QStringLiteral("toggleLoupe:"), 0);
+    ASSERT_TRUE(preview.isLoupeOpen());
+    const FspLoupe& loupe = preview.loupe();
+    const QPoint moved = inside + QPoint(60, -30);
+    QTest::mouseMove(shell.widget(), moved);
+    EXPECT_TRUE(waitUntil([&] { return loupe.frame().center().toPoint() == moved || loupe.frame().contains(QPointF(moved)); }, 2000));
+    EXPECT_NEAR(loupe.frame().center().x(), moved.x(), 1.0);
+    EXPECT_NEAR(loupe.frame().center().y(), moved.y(), 1.0);
+    // The photo shown at its own size: the loupe starts at 200 %.
+    if (loupe.step() == 0.0) {
+        shell.controller.perform(QStringLiteral("altIncreaseSize:"), 0);
+    }
+    EXPECT_EQ(FspLoupe::badgeText(loupe.step()), QStringLiteral("200 %"));
+    const QSizeF side = loupe.frame().size();
+    shell.controller.perform(QStringLiteral("increaseSize:"), 0);
+    EXPECT_GT(loupe.frame().width(), side.width());
+    ASSERT_TRUE(waitUntil([&] { return !preview.isLoupeSpinnerShown() && !loupe.image().isNull(); }, 20000));
+    QTest::qWait(300);   // the size key's animation
+    QCoreApplication::processEvents();
+    const QImage shot = shell.widget()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-fullscreen-loupe.png");
+    ASSERT_TRUE(shot.save(path));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(preview.isLoupeOpen());
+    EXPECT_TRUE(shell.isOpen());
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+}
+
+// Delete in the preview asks first; confirmed, the shown file goes to the Trash (the test's own) and the preview
+// shows the next item.
+TEST(FullScreenPreviewShell, DeleteMovesTheShownFileToTheTrashAfterTheConfirmation) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MyTimeline& timeline = shell.strip->timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    ASSERT_GE(items.size(), 3u);
+    MySinglePic* shown = items[1];
+    MySinglePic* next = items[2];
+    const QString path = shown->spPath();
+    timeline.selectThumb(shown);
+    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Delete);
+    QMessageBox* confirmation = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        confirmation = shell.window->findChild<QMessageBox*>(QStringLiteral("runConfirmation"));
+        return confirmation && confirmation->isVisible();
+    }, 10000));
+    EXPECT_TRUE(QFileInfo::exists(path)) << "nothing moves before the answer";
+    confirmation->defaultButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(path); }, 10000));
+    const QStringList trashed = QDir(FreedesktopTrash::homeTrashPath() + QStringLiteral("/files")).entryList(QDir::Files);
+    EXPECT_TRUE(trashed.contains(QFileInfo(path).fileName())) << trashed.join(u',').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return shell.preview().oldSelection() == next; }, 10000));
+    EXPECT_TRUE(shell.isOpen());
+    EXPECT_EQ(timeline.picSelection(), next);
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <optional>
+
+// Which of the application's menu items the full-screen preview answers, and how: enabled, checked, titled. Pure:
+// the shell gathers the state and applies the answer to its menu items.
+namespace FspMenuValidation {
+
+struct State {
+    bool fspFront = false;          // the preview alone is in front
+    bool gridFront = false;         // the grid inside the preview is in front
+    bool hasCurrentItem = false;    // the application's current item (the grid's target in the grid)
+    bool currentIsKeeper = false;
+    bool currentIsRejected = false;
+    bool currentHasDependent = false;
+    bool currentFilesMissing = false;
+    // The item the remove commands act on: unsaved or harmonized items stay; whether it has a dependent file.
+    bool actedOnUnsavedOrHarmonized = false;
+    bool actedOnHasDependent = false;
+    bool isTrashingInProgress = false;
+    bool loupeable = false;         // the loupe button shows
+    bool loupeOpen = false;
+    bool hasMultiSelection = false;
+    bool visibleSelectionEmpty = false;
+    int64_t randomMode = 0;         // 0 date order, 1 random, 2 the list's order
+    bool slideShowActive = false;
+    int64_t slideDuration = 5;
+};
+
+struct Answer {
+    bool enabled = false;
+    std::optional<bool> checked;
+    std::optional<QString> titleKey;
+};
+
+// None for an item the preview does not answer (the application validates it).
+[[nodiscard]] std::optional<Answer> validate(const QString& action, const State& state);
+
+} // namespace FspMenuValidation
