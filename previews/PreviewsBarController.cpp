@@ -33,6 +33,7 @@ struct PreviewsBarController::BuildResult {
     bool drawThumb = false;
     bool missing = false;
     bool needsFullImage = false;
+    bool location = false;
 };
 
 PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, platform::UserDefaults& defaults, QObject* parent)
@@ -496,6 +497,9 @@ void PreviewsBarController::refreshAndRepositionLayers() {
     }
     refreshInfos(false);
     repositionLayers();
+    if (m_locationEnabled) {
+        updateJustLocation();
+    }
 }
 
 void PreviewsBarController::clearAll() {
@@ -653,8 +657,13 @@ void PreviewsBarController::addToQueue(PreviewTile& tile) {
     }
 }
 
-void PreviewsBarController::queueBuild(PreviewTile& tile, int64_t forced, int priority) {
-    const double side = std::floor(largerImageWidth());
+QString PreviewsBarController::cacheKey(const MySinglePic& pic, int64_t type, bool location) const {
+    const QString key = pic.uniqueStringWithAddon(type);
+    return location ? QStringLiteral("location_%1").arg(key) : key;
+}
+
+void PreviewsBarController::queueBuild(PreviewTile& tile, int64_t forced, int priority, bool location) {
+    const double side = std::floor(location ? largerImageWidthLocation() : largerImageWidth());
     if (side <= 0 || !tile.pic) {
         return;   // nothing to build at no size
     }
@@ -679,6 +688,7 @@ void PreviewsBarController::queueBuild(PreviewTile& tile, int64_t forced, int pr
         result.identity = identity;
         result.side = side;
         result.type = type;
+        result.location = location;
         result.image = renderer(*held, static_cast<int64_t>(side), forced, scale);
         if (result.image.isNull()) {
             if (forced == MySinglePic::ForcedPreview::kEmbeddedImage) {
@@ -706,10 +716,16 @@ void PreviewsBarController::queueBuild(PreviewTile& tile, int64_t forced, int pr
 }
 
 void PreviewsBarController::applyResult(const BuildResult& result) {
-    auto found = std::find_if(m_tiles.begin(), m_tiles.end(),
-                              [&result](const PreviewTile& tile) { return tile.pic == result.identity; });
+    PreviewTile* found = nullptr;
+    if (result.location) {
+        found = m_location.tile.pic == result.identity ? &m_location.tile : nullptr;
+    } else {
+        auto at = std::find_if(m_tiles.begin(), m_tiles.end(),
+                               [&result](const PreviewTile& tile) { return tile.pic == result.identity; });
+        found = at == m_tiles.end() ? nullptr : &*at;
+    }
     const std::shared_ptr<MySinglePic> pic = result.pic.lock();
-    if (found == m_tiles.end() || !pic || pic.get() != result.identity) {
+    if (!found || !pic || pic.get() != result.identity) {
         return;   // a stale result: the tile moved on
     }
     PreviewTile& tile = *found;
@@ -718,7 +734,7 @@ void PreviewsBarController::applyResult(const BuildResult& result) {
         if (pic->speccedPreviewType() != kPreviewsTypeFull) {
             pic->setForcedPreviewMode(MySinglePic::ForcedPreview::kFullImage);
         }
-        queueBuild(tile, MySinglePic::ForcedPreview::kFullImage, kFullImagePriority);
+        queueBuild(tile, MySinglePic::ForcedPreview::kFullImage, kFullImagePriority, result.location);
         return;
     }
     if (result.drawThumb) {
@@ -732,10 +748,14 @@ void PreviewsBarController::applyResult(const BuildResult& result) {
         tile.imageType = result.type;
         tile.drawsThumb = false;
         tile.isMissing = false;
-        m_previewsCache.replaceObject({result.image, result.side}, pic->uniqueStringWithAddon(result.type));
+        m_previewsCache.replaceObject({result.image, result.side}, cacheKey(*pic, result.type, result.location));
     }
     // The new picture may stand otherwise than the thumbnail did.
-    repositionLayers();
+    if (result.location) {
+        repositionLocationLayer();
+    } else {
+        repositionLayers();
+    }
 }
 
 // --- Cache ----------------------------------------------------------------------------------------------------------
@@ -774,4 +794,160 @@ void PreviewsBarController::clearCachesForImage(const MySinglePic& pic) {
         m_previewsCache.removedObjectForUniqueString(key);
         m_previewsCache.removedObjectForUniqueString(QStringLiteral("location_%1").arg(key));
     }
+}
+
+// --- The location tile ----------------------------------------------------------------------------------------------
+
+void PreviewsBarController::addLocationPreview() {
+    m_locationEnabled = true;
+    updateJustLocation();
+}
+
+void PreviewsBarController::disableLocationPreview() {
+    m_locationEnabled = false;
+    setTilePic(m_location.tile, nullptr);
+    repositionLocationLayer();
+}
+
+void PreviewsBarController::updateLocationPreviewType(int type) {
+    m_location.altOpticType = type;
+    repositionLocationLayer();
+}
+
+void PreviewsBarController::setLocationStripWidth(double width) {
+    if (width == m_location.width) {
+        return;
+    }
+    m_location.width = std::max(0.0, width);
+    updateJustLocation();
+}
+
+double PreviewsBarController::largerImageWidthLocation() const {
+    return m_location.width - 2 * currentPassiveBorderForLocation();
+}
+
+void PreviewsBarController::updateJustLocation() {
+    refreshLocationInfos();
+    repositionLocationLayer();
+}
+
+void PreviewsBarController::refreshLocationInfos() {
+    if (!m_locationEnabled) {
+        return;
+    }
+    PreviewTile& tile = m_location.tile;
+    MySinglePic* pic = m_host.locationMainSelection();
+    setTilePic(tile, pic);
+    if (!pic) {
+        return;
+    }
+    const int64_t type = previewTypeOf(*pic);
+    const double side = std::floor(largerImageWidthLocation());
+    const std::optional<CachedPreview> cached = m_previewsCache.objectForUniqueString(cacheKey(*pic, type, true));
+    if (cached && !cached->image.isNull() && (cached->side == side || m_isResizing)) {
+        tile.image = cached->image;
+        tile.imageSide = side;
+        tile.imageType = type;
+        tile.drawsThumb = false;
+        return;
+    }
+    tile.drawsThumb = true;
+    // Nothing is built for a strip without width, nor a thumbnail the item shows as its preview.
+    const bool thumbIsPreview = type == kPreviewsTypeThumb && !pic->isThumbSuppressed();
+    if (side > 0 && !thumbIsPreview && !m_host.prevUsesFastRedraw()) {
+        const bool movie = pic->isMovie();
+        queueBuild(tile, movie ? MySinglePic::ForcedPreview::kNone : MySinglePic::ForcedPreview::kEmbeddedImage,
+                   movie ? kMoviePriority : kStillPriority, true);
+    }
+}
+
+void PreviewsBarController::repositionLocationLayer() {
+    PreviewTile& tile = m_location.tile;
+    const double w = m_location.width;
+    const std::shared_ptr<MySinglePic> pic = tile.pic ? tile.held.lock() : nullptr;
+    const double border = w > 300 && pic ? 2 : 1;
+    tile.borderWidth = border;
+    tile.passiveBorder = currentPassiveBorderForLocation();
+    tile.frame = QRectF(0, 0, w, w);
+    tile.texts = tile_texts::Texts{};
+    tile.texts.boxOpacity = 0;
+    tile.infoBoxRect = QRectF();
+    tile.bar = preview_tile::Bar::None;
+    tile.movieBarText.clear();
+    tile_texts::LookInput look;
+    look.dark = m_dark;
+    look.monoFolderColors = m_defaults.boolForKey(previewsKey("useMonoFolderColors"));
+    look.passiveBorder = border;
+    look.emptyBorderColor = m_dark ? QColor(128, 128, 128) : QColor(Qt::white);
+    preview_tile::LayoutInput in;
+    in.layer = QRectF(0, 0, w, w);
+    in.passiveBorder = tile.passiveBorder;
+    in.borderWidth = border;
+    in.referencedBorder = border;
+    in.hasItem = pic != nullptr;
+    in.pinSize = m_host.pinHeadSize();
+    in.locationTileActive = true;
+    in.mapPreviewState = m_host.mapPreviewState();
+    if (pic) {
+        in.imageSize = QSizeF(!tile.image.isNull() ? tile.image.size() : pic->spThumb().size());
+        in.nearlySquare = pic->imageMaxForSpaceMax(100, false) < 100;
+        const MySinglePic* partner = pic->bundleDependentImage();
+        if (pic->isMovie() || partner) {
+            tile.bar = preview_tile::Bar::Full;
+            const tile_texts::Context context = m_host.textContext();
+            if (pic->isMovie()) {
+                const double d = pic->movDuration();
+                tile.movieBarText = d > 0 ? MySinglePic::stringFromQTTimeInterval(d) : QStringLiteral("??:??");
+            } else if (context.text) {
+                tile.movieBarText = context.text(dateSource::number(partner->spType()) < 14
+                                                     ? QStringLiteral("imageBundleType_1")
+                                                     : QStringLiteral("imageBundleType_2"));
+            }
+        } else if (m_host.shouldShowLocationIcons() && pic->hasBundleLocation()) {
+            tile.bar = preview_tile::Bar::IconOnly;
+        }
+        in.showsPin = m_host.showsDragPinFor(*pic) && !m_pinDragging;
+        look.hasItem = true;
+        look.isMain = true;
+        look.inSelection = pic.get() == m_host.mainItem() || m_host.isInMultiSelection(*pic);
+        look.folderColor = m_host.folderColor(*pic, m_dark);
+        look.darkBlend = m_host.darkFolderBlend();
+    }
+    in.bar = tile.bar;
+    tile.look = tile_texts::lookFor(look);
+    tile.look.borderWidth = border;
+    if (pic) {
+        // Over a street map the frame is drawn without its own fill: only its border in the folder's colour.
+        tile.look.isMultiSelected = false;
+        tile.look.isMainSelection = true;
+    } else {
+        tile.look.innerColor = QColor();
+    }
+    tile.altOpticType = m_location.altOpticType;
+    tile.texts.tileOpacity = pic && (pic->hasBundleLocation() || m_host.showsDragPins()) ? 1.0 : 0.4;
+    const preview_tile::Layout placed = preview_tile::layoutTile(in);
+    // The strip's coordinates run downwards: the square stands at its top.
+    tile.imageRect = placed.image ? QRectF(placed.image->x(), w - placed.image->y() - placed.image->height(),
+                                           placed.image->width(), placed.image->height())
+                                  : QRectF();
+    if (placed.movieBar) {
+        const QRectF& bar = *placed.movieBar;
+        tile.movieBarRect = QRectF(bar.x(), w - bar.y() - bar.height(), bar.width(), bar.height());
+    } else {
+        tile.movieBarRect = QRectF();
+    }
+    tile.pinRect = placed.pin && !tile.imageRect.isEmpty()
+                       ? QRectF(tile.imageRect.x() + placed.pin->x(),
+                                tile.imageRect.bottom() - placed.pin->y() - placed.pin->height(), placed.pin->width(),
+                                placed.pin->height())
+                       : QRectF();
+    Q_EMIT locationChanged();
+}
+
+QRectF PreviewsBarController::locationPreviewRect() const {
+    return m_location.tile.pic ? m_location.tile.imageRect : QRectF();
+}
+
+QRectF PreviewsBarController::locationPreviewSquare() const {
+    return m_location.tile.pic ? m_location.tile.frame : QRectF();
 }

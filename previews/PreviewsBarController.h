@@ -83,6 +83,9 @@ public:
     [[nodiscard]] virtual bool isVqsSelectionModeVisible() const { return false; }
     // Where the pins sit: "vqsPreviewBarPosition" (0 bottom, 1 left, 2 right).
     [[nodiscard]] virtual int barPosition() const { return 0; }
+    // The map's main selection, which the map strip's location tile shows, and the map's preview state.
+    [[nodiscard]] virtual MySinglePic* locationMainSelection() const { return nullptr; }
+    [[nodiscard]] virtual int mapPreviewState() const { return 0; }
 };
 
 // One tile of the bar: a plain object the bar's view paints.
@@ -112,6 +115,7 @@ struct PreviewTile {
     QRectF pinRect;
     QRectF infoBoxRect;
     double passiveBorder = 1;
+    int altOpticType = 0;   // the location tile over a street map: a pale frame
     // What a build on the queue's thread checks: whether the tile still shows the item it was queued for.
     std::shared_ptr<std::atomic<const MySinglePic*>> shown = std::make_shared<std::atomic<const MySinglePic*>>(nullptr);
 };
@@ -177,6 +181,27 @@ public:
     void setPinDragging(bool dragging);
     [[nodiscard]] bool isPinDragging() const { return m_pinDragging; }
 
+    // --- The location tile: a tile the map's preview strip shows, of the map's main selection, built and cached by
+    // the bar (under "location_" and the item's key). Its square takes the strip's width.
+    // The strip shows the tile (`addLocationPreview`) or no longer does (`disableLocationPreview`).
+    void addLocationPreview();
+    void disableLocationPreview();
+    [[nodiscard]] bool isLocationPreviewEnabled() const { return m_locationEnabled; }
+    // 0 over a satellite map (a grey translucent fill and a shadow), 1 over the others (no fill, no shadow).
+    void updateLocationPreviewType(int type);
+    [[nodiscard]] int locationPreviewType() const { return m_location.altOpticType; }
+    // The strip's width (0: no strip): the tile's square, its border (2 above 300 points with an item, else 1).
+    void setLocationStripWidth(double width);
+    // The map's main selection again: the tile shows it, from the cache or built.
+    void updateJustLocation();
+    [[nodiscard]] const PreviewTile& locationPreview() const { return m_location.tile; }
+    // The image side the location tile's builds ask for: the strip's width less twice its border (F14: none at 0).
+    [[nodiscard]] double largerImageWidthLocation() const;
+    [[nodiscard]] double currentPassiveBorderForLocation() const { return m_location.width > 300 ? 2 : 1; }
+    // The tile's image and its whole square in the strip, empty without an item.
+    [[nodiscard]] QRectF locationPreviewRect() const;
+    [[nodiscard]] QRectF locationPreviewSquare() const;
+
     // --- Refreshing.
     void possiblyAddPreviews();
     void repositionLayers();
@@ -218,6 +243,8 @@ public:
 Q_SIGNALS:
     // The tiles changed: the view paints again.
     void changed();
+    // The location tile changed: the map strip paints again.
+    void locationChanged();
 
 private:
     struct BuildResult;
@@ -229,8 +256,11 @@ private:
     // and type).
     bool updatedFromCache(PreviewTile& tile, bool acceptShown);
     void addToQueue(PreviewTile& tile);
-    void queueBuild(PreviewTile& tile, int64_t forced, int priority);
+    void queueBuild(PreviewTile& tile, int64_t forced, int priority, bool location = false);
+    [[nodiscard]] QString cacheKey(const MySinglePic& pic, int64_t type, bool location) const;
     void applyResult(const BuildResult& result);
+    void refreshLocationInfos();
+    void repositionLocationLayer();
     // Lays out what the tiles show besides their pictures and fills their information boxes.
     void layOutTileContents(const PreviewsBarGeometry& g, const PreviewsBarGeometry::Layout& layout);
     void updateVisibleThumbsRange();
@@ -255,6 +285,13 @@ private:
     previews_fill::VisibleRange m_visibleRange;
     bool m_isTempDragging = false;
     bool m_pinDragging = false;
+    struct LocationTile {
+        PreviewTile tile;
+        double width = 0;
+        int altOpticType = 0;
+    };
+    LocationTile m_location;
+    bool m_locationEnabled = false;
     int64_t m_backValue = 0;
     std::optional<std::vector<MySinglePic*>> m_tempSource;
     PreviewsScrollStepper m_scroll;

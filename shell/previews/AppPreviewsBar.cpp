@@ -432,6 +432,10 @@ void AppPreviewsBar::endPresentation() {
 bool AppPreviewsBar::isOverMap(QPointF global) const {
     const MapPlaceController* map = m_app.mapPlace();
     const MapView* view = map && map->isMapActive() ? map->mapView() : nullptr;
+    if (m_locationView && m_locationView->isVisible() &&
+        m_locationView->rect().contains(m_locationView->mapFromGlobal(global).toPoint())) {
+        return false;   // the strip's own tile
+    }
     return view && view->isVisible() && view->rect().contains(view->mapFromGlobal(global).toPoint());
 }
 
@@ -457,3 +461,5 @@ void AppPreviewsBar::announceSelection() {
     platform::NotificationCenter::main().post(QStringLiteral("changedPicSelectionCurrentIndex"));
     selectionChangedSilently();
 }
+
+MySinglePic* AppPreviewsBar::locationMainSelection() const { return previewsOrigin(m_app).picSelection(); }

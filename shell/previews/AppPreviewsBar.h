@@ -60,6 +60,11 @@ public:
     [[nodiscard]] bool showsDragPinFor(const MySinglePic& pic) const override;
     [[nodiscard]] bool isVqsSelectionModeVisible() const override;
     [[nodiscard]] int barPosition() const override;
+    [[nodiscard]] MySinglePic* locationMainSelection() const override;
+
+    // The pin drags' host, for the map strip's location tile, and that tile's widget (a drop on it is no drop).
+    [[nodiscard]] PinDragHost& pinDragHost() { return *this; }
+    void setLocationView(QWidget* view) { m_locationView = view; }
 
 private:
     // --- PinDragHost.
@@ -91,4 +96,5 @@ private:
     QPointer<PreviewsBarView> m_view;
     std::unique_ptr<PreviewsBarController> m_controller;
     DraggingSession* m_pinSession = nullptr;
+    QPointer<QWidget> m_locationView;
 };

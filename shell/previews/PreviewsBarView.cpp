@@ -213,6 +213,7 @@ void PreviewsBarView::paintTile(QPainter& painter, const PreviewTile& tile) cons
     frame.values = m_controller.host().tileValues();
     frame.monoFolderColors = m_controller.geometry().monoFolderColors;
     frame.dark = dark;
+    frame.altOpticType = tile.altOpticType;
     if (tile.look.shadowOpacity > 0) {
         const preview_tile::Radii radii = preview_tile::radiiFor(tile.frame.width(), frame.borderWidth);
         QPainterPath shadow;
@@ -238,7 +239,7 @@ void PreviewsBarView::paintTile(QPainter& painter, const PreviewTile& tile) cons
             painter.drawImage(picture, image);
             painter.restore();
         }
-        if (tile.isMissing || image.isNull()) {
+        if (tile.isMissing) {
             // The veil over a preview that could not be made: at most 400 points, centred on the tile.
             const QSizeF veil(std::min(400.0, tile.frame.width()), std::min(400.0, tile.frame.height()));
             const QRectF where(tile.frame.center().x() - veil.width() / 2, tile.frame.center().y() - veil.height() / 2,
@@ -247,9 +248,7 @@ void PreviewsBarView::paintTile(QPainter& painter, const PreviewTile& tile) cons
             QFont font = painter.font();
             font.setPointSizeF(std::max(8.0, picture.height() / 6));
             painter.setFont(font);
-            if (tile.isMissing) {
-                painter.drawText(where, Qt::AlignCenter, QStringLiteral("?"));
-            }
+            painter.drawText(where, Qt::AlignCenter, QStringLiteral("?"));
         }
     }
     paintMovieBar(painter, tile, *pic);

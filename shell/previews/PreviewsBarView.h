@@ -111,6 +111,8 @@ public:
     [[nodiscard]] PreviewsPinDrag* pinDrag() const { return m_pinDrag.get(); }
     // The picture of an item's pin at a size, as the tiles and a pin drag show it.
     [[nodiscard]] QImage pinPicture(const MySinglePic& pic, QSizeF size) const;
+    // Paints one tile (its frame, picture, movie bar and pin) as the bar does; the map strip's location tile too.
+    void paintTile(QPainter& painter, const PreviewTile& tile) const;
     // The width of the widest caption of the tiles' information boxes.
     [[nodiscard]] double captionWidth() const { return m_info.captionWidth(); }
 
@@ -132,7 +134,6 @@ private:
     void pinDragChanged();
     void resizeEnded();
     void updateCursor(QPoint point);
-    void paintTile(QPainter& painter, const PreviewTile& tile) const;
     void paintMovieBar(QPainter& painter, const PreviewTile& tile, const MySinglePic& pic) const;
     void paintLocationMark(QPainter& painter, const QRectF& where, const QColor& color) const;
     void paintPin(QPainter& painter, const QRectF& where, const MySinglePic& pic) const;

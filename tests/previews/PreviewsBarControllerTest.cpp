@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+
 #include <condition_variable>
 #include <mutex>
 
@@ -53,6 +55,7 @@ public:
     bool isFspOrVqsFspInFront() const override { return fspFront; }
     bool isGridSelectionModeFront() const override { return gridFront; }
     bool isDarkIn(int mode) const override { return mode == PreviewsBarGeometry::kModeGrid ? gridDark : dark; }
+    MySinglePic* locationMainSelection() const override { return const_cast<MySinglePic*>(mainItem()); }
 };
 
 std::shared_ptr<MySinglePic> previewsItem(uint32_t id, bool movie = false) {
@@ -343,4 +346,43 @@ TEST_F(PreviewsBarControllerTest, AppearanceChangesFollowTheBarsSetting) {
     defaults.setValue(QStringLiteral("vqsSelectionArePreviewsVisible"), false);
     EXPECT_EQ(changed(), PreviewsBarGeometry::kModeMainLight);
     defaults.removeValue(QStringLiteral("vqsSelectionArePreviewsVisible"));
+}
+
+// The map strip's tile: its square is the strip's width, its border 2 above 300 points with an item; it is built
+// at the side inside its border and cached apart from the bar's tiles; a strip without width builds nothing.
+TEST_F(PreviewsBarControllerTest, LocationTileTakesTheStripsWidth) {
+    select(4);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !recorder.calls().empty(); }));
+    recorder.open();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return recorder.calls().size() == 9; }));
+    struct Case {
+        double width;
+        double border;
+        double side;
+    };
+    const Case cases[] = {{320, 2, 316}, {300, 1, 298}};
+    controller->addLocationPreview();
+    for (const Case& c : cases) {
+        controller->setLocationStripWidth(c.width);
+        EXPECT_EQ(controller->locationPreview().borderWidth, c.border) << c.width;
+        EXPECT_EQ(controller->largerImageWidthLocation(), c.side) << c.width;
+        EXPECT_EQ(controller->locationPreviewSquare(), QRectF(0, 0, c.width, c.width)) << c.width;
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            return recorder.calls().back().id == 4 && recorder.calls().back().side == int64_t(c.side) &&
+                   !controller->locationPreview().image.isNull();
+        })) << c.width;
+        // Inside the square, below its border.
+        EXPECT_TRUE(QRectF(0, 0, c.width, c.width).contains(controller->locationPreviewRect())) << c.width;
+    }
+    // The bar's own tile of the same item kept its picture of the bar's side.
+    EXPECT_EQ(controller->tiles()[0].imageSide, 148);
+    const size_t before = recorder.calls().size();
+    controller->setLocationStripWidth(0);
+    EXPECT_EQ(controller->largerImageWidthLocation(), -2);
+    EXPECT_EQ(controller->locationPreviewSquare(), QRectF());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.calls().size(), before);
+    controller->disableLocationPreview();
+    EXPECT_FALSE(controller->isLocationPreviewEnabled());
+    EXPECT_EQ(controller->locationPreview().pic, nullptr);
 }
