@@ -31,7 +31,7 @@ TEST(RegisteredDefaults, TableHoldsEveryKeyOnceWithItsStateMember) {
         EXPECT_TRUE(keys.insert(entry.key).second) << entry.key;
         extendedSettings += (entry.savedWith & RegisteredDefaults::kExtendedSettings) != 0 ? 1 : 0;
     }
-    EXPECT_EQ(keys.size(), 208u);   // with the map's two tile templates
+    EXPECT_EQ(keys.size(), 209u);   // with the map's two tile templates and its search service
     EXPECT_EQ(extendedSettings, 85);   // the tray saves these with each state
     EXPECT_EQ(RegisteredDefaults::entry("mapFilter_UIVisible")->savedWith,
               RegisteredDefaults::kAdditionalData | RegisteredDefaults::kWindowData);
@@ -70,7 +70,7 @@ TEST(RegisteredDefaults, RegisteredValuesReadThroughTheTypedAccessors) {
         }
     }
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("stateTraySubfolderPath")), QStringLiteral("/"));
-    EXPECT_EQ(defaults.registeredDefaults().size(), 208);
+    EXPECT_EQ(defaults.registeredDefaults().size(), 209);
     for (const RegisteredDefaults::Entry& entry : RegisteredDefaults::entries()) {
         EXPECT_TRUE(RegisteredDefaults::registeredValue(entry.key).isValid()) << entry.key;
     }
