@@ -29,6 +29,7 @@
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
@@ -212,7 +213,10 @@ TEST(UserDay, OpenShiftUndoRedoZoneAndQuitWithSave) {
         EXPECT_EQ(fuji->singlePicModification(), 2 * 3600.0);
         EXPECT_EQ(bar->changesCountLabel()->text(), QStringLiteral("1"));
 
-        // Quitting asks about both folders; Save All writes them and quits.
+        // Quitting asks about both folders; Save All writes them and quits. The shortcut reaches the main window
+        // once it is active again after the date view closed (late on a loaded machine).
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }, 30000));
         QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
         QMessageBox* question = quitQuestion(controller);
         ASSERT_NE(question, nullptr);
