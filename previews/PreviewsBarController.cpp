@@ -20,6 +20,25 @@ constexpr int64_t kPreviewsTypeThumb = 3;
 
 QString previewsKey(const char* name) { return QLatin1String(name); }
 
+// The bar under a tile's picture: a movie's length (or "??:??" while unknown), a pair's kind, or the location icon
+// alone.
+void fillTileBar(PreviewTile& tile, const MySinglePic& pic, const tile_texts::Context& context, bool locationIcons) {
+    const MySinglePic* partner = pic.bundleDependentImage();
+    if (pic.isMovie() || partner) {
+        tile.bar = preview_tile::Bar::Full;
+        if (pic.isMovie()) {
+            const double d = pic.movDuration();
+            tile.movieBarText = d > 0 ? MySinglePic::stringFromQTTimeInterval(d) : QStringLiteral("??:??");
+        } else if (context.text) {
+            tile.movieBarText = context.text(dateSource::number(partner->spType()) < 14
+                                                 ? QStringLiteral("imageBundleType_1")
+                                                 : QStringLiteral("imageBundleType_2"));
+        }
+    } else if (locationIcons && pic.hasBundleLocation()) {
+        tile.bar = preview_tile::Bar::IconOnly;
+    }
+}
+
 } // namespace
 
 // What a build hands back to the main thread. The item's findings (forced to its full image, moved) travel with
@@ -263,20 +282,7 @@ void PreviewsBarController::layOutTileContents(const PreviewsBarGeometry& g,
                 in.imageSize = QSizeF(pic->spThumb().size());
             }
             in.nearlySquare = pic->imageMaxForSpaceMax(100, false) < 100;
-            const MySinglePic* partner = pic->bundleDependentImage();
-            if (pic->isMovie() || partner) {
-                tile.bar = preview_tile::Bar::Full;
-                if (pic->isMovie()) {
-                    const double d = pic->movDuration();
-                    tile.movieBarText = d > 0 ? MySinglePic::stringFromQTTimeInterval(d) : QStringLiteral("??:??");
-                } else if (context.text) {
-                    tile.movieBarText = context.text(dateSource::number(partner->spType()) < 14
-                                                         ? QStringLiteral("imageBundleType_1")
-                                                         : QStringLiteral("imageBundleType_2"));
-                }
-            } else if (m_host.shouldShowLocationIcons() && pic->hasBundleLocation()) {
-                tile.bar = preview_tile::Bar::IconOnly;
-            }
+            fillTileBar(tile, *pic, context, m_host.shouldShowLocationIcons());
             const bool selected = pic.get() == main || m_host.isInMultiSelection(*pic);
             in.showsPin = pinsAllowed && m_host.showsDragPinFor(*pic) && !(m_pinDragging && selected);
         }
@@ -891,21 +897,7 @@ void PreviewsBarController::repositionLocationLayer() {
     if (pic) {
         in.imageSize = QSizeF(!tile.image.isNull() ? tile.image.size() : pic->spThumb().size());
         in.nearlySquare = pic->imageMaxForSpaceMax(100, false) < 100;
-        const MySinglePic* partner = pic->bundleDependentImage();
-        if (pic->isMovie() || partner) {
-            tile.bar = preview_tile::Bar::Full;
-            const tile_texts::Context context = m_host.textContext();
-            if (pic->isMovie()) {
-                const double d = pic->movDuration();
-                tile.movieBarText = d > 0 ? MySinglePic::stringFromQTTimeInterval(d) : QStringLiteral("??:??");
-            } else if (context.text) {
-                tile.movieBarText = context.text(dateSource::number(partner->spType()) < 14
-                                                     ? QStringLiteral("imageBundleType_1")
-                                                     : QStringLiteral("imageBundleType_2"));
-            }
-        } else if (m_host.shouldShowLocationIcons() && pic->hasBundleLocation()) {
-            tile.bar = preview_tile::Bar::IconOnly;
-        }
+        fillTileBar(tile, *pic, m_host.textContext(), m_host.shouldShowLocationIcons());
         in.showsPin = m_host.showsDragPinFor(*pic) && !m_pinDragging;
         look.hasItem = true;
         look.isMain = true;
