@@ -307,17 +307,7 @@ void MoviePlayback::jumpDirection(int direction, MovieRules::JumpType type) {
         }
     }
     const bool step = type == MovieRules::JumpType::Step;
-    if (m_processLocation == kNone) {
-        m_isScrubbingToEnable = true;
-        m_scrubbingEnableAddition = (step ? 0.5 : amount) * (forwards ? 1 : -1);
-        enableMovieViewWithMovie();
-        return;
-    }
-    if (m_isSeekingInProgress) {
-        m_wasASeekSuppressed = true;
-        return;
-    }
-    if (!isActivatedAndPlayable()) {
+    if (!isReadyToSeek((step ? 0.5 : amount) * (forwards ? 1 : -1))) {
         return;
     }
     const MovieRules::JumpTarget target =
@@ -402,22 +392,28 @@ void MoviePlayback::trackingSessionWillStart() {
     }
 }
 
+// Whether a seek can go now: a movie not yet activated is activated with the seek's addition kept for when it is
+// playable; while a seek is in flight this one is suppressed (the scrubber's value is taken again after it).
+bool MoviePlayback::isReadyToSeek(double additionIfInactive) {
+    if (m_processLocation == kNone) {
+        m_isScrubbingToEnable = true;
+        m_scrubbingEnableAddition = additionIfInactive;
+        enableMovieViewWithMovie();
+        return false;
+    }
+    if (m_isSeekingInProgress) {
+        m_wasASeekSuppressed = true;
+        return false;
+    }
+    return isActivatedAndPlayable();
+}
+
 void MoviePlayback::changePosition() {
     if (m_host.isOpenCloseAnimRunning()) {
         return;
     }
     clearMovPosition();
-    if (m_processLocation == kNone) {
-        m_isScrubbingToEnable = true;
-        m_scrubbingEnableAddition = 0;
-        enableMovieViewWithMovie();
-        return;
-    }
-    if (m_isSeekingInProgress) {
-        m_wasASeekSuppressed = true;
-        return;
-    }
-    if (!isActivatedAndPlayable()) {
+    if (!isReadyToSeek(0)) {
         return;
     }
     const double addition = m_scrubbingEnableAddition;

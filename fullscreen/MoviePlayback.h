@@ -153,6 +153,7 @@ public:
 private:
     // One step of the playing rate, faster or slower, with its status text.
     void stepRate(std::optional<double> (*next)(double));
+    bool isReadyToSeek(double additionIfInactive);
     void loaded(uint64_t generation, int result);
     void readyForDisplay();
     void movieActivationSeekCompleted();
