@@ -14,8 +14,6 @@ constexpr double kTracksExtra = 25.0;
 constexpr double kLowestAboveContent = 25.0;
 constexpr double kLeastTracksHeight = 10.0;
 
-double columnRound(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
-
 double freeArea(const ColumnInput& in, const MapEdgeInsets& e) {
     return (in.pane.height() - e.top - e.bottom) * (in.pane.width() - e.left - e.right);
 }
@@ -52,7 +50,7 @@ ColumnLayout panelColumn(const ColumnInput& in, const QRectF& currentToolbar) {
     const double y = in.pane.height() - kColumnTop - in.insetTop;
     double x = columnAtRight(in.previewState, in.previewBarMode) ? in.pane.width() - w - kColumnMargin : kColumnMargin;
     if (in.pane.width() < kCentredColumnWidth) {
-        x = columnRound((in.pane.width() - w) / 2.0);
+        x = std::round((in.pane.width() - w) / 2.0);
     }
     const double th = in.toolbarHeight;
     const QRectF t(x, y + th + kPanelGap, w, th);

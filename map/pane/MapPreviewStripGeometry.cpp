@@ -5,12 +5,6 @@
 
 namespace mapstrip {
 
-namespace {
-
-double stripRound(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
-
-} // namespace
-
 double topDistance(const Input& in) { return in.mapOpenOnMain ? in.insetTop + 19.0 : 66.0; }
 
 double maxSide(const Input& in) {
@@ -19,7 +13,7 @@ double maxSide(const Input& in) {
     const double h = in.superview.height();
     double v = kMinSide;
     if (in.state == 1 || in.state == 2) {
-        v = std::max(kMinSide, std::min(stripRound(h - t - 130.0), stripRound(w - kEdgeMargin - kEdgeMargin)));
+        v = std::max(kMinSide, std::min(std::round(h - t - 130.0), std::round(w - kEdgeMargin - kEdgeMargin)));
     }
     v = std::min({v, std::floor(in.background.width() / 2.0) - 50.0, std::floor(in.background.height() / 2.0) - 50.0});
     if (in.tracksPanelWidth) {
