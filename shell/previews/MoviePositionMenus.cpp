@@ -108,6 +108,10 @@ platform::OperationQueue& MoviePositionMenus::queue() {
     if (AppPreviewsBar* bar = m_hub.previewsBar()) {
         return bar->controller().queue();
     }
+    return ownQueue();
+}
+
+platform::OperationQueue& MoviePositionMenus::ownQueue() {
     if (!m_ownQueue) {
         m_ownQueue = std::make_unique<platform::OperationQueue>(1, QStringLiteral("moviePositionThumbs"));
     }
@@ -255,7 +259,7 @@ void MoviePositionMenus::build(QMenu& menu, MySinglePic& pic, bool popUp, bool w
             });
         *self = operation;
         operation->setQueuePriority(4);
-        queue().addOperation(operation);
+        ownQueue().addOperation(operation);
     }
     m_buildsPositionThumbs = popUp;
 }
@@ -266,6 +270,7 @@ void MoviePositionMenus::menuClosed() {
     }
     m_buildsPositionThumbs = false;
     // What waits is given up, the bar's own builds too; the bar queues what it shows again.
+    ownQueue().cancelAllOperations();
     queue().cancelAllOperations();
     refreshJustImages();
 }

@@ -20,8 +20,9 @@ class OperationQueue;
 
 // A movie's positions menu in the application: built from `movie_position_menu` for the previews bar's tiles, the
 // grid and the main menu's "Movie Positions" submenu. Each position shows its stored thumbnail at once; missing
-// ones are made from the movie's frames on the previews bar's queue, outwards from the current position, while the
-// menu is open, and are kept with the item. The Alt and Shift alternates (remove, make chapter) show in place of
+// ones are made from the movie's frames on a queue of the menus' own, outwards from the current position, while the
+// menu is open, and are kept with the item (the previews bar cancels its own queue at each refresh, which a new
+// thumbnail arriving while the menu is open causes). The Alt and Shift alternates (remove, make chapter) show in place of
 // the positions while their key is held. The commands find their item by identity when they run and beep when it is
 // gone.
 class MoviePositionMenus : public QObject, private MoviePositionCommands::Host {
@@ -58,12 +59,14 @@ private:
     void build(QMenu& menu, MySinglePic& pic, bool popUp, bool withChapterItems);
     void perform(const movie_position_menu::Item& item, bool thumbUsable);
     [[nodiscard]] MySinglePic* resolve(const movie_position_menu::PicRef& ref) const;
+    // The previews bar's queue (a rebuilt item thumbnail), or the menus' own while there is no bar.
     [[nodiscard]] platform::OperationQueue& queue();
+    [[nodiscard]] platform::OperationQueue& ownQueue();
     void menuClosed();
 
     AppController& m_hub;
     MoviePositionCommands m_commands;
-    // Used only while the application has no previews bar.
+    // The position thumbnails of an open menu.
     std::unique_ptr<platform::OperationQueue> m_ownQueue;
     bool m_buildsPositionThumbs = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

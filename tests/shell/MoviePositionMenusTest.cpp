@@ -108,6 +108,8 @@ TEST(MoviePositionMenusShell, PositionsWithTheirFrames) {
 
     // The thumbnails are made while the menu is open; each is the movie's frame at its position.
     menu->popup(window->mapToGlobal(QPoint(200, 200)));
+    // A refresh of the bar while the menu is open (a thumbnail arriving late) leaves the menu's frames coming.
+    bar->controller().refreshJustImages();
     ASSERT_TRUE(waitUntil([&] {
         const MySinglePic::MovPositionThumbs thumbs = movie->movPositionThumbs();
         return thumbs.contains(firstKey) && thumbs.contains(secondKey);
