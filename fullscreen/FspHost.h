@@ -113,6 +113,11 @@ public:
     virtual void storeLoupeSize(double side) {}
     // Small pictures enlarged to the screen, or not ("toggleUpscaling:").
     virtual void toggleUpscaling() {}
+    // Background thumbnail building pauses while the preview is open; when it ends, the views' missing
+    // thumbnails are made.
+    virtual void setLiveThumbsBlocked(bool blocked) {}
+    // A RAW+JPEG pair shows its RAW file, or its JPEG ("usesRawPlusJpgAlternativeDisplay").
+    virtual void storeRawPlusJpgAlternativeDisplay(bool raw) {}
     [[nodiscard]] virtual FspSettings settings() const { return {}; }
 
     // The mouse in the main window's content; whether the cursor may hide now (the window is the active one and,
@@ -127,6 +132,12 @@ public:
     virtual bool setDisplaySleepInhibited(bool inhibited) { return false; }
     // The name of the filters in force (empty when none), for the information overlay's state line.
     [[nodiscard]] virtual QString currentFiltersName() const { return {}; }
+    // A filter is on, or the sidebar's quick selections narrow the items.
+    [[nodiscard]] virtual bool isFilterEnabledOrHasActiveFilterSelection() const { return false; }
+    // The sidebar cannot be seen now (collapsed, or covered by the preview).
+    [[nodiscard]] virtual bool isSidebarOutOfSight() const { return true; }
+    // What the open folders hold, as one word ("Photos", "Movies", "Photos and Movies").
+    [[nodiscard]] virtual QString openFoldersMediaWord() const { return {}; }
     // The slide duration as the user left it ("slideDuration").
     virtual void storeSlideDuration(int64_t seconds) {}
     // The system's beep (a movie that cannot be played).

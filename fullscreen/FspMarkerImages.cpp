@@ -1,10 +1,12 @@
 #include "fullscreen/FspMarkerImages.h"
 
+#include <QtCore/QStringList>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace FspMarkerImages {
@@ -198,7 +200,13 @@ QImage text(const QString& text, double fontSize) {
     font.setBold(true);
     font.setPixelSize(static_cast<int>(std::lround(fontSize)));
     const QFontMetricsF metrics(font);
-    const QSizeF textSize(std::ceil(metrics.horizontalAdvance(text)), std::ceil(metrics.height()));
+    // A text of several lines is as wide as its widest line.
+    const QStringList lines = text.split(u'\n');
+    double width = 0.0;
+    for (const QString& line : lines) {
+        width = std::max(width, metrics.horizontalAdvance(line));
+    }
+    const QSizeF textSize(std::ceil(width), std::ceil(metrics.lineSpacing() * static_cast<double>(lines.size())));
     const QSizeF size(textSize.width() + 30, textSize.height() + 20);
     return fspBoxedImage(size, [&](QPainter& painter) {
         painter.setFont(font);

@@ -356,6 +356,15 @@ void FspMarkers::hideStatusLayerWithDuration(double seconds) {
     m_engine.addAnimation(*layer, QStringLiteral("animateOpacity"), std::move(animation));
 }
 
+void FspMarkers::removeStatusLayers() {
+    for (std::shared_ptr<FspLayer>* slot : {&m_status, &m_status2}) {
+        if (*slot) {
+            m_engine.removeLayer(*slot);
+            slot->reset();
+        }
+    }
+}
+
 void FspMarkers::statusDidStop(const std::weak_ptr<FspLayer>& weak) {
     const std::shared_ptr<FspLayer> layer = weak.lock();
     if (!layer) {

@@ -122,6 +122,8 @@ public:
     void displayStatusWithString(const QString& text, double seconds = kStatusShownSeconds, double fontSize = 20.0);
     void displayStatusWithImageAndString(int64_t type, const QString& text);
     void hideStatusLayerWithDuration(double seconds);
+    // Both status boxes go at once.
+    void removeStatusLayers();
     void setAddNextStatusLayer(bool add) { m_addNextStatusLayer = add; }
 
     // --- Placeholders: the moved-file picture over the item's faded thumbnail, and the text of a movie that cannot

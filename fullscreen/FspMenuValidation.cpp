@@ -15,7 +15,7 @@ const QSet<QString>& previewOnlyActions() {
         QStringLiteral("altIncreaseSize:"),  QStringLiteral("altDecreaseSize:"),    QStringLiteral("toggleSlideshow:"),
         QStringLiteral("durationUp:"),       QStringLiteral("durationDown:"),       QStringLiteral("toggleRandomPlay:"),
         QStringLiteral("clearRandomSource:"), QStringLiteral("endMultiSelection:"), QStringLiteral("showVQSPreviewFspOnly:"),
-        QStringLiteral("toggleHideAllMarkersOnPlayback:"),
+        QStringLiteral("toggleHideAllMarkersOnPlayback:"), QStringLiteral("clickedTypeIcon:"),
     };
     return actions;
 }
@@ -32,14 +32,42 @@ const QSet<QString>& frontActions() {
     return actions;
 }
 
+// The type icon's item: its title says what it does for the main item; the alternative shows only for a movie at
+// rest.
+void typeIconItem(const State& s, int64_t tag, Answer& answer) {
+    using Kind = State::MainKind;
+    if (tag == kTypeIconFromStartItemTag) {
+        answer.visible = s.mainKind == Kind::Movie && !s.mainPlaying;
+        answer.titleKey = QStringLiteral("menu_slideshow_movie_playFront");
+        return;
+    }
+    switch (s.mainKind) {
+    case Kind::LivePhoto:
+        answer.titleKey = s.mainPlaying ? QStringLiteral("menu_slideshow_livePhoto_stop") : QStringLiteral("menu_slideshow_livePhoto_play");
+        break;
+    case Kind::RawPlusJpg:
+        answer.titleKey = s.rawPlusJpgAlternative ? QStringLiteral("menu_slideshow_RawJpg_raw") : QStringLiteral("menu_slideshow_RawJpg_jpg");
+        break;
+    case Kind::Movie:
+        answer.titleKey = s.mainPlaying ? QStringLiteral("menu_slideshow_movie_stop") : QStringLiteral("menu_slideshow_movie_play");
+        break;
+    case Kind::Still:
+        answer.titleKey = QStringLiteral("menu_slideshow_movie_play");
+        break;
+    }
+}
+
 } // namespace
 
-std::optional<Answer> validate(const QString& a, const State& s) {
+std::optional<Answer> validate(const QString& a, const State& s, int64_t tag) {
     const bool front = s.fspFront || s.gridFront;
     if (!previewOnlyActions().contains(a) && !(front && frontActions().contains(a))) {
         return std::nullopt;
     }
     Answer answer;
+    if (a == QLatin1String("clickedTypeIcon:")) {
+        typeIconItem(s, tag, answer);
+    }
     if (!front) {
         return answer;
     }
@@ -77,6 +105,14 @@ std::optional<Answer> validate(const QString& a, const State& s) {
     } else if (is("removePicSelection:") || is("removePicSelectionDependentFiles:")) {
         ok = s.hasCurrentItem && !s.actedOnUnsavedOrHarmonized && !s.isTrashingInProgress &&
              (is("removePicSelection:") || s.actedOnHasDependent);
+    } else if (is("clickedTypeIcon:")) {
+        // Never over the grid; a movie that can play on its own, or an item with a file of its pair.
+        using Kind = State::MainKind;
+        ok = s.fspFront && (s.mainKind == Kind::Movie ? s.independentMoviePlaybackPossible
+                                                       : s.mainKind != Kind::Still);
+        if (tag == kTypeIconFromStartItemTag) {
+            ok = ok && s.mainKind == Kind::Movie;
+        }
     } else if (is("rateUp:")) {
         ok = s.hasCurrentItem && !s.currentIsKeeper;
     } else if (is("rateDown:")) {

@@ -28,15 +28,26 @@ struct State {
     int64_t randomMode = 0;         // 0 date order, 1 random, 2 the list's order
     bool slideShowActive = false;
     int64_t slideDuration = 5;
+    // The type icon's command for the main item: what it is, whether it plays, which file of a RAW+JPEG pair shows.
+    enum class MainKind : uint8_t { Still, Movie, LivePhoto, RawPlusJpg };
+    MainKind mainKind = MainKind::Still;
+    bool mainPlaying = false;
+    bool independentMoviePlaybackPossible = false;
+    bool rawPlusJpgAlternative = false;
 };
 
 struct Answer {
     bool enabled = false;
     std::optional<bool> checked;
     std::optional<QString> titleKey;
+    std::optional<bool> visible;
 };
 
+// The slideshow menu's play item (tag 10) and its alternative that plays a movie from its start (tag 13).
+inline constexpr int64_t kTypeIconItemTag = 10;
+inline constexpr int64_t kTypeIconFromStartItemTag = 13;
+
 // None for an item the preview does not answer (the application validates it).
-[[nodiscard]] std::optional<Answer> validate(const QString& action, const State& state);
+[[nodiscard]] std::optional<Answer> validate(const QString& action, const State& state, int64_t tag = 0);
 
 } // namespace FspMenuValidation

@@ -33,6 +33,8 @@ constexpr double kFspLivePhotoPreviewZ = 10053.0;
 constexpr double kFspLivePhotoPlayerZ = 10054.0;
 // The status text of a playback speed.
 constexpr double kFspSpeedFontSize = 27.0;
+// The countdown while the filters hide every item: smaller than the other texts.
+constexpr double kCountdownFontSize = 15.0;
 // The kind of change a movie's positions and chapter are to the working state.
 constexpr int64_t kFspMovieChapterChange = 6;
 
@@ -179,7 +181,23 @@ FullScreenPreviewController::FullScreenPreviewController(FspHost& host, MyTimeli
                              },
                              [this] { return m_host.mouseLocation(); }, [&clock] { return clock.now(); },
                              [this] { return m_host.settings().loupeSize; },
-                             [this](double side) { m_host.storeLoupeSize(side); }, [this] { loupeChanged(); }}) {
+                             [this](double side) { m_host.storeLoupeSize(side); }, [this] { loupeChanged(); }}),
+      m_filterStatus(FspFilterStatus::Hooks{
+          [this] { return filterStatusFacts(); },
+          [this](const QString& text) { m_markers.displayStatusWithString(text); },
+          [this](const QString& text) {
+              m_markers.displayStatusWithString(text, FspMarkers::kStatusShownSeconds, kCountdownFontSize);
+          },
+          [this] { m_markers.removeStatusLayers(); },
+          [this] { m_center.post(QStringLiteral("disableFilters")); },
+          [this] {
+              // The filters are off: the first item of the preview's order shows when none is selected.
+              const std::vector<MySinglePic*>& source = m_timeline->source_currentFsp();
+              if (!m_timeline->picSelection() && !source.empty()) {
+                  m_timelines.changeMainSelectionTo(source.front(), false, *m_timeline);
+              }
+          },
+          [this](double seconds, std::function<void()> work) { after(seconds, std::move(work)); }}) {
     m_slideDuration = FspSlideshow::clampedDuration(m_host.settings().slideDuration);
     m_markers.setSlideDuration(m_slideDuration);
     m_observers.push_back(m_center.observe(QStringLiteral("changedPicSelectionCurrentIndex"),
@@ -242,6 +260,61 @@ void FullScreenPreviewController::playLivePhoto(bool released) {
     if (m_livePhoto && showsLivePhoto() && !isOpenCloseAnimRunning()) {
         m_livePhoto->playLivePhoto(*m_oldSelection, released);
     }
+}
+
+FullScreenPreviewController::TypeIconKind FullScreenPreviewController::typeIconKind() const {
+    const MySinglePic* pic = m_toggle.isPrevOpening() ? m_timeline->picSelection() : nullptr;
+    if (!pic) {
+        return TypeIconKind::Still;
+    }
+    if (const MySinglePic* dependent = pic->bundleDependentImage()) {
+        return dependent->isMovie() ? TypeIconKind::LivePhoto : TypeIconKind::RawPlusJpg;
+    }
+    return pic->isMovie() ? TypeIconKind::Movie : TypeIconKind::Still;
+}
+
+bool FullScreenPreviewController::isMainItemPlaying() const {
+    switch (typeIconKind()) {
+    case TypeIconKind::LivePhoto: return m_livePhoto && m_livePhoto->isLivePhotoPlaying();
+    case TypeIconKind::Movie: return m_playback && m_playback->isMainMoviePlaying();
+    default: return false;
+    }
+}
+
+void FullScreenPreviewController::clickedTypeIcon(bool fromImageView) {
+    if (!m_toggle.isPrevOpening() || isOpenCloseAnimRunning() || m_isVqsFspShowing) {
+        return;
+    }
+    switch (typeIconKind()) {
+    case TypeIconKind::RawPlusJpg:
+        m_doublePreventer = nullptr;
+        toggleRawPlusJpgDisplay();
+        return;
+    case TypeIconKind::LivePhoto:
+        if (m_livePhoto && m_livePhoto->isLivePhotoPlaying()) {
+            m_livePhoto->endLifePhotoPlayback();
+        } else {
+            playLivePhoto(true);
+        }
+        return;
+    case TypeIconKind::Movie:
+    case TypeIconKind::Still:
+        if (!fromImageView && m_playback) {
+            m_playback->togglePlay();
+        }
+        return;
+    }
+}
+
+void FullScreenPreviewController::toggleRawPlusJpgDisplay() {
+    m_host.storeRawPlusJpgAlternativeDisplay(!m_host.settings().rawPlusJpgAlternative);
+    updateRatingAndTypeImages();
+    m_chrome.hideToolbarInstantly();
+    // The item is shown again once the setting is in force, with the pair's other file.
+    after(0.01, [this] {
+        m_doublePreventer = nullptr;
+        changedPicSelectionCurrentIndex();
+    });
 }
 
 void FullScreenPreviewController::keyOrMouseReleased() {
@@ -435,6 +508,8 @@ void FullScreenPreviewController::open() {
     m_areEventsBlocked = true;
     m_isSourceImageNotMain = false;
     m_isMouseMovedBlocked = true;
+    // The thumbnails under the preview are not built while it is open.
+    m_host.setLiveThumbsBlocked(true);
     m_timeline->fspStarted();
     m_markers.setViewSize(m_view.viewSize());
     m_chrome.hideToolbarInstantly();
@@ -466,6 +541,7 @@ void FullScreenPreviewController::endedZoom(bool closed) {
         updateRatingAndTypeImages();
         m_center.post(QStringLiteral("fspDidOpen"));
         const FspToggle::Outcome replay = m_toggle.openingEnded();
+        m_filterStatus.showSelectionAndOrFilterStatus();
         m_host.previewStateChanged();
         if (std::exchange(m_quickFsEnterPending, false)) {
             m_host.setMainWindowFullScreen(true);
@@ -586,6 +662,7 @@ void FullScreenPreviewController::close() {
     // The shrink: the window shows the main window again with its layout restored, then the picture shrinks into
     // the item's place there.
     m_center.post(QStringLiteral("fspWillClose"));
+    m_host.setLiveThumbsBlocked(false);
     m_host.presentPreview(false);
     m_host.restoreBarsAfterPreview(m_didCollapseSidebar);
     m_didCollapseSidebar = false;
@@ -732,13 +809,22 @@ void FullScreenPreviewController::changedPicSelectionCurrentIndex() {
     } else if (pic == m_doublePreventer) {
         return;
     }
-    if (m_ignoreNextIndexChange || m_host.isVqsFspModeFront()) {
+    if (m_host.isVqsFspModeFront()) {
+        // The grid inside the preview moved on: its information follows while it shows.
+        refreshPicInfoLayerIfVisible();
+        return;
+    }
+    if (m_ignoreNextIndexChange) {
         return;
     }
     m_doublePreventer = pic;
     if (m_timeline->source_fsp().empty() || isVisibleSelectionEmpty()) {
         m_view.removePhotoLayer();
         closeLoupe();
+        // The filters leave nothing: the user learns why, and after the countdown they switch off.
+        if (!m_toggle.isOpeneningOrClosing()) {
+            m_filterStatus.showFilterStatus();
+        }
         return;
     }
     checkForAnim(pic, false);
@@ -946,7 +1032,18 @@ QRectF FullScreenPreviewController::targetRectFor(QSizeF pixels, bool upscaleabl
     return {centre.x() - points.width() / 2.0, centre.y() - points.height() / 2.0, points.width(), points.height()};
 }
 
-FspLayerCacheEntry FullScreenPreviewController::layerEntryFor(MySinglePic& pic) {
+MySinglePic& FullScreenPreviewController::imageSourceFor(MySinglePic& pic) const {
+    // A RAW+JPEG pair (the RAW file its main item) shows its JPEG, unless the setting asks for the RAW file.
+    MySinglePic* dependent = pic.bundleDependentImage();
+    if (dependent && !dependent->isMovie() && !m_host.settings().rawPlusJpgAlternative) {
+        return *dependent;
+    }
+    return pic;
+}
+
+FspLayerCacheEntry FullScreenPreviewController::layerEntryFor(MySinglePic& shown) {
+    // A RAW+JPEG pair shows the file the setting chooses.
+    MySinglePic& pic = imageSourceFor(shown);
     int64_t type = previewTypeForPic(pic);
     const QString unique = pic.uniqueString();
     // The full image decoded earlier is shown from the cache.
@@ -1018,7 +1115,7 @@ void FullScreenPreviewController::receiveImage(const std::weak_ptr<MySinglePic>&
     entry.isUpscaleable = result.flags.isUpscaleable;
     entry.largeTargetRect = targetRectFor(QSizeF(result.image.size()), entry.isUpscaleable);
     m_layerCache.setEntryForKey(key, entry);
-    if (m_oldSelection != pic.get() || m_isVqsFspShowing) {
+    if (!m_oldSelection || &imageSourceFor(*m_oldSelection) != pic.get() || m_isVqsFspShowing) {
         return;
     }
     m_isLoupeable = entry.isLoupeable;
@@ -1027,7 +1124,7 @@ void FullScreenPreviewController::receiveImage(const std::weak_ptr<MySinglePic>&
         m_view.useFullImage(entry.contents);
         revalidateLoupeable(entry);
     } else {
-        showEntry(*pic, entry, 0);
+        showEntry(*m_oldSelection, entry, 0);
     }
     if (!result.isFullDecode && result.previewType == FspImageRules::kEmbeddedThenFull) {
         requestImage(*pic, FspImageRules::kEmbeddedThenFull, true);
@@ -1053,7 +1150,7 @@ QImage FullScreenPreviewController::movedErrorImage(const QImage& thumbnail, dou
 }
 
 void FullScreenPreviewController::showMissingPicture(MySinglePic& pic, const QString& key) {
-    if (m_oldSelection != &pic || m_isVqsFspShowing) {
+    if (!m_oldSelection || &imageSourceFor(*m_oldSelection) != &pic || m_isVqsFspShowing) {
         return;
     }
     const MediaFolder* folder = pic.spSingleRealFolder();
@@ -1081,7 +1178,7 @@ void FullScreenPreviewController::showMissingPicture(MySinglePic& pic, const QSt
     }
     m_isLoupeable = false;
     m_isUpscaleable = false;
-    showEntry(pic, entry, 0);
+    showEntry(*m_oldSelection, entry, 0);
 }
 
 void FullScreenPreviewController::showMovieNotPlayableLayer() {
@@ -1256,6 +1353,30 @@ void FullScreenPreviewController::swipeStep(int64_t direction) {
     default: break;
     }
     m_swipeAnimDirection = 0;
+}
+
+// --- What the preview shows.
+
+FspFilterStatus::Facts FullScreenPreviewController::filterStatusFacts() const {
+    FspFilterStatus::Facts facts;
+    facts.filterOn = m_host.isFilterEnabledOrHasActiveFilterSelection();
+    facts.filtersName = m_host.currentFiltersName();
+    const PicSet& multi = m_timeline->multiSelectionNEW();
+    facts.multiSelectionCount = static_cast<int64_t>(multi.size());
+    facts.multiSelectionMediaType = FspFilterStatus::mediaTypeFor(std::vector<MySinglePic*>(multi.begin(), multi.end()));
+    facts.gridSelectionModeFront = m_host.isVqsSelectionModeFront();
+    facts.previewInFront = m_toggle.isPrevOpening();
+    facts.anyVisible = !m_timeline->source_fsp().empty() && !isVisibleSelectionEmpty();
+    facts.sidebarCollapsed = m_host.isSidebarOutOfSight();
+    facts.openFoldersMediaWord = m_host.openFoldersMediaWord();
+    return facts;
+}
+
+void FullScreenPreviewController::shownSourceRebuilt(bool filtersChanged) {
+    if (!m_toggle.isPrevOpening() || m_toggle.isOpeneningOrClosing() || !filtersChanged) {
+        return;
+    }
+    m_filterStatus.showFilterStatus();
 }
 
 // --- The empty-selection test.
@@ -1434,7 +1555,7 @@ void FullScreenPreviewController::openLoupe() {
         return;
     }
     m_wasLoupeOpenedByTempHidden = false;
-    MySinglePic* pic = m_oldSelection;
+    MySinglePic* pic = m_oldSelection ? &imageSourceFor(*m_oldSelection) : nullptr;
     const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
     if (!pic || !photo) {
         return;
@@ -1528,7 +1649,7 @@ void FullScreenPreviewController::exchangePreviewPicWith(const std::weak_ptr<MyS
         return;
     }
     result.applyTo(*pic);
-    const bool shown = pic.get() == m_oldSelection;
+    const bool shown = m_oldSelection && pic.get() == &imageSourceFor(*m_oldSelection);
     if (shown && pic->isRaw() && pic->isUnsupportedRaw() && m_loupe.isOpen()) {
         const QSizeF shownPixels = m_view.photoLayer() ? m_view.photoLayer()->frame().size() * std::max(1.0, m_host.devicePixelRatio())
                                                        : QSizeF();
@@ -1733,6 +1854,18 @@ void FullScreenPreviewController::disableDisplaySleep() {
 void FullScreenPreviewController::reenableDisplaySleep() {
     if (m_isDisplaySleepDisabled && m_host.setDisplaySleepInhibited(false)) {
         m_isDisplaySleepDisabled = false;
+    }
+}
+
+void FullScreenPreviewController::appDidResignActive() { reenableDisplaySleep(); }
+
+void FullScreenPreviewController::appDidBecomeActive() {
+    if (!m_toggle.isPrevOpening()) {
+        return;
+    }
+    const bool moviePlays = m_playback && m_playback->isMainMoviePlaying();
+    if ((m_isSlideShowActive && m_isSlideTimerRunning) || moviePlays) {
+        disableDisplaySleep();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fullscreen/FspChrome.h"
+#include "fullscreen/FspFilterStatus.h"
 #include "fullscreen/FspHost.h"
 #include "fullscreen/FspLayerCache.h"
 #include "fullscreen/FspLayers.h"
@@ -157,6 +158,10 @@ public:
     void toggleRandomPlay();
     void clearRandomSource();
     [[nodiscard]] bool isDisplaySleepDisabled() const { return m_isDisplaySleepDisabled; }
+    // The application went to the background: the display may sleep; back in front, it is kept awake again while a
+    // slideshow's timer runs or a movie plays.
+    void appDidResignActive();
+    void appDidBecomeActive();
 
     // --- The information overlay: shown while "i" is held, composed again for every item shown meanwhile.
     void displayPicInfoLayer();
@@ -267,6 +272,16 @@ public:
     // key or button, whose release (`keyOrMouseReleased`) lets it end with the movie.
     void playLivePhoto(bool released);
     void keyOrMouseReleased();
+    // The type icon's command (its click, the slideshow menu's first item): a RAW+JPEG pair shows its other file, a
+    // Live Photo plays or stops, a movie plays or stops (not from a click on the picture of a still).
+    void clickedTypeIcon(bool fromImageView = false);
+    // A RAW+JPEG pair shows its RAW file instead of its JPEG, or back; the item is shown again.
+    void toggleRawPlusJpgDisplay();
+    // What the type icon's command does for the shown item, for its menu item's title.
+    enum class TypeIconKind : uint8_t { Still, Movie, LivePhoto, RawPlusJpg };
+    [[nodiscard]] TypeIconKind typeIconKind() const;
+    // The shown movie or Live Photo plays.
+    [[nodiscard]] bool isMainItemPlaying() const;
     // The markers follow what plays (they hide while a movie or a Live Photo plays, as the setting says).
     void updatePlayingMarkers();
     // "fspHideAllMarkersOnPlayback" changed: the markers follow at once.
@@ -274,6 +289,14 @@ public:
     // A menu of the preview opens (a playing movie stops for it) and closes (the movie plays on).
     void menuWillOpen();
     void menuDidClose();
+
+    // --- What the preview shows: the filters' text, the selection's, and the countdown while the filters hide every
+    // item (3, 2, 1, then the filters switch off and the first item shows).
+    [[nodiscard]] FspFilterStatus& filterStatus() { return m_filterStatus; }
+    [[nodiscard]] const FspFilterStatus& filterStatus() const { return m_filterStatus; }
+    [[nodiscard]] FspFilterStatus::Facts filterStatusFacts() const;
+    // The shown source was built again; `filtersChanged`: the filters now hide other items than before.
+    void shownSourceRebuilt(bool filtersChanged);
 
     // Nothing is shown although items exist: the filters hide every one.
     [[nodiscard]] bool isVisibleSelectionEmpty() const;
@@ -311,7 +334,10 @@ private:
     void checkForAnim(MySinglePic* pic, bool closing);
     bool validateIfSelectionWasFiltered(MySinglePic*& pic);
     // The cached or new layer entry of the item, its picture requested when it is new.
-    FspLayerCacheEntry layerEntryFor(MySinglePic& pic);
+    FspLayerCacheEntry layerEntryFor(MySinglePic& shown);
+    // The item whose file shows for a shown item: the JPEG of a RAW+JPEG pair, its RAW file while the setting asks
+    // for it.
+    [[nodiscard]] MySinglePic& imageSourceFor(MySinglePic& pic) const;
     void requestImage(MySinglePic& pic, int64_t previewType, bool fullDecode);
     void receiveImage(const std::weak_ptr<MySinglePic>& weakPic, const QString& key, const FspImageResult& result);
     // No picture could be made of the item: its unsupported icon, or the moved-file picture with the missing-file
@@ -381,6 +407,7 @@ private:
     std::shared_ptr<FspLayer> m_livePhotoPreviewLayer;
     std::shared_ptr<FspLayer> m_livePhotoPlayerLayer;
     FspLoupe m_loupe;
+    FspFilterStatus m_filterStatus;
     std::function<void()> m_loupeChanged;
     std::function<void()> m_infoChanged;
     bool m_isPicInfoLayerVisible = false;

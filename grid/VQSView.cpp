@@ -339,8 +339,8 @@ void VQSView::updateThumbs() {
                 return TimelineThumbLayers::Look{QRectF(), 0.0, look.recordSelectionType};
             }
             const QRectF cell = m_geometry.cellFrame(index, cols);
-            return TimelineThumbLayers::Look{place.layerRect.translated(cell.topLeft()), look.alpha,
-                                             look.recordSelectionType};
+            const double alpha = m_dimsNonKeepers && !pic.isKeeper() ? look.alpha * kNonKeeperAlpha : look.alpha;
+            return TimelineThumbLayers::Look{place.layerRect.translated(cell.topLeft()), alpha, look.recordSelectionType};
         },
         devicePixelRatioF());
 }
@@ -388,6 +388,13 @@ void VQSView::updateLabels() {
 void VQSView::updateDateFormatters() {
     m_calendar.setZone(platform::TimeZone::system());
     redrawAll();
+}
+
+void VQSView::setDimsNonKeepers(bool dims) {
+    if (dims != m_dimsNonKeepers) {
+        m_dimsNonKeepers = dims;
+        redrawAll();
+    }
 }
 
 void VQSView::redrawAll() {

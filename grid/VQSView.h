@@ -97,6 +97,10 @@ public:
     // Starts (or stops) presenting the timeline: it reports its changes to this grid while it is shown.
     void setPresenting(bool on);
     [[nodiscard]] bool isPresenting() const { return m_presenting; }
+    // The grid inside the full-screen preview may dim every item that is not a keeper.
+    void setDimsNonKeepers(bool dims);
+    [[nodiscard]] bool dimsNonKeepers() const { return m_dimsNonKeepers; }
+    static constexpr double kNonKeeperAlpha = 0.3;
 
     // --- TimelineView: what the timeline asks of the grid that presents it.
     void refreshPic(MySinglePic* pic) override;
@@ -283,6 +287,7 @@ private:
     QPointF m_lastPressPoint;
     int m_clickCount = 0;
     bool m_presenting = false;
+    bool m_dimsNonKeepers = false;
     bool m_missingRowHeightValidation = false;
     // The rectangle being drawn: its start in content coordinates, its moving corner, the selection at its start.
     bool m_rubberBandActive = false;

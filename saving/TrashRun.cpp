@@ -26,6 +26,7 @@
 namespace {
 
 const QString kTrashingPicAlertSuppressed = QStringLiteral("trashingPicAlertSuppressed");
+const QString kRemoveChaptersAlertSuppressed = QStringLiteral("removeChaptersAlertSuppressed");
 const QString kSubfolderInsteadOfTrash = QStringLiteral("insteadOfTrashingMoveFilesToASubfolderNamed");
 
 QString text(const char* key) { return platform::localized(QString::fromLatin1(key)); }
@@ -716,6 +717,46 @@ void TrashRun::resumeAllAfterTrashing() {
 }
 
 // --- Removal from the view ----------------------------------------------------------------------------------------
+
+void TrashRun::removePicSelection() {
+    SavingHub& hub = m_context.hub;
+    const MySinglePic* shown = hub.isFspOrVqsFspInFront() ? hub.fullScreenItem() : nullptr;
+    if (!shown || !shown->hasUnsavedMovieChapter() || m_context.defaults.boolForKey(kRemoveChaptersAlertSuppressed)) {
+        verifiedRemovePicSelection();
+        hub.trashRunEnded();
+        return;
+    }
+    // No import changes the view while the question is open; the slideshow waits for the answer.
+    hub.silenceImports();
+    m_isTrashingInProgress = true;
+    hub.setIsStandardBlocked(true);
+    m_context.ui.showConfirmation(removeWithChaptersAlert(), [this](int returnCode, bool suppress) {
+        verifyRemovePicSelectionAlertDidEnd(returnCode, suppress);
+    });
+}
+
+ConfirmationAlert TrashRun::removeWithChaptersAlert() {
+    ConfirmationAlert alert;
+    alert.message = trashText("confirmRemoveMediumWithChaptersMessageText");
+    alert.informative = trashText("confirmRemoveMediumWithChaptersInformativeText_fsp");
+    alert.showsSuppressionBox = true;
+    alert.buttons = {trashText("confirmRemoveFolderWithChaptersDefaultButton"),
+                     trashText("confirmRemoveFolderWithRatingsOtherButton")};
+    return alert;
+}
+
+void TrashRun::verifyRemovePicSelectionAlertDidEnd(int returnCode, bool suppress) {
+    m_context.hub.setIsStandardBlocked(false);
+    if (suppress) {
+        m_context.defaults.setValue(kRemoveChaptersAlertSuppressed, true);
+    }
+    if (returnCode == RunUi::kFirstButton) {
+        verifiedRemovePicSelection();
+    }
+    m_isTrashingInProgress = false;
+    m_context.hub.resumeImports();
+    m_context.hub.trashRunEnded();
+}
 
 void TrashRun::removePicSelectionDependentFiles() {
     SavingHub& hub = m_context.hub;

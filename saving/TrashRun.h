@@ -73,6 +73,11 @@ public:
     void resumeAllAfterTrashing();
 
     // --- Removal from the view (the disk is not touched).
+    // The remove command: in the full-screen preview a movie with chapters not saved yet asks first (unless the user
+    // suppressed that question), else the removal goes on at once.
+    void removePicSelection();
+    [[nodiscard]] static ConfirmationAlert removeWithChaptersAlert();
+    void verifyRemovePicSelectionAlertDidEnd(int returnCode, bool suppress);
     void verifiedRemovePicSelection();
     // Only the partners of the selected items leave the view; the items stay, each now on its own.
     void removePicSelectionDependentFiles();

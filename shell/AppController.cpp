@@ -1015,8 +1015,19 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
     inputs.optimized = optimized;
     inputs.previousFull = &timelines.source_full();
     inputs.previousHidden = &timelines.allFilteredImages();
+    const QString predicateBefore = m_lastFilterPredicate;
+    const auto hiddenCount = [&timelines]() -> int64_t {
+        const std::optional<PicSet>& hidden = timelines.allFilteredImages();
+        return hidden ? static_cast<int64_t>(hidden->size()) : -1;
+    };
+    const int64_t hiddenBefore = hiddenCount();
     m_lastFilterPredicate = m_filterPredicate ? m_filterPredicate->predicateFormat() : QString();
     timelines.setShownSource(ShownSourceBuilder::build(inputs));
+    // The full-screen preview tells what the filters now leave to show.
+    if (m_fullScreenPreview) {
+        m_fullScreenPreview->controller().shownSourceRebuilt(hiddenCount() != hiddenBefore ||
+                                                             m_lastFilterPredicate != predicateBefore);
+    }
 }
 
 MediaFolder* AppController::selectedFolder() const { return m_selectedFolder; }
@@ -3031,6 +3042,9 @@ void AppController::setIsTimezoneRefreshPaused(bool paused) {
 }
 
 void AppController::applicationDidBecomeActive() {
+    if (m_fullScreenPreview) {
+        m_fullScreenPreview->controller().appDidBecomeActive();
+    }
     // Content changes seen while the application was in the background are verified now.
     if (m_folderWatch) {
         m_folderWatch->verifyNextFolder();
@@ -3047,6 +3061,9 @@ void AppController::applicationDidBecomeActive() {
 
 void AppController::applicationDidResignActive() {
     m_isAppInactive = true;
+    if (m_fullScreenPreview) {
+        m_fullScreenPreview->controller().appDidResignActive();
+    }
     if (m_folderWatch) {
         m_folderWatch->stopVerification();
     }

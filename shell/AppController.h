@@ -176,6 +176,7 @@ public:
     void buildNewSourceUsingOptimizedRefilterOnly(bool optimized);
     // The filter editor's predicate (not owned); none: no filter. The text form of the last build's predicate.
     void setFilterPredicate(const SourceFilter* filter) { m_filterPredicate = filter; }
+    [[nodiscard]] const SourceFilter* filterPredicate() const { return m_filterPredicate; }
     [[nodiscard]] const QString& lastFilterPredicate() const { return m_lastFilterPredicate; }
     // Express imports (folders taken in without their metadata) in progress.
     [[nodiscard]] int64_t isBlockedThroughExpress() const { return m_isBlockedThroughExpress; }

@@ -10,6 +10,8 @@
 #include "shell/window/HubModeQueries.h"
 #include "shell/window/MainWindow.h"
 
+#include "fullscreen/FspMenuValidation.h"
+#include "fullscreen/MoviePlayback.h"
 #include "lists/MySelectionListController.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -207,8 +209,24 @@ void AppController::registerFullScreenPreviewCommands() {
             if (MyTimeline* timeline = m_fullScreenPreview->controller().theTimelineView()) {
                 timelinesController().multiSelectionRemoveAll(*timeline, true);
                 timeline->fspStarted();
+                // The preview now shows every item the filters leave: it says so.
+                m_fullScreenPreview->controller().filterStatus().showAllFilterState();
             }
         }
+    });
+    // What the type icon does for the shown item (tag 10), or a movie played from its start (tag 13).
+    m_commands.insert(QStringLiteral("clickedTypeIcon:"), [this](qint64 tag) {
+        if (!m_fullScreenPreview || !m_fullScreenPreview->controller().isPrevOpening()) {
+            return;
+        }
+        FullScreenPreviewController& preview = m_fullScreenPreview->controller();
+        if (tag == FspMenuValidation::kTypeIconFromStartItemTag) {
+            if (MoviePlayback* playback = preview.moviePlayback(); playback && !preview.isOpenCloseAnimRunning()) {
+                playback->playMovieFromTheStart(true);
+            }
+            return;
+        }
+        preview.clickedTypeIcon();
     });
     // Small pictures enlarged to the preview's size; the shown one follows at once.
     m_commands.insert(QStringLiteral("toggleUpscaling:"), [this](qint64) {
@@ -258,7 +276,7 @@ void AppController::fullScreenGoTo(int64_t tag) {
 }
 
 void AppController::routeTrashThroughFullScreenPreview() {
-    for (const char* action : {"movePicSelectionToTrash:", "movePicSelectionsDependentFilesToTrash:"}) {
+    for (const char* action : {"movePicSelectionToTrash:", "movePicSelectionsDependentFilesToTrash:", "removePicSelection:"}) {
         const QString name = QLatin1String(action);
         std::function<void(qint64)> before = m_commands.value(name);
         m_commands.insert(name, [this, before](qint64 tag) {

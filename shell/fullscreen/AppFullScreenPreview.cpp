@@ -7,6 +7,8 @@
 #include "shell/fullscreen/FspInfoView.h"
 #include "shell/fullscreen/FspImageLoader.h"
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
+#include "shell/list/SelectionListPlace.h"
+#include "shell/list/SelectionListTableView.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/runs/SavingController.h"
@@ -18,6 +20,7 @@
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 
+#include "filters/QuickSelections.h"
 #include "folders/MyDroppedFolders.h"
 #include "fullscreen/FspOpening.h"
 #include "fullscreen/FspGeometry.h"
@@ -26,6 +29,7 @@
 #include "fullscreen/MoviePlayback.h"
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
+#include "lists/MySelectionListController.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
@@ -118,6 +122,7 @@ AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
 }
 
 AppFullScreenPreview::~AppFullScreenPreview() {
+    setLiveThumbsBlocked(false);
     m_grid.reset();
     setCursorHidden(false);
     // The controller (and its playback) goes before the engine and the widget that paints its view.
@@ -228,8 +233,13 @@ std::optional<MenuItemValidation> AppFullScreenPreview::validateMenuItem(const A
         state.randomMode = timeline ? timeline->isRandomModeEnabled() : 0;
         state.slideShowActive = controller->isSlideShowActive();
         state.slideDuration = controller->slideDuration();
+        state.mainKind = static_cast<FspMenuValidation::State::MainKind>(static_cast<uint8_t>(controller->typeIconKind()));
+        state.mainPlaying = controller->isMainItemPlaying();
+        state.independentMoviePlaybackPossible =
+            controller->moviePlayback() && controller->moviePlayback()->isIndependentMoviePlaybackPossible();
+        state.rawPlusJpgAlternative = hub.userDefaults().boolForKey(QStringLiteral("usesRawPlusJpgAlternativeDisplay"));
     }
-    const std::optional<FspMenuValidation::Answer> answer = FspMenuValidation::validate(item.action, state);
+    const std::optional<FspMenuValidation::Answer> answer = FspMenuValidation::validate(item.action, state, item.tag);
     if (!answer) {
         return std::nullopt;
     }
@@ -241,6 +251,7 @@ std::optional<MenuItemValidation> AppFullScreenPreview::validateMenuItem(const A
     if (answer->titleKey) {
         result.titleKey = *answer->titleKey;
     }
+    result.visible = answer->visible;
     return result;
 }
 
@@ -388,6 +399,16 @@ QRectF AppFullScreenPreview::thumbRectForOrigin(int64_t origin, const MyTimeline
             }
         }
     }
+    if (origin == FullScreenPreviewController::kList) {
+        // The picture in the main item's row of the selection list.
+        auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        if (list && list->isListVisible() && list->table() && list->table()->isVisible()) {
+            list->controller().synchronizeSelectionToTable();
+            if (const QRect thumb = list->table()->activeThumbRect(); !thumb.isEmpty()) {
+                return {QPointF(covered->mapFromGlobal(thumb.topLeft())), QSizeF(thumb.size())};
+            }
+        }
+    }
     return {};
 }
 
@@ -499,6 +520,14 @@ void AppFullScreenPreview::showGridInsidePreview(MyTimeline& timeline) {
         QTimer::singleShot(0, this, [this] { closeGridInsidePreview(); });
     });
     m_grid->theView()->setObjectName(QStringLiteral("fullScreenGrid"));
+    // The items that are not keepers dim as the View menu says, also when it changes while the grid shows.
+    const QString dimKey = QStringLiteral("vqsFspDimsNonKeepers");
+    m_grid->theView()->setDimsNonKeepers(m_hub.userDefaults().boolForKey(dimKey));
+    m_dimsObserver = m_hub.userDefaults().observe(dimKey, [this](const QVariant& value) {
+        if (m_grid && m_grid->theView()) {
+            m_grid->theView()->setDimsNonKeepers(value.toBool());
+        }
+    });
     m_widget->setGrid(m_grid->theView());
     m_grid->setIsPrevOpening(true);
     m_hub.thumbsController().checkThumbs();
@@ -535,6 +564,24 @@ void AppFullScreenPreview::requestLoupeImage(const FspImageRequest& request, std
     m_loader->load(request, std::move(done), true);
 }
 
+void AppFullScreenPreview::setLiveThumbsBlocked(bool blocked) {
+    if (blocked == m_holdsLiveThumbBlock) {
+        return;
+    }
+    m_holdsLiveThumbBlock = blocked;
+    ThumbsController& thumbs = m_hub.thumbsController();
+    if (blocked) {
+        thumbs.increaseLiveThumbBlock(false);
+    } else {
+        thumbs.decreaseLiveThumbBlock(false);
+        thumbs.checkThumbs();
+    }
+}
+
+void AppFullScreenPreview::storeRawPlusJpgAlternativeDisplay(bool raw) {
+    m_hub.userDefaults().setValue(QStringLiteral("usesRawPlusJpgAlternativeDisplay"), raw ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void AppFullScreenPreview::storeLoupeSize(double side) {
     m_hub.userDefaults().setValue(QStringLiteral("loupeSize"), side);
 }
@@ -544,6 +591,20 @@ void AppFullScreenPreview::toggleUpscaling() { m_hub.perform(QStringLiteral("tog
 QImage AppFullScreenPreview::placeholderImage(MySinglePic& pic) const { return pic.spThumb(); }
 
 bool AppFullScreenPreview::isDarkMode() const { return AppController::isDarkMode(); }
+
+QString AppFullScreenPreview::currentFiltersName() const {
+    MySidebarController* sidebar = m_hub.sidebarController();
+    return sidebar && sidebar->quickSelections().hasActiveFilterSelection()
+               ? sidebar->quickSelections().currentFiltersNameOfType(1)
+               : QString();
+}
+
+bool AppFullScreenPreview::isFilterEnabledOrHasActiveFilterSelection() const {
+    MySidebarController* sidebar = m_hub.sidebarController();
+    return m_hub.filterPredicate() != nullptr || (sidebar && sidebar->quickSelections().hasActiveFilterSelection());
+}
+
+QString AppFullScreenPreview::openFoldersMediaWord() const { return m_hub.theDataSource().globalMediaTypeString(); }
 
 FspSettings AppFullScreenPreview::settings() const {
     const platform::UserDefaults& defaults = m_hub.userDefaults();

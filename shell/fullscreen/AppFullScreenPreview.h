@@ -7,6 +7,8 @@
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/window/HubModeQueries.h"
 
+#include "platform/UserDefaults.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -84,8 +86,13 @@ public:
     void requestLoupeImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) override;
     void storeLoupeSize(double side) override;
     void toggleUpscaling() override;
+    void storeRawPlusJpgAlternativeDisplay(bool raw) override;
+    void setLiveThumbsBlocked(bool blocked) override;
     [[nodiscard]] QImage placeholderImage(MySinglePic& pic) const override;
     [[nodiscard]] bool isDarkMode() const override;
+    [[nodiscard]] QString currentFiltersName() const override;
+    [[nodiscard]] bool isFilterEnabledOrHasActiveFilterSelection() const override;
+    [[nodiscard]] QString openFoldersMediaWord() const override;
     [[nodiscard]] FspSettings settings() const override;
     [[nodiscard]] QPointF mouseLocation() const override;
     [[nodiscard]] bool mayHideCursor() const override;
@@ -117,9 +124,12 @@ private:
     std::unique_ptr<DisplaySleepInhibitor> m_sleepInhibitor;
     QPointer<FullScreenPreviewWidget> m_widget;
     std::unique_ptr<VQSController> m_grid;
+    platform::ObserverToken m_dimsObserver;
     // The widget that had the keyboard before the preview took it.
     QPointer<QWidget> m_focusBefore;
     bool m_cursorHidden = false;
+    // The preview holds one pause of the background thumbnail building.
+    bool m_holdsLiveThumbBlock = false;
     // The opening zooms out of the item's thumbnail in its view, not out of the previews bar's large preview.
     bool m_startsFromThumb = false;
     // A full-screen change began while the preview was in front (its end goes to the preview too).

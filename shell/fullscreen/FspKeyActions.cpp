@@ -56,6 +56,13 @@ bool perform(AppController& hub, const event_routing::Decision& decision) {
     case Action::FspShowInfo: controller.displayPicInfoLayer(); return true;
     case Action::FspHideInfo: controller.hidePicInfoLayer(); return true;
     case Action::FspSmartMagnify: controller.smartMagnify(preview->mouseLocation()); return true;
+    // The grid inside the preview: the information of its targeted item while "i" is held (a repeat keeps it).
+    case Action::GridShowInfo:
+        if (decision.value == 1) {
+            controller.displayPicInfoLayer();
+        }
+        return true;
+    case Action::GridHideInfo: controller.hidePicInfoLayer(); return true;
     default: break;
     }
     // The shown movie's keys: positions, jumps and frame steps, playing from the start.

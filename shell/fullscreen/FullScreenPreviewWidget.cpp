@@ -458,6 +458,12 @@ void FullScreenPreviewWidget::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    // A click on the type icon of a RAW+JPEG pair shows the pair's other file; of a movie, plays or stops it.
+    if (event->button() == Qt::LeftButton && m_controller.isClickOnTypeIcon(event->position())) {
+        m_controller.clickedTypeIcon();
+        event->accept();
+        return;
+    }
     QWidget::mousePressEvent(event);
 }
 

@@ -237,6 +237,11 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     // The full-screen preview's slideshow (Return starts and stops it there), its order and duration, and the loupe:
     // open and close it, its size and its magnification.
     QMenu* slideshow = subMenu(view, "slideshowMenu", "menu_slideshow");
+    // What the type icon does for the shown item (play a movie or a Live Photo, the other file of a RAW+JPEG pair),
+    // and a movie from its start.
+    add(slideshow, QStringLiteral("clickedTypeIcon:"), 10, "menu_slideshow_movie_play");
+    add(slideshow, QStringLiteral("clickedTypeIcon:"), 13, "menu_slideshow_movie_playFront")->setProperty(kAlternateProperty, true);
+    slideshow->addSeparator();
     add(slideshow, QStringLiteral("toggleSlideshow:"), 0, "menu_slideshowPlay");
     add(slideshow, QStringLiteral("toggleRandomPlay:"), 0, "slideshowMenu_order_random");
     add(slideshow, QStringLiteral("clearRandomSource:"), 0, "menu_slideshowNewRandomOrder");
@@ -418,6 +423,9 @@ void MainMenus::apply(QAction* item) {
     info.title = item->text();
     const MenuItemValidation result = m_hub.validateMenuItem(info);
     item->setEnabled(result.enabled);
+    if (result.visible) {
+        item->setVisible(*result.visible);
+    }
     if (result.titleText) {
         item->setText(*result.titleText);
     } else if (result.titleKey) {

@@ -27,4 +27,6 @@ struct MenuItemValidation {
     std::optional<QString> titleKey;
     std::optional<QString> titleText;
     std::optional<int> indentationLevel;
+    // Shown or hidden (an item that stands for another only in some states).
+    std::optional<bool> visible;
 };

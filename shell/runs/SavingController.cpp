@@ -112,7 +112,7 @@ void SavingController::registerCommands(QHash<QString, std::function<void(qint64
     c.insert(QStringLiteral("movePicSelectionsOrDependentFilesToTrash:"), [this](qint64) {
         m_trash->movePicSelectionsOrDependentFilesToTrash(QApplication::keyboardModifiers() & Qt::AltModifier);
     });
-    c.insert(QStringLiteral("removePicSelection:"), [this](qint64) { m_trash->verifiedRemovePicSelection(); });
+    c.insert(QStringLiteral("removePicSelection:"), [this](qint64) { m_trash->removePicSelection(); });
     // A move item's tag is the target folder's position in the open-folders list.
     c.insert(QStringLiteral("moveFiles:"), [this](qint64 position) {
         const std::vector<MySingleFolder*> open = m_app.theDataSource().droppedFolders();

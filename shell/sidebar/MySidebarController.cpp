@@ -5,6 +5,7 @@
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
 #include "filters/QuickSelections.h"
 #include "filters/RefreshCoalescer.h"
 #include "media/item/MySinglePic.h"
@@ -484,14 +485,17 @@ void MySidebarController::setUpQuickSelections() {
     hooks.isRestoreInProgress = [this] { return m_hub.isRestoreInProgress(); };
     hooks.isFullScreenInFront = [this] { return m_isFspMode; };
     hooks.startAllFilteredCountdown = [this] { m_allFilteredTimer->start(); };
-    hooks.endAllFilteredCountdown = [this] { m_allFilteredTimer->stop(); };
+    hooks.endAllFilteredCountdown = [this] {
+        m_allFilteredTimer->stop();
+        if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview()) {
+            preview->controller().filterStatus().endAllAreFiltered();
+        }
+    };
     m_allFilteredTimer = new QTimer(m_root);
     m_allFilteredTimer->setSingleShot(true);
     m_allFilteredTimer->setInterval(3000);
-    connect(m_allFilteredTimer, &QTimer::timeout, this, [this] {
-        platform::NotificationCenter::main().post(QStringLiteral("disableFilters"));
-        m_quickSelections->disableFilters();
-    });
+    connect(m_allFilteredTimer, &QTimer::timeout, this,
+            [] { platform::NotificationCenter::main().post(QStringLiteral("disableFilters")); });
     m_quickSelections = std::make_unique<QuickSelections>(m_hub.userDefaults(), std::move(hooks));
     m_quickModel = new QuickSelectionsModel(*m_quickSelections);
     m_quickView = new QuickSelectionsView(*m_quickModel);
@@ -510,6 +514,9 @@ void MySidebarController::setUpQuickSelections() {
         [this] { return m_hub.isRestoreInProgress(); });
 
     platform::NotificationCenter& center = platform::NotificationCenter::main();
+    // The countdown after which every filter goes ran out (the sidebar's own, or the full-screen preview's).
+    m_tokens.push_back(center.observe(QStringLiteral("disableFilters"),
+                                      [this](const platform::Notification&) { m_quickSelections->disableFilters(); }));
     m_tokens.push_back(center.observe(QStringLiteral("filterRelevantChangeWasMade"), [this](const platform::Notification& n) {
         const QString key = n.userInfo.value(QStringLiteral("object")).toString();
         const PicSet& all = m_quickSelections->valueSets().allAddedMedia();

@@ -134,6 +134,51 @@ TEST(FspMenuValidation, PreviewItemsByState) {
     EXPECT_EQ(FspMenuValidation::validate(QStringLiteral("toggleLoupe:"), loupeOpen)->checked, true);
 }
 
+// The slideshow menu's type icon item says what it does for the shown item; its "from the start" alternative shows
+// only for a movie at rest, and neither acts over the grid.
+TEST(FspMenuValidationRules, TheTypeIconItemIsTitledByTheShownItem) {
+    using Kind = FspMenuValidation::State::MainKind;
+    struct Case {
+        Kind kind;
+        bool playing;
+        bool rawShown;
+        bool gridFront;
+        int64_t tag;
+        const char* title;
+        bool enabled;
+        bool visible;
+    };
+    const Case cases[] = {
+        {Kind::Still, false, false, false, 10, "menu_slideshow_movie_play", false, true},
+        {Kind::Movie, false, false, false, 10, "menu_slideshow_movie_play", true, true},
+        {Kind::Movie, true, false, false, 10, "menu_slideshow_movie_stop", true, true},
+        {Kind::LivePhoto, false, false, false, 10, "menu_slideshow_livePhoto_play", true, true},
+        {Kind::LivePhoto, true, false, false, 10, "menu_slideshow_livePhoto_stop", true, true},
+        {Kind::RawPlusJpg, false, false, false, 10, "menu_slideshow_RawJpg_jpg", true, true},
+        {Kind::RawPlusJpg, false, true, false, 10, "menu_slideshow_RawJpg_raw", true, true},
+        {Kind::RawPlusJpg, false, false, true, 10, "menu_slideshow_RawJpg_jpg", false, true},
+        {Kind::Movie, false, false, false, 13, "menu_slideshow_movie_playFront", true, true},
+        {Kind::Movie, true, false, false, 13, "menu_slideshow_movie_playFront", true, false},
+        {Kind::LivePhoto, false, false, false, 13, "menu_slideshow_movie_playFront", false, false},
+    };
+    for (const Case& c : cases) {
+        FspMenuValidation::State state;
+        state.fspFront = !c.gridFront;
+        state.gridFront = c.gridFront;
+        state.hasCurrentItem = true;
+        state.mainKind = c.kind;
+        state.mainPlaying = c.playing;
+        state.rawPlusJpgAlternative = c.rawShown;
+        state.independentMoviePlaybackPossible = true;
+        const std::optional<FspMenuValidation::Answer> answer =
+            FspMenuValidation::validate(QStringLiteral("clickedTypeIcon:"), state, c.tag);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->titleKey, QLatin1String(c.title)) << c.title;
+        EXPECT_EQ(answer->enabled, c.enabled) << c.title << " tag " << c.tag;
+        EXPECT_EQ(answer->visible.value_or(true), c.visible) << c.title << " tag " << c.tag;
+    }
+}
+
 TEST(FspInfoText, CopiedTextsAndDescriptions) {
     FspInfoText::Inputs in;
     in.folder = QStringLiteral("Trip");

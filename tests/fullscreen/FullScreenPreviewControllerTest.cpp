@@ -46,6 +46,7 @@ public:
     }
     void cancelImageRequests() override { ++cancels; }
     FspSettings settings() const override { return fspSettings; }
+    void storeRawPlusJpgAlternativeDisplay(bool raw) override { fspSettings.rawPlusJpgAlternative = raw; }
     QImage placeholderImage(MySinglePic&) const override {
         QImage thumb(40, 30, QImage::Format_RGB32);
         thumb.fill(Qt::gray);
@@ -71,6 +72,15 @@ public:
         auto work = std::move(pending.front());
         pending.pop_front();
         work();
+    }
+
+    // The work due now, not what it schedules in turn (a timer's next second).
+    void runCurrentPending() {
+        std::deque<std::function<void()>> now;
+        now.swap(pending);
+        for (auto& work : now) {
+            work();
+        }
     }
 
     void runPending() {
@@ -696,10 +706,17 @@ TEST_F(FspPlaybackTest, TheSlideshowStepsPausesAndKeepsTheDisplayAwake) {
     preview->resumeSlideShow();
     EXPECT_EQ(preview->slidePauseState(), 0);
     EXPECT_TRUE(preview->isDisplaySleepDisabled());
+    // In the background the display may sleep; back in front the running slideshow keeps it awake again.
+    preview->appDidResignActive();
+    EXPECT_FALSE(preview->isDisplaySleepDisabled());
+    preview->appDidBecomeActive();
+    EXPECT_TRUE(preview->isDisplaySleepDisabled());
     EXPECT_EQ(preview->stopAllWithoutStateLayer(), FspSlideshow::kWithMovies);
     EXPECT_FALSE(preview->isSlideShowActive());
     EXPECT_FALSE(preview->isDisplaySleepDisabled());
-    EXPECT_EQ(host.inhibitions, (std::vector<bool>{true, false, true, false}));
+    preview->appDidBecomeActive();
+    EXPECT_FALSE(preview->isDisplaySleepDisabled()) << "nothing plays";
+    EXPECT_EQ(host.inhibitions, (std::vector<bool>{true, false, true, false, true, false}));
 
     // Shift (a restart standing for it) gives the stills-only kind; closing the preview ends it.
     preview->resumeSlideShowAfterRestoreWithType(FspSlideshow::kStillsOnly);
@@ -751,4 +768,64 @@ TEST_F(FspPlaybackTest, TheTrashedItemGivesWayAndEarlyKeysAreRefused) {
     EXPECT_NE(items.main().picSelection(), shown);
     EXPECT_EQ(preview->oldSelection(), items.main().picSelection());
     EXPECT_TRUE(preview->isPrevOpening());
+}
+
+// A filter that hides every item: the preview shows nothing but the countdown, and a second after "1" the filters
+// switch off and the first item of the preview's order shows.
+TEST_F(FullScreenPreviewTest, EveryItemFilteredOutCountsDownThenSwitchesTheFiltersOff) {
+    open();
+    host.runPending();
+    const std::vector<MySinglePic*> all = items.main().source_filtered();
+    int filtersOff = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("disableFilters"), [&](const platform::Notification&) {
+            ++filtersOff;
+            items.main().setSource_filtered(all);
+            items.main().updateFSPSource();
+        });
+    items.main().setSource_filtered({});
+    items.main().updateFSPSource();
+    items.controller->changeMainSelectionTo(nullptr, false, items.main());
+    EXPECT_FALSE(preview.view().photoLayer());
+    EXPECT_TRUE(preview.markers().statusLayer());
+    EXPECT_EQ(preview.filterStatus().secondsLeft(), FspFilterStatus::kCountdownSeconds);
+    for (int64_t left = FspFilterStatus::kCountdownSeconds - 1; left >= 1; --left) {
+        host.runCurrentPending();   // one second
+        EXPECT_EQ(preview.filterStatus().secondsLeft(), left);
+        EXPECT_EQ(filtersOff, 0);
+    }
+    host.runCurrentPending();
+    EXPECT_EQ(filtersOff, 1);
+    EXPECT_EQ(items.main().picSelection(), all.front());
+    EXPECT_EQ(preview.oldSelection(), all.front());
+    EXPECT_FALSE(preview.markers().statusLayer());
+}
+
+// A RAW+JPEG pair (the RAW file its main item) shows its JPEG; the type icon's command shows its RAW file, and again
+// its JPEG.
+TEST_F(FullScreenPreviewTest, ARawPlusJpegPairShowsItsJpegAndTheTypeIconSwitchesToItsRawFile) {
+    MySinglePic& raw = *items.itemsA[2];
+    MySinglePic* jpeg = folder_testing::addDependent(*items.a, raw, QStringLiteral("A2.JPG2"));
+    open();
+    EXPECT_EQ(preview.typeIconKind(), FullScreenPreviewController::TypeIconKind::RawPlusJpg);
+    ASSERT_FALSE(host.requested.empty());
+    EXPECT_EQ(host.requested.back(), jpeg->spPath());
+    host.deliverAll();
+    EXPECT_EQ(preview.view().photoLayer()->contents.width(), static_cast<int>(host.requestSides.back()));
+
+    preview.clickedTypeIcon();
+    EXPECT_TRUE(host.fspSettings.rawPlusJpgAlternative);
+    host.runPending();   // the item is shown again a moment later
+    EXPECT_EQ(host.requested.back(), raw.spPath());
+    EXPECT_EQ(preview.oldSelection(), &raw);
+    const size_t requests = host.requested.size();
+    host.deliverAll();
+    EXPECT_EQ(host.requested.size(), requests);
+
+    // Back to the JPEG: its picture is still cached.
+    preview.clickedTypeIcon();
+    host.runPending();
+    EXPECT_FALSE(host.fspSettings.rawPlusJpgAlternative);
+    EXPECT_EQ(host.requested.size(), requests);
+    EXPECT_EQ(preview.oldSelection(), &raw);
 }

@@ -138,6 +138,9 @@ public:
     void silenceImports() override { ++silenced; }
     void resumeImports() override { --silenced; }
     void setIsStandardBlocked(bool blocked) override { isBlocked = blocked; }
+    bool isFspInFront() const override { return fullScreenShown != nullptr; }
+    MySinglePic* fullScreenItem() const override { return fullScreenShown; }
+    void trashRunEnded() override { ++trashRunsEnded; }
     void changeEditMode(MySingleFolder& folder) override { folder.setSfEditMode(folder.sfEditMode() == 1 ? 2 : 1); }
     void replyToApplicationShouldTerminate(bool terminate) override { terminationReplies.push_back(terminate); }
     void finishFolderRemoval() override { ++folderRemovals; }
@@ -172,6 +175,9 @@ public:
     int modified = 0;
     int silenced = 0;
     bool isBlocked = false;
+    // The item the full-screen preview shows while it is in front.
+    MySinglePic* fullScreenShown = nullptr;
+    int trashRunsEnded = 0;
     std::vector<bool> terminationReplies;
     int folderRemovals = 0;
     int removeAllEnded = 0;

@@ -342,4 +342,55 @@ TEST_F(TrashRunTest, RemovalMarksNothingWhenItStops) {
     EXPECT_TRUE(exists(u"a.jpg"_s));
 }
 
+// In the full-screen preview a movie with chapters not saved yet asks before it leaves the view (unless the question
+// was suppressed, for good); elsewhere, or without such chapters, it leaves at once.
+TEST_F(TrashRunTest, RemovingAMovieWithUnsavedChaptersFromThePreviewAsksFirst) {
+    struct Case {
+        bool inPreview;
+        bool unsavedChapter;
+        bool suppressed;
+        int answer;
+        bool suppressTicked;
+        bool asks;
+        bool removed;
+    };
+    const Case cases[] = {
+        {true, true, false, RunUi::kFirstButton, false, true, true},
+        {true, true, false, RunUi::kSecondButton, false, true, false},
+        {true, true, false, RunUi::kFirstButton, true, true, true},
+        {true, true, true, RunUi::kSecondButton, false, false, true},
+        {true, false, false, RunUi::kSecondButton, false, false, true},
+        {false, true, false, RunUi::kSecondButton, false, false, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        MySinglePic* movie = item(u"m%1.mov"_s.arg(n));
+        MySinglePic* next = item(u"n%1.jpg"_s.arg(n++));
+        movie->setMovPositions({{u"2.0"_s, QVariantMap{{u"isSaved"_s, !c.unsavedChapter}}}});
+        select({movie}, movie);
+        m_hub.fullScreenShown = c.inPreview ? movie : nullptr;
+        defaults.setValue(u"removeChaptersAlertSuppressed"_s, c.suppressed);
+        m_ui.confirmations.clear();
+        m_ui.confirmationAnswer = c.answer;
+        m_ui.suppressAnswer = c.suppressTicked;
+        m_hub.trashRunsEnded = 0;
+        run().removePicSelection();
+        ASSERT_EQ(m_ui.confirmations.size(), c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(m_ui.confirmations[0].message, TrashRun::removeWithChaptersAlert().message);
+            EXPECT_TRUE(m_ui.confirmations[0].showsSuppressionBox);
+        }
+        EXPECT_EQ(movie->fileUnchangedState() == MySinglePic::FileState::kMissing, c.removed);
+        EXPECT_EQ(m_hub.selectedThumbs.empty() ? nullptr : m_hub.selectedThumbs.back(), c.removed ? next : nullptr);
+        EXPECT_EQ(defaults.boolForKey(u"removeChaptersAlertSuppressed"_s), c.suppressed || c.suppressTicked);
+        // Every way out lets imports and the slideshow go on.
+        EXPECT_FALSE(m_run->isTrashingInProgress());
+        EXPECT_EQ(m_hub.silenced, 0);
+        EXPECT_FALSE(m_hub.isBlocked);
+        EXPECT_EQ(m_hub.trashRunsEnded, 1);
+        m_hub.selectedThumbs.clear();
+    }
+}
+
 } // namespace
