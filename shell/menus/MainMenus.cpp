@@ -7,6 +7,7 @@
 
 #include "platform/Localized.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -31,6 +32,24 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
         QMenu* menu = m_menuBar.addMenu(platform::localized(QLatin1String(titleKey)));
         menu->setObjectName(QLatin1String(name));
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuWillOpen(menu); });
+        // A movie playing in the full-screen preview pauses while the menu bar is in use: from the first menu
+        // opened until none is open any more (moving from one menu to the next closes one before the other opens).
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            if (m_openBarMenus++ == 0) {
+                if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview(); preview && preview->controller().isPrevOpening()) {
+                    preview->controller().menuWillOpen();
+                }
+            }
+        });
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (m_openBarMenus > 0 && --m_openBarMenus == 0) {
+                    if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview(); preview && preview->controller().isPrevOpening()) {
+                        preview->controller().menuDidClose();
+                    }
+                }
+            });
+        });
         return menu;
     };
 

@@ -48,4 +48,6 @@ private:
     QHash<QAction*, MenuItemCounterAddition> m_counters;
     QMenu* m_infosSizeSubmenu = nullptr;
     QMenu* m_positionsSubmenu = nullptr;
+    // The menus of the menu bar open now.
+    int m_openBarMenus = 0;
 };

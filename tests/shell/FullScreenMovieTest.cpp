@@ -4,6 +4,7 @@
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
+#include "shell/menus/MenuItemValidation.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/window/MainWindow.h"
 
@@ -22,6 +23,7 @@
 #include <QtGui/QCursor>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
 
 #include <gtest/gtest.h>
@@ -158,4 +160,33 @@ TEST(FullScreenMovieShell, PlayingToTheEndEndsOnlyItsOwnItem) {
     EXPECT_NE(shell.preview().oldSelection(), movie);
     EXPECT_FALSE(shell.playback().isActivated());
     EXPECT_FALSE(shell.preview().playerLayer());
+}
+
+// View ▸ Slideshow's first item plays the shown movie and, while it plays, offers to stop it; a menu of the menu bar
+// opened meanwhile pauses the movie until the menu closes.
+TEST(FullScreenMovieShell, TheSlideshowMenuPlaysTheMovieAndAnOpenMenuPausesIt) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    MovieFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MySinglePic* movie = shell.item("mei_with-gps_iPhone6.mov");
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(shell.openOn(movie));
+    MenuItemInfo item;
+    item.action = QStringLiteral("clickedTypeIcon:");
+    item.tag = 10;
+    EXPECT_EQ(shell.controller.validateMenuItem(item).titleKey, QStringLiteral("menu_slideshow_movie_play"));
+    ASSERT_TRUE(shell.controller.validateMenuItem(item).enabled);
+    shell.controller.perform(item.action, item.tag);
+    ASSERT_TRUE(waitUntil([&] { return shell.playback().isMainMoviePlaying(); }, 30000));
+    EXPECT_EQ(shell.controller.validateMenuItem(item).titleKey, QStringLiteral("menu_slideshow_movie_stop"));
+
+    QMenu* view = shell.window->findChild<QMenu*>(QStringLiteral("viewMenu"));
+    ASSERT_NE(view, nullptr);
+    view->popup(shell.window->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(waitUntil([&] { return view->isVisible(); }, 5000));
+    EXPECT_FALSE(shell.playback().isMainMoviePlaying());
+    view->hide();
+    EXPECT_TRUE(waitUntil([&] { return shell.playback().isMainMoviePlaying(); }, 20000));
+    shell.controller.perform(item.action, item.tag);
+    EXPECT_TRUE(waitUntil([&] { return !shell.playback().isMainMoviePlaying(); }, 10000));
 }
