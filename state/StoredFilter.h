@@ -6,12 +6,10 @@
 
 // A filter predicate read from a saved state, taken apart into what the filter editor can build and nothing else:
 // a compound {"compound": "AND" | "OR" | "NOT", "subpredicates": [...]} whose subpredicates are compounds or
-// comparisons "KEY OP VALUE" of a media property the filters test (spName, spSingleRealFolder.sfFolder,
-// pivMakeModel, filter_pivMakeModel, filter_pivMakeModelLens, filter_dateTimeModified, filter_rating,
-// filter_mediaType, filter_dataSource, filter_miscState_0 to _7), with a comparison operator (==, !=, <, <=,
-// >, >=, CONTAINS, BEGINSWITH, ENDSWITH, MATCHES, optionally "[cd]") and a number, a quoted text or a date
-// (CAST(seconds, "NSDate")). The answer is rebuilt from the parts, so no text of the file reaches an evaluator
-// unparsed. None for anything else.
+// comparisons "KEY OP VALUE" as the filters' predicate reader takes them (filters/Predicate.h: the keys of its
+// list only, the editor's state row "filter_miscState" included, operators and values of the key's kind). The
+// answer is printed again from what was read, so no text of the file reaches an evaluator unparsed. None for
+// anything else.
 class StoredFilter {
 public:
     // Compounds nest a few levels in the editor; deeper is damage.

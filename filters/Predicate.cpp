@@ -1,0 +1,690 @@
+#include "filters/Predicate.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using Kind = PredicateKeyKind;
+
+const std::vector<PredicateKeyInfo>& keyTable() {
+    static const std::vector<PredicateKeyInfo> kKeys = {
+        {PredicateKey::SpName, "spName", Kind::Text, true},
+        {PredicateKey::SpDisplayName, "spDisplayName", Kind::Text, true},
+        {PredicateKey::PivMakeModel, "pivMakeModel", Kind::Text, true},
+        {PredicateKey::FilterPivMakeModel, "filter_pivMakeModel", Kind::Text, true},
+        {PredicateKey::FilterPivMakeModelLens, "filter_pivMakeModelLens", Kind::Text, true},
+        {PredicateKey::FolderName, "spSingleRealFolder.sfFolder", Kind::Text, true},
+        {PredicateKey::FilterDateTimeModified, "filter_dateTimeModified", Kind::Date, true},
+        {PredicateKey::FilterRating, "filter_rating", Kind::Number, true},
+        {PredicateKey::FilterMediaType, "filter_mediaType", Kind::Number, true},
+        {PredicateKey::FilterDataSource, "filter_dataSource", Kind::Number, true},
+        {PredicateKey::FilterMiscState, "filter_miscState", Kind::Number, false},
+        {PredicateKey::FilterMiscState0, "filter_miscState_0", Kind::Number, true},
+        {PredicateKey::FilterMiscState1, "filter_miscState_1", Kind::Number, true},
+        {PredicateKey::FilterMiscState2, "filter_miscState_2", Kind::Number, true},
+        {PredicateKey::FilterMiscState3, "filter_miscState_3", Kind::Number, true},
+        {PredicateKey::FilterMiscState4, "filter_miscState_4", Kind::Number, true},
+        {PredicateKey::FilterMiscState5, "filter_miscState_5", Kind::Number, true},
+        {PredicateKey::FilterMiscState6, "filter_miscState_6", Kind::Number, true},
+        {PredicateKey::FilterMiscState7, "filter_miscState_7", Kind::Number, true},
+    };
+    return kKeys;
+}
+
+struct OperatorName {
+    PredicateOperator op;
+    const char* text;
+};
+
+constexpr std::array<OperatorName, 10> kOperatorNames = {{
+    {PredicateOperator::Less, "<"},
+    {PredicateOperator::LessOrEqual, "<="},
+    {PredicateOperator::Greater, ">"},
+    {PredicateOperator::GreaterOrEqual, ">="},
+    {PredicateOperator::Equal, "=="},
+    {PredicateOperator::NotEqual, "!="},
+    {PredicateOperator::Matches, "MATCHES"},
+    {PredicateOperator::BeginsWith, "BEGINSWITH"},
+    {PredicateOperator::EndsWith, "ENDSWITH"},
+    {PredicateOperator::Contains, "CONTAINS"},
+}};
+
+QString operatorText(PredicateOperator op) {
+    for (const OperatorName& name : kOperatorNames) {
+        if (name.op == op) {
+            return QLatin1String(name.text);
+        }
+    }
+    return {};
+}
+
+bool isTextOperator(PredicateOperator op) {
+    return op == PredicateOperator::Contains || op == PredicateOperator::BeginsWith || op == PredicateOperator::EndsWith;
+}
+
+// Whether a key of this kind can be compared with this operator and value.
+bool admits(Kind kind, PredicateOperator op, const PredicateValue& value) {
+    using VK = PredicateValue::Kind;
+    if (value.kind == VK::Nil) {
+        return op == PredicateOperator::Equal || op == PredicateOperator::NotEqual;
+    }
+    switch (kind) {
+    case Kind::Text:
+        return value.kind == VK::Text && op != PredicateOperator::Matches;
+    case Kind::Number:
+        return value.kind == VK::Number && !isTextOperator(op) && op != PredicateOperator::Matches;
+    case Kind::Date:
+        return value.kind == VK::Date && !isTextOperator(op);
+    }
+    return false;
+}
+
+QString withoutDiacritics(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString result;
+    result.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing) {
+            result.append(c);
+        }
+    }
+    return result;
+}
+
+QString numberText(double number) {
+    if (std::trunc(number) == number && std::fabs(number) < 1e15) {
+        return QString::number(static_cast<qint64>(number));
+    }
+    return QString::number(number, 'g', QLocale::FloatingPointShortest);
+}
+
+QString dateText(double referenceSeconds) {
+    // Six decimals as the platform writes them, when that gives the same instant back; else every digit needed.
+    QString text = QString::number(referenceSeconds, 'f', 6);
+    if (text.toDouble() != referenceSeconds) {
+        text = QString::number(referenceSeconds, 'f', QLocale::FloatingPointShortest);
+    }
+    return QStringLiteral("CAST(%1, \"NSDate\")").arg(text);
+}
+
+QString quoted(const QString& text) {
+    QString result = QStringLiteral("\"");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            result += QLatin1String("\\\"");
+            break;
+        case '\\':
+            result += QLatin1String("\\\\");
+            break;
+        case '\n':
+            result += QLatin1String("\\n");
+            break;
+        case '\t':
+            result += QLatin1String("\\t");
+            break;
+        case '\r':
+            result += QLatin1String("\\r");
+            break;
+        default:
+            result += c;
+        }
+    }
+    result += QLatin1Char('"');
+    return result;
+}
+
+QString valueText(const PredicateValue& value) {
+    switch (value.kind) {
+    case PredicateValue::Kind::Nil:
+        return QStringLiteral("nil");
+    case PredicateValue::Kind::Text:
+        return quoted(value.text);
+    case PredicateValue::Kind::Number:
+        return numberText(value.number);
+    case PredicateValue::Kind::Date:
+        return dateText(value.number);
+    }
+    return {};
+}
+
+// A strict recursive-descent reader of the format. Every step checks the position against the end; depth and
+// counts are bounded, so no input makes it recurse or allocate without limit.
+class FormatReader {
+public:
+    explicit FormatReader(QStringView text) : m_text(text) {}
+
+    std::optional<Predicate> readAll() {
+        std::optional<Predicate> result = readOr(0);
+        skipSpace();
+        if (!result || m_pos != m_text.size()) {
+            return std::nullopt;
+        }
+        return result;
+    }
+
+private:
+    void skipSpace() {
+        while (m_pos < m_text.size() && m_text[m_pos].isSpace()) {
+            ++m_pos;
+        }
+    }
+    [[nodiscard]] bool atEnd() const { return m_pos >= m_text.size(); }
+    [[nodiscard]] QChar peek(qsizetype ahead = 0) const {
+        return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : QChar();
+    }
+    static bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+    // A keyword in any case, not followed by a word character.
+    bool takeKeyword(const char* word) {
+        skipSpace();
+        const auto length = static_cast<qsizetype>(std::strlen(word));
+        if (m_pos + length > m_text.size() ||
+            m_text.sliced(m_pos, length).compare(QLatin1String(word), Qt::CaseInsensitive) != 0 ||
+            isWordChar(peek(length))) {
+            return false;
+        }
+        m_pos += length;
+        return true;
+    }
+    bool takeSymbol(const char* symbol) {
+        skipSpace();
+        const auto length = static_cast<qsizetype>(std::strlen(symbol));
+        if (m_pos + length > m_text.size() || m_text.sliced(m_pos, length) != QLatin1String(symbol)) {
+            return false;
+        }
+        m_pos += length;
+        return true;
+    }
+
+    std::optional<Predicate> readOr(int depth) {
+        return readChain(depth, Predicate::Type::Or, "OR", "||");
+    }
+    std::optional<Predicate> readAnd(int depth) {
+        return readChain(depth, Predicate::Type::And, "AND", "&&");
+    }
+    std::optional<Predicate> readChain(int depth, Predicate::Type type, const char* word, const char* symbol) {
+        if (depth > Predicate::kMaxDepth) {
+            return std::nullopt;
+        }
+        std::vector<Predicate> parts;
+        do {
+            std::optional<Predicate> part =
+                type == Predicate::Type::Or ? readAnd(depth + 1) : readUnary(depth + 1);
+            if (!part || ++m_count > Predicate::kMaxSubpredicates) {
+                return std::nullopt;
+            }
+            parts.push_back(std::move(*part));
+        } while (takeKeyword(word) || takeSymbol(symbol));
+        if (parts.size() == 1) {
+            return std::move(parts.front());
+        }
+        return Predicate::compound(type, std::move(parts));
+    }
+    std::optional<Predicate> readUnary(int depth) {
+        if (depth > Predicate::kMaxDepth) {
+            return std::nullopt;
+        }
+        skipSpace();
+        if (takeKeyword("NOT") || (peek() == QLatin1Char('!') && peek(1) != QLatin1Char('=') && takeSymbol("!"))) {
+            std::optional<Predicate> inner = readUnary(depth + 1);
+            if (!inner) {
+                return std::nullopt;
+            }
+            return Predicate::compound(Predicate::Type::Not, {std::move(*inner)});
+        }
+        if (takeSymbol("(")) {
+            std::optional<Predicate> inner = readOr(depth + 1);
+            if (!inner || !takeSymbol(")")) {
+                return std::nullopt;
+            }
+            return inner;
+        }
+        return readComparison();
+    }
+
+    std::optional<Predicate> readComparison() {
+        skipSpace();
+        const qsizetype start = m_pos;
+        while (!atEnd() && (isWordChar(peek()) || peek() == QLatin1Char('.'))) {
+            ++m_pos;
+        }
+        const std::optional<PredicateKey> key = Predicate::keyNamed(m_text.sliced(start, m_pos - start));
+        if (!key) {
+            return std::nullopt;
+        }
+        const std::optional<PredicateOperator> op = readOperator();
+        if (!op) {
+            return std::nullopt;
+        }
+        bool caseInsensitive = false;
+        bool diacriticInsensitive = false;
+        if (peek() == QLatin1Char('[')) {   // options follow the operator directly
+            ++m_pos;
+            int taken = 0;
+            while (!atEnd() && peek() != QLatin1Char(']')) {
+                const QChar c = peek().toLower();
+                if (c == QLatin1Char('c') && !caseInsensitive) {
+                    caseInsensitive = true;
+                } else if (c == QLatin1Char('d') && !diacriticInsensitive) {
+                    diacriticInsensitive = true;
+                } else {
+                    return std::nullopt;
+                }
+                ++taken;
+                ++m_pos;
+            }
+            if (atEnd() || taken == 0) {
+                return std::nullopt;
+            }
+            ++m_pos;
+        }
+        const std::optional<PredicateValue> value = readValue();
+        if (!value || !admits(Predicate::keyInfo(*key).kind, *op, *value)) {
+            return std::nullopt;
+        }
+        return Predicate::comparison(*key, *op, *value, caseInsensitive, diacriticInsensitive);
+    }
+
+    std::optional<PredicateOperator> readOperator() {
+        using Op = PredicateOperator;
+        struct Spelling {
+            const char* text;
+            Op op;
+        };
+        // Longer spellings first, so that "<=" is not read as "<".
+        static constexpr Spelling kSymbols[] = {
+            {"==", Op::Equal},         {"!=", Op::NotEqual}, {"<>", Op::NotEqual}, {"<=", Op::LessOrEqual},
+            {"=<", Op::LessOrEqual},   {">=", Op::GreaterOrEqual}, {"=>", Op::GreaterOrEqual},
+            {"=", Op::Equal},          {"<", Op::Less},      {">", Op::Greater},
+        };
+        for (const Spelling& s : kSymbols) {
+            if (takeSymbol(s.text)) {
+                return s.op;
+            }
+        }
+        static constexpr Spelling kWords[] = {
+            {"CONTAINS", Op::Contains}, {"BEGINSWITH", Op::BeginsWith}, {"ENDSWITH", Op::EndsWith},
+            {"MATCHES", Op::Matches},
+        };
+        for (const Spelling& s : kWords) {
+            skipSpace();
+            const auto length = static_cast<qsizetype>(std::strlen(s.text));
+            // A word operator may be followed directly by its options.
+            if (m_pos + length <= m_text.size() &&
+                m_text.sliced(m_pos, length).compare(QLatin1String(s.text), Qt::CaseInsensitive) == 0 &&
+                !isWordChar(peek(length))) {
+                m_pos += length;
+                return s.op;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<double> readNumber() {
+        skipSpace();
+        const qsizetype start = m_pos;
+        if (peek() == QLatin1Char('-')) {
+            ++m_pos;
+        }
+        const auto digits = [this] {
+            const qsizetype from = m_pos;
+            while (!atEnd() && peek() >= QLatin1Char('0') && peek() <= QLatin1Char('9')) {
+                ++m_pos;
+            }
+            return m_pos - from;
+        };
+        if (digits() == 0) {
+            return std::nullopt;
+        }
+        if (peek() == QLatin1Char('.')) {
+            ++m_pos;
+            if (digits() == 0) {
+                return std::nullopt;
+            }
+        }
+        if (peek() == QLatin1Char('e') || peek() == QLatin1Char('E')) {
+            ++m_pos;
+            if (peek() == QLatin1Char('+') || peek() == QLatin1Char('-')) {
+                ++m_pos;
+            }
+            if (digits() == 0) {
+                return std::nullopt;
+            }
+        }
+        if (isWordChar(peek())) {
+            return std::nullopt;
+        }
+        bool ok = false;
+        const double number = m_text.sliced(start, m_pos - start).toDouble(&ok);
+        if (!ok || !std::isfinite(number)) {
+            return std::nullopt;
+        }
+        return number;
+    }
+
+    std::optional<QString> readQuoted() {
+        skipSpace();
+        const QChar quote = peek();
+        if (quote != QLatin1Char('"') && quote != QLatin1Char('\'')) {
+            return std::nullopt;
+        }
+        ++m_pos;
+        QString text;
+        while (!atEnd()) {
+            const QChar c = peek();
+            ++m_pos;
+            if (c == quote) {
+                return text;
+            }
+            if (c != QLatin1Char('\\')) {
+                text.append(c);
+                continue;
+            }
+            if (atEnd()) {
+                return std::nullopt;
+            }
+            const QChar escaped = peek();
+            ++m_pos;
+            switch (escaped.unicode()) {
+            case '"':
+            case '\'':
+            case '\\':
+                text.append(escaped);
+                break;
+            case 'n':
+                text.append(QLatin1Char('\n'));
+                break;
+            case 't':
+                text.append(QLatin1Char('\t'));
+                break;
+            case 'r':
+                text.append(QLatin1Char('\r'));
+                break;
+            default:
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<PredicateValue> readValue() {
+        skipSpace();
+        if (peek() == QLatin1Char('"') || peek() == QLatin1Char('\'')) {
+            std::optional<QString> text = readQuoted();
+            if (!text) {
+                return std::nullopt;
+            }
+            return PredicateValue::ofText(std::move(*text));
+        }
+        if (takeKeyword("nil") || takeKeyword("NULL")) {
+            return PredicateValue::nil();
+        }
+        if (takeKeyword("CAST")) {
+            if (!takeSymbol("(")) {
+                return std::nullopt;
+            }
+            const std::optional<double> seconds = readNumber();
+            if (!seconds || !takeSymbol(",")) {
+                return std::nullopt;
+            }
+            const std::optional<QString> type = readQuoted();
+            if (!type || *type != QLatin1String("NSDate") || !takeSymbol(")")) {
+                return std::nullopt;
+            }
+            PredicateValue date;
+            date.kind = PredicateValue::Kind::Date;
+            date.number = *seconds;
+            return date;
+        }
+        const std::optional<double> number = readNumber();
+        if (!number) {
+            return std::nullopt;
+        }
+        return PredicateValue::ofNumber(*number);
+    }
+
+    QStringView m_text;
+    qsizetype m_pos = 0;
+    int m_count = 0;
+};
+
+bool compareNumbers(PredicateOperator op, double a, double b) {
+    switch (op) {
+    case PredicateOperator::Less:
+        return a < b;
+    case PredicateOperator::LessOrEqual:
+        return a <= b;
+    case PredicateOperator::Greater:
+        return a > b;
+    case PredicateOperator::GreaterOrEqual:
+        return a >= b;
+    case PredicateOperator::Equal:
+        return a == b;
+    case PredicateOperator::NotEqual:
+        return a != b;
+    default:
+        return false;
+    }
+}
+
+bool compareTexts(PredicateOperator op, const QString& a, const QString& b, Qt::CaseSensitivity cs) {
+    switch (op) {
+    case PredicateOperator::Contains:
+        return a.contains(b, cs);
+    case PredicateOperator::BeginsWith:
+        return a.startsWith(b, cs);
+    case PredicateOperator::EndsWith:
+        return a.endsWith(b, cs);
+    default:
+        return compareNumbers(op, QString::compare(a, b, cs), 0);
+    }
+}
+
+std::optional<Predicate> predicateFromTree(const QVariant& tree, int depth) {
+    if (depth > Predicate::kMaxDepth) {
+        return std::nullopt;
+    }
+    if (tree.typeId() == QMetaType::QString) {
+        std::optional<Predicate> comparison = Predicate::parse(tree.toString());
+        if (!comparison || comparison->type() != Predicate::Type::Comparison) {
+            return std::nullopt;
+        }
+        return comparison;
+    }
+    if (tree.typeId() != QMetaType::QVariantMap) {
+        return std::nullopt;
+    }
+    const QVariantMap map = tree.toMap();
+    const QVariant compound = map.value(QStringLiteral("compound"));
+    const QVariant subpredicates = map.value(QStringLiteral("subpredicates"));
+    if (map.size() != 2 || compound.typeId() != QMetaType::QString ||
+        subpredicates.typeId() != QMetaType::QVariantList) {
+        return std::nullopt;
+    }
+    const QString kind = compound.toString();
+    Predicate::Type type = Predicate::Type::And;
+    if (kind == QLatin1String("OR")) {
+        type = Predicate::Type::Or;
+    } else if (kind == QLatin1String("NOT")) {
+        type = Predicate::Type::Not;
+    } else if (kind != QLatin1String("AND")) {
+        return std::nullopt;
+    }
+    const QVariantList list = subpredicates.toList();
+    if (list.size() > Predicate::kMaxSubpredicates || (type == Predicate::Type::Not && list.size() != 1)) {
+        return std::nullopt;
+    }
+    std::vector<Predicate> parts;
+    for (const QVariant& element : list) {
+        std::optional<Predicate> part = predicateFromTree(element, depth + 1);
+        if (!part) {
+            return std::nullopt;
+        }
+        parts.push_back(std::move(*part));
+    }
+    return Predicate::compound(type, std::move(parts));
+}
+
+} // namespace
+
+bool PredicateValue::operator==(const PredicateValue& other) const {
+    return kind == other.kind && text == other.text && number == other.number;
+}
+
+const std::vector<PredicateKeyInfo>& Predicate::keys() { return keyTable(); }
+
+bool Predicate::admits(PredicateKey key, PredicateOperator op, const PredicateValue& value) {
+    return ::admits(keyInfo(key).kind, op, value);
+}
+
+const PredicateKeyInfo& Predicate::keyInfo(PredicateKey key) { return keyTable()[static_cast<size_t>(key)]; }
+
+std::optional<PredicateKey> Predicate::keyNamed(QStringView name) {
+    for (const PredicateKeyInfo& info : keyTable()) {
+        if (name == QLatin1String(info.name)) {
+            return info.key;
+        }
+    }
+    return std::nullopt;
+}
+
+Predicate Predicate::comparison(PredicateKey key, PredicateOperator op, PredicateValue value, bool caseInsensitive,
+                                bool diacriticInsensitive) {
+    Predicate p;
+    p.m_type = Type::Comparison;
+    p.m_key = key;
+    p.m_op = op;
+    p.m_value = std::move(value);
+    p.m_caseInsensitive = caseInsensitive;
+    p.m_diacriticInsensitive = diacriticInsensitive;
+    return p;
+}
+
+Predicate Predicate::compound(Type type, std::vector<Predicate> subpredicates) {
+    Predicate p;
+    p.m_type = type;
+    p.m_subpredicates = std::move(subpredicates);
+    return p;
+}
+
+Predicate Predicate::membership(std::shared_ptr<const PicSet> set) {
+    Predicate p;
+    p.m_type = Type::Membership;
+    p.m_set = std::move(set);
+    return p;
+}
+
+std::optional<Predicate> Predicate::parse(QStringView format) {
+    if (format.size() > kMaxFormatLength) {
+        return std::nullopt;
+    }
+    return FormatReader(format).readAll();
+}
+
+QString Predicate::format() const {
+    switch (m_type) {
+    case Type::Comparison: {
+        QString options;
+        if (m_caseInsensitive || m_diacriticInsensitive) {
+            options = QStringLiteral("[%1%2]").arg(m_caseInsensitive ? QStringLiteral("c") : QString(),
+                                                   m_diacriticInsensitive ? QStringLiteral("d") : QString());
+        }
+        return QStringLiteral("%1 %2%3 %4")
+            .arg(QLatin1String(keyInfo(m_key).name), operatorText(m_op), options, valueText(m_value));
+    }
+    case Type::Membership:
+        // Only built at run time; no reader takes this text back.
+        return QStringLiteral("SELF IN {%1 items}").arg(m_set ? m_set->size() : 0);
+    case Type::Not:
+        return QStringLiteral("NOT (%1)").arg(m_subpredicates.empty() ? QString() : m_subpredicates.front().format());
+    case Type::And:
+    case Type::Or:
+        break;
+    }
+    if (m_subpredicates.empty()) {
+        return m_type == Type::And ? QStringLiteral("TRUEPREDICATE") : QStringLiteral("FALSEPREDICATE");
+    }
+    if (m_subpredicates.size() == 1) {
+        return m_subpredicates.front().format();
+    }
+    QStringList parts;
+    for (const Predicate& sub : m_subpredicates) {
+        parts.append(QStringLiteral("(%1)").arg(sub.format()));
+    }
+    return parts.join(m_type == Type::And ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+}
+
+std::optional<Predicate> Predicate::fromTree(const QVariant& tree) { return predicateFromTree(tree, 0); }
+
+QVariant Predicate::toTree() const {
+    if (!isCompound()) {
+        return format();
+    }
+    QVariantList parts;
+    for (const Predicate& sub : m_subpredicates) {
+        parts.append(sub.toTree());
+    }
+    const QString kind = m_type == Type::And ? QStringLiteral("AND") : m_type == Type::Or ? QStringLiteral("OR")
+                                                                                          : QStringLiteral("NOT");
+    return QVariantMap{{QStringLiteral("compound"), kind}, {QStringLiteral("subpredicates"), parts}};
+}
+
+bool Predicate::evaluate(const PredicateSubject& subject) const {
+    switch (m_type) {
+    case Type::And:
+        return std::all_of(m_subpredicates.begin(), m_subpredicates.end(),
+                           [&subject](const Predicate& p) { return p.evaluate(subject); });
+    case Type::Or:
+        return std::any_of(m_subpredicates.begin(), m_subpredicates.end(),
+                           [&subject](const Predicate& p) { return p.evaluate(subject); });
+    case Type::Not:
+        return m_subpredicates.size() == 1 && !m_subpredicates.front().evaluate(subject);
+    case Type::Membership:
+        return m_set && subject.item() && m_set->contains(const_cast<MySinglePic*>(subject.item()));
+    case Type::Comparison:
+        break;
+    }
+    if (!keyInfo(m_key).evaluable) {
+        return false;
+    }
+    const PredicateValue actual = subject.value(m_key);
+    using VK = PredicateValue::Kind;
+    if (m_value.kind == VK::Nil) {
+        return m_op == PredicateOperator::Equal ? actual.kind == VK::Nil
+                                                : m_op == PredicateOperator::NotEqual && actual.kind != VK::Nil;
+    }
+    if (actual.kind != m_value.kind) {
+        return false;   // no value (nil), or a value of another kind: every test fails
+    }
+    if (actual.kind == VK::Text) {
+        const Qt::CaseSensitivity cs = m_caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (m_diacriticInsensitive) {
+            return compareTexts(m_op, withoutDiacritics(actual.text), withoutDiacritics(m_value.text), cs);
+        }
+        return compareTexts(m_op, actual.text, m_value.text, cs);
+    }
+    return compareNumbers(m_op, actual.number, m_value.number);
+}
+
+bool Predicate::operator==(const Predicate& other) const {
+    if (m_type != other.m_type) {
+        return false;
+    }
+    switch (m_type) {
+    case Type::Comparison:
+        return m_key == other.m_key && m_op == other.m_op && m_value == other.m_value &&
+               m_caseInsensitive == other.m_caseInsensitive && m_diacriticInsensitive == other.m_diacriticInsensitive;
+    case Type::Membership:
+        return m_set == other.m_set;
+    default:
+        return m_subpredicates == other.m_subpredicates;
+    }
+}
