@@ -204,6 +204,9 @@ private:
         return true;
     }
 
+    // `depth` counts NOT and parentheses, which the printed form uses at most twice per level of the predicate.
+    static constexpr int kMaxTextDepth = 2 * Predicate::kMaxDepth + 2;
+
     std::optional<Predicate> readOr(int depth) {
         return readChain(depth, Predicate::Type::Or, "OR", "||");
     }
@@ -211,14 +214,10 @@ private:
         return readChain(depth, Predicate::Type::And, "AND", "&&");
     }
     std::optional<Predicate> readChain(int depth, Predicate::Type type, const char* word, const char* symbol) {
-        if (depth > Predicate::kMaxDepth) {
-            return std::nullopt;
-        }
         std::vector<Predicate> parts;
         do {
-            std::optional<Predicate> part =
-                type == Predicate::Type::Or ? readAnd(depth + 1) : readUnary(depth + 1);
-            if (!part || ++m_count > Predicate::kMaxSubpredicates) {
+            std::optional<Predicate> part = type == Predicate::Type::Or ? readAnd(depth) : readUnary(depth);
+            if (!part) {
                 return std::nullopt;
             }
             parts.push_back(std::move(*part));
@@ -229,7 +228,7 @@ private:
         return Predicate::compound(type, std::move(parts));
     }
     std::optional<Predicate> readUnary(int depth) {
-        if (depth > Predicate::kMaxDepth) {
+        if (depth > kMaxTextDepth) {
             return std::nullopt;
         }
         skipSpace();
@@ -453,8 +452,16 @@ private:
 
     QStringView m_text;
     qsizetype m_pos = 0;
-    int m_count = 0;
 };
+
+// Levels of compounds above the deepest comparison, and the number of parts.
+void measure(const Predicate& p, int level, int& depth, int& parts) {
+    depth = std::max(depth, level);
+    ++parts;
+    for (const Predicate& sub : p.subpredicates()) {
+        measure(sub, level + 1, depth, parts);
+    }
+}
 
 bool compareNumbers(PredicateOperator op, double a, double b) {
     switch (op) {
@@ -586,7 +593,18 @@ std::optional<Predicate> Predicate::parse(QStringView format) {
     if (format.size() > kMaxFormatLength) {
         return std::nullopt;
     }
-    return FormatReader(format).readAll();
+    std::optional<Predicate> result = FormatReader(format).readAll();
+    if (!result) {
+        return std::nullopt;
+    }
+    // The predicate's own limits, so that what is read also prints to a text that is read back.
+    int depth = 0;
+    int parts = 0;
+    measure(*result, 0, depth, parts);
+    if (depth > kMaxDepth || parts > kMaxSubpredicates || result->format().size() > kMaxFormatLength) {
+        return std::nullopt;
+    }
+    return result;
 }
 
 QString Predicate::format() const {

@@ -154,6 +154,20 @@ TEST(PredicateTest, PrintsCanonicallyAndReadsItsOwnTextBack) {
     }
 }
 
+// Nesting that is admitted once is admitted again in its printed form, where each NOT takes parentheses too.
+TEST(PredicateTest, DeepButAdmittedNestingReadsBackPrinted) {
+    for (const QString& text : {QString(Predicate::kMaxDepth, QLatin1Char('!')) + QStringLiteral("filter_rating == 1"),
+                                QString(Predicate::kMaxDepth - 1, QLatin1Char('(')) + QStringLiteral("filter_rating == 1 OR (filter_rating == 0") +
+                                    QString(Predicate::kMaxDepth, QLatin1Char(')'))}) {
+        const std::optional<Predicate> p = Predicate::parse(text);
+        ASSERT_TRUE(p) << text.left(80).toStdString();
+        const std::optional<Predicate> again = Predicate::parse(p->format());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(*again, *p);
+    }
+    EXPECT_FALSE(Predicate::parse(QString(Predicate::kMaxDepth + 1, QLatin1Char('!')) + QStringLiteral("filter_rating == 1")));
+}
+
 // The registered templates and the editor's empty predicate survive the stored form with their one-row compounds.
 TEST(PredicateTest, StoredFormKeepsTheTopCompound) {
     for (const char* row : {"filter_rating !=[cd] -1", "filter_rating ==[cd] 1", "filter_miscState ==[cd] 6",
