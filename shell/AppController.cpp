@@ -38,6 +38,7 @@
 #include "timeline/source/SelectionKeeping.h"
 #include "timeline/source/ShownSourceBuilder.h"
 #include "timeline/source/SourceFilter.h"
+#include "filters/FilterSourceController.h"
 #include "timeline/controller/TimelinesHub.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/strips/TimelineThumbsHost.h"
@@ -992,7 +993,10 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
     ShownSourceBuilder::Inputs inputs;
     inputs.folders = m_dataSource->droppedFolders();
     inputs.compoundFolder = dynamic_cast<MyCompoundFolder*>(selectedFolder());
-    inputs.filter = m_filterPredicate;
+    // The filter controller's final predicate while there is one; else a predicate set from outside (tests).
+    inputs.filter = m_filterSourceController && m_filterSourceController->filter_finalPredicate()
+                        ? m_filterSourceController.get()
+                        : m_filterPredicate;
     inputs.foldersFilterActive = userDefaults().boolForKey(key("isFoldersFilterActive"));
     if (inputs.foldersFilterActive) {
         if (MediaFolder* selected = selectedFolder()) {
@@ -1021,7 +1025,7 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
         return hidden ? static_cast<int64_t>(hidden->size()) : -1;
     };
     const int64_t hiddenBefore = hiddenCount();
-    m_lastFilterPredicate = m_filterPredicate ? m_filterPredicate->predicateFormat() : QString();
+    m_lastFilterPredicate = inputs.filter ? inputs.filter->predicateFormat() : QString();
     timelines.setShownSource(ShownSourceBuilder::build(inputs));
     // The full-screen preview tells what the filters now leave to show.
     if (m_fullScreenPreview) {
@@ -1097,6 +1101,8 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     auto* shiftBar = new FolderDateShiftBar;
     m_sidebarController = std::make_unique<MySidebarController>(*this, *view, *shiftBar);
     m_sidebarController->registerCommands(m_commands);
+    setUpFilterSourceController();
+    setUpSearchBar();
     setUpTracksList();
     window.setView(MainWindow::Place::Sidebar, m_sidebarController->sidebarContentView());
     m_folderShiftBar = std::make_unique<FolderShiftBarController>(*this, *shiftBar);
@@ -2117,6 +2123,7 @@ void AppController::registerCommands() {
     registerFullScreenPreviewCommands();
     registerDateCommands();
     registerQuickSelectionCommands();
+    registerFilterAndSearchCommands();
     auto& c = m_commands;
     c.insert(key("openFolders:"), [this](qint64) { showOpenFolderPanel(); });
     c.insert(key("cancelImports:"), [this](qint64) {
@@ -2275,8 +2282,10 @@ void AppController::registerCommands() {
         state.mainWindowFullScreen = isFullscreen();
         state.infoPopoverVisible = m_picInfoController && m_picInfoController->isBivVisible();
         state.locationSearchShowsResults = m_mapPlace && m_mapPlace->isLocationSearchShowingResults();
+        state.searchOpen = isSearchOpen();
         switch (HubModeQueries::cancelOperation(state)) {
         case HubModeQueries::EscapeStep::HideLocationSearchResults: m_mapPlace->hideLocationSearchResults(); break;
+        case HubModeQueries::EscapeStep::CloseSearch: closeSearch(); break;
         case HubModeQueries::EscapeStep::CloseInfoPopover: m_picInfoController->closePicInfoPopup(); break;
         case HubModeQueries::EscapeStep::LeaveFullScreen: mainWindow()->showNormal(); break;
         default: break;
@@ -2633,6 +2642,7 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
     MenuValidationContext c;
     c.isAppBlocked = isAppBlocked();
     c.isStandardBlocked = m_isStandardBlocked;
+    c.currentSearchStringNN = m_currentSearchString;
     const HubModeQueries::PreviewState state = previewState();
     c.isAnyPrevOpening = HubModeQueries::isAnyPrevOpening(state);
     c.isVqsSelectionModeFront = HubModeQueries::isVqsSelectionModeFront(state);

@@ -55,6 +55,8 @@ class DatePasteboard;
 class FolderShiftBarController;
 class FolderSelectionControl;
 class MySidebarController;
+class FilterSourceController;
+class QMenu;
 class QScreen;
 class QTimer;
 class ThumbDateView;
@@ -116,6 +118,9 @@ class AppController : public QObject, public AppHub {
 public:
     explicit AppController(QObject* parent = nullptr);
     ~AppController() override;
+
+    // Who asked the search for its next match: the search field as the user types, or a button or menu item.
+    enum class SearchSender : uint8_t { Field, Button };
 
     // The one instance (null before construction and after destruction).
     static AppController* shared();
@@ -600,6 +605,17 @@ private:
     // The tracks list's model and the import of dropped GPX files (shell/AppTracks.cpp).
     void setUpTracks();
     void setUpTracksList();
+    // The filter controller over the user defaults, and the search bar's connections (after the sidebar exists).
+    void setUpFilterSourceController();
+    void setUpSearchBar();
+    void registerFilterAndSearchCommands();
+    void searchNextImage(SearchSender sender, bool forward);
+    void searchNextFolder(SearchSender sender, bool forward);
+    void searchNextPlace(SearchSender sender, bool forward);
+    void clearImagesSearchUnverified();
+    void clearFoldersSearchUnverified();
+    // The active folder search text is set again from the search state.
+    void refreshActiveSearchStrings();
     void processSingleImportedGpxs(const std::vector<DroppedItem>& items);
     void setUpTimelinesPlace(MainWindow& window);
     // The sidebar's folder outline: the open folders by kind; a selected row is the selected folder.
@@ -630,6 +646,36 @@ public:
     // open folders keeping the selection and the scroll offset.
     void reloadAllFoldersInfos();
     void rebuildAllFolders();
+    // --- Filters (shell/AppFilters.cpp): the filter controller, the names of the current filters and the filter
+    // menu.
+    [[nodiscard]] FilterSourceController* filterSourceController() const { return m_filterSourceController.get(); }
+    // The extended filter is on, or the separate rating filter applies.
+    [[nodiscard]] bool isAnyFilterEnabled() const;
+    // The extended filter is on, or quick selections restrict the source.
+    [[nodiscard]] bool isFilterEnabledOrHasActiveFilterSelection() const;
+    // The display name of the current filters (type 0 one line, else a line break between the parts); empty when
+    // nothing filters.
+    [[nodiscard]] QString currentFiltersNameOfType(int type) const;
+    // The status bar's filter text follows the current filters.
+    void refreshCurrentlyFilteredString();
+    // The Edit menu's "Filter" submenu, filled as it opens.
+    void fillFilterMenu(QMenu& menu);
+
+    // --- Search (shell/AppSearch.cpp): the sidebar's search bar over folders, media and places.
+    void openSearch();
+    // False when the search bar was not open.
+    bool closeSearch();
+    [[nodiscard]] bool isSearchOpen() const;
+    [[nodiscard]] const QString& currentSearchString() const { return m_currentSearchString; }
+    void setCurrentSearchString(const QString& text);
+    void searchNext(SearchSender sender);
+    void searchPrevious(SearchSender sender);
+    [[nodiscard]] int64_t searchCategory() const;
+    // Option-Command (Ctrl+Alt) with the up or down arrow.
+    void changeSearchCategory(bool up);
+    void changedSearchCategoryFrom(int64_t old);
+    // The search text while the search bar is open on media (folders), else empty; media and folder views mark it.
+    [[nodiscard]] QString activeSearchStringImages() const override;
     // The search text of the folders' search category (empty while no search runs there); the folder control
     // marks it in its title.
     [[nodiscard]] const QString& activeSearchStringFolders() const { return m_activeSearchStringFolders; }
@@ -756,6 +802,10 @@ private:
     QPointer<QWidget> m_timelinesPlace;
     QPointer<QTreeView> m_folderOutlineView;
     QString m_activeSearchStringFolders;
+    QString m_currentSearchString;
+    int64_t m_searchOrigin = 0;   // where the focus was when the search opened: 0 elsewhere, 2 the map, 4 the list
+    QObject* m_searchEventMonitor = nullptr;   // the search bar's key filter on the application while it is open
+    std::unique_ptr<FilterSourceController> m_filterSourceController;
     std::unique_ptr<FolderShiftBarController> m_folderShiftBar;
     QString m_currentlyFilteredString;
     std::unique_ptr<QuickSelectCommands> m_quickSelectCommands;

@@ -178,7 +178,9 @@ QIcon AppController::folderIcon(const MySingleFolder& folder, sidebar::FolderIco
 }
 
 void AppController::setUpFolderRowLooks(QTreeView& view) {
-    view.setItemDelegateForColumn(0, new FolderOutlineDelegate(&view));
+    auto* rows = new FolderOutlineDelegate(&view);
+    rows->setSearchText([this] { return activeSearchStringFolders(); });
+    view.setItemDelegateForColumn(0, rows);
     m_folderOutline->setIconProvider([this](const sidebar::FolderRow& row) {
         const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
         if (row.idx < 0 || static_cast<size_t>(row.idx) >= folders.size()) {

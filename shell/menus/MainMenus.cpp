@@ -144,6 +144,15 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     QMenu* ratingFilter = edit->addMenu(platform::localized(QStringLiteral("menu_toggleRatingFilter")));
     ratingFilter->setObjectName(QStringLiteral("ratingFilterMenu"));
     connect(ratingFilter, &QMenu::aboutToShow, this, [this, ratingFilter] { m_hub.fillRatingFilterMenu(*ratingFilter); });
+    // The filter: the express filter's switch and, while it is available, the extended filter and its templates.
+    QMenu* filter = edit->addMenu(platform::localized(QStringLiteral("menu_filter")));
+    filter->setObjectName(QStringLiteral("filterMenu"));
+    connect(filter, &QMenu::aboutToShow, this, [this, filter] { m_hub.fillFilterMenu(*filter); });
+    // The sidebar's search bar over folders, media and places.
+    QMenu* find = subMenu(edit, "findMenu", "menu_find");
+    add(find, QStringLiteral("openSearch:"), 0, "menu_openSearch", ctrl(Qt::Key_F));
+    add(find, QStringLiteral("searchNext:"), 0, "menu_searchNext", ctrl(Qt::Key_G));
+    add(find, QStringLiteral("searchPrevious:"), 0, "menu_searchPrevious", ctrl(Qt::Key_G, Qt::ShiftModifier));
     // Jump markers: items 1 to 5 at indexes 0 to 4, the marker in the tag.
     QMenu* setMarker = subMenu(edit, "setMarkedPhotoMenu", "menu_markers_set");
     for (qint64 n = 1; n <= 5; ++n) {

@@ -1,6 +1,7 @@
 #include "shell/sidebar/FolderOutlineDelegate.h"
 
 #include "sidebar/FolderOutlineModel.h"
+#include "sidebar/FolderSelectionTitles.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QHelpEvent>
@@ -90,8 +91,24 @@ void FolderOutlineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(opt.font);
     const QRect titleRect(textLeft, firstLine.top(), r.right() - textLeft - 2, firstLine.height());
-    painter->drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
-                      opt.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, titleRect.width()));
+    const QString title = opt.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, titleRect.width());
+    // The folder search's match, black on yellow, where it shows in the (elided) title.
+    if (const auto mark = sidebar::searchMarkRange(title, m_searchText ? m_searchText() : QString())) {
+        const int x = titleRect.left() + opt.fontMetrics.horizontalAdvance(title.left(mark->first));
+        const QString marked = title.mid(mark->first, mark->second);
+        const QRect markRect(x, titleRect.center().y() - opt.fontMetrics.height() / 2,
+                             opt.fontMetrics.horizontalAdvance(marked), opt.fontMetrics.height());
+        painter->fillRect(markRect, QColor(255, 230, 0));
+        painter->drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, title.left(mark->first));
+        painter->save();
+        painter->setPen(Qt::black);
+        painter->drawText(markRect, Qt::AlignVCenter | Qt::AlignLeft, marked);
+        painter->restore();
+        painter->drawText(titleRect.adjusted(x + markRect.width() - titleRect.left(), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                          title.mid(mark->first + mark->second));
+    } else {
+        painter->drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, title);
+    }
     if (twoLines) {
         QFont small = opt.font;
         small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1.5));

@@ -1,11 +1,14 @@
 #include "shell/sidebar/MySidebarController.h"
 
+#include "shell/sidebar/MySearchBox.h"
+
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "filters/FilterSourceController.h"
 #include "filters/QuickSelections.h"
 #include "filters/RefreshCoalescer.h"
 #include "media/item/MySinglePic.h"
@@ -72,6 +75,11 @@ MySidebarController::MySidebarController(AppController& hub, QTreeView& outline,
     m_searchPlace = new QWidget(m_root);   // the search bar comes with the search
     m_searchPlace->setObjectName(QStringLiteral("searchContainerView"));
     m_searchPlace->hide();
+    auto* searchLayout = new QVBoxLayout(m_searchPlace);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    m_searchBox = new MySearchBox(m_searchPlace);
+    m_searchBox->setSpecialBottomBorderNeeded(true);
+    searchLayout->addWidget(m_searchBox);
     layout->addWidget(m_searchPlace);
     layout->addWidget(&outline);
     m_barPlace = new QWidget(m_root);
@@ -463,6 +471,25 @@ void MySidebarController::setUpMapFilters() {
 
 // --- Quick selections ------------------------------------------------------------------------------------------------
 
+void MySidebarController::openSearch() {
+    refreshSearchCatImage();
+    m_bars.setSearchOpen(true);
+    m_searchPlace->show();
+    refreshOutlineViewHeights();
+    m_searchBox->field()->setFocus(Qt::ShortcutFocusReason);
+    m_searchBox->field()->selectAll();
+}
+
+void MySidebarController::closeSearch() {
+    m_bars.setSearchOpen(false);
+    m_searchPlace->hide();
+    refreshOutlineViewHeights();
+}
+
+void MySidebarController::refreshSearchCatImage() {
+    m_searchBox->setCategory(static_cast<int>(m_hub.userDefaults().integerForKey(QStringLiteral("searchCategory"))));
+}
+
 void MySidebarController::setUpQuickSelections() {
     QuickSelections::Hooks hooks;
     hooks.displayName = [](const QString& key) { return CameraNames::displayOptimizedModelMake(key); };
@@ -529,9 +556,14 @@ void MySidebarController::setUpQuickSelections() {
 }
 
 void MySidebarController::quickSelectionsFilterChanged() {
-    // The shown source follows the filter set; the selection is kept across the edit.
-    m_hub.buildNewSourceWithNewSelectionOption(1, true);
-    m_hub.setCurrentlyFilteredString(m_quickSelections->currentFiltersNameOfType(0));
+    // The shown source follows the filter set through the filter controller's one entry for filter changes; the
+    // selection is kept across the edit.
+    if (FilterSourceController* filters = m_hub.filterSourceController()) {
+        filters->didChangePredicate();
+    } else {
+        m_hub.buildNewSourceWithNewSelectionOption(1, true);
+    }
+    m_hub.refreshCurrentlyFilteredString();
 }
 
 void MySidebarController::registerMediaOf(const std::vector<MySingleFolder*>& folders) {

@@ -29,6 +29,7 @@ class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
 class QWidget;
+class MySearchBox;
 
 // The sidebar: from top to bottom a search bar slot, the folder outline (as high as its rows, at most half the
 // window less 70), the bar under it (the folders status bar, or the import progress bar while importing), a divider,
@@ -52,6 +53,14 @@ public:
     // --- Heights and widths.
     void refreshOutlineViewHeights();
     [[nodiscard]] int activeUIMarginType() const { return m_marginType; }
+
+    // --- The search bar in the slot above the folder outline.
+    [[nodiscard]] MySearchBox* searchBox() const { return m_searchBox; }
+    [[nodiscard]] bool isSearchOpen() const { return m_bars.isSearchOpen(); }
+    void openSearch();
+    void closeSearch();
+    // The category's title and placeholder ("searchCategory").
+    void refreshSearchCatImage();
 
     // --- Bars.
     [[nodiscard]] const sidebar::SidebarBars& bars() const { return m_bars; }
@@ -126,6 +135,7 @@ private:
     QPointer<QWidget> m_window;   // whose height the outline follows
     QPointer<QWidget> m_root;   // owned by the main window once placed
     QWidget* m_searchPlace = nullptr;
+    MySearchBox* m_searchBox = nullptr;   // in the search place
     QWidget* m_barPlace = nullptr;
     QFrame* m_divider = nullptr;
     QTabBar* m_tabBar = nullptr;

@@ -8,6 +8,7 @@
 #include "media/thumbs/ThumbsController.h"
 #include "platform/IndexSet.h"
 #include "platform/UserDefaults.h"
+#include "filters/FilterSourceController.h"
 #include "filters/QuickSelections.h"
 #include "shell/AppController.h"
 #include "shell/sidebar/MySidebarController.h"
@@ -240,6 +241,18 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
         data.insert(QStringLiteral("filterExpandedState2"), quick.filterExpandedState());
         data.insert(QStringLiteral("isAnySidebarFilterActive"), quick.hasActiveFilterSelection());
     }
+    // The filter editor's predicate (none: the empty one) and the search bar.
+    if (const FilterSourceController* filters = m_hub.filterSourceController()) {
+        const std::optional<Predicate>& source = filters->filter_sourcePredicate();
+        if (source) {
+            data.insert(QStringLiteral("filterPredicate"), source->isCompound() ? source->toTree()
+                                                                                : Predicate::andOf({*source}).toTree());
+        }
+    }
+    if (!m_hub.currentSearchString().isEmpty()) {
+        data.insert(QStringLiteral("searchString"), m_hub.currentSearchString());
+    }
+    data.insert(QStringLiteral("isSearchOpen"), m_hub.isSearchOpen());
     // The main timeline's selection and the jump markers, by the items' positions in the state's order.
     const std::vector<MySinglePic*> source = fullSourceOf(m_hub);
     QHash<const MySinglePic*, qint64> positions;
@@ -423,6 +436,18 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
             sidebar->quickSelections().rebuildFilterSelectionsState(
                 selections.toMap(), data.value(QStringLiteral("filterExpandedState2")).toMap());
         }
+    }
+    // The filter editor's predicate, read again strictly (one that does not parse counts as none).
+    if (FilterSourceController* filters = m_hub.filterSourceController()) {
+        if (const std::optional<Predicate> restored = Predicate::fromTree(data.value(QStringLiteral("filterPredicate")))) {
+            filters->setEditorPredicate(*restored);
+        }
+    }
+    if (const QVariant search = data.value(QStringLiteral("searchString")); search.typeId() == QMetaType::QString) {
+        m_hub.setCurrentSearchString(search.toString());
+    }
+    if (data.value(QStringLiteral("isSearchOpen")).toBool() && !m_hub.isSearchOpen()) {
+        m_hub.openSearch();
     }
     ShellRestoredInterface views(m_hub, fullSourceOf(m_hub));
     StateInterfaceRestore::Context context;

@@ -1,0 +1,174 @@
+// The hub's part of the filters: the filter controller and what it asks of the application, the names of the
+// current filters for the status texts, and the Edit menu's "Filter" submenu.
+
+#include "shell/AppController.h"
+
+#include "filters/FilterSourceController.h"
+#include "filters/QuickSelections.h"
+#include "platform/Localized.h"
+#include "platform/TimeZone.h"
+#include "shell/sidebar/MySidebarController.h"
+#include "shell/window/FilterWindow.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <QtWidgets/QMenu>
+
+namespace {
+
+QString filterKey(const char* text) { return QLatin1String(text); }
+
+} // namespace
+
+void AppController::setUpFilterSourceController() {
+    FilterSourceController::Hooks hooks;
+    hooks.rebuildSource = [this](int option, bool optimized) { buildNewSourceWithNewSelectionOption(option, optimized); };
+    hooks.updateSinglePicSelectionUI = [this] {
+        platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
+        refreshCurrentlyFilteredString();
+    };
+    hooks.disableQuickSelections = [this] {
+        if (m_sidebarController && m_sidebarController->quickSelections().hasActiveFilterSelection()) {
+            m_sidebarController->quickSelections().disableFilters();
+        }
+    };
+    hooks.isVqsFspModeFront = [this] { return HubModeQueries::isVqsFspModeFront(previewState()); };
+    hooks.hasQuickSelectionRows = [this] {
+        return m_sidebarController && m_sidebarController->quickSelections().hasActiveFilterSelection();
+    };
+    hooks.zone = [] { return platform::TimeZone::system(); };
+    hooks.localized = [](const QString& key) { return platform::localized(key); };
+    m_filterSourceController = std::make_unique<FilterSourceController>(userDefaults(), std::move(hooks));
+    // The application starts with the extended and the rating filter off.
+    for (const QString& key : {filterKey("isFilterActive"), filterKey("isRatingFilterActive")}) {
+        if (userDefaults().boolForKey(key)) {
+            userDefaults().setValue(key, false);
+        }
+    }
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    m_tokens.push_back(center.observe(filterKey("filterRelevantChangeWasMadeLater"), [this](const platform::Notification& n) {
+        m_filterSourceController->filterRelevantChangeWasMade(n.userInfo.value(QStringLiteral("object")).toString());
+    }));
+    m_tokens.push_back(center.observe(filterKey("filterRelevantChangesApplyNow"), [this](const platform::Notification&) {
+        m_filterSourceController->endFilterTimerNow();
+    }));
+    m_tokens.push_back(center.observe(filterKey("disableFilters"), [this](const platform::Notification&) {
+        m_filterSourceController->disableFilters();
+    }));
+}
+
+bool AppController::isAnyFilterEnabled() const {
+    return m_filterSourceController &&
+           (m_filterSourceController->isFilterActive() || m_filterSourceController->isRatingFilterActiveAndRelevant());
+}
+
+bool AppController::isFilterEnabledOrHasActiveFilterSelection() const {
+    return (m_filterSourceController && m_filterSourceController->isFilterActive()) ||
+           (m_sidebarController && m_sidebarController->quickSelections().hasActiveFilterSelection());
+}
+
+QString AppController::currentFiltersNameOfType(int type) const {
+    const QString quick = m_sidebarController ? m_sidebarController->quickSelections().currentFiltersNameOfType(type)
+                                              : QString();
+    // Without the extended filter the quick selections alone name the filters.
+    if (!m_filterSourceController || !m_filterSourceController->isExtendedFilterAvailable() ||
+        !m_filterSourceController->isFilterActive()) {
+        return quick;
+    }
+    const std::optional<QString>& current = m_filterSourceController->currentFilterName();
+    const QString name = !current ? platform::localized(QStringLiteral("filter_templateEmpty"))
+                         : current->isEmpty() ? platform::localized(QStringLiteral("filter_templateUnsaved"))
+                                              : *current;
+    if (quick.isEmpty()) {
+        return name;
+    }
+    return (type == 0 ? QStringLiteral("%1, %2") : QStringLiteral("%1,\n%2")).arg(name, quick);
+}
+
+void AppController::refreshCurrentlyFilteredString() { setCurrentlyFilteredString(currentFiltersNameOfType(0)); }
+
+void AppController::fillFilterMenu(QMenu& menu) {
+    menu.clear();
+    FilterSourceController* filters = m_filterSourceController.get();
+    if (!filters) {
+        return;
+    }
+    const bool blocked = isAppBlocked();
+    const auto item = [this, &menu](const QString& title, const char* action, qint64 tag, bool enabled) {
+        QAction* entry = menu.addAction(title);
+        entry->setObjectName(QLatin1String(action) + QString::number(tag));
+        entry->setEnabled(enabled);
+        connect(entry, &QAction::triggered, this, [this, action, tag] { perform(QLatin1String(action), tag); });
+        return entry;
+    };
+    const bool quickActive = m_sidebarController && m_sidebarController->quickSelections().hasActiveFilterSelection();
+    item(platform::localized(QStringLiteral("filter_expressFilter_diable")), "deactivateExpressFilter:", 0,
+         !blocked && quickActive);
+    if (!filters->isExtendedFilterAvailable()) {
+        return;   // the extended filter's entries only while it is available
+    }
+    menu.addSeparator();
+    const bool on = filters->isFilterActive();
+    const bool combined = filters->areFiltersCombined();
+    const char* toggleTitle = on ? (combined ? "filter_menu_stdFilter_on" : "filter_menu_genFilter_on")
+                                 : (combined ? "filter_menu_stdFilter_off" : "filter_menu_genFilter_off");
+    QAction* toggle = item(platform::localized(QLatin1String(toggleTitle)), "toggleGeneralFilter:", 0, !blocked);
+    toggle->setCheckable(true);
+    toggle->setChecked(on);
+    item(platform::localized(QStringLiteral("filter_menu_customize")), "customizeFilter:", 0, !blocked);
+    QMenu* templates = menu.addMenu(platform::localized(QStringLiteral("filter_menu_templates")));
+    templates->setObjectName(QStringLiteral("filterTemplatesMenu"));
+    for (const FilterTemplates::Listed& listed : filters->listedTemplates()) {
+        QAction* entry = templates->addAction(listed.name);
+        const qint64 tag = listed.key.toLongLong();
+        entry->setObjectName(QStringLiteral("generalFilterSelectTemplate:%1").arg(tag));
+        entry->setCheckable(true);
+        entry->setChecked(tag == filters->selectedTag());
+        entry->setEnabled(!blocked);
+        connect(entry, &QAction::triggered, this, [this, tag] { perform(filterKey("generalFilterSelectTemplate:"), tag); });
+    }
+    templates->addSeparator();
+    const bool any = !filters->listedTemplates().empty();
+    QAction* next = templates->addAction(platform::localized(QStringLiteral("filter_menu_nextTemplate")));
+    next->setObjectName(QStringLiteral("generalFilterNextTemplate:0"));
+    next->setEnabled(any && !blocked);
+    connect(next, &QAction::triggered, this, [this] { perform(filterKey("generalFilterNextTemplate:"), 0); });
+    QAction* previous = templates->addAction(platform::localized(QStringLiteral("filter_menu_previousTemplate")));
+    previous->setObjectName(QStringLiteral("generalFilterPreviousTemplate:0"));
+    previous->setEnabled(any && !blocked);
+    connect(previous, &QAction::triggered, this, [this] { perform(filterKey("generalFilterPreviousTemplate:"), 0); });
+}
+
+void AppController::registerFilterAndSearchCommands() {
+    auto& c = m_commands;
+    const auto withFilters = [this](const std::function<void(FilterSourceController&, qint64)>& action) {
+        return [this, action](qint64 tag) {
+            if (m_filterSourceController && !isAppBlocked()) {
+                action(*m_filterSourceController, tag);
+            }
+        };
+    };
+    c.insert(filterKey("toggleGeneralFilter:"), withFilters([](FilterSourceController& f, qint64) { f.toggleGeneralFilter(); }));
+    c.insert(filterKey("clearFilter:"), withFilters([](FilterSourceController& f, qint64) { f.clearFilter(); }));
+    c.insert(filterKey("generalFilterSelectTemplate:"),
+             withFilters([](FilterSourceController& f, qint64 tag) { f.generalFilterSelectTemplate(tag); }));
+    c.insert(filterKey("generalFilterNextTemplate:"),
+             withFilters([](FilterSourceController& f, qint64) { f.generalFilterStepTemplate(true); }));
+    c.insert(filterKey("generalFilterPreviousTemplate:"),
+             withFilters([](FilterSourceController& f, qint64) { f.generalFilterStepTemplate(false); }));
+    c.insert(filterKey("deactivateExpressFilter:"), [this](qint64) {
+        if (m_sidebarController && !isAppBlocked()) {
+            m_sidebarController->quickSelections().disableFilters();
+        }
+    });
+    c.insert(filterKey("customizeFilter:"), withFilters([this](FilterSourceController& f, qint64) {
+        if (f.isExtendedFilterAvailable()) {
+            FilterWindow::show(f, mainWindow());
+        }
+    }));
+    // Search.
+    c.insert(filterKey("openSearch:"), [this](qint64) { openSearch(); });
+    c.insert(filterKey("closeSearch:"), [this](qint64) { closeSearch(); });
+    c.insert(filterKey("searchNext:"), [this](qint64) { searchNext(SearchSender::Button); });
+    c.insert(filterKey("searchPrevious:"), [this](qint64) { searchPrevious(SearchSender::Button); });
+    c.insert(filterKey("activateSearchField:"), [](qint64) {});   // kept for its menu entry; the field takes focus on opening
+}

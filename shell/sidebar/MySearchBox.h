@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtWidgets/QFrame>
+
+class QLineEdit;
+class QToolButton;
+
+// The search bar at the top of the sidebar: the category button (folders, media, places) with its menu, the search
+// field and the previous, next and close buttons, on a lightly lifted box with an optional line at the bottom.
+// It only reports what the user does; the search itself is the application controller's.
+class MySearchBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit MySearchBox(QWidget* parent = nullptr);
+
+    [[nodiscard]] QLineEdit* field() const { return m_field; }
+    // The category's title on the button and its placeholder in the field (0 folders, 1 media, 2 places).
+    void setCategory(int category);
+    void setSpecialBottomBorderNeeded(bool needed);
+
+Q_SIGNALS:
+    void textEdited(const QString& text);
+    void returnPressed();
+    void nextRequested();
+    void previousRequested();
+    void closeRequested();
+    void categoryChosen(int category);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QToolButton* m_category = nullptr;
+    QLineEdit* m_field = nullptr;
+    bool m_isSpecialBottomBorderNeeded = false;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "filters/PredicateEditorRows.h"
+
+#include <QtWidgets/QWidget>
+
+class FilterSourceController;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+// The filter window: a floating panel with the template pop-up and its save/rename and delete buttons, the check
+// box that switches the extended filter on, and the filter editor, one row per comparison under the choice of all,
+// any or none of them. Every edit goes to the filter controller at once; the controller's changes (a template
+// chosen from the menu, a restored state) are shown again. While the filter is off the editor is dimmed and does
+// not take input. One window for the application's life, made on first use.
+class FilterWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Opens (or brings to the front) the window of the controller.
+    static FilterWindow* show(FilterSourceController& controller, QWidget* parent);
+    [[nodiscard]] static FilterWindow* existing();
+
+    FilterWindow(FilterSourceController& controller, QWidget* parent);
+
+    // The dimming over a disabled editor; at most one exists.
+    [[nodiscard]] QWidget* dimmingLayer() const { return m_dimming; }
+    [[nodiscard]] QComboBox* templatePopUp() const { return m_templates; }
+    [[nodiscard]] int rowCount() const;
+
+    // Name entry: the save/rename button shows the name field; confirming saves, Esc cancels.
+    void beginNameEntry();
+    void confirmName();
+    void cancelNameEntry();
+    // The delete box: delete and keep the filter, delete and clear it, or cancel.
+    void beginDelete();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuildTemplates();
+    void rebuildRows();
+    void editorChanged();
+    void updatePredicateEditorState();
+    [[nodiscard]] QWidget* rowWidget(size_t index);
+
+    FilterSourceController& m_controller;
+    PredicateEditorRows::Rows m_rows;
+    bool m_rowsShown = true;   // false while the editor's predicate is one the rows cannot show
+    QComboBox* m_templates = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_delete = nullptr;
+    QCheckBox* m_enable = nullptr;
+    QWidget* m_nameBox = nullptr;
+    QLineEdit* m_name = nullptr;
+    QWidget* m_deleteBox = nullptr;
+    QComboBox* m_match = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_rowsPlace = nullptr;
+    QVBoxLayout* m_rowsLayout = nullptr;
+    QWidget* m_dimming = nullptr;
+    bool m_applying = false;
+};

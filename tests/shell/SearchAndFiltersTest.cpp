@@ -1,0 +1,150 @@
+// The sidebar's search bar and the filter templates in the running application, over copies of the real JPEG, RAW
+// and HEIC folders: the search steps through matching folders and media with wrap-around, Esc closes it, and a
+// filter template narrows the shown media together with a quick selection. A picture of the search bar with the
+// folder match marked is kept as screenshot-search-bar.png in the build folder.
+
+#include "filters/FilterSourceController.h"
+#include "filters/QuickSelections.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "shell/AppController.h"
+#include "shell/sidebar/MySearchBox.h"
+#include "shell/sidebar/MySidebarController.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtWidgets/QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+struct OpenFolders {
+    bool open(AppController& controller, const QString& fixtures) {
+        folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg", "raw", "heic"});
+        controller.applicationDidFinishLaunching();
+        controller.openFolders(folders);
+        return folders.size() == 3 && waitUntil([&] {
+                   return controller.theDataSource().count() == 3 && controller.folderImporter() &&
+                          !controller.folderImporter()->isImporting() &&
+                          !controller.timelinesController().source_full().empty();
+               }, 120000);
+    }
+    QTemporaryDir copies;
+    QStringList folders;
+};
+
+void type(AppController& controller, const QString& text) {
+    QLineEdit* field = controller.sidebarController()->searchBox()->field();
+    field->setText(text);
+    Q_EMIT controller.sidebarController()->searchBox()->textEdited(text);
+}
+
+} // namespace
+
+TEST(SearchBar, StepsThroughFoldersAndMediaAndClosesWithEsc) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    AppController controller;
+    OpenFolders open;
+    ASSERT_TRUE(open.open(controller, fixtures));
+    controller.mainWindow()->resize(1200, 800);
+
+    // Folders: typing selects the first match; "e" matches "jpeg" and "heic" but not "raw", and next wraps.
+    environment.defaults().setValue(QStringLiteral("searchCategory"), 0);
+    controller.perform(QStringLiteral("openSearch:"));
+    ASSERT_TRUE(controller.isSearchOpen());
+    const auto selectedName = [&controller] {
+        const std::vector<MySingleFolder*> selected = controller.selectedFolders();
+        return selected.size() == 1 ? selected.front()->sfFolder() : QString();
+    };
+    type(controller, QStringLiteral("E"));
+    EXPECT_EQ(controller.activeSearchStringFolders(), QStringLiteral("E"));
+    const QString first = selectedName();
+    EXPECT_TRUE(first.contains(QLatin1Char('e'))) << first.toStdString();
+    controller.perform(QStringLiteral("searchNext:"));
+    const QString second = selectedName();
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second.contains(QLatin1Char('e')));
+    controller.perform(QStringLiteral("searchNext:"));
+    EXPECT_EQ(selectedName(), first);
+    controller.perform(QStringLiteral("searchPrevious:"));
+    EXPECT_EQ(selectedName(), second);
+
+    QCoreApplication::processEvents();
+    const QImage shot = controller.sidebarController()->sidebarContentView()->grab().toImage();
+    const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-search-bar.png");
+    ASSERT_TRUE(shot.save(path));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+
+    // Media: in the selected folder's shown media, "nikon" (any case) finds the Nikon file; an unknown text selects
+    // nothing new.
+    type(controller, QStringLiteral("jpeg"));
+    EXPECT_EQ(selectedName(), QStringLiteral("jpeg"));
+    environment.defaults().setValue(QStringLiteral("searchCategory"), 1);
+    controller.changedSearchCategoryFrom(0);
+    MyTimeline& origin = controller.timelinesController().timeline_previewOrigin();
+    ASSERT_TRUE(waitUntil([&] { return !origin.source_filtered().empty(); }));
+    type(controller, QStringLiteral("nikond2"));
+    EXPECT_EQ(controller.activeSearchStringImages(), QStringLiteral("nikond2"));
+    ASSERT_NE(origin.targetOrPicSelection(), nullptr);
+    EXPECT_EQ(origin.targetOrPicSelection()->spName(), QStringLiteral("NikonD2Hs.jpg"));
+    EXPECT_TRUE(origin.targetOrPicSelection()->isSearchResult());
+    controller.perform(QStringLiteral("searchNext:"));   // the only match stays selected
+    EXPECT_EQ(origin.targetOrPicSelection()->spName(), QStringLiteral("NikonD2Hs.jpg"));
+
+    // Ctrl+Alt+Down in media switches to folders; Esc closes the bar and the marks go.
+    controller.changeSearchCategory(false);
+    EXPECT_EQ(controller.searchCategory(), 0);
+    controller.perform(QStringLiteral("cancelOperation:"));
+    EXPECT_FALSE(controller.isSearchOpen());
+    EXPECT_TRUE(controller.activeSearchStringFolders().isEmpty());
+    EXPECT_TRUE(controller.activeSearchStringImages().isEmpty());
+}
+
+TEST(FilterTemplates, TemplateNarrowsTheShownMediaWithQuickSelections) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+    AppController controller;
+    OpenFolders open;
+    ASSERT_TRUE(open.open(controller, fixtures));
+    MyTimelinesController& timelines = controller.timelinesController();
+    const size_t all = timelines.source_full().size();
+    FilterSourceController* filters = controller.filterSourceController();
+    ASSERT_NE(filters, nullptr);
+
+    // A template of the file names that end in ".jpg" narrows every view's source to the JPEG folder's media.
+    filters->editorDidChange(Predicate::andOf({*Predicate::parse(QStringLiteral("spName ENDSWITH[cd] \".jpg\""))}));
+    filters->saveTemplate(QStringLiteral("JPEG files"));
+    const qint64 tag = filters->selectedTag();
+    ASSERT_GT(tag, 4);
+    filters->clearFilter();
+    controller.perform(QStringLiteral("generalFilterSelectTemplate:"), tag);
+    MyTimeline& origin = timelines.timeline_previewOrigin();
+    const auto isJpeg = [](const MySinglePic* pic) { return pic->spDisplayName().endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive); };
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& shown = timelines.source_filtered();
+        return !shown.empty() && shown.size() < all && std::all_of(shown.begin(), shown.end(), isJpeg);
+    }));
+    EXPECT_FALSE(controller.currentFiltersNameOfType(0).isEmpty());
+
+    // With a quick selection of keepers, only the JPEG keeper shows.
+    MySinglePic* keeper = timelines.source_filtered().front();
+    origin.setKeeper(keeper);
+    QuickSelections& qs = controller.sidebarController()->quickSelections();
+    ASSERT_TRUE(waitUntil([&] { return qs.itemForKey(QStringLiteral("rating/keepers")) != nullptr; }));
+    qs.selectRows({qs.rowForKey(QStringLiteral("rating/keepers"))}, false);
+    EXPECT_TRUE(waitUntil([&] { return timelines.source_filtered() == std::vector<MySinglePic*>{keeper}; }));
+
+    // Switching every filter off shows everything again.
+    platform::NotificationCenter::main().post(QStringLiteral("disableFilters"));
+    EXPECT_TRUE(waitUntil([&] { return timelines.source_filtered().size() == all; }));
+}
