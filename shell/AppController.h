@@ -803,6 +803,7 @@ private:
     QPointer<QTreeView> m_folderOutlineView;
     QString m_activeSearchStringFolders;
     QString m_currentSearchString;
+    QString m_lastPlaceZone;   // the place the search showed last
     int64_t m_searchOrigin = 0;   // where the focus was when the search opened: 0 elsewhere, 2 the map, 4 the list
     QObject* m_searchEventMonitor = nullptr;   // the search bar's key filter on the application while it is open
     std::unique_ptr<FilterSourceController> m_filterSourceController;

@@ -7,6 +7,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "lists/MySelectionListController.h"
+#include "map/PlaceNames.h"
 #include "map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "platform/UserDefaults.h"
@@ -273,8 +274,30 @@ void AppController::searchNextFolder(SearchSender sender, bool forward) {
     }
 }
 
-void AppController::searchNextPlace(SearchSender, bool) {
-    // Places are searched on the map's own search, which an offline map does not have: nothing is found.
+void AppController::searchNextPlace(SearchSender sender, bool forward) {
+    // The places known without a network; typing only searches, Return and the buttons step to a match.
+    const std::vector<const PlaceNames::Place*> places = PlaceNames::matching(PlaceNames::host(), m_currentSearchString);
+    if (places.empty() || sender == SearchSender::Field) {
+        return;
+    }
+    std::optional<size_t> current;
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (places[i]->zone == m_lastPlaceZone) {
+            current = i;
+        }
+    }
+    const std::optional<size_t> match =
+        SearchStepping::nextMatch(places.size(), current, forward, false, [](size_t) { return true; });
+    if (!match) {
+        return;
+    }
+    const PlaceNames::Place& place = *places[*match];
+    m_lastPlaceZone = place.zone;
+    openMap();
+    if (m_mapPlace && m_mapPlace->mapView()) {
+        m_mapPlace->mapView()->setCenterCoordinate(place.coordinate, true);
+    }
+    setMapStatusText(QStringLiteral("%1 (%2 / %3)").arg(place.name).arg(*match + 1).arg(places.size()));
 }
 
 void AppController::clearImagesSearchUnverified() {

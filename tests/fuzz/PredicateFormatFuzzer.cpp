@@ -1,5 +1,9 @@
 // The filters' predicate reader on arbitrary text: it must return without crashing, hanging or recursing without
 // bound, and what it reads must print to a text that reads back as the same predicate and prints the same again.
+// PredicateFormatFuzzer.dict holds the format's words (-dict=tests/fuzz/PredicateFormatFuzzer.dict). The reader
+// needs Qt Core only, so the target also builds on its own:
+//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. $(pkg-config --cflags --libs Qt6Core) \
+//       tests/fuzz/PredicateFormatFuzzer.cpp filters/Predicate.cpp -o PredicateFormatFuzzer
 
 #include "filters/Predicate.h"
 
