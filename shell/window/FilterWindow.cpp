@@ -330,7 +330,7 @@ void FilterWindow::editorChanged() {
 }
 
 void FilterWindow::updatePredicateEditorState() {
-    const bool enabled = m_controller.isFilterActive() && !m_nameBox->isVisible() && !m_deleteBox->isVisible();
+    const bool enabled = m_controller.isFilterActive() && m_nameBox->isHidden() && m_deleteBox->isHidden();
     m_scroll->setEnabled(enabled);
     m_match->setEnabled(enabled);
     if (enabled) {
@@ -366,7 +366,7 @@ void FilterWindow::beginNameEntry() {
 }
 
 void FilterWindow::confirmName() {
-    if (!m_nameBox->isVisible()) {
+    if (m_nameBox->isHidden()) {
         return;
     }
     const QString name = m_name->text();

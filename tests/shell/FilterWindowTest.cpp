@@ -3,6 +3,7 @@
 
 #include "filters/FilterSourceController.h"
 #include "filters/PredicateForms.h"
+#include "platform/RegisteredDefaults.h"
 #include "shell/window/FilterWindow.h"
 
 #include "tests/shell/ShellTestDoubles.h"
@@ -16,6 +17,7 @@ using namespace shell_testing;
 
 TEST(FilterWindowTest, RowsEditThePredicateAndTheOffEditorIsDimmedOnce) {
     ShellEnvironment environment;
+    platform::RegisteredDefaults::registerAll(environment.defaults());
     environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
     FilterSourceController controller(environment.defaults(), {});
     FilterWindow window(controller, nullptr);

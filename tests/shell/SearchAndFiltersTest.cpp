@@ -52,8 +52,8 @@ void type(AppController& controller, const QString& text) {
 TEST(SearchBar, StepsThroughFoldersAndMediaAndClosesWithEsc) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
+    OpenFolders open;   // the copies outlive the application's work on them
     AppController controller;
-    OpenFolders open;
     ASSERT_TRUE(open.open(controller, fixtures));
     controller.mainWindow()->resize(1200, 800);
 
@@ -113,8 +113,8 @@ TEST(FilterTemplates, TemplateNarrowsTheShownMediaWithQuickSelections) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
     environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+    OpenFolders open;   // the copies outlive the application's work on them
     AppController controller;
-    OpenFolders open;
     ASSERT_TRUE(open.open(controller, fixtures));
     MyTimelinesController& timelines = controller.timelinesController();
     const size_t all = timelines.source_full().size();
