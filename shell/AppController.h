@@ -120,7 +120,7 @@ public:
     ~AppController() override;
 
     // Who asked the search for its next match: the search field as the user types, or a button or menu item.
-    enum class SearchSender : uint8_t { Field, Button };
+    enum class SearchSender : uint8_t { Field, Return, Button };   // typing, Return in the field, buttons and menus
 
     // The one instance (null before construction and after destruction).
     static AppController* shared();
@@ -670,6 +670,7 @@ public:
     void setCurrentSearchString(const QString& text);
     void searchNext(SearchSender sender);
     void searchPrevious(SearchSender sender);
+    void searchStep(SearchSender sender, bool forward);
     [[nodiscard]] int64_t searchCategory() const;
     // Option-Command (Ctrl+Alt) with the up or down arrow.
     void changeSearchCategory(bool up);
@@ -803,7 +804,6 @@ private:
     QPointer<QTreeView> m_folderOutlineView;
     QString m_activeSearchStringFolders;
     QString m_currentSearchString;
-    QString m_lastPlaceZone;   // the place the search showed last
     int64_t m_searchOrigin = 0;   // where the focus was when the search opened: 0 elsewhere, 2 the map, 4 the list
     QObject* m_searchEventMonitor = nullptr;   // the search bar's key filter on the application while it is open
     std::unique_ptr<FilterSourceController> m_filterSourceController;

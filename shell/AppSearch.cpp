@@ -7,7 +7,6 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "lists/MySelectionListController.h"
-#include "map/PlaceNames.h"
 #include "map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "platform/UserDefaults.h"
@@ -47,9 +46,23 @@ protected:
             m_hub.perform(QStringLiteral("cancelOperation:"), 0);
             return true;
         }
-        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
-            modifiers == (Qt::ControlModifier | Qt::AltModifier)) {
+        const bool isArrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+        if (isArrow && modifiers == (Qt::ControlModifier | Qt::AltModifier)) {
             m_hub.changeSearchCategory(key->key() == Qt::Key_Up);
+            return true;
+        }
+        MapPlaceController* map = m_hub.mapPlace();
+        if (!map || m_hub.searchCategory() != SearchStepping::kMap) {
+            return false;
+        }
+        // Places: the arrows move through the map's list of places, + - = zoom the map around the search pin.
+        if (isArrow && modifiers == Qt::NoModifier) {
+            return map->movePlaceSelection(key->key() == Qt::Key_Down);
+        }
+        const bool isZoom = key->key() == Qt::Key_Plus || key->key() == Qt::Key_Minus || key->key() == Qt::Key_Equal;
+        if (isZoom && m_hub.isMapVisible() && map->mapView() && map->locationController().searchResultCoordinate()) {
+            QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(map->mapView(), &copy);
             return true;
         }
         return false;
@@ -68,7 +81,7 @@ void AppController::setUpSearchBar() {
         setCurrentSearchString(text);
         searchNext(SearchSender::Field);
     });
-    connect(box, &MySearchBox::returnPressed, this, [this] { searchNext(SearchSender::Button); });
+    connect(box, &MySearchBox::returnPressed, this, [this] { searchNext(SearchSender::Return); });
     connect(box, &MySearchBox::nextRequested, this, [this] { searchNext(SearchSender::Button); });
     connect(box, &MySearchBox::previousRequested, this, [this] { searchPrevious(SearchSender::Button); });
     connect(box, &MySearchBox::closeRequested, this, [this] { closeSearch(); });
@@ -131,6 +144,9 @@ bool AppController::closeSearch() {
     delete m_searchEventMonitor;   // removes itself from the field
     m_searchEventMonitor = nullptr;
     refreshActiveSearchStrings();
+    if (m_mapPlace) {
+        m_mapPlace->endPlaceSearch();
+    }
     clearImagesSearchUnverified();
     clearFoldersSearchUnverified();
     // The focus goes back where it was when the search opened.
@@ -170,6 +186,8 @@ void AppController::changedSearchCategoryFrom(int64_t old) {
         clearImagesSearchUnverified();
     } else if (old == SearchStepping::kFolders) {
         clearFoldersSearchUnverified();
+    } else if (m_mapPlace) {
+        m_mapPlace->endPlaceSearch();
     }
     if (searchCategory() == SearchStepping::kMedia) {
         clearImagesSearchUnverified();
@@ -178,21 +196,11 @@ void AppController::changedSearchCategoryFrom(int64_t old) {
     }
 }
 
-void AppController::searchNext(SearchSender sender) {
-    if (!isSearchOpen()) {
-        if (m_currentSearchString.isEmpty()) {
-            return;
-        }
-        openSearch();
-    }
-    switch (searchCategory()) {
-    case SearchStepping::kMedia: searchNextImage(sender, true); break;
-    case SearchStepping::kFolders: searchNextFolder(sender, true); break;
-    default: searchNextPlace(sender, true); break;
-    }
-}
+void AppController::searchNext(SearchSender sender) { searchStep(sender, true); }
 
-void AppController::searchPrevious(SearchSender sender) {
+void AppController::searchPrevious(SearchSender sender) { searchStep(sender, false); }
+
+void AppController::searchStep(SearchSender sender, bool forward) {
     if (!isSearchOpen()) {
         if (m_currentSearchString.isEmpty()) {
             return;
@@ -200,9 +208,9 @@ void AppController::searchPrevious(SearchSender sender) {
         openSearch();
     }
     switch (searchCategory()) {
-    case SearchStepping::kMedia: searchNextImage(sender, false); break;
-    case SearchStepping::kFolders: searchNextFolder(sender, false); break;
-    default: searchNextPlace(sender, false); break;
+    case SearchStepping::kMedia: searchNextImage(sender, forward); break;
+    case SearchStepping::kFolders: searchNextFolder(sender, forward); break;
+    default: searchNextPlace(sender, forward); break;
     }
 }
 
@@ -275,29 +283,17 @@ void AppController::searchNextFolder(SearchSender sender, bool forward) {
 }
 
 void AppController::searchNextPlace(SearchSender sender, bool forward) {
-    // The places known without a network; typing only searches, Return and the buttons step to a match.
-    const std::vector<const PlaceNames::Place*> places = PlaceNames::matching(PlaceNames::host(), m_currentSearchString);
-    if (places.empty() || sender == SearchSender::Field) {
+    // Places are the map's location search: typing lists them, Return shows the first, the buttons step through them.
+    if (!m_mapPlace) {
         return;
     }
-    std::optional<size_t> current;
-    for (size_t i = 0; i < places.size(); ++i) {
-        if (places[i]->zone == m_lastPlaceZone) {
-            current = i;
+    if (sender == SearchSender::Field || sender == SearchSender::Return) {
+        if (forward) {
+            m_mapPlace->searchPlaces(m_currentSearchString, sender == SearchSender::Return);
         }
-    }
-    const std::optional<size_t> match =
-        SearchStepping::nextMatch(places.size(), current, forward, false, [](size_t) { return true; });
-    if (!match) {
         return;
     }
-    const PlaceNames::Place& place = *places[*match];
-    m_lastPlaceZone = place.zone;
-    openMap();
-    if (m_mapPlace && m_mapPlace->mapView()) {
-        m_mapPlace->mapView()->setCenterCoordinate(place.coordinate, true);
-    }
-    setMapStatusText(QStringLiteral("%1 (%2 / %3)").arg(place.name).arg(*match + 1).arg(places.size()));
+    m_mapPlace->showNextPlace(forward);
 }
 
 void AppController::clearImagesSearchUnverified() {

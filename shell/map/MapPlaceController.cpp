@@ -227,6 +227,57 @@ bool MapPlaceController::isLocationSearchShowingResults() const {
     return m_searchPanel && m_active && m_searchPanel->areResultsShown();
 }
 
+void MapPlaceController::searchPlaces(const QString& text, bool confirmed) {
+    createView();   // the search lives with the map's view, which need not be shown yet
+    if (!m_searchPanel) {
+        return;
+    }
+    if (m_searchPanel->field()->text() != text) {
+        m_searchPanel->field()->setText(text);
+    }
+    geosearch::LocationSearch& search = m_searchPanel->search();
+    if (!confirmed) {
+        search.textChanged(text);
+        return;
+    }
+    m_hub.openMap();
+    search.returnPressed(text);
+}
+
+bool MapPlaceController::showNextPlace(bool forward) {
+    if (!m_searchPanel) {
+        return false;
+    }
+    geosearch::LocationSearch& search = m_searchPanel->search();
+    const int count = static_cast<int>(search.rows().size());
+    if (count == 0 || search.isSearching()) {
+        return false;
+    }
+    const int current = search.selectedRow();
+    const int next = current < 0 ? (forward ? 0 : count - 1) : (current + (forward ? 1 : count - 1)) % count;
+    search.selectRow(next);
+    m_hub.openMap();
+    search.finalSearch(next);
+    return true;
+}
+
+bool MapPlaceController::movePlaceSelection(bool down) {
+    if (!m_searchPanel || !m_active) {
+        return false;
+    }
+    return down ? m_searchPanel->search().selectNextRow() : m_searchPanel->search().selectPrevRow();
+}
+
+void MapPlaceController::endPlaceSearch() {
+    if (!m_searchPanel) {
+        return;
+    }
+    m_searchPanel->hideResults();
+    m_searchPanel->search().hideSearchResult();
+    m_location->hideSearchResultAnno();
+    m_hub.revalidateMenus();
+}
+
 void MapPlaceController::applyTileSource() {
     if (!m_view) {
         return;

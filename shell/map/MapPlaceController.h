@@ -99,6 +99,16 @@ public:
     // Escape's first step: the search's list closes; true when it was open.
     bool hideLocationSearchResults();
     [[nodiscard]] bool isLocationSearchShowingResults() const;
+    // The sidebar's search bar searching places: its text goes to the location search (its field shows it), which
+    // lists the places; `confirmed` (Return) shows the first on the map.
+    void searchPlaces(const QString& text, bool confirmed);
+    // The bar's next and previous: the list's next or previous place (wrapping) is shown on the map; false without
+    // places.
+    bool showNextPlace(bool forward);
+    // The bar's arrow keys move through the open list; false when it is not open.
+    bool movePlaceSelection(bool down);
+    // The bar closed or left the places: the list and the search pin go.
+    void endPlaceSearch();
 
 private:
     // What the pins' controller asks of the application and of the view.

@@ -1,13 +1,18 @@
 // The sidebar's search bar and the filter templates in the running application, over copies of the real JPEG, RAW
-// and HEIC folders: the search steps through matching folders and media with wrap-around, Esc closes it, and a
-// filter template narrows the shown media together with a quick selection. A picture of the search bar with the
-// folder match marked is kept as screenshot-search-bar.png in the build folder.
+// and HEIC folders: the search steps through matching folders and media with wrap-around, finds places through the
+// map's location search, Esc closes it, and a filter template narrows the shown media together with a quick
+// selection. A picture of the search bar with the folder match marked is kept as screenshot-search-bar.png in the
+// build folder.
 
 #include "filters/FilterSourceController.h"
 #include "filters/QuickSelections.h"
+#include "map/search/OfflineGeocoder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "shell/AppController.h"
+#include "shell/map/LocationSearchPanel.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/map/MyLocationController.h"
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "timeline/controller/MyTimeline.h"
@@ -18,6 +23,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
@@ -103,6 +109,30 @@ TEST(SearchBar, StepsThroughFoldersAndMediaAndClosesWithEsc) {
     // Ctrl+Alt+Down in media switches to folders; Esc closes the bar and the marks go.
     controller.changeSearchCategory(false);
     EXPECT_EQ(controller.searchCategory(), 0);
+
+    // Places: the text goes to the map's location search, which lists places without showing one; Return shows the
+    // first on the map with the search pin, next another; leaving the category takes the pin away.
+    controller.changeSearchCategory(false);
+    ASSERT_EQ(controller.searchCategory(), 2);
+    MapPlaceController* map = controller.mapPlace();
+    ASSERT_NE(map, nullptr);
+    const bool offlinePlaces = geosearch::OfflineGeocoder::applicationPlaces()->size() > 0;
+    type(controller, offlinePlaces ? QStringLiteral("ber") : QStringLiteral("48.8534, 2.3488"));
+    ASSERT_TRUE(waitUntil([&] { return map->searchPanel() && !map->searchPanel()->search().rows().empty(); }));
+    EXPECT_EQ(map->searchPanel()->field()->text(), offlinePlaces ? QStringLiteral("ber") : QStringLiteral("48.8534, 2.3488"));
+    EXPECT_FALSE(map->locationController().searchResultCoordinate().has_value());
+    QTest::keyClick(controller.sidebarController()->searchBox()->field(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return map->locationController().searchResultCoordinate().has_value(); }));
+    EXPECT_TRUE(controller.isMapVisible());
+    const GeoCoordinate shown = *map->locationController().searchResultCoordinate();
+    if (map->searchPanel()->search().rows().size() > 1) {
+        controller.perform(QStringLiteral("searchNext:"));
+        ASSERT_TRUE(map->locationController().searchResultCoordinate().has_value());
+        EXPECT_NE(map->locationController().searchResultCoordinate()->latitude, shown.latitude);
+    }
+    controller.changeSearchCategory(true);
+    EXPECT_EQ(controller.searchCategory(), 0);
+    EXPECT_FALSE(map->locationController().searchResultCoordinate().has_value());
     controller.perform(QStringLiteral("cancelOperation:"));
     EXPECT_FALSE(controller.isSearchOpen());
     EXPECT_TRUE(controller.activeSearchStringFolders().isEmpty());
