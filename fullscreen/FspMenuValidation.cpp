@@ -118,7 +118,14 @@ std::optional<Answer> validate(const QString& a, const State& s, int64_t tag) {
     } else if (is("rateDown:")) {
         ok = s.hasCurrentItem && !s.currentIsRejected;
     } else {
-        ok = s.hasCurrentItem;   // the other ratings
+        ok = s.hasCurrentItem;   // the other ratings, checked as the current item is rated
+        if (is("rateKeeper:")) {
+            answer.checked = s.hasCurrentItem && s.currentIsKeeper;
+        } else if (is("rateRejected:")) {
+            answer.checked = s.hasCurrentItem && s.currentIsRejected;
+        } else if (is("rateNeutral:")) {
+            answer.checked = s.hasCurrentItem && !s.currentIsKeeper && !s.currentIsRejected;
+        }
     }
     answer.enabled = ok;
     return answer;

@@ -1372,6 +1372,28 @@ FspFilterStatus::Facts FullScreenPreviewController::filterStatusFacts() const {
     return facts;
 }
 
+void FullScreenPreviewController::endMultiSelection() {
+    if (!m_toggle.isPrevOpening() || isOpenCloseAnimRunning() || m_timeline->multiSelectionNEW().empty()) {
+        return;
+    }
+    m_timelines.multiSelectionRemoveAll(*m_timeline, true);
+    m_timeline->fspStarted();
+    const bool random = m_timeline->isRandomModeEnabled() != 0;
+    if (random) {
+        m_timeline->updateFspRandomSource();
+    }
+    m_markers.removeStatusLayers();
+    m_filterStatus.showAllFilterState();
+    if (random) {
+        m_markers.setAddNextStatusLayer(true);
+        m_markers.displayStatusWithImageAndString(2, platform::localized(QStringLiteral("slideshowState_mediaList_random")));
+        m_markers.setAddNextStatusLayer(false);
+    }
+    m_view.setNeedsDisplay();
+    m_center.post(QStringLiteral("fullRefreshWithoutSelectionChange"));
+    m_center.post(QStringLiteral("fspVqsEndedMultiSelection"));
+}
+
 void FullScreenPreviewController::shownSourceRebuilt(bool filtersChanged) {
     if (!m_toggle.isPrevOpening() || m_toggle.isOpeneningOrClosing() || !filtersChanged) {
         return;

@@ -295,6 +295,9 @@ public:
     [[nodiscard]] FspFilterStatus& filterStatus() { return m_filterStatus; }
     [[nodiscard]] const FspFilterStatus& filterStatus() const { return m_filterStatus; }
     [[nodiscard]] FspFilterStatus::Facts filterStatusFacts() const;
+    // The preview shows the multi-selection: it ends, the preview goes on over every item the filters leave (in
+    // random order when it was), and says so.
+    void endMultiSelection();
     // The shown source was built again; `filtersChanged`: the filters now hide other items than before.
     void shownSourceRebuilt(bool filtersChanged);
 

@@ -205,13 +205,8 @@ void AppController::registerFullScreenPreviewCommands() {
         }
     });
     m_commands.insert(QStringLiteral("endMultiSelection:"), [this](qint64) {
-        if (m_fullScreenPreview && m_fullScreenPreview->controller().isPrevOpening()) {
-            if (MyTimeline* timeline = m_fullScreenPreview->controller().theTimelineView()) {
-                timelinesController().multiSelectionRemoveAll(*timeline, true);
-                timeline->fspStarted();
-                // The preview now shows every item the filters leave: it says so.
-                m_fullScreenPreview->controller().filterStatus().showAllFilterState();
-            }
+        if (m_fullScreenPreview) {
+            m_fullScreenPreview->controller().endMultiSelection();
         }
     });
     // What the type icon does for the shown item (tag 10), or a movie played from its start (tag 13).

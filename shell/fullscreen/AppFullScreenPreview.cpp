@@ -15,6 +15,8 @@
 #include "shell/previews/PreviewsBarView.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/strips/MyTimelineView.h"
+#include "shell/tray/AppStateTray.h"
+#include "shell/tray/MyTrayWindow.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
@@ -42,6 +44,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTreeView>
@@ -114,6 +117,15 @@ AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
             }
         });
         connect(m_widget, &FullScreenPreviewWidget::escapePressed, this, [this] {
+            // The state tray's window over the main window takes Escape first.
+            AppStateTray* tray = m_hub.stateTray();
+            MainWindow* main = m_hub.mainWindow();
+            if (tray && tray->isVisible() && tray->window() && main &&
+                tray->window()->frameGeometry().intersects(main->frameGeometry())) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(tray->window(), &escape);
+                return;
+            }
             if (!m_controller->isOpenCloseAnimRunning()) {
                 m_controller->cancelOperation();
             }

@@ -132,6 +132,11 @@ TEST(FspMenuValidation, PreviewItemsByState) {
     random.randomMode = 1;
     EXPECT_EQ(FspMenuValidation::validate(QStringLiteral("toggleRandomPlay:"), random)->checked, true);
     EXPECT_EQ(FspMenuValidation::validate(QStringLiteral("toggleLoupe:"), loupeOpen)->checked, true);
+    // The rating menu's items carry the current item's rating.
+    EXPECT_EQ(FspMenuValidation::validate(QStringLiteral("rateKeeper:"), keeper)->checked, true);
+    EXPECT_EQ(FspMenuValidation::validate(QStringLiteral("rateNeutral:"), keeper)->checked, false);
+    EXPECT_EQ(FspMenuValidation::validate(QStringLiteral("rateNeutral:"), fsp)->checked, true);
+    EXPECT_EQ(FspMenuValidation::validate(QStringLiteral("rateRejected:"), fsp)->checked, false);
 }
 
 // The slideshow menu's type icon item says what it does for the shown item; its "from the start" alternative shows

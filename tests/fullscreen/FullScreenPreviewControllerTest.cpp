@@ -829,3 +829,21 @@ TEST_F(FullScreenPreviewTest, ARawPlusJpegPairShowsItsJpegAndTheTypeIconSwitches
     EXPECT_EQ(host.requested.size(), requests);
     EXPECT_EQ(preview.oldSelection(), &raw);
 }
+
+// Opened on a multi-selection the preview steps through it alone; ending the selection lets it go on over every
+// item, and a status says so.
+TEST_F(FullScreenPreviewTest, EndingTheMultiSelectionShowsEveryItemAgain) {
+    items.main().selectThumb(items.itemsA[2]);
+    items.controller->multiSelectionAddFromSet({items.itemsA[1], items.itemsA[2], items.itemsA[3]}, items.main());
+    ASSERT_EQ(items.main().multiSelectionNEW().size(), 3u);
+    open();
+    EXPECT_EQ(items.main().source_currentFsp().size(), 3u);
+    preview.endMultiSelection();
+    EXPECT_TRUE(items.main().multiSelectionNEW().empty());
+    EXPECT_EQ(items.main().source_currentFsp().size(), items.main().source_filtered().size());
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[2]);
+    EXPECT_TRUE(preview.markers().statusLayer());
+    // Nothing more to end.
+    preview.endMultiSelection();
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[2]);
+}
