@@ -120,6 +120,12 @@ struct PreviewsBench {
         view->render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
+    // The bar centred in the source, every tile's picture drawn.
+    void centre() {
+        host.index = kItems / 2;
+        bar->changedPicSelectionCurrentIndex(std::nullopt);
+        waitForPictures();
+    }
     // Shows every item once so that the cache holds its preview.
     void fillCache() {
         for (int64_t i = 0; i < kItems; i += 7) {
@@ -201,9 +207,7 @@ BENCHMARK(BM_FillAndPaint)->Unit(benchmark::kMillisecond);
 // Steps forward and back across the middle of the source.
 template <class BeforeStep, class AfterStep>
 void previewsRunSteps(benchmark::State& state, PreviewsBench& b, BeforeStep before, AfterStep after) {
-    b.host.index = kItems / 2;
-    b.bar->changedPicSelectionCurrentIndex(std::nullopt);
-    b.waitForPictures();
+    b.centre();
     int64_t taken = 0;
     for (auto _ : state) {
         before();
@@ -240,9 +244,7 @@ void BM_LayOutAndPaintWithTexts(benchmark::State& state) {
     if (!previewsBenchReady(state, b)) {
         return;
     }
-    b->host.index = kItems / 2;
-    b->bar->changedPicSelectionCurrentIndex(std::nullopt);
-    b->waitForPictures();
+    b->centre();
     for (auto _ : state) {
         b->bar->repositionLayers();
         b->paint();
@@ -262,9 +264,7 @@ void BM_LayOutAndPaintQLabelPerText(benchmark::State& state) {
     if (!previewsBenchReady(state, b)) {
         return;
     }
-    b->host.index = kItems / 2;
-    b->bar->changedPicSelectionCurrentIndex(std::nullopt);
-    b->waitForPictures();
+    b->centre();
     QWidget labels;
     labels.setAttribute(Qt::WA_TranslucentBackground);
     labels.resize(kBar);
@@ -344,9 +344,7 @@ void BM_PinDragStep(benchmark::State& state) {
     if (!previewsBenchReady(state, b)) {
         return;
     }
-    b->host.index = kItems / 2;
-    b->bar->changedPicSelectionCurrentIndex(std::nullopt);
-    b->waitForPictures();
+    b->centre();
     QWidget window;
     window.resize(1920, 1080);
     auto* backdrop = new QLabel(&window);
