@@ -56,6 +56,9 @@ public:
     [[nodiscard]] virtual QRectF thumbRectForOrigin(int64_t origin, const MyTimeline& timeline, MySinglePic* pic) const = 0;
     // The previews bar's active preview, the place of last resort.
     [[nodiscard]] virtual QRectF previewsBarActiveRect() const { return {}; }
+    // Closing on an item without a thumbnail of its own: its picture stands in for the previews bar's large
+    // preview until that is built.
+    virtual void handOverClosingPicture(const MySinglePic& pic, const QImage& picture) {}
     // The zoom starts from the item's thumbnail (otherwise from the previews bar).
     [[nodiscard]] virtual bool startsFromThumb() const { return true; }
     [[nodiscard]] virtual bool isSheetShownOnPreview() const { return false; }

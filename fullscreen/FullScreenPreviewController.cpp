@@ -684,6 +684,9 @@ void FullScreenPreviewController::close() {
     }
     m_keepIsAnyPrevOpeningAlive = false;
     m_host.previewStateChanged();
+    if (MySinglePic* pic = m_timeline->picSelection(); pic && pic->isThumbSuppressed() && m_view.photoLayer()) {
+        m_host.handOverClosingPicture(*pic, m_view.photoLayer()->contents);
+    }
     m_view.clearLayerShrinkingToRect(toggleAnimTargetFrameIsClosing(true), showFspAnim());
 }
 

@@ -13,6 +13,18 @@ namespace preview_tile {
 
 // --- The frame ------------------------------------------------------------------------------------------------------
 
+QRectF veilFrame(const QRectF& frame) {
+    constexpr double kMaxVeil = 400;
+    QRectF veil = frame.width() > kMaxVeil ? QRectF(frame.topLeft(), QSizeF(kMaxVeil, kMaxVeil)) : frame;
+    if (frame.width() > veil.width()) {
+        veil.moveLeft(frame.x() + std::round((frame.width() - veil.width()) / 2));
+    }
+    if (frame.height() > veil.height()) {
+        veil.moveTop(frame.y() + std::round((frame.height() - veil.height()) / 2));
+    }
+    return veil;
+}
+
 Radii radiiFor(double width, double borderWidth) {
     double r = 9;
     if (width < 200) {

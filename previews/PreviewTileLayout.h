@@ -25,6 +25,10 @@ struct Radii {
 // From the frame's width and its border width.
 [[nodiscard]] Radii radiiFor(double width, double borderWidth);
 
+// The veil over a picture that could not be made: the tile's frame, but never wider than 400 points (400 × 400
+// then), centred where the frame is larger.
+[[nodiscard]] QRectF veilFrame(const QRectF& frame);
+
 struct SelectionState {
     bool isSelection = false;       // main item or member of the multi-selection
     bool isMainSelection = false;

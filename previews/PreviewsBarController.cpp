@@ -1,6 +1,8 @@
 #include "previews/PreviewsBarController.h"
 
+#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/UserDefaults.h"
 #include "timeline/view/DragPreview.h"
 
@@ -19,6 +21,12 @@ constexpr int64_t kPreviewsTypeFull = 2;
 constexpr int64_t kPreviewsTypeThumb = 3;
 
 QString previewsKey(const char* name) { return QLatin1String(name); }
+
+// An item whose folder cannot be reached or whose file is gone shows no cached preview.
+bool previewsItemUnreachable(const MySinglePic& pic) {
+    const MediaFolder* folder = pic.spSingleFolder();
+    return (folder && folder->isDisconnected()) || pic.fileUnchangedState() == MySinglePic::FileState::kMissing;
+}
 
 // The bar under a tile's picture: a movie's length (or "??:??" while unknown), a pair's kind, or the location icon
 // alone.
@@ -68,13 +76,21 @@ PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, platform::Us
     on("changedPicSelectionCurrentIndex", [this](const platform::Notification&) {
         changedPicSelectionCurrentIndex(std::nullopt);
     });
+    // A Ctrl-click took the main item out of a strip's selection.
+    on("cmdClickDeselectedMain", [this](const platform::Notification& n) { m_host.clearPreFilterSelection(n.object); });
     // The live preview of a strip: the bar centres on the item under the pointer (none over no item), and on the
     // selection again when it ends.
     on("changedPicViewAtCurrentIndex", [this](const platform::Notification& n) {
+        m_livePreview = true;
         changedPicSelectionCurrentIndex(n.userInfo.value(QStringLiteral("index"), -1).toLongLong());
     });
-    on("endedPicViewAtCurrentIndex", [this](const platform::Notification&) {
-        changedPicSelectionCurrentIndex(std::nullopt);
+    on("endedPicViewAtCurrentIndex", [this](const platform::Notification& n) {
+        // The larger thumbnails of the live preview are not kept beyond it.
+        m_livePreview = false;
+        m_thumbsCache.removeAllObjects();
+        // Centred on the index it names (the map's item), else on the selection again.
+        const QVariant index = n.userInfo.value(QStringLiteral("index"));
+        changedPicSelectionCurrentIndex(index.isValid() ? std::optional<int64_t>(index.toLongLong()) : std::nullopt);
     });
     // The full-screen preview may have moved the selection silently; the bar reads it again once the preview has
     // gone.
@@ -85,7 +101,12 @@ PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, platform::Us
                              "userDateFormatterUpdated"}) {
         on(name, [this](const platform::Notification&) { fullRefreshWithoutSelectionChange(); });
     }
-    on("prevFastRedrawTurnedOff", [this](const platform::Notification&) { refreshJustImages(); });
+    on("prevFastRedrawTurnedOff", [this](const platform::Notification&) {
+        if (!m_host.prevUsesFastRedraw()) {
+            m_thumbsCache.removeAllObjects();
+        }
+        refreshJustImages();
+    });
     on("previewTypeChanged", [this](const platform::Notification&) { refreshJustImages(); });
     on("minimizePreviewCache", [this](const platform::Notification& n) {
         const QVariant how = n.userInfo.value(QStringLiteral("number"), n.userInfo.value(QStringLiteral("value")));
@@ -114,6 +135,7 @@ PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, platform::Us
     addPreviewsCount(currentMinPreviews());
     m_oldMinPreviews = currentMinPreviews();
     m_previewsCache.resetLimit(requiredCacheCount());
+    m_thumbsCache.resetLimit(50);
     repositionLayers();
 }
 
@@ -279,7 +301,7 @@ void PreviewsBarController::layOutTileContents(const PreviewsBarGeometry& g,
             if (!tile.image.isNull()) {
                 in.imageSize = QSizeF(tile.image.size());
             } else {
-                in.imageSize = QSizeF(pic->spThumb().size());
+                in.imageSize = QSizeF(!tile.thumb.isNull() ? tile.thumb.size() : pic->spThumb().size());
             }
             in.nearlySquare = pic->imageMaxForSpaceMax(100, false) < 100;
             fillTileBar(tile, *pic, context, m_host.shouldShowLocationIcons());
@@ -377,57 +399,172 @@ void PreviewsBarController::setTilePic(PreviewTile& tile, MySinglePic* pic) {
     if (tile.pic == pic) {
         return;
     }
+    hideVeil(tile);
     tile.pic = pic;
     tile.held = pic ? pic->weak_from_this() : std::weak_ptr<MySinglePic>();
     tile.shown->store(pic);
     tile.image = QImage();
+    tile.thumb = QImage();
+    tile.tempBetterImage = QImage();
     tile.imageSide = 0;
     tile.imageType = 0;
     tile.drawsThumb = false;
     tile.isMissing = false;
 }
 
+void PreviewsBarController::hideVeil(PreviewTile& tile) {
+    if (!tile.veil) {
+        return;
+    }
+    tile.veil = false;
+    // The folders hear of an item whose file is gone once its veil goes.
+    const std::shared_ptr<MySinglePic> pic = tile.held.lock();
+    if (pic && previewsItemUnreachable(*pic)) {
+        platform::NotificationCenter::main().post(QStringLiteral("previewForPicMarkedAsUnfound"), pic.get());
+    }
+}
+
 int64_t PreviewsBarController::previewTypeOf(const MySinglePic& pic) const { return pic.speccedPreviewType(); }
 
-bool PreviewsBarController::updatedFromCache(PreviewTile& tile, bool acceptShown) {
+double PreviewsBarController::wantedSide(bool location) const {
+    return std::floor(location ? largerImageWidthLocation() : largerImageWidth());
+}
+
+std::optional<QImage> PreviewsBarController::imageFromTempBetterImage(PreviewTile& tile, MySinglePic& pic,
+                                                                      bool location) {
+    QImage image = std::move(tile.tempBetterImage);
+    tile.tempBetterImage = QImage();
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    if (pic.isMovie()) {
+        // The movie's frame at its position stands in for the full image until one is built; no side matches it.
+        m_previewsCache.replaceObject({image, -1}, cacheKey(pic, kPreviewsTypeFull, location));
+        if (previewTypeOf(pic) == kPreviewsTypeThumb) {
+            return std::nullopt;
+        }
+    }
+    return image;
+}
+
+std::optional<QImage> PreviewsBarController::cachedImage(PreviewTile& tile, MySinglePic& pic, bool location) {
+    if (previewsItemUnreachable(pic)) {
+        return std::nullopt;
+    }
+    const QString key = cacheKey(pic, previewTypeOf(pic), location);
+    const std::optional<CachedPreview> cached =
+        key.contains(kNoCachedImagePossibleKey) ? std::nullopt : m_previewsCache.objectForUniqueString(key);
+    if (!cached || cached->image.isNull()) {
+        pic.setDidMoviePositionChange(false);
+    } else if (pic.didMoviePositionChange()) {
+        // The cached still shows the movie's older position.
+        pic.setDidMoviePositionChange(false);
+        return imageFromTempBetterImage(tile, pic, location);
+    } else if (m_isResizing || cached->side == wantedSide(location)) {
+        // While the bar is resized any cached side will do.
+        tile.tempBetterImage = QImage();
+        return cached->image;
+    }
+    if (std::optional<QImage> temp = imageFromTempBetterImage(tile, pic, location)) {
+        return temp;
+    }
+    return std::nullopt;
+}
+
+bool PreviewsBarController::updatedFromCache(PreviewTile& tile, bool acceptShown, bool location) {
     // An item that went with its folder has nothing to show.
     const std::shared_ptr<MySinglePic> pic = tile.held.lock();
     if (!tile.pic || !pic) {
         return true;
     }
     const int64_t type = previewTypeOf(*pic);
-    const double side = std::floor(largerImageWidth());
-    if (acceptShown && !tile.image.isNull() && tile.imageSide == side && tile.imageType == type) {
+    const double side = wantedSide(location);
+    if (acceptShown && !tile.image.isNull() && tile.imageSide == side && tile.imageType == type &&
+        !previewsItemUnreachable(*pic)) {
         return true;
     }
-    const std::optional<CachedPreview> cached =
-        m_previewsCache.objectForUniqueString(pic->uniqueStringWithAddon(type));
-    // An image built for another side is taken only while the bar is being resized.
-    if (!cached || cached->image.isNull() || (cached->side != side && !m_isResizing)) {
+    const std::optional<QImage> image = cachedImage(tile, *pic, location);
+    if (!image) {
         return false;
     }
-    tile.image = cached->image;
+    tile.image = *image;
     tile.imageSide = side;
     tile.imageType = type;
     tile.drawsThumb = false;
     tile.isMissing = false;
+    hideVeil(tile);
+    if (pic->isThumbSuppressed() && !pic->lastPreviewWasError()) {
+        m_host.checkThumbsFromPreview();
+    }
     return true;
+}
+
+QImage PreviewsBarController::thumbFor(const MySinglePic& pic) {
+    // While browsing fast the small thumbnail (null: the view takes it); while a live preview runs or keys are
+    // held the larger ones, kept in a small cache; otherwise the larger thumbnail.
+    if (m_host.isListRepeatingKeys() || m_host.isFspOrVqsFspInFront()) {
+        return {};
+    }
+    if (m_livePreview || m_host.prevUsesFastRedraw()) {
+        const QString key = QString::number(pic.sessionUniqueId());
+        if (std::optional<QImage> kept = m_thumbsCache.objectForUniqueString(key)) {
+            return *kept;
+        }
+        QImage thumb = pic.currentSizeImage();
+        // The placeholder of items without a thumbnail is not kept.
+        if (!thumb.isNull() && !AppHub::shared().thumbsController().isUnsupportedThumb(thumb)) {
+            m_thumbsCache.setObject(thumb, key);
+        }
+        return thumb;
+    }
+    return pic.currentSizeImage();
+}
+
+void PreviewsBarController::drawThumb(PreviewTile& tile, const MySinglePic& pic, bool location) {
+    // A group whose file or partner is gone, or an item whose last preview failed, shows its thumbnail faded
+    // under the veil.
+    const bool error = pic.bundleUnchangedState() == 1 ||
+                       (pic.lastPreviewWasError() && previewTypeOf(pic) != kPreviewsTypeThumb);
+    if (!error) {
+        // A preview of another side stands in better than the thumbnail while the right one is built.
+        const QString key = cacheKey(pic, 0, location);
+        if (!key.contains(kNoCachedImagePossibleKey) && !previewsItemUnreachable(pic)) {
+            if (const std::optional<CachedPreview> cached = m_previewsCache.objectForUniqueString(key);
+                cached && !cached->image.isNull()) {
+                tile.image = cached->image;
+                tile.imageSide = cached->side;
+                tile.imageType = previewTypeOf(pic);
+                tile.drawsThumb = false;
+                tile.isMissing = false;
+                hideVeil(tile);
+                return;
+            }
+        }
+    }
+    tile.image = QImage();
+    tile.imageSide = 0;
+    tile.imageType = 0;
+    tile.drawsThumb = true;
+    tile.thumb = thumbFor(pic);
+    tile.isMissing = error;
+    if (error) {
+        tile.veil = true;
+    } else {
+        hideVeil(tile);
+    }
 }
 
 bool PreviewsBarController::refreshTile(PreviewTile& tile) {
     if (!tile.pic) {
         return false;
     }
+    tile.tempBetterImage = QImage();
     if (updatedFromCache(tile, true)) {
         return false;
     }
-    if (previewTypeOf(*tile.pic) == kPreviewsTypeThumb && !tile.pic->isThumbSuppressed()) {
-        tile.drawsThumb = true;
-        return false;
-    }
-    // The thumbnail stands in until the preview arrives.
-    tile.drawsThumb = true;
-    return true;
+    drawThumb(tile, *tile.pic, false);
+    // An item whose thumbnail is its preview needs no build.
+    return previewTypeOf(*tile.pic) != kPreviewsTypeThumb || tile.pic->isThumbSuppressed();
 }
 
 void PreviewsBarController::refreshInfos(bool onlyEmpty) {
@@ -441,7 +578,7 @@ void PreviewsBarController::refreshInfos(bool onlyEmpty) {
         inputs.push_back({.hidden = tile.hidden, .hasItem = tile.pic != nullptr});
     }
     const previews_fill::Result fill =
-        previews_fill::fillTiles(inputs, count, m_selectionIndex, onlyEmpty, false);
+        previews_fill::fillTiles(inputs, count, m_selectionIndex, onlyEmpty, m_showLocationAsMainPreviewOnly);
     if (fill.staleIndex) {
         m_selectionIndex = -1;
         updateVisibleThumbsRange();
@@ -474,27 +611,38 @@ void PreviewsBarController::refreshJustImages() {
     m_queue->cancelAllOperations();
     const int m = currentMinPreviews();
     int j = 0;
+    const auto renew = [this](PreviewTile& tile, bool location) {
+        const std::shared_ptr<MySinglePic> pic = tile.held.lock();
+        // A tile that shows nothing yet waits for its filling.
+        if (!pic || (tile.image.isNull() && !tile.drawsThumb && !tile.isMissing)) {
+            return;
+        }
+        const bool builds = previewTypeOf(*pic) != kPreviewsTypeThumb || pic->isThumbSuppressed();
+        if (builds && !m_host.prevUsesFastRedraw()) {
+            if (!updatedFromCache(tile, false, location)) {
+                // The picture shown stays until its successor arrives.
+                queueBuild(tile, pic->isMovie() ? MySinglePic::ForcedPreview::kNone
+                                                : MySinglePic::ForcedPreview::kEmbeddedImage,
+                           pic->isMovie() ? kMoviePriority : kStillPriority, location);
+            }
+        } else if (!updatedFromCache(tile, false, location)) {
+            drawThumb(tile, *pic, location);
+        }
+    };
     for (PreviewTile& tile : m_tiles) {
         if (tile.hidden) {
             continue;
         }
-        const std::shared_ptr<MySinglePic> pic = tile.held.lock();
-        if (j++ >= m || !pic) {
+        if (j++ >= m) {
             continue;
         }
-        // The picture shown stays until its successor arrives; only the cache counts as up to date.
-        const bool builds = previewTypeOf(*pic) != kPreviewsTypeThumb || pic->isThumbSuppressed();
-        if (updatedFromCache(tile, false)) {
-            continue;
-        }
-        if (tile.image.isNull()) {
-            tile.drawsThumb = true;
-        }
-        if (builds && !m_host.prevUsesFastRedraw()) {
-            addToQueue(tile);
-        }
+        renew(tile, false);
     }
-    Q_EMIT changed();
+    if (m_locationEnabled) {
+        renew(m_location.tile, true);
+        repositionLocationLayer();
+    }
+    repositionLayers();
 }
 
 void PreviewsBarController::refreshAndRepositionLayers() {
@@ -504,7 +652,8 @@ void PreviewsBarController::refreshAndRepositionLayers() {
     refreshInfos(false);
     repositionLayers();
     if (m_locationEnabled) {
-        updateJustLocation();
+        refreshLocationInfos();
+        repositionLocationLayer();
     }
 }
 
@@ -568,11 +717,16 @@ std::vector<MySinglePic*> PreviewsBarController::picsInPreview() const {
             pics.push_back(tile.pic);
         }
     }
+    // The map strip's location tile wants its thumbnail too.
+    if (m_location.tile.pic && std::find(pics.begin(), pics.end(), m_location.tile.pic) == pics.end()) {
+        pics.push_back(m_location.tile.pic);
+    }
     return pics;
 }
 
 bool PreviewsBarController::isPicInPreviews(const MySinglePic& pic) const {
-    return std::any_of(m_tiles.begin(), m_tiles.end(), [&pic](const PreviewTile& tile) { return tile.pic == &pic; });
+    return m_location.tile.pic == &pic ||
+           std::any_of(m_tiles.begin(), m_tiles.end(), [&pic](const PreviewTile& tile) { return tile.pic == &pic; });
 }
 
 MySinglePic* PreviewsBarController::picInActivePreview() const {
@@ -669,7 +823,7 @@ QString PreviewsBarController::cacheKey(const MySinglePic& pic, int64_t type, bo
 }
 
 void PreviewsBarController::queueBuild(PreviewTile& tile, int64_t forced, int priority, bool location) {
-    const double side = std::floor(location ? largerImageWidthLocation() : largerImageWidth());
+    const double side = wantedSide(location);
     if (side <= 0 || !tile.pic) {
         return;   // nothing to build at no size
     }
@@ -722,45 +876,123 @@ void PreviewsBarController::queueBuild(PreviewTile& tile, int64_t forced, int pr
 }
 
 void PreviewsBarController::applyResult(const BuildResult& result) {
+    const std::shared_ptr<MySinglePic> pic = result.pic.lock();
+    if (!pic || pic.get() != result.identity) {
+        return;   // the item went with its folder
+    }
     PreviewTile* found = nullptr;
     if (result.location) {
         found = m_location.tile.pic == result.identity ? &m_location.tile : nullptr;
     } else {
-        auto at = std::find_if(m_tiles.begin(), m_tiles.end(),
-                               [&result](const PreviewTile& tile) { return tile.pic == result.identity; });
+        auto at = std::find_if(m_tiles.begin(), m_tiles.end(), [&result](const PreviewTile& tile) {
+            return !tile.hidden && tile.pic == result.identity;
+        });
         found = at == m_tiles.end() ? nullptr : &*at;
     }
-    const std::shared_ptr<MySinglePic> pic = result.pic.lock();
-    if (!found || !pic || pic.get() != result.identity) {
-        return;   // a stale result: the tile moved on
-    }
-    PreviewTile& tile = *found;
+    const auto relayout = [this, &result] {
+        // The new picture may stand otherwise than the thumbnail did.
+        if (result.location) {
+            repositionLocationLayer();
+        } else {
+            repositionLayers();
+        }
+    };
     if (result.needsFullImage) {
-        // The embedded image failed: the item takes its full image from now on.
+        // The embedded image failed: the item takes its full image from now on (built while the tile shows it).
         if (pic->speccedPreviewType() != kPreviewsTypeFull) {
             pic->setForcedPreviewMode(MySinglePic::ForcedPreview::kFullImage);
         }
-        queueBuild(tile, MySinglePic::ForcedPreview::kFullImage, kFullImagePriority, result.location);
+        if (found) {
+            queueBuild(*found, MySinglePic::ForcedPreview::kFullImage, kFullImagePriority, result.location);
+        }
         return;
     }
     if (result.drawThumb) {
-        tile.drawsThumb = true;
-    } else if (result.missing) {
-        tile.isMissing = true;
-        tile.drawsThumb = false;
-    } else {
-        tile.image = result.image;
-        tile.imageSide = result.side;
-        tile.imageType = result.type;
-        tile.drawsThumb = false;
-        tile.isMissing = false;
-        m_previewsCache.replaceObject({result.image, result.side}, cacheKey(*pic, result.type, result.location));
+        if (found) {
+            drawThumb(*found, *pic, result.location);
+            relayout();
+        }
+        return;
     }
-    // The new picture may stand otherwise than the thumbnail did.
-    if (result.location) {
-        repositionLocationLayer();
-    } else {
+    // Built for a side or a preview type that has changed meanwhile: dropped.
+    if (result.side != wantedSide(result.location) || (result.type > 0 && result.type != pic->speccedPreviewType())) {
+        return;
+    }
+    const bool error = result.missing;
+    pic->setLastPreviewWasError(error);
+    if (!error) {
+        // Also for an item the tile no longer shows: it will come back.
+        const QString key = cacheKey(*pic, 0, result.location);
+        if (pic->speccedPreviewType() != kPreviewsTypeThumb && !key.contains(kNoCachedImagePossibleKey)) {
+            m_previewsCache.replaceObject({result.image, result.side}, key);
+        }
+    }
+    if (found) {
+        PreviewTile& tile = *found;
+        if (error) {
+            tile.image = QImage();
+            tile.imageSide = 0;
+            tile.imageType = 0;
+            tile.drawsThumb = true;
+            tile.isMissing = true;
+            tile.veil = true;
+        } else {
+            tile.image = result.image;
+            tile.imageSide = result.side;
+            tile.imageType = result.type;
+            tile.drawsThumb = false;
+            tile.isMissing = false;
+            hideVeil(tile);
+        }
+        relayout();
+    }
+    if (!error && pic->isThumbSuppressed()) {
+        m_host.checkThumbsFromPreview();
+    }
+    if (error && pic->fileUnchangedState() != MySinglePic::FileState::kMissing) {
+        platform::NotificationCenter::main().post(QStringLiteral("previewErrorForPicNotMarkedAsUnfound"), pic.get());
+    }
+}
+
+void PreviewsBarController::setTempBetterImage(const MySinglePic& pic, const QImage& image) {
+    if (image.isNull()) {
+        return;
+    }
+    const auto handOver = [this, &image, &pic](PreviewTile& tile, bool location) {
+        if (tile.pic != &pic || tile.held.expired() || !tile.tempBetterImage.isNull()) {
+            return false;
+        }
+        // Scaled to the tile's side at the window's scale (one pixel more, as the full-screen preview hands it).
+        const double side = (wantedSide(location) + 1) * std::max(1.0, m_host.scaleFactor());
+        if (side <= 1) {
+            return false;
+        }
+        tile.tempBetterImage = image.width() > side || image.height() > side
+                                   ? image.scaled(QSize(int(side), int(side)), Qt::KeepAspectRatio,
+                                                  Qt::SmoothTransformation)
+                                   : image;
+        return updatedFromCache(tile, false, location);
+    };
+    const int index = tileShowing(pic);
+    if (index >= 0 && handOver(m_tiles[static_cast<size_t>(index)], false)) {
         repositionLayers();
+    }
+    if (m_locationEnabled && handOver(m_location.tile, true)) {
+        repositionLocationLayer();
+    }
+}
+
+void PreviewsBarController::cleanFileMissingLayers() {
+    bool any = false;
+    for (PreviewTile& tile : m_tiles) {
+        any = any || tile.veil;
+        tile.veil = false;
+    }
+    any = any || m_location.tile.veil;
+    m_location.tile.veil = false;
+    if (any) {
+        Q_EMIT changed();
+        Q_EMIT locationChanged();
     }
 }
 
@@ -833,8 +1065,25 @@ double PreviewsBarController::largerImageWidthLocation() const {
 }
 
 void PreviewsBarController::updateJustLocation() {
+    if (m_showLocationAsMainPreviewOnly) {
+        // The bar, showing the map's item alone, centres on it.
+        const MySinglePic* pic = m_host.locationMainSelection();
+        platform::NotificationCenter::main().post(
+            QStringLiteral("endedPicViewAtCurrentIndex"),
+            QVariantMap{{QStringLiteral("index"), pic ? QVariant::fromValue<qlonglong>(m_host.indexInShownSource(*pic))
+                                                     : QVariant::fromValue<qlonglong>(-1)}});
+        return;
+    }
     refreshLocationInfos();
     repositionLocationLayer();
+}
+
+void PreviewsBarController::setShowLocationAsMainPreviewOnly(bool only) {
+    if (m_showLocationAsMainPreviewOnly == only) {
+        return;
+    }
+    m_showLocationAsMainPreviewOnly = only;
+    refreshAndRepositionLayers();
 }
 
 void PreviewsBarController::refreshLocationInfos() {
@@ -847,20 +1096,14 @@ void PreviewsBarController::refreshLocationInfos() {
     if (!pic) {
         return;
     }
-    const int64_t type = previewTypeOf(*pic);
-    const double side = std::floor(largerImageWidthLocation());
-    const std::optional<CachedPreview> cached = m_previewsCache.objectForUniqueString(cacheKey(*pic, type, true));
-    if (cached && !cached->image.isNull() && (cached->side == side || m_isResizing)) {
-        tile.image = cached->image;
-        tile.imageSide = side;
-        tile.imageType = type;
-        tile.drawsThumb = false;
+    tile.tempBetterImage = QImage();
+    if (updatedFromCache(tile, true, true)) {
         return;
     }
-    tile.drawsThumb = true;
+    drawThumb(tile, *pic, true);
     // Nothing is built for a strip without width, nor a thumbnail the item shows as its preview.
-    const bool thumbIsPreview = type == kPreviewsTypeThumb && !pic->isThumbSuppressed();
-    if (side > 0 && !thumbIsPreview && !m_host.prevUsesFastRedraw()) {
+    const bool thumbIsPreview = previewTypeOf(*pic) == kPreviewsTypeThumb && !pic->isThumbSuppressed();
+    if (!thumbIsPreview && !m_host.prevUsesFastRedraw()) {
         const bool movie = pic->isMovie();
         queueBuild(tile, movie ? MySinglePic::ForcedPreview::kNone : MySinglePic::ForcedPreview::kEmbeddedImage,
                    movie ? kMoviePriority : kStillPriority, true);
@@ -895,7 +1138,9 @@ void PreviewsBarController::repositionLocationLayer() {
     in.locationTileActive = true;
     in.mapPreviewState = m_host.mapPreviewState();
     if (pic) {
-        in.imageSize = QSizeF(!tile.image.isNull() ? tile.image.size() : pic->spThumb().size());
+        in.imageSize = QSizeF(!tile.image.isNull()   ? tile.image.size()
+                              : !tile.thumb.isNull() ? tile.thumb.size()
+                                                     : pic->spThumb().size());
         in.nearlySquare = pic->imageMaxForSpaceMax(100, false) < 100;
         fillTileBar(tile, *pic, m_host.textContext(), m_host.shouldShowLocationIcons());
         in.showsPin = m_host.showsDragPinFor(*pic) && !m_pinDragging;

@@ -13,6 +13,7 @@
 #include <QtCore/QSizeF>
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -38,6 +39,8 @@ public:
     // While keys are held the previews draw thumbnails instead of building.
     [[nodiscard]] virtual bool prevUsesFastRedraw() const { return false; }
     [[nodiscard]] virtual bool isFspOrVqsFspInFront() const { return false; }
+    // The selection list is stepped by a held key: the tiles take the items' small thumbnails.
+    [[nodiscard]] virtual bool isListRepeatingKeys() const { return false; }
     [[nodiscard]] virtual bool isAppBlocked() const { return false; }
     // Device pixels per point of the window that shows the bar.
     [[nodiscard]] virtual double scaleFactor() const { return 1.0; }
@@ -49,6 +52,9 @@ public:
     virtual void stepSelection(bool forward) {}
     // The same from the arrows of the bar at the grid's side: in the map while the map is the active view.
     virtual void arrowStep(bool forward) { stepSelection(forward); }
+    // A Ctrl-click took the main item out of a strip's (or the grid's) selection: the selection its timeline kept
+    // from before its filter is forgotten.
+    virtual void clearPreFilterSelection(const void* stripView) {}
     // The selection moved: the timeline's keyboard move restarts its animation, the alert buttons follow.
     virtual void selectionIndexChanged() {}
     // The grid's selection mode is in front (the bar is the grid's), and whether the bar is dark in a display mode
@@ -83,9 +89,17 @@ public:
     [[nodiscard]] virtual bool isVqsSelectionModeVisible() const { return false; }
     // Where the pins sit: "vqsPreviewBarPosition" (0 bottom, 1 left, 2 right).
     [[nodiscard]] virtual int barPosition() const { return 0; }
-    // The map's main selection, which the map strip's location tile shows, and the map's preview state.
+    // The map's main selection, which the map strip's location tile shows, its place in the previews' source (-1
+    // outside), and the map's preview state.
     [[nodiscard]] virtual MySinglePic* locationMainSelection() const { return nullptr; }
+    [[nodiscard]] virtual int64_t indexInShownSource(const MySinglePic& pic) const {
+        const std::vector<MySinglePic*> source = shownSource();
+        const auto at = std::find(source.begin(), source.end(), &pic);
+        return at == source.end() ? -1 : static_cast<int64_t>(at - source.begin());
+    }
     [[nodiscard]] virtual int mapPreviewState() const { return 0; }
+    // A preview arrived for an item whose thumbnail is suppressed: the thumbnails are checked again.
+    virtual void checkThumbsFromPreview() {}
 };
 
 // One tile of the bar: a plain object the bar's view paints.
@@ -94,10 +108,16 @@ struct PreviewTile {
     MySinglePic* pic = nullptr;                 // identity only; `held` reaches the item
     std::weak_ptr<MySinglePic> held;
     QImage image;                               // the built preview, or null
+    QImage thumb;                               // the thumbnail standing in; null: the item's small thumbnail
     double imageSide = 0;                       // the side it was built for
     int64_t imageType = 0;                      // its preview type
     bool drawsThumb = false;                    // the item's thumbnail stands in
-    bool isMissing = false;                     // the file is gone: the placeholder
+    bool isMissing = false;                     // no preview could be made: the thumbnail, faded
+    // The veil over a picture that could not be made; gone after a live resize until the images are renewed.
+    bool veil = false;
+    // A larger picture the full-screen preview left behind on closing, shown until a preview of the right size
+    // is cached (used once).
+    QImage tempBetterImage;
     bool usesActiveBorder = false;
     QRectF frame;                               // in the view's coordinates (y downwards)
     double borderWidth = 1;
@@ -158,6 +178,7 @@ public:
     [[nodiscard]] bool isVertical() const { return m_vertical; }
     // While the bar is resized the tiles take a cached preview of any side.
     void setIsResizing(bool resizing) { m_isResizing = resizing; }
+    [[nodiscard]] bool isResizing() const { return m_isResizing; }
     [[nodiscard]] PreviewsBarGeometry geometry() const;
     [[nodiscard]] int currentMinPreviews() const { return geometry().slotCount(); }
     [[nodiscard]] double largerImageWidth() const;
@@ -212,6 +233,10 @@ public:
     void clearAll();
     // The selection moved (the index, else the timeline's main item's index).
     void changedPicSelectionCurrentIndex(std::optional<int64_t> index);
+    // Only the centre tile shows an item (the map's live preview); the location tile then asks the bar to centre
+    // on the map's main item.
+    void setShowLocationAsMainPreviewOnly(bool only);
+    [[nodiscard]] bool showLocationAsMainPreviewOnly() const { return m_showLocationAsMainPreviewOnly; }
     // A drag of thumbnails previews its new order in the bar, then ends (`restore`: back to the index it started at).
     void thumbDragWillStart();
     void thumbDragUpdated(std::vector<MySinglePic*> tempSource, int64_t index);
@@ -237,7 +262,17 @@ public:
     void readjustCacheCount();
     void minimizePreviewCache(int64_t how);
     void clearCachesForImage(const MySinglePic& pic);
+    // The full-screen preview closes on an item: its larger picture stands in for the item's preview in the tile
+    // that shows it (and in the map strip's location tile) until a fitting preview is cached. Only when the tile
+    // holds no such picture yet.
+    void setTempBetterImage(const MySinglePic& pic, const QImage& image);
+    // The veils go after a live resize; the images' renewal that follows shows them again.
+    void cleanFileMissingLayers();
     [[nodiscard]] MyFullScreenSimpleCache<CachedPreview>& previewsCache() { return m_previewsCache; }
+    // The larger thumbnails the tiles show while a live preview runs or keys are held (50 at most).
+    [[nodiscard]] MyFullScreenSimpleCache<QImage>& thumbsCache() { return m_thumbsCache; }
+    // A strip's live preview under the pointer runs (between "changedPicViewAtCurrentIndex" and its end).
+    [[nodiscard]] bool isLivePreviewRunning() const { return m_livePreview; }
     [[nodiscard]] platform::OperationQueue& queue() { return *m_queue; }
 
 Q_SIGNALS:
@@ -250,11 +285,19 @@ private:
     struct BuildResult;
     void addPreviewsCount(int count);
     void setTilePic(PreviewTile& tile, MySinglePic* pic);
+    // The veil goes; an item whose file is gone is reported to the folders.
+    void hideVeil(PreviewTile& tile);
     // True when the tile's image must be built (not taken from the cache, no thumbnail standing in).
     bool refreshTile(PreviewTile& tile);
     // The tile's picture from the cache (or, with `acceptShown`, the one it shows when it is of the right side
     // and type).
-    bool updatedFromCache(PreviewTile& tile, bool acceptShown);
+    bool updatedFromCache(PreviewTile& tile, bool acceptShown, bool location = false);
+    // The fitting preview of the tile's item: from the cache, or the full-screen preview's picture standing in.
+    std::optional<QImage> cachedImage(PreviewTile& tile, MySinglePic& pic, bool location);
+    std::optional<QImage> imageFromTempBetterImage(PreviewTile& tile, MySinglePic& pic, bool location);
+    // The item's thumbnail stands in (faded, with the veil, when its last preview failed or its file is gone).
+    void drawThumb(PreviewTile& tile, const MySinglePic& pic, bool location);
+    [[nodiscard]] QImage thumbFor(const MySinglePic& pic);
     void addToQueue(PreviewTile& tile);
     void queueBuild(PreviewTile& tile, int64_t forced, int priority, bool location = false);
     [[nodiscard]] QString cacheKey(const MySinglePic& pic, int64_t type, bool location) const;
@@ -266,6 +309,7 @@ private:
     void updateVisibleThumbsRange();
     [[nodiscard]] std::vector<MySinglePic*> theSource() const;
     [[nodiscard]] int64_t previewTypeOf(const MySinglePic& pic) const;
+    [[nodiscard]] double wantedSide(bool location) const;
 
     PreviewsBarHost& m_host;
     platform::UserDefaults& m_defaults;
@@ -296,6 +340,9 @@ private:
     std::optional<std::vector<MySinglePic*>> m_tempSource;
     PreviewsScrollStepper m_scroll;
     MyFullScreenSimpleCache<CachedPreview> m_previewsCache;
+    MyFullScreenSimpleCache<QImage> m_thumbsCache;
+    bool m_livePreview = false;
+    bool m_showLocationAsMainPreviewOnly = false;
     std::vector<platform::ObserverToken> m_tokens;
     // Destroyed first: waits for a running build, whose delivery then finds this object gone.
     std::unique_ptr<platform::OperationQueue> m_queue;

@@ -438,7 +438,7 @@ QRectF AppFullScreenPreview::previewsBarActiveRect() const {
         }
         // The picture inside the tile's border, as the bar draws it.
         const QRectF inner = tile.frame.adjusted(tile.borderWidth, tile.borderWidth, -tile.borderWidth, -tile.borderWidth);
-        const QImage image = tile.image.isNull() ? active->spThumb() : tile.image;
+        const QImage image = !tile.image.isNull() ? tile.image : !tile.thumb.isNull() ? tile.thumb : active->spThumb();
         const QRectF picture = image.isNull() || image.size().isEmpty()
                                    ? inner
                                    : FspGeometry::fittedAndCentred(QSizeF(image.size()), inner);
@@ -446,6 +446,12 @@ QRectF AppFullScreenPreview::previewsBarActiveRect() const {
         return {QPointF(topLeft), picture.size()};
     }
     return {};
+}
+
+void AppFullScreenPreview::handOverClosingPicture(const MySinglePic& pic, const QImage& picture) {
+    if (AppPreviewsBar* bar = m_hub.previewsBar()) {
+        bar->controller().setTempBetterImage(pic, picture);
+    }
 }
 
 bool AppFullScreenPreview::isSheetShownOnPreview() const { return QApplication::activeModalWidget() != nullptr; }

@@ -18,6 +18,7 @@
 #include "folders/FolderPalette.h"
 #include "grid/GridRules.h"
 #include "media/MediaFolder.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "saving/PreSaveAlertModel.h"
@@ -61,6 +62,9 @@ void previewsHost(QWidget* place, QWidget* view) {
 AppPreviewsBar::AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* gridBottomPlace, QWidget* sidePlace)
     : m_app(app), m_mainPlace(mainPlace), m_gridBottomPlace(gridBottomPlace), m_sidePlace(sidePlace),
       m_controller(std::make_unique<PreviewsBarController>(*this, app.userDefaults())) {
+    m_thumbsCheck.setSingleShot(true);
+    m_thumbsCheck.setInterval(100);
+    QObject::connect(&m_thumbsCheck, &QTimer::timeout, [this] { m_app.thumbsController().checkThumbsFromPreview(); });
     PreviewsBarView::Hooks hooks;
     hooks.isGridBottomBar = [this] {
         VQSController* grid = m_app.vqsController();
@@ -460,6 +464,26 @@ void AppPreviewsBar::selectFolderOfMainItem() {
 void AppPreviewsBar::announceSelection() {
     platform::NotificationCenter::main().post(QStringLiteral("changedPicSelectionCurrentIndex"));
     selectionChangedSilently();
+}
+
+void AppPreviewsBar::checkThumbsFromPreview() { m_thumbsCheck.start(); }
+
+void AppPreviewsBar::clearPreFilterSelection(const void* stripView) {
+    MyTimeline* timeline = nullptr;
+    for (MyTimelineView* strip : m_app.timelineStrips()) {
+        if (strip == stripView) {
+            timeline = &strip->timeline();
+        }
+    }
+    VQSController* grid = m_app.vqsController();
+    if (!timeline && grid && grid->theView() && grid->theView() == stripView) {
+        timeline = &grid->theView()->theTimelineView();
+    }
+    if (timeline) {
+        timeline->setPreFilter_selection(nullptr);
+        timeline->setPreFilter_justFocus(nullptr);
+        timeline->setPreFilter_multiSelection({});
+    }
 }
 
 MySinglePic* AppPreviewsBar::locationMainSelection() const { return previewsOrigin(m_app).picSelection(); }

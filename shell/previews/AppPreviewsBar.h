@@ -4,6 +4,7 @@
 #include "previews/PreviewsPinDrag.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 
 #include <memory>
 
@@ -61,6 +62,8 @@ public:
     [[nodiscard]] bool isVqsSelectionModeVisible() const override;
     [[nodiscard]] int barPosition() const override;
     [[nodiscard]] MySinglePic* locationMainSelection() const override;
+    void checkThumbsFromPreview() override;
+    void clearPreFilterSelection(const void* stripView) override;
 
     // The pin drags' host, for the map strip's location tile, and that tile's widget (a drop on it is no drop).
     [[nodiscard]] PinDragHost& pinDragHost() { return *this; }
@@ -97,4 +100,6 @@ private:
     std::unique_ptr<PreviewsBarController> m_controller;
     DraggingSession* m_pinSession = nullptr;
     QPointer<QWidget> m_locationView;
+    // Previews of items without thumbnails check the thumbnails once they have settled for a tenth of a second.
+    QTimer m_thumbsCheck;
 };

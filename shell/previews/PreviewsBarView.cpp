@@ -1,5 +1,6 @@
 #include "shell/previews/PreviewsBarView.h"
 
+#include "fullscreen/FspMarkerImages.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -165,6 +166,7 @@ void PreviewsBarView::resizeEvent(QResizeEvent* event) {
 
 void PreviewsBarView::resizeEnded() {
     m_controller.setIsResizing(false);
+    m_controller.cleanFileMissingLayers();
     // The cache's count and the images follow the new size.
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     center.post(QStringLiteral("mainWindowZoomed"));
@@ -227,7 +229,7 @@ void PreviewsBarView::paintTile(QPainter& painter, const PreviewTile& tile) cons
     }
     QImage image = tile.image;
     if (image.isNull() && (tile.drawsThumb || tile.isMissing)) {
-        image = pic->spThumb();
+        image = tile.thumb.isNull() ? pic->spThumb() : tile.thumb;
     }
     const QRectF picture = tile.imageRect;
     if (!picture.isEmpty()) {
@@ -239,22 +241,33 @@ void PreviewsBarView::paintTile(QPainter& painter, const PreviewTile& tile) cons
             painter.drawImage(picture, image);
             painter.restore();
         }
-        if (tile.isMissing) {
-            // The veil over a preview that could not be made: at most 400 points, centred on the tile.
-            const QSizeF veil(std::min(400.0, tile.frame.width()), std::min(400.0, tile.frame.height()));
-            const QRectF where(tile.frame.center().x() - veil.width() / 2, tile.frame.center().y() - veil.height() / 2,
-                               veil.width(), veil.height());
-            painter.setPen(dark ? QColor(200, 200, 200) : QColor(90, 90, 90));
-            QFont font = painter.font();
-            font.setPointSizeF(std::max(8.0, picture.height() / 6));
-            painter.setFont(font);
-            painter.drawText(where, Qt::AlignCenter, QStringLiteral("?"));
+        // Not while the bar is being resized (the resize's end takes the veils away).
+        if (tile.veil && !m_controller.isResizing()) {
+            paintVeil(painter, tile.frame, dark);
         }
     }
     paintMovieBar(painter, tile, *pic);
     if (!tile.pinRect.isEmpty()) {
         paintPin(painter, tile.pinRect, *pic);
     }
+    painter.restore();
+}
+
+void PreviewsBarView::paintVeil(QPainter& painter, const QRectF& frame, bool dark) {
+    // A translucent material in the shape of the missing file's picture, light on the dark bar, dark on the light.
+    const QRectF where = preview_tile::veilFrame(frame);
+    if (where.isEmpty()) {
+        return;
+    }
+    static QImage picture[2];
+    QImage& shape = picture[dark ? 1 : 0];
+    if (shape.isNull()) {
+        shape = FspMarkerImages::fileMissing(dark);
+    }
+    painter.save();
+    painter.setOpacity(1.0);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(where, shape);
     painter.restore();
 }
 

@@ -135,6 +135,8 @@ private:
     void resizeEnded();
     void updateCursor(QPoint point);
     void paintMovieBar(QPainter& painter, const PreviewTile& tile, const MySinglePic& pic) const;
+    // The veil over a tile whose picture could not be made (also the map strip's location tile).
+    static void paintVeil(QPainter& painter, const QRectF& frame, bool dark);
     void paintLocationMark(QPainter& painter, const QRectF& where, const QColor& color) const;
     void paintPin(QPainter& painter, const QRectF& where, const MySinglePic& pic) const;
 

@@ -170,6 +170,22 @@ TEST(PreviewTileLayout, CornerRadiiFollowTheWidthAndTheBorder) {
     }
 }
 
+TEST(PreviewTileLayout, TheVeilIsAtMost400PointsAndCentred) {
+    struct Case {
+        QRectF frame;
+        QRectF veil;
+    };
+    const Case cases[] = {
+        {{10, 20, 1000, 1000}, {310, 320, 400, 400}},
+        {{0, 0, 401, 401}, {1, 1, 400, 400}},   // half a point rounds away from zero
+        {{5, 5, 400, 400}, {5, 5, 400, 400}},
+        {{7, 9, 300, 300}, {7, 9, 300, 300}},   // a small tile is covered whole
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(preview_tile::veilFrame(c.frame), c.veil) << c.frame.width();
+    }
+}
+
 TEST(PreviewTileLayout, TintTellsTheSelectionState) {
     struct Case {
         const char* name;

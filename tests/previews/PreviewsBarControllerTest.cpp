@@ -11,6 +11,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -55,7 +56,10 @@ public:
     bool isFspOrVqsFspInFront() const override { return fspFront; }
     bool isGridSelectionModeFront() const override { return gridFront; }
     bool isDarkIn(int mode) const override { return mode == PreviewsBarGeometry::kModeGrid ? gridDark : dark; }
-    MySinglePic* locationMainSelection() const override { return const_cast<MySinglePic*>(mainItem()); }
+    MySinglePic* location = nullptr;   // the map's main selection, when it is not the timeline's
+    MySinglePic* locationMainSelection() const override {
+        return location ? location : const_cast<MySinglePic*>(mainItem());
+    }
 };
 
 std::shared_ptr<MySinglePic> previewsItem(uint32_t id, bool movie = false) {
@@ -175,7 +179,7 @@ TEST_F(PreviewsBarControllerTest, FollowsTheSelectionAndBuildsStillsBeforeMovies
     EXPECT_EQ(recorder.calls().size(), 10U);   // only 15, new at the edge
 }
 
-TEST_F(PreviewsBarControllerTest, AResultForAnItemTheTileNoLongerShowsIsDropped) {
+TEST_F(PreviewsBarControllerTest, AResultForAnItemTheTileNoLongerShowsIsCachedButNotShown) {
     select(10);
     ASSERT_TRUE(testing_support::waitUntil([&] { return recorder.calls().size() == 1; }));
     select(0);   // the build of 10 is running; everything queued for the old neighbours is cancelled
@@ -188,6 +192,147 @@ TEST_F(PreviewsBarControllerTest, AResultForAnItemTheTileNoLongerShowsIsDropped)
     EXPECT_EQ(std::count(ids.begin(), ids.end(), 11U), 0);   // cancelled before it started
     EXPECT_EQ(controller->tiles()[0].pic, host.items[0].get());
     EXPECT_FALSE(controller->isPicInPreviews(*host.items[10]));
+    // Its preview waits in the cache: back on it, nothing is built again.
+    EXPECT_TRUE(controller->previewsCache().objectForUniqueString(host.items[10]->uniqueStringWithAddon(0)));
+    select(10);
+    EXPECT_FALSE(controller->tiles()[0].image.isNull());
+    EXPECT_FALSE(controller->tiles()[0].drawsThumb);
+}
+
+TEST_F(PreviewsBarControllerTest, AResultBuiltForAnotherSideOrPreviewTypeIsDropped) {
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    struct Case {
+        const char* name;
+        std::function<void()> change;   // while the centre's build runs
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [] {}, true},
+        {"the bar grew", [&] { controller->setBarSize({1000, 308}); }, false},
+        {"the preview type changed", [&] { defaults.setValue(QStringLiteral("previewType"), QStringLiteral("2")); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller = std::make_unique<PreviewsBarController>(host, defaults);
+        RecordingRenderer held;
+        controller->setRenderer(held.renderer());
+        controller->setBarSize({1000, 288});
+        defaults.setValue(QStringLiteral("previewType"), QStringLiteral("1"));
+        host.items[5]->setLastPreviewWasError(false);
+        select(5);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return held.calls().size() == 1; }));
+        c.change();
+        held.open();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return controller->queue().operationCount() == 0; }));
+        QCoreApplication::processEvents();
+        const PreviewTile& centre = controller->tiles()[0];
+        ASSERT_EQ(centre.pic, host.items[5].get());
+        EXPECT_EQ(!centre.image.isNull(), c.kept);
+        EXPECT_EQ(controller->previewsCache().objectForUniqueString(host.items[5]->uniqueStringWithAddon(1)).has_value(),
+                  c.kept);
+        controller.reset();
+    }
+}
+
+TEST_F(PreviewsBarControllerTest, AFailedPreviewShowsTheFadedThumbnailUnderTheVeilAndIsReported) {
+    std::atomic<bool> framesFail{true};
+    recorder.answer = [&framesFail](MySinglePic& pic, int64_t) {
+        return pic.sessionUniqueId() == 9 && framesFail ? QImage() : QImage(30, 20, QImage::Format_RGB32);
+    };
+    std::vector<const MySinglePic*> reported;
+    platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("previewErrorForPicNotMarkedAsUnfound"),
+        [&](const platform::Notification& n) { reported.push_back(static_cast<const MySinglePic*>(n.object)); });
+    recorder.open();
+    select(9);   // a movie whose frame cannot be made
+    const auto centre = [&]() -> const PreviewTile& { return controller->tiles()[0]; };
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return centre().veil;
+    }));
+    EXPECT_TRUE(centre().isMissing);
+    EXPECT_TRUE(centre().image.isNull());
+    EXPECT_TRUE(host.items[9]->lastPreviewWasError());
+    EXPECT_FALSE(controller->previewsCache().objectForUniqueString(host.items[9]->uniqueStringWithAddon(0)));
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !reported.empty();
+    }));
+    EXPECT_EQ(reported.front(), host.items[9].get());
+
+    // Back on it later, the faded thumbnail and the veil come at once, before any build.
+    select(3);
+    EXPECT_FALSE(centre().veil);
+    select(9);
+    EXPECT_TRUE(centre().veil);
+    EXPECT_TRUE(centre().isMissing);
+
+    // A live resize takes the veils away until the images are renewed.
+    controller->cleanFileMissingLayers();
+    EXPECT_FALSE(centre().veil);
+
+    // A file already known to be missing is not reported again; a preview that then succeeds clears the mark.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return controller->queue().operationCount() == 0; }));
+    reported.clear();
+    host.items[9]->setFileUnchangedState(MySinglePic::FileState::kMissing);
+    controller->refreshJustImages();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return controller->queue().operationCount() == 0 && centre().veil;
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(reported.empty());
+    host.items[9]->setFileUnchangedState(MySinglePic::FileState::kUnchanged);
+    framesFail = false;
+    controller->refreshJustImages();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !centre().image.isNull();
+    }));
+    EXPECT_FALSE(centre().veil);
+    EXPECT_FALSE(host.items[9]->lastPreviewWasError());
+}
+
+TEST_F(PreviewsBarControllerTest, TheFullScreenPreviewsPictureStandsInUntilAFittingPreviewIsCached) {
+    select(12);   // a movie; the bar's builds are held
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !recorder.calls().empty(); }));
+    const PreviewTile& centre = controller->tiles()[0];
+    ASSERT_TRUE(centre.drawsThumb);
+    controller->setTempBetterImage(*host.items[11], QImage(1200, 800, QImage::Format_RGB32));   // not shown in the centre
+    EXPECT_TRUE(centre.drawsThumb);
+    controller->setTempBetterImage(*host.items[12], QImage(1200, 800, QImage::Format_RGB32));
+    EXPECT_FALSE(centre.drawsThumb);
+    // Scaled to the tile's side and one more pixel.
+    EXPECT_EQ(centre.image.size(), QSize(149, 99));
+    EXPECT_TRUE(centre.tempBetterImage.isNull());
+    // The movie's frame is kept for the full image's key, but never taken as a preview of the right side.
+    const std::optional<CachedPreview> kept =
+        controller->previewsCache().objectForUniqueString(host.items[12]->uniqueStringWithAddon(2));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->image.size(), QSize(149, 99));
+    // The next filling of the tile forgets it: the build goes on.
+    recorder.open();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return centre.image.size() == QSize(30, 20);
+    }));
+}
+
+TEST_F(PreviewsBarControllerTest, AnItemWhoseFileIsGoneShowsNoCachedPreview) {
+    recorder.open();
+    select(4);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !controller->tiles()[0].image.isNull();
+    }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return controller->queue().operationCount() == 0; }));
+    host.items[4]->setFileUnchangedState(MySinglePic::FileState::kMissing);
+    select(3);
+    select(4);
+    EXPECT_TRUE(controller->tiles()[0].image.isNull());
+    EXPECT_TRUE(controller->tiles()[0].drawsThumb);
+    EXPECT_TRUE(controller->tiles()[0].isMissing);   // the whole group is missing: faded, under the veil
 }
 
 TEST_F(PreviewsBarControllerTest, AStillWithoutEmbeddedImageIsForcedToItsFullImage) {
@@ -382,7 +527,55 @@ TEST_F(PreviewsBarControllerTest, LocationTileTakesTheStripsWidth) {
     EXPECT_EQ(controller->locationPreviewSquare(), QRectF());
     QCoreApplication::processEvents();
     EXPECT_EQ(recorder.calls().size(), before);
+    // The map's item far from the bar's still counts among the previewed items (its thumbnail is wanted).
+    host.location = host.items[19].get();
+    controller->updateJustLocation();
+    EXPECT_TRUE(controller->isPicInPreviews(*host.items[19]));
+    const std::vector<MySinglePic*> previewed = controller->picsInPreview();
+    EXPECT_NE(std::find(previewed.begin(), previewed.end(), host.items[19].get()), previewed.end());
     controller->disableLocationPreview();
     EXPECT_FALSE(controller->isLocationPreviewEnabled());
     EXPECT_EQ(controller->locationPreview().pic, nullptr);
+    EXPECT_FALSE(controller->isPicInPreviews(*host.items[19]));
+}
+
+TEST_F(PreviewsBarControllerTest, TheLivePreviewKeepsLargerThumbnailsUntilItEnds) {
+    QImage thumb(400, 300, QImage::Format_RGB32);
+    thumb.fill(Qt::darkGreen);
+    for (uint32_t id = 0; id < 20; ++id) {
+        host.items[id]->setSpThumb(thumb);
+    }
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    // The pointer over a strip's item: the bar centres on it; the builds are held, the thumbnails stand in.
+    center.post(QStringLiteral("changedPicViewAtCurrentIndex"), QVariantMap{{QStringLiteral("index"), 7}});
+    EXPECT_TRUE(controller->isLivePreviewRunning());
+    const PreviewTile& centre = controller->tiles()[0];
+    ASSERT_EQ(centre.pic, host.items[7].get());
+    EXPECT_TRUE(centre.drawsThumb);
+    EXPECT_FALSE(centre.thumb.isNull());
+    EXPECT_TRUE(controller->thumbsCache().objectForUniqueString(QStringLiteral("7")).has_value());
+    center.post(QStringLiteral("endedPicViewAtCurrentIndex"));
+    EXPECT_FALSE(controller->isLivePreviewRunning());
+    EXPECT_FALSE(controller->thumbsCache().objectForUniqueString(QStringLiteral("7")).has_value());
+}
+
+TEST_F(PreviewsBarControllerTest, TheMapsLivePreviewShowsItsItemAloneInTheCentre) {
+    recorder.open();
+    select(10);
+    controller->setShowLocationAsMainPreviewOnly(true);
+    EXPECT_EQ(shownIds(), (std::vector<int64_t>{10, -1, -1, -1, -1, -1, -1, -1, -1}));
+    // The map's item changes: the bar centres on it, alone.
+    controller->addLocationPreview();
+    host.location = host.items[3].get();
+    controller->updateJustLocation();
+    EXPECT_EQ(shownIds(), (std::vector<int64_t>{3, -1, -1, -1, -1, -1, -1, -1, -1}));
+    // Without a main item on the map nothing is centred.
+    host.location = nullptr;
+    host.index = -1;
+    controller->updateJustLocation();
+    EXPECT_EQ(shownIds(), std::vector<int64_t>(9, -1));
+    // The live preview ends: the neighbours come back.
+    controller->setShowLocationAsMainPreviewOnly(false);
+    select(10);
+    EXPECT_EQ(shownIds(), (std::vector<int64_t>{10, 9, 11, 8, 12, 7, 13, 6, 14}));
 }
