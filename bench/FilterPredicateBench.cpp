@@ -1,0 +1,124 @@
+// A filter predicate of six tests over 100,000 media items, side by side with the same predicate over items kept as
+// QVariantMap values (every value looked up by its key name). The predicate is read once from its text, as the
+// filter controller does; each run evaluates it on every item and counts the matches. All six tests hold for most
+// items, so AND does not cut the work short. Run: FilterPredicateBench --benchmark_min_time=1s
+
+#include "filters/PicPredicateSubject.h"
+#include "filters/Predicate.h"
+
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "tools/RegisteredSettingsHub.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QVariantMap>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kItems = 100'000;
+
+const QString kSixTests = QStringLiteral(
+    "spName CONTAINS[c] \"img\" AND spName ENDSWITH[c] \".jpg\" AND filter_rating >= 0 AND filter_mediaType != 1 "
+    "AND filter_dateTimeModified > CAST(500000000, \"NSDate\") AND filter_miscState_1 == 0");
+
+struct Items {
+    Items() {
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Folder"));
+        QDir().mkpath(path);
+        folder = std::make_unique<MySingleFolder>(path, false);
+        std::mt19937_64 random(7);
+        std::uniform_int_distribution<int> step(1, 9);
+        double seconds = 1'600'000'000.0;
+        for (int i = 0; i < kItems; ++i) {
+            seconds += step(random);
+            const QString name = QStringLiteral("IMG_%1.JPG").arg(i + 1, 6, 10, QLatin1Char('0'));
+            MySinglePic* pic = folder->addPic(std::make_unique<MySinglePic>(
+                name, folder.get(), DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(seconds)));
+            pics.push_back(pic);
+            // The same values as a map per item, keyed by the predicate's key names.
+            QVariantMap map;
+            map.insert(QStringLiteral("spName"), name);
+            map.insert(QStringLiteral("filter_rating"), 0);
+            map.insert(QStringLiteral("filter_mediaType"), 0);
+            map.insert(QStringLiteral("filter_dateTimeModified"), seconds - PredicateValue::kReferenceDateOffset);
+            map.insert(QStringLiteral("filter_miscState_1"), 0);
+            maps.push_back(std::move(map));
+        }
+    }
+
+    RegisteredSettingsHub hub;
+    QTemporaryDir dir;
+    std::unique_ptr<MySingleFolder> folder;
+    std::vector<MySinglePic*> pics;
+    std::vector<QVariantMap> maps;
+};
+
+Items& items() {
+    static Items instance;
+    return instance;
+}
+
+// An item kept as a map: each key is looked up by its name and converted.
+class MapSubject : public PredicateSubject {
+public:
+    explicit MapSubject(const QVariantMap& map) : m_map(map) {}
+    [[nodiscard]] PredicateValue value(PredicateKey key) const override {
+        const QVariant value = m_map.value(QLatin1String(Predicate::keyInfo(key).name));
+        if (!value.isValid()) {
+            return PredicateValue::nil();
+        }
+        if (value.typeId() == QMetaType::QString) {
+            return PredicateValue::ofText(value.toString());
+        }
+        return PredicateValue::ofNumber(value.toDouble());
+    }
+
+private:
+    const QVariantMap& m_map;
+};
+
+void BM_SixTestsOverMediaItems(benchmark::State& state) {
+    Items& all = items();
+    const std::optional<Predicate> predicate = Predicate::parse(kSixTests);
+    if (!predicate) {
+        state.SkipWithError("the predicate does not read");
+        return;
+    }
+    for (auto _ : state) {
+        int64_t matches = 0;
+        for (const MySinglePic* pic : all.pics) {
+            matches += PicPredicateSubject::evaluate(*predicate, *pic) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(matches);
+        state.counters["matches"] = static_cast<double>(matches);
+    }
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_SixTestsOverMediaItems)->Unit(benchmark::kMillisecond);
+
+void BM_SixTestsOverVariantMaps(benchmark::State& state) {
+    Items& all = items();
+    const std::optional<Predicate> predicate = Predicate::parse(kSixTests);
+    if (!predicate) {
+        state.SkipWithError("the predicate does not read");
+        return;
+    }
+    for (auto _ : state) {
+        int64_t matches = 0;
+        for (const QVariantMap& map : all.maps) {
+            matches += predicate->evaluate(MapSubject(map)) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(matches);
+        state.counters["matches"] = static_cast<double>(matches);
+    }
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_SixTestsOverVariantMaps)->Unit(benchmark::kMillisecond);
+
+} // namespace
