@@ -10,6 +10,8 @@
 #include "media/item/MySinglePic.h"
 #include "tools/RegisteredSettingsHub.h"
 
+#include "bench/BenchFixtures.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QVariantMap>
@@ -76,6 +78,9 @@ public:
         if (value.typeId() == QMetaType::QString) {
             return PredicateValue::ofText(value.toString());
         }
+        if (Predicate::keyInfo(key).kind == PredicateKeyKind::Date) {
+            return {PredicateValue::Kind::Date, {}, value.toDouble()};
+        }
         return PredicateValue::ofNumber(value.toDouble());
     }
 
@@ -122,3 +127,5 @@ void BM_SixTestsOverVariantMaps(benchmark::State& state) {
 BENCHMARK(BM_SixTestsOverVariantMaps)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return bench_fixtures::runWithCoreApplication(argc, argv); }

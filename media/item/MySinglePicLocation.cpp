@@ -190,7 +190,9 @@ void location_target::noteLocationBeforeFirstChange(MySinglePic& target) { recor
 // --- Positions --------------------------------------------------------------------------------------------
 
 void MySinglePic::refreshTrackLocationIfNeeded() const {
-    if (m_needsTrackLocationRefresh.exchange(false, std::memory_order_relaxed)) {
+    // A plain read first: the exchange writes the item's cache line, and readers run over every item of a folder.
+    if (m_needsTrackLocationRefresh.load(std::memory_order_relaxed) &&
+        m_needsTrackLocationRefresh.exchange(false, std::memory_order_relaxed)) {
         // The tracks list places the item anew; reading never makes an item a const object.
         AppHub::shared().refreshPositionForPic(const_cast<MySinglePic&>(*this));
     }
