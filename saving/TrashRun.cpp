@@ -737,11 +737,11 @@ void TrashRun::removePicSelection() {
 
 ConfirmationAlert TrashRun::removeWithChaptersAlert() {
     ConfirmationAlert alert;
-    alert.message = trashText("confirmRemoveMediumWithChaptersMessageText");
-    alert.informative = trashText("confirmRemoveMediumWithChaptersInformativeText_fsp");
+    alert.message = text("confirmRemoveMediumWithChaptersMessageText");
+    alert.informative = text("confirmRemoveMediumWithChaptersInformativeText_fsp");
     alert.showsSuppressionBox = true;
-    alert.buttons = {trashText("confirmRemoveFolderWithChaptersDefaultButton"),
-                     trashText("confirmRemoveFolderWithRatingsOtherButton")};
+    alert.buttons = {text("confirmRemoveFolderWithChaptersDefaultButton"),
+                     text("confirmRemoveFolderWithRatingsOtherButton")};
     return alert;
 }
 
