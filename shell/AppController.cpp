@@ -1102,6 +1102,9 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     m_sidebarController = std::make_unique<MySidebarController>(*this, *view, *shiftBar);
     m_sidebarController->registerCommands(m_commands);
     setUpFilterSourceController();
+    if (window.statusStrip()) {
+        setUpFilterButton(*window.statusStrip());
+    }
     setUpSearchBar();
     setUpTracksList();
     window.setView(MainWindow::Place::Sidebar, m_sidebarController->sidebarContentView());

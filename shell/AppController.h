@@ -56,6 +56,7 @@ class FolderShiftBarController;
 class FolderSelectionControl;
 class MySidebarController;
 class FilterSourceController;
+class StatusStrip;
 class QMenu;
 class QScreen;
 class QTimer;
@@ -658,6 +659,12 @@ public:
     [[nodiscard]] QString currentFiltersNameOfType(int type) const;
     // The status bar's filter text follows the current filters.
     void refreshCurrentlyFilteredString();
+    // Posts "filterModeDidChange" with the text when it differs from the last one posted.
+    void filterStringChanged(const QString& text);
+    // The filter menu as a pop-up (owned by `parent`), without shortcuts.
+    [[nodiscard]] QMenu* filterMenuAsContextMenu(QWidget* parent);
+    void setUpFilterButton(StatusStrip& strip);
+    void refreshFilterButton();
     // The Edit menu's "Filter" submenu, filled as it opens.
     void fillFilterMenu(QMenu& menu);
 
@@ -809,6 +816,7 @@ private:
     std::unique_ptr<FilterSourceController> m_filterSourceController;
     std::unique_ptr<FolderShiftBarController> m_folderShiftBar;
     QString m_currentlyFilteredString;
+    std::optional<QString> m_currentlyFilteredStringCompare;   // the text "filterModeDidChange" last carried
     std::unique_ptr<QuickSelectCommands> m_quickSelectCommands;
     std::unique_ptr<FolderSelectionControl> m_folderSelectionControl;
     std::unique_ptr<MySidebarController> m_sidebarController;

@@ -9,13 +9,27 @@
 #include "platform/TimeZone.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/window/FilterWindow.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/StatusStrip.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
 QString filterKey(const char* text) { return QLatin1String(text); }
+
+// A copy of a menu for a pop-up: no item keeps its shortcut, through every submenu.
+void removeShortcutsFrom(QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+        action->setShortcut(QKeySequence());
+        if (QMenu* submenu = action->menu()) {
+            removeShortcutsFrom(*submenu);
+        }
+    }
+}
 
 } // namespace
 
@@ -84,7 +98,52 @@ QString AppController::currentFiltersNameOfType(int type) const {
     return (type == 0 ? QStringLiteral("%1, %2") : QStringLiteral("%1,\n%2")).arg(name, quick);
 }
 
-void AppController::refreshCurrentlyFilteredString() { setCurrentlyFilteredString(currentFiltersNameOfType(0)); }
+void AppController::refreshCurrentlyFilteredString() {
+    const QString name = currentFiltersNameOfType(0);
+    setCurrentlyFilteredString(name);
+    filterStringChanged(name);
+}
+
+void AppController::filterStringChanged(const QString& text) {
+    if (m_currentlyFilteredStringCompare && *m_currentlyFilteredStringCompare == text) {
+        return;
+    }
+    m_currentlyFilteredStringCompare = text;
+    platform::NotificationCenter::main().post(filterKey("filterModeDidChange"), {{QStringLiteral("object"), text}});
+}
+
+QMenu* AppController::filterMenuAsContextMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("filterContextMenu"));
+    fillFilterMenu(*menu);
+    removeShortcutsFrom(*menu);
+    return menu;
+}
+
+void AppController::setUpFilterButton(StatusStrip& strip) {
+    QToolButton* button = strip.filterButton();
+    // The button opens the filter menu; it shows as pressed while a filter or a quick selection narrows the media.
+    connect(button, &QToolButton::clicked, this, [this, button] {
+        QMenu* menu = filterMenuAsContextMenu(button);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        connect(menu, &QMenu::aboutToHide, this, [this] { refreshFilterButton(); });
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    });
+    m_tokens.push_back(platform::NotificationCenter::main().observe(
+        filterKey("filterModeDidChange"), [this](const platform::Notification&) { refreshFilterButton(); }));
+    refreshFilterButton();
+}
+
+void AppController::refreshFilterButton() {
+    MainWindow* window = mainWindow();
+    if (!window || !window->statusStrip()) {
+        return;
+    }
+    QToolButton* button = window->statusStrip()->filterButton();
+    const bool active = isFilterEnabledOrHasActiveFilterSelection();
+    button->setCheckable(active);
+    button->setChecked(active);
+}
 
 void AppController::fillFilterMenu(QMenu& menu) {
     menu.clear();

@@ -15,6 +15,8 @@
 #include "shell/map/MyLocationController.h"
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/MySidebarController.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/StatusStrip.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -25,6 +27,8 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +169,28 @@ TEST(FilterTemplates, TemplateNarrowsTheShownMediaWithQuickSelections) {
         return !shown.empty() && shown.size() < all && std::all_of(shown.begin(), shown.end(), isJpeg);
     }));
     EXPECT_FALSE(controller.currentFiltersNameOfType(0).isEmpty());
+    // The status bar's filter button shows the filter as on and opens the filter menu, without shortcuts.
+    QToolButton* button = controller.mainWindow()->statusStrip()->filterButton();
+    EXPECT_TRUE(waitUntil([&] { return button->isChecked(); }));
+    button->click();
+    QMenu* menu = button->findChild<QMenu*>(QStringLiteral("filterContextMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    std::vector<QMenu*> menus{menu};
+    int entries = 0;
+    while (!menus.empty()) {
+        QMenu* shown = menus.back();
+        menus.pop_back();
+        for (QAction* action : shown->actions()) {
+            entries += action->isSeparator() ? 0 : 1;
+            EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+            if (action->menu()) {
+                menus.push_back(action->menu());
+            }
+        }
+    }
+    EXPECT_GT(entries, 3);
+    menu->close();
 
     // With a quick selection of keepers, only the JPEG keeper shows.
     MySinglePic* keeper = timelines.source_filtered().front();
@@ -175,6 +201,15 @@ TEST(FilterTemplates, TemplateNarrowsTheShownMediaWithQuickSelections) {
     EXPECT_TRUE(waitUntil([&] { return timelines.source_filtered() == std::vector<MySinglePic*>{keeper}; }));
 
     // Switching every filter off shows everything again.
+    // The text of the filters is announced once per change.
+    int announced = 0;
+    platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("filterModeDidChange"), [&announced](const platform::Notification&) { ++announced; });
     platform::NotificationCenter::main().post(QStringLiteral("disableFilters"));
     EXPECT_TRUE(waitUntil([&] { return timelines.source_filtered().size() == all; }));
+    EXPECT_TRUE(waitUntil([&] { return !button->isChecked(); }));
+    const int afterOff = announced;
+    EXPECT_GE(afterOff, 1);
+    controller.refreshCurrentlyFilteredString();
+    EXPECT_EQ(announced, afterOff);
 }
