@@ -306,6 +306,15 @@ void FullScreenPreviewController::clickedTypeIcon(bool fromImageView) {
     }
 }
 
+void FullScreenPreviewController::showShownItemAgain() {
+    if (!m_toggle.isPrevOpening() || m_toggle.isOpeneningOrClosing()) {
+        return;
+    }
+    m_doublePreventer = nullptr;
+    changedPicSelectionCurrentIndex();
+    updateRatingAndTypeImages();
+}
+
 void FullScreenPreviewController::toggleRawPlusJpgDisplay() {
     m_host.storeRawPlusJpgAlternativeDisplay(!m_host.settings().rawPlusJpgAlternative);
     updateRatingAndTypeImages();

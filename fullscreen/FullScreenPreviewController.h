@@ -275,6 +275,8 @@ public:
     // The type icon's command (its click, the slideshow menu's first item): a RAW+JPEG pair shows its other file, a
     // Live Photo plays or stops, a movie plays or stops (not from a click on the picture of a still).
     void clickedTypeIcon(bool fromImageView = false);
+    // The shown item's files changed (its pair's other file left): it is shown again.
+    void showShownItemAgain();
     // A RAW+JPEG pair shows its RAW file instead of its JPEG, or back; the item is shown again.
     void toggleRawPlusJpgDisplay();
     // What the type icon's command does for the shown item, for its menu item's title.

@@ -122,6 +122,9 @@ public:
     virtual bool stepFullScreenPreviewAfterTrashing() { return false; }
     // A Trash or removal run ended (also a cancelled one): what it paused (the preview's slideshow) goes on.
     virtual void trashRunEnded() {}
+    // Items lost their pair's other file (moved to the Trash or removed from the view): the full-screen preview shows
+    // its item again, without it.
+    virtual void dependentFilesLeft() {}
     // The map is active; whether its navigation admits the item.
     [[nodiscard]] virtual bool isMapActive() const { return false; }
     [[nodiscard]] virtual bool isPicPartOfRestrictedNavSource(const MySinglePic& pic) const { return true; }

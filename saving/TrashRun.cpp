@@ -545,6 +545,9 @@ void TrashRun::picsTrashedWithUndeletedOnesCombined(const std::vector<Undeleted>
         m_context.ui.setProgressMaxValue(1.0);
     }
     hub.setNeedsTrashingUpdate(false);
+    if (m_isTrashingOnlyDependents) {
+        hub.dependentFilesLeft();
+    }
     if (m_cachedLastAffectedFolderFullMediaCount != mediaInPlace(folder)) {
         postChange(kChangeTrashed);
     }
@@ -789,6 +792,7 @@ void TrashRun::removePicSelectionDependentFiles() {
     hub.delayedValidateAlerts();
     postChange(kChangeRemovedFromView);
     hub.refreshFolderSelectionUI();
+    hub.dependentFilesLeft();
 }
 
 void TrashRun::verifiedRemovePicSelection() {

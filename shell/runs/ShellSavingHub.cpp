@@ -106,6 +106,12 @@ void ShellSavingHub::trashRunEnded() {
     }
 }
 
+void ShellSavingHub::dependentFilesLeft() {
+    if (AppFullScreenPreview* preview = m_app.existingFullScreenPreview()) {
+        preview->controller().showShownItemAgain();
+    }
+}
+
 bool ShellSavingHub::stepFullScreenPreviewAfterTrashing() {
     AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
     if (!preview || !preview->controller().itemActedOn() || preview->controller().isVqsFspShowing()) {

@@ -23,6 +23,7 @@ public:
     [[nodiscard]] MySinglePic* fullScreenItem() const override;
     bool stepFullScreenPreviewAfterTrashing() override;
     void trashRunEnded() override;
+    void dependentFilesLeft() override;
     [[nodiscard]] std::vector<MySinglePic*> sourceFull() const override;
     [[nodiscard]] std::optional<std::vector<MySinglePic*>> sortedAllSelectedThumbs(int timeline) const override;
     [[nodiscard]] bool isFolderInCurrentSelection(const MediaFolder& folder) const override;

@@ -141,6 +141,7 @@ public:
     bool isFspInFront() const override { return fullScreenShown != nullptr; }
     MySinglePic* fullScreenItem() const override { return fullScreenShown; }
     void trashRunEnded() override { ++trashRunsEnded; }
+    void dependentFilesLeft() override { ++dependentsLeft; }
     void changeEditMode(MySingleFolder& folder) override { folder.setSfEditMode(folder.sfEditMode() == 1 ? 2 : 1); }
     void replyToApplicationShouldTerminate(bool terminate) override { terminationReplies.push_back(terminate); }
     void finishFolderRemoval() override { ++folderRemovals; }
@@ -178,6 +179,7 @@ public:
     // The item the full-screen preview shows while it is in front.
     MySinglePic* fullScreenShown = nullptr;
     int trashRunsEnded = 0;
+    int dependentsLeft = 0;
     std::vector<bool> terminationReplies;
     int folderRemovals = 0;
     int removeAllEnded = 0;

@@ -244,6 +244,7 @@ TEST_F(TrashRunTest, APartnerRunLeavesTheMainItems) {
     EXPECT_EQ(raw->bundleDependentImage(), nullptr);
     EXPECT_EQ(raw->spSidecarExtensions(), QStringList{u"xmp"_s});
     EXPECT_EQ(m_hub.silenced, 0);
+    EXPECT_EQ(m_hub.dependentsLeft, 1) << "the preview shows the item again";
 
     // A partner that owns the pair's XMP sidecar takes it along.
     MySinglePic* raw2 = item(u"d.cr2"_s);
@@ -314,12 +315,14 @@ TEST_F(TrashRunTest, RemovingPartnersFromTheViewKeepsTheItemsAndTheFiles) {
     EXPECT_TRUE(m_folder.isAdvanced());
     EXPECT_EQ(files(), (QStringList{u"b.cr2"_s, u"b.jpg"_s, u"c.jpg"_s}));
     EXPECT_EQ(m_changeTypes, std::vector<int64_t>{TrashRun::kChangeRemovedFromView});
+    EXPECT_EQ(m_hub.dependentsLeft, 1) << "the preview shows the item again";
 
     // Nothing with a partner selected: nothing changes and nothing is announced.
     m_changeTypes.clear();
     select({single}, single);
     m_run->removePicSelectionDependentFiles();
     EXPECT_TRUE(m_changeTypes.empty());
+    EXPECT_EQ(m_hub.dependentsLeft, 1);
 }
 
 TEST_F(TrashRunTest, RemovalMarksNothingWhenItStops) {
