@@ -5,14 +5,13 @@
 //
 // Run: build/bench/MapPaneBench (QT_QPA_PLATFORM defaults to offscreen).
 #include "bench/BenchFixtures.h"
+#include "bench/BenchImageItems.h"
 
 #include "map/pane/MapMenus.h"
 #include "previews/PreviewsBarController.h"
 #include "shell/map/MapMenuPresenter.h"
 #include "shell/previews/PreviewsBarView.h"
 
-#include "folders/MySingleFolder.h"
-#include "media/images/ImageSource.h"
 #include "media/item/MySinglePic.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
@@ -91,16 +90,7 @@ void BM_PreviewStripStep(benchmark::State& state) {
     PathFolder folder(dirPath);
     PaneBenchPreviewsHost host;
     for (const QString& name : dir.entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
-        const QString path = dir.filePath(name);
-        auto pic = std::make_shared<MySinglePic>(name, &folder, DateSource::ExifOriginal, std::nullopt);
-        pic->setSessionUniqueId(static_cast<uint32_t>(host.items.size() + 1));
-        pic->setFileFormatType(MySingleFolder::fileFormatTypeForMediumAtPath(path));
-        pic->setIsSpecDone(true);
-        pic->setMetaDataIncludedState(1);
-        if (const auto source = ImageSource::open(path, pic->fileFormatType())) {
-            pic->setPivImageWidth(source->properties().pixelSize.width());
-            pic->setPivImageHeight(source->properties().pixelSize.height());
-        }
+        auto pic = bench_fixtures::imageItem(dir.filePath(name), &folder, static_cast<uint32_t>(host.items.size() + 1));
         host.items.push_back(pic);
         host.source.push_back(pic.get());
     }

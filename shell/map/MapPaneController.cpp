@@ -781,21 +781,16 @@ mapstrip::Input MapPaneController::stripInput() const {
     return in;
 }
 
-QRectF MapPaneController::activePreviewRect() const {
-    AppPreviewsBar* bar = m_hub.previewsBar();
-    if (!bar || !m_strip || !m_strip->isVisible() || m_strip->isFadingOut()) {
-        return {};
-    }
-    const QRectF r = bar->controller().locationPreviewRect();
-    return r.isEmpty() ? QRectF() : r.translated(m_strip->pos());
-}
+QRectF MapPaneController::activePreviewRect() const { return inStrip(&PreviewsBarController::locationPreviewRect); }
 
-QRectF MapPaneController::activePreviewSquare() const {
+QRectF MapPaneController::activePreviewSquare() const { return inStrip(&PreviewsBarController::locationPreviewSquare); }
+
+QRectF MapPaneController::inStrip(QRectF (PreviewsBarController::*rect)() const) const {
     AppPreviewsBar* bar = m_hub.previewsBar();
     if (!bar || !m_strip || !m_strip->isVisible() || m_strip->isFadingOut()) {
         return {};
     }
-    const QRectF r = bar->controller().locationPreviewSquare();
+    const QRectF r = (bar->controller().*rect)();
     return r.isEmpty() ? QRectF() : r.translated(m_strip->pos());
 }
 

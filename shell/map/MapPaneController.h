@@ -22,6 +22,7 @@ class MapLoadErrorPanel;
 class MapPreviewStrip;
 class MapSelectionController;
 class MapView;
+class PreviewsBarController;
 class MyLocationController;
 class MySinglePic;
 class QMenu;
@@ -123,6 +124,8 @@ private:
     void applyColumn();
     [[nodiscard]] mapstrip::Input stripInput() const;
     [[nodiscard]] bool isSatelliteMap() const;
+    // A rectangle of the location tile (strip coordinates) in the view's coordinates; empty while no strip shows.
+    [[nodiscard]] QRectF inStrip(QRectF (PreviewsBarController::*rect)() const) const;
 
     AppController& m_hub;
     QPointer<MapView> m_view;
