@@ -1,23 +1,36 @@
 // The map pane: the overlapping pins' menu of 500 stacked pins, from the hit list to the built menu with each pin's
-// head as icon (goal: under 50 ms), and one selection step of the preview strip (a new item's picture drawn, goal:
-// under 8 ms) beside the reference that rebuilds every tile of a previews bar of 20 tiles for the step.
+// head as icon (goal: under 50 ms), and one selection step of the preview strip (the location tile takes the next
+// item, its preview from the bar's cache, and is drawn at 250 points; goal: under 8 ms) beside the reference that
+// rebuilds every tile of a previews bar of 20 tiles for the step.
 //
 // Run: build/bench/MapPaneBench (QT_QPA_PLATFORM defaults to offscreen).
 #include "bench/BenchFixtures.h"
+#include "bench/BenchImageItems.h"
 
 #include "map/pane/MapMenus.h"
+#include "previews/PreviewsBarController.h"
 #include "shell/map/MapMenuPresenter.h"
-#include "shell/map/MapPreviewStrip.h"
+#include "shell/previews/PreviewsBarView.h"
 
+#include "media/item/MySinglePic.h"
+#include "platform/RegisteredDefaults.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 
 namespace {
+
+using bench_fixtures::PathFolder;
 
 constexpr int kPaneBenchPins = 500;
 constexpr int kPaneBenchTiles = 20;
@@ -54,21 +67,62 @@ void BM_OverlappingPinsMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlappingPinsMenu)->Unit(benchmark::kMillisecond);
 
-// One step: the strip takes the next item's picture and draws once.
+// The timeline behind the strip: items over the fixtures' JPEG files, the map's main item among them.
+class PaneBenchPreviewsHost : public PreviewsBarHost {
+public:
+    std::vector<std::shared_ptr<MySinglePic>> items;
+    std::vector<MySinglePic*> source;
+    size_t index = 0;
+
+    std::vector<MySinglePic*> shownSource() const override { return source; }
+    int64_t selectionCurrentIndex() const override { return static_cast<int64_t>(index); }
+    const MySinglePic* mainItem() const override { return source[index]; }
+    MySinglePic* locationMainSelection() const override { return source[index]; }
+    int mapPreviewState() const override { return 1; }
+};
+
+// One step: the location tile takes the next item (its preview in the bar's cache, as after the first pass over the
+// items) and the strip's square is drawn.
 void BM_PreviewStripStep(benchmark::State& state) {
-    MapPreviewStrip strip(nullptr);
-    strip.resize(250, 250);
-    std::vector<QImage> pictures;
-    for (int i = 0; i < 8; ++i) {
-        pictures.push_back(paneBenchPicture(i));
+    platform::RegisteredDefaults::registerAll(platform::UserDefaults::standard());
+    const QString dirPath = QStringLiteral(HORAVANE_REAL_FIXTURES_DIR "/jpeg");
+    const QDir dir(dirPath);
+    PathFolder folder(dirPath);
+    PaneBenchPreviewsHost host;
+    for (const QString& name : dir.entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
+        auto pic = bench_fixtures::imageItem(dir.filePath(name), &folder, static_cast<uint32_t>(host.items.size() + 1));
+        host.items.push_back(pic);
+        host.source.push_back(pic.get());
+    }
+    if (host.source.size() < 2) {
+        state.SkipWithError("no JPEG fixtures");
+        return;
+    }
+    PreviewsBarController bar(host, platform::UserDefaults::standard());
+    PreviewsBarView view(bar, PreviewsBarView::Hooks{});
+    bar.addLocationPreview();
+    bar.setLocationStripWidth(250);
+    // The first pass builds every item's location preview into the cache.
+    for (host.index = 0; host.index < host.source.size(); ++host.index) {
+        bar.updateJustLocation();
+        while (bar.locationPreview().image.isNull() && !bar.locationPreview().isMissing) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
     }
     QImage target(250, 250, QImage::Format_ARGB32_Premultiplied);
     size_t step = 0;
+    int64_t cached = 0;
     for (auto _ : state) {
-        strip.setImage(pictures[step++ % pictures.size()]);
-        strip.render(&target);
+        host.index = step++ % host.source.size();
+        bar.updateJustLocation();
+        cached += bar.locationPreview().image.isNull() ? 0 : 1;
+        target.fill(Qt::transparent);
+        QPainter painter(&target);
+        view.paintTile(painter, bar.locationPreview());
+        painter.end();
         benchmark::DoNotOptimize(target.constBits());
     }
+    state.counters["cachedShare"] = static_cast<double>(cached) / static_cast<double>(std::max<size_t>(step, 1));
 }
 BENCHMARK(BM_PreviewStripStep)->Unit(benchmark::kMillisecond);
 

@@ -1,3 +1,4 @@
+#include "shell/runs/AppLateLoading.h"
 #include "shell/menus/JumpMarkers.h"
 #include "tracks/LOTController.h"
 #include "shell/menus/ViewMenuCommands.h"
@@ -399,7 +400,15 @@ void AppController::refreshInfoToolbarItem() {
     }
 }
 
+AppLateLoading& AppController::lateLoading() {
+    if (!m_lateLoading) {
+        m_lateLoading = std::make_unique<AppLateLoading>(*this);
+    }
+    return *m_lateLoading;
+}
+
 AppController::~AppController() {
+    m_lateLoading.reset();   // its worker reads the folders, its sheet is the window's
     m_previewsBar.reset();
     m_picInfoController.reset();
     m_fullScreenPreview.reset();

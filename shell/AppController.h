@@ -87,6 +87,7 @@ class AppEventFilter;
 class AppFullScreenPreview;
 class AppPreviewsBar;
 class MoviePositionMenus;
+class AppLateLoading;
 class AppPrefHub;
 class MyPrefWindow;
 class AppStateTray;
@@ -738,6 +739,8 @@ public:
     [[nodiscard]] AppPreviewsBar* previewsBar() const { return m_previewsBar.get(); }
     // The movie positions menus (shell/previews/MoviePositionMenus.cpp), made on first use.
     [[nodiscard]] MoviePositionMenus& moviePositionMenus();
+    // The late loading of values imports left out (shell/runs/AppLateLoading.cpp), made on first use.
+    [[nodiscard]] AppLateLoading& lateLoading();
     // The item the main menu's movie commands act on: the full-screen preview's while it is in front, else the
     // preview-origin timeline's main item.
     [[nodiscard]] MySinglePic* currentSelectionOrFspTarget() const;
@@ -835,6 +838,7 @@ private:
     QPointer<QWidget> m_gridPreviewsPlace;   // the bottom previews bar's place under the grids
     std::unique_ptr<AppPreviewsBar> m_previewsBar;
     std::unique_ptr<MoviePositionMenus> m_moviePositionMenus;   // made on first use
+    std::unique_ptr<AppLateLoading> m_lateLoading;              // made on first use
     // The grids' controllers: the main timeline's and, with two timelines, the second's (its split dependent).
     AppEventFilter* m_eventFilter = nullptr;   // a child: goes with the controller
     std::unique_ptr<VQSController> m_vqsController;

@@ -190,6 +190,13 @@ int64_t mapPreviewState(bool mapOpenOnMain, bool previewsBarVisible, int64_t sto
     return 1;
 }
 
+ItemCheck previewStateItem(int64_t tag, bool mapShown, bool previewsBarVisible, int64_t stored) {
+    ItemCheck check;
+    check.enabled = mapShown && !previewsBarVisible;
+    check.state = tag == mapPreviewState(false, false, stored) ? 1 : 0;
+    return check;
+}
+
 int headImageType(const std::vector<OverlapPin>& pins) {
     bool rated = false;
     bool marked = false;

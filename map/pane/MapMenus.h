@@ -45,6 +45,7 @@ inline constexpr int kFolderFilterTag = 1;          // inside the settings subme
 inline constexpr int kCursorKeysTag = 2;            // inside the settings submenu
 inline constexpr int kWithoutLocationOffTag = 20;   // in the folder-filter submenu
 inline constexpr int kWithoutLocationOnTag = 21;
+inline constexpr int kMovieBookmarksTag = 400;      // the positions of the movie the preview strip shows
 
 // --- The location items (tags 10, 11, 12)
 
@@ -99,6 +100,9 @@ struct ItemCheck {
 // The preview strip's state: 0 none (the map in the main window beside the visible previews bar, or a stored 0),
 // 1 top left, 2 top right; any other stored value reads as 1.
 [[nodiscard]] int64_t mapPreviewState(bool mapOpenOnMain, bool previewsBarVisible, int64_t stored);
+// An item choosing the strip's place (its tag a state): checked for the stored choice, which it changes only while
+// the map shows beside the hidden previews bar (with the bar the strip stays away whatever is chosen).
+[[nodiscard]] ItemCheck previewStateItem(int64_t tag, bool mapShown, bool previewsBarVisible, int64_t stored);
 
 // --- Overlapping pins
 

@@ -5,7 +5,7 @@
 
 namespace mapstrip {
 
-double topDistance(const Input& in) { return in.mapOpenOnMain ? in.insetTop + 19.0 : 66.0; }
+double topDistance(const Input& in) { return in.mapOpenOnMain ? in.insetTop + kTopGap : 66.0; }
 
 double maxSide(const Input& in) {
     const double t = topDistance(in);

@@ -18,6 +18,7 @@ inline constexpr double kEdgeMargin = 20.0;
 inline constexpr double kBandWidth = 30.0;
 inline constexpr double kBandInset = 5.0;
 inline constexpr double kPinClearance = 20.0;
+inline constexpr double kTopGap = 19.0;   // below the grid's top inset in the main window
 
 struct Input {
     int64_t state = 1;                      // 0 none, 1 top left, 2 top right

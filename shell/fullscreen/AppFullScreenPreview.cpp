@@ -9,6 +9,7 @@
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
 #include "shell/list/SelectionListPlace.h"
 #include "shell/list/SelectionListTableView.h"
+#include "shell/map/MapPaneController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/runs/SavingController.h"
@@ -32,6 +33,7 @@
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "lists/MySelectionListController.h"
+#include "map/widget/MapView.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
@@ -428,6 +430,17 @@ QRectF AppFullScreenPreview::previewsBarActiveRect() const {
     QWidget* covered = content();
     AppPreviewsBar* bar = m_hub.previewsBar();
     PreviewsBarView* view = bar ? bar->view() : nullptr;
+    if (covered && (!view || !view->isVisible())) {
+        // The map's preview strip shows the item in place of the hidden bar.
+        MapPlaceController* map = m_hub.mapPlace();
+        MapPaneController* pane = map && map->isMapActive() ? map->pane() : nullptr;
+        const QRectF strip = pane ? pane->activePreviewRect() : QRectF();
+        if (strip.isEmpty() || !map->mapView()) {
+            return {};
+        }
+        const QPoint topLeft = covered->mapFromGlobal(map->mapView()->mapToGlobal(strip.topLeft().toPoint()));
+        return {QPointF(topLeft), strip.size()};
+    }
     if (!covered || !view || !view->isVisible() || view->width() <= 0 || view->height() <= 0) {
         return {};
     }

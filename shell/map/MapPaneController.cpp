@@ -4,14 +4,19 @@
 #include "shell/map/MapMenuPresenter.h"
 #include "shell/map/MapPanePanels.h"
 #include "shell/map/MapPin.h"
+#include "shell/map/MapPlaceController.h"
 #include "shell/map/MapPreviewStrip.h"
 #include "shell/map/MapSelectionController.h"
 #include "shell/map/MyLocationController.h"
+#include "shell/previews/AppPreviewsBar.h"
+#include "shell/previews/LocationTileView.h"
+#include "shell/previews/MoviePositionMenus.h"
 #include "shell/strips/StripMenuPresenter.h"
 #include "shell/tracks/TracksListController.h"
 #include "shell/tracks/TracksMapPanel.h"
 
 #include "folders/MediaTypeTexts.h"
+#include "map/MapDisplaySettings.h"
 #include "map/widget/MapRadiusPanel.h"
 #include "map/widget/MapView.h"
 #include "media/MediaFolder.h"
@@ -19,7 +24,6 @@
 #include "platform/Date.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
-#include "platform/OperationQueue.h"
 #include "platform/UserDefaults.h"
 #include "sidebar/SidebarDrop.h"
 #include "timeline/controller/MyTimeline.h"
@@ -33,6 +37,7 @@
 #include <QtGui/QCursor>
 #include <QtGui/QDropEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
 #include <memory>
@@ -70,8 +75,7 @@ bool isPanePointAction(const QString& action) {
 MapPaneController::MapPaneController(AppController& hub, MapView& view, MyLocationController& location,
                                      MapSelectionController& selection, QObject* parent)
     : QObject(parent), m_hub(hub), m_view(&view), m_location(location), m_selection(selection),
-      m_clock([] { return platform::Date::now().secondsSince1970(); }),
-      m_stripQueue(std::make_unique<platform::OperationQueue>(1, QStringLiteral("map preview strip"))) {
+      m_clock([] { return platform::Date::now().secondsSince1970(); }) {
     view.setAcceptDrops(true);
     view.installEventFilter(this);
     m_dropHighlight = new MapDropHighlight(&view);
@@ -120,78 +124,35 @@ MapPaneController::MapPaneController(AppController& hub, MapView& view, MyLocati
         }
     };
     hooks.openFullScreen = [this] {
-        if (!m_hub.isAppBlocked() && !m_hub.isFspOrVqsFspInFront() &&
-            m_hub.timelinesController().timeline_previewOrigin().picSelection()) {
+        if (!m_hub.isAppBlocked() && !m_hub.isFspOrVqsFspInFront() && !activePreviewRect().isEmpty()) {
             m_hub.perform(QStringLiteral("showFullScreenPreview:"));
         }
     };
     hooks.resized = [this] { refreshSidebar(); };
+    hooks.pinRect = [this]() -> std::optional<QRectF> {
+        AppPreviewsBar* bar = m_hub.previewsBar();
+        if (!bar || !m_strip || !m_strip->tile()) {
+            return std::nullopt;
+        }
+        const QRectF pin = bar->controller().locationPreview().pinRect;
+        return pin.isEmpty() ? std::nullopt : std::optional<QRectF>(pin);
+    };
     m_strip->setHooks(std::move(hooks));
 
-    platform::NotificationCenter& center = platform::NotificationCenter::main();
-    const auto showItem = [this](const platform::Notification& n) {
-        if (!m_strip || !m_strip->isVisible()) {
-            return;
+    // A state chosen from a menu fades the strip; the previews bar shown or hidden places it at once.
+    m_tokens.push_back(m_hub.userDefaults().observe(kPanePreviewStateKey, [this](const QVariant&) { refreshPreviewToolbarAndMore(true); }));
+    m_tokens.push_back(m_hub.userDefaults().observe(kPanePreviewsVisibleKey, [this](const QVariant&) { refreshPreviewToolbarAndMore(); }));
+    m_tokens.push_back(m_hub.userDefaults().observe(mapdisplay::kMapTypeKey, [this](const QVariant&) {
+        if (auto* tile = m_strip ? qobject_cast<LocationTileView*>(m_strip->tile()) : nullptr) {
+            tile->setSatellite(isSatelliteMap());
         }
-        MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
-        MySinglePic* pic = timeline.picSelection();
-        if (n.name == QLatin1String("reloadThumbs")) {
-            m_stripItem = nullptr;   // the same item drawn anew
-        }
-        if (n.name == QLatin1String("changedPicViewAtCurrentIndex")) {
-            const int64_t index = n.userInfo.value(QStringLiteral("index"), -1).toLongLong();
-            const std::vector<MySinglePic*> items = timeline.source_filtered();
-            if (index >= 0 && index < static_cast<int64_t>(items.size())) {
-                pic = items[static_cast<size_t>(index)];
-            }
-        }
-        showStripItem(pic);
-    };
-    for (const char* name : {"changedPicSelectionCurrentIndex", "changedPicViewAtCurrentIndex", "endedPicViewAtCurrentIndex",
-                             "reloadThumbs"}) {
-        m_tokens.push_back(center.observe(QLatin1String(name), showItem));
-    }
-    for (const QString& key : {kPanePreviewStateKey, kPanePreviewsVisibleKey}) {
-        m_tokens.push_back(m_hub.userDefaults().observe(key, [this](const QVariant&) { refreshPreviewToolbarAndMore(); }));
-    }
+    }));
 }
 
-MapPaneController::~MapPaneController() {
-    m_tokens.clear();
-    m_stripQueue->cancelAllOperations();
-    m_stripQueue->waitUntilAllOperationsAreFinished();
-}
+MapPaneController::~MapPaneController() { m_tokens.clear(); }
 
-void MapPaneController::showStripItem(MySinglePic* pic) {
-    if (!m_strip || pic == m_stripItem) {
-        return;
-    }
-    m_stripItem = pic;
-    m_stripQueue->cancelAllOperations();
-    if (!pic) {
-        m_strip->setImage({});
-        return;
-    }
-    m_strip->setImage(pic->spThumb());
-    const std::weak_ptr<MySinglePic> weak = pic->weak_from_this();
-    const auto side = static_cast<int64_t>(std::max(m_strip->width(), 100));
-    const double scale = m_strip->devicePixelRatioF();
-    QPointer<MapPaneController> self(this);
-    m_stripQueue->addOperation([weak, side, scale, self, pic] {
-        const std::shared_ptr<MySinglePic> held = weak.lock();
-        if (!held) {
-            return;
-        }
-        QImage image = held->newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::kOpenHere, 0, scale);
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, pic, image = std::move(image)] {
-                if (self && self->m_strip && self->m_stripItem == pic && !image.isNull()) {
-                    self->m_strip->setImage(image);
-                }
-            },
-            Qt::QueuedConnection);
-    });
+bool MapPaneController::isSatelliteMap() const {
+    return mapdisplay::isSatellite(m_hub.userDefaults().integerForKey(mapdisplay::kMapTypeKey));
 }
 
 // --- Menus -----------------------------------------------------------------------------------------------------------
@@ -224,18 +185,57 @@ mapmenus::ContextInput MapPaneController::contextInput(bool forStripOrButton) co
     return in;
 }
 
-QString MapPaneController::placeWord() const { return QStringLiteral("addMoveLocationTo_clickPosition"); }
+QString MapPaneController::placeWord() const {
+    return m_searchPinMenu ? QStringLiteral("addMoveLocationTo_searchPin") : QStringLiteral("addMoveLocationTo_clickPosition");
+}
 
-void MapPaneController::openContextMenu(QPointF viewPoint, bool onStrip) {
+bool MapPaneController::isOnSearchPin(QPointF viewPoint) const {
+    if (!m_view || !m_location.searchResultCoordinate()) {
+        return false;
+    }
+    const std::vector<MapPinDrawing>& drawn = m_view->pins();
+    return std::any_of(drawn.begin(), drawn.end(), [&](const MapPinDrawing& d) {
+        return d.id == MyLocationController::kSearchPinId && d.frameIn(m_view->projection()).contains(viewPoint);
+    });
+}
+
+void MapPaneController::openContextMenu(QPointF viewPoint, bool onStrip, bool onSearchPin) {
     if (!m_view || m_hub.isAppBlocked() || !m_view->rect().contains(viewPoint.toPoint())) {
         return;
     }
     const mapmenus::Menu model = mapmenus::contextMenu(contextInput(onStrip));
     QMenu menu(m_view);
     menu.setObjectName(QStringLiteral("mapContextMenu"));
+    // On the search result's pin the items speak of it and place at it.
+    m_searchPinMenu = onSearchPin && !onStrip;
     map_menu_presenter::fill(m_hub, menu, model.items, placeWord(), true);
+    if (onStrip) {
+        // The positions of the movie the strip shows, as a submenu of their own (their items act by themselves).
+        if (QMenu* positions = menuForLocationPreview(&menu)) {
+            menu.addSeparator();
+            positions->setTitle(platform::localized(QStringLiteral("location_contextMenu_movBookmarks")));
+            menu.addMenu(positions)->setProperty("tag", mapmenus::kMovieBookmarksTag);
+        }
+    }
     const QPoint global = m_view->mapToGlobal(viewPoint.toPoint());
-    performChosen(runMenu(menu, global), global);
+    QAction* chosen = runMenu(menu, global);
+    const std::optional<GeoCoordinate> searchPin = m_searchPinMenu ? m_location.searchResultCoordinate() : std::nullopt;
+    m_searchPinMenu = false;
+    performChosen(chosen, global, searchPin);
+}
+
+QMenu* MapPaneController::menuForLocationPreview(QWidget* parent) const {
+    AppPreviewsBar* bar = m_hub.previewsBar();
+    if (!bar || !bar->controller().isLocationPreviewEnabled()) {
+        return nullptr;
+    }
+    const PreviewTile& tile = bar->controller().locationPreview();
+    const std::shared_ptr<MySinglePic> pic = tile.pic ? tile.held.lock() : nullptr;
+    // No chapters are read from the file here: a movie without positions has no such submenu.
+    if (!pic || pic->movPositions().isEmpty()) {
+        return nullptr;
+    }
+    return m_hub.moviePositionMenus().menuForPic(*pic, parent);
 }
 
 void MapPaneController::showFolderFilterContextMenu(QPoint global) {
@@ -249,23 +249,23 @@ void MapPaneController::showFolderFilterContextMenu(QPoint global) {
     performChosen(runMenu(menu, global), global);
 }
 
-void MapPaneController::performChosen(QAction* chosen, QPoint global) {
+void MapPaneController::performChosen(QAction* chosen, QPoint global, const std::optional<GeoCoordinate>& at) {
     const std::optional<map_menu_presenter::Chosen> item = map_menu_presenter::chosenOf(chosen);
     if (!item || item->action.isEmpty()) {
         return;
     }
     if (isPanePointAction(item->action)) {
-        placeAt(item->action, global, item->title);
+        placeAt(item->action, global, item->title, at);
         return;
     }
     m_hub.perform(item->action, item->tag);
 }
 
-void MapPaneController::placeAt(const QString& action, QPoint global, const QString& title) {
+void MapPaneController::placeAt(const QString& action, QPoint global, const QString& title, const std::optional<GeoCoordinate>& at) {
     if (!m_view) {
         return;
     }
-    const GeoCoordinate c = m_view->coordinateAt(m_view->mapFromGlobal(QPointF(global)));
+    const GeoCoordinate c = at ? *at : m_view->coordinateAt(m_view->mapFromGlobal(QPointF(global)));
     if (!c.isValid()) {
         return;
     }
@@ -331,6 +331,10 @@ void MapPaneController::previewPinOf(const QAction* action) {
         return;
     }
     m_menuPreviewRunning = true;
+    if (AppPreviewsBar* bar = m_hub.previewsBar()) {
+        const MapPin* shown = m_location.pinWithId(*id);
+        bar->setLocationPreviewedItem(shown ? shown->relatedPic() : nullptr);
+    }
     platform::NotificationCenter::main().post(QStringLiteral("changedPicViewAtCurrentIndex"),
                                               &m_hub.timelinesController().timeline_previewOrigin(),
                                               QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(pin.indexFiltered)}});
@@ -339,6 +343,9 @@ void MapPaneController::previewPinOf(const QAction* action) {
 void MapPaneController::endMenuPreview() {
     if (m_menuPreviewRunning) {
         m_menuPreviewRunning = false;
+        if (AppPreviewsBar* bar = m_hub.previewsBar()) {
+            bar->setLocationPreviewedItem(nullptr);
+        }
         platform::NotificationCenter::main().post(QStringLiteral("endedPicViewAtCurrentIndex"));
     }
 }
@@ -453,7 +460,9 @@ bool MapPaneController::eventFilter(QObject* watched, QEvent* event) {
         const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
         const QPointF at = menuEvent->pos();
         const mapselection::HitResult hit = m_selection.hitTestAt(at, true);
-        if (!hit.pins.empty()) {
+        if (isOnSearchPin(at)) {
+            openContextMenu(at, false, true);
+        } else if (!hit.pins.empty()) {
             openPinContextMenu(at, hit.pins);
         } else {
             openContextMenu(at, false);
@@ -627,7 +636,8 @@ std::optional<MenuItemValidation> MapPaneController::validateMenuItem(const Menu
         return MenuItemValidation{true, onOff((item.tag != mapmenus::kWithoutLocationOffTag) == on), {}, {}, {}};
     }
     if (a == QLatin1String("changeMapPreviewState:")) {
-        return MenuItemValidation{true, onOff(item.tag == mapPreviewState(defaults)), {}, {}, {}};
+        return checked(mapmenus::previewStateItem(item.tag, hub.isMapVisible(), defaults.boolForKey(kPanePreviewsVisibleKey),
+                                                  defaults.integerForKey(kPanePreviewStateKey)));
     }
     if (isPanePointAction(a)) {
         if (a == QLatin1String("moveToPointerPosition:")) {
@@ -761,11 +771,30 @@ mapstrip::Input MapPaneController::stripInput() const {
             in.tracksPanelWidth = panel->width();
         }
     }
+    // The search field stands over the map's top edge where the grid's toolbar would: the strip starts under it.
+    const MapPlaceController* place = m_hub.mapPlace();
+    const LocationSearchPanel* search = place ? place->searchPanel() : nullptr;
+    if (m_view && search && search->isVisible() && search->field()) {
+        const QPoint fieldBottom = search->field()->mapTo(m_view.data(), QPoint(0, search->field()->height()));
+        in.insetTop = std::max(0.0, fieldBottom.y() + 6.0 - mapstrip::kTopGap);
+    }
     return in;
 }
 
+QRectF MapPaneController::activePreviewRect() const { return inStrip(&PreviewsBarController::locationPreviewRect); }
+
+QRectF MapPaneController::activePreviewSquare() const { return inStrip(&PreviewsBarController::locationPreviewSquare); }
+
+QRectF MapPaneController::inStrip(QRectF (PreviewsBarController::*rect)() const) const {
+    AppPreviewsBar* bar = m_hub.previewsBar();
+    if (!bar || !m_strip || !m_strip->isVisible() || m_strip->isFadingOut()) {
+        return {};
+    }
+    const QRectF r = (bar->controller().*rect)();
+    return r.isEmpty() ? QRectF() : r.translated(m_strip->pos());
+}
+
 void MapPaneController::enablePreview(bool animated) {
-    (void)animated;
     if (!m_strip) {
         return;
     }
@@ -773,28 +802,36 @@ void MapPaneController::enablePreview(bool animated) {
         disablePreview(animated);
         return;
     }
-    const bool wasHidden = m_strip->isHidden();
-    m_strip->show();
-    m_strip->raise();
+    // The previews bar's location tile shows the main item; it is made when the strip shows and goes with it.
+    AppPreviewsBar* bar = m_hub.previewsBar();
+    if (!m_strip->tile() && bar) {
+        auto* tile = new LocationTileView(*bar);
+        tile->setSatellite(isSatelliteMap());
+        m_strip->setTile(tile);
+    }
+    const bool wasShown = m_strip->isVisible() && !m_strip->isFadingOut();
     m_strip->updateSize();
-    if (wasHidden) {
-        m_stripItem = nullptr;
-        showStripItem(m_hub.timelinesController().timeline_previewOrigin().picSelection());
+    if (!wasShown) {
+        m_strip->fadeIn(animated);
     }
 }
 
 void MapPaneController::disablePreview(bool animated) {
-    (void)animated;
-    if (m_strip && m_strip->isVisible()) {
-        m_strip->hide();
+    if (!m_strip) {
+        return;
     }
+    m_strip->fadeOut(animated, [this] {
+        if (m_strip) {
+            m_strip->setTile(nullptr);
+        }
+    });
 }
 
-void MapPaneController::refreshPreviewToolbarAndMore() {
+void MapPaneController::refreshPreviewToolbarAndMore(bool animated) {
     if (mapPreviewState() != 0) {
-        enablePreview(false);
+        enablePreview(animated);
     } else {
-        disablePreview(false);
+        disablePreview(animated);
     }
     refreshSidebar();
 }

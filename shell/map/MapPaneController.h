@@ -22,13 +22,13 @@ class MapLoadErrorPanel;
 class MapPreviewStrip;
 class MapSelectionController;
 class MapView;
+class PreviewsBarController;
 class MyLocationController;
 class MySinglePic;
 class QMenu;
 
 namespace platform {
 class ObserverToken;
-class OperationQueue;
 class UserDefaults;
 }
 
@@ -46,7 +46,8 @@ public:
 
     // --- Menus
     // The map's context menu for a click (view point) on empty map or the strip; none while it may not open.
-    void openContextMenu(QPointF viewPoint, bool onStrip);
+    // On the search result's pin its items speak of that pin and place at it.
+    void openContextMenu(QPointF viewPoint, bool onStrip, bool onSearchPin = false);
     // The same menu for the toolbar's map button (no location items), at a screen point.
     void showFolderFilterContextMenu(QPoint global);
     // A right click on pins: the menu of the first pin's item with the overlapping pins' submenus.
@@ -86,9 +87,16 @@ public:
 
     // --- The preview strip
     [[nodiscard]] MapPreviewStrip* strip() const { return m_strip; }
-    void refreshPreviewToolbarAndMore();
+    // The strip follows the preview state: shown with the previews bar's location tile, or faded out.
+    void refreshPreviewToolbarAndMore(bool animated = false);
     void enablePreview(bool animated);
     void disablePreview(bool animated);
+    // The location tile's picture and its whole square, in the map view's coordinates; empty while no strip shows
+    // an item.
+    [[nodiscard]] QRectF activePreviewRect() const;
+    [[nodiscard]] QRectF activePreviewSquare() const;
+    // The positions menu of the movie the strip shows (owned by `parent`); none for an item without positions.
+    [[nodiscard]] QMenu* menuForLocationPreview(QWidget* parent) const;
 
     // --- Files dragged over the map
     [[nodiscard]] bool isPotentialFileDropTarget() const { return m_fileDropTarget; }
@@ -101,8 +109,10 @@ private:
     [[nodiscard]] mapmenus::ContextInput contextInput(bool forStripOrButton) const;
     [[nodiscard]] std::optional<mapmenus::LocationFacts> factsOf(const MySinglePic* pic) const;
     [[nodiscard]] QAction* runMenu(QMenu& menu, QPoint global, QAction* at = nullptr);
-    void performChosen(QAction* chosen, QPoint global);
-    void placeAt(const QString& action, QPoint global, const QString& title);
+    // The location items act at the screen point, or at `at` when given.
+    void performChosen(QAction* chosen, QPoint global, const std::optional<GeoCoordinate>& at = std::nullopt);
+    void placeAt(const QString& action, QPoint global, const QString& title, const std::optional<GeoCoordinate>& at = std::nullopt);
+    [[nodiscard]] bool isOnSearchPin(QPointF viewPoint) const;
     [[nodiscard]] mapmenus::OverlapPin overlapPinOf(uint64_t id) const;
     [[nodiscard]] QIcon pinIcon(uint64_t id) const;
     void previewPinOf(const QAction* action);
@@ -113,14 +123,16 @@ private:
     [[nodiscard]] mappane::ColumnInput columnInput() const;
     void applyColumn();
     [[nodiscard]] mapstrip::Input stripInput() const;
-    // The strip shows the item: its thumbnail at once, its picture at the strip's size once rendered.
-    void showStripItem(MySinglePic* pic);
+    [[nodiscard]] bool isSatelliteMap() const;
+    // A rectangle of the location tile (strip coordinates) in the view's coordinates; empty while no strip shows.
+    [[nodiscard]] QRectF inStrip(QRectF (PreviewsBarController::*rect)() const) const;
 
     AppController& m_hub;
     QPointer<MapView> m_view;
     MyLocationController& m_location;
     MapSelectionController& m_selection;
     bool m_menuPreviewRunning = false;
+    bool m_searchPinMenu = false;   // the open context menu is the search pin's
     bool m_fileDropTarget = false;
     MapDropHighlight* m_dropHighlight = nullptr;
     MapLoadErrorPanel* m_errorPanel = nullptr;
@@ -132,6 +144,4 @@ private:
     double m_toolbarMinWidth = 0.0;
     double m_radiusMinWidth = 0.0;
     std::vector<platform::ObserverToken> m_tokens;
-    std::unique_ptr<platform::OperationQueue> m_stripQueue;
-    const MySinglePic* m_stripItem = nullptr;
 };

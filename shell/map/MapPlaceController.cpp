@@ -1,5 +1,6 @@
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapPaneController.h"
+#include "shell/runs/AppLateLoading.h"
 
 #include "shell/AppController.h"
 #include "shell/dates/ThumbDateView.h"
@@ -101,16 +102,33 @@ MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
     // A folder's import ended: its located items join the pins (once the source has been built again).
     m_tokens.push_back(platform::NotificationCenter::main().observe(
         QStringLiteral("clearProgressBar"), [this](const platform::Notification& n) {
-            const MediaFolder* folder = n.objectAs<MediaFolder>();
+            auto* folder = const_cast<MediaFolder*>(n.objectAs<MediaFolder>());
             if (folder && !folder->isEXIFIgnored() && m_active && m_location->areObserversOn()) {
                 QTimer::singleShot(0, this, [this] { refresh(); });
+            } else if (folder && folder->isEXIFIgnored()) {
+                // Once the import has handed over (the next pass of the event loop).
+                QTimer::singleShot(0, this, [this, folder] {
+                    if (isOpenFolder(folder)) {   // not closed meanwhile
+                        importedWithoutMetadata(*folder);
+                    }
+                });
             }
         }));
+    // The folder range of the map's selection, or what it takes in, changed: the check may be due now.
+    for (const char* key : {"locationFoldersFilterSelection", "locationFoldersFilter", "mapSelectMediaWithoutLocationDataToo"}) {
+        m_tokens.push_back(m_hub.userDefaults().observe(QLatin1String(key), [this](const QVariant&) {
+            QTimer::singleShot(0, this, [this] { doMetaDataCompleteCheckIfNec(nullptr); });
+        }));
+    }
     connect(&m_hub, &AppController::isAppBlockedChanged, this, [this](bool blocked) {
         if (blocked) {
             m_selection->endModes();
         }
         blocked ? m_location->disableMap() : m_location->enableMapIfPossible();
+        if (!blocked) {
+            // A check refused while the application was blocked (an import ending) runs now.
+            QTimer::singleShot(0, this, [this] { doMetaDataCompleteCheckIfNec(nullptr); });
+        }
     });
     connect(m_selection.get(), &MapSelectionController::modesChanged, &m_hub, &AppController::revalidateMenus);
     platform::UserDefaults& defaults = m_hub.userDefaults();
@@ -346,12 +364,98 @@ void MapPlaceController::placeShown(bool shown) {
     m_location->enableObservers();
     refresh();
     m_pane->refreshPreviewToolbarAndMore();
+    QTimer::singleShot(0, this, [this] { doMetaDataCompleteCheckIfNec(nullptr); });
     // The first showing waits for the view's size from the window's layout.
     if (!m_framedOnce && !hasRoom()) {
         m_framePending = true;
         return;
     }
     showFirstCamera();
+}
+
+// --- Folders imported without their metadata ---------------------------------------------------------------------------
+
+bool MapPlaceController::isOpenFolder(const MediaFolder* folder) const {
+    const std::vector<MySingleFolder*> open = m_hub.theDataSource().droppedFolders();
+    return std::any_of(open.begin(), open.end(), [folder](const MySingleFolder* f) { return f == folder; });
+}
+
+void MapPlaceController::importedWithoutMetadata(MediaFolder& folder) {
+    if (!m_active || !m_location->areObserversOn()) {
+        m_filesAddedAfterLastMetaDataCheck = true;
+        return;
+    }
+    const MediaFolder* selected = m_hub.selectedFolder();
+    const bool compound = selected && selected->isCompound();
+    const int64_t filter = compound ? 0 : m_hub.userDefaults().integerForKey(QStringLiteral("locationFoldersFilter"));
+    const std::vector<MediaFolder*>& previous = m_location->previousActiveFolders();
+    if (filter >= 2 && std::find(previous.begin(), previous.end(), &folder) == previous.end()) {
+        doMetaDataCompleteCheck(&folder);
+        return;
+    }
+    m_filesAddedAfterLastMetaDataCheck = true;
+    if (m_view && m_view->window() && m_view->window()->isActiveWindow()) {
+        doMetaDataCompleteCheckIfNec(&folder);
+    }
+}
+
+void MapPlaceController::doMetaDataCompleteCheckIfNec(MediaFolder* folder) {
+    if (!m_filesAddedAfterLastMetaDataCheck || !m_active || !m_location->areObserversOn()) {
+        return;
+    }
+    const platform::UserDefaults& defaults = m_hub.userDefaults();
+    const MediaFolder* selected = m_hub.selectedFolder();
+    const bool compound = selected && selected->isCompound();
+    int64_t range = compound ? 0 : defaults.integerForKey(QStringLiteral("locationFoldersFilterSelection"));
+    if (range == 10) {
+        range = compound ? 0 : defaults.integerForKey(QStringLiteral("locationFoldersFilter"));
+    }
+    if (range < 2 || defaults.boolForKey(QStringLiteral("mapSelectMediaWithoutLocationDataToo"))) {
+        return;
+    }
+    if (!folder) {
+        m_filesAddedAfterLastMetaDataCheck = false;
+    }
+    doMetaDataCompleteCheck(folder);
+}
+
+void MapPlaceController::doMetaDataCompleteCheck(MediaFolder* folder) {
+    std::vector<MediaFolder*> candidates;
+    if (folder) {
+        candidates = folder->folders();
+    } else {
+        for (MySingleFolder* open : m_hub.theDataSource().droppedFolders()) {
+            candidates.push_back(open);
+        }
+    }
+    const std::vector<MySinglePic*> visible = m_hub.timelinesController().timeline_previewOrigin().source_filtered();
+    std::vector<MySingleFolder*> qualifying;
+    for (MediaFolder* candidate : candidates) {
+        auto* single = dynamic_cast<MySingleFolder*>(candidate);
+        if (!single || !single->isEXIFIgnored() || single->sfPics() < 1) {
+            continue;
+        }
+        const bool loadable = std::any_of(visible.begin(), visible.end(), [single](const MySinglePic* pic) {
+            return pic->spSingleFolder() == single && pic->isDataMissingAndCanBeLoaded();
+        });
+        if (loadable) {
+            qualifying.push_back(single);
+        }
+    }
+    if (qualifying.empty()) {
+        return;
+    }
+    const QPointer<MapPlaceController> self(this);
+    const bool started = m_hub.lateLoading().loadMissingAllValues(qualifying, [self] {
+        if (self) {
+            self->refresh();
+            self->doMetaDataCompleteCheckIfNec(nullptr);
+        }
+    });
+    qCDebug(lcMapPlace) << "missing locations of" << qualifying.size() << "folders, loading started" << started;
+    if (!started) {
+        m_filesAddedAfterLastMetaDataCheck = true;   // asked again at the next occasion
+    }
 }
 
 bool MapPlaceController::hasRoom() const {

@@ -110,7 +110,15 @@ public:
     // The bar closed or left the places: the list and the search pin go.
     void endPlaceSearch();
 
+    // Folders imported without their metadata: the locations they lack are loaded (under the progress sheet) once the
+    // map's selection takes in all open folders and not media without locations. A nil folder: every open one.
+    void doMetaDataCompleteCheckIfNec(MediaFolder* folder);
+    void doMetaDataCompleteCheck(MediaFolder* folder);
+
 private:
+    void importedWithoutMetadata(MediaFolder& folder);
+    [[nodiscard]] bool isOpenFolder(const MediaFolder* folder) const;
+
     // What the pins' controller asks of the application and of the view.
     [[nodiscard]] MySinglePic* mainSelection() const override;
     [[nodiscard]] PicSet multiSelection() const override;
@@ -182,6 +190,7 @@ private:
     std::vector<int> m_overlayIds;
     std::optional<QVariantMap> m_backupCamera;
     bool m_active = false;
+    bool m_filesAddedAfterLastMetaDataCheck = false;
     bool m_autoCamBlocked = false;
     bool m_framedOnce = false;
     bool m_framePending = false;

@@ -2,18 +2,85 @@
 
 #include "platform/NotificationCenter.h"
 
+#include <QtCore/QPropertyAnimation>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
+#include <QtWidgets/QGraphicsOpacityEffect>
 
 #include <cmath>
+#include <utility>
+
+namespace {
+constexpr int kStripFadeMs = 250;
+}
 
 MapPreviewStrip::MapPreviewStrip(QWidget* map) : QWidget(map) {
     setObjectName(QStringLiteral("mapPreviewStrip"));
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_opacity = new QGraphicsOpacityEffect(this);
+    m_opacity->setOpacity(0.0);
+    setGraphicsEffect(m_opacity);
+    m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
+    m_fade->setDuration(kStripFadeMs);
+    connect(m_fade, &QPropertyAnimation::finished, this, [this] { fadeEnded(); });
     hide();
+}
+
+void MapPreviewStrip::fadeEnded() {
+    // Drawn without the effect while fully shown; hidden once faded out.
+    if (m_opacity->opacity() >= 1.0) {
+        m_opacity->setEnabled(false);
+    } else if (m_fadingOut) {
+        m_fadingOut = false;
+        hide();
+        if (auto done = std::exchange(m_fadedOut, {})) {
+            done();
+        }
+    }
+}
+
+double MapPreviewStrip::opacity() const {
+    return isHidden() ? 0.0 : m_opacity->isEnabled() ? m_opacity->opacity() : 1.0;
+}
+
+void MapPreviewStrip::fadeTo(double target, bool animated) {
+    m_fade->stop();
+    m_opacity->setEnabled(true);
+    if (!animated) {
+        m_opacity->setOpacity(target);
+        fadeEnded();
+        return;
+    }
+    m_fade->setStartValue(m_opacity->opacity());
+    m_fade->setEndValue(target);
+    m_fade->start();
+}
+
+void MapPreviewStrip::fadeIn(bool animated) {
+    m_fadingOut = false;
+    m_fadedOut = {};
+    if (isHidden()) {
+        m_opacity->setEnabled(true);
+        m_opacity->setOpacity(0.0);
+        show();
+    }
+    raise();
+    fadeTo(1.0, animated);
+}
+
+void MapPreviewStrip::fadeOut(bool animated, std::function<void()> fadedOut) {
+    if (isHidden()) {
+        m_fade->stop();
+        if (fadedOut) {
+            fadedOut();
+        }
+        return;
+    }
+    m_fadingOut = true;
+    m_fadedOut = std::move(fadedOut);
+    fadeTo(0.0, animated);
 }
 
 void MapPreviewStrip::setTile(QWidget* tile) {
@@ -29,11 +96,6 @@ void MapPreviewStrip::setTile(QWidget* tile) {
         tile->setGeometry(rect());
         tile->show();
     }
-    update();
-}
-
-void MapPreviewStrip::setImage(const QImage& image) {
-    m_image = image;
     update();
 }
 
@@ -66,15 +128,12 @@ void MapPreviewStrip::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.fillRect(rect(), QColor(28, 28, 30));
-    if (!m_image.isNull()) {
-        const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()) - QSizeF(8, 8), Qt::KeepAspectRatio);
-        const QRectF target(QPointF((width() - fitted.width()) / 2.0, (height() - fitted.height()) / 2.0), fitted);
-        painter.drawImage(target, m_image);
-    }
     painter.setPen(QPen(QColor(255, 255, 255, 90), 1.0));
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+mapstrip::Bands MapPreviewStrip::currentBands(const mapstrip::Input& in) const {
+    return mapstrip::bands(in.state, side(), m_hooks.pinRect ? m_hooks.pinRect() : std::nullopt);
 }
 
 void MapPreviewStrip::updateCursor(QPointF p) {
@@ -89,7 +148,7 @@ void MapPreviewStrip::updateCursor(QPointF p) {
         return;
     }
     // The desktops have no one-way resize cursors: the two-way ones stand for them.
-    const mapstrip::Bands bands = mapstrip::bands(in.state, s, std::nullopt);
+    const mapstrip::Bands bands = currentBands(in);
     const int type = m_dragType != 0 ? m_dragType : mapstrip::dragTypeAt(p, in.state, bands);
     if (type == 1) {
         setCursor(Qt::SizeVerCursor);
@@ -109,7 +168,7 @@ void MapPreviewStrip::mousePressEvent(QMouseEvent* event) {
     m_oldSide = width();
     m_initial = event->scenePosition();
     m_didDrag = false;
-    m_dragType = mapstrip::dragTypeAt(event->position(), in.state, mapstrip::bands(in.state, width(), std::nullopt));
+    m_dragType = mapstrip::dragTypeAt(event->position(), in.state, currentBands(in));
     event->accept();
 }
 

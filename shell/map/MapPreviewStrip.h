@@ -3,15 +3,19 @@
 #include "map/pane/MapPreviewStripGeometry.h"
 
 #include <QtCore/QPointer>
-#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
+
+class QGraphicsOpacityEffect;
+class QPropertyAnimation;
 
 // The preview strip over the map: a square in an upper corner showing the main item, resized by dragging its lower
 // or inner edge (the side stored in "locationPreviewWidth"), stepping through the previews with Ctrl and the wheel,
 // opening the full-screen preview on a double click and the map's context menu on a right click. What it shows is
-// a tile put into its slot (`setTile`), or, without one, the item's thumbnail.
+// the tile put into its slot (`setTile`): the tile takes the presses on its pin (a pin drag onto the map) and lets
+// every other press, the wheel and the context menu through to the strip. It fades in and out.
 class MapPreviewStrip : public QWidget {
     Q_OBJECT
 public:
@@ -23,15 +27,21 @@ public:
         std::function<void(QPointF)> contextMenu;      // a view point of the strip
         std::function<void()> openFullScreen;
         std::function<void()> resized;                 // the side changed
+        std::function<std::optional<QRectF>()> pinRect; // the tile's pin in the strip, while one is drawn
     };
     explicit MapPreviewStrip(QWidget* map);
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
-    // The slot for the tile that shows the item (owned by the strip from then on; none: the thumbnail).
+    // The slot for the tile that shows the item (owned by the strip from then on; none: an empty square).
     void setTile(QWidget* tile);
     [[nodiscard]] QWidget* tile() const { return m_tile; }
-    void setImage(const QImage& image);
-    [[nodiscard]] const QImage& image() const { return m_image; }
+
+    // Shown at full opacity, or faded out and hidden (`fadedOut` runs then, unless a fade in came first); at once
+    // without animation.
+    void fadeIn(bool animated);
+    void fadeOut(bool animated, std::function<void()> fadedOut = {});
+    [[nodiscard]] double opacity() const;
+    [[nodiscard]] bool isFadingOut() const { return m_fadingOut; }
 
     // Placed again from the settings and the pane's size.
     void updateSize();
@@ -50,10 +60,16 @@ protected:
 
 private:
     void updateCursor(QPointF p);
+    [[nodiscard]] mapstrip::Bands currentBands(const mapstrip::Input& in) const;
+    void fadeTo(double opacity, bool animated);
+    void fadeEnded();
 
     Hooks m_hooks;
     QPointer<QWidget> m_tile;
-    QImage m_image;
+    QGraphicsOpacityEffect* m_opacity = nullptr;
+    QPropertyAnimation* m_fade = nullptr;
+    bool m_fadingOut = false;
+    std::function<void()> m_fadedOut;
     mapstrip::ScrollStepper m_stepper;
     int m_dragType = 0;
     bool m_didDrag = false;

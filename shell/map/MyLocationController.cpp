@@ -3,6 +3,7 @@
 #include "map/MapGeometry.h"
 #include "map/MapOverlays.h"
 #include "map/selection/MapSelection.h"
+#include "map/pane/MapMenus.h"
 #include "media/MediaFolder.h"
 #include "media/item/LocationTarget.h"
 #include "platform/Localized.h"
@@ -1083,7 +1084,9 @@ void MyLocationController::moveToLocation(const GeoCoordinate& target, const QSt
         }
     }
     const bool added = !missing.empty() && move(missing, target);
-    addMoveUndoPointNamed(name.isEmpty() ? platform::localized(QStringLiteral("moveLocationToPointer")) : name);
+    addMoveUndoPointNamed(name.isEmpty() ? mapmenus::titleWithPlace(platform::localized(QStringLiteral("moveLocationToPointer")),
+                                                                   platform::localized(QStringLiteral("addMoveLocationTo_clickPosition")))
+                                         : name);
     if (added) {
         refreshAnnoCoordsFor(missing);
     }

@@ -129,7 +129,9 @@ AppPreviewsBar::AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* 
 }
 
 AppPreviewsBar::~AppPreviewsBar() {
-    // The view goes with its place; it must not outlive the controller it paints.
+    // The views go with their places (the bar's, the map strip's location tile); none may outlive the controller
+    // they paint.
+    delete m_locationView.data();
     delete m_view.data();
 }
 
@@ -486,4 +488,20 @@ void AppPreviewsBar::clearPreFilterSelection(const void* stripView) {
     }
 }
 
-MySinglePic* AppPreviewsBar::locationMainSelection() const { return previewsOrigin(m_app).picSelection(); }
+MySinglePic* AppPreviewsBar::locationMainSelection() const {
+    if (const std::shared_ptr<MySinglePic> previewed = m_locationPreviewed.lock()) {
+        return previewed.get();
+    }
+    return previewsOrigin(m_app).picSelection();
+}
+
+void AppPreviewsBar::setLocationPreviewedItem(MySinglePic* pic) {
+    const std::shared_ptr<MySinglePic> before = m_locationPreviewed.lock();
+    if (before.get() == pic) {
+        return;
+    }
+    m_locationPreviewed = pic ? pic->weak_from_this() : std::weak_ptr<MySinglePic>();
+    if (m_controller->isLocationPreviewEnabled()) {
+        m_controller->updateJustLocation();
+    }
+}

@@ -68,6 +68,9 @@ public:
     // The pin drags' host, for the map strip's location tile, and that tile's widget (a drop on it is no drop).
     [[nodiscard]] PinDragHost& pinDragHost() { return *this; }
     void setLocationView(QWidget* view) { m_locationView = view; }
+    [[nodiscard]] QWidget* locationView() const { return m_locationView; }
+    // The item the location tile shows in place of the main one while a map menu previews it (none: the main item).
+    void setLocationPreviewedItem(MySinglePic* pic);
 
 private:
     // --- PinDragHost.
@@ -102,4 +105,5 @@ private:
     QPointer<QWidget> m_locationView;
     // Previews of items without thumbnails check the thumbnails once they have settled for a tenth of a second.
     QTimer m_thumbsCheck;
+    std::weak_ptr<MySinglePic> m_locationPreviewed;
 };

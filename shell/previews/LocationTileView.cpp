@@ -19,7 +19,12 @@ LocationTileView::LocationTileView(AppPreviewsBar& bar, QWidget* parent)
     controller.addLocationPreview();
 }
 
-LocationTileView::~LocationTileView() { m_bar.controller().disableLocationPreview(); }
+LocationTileView::~LocationTileView() {
+    // A tile that a newer one replaced leaves the location preview to it.
+    if (m_bar.locationView() == this || !m_bar.locationView()) {
+        m_bar.controller().disableLocationPreview();
+    }
+}
 
 void LocationTileView::setSatellite(bool satellite) { m_bar.controller().updateLocationPreviewType(satellite ? 0 : 1); }
 

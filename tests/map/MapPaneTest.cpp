@@ -141,6 +141,22 @@ TEST(MapPaneMenus, FolderFilterItemsAndThePreviewState) {
     for (const StateCase& c : states) {
         EXPECT_EQ(mapPreviewState(c.onMain, c.barVisible, c.stored), c.state) << c.onMain << c.barVisible << c.stored;
     }
+    // The items choosing the place: the stored choice checked; changed only on the shown map without the bar.
+    struct ItemCase {
+        int64_t tag;
+        bool mapShown;
+        bool barVisible;
+        int64_t stored;
+        bool enabled;
+        int state;
+    };
+    const std::vector<ItemCase> items{{2, true, false, 2, true, 1}, {0, true, false, 2, true, 0}, {2, true, true, 2, false, 1},
+                                      {0, true, true, 2, false, 0}, {1, false, false, 5, false, 1}, {0, true, false, 0, true, 1}};
+    for (const ItemCase& c : items) {
+        const ItemCheck check = previewStateItem(c.tag, c.mapShown, c.barVisible, c.stored);
+        EXPECT_EQ(check.enabled, c.enabled) << c.tag << c.mapShown << c.barVisible << c.stored;
+        EXPECT_EQ(check.state, c.state) << c.tag << c.mapShown << c.barVisible << c.stored;
+    }
 }
 
 TEST(MapPaneMenus, OverlappingPinsAreSortedAndTheirHeadsTellRatingsAndMarkers) {

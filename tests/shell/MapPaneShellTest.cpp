@@ -9,14 +9,19 @@
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapPreviewStrip.h"
 #include "shell/map/MyLocationController.h"
+#include "shell/runs/AppLateLoading.h"
+#include "shell/previews/AppPreviewsBar.h"
+#include "shell/previews/LocationTileView.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
 #include "map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
+#include "fullscreen/MoviePositions.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -190,22 +195,44 @@ TEST_F(MapPane, TheChooserOfStackedPinsListsBothAndOnlyAChoiceSelects) {
     }
 }
 
-TEST_F(MapPane, TheContextMenuPlacesTheSelectionAtTheClick) {
+TEST_F(MapPane, TheContextMenuPlacesTheSelectionAtTheClickOrAtTheSearchPin) {
     timeline().selectThumbRemovingMultiSelection_redrawing(item("Ricoh2.jpg"));
     place().locationController().setMovingOn(true);
-    const QPoint at(view().width() / 2 + 40, view().height() / 2 + 30);
-    const GeoCoordinate expected = view().coordinateAt(at);
-    QTimer::singleShot(0, [&] {
-        QMenu* menu = paneTestPopup(QStringLiteral("mapContextMenu"));
-        ASSERT_TRUE(menu);
-        paneTestChoose(*menu, QStringLiteral("Move Location Here"));
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view().mapToGlobal(at));
-    QApplication::sendEvent(&view(), &event);
-    const GeoCoordinate now = where("Ricoh2.jpg");
-    EXPECT_NEAR(now.latitude, expected.latitude, 1e-3);
-    EXPECT_NEAR(now.longitude, expected.longitude, 1e-3);
-    EXPECT_NEAR(where("Google.jpg").latitude, 40.4, 0.5);   // the others stay
+    const GeoCoordinate searched{48.137154, 11.576124};
+    struct Case {
+        const char* name;
+        bool onSearchPin;
+        QString title;
+    };
+    for (const Case& c : std::vector<Case>{{"AtTheClick", false, QStringLiteral("Move Location Here")},
+                                           {"AtTheSearchPin", true, QStringLiteral("Move Location at the Search Result")}}) {
+        QPoint at(view().width() / 2 + 40, view().height() / 2 + 30);
+        GeoCoordinate expected = view().coordinateAt(at);
+        if (c.onSearchPin) {
+            place().locationController().showSearchResultAnno(searched, QStringLiteral("Munich"));
+            const MapPinDrawing* pin = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                const auto& drawn = view().pins();
+                const auto found = std::find_if(drawn.begin(), drawn.end(),
+                                                [](const MapPinDrawing& d) { return d.id == MyLocationController::kSearchPinId; });
+                pin = found == drawn.end() ? nullptr : &*found;
+                return pin != nullptr;
+            })) << c.name;
+            at = pin->frameIn(view().projection()).center().toPoint();
+            expected = searched;
+        }
+        QTimer::singleShot(0, [&] {
+            QMenu* menu = paneTestPopup(QStringLiteral("mapContextMenu"));
+            ASSERT_TRUE(menu) << c.name;
+            paneTestChoose(*menu, c.title);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view().mapToGlobal(at));
+        QApplication::sendEvent(&view(), &event);
+        const GeoCoordinate now = where("Ricoh2.jpg");
+        EXPECT_NEAR(now.latitude, expected.latitude, 1e-3) << c.name;
+        EXPECT_NEAR(now.longitude, expected.longitude, 1e-3) << c.name;
+        EXPECT_NEAR(where("Google.jpg").latitude, 40.4, 0.5) << c.name;   // the others stay
+    }
 }
 
 TEST_F(MapPane, FilesDroppedOnTheMapAreImportedAndOpenFoldersAreRefused) {
@@ -233,6 +260,35 @@ TEST_F(MapPane, FilesDroppedOnTheMapAreImportedAndOpenFoldersAreRefused) {
     EXPECT_TRUE(waitUntil([&] { return m_controller->theDataSource().droppedFolders().size() == 2; }, 60000));
 }
 
+TEST_F(MapPane, AFolderImportedWithoutItsMetadataHasItsLocationsLoadedWhileTheMapShowsAllFolders) {
+    QTemporaryDir more;
+    ASSERT_TRUE(more.isValid());
+    ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/Apple.jpg"), more.path()).isEmpty());
+    platform::UserDefaults& defaults = m_controller->userDefaults();
+    defaults.setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(2));
+    defaults.setValue(QStringLiteral("locationFoldersFilterSelection"), QVariant::fromValue<qint64>(10));
+    defaults.setValue(QStringLiteral("folderType"), QVariant::fromValue<qint64>(2));   // imports ignore the metadata
+    m_controller->openFolders({more.path()});
+    MySingleFolder* added = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (MySingleFolder* folder : m_controller->theDataSource().droppedFolders()) {
+            if (folder->sfFolderPath() == more.path() || QDir(folder->sfFolderPath()) == QDir(more.path())) {
+                added = folder;
+            }
+        }
+        return added && added->sfPics() == 1;
+    }, 60000));
+    EXPECT_TRUE(added->isEXIFIgnored());
+    // The import read no location; the map's check loads it, and the pin joins the others.
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<MySinglePic*> pics = added->sfPicDetails_fullArray();
+        return pics.size() == 1 && pics.front()->hasBundleLocation() && pics.front()->didLateLoadThisSession();
+    }, 60000));
+    EXPECT_TRUE(waitUntil([&] { return view().pins().size() == 4; }, 10000)) << view().pins().size();
+    // The loading's sheet has ended and the application takes commands again.
+    EXPECT_TRUE(waitUntil([&] { return !m_controller->lateLoading().isRunning() && !m_controller->isAppBlocked(); }));
+}
+
 TEST_F(MapPane, TheLoadErrorPanelShowsAfterThePauseAndGoesWithTheNextLoad) {
     double now = 100.0;
     pane().setClock([&now] { return now; });
@@ -257,14 +313,47 @@ TEST_F(MapPane, ThePreviewStripShowsTheMainItemWhileThePreviewsBarIsHidden) {
     defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(2));
     defaults.setValue(QStringLiteral("locationPreviewWidth"), QVariant::fromValue<qint64>(0));
     MapPreviewStrip* strip = pane().strip();
-    ASSERT_TRUE(waitUntil([&] { return strip->isVisible(); }));
+    PreviewsBarController& bar = m_controller->previewsBar()->controller();
+    // Chosen from the menu, the strip fades in, holding the previews bar's location tile.
+    ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && strip->opacity() == 1.0; }));
+    ASSERT_TRUE(qobject_cast<LocationTileView*>(strip->tile()));
+    EXPECT_TRUE(bar.isLocationPreviewEnabled());
     EXPECT_EQ(strip->width(), 250);
     EXPECT_EQ(strip->geometry().right() + 1, view().width() - 20);   // the top right corner
     timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
     m_controller->timelinesController().postSelectionChanged();
-    EXPECT_TRUE(waitUntil([&] { return !strip->image().isNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return bar.locationPreview().pic == item("Google.jpg") && !bar.locationPreview().image.isNull(); }));
+    // The picture's place, for the full-screen preview's zoom, lies in the strip.
+    const QRectF picture = pane().activePreviewRect();
+    EXPECT_FALSE(picture.isEmpty());
+    EXPECT_TRUE(QRectF(strip->geometry()).adjusted(-1, -1, 1, 1).contains(picture));
+
+    // A right click on the strip offers the positions of the movie it shows, and only then.
+    const auto positionsOffered = [&] {
+        bool offered = false;
+        QTimer::singleShot(0, [&] {
+            QMenu* menu = paneTestPopup(QStringLiteral("mapContextMenu"));
+            ASSERT_TRUE(menu);
+            for (QAction* action : menu->actions()) {
+                offered = offered || (action->menu() && action->property("tag").toInt() == 400 && !action->menu()->isEmpty());
+            }
+            paneTestEscape(*menu);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(120, 60), strip->mapToGlobal(QPoint(120, 60)));
+        QApplication::sendEvent(strip, &event);
+        return offered;
+    };
+    EXPECT_FALSE(positionsOffered());
+    QVariantMap positions;
+    positions.insert(MySinglePic::movPositionKey(1.5), MoviePositions::entryFor(platform::MediaTime::fromSeconds(1.5, 600)));
+    item("Google.jpg")->setMovPositions(positions);
+    EXPECT_TRUE(positionsOffered());
+    item("Google.jpg")->setMovPositions({});
+
     defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(0));
     EXPECT_TRUE(waitUntil([&] { return !strip->isVisible(); }));   // a stored 0: no strip
+    EXPECT_TRUE(waitUntil([&] { return !strip->tile() && !bar.isLocationPreviewEnabled(); }));
+    EXPECT_TRUE(pane().activePreviewRect().isEmpty());
 
     // The screenshot: the strip at the top left and the chooser of the stacked pins.
     defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(1));
