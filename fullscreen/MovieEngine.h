@@ -6,6 +6,8 @@
 #include <QtGui/QImage>
 
 #include <functional>
+#include <limits>
+#include <vector>
 
 // A player of one movie file as the preview's playback drives it: opened asynchronously, seeks with tolerances and a
 // completion, single frame steps, a rate (0 pauses), and the end of the movie. The application's player decodes with
@@ -24,6 +26,18 @@ public:
 
     // Opens a movie (an open one is closed first); `callbacks.loaded` answers later.
     virtual void load(const QString& path, Callbacks callbacks) = 0;
+    // Stretches of movie files played one after the other as one movie: `length` seconds of each from `start`.
+    struct Stretch {
+        QString path;
+        double start = 0;
+        double length = std::numeric_limits<double>::infinity();
+    };
+    // Opens the stretches as one movie; an engine that cannot join files plays the first.
+    virtual void loadStretches(const std::vector<Stretch>& stretches, Callbacks callbacks) {
+        if (!stretches.empty()) {
+            load(stretches.front().path, std::move(callbacks));
+        }
+    }
     // Closes the movie: no callback of it arrives afterwards.
     virtual void unload() = 0;
     [[nodiscard]] virtual platform::MediaTime duration() const = 0;

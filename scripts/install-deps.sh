@@ -16,7 +16,7 @@ packages=(
     # camera RAW files decoded whole (loaded at the first decode)
     libraw-dev
     # movies
-    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
     # distances
     libgeographiclib-dev
     # the ExifTool program driven by the save, and exiv2 and gpscorrelate as benchmark references

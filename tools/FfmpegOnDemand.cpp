@@ -13,6 +13,9 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
 }
 
 #include <dlfcn.h>
@@ -40,6 +43,22 @@ void* swscale() {
     static void* handle = nullptr;
     std::call_once(once, [] { handle = dlopen(kScaleLibrary, RTLD_NOW | RTLD_LOCAL); });
     return handle;
+}
+
+// libavfilter, for the tempo of a movie's sound played faster or slower.
+constexpr const char* kFilterLibrary = "libavfilter.so." AV_STRINGIFY(LIBAVFILTER_VERSION_MAJOR);
+
+void* avfilter() {
+    static std::once_flag once;
+    static void* handle = nullptr;
+    std::call_once(once, [] { handle = dlopen(kFilterLibrary, RTLD_NOW | RTLD_LOCAL); });
+    return handle;
+}
+
+template <typename Function>
+Function* filterFunction(const char* name) {
+    void* handle = avfilter();
+    return handle ? reinterpret_cast<Function*>(dlsym(handle, name)) : nullptr;
 }
 
 // FFmpeg's own definition of the function (never the one here: the lookup starts in FFmpeg's libraries, libavformat
@@ -117,6 +136,8 @@ HV_FORWARD(int, avformat_find_stream_info, AVERROR(ENOSYS), (AVFormatContext * c
 HV_FORWARD(int, av_read_frame, AVERROR(ENOSYS), (AVFormatContext * context, AVPacket* packet), (context, packet))
 HV_FORWARD(int, av_seek_frame, AVERROR(ENOSYS), (AVFormatContext * context, int stream, int64_t timestamp, int flags),
            (context, stream, timestamp, flags))
+HV_FORWARD(const AVIndexEntry*, avformat_index_get_entry_from_timestamp, nullptr,
+           (AVStream * stream, int64_t timestamp, int flags), (stream, timestamp, flags))
 HV_FORWARD(uint8_t*, av_stream_get_side_data, nullptr,
            (const AVStream* stream, enum AVPacketSideDataType type, size_t* size), (stream, type, size))
 HV_FORWARD(AVFrame*, av_frame_alloc, nullptr, (void), ())
@@ -163,6 +184,35 @@ HV_FORWARD(int, swr_convert, AVERROR(ENOSYS),
            (SwrContext * context, uint8_t** out, int outCount, const uint8_t** in, int inCount),
            (context, out, outCount, in, inCount))
 HV_FORWARD_VOID(swr_free, (SwrContext * *context), (context))
+
+// The tempo filter of a movie's sound (libavfilter).
+#define HV_FORWARD_FILTER(returns, name, fallback, params, args)                                                     \
+    HV_FFMPEG_ON_DEMAND returns name params {                                                                       \
+        static auto* const function = filterFunction<decltype(name)>(#name);                                       \
+        return function ? function args : fallback;                                                                 \
+    }
+HV_FORWARD_FILTER(AVFilterGraph*, avfilter_graph_alloc, nullptr, (void), ())
+HV_FFMPEG_ON_DEMAND void avfilter_graph_free(AVFilterGraph** graph) {
+    static auto* const function = filterFunction<decltype(avfilter_graph_free)>("avfilter_graph_free");
+    if (function) {
+        function(graph);
+    }
+}
+HV_FORWARD_FILTER(const AVFilter*, avfilter_get_by_name, nullptr, (const char* name), (name))
+HV_FORWARD_FILTER(int, avfilter_graph_create_filter, AVERROR(ENOSYS),
+                  (AVFilterContext * *context, const AVFilter* filter, const char* name, const char* arguments,
+                   void* opaque, AVFilterGraph* graph),
+                  (context, filter, name, arguments, opaque, graph))
+HV_FORWARD_FILTER(int, avfilter_link, AVERROR(ENOSYS),
+                  (AVFilterContext * source, unsigned sourcePad, AVFilterContext* destination, unsigned destinationPad),
+                  (source, sourcePad, destination, destinationPad))
+HV_FORWARD_FILTER(int, avfilter_graph_config, AVERROR(ENOSYS), (AVFilterGraph * graph, void* logContext),
+                  (graph, logContext))
+HV_FORWARD_FILTER(int, av_buffersrc_add_frame_flags, AVERROR(ENOSYS), (AVFilterContext * context, AVFrame* frame, int flags),
+                  (context, frame, flags))
+HV_FORWARD_FILTER(int, av_buffersink_get_frame, AVERROR(ENOSYS), (AVFilterContext * context, AVFrame* frame),
+                  (context, frame))
+#undef HV_FORWARD_FILTER
 
 // The only arithmetic among them: a time in one time base in another, rounded to the nearest (as FFmpeg rounds),
 // or as asked.

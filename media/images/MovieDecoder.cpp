@@ -62,6 +62,13 @@ struct MovieDecoder::State {
     std::vector<Sound> sound;
     bool readEnded = false;
     bool drained = false;
+    // The frame handed out last: a seek to a later time before the next key frame goes on from it.
+    MovieFrames::FramePtr last;
+    // While seeking: the target (video ticks) and the latest start at or before it of the packets sent so far.
+    int64_t seekTarget = AV_NOPTS_VALUE;
+    // Frames that start before this (video ticks) are never handed out: one that no other frame refers to is not
+    // decoded at all.
+    int64_t passBelow = AV_NOPTS_VALUE;
 };
 
 MovieDecoder::MovieDecoder() : m(std::make_unique<State>()) {}
@@ -155,6 +162,17 @@ bool MovieDecoder::readPacket() {
     if (s.drained) {
         return false;
     }
+    // While seeking, sound that ends before the target is not decoded: nobody hears it.
+    const auto soundBeforeSeekTarget = [](const State& s, const AVPacket& packet) {
+        if (s.seekTarget == AV_NOPTS_VALUE || packet.pts == AV_NOPTS_VALUE || packet.duration <= 0) {
+            return false;
+        }
+        const AVStream* video = s.format->streams[s.video];
+        const AVStream* audio = s.format->streams[s.audio];
+        const int64_t target =
+            av_rescale_q(s.seekTarget - startOf(video), video->time_base, audio->time_base) + startOf(audio);
+        return packet.pts + packet.duration < target;
+    };
     const auto receive = [&s] {
         while (avcodec_receive_frame(s.videoDecoder.get(), s.frame.get()) == 0) {
             MovieFrames::FramePtr taken(av_frame_alloc());
@@ -167,10 +185,18 @@ bool MovieDecoder::readPacket() {
     };
     if (!s.readEnded && av_read_frame(s.format.get(), s.packet.get()) >= 0) {
         if (s.packet->stream_index == s.video) {
+            const int64_t start = s.packet->pts;
+            const bool passed = start != AV_NOPTS_VALUE && s.passBelow != AV_NOPTS_VALUE && start < s.passBelow;
+            s.videoDecoder->skip_frame = passed ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+            if (s.seekTarget != AV_NOPTS_VALUE && start != AV_NOPTS_VALUE && start <= s.seekTarget &&
+                (s.passBelow == AV_NOPTS_VALUE || start > s.passBelow)) {
+                // A frame that starts later but still at or before the target follows: this one is not the answer.
+                s.passBelow = start;
+            }
             if (avcodec_send_packet(s.videoDecoder.get(), s.packet.get()) >= 0) {
                 receive();
             }
-        } else if (s.packet->stream_index == s.audio && s.audioDecoder) {
+        } else if (s.packet->stream_index == s.audio && s.audioDecoder && !soundBeforeSeekTarget(s, *s.packet)) {
             decodeSound(*s.packet);
         }
         av_packet_unref(s.packet.get());
@@ -206,6 +232,11 @@ void MovieDecoder::decodeSound(const AVPacket& packet) {
     }
 }
 
+MovieDecoder::Frame MovieDecoder::hand(AVFrame* frame) {
+    m->last.reset(frame);
+    return frameOf(*frame);
+}
+
 std::optional<MovieDecoder::Frame> MovieDecoder::next() {
     if (!hasVideo()) {
         return std::nullopt;
@@ -220,7 +251,45 @@ std::optional<MovieDecoder::Frame> MovieDecoder::next() {
     }
     MovieFrames::FramePtr frame = std::move(m->ready.front());
     m->ready.pop_front();
-    return frameOf(*frame);
+    return hand(frame.release());
+}
+
+std::optional<MovieDecoder::Frame> MovieDecoder::nextAtOrAfter(MediaTime time) {
+    State& s = *m;
+    if (!hasVideo()) {
+        return std::nullopt;
+    }
+    const AVStream* stream = s.format->streams[s.video];
+    s.passBelow = MovieFrames::ticksAtOrBefore(time, stream->time_base) + startOf(stream);
+    std::optional<Frame> found;
+    for (int n = 0; !found && n < kMaxPacketsPerSeek; ++n) {
+        while (!found && !s.ready.empty()) {
+            MovieFrames::FramePtr frame = std::move(s.ready.front());
+            s.ready.pop_front();
+            const int64_t start = frame->best_effort_timestamp;
+            if (start == AV_NOPTS_VALUE || start >= s.passBelow) {
+                found = hand(frame.release());
+            }
+        }
+        if (!found && !readPacket()) {
+            break;
+        }
+    }
+    s.passBelow = AV_NOPTS_VALUE;
+    s.videoDecoder->skip_frame = AVDISCARD_DEFAULT;
+    return found;
+}
+
+// Whether the frames that follow the one handed out last lead to the target without a key frame in between: then
+// decoding on is never longer than seeking to that key frame and decoding from there.
+bool MovieDecoder::canDecodeForwardTo(int64_t target) const {
+    const State& s = *m;
+    if (!s.last || s.drained || s.last->best_effort_timestamp == AV_NOPTS_VALUE || s.last->best_effort_timestamp > target) {
+        return false;
+    }
+    AVStream* stream = s.format->streams[s.video];
+    const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
+    return key && key->timestamp <= s.last->best_effort_timestamp;
 }
 
 std::optional<MovieDecoder::Frame> MovieDecoder::seek(MediaTime time) {
@@ -234,37 +303,47 @@ std::optional<MovieDecoder::Frame> MovieDecoder::seek(MediaTime time) {
         target = MovieFrames::ticksAtOrBefore(time, stream->time_base);
     }
     target += startOf(stream);
-    av_seek_frame(s.format.get(), s.video, target, AVSEEK_FLAG_BACKWARD);
-    avcodec_flush_buffers(s.videoDecoder.get());
-    if (s.audioDecoder) {
-        avcodec_flush_buffers(s.audioDecoder.get());
-    }
-    s.ready.clear();
-    s.sound.clear();
-    s.readEnded = false;
-    s.drained = false;
     // The last frame that starts at or before the target; the first after it stays for `next`.
     MovieFrames::FramePtr best;
+    if (canDecodeForwardTo(target)) {
+        best = std::move(s.last);
+    } else {
+        av_seek_frame(s.format.get(), s.video, target, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(s.videoDecoder.get());
+        if (s.audioDecoder) {
+            avcodec_flush_buffers(s.audioDecoder.get());
+        }
+        s.ready.clear();
+        s.last.reset();
+        s.readEnded = false;
+        s.drained = false;
+    }
+    s.sound.clear();
+    s.seekTarget = target;
+    s.passBelow = best ? best->best_effort_timestamp : AV_NOPTS_VALUE;
+    const auto found = [&s, this](MovieFrames::FramePtr frame) {
+        s.seekTarget = AV_NOPTS_VALUE;
+        s.passBelow = AV_NOPTS_VALUE;
+        s.videoDecoder->skip_frame = AVDISCARD_DEFAULT;
+        return frame ? std::optional<Frame>(hand(frame.release())) : std::nullopt;
+    };
     for (int n = 0; n < kMaxPacketsPerSeek; ++n) {
         while (!s.ready.empty()) {
             const int64_t start = s.ready.front()->best_effort_timestamp;
             if (best && start != AV_NOPTS_VALUE && start > target) {
-                return frameOf(*best);
+                return found(std::move(best));
             }
             best = std::move(s.ready.front());
             s.ready.pop_front();
             if (start != AV_NOPTS_VALUE && start > target) {
-                return frameOf(*best);   // nothing before the target: the first frame
+                return found(std::move(best));   // nothing before the target: the first frame
             }
         }
         if (!readPacket()) {
             break;
         }
     }
-    if (!best) {
-        return std::nullopt;
-    }
-    return frameOf(*best);
+    return found(std::move(best));
 }
 
 std::vector<MovieDecoder::Sound> MovieDecoder::takeSound() {

@@ -13,6 +13,7 @@
 struct AVFrame;
 struct AVPacket;
 
+
 // A movie file decoded for playback with FFmpeg: its frames one after the other as upright images with their times,
 // exact seeks (the frame shown at a time, as MovieAsset::frameAt finds it) after which the frames go on from there,
 // and, when asked for, its first sound track as 16-bit stereo samples at 48 kHz, decoded while the frames are read.
@@ -52,12 +53,18 @@ public:
     std::optional<Frame> seek(platform::MediaTime time);
     // The next frame in presentation order; none at the end.
     std::optional<Frame> next();
+    // The next frame that starts at or after the time, those before it passed over (decoded only where later frames
+    // need them, never converted): how a playback that fell behind its clock catches up. None at the end.
+    std::optional<Frame> nextAtOrAfter(platform::MediaTime time);
     // The sound decoded so far, handed over once.
     [[nodiscard]] std::vector<Sound> takeSound();
 
 private:
     MovieDecoder();
     bool readPacket();
+    [[nodiscard]] bool canDecodeForwardTo(int64_t target) const;
+    // The frame handed out (owned from here on), kept as the place a later seek may decode forward from.
+    [[nodiscard]] Frame hand(AVFrame* frame);
     void decodeSound(const AVPacket& packet);
     [[nodiscard]] Frame frameOf(const AVFrame& frame) const;
 

@@ -4,6 +4,8 @@
 
 #include "fullscreen/MovieSoundOutput.h"
 #include "media/images/MovieDecoder.h"
+#include "media/images/MovieSegments.h"
+#include "media/images/SoundTempo.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -28,6 +30,13 @@ constexpr int kPollMilliseconds = 8;
 constexpr double kSoundClockMinimum = 0.02;
 // A fast rate whose clock runs this far ahead of the decoded frames starts decoding again where the clock stands.
 constexpr double kCatchUpSeconds = 0.5;
+// Decoding this far behind the clock passes over the frames whose time has gone (a slow or busy machine); further
+// behind than kFarBehindSeconds it starts again where the clock stands (a seek, which the decoding thread does
+// between frames).
+constexpr double kLateSeconds = 0.1;
+constexpr double kFarBehindSeconds = 2.0;
+// The clock this far past the movie's duration ends the playback whether or not the decoding got there.
+constexpr double kEndByClockSeconds = 0.25;
 
 MediaTime secondsIn(double seconds, int32_t scale) {
     const int32_t s = scale > 0 ? scale : 600;
@@ -59,6 +68,7 @@ struct FfmpegMovieEngine::Worker {
         QString path;
         MediaTime time = MediaTime::zero();
         int direction = 0;
+        std::vector<MovieSegments::Segment> segments;   // Open
     };
 
     Worker() : thread([this] { run(); }) {}
@@ -77,6 +87,10 @@ struct FfmpegMovieEngine::Worker {
             if (command.kind == Command::Seek || command.kind == Command::Open || command.kind == Command::Close) {
                 // A seek not started yet is replaced by a later one; an open or close replaces every seek.
                 std::erase_if(commands, [](const Command& c) { return c.kind == Command::Seek; });
+            }
+            if (command.kind != Command::Seek && command.kind != Command::Step) {
+                // Playing from somewhere not started yet: the later command decides.
+                std::erase_if(commands, [](const Command& c) { return c.kind == Command::Play; });
             }
             commands.push_back(std::move(command));
         }
@@ -127,7 +141,7 @@ struct FfmpegMovieEngine::Worker {
             session = c.session;
             playing = false;
             lastGiven = MediaTime::invalid();
-            decoder = MovieDecoder::open(c.path, true);
+            decoder = MovieSegments::open(c.segments, true);
             Result opened;
             opened.kind = Result::Opened;
             opened.session = session;
@@ -217,7 +231,18 @@ struct FfmpegMovieEngine::Worker {
             playing = false;
             return;
         }
-        std::optional<MovieDecoder::Frame> frame = decoder->next();
+        if (const int slow = slowdownMilliseconds.load(); slow > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(slow));
+        }
+        // Behind the clock, the frames it has passed are skipped: a picture that keeps up rather than all of them.
+        const int64_t clock = clockMicroseconds.load();
+        std::optional<MovieDecoder::Frame> frame;
+        const double behind = clock >= 0 && lastGiven.isValid() ? double(clock) / 1e6 - lastGiven.seconds() : 0.0;
+        if (behind > kLateSeconds && behind < kFarBehindSeconds) {
+            frame = decoder->nextAtOrAfter({clock, 1'000'000, MediaTime::kValid, 0});
+        } else {
+            frame = decoder->next();
+        }
         passSound();
         Result result;
         result.session = session;
@@ -241,8 +266,11 @@ struct FfmpegMovieEngine::Worker {
     std::deque<Result> results;
     bool quit = false;
     std::atomic<int> framesAhead{0};
+    // Where the playing clock stands (microseconds into the movie); negative while not playing.
+    std::atomic<int64_t> clockMicroseconds{-1};
+    std::atomic<int> slowdownMilliseconds{0};
     // The thread's own.
-    std::unique_ptr<MovieDecoder> decoder;
+    std::unique_ptr<MovieSegments> decoder;
     uint64_t session = 0;
     uint64_t playId = 0;
     bool playing = false;
@@ -267,10 +295,21 @@ void FfmpegMovieEngine::ensurePolling() {
 }
 
 void FfmpegMovieEngine::load(const QString& path, Callbacks callbacks) {
+    loadStretches({Stretch{path}}, std::move(callbacks));
+}
+
+void FfmpegMovieEngine::loadStretches(const std::vector<Stretch>& stretches, Callbacks callbacks) {
     unload();
-    m_path = path;
+    if (stretches.empty()) {
+        return;
+    }
+    m_path = stretches.front().path;
     m_callbacks = std::move(callbacks);
-    m_worker->send({Worker::Command::Open, ++m_session, 0, path});
+    Worker::Command open{Worker::Command::Open, ++m_session, 0, m_path};
+    for (const Stretch& stretch : stretches) {
+        open.segments.push_back({stretch.path, stretch.start, stretch.length});
+    }
+    m_worker->send(std::move(open));
     ensurePolling();
 }
 
@@ -288,6 +327,8 @@ void FfmpegMovieEngine::unload() {
     m_duration = MediaTime::zero();
     m_decodingEnded = false;
     m_endReported = false;
+    m_catchingUp = false;
+    m_worker->clockMicroseconds.store(-1);
     m_worker->send({Worker::Command::Close, m_session, 0, {}});
     m_poll.stop();
 }
@@ -307,7 +348,8 @@ double FfmpegMovieEngine::clockSeconds() const {
         return m_pictureTime.seconds();
     }
     if (m_soundRunning && m_soundStarted && m_sound && m_sound->queuedSeconds() > kSoundClockMinimum) {
-        return m_soundStartMedia + m_sound->playedSeconds() - m_soundPlayedAtStart;
+        // The device plays the sound at its own pace: each of its seconds is `rate` seconds of the movie.
+        return m_soundStartMedia + (m_sound->playedSeconds() - m_soundPlayedAtStart) * m_rate;
     }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_clockBaseTime).count();
     return m_clockBaseMedia + elapsed * m_rate;
@@ -324,6 +366,8 @@ void FfmpegMovieEngine::setRate(double rate) {
     }
     if (rate == 0) {
         m_rate = 0;
+        m_catchingUp = false;
+        m_worker->clockMicroseconds.store(-1);
         ++m_playId;
         m_ahead.clear();
         m_worker->send({Worker::Command::Pause, m_session, 0, {}});
@@ -331,11 +375,22 @@ void FfmpegMovieEngine::setRate(double rate) {
         return;
     }
     if (m_rate != 0) {
-        // Another speed: the clock goes on from where it stands; sound only at the normal speed.
-        rebaseClock(clockSeconds());
+        // Another speed: the clock goes on from where it stands. Sound plays at the speeds that keep it; going to
+        // or from one of them starts the playback again where the clock stands, with the sound at the new tempo.
+        const double now = std::clamp(clockSeconds(), 0.0, m_duration.seconds());
+        const bool soundBefore = m_soundRunning;
         m_rate = rate;
-        if (rate != 1.0) {
-            stopSound();
+        rebaseClock(now);
+        if (!soundBefore && !wantsSound()) {
+            return;
+        }
+        stopSound();
+        ++m_playId;
+        m_ahead.clear();
+        m_decodingEnded = false;
+        m_worker->send({Worker::Command::Play, m_session, m_playId, {}, secondsIn(now, m_duration.timeScale)});
+        if (wantsSound()) {
+            startSound();
         }
         return;
     }
@@ -345,7 +400,7 @@ void FfmpegMovieEngine::setRate(double rate) {
     m_ahead.clear();
     rebaseClock(m_pictureTime.seconds());
     m_worker->send({Worker::Command::Play, m_session, ++m_playId, {}, m_pictureTime});
-    if (rate == 1.0 && m_hasSound && !m_muted) {
+    if (wantsSound()) {
         startSound();
     }
     ensurePolling();
@@ -355,6 +410,7 @@ void FfmpegMovieEngine::seek(MediaTime time, double, double, std::function<void(
     std::function<void(bool)> replaced = std::exchange(m_pendingSeek, std::move(done));
     m_pendingSeekId = ++m_lastSeekId;
     m_endReported = false;
+    m_worker->clockMicroseconds.store(-1);
     if (m_rate != 0) {
         ++m_playId;
         m_ahead.clear();
@@ -388,6 +444,10 @@ void FfmpegMovieEngine::step(int direction, std::function<void()> done) {
     m_pendingStepId = ++m_lastSeekId;
     m_worker->send({Worker::Command::Step, m_session, m_pendingStepId, {}, m_pictureTime, direction});
     ensurePolling();
+}
+
+void FfmpegMovieEngine::setDecodingSlowdownForTesting(int milliseconds) {
+    m_worker->slowdownMilliseconds.store(milliseconds);
 }
 
 void FfmpegMovieEngine::setMuted(bool muted) {
@@ -461,7 +521,7 @@ void FfmpegMovieEngine::handle(Result& result) {
             m_decodingEnded = false;
             rebaseClock(m_pictureTime.seconds());
             m_worker->send({Worker::Command::Play, m_session, ++m_playId, {}, m_pictureTime});
-            if (m_rate == 1.0 && m_hasSound && !m_muted) {
+            if (wantsSound()) {
                 startSound();
             }
         }
@@ -481,6 +541,9 @@ void FfmpegMovieEngine::handle(Result& result) {
         return;
     case Result::Played:
         // Frames of an earlier playback are dropped (the thread counts afresh for each).
+        if (result.id == m_playId) {
+            m_catchingUp = false;
+        }
         if (result.id == m_playId && m_rate != 0) {
             m_ahead.push_back({std::move(result.image), result.time});
         }
@@ -508,11 +571,15 @@ void FfmpegMovieEngine::handle(Result& result) {
             m_soundPlayedAtStart = m_sound->playedSeconds();
             m_soundStarted = true;
         }
+        if (m_tempo) {
+            samples = m_tempo->process(samples);
+        }
         m_sound->write(samples);
         return;
     }
     case Result::Ended:
         if (result.id == m_playId) {
+            m_catchingUp = false;
             m_decodingEnded = true;
         }
         return;
@@ -523,6 +590,7 @@ void FfmpegMovieEngine::tickPlayback() {
     // The steady clock goes on from wherever the clock stands, should the sound run out.
     const double clock = clockSeconds();
     rebaseClock(clock);
+    m_worker->clockMicroseconds.store(static_cast<int64_t>(std::max(0.0, clock) * 1e6));
     int consumed = 0;
     std::optional<Queued> due;
     while (!m_ahead.empty() && m_ahead.front().time.seconds() <= clock + 1e-6) {
@@ -537,8 +605,12 @@ void FfmpegMovieEngine::tickPlayback() {
         show(due->image, due->time);
     }
     const double frame = m_frameRate > 0 ? 1.0 / m_frameRate : 0.04;
-    if (m_decodingEnded && m_ahead.empty() && !m_endReported && clock >= m_pictureTime.seconds() + frame) {
+    const bool decodedToTheEnd = m_decodingEnded && m_ahead.empty() && clock >= m_pictureTime.seconds() + frame;
+    // A machine too busy to decode in time still ends the movie when its time is up.
+    const bool clockPastTheEnd = m_duration.value > 0 && clock >= m_duration.seconds() + kEndByClockSeconds;
+    if ((decodedToTheEnd || clockPastTheEnd) && !m_endReported) {
         m_endReported = true;
+        m_worker->clockMicroseconds.store(-1);
         m_rate = 0;
         ++m_playId;
         stopSound();
@@ -549,8 +621,11 @@ void FfmpegMovieEngine::tickPlayback() {
         }
         return;
     }
-    // Fast speeds outrun the decoding: it starts again where the clock stands.
-    if (m_rate > 2 && !m_decodingEnded && m_ahead.empty() && clock - m_pictureTime.seconds() > kCatchUpSeconds) {
+    // Fast speeds outrun the decoding, and so does a machine too busy for the normal speed: it starts again where
+    // the clock stands.
+    const double catchUp = m_rate > 2 ? kCatchUpSeconds : kFarBehindSeconds;
+    if (!m_decodingEnded && m_ahead.empty() && !m_catchingUp && clock - m_pictureTime.seconds() > catchUp) {
+        m_catchingUp = true;   // until its first frame comes
         m_worker->send({Worker::Command::Play, m_session, ++m_playId, {}, secondsIn(clock, m_duration.timeScale)});
     }
 }
@@ -564,16 +639,28 @@ void FfmpegMovieEngine::startSound() {
         }
     }
     m_soundStarted = false;
+    m_tempo.reset();
+    if (m_rate != 1.0) {
+        m_tempo = SoundTempo::make(m_rate);
+        if (!m_tempo) {
+            return;   // no tempo filter: silent at this speed
+        }
+    }
     m_soundRunning = m_sound->start();
     if (!m_soundRunning) {
         qCDebug(lcMoviePlayer) << "no sound device; the movie plays silently";
     }
 }
 
+bool FfmpegMovieEngine::wantsSound() const {
+    return m_hasSound && !m_muted && m_rate >= SoundTempo::kSlowest && m_rate <= SoundTempo::kFastest;
+}
+
 void FfmpegMovieEngine::stopSound() {
     if (m_sound && m_soundRunning) {
         m_sound->stop();
     }
+    m_tempo.reset();
     m_soundRunning = false;
     m_soundStarted = false;
 }

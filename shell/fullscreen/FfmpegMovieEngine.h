@@ -10,10 +10,13 @@
 #include <memory>
 
 class MovieSoundOutput;
+class SoundTempo;
 
 // The full-screen preview's movie player: a decoding thread (MovieDecoder: exact seeks, frames in order, sound) and,
-// on the main thread, the clock that decides which decoded frame shows. While sound plays at the normal rate its
-// device's progress is the clock; otherwise (other rates, no sound track, no device, muted) a steady clock. Seeks are
+// on the main thread, the clock that decides which decoded frame shows. While sound plays (0.5x to 2x, its pitch
+// kept by SoundTempo away from 1x) its device's progress is the clock; otherwise (other rates, no sound track, no
+// device, muted) a steady clock. Decoding that falls behind the clock passes over the frames gone by, and the clock
+// ends the movie at its duration should the decoding not get there in time. Seeks are
 // exact whatever tolerance is asked (a later seek replaces one not yet started, whose completion reports that it did
 // not finish). The picture it shows is `picture()`; `pictureChanged` tells when it changes.
 class FfmpegMovieEngine final : public QObject, public MovieEngine {
@@ -24,6 +27,7 @@ public:
 
     // --- MovieEngine.
     void load(const QString& path, Callbacks callbacks) override;
+    void loadStretches(const std::vector<Stretch>& stretches, Callbacks callbacks) override;
     void unload() override;
     [[nodiscard]] platform::MediaTime duration() const override { return m_duration; }
     [[nodiscard]] platform::MediaTime currentTime() const override;
@@ -40,6 +44,8 @@ public:
     // The frame shown now; null before the first.
     [[nodiscard]] const QImage& picture() const { return m_picture; }
     [[nodiscard]] double nominalFrameRate() const override { return m_frameRate; }
+    // Each frame decoded while playing waits this long first: a machine too busy to keep up, for tests.
+    void setDecodingSlowdownForTesting(int milliseconds);
     // The time of the frame shown now.
     [[nodiscard]] platform::MediaTime pictureTime() const { return m_pictureTime; }
 
@@ -54,6 +60,8 @@ private:
     void tickPlayback();
     void startSound();
     void stopSound();
+    // Sound plays: the movie has some, it is not muted, and the speed keeps it (0.5x to 2x, its pitch kept).
+    [[nodiscard]] bool wantsSound() const;
     [[nodiscard]] double clockSeconds() const;
     void rebaseClock(double mediaSeconds);
     void show(const QImage& image, platform::MediaTime time);
@@ -85,10 +93,12 @@ private:
     std::deque<Queued> m_ahead;
     bool m_decodingEnded = false;
     bool m_endReported = false;
+    bool m_catchingUp = false;   // a playback restarted where the clock stands has not given a frame yet
     uint64_t m_playId = 0;
     double m_clockBaseMedia = 0;
     std::chrono::steady_clock::time_point m_clockBaseTime;
     std::unique_ptr<MovieSoundOutput> m_sound;
+    std::unique_ptr<SoundTempo> m_tempo;   // at speeds other than 1x
     bool m_soundRunning = false;
     double m_soundStartMedia = 0;
     double m_soundPlayedAtStart = 0;

@@ -4,6 +4,7 @@
 
 #include "media/images/MovieAsset.h"
 #include "media/images/MovieDecoder.h"
+#include "media/images/MovieSegments.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -119,6 +120,46 @@ TEST_P(MovieDecoderFixtures, ExactSeeksAndStepsShowTheListedFrames) {
     }
 }
 
+// Seeks one after the other towards the end (as a scrubber dragged forwards gives them: many within one stretch
+// between key frames, which the decoder goes on through) and a playback catching up with its clock both land on the
+// listed frames.
+TEST_P(MovieDecoderFixtures, ForwardSeeksAndCatchingUpLandOnTheListedFrames) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("movie"));
+    ASSERT_TRUE(QFile::copy(fixtures + QLatin1Char('/') + QLatin1String(GetParam()), path));
+    const std::vector<double> listed = probedFrameTimes(path);
+    if (listed.empty()) {
+        GTEST_SKIP() << "ffprobe (Debian package ffmpeg) is not installed";
+    }
+    const auto decoder = MovieDecoder::open(path, true);
+    ASSERT_TRUE(decoder);
+    const double duration = decoder->duration().seconds();
+    for (double t = 0.05; t < duration; t += 0.137) {
+        SCOPED_TRACE(t);
+        const std::optional<MovieDecoder::Frame> frame = decoder->seek(MediaTime::fromSeconds(t, 90000));
+        ASSERT_TRUE(frame);
+        EXPECT_NEAR(frame->time.seconds(), listed[frameIndexAt(listed, t)], 1e-4);
+        EXPECT_FALSE(frame->image.isNull());
+    }
+
+    // Behind the clock: the first listed frame at or after the time comes next, then the one after it.
+    ASSERT_TRUE(decoder->seek(MediaTime::zero()));
+    for (const double t : {0.3, 0.9, duration * 0.6}) {
+        SCOPED_TRACE(t);
+        const auto at = std::lower_bound(listed.begin(), listed.end(), t - 1e-9);
+        ASSERT_NE(at, listed.end());
+        const std::optional<MovieDecoder::Frame> frame = decoder->nextAtOrAfter(MediaTime::fromSeconds(t, 90000));
+        ASSERT_TRUE(frame);
+        EXPECT_NEAR(frame->time.seconds(), *at, 1e-4);
+        const std::optional<MovieDecoder::Frame> following = decoder->next();
+        ASSERT_TRUE(following);
+        EXPECT_NEAR(following->time.seconds(), *(at + 1), 1e-4);
+    }
+    EXPECT_FALSE(decoder->nextAtOrAfter(MediaTime::fromSeconds(duration + 1, 600)));
+}
+
 INSTANTIATE_TEST_SUITE_P(RealMovies, MovieDecoderFixtures,
                          ::testing::Values("mp4/mei_Issue_515.mp4", "mov/mei_with-gps_iPhone6.mov"));
 
@@ -152,6 +193,62 @@ TEST(MovieDecoder, FramesInOrderAndSoundFromTheSeek) {
             EXPECT_EQ(piece.samples.size() % MovieDecoder::kBytesPerFrame, 0);
         }
         EXPECT_TRUE(decoder->takeSound().empty());
+    }
+}
+
+// Stretches of two real movies joined as one: the times run on from the first stretch into the second, each shows
+// its own movie's frames (those before a stretch's start and after its end left out), a seek into the second lands
+// on its listed frame, and the joined duration is the sum of the stretches.
+TEST(MovieSegments, StretchesOfTwoMoviesPlayAsOne) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString first = dir.filePath(QStringLiteral("first.mov"));
+    const QString second = dir.filePath(QStringLiteral("second.mp4"));
+    ASSERT_TRUE(QFile::copy(fixtures + QStringLiteral("/mov/mei_with-gps_iPhone6.mov"), first));
+    ASSERT_TRUE(QFile::copy(fixtures + QStringLiteral("/mp4/mei_Issue_515.mp4"), second));
+    const std::vector<double> listedFirst = probedFrameTimes(first);
+    const std::vector<double> listedSecond = probedFrameTimes(second);
+    if (listedFirst.empty() || listedSecond.empty()) {
+        GTEST_SKIP() << "ffprobe (Debian package ffmpeg) is not installed";
+    }
+    const auto joined = MovieSegments::open({{first, 1.0, 1.5}, {second, 0.5, 1.0}}, true);
+    ASSERT_TRUE(joined);
+    EXPECT_NEAR(joined->duration().seconds(), 2.5, 1e-3);
+
+    // The frames a stretch shows: the one shown at its start, then those that start before its end.
+    const auto shownIn = [](const std::vector<double>& listed, double start, double end) {
+        size_t count = 1;
+        for (size_t i = frameIndexAt(listed, start) + 1; i < listed.size() && listed[i] < end; ++i) {
+            ++count;
+        }
+        return count;
+    };
+    std::optional<MovieDecoder::Frame> frame = joined->seek(MediaTime::zero());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->time.seconds(), 0.0);
+    size_t count = 1;
+    double last = 0;
+    while ((frame = joined->next())) {
+        EXPECT_GE(frame->time.seconds(), last);
+        EXPECT_LT(frame->time.seconds(), 2.5);
+        last = frame->time.seconds();
+        ++count;
+    }
+    EXPECT_EQ(count, shownIn(listedFirst, 1.0, 2.5) + shownIn(listedSecond, 0.5, 1.5));
+    EXPECT_GT(last, 1.5);
+
+    // 2.0 s into the joined movie is 1.0 s into the second file.
+    frame = joined->seek(MediaTime::fromSeconds(2.0, 600));
+    ASSERT_TRUE(frame);
+    EXPECT_NEAR(frame->time.seconds(), 1.5 + listedSecond[frameIndexAt(listedSecond, 1.0)] - 0.5, 1e-3);
+    // The sound from there is the second file's, in the joined time.
+    if (joined->hasSound()) {
+        (void)joined->next();
+        for (const MovieDecoder::Sound& piece : joined->takeSound()) {
+            EXPECT_GE(piece.seconds, 1.5 - 1e-9);
+            EXPECT_LE(piece.seconds, 2.5);
+        }
     }
 }
 
