@@ -31,6 +31,10 @@ struct FspSettings {
     bool rawPlusJpgAlternative = false;       // "usesRawPlusJpgAlternativeDisplay"
     int64_t shouldLoopIndependentMoviePlay = 0;   // seconds: shorter movies played on their own loop
     int64_t livePhotoPreviewType = 3;             // "livePhotoPreviewType"
+    // "livePhotoPreviewCompensationType": how a Live Photo whose movie is framed differently from its still shows the
+    // still while the preview is due: 0 as it is, 1 and 2 at 110 % cut at its frame (2 kept until the loupe opens),
+    // 3 cropped by 5 % on every side.
+    int64_t livePhotoPreviewCompensationType = 1;
     int64_t livePhotoPreviewDurationAndSpeedType = 1;   // "livePhotoPreviewDurationAndSpeedType"
     // "shouldEnterFullscreenForSlideshow": 2 takes the window into full screen with the preview (quick full screen).
     int64_t enterFullscreenForSlideshow = 1;
@@ -38,6 +42,7 @@ struct FspSettings {
     int64_t slideDuration = 5;                // "slideDuration": seconds a slide stays, 1 to 90
     // "slideshowPlaybackDefaultType": a plain start gives the stills-only slideshow (Shift then the one with movies).
     bool slideshowPlaybackDefaultType = false;
+    bool movieAutostartOnOpen = false;        // "fspMovieAutostartOnOpen": a movie plays when the opening zoom ends
 };
 
 // What the full-screen preview needs of the application around it: the main window's content, the origin views'

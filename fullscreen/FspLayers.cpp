@@ -47,6 +47,11 @@ QVariant fspInterpolated(const QVariant& from, const QVariant& to, double t) {
         const QPointF b = to.toPointF();
         return QPointF(mix(a.x(), b.x()), mix(a.y(), b.y()));
     }
+    if (to.typeId() == QMetaType::QRectF) {
+        const QRectF a = from.toRectF();
+        const QRectF b = to.toRectF();
+        return QRectF(mix(a.x(), b.x()), mix(a.y(), b.y()), mix(a.width(), b.width()), mix(a.height(), b.height()));
+    }
     return mix(from.toDouble(), to.toDouble());
 }
 
@@ -140,6 +145,10 @@ QPointF FspLayerEngine::presentationPosition(const FspLayer& layer) const {
 
 double FspLayerEngine::presentationOpacity(const FspLayer& layer) const {
     return presentation(layer, QStringLiteral("opacity"), layer.opacity).toDouble();
+}
+
+QRectF FspLayerEngine::presentationContentsRect(const FspLayer& layer) const {
+    return presentation(layer, QStringLiteral("contentsRect"), layer.contentsRect).toRectF();
 }
 
 QRectF FspLayerEngine::presentationFrame(const FspLayer& layer) const {

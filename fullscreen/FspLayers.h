@@ -46,7 +46,7 @@ private:
 enum class FspTiming : uint8_t { Linear, EaseOut, EaseIn, Default };
 
 struct FspAnimation {
-    QString keyPath;      // "bounds" (QSizeF), "position" (QPointF), "opacity" (double)
+    QString keyPath;      // "bounds" (QSizeF), "position" (QPointF), "opacity" (double), "contentsRect" (QRectF)
     QVariant from;
     QVariant to;
     double duration = 0.25;
@@ -65,6 +65,9 @@ public:
     double opacity = 1.0;
     double zPosition = 0.0;
     QImage contents;
+    // The part of the contents shown over the frame, in unit coordinates of the image (the whole by default): a
+    // smaller part shows the picture enlarged and cut at the frame's edges.
+    QRectF contentsRect{0.0, 0.0, 1.0, 1.0};
     QColor backgroundColor;   // filled under the contents when valid
     bool hidden = false;
     QString name;
@@ -105,6 +108,7 @@ public:
     [[nodiscard]] QPointF presentationPosition(const FspLayer& layer) const;
     [[nodiscard]] double presentationOpacity(const FspLayer& layer) const;
     [[nodiscard]] QRectF presentationFrame(const FspLayer& layer) const;
+    [[nodiscard]] QRectF presentationContentsRect(const FspLayer& layer) const;
 
     // Ends the animations whose time is over (their handlers told they finished); answers whether any still runs.
     bool tick();

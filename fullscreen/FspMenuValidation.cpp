@@ -16,6 +16,11 @@ const QSet<QString>& previewOnlyActions() {
         QStringLiteral("durationUp:"),       QStringLiteral("durationDown:"),       QStringLiteral("toggleRandomPlay:"),
         QStringLiteral("clearRandomSource:"), QStringLiteral("endMultiSelection:"), QStringLiteral("showVQSPreviewFspOnly:"),
         QStringLiteral("toggleHideAllMarkersOnPlayback:"), QStringLiteral("clickedTypeIcon:"),
+        // The shown movie's navigation.
+        QStringLiteral("stepForward:"),      QStringLiteral("stepBackward:"),       QStringLiteral("jumpForward:"),
+        QStringLiteral("jumpBackward:"),     QStringLiteral("positionForward:"),    QStringLiteral("positionBackward:"),
+        QStringLiteral("playbackSpeedUp:"),  QStringLiteral("playbackSlowDown:"),
+        QStringLiteral("playMovieFromTheStartIfPossible:"),
     };
     return actions;
 }
@@ -98,6 +103,19 @@ std::optional<Answer> validate(const QString& a, const State& s, int64_t tag) {
         answer.checked = s.gridFront;
     } else if (is("toggleHideAllMarkersOnPlayback:")) {
         ok = s.fspFront;
+    } else if (is("stepForward:") || is("jumpForward:")) {
+        ok = s.fspFront && s.movieShown && !s.scrubAtEnd;
+    } else if (is("stepBackward:") || is("jumpBackward:")) {
+        ok = s.fspFront && s.movieShown && !s.scrubAtStart;
+    } else if (is("positionForward:") || is("positionBackward:")) {
+        // With a single position only while the movie does not stand at it.
+        ok = s.fspFront && s.movieShown && s.moviePositionCount > 0 && (s.moviePositionCount > 1 || !s.movieAtPosition);
+    } else if (is("playbackSpeedUp:")) {
+        ok = s.fspFront && s.movieRate != 0 && s.movieRate <= 59.0;
+    } else if (is("playbackSlowDown:")) {
+        ok = s.fspFront && s.movieRate != 0 && s.movieRate >= 0.4;
+    } else if (is("playMovieFromTheStartIfPossible:")) {
+        ok = s.fspFront && s.hasCurrentItem;
     } else if (is("movePicSelectionToTrash:")) {
         ok = s.hasCurrentItem && !s.currentFilesMissing && !s.isTrashingInProgress;
     } else if (is("movePicSelectionsDependentFilesToTrash:")) {

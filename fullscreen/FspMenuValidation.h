@@ -34,6 +34,13 @@ struct State {
     bool mainPlaying = false;
     bool independentMoviePlaybackPossible = false;
     bool rawPlusJpgAlternative = false;
+    // The shown item is a playable movie: its scrubber's place, its positions, its playing rate (0 paused).
+    bool movieShown = false;
+    bool scrubAtStart = false;
+    bool scrubAtEnd = false;
+    int64_t moviePositionCount = 0;
+    bool movieAtPosition = false;   // the movie stands at one of its positions
+    double movieRate = 0;
 };
 
 struct Answer {

@@ -26,7 +26,15 @@ void paintLayers(QPainter& painter, const FspLayerEngine& engine) {
             painter.fillRect(frame, layer->backgroundColor);
         }
         if (!layer->contents.isNull()) {
-            painter.drawImage(frame, layer->contents);
+            const QRectF part = engine.presentationContentsRect(*layer);
+            if (part == QRectF(0, 0, 1, 1)) {
+                painter.drawImage(frame, layer->contents);
+            } else {
+                const QSizeF size = layer->contents.size();
+                painter.drawImage(frame, layer->contents,
+                                  QRectF(part.x() * size.width(), part.y() * size.height(), part.width() * size.width(),
+                                         part.height() * size.height()));
+            }
         }
     }
     painter.setOpacity(1.0);

@@ -3,6 +3,7 @@
 #include "fullscreen/FspGeometry.h"
 #include "fullscreen/FspSlideshow.h"
 #include "fullscreen/LivePhotoPlayback.h"
+#include "fullscreen/LivePhotoTiming.h"
 #include "fullscreen/MovieHandOver.h"
 #include "fullscreen/MoviePlayback.h"
 #include "fullscreen/MoviePlayer.h"
@@ -100,6 +101,7 @@ public:
         return now->timeIntervalSince(*before);
     }
     bool isSwipeAnimating() const override { return m_preview.m_view.isSwipeAnimRunning(); }
+    bool visualizesOverlaps() const override { return m_preview.m_host.settings().visualizeOverlaps; }
     bool refusesFullPlayback() const override { return m_preview.m_isVqsFspShowing; }
     void setPreviewShown(bool shown) override {
         FspLayerEngine& engine = m_preview.m_view.layerEngine();
@@ -147,6 +149,7 @@ public:
         }
         m_preview.m_view.setNeedsDisplay();
     }
+    void previewEnded(bool animated) override { m_preview.endLivePhotoCompensation(animated); }
     void livePhotoPlayingChanged() override { m_preview.updatePlayingMarkers(); }
     void beep() override { m_preview.m_host.beep(); }
 
@@ -365,6 +368,83 @@ void FullScreenPreviewController::menuDidClose() {
         disableDisplaySleep();
     }
     m_chrome.possiblyHideCursor();
+}
+
+void FullScreenPreviewController::autostartMovie(MySinglePic* pic, int triesLeft) {
+    if (!m_toggle.isPrevOpening() || m_oldSelection != pic || m_isSlideShowActive || !m_playback || !showsMovie() ||
+        m_playback->isActivated()) {
+        return;
+    }
+    if (m_playback->isValidAnimation()) {
+        toggleSlideshow();
+        return;
+    }
+    // The movie's frame size may still be on its way (a folder just opened): a little later.
+    if (triesLeft > 0) {
+        after(kMovieAutostartRetrySeconds, [this, pic, triesLeft] { autostartMovie(pic, triesLeft - 1); });
+    }
+}
+
+void FullScreenPreviewController::applyLivePhotoCompensation(MySinglePic& pic) {
+    m_compensationType = 0;
+    const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
+    const MySinglePic* movie = pic.bundleDependentImage();
+    const FspSettings settings = m_host.settings();
+    const int64_t type = settings.livePhotoPreviewCompensationType;
+    if (!photo || !movie || !movie->isMovie() || movie->livePhotoPreviewDisplayWAType() < 2 || type <= 0 || !m_livePhoto ||
+        !LivePhotoPlayback::isPreviewWanted(settings.livePhotoPreviewType, m_isSlideShowActive) ||
+        !m_livePhoto->previewStartTimeFor(pic, false).isValid()) {
+        return;
+    }
+    m_compensationType = type;
+    const LivePhotoTiming::Compensation wrap = LivePhotoTiming::compensation(type, photo->frame());
+    m_compensationFullFrame = photo->frame();
+    photo->setFrame(wrap.frame);
+    photo->contentsRect = wrap.contentsRect;
+    m_view.setNeedsDisplay();
+}
+
+void FullScreenPreviewController::endLivePhotoCompensation(bool animated) {
+    const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
+    const int64_t type = m_compensationType;
+    if (type == 0 || !photo) {
+        m_compensationType = 0;
+        return;
+    }
+    if (animated && type == 2) {
+        return;   // the enlargement stays until the loupe opens or another item shows
+    }
+    m_compensationType = 0;
+    const QRectF fullParts(0, 0, 1, 1);
+    if (!animated) {
+        photo->contentsRect = fullParts;
+        if (type >= 3) {
+            photo->setFrame(m_compensationFullFrame);
+        }
+        m_view.setNeedsDisplay();
+        return;
+    }
+    FspLayerEngine& engine = m_view.layerEngine();
+    const double seconds = LivePhotoTiming::compensationEndDuration(m_isSlideShowActive, static_cast<double>(m_slideDuration));
+    FspAnimation open;
+    open.keyPath = QStringLiteral("contentsRect");
+    open.from = engine.presentationContentsRect(*photo);
+    open.to = fullParts;
+    open.duration = seconds;
+    open.animType = QStringLiteral("livePhotoCompensation");
+    photo->contentsRect = fullParts;
+    engine.addAnimation(*photo, QStringLiteral("contentsRect"), std::move(open));
+    if (type >= 3) {
+        FspAnimation grow;
+        grow.keyPath = QStringLiteral("bounds");
+        grow.from = engine.presentationBounds(*photo);
+        grow.to = m_compensationFullFrame.size();
+        grow.duration = seconds;
+        grow.animType = QStringLiteral("livePhotoCompensation");
+        photo->setFrame(m_compensationFullFrame);
+        engine.addAnimation(*photo, QStringLiteral("bounds"), std::move(grow));
+    }
+    m_view.setNeedsDisplay();
 }
 
 void FullScreenPreviewController::showLivePhotoPreviewIfDue(MySinglePic& pic, int64_t direction) {
@@ -609,7 +689,13 @@ void FullScreenPreviewController::revealAnimEnded() {
     } else {
         m_isMouseMovedBlocked = false;
     }
+    // A movie opened on plays at once when the settings ask for it (not when the preview comes back after a quit
+    // with the information popover to reopen).
+    if (m_oldSelection && m_oldSelection->isMovie() && !m_preventMovieAutostart && m_host.settings().movieAutostartOnOpen) {
+        autostartMovie(m_oldSelection, kMovieAutostartTries);
+    }
     m_areEventsBlocked = false;
+    m_preventMovieAutostart = false;
     m_fspStartPic = nullptr;
 }
 
@@ -1206,6 +1292,7 @@ void FullScreenPreviewController::showEntry(MySinglePic& pic, const FspLayerCach
         m_chrome.possiblyHideCursor();
     }
     m_view.showPhotoLayer(entry.contents, entry.largeTargetRect, direction, &pic);
+    applyLivePhotoCompensation(pic);
     if (!m_view.isSwipeAnimRunning()) {
         updateRatingAndTypeImages();
         m_chrome.possiblyHideCursor();
@@ -1497,6 +1584,7 @@ FspSettingsRecord FullScreenPreviewController::restoreSettings() const {
 }
 
 void FullScreenPreviewController::applyRestoreSettings(const FspSettingsRecord& record) {
+    m_preventMovieAutostart = record.tempHiddenPicInfosAtIndex >= 0;
     m_didSlideshowToggleFullscreen = record.didSlideshowToggleFullscreen;
     m_didQuickFspFSToggleFullscreen = record.didQuickFspFSToggleFullscreen;
 }
@@ -1593,6 +1681,10 @@ void FullScreenPreviewController::openLoupe() {
     const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
     if (!pic || !photo) {
         return;
+    }
+    // The enlargement kept after a Live Photo's preview goes before the loupe shows the still.
+    if (m_compensationType == 2) {
+        endLivePhotoCompensation(false);
     }
     MySinglePic* previousInFlight = m_loupeInThreadPic;
     m_chrome.hideToolbarInstantly();

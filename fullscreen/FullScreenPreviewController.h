@@ -265,6 +265,7 @@ public:
     void setLivePhotoPreviewPicture(const QImage& picture);
     void setLivePhotoPlayerPicture(const QImage& picture);
     [[nodiscard]] const std::shared_ptr<FspLayer>& livePhotoPreviewLayer() const { return m_livePhotoPreviewLayer; }
+    [[nodiscard]] int64_t livePhotoCompensationType() const { return m_compensationType; }
     [[nodiscard]] const std::shared_ptr<FspLayer>& livePhotoPlayerLayer() const { return m_livePhotoPlayerLayer; }
     // The shown item is a Live Photo (a still with its movie).
     [[nodiscard]] bool showsLivePhoto() const;
@@ -363,6 +364,16 @@ private:
     class LivePhotoHost;
     friend class LivePhotoHost;
     void showLivePhotoPreviewIfDue(MySinglePic& pic, int64_t direction);
+    // A Live Photo whose movie is framed differently from its still shows the still as the movie will be framed
+    // while its preview is due ("livePhotoPreviewCompensationType"), and opens it back to the whole still when the
+    // preview ends (animated: over a few seconds; type 2 keeps it until the loupe opens).
+    void applyLivePhotoCompensation(MySinglePic& pic);
+    // "fspMovieAutostartOnOpen": the movie opened on plays, once its frame size is known (asked again a few
+    // times while it is not), unless the user has done something with it or moved on meanwhile.
+    void autostartMovie(MySinglePic* pic, int triesLeft);
+    static constexpr int kMovieAutostartTries = 50;
+    static constexpr double kMovieAutostartRetrySeconds = 0.1;
+    void endLivePhotoCompensation(bool animated);
     void setPlayerLayerShown(bool shown);
     void placeToolbar();
     void movieChanged();
@@ -445,6 +456,9 @@ private:
     bool m_isSourceImageNotMain = false;
     bool m_didCollapseSidebar = false;
     bool m_isVqsFspShowing = false;
+    bool m_preventMovieAutostart = false;   // the opening under way does not start a movie
+    int64_t m_compensationType = 0;         // the compensation the shown still wears (0 none)
+    QRectF m_compensationFullFrame;         // the still's own frame under it
     bool m_showsGridWhenOpened = false;
     bool m_skipNextSelectionChange = false;
     bool m_ignoreNextIndexChange = false;

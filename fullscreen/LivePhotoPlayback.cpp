@@ -4,12 +4,34 @@
 #include "fullscreen/MovieEngine.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/stills/LivePhotoMovieWriter.h"
 
 namespace {
 
 MySinglePic* livePhotoMovieOf(MySinglePic& still) {
     MySinglePic* movie = still.bundleDependentImage();
     return movie && movie->isMovie() ? movie : nullptr;
+}
+
+// The still's moment in the movie, read from the movie once and kept by it: zero when the movie names none (no
+// preview then). A movie that is not a phone's own Live Photo movie is framed as any movie is.
+void settleStillMoment(MySinglePic& movie) {
+    if (movie.livePhotoStillImageTime().isValid() && movie.seemsRealLivePhotoType() != 0) {
+        return;
+    }
+    // A file that cannot be read keeps what the item knew (from its working state) and is not read again.
+    if (const std::optional<LivePhotoMovieWriter::StillMoment> read = LivePhotoMovieWriter::readStillMoment(movie.spPath())) {
+        movie.setLivePhotoStillImageTime(read->time);
+        movie.setSeemsRealLivePhotoType(read->livePhotoType);
+    } else {
+        if (!movie.livePhotoStillImageTime().isValid()) {
+            movie.setLivePhotoStillImageTime(platform::MediaTime::zero());
+        }
+        movie.setSeemsRealLivePhotoType(1);
+    }
+    if (movie.seemsRealLivePhotoType() != 2) {
+        movie.setLivePhotoPreviewDisplayWAType(1);
+    }
 }
 
 } // namespace
@@ -39,6 +61,7 @@ platform::MediaTime LivePhotoPlayback::previewStartTimeFor(MySinglePic& still, b
     if (!movie) {
         return platform::MediaTime::invalid();
     }
+    settleStillMoment(*movie);
     LivePhotoTiming::StartInputs in;
     in.stillMoment = movie->livePhotoStillImageTime();
     in.swipeIn = swipeIn;
@@ -136,7 +159,7 @@ void LivePhotoPlayback::swipeEnded() {
     }
 }
 
-void LivePhotoPlayback::endPreview(bool) {
+void LivePhotoPlayback::endPreview(bool animated) {
     if (!m_previewStill) {
         return;
     }
@@ -149,6 +172,7 @@ void LivePhotoPlayback::endPreview(bool) {
     m_previewEndWaitsForSwipe = false;
     m_boundary = platform::MediaTime::invalid();
     m_host.setPreviewShown(false);
+    m_host.previewEnded(animated);
 }
 
 // --- The full playback.
@@ -174,7 +198,45 @@ void LivePhotoPlayback::playLivePhoto(MySinglePic& still, bool endingPossible) {
         }
     };
     m_fullEngine.setMuted(false);
-    m_fullEngine.load(movie->spPath(), std::move(callbacks));
+    const std::vector<MovieEngine::Stretch> stretches = fullPlaybackStretches(still);
+    if (stretches.size() > 1) {
+        m_fullEngine.loadStretches(stretches, std::move(callbacks));
+    } else {
+        m_fullEngine.load(movie->spPath(), std::move(callbacks));
+    }
+}
+
+std::vector<MovieEngine::Stretch> LivePhotoPlayback::fullPlaybackStretches(MySinglePic& still) const {
+    MySinglePic* movie = livePhotoMovieOf(still);
+    if (!movie) {
+        return {};
+    }
+    const std::vector<MovieEngine::Stretch> alone{{movie->spPath()}};
+    if (!m_host.visualizesOverlaps() || !still.compoundLivePhotoNext()) {
+        return alone;
+    }
+    // The chain from this still on; each item's movie starts at its own instant.
+    std::vector<MySinglePic*> stills;
+    std::vector<LivePhotoTiming::ChainItem> chain;
+    for (MySinglePic* item = &still; item && stills.size() < 64; item = item->compoundLivePhotoNext()) {
+        MySinglePic* itemMovie = livePhotoMovieOf(*item);
+        const platform::OptionalDate start = itemMovie ? item->livePhotoStartTime() : platform::OptionalDate();
+        if (itemMovie && (!start || itemMovie->movDuration() <= 0)) {
+            return alone;   // a movie not measured yet: the still's own movie
+        }
+        LivePhotoTiming::ChainItem link;
+        link.movieStart = start ? start->secondsSince1970() : 0.0;
+        link.movieDuration = itemMovie ? itemMovie->movDuration() : 0.0;
+        link.inShownFolder = item->spSingleRealFolder() == still.spSingleRealFolder();
+        link.hasMovie = itemMovie != nullptr;
+        stills.push_back(item);
+        chain.push_back(link);
+    }
+    std::vector<MovieEngine::Stretch> stretches;
+    for (const LivePhotoTiming::Segment& segment : LivePhotoTiming::compositionSegments(chain)) {
+        stretches.push_back({livePhotoMovieOf(*stills[segment.item])->spPath(), segment.start, segment.length});
+    }
+    return stretches.empty() ? alone : stretches;
 }
 
 void LivePhotoPlayback::fullLoaded(uint64_t generation, int result) {

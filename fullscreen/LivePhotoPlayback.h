@@ -1,13 +1,14 @@
 #pragma once
 
+#include "fullscreen/MovieEngine.h"
 #include "platform/MediaTime.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
-class MovieEngine;
 class MySinglePic;
 
 // What the Live Photo playback needs of the preview around it. Main thread only.
@@ -24,10 +25,15 @@ public:
     [[nodiscard]] virtual std::optional<double> gapToShownPrevious(MySinglePic& still) const { return std::nullopt; }
     // The pictures swipe now: a preview that reaches its end waits for the swipe's end.
     [[nodiscard]] virtual bool isSwipeAnimating() const { return false; }
+    // Overlapping Live Photos are shown as such ("highlightLivePhotoComps"): the whole playback runs on through
+    // the movies of the overlapping Live Photos that follow.
+    [[nodiscard]] virtual bool visualizesOverlaps() const { return false; }
     // The loupe is open or the slideshow is paused: no full playback starts.
     [[nodiscard]] virtual bool refusesFullPlayback() const { return false; }
     // The short preview's picture shows over the still (or goes, and the still shows again).
     virtual void setPreviewShown(bool shown) {}
+    // The preview ended, with its closing animation (it reached the still) or at once (another item, a failure).
+    virtual void previewEnded(bool animated) {}
     // The full playback's picture fades in (1) or out (0) over `seconds`; `done` follows the fade.
     virtual void fadeFullPlayback(double opacity, double seconds, std::function<void()> done) {}
     // The full playback's picture goes at once.
@@ -76,6 +82,9 @@ public:
     // --- The full playback.
     // `endingPossible`: asked by a click that has already been released (a menu); else the key or button is held.
     void playLivePhoto(MySinglePic& still, bool endingPossible);
+    // What the whole playback of the still plays: its movie, or with overlaps shown and an overlapping Live Photo
+    // after it, the stretches of the chain's movies joined (those of other folders left out).
+    [[nodiscard]] std::vector<MovieEngine::Stretch> fullPlaybackStretches(MySinglePic& still) const;
     // A key or the mouse button went up.
     void keyOrMouseReleased();
     void endLifePhotoPlayback();

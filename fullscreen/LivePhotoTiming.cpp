@@ -80,6 +80,24 @@ double previewRate(bool swipeIn, double stretchSeconds, bool slideshow, int dura
     return 1.25;
 }
 
+Compensation compensation(int64_t type, const QRectF& frame) {
+    Compensation result{frame};
+    if (type <= 0 || frame.isEmpty()) {
+        return result;
+    }
+    if (type <= 2) {
+        const double margin = (1.0 - 1.0 / 1.1) / 2.0;
+        result.contentsRect = QRectF(margin, margin, 1.0 - 2 * margin, 1.0 - 2 * margin);
+        return result;
+    }
+    const double dx = std::round((frame.width() - 0.9 * frame.width()) * 0.5);
+    const double dy = std::round((frame.height() - 0.9 * frame.height()) * 0.5);
+    result.frame = frame.adjusted(dx, dy, -dx, -dy);
+    result.contentsRect = QRectF(dx / frame.width(), dy / frame.height(), 1.0 - 2 * dx / frame.width(),
+                                 1.0 - 2 * dy / frame.height());
+    return result;
+}
+
 double compensationEndDuration(bool slideshowActive, double slideDuration) {
     if (!slideshowActive || slideDuration >= 4) {
         return 3.0;

@@ -2,6 +2,9 @@
 
 #include "platform/MediaTime.h"
 
+#include <QtCore/QRectF>
+
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,6 +38,16 @@ struct StartInputs {
 // How long the compensation takes to open again after a preview: 3.0 s; in a slideshow of less than 4 s a slide,
 // 0.25 s below 2 s and a second less than the slide otherwise.
 [[nodiscard]] double compensationEndDuration(bool slideshowActive, double slideDuration);
+
+// How the still of a Live Photo whose movie is framed differently shows while its preview is due: the frame it takes
+// and the part of the picture shown over it. Types 1 and 2: its own frame, the middle of the picture enlarged to
+// 110 % (cut at the frame); 3 and more: the frame inset by round(0.05 * size) on every side (halves away from zero),
+// the picture cropped by as much. Type 0: as it is.
+struct Compensation {
+    QRectF frame;
+    QRectF contentsRect{0.0, 0.0, 1.0, 1.0};
+};
+[[nodiscard]] Compensation compensation(int64_t type, const QRectF& frame);
 
 // One Live Photo of a chain of overlapping ones, in order from the shown one.
 struct ChainItem {

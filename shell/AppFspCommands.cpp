@@ -3,7 +3,13 @@
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/dates/ThumbDateView.h"
 #include "shell/info/MyPicInfoController.h"
+#include "shell/preferences/PrefWindow.h"
 #include "shell/previews/AppPreviewsBar.h"
+#include "shell/strips/MyTimelineView.h"
+#include "shell/tray/AppStateTray.h"
+#include "shell/tray/MyTrayWindow.h"
+#include "shell/window/MainNavigator.h"
+#include "shell/window/MainWindowController.h"
 #include "grid/VQSController.h"
 #include "shell/list/SelectionListPlace.h"
 #include "shell/list/SelectionListTableView.h"
@@ -11,6 +17,7 @@
 #include "shell/window/MainWindow.h"
 
 #include "fullscreen/FspMenuValidation.h"
+#include "fullscreen/FspOpening.h"
 #include "fullscreen/MoviePlayback.h"
 #include "lists/MySelectionListController.h"
 #include "timeline/controller/MyTimeline.h"
@@ -121,6 +128,62 @@ void AppController::redisplayPicInfos() {
     }
 }
 
+void AppController::selectFirstActiveThumb() {
+    MyTimeline& timeline = m_timelinesController->timeline_previewOrigin();
+    const auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    fsp_opening::FirstItemInputs in;
+    in.blocked = isAppBlocked() || isFspOrVqsFspInFront();
+    in.listVisible = list && list->isListVisible();
+    in.split = m_mainWindowController && m_mainWindowController->navigator().lastSplitType() != 0;
+    in.listActive = isListActive();
+    in.listFirstSelectable = listFirstSelectablePic();
+    if (const std::vector<MySinglePic*> visible = timeline.sortedVisibleThumbsFromSelectedFolder(); !visible.empty()) {
+        in.firstVisibleOfSelectedFolder = visible.front();
+    }
+    in.mapVisible = isMapVisible();
+    in.firstFiltered = timeline.source_filtered().empty() ? nullptr : timeline.source_filtered().front();
+    const fsp_opening::FirstItem first = fsp_opening::firstActiveThumb(in);
+    if (!first.pic) {
+        return;
+    }
+    if (first.orTarget) {
+        timeline.selectThumbOrTarget(first.pic);
+    } else {
+        m_timelinesController->changeMainSelectionTo(first.pic, true, timeline);
+    }
+}
+
+void AppController::pausePicInfosRefresh() {
+    if (m_picInfoController) {
+        m_picInfoController->pauseRefresh();
+    }
+}
+
+void AppController::resumePicInfosRefresh() {
+    if (m_picInfoController) {
+        m_picInfoController->resumeRefresh();
+    }
+}
+
+void AppController::updateTimelineVisibility() {
+    const bool covered = previewState().fspOpen;
+    for (MyTimelineView* strip : timelineStrips()) {
+        strip->setInvisible(covered);
+    }
+}
+
+void AppController::closeFloatingWindowsForFullScreenPreview() {
+    if (!isFullscreen()) {
+        return;
+    }
+    if (m_stateTray && m_stateTray->isVisible() && m_stateTray->window()) {
+        m_stateTray->window()->close();
+    }
+    if (m_prefWindow && m_prefWindow->isVisible()) {
+        m_prefWindow->close();
+    }
+}
+
 void AppController::registerFullScreenPreviewCommands() {
     // The information popover closed for the preview comes back when the preview has closed.
     m_tokens.push_back(platform::NotificationCenter::main().observe(QStringLiteral("fspDidClose"),
@@ -186,6 +249,37 @@ void AppController::registerFullScreenPreviewCommands() {
             }
         });
     }
+    // The shown movie's navigation from the menus: frame steps, jumps, its positions, its speed, from the start (a
+    // still starts or stops the slideshow instead).
+    using MovieCommand = void (MoviePlayback::*)();
+    const std::pair<const char*, MovieCommand> movieCommands[] = {
+        {"stepForward:", &MoviePlayback::stepForward},         {"stepBackward:", &MoviePlayback::stepBackward},
+        {"jumpForward:", &MoviePlayback::jumpForward},         {"jumpBackward:", &MoviePlayback::jumpBackward},
+        {"positionForward:", &MoviePlayback::nextPosition},    {"positionBackward:", &MoviePlayback::prevPosition},
+        {"playbackSpeedUp:", &MoviePlayback::playbackSpeedUp}, {"playbackSlowDown:", &MoviePlayback::playbackSlowDown},
+    };
+    for (const auto& [action, command] : movieCommands) {
+        m_commands.insert(QLatin1String(action), [this, command](qint64) {
+            if (!m_fullScreenPreview || !m_fullScreenPreview->controller().isPrevOpening()) {
+                return;
+            }
+            FullScreenPreviewController& preview = m_fullScreenPreview->controller();
+            if (MoviePlayback* playback = preview.moviePlayback(); playback && preview.showsMovie()) {
+                (playback->*command)();
+            }
+        });
+    }
+    m_commands.insert(QStringLiteral("playMovieFromTheStartIfPossible:"), [this](qint64) {
+        if (!m_fullScreenPreview || !m_fullScreenPreview->controller().isPrevOpening()) {
+            return;
+        }
+        FullScreenPreviewController& preview = m_fullScreenPreview->controller();
+        if (MoviePlayback* playback = preview.moviePlayback(); playback && preview.showsMovie()) {
+            playback->playMovieFromTheStart(true);
+        } else {
+            preview.toggleSlideshow();
+        }
+    });
     m_commands.insert(QStringLiteral("increaseSize:"), sizeCommand(100.0, false));
     m_commands.insert(QStringLiteral("decreaseSize:"), sizeCommand(-100.0, false));
     m_commands.insert(QStringLiteral("altIncreaseSize:"), sizeCommand(1.0, true));

@@ -531,12 +531,35 @@ LivePhotoMovieWriter::Outcome LivePhotoMovieWriter::write(const Request& request
     }
 }
 
-std::optional<double> LivePhotoMovieWriter::stillImageTime(const QString& path) {
+namespace {
+
+// Our own pairs' movies are a few megabytes; the 'moov' of a longer movie lies at its end or start.
+constexpr qint64 kMaxMovieRead = 256LL * 1024 * 1024;
+
+std::optional<QByteArray> movieBytes(const QString& path) {
     QFile file(path);
-    // Our own pairs' movies are a few megabytes; the 'moov' of a longer movie lies at its end or start.
-    constexpr qint64 kMaxRead = 256LL * 1024 * 1024;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxRead) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxMovieRead) {
         return std::nullopt;
     }
-    return QuickTimeMovieMuxer::stillImageTime(file.readAll());
+    return file.readAll();
+}
+
+} // namespace
+
+std::optional<double> LivePhotoMovieWriter::stillImageTime(const QString& path) {
+    const std::optional<QByteArray> bytes = movieBytes(path);
+    return bytes ? QuickTimeMovieMuxer::stillImageTime(*bytes) : std::nullopt;
+}
+
+std::optional<LivePhotoMovieWriter::StillMoment> LivePhotoMovieWriter::readStillMoment(const QString& path) {
+    const std::optional<QByteArray> bytes = movieBytes(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    StillMoment moment;
+    if (const std::optional<double> seconds = QuickTimeMovieMuxer::stillImageTime(*bytes)) {
+        moment.time = platform::MediaTime::fromSeconds(*seconds, QuickTimeMovieMuxer::kMovieTimeScale);
+    }
+    moment.livePhotoType = QuickTimeMovieMuxer::hasLivePhotoInfo(*bytes) ? 2 : 1;
+    return moment;
 }

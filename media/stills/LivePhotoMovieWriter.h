@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/MediaTime.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -48,4 +51,12 @@ public:
     // The still's time in a Live Photo movie: the first sample of its still-image-time metadata track; none when the
     // file has no such track.
     [[nodiscard]] static std::optional<double> stillImageTime(const QString& path);
+    // What a Live Photo's movie says of its still: the still's moment (zero when the movie has none) and whether
+    // it is a phone's own Live Photo movie (2, it carries the Live Photo information) or not (1). None when the file
+    // cannot be read.
+    struct StillMoment {
+        platform::MediaTime time = platform::MediaTime::zero();
+        int64_t livePhotoType = 1;
+    };
+    [[nodiscard]] static std::optional<StillMoment> readStillMoment(const QString& path);
 };

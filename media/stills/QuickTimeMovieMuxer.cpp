@@ -432,3 +432,10 @@ std::optional<double> QuickTimeMovieMuxer::stillImageTime(const QByteArray& file
     }
     return std::nullopt;
 }
+
+bool QuickTimeMovieMuxer::hasLivePhotoInfo(const QByteArray& file) {
+    static const QByteArray kLivePhotoInfoKey = QByteArrayLiteral("com.apple.quicktime.live-photo-info");
+    const auto top = childBoxes(file, 0, file.size());
+    const QtBoxView* moov = findBox(top, "moov");
+    return moov && QByteArrayView(file).sliced(moov->payload, moov->end - moov->payload).indexOf(kLivePhotoInfoKey) >= 0;
+}

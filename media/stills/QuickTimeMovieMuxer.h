@@ -53,4 +53,7 @@ public:
     // The presentation time (seconds) of the first sample of the timed metadata track that carries the
     // still-image-time key in a QuickTime file's bytes; none when there is no such track.
     [[nodiscard]] static std::optional<double> stillImageTime(const QByteArray& file);
+    // Whether the movie's header names the key a phone's own Live Photo movies carry
+    // ("com.apple.quicktime.live-photo-info").
+    [[nodiscard]] static bool hasLivePhotoInfo(const QByteArray& file);
 };

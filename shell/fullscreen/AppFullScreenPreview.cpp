@@ -252,6 +252,16 @@ std::optional<MenuItemValidation> AppFullScreenPreview::validateMenuItem(const A
         state.independentMoviePlaybackPossible =
             controller->moviePlayback() && controller->moviePlayback()->isIndependentMoviePlaybackPossible();
         state.rawPlusJpgAlternative = hub.userDefaults().boolForKey(QStringLiteral("usesRawPlusJpgAlternativeDisplay"));
+        if (const MoviePlayback* playback = controller->moviePlayback(); playback && playback->isValidAnimation()) {
+            state.movieShown = true;
+            state.scrubAtStart = playback->scrubValue() <= 0;
+            state.scrubAtEnd = playback->scrubValue() >= playback->scrubMaximum();
+            if (MySinglePic* shown = controller->oldSelection()) {
+                state.moviePositionCount = static_cast<int64_t>(shown->movPositions().size());
+                state.movieAtPosition = !shown->currentMovPosKey().isEmpty();
+            }
+            state.movieRate = playback->isActivatedAndPlayable() ? preview->m_movieEngine->rate() : 0;
+        }
     }
     const std::optional<FspMenuValidation::Answer> answer = FspMenuValidation::validate(item.action, state, item.tag);
     if (!answer) {
@@ -334,6 +344,7 @@ void AppFullScreenPreview::handleFsp(bool fromFront) {
     if (chosen.pic) {
         timelines.changeMainSelectionTo(chosen.pic, true, timeline);
     }
+    m_hub.closeFloatingWindowsForFullScreenPreview();
     m_focusBefore = QApplication::focusWidget();
     // From the timelines the picture grows out of the previews bar's large preview; from the other views out of the
     // item's thumbnail, unless the grid shows its previews bar.
@@ -534,7 +545,10 @@ void AppFullScreenPreview::showDestination(const std::vector<FspDestination::Ste
     }
 }
 
-void AppFullScreenPreview::previewStateChanged() { m_hub.revalidateMenus(); }
+void AppFullScreenPreview::previewStateChanged() {
+    m_hub.updateTimelineVisibility();
+    m_hub.revalidateMenus();
+}
 
 void AppFullScreenPreview::selectFolderWithCurrentImage() {
     if (const MediaFolder* selected = m_hub.selectedFolder(); !selected || !selected->isCompound()) {
@@ -650,12 +664,14 @@ FspSettings AppFullScreenPreview::settings() const {
     settings.rawPlusJpgAlternative = defaults.boolForKey(QStringLiteral("usesRawPlusJpgAlternativeDisplay"));
     settings.shouldLoopIndependentMoviePlay = defaults.integerForKey(QStringLiteral("shouldLoopIndependentMoviePlay"));
     settings.livePhotoPreviewType = defaults.integerForKey(QStringLiteral("livePhotoPreviewType"));
+    settings.livePhotoPreviewCompensationType = defaults.integerForKey(QStringLiteral("livePhotoPreviewCompensationType"));
     settings.livePhotoPreviewDurationAndSpeedType =
         defaults.integerForKey(QStringLiteral("livePhotoPreviewDurationAndSpeedType"));
     settings.enterFullscreenForSlideshow = defaults.integerForKey(QStringLiteral("shouldEnterFullscreenForSlideshow"));
     settings.loupeSize = defaults.doubleForKey(QStringLiteral("loupeSize"));
     settings.slideDuration = defaults.integerForKey(QStringLiteral("slideDuration"));
     settings.slideshowPlaybackDefaultType = defaults.boolForKey(QStringLiteral("slideshowPlaybackDefaultType"));
+    settings.movieAutostartOnOpen = defaults.boolForKey(QStringLiteral("fspMovieAutostartOnOpen"));
     return settings;
 }
 

@@ -279,6 +279,21 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(fullScreenForSlideshow, QStringLiteral("toggleShouldEnterFullscreenForSlideshow:"), 1, "menu_slideshowFullScreen_slideshow");
     add(fullScreenForSlideshow, QStringLiteral("toggleShouldEnterFullscreenForSlideshow:"), 2, "menu_slideshowFullScreen_preview");
     add(fullScreenForSlideshow, QStringLiteral("toggleShouldEnterFullscreenForSlideshow:"), 0, "menu_slideshowFullScreen_never");
+    // The shown movie's navigation (the preview's own keys do the same: Shift with the arrows, Ctrl with the arrows
+    // for the positions); shown only while the preview shows a movie.
+    m_movieSubmenu = subMenu(slideshow, "movieNavigationMenu", "menu_movieNavigation");
+    add(m_movieSubmenu, QStringLiteral("playMovieFromTheStartIfPossible:"), 0, "menu_movie_playFromStart");
+    m_movieSubmenu->addSeparator();
+    add(m_movieSubmenu, QStringLiteral("stepForward:"), 0, "menu_movie_stepForward");
+    add(m_movieSubmenu, QStringLiteral("stepBackward:"), 0, "menu_movie_stepBackward");
+    add(m_movieSubmenu, QStringLiteral("jumpForward:"), 0, "menu_movie_jumpForward");
+    add(m_movieSubmenu, QStringLiteral("jumpBackward:"), 0, "menu_movie_jumpBackward");
+    m_movieSubmenu->addSeparator();
+    add(m_movieSubmenu, QStringLiteral("positionForward:"), 0, "menu_movie_positionForward");
+    add(m_movieSubmenu, QStringLiteral("positionBackward:"), 0, "menu_movie_positionBackward");
+    m_movieSubmenu->addSeparator();
+    add(m_movieSubmenu, QStringLiteral("playbackSpeedUp:"), 0, "menu_movie_speedUp");
+    add(m_movieSubmenu, QStringLiteral("playbackSlowDown:"), 0, "menu_movie_slowDown");
     slideshow->addSeparator();
     add(slideshow, QStringLiteral("toggleLoupe:"), 0, "menu_loupe", ctrl(Qt::Key_L));
     add(slideshow, QStringLiteral("increaseSize:"), 0, "menu_loupeLarger", ctrl(Qt::Key_Equal));
@@ -406,6 +421,12 @@ void MainMenus::menuWillOpen(QMenu* menu) {
         positions.action = QStringLiteral("saveChapterText:");
         const AppController::MenuValidationPass pass(m_hub);
         m_positionsSubmenu->menuAction()->setEnabled(m_hub.validateMenuItem(positions).enabled);
+    }
+    if (m_movieSubmenu && menu->actions().contains(m_movieSubmenu->menuAction())) {
+        const AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
+        const bool movie = preview && preview->controller().isPrevOpening() && preview->controller().showsMovie();
+        m_movieSubmenu->menuAction()->setVisible(movie);
+        m_movieSubmenu->menuAction()->setEnabled(movie && !preview->controller().isVqsFspShowing());
     }
     if (menu == m_infosSizeSubmenu && !menu->actions().isEmpty()) {
         menu->actions().constFirst()->setText(platform::localized(m_hub.infoSizeMenuTitleKey()));

@@ -50,4 +50,5 @@ private:
     QMenu* m_positionsSubmenu = nullptr;
     // The menus of the menu bar open now.
     int m_openBarMenus = 0;
+    QMenu* m_movieSubmenu = nullptr;   // the shown movie's navigation
 };

@@ -87,3 +87,41 @@ TEST(FspOpeningTest, StartItem) {
         EXPECT_EQ(start.stop, row.stop) << row.name;
     }
 }
+
+// A first item for an empty selection: the list's while it shows alone or is active, else the first visible item of
+// the shown folder, else (not with the map alone) the first filtered item, which may be a target in another folder.
+TEST(FspOpeningTest, FirstItemForAnEmptySelection) {
+    const auto listFirst = openingItem("list.jpg");
+    const auto visible = openingItem("visible.jpg");
+    const auto filtered = openingItem("first.jpg");
+    struct Row {
+        const char* name;
+        std::function<void(fsp_opening::FirstItemInputs&)> change;
+        MySinglePic* expected;
+        bool orTarget;
+    };
+    const Row rows[] = {
+        {"visible item of the folder", [](auto&) {}, visible.get(), false},
+        {"list alone", [](auto& in) { in.listVisible = true; }, listFirst.get(), false},
+        {"list alone without a selectable item", [](auto& in) { in.listVisible = true; in.listFirstSelectable = nullptr; },
+         nullptr, false},
+        {"inactive list in a split", [](auto& in) { in.listVisible = true; in.split = true; }, visible.get(), false},
+        {"active list in a split", [](auto& in) { in.listVisible = true; in.split = true; in.listActive = true; },
+         listFirst.get(), false},
+        {"first filtered as target", [](auto& in) { in.firstVisibleOfSelectedFolder = nullptr; }, filtered.get(), true},
+        {"map alone", [](auto& in) { in.firstVisibleOfSelectedFolder = nullptr; in.mapVisible = true; }, nullptr, false},
+        {"map in a split", [](auto& in) { in.firstVisibleOfSelectedFolder = nullptr; in.mapVisible = true; in.split = true; },
+         filtered.get(), true},
+        {"blocked", [](auto& in) { in.blocked = true; }, nullptr, false},
+    };
+    for (const Row& row : rows) {
+        fsp_opening::FirstItemInputs in;
+        in.listFirstSelectable = listFirst.get();
+        in.firstVisibleOfSelectedFolder = visible.get();
+        in.firstFiltered = filtered.get();
+        row.change(in);
+        const fsp_opening::FirstItem first = fsp_opening::firstActiveThumb(in);
+        EXPECT_EQ(first.pic, row.expected) << row.name;
+        EXPECT_EQ(first.orTarget, row.orTarget) << row.name;
+    }
+}

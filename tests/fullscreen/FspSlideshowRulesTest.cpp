@@ -96,7 +96,47 @@ TEST(FspMenuValidation, PreviewItemsByState) {
     unsaved.actedOnUnsavedOrHarmonized = true;
     FspMenuValidation::State keeper = fsp;
     keeper.currentIsKeeper = true;
+    // A paused movie in the middle with two positions; at its start and end; playing at 60x and at 0.1x; at its
+    // only position.
+    FspMenuValidation::State movie = fsp;
+    movie.movieShown = true;
+    movie.moviePositionCount = 2;
+    movie.movieAtPosition = true;
+    FspMenuValidation::State movieAtStart = movie;
+    movieAtStart.scrubAtStart = true;
+    FspMenuValidation::State movieAtEnd = movie;
+    movieAtEnd.scrubAtEnd = true;
+    FspMenuValidation::State fastest = movie;
+    fastest.movieRate = 60;
+    FspMenuValidation::State slowest = movie;
+    slowest.movieRate = 0.1;
+    FspMenuValidation::State onePosition = movie;
+    onePosition.moviePositionCount = 1;
+    FspMenuValidation::State oneOtherPosition = onePosition;
+    oneOtherPosition.movieAtPosition = false;
+    FspMenuValidation::State movieUnderGrid = movie;
+    movieUnderGrid.fspFront = false;
+    movieUnderGrid.gridFront = true;
     const Case cases[] = {
+        {"stepForward:", movie, true},
+        {"stepForward:", fsp, false},
+        {"stepForward:", movieAtEnd, false},
+        {"jumpForward:", movieAtStart, true},
+        {"stepBackward:", movieAtStart, false},
+        {"jumpBackward:", movieAtEnd, true},
+        {"jumpBackward:", movieUnderGrid, false},
+        {"stepForward:", closed, false},
+        {"positionForward:", movie, true},
+        {"positionBackward:", onePosition, false},
+        {"positionBackward:", oneOtherPosition, true},
+        {"positionForward:", fsp, false},
+        {"playbackSpeedUp:", movie, false},
+        {"playbackSpeedUp:", slowest, true},
+        {"playbackSpeedUp:", fastest, false},
+        {"playbackSlowDown:", fastest, true},
+        {"playbackSlowDown:", slowest, false},
+        {"playMovieFromTheStartIfPossible:", fsp, true},
+        {"playMovieFromTheStartIfPossible:", grid, false},
         {"increaseSize:", fsp, false},
         {"increaseSize:", loupeOpen, true},
         {"increaseSize:", grid, true},

@@ -205,6 +205,29 @@ TEST(LivePhotoTimingTest, BoundaryRatesAndCompensation) {
     EXPECT_EQ(LivePhotoTiming::compensationEndDuration(true, 4), 3.0);
 }
 
+// The still of a Live Photo whose movie is framed differently, while its preview is due: at 110 % in its own frame
+// (types 1 and 2), or cropped to a frame inset by 5 % (3; 1000 x 750 loses 50 and 37.5 rounded to 38), or as it is.
+TEST(LivePhotoTimingTest, CompensationFramesAndParts) {
+    const QRectF frame(100, 50, 1000, 750);
+    struct Row {
+        int64_t type;
+        QRectF frame;
+        double visibleWidthPart;   // of the picture
+    };
+    const Row rows[] = {{0, frame, 1.0}, {1, frame, 1.0 / 1.1}, {2, frame, 1.0 / 1.1}, {3, QRectF(150, 88, 900, 674), 0.9}};
+    for (const Row& row : rows) {
+        const LivePhotoTiming::Compensation c = LivePhotoTiming::compensation(row.type, frame);
+        EXPECT_EQ(c.frame, row.frame) << row.type;
+        EXPECT_NEAR(c.contentsRect.width(), row.visibleWidthPart, 1e-9) << row.type;
+        EXPECT_NEAR(c.contentsRect.center().x(), 0.5, 1e-9) << row.type;
+        // The cropped picture keeps its scale: the part shown spans the frame at 100 %.
+        if (row.type == 3) {
+            EXPECT_NEAR(c.contentsRect.height() * frame.height(), c.frame.height(), 1e-9);
+            EXPECT_NEAR(c.contentsRect.top() * frame.height(), 38, 1e-9);
+        }
+    }
+}
+
 // Overlapping Live Photos joined: the first movie whole, the next ones from where the joined movie stands, another
 // folder's left out, a movie already passed left out, the last 1/60 s cut.
 TEST(LivePhotoTimingTest, CompositionSegments) {

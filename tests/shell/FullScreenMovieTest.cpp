@@ -190,3 +190,33 @@ TEST(FullScreenMovieShell, TheSlideshowMenuPlaysTheMovieAndAnOpenMenuPausesIt) {
     shell.controller.perform(item.action, item.tag);
     EXPECT_TRUE(waitUntil([&] { return !shell.playback().isMainMoviePlaying(); }, 10000));
 }
+
+// With "fspMovieAutostartOnOpen" the movie opened on plays when the opening ends; the View menu's movie commands
+// then follow the movie: faster while it plays, a frame step once it is paused.
+TEST(FullScreenMovieShell, AutostartAndTheMovieMenu) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    MovieFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MySinglePic* movie = shell.item("mei_Issue_515.mp4");
+    ASSERT_NE(movie, nullptr);
+    shell.controller.userDefaults().setValue(QStringLiteral("fspMovieAutostartOnOpen"), QStringLiteral("1"));
+    ASSERT_TRUE(shell.openOn(movie));
+    ASSERT_TRUE(waitUntil([&] { return shell.playback().isMainMoviePlaying(); }, 20000));
+    const auto enabled = [&](const char* action) {
+        return shell.controller.validateMenuItem({QLatin1String(action), 0}).enabled;
+    };
+    EXPECT_TRUE(enabled("playbackSpeedUp:"));
+    EXPECT_TRUE(enabled("playbackSlowDown:"));
+    EXPECT_FALSE(enabled("positionForward:"));   // no positions yet
+
+    shell.playback().stopMovie();
+    ASSERT_TRUE(waitUntil([&] { return !shell.playback().isMainMoviePlaying() && !shell.playback().isSeekingInProgress(); }, 10000));
+    EXPECT_FALSE(enabled("playbackSpeedUp:"));
+    shell.playback().updateUIWithoutTimer();
+    ASSERT_TRUE(enabled("stepForward:"));
+    const double before = shell.playback().currentTime().seconds();
+    shell.controller.perform(QStringLiteral("stepForward:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.playback().currentTime().seconds() > before; }, 10000));
+    // One frame of a 30 frames a second movie.
+    EXPECT_NEAR(shell.playback().currentTime().seconds() - before, 1.0 / 30.0, 0.01);
+}
