@@ -227,10 +227,7 @@ void MySingleFolder::moveInfosFromDependentToMaster(MySinglePic& dependent, MySi
         dependent.setIsRejected(false);
         master.isRejected() ? setRejects(rejects() - 1) : master.setIsRejected(true);
     }
-    if (dependent.marker() != 0) {
-        master.setMarker(dependent.marker());
-        hub.setMarkersNeedUpdate(true);
-    }
+    hub.copyMarkerFrom(dependent, master);
     dependent.setMovPositions({});
     dependent.setCurrentMovPosKey(QString());
     if (sfEditMode() == 2 && dependent.singlePicModification() != 0.0) {

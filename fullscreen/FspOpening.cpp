@@ -45,4 +45,20 @@ Start chooseStartItem(const StartInputs& in) {
     return {false, in.firstFiltered};
 }
 
+FirstItem firstActiveThumb(const FirstItemInputs& in) {
+    if (in.blocked) {
+        return {};
+    }
+    if (in.listVisible && (!in.split || in.listActive)) {
+        return {in.listFirstSelectable, false};
+    }
+    if (in.firstVisibleOfSelectedFolder) {
+        return {in.firstVisibleOfSelectedFolder, false};
+    }
+    if (in.mapVisible && !in.split) {
+        return {};
+    }
+    return {in.firstFiltered, true};
+}
+
 } // namespace fsp_opening

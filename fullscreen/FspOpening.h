@@ -37,4 +37,25 @@ struct Start {
 // filtered item. Nothing to open when the filtered source is empty (unless an empty preview is allowed).
 [[nodiscard]] Start chooseStartItem(const StartInputs& in);
 
+// A first item for an empty selection (a filter double-clicked in the sidebar).
+struct FirstItemInputs {
+    bool blocked = false;                          // the application is blocked, or a full-screen preview or the
+                                                   // grid's full-screen mode is in front
+    bool listVisible = false;
+    bool split = false;                            // the main window shows two panes
+    bool listActive = false;
+    MySinglePic* listFirstSelectable = nullptr;
+    MySinglePic* firstVisibleOfSelectedFolder = nullptr;   // the timeline's first visible item of the shown folder
+    bool mapVisible = false;
+    MySinglePic* firstFiltered = nullptr;
+};
+struct FirstItem {
+    MySinglePic* pic = nullptr;
+    bool orTarget = false;   // the item may lie in another folder: it becomes the main item or the selection target
+};
+// The list's first selectable item while the list shows alone or is the active pane (nothing else then); else the
+// timeline's first visible item of the shown folder; else, unless the map shows alone, the first filtered item as
+// main item or target.
+[[nodiscard]] FirstItem firstActiveThumb(const FirstItemInputs& in);
+
 } // namespace fsp_opening

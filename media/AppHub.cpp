@@ -89,6 +89,16 @@ bool AppHub::shouldShowLocationIcons() const {
 
 void AppHub::setMarkersNeedUpdate(bool) {}
 
+void AppHub::copyMarkerFrom(MySinglePic& from, MySinglePic& to) {
+    const int64_t marker = from.marker();
+    if (marker < 1 || marker > 5) {
+        return;
+    }
+    from.setMarker(0);
+    to.setMarker(marker);
+    setMarkersNeedUpdate(true);
+}
+
 void AppHub::removePicFromGrids(MySinglePic&) {}
 
 void AppHub::removePicFromSubTLs(MySinglePic&) {}

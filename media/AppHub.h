@@ -119,6 +119,9 @@ public:
     // The user default "shouldShowLocationIcons"; the jump-marker display is to be rebuilt.
     [[nodiscard]] virtual bool shouldShowLocationIcons() const;
     virtual void setMarkersNeedUpdate(bool needsUpdate);
+    // A group's main member takes the jump marker of the member that became its dependent: the marker moves, so
+    // no two items carry it. Nothing without a marker.
+    void copyMarkerFrom(MySinglePic& from, MySinglePic& to);
 
     // An item leaves the views (trashed, moved to another folder, or its folder closed).
     virtual void removePicFromGrids(MySinglePic& pic);

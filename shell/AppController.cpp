@@ -120,6 +120,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
@@ -998,6 +999,9 @@ void AppController::buildNewSourceWithNewSelectionOption(int option, bool optimi
 }
 
 void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
+    // The information popover catches up once the new source stands.
+    pausePicInfosRefresh();
+    const auto resume = qScopeGuard([this] { resumePicInfosRefresh(); });
     MyTimelinesController& timelines = *m_timelinesController;
     ShownSourceBuilder::Inputs inputs;
     inputs.folders = m_dataSource->droppedFolders();

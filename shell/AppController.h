@@ -733,6 +733,18 @@ public:
     void redisplayPicInfos();
     [[nodiscard]] int64_t tempHiddenPicInfosAtIndex() const { return m_tempHiddenPicInfosAtIndex; }
     static constexpr int kFspWithBivOpenMilliseconds = 750;
+    // A first main item for an empty selection (a filter double-clicked in the sidebar): the list's first selectable
+    // item, the first visible item of the shown folder, or the first filtered one.
+    void selectFirstActiveThumb();
+    // The information popover holds still while the shown source is rebuilt.
+    void pausePicInfosRefresh();
+    void resumePicInfosRefresh();
+    // The timeline strips drop their thumbnail layers and stop drawing while the full-screen preview covers them, and
+    // come back when it has gone.
+    void updateTimelineVisibility();
+    // In full screen the floating windows (the state tray, the preferences) close before the preview opens over
+    // the main window.
+    void closeFloatingWindowsForFullScreenPreview();
     [[nodiscard]] AppFullScreenPreview* existingFullScreenPreview() const { return m_fullScreenPreview.get(); }
     [[nodiscard]] MapPlaceController* mapPlace() const { return m_mapPlace.get(); }
     // The previews bar (shell/previews/AppPreviewsBar.cpp), made with the window.

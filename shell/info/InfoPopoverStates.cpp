@@ -1,5 +1,7 @@
 #include "shell/info/InfoPopoverStates.h"
 
+#include <cmath>
+
 namespace info_popover {
 
 States statesFor(const Facts& f) {
@@ -24,6 +26,17 @@ int64_t visiblePreviewsCount(bool listVisible, int64_t fullSourceCount, std::opt
         return 2 * fullSourceCount;
     }
     return barSlots.value_or(0);
+}
+
+AttachTo attachTargetFor(bool listActive, int64_t splitType) {
+    return listActive || splitType == 5 ? AttachTo::ListRow : AttachTo::PreviewOrigin;
+}
+
+QRectF listRowAnchor(const QRectF& row, int64_t splitType) {
+    if (splitType != 0) {
+        return row;
+    }
+    return {row.topLeft(), QSizeF(std::round(row.width() / 2), row.height())};
 }
 
 } // namespace info_popover

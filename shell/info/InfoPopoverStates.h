@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QRectF>
+
 #include <cstdint>
 #include <optional>
 
@@ -41,5 +43,13 @@ struct States {
 // How many items a live modification's temporary source needs: twice the full source while the selection list
 // shows, else the previews bar's slot count, else 0.
 [[nodiscard]] int64_t visiblePreviewsCount(bool listVisible, int64_t fullSourceCount, std::optional<int64_t> barSlots);
+
+// What the information popover attaches to: the selection list's main row while the list is the active pane (or the
+// list and the map share the window without a grid), else the thumbnail of the view the previews follow.
+enum class AttachTo { PreviewOrigin, ListRow };
+[[nodiscard]] AttachTo attachTargetFor(bool listActive, int64_t splitType);
+// The list row the popover points at: its left half, in whole points (halves away from zero), while the list has
+// the window to itself; the whole row in a split.
+[[nodiscard]] QRectF listRowAnchor(const QRectF& row, int64_t splitType);
 
 } // namespace info_popover

@@ -4,7 +4,10 @@
 #include "shell/dates/UserDateFormatter.h"
 #include "shell/info/MediaInfoPopover.h"
 #include "shell/info/MediaInfoView.h"
+#include "shell/info/InfoPopoverStates.h"
 #include "shell/info/MyAlertTextController.h"
+#include "shell/list/SelectionListPlace.h"
+#include "shell/list/SelectionListTableView.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/menus/ViewMenuCommands.h"
 #include "shell/preferences/CameraNames.h"
@@ -35,6 +38,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -44,6 +48,7 @@ const QString kAutoShowAlertTextPopover = QStringLiteral("autoShowAlertTextPopov
 } // namespace
 
 MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
+    QCoreApplication::instance()->installEventFilter(this);
     QWidget* window = hub.mainWindow();
     m_view = new MediaInfoView;
     m_popover = new MediaInfoPopover(window, m_view, "mediaInfoPopover");
@@ -276,7 +281,24 @@ void MyPicInfoController::openAt(const Target& target) {
     }
 }
 
+bool MyPicInfoController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {
+        // After the palette has reached every widget.
+        QTimer::singleShot(0, this, [this] { swapPopoverMode(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MyPicInfoController::swapPopoverMode() {
+    if (!m_active) {
+        return;
+    }
+    updateDisplayMode(m_lastOnTimeline);
+    pivUpdateSelectionForcingUpdate(true);
+}
+
 void MyPicInfoController::updateDisplayMode(bool onTimeline) {
+    m_lastOnTimeline = onTimeline;
     int wanted = 1;
     if (onTimeline) {
         wanted = AppController::isDarkMode() ? 2 : 1;
@@ -305,6 +327,23 @@ std::optional<MyPicInfoController::Target> MyPicInfoController::currentTarget() 
     MySinglePic* pic = origin.picSelection();
     if (!pic) {
         return std::nullopt;
+    }
+    const int64_t split = m_hub.mainWindowController() ? m_hub.mainWindowController()->navigator().lastSplitType() : 0;
+    if (info_popover::attachTargetFor(m_hub.isListActive(), split) == info_popover::AttachTo::ListRow) {
+        // The selection list's main row.
+        auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        SelectionListTableView* table = list ? list->table() : nullptr;
+        const int row = table ? list->controller().mainIdx() : -1;
+        if (!table || row < 0 || row >= table->model()->rowCount() || !table->isVisible()) {
+            return std::nullopt;
+        }
+        const QRectF whole(0, table->rowViewportPosition(row), table->viewport()->width(), table->rowHeight(row));
+        const QRectF anchor = info_popover::listRowAnchor(whole, split).intersected(QRectF(table->viewport()->rect()));
+        if (anchor.isEmpty()) {
+            return std::nullopt;
+        }
+        const QPoint topLeft = window->mapFromGlobal(table->viewport()->mapToGlobal(anchor.topLeft().toPoint()));
+        return Target{QRectF(QPointF(topLeft), anchor.size()), media_info::Side::Below, anchor.width(), false};
     }
     if (m_hub.isAnyPrevOpening()) {
         VQSController* grid = m_hub.vqsController();
@@ -339,8 +378,24 @@ std::optional<MyPicInfoController::Target> MyPicInfoController::currentTarget() 
     return std::nullopt;
 }
 
+void MyPicInfoController::pauseRefresh() { ++m_refreshPauses; }
+
+void MyPicInfoController::resumeRefresh() {
+    if (m_refreshPauses == 0 || --m_refreshPauses > 0) {
+        return;
+    }
+    if (std::exchange(m_refreshMissed, false) && m_active) {
+        refreshBivPosition(true);
+        pivUpdateSelectionForcingUpdate(true);
+    }
+}
+
 void MyPicInfoController::refreshBivPosition(bool fromNotification) {
     if (!m_active) {
+        return;
+    }
+    if (m_refreshPauses > 0) {
+        m_refreshMissed = true;
         return;
     }
     if (m_disabled) {
@@ -421,6 +476,10 @@ bool MyPicInfoController::autoShowAlertTextPopover() const {
 }
 
 void MyPicInfoController::pivUpdateSelectionForcingUpdate(bool force, MySinglePic* pic) {
+    if (m_refreshPauses > 0) {
+        m_refreshMissed = true;
+        return;
+    }
     if (!pic) {
         pic = m_hub.timelinesController().timeline_previewOrigin().picSelection();
     }

@@ -32,6 +32,7 @@ class MyPicInfoController : public QObject {
 public:
     explicit MyPicInfoController(AppController& hub);
     ~MyPicInfoController() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // "showPicInfos:": opens the information for the selection, or ends it.
     void showPicInfos();
@@ -62,6 +63,13 @@ public:
 
     // Follows the preview-origin timeline's main item (the notifications' answer; `fromNotification` refreshes).
     void refreshBivPosition(bool fromNotification);
+    // Source changes bracket their work with these: meanwhile the information neither moves nor refreshes, and it
+    // catches up at the end with what it missed.
+    void pauseRefresh();
+    void resumeRefresh();
+    // The appearance changed (light or dark): an open information view takes the new one.
+    void swapPopoverMode();
+    [[nodiscard]] bool isRefreshPaused() const { return m_refreshPauses > 0; }
     // The refresh of the content: `pic` or the main item; without `force` an unchanged item stops after the warnings.
     void pivUpdateSelectionForcingUpdate(bool force, MySinglePic* pic = nullptr);
 
@@ -141,6 +149,9 @@ private:
     bool m_beingClosed = false;
     bool m_reallyShown = false;
     bool m_disabled = false;
+    int m_refreshPauses = 0;
+    bool m_lastOnTimeline = true;   // the last target lay on a timeline (its mode follows the application's)
+    bool m_refreshMissed = false;
     bool m_needsLabelUpdate = true;
     bool m_reopenAfterFullscreen = false;
 };

@@ -9,6 +9,8 @@
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "filters/FilterSourceController.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
 #include "filters/QuickSelections.h"
 #include "filters/RefreshCoalescer.h"
 #include "media/item/MySinglePic.h"
@@ -527,6 +529,13 @@ void MySidebarController::setUpQuickSelections() {
     m_quickModel = new QuickSelectionsModel(*m_quickSelections);
     m_quickView = new QuickSelectionsView(*m_quickModel);
     m_quickModel->setParent(m_quickView);
+    // A filter double-clicked: an empty selection gets a first item of what the filter shows.
+    connect(m_quickView, &QAbstractItemView::doubleClicked, this, [this] {
+        MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+        if (!timeline.picSelection()) {
+            m_hub.selectFirstActiveThumb();
+        }
+    });
     m_refreshCoalescer = std::make_unique<RefreshCoalescer>(
         [this](const std::vector<MySinglePic*>& datesChanged, unsigned) {
             // Only items still registered: one that went meanwhile left the sets and is not touched.

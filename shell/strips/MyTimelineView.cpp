@@ -511,7 +511,24 @@ void MyTimelineView::updateScene() {
     s.secondaryLabelColor = palette().color(QPalette::PlaceholderText);
 }
 
+void MyTimelineView::setInvisible(bool invisible) {
+    if (invisible == m_scene.isInvisible) {
+        return;
+    }
+    m_scene.isInvisible = invisible;
+    if (invisible) {
+        m_layers->removeAllThumbsLayers();
+        return;
+    }
+    updateScene();
+    updateThumbs();
+    update();
+}
+
 void MyTimelineView::updateThumbs() {
+    if (m_scene.isInvisible) {
+        return;
+    }
     const bool quick = m_quickScroll.shouldQuickScroll();
     switch (m_refreshGate.layout(height(), m_geometry.thumbSize, quick)) {
     case ThumbRefreshGate::Pass::DropAllLayers:

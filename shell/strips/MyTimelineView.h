@@ -103,6 +103,9 @@ public:
     void layoutStrip();
     // Every layer of this view goes; the visible ones come back rendered afresh.
     void removeAllThumbsLayers();
+    // Covered by the full-screen preview: the thumbnail layers go and nothing is drawn until it is uncovered.
+    void setInvisible(bool invisible);
+    [[nodiscard]] bool isInvisible() const { return m_scene.isInvisible; }
     // The pixel ratio changed: layers and the pictures and icons drawn for the old one go, the strip is laid out and
     // drawn anew.
     void backingPropertiesChanged();

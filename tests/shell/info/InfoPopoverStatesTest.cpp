@@ -61,3 +61,22 @@ TEST(InfoPopoverStatesTest, VisiblePreviewsCount) {
     EXPECT_EQ(info_popover::visiblePreviewsCount(false, 150, std::nullopt), 0);
     EXPECT_EQ(info_popover::visiblePreviewsCount(true, 0, std::nullopt), 0);
 }
+
+// The popover points at the main row of an active list (the left half without a split, whole points with halves
+// rounded away from zero) and otherwise at the thumbnail the previews follow.
+TEST(InfoPopoverStatesTest, ListRowAttachment) {
+    using info_popover::AttachTo;
+    EXPECT_EQ(info_popover::attachTargetFor(true, 0), AttachTo::ListRow);
+    EXPECT_EQ(info_popover::attachTargetFor(false, 5), AttachTo::ListRow);
+    EXPECT_EQ(info_popover::attachTargetFor(false, 1), AttachTo::PreviewOrigin);
+    EXPECT_EQ(info_popover::attachTargetFor(false, 0), AttachTo::PreviewOrigin);
+    struct Row {
+        double width;
+        int64_t split;
+        double anchorWidth;
+    };
+    for (const Row& row : {Row{300.5, 0, 150}, Row{301, 0, 151}, Row{301, 1, 301}, Row{300.5, 5, 300.5}}) {
+        const QRectF anchor = info_popover::listRowAnchor(QRectF(10, 40, row.width, 22), row.split);
+        EXPECT_EQ(anchor, QRectF(10, 40, row.anchorWidth, 22)) << row.width << " split " << row.split;
+    }
+}

@@ -26,6 +26,8 @@
 #include <QtCore/QThread>
 #include <QtCore/QTimeZone>
 #include <QtGui/QImage>
+#include <QtGui/QPalette>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -262,6 +264,27 @@ TEST(MediaInfoPopover, ClosingParksAReopenAndFullScreenWaitsForTheClose) {
     EXPECT_FALSE(info.popover()->isVisible());
     info.reenableBiv();
     EXPECT_TRUE(waitUntil([&] { return info.isBivVisible(); }, 2000));
+
+    // While the shown source is rebuilt the popover holds still; it follows the selection when the rebuild ends.
+    const QRectF before = info.popover()->anchor();
+    f.controller.pausePicInfosRefresh();
+    target = {QRectF(600, 320, 60, 60), media_info::Side::Below, 60, true};
+    info.refreshBivPosition(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(info.popover()->anchor(), before);
+    f.controller.resumePicInfosRefresh();
+    EXPECT_TRUE(waitUntil([&] { return info.isBivVisible() && info.popover()->anchor() == target.rect; }, 2000));
+
+    // The appearance turns dark and light again: the open information follows it.
+    const QPalette light = QGuiApplication::palette();
+    const int lightMode = info.view()->displayMode();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    EXPECT_TRUE(waitUntil([&] { return info.view()->displayMode() == 2; }, 2000));
+    QApplication::setPalette(light);
+    EXPECT_TRUE(waitUntil([&] { return info.view()->displayMode() == lightMode; }, 2000));
 }
 
 // The alert text popover opens once for two requests in one pass, only while the information is on and its
