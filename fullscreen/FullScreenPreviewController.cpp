@@ -375,11 +375,12 @@ void FullScreenPreviewController::autostartMovie(MySinglePic* pic, int triesLeft
         m_playback->isActivated()) {
         return;
     }
-    if (m_playback->isValidAnimation()) {
+    if (m_playback->isValidAnimation() && !isOpenCloseAnimRunning()) {
         toggleSlideshow();
         return;
     }
-    // The movie's frame size may still be on its way (a folder just opened): a little later.
+    // The opening finishes after this, and the movie's frame size may still be on its way (a folder just opened):
+    // a little later.
     if (triesLeft > 0) {
         after(kMovieAutostartRetrySeconds, [this, pic, triesLeft] { autostartMovie(pic, triesLeft - 1); });
     }

@@ -103,7 +103,12 @@ struct FfmpegMovieEngine::Worker {
         return taken;
     }
     void consumed(int frames) {
-        framesAhead.fetch_sub(frames);
+        {
+            // Under the lock: a thread between its look at the count and its wait would miss the wake-up and
+            // sleep with room to decode (a playback that stalls for good on a busy machine).
+            std::lock_guard lock(mutex);
+            framesAhead.fetch_sub(frames);
+        }
         wake.notify_all();
     }
 

@@ -191,8 +191,8 @@ TEST(FullScreenMovieShell, TheSlideshowMenuPlaysTheMovieAndAnOpenMenuPausesIt) {
     EXPECT_TRUE(waitUntil([&] { return !shell.playback().isMainMoviePlaying(); }, 10000));
 }
 
-// With "fspMovieAutostartOnOpen" the movie opened on plays when the opening ends; the View menu's movie commands
-// then follow the movie: faster while it plays, a frame step once it is paused.
+// With "fspMovieAutostartOnOpen" the movie opened on plays when the opening ends, as the slideshow plays it; the View
+// menu's movie commands then follow the movie: faster while it plays, a frame step once it is paused.
 TEST(FullScreenMovieShell, AutostartAndTheMovieMenu) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     MovieFolderWindow shell;
@@ -200,6 +200,8 @@ TEST(FullScreenMovieShell, AutostartAndTheMovieMenu) {
     MySinglePic* movie = shell.item("mei_Issue_515.mp4");
     ASSERT_NE(movie, nullptr);
     shell.controller.userDefaults().setValue(QStringLiteral("fspMovieAutostartOnOpen"), QStringLiteral("1"));
+    // The slideshow stays in the window.
+    shell.controller.userDefaults().setValue(QStringLiteral("shouldEnterFullscreenForSlideshow"), QStringLiteral("0"));
     ASSERT_TRUE(shell.openOn(movie));
     ASSERT_TRUE(waitUntil([&] { return shell.playback().isMainMoviePlaying(); }, 20000));
     const auto enabled = [&](const char* action) {
@@ -209,7 +211,9 @@ TEST(FullScreenMovieShell, AutostartAndTheMovieMenu) {
     EXPECT_TRUE(enabled("playbackSlowDown:"));
     EXPECT_FALSE(enabled("positionForward:"));   // no positions yet
 
-    shell.playback().stopMovie();
+    EXPECT_TRUE(shell.preview().isSlideShowActive());
+    shell.controller.perform(QStringLiteral("toggleSlideshow:"), 0);
+    EXPECT_FALSE(shell.preview().isSlideShowActive());
     ASSERT_TRUE(waitUntil([&] { return !shell.playback().isMainMoviePlaying() && !shell.playback().isSeekingInProgress(); }, 10000));
     EXPECT_FALSE(enabled("playbackSpeedUp:"));
     shell.playback().updateUIWithoutTimer();
