@@ -356,15 +356,40 @@ void FullScreenPreviewController::hideMarkersSettingChanged() {
 void FullScreenPreviewController::menuWillOpen() {
     hidePicInfoLayer();
     if (m_playback && showsMovie() && m_playback->isMainMoviePlaying()) {
+        m_rateOnMenuOpen = m_playback->rate() != 0 ? m_playback->rate() : 1.0;
         m_playback->stopMovie();
         m_wasPlayingOnMenuOpen = true;
     }
     reenableDisplaySleep();
 }
 
+double FullScreenPreviewController::movieRateForMenus() const {
+    if (!m_playback || !showsMovie() || !m_playback->isActivatedAndPlayable()) {
+        return 0;
+    }
+    return m_wasPlayingOnMenuOpen ? m_rateOnMenuOpen : m_playback->rate();
+}
+
+void FullScreenPreviewController::stepMovieRate(bool faster) {
+    if (!m_playback || !showsMovie()) {
+        return;
+    }
+    if (!m_wasPlayingOnMenuOpen) {
+        faster ? m_playback->playbackSpeedUp() : m_playback->playbackSlowDown();
+        return;
+    }
+    if (const std::optional<double> rate = faster ? MovieRules::fasterRate(m_rateOnMenuOpen) : MovieRules::slowerRate(m_rateOnMenuOpen)) {
+        m_rateOnMenuOpen = *rate;
+    }
+}
+
 void FullScreenPreviewController::menuDidClose() {
+    const double rate = std::exchange(m_rateOnMenuOpen, 1.0);
     if (std::exchange(m_wasPlayingOnMenuOpen, false) && m_playback && showsMovie()) {
         m_playback->playMovie();
+        if (rate != 1.0) {
+            m_playback->setPlayingRate(rate);
+        }
         disableDisplaySleep();
     }
     m_chrome.possiblyHideCursor();

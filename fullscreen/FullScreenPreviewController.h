@@ -292,6 +292,10 @@ public:
     // A menu of the preview opens (a playing movie stops for it) and closes (the movie plays on).
     void menuWillOpen();
     void menuDidClose();
+    // The shown movie's speed as the menus see it: while a menu paused the movie, the speed it plays on at.
+    [[nodiscard]] double movieRateForMenus() const;
+    // Faster or slower from a menu: while a menu paused the movie, the speed it plays on at when the menu closes.
+    void stepMovieRate(bool faster);
 
     // --- What the preview shows: the filters' text, the selection's, and the countdown while the filters hide every
     // item (3, 2, 1, then the filters switch off and the first item shows).
@@ -428,6 +432,7 @@ private:
     std::function<void()> m_infoChanged;
     bool m_isPicInfoLayerVisible = false;
     bool m_wasPlayingOnMenuOpen = false;
+    double m_rateOnMenuOpen = 1.0;   // the speed a movie paused by a menu plays on at
     int64_t m_picInfoOpenType = 0;
     // The item whose full-size loupe picture is being made (none when the loupe shows its final picture).
     MySinglePic* m_loupeInThreadPic = nullptr;

@@ -494,6 +494,16 @@ void MoviePlayback::playbackSpeedUp() { stepRate(MovieRules::fasterRate); }
 
 void MoviePlayback::playbackSlowDown() { stepRate(MovieRules::slowerRate); }
 
+double MoviePlayback::rate() const { return m_processLocation == kNone ? 0.0 : m_engine.rate(); }
+
+void MoviePlayback::setPlayingRate(double rate) {
+    if (!isActivatedAndPlayable() || m_engine.rate() == 0 || rate <= 0) {
+        return;
+    }
+    m_engine.setRate(rate);
+    m_host.displayStatus(MovieRules::rateText(rate));
+}
+
 void MoviePlayback::stepRate(std::optional<double> (*next)(double)) {
     if (m_processLocation == kNone || m_engine.rate() == 0) {
         return;

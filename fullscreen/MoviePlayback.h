@@ -133,6 +133,9 @@ public:
 
     // --- Speed.
     void playbackSpeedUp();
+    // The playing speed (0 paused); a playing movie takes another one, shown as the speed steps show theirs.
+    [[nodiscard]] double rate() const;
+    void setPlayingRate(double rate);
     void playbackSlowDown();
 
     // --- The periodic observer (ten times a second while a player exists) and a refresh without it.

@@ -256,7 +256,6 @@ void AppController::registerFullScreenPreviewCommands() {
         {"stepForward:", &MoviePlayback::stepForward},         {"stepBackward:", &MoviePlayback::stepBackward},
         {"jumpForward:", &MoviePlayback::jumpForward},         {"jumpBackward:", &MoviePlayback::jumpBackward},
         {"positionForward:", &MoviePlayback::nextPosition},    {"positionBackward:", &MoviePlayback::prevPosition},
-        {"playbackSpeedUp:", &MoviePlayback::playbackSpeedUp}, {"playbackSlowDown:", &MoviePlayback::playbackSlowDown},
     };
     for (const auto& [action, command] : movieCommands) {
         m_commands.insert(QLatin1String(action), [this, command](qint64) {
@@ -266,6 +265,15 @@ void AppController::registerFullScreenPreviewCommands() {
             FullScreenPreviewController& preview = m_fullScreenPreview->controller();
             if (MoviePlayback* playback = preview.moviePlayback(); playback && preview.showsMovie()) {
                 (playback->*command)();
+            }
+        });
+    }
+    // The speed: a menu of the menu bar pauses a playing movie while it is open; the speed chosen is the one it plays
+    // on at.
+    for (const bool faster : {true, false}) {
+        m_commands.insert(faster ? QStringLiteral("playbackSpeedUp:") : QStringLiteral("playbackSlowDown:"), [this, faster](qint64) {
+            if (m_fullScreenPreview && m_fullScreenPreview->controller().isPrevOpening()) {
+                m_fullScreenPreview->controller().stepMovieRate(faster);
             }
         });
     }

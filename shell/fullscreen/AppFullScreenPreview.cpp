@@ -260,7 +260,7 @@ std::optional<MenuItemValidation> AppFullScreenPreview::validateMenuItem(const A
                 state.moviePositionCount = static_cast<int64_t>(shown->movPositions().size());
                 state.movieAtPosition = !shown->currentMovPosKey().isEmpty();
             }
-            state.movieRate = playback->isActivatedAndPlayable() ? preview->m_movieEngine->rate() : 0;
+            state.movieRate = controller->movieRateForMenus();
         }
     }
     const std::optional<FspMenuValidation::Answer> answer = FspMenuValidation::validate(item.action, state, item.tag);

@@ -210,6 +210,15 @@ TEST(FullScreenMovieShell, AutostartAndTheMovieMenu) {
     EXPECT_TRUE(enabled("playbackSpeedUp:"));
     EXPECT_TRUE(enabled("playbackSlowDown:"));
     EXPECT_FALSE(enabled("positionForward:"));   // no positions yet
+    // With the View menu open the movie waits; Faster chosen there is the speed it plays on at.
+    QMenu* view = shell.window->findChild<QMenu*>(QStringLiteral("viewMenu"));
+    ASSERT_NE(view, nullptr);
+    view->popup(shell.window->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(waitUntil([&] { return view->isVisible(); }, 5000));
+    EXPECT_TRUE(enabled("playbackSpeedUp:"));
+    shell.controller.perform(QStringLiteral("playbackSpeedUp:"), 0);
+    view->hide();
+    EXPECT_TRUE(waitUntil([&] { return shell.playback().rate() == 2.0; }, 10000));
 
     EXPECT_TRUE(shell.preview().isSlideShowActive());
     shell.controller.perform(QStringLiteral("toggleSlideshow:"), 0);
