@@ -44,6 +44,19 @@ Function* tiffFunction(const char* name) {
         function(__VA_ARGS__);                                                                                        \
     }
 
+// The forwarding definition of a field function with a variable argument list (after `tif` and `tag`) to its
+// va_list form `vname`: 0, libtiff's failure, when libtiff or the function is missing.
+#define HV_TIFF_FORWARD_FIELDS(vname)                                                                                 \
+    static auto* const function = tiffFunction<decltype(vname)>(#vname);                                             \
+    if (!function) {                                                                                                  \
+        return 0;                                                                                                     \
+    }                                                                                                                 \
+    va_list arguments;                                                                                                \
+    va_start(arguments, tag);                                                                                         \
+    const int result = function(tif, tag, arguments);                                                                 \
+    va_end(arguments);                                                                                                \
+    return result
+
 extern "C" {
 
 HV_TIFF_ON_DEMAND TIFFOpenOptions* TIFFOpenOptionsAlloc(void) { HV_TIFF_FORWARD(TIFFOpenOptionsAlloc, nullptr); }
@@ -85,41 +98,11 @@ HV_TIFF_ON_DEMAND void TIFFClose(TIFF* tif) {
     }
 }
 
-HV_TIFF_ON_DEMAND int TIFFGetField(TIFF* tif, uint32_t tag, ...) {
-    static auto* const function = tiffFunction<decltype(TIFFVGetField)>("TIFFVGetField");
-    if (!function) {
-        return 0;
-    }
-    va_list arguments;
-    va_start(arguments, tag);
-    const int result = function(tif, tag, arguments);
-    va_end(arguments);
-    return result;
-}
+HV_TIFF_ON_DEMAND int TIFFGetField(TIFF* tif, uint32_t tag, ...) { HV_TIFF_FORWARD_FIELDS(TIFFVGetField); }
 
-HV_TIFF_ON_DEMAND int TIFFGetFieldDefaulted(TIFF* tif, uint32_t tag, ...) {
-    static auto* const function = tiffFunction<decltype(TIFFVGetFieldDefaulted)>("TIFFVGetFieldDefaulted");
-    if (!function) {
-        return 0;
-    }
-    va_list arguments;
-    va_start(arguments, tag);
-    const int result = function(tif, tag, arguments);
-    va_end(arguments);
-    return result;
-}
+HV_TIFF_ON_DEMAND int TIFFGetFieldDefaulted(TIFF* tif, uint32_t tag, ...) { HV_TIFF_FORWARD_FIELDS(TIFFVGetFieldDefaulted); }
 
-HV_TIFF_ON_DEMAND int TIFFSetField(TIFF* tif, uint32_t tag, ...) {
-    static auto* const function = tiffFunction<decltype(TIFFVSetField)>("TIFFVSetField");
-    if (!function) {
-        return 0;
-    }
-    va_list arguments;
-    va_start(arguments, tag);
-    const int result = function(tif, tag, arguments);
-    va_end(arguments);
-    return result;
-}
+HV_TIFF_ON_DEMAND int TIFFSetField(TIFF* tif, uint32_t tag, ...) { HV_TIFF_FORWARD_FIELDS(TIFFVSetField); }
 
 HV_TIFF_ON_DEMAND uint32_t TIFFDefaultStripSize(TIFF* tif, uint32_t request) {
     HV_TIFF_FORWARD(TIFFDefaultStripSize, 0u, tif, request);
