@@ -1,5 +1,5 @@
 // The selection list over 100,000 made-up items in one folder, side by side with plain references:
-// - building every row (the default columns) against a copy of the items;
+// - building every row (the default columns) against a copy of the items, in a new list and again in a shown one;
 // - sorting by camera (has-flag, ICU sort key per distinct name, index) against std::sort with
 //   QString::localeAwareCompare on the same texts;
 // - handing a selection of 10,000 items from the timeline to the table;
@@ -108,8 +108,22 @@ void BM_SelectionListBuild(benchmark::State& state) {
         benchmark::DoNotOptimize(controller.listSource().data());
     }
     state.counters["rows"] = kListItems;
+    state.counters["row_bytes"] = sizeof(ListRowRecord);
 }
 BENCHMARK(BM_SelectionListBuild)->Unit(benchmark::kMillisecond);
+
+// A rebuild of the shown list (a refresh after a change): the rows are built again into the block of the last build.
+void BM_SelectionListRebuild(benchmark::State& state) {
+    ListLibrary& lib = listLibrary();
+    MySelectionListController controller(lib.hub);
+    controller.setVisible(true);
+    for (auto _ : state) {
+        controller.refreshSource();
+        benchmark::DoNotOptimize(controller.listSource().data());
+    }
+    state.counters["rows"] = kListItems;
+}
+BENCHMARK(BM_SelectionListRebuild)->Unit(benchmark::kMillisecond);
 
 void BM_SelectionListSortByCamera(benchmark::State& state) {
     ListLibrary& lib = listLibrary();

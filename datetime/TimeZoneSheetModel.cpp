@@ -898,30 +898,38 @@ TimeZoneSheetModel::ContextMenuState TimeZoneSheetModel::prepareContextMenu(std:
     return state;
 }
 
+void TimeZoneSheetModel::AmbiguityCounts::add(bool a, bool m, bool hasPartner, bool b, bool e) {
+    all += (a ? 1 : 0) + (b ? 1 : 0);
+    allAlt += (a && m ? 1 : 0) + (b && e ? 1 : 0);
+    if (a && hasPartner) {
+        ++groupMains;
+        groupMainsAlt += m ? 1 : 0;
+    }
+    if (b) {
+        ++dependents;
+        dependentsAlt += e ? 1 : 0;
+    }
+    if (a && b) {
+        ++fullGroups;
+        fullGroupsAlt += m && e ? 1 : 0;
+    }
+}
+
 std::vector<TimeZoneSheetModel::MenuEntry> TimeZoneSheetModel::ambiguityMenu() {
-    int64_t n = 0, nAlt = 0, g = 0, gAlt = 0, d = 0, dAlt = 0, f = 0, fAlt = 0;
+    AmbiguityCounts counts;
     for (const size_t row : m_lastTargetedRows) {
         const TimeZoneRowDates& dates = datesForRow(row);
         const TimeZoneTableRow& tableRow = m_rows.at(row);
-        const bool a = dates.dstAmbiguousAtImport != 0;
-        const bool b = dates.dstAmbiguousAtImportDep != 0;
-        const bool m = tableRow.usesAltTimeAtAmbiguityReason != 0;
-        const bool e = tableRow.usesAltTimeAtAmbiguityReason_dep != 0;
-        n += (a ? 1 : 0) + (b ? 1 : 0);
-        nAlt += (a && m ? 1 : 0) + (b && e ? 1 : 0);
-        if (a && tableRow.pic->bundleDependentImage()) {
-            ++g;
-            gAlt += m ? 1 : 0;
-        }
-        if (b) {
-            ++d;
-            dAlt += e ? 1 : 0;
-        }
-        if (a && b) {
-            ++f;
-            fAlt += m && e ? 1 : 0;
-        }
+        counts.add(dates.dstAmbiguousAtImport != 0, tableRow.usesAltTimeAtAmbiguityReason != 0,
+                   tableRow.pic->bundleDependentImage() != nullptr, dates.dstAmbiguousAtImportDep != 0,
+                   tableRow.usesAltTimeAtAmbiguityReason_dep != 0);
     }
+    return ambiguityMenuFor(counts);
+}
+
+std::vector<TimeZoneSheetModel::MenuEntry> TimeZoneSheetModel::ambiguityMenuFor(const AmbiguityCounts& c) {
+    const int64_t n = c.all, nAlt = c.allAlt, g = c.groupMains, gAlt = c.groupMainsAlt, d = c.dependents,
+                  dAlt = c.dependentsAlt, f = c.fullGroups, fAlt = c.fullGroupsAlt;
     const auto text = [](const char* key) { return platform::localized(QString::fromLatin1(key)); };
     const auto stateOf = [](int64_t alt, int64_t total) {
         return alt == 0 ? CheckState::Off : alt == total ? CheckState::On : CheckState::Mixed;

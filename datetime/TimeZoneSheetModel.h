@@ -193,6 +193,17 @@ public:
         CheckState state = CheckState::Off;
     };
     [[nodiscard]] std::vector<MenuEntry> ambiguityMenu();
+    // What an ambiguity menu counts: every ambiguous stamp (main items and partners) and those using the earlier
+    // time, the ambiguous main items of groups, the ambiguous partners, and the groups with both ambiguous.
+    struct AmbiguityCounts {
+        int64_t all = 0, allAlt = 0, groupMains = 0, groupMainsAlt = 0, dependents = 0, dependentsAlt = 0,
+                fullGroups = 0, fullGroupsAlt = 0;
+        // One item with its partner: each ambiguous, each using the earlier time; with or without a partner.
+        void add(bool ambiguous, bool alt, bool hasPartner, bool partnerAmbiguous, bool partnerAlt);
+    };
+    // The menu of these counts: a header with the counts, the choice for all, then a section for each kind of
+    // group member that has ambiguous stamps.
+    [[nodiscard]] static std::vector<MenuEntry> ambiguityMenuFor(const AmbiguityCounts& counts);
     void useAmbiguityAlternative(int64_t tag, CheckState state);
     // One row's new choices. The undo records name the item (rows move when the table is sorted); a change without
     // an item names its row.

@@ -6,6 +6,30 @@
 #include "platform/Localized.h"
 
 #include <cmath>
+#include <unordered_map>
+
+// Items for many sets, taken into each set at once: the set grows once to its new size instead of step by step.
+class QuickSelectionSetBatch {
+public:
+    void add(PicSet& set, MySinglePic* pic) {
+        if (&set != m_lastSet) {
+            m_last = &m_pending[&set];
+            m_lastSet = &set;
+        }
+        m_last->push_back(pic);
+    }
+    ~QuickSelectionSetBatch() {
+        for (auto& [set, pics] : m_pending) {
+            set->reserve(set->size() + pics.size());
+            set->insert(pics.begin(), pics.end());
+        }
+    }
+
+private:
+    std::unordered_map<PicSet*, std::vector<MySinglePic*>> m_pending;
+    PicSet* m_lastSet = nullptr;
+    std::vector<MySinglePic*>* m_last = nullptr;
+};
 
 namespace {
 
@@ -15,18 +39,21 @@ const QString kRejects = QStringLiteral("rejects");
 
 QString valueSetText(const char* key) { return platform::localized(QLatin1String(key)); }
 
-// The item joins every node along the path; the last value is its leaf.
-void joinPath(QuickSelectionValueTree& tree, std::initializer_list<QString> path, MySinglePic* pic) {
+// The item joins every node along the path; the last value is its leaf. With a batch, the sets take it when the
+// batch ends.
+void joinPath(QuickSelectionValueTree& tree, std::initializer_list<QString> path, MySinglePic* pic,
+              QuickSelectionSetBatch* batch = nullptr) {
+    const auto join = [batch, pic](PicSet& set) { batch ? batch->add(set, pic) : void(set.insert(pic)); };
     auto it = path.begin();
     std::unique_ptr<QuickSelectionValueNode>& top = tree[*it];
     if (!top) {
         top = std::make_unique<QuickSelectionValueNode>();
     }
     QuickSelectionValueNode* node = top.get();
-    node->pics->insert(pic);
+    join(*node->pics);
     for (++it; it != path.end(); ++it) {
         node = &node->entry(*it);
-        node->pics->insert(pic);
+        join(*node->pics);
     }
 }
 
@@ -223,16 +250,18 @@ bool QuickSelectionValueSets::hasAnyCameraOrLensOrRating() const {
 
 bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
     bool any = false;
+    m_allAddedMedia.reserve(m_allAddedMedia.size() + pics.size());
+    QuickSelectionSetBatch batch;
     for (MySinglePic* pic : pics) {
         if (!pic || !m_allAddedMedia.insert(pic).second) {
             continue;
         }
         any = true;
-        m_ratings[ratingKey(*pic)]->insert(pic);
-        joinPath(m_types, {typeCategory(*pic), quick_selection_texts::typeStringForPic(*pic)}, pic);
+        batch.add(*m_ratings[ratingKey(*pic)], pic);
+        joinPath(m_types, {typeCategory(*pic), quick_selection_texts::typeStringForPic(*pic)}, pic, &batch);
         for (const QString& extension : pic->spSidecarExtensions()) {
             if (quick_selection_texts::isExtensionRealSidecar(extension)) {
-                joinPath(m_types, {m_titles.sidecars, extension}, pic);
+                joinPath(m_types, {m_titles.sidecars, extension}, pic, &batch);
             }
         }
         if (isIgnoringMetadata(*pic)) {
@@ -243,14 +272,14 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
         const QString body = bodySerial(*pic);
         const QString lens = lensKey(*pic);
         const QString lensSn = lensSerial(*pic);
-        joinPath(m_cameras, {camera, body}, pic);
-        joinPath(m_lenses, {lens, lensSn}, pic);
-        joinPath(m_camerasWithLenses, {camera, body, lens, lensSn}, pic);
+        joinPath(m_cameras, {camera, body}, pic, &batch);
+        joinPath(m_lenses, {lens, lensSn}, pic, &batch);
+        joinPath(m_camerasWithLenses, {camera, body, lens, lensSn}, pic, &batch);
         for (const auto& [title, value] : settingValues(*pic)) {
-            joinPath(m_camSettings, {title, value}, pic);
+            joinPath(m_camSettings, {title, value}, pic, &batch);
         }
     }
-    addTimes(pics);
+    addTimes(pics, &batch);
     return any;
 }
 
@@ -304,7 +333,7 @@ void QuickSelectionValueSets::refreshRatings(const std::vector<MySinglePic*>& pi
 
 // --- Dates -----------------------------------------------------------------------------------------------------------
 
-void QuickSelectionValueSets::addTimes(const std::vector<MySinglePic*>& pics) {
+void QuickSelectionValueSets::addTimes(const std::vector<MySinglePic*>& pics, QuickSelectionSetBatch* batch) {
     for (MySinglePic* pic : pics) {
         if (!pic || isIgnoringMetadata(*pic)) {
             continue;
@@ -314,14 +343,14 @@ void QuickSelectionValueSets::addTimes(const std::vector<MySinglePic*>& pics) {
             continue;
         }
         pic->setCachedModifiedDateComps(dateComps(*date, m_zone));
-        addTimesForPic(*pic);
+        addTimesForPic(*pic, batch);
     }
 }
 
-void QuickSelectionValueSets::addTimesForPic(MySinglePic& pic) {
+void QuickSelectionValueSets::addTimesForPic(MySinglePic& pic, QuickSelectionSetBatch* batch) {
     const std::optional<MySinglePic::DateComps> comps = pic.cachedModifiedDateComps();
     if (comps) {
-        joinPath(m_times, {yearKey(*comps), QString::number(comps->month), QString::number(comps->day)}, &pic);
+        joinPath(m_times, {yearKey(*comps), QString::number(comps->month), QString::number(comps->day)}, &pic, batch);
     }
 }
 

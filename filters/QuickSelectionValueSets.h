@@ -26,6 +26,8 @@ using QuickSelectionValueTree = std::map<QString, std::unique_ptr<QuickSelection
 // The values by which the quick selections pick the media of the open folders: rating, file type and sidecars,
 // camera body, lens, camera settings and the year, month and day of the new date (in the host's zone), one tree per
 // category, kept item by item as media come, change and go. The outline's rows share these sets. Main thread.
+class QuickSelectionSetBatch;
+
 class QuickSelectionValueSets {
 public:
     QuickSelectionValueSets();
@@ -44,7 +46,7 @@ public:
     // The rating sets follow the items' current ratings (registration is not checked).
     void refreshRatings(const std::vector<MySinglePic*>& pics);
     // Date entries: made, moved when an item's year, month or day changed (true when any moved), removed.
-    void addTimes(const std::vector<MySinglePic*>& pics);
+    void addTimes(const std::vector<MySinglePic*>& pics, QuickSelectionSetBatch* batch = nullptr);
     bool refreshTimes(const std::vector<MySinglePic*>& pics);
     void removeTimes(const std::vector<MySinglePic*>& pics);
     // Every registered item entered again under its date in this zone (a locale or host zone change).
@@ -81,7 +83,7 @@ public:
     [[nodiscard]] static QString yearKey(const MySinglePic::DateComps& comps);
 
 private:
-    void addTimesForPic(MySinglePic& pic);
+    void addTimesForPic(MySinglePic& pic, QuickSelectionSetBatch* batch = nullptr);
     void removeTimesForPic(MySinglePic& pic);
     [[nodiscard]] static bool isIgnoringMetadata(const MySinglePic& pic);
 

@@ -19,6 +19,17 @@ QuickSelections::QuickSelections(platform::UserDefaults& defaults, Hooks hooks) 
 
 QuickSelections::~QuickSelections() = default;
 
+bool QuickSelections::setRestrictedSource(std::optional<RestrictedSource> source) {
+    if (source && source->type == 0) {
+        source.reset();
+    }
+    if (source == m_restricted) {
+        return false;
+    }
+    m_restricted = std::move(source);
+    return true;
+}
+
 // --- Value sets ------------------------------------------------------------------------------------------------------
 
 void QuickSelections::addFixedValuesFor(const std::vector<MySinglePic*>& pics) {

@@ -2,6 +2,7 @@
 
 #include "filters/MyFiltersItem.h"
 #include "filters/QuickSelectionValueSets.h"
+#include "filters/RestrictedSource.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -128,6 +129,11 @@ public:
     [[nodiscard]] QString currentFiltersNameOfType(int type);
     [[nodiscard]] uint32_t previousActiveRatingsType() const { return m_previousActiveRatingsType; }
 
+    // --- The restricted source: what the views show when they do not show every open medium; the counts and the
+    // first row speak of it. True when it changed (the counts are to be redrawn).
+    bool setRestrictedSource(std::optional<RestrictedSource> source);
+    [[nodiscard]] const std::optional<RestrictedSource>& restrictedSource() const { return m_restricted; }
+
     // --- Saved state: selected row key → lock, row key → expansion.
     [[nodiscard]] QVariantMap filterSelectionsState();
     [[nodiscard]] QVariantMap filterExpandedState() const;
@@ -189,6 +195,7 @@ private:
     uint32_t m_previousActiveRatingsType = 0;
     uint32_t m_nextActiveRatingsType = 0;
     QHash<int, QString> m_cachedNames;
+    std::optional<RestrictedSource> m_restricted;
 };
 
 namespace quick_selection_widths {

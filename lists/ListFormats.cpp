@@ -183,4 +183,15 @@ QRectF thumbRectInCell(QRectF cell, QSizeF imageSize) {
     return {cell.x() + dx, cell.y() + dy, fitted.width(), fitted.height()};
 }
 
+std::vector<int> emptyListLines(int viewHeight, int rowHeight) {
+    std::vector<int> lines;
+    if (rowHeight < 1) {
+        return lines;
+    }
+    for (int y = rowHeight; y <= viewHeight; y += rowHeight) {
+        lines.push_back(y);
+    }
+    return lines;
+}
+
 } // namespace list_formats

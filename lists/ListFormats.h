@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class MySinglePic;
 struct ListRowRecord;
@@ -75,6 +76,13 @@ inline constexpr int kMaxSizeValue = 120;
 [[nodiscard]] int rowHeightForThumbWidth(double width);
 // The height of one row: groups shown on two lines need 40 points at least.
 [[nodiscard]] int heightOfRow(int rowHeight, bool twoRows, bool hasDependent);
+// The heights at which an empty list draws its lines, one row height apart from the top of its rows down to the
+// bottom of a view `viewHeight` high (none for a row height below 1).
+[[nodiscard]] std::vector<int> emptyListLines(int viewHeight, int rowHeight);
+// A list narrower than this is refused (its frame keeps the previous width).
+constexpr int kListMinimumWidth = 50;
+// The grey lines of an empty list stop this far from either side.
+constexpr int kEmptyListLineInset = 20;
 // The size value one step (5) up or down, within the range.
 [[nodiscard]] int steppedSizeValue(int value, bool increase);
 // Aspect fit in single precision, rounded up to whole points but never beyond the bounding size.

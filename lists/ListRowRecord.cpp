@@ -11,6 +11,18 @@
 #include <QtCore/QVariantList>
 
 #include <cmath>
+#include <mutex>
+#include <unordered_set>
+
+const QString& ListText::interned(const QString& text) {
+    struct Hash {
+        size_t operator()(const QString& t) const noexcept { return qHash(t); }
+    };
+    static std::mutex lock;
+    static std::unordered_set<QString, Hash> texts;   // nodes stay where they are: the rows point at them
+    const std::lock_guard<std::mutex> guard(lock);
+    return *texts.insert(text).first;
+}
 
 namespace list_rows {
 
@@ -27,8 +39,9 @@ std::optional<QString> listRowText(const QVariant& value, bool trimmed) {
     return trimmed ? text.trimmed() : text;
 }
 
-std::optional<double> listRowNumber(const QVariantMap& dict, const char* key) {
-    const QVariant value = dict.value(QLatin1String(key));
+// The key is a QStringLiteral: a lookup makes no text of its own (rows are built by the hundred thousand).
+std::optional<double> listRowNumber(const QVariantMap& dict, const QString& key) {
+    const QVariant value = dict.value(key);
     if (!value.isValid() || value.isNull()) {
         return std::nullopt;
     }
@@ -142,12 +155,12 @@ void fillExposure(ListRowRecord& row, const MySinglePic& pic, const ListRowConte
     const QVariantMap exif = pic.exifDict();
     // Apertures and focal lengths below 1 (f/0.95 lenses) are real values: only 0 means none.
     if (isShown(c.shown, Col::FNumber)) {
-        if (const std::optional<double> v = listRowNumber(exif, "FNumber"); v && *v > 0.0) {
+        if (const std::optional<double> v = listRowNumber(exif, QStringLiteral("FNumber")); v && *v > 0.0) {
             row.fNumber = v;
         }
     }
     if (isShown(c.shown, Col::FocalLength)) {
-        if (const std::optional<double> v = listRowNumber(exif, "FocalLength"); v && *v > 0.0) {
+        if (const std::optional<double> v = listRowNumber(exif, QStringLiteral("FocalLength")); v && *v > 0.0) {
             row.focalLength = v;
         }
     }
@@ -161,20 +174,20 @@ void fillExposure(ListRowRecord& row, const MySinglePic& pic, const ListRowConte
                 iso = list.first().toDouble();
             }
         } else {
-            iso = listRowNumber(exif, "ISOSpeed");
+            iso = listRowNumber(exif, QStringLiteral("ISOSpeed"));
         }
         if (iso && *iso > 0.0) {
             row.iso = iso;
         }
     }
     if (isShown(c.shown, Col::ExposureBias)) {
-        row.exposureBias = listRowNumber(exif, "ExposureBiasValue");
+        row.exposureBias = listRowNumber(exif, QStringLiteral("ExposureBiasValue"));
     }
     if (isShown(c.shown, Col::ExposureTime)) {
-        row.exposureTime = listRowNumber(exif, "ExposureTime");
+        row.exposureTime = listRowNumber(exif, QStringLiteral("ExposureTime"));
     }
     if (isShown(c.shown, Col::DigiZoom)) {
-        row.digiZoom = listRowNumber(exif, "DigitalZoomRatio");
+        row.digiZoom = listRowNumber(exif, QStringLiteral("DigitalZoomRatio"));
     }
 }
 

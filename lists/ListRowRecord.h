@@ -7,57 +7,110 @@
 #include <QtCore/QString>
 
 #include <bitset>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 
 class MySinglePic;
 
+// A number of a row that may be absent, in eight bytes: NaN stands for none (the row builder never keeps a NaN).
+class ListNumber {
+public:
+    constexpr ListNumber() = default;
+    constexpr ListNumber(std::nullopt_t) {}                  // NOLINT: reads like std::optional
+    constexpr ListNumber(double value) : m_value(value) {}   // NOLINT
+    ListNumber(const std::optional<double>& value)           // NOLINT
+        : m_value(value ? *value : std::numeric_limits<double>::quiet_NaN()) {}
+    [[nodiscard]] bool has_value() const { return !std::isnan(m_value); }
+    explicit operator bool() const { return has_value(); }
+    [[nodiscard]] double operator*() const { return m_value; }
+    [[nodiscard]] double value_or(double fallback) const { return has_value() ? m_value : fallback; }
+    friend bool operator==(const ListNumber& a, std::nullopt_t) { return !a.has_value(); }
+    friend bool operator==(const ListNumber& a, double b) { return a.has_value() && a.m_value == b; }
+    friend bool operator==(const ListNumber& a, const ListNumber& b) {
+        return a.has_value() == b.has_value() && (!a.has_value() || a.m_value == b.m_value);
+    }
+
+private:
+    double m_value = std::numeric_limits<double>::quiet_NaN();
+};
+
+// A text of a row that may be absent, in eight bytes. Camera, lens, folder and type texts repeat over many rows:
+// each distinct text is kept once for the whole process (they are few) and the rows point at it. Made on the main
+// thread or under the table's lock.
+class ListText {
+public:
+    constexpr ListText() = default;
+    constexpr ListText(std::nullopt_t) {}                               // NOLINT: reads like std::optional
+    ListText(const QString& text) : m_text(&interned(text)) {}          // NOLINT
+    ListText(const std::optional<QString>& text)                        // NOLINT
+        : m_text(text ? &interned(*text) : nullptr) {}
+    [[nodiscard]] bool has_value() const { return m_text != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    [[nodiscard]] const QString& operator*() const { return *m_text; }
+    [[nodiscard]] const QString* operator->() const { return m_text; }
+    // The shared text itself: equal texts have one address.
+    [[nodiscard]] const QString* address() const { return m_text; }
+    [[nodiscard]] QString value_or(const QString& fallback) const { return m_text ? *m_text : fallback; }
+    friend bool operator==(const ListText& a, std::nullopt_t) { return !a.m_text; }
+    friend bool operator==(const ListText& a, const QString& b) { return a.m_text && *a.m_text == b; }
+    friend bool operator==(const ListText& a, const ListText& b) { return a.m_text == b.m_text; }
+
+private:
+    static const QString& interned(const QString& text);
+    const QString* m_text = nullptr;
+};
+
 // One row of the selection list, computed once from an item and its group partner and then read by the cells, the
 // sort and the table. A value tied to a column exists only while that column is shown (hidden columns cost
-// nothing); an absent optional is an absent key.
+// nothing); an absent value is an absent key. Rows are many (one per item of a large folder) and are built in one
+// block: they stay small, with repeated texts shared and numbers without a separate flag.
 struct ListRowRecord {
     MySinglePic* pic = nullptr;
     int64_t idx = 0;   // 1 + the item's position in the full source (or its live position during a drag)
-    bool isMainRow = false;
-    bool isDeactivated = false;
-    bool isThumbSuppressed = false;
     QString name;
     QString nameSearch;
     platform::OptionalDate old;
     platform::OptionalDate old_sort;
     platform::OptionalDate newDate;   // "new"
     platform::OptionalDate new_sort;
-    bool hasTempNew = false;
-    bool doesDepDateDiffer = false;
-    std::optional<int> rating;   // 2 keeper, 1 neutral, 0 rejected
-    std::optional<QString> folder;
-    std::optional<int> dataSource;
-    QString dataSourceSort;
-    std::optional<QString> model;
-    int modelLength = 0;
-    std::optional<QString> make;
-    std::optional<QString> lensModel;
-    int lensModelLength = 0;
-    std::optional<QString> lensMake;
-    std::optional<double> fNumber;
-    std::optional<double> iso;
-    std::optional<double> focalLength;
-    std::optional<double> exposureBias;
-    std::optional<double> exposureTime;
-    std::optional<double> digiZoom;
-    bool location = false;
+    ListText folder;
+    ListText dataSourceSort;
+    ListText model;
+    ListText make;
+    ListText lensModel;
+    ListText lensMake;
+    ListText mediaTypeString;
+    ListText mediaTypeString2;
+    ListNumber fNumber;
+    ListNumber iso;
+    ListNumber focalLength;
+    ListNumber exposureBias;
+    ListNumber exposureTime;
+    ListNumber digiZoom;
+    ListNumber mediaSize;   // megapixels
+    ListNumber duration;
     std::optional<uint64_t> fileSize;
+    int shownIndex = -1;   // the row's place in the shown rows, -1 when it is not shown
+    int modelLength = 0;
+    int lensModelLength = 0;
     int mediaSize_x = 0;
     int mediaSize_y = 0;
-    std::optional<double> mediaSize;   // megapixels
+    std::optional<int8_t> rating;      // 2 keeper, 1 neutral, 0 rejected
+    std::optional<int16_t> dataSource;
+    std::optional<int8_t> mediaType;   // 0 still, 1 with a movie partner, 2 with a still partner, 3 movie
+    int8_t dot = 0;
+    int8_t alert = 0;
+    bool isMainRow = false;
+    bool isDeactivated = false;
+    bool isRemoved = false;   // taken out by a live update until the next build
+    bool isThumbSuppressed = false;
+    bool hasTempNew = false;
+    bool doesDepDateDiffer = false;
+    bool location = false;
     bool mediaSize_isJustDep = false;
-    std::optional<double> duration;
-    int dot = 0;
-    int alert = 0;
-    std::optional<int> mediaType;   // 0 still, 1 with a movie partner, 2 with a still partner, 3 movie
-    std::optional<QString> mediaTypeString;
-    std::optional<QString> mediaTypeString2;
 };
 
 // The set of shown columns, by column.

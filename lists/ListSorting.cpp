@@ -53,13 +53,13 @@ struct SortValue {
     const QString* text = nullptr;
 };
 
-SortValue listSortNumber(const std::optional<double>& v) { return v ? SortValue{true, *v, nullptr} : SortValue{}; }
+SortValue listSortNumber(const ListNumber& v) { return v ? SortValue{true, *v, nullptr} : SortValue{}; }
 
 SortValue listSortDate(const platform::OptionalDate& d) {
     return d ? SortValue{true, d->secondsSince1970(), nullptr} : SortValue{};
 }
 
-SortValue listSortText(const std::optional<QString>& t) { return t ? SortValue{true, 0.0, &*t} : SortValue{}; }
+SortValue listSortText(const ListText& t) { return t ? SortValue{true, 0.0, t.address()} : SortValue{}; }
 
 SortValue valueOf(const ListRowRecord& r, Field f) {
     switch (f) {
@@ -72,7 +72,7 @@ SortValue valueOf(const ListRowRecord& r, Field f) {
     case Field::Rating: return r.rating ? SortValue{true, static_cast<double>(*r.rating), nullptr} : SortValue{};
     case Field::OldSort: return listSortDate(r.old_sort);
     case Field::NewSort: return listSortDate(r.new_sort);
-    case Field::DataSourceSort: return r.dataSource ? SortValue{true, 0.0, &r.dataSourceSort} : SortValue{};
+    case Field::DataSourceSort: return r.dataSource && r.dataSourceSort ? listSortText(r.dataSourceSort) : SortValue{};
     case Field::Location: return r.location ? SortValue{true, 1.0, nullptr} : SortValue{};
     case Field::Model: return listSortText(r.model);
     case Field::Make: return listSortText(r.make);

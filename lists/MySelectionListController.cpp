@@ -149,26 +149,27 @@ void MySelectionListController::fullBuild(const RowSets& sets) {
     m_deactivatedCount = 0;
     const ListRowContext context = rowContext();
     // One block for every row: their addresses hold until the next build replaces them all.
-    std::vector<ListRowRecord> rows;
-    rows.reserve(sets.all.size());
-    std::unordered_map<uint32_t, ListRowRecord*> perId;
-    perId.reserve(sets.all.size());
-    std::vector<ListRowRecord*> full;
-    full.reserve(sets.all.size());
+    m_listSource.clear();
+    m_listSourceFull.clear();
+    m_perId.clear();
+    m_rows.clear();
+    if (m_rows.capacity() > 2 * sets.all.size() + 1024) {
+        decltype(m_rows)().swap(m_rows);   // a much smaller folder does not keep the large block
+    }
+    m_rows.reserve(sets.all.size());
+    m_listSourceFull.reserve(sets.all.size());
+    m_perId.reserve(sets.all.size());
     for (MySinglePic* pic : sets.all) {
-        ListRowRecord& row = rows.emplace_back(list_rows::buildRow(*pic, context));
+        ListRowRecord& row = m_rows.emplace_back(list_rows::buildRow(*pic, context));
         if (sets.deactivation && !sets.deactivation->contains(pic)) {
             row.isDeactivated = true;
             ++m_deactivatedCount;
         }
-        perId[pic->sessionUniqueId()] = &row;
-        full.push_back(&row);
+        m_perId.emplace_back(pic->sessionUniqueId(), &row);
+        m_listSourceFull.push_back(&row);
     }
-    m_listSource.clear();
-    m_shownIndex.clear();
-    m_rows = std::move(rows);
-    m_listSourceFull = std::move(full);
-    m_perId = std::move(perId);
+    std::sort(m_perId.begin(), m_perId.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     m_filtered = sets.filtered;
     m_hasRows = true;
     sortDescriptorsDidChange();
@@ -200,9 +201,8 @@ void MySelectionListController::refreshSourceIfLocationColVisible() {
 void MySelectionListController::clearAll() {
     m_listSource.clear();
     m_listSourceFull.clear();
-    m_shownIndex.clear();
     m_perId.clear();
-    m_rows.clear();
+    decltype(m_rows)().swap(m_rows);
     m_filtered.reset();
     m_activeCache.reset();
     m_deactivatedCount = 0;
@@ -213,12 +213,27 @@ const ListRowRecord* MySelectionListController::rowAt(int row) const {
     return row >= 0 && row < rowCount() ? m_listSource[static_cast<size_t>(row)] : nullptr;
 }
 
-ListRowRecord* MySelectionListController::mutableRowFor(const MySinglePic* pic) const {
+namespace {
+// The entry of the item's row in a table of rows by session id, none when the item has no row.
+template <typename PerId>
+auto listRowSlot(PerId& perId, const MySinglePic* pic) -> decltype(&perId.begin()->second) {
     if (!pic) {
         return nullptr;
     }
-    const auto found = m_perId.find(pic->sessionUniqueId());
-    return found == m_perId.end() || found->second->pic != pic ? nullptr : found->second;
+    const uint32_t id = pic->sessionUniqueId();
+    const auto found = std::lower_bound(perId.begin(), perId.end(), id,
+                                        [](const auto& entry, uint32_t key) { return entry.first < key; });
+    return found == perId.end() || found->first != id || !found->second || found->second->pic != pic
+               ? nullptr
+               : &found->second;
+}
+} // namespace
+
+ListRowRecord** MySelectionListController::perIdSlot(const MySinglePic* pic) { return listRowSlot(m_perId, pic); }
+
+ListRowRecord* MySelectionListController::mutableRowFor(const MySinglePic* pic) const {
+    ListRowRecord* const* slot = listRowSlot(m_perId, pic);
+    return slot ? *slot : nullptr;
 }
 
 const ListRowRecord* MySelectionListController::rowForPic(const MySinglePic* pic) const { return mutableRowFor(pic); }
@@ -228,8 +243,7 @@ int MySelectionListController::rowIndexOf(const MySinglePic* pic) const {
     if (!row) {
         return -1;
     }
-    const auto found = m_shownIndex.find(row);
-    return found == m_shownIndex.end() ? -1 : found->second;
+    return row->shownIndex;
 }
 
 bool MySelectionListController::isRowSelectable(int row) const {
@@ -293,11 +307,12 @@ void MySelectionListController::fillListSource() {
 }
 
 void MySelectionListController::setListSource(std::vector<ListRowRecord*> rows) {
+    for (ListRowRecord* row : m_listSource) {
+        row->shownIndex = -1;
+    }
     m_listSource = std::move(rows);
-    m_shownIndex.clear();
-    m_shownIndex.reserve(m_listSource.size());
     for (size_t i = 0; i < m_listSource.size(); ++i) {
-        m_shownIndex[m_listSource[i]] = static_cast<int>(i);
+        m_listSource[i]->shownIndex = static_cast<int>(i);
     }
     m_activeCache.reset();
 }
@@ -778,8 +793,10 @@ std::vector<MySinglePic*> MySelectionListController::fspSource() {
 
 bool MySelectionListController::verifySource(const PicSet& shown, const std::optional<PicSet>& deactivation) {
     bool changed = false;
+    bool removed = false;
     for (MySinglePic* pic : m_hub.currentActionAffectedObjects()) {
-        ListRowRecord* row = mutableRowFor(pic);
+        ListRowRecord** slot = perIdSlot(pic);
+        ListRowRecord* row = slot ? *slot : nullptr;
         if (shown.contains(pic)) {
             if (!row || !deactivation || deactivation->contains(pic) || row->isDeactivated) {
                 continue;
@@ -793,12 +810,16 @@ bool MySelectionListController::verifySource(const PicSet& shown, const std::opt
             if (row->isDeactivated) {
                 --m_deactivatedCount;
             }
-            m_perId.erase(pic->sessionUniqueId());
-            std::vector<ListRowRecord*> rows = m_listSource;
-            std::erase(rows, row);
-            setListSource(std::move(rows));
+            *slot = nullptr;
+            row->isRemoved = true;
+            removed = true;
         }
         changed = true;   // an affected item outside the shown set is a change even without a row
+    }
+    if (removed) {
+        std::vector<ListRowRecord*> rows = m_listSource;
+        std::erase_if(rows, [](const ListRowRecord* r) { return r->isRemoved; });
+        setListSource(std::move(rows));
     }
     return changed;
 }

@@ -5,6 +5,8 @@
 
 #include "timeline/source/ShownSource.h"
 
+#include "platform/LargeBlocks.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QVariantMap>
 
@@ -202,6 +204,8 @@ private:
     };
     [[nodiscard]] RowSets rowSets() const;
     [[nodiscard]] ListRowRecord* mutableRowFor(const MySinglePic* pic) const;
+    // The entry of the item's row in m_perId, none when the item has no row.
+    [[nodiscard]] ListRowRecord** perIdSlot(const MySinglePic* pic);
     ListRowContext rowContext() const;
     void fullBuild(const RowSets& sets);
     bool verifySource(const PicSet& shown, const std::optional<PicSet>& deactivation);
@@ -220,11 +224,13 @@ private:
     ListColumnModel m_columns;
     std::vector<ListSortDescriptor> m_sort;
 
-    std::vector<ListRowRecord> m_rows;   // every row of listSource_full, never grown after a build
+    // Every row of listSource_full in one block, never grown after a build; the next build fills the same block
+    // again when it is large enough.
+    std::vector<ListRowRecord, platform::LargeBlockAllocator<ListRowRecord>> m_rows;
     std::vector<ListRowRecord*> m_listSourceFull;
     std::vector<ListRowRecord*> m_listSource;
-    std::unordered_map<uint32_t, ListRowRecord*> m_perId;
-    std::unordered_map<const ListRowRecord*, int> m_shownIndex;   // row → its place in listSource
+    // The rows by their item's session id, in the order of the ids (a removed row's entry points at nothing).
+    std::vector<std::pair<uint32_t, ListRowRecord*>> m_perId;
     std::optional<PicSet> m_filtered;
     int64_t m_deactivatedCount = 0;
     std::optional<std::vector<MySinglePic*>> m_activeCache;

@@ -221,6 +221,11 @@ void AppController::registerFullScreenPreviewCommands() {
     const auto sizeCommand = [this](double amount, bool magnification) {
         return [this, amount, magnification](qint64) {
             if (!m_fullScreenPreview || !m_fullScreenPreview->controller().isPrevOpening()) {
+                // The selection list's own window with the keyboard: its row size.
+                auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+                if (list && list->isPanelActive() && !magnification) {
+                    amount > 0 ? list->controller().increaseSize() : list->controller().decreaseSize();
+                }
                 return;
             }
             FullScreenPreviewController& preview = m_fullScreenPreview->controller();

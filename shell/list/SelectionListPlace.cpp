@@ -1,7 +1,10 @@
 #include "shell/list/SelectionListPlace.h"
 
 #include "shell/AppController.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/fullscreen/FullScreenPreviewWidget.h"
 #include "shell/list/SelectionListModel.h"
+#include "shell/list/SelectionListPanel.h"
 #include "shell/list/SelectionListTableView.h"
 #include "shell/strips/StripMenuPresenter.h"
 #include "shell/window/MainNavigation.h"
@@ -199,8 +202,7 @@ void SelectionListPlace::placeShown(bool shown) {
 void SelectionListPlace::openWindow() {
     applyUnusedPrefsOnce();
     if (!m_panel) {
-        m_panel = new QWidget(m_hub.mainWindow(), Qt::Tool);
-        m_panel->setObjectName(QStringLiteral("selectionListPanel"));
+        m_panel = new SelectionListPanel(m_hub.mainWindow(), m_hub.userDefaults(), [this] { return fullScreenInFront(); });
         m_panel->setMinimumSize(500, 250);
         m_panel->resize(900, 500);
         auto* layout = new QVBoxLayout(m_panel);
@@ -212,7 +214,9 @@ void SelectionListPlace::openWindow() {
     showTableIn(m_panel);
     m_panel->show();
     m_panel->raise();
-    m_panel->activateWindow();
+    if (!fullScreenInFront()) {
+        m_panel->activateWindow();
+    }
     updateVisibility();
 }
 
@@ -256,6 +260,17 @@ void SelectionListPlace::updateVisibility() {
         m_controller.refreshSource();
     }
 }
+
+QWidget* SelectionListPlace::fullScreenInFront() const {
+    if (!m_hub.isFspOrVqsFspInFront()) {
+        return nullptr;
+    }
+    const AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
+    QWidget* widget = preview ? preview->widget() : nullptr;
+    return widget ? widget->window() : nullptr;
+}
+
+bool SelectionListPlace::isPanelActive() const { return m_inPanel && m_panel && m_panel->isActiveWindow(); }
 
 // --- What the list reads of the application ----------------------------------------------------------------------
 

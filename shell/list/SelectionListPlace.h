@@ -39,6 +39,8 @@ public:
     void openWindow();
     [[nodiscard]] bool isListVisible() const { return m_controller.isVisible(); }
     [[nodiscard]] bool isOpenInMainWindow() const { return m_placeShown && !m_inPanel; }
+    // The list's own window is shown and has the keyboard (its size commands then change the list's rows).
+    [[nodiscard]] bool isPanelActive() const;
     [[nodiscard]] MySelectionListController& controller() { return m_controller; }
     [[nodiscard]] SelectionListTableView* table() const { return m_table; }
     void registerCommands(QHash<QString, std::function<void(qint64)>>& commands);
@@ -74,6 +76,8 @@ private:
     [[nodiscard]] platform::UserDefaults& defaults() const override;
 
     [[nodiscard]] MyTimeline& timeline() const;
+    // The full-screen window in front, none when no full-screen view is.
+    [[nodiscard]] QWidget* fullScreenInFront() const;
     void observe();
     void showTableIn(QWidget* host);
     void updateVisibility();

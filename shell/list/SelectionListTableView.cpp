@@ -15,6 +15,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
@@ -67,6 +68,7 @@ SelectionListTableView::SelectionListTableView(MySelectionListController& contro
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
+    setMinimumWidth(list_formats::kListMinimumWidth);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
     QHeaderView* header = horizontalHeader();
@@ -456,6 +458,20 @@ void SelectionListTableView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* columns = menu.addMenu(platform::localized(QStringLiteral("selectionList_menu_columns")));
     fillColumnsMenu(*columns);
     menu.exec(event->globalPos());
+}
+
+void SelectionListTableView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (m_model->rowCount() > 0) {
+        return;
+    }
+    // An empty list still looks like one: grey lines a row apart under the header, short of either side.
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText).lighter(150));
+    const int right = viewport()->width() - list_formats::kEmptyListLineInset;
+    for (const int y : list_formats::emptyListLines(viewport()->height(), m_controller.defaultRowHeight())) {
+        painter.drawLine(list_formats::kEmptyListLineInset, y, right, y);
+    }
 }
 
 void SelectionListTableView::scrollContentsBy(int dx, int dy) {

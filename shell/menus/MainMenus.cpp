@@ -5,11 +5,17 @@
 #include "shell/previews/MoviePositionMenus.h"
 #include "shell/window/ShellIcons.h"
 
+#include "filters/QuickSelectionMenuModel.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
 #include "platform/Localized.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeySequence>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QWidgetAction>
 #include <QtWidgets/QMenuBar>
 
 namespace {
@@ -432,9 +438,69 @@ void MainMenus::menuWillOpen(QMenu* menu) {
         menu->actions().constFirst()->setText(platform::localized(m_hub.infoSizeMenuTitleKey()));
     }
     validate(menu);
+    if (menu->objectName() == QLatin1String("alignMenu")) {
+        prepareAlignMenu(*menu);
+    }
     // The marker items show their marked items (or an empty frame), at the marker size in force.
     if (menu->objectName() == QLatin1String("setMarkedPhotoMenu") || menu->objectName() == QLatin1String("showMarkedPhotoMenu")) {
         m_hub.updateMarkerMenuImages(*menu);
+    }
+}
+
+void MainMenus::prepareAlignMenu(QMenu& menu) {
+    const auto entry = [&menu](qint64 tag) -> QAction* {
+        for (QAction* item : menu.actions()) {
+            if (item->property(kActionProperty).toString() == QLatin1String("realignSelection:") &&
+                item->property(kTagProperty).toLongLong() == tag) {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+    QAction* minimizing = entry(2);
+    QAction* const marked[] = {entry(3), entry(4)};
+    auto* warning = menu.findChild<QWidgetAction*>(QStringLiteral("alignIdenticalTimesWarning"), Qt::FindDirectChildrenOnly);
+    const std::vector<MySinglePic*> sorted =
+        m_hub.timelinesController().timeline_previewOrigin().sortedSelectedThumbsArray();
+    const bool identical = sorted.size() >= 2 && quick_selection_menu::areThereIdenticalTimesIn(sorted);
+    if (identical && !warning) {
+        menu.addSeparator()->setObjectName(QStringLiteral("alignIdenticalTimesSeparator"));
+        warning = new QWidgetAction(&menu);
+        warning->setObjectName(QStringLiteral("alignIdenticalTimesWarning"));
+        auto* label = new QLabel(QStringLiteral("<span style=\"color:#d70015\">%1</span> <span style=\"color:#8e8e93\">%2</span>")
+                                     .arg(platform::localized(QStringLiteral("alignSelection_Info1")).toHtmlEscaped(),
+                                          platform::localized(QStringLiteral("alignSelection_Info2")).toHtmlEscaped()));
+        QFont font = label->font();
+        font.setPointSize(14);
+        label->setFont(font);
+        label->setContentsMargins(20, 2, 12, 2);
+        label->setEnabled(true);
+        warning->setDefaultWidget(label);
+        warning->setEnabled(false);
+        menu.addAction(warning);
+        if (minimizing) {
+            minimizing->setText(platform::localized(QStringLiteral("alignByMinimizingGapsAlt")));
+        }
+        for (QAction* item : marked) {
+            if (item) {
+                item->setText(quick_selection_menu::addHighlight(quick_selection_menu::removeHighlight(item->text())));
+            }
+        }
+    } else if (!identical && warning) {
+        menu.removeAction(warning);
+        delete warning;
+        if (QAction* separator = menu.findChild<QAction*>(QStringLiteral("alignIdenticalTimesSeparator"), Qt::FindDirectChildrenOnly)) {
+            menu.removeAction(separator);
+            delete separator;
+        }
+        if (minimizing) {
+            minimizing->setText(platform::localized(QStringLiteral("alignByMinimizingGaps")));
+        }
+        for (QAction* item : marked) {
+            if (item) {
+                item->setText(quick_selection_menu::removeHighlight(item->text()));
+            }
+        }
     }
 }
 

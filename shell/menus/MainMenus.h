@@ -41,6 +41,9 @@ private:
     void addCounter(QAction* item);
     // The current item's positions, as the submenu opens.
     void fillPositionsSubmenu();
+    // The align submenu warns when neighbours of the selection share a whole second: the entry that separates them
+    // says so and the entries that would keep them together are marked.
+    void prepareAlignMenu(QMenu& menu);
 
     AppController& m_hub;
     QMenuBar& m_menuBar;

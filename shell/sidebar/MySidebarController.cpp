@@ -2,6 +2,7 @@
 
 #include "shell/sidebar/MySearchBox.h"
 
+#include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "platform/Localized.h"
@@ -16,7 +17,14 @@
 #include "media/item/MySinglePic.h"
 #include "platform/MainThread.h"
 #include "platform/TimeZone.h"
+#include "grid/VQSController.h"
 #include "shell/dates/FolderDateShiftBar.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/list/SelectionListPlace.h"
+#include "shell/list/SelectionListTableView.h"
+#include "fullscreen/FullScreenPreviewController.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
 #include "shell/preferences/CameraNames.h"
 #include "map/MapDisplaySettings.h"
 #include "media/MediaFolder.h"
@@ -562,6 +570,55 @@ void MySidebarController::setUpQuickSelections() {
         }
         platform::NotificationCenter::main().post(QStringLiteral("filterRelevantChangeWasMadeLater"), n.userInfo);
     }));
+    // What the views show changes with the folder selection, the full-screen preview, the shelf and the list or the
+    // map shown or hidden: the restricted source is checked once after each burst of such changes.
+    m_restrictedTimer = new QTimer(m_root);
+    m_restrictedTimer->setSingleShot(true);
+    m_restrictedTimer->setInterval(0);
+    connect(m_restrictedTimer, &QTimer::timeout, this, [this] { verifyRestrictedSourceAndRefresh(); });
+    for (const char* name : {"updatedFolderSelection", "fspDidOpen", "fspWillClose", "fspDidClose",
+                             "changedPicSelectionCurrentIndex", "splitViewItemDidChangeCollapsed", "mainNaviDidChange"}) {
+        m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
+            m_restrictedTimer->start();
+        }));
+    }
+}
+
+void MySidebarController::verifyRestrictedSourceAndRefresh() {
+    MyTimelinesController& timelines = m_hub.timelinesController();
+    MyTimeline& origin = timelines.timeline_previewOrigin();
+    RestrictedSourceFacts facts;
+    MediaFolder* selected = m_hub.selectedFolder();
+    facts.selectedFolderCount = selected ? static_cast<int>(selected->folders().size()) : 0;
+    facts.openFolderCount = static_cast<int>(m_hub.theDataSource().droppedFolders().size());
+    facts.fullScreen = m_hub.isFspOrVqsFspInFront();
+    const auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    facts.listVisible = list && list->isListVisible();
+    facts.gridSplitType = m_hub.vqsController() ? static_cast<int>(m_hub.vqsController()->splitType()) : 0;
+    const AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
+    facts.fullScreenLimitedFromList = facts.fullScreen && preview && preview->controller().originatingFrom() == 4;
+    facts.shelfed = timelines.isShelfed();
+    facts.listOrMapVisible = facts.listVisible || m_hub.isMapVisible();
+    facts.timelineIsShelf = origin.isShelf();
+    facts.gridSelectionModeVisible = HubModeQueries::isVqsSelectionModeFront(m_hub.previewState());
+    facts.fullScreenStartMultiSelection = origin.source_fspStartMultiSelection();
+    facts.multiSelectionCount = origin.multiSelectionNEW().size();
+    facts.allShelfs = timelines.source_allShelfs();
+    if (facts.fullScreen || facts.shelfed || facts.listVisible || facts.fullScreenLimitedFromList) {
+        facts.fullWithoutShelfs = timelines.source_full();
+        if (facts.allShelfs) {
+            std::erase_if(facts.fullWithoutShelfs, [&](MySinglePic* pic) { return facts.allShelfs->contains(pic); });
+        }
+        if (auto* single = dynamic_cast<MySingleFolder*>(selected)) {
+            facts.selectedFolderMedia = single->sfPicDetails_fullArray();
+        } else if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
+            facts.selectedFolderMedia = compound->sfPicDetails_fullArray();
+        }
+    }
+    if (m_quickSelections->setRestrictedSource(restricted_source::compute(facts)) && m_quickModel) {
+        m_quickModel->refreshCounts();
+        m_quickView->refreshColumnWidths();
+    }
 }
 
 void MySidebarController::quickSelectionsFilterChanged() {

@@ -123,6 +123,9 @@ private:
     void setUpQuickSelections();
     void setUpMapFilters();
     void quickSelectionsFilterChanged();
+    // The part of the open media the views show (a full-screen selection, a shelf, the selected folders of a
+    // limited list) computed again; the counts are redrawn when it changed.
+    void verifyRestrictedSourceAndRefresh();
     void switchCurrentTab();
     void rebuildTabBar();
     void applyBars();
@@ -155,4 +158,5 @@ private:
     QuickSelectionsView* m_quickView = nullptr;     // owned by the lower area
     MapFiltersView* m_mapFiltersView = nullptr;     // owned by the lower area
     QTimer* m_allFilteredTimer = nullptr;           // the countdown after which every filter goes
+    QTimer* m_restrictedTimer = nullptr;            // one check of the restricted source after a burst of changes
 };

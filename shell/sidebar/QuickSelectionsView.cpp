@@ -2,6 +2,8 @@
 
 #include "filters/QuickSelections.h"
 
+#include "platform/Localized.h"
+
 #include <QtCore/QLocale>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -108,22 +110,38 @@ int QuickSelectionsModel::rowCount(const QModelIndex& parent) const {
 int QuickSelectionsModel::columnCount(const QModelIndex&) const { return 2; }
 
 std::pair<int64_t, QVariant> QuickSelectionsModel::countAndColour(const MyFiltersItem& item) const {
+    const std::optional<RestrictedSource>& restricted = m_qs.restrictedSource();
     if (item.key == kNoFilterKey) {
-        return {static_cast<int64_t>(m_qs.valueSets().allAddedMedia().size()), {}};
+        const auto all = static_cast<int64_t>(m_qs.valueSets().allAddedMedia().size());
+        if (restricted && static_cast<int64_t>(restricted->pics.size()) != all) {
+            return {static_cast<int64_t>(restricted->pics.size()), minorHighlight(m_dark)};
+        }
+        return {all, {}};
     }
     const auto count = static_cast<int64_t>(item.count());
-    const std::optional<PicSet>& filter = m_qs.selectedPicsToFilter();
-    if (m_qs.isSelected(&item) && filter && item.pics && m_qs.selectedRows().size() > 1) {
-        int64_t shown = 0;
-        for (MySinglePic* pic : *item.pics) {
-            shown += filter->contains(pic) ? 1 : 0;
-        }
-        if (shown < count) {
-            return {shown, majorHighlight(m_dark)};
-        }
-        return {shown, {}};
+    if (!item.pics) {
+        return {count, {}};
     }
-    return {count, {}};
+    const std::optional<PicSet>& filter = m_qs.selectedPicsToFilter();
+    if (m_qs.isSelected(&item) && filter && m_qs.selectedRows().size() > 1) {
+        PicSet shown;
+        for (MySinglePic* pic : *item.pics) {
+            if (filter->contains(pic)) {
+                shown.insert(pic);
+            }
+        }
+        const auto within = static_cast<int64_t>(restricted ? restricted_source::countWithin(shown, *restricted)
+                                                            : shown.size());
+        if (static_cast<int64_t>(shown.size()) < count) {
+            return {within, majorHighlight(m_dark)};
+        }
+        return {within, restricted && within < count ? QVariant(minorHighlight(m_dark)) : QVariant()};
+    }
+    if (!restricted) {
+        return {count, {}};
+    }
+    const auto within = static_cast<int64_t>(restricted_source::countWithin(*item.pics, *restricted));
+    return {within, within < count ? QVariant(minorHighlight(m_dark)) : QVariant()};
 }
 
 int64_t QuickSelectionsModel::largestCount() const {
@@ -145,6 +163,9 @@ QVariant QuickSelectionsModel::data(const QModelIndex& index, int role) const {
     if (index.column() == 0) {
         switch (role) {
         case Qt::DisplayRole:
+            if (item->key == kNoFilterKey && m_qs.restrictedSource()) {
+                return platform::localized(QStringLiteral("quickSelections_all_type_%1").arg(m_qs.restrictedSource()->type));
+            }
             return item->secondaryTitle.isEmpty() ? item->title : QStringLiteral("%1  %2").arg(item->title, item->secondaryTitle);
         case Qt::ToolTipRole:
             return item->title;
@@ -157,6 +178,9 @@ QVariant QuickSelectionsModel::data(const QModelIndex& index, int role) const {
             }
             return {};
         case Qt::ForegroundRole:
+            if (item->key == kNoFilterKey && m_qs.restrictedSource()) {
+                return minorHighlight(m_dark);
+            }
             if (item->key.startsWith(QLatin1String("alert/")) || item->key == QLatin1String("withAlert")) {
                 return QColor(255, 149, 0);
             }

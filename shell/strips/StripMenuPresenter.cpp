@@ -2,6 +2,8 @@
 #include "shell/previews/MoviePositionMenus.h"
 
 #include "shell/AppController.h"
+#include "shell/dates/AmbiguityAlternativeCommand.h"
+#include "shell/dates/AppDateEngines.h"
 #include "folders/MediaTypeTexts.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/window/ShellIcons.h"
@@ -9,6 +11,8 @@
 #include "shell/map/MapPlaceController.h"
 #include "shell/tracks/TracksListController.h"
 
+#include "datetime/SingleDateChanges.h"
+#include "datetime/TimeZoneSheetModel.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "tracks/LOTController.h"
@@ -128,6 +132,49 @@ void fillRating(AppController& hub, MyTimeline& timeline, QMenu& menu) {
     }
 }
 
+// The daylight-saving ambiguity of the selection: its counts and a choice of the earlier time for every ambiguous
+// stamp, the groups' main files, their partners and the groups with both files ambiguous.
+void fillAmbiguity(AppController& hub, MyTimeline& timeline, QMenu& menu) {
+    const std::optional<PicSet> selection = timeline.allSelectedThumbs();
+    const std::vector<MySinglePic*> selected = selection ? std::vector<MySinglePic*>(selection->begin(), selection->end())
+                                                         : std::vector<MySinglePic*>();
+    TimeZoneSheetModel::AmbiguityCounts counts;
+    for (const MySinglePic* item : selected) {
+        const MySinglePic* partner = item->bundleDependentImage();
+        counts.add(item->hasImportAmbiguityForMainDate(), item->usesAltTimeAtAmbiguityReason() != 0, partner != nullptr,
+                   partner && partner->hasImportAmbiguityForMainDate(),
+                   partner && partner->usesAltTimeAtAmbiguityReason() != 0);
+    }
+    for (const TimeZoneSheetModel::MenuEntry& entry : TimeZoneSheetModel::ambiguityMenuFor(counts)) {
+        if (entry.isSeparator) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(entry.isHeader ? entry.title : QStringLiteral("    ") + entry.title);
+        if (entry.isHeader) {
+            action->setEnabled(false);
+            continue;
+        }
+        const MenuItemState state = entry.state == TimeZoneSheetModel::CheckState::On    ? MenuItemState::On
+                                    : entry.state == TimeZoneSheetModel::CheckState::Off ? MenuItemState::Off
+                                                                                         : MenuItemState::Mixed;
+        action->setObjectName(QStringLiteral("useAmbiguityAlternative%1").arg(entry.tag));
+        action->setCheckable(state != MenuItemState::Mixed);
+        action->setChecked(state == MenuItemState::On);
+        action->setIcon(state == MenuItemState::Mixed ? ShellIcons::icon(QStringLiteral("minus")) : QIcon());
+        action->setEnabled(!hub.isAppBlocked());
+        QObject::connect(action, &QAction::triggered, action, [&hub, &timeline, tag = entry.tag, state] {
+            const std::optional<PicSet> now = timeline.allSelectedThumbs();
+            if (!now || now->empty()) {
+                return;
+            }
+            AmbiguityAlternativeCommand::useAmbiguityAlternative(tag, state, {now->begin(), now->end()},
+                                                                 timeline.picSelection());
+            hub.dateEngines().singleChanges().updateSeveralThingsAfterDragInSingleMode();
+        });
+    }
+}
+
 void fill(AppController& hub, MyTimeline& timeline, QMenu& menu, const std::vector<Item>& items, MySinglePic* pic) {
     const std::weak_ptr<MySinglePic> clicked = pic ? pic->weak_from_this() : std::weak_ptr<MySinglePic>();
     for (const Item& item : items) {
@@ -138,6 +185,10 @@ void fill(AppController& hub, MyTimeline& timeline, QMenu& menu, const std::vect
         const QString title = titleOf(item, pic);
         if (item.submenuName == QLatin1String("rating")) {
             fillRating(hub, timeline, *menu.addMenu(title));
+            continue;
+        }
+        if (item.submenuName == QLatin1String("ambiguity")) {
+            fillAmbiguity(hub, timeline, *menu.addMenu(title));
             continue;
         }
         if (item.submenuName == QLatin1String("trackLink") && hub.tracksList()) {

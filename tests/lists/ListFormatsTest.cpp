@@ -88,6 +88,10 @@ TEST_F(ListFormatsTest, RowSizes) {
     EXPECT_EQ(steppedSizeValue(118, true), 120);
     EXPECT_EQ(steppedSizeValue(32, false), 30);
     EXPECT_EQ(steppedSizeValue(120, true), 120);
+    EXPECT_EQ(emptyListLines(100, 35), (std::vector<int>{35, 70}));
+    EXPECT_EQ(emptyListLines(70, 35), (std::vector<int>{35, 70}));
+    EXPECT_TRUE(emptyListLines(20, 35).empty());
+    EXPECT_TRUE(emptyListLines(100, 0).empty());
 }
 
 TEST_F(ListFormatsTest, ThumbnailRectangleFitsAndCentres) {

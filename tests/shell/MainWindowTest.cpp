@@ -113,7 +113,6 @@ TEST_F(MainWindowTest, EveryMenuItemHasItsCommand) {
         QStringLiteral("contextMenuThumbSelection:"), QStringLiteral("contextMenuExtendThumbSelection:"),
         QStringLiteral("alignSelection:"), QStringLiteral("resetSinglePicModeDates:"),
         QStringLiteral("toggleAddExifDateTimeTags:"), QStringLiteral("removeLocationChanges:"),
-        QStringLiteral("correctAmbiguity:"),
         // Turning the grid's split with the list or the map.
         QStringLiteral("rotateSplit:"),
     };

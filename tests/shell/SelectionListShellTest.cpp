@@ -134,3 +134,33 @@ TEST(SelectionListShell, ThumbDateViewPointsAtTheListAndGivesTheFocusBack) {
     view->tdvAbortDateChange();
     EXPECT_TRUE(waitUntil([&] { return !view->isVisible() && controller.mainWindow()->focusWidget() == table; }));
 }
+
+// The list's own window: it keeps its frame (with its top-left corner on its screen) once moved, and the size
+// commands change the list's rows while it has the keyboard.
+TEST(SelectionListShell, PanelKeepsItsFrameAndTakesTheSizeCommands) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->show();
+    auto* place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(place, nullptr);
+    controller.perform(QStringLiteral("openSelectionListWindow:"));
+    auto* panel = controller.mainWindow()->findChild<QWidget*>(QStringLiteral("selectionListPanel"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
+
+    panel->move(panel->x() + 40, panel->y() + 30);
+    const QString topLeft = QStringLiteral("WAScreen TopLeft SelectionListWindow");
+    EXPECT_TRUE(waitUntil([&] { return controller.userDefaults().value(topLeft).isValid(); }));
+
+    panel->activateWindow();
+    if (!waitUntil([&] { return place->isPanelActive(); }, 5000)) {
+        GTEST_SKIP() << "the platform gives the panel no keyboard";
+    }
+    MySelectionListController& list = place->controller();
+    const int before = list.sizeValue();
+    controller.perform(QStringLiteral("increaseSize:"));
+    EXPECT_GT(list.sizeValue(), before);
+    controller.perform(QStringLiteral("decreaseSize:"));
+    EXPECT_EQ(list.sizeValue(), before);
+}

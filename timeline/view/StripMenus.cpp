@@ -46,12 +46,14 @@ Menu activeTemplate() {
     rating.submenuName = QStringLiteral("rating");
     Item track = Item::command(30, QStringLiteral("thumbCM_setTrackLinkState_single"), {});
     track.submenuName = QStringLiteral("trackLink");
+    Item ambiguity = Item::command(21, QStringLiteral("ambiguityCorrection_mainMenu_single"), {});
+    ambiguity.submenuName = QStringLiteral("ambiguity");
     Item align = Item::command(151, QStringLiteral("thumbCM_alignByCopyingOtherFileDate"), {});
     align.submenuName = QStringLiteral("alignByCopying");
     menu.items = {
         Item::command(1, QStringLiteral("menu_changeDates"), QStringLiteral("changeDates:")),
         Item::command(3, QStringLiteral("menu_timeZoneCorrection"), QStringLiteral("openFolderTimezonePicker:")),
-        Item::command(21, QStringLiteral("ambiguityCorrection_mainMenu_single"), QStringLiteral("correctAmbiguity:")),
+        ambiguity,
         Item::command(5, QStringLiteral("thumbCM_resetItemDates"), QStringLiteral("resetSinglePicModeDates:")),
         Item::command(15, QStringLiteral("thumbCM_alignSelection"), QStringLiteral("alignSelection:")),
         align,

@@ -30,7 +30,8 @@ struct Item {
     bool addsMediaType = false;   // the title names the clicked item's kind of media
     std::optional<int64_t> count; // the title is a format of the count
     bool countOfOne = false;      // the title is followed by " (1)"
-    QString submenuName;          // "rating", "highlighting", "trackLink", "alignByCopying": filled by the shell
+    QString submenuName;          // "rating", "highlighting", "trackLink", "alignByCopying", "ambiguity": filled by
+                                  // the shell
     std::vector<Item> submenu;
 
     static Item command(int tag, QString titleKey, QString action, Target target = Target::Hub);

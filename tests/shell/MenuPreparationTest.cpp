@@ -1,0 +1,146 @@
+// Submenus prepared as they open: the Edit menu's align submenu over a selection whose neighbours share a second,
+// the strip's daylight-saving ambiguity submenu over the selection.
+
+#include "shell/AppController.h"
+#include "shell/strips/StripMenuPresenter.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "media/item/MySinglePic.h"
+#include "tests/media/StillFileBuilders.h"
+#include "tests/shell/ShellTestDoubles.h"
+
+#include "shell/window/MainWindow.h"
+
+#include "platform/Localized.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QWidgetAction>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+// Three stills, the first two taken in the same second, open and chosen in the sidebar.
+struct ThreeStills {
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    AppController controller;
+    std::vector<MySinglePic*> shown;
+
+    bool open() {
+        const char* const stamps[] = {"2024:06:01 12:00:00", "2024:06:01 12:00:00", "2024:06:01 12:05:00"};
+        for (int i = 0; i < 3; ++i) {
+            if (still_testing::writeFile(dir.path(), QStringLiteral("IMG_%1.JPG").arg(i),
+                                         still_testing::jpegTaken(stamps[i]))
+                    .isEmpty()) {
+                return false;
+            }
+        }
+        if (!launchedWithOneSelectedFolder(controller, dir.path()) ||
+            !waitUntil([&] { return origin().sortedVisibleThumbsFromSelectedFolder().size() == 3; })) {
+            return false;
+        }
+        shown = origin().sortedVisibleThumbsFromSelectedFolder();
+        return true;
+    }
+    MyTimeline& origin() { return controller.timelinesController().timeline_previewOrigin(); }
+    void select(MySinglePic* a, MySinglePic* b) {
+        origin().multiSelectionReplaceAll(PicSet{a, b});
+        origin().setPicSelectionSilent(a);
+    }
+};
+
+QMenu* submenuTitled(const QMenu& menu, const QString& title) {
+    for (QAction* item : menu.actions()) {
+        if (item->menu() && item->text() == title) {
+            return item->menu();
+        }
+    }
+    return nullptr;
+}
+
+QString alignEntryTitle(const QMenu& menu, int index) {
+    int seen = 0;
+    for (QAction* item : menu.actions()) {
+        if (!item->isSeparator() && !qobject_cast<QWidgetAction*>(item) && seen++ == index) {
+            return item->text();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// Two selected neighbours of the same second: the warning comes once however often the menu opens, the entry that
+// separates them is retitled and the two that keep them together are marked; a selection without such neighbours
+// takes it all back.
+TEST(EditMenuPreparation, AlignMenuWarnsOfIdenticalSeconds) {
+    ThreeStills stills;
+    ASSERT_TRUE(stills.open());
+    AppController& controller = stills.controller;
+    const std::vector<MySinglePic*>& shown = stills.shown;
+    auto* align = controller.mainWindow()->findChild<QMenu*>(QStringLiteral("alignMenu"));
+    ASSERT_NE(align, nullptr);
+    const auto select = [&](MySinglePic* a, MySinglePic* b) { stills.select(a, b); };
+    const auto warnings = [&] {
+        return align->findChildren<QWidgetAction*>(QStringLiteral("alignIdenticalTimesWarning")).size();
+    };
+    const QString minimizing = platform::localized(QStringLiteral("alignByMinimizingGaps"));
+
+    select(shown[0], shown[1]);
+    Q_EMIT align->aboutToShow();
+    Q_EMIT align->aboutToShow();
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_EQ(alignEntryTitle(*align, 1), platform::localized(QStringLiteral("alignByMinimizingGapsAlt")));
+    EXPECT_TRUE(alignEntryTitle(*align, 2).endsWith(QStringLiteral(" (*)")));
+    EXPECT_TRUE(alignEntryTitle(*align, 3).endsWith(QStringLiteral(" (*)")));
+    EXPECT_FALSE(alignEntryTitle(*align, 3).endsWith(QStringLiteral(" (*) (*)")));
+
+    select(shown[0], shown[2]);
+    Q_EMIT align->aboutToShow();
+    EXPECT_EQ(warnings(), 0);
+    EXPECT_EQ(alignEntryTitle(*align, 1), minimizing);
+    EXPECT_EQ(alignEntryTitle(*align, 2), platform::localized(QStringLiteral("alignByFileName")));
+    EXPECT_EQ(alignEntryTitle(*align, 3), platform::localized(QStringLiteral("alignByReversing")));
+    EXPECT_TRUE(align->findChildren<QAction*>(QStringLiteral("alignIdenticalTimesSeparator")).isEmpty());
+    EXPECT_FALSE(align->actions().constLast()->isSeparator());
+}
+
+// One ambiguous still in a selection of two: the submenu counts one file and offers the earlier time, unchecked;
+// choosing it makes the still use the earlier time, and the submenu made again shows the choice checked.
+TEST(StripMenuPreparation, AmbiguitySubmenuCountsAndChoosesForTheSelection) {
+    ThreeStills stills;
+    ASSERT_TRUE(stills.open());
+    MySinglePic* ambiguous = stills.shown[0];
+    ambiguous->setDstAmbiguityAtImportState(1);
+    stills.select(ambiguous, stills.shown[2]);
+    const QString title = platform::localized(QStringLiteral("ambiguityCorrection_mainMenu_selection"));
+    const auto optionOf = [&](QMenu& menu) -> QAction* {
+        QMenu* sub = submenuTitled(menu, title);
+        return sub ? sub->findChild<QAction*>(QStringLiteral("useAmbiguityAlternative1")) : nullptr;
+    };
+
+    std::unique_ptr<QMenu> menu(strip_menu_presenter::menuFor(stills.controller, stills.origin(), ambiguous, false,
+                                                               nullptr));
+    ASSERT_NE(menu, nullptr);
+    QMenu* sub = submenuTitled(*menu, title);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(menuTitles(sub).value(0), QStringLiteral("%1 (1 %2):")
+                                            .arg(platform::localized(QStringLiteral("ambiguityCorrection_subMenu_all")),
+                                                 platform::localized(QStringLiteral("ambiguityCorrection_subMenu_file"))));
+    QAction* option = optionOf(*menu);
+    ASSERT_NE(option, nullptr);
+    EXPECT_FALSE(option->isChecked());
+    option->trigger();
+    EXPECT_NE(ambiguous->usesAltTimeAtAmbiguityReason(), 0);
+
+    std::unique_ptr<QMenu> again(strip_menu_presenter::menuFor(stills.controller, stills.origin(), ambiguous, false,
+                                                                nullptr));
+    ASSERT_NE(again, nullptr);
+    QAction* checked = optionOf(*again);
+    ASSERT_NE(checked, nullptr);
+    EXPECT_TRUE(checked->isChecked());
+}
