@@ -11,6 +11,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/UserDefaults.h"
 #include "shell/list/SelectionListPlace.h"
+#include "shell/list/SelectionListModel.h"
 #include "shell/list/SelectionListTableView.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/sidebar/MySearchBox.h"
@@ -109,6 +110,12 @@ void AppController::refreshActiveSearchStrings() {
     }
     if (m_folderOutlineView) {
         m_folderOutlineView->viewport()->update();
+    }
+    // The selection list marks the matches in its names (while it is shown in the window) and folders.
+    auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    if (list && list->table() && list->table()->listModel()) {
+        list->table()->listModel()->setSearchTexts(list->isOpenInMainWindow() ? activeSearchStringImages() : QString(),
+                                                   folders);
     }
 }
 

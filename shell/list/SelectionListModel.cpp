@@ -104,9 +104,16 @@ void SelectionListModel::reloadColumn(Col col, const std::vector<int>& rows) {
     }
 }
 
-void SelectionListModel::setSearchTexts(const QString& images, const QString& folders) {
+bool SelectionListModel::setSearchTexts(const QString& images, const QString& folders) {
+    if (images == m_imageSearch && folders == m_folderSearch) {
+        return false;
+    }
     m_imageSearch = images;
     m_folderSearch = folders;
+    if (rowCount() > 0) {
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole, SearchMatchRole});
+    }
+    return true;
 }
 
 QVariant SelectionListModel::text(const QModelIndex& index) const {
@@ -214,6 +221,13 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return text(index);
     case SecondLineRole: return secondLine(index);
     case DeactivatedRole: return r->isDeactivated;
+    case SearchMatchRole: {
+        const QString& search = col == Col::Name ? m_imageSearch : col == Col::Folder ? m_folderSearch : QString();
+        return !search.isEmpty() && text(index).toString().contains(search, Qt::CaseInsensitive) &&
+                       (col != Col::Name || r->pic->spDisplayName().contains(search, Qt::CaseInsensitive))
+                   ? search
+                   : QString();
+    }
     case DimmedFromRole: {
         if (col != Col::Name || m_controller.shouldHideFileExtensions()) {
             return -1;
@@ -296,7 +310,8 @@ void SelectionListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QString second = index.data(SelectionListModel::SecondLineRole).toString();
     const int dimmedFrom = index.data(SelectionListModel::DimmedFromRole).toInt();
     const QString first = index.data(Qt::DisplayRole).toString();
-    if (second.isEmpty() && (dimmedFrom <= 0 || dimmedFrom >= first.size())) {
+    const QString match = index.data(SelectionListModel::SearchMatchRole).toString();
+    if (second.isEmpty() && (dimmedFrom <= 0 || dimmedFrom >= first.size()) && match.isEmpty()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -322,7 +337,32 @@ void SelectionListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int align = index.data(Qt::TextAlignmentRole).toInt();
     const Qt::Alignment horizontal = static_cast<Qt::Alignment>(align) & Qt::AlignHorizontal_Mask;
     painter->save();
-    if (dimmedFrom > 0 && dimmedFrom < first.size()) {
+    if (!match.isEmpty()) {
+        // The first match on yellow in black, the rest in the cell's colour; a name keeps its end in view.
+        const QString shown = metrics.elidedText(first, Qt::ElideMiddle, firstLine.width());
+        const qsizetype at = shown.indexOf(match, 0, Qt::CaseInsensitive);
+        const int width = metrics.horizontalAdvance(shown);
+        const int left = horizontal & Qt::AlignRight ? firstLine.right() - width : firstLine.left();
+        if (at >= 0) {
+            const int from = left + metrics.horizontalAdvance(shown.left(at));
+            const QRect mark(from, firstLine.center().y() - metrics.height() / 2,
+                             metrics.horizontalAdvance(shown.mid(at, match.size())), metrics.height());
+            painter->fillRect(mark, QColor(255, 255, 0));
+        }
+        painter->setPen(normal);
+        const QRect text(left, firstLine.top(), width, firstLine.height());
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, at >= 0 ? shown.left(at) : shown);
+        if (at >= 0) {
+            const int from = left + metrics.horizontalAdvance(shown.left(at));
+            painter->setPen(Qt::black);
+            painter->drawText(QRect(from, firstLine.top(), width, firstLine.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                              shown.mid(at, match.size()));
+            const int after = from + metrics.horizontalAdvance(shown.mid(at, match.size()));
+            painter->setPen(normal);
+            painter->drawText(QRect(after, firstLine.top(), width, firstLine.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                              shown.mid(at + match.size()));
+        }
+    } else if (dimmedFrom > 0 && dimmedFrom < first.size()) {
         const QString head = metrics.elidedText(first.left(dimmedFrom), Qt::ElideRight, firstLine.width());
         painter->setPen(normal);
         painter->drawText(firstLine, Qt::AlignLeft | Qt::AlignVCenter, head);

@@ -15,7 +15,7 @@ class SelectionListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // The second line of a group shown on two rows, and the row's state.
-    enum Role { SecondLineRole = Qt::UserRole + 1, DeactivatedRole, ThumbRole, DimmedFromRole };
+    enum Role { SecondLineRole = Qt::UserRole + 1, DeactivatedRole, ThumbRole, DimmedFromRole, SearchMatchRole };
 
     explicit SelectionListModel(MySelectionListController& controller, QObject* parent = nullptr);
 
@@ -26,8 +26,9 @@ public:
 
     void reset();
     void reloadColumn(list_columns::Col col, const std::vector<int>& rows);
-    // The search texts whose matches the name and folder cells mark.
-    void setSearchTexts(const QString& images, const QString& folders);
+    // The search texts whose first match the name and folder cells mark (black on yellow); answers whether they
+    // changed.
+    bool setSearchTexts(const QString& images, const QString& folders);
     // The application's date format (a default one without).
     void setDateFormatter(const UserDateFormatter* formatter) { m_formatter = formatter; }
 
@@ -42,8 +43,8 @@ private:
     const UserDateFormatter* m_formatter = nullptr;
 };
 
-// Draws the thumbnail fitted into its cell, the state glyphs in their colours, a group's second line and the dimmed
-// part of a name.
+// Draws the thumbnail fitted into its cell, the state glyphs in their colours, a group's second line, the dimmed
+// part of a name and the first match of a search, black on yellow.
 class SelectionListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -1,7 +1,10 @@
 #include "shell/AppController.h"
 #include "shell/dates/ThumbDateView.h"
+#include "shell/list/SelectionListModel.h"
 #include "shell/list/SelectionListPlace.h"
 #include "shell/list/SelectionListTableView.h"
+#include "shell/sidebar/MySearchBox.h"
+#include "shell/sidebar/MySidebarController.h"
 #include "shell/state/ShellStateViews.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
@@ -18,6 +21,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QScreen>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -163,4 +167,52 @@ TEST(SelectionListShell, PanelKeepsItsFrameAndTakesTheSizeCommands) {
     EXPECT_GT(list.sizeValue(), before);
     controller.perform(QStringLiteral("decreaseSize:"));
     EXPECT_EQ(list.sizeValue(), before);
+}
+
+// The search bar's media search marks its first match in the list's names while the list is shown in the window;
+// closing the search takes the marks away.
+TEST(SelectionListShell, NamesMarkTheMediaSearch) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    ASSERT_EQ(folders.size(), 1);
+    const auto files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    controller.openFolders(folders);
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 120000));
+    controller.selectFoldersIfPossible(controller.theDataSource().droppedFolders());
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kList,
+                                                                  MainNavigator::Source::Control);
+    auto* place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(place, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<size_t>(place->controller().rowCount()) == files; }, 60000));
+    SelectionListModel* model = place->table()->listModel();
+    int nameColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->data(model->index(0, c), Qt::ToolTipRole).isValid()) {
+            nameColumn = c;   // only the name cells have a tool tip
+        }
+    }
+    ASSERT_GE(nameColumn, 0);
+    const auto marked = [&] {
+        int count = 0;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            count += model->data(model->index(r, nameColumn), SelectionListModel::SearchMatchRole).toString().isEmpty() ? 0 : 1;
+        }
+        return count;
+    };
+    EXPECT_EQ(marked(), 0);
+
+    environment.defaults().setValue(QStringLiteral("searchCategory"), 1);
+    controller.perform(QStringLiteral("openSearch:"));
+    QLineEdit* field = controller.sidebarController()->searchBox()->field();
+    field->setText(QStringLiteral("nikond2"));
+    Q_EMIT controller.sidebarController()->searchBox()->textEdited(field->text());
+    EXPECT_EQ(marked(), 1);
+    controller.perform(QStringLiteral("cancelOperation:"));
+    EXPECT_FALSE(controller.isSearchOpen());
+    EXPECT_EQ(marked(), 0);
 }
