@@ -1,7 +1,7 @@
 #pragma once
 
 // An item of a still file for the benchmarks that show pictures: its kind and pixel size read from the file, its
-// metadata counted as read.
+// metadata counted as read, its date when given.
 
 #include "folders/MySingleFolder.h"
 #include "media/images/ImageSource.h"
@@ -13,8 +13,9 @@
 
 namespace bench_fixtures {
 
-inline std::shared_ptr<MySinglePic> imageItem(const QString& path, MediaFolder* folder, uint32_t id) {
-    auto pic = std::make_shared<MySinglePic>(QFileInfo(path).fileName(), folder, DateSource::ExifOriginal, std::nullopt);
+inline std::shared_ptr<MySinglePic> imageItem(const QString& path, MediaFolder* folder, uint32_t id,
+                                              platform::OptionalDate date = std::nullopt) {
+    auto pic = std::make_shared<MySinglePic>(QFileInfo(path).fileName(), folder, DateSource::ExifOriginal, date);
     pic->setSessionUniqueId(id);
     pic->setFileFormatType(MySingleFolder::fileFormatTypeForMediumAtPath(path));
     pic->setIsSpecDone(true);

@@ -88,8 +88,9 @@ private:
     const QVariantMap& m_map;
 };
 
-void BM_SixTestsOverMediaItems(benchmark::State& state) {
-    Items& all = items();
+// Evaluates the predicate on every item of `items` through the subject `subjectOf` makes of it.
+template <typename Item, typename SubjectOf>
+void runSixTests(benchmark::State& state, const std::vector<Item>& items, SubjectOf subjectOf) {
     const std::optional<Predicate> predicate = Predicate::parse(kSixTests);
     if (!predicate) {
         state.SkipWithError("the predicate does not read");
@@ -97,32 +98,22 @@ void BM_SixTestsOverMediaItems(benchmark::State& state) {
     }
     for (auto _ : state) {
         int64_t matches = 0;
-        for (const MySinglePic* pic : all.pics) {
-            matches += PicPredicateSubject::evaluate(*predicate, *pic) ? 1 : 0;
+        for (const Item& item : items) {
+            matches += predicate->evaluate(subjectOf(item)) ? 1 : 0;
         }
         benchmark::DoNotOptimize(matches);
         state.counters["matches"] = static_cast<double>(matches);
     }
     state.SetItemsProcessed(state.iterations() * kItems);
 }
+
+void BM_SixTestsOverMediaItems(benchmark::State& state) {
+    runSixTests(state, items().pics, [](const MySinglePic* pic) { return PicPredicateSubject(*pic); });
+}
 BENCHMARK(BM_SixTestsOverMediaItems)->Unit(benchmark::kMillisecond);
 
 void BM_SixTestsOverVariantMaps(benchmark::State& state) {
-    Items& all = items();
-    const std::optional<Predicate> predicate = Predicate::parse(kSixTests);
-    if (!predicate) {
-        state.SkipWithError("the predicate does not read");
-        return;
-    }
-    for (auto _ : state) {
-        int64_t matches = 0;
-        for (const QVariantMap& map : all.maps) {
-            matches += predicate->evaluate(MapSubject(map)) ? 1 : 0;
-        }
-        benchmark::DoNotOptimize(matches);
-        state.counters["matches"] = static_cast<double>(matches);
-    }
-    state.SetItemsProcessed(state.iterations() * kItems);
+    runSixTests(state, items().maps, [](const QVariantMap& map) { return MapSubject(map); });
 }
 BENCHMARK(BM_SixTestsOverVariantMaps)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 
 #include "bench/BenchFixtures.h"
+#include "bench/BenchImageItems.h"
 #include "previews/PreviewsPinDrag.h"
 #include "shell/window/DragSessionOverlay.h"
 #include "timeline/view/DraggingSession.h"
@@ -84,18 +85,7 @@ public:
 QString fixturesJpeg() { return QStringLiteral(HORAVANE_REAL_FIXTURES_DIR "/jpeg"); }
 
 std::shared_ptr<MySinglePic> previewsBenchItem(const QString& path, MediaFolder* folder, uint32_t id) {
-    auto pic = std::make_shared<MySinglePic>(QFileInfo(path).fileName(), folder, DateSource::ExifOriginal,
-                                             platform::Date::fromSecondsSince1970(1.5e9 + 3600.0 * id));
-
-    pic->setSessionUniqueId(id);
-    pic->setFileFormatType(MySingleFolder::fileFormatTypeForMediumAtPath(path));
-    pic->setIsSpecDone(true);
-    pic->setMetaDataIncludedState(1);
-    if (const auto source = ImageSource::open(path, pic->fileFormatType())) {
-        pic->setPivImageWidth(source->properties().pixelSize.width());
-        pic->setPivImageHeight(source->properties().pixelSize.height());
-    }
-    return pic;
+    return bench_fixtures::imageItem(path, folder, id, platform::Date::fromSecondsSince1970(1.5e9 + 3600.0 * id));
 }
 
 struct PreviewsBench {

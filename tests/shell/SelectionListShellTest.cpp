@@ -42,6 +42,33 @@ bool isHiddenIn(const QVariantMap& prefs, const QString& id) {
     return true;
 }
 
+// Copies of the real JPEG folder opened, selected and shown as the list of the main window.
+struct ListOfJpegs {
+    bool open(AppController& controller, const QString& fixtures) {
+        const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+        if (folders.size() != 1) {
+            return false;
+        }
+        files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
+        controller.applicationDidFinishLaunching();
+        controller.mainWindow()->resize(1400, 900);
+        controller.mainWindow()->show();
+        controller.openFolders(folders);
+        if (!waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 120000)) {
+            return false;
+        }
+        controller.selectFoldersIfPossible(controller.theDataSource().droppedFolders());
+        controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kList,
+                                                                      MainNavigator::Source::Control);
+        place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        return place &&
+               waitUntil([&] { return static_cast<size_t>(place->controller().rowCount()) == files; }, 60000);
+    }
+    QTemporaryDir copies;
+    size_t files = 0;
+    SelectionListPlace* place = nullptr;
+};
+
 } // namespace
 
 // A saved state keeps the list's settings under "selectionListPrefs": those kept for a list not shown yet, else the
@@ -95,23 +122,11 @@ TEST(SelectionListShell, SettingsTravelWithTheSavedState) {
 TEST(SelectionListShell, ThumbDateViewPointsAtTheListAndGivesTheFocusBack) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
-    QTemporaryDir copies;
-    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
-    ASSERT_EQ(folders.size(), 1);
-    const auto files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
+    ListOfJpegs shown;   // the copies outlive the application
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.mainWindow()->resize(1400, 900);
-    controller.mainWindow()->show();
-    controller.openFolders(folders);
-    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 120000));
-    controller.selectFoldersIfPossible(controller.theDataSource().droppedFolders());
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kList,
-                                                                  MainNavigator::Source::Control);
-    auto* place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_NE(place, nullptr);
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    SelectionListPlace* place = shown.place;
     MySelectionListController& list = place->controller();
-    ASSERT_TRUE(waitUntil([&] { return static_cast<size_t>(list.rowCount()) == files; }, 60000));
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     timeline.selectThumb(list.rowAt(3)->pic);
     controller.timelinesController().postSelectionChanged();
@@ -174,21 +189,10 @@ TEST(SelectionListShell, PanelKeepsItsFrameAndTakesTheSizeCommands) {
 TEST(SelectionListShell, NamesMarkTheMediaSearch) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
-    QTemporaryDir copies;
-    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
-    ASSERT_EQ(folders.size(), 1);
-    const auto files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
+    ListOfJpegs shown;   // the copies outlive the application
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.mainWindow()->resize(1400, 900);
-    controller.openFolders(folders);
-    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 120000));
-    controller.selectFoldersIfPossible(controller.theDataSource().droppedFolders());
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kList,
-                                                                  MainNavigator::Source::Control);
-    auto* place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_NE(place, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return static_cast<size_t>(place->controller().rowCount()) == files; }, 60000));
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    SelectionListPlace* place = shown.place;
     SelectionListModel* model = place->table()->listModel();
     int nameColumn = -1;
     for (int c = 0; c < model->columnCount(); ++c) {
