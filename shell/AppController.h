@@ -616,8 +616,6 @@ private:
     void searchNextPlace(SearchSender sender, bool forward);
     void clearImagesSearchUnverified();
     void clearFoldersSearchUnverified();
-    // The active folder search text is set again from the search state.
-    void refreshActiveSearchStrings();
     void processSingleImportedGpxs(const std::vector<DroppedItem>& items);
     void setUpTimelinesPlace(MainWindow& window);
     // The sidebar's folder outline: the open folders by kind; a selected row is the selected folder.
@@ -638,6 +636,8 @@ private:
     // The views in the timelines' place follow the shown timelines.
     void attachTimelineViews();
 public:
+    // The active search texts are set again from the search state (and handed to the views that mark them).
+    void refreshActiveSearchStrings();
     // The strips now shown, main timeline first.
     [[nodiscard]] std::vector<MyTimelineView*> timelineStrips() const;
     [[nodiscard]] MyTimelineView* mainTimelineStrip() const { return m_timelineViews[0]; }

@@ -253,6 +253,7 @@ void SelectionListPlace::showTableIn(QWidget* host) {
 }
 
 void SelectionListPlace::updateVisibility() {
+    m_hub.refreshActiveSearchStrings();   // the names mark the media search only while the list stands in the window
     const bool visible = m_inPanel ? (m_panel && m_panel->isVisible()) : m_placeShown;
     const bool wasVisible = m_controller.isVisible();
     m_controller.setVisible(visible);   // a list that appears builds its rows

@@ -216,6 +216,14 @@ TEST(SelectionListShell, NamesMarkTheMediaSearch) {
     field->setText(QStringLiteral("nikond2"));
     Q_EMIT controller.sidebarController()->searchBox()->textEdited(field->text());
     EXPECT_EQ(marked(), 1);
+    // Away from the list and back: the marks follow where the list stands.
+    const auto show = [&](int64_t navigation) {
+        controller.mainWindowController()->navigator().toggleMainNavi(navigation, MainNavigator::Source::Control);
+    };
+    show(MainNavigation::kTimelines);
+    EXPECT_TRUE(waitUntil([&] { return marked() == 0; }));
+    show(MainNavigation::kList);
+    EXPECT_TRUE(waitUntil([&] { return marked() == 1; }));
     controller.perform(QStringLiteral("cancelOperation:"));
     EXPECT_FALSE(controller.isSearchOpen());
     EXPECT_EQ(marked(), 0);
