@@ -341,26 +341,21 @@ void SelectionListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         // The first match on yellow in black, the rest in the cell's colour; a name keeps its end in view.
         const QString shown = metrics.elidedText(first, Qt::ElideMiddle, firstLine.width());
         const qsizetype at = shown.indexOf(match, 0, Qt::CaseInsensitive);
+        const qsizetype end = at < 0 ? shown.size() : at + match.size();
         const int width = metrics.horizontalAdvance(shown);
-        const int left = horizontal & Qt::AlignRight ? firstLine.right() - width : firstLine.left();
-        if (at >= 0) {
-            const int from = left + metrics.horizontalAdvance(shown.left(at));
-            const QRect mark(from, firstLine.center().y() - metrics.height() / 2,
-                             metrics.horizontalAdvance(shown.mid(at, match.size())), metrics.height());
-            painter->fillRect(mark, QColor(255, 255, 0));
-        }
-        painter->setPen(normal);
-        const QRect text(left, firstLine.top(), width, firstLine.height());
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, at >= 0 ? shown.left(at) : shown);
-        if (at >= 0) {
-            const int from = left + metrics.horizontalAdvance(shown.left(at));
-            painter->setPen(Qt::black);
-            painter->drawText(QRect(from, firstLine.top(), width, firstLine.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                              shown.mid(at, match.size()));
-            const int after = from + metrics.horizontalAdvance(shown.mid(at, match.size()));
-            painter->setPen(normal);
-            painter->drawText(QRect(after, firstLine.top(), width, firstLine.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                              shown.mid(at + match.size()));
+        int x = horizontal & Qt::AlignRight ? firstLine.right() - width : firstLine.left();
+        const QString runs[] = {shown.left(at < 0 ? shown.size() : at), at < 0 ? QString() : shown.mid(at, match.size()),
+                                shown.mid(end)};
+        for (int run = 0; run < 3; ++run) {
+            const int advance = metrics.horizontalAdvance(runs[run]);
+            if (run == 1 && advance > 0) {
+                painter->fillRect(QRect(x, firstLine.center().y() - metrics.height() / 2, advance, metrics.height()),
+                                  QColor(255, 255, 0));
+            }
+            painter->setPen(run == 1 ? QColor(Qt::black) : normal);
+            painter->drawText(QRect(x, firstLine.top(), advance + 1, firstLine.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                              runs[run]);
+            x += advance;
         }
     } else if (dimmedFrom > 0 && dimmedFrom < first.size()) {
         const QString head = metrics.elidedText(first.left(dimmedFrom), Qt::ElideRight, firstLine.width());
