@@ -348,9 +348,12 @@ std::optional<MyPicInfoController::Target> MyPicInfoController::currentTarget() 
     }
     const int64_t split = m_hub.mainWindowController() ? m_hub.mainWindowController()->navigator().lastSplitType() : 0;
     const MapPlaceController* map = m_hub.mapPlace();
+    // The grid's area also hosts the map and the list: the grid counts as shown only while its own view shows.
+    const VQSController* grid = m_hub.vqsController();
+    const bool gridShows = HubModeQueries::isVqsSelectionModeFront(m_hub.previewState()) && grid && grid->theView() &&
+                           grid->theView()->isVisible();
     const info_popover::AttachTo attach =
-        info_popover::attachTargetFor(m_hub.isListActive(), split, map && map->isMapActive(),
-                                      HubModeQueries::isVqsSelectionModeVisible(m_hub.previewState()));
+        info_popover::attachTargetFor(m_hub.isListActive(), split, map && map->isMapActive(), gridShows);
     if (attach == info_popover::AttachTo::MapPreview) {
         // Above the previews bar's tile of the main item while the bar shows under the map;
         if (AppPreviewsBar* bar = m_hub.previewsBar(); bar && bar->view() && bar->view()->isVisible()) {

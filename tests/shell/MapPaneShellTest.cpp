@@ -379,6 +379,8 @@ TEST_F(MapPane, ThePreviewStripShowsTheMainItemWhileThePreviewsBarIsHidden) {
 // side of it, follows the strip between the corners and waits while no strip shows.
 TEST_F(MapPane, TheInformationPopoverStandsBesideTheStripsLocationTile) {
     platform::UserDefaults& defaults = m_controller->userDefaults();
+    // The strip shows beside a hidden previews bar.
+    defaults.setValue(QStringLiteral("vqsSelectionArePreviewsVisible"), false);
     defaults.setValue(QStringLiteral("locationPreviewWidth"), QVariant::fromValue<qint64>(0));
     defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(1));
     MapPreviewStrip* strip = pane().strip();
