@@ -23,6 +23,7 @@
 #include "shell/sheets/TimeZoneSheet.h"
 #include "shell/AppController.h"
 #include "shell/previews/AppPreviewsBar.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/previews/MoviePositionMenus.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
@@ -1995,11 +1996,7 @@ ThumbDateView& AppController::madeThumbDateView() {
     return *m_thumbDateView;
 }
 
-std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
-    // The view points at the main item's thumbnail on the preview-origin strip (scrolled into view first), or
-    // below its cell in the grid while the grid is shown; without either showing it, at the middle of the window.
-    MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
-    QPoint anchor = mainWindow() ? mainWindow()->mapToGlobal(mainWindow()->rect().center()) : QPoint();
+ThumbDateViewAnchor::Placement AppController::thumbDateViewPlacement() {
     ThumbDateViewAnchor::State tdvState;
     tdvState.isTdvActivated = true;
     tdvState.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState());
@@ -2011,7 +2008,31 @@ std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
         tdvState.isListOpenOnMain = list->isOpenInMainWindow();
         tdvState.isListActive = list->isListVisible() && list->table() && list->table()->hasFocus();
     }
-    const ThumbDateViewAnchor::Placement placement = ThumbDateViewAnchor::fullRefresh(tdvState);
+    tdvState.arePreviewsVisible = userDefaults().boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));
+    return ThumbDateViewAnchor::fullRefresh(tdvState);
+}
+
+QRectF AppController::previewsBarCentreSquare() const {
+    const PreviewsBarView* bar = m_previewsBar ? m_previewsBar->view() : nullptr;
+    if (!bar || !bar->isVisible()) {
+        return {};
+    }
+    const QRectF square = m_previewsBar->controller().activePreviewSquare();
+    return square.isEmpty() ? QRectF() : QRectF(bar->mapToGlobal(square.topLeft()), square.size());
+}
+
+bool AppController::isThumbDateViewInPreviewsBar() {
+    return thumbDateViewPlacement().anchor == ThumbDateViewAnchor::Anchor::PreviewsBar && !previewsBarCentreSquare().isEmpty();
+}
+
+std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
+    // The view points at the main item's thumbnail on the preview-origin strip (scrolled into view first), or
+    // below its cell in the grid while the grid is shown, or at the previews bar's centre tile or the map's strip
+    // while the map or the list is in front; without any of them showing it, at the middle of the window.
+    MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
+    QPoint anchor = mainWindow() ? mainWindow()->mapToGlobal(mainWindow()->rect().center()) : QPoint();
+    auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    const ThumbDateViewAnchor::Placement placement = thumbDateViewPlacement();
     // The list in front of the strips: the view points at the main item's thumbnail in the list, and the list
     // gets the keys back when the view closes.
     if (list && list->isOpenInMainWindow() && list->isListVisible() && list->table() &&
@@ -2024,6 +2045,13 @@ std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
                 new FocusBackOnHide(m_thumbDateView.get(), list->table());
             }
             return {QPoint(thumb.center().x(), thumb.top()), false};
+        }
+    }
+    // The map in front with the previews bar shown: the view stands on the bar's centre tile, which keeps the item
+    // while the bar shows the order its date would give.
+    if (placement.anchor == ThumbDateViewAnchor::Anchor::PreviewsBar) {
+        if (const QRectF square = previewsBarCentreSquare(); !square.isEmpty()) {
+            return {QPoint(qRound(square.center().x()), qRound(square.top())), false};
         }
     }
     // The map without the previews bar: the view stands on the map's preview strip.

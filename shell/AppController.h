@@ -9,6 +9,7 @@
 #include "shell/menus/ViewMenuCommands.h"
 #include "shell/state/WorkingStateStore.h"
 
+#include "timeline/controller/ThumbDateViewAnchor.h"
 #include "timeline/source/SourceRebuildGate.h"
 
 #include "folders/import/MediaReimport.h"
@@ -296,9 +297,16 @@ private:
     // The point the thumb date view points at (the main item's thumbnail, scrolled into view; below its cell while
     // the grid shows), and whether it opens below it.
     std::pair<QPoint, bool> thumbDateViewAnchor();
+    // Where the thumb date view belongs in the window as it is now.
+    [[nodiscard]] ThumbDateViewAnchor::Placement thumbDateViewPlacement();
+    // The previews bar's centre tile on the screen, empty while the bar is hidden or the tile shows nothing.
+    [[nodiscard]] QRectF previewsBarCentreSquare() const;
     // An open thumb date view points at its item again.
     void fullRefreshTDVPosition();
 public:
+    // The thumb date view stands on the previews bar's centre tile (the map or the list in front of the strips, the
+    // bar shown): it stays there while the strips show the order its date would give.
+    [[nodiscard]] bool isThumbDateViewInPreviewsBar();
     [[nodiscard]] bool isDimmed() const { return m_controlDimming.isDimmed(); }
     [[nodiscard]] int64_t activeSidebarAnimType() const { return m_activeSidebarAnimType; }
     void setActiveSidebarAnimType(int64_t kind) { m_activeSidebarAnimType = kind; }

@@ -280,14 +280,14 @@ void MapPaneController::placeAt(const QString& action, QPoint global, const QStr
     }
 }
 
-void MapPaneController::dropSelection(QPointF viewPoint, const std::function<void(QPointF)>& placeDirectly) {
+bool MapPaneController::dropSelection(QPointF viewPoint, const std::function<void(QPointF)>& placeDirectly) {
     if (!m_view) {
-        return;
+        return false;
     }
     const std::vector<mapmenus::Item> items = mapmenus::dropMenuItems(mapmenus::contextMenu(contextInput(false)));
     if (items.size() < 2) {
         placeDirectly(viewPoint);
-        return;
+        return true;
     }
     QMenu menu(m_view);
     menu.setObjectName(QStringLiteral("mapDropMenu"));
@@ -296,7 +296,12 @@ void MapPaneController::dropSelection(QPointF viewPoint, const std::function<voi
     // The choice is read once the menu has closed: closing without one leaves the selection where it was.
     QAction* chosen = runMenu(menu, global);
     m_location.abortTrackSnap();
+    const std::optional<map_menu_presenter::Chosen> choice = map_menu_presenter::chosenOf(chosen);
+    if (!choice || choice->action.isEmpty()) {
+        return false;
+    }
     performChosen(chosen, global);
+    return true;
 }
 
 mapmenus::OverlapPin MapPaneController::overlapPinOf(uint64_t id) const {

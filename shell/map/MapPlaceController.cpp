@@ -1051,13 +1051,13 @@ bool MapPlaceController::realignSelection(int64_t tag) {
     return m_location->repositionSelectionBatches(type);
 }
 
-void MapPlaceController::dropSelection(QPointF viewPoint) {
+bool MapPlaceController::dropSelection(QPointF viewPoint) {
     if (!m_view || !m_active || !m_pane) {
         m_location->abortTrackSnap();
-        return;
+        return false;
     }
     // With more than one way to place the selection the drop menu asks which; else it takes the location at once.
-    m_pane->dropSelection(viewPoint, [this](QPointF at) {
+    return m_pane->dropSelection(viewPoint, [this](QPointF at) {
         const GeoCoordinate c = m_location->trackSnapStep(m_view->coordinateAt(at), 2).coordinate;
         m_location->moveAllToLocation(c);
         m_location->abortTrackSnap();   // ended by the recorded move; nothing else may keep it

@@ -82,7 +82,7 @@ public:
     bool realignSelection(int64_t tag);
     // The items dropped at a point of the map view take its location (the visible track's point when they snap to
     // it, and with the time snap its time).
-    void dropSelection(QPointF viewPoint);
+    bool dropSelection(QPointF viewPoint);
     // For items dragged in over the map (a screen point): the offset to the point the track snap puts them on;
     // none away from the map, without a visible track or with snapping off. Off the map a running time snap of such
     // a drag is dropped.

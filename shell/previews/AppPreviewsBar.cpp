@@ -270,7 +270,8 @@ tile_texts::Context AppPreviewsBar::textContext() const {
     c.text = [](const QString& key) { return platform::localized(key); };
     c.helpText = [](const QString& key) { return PreSaveAlertModel::completedHelpStringForKey(key); };
     c.number = [](int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); };
-    c.searchText = m_app.activeSearchStringFolders();
+    c.searchText = m_app.activeSearchStringImages();
+    m_markedSearchText = c.searchText;
     return c;
 }
 
@@ -451,8 +452,7 @@ bool AppPreviewsBar::dropOnMap(QPointF global) {
     if (!view) {
         return false;
     }
-    map->dropSelection(view->mapFromGlobal(global));
-    return true;
+    return map->dropSelection(view->mapFromGlobal(global));
 }
 
 void AppPreviewsBar::selectFolderOfMainItem() {

@@ -71,6 +71,8 @@ public:
     [[nodiscard]] QWidget* locationView() const { return m_locationView; }
     // The item the location tile shows in place of the main one while a map menu previews it (none: the main item).
     void setLocationPreviewedItem(MySinglePic* pic);
+    // The media search's text the tiles marked in their names at their last layout.
+    [[nodiscard]] const QString& markedSearchText() const { return m_markedSearchText; }
 
 private:
     // --- PinDragHost.
@@ -106,4 +108,5 @@ private:
     // Previews of items without thumbnails check the thumbnails once they have settled for a tenth of a second.
     QTimer m_thumbsCheck;
     std::weak_ptr<MySinglePic> m_locationPreviewed;
+    mutable QString m_markedSearchText;
 };

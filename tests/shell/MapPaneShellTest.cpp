@@ -4,14 +4,18 @@
 // a screenshot of the pane with the strip and the chooser.
 
 #include "shell/AppController.h"
+#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/dates/ThumbDateView.h"
 #include "shell/map/MapPaneController.h"
 #include "shell/map/MapPanePanels.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapPreviewStrip.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/runs/AppLateLoading.h"
+#include "shell/state/ShellStateViews.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/LocationTileView.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
@@ -371,4 +375,61 @@ TEST_F(MapPane, ThePreviewStripShowsTheMainItemWhileThePreviewsBarIsHidden) {
     const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-map-pane.png");
     ASSERT_TRUE(shot.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+// With the map in front and the previews bar shown, the date view stands on the bar's centre tile and stays there
+// while the bar shows the order its date would give.
+TEST_F(MapPane, TheDateViewStandsOnThePreviewsBarsCentreTile) {
+    m_controller->userDefaults().setValue(QStringLiteral("vqsSelectionArePreviewsVisible"), true);
+    PreviewsBarController& bar = m_controller->previewsBar()->controller();
+    timeline().selectThumbRemovingMultiSelection_redrawing(item("Ricoh2.jpg"));
+    m_controller->timelinesController().postSelectionChanged();
+    ASSERT_TRUE(waitUntil([&] {
+        return m_controller->previewsBar()->view()->isVisible() && bar.picInActivePreview() == item("Ricoh2.jpg");
+    }));
+    const platform::Date before = *item("Ricoh2.jpg")->spDateTimeModified_sort();
+    m_controller->perform(QStringLiteral("changeDates:"));
+    ThumbDateView* dateView = m_controller->thumbDateView();
+    ASSERT_TRUE(dateView && waitUntil([&] { return dateView->isVisible() && !dateView->isOpening(); }));
+    EXPECT_TRUE(m_controller->isThumbDateViewInPreviewsBar());
+    const QRectF square = m_controller->previewsBarCentreSquare();
+    const auto standsOnTheTile = [&] {
+        const QRect frame = dateView->frameGeometry();
+        return std::abs(frame.center().x() - square.center().x()) <= 2 && std::abs(frame.bottom() - square.top()) <= 40;
+    };
+    EXPECT_TRUE(standsOnTheTile()) << dateView->frameGeometry().x() << "," << dateView->frameGeometry().bottom();
+
+    // A date before every other item: the bar shows the item first, the view keeps its place.
+    ASSERT_TRUE(dateView->picker());
+    dateView->picker()->setDateValue(platform::Date::fromSecondsSince1970(631152000.0));   // 1990-01-01
+    Q_EMIT dateView->picker()->dateAction();
+    EXPECT_TRUE(waitUntil([&] {
+        return bar.isTempDragging() && timeline().tempSource() && timeline().tempSource()->front() == item("Ricoh2.jpg");
+    }));
+    EXPECT_EQ(bar.picInActivePreview(), item("Ricoh2.jpg"));
+    EXPECT_TRUE(standsOnTheTile());
+    dateView->tdvAbortDateChange();
+    EXPECT_TRUE(waitUntil([&] { return !bar.isTempDragging() && !dateView->isVisible(); }));
+    EXPECT_EQ(*item("Ricoh2.jpg")->spDateTimeModified_sort(), before);
+}
+
+// A saved state keeps the folders the map showed before the active one by their place among the open folders; a
+// place no open folder has any more is left out on restoring.
+TEST_F(MapPane, TheFoldersShownBeforeTravelWithASavedState) {
+    QTemporaryDir more;
+    ASSERT_TRUE(more.isValid());
+    ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/Canon.jpg"), more.path()).isEmpty());
+    m_controller->openFolders({more.path()});
+    ASSERT_TRUE(waitUntil([&] { return m_controller->theDataSource().droppedFolders().size() == 2; }, 60000));
+    const std::vector<MySingleFolder*> open = m_controller->theDataSource().droppedFolders();
+    MyLocationController& location = place().locationController();
+    location.setPreviousActiveFolders({open[1]});
+    ShellStateViews views(*m_controller);
+    EXPECT_EQ(views.interfaceData(0).value(QStringLiteral("locationPrevListIndexes")).toList(),
+              (QVariantList{QVariant::fromValue<qulonglong>(1)}));
+
+    location.setPreviousActiveFolders({});
+    views.applyInterfaceData({{QStringLiteral("locationPrevListIndexes"),
+                               QVariantList{QVariant::fromValue<qulonglong>(1), QVariant::fromValue<qulonglong>(7)}}});
+    EXPECT_EQ(location.previousActiveFolders(), (std::vector<MediaFolder*>{open[1]}));
 }
