@@ -1466,17 +1466,27 @@ void AppController::detachSecondGrid() {
     delete view.data();
 }
 
+void AppController::refreshPreviewsBarPlace() {
+    showGridPreviewsPlace(m_mainWindowController && m_mainWindowController->navigationViews().isGridShown());
+}
+
 void AppController::showGridPreviewsPlace(bool gridShown) {
     MainWindow* window = mainWindow();
     if (!window || !m_vqsController || !m_gridPreviewsPlace) {
         return;
     }
+    // The map standing in the grid's place keeps the grid's previews bar: at the bottom under the map, or at the side.
+    QWidget* mapBottom = m_mapPlace ? m_mapPlace->previewsPlace() : nullptr;
+    const bool mapShown = !gridShown && mapBottom && m_mapPlace->isMapActive() && isMapVisible();
     const GridRules::PreviewsBarPlace place =
-        gridShown ? m_vqsController->previewsBarPlace() : GridRules::PreviewsBarPlace{};
+        gridShown || mapShown ? m_vqsController->previewsBarPlace() : GridRules::PreviewsBarPlace{};
     using Kind = GridRules::PreviewsBarPlace::Kind;
-    m_gridPreviewsPlace->setVisible(place.kind == Kind::Bottom);
-    if (auto* column = qobject_cast<QSplitter*>(m_gridPreviewsPlace->parentWidget());
-        column && place.kind == Kind::Bottom) {
+    m_gridPreviewsPlace->setVisible(gridShown && place.kind == Kind::Bottom);
+    if (mapBottom) {
+        mapBottom->setVisible(mapShown && place.kind == Kind::Bottom);
+    }
+    QWidget* bottom = mapShown ? mapBottom : m_gridPreviewsPlace.data();
+    if (auto* column = qobject_cast<QSplitter*>(bottom->parentWidget()); column && place.kind == Kind::Bottom) {
         const int total = column->height();
         const int bar = std::min(static_cast<int>(place.extent), std::max(0, total - column->handleWidth()));
         column->setSizes({std::max(0, total - bar), bar});
@@ -1493,7 +1503,7 @@ void AppController::showGridPreviewsPlace(bool gridShown) {
         }
     }
     if (m_previewsBar) {
-        m_previewsBar->place(gridShown);
+        m_previewsBar->place(gridShown, mapShown);
     }
 }
 
@@ -2308,11 +2318,11 @@ void AppController::registerCommands() {
     });
     c.insert(key("togglePreviewsBar:"), [this, viewSettings](qint64) {
         view_menu::togglePreviewsBar(viewSettings);
-        showGridPreviewsPlace(isAnyPrevOpening());
+        refreshPreviewsBarPlace();
     });
     c.insert(key("togglePreviewsBarPosition:"), [this, viewSettings](qint64 tag) {
         if (view_menu::togglePreviewsBarPosition(tag, viewSettings)) {
-            showGridPreviewsPlace(isAnyPrevOpening());
+            refreshPreviewsBarPlace();
         }
     });
     c.insert(key("toggleNonKeepersDimming:"), [this, viewSettings](qint64) {
@@ -2777,6 +2787,12 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
         c.multiCount = static_cast<int64_t>(origin.multiSelectionNEW().size());
         c.selCount = std::max<int64_t>(1, c.multiCount);
         c.picFolderIsSelected = pic->spSingleFolder() == selectedFolder();
+        // The date view opens for the main item unless its folder ignores the files' metadata, and not while a
+        // table other than the selection list's has the keys.
+        const auto* table = qobject_cast<const QAbstractItemView*>(QApplication::focusWidget());
+        const auto* listPlace = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        c.isTdvPossible = !(pic->spSingleFolder() && pic->spSingleFolder()->isEXIFIgnored()) &&
+                          (!table || (listPlace && table == listPlace->table()));
         c.picFolderEditMode = pic->spSingleFolder() ? pic->spSingleFolder()->sfEditMode() : 0;
         c.picRealFolderEditMode = pic->spSingleRealFolder() ? pic->spSingleRealFolder()->sfEditMode() : 0;
         c.picIsKeeper = pic->isKeeper();

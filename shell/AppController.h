@@ -711,6 +711,10 @@ private:
     void gridShown(bool shown);
     // The previews bar's place under the grids or at the side, as the grid's settings put it while it is in front.
     void showGridPreviewsPlace(bool gridShown);
+public:
+    // The previews bar moves to the place the shown views give it (the grid's, the map's, or under the timelines).
+    void refreshPreviewsBarPlace();
+private:
     // A double click or Return on an item of another folder: the folder is chosen in the sidebar, then the item.
     void selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem);
     // What the strip and the grid of the timeline read of the application alike.

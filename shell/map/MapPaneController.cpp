@@ -141,7 +141,10 @@ MapPaneController::MapPaneController(AppController& hub, MapView& view, MyLocati
 
     // A state chosen from a menu fades the strip; the previews bar shown or hidden places it at once.
     m_tokens.push_back(m_hub.userDefaults().observe(kPanePreviewStateKey, [this](const QVariant&) { refreshPreviewToolbarAndMore(true); }));
-    m_tokens.push_back(m_hub.userDefaults().observe(kPanePreviewsVisibleKey, [this](const QVariant&) { refreshPreviewToolbarAndMore(); }));
+    m_tokens.push_back(m_hub.userDefaults().observe(kPanePreviewsVisibleKey, [this](const QVariant&) {
+        m_hub.refreshPreviewsBarPlace();   // the bar under the map comes or goes
+        refreshPreviewToolbarAndMore();
+    }));
     m_tokens.push_back(m_hub.userDefaults().observe(mapdisplay::kMapTypeKey, [this](const QVariant&) {
         if (auto* tile = m_strip ? qobject_cast<LocationTileView*>(m_strip->tile()) : nullptr) {
             tile->setSatellite(isSatelliteMap());

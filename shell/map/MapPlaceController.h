@@ -44,6 +44,8 @@ public:
     void placeShown(bool shown);
     [[nodiscard]] bool isMapActive() const override { return m_active; }
     [[nodiscard]] MapView* mapView() const { return m_view; }
+    // The place of the previews bar at the bottom, under the map (none before the map is first shown).
+    [[nodiscard]] QWidget* previewsPlace() const { return m_previewsPlace; }
     [[nodiscard]] MapFramer* framer() const { return m_framer.get(); }
     [[nodiscard]] MyLocationController& locationController() const { return *m_location; }
     [[nodiscard]] MapSelectionController& selectionController() const { return *m_selection; }
@@ -180,6 +182,7 @@ private:
 
     AppController& m_hub;
     QPointer<MapView> m_view;
+    QPointer<QWidget> m_previewsPlace;
     MapPaneController* m_pane = nullptr;
     QHash<QString, std::function<void(qint64)>>* m_commands = nullptr;
     std::unique_ptr<TileLoader> m_loader;

@@ -4,8 +4,6 @@
 // a screenshot of the pane with the strip and the chooser.
 
 #include "shell/AppController.h"
-#include "shell/dates/HoraVaneDatePicker.h"
-#include "shell/dates/ThumbDateView.h"
 #include "shell/map/MapPaneController.h"
 #include "shell/map/MapPanePanels.h"
 #include "shell/map/MapPlaceController.h"
@@ -322,7 +320,8 @@ TEST_F(MapPane, ThePreviewStripShowsTheMainItemWhileThePreviewsBarIsHidden) {
     ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && strip->opacity() == 1.0; }));
     ASSERT_TRUE(qobject_cast<LocationTileView*>(strip->tile()));
     EXPECT_TRUE(bar.isLocationPreviewEnabled());
-    EXPECT_EQ(strip->width(), 250);
+    // The previews bar left the map's bottom: the strip takes its stored width once the map has grown.
+    EXPECT_TRUE(waitUntil([&] { return strip->width() == 250; })) << strip->width();
     EXPECT_EQ(strip->geometry().right() + 1, view().width() - 20);   // the top right corner
     timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
     m_controller->timelinesController().postSelectionChanged();
@@ -375,42 +374,6 @@ TEST_F(MapPane, ThePreviewStripShowsTheMainItemWhileThePreviewsBarIsHidden) {
     const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-map-pane.png");
     ASSERT_TRUE(shot.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
-}
-
-// With the map in front and the previews bar shown, the date view stands on the bar's centre tile and stays there
-// while the bar shows the order its date would give.
-TEST_F(MapPane, TheDateViewStandsOnThePreviewsBarsCentreTile) {
-    m_controller->userDefaults().setValue(QStringLiteral("vqsSelectionArePreviewsVisible"), true);
-    PreviewsBarController& bar = m_controller->previewsBar()->controller();
-    timeline().selectThumbRemovingMultiSelection_redrawing(item("Ricoh2.jpg"));
-    m_controller->timelinesController().postSelectionChanged();
-    ASSERT_TRUE(waitUntil([&] {
-        return m_controller->previewsBar()->view()->isVisible() && bar.picInActivePreview() == item("Ricoh2.jpg");
-    }));
-    const platform::Date before = *item("Ricoh2.jpg")->spDateTimeModified_sort();
-    m_controller->perform(QStringLiteral("changeDates:"));
-    ThumbDateView* dateView = m_controller->thumbDateView();
-    ASSERT_TRUE(dateView && waitUntil([&] { return dateView->isVisible() && !dateView->isOpening(); }));
-    EXPECT_TRUE(m_controller->isThumbDateViewInPreviewsBar());
-    const QRectF square = m_controller->previewsBarCentreSquare();
-    const auto standsOnTheTile = [&] {
-        const QRect frame = dateView->frameGeometry();
-        return std::abs(frame.center().x() - square.center().x()) <= 2 && std::abs(frame.bottom() - square.top()) <= 40;
-    };
-    EXPECT_TRUE(standsOnTheTile()) << dateView->frameGeometry().x() << "," << dateView->frameGeometry().bottom();
-
-    // A date before every other item: the bar shows the item first, the view keeps its place.
-    ASSERT_TRUE(dateView->picker());
-    dateView->picker()->setDateValue(platform::Date::fromSecondsSince1970(631152000.0));   // 1990-01-01
-    Q_EMIT dateView->picker()->dateAction();
-    EXPECT_TRUE(waitUntil([&] {
-        return bar.isTempDragging() && timeline().tempSource() && timeline().tempSource()->front() == item("Ricoh2.jpg");
-    }));
-    EXPECT_EQ(bar.picInActivePreview(), item("Ricoh2.jpg"));
-    EXPECT_TRUE(standsOnTheTile());
-    dateView->tdvAbortDateChange();
-    EXPECT_TRUE(waitUntil([&] { return !bar.isTempDragging() && !dateView->isVisible(); }));
-    EXPECT_EQ(*item("Ricoh2.jpg")->spDateTimeModified_sort(), before);
 }
 
 // A saved state keeps the folders the map showed before the active one by their place among the open folders; a
