@@ -1478,7 +1478,8 @@ void AppController::showGridPreviewsPlace(bool gridShown) {
     }
     // The map standing in the grid's place keeps the grid's previews bar: at the bottom under the map, or at the side.
     QWidget* mapBottom = m_mapPlace ? m_mapPlace->previewsPlace() : nullptr;
-    const bool mapShown = !gridShown && mapBottom && m_mapPlace->isMapActive() && isMapVisible();
+    // The map's place says itself whether it is shown (the window's page may change after it).
+    const bool mapShown = !gridShown && mapBottom && m_mapPlace->isMapActive();
     const GridRules::PreviewsBarPlace place =
         gridShown || mapShown ? m_vqsController->previewsBarPlace() : GridRules::PreviewsBarPlace{};
     using Kind = GridRules::PreviewsBarPlace::Kind;
