@@ -733,6 +733,10 @@ MySinglePic* PreviewsBarController::picInActivePreview() const {
     return m_activeTile >= 0 && m_activeTile < static_cast<int>(m_tiles.size()) ? m_tiles[m_activeTile].pic : nullptr;
 }
 
+QRectF PreviewsBarController::activePreviewSquare() const {
+    return picInActivePreview() ? m_tiles[size_t(m_activeTile)].frame : QRectF();
+}
+
 int PreviewsBarController::tileAt(QPointF point) const {
     for (size_t i = 0; i < m_tiles.size(); ++i) {
         if (!m_tiles[i].hidden && m_tiles[i].frame.contains(point)) {

@@ -23,6 +23,7 @@
 #include "shell/sheets/TimeZoneSheet.h"
 #include "shell/AppController.h"
 #include "shell/previews/AppPreviewsBar.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/previews/MoviePositionMenus.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
@@ -1485,17 +1486,28 @@ void AppController::detachSecondGrid() {
     delete view.data();
 }
 
+void AppController::refreshPreviewsBarPlace() {
+    showGridPreviewsPlace(m_mainWindowController && m_mainWindowController->navigationViews().isGridShown());
+}
+
 void AppController::showGridPreviewsPlace(bool gridShown) {
     MainWindow* window = mainWindow();
     if (!window || !m_vqsController || !m_gridPreviewsPlace) {
         return;
     }
+    // The map standing in the grid's place keeps the grid's previews bar: at the bottom under the map, or at the side.
+    QWidget* mapBottom = m_mapPlace ? m_mapPlace->previewsPlace() : nullptr;
+    // The map's place says itself whether it is shown (the window's page may change after it).
+    const bool mapShown = !gridShown && mapBottom && m_mapPlace->isMapActive();
     const GridRules::PreviewsBarPlace place =
-        gridShown ? m_vqsController->previewsBarPlace() : GridRules::PreviewsBarPlace{};
+        gridShown || mapShown ? m_vqsController->previewsBarPlace() : GridRules::PreviewsBarPlace{};
     using Kind = GridRules::PreviewsBarPlace::Kind;
-    m_gridPreviewsPlace->setVisible(place.kind == Kind::Bottom);
-    if (auto* column = qobject_cast<QSplitter*>(m_gridPreviewsPlace->parentWidget());
-        column && place.kind == Kind::Bottom) {
+    m_gridPreviewsPlace->setVisible(gridShown && place.kind == Kind::Bottom);
+    if (mapBottom) {
+        mapBottom->setVisible(mapShown && place.kind == Kind::Bottom);
+    }
+    QWidget* bottom = mapShown ? mapBottom : m_gridPreviewsPlace.data();
+    if (auto* column = qobject_cast<QSplitter*>(bottom->parentWidget()); column && place.kind == Kind::Bottom) {
         const int total = column->height();
         const int bar = std::min(static_cast<int>(place.extent), std::max(0, total - column->handleWidth()));
         column->setSizes({std::max(0, total - bar), bar});
@@ -1512,7 +1524,7 @@ void AppController::showGridPreviewsPlace(bool gridShown) {
         }
     }
     if (m_previewsBar) {
-        m_previewsBar->place(gridShown);
+        m_previewsBar->place(gridShown, mapShown);
     }
 }
 
@@ -2015,11 +2027,7 @@ ThumbDateView& AppController::madeThumbDateView() {
     return *m_thumbDateView;
 }
 
-std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
-    // The view points at the main item's thumbnail on the preview-origin strip (scrolled into view first), or
-    // below its cell in the grid while the grid is shown; without either showing it, at the middle of the window.
-    MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
-    QPoint anchor = mainWindow() ? mainWindow()->mapToGlobal(mainWindow()->rect().center()) : QPoint();
+ThumbDateViewAnchor::Placement AppController::thumbDateViewPlacement() {
     ThumbDateViewAnchor::State tdvState;
     tdvState.isTdvActivated = true;
     tdvState.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState());
@@ -2031,7 +2039,31 @@ std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
         tdvState.isListOpenOnMain = list->isOpenInMainWindow();
         tdvState.isListActive = list->isListVisible() && list->table() && list->table()->hasFocus();
     }
-    const ThumbDateViewAnchor::Placement placement = ThumbDateViewAnchor::fullRefresh(tdvState);
+    tdvState.arePreviewsVisible = userDefaults().boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));
+    return ThumbDateViewAnchor::fullRefresh(tdvState);
+}
+
+QRectF AppController::previewsBarCentreSquare() const {
+    const PreviewsBarView* bar = m_previewsBar ? m_previewsBar->view() : nullptr;
+    if (!bar || !bar->isVisible()) {
+        return {};
+    }
+    const QRectF square = m_previewsBar->controller().activePreviewSquare();
+    return square.isEmpty() ? QRectF() : QRectF(bar->mapToGlobal(square.topLeft()), square.size());
+}
+
+bool AppController::isThumbDateViewInPreviewsBar() {
+    return thumbDateViewPlacement().anchor == ThumbDateViewAnchor::Anchor::PreviewsBar && !previewsBarCentreSquare().isEmpty();
+}
+
+std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
+    // The view points at the main item's thumbnail on the preview-origin strip (scrolled into view first), or
+    // below its cell in the grid while the grid is shown, or at the previews bar's centre tile or the map's strip
+    // while the map or the list is in front; without any of them showing it, at the middle of the window.
+    MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
+    QPoint anchor = mainWindow() ? mainWindow()->mapToGlobal(mainWindow()->rect().center()) : QPoint();
+    auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    const ThumbDateViewAnchor::Placement placement = thumbDateViewPlacement();
     // The list in front of the strips: the view points at the main item's thumbnail in the list, and the list
     // gets the keys back when the view closes.
     if (list && list->isOpenInMainWindow() && list->isListVisible() && list->table() &&
@@ -2044,6 +2076,13 @@ std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
                 new FocusBackOnHide(m_thumbDateView.get(), list->table());
             }
             return {QPoint(thumb.center().x(), thumb.top()), false};
+        }
+    }
+    // The map in front with the previews bar shown: the view stands on the bar's centre tile, which keeps the item
+    // while the bar shows the order its date would give.
+    if (placement.anchor == ThumbDateViewAnchor::Anchor::PreviewsBar) {
+        if (const QRectF square = previewsBarCentreSquare(); !square.isEmpty()) {
+            return {QPoint(qRound(square.center().x()), qRound(square.top())), false};
         }
     }
     // The map without the previews bar: the view stands on the map's preview strip.
@@ -2300,11 +2339,11 @@ void AppController::registerCommands() {
     });
     c.insert(key("togglePreviewsBar:"), [this, viewSettings](qint64) {
         view_menu::togglePreviewsBar(viewSettings);
-        showGridPreviewsPlace(isAnyPrevOpening());
+        refreshPreviewsBarPlace();
     });
     c.insert(key("togglePreviewsBarPosition:"), [this, viewSettings](qint64 tag) {
         if (view_menu::togglePreviewsBarPosition(tag, viewSettings)) {
-            showGridPreviewsPlace(isAnyPrevOpening());
+            refreshPreviewsBarPlace();
         }
     });
     c.insert(key("toggleNonKeepersDimming:"), [this, viewSettings](qint64) {
@@ -2769,6 +2808,12 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
         c.multiCount = static_cast<int64_t>(origin.multiSelectionNEW().size());
         c.selCount = std::max<int64_t>(1, c.multiCount);
         c.picFolderIsSelected = pic->spSingleFolder() == selectedFolder();
+        // The date view opens for the main item unless its folder ignores the files' metadata, and not while a
+        // table other than the selection list's has the keys.
+        const auto* table = qobject_cast<const QAbstractItemView*>(QApplication::focusWidget());
+        const auto* listPlace = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        c.isTdvPossible = !(pic->spSingleFolder() && pic->spSingleFolder()->isEXIFIgnored()) &&
+                          (!table || (listPlace && table == listPlace->table()));
         c.picFolderEditMode = pic->spSingleFolder() ? pic->spSingleFolder()->sfEditMode() : 0;
         c.picRealFolderEditMode = pic->spSingleRealFolder() ? pic->spSingleRealFolder()->sfEditMode() : 0;
         c.picIsKeeper = pic->isKeeper();

@@ -9,6 +9,7 @@
 #include "shell/menus/ViewMenuCommands.h"
 #include "shell/state/WorkingStateStore.h"
 
+#include "timeline/controller/ThumbDateViewAnchor.h"
 #include "timeline/source/SourceRebuildGate.h"
 
 #include "folders/import/MediaReimport.h"
@@ -297,9 +298,16 @@ private:
     // The point the thumb date view points at (the main item's thumbnail, scrolled into view; below its cell while
     // the grid shows), and whether it opens below it.
     std::pair<QPoint, bool> thumbDateViewAnchor();
+    // Where the thumb date view belongs in the window as it is now.
+    [[nodiscard]] ThumbDateViewAnchor::Placement thumbDateViewPlacement();
+    // The previews bar's centre tile on the screen, empty while the bar is hidden or the tile shows nothing.
+    [[nodiscard]] QRectF previewsBarCentreSquare() const;
     // An open thumb date view points at its item again.
     void fullRefreshTDVPosition();
 public:
+    // The thumb date view stands on the previews bar's centre tile (the map or the list in front of the strips, the
+    // bar shown): it stays there while the strips show the order its date would give.
+    [[nodiscard]] bool isThumbDateViewInPreviewsBar();
     [[nodiscard]] bool isDimmed() const { return m_controlDimming.isDimmed(); }
     [[nodiscard]] int64_t activeSidebarAnimType() const { return m_activeSidebarAnimType; }
     void setActiveSidebarAnimType(int64_t kind) { m_activeSidebarAnimType = kind; }
@@ -706,6 +714,10 @@ private:
     void gridShown(bool shown);
     // The previews bar's place under the grids or at the side, as the grid's settings put it while it is in front.
     void showGridPreviewsPlace(bool gridShown);
+public:
+    // The previews bar moves to the place the shown views give it (the grid's, the map's, or under the timelines).
+    void refreshPreviewsBarPlace();
+private:
     // A double click or Return on an item of another folder: the folder is chosen in the sidebar, then the item.
     void selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem);
     // What the strip and the grid of the timeline read of the application alike.

@@ -428,12 +428,14 @@ std::vector<MyTimeline*> ThumbDateView::previewTimelines() const {
 }
 
 void ThumbDateView::followItemOnStrip() {
+    // Standing on the previews bar's centre tile, the view stays there: the bar keeps the item in the centre.
+    const bool inPreviewsBar = m_hub.isThumbDateViewInPreviewsBar();
     for (MyTimelineView* strip : m_hub.timelineStrips()) {
         if (&strip->timeline() != m_timeline) {
             continue;
         }
         strip->scrollUpdateDuringTdv();
-        if (m_edge != Edge::Above || !isVisible()) {
+        if (inPreviewsBar || m_edge != Edge::Above || !isVisible()) {
             return;
         }
         if (const std::optional<QRect> frame = strip->screenFrameOfPic(m_pic)) {

@@ -144,7 +144,10 @@ MapPaneController::MapPaneController(AppController& hub, MapView& view, MyLocati
 
     // A state chosen from a menu fades the strip; the previews bar shown or hidden places it at once.
     m_tokens.push_back(m_hub.userDefaults().observe(kPanePreviewStateKey, [this](const QVariant&) { refreshPreviewToolbarAndMore(true); }));
-    m_tokens.push_back(m_hub.userDefaults().observe(kPanePreviewsVisibleKey, [this](const QVariant&) { refreshPreviewToolbarAndMore(); }));
+    m_tokens.push_back(m_hub.userDefaults().observe(kPanePreviewsVisibleKey, [this](const QVariant&) {
+        m_hub.refreshPreviewsBarPlace();   // the bar under the map comes or goes
+        refreshPreviewToolbarAndMore();
+    }));
     m_tokens.push_back(m_hub.userDefaults().observe(mapdisplay::kMapTypeKey, [this](const QVariant&) {
         if (auto* tile = m_strip ? qobject_cast<LocationTileView*>(m_strip->tile()) : nullptr) {
             tile->setSatellite(isSatelliteMap());
@@ -283,14 +286,14 @@ void MapPaneController::placeAt(const QString& action, QPoint global, const QStr
     }
 }
 
-void MapPaneController::dropSelection(QPointF viewPoint, const std::function<void(QPointF)>& placeDirectly) {
+bool MapPaneController::dropSelection(QPointF viewPoint, const std::function<void(QPointF)>& placeDirectly) {
     if (!m_view) {
-        return;
+        return false;
     }
     const std::vector<mapmenus::Item> items = mapmenus::dropMenuItems(mapmenus::contextMenu(contextInput(false)));
     if (items.size() < 2) {
         placeDirectly(viewPoint);
-        return;
+        return true;
     }
     QMenu menu(m_view);
     menu.setObjectName(QStringLiteral("mapDropMenu"));
@@ -299,7 +302,12 @@ void MapPaneController::dropSelection(QPointF viewPoint, const std::function<voi
     // The choice is read once the menu has closed: closing without one leaves the selection where it was.
     QAction* chosen = runMenu(menu, global);
     m_location.abortTrackSnap();
+    const std::optional<map_menu_presenter::Chosen> choice = map_menu_presenter::chosenOf(chosen);
+    if (!choice || choice->action.isEmpty()) {
+        return false;
+    }
     performChosen(chosen, global);
+    return true;
 }
 
 mapmenus::OverlapPin MapPaneController::overlapPinOf(uint64_t id) const {

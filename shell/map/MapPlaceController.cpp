@@ -5,9 +5,11 @@
 #include "shell/AppController.h"
 #include "shell/dates/ThumbDateView.h"
 #include "shell/map/LocationSearchPanel.h"
+#include "shell/previews/AppPreviewsBar.h"
 #include "shell/window/MainWindow.h"
 
 #include "folders/FolderPalette.h"
+#include "grid/GridRules.h"
 #include "folders/MySingleFolder.h"
 #include "map/MapAutoCamera.h"
 #include "map/MapOverlays.h"
@@ -38,6 +40,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
+#include <QtWidgets/QSplitter>
 
 #include <cmath>
 
@@ -167,7 +170,23 @@ void MapPlaceController::createView() {
     }
     auto* view = new MapView;
     m_view = view;
-    window->setView(MainWindow::Place::Map, view);
+    // The map above the place of the previews bar at the bottom (shown while the bar stands there).
+    auto* column = new QSplitter(Qt::Vertical);
+    column->setObjectName(QStringLiteral("mapColumn"));
+    column->setChildrenCollapsible(false);
+    column->addWidget(view);
+    auto* previews = new QWidget;
+    previews->setObjectName(QStringLiteral("mapPreviewsBar"));
+    previews->setMinimumHeight(static_cast<int>(GridRules::kPrevsMinHeight));
+    previews->hide();
+    column->addWidget(previews);
+    column->setStretchFactor(0, 1);
+    column->setStretchFactor(1, 0);
+    m_previewsPlace = previews;
+    window->setView(MainWindow::Place::Map, column);
+    if (AppPreviewsBar* bar = m_hub.previewsBar()) {
+        bar->setMapBottomPlace(previews);
+    }
     MapFramer::Hooks hooks;
     hooks.zoomInputs = [this] { return zoomInputs(); };
     m_framer = std::make_unique<MapFramer>(*view, hooks);
@@ -353,6 +372,7 @@ void MapPlaceController::placeShown(bool shown) {
         return;
     }
     m_active = shown;
+    m_hub.refreshPreviewsBarPlace();
     if (!shown) {
         m_selection->endModes();
         m_pane->disablePreview(false);
@@ -1051,13 +1071,13 @@ bool MapPlaceController::realignSelection(int64_t tag) {
     return m_location->repositionSelectionBatches(type);
 }
 
-void MapPlaceController::dropSelection(QPointF viewPoint) {
+bool MapPlaceController::dropSelection(QPointF viewPoint) {
     if (!m_view || !m_active || !m_pane) {
         m_location->abortTrackSnap();
-        return;
+        return false;
     }
     // With more than one way to place the selection the drop menu asks which; else it takes the location at once.
-    m_pane->dropSelection(viewPoint, [this](QPointF at) {
+    return m_pane->dropSelection(viewPoint, [this](QPointF at) {
         const GeoCoordinate c = m_location->trackSnapStep(m_view->coordinateAt(at), 2).coordinate;
         m_location->moveAllToLocation(c);
         m_location->abortTrackSnap();   // ended by the recorded move; nothing else may keep it

@@ -44,6 +44,8 @@ public:
     void placeShown(bool shown);
     [[nodiscard]] bool isMapActive() const override { return m_active; }
     [[nodiscard]] MapView* mapView() const { return m_view; }
+    // The place of the previews bar at the bottom, under the map (none before the map is first shown).
+    [[nodiscard]] QWidget* previewsPlace() const { return m_previewsPlace; }
     [[nodiscard]] MapFramer* framer() const { return m_framer.get(); }
     [[nodiscard]] MyLocationController& locationController() const { return *m_location; }
     [[nodiscard]] MapSelectionController& selectionController() const { return *m_selection; }
@@ -82,7 +84,7 @@ public:
     bool realignSelection(int64_t tag);
     // The items dropped at a point of the map view take its location (the visible track's point when they snap to
     // it, and with the time snap its time).
-    void dropSelection(QPointF viewPoint);
+    bool dropSelection(QPointF viewPoint);
     // For items dragged in over the map (a screen point): the offset to the point the track snap puts them on;
     // none away from the map, without a visible track or with snapping off. Off the map a running time snap of such
     // a drag is dropped.
@@ -180,6 +182,7 @@ private:
 
     AppController& m_hub;
     QPointer<MapView> m_view;
+    QPointer<QWidget> m_previewsPlace;
     MapPaneController* m_pane = nullptr;
     QHash<QString, std::function<void(qint64)>>* m_commands = nullptr;
     std::unique_ptr<TileLoader> m_loader;

@@ -79,13 +79,15 @@ AppPreviewsBar::AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* 
         return grid ? m_app.userDefaults().doubleForKey(grid->previewsHeightKey()) : 0.0;
     };
     hooks.bottomBarLimits = [this] {
-        const QWidget* column = m_gridBottomPlace ? m_gridBottomPlace->parentWidget() : nullptr;
+        const QWidget* bottom = bottomPlace();
+        const QWidget* column = bottom ? bottom->parentWidget() : nullptr;
         const double maximum = column ? std::max(GridRules::kPrevsMinHeight, column->height() - 200.0) : 1000.0;
         return std::pair<double, double>(GridRules::kPrevsMinHeight, maximum);
     };
     hooks.resizeBottomBar = [this](double height) {
         VQSController* grid = m_app.vqsController();
-        auto* column = m_gridBottomPlace ? qobject_cast<QSplitter*>(m_gridBottomPlace->parentWidget()) : nullptr;
+        QWidget* bottom = bottomPlace();
+        auto* column = bottom ? qobject_cast<QSplitter*>(bottom->parentWidget()) : nullptr;
         if (!grid || !column) {
             return;
         }
@@ -137,11 +139,12 @@ AppPreviewsBar::~AppPreviewsBar() {
 
 PreviewsBarView* AppPreviewsBar::view() const { return m_view.data(); }
 
-void AppPreviewsBar::place(bool gridShown) {
+void AppPreviewsBar::place(bool gridShown, bool mapShown) {
     VQSController* grid = m_app.vqsController();
     using Kind = GridRules::PreviewsBarPlace::Kind;
-    const Kind kind = grid && gridShown ? grid->previewsBarPlace().kind : Kind::None;
-    QWidget* target = kind == Kind::Bottom ? m_gridBottomPlace.data()
+    const Kind kind = grid && (gridShown || mapShown) ? grid->previewsBarPlace().kind : Kind::None;
+    m_underMap = mapShown && !gridShown;
+    QWidget* target = kind == Kind::Bottom ? bottomPlace()
                       : kind == Kind::Side ? m_sidePlace.data()
                       : m_box              ? static_cast<QWidget*>(m_box.data())
                                            : m_mainPlace.data();
@@ -270,7 +273,8 @@ tile_texts::Context AppPreviewsBar::textContext() const {
     c.text = [](const QString& key) { return platform::localized(key); };
     c.helpText = [](const QString& key) { return PreSaveAlertModel::completedHelpStringForKey(key); };
     c.number = [](int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); };
-    c.searchText = m_app.activeSearchStringFolders();
+    c.searchText = m_app.activeSearchStringImages();
+    m_markedSearchText = c.searchText;
     return c;
 }
 
@@ -451,8 +455,7 @@ bool AppPreviewsBar::dropOnMap(QPointF global) {
     if (!view) {
         return false;
     }
-    map->dropSelection(view->mapFromGlobal(global));
-    return true;
+    return map->dropSelection(view->mapFromGlobal(global));
 }
 
 void AppPreviewsBar::selectFolderOfMainItem() {
