@@ -11,7 +11,113 @@
 // and the name look-ups from this list; the command walk (CommandReachTest) keeps the marks true.
 // clang-format off
 #define HV_COMMANDS(X) \
+    /* The application: files, editing, views, windows, folders */ \
+    X(AddTimelineMirror, "addTimelineMirror:", Menu) \
+    X(AddTimelineShelf, "addTimelineShelf:", Menu) \
+    X(CancelImports, "cancelImports:", Control) \
+    X(CancelOperation, "cancelOperation:", Control) \
+    X(ChangeAlternativeSelection, "changeAlternativeSelection:", Control) \
+    X(ChangeDates, "changeDates:", Menu) \
+    X(ChangeJumpMarkerSize, "changeJumpMarkerSize:", Menu) \
+    X(ChangeMovieChapterSize, "changeMovieChapterSize:", Menu) \
+    X(ChangePopoverCurrentSize, "changePopoverCurrentSize:", Control) \
+    X(ChangeShowAllSetting, "changeShowAllSetting:", Menu) \
+    X(DateValuesReset, "dateValuesReset:", Control) \
+    X(DateValuesSave, "dateValuesSave:", Menu) \
+    X(DateValuesSaveAll, "dateValuesSaveAll:", Menu) \
+    X(DeselectAll, "deselectAll:", Menu) \
+    X(MarkPhoto, "markPhoto:", Menu) \
+    X(OpenFolders, "openFolders:", Menu) \
+    X(OpenFolderTimezonePicker, "openFolderTimezonePicker:", Menu) \
+    X(OpenMap, "openMap:", Control) \
+    X(OrderFrontStandardAboutPanel, "orderFrontStandardAboutPanel:", Menu) \
+    X(PerformMiniaturize, "performMiniaturize:", Menu) \
+    X(RateDown, "rateDown:", Menu) \
+    X(RateKeeper, "rateKeeper:", Menu) \
+    X(RateKeeperSelection, "rateKeeperSelection:", Menu) \
+    X(RateNeutral, "rateNeutral:", Menu) \
+    X(RateNeutralSelection, "rateNeutralSelection:", Menu) \
+    X(RateRejected, "rateRejected:", Menu) \
+    X(RateRejectedSelection, "rateRejectedSelection:", Menu) \
+    X(RateUp, "rateUp:", Menu) \
+    X(Redo, "redo:", Menu) \
+    X(RemoveCurrentFolder, "removeCurrentFolder:", Menu) \
+    X(RemoveTimeline, "removeTimeline:", Control) \
+    X(RevealFiles, "revealFiles:", Menu) \
+    X(SelectAll, "selectAll:", Menu) \
+    X(SelectFolderWithAndCurrentVqsSelection, "selectFolderWithAndCurrentVqsSelection:", Control) \
+    X(SelectFolderWithCurrentImage, "selectFolderWithCurrentImage:", Control) \
+    X(ShelfMoveSelection, "shelfMoveSelection:", Menu) \
+    X(ShowAppStateTray, "showAppStateTray:", Menu) \
+    X(ShowEditModeMenu, "showEditModeMenu:", Control) \
+    X(ShowFolderContextMenu, "showFolderContextMenu:", Menu) \
+    X(ShowMarkedPhoto, "showMarkedPhoto:", Menu) \
+    X(ShowPicInfos, "showPicInfos:", Menu) \
+    X(ShowPicInfosNext, "showPicInfosNext:", Control) \
+    X(ShowPrefPanel, "showPrefPanel:", Menu) \
+    X(SingleModeNextImage, "singleModeNextImage:", Control) \
+    X(SingleModePrevImage, "singleModePrevImage:", Control) \
+    X(SwapMultiView, "swapMultiView:", Menu) \
+    X(TerminateCustom, "terminateCustom:", Menu) \
+    X(ToggleAltogetherChangesHighlighting, "toggleAltogetherChangesHighlighting:", Menu) \
+    X(ToggleAnimatedTransition, "toggleAnimatedTransition:", Control) \
+    X(ToggleDstMarkers, "toggleDstMarkers:", Menu) \
+    X(ToggleEmptyMetaTagsHighlighting, "toggleEmptyMetaTagsHighlighting:", Menu) \
+    X(ToggleFullScreen, "toggleFullScreen:", Menu) \
+    X(ToggleGroupDivergenceHighlighting, "toggleGroupDivergenceHighlighting:", Menu) \
+    X(ToggleJustMetaModificationHighlighting, "toggleJustMetaModificationHighlighting:", Menu) \
+    X(ToggleLivePhotoCompHighlighting, "toggleLivePhotoCompHighlighting:", Menu) \
+    X(ToggleLivePhotoPreview, "toggleLivePhotoPreview:", Control) \
+    X(ToggleLivePhotoPreviewCompensation, "toggleLivePhotoPreviewCompensation:", Control) \
+    X(ToggleLivePhotoPreviewDurationAndSpeed, "toggleLivePhotoPreviewDurationAndSpeed:", Control) \
+    X(ToggleLocationIcons, "toggleLocationIcons:", Menu) \
+    X(ToggleMainNavi, "toggleMainNavi:", Menu) \
+    X(ToggleMinorDateDiffHighlighting, "toggleMinorDateDiffHighlighting:", Menu) \
+    X(ToggleNoMetasHighlighting, "toggleNoMetasHighlighting:", Menu) \
+    X(ToggleNonKeepersDimming, "toggleNonKeepersDimming:", Menu) \
+    X(TogglePopoverSize, "togglePopoverSize:", Menu) \
+    X(TogglePreviewsBar, "togglePreviewsBar:", Menu) \
+    X(TogglePreviewsBarPosition, "togglePreviewsBarPosition:", Menu) \
+    X(ToggleQtMdtaEnabledGeneralValue, "toggleQtMdtaEnabledGeneralValue:", Control) \
+    X(ToggleQtMvhdTimezoneCorrection, "toggleQtMvhdTimezoneCorrection:", Menu) \
+    X(ToggleQtMvhdTimezoneCorrectionGeneralValue, "toggleQtMvhdTimezoneCorrectionGeneralValue:", Control) \
+    X(ToggleShouldEnterFullscreenForSlideshow, "toggleShouldEnterFullscreenForSlideshow:", Menu) \
+    X(ToggleSidebar, "toggleSidebar:", Menu) \
+    X(ToggleSlideshow, "toggleSlideshow:", Menu) \
+    X(ToggleSlideshowPlaybackDefault, "toggleSlideshowPlaybackDefault:", Control) \
+    X(ToggleSlideshowPlaybackMovieStart, "toggleSlideshowPlaybackMovieStart:", Control) \
+    X(ToggleSplits, "toggleSplits:", Menu) \
+    X(ToggleTimeGaps, "toggleTimeGaps:", Menu) \
+    X(ToggleTimeLabels, "toggleTimeLabels:", Menu) \
+    X(ToggleTimelinesSelectionsMode, "toggleTimelinesSelectionsMode:", Menu) \
+    X(Undo, "undo:", Menu) \
+    /* Folder and source options */ \
+    X(ChangeAutoThumbMode, "changeAutoThumbMode:", Menu) \
+    X(ChangedAutoBGThumbGeneration, "changedAutoBGThumbGeneration:", Menu) \
+    X(ChangeLivePhotoSortMode, "changeLivePhotoSortMode:", Menu) \
+    X(ChangeSlideshowOnlyMode, "changeSlideshowOnlyMode:", Menu) \
+    X(ToggleGroupDisplayRawJpgPreviewType, "toggleGroupDisplayRawJpgPreviewType:", Menu) \
+    X(ToggleGroupHarmonizationRawJpg, "toggleGroupHarmonizationRawJpg:", Menu) \
+    X(ToggleSortLPsByMovModifier, "toggleSortLPsByMovModifier:", Menu) \
+    /* Dates, locations and the selection */ \
+    X(CompleteExifDateTimeTags, "completeExifDateTimeTags:", Menu) \
+    X(Copy, "copy:", Menu) \
+    X(InvertSelection, "invertSelection:", Menu) \
+    X(Paste, "paste:", Menu) \
+    X(PasteToSelection, "pasteToSelection:", Menu) \
+    X(RealignSelection, "realignSelection:", Menu) \
+    X(RemoveAllDates, "removeAllDates:", Menu) \
+    X(RemoveAllExifDateTimeTagAdditions, "removeAllExifDateTimeTagAdditions:", Menu) \
+    X(RemoveAllLocations, "removeAllLocations:", Menu) \
+    X(RemoveDate, "removeDate:", Control) \
+    X(RemoveLocation, "removeLocation:", Control) \
+    X(RemoveSelectedDates, "removeSelectedDates:", Menu) \
+    X(RemoveSelectedExifDateTimeTagAdditions, "removeSelectedExifDateTimeTagAdditions:", Menu) \
+    X(RemoveSelectedLocations, "removeSelectedLocations:", Menu) \
     /* Quick selections and the rating filter */ \
+    X(DisableQuickSelections, "disableQuickSelections:", Control) \
+    X(QuickSelectionLoadCustomSelection, "quickSelectionLoadCustomSelection", Control) \
+    X(QuickSelectionSaveCustomSelection, "quickSelectionSaveCustomSelection", Control) \
     X(QuickSelectionsSelectAffectedByTZC, "quickSelectionsSelectAffectedByTZC", Control) \
     X(QuickSelectionsSelectChanges, "quickSelectionsSelectChanges", Control) \
     X(QuickSelectionsSelectDSTAmbiguityAtExport, "quickSelectionsSelectDSTAmbiguityAtExport", Control) \
@@ -34,239 +140,144 @@
     X(QuickSelectionsSelectRenameErrors, "quickSelectionsSelectRenameErrors", Control) \
     X(QuickSelectionsSelectSaveErrors, "quickSelectionsSelectSaveErrors", Control) \
     X(QuickSelectionsSelectUnsavedChapters, "quickSelectionsSelectUnsavedChapters", Control) \
-    /* Without a handler in the application table: run by the menu that carries them (Own), or named by a menu or the validation with their feature still to come (Awaited) */ \
+    X(QuickSelectOrientationType, "quickSelectOrientationType:", Control) \
+    X(RatingFilterNextTemplate, "ratingFilterNextTemplate:", Control) \
+    X(RatingFilterSelectTemplate, "ratingFilterSelectTemplate:", Control) \
+    X(ToggleRatingFilter, "toggleRatingFilter:", Control) \
+    /* Filters and search */ \
     X(ActivateSearchField, "activateSearchField:", Control) \
-    X(AddTimelineMirror, "addTimelineMirror:", Menu) \
-    X(AddTimelineShelf, "addTimelineShelf:", Menu) \
-    X(AddToPointerPosition, "addToPointerPosition:", Menu) \
-    X(AddTrackLinkAndHighlight, "addTrackLinkAndHighlight:", Own) \
-    X(AddTrackLinks, "addTrackLinks:", Own) \
-    X(AlignSelection, "alignSelection:", Awaited) \
-    X(AltDecreaseSize, "altDecreaseSize:", Menu) \
-    X(AltIncreaseSize, "altIncreaseSize:", Menu) \
-    X(ArrangeTableView, "arrangeTableView:", Own) \
-    X(CancelImports, "cancelImports:", Control) \
-    X(CancelOperation, "cancelOperation:", Control) \
-    X(ChangeAlternativeSelection, "changeAlternativeSelection:", Control) \
-    X(ChangeAutoCamState, "changeAutoCamState:", Menu) \
-    X(ChangeAutoThumbMode, "changeAutoThumbMode:", Menu) \
-    X(ChangeCamLensDisplayType, "changeCamLensDisplayType:", Control) \
-    X(ChangeCursorKeysNavigateInsteadOfSelectState, "changeCursorKeysNavigateInsteadOfSelectState:", Menu) \
-    X(ChangeDates, "changeDates:", Menu) \
-    X(ChangedAutoBGThumbGeneration, "changedAutoBGThumbGeneration:", Menu) \
-    X(ChangeDistanceState, "changeDistanceState:", Menu) \
-    X(ChangeEditMode, "changeEditMode:", Own) \
-    X(ChangeFolderDisplayType, "changeFolderDisplayType:", Control) \
-    X(ChangeFolderFilterSelection, "changeFolderFilterSelection:", Menu) \
-    X(ChangeJumpMarkerSize, "changeJumpMarkerSize:", Menu) \
-    X(ChangeLivePhotoSortMode, "changeLivePhotoSortMode:", Menu) \
-    X(ChangeMapPreviewState, "changeMapPreviewState:", Menu) \
-    X(ChangeMapType, "changeMapType:", Menu) \
-    X(ChangeMovieChapterSize, "changeMovieChapterSize:", Menu) \
-    X(ChangePinLimit, "changePinLimit:", Menu) \
-    X(ChangePopoverCurrentSize, "changePopoverCurrentSize:", Control) \
-    X(ChangePreviewType, "changePreviewType:", Control) \
-    X(ChangePreviewTypeSlideshow, "changePreviewTypeSlideshow:", Control) \
-    X(ChangeSelectMediaWithoutLocationDataState, "changeSelectMediaWithoutLocationDataState:", Menu) \
-    X(ChangeShowAllGpxTracks, "changeShowAllGpxTracks:", Control) \
-    X(ChangeShowAllSetting, "changeShowAllSetting:", Menu) \
-    X(ChangeSlideshowOnlyMode, "changeSlideshowOnlyMode:", Menu) \
-    X(ChangeSnapToTrackType, "changeSnapToTrackType:", Menu) \
     X(ClearFilter, "clearFilter:", Control) \
-    X(ClearRandomSource, "clearRandomSource:", Menu) \
-    X(ClickedTypeIcon, "clickedTypeIcon:", Menu) \
-    X(CloseErrorView, "closeErrorView:", Control) \
     X(CloseSearch, "closeSearch:", Control) \
-    X(CompleteExifDateTimeTags, "completeExifDateTimeTags:", Menu) \
-    X(ContextMenuExtendThumbSelection, "contextMenuExtendThumbSelection:", Own) \
-    X(ContextMenuThumbSelection, "contextMenuThumbSelection:", Own) \
-    X(Copy, "copy:", Menu) \
     X(CustomizeFilter, "customizeFilter:", Control) \
-    X(DateValuesModify, "dateValuesModify:", Awaited) \
-    X(DateValuesReset, "dateValuesReset:", Control) \
-    X(DateValuesSave, "dateValuesSave:", Menu) \
-    X(DateValuesSaveAll, "dateValuesSaveAll:", Menu) \
-    X(DateValuesSaveAllEvenWithoutDateChanges, "dateValuesSaveAllEvenWithoutDateChanges:", Menu) \
-    X(DateValuesSaveEvenWithoutDateChanges, "dateValuesSaveEvenWithoutDateChanges:", Menu) \
     X(DeactivateExpressFilter, "deactivateExpressFilter:", Control) \
-    X(DecreaseSize, "decreaseSize:", Menu) \
-    X(DeselectAll, "deselectAll:", Menu) \
-    X(DisableQuickSelections, "disableQuickSelections:", Control) \
-    X(DurationDown, "durationDown:", Menu) \
-    X(DurationUp, "durationUp:", Menu) \
-    X(EditTrackTime, "editTrackTime:", Own) \
-    X(EndMultiSelection, "endMultiSelection:", Control) \
-    X(ExportChapterCovers, "exportChapterCovers:", Menu) \
-    X(ExportChapterCoversForSelection, "exportChapterCoversForSelection:", Menu) \
-    X(FixateMoviePosition, "fixateMoviePosition:", Own) \
     X(GeneralFilterNextTemplate, "generalFilterNextTemplate:", Control) \
     X(GeneralFilterPreviousTemplate, "generalFilterPreviousTemplate:", Control) \
     X(GeneralFilterSelectTemplate, "generalFilterSelectTemplate:", Control) \
-    X(HighlightTrack, "highlightTrack:", Own) \
+    X(OpenSearch, "openSearch:", Menu) \
+    X(SearchNext, "searchNext:", Menu) \
+    X(SearchPrevious, "searchPrevious:", Menu) \
+    X(ToggleGeneralFilter, "toggleGeneralFilter:", Control) \
+    /* Full-screen preview, slideshow and movies */ \
+    X(AltDecreaseSize, "altDecreaseSize:", Menu) \
+    X(AltIncreaseSize, "altIncreaseSize:", Menu) \
+    X(ChangePreviewType, "changePreviewType:", Control) \
+    X(ChangePreviewTypeSlideshow, "changePreviewTypeSlideshow:", Control) \
+    X(ClearRandomSource, "clearRandomSource:", Menu) \
+    X(ClickedTypeIcon, "clickedTypeIcon:", Menu) \
+    X(DecreaseSize, "decreaseSize:", Menu) \
+    X(DurationDown, "durationDown:", Menu) \
+    X(DurationUp, "durationUp:", Menu) \
+    X(EndMultiSelection, "endMultiSelection:", Control) \
     X(IncreaseSize, "increaseSize:", Menu) \
-    X(InvertSelection, "invertSelection:", Menu) \
     X(JumpBackward, "jumpBackward:", Menu) \
     X(JumpForward, "jumpForward:", Menu) \
-    X(LoadMissingImageValues, "loadMissingImageValues", Awaited) \
-    X(LoadMoviePosition, "loadMoviePosition:", Own) \
-    X(MarkPhoto, "markPhoto:", Menu) \
-    X(MoveAllToPointerPosition, "moveAllToPointerPosition:", Menu) \
-    X(MoveFiles, "moveFiles:", Control) \
     X(MovePicSelectionsDependentFilesToTrash, "movePicSelectionsDependentFilesToTrash:", Menu) \
-    X(MovePicSelectionsOrDependentFilesToTrash, "movePicSelectionsOrDependentFilesToTrash:", Menu) \
     X(MovePicSelectionToTrash, "movePicSelectionToTrash:", Menu) \
-    X(MoveToPointerPosition, "moveToPointerPosition:", Menu) \
-    X(NextSidebarTab, "nextSidebarTab:", Control) \
-    X(NextSnapToTrackType, "nextSnapToTrackType:", Menu) \
-    X(OpenFolders, "openFolders:", Menu) \
-    X(OpenFolderTimezonePicker, "openFolderTimezonePicker:", Menu) \
-    X(OpenHelpUrl, "openHelpUrl:", Awaited) \
-    X(OpenMap, "openMap:", Control) \
-    X(OpenSearch, "openSearch:", Menu) \
-    X(OpenSelectionListWindow, "openSelectionListWindow:", Menu) \
-    X(OrderFrontStandardAboutPanel, "orderFrontStandardAboutPanel:", Menu) \
-    X(Paste, "paste:", Menu) \
-    X(PasteToSelection, "pasteToSelection:", Menu) \
-    X(PerformClose, "performClose:", Awaited) \
-    X(PerformMiniaturize, "performMiniaturize:", Menu) \
-    X(PlaceSelectionOnMap, "placeSelectionOnMap:", Menu) \
     X(PlaybackSlowDown, "playbackSlowDown:", Menu) \
     X(PlaybackSpeedUp, "playbackSpeedUp:", Menu) \
     X(PlayMovieFromTheStartIfPossible, "playMovieFromTheStartIfPossible:", Menu) \
     X(PositionBackward, "positionBackward:", Menu) \
     X(PositionForward, "positionForward:", Menu) \
-    X(QuickSelectByLocationRadius, "quickSelectByLocationRadius:", Awaited) \
-    X(QuickSelectCameraType, "quickSelectCameraType:", Own) \
-    X(QuickSelectionLoadCustomSelection, "quickSelectionLoadCustomSelection", Control) \
-    X(QuickSelectionSaveCustomSelection, "quickSelectionSaveCustomSelection", Control) \
-    X(QuickSelectLensType, "quickSelectLensType:", Own) \
-    X(QuickSelectOrientationType, "quickSelectOrientationType:", Control) \
-    X(QuickSelectPicsFromRepresentedHash, "quickSelectPicsFromRepresentedHash:", Own) \
-    X(RateDown, "rateDown:", Menu) \
-    X(RateKeeper, "rateKeeper:", Menu) \
-    X(RateKeeperSelection, "rateKeeperSelection:", Menu) \
-    X(RateNeutral, "rateNeutral:", Menu) \
-    X(RateNeutralSelection, "rateNeutralSelection:", Menu) \
-    X(RateRejected, "rateRejected:", Menu) \
-    X(RateRejectedSelection, "rateRejectedSelection:", Menu) \
-    X(RateUp, "rateUp:", Menu) \
-    X(RatingFilterNextTemplate, "ratingFilterNextTemplate:", Control) \
-    X(RatingFilterSelectTemplate, "ratingFilterSelectTemplate:", Control) \
-    X(RealignSelection, "realignSelection:", Menu) \
-    X(ReconnectSelectedFolder, "reconnectSelectedFolder:", Awaited) \
-    X(Redo, "redo:", Menu) \
-    X(ReimportAll, "reimportAll:", Control) \
-    X(ReimportSelection, "reimportSelection:", Control) \
-    X(RemoveAllData, "removeAllData:", Control) \
-    X(RemoveAllDates, "removeAllDates:", Menu) \
-    X(RemoveAllExifDateTimeTagAdditions, "removeAllExifDateTimeTagAdditions:", Menu) \
-    X(RemoveAllFolders, "removeAllFolders:", Awaited) \
-    X(RemoveAllLocations, "removeAllLocations:", Menu) \
-    X(RemoveCurrentFolder, "removeCurrentFolder:", Menu) \
-    X(RemoveDate, "removeDate:", Control) \
-    X(RemoveLocation, "removeLocation:", Control) \
-    X(RemoveLocationChanges, "removeLocationChanges:", Awaited) \
-    X(RemoveMoviePosition, "removeMoviePosition:", Own) \
     X(RemovePicSelection, "removePicSelection:", Menu) \
-    X(RemovePicSelectionDependentFiles, "removePicSelectionDependentFiles:", Menu) \
-    X(RemoveSelectedDates, "removeSelectedDates:", Menu) \
-    X(RemoveSelectedExifDateTimeTagAdditions, "removeSelectedExifDateTimeTagAdditions:", Menu) \
-    X(RemoveSelectedLocations, "removeSelectedLocations:", Menu) \
-    X(RemoveSelectionData, "removeSelectionData:", Control) \
-    X(RemoveTimeline, "removeTimeline:", Control) \
-    X(RemoveTrackLinks, "removeTrackLinks:", Own) \
-    X(RemoveTracks, "removeTracks:", Own) \
-    X(RenameAll, "renameAll:", Menu) \
-    X(RenameCurrent, "renameCurrent:", Menu) \
-    X(RepositionSelectionOnMap, "repositionSelectionOnMap:", Menu) \
-    X(ResetSinglePicModeDates, "resetSinglePicModeDates:", Awaited) \
-    X(RestoreTrackTime, "restoreTrackTime:", Own) \
-    X(RevealFiles, "revealFiles:", Menu) \
-    X(RevealFolder, "revealFolder:", Own) \
-    X(RotateSplit, "rotateSplit:", Awaited) \
-    X(SaveChapterText, "saveChapterText:", Menu) \
-    X(SearchNext, "searchNext:", Menu) \
-    X(SearchPrevious, "searchPrevious:", Menu) \
-    X(SegmentedSelectionClicked, "segmentedSelectionClicked:", Menu) \
-    X(SelectAll, "selectAll:", Menu) \
-    X(SelectAllFolders, "selectAllFolders:", Own) \
-    X(SelectAllTracks, "selectAllTracks:", Own) \
-    X(SelectFolder, "selectFolder:", Own) \
-    X(SelectFolderWithAndCurrentVqsSelection, "selectFolderWithAndCurrentVqsSelection:", Control) \
-    X(SelectFolderWithCurrentImage, "selectFolderWithCurrentImage:", Control) \
-    X(SelectPicForTrack, "selectPicForTrack:", Own) \
-    X(ShelfMoveSelection, "shelfMoveSelection:", Menu) \
-    X(ShowAppStateTray, "showAppStateTray:", Menu) \
-    X(ShowEditModeMenu, "showEditModeMenu:", Control) \
-    X(ShowErrorLog, "showErrorLog:", Awaited) \
-    X(ShowFolderContextMenu, "showFolderContextMenu:", Menu) \
-    X(ShowFolderFilterContextMenu, "showFolderFilterContextMenu:", Control) \
     X(ShowFspFromToolbar, "showFspFromToolbar:", Menu) \
     X(ShowFullScreenPreview, "showFullScreenPreview:", Menu) \
     X(ShowFullScreenPreviewAltMode, "showFullScreenPreviewAltMode:", Menu) \
-    X(ShowMarkedPhoto, "showMarkedPhoto:", Menu) \
-    X(ShowMediaContextMenu, "showMediaContextMenu:", Awaited) \
-    X(ShowPicInfos, "showPicInfos:", Menu) \
-    X(ShowPicInfosNext, "showPicInfosNext:", Control) \
-    X(ShowPrefPanel, "showPrefPanel:", Menu) \
     X(ShowVQSPreviewFspOnly, "showVQSPreviewFspOnly:", Control) \
-    X(SingleModeNextImage, "singleModeNextImage:", Control) \
-    X(SingleModePrevImage, "singleModePrevImage:", Control) \
     X(StepBackward, "stepBackward:", Menu) \
     X(StepForward, "stepForward:", Menu) \
-    X(SwapMultiView, "swapMultiView:", Menu) \
-    X(TerminateCustom, "terminateCustom:", Menu) \
-    X(ToggleAddExifDateTimeTags, "toggleAddExifDateTimeTags:", Awaited) \
-    X(ToggleAltogetherChangesHighlighting, "toggleAltogetherChangesHighlighting:", Menu) \
-    X(ToggleAnimatedTransition, "toggleAnimatedTransition:", Control) \
-    X(ToggleDstMarkers, "toggleDstMarkers:", Menu) \
-    X(ToggleEmptyMetaTagsHighlighting, "toggleEmptyMetaTagsHighlighting:", Menu) \
-    X(ToggleFoldersStatusBar, "toggleFoldersStatusBar:", Control) \
-    X(ToggleFullScreen, "toggleFullScreen:", Menu) \
-    X(ToggleGeneralFilter, "toggleGeneralFilter:", Control) \
-    X(ToggleGroupDisplayRawJpgPreviewType, "toggleGroupDisplayRawJpgPreviewType:", Menu) \
-    X(ToggleGroupDivergenceHighlighting, "toggleGroupDivergenceHighlighting:", Menu) \
-    X(ToggleGroupHarmonizationRawJpg, "toggleGroupHarmonizationRawJpg:", Menu) \
     X(ToggleHideAllMarkersOnPlayback, "toggleHideAllMarkersOnPlayback:", Control) \
-    X(ToggleJustMetaModificationHighlighting, "toggleJustMetaModificationHighlighting:", Menu) \
-    X(ToggleLivePhotoCompHighlighting, "toggleLivePhotoCompHighlighting:", Menu) \
-    X(ToggleLivePhotoPreview, "toggleLivePhotoPreview:", Control) \
-    X(ToggleLivePhotoPreviewCompensation, "toggleLivePhotoPreviewCompensation:", Control) \
-    X(ToggleLivePhotoPreviewDurationAndSpeed, "toggleLivePhotoPreviewDurationAndSpeed:", Control) \
-    X(ToggleLocationFoldersFilter, "toggleLocationFoldersFilter:", Menu) \
-    X(ToggleLocationIcons, "toggleLocationIcons:", Menu) \
     X(ToggleLoupe, "toggleLoupe:", Menu) \
-    X(ToggleMainNavi, "toggleMainNavi:", Menu) \
-    X(ToggleMinorDateDiffHighlighting, "toggleMinorDateDiffHighlighting:", Menu) \
-    X(ToggleMoveControl, "toggleMoveControl:", Menu) \
-    X(ToggleNoMetasHighlighting, "toggleNoMetasHighlighting:", Menu) \
-    X(ToggleNonKeepersDimming, "toggleNonKeepersDimming:", Menu) \
-    X(TogglePopoverSize, "togglePopoverSize:", Menu) \
-    X(TogglePreviewsBar, "togglePreviewsBar:", Menu) \
-    X(TogglePreviewsBarPosition, "togglePreviewsBarPosition:", Menu) \
-    X(ToggleQtMdtaEnabledGeneralValue, "toggleQtMdtaEnabledGeneralValue:", Control) \
-    X(ToggleQtMvhdTimezoneCorrection, "toggleQtMvhdTimezoneCorrection:", Menu) \
-    X(ToggleQtMvhdTimezoneCorrectionGeneralValue, "toggleQtMvhdTimezoneCorrectionGeneralValue:", Control) \
     X(ToggleRandomPlay, "toggleRandomPlay:", Menu) \
-    X(ToggleRatingFilter, "toggleRatingFilter:", Control) \
-    X(ToggleShouldEnterFullscreenForSlideshow, "toggleShouldEnterFullscreenForSlideshow:", Menu) \
+    X(ToggleUpscaling, "toggleUpscaling:", Menu) \
+    /* Re-import */ \
+    X(ReimportAll, "reimportAll:", Control) \
+    X(ReimportSelection, "reimportSelection:", Control) \
+    X(RemoveAllData, "removeAllData:", Control) \
+    X(RemoveSelectionData, "removeSelectionData:", Control) \
+    /* Movie chapters and their covers */ \
+    X(ExportChapterCovers, "exportChapterCovers:", Menu) \
+    X(ExportChapterCoversForSelection, "exportChapterCoversForSelection:", Menu) \
+    X(SaveChapterText, "saveChapterText:", Menu) \
+    /* Saving, renaming and the Trash */ \
+    X(DateValuesSaveAllEvenWithoutDateChanges, "dateValuesSaveAllEvenWithoutDateChanges:", Menu) \
+    X(DateValuesSaveEvenWithoutDateChanges, "dateValuesSaveEvenWithoutDateChanges:", Menu) \
+    X(MoveFiles, "moveFiles:", Control) \
+    X(MovePicSelectionsOrDependentFilesToTrash, "movePicSelectionsOrDependentFilesToTrash:", Menu) \
+    X(RemovePicSelectionDependentFiles, "removePicSelectionDependentFiles:", Menu) \
+    X(RenameAll, "renameAll:", Menu) \
+    X(RenameCurrent, "renameCurrent:", Menu) \
+    /* Sidebar */ \
+    X(ChangeCamLensDisplayType, "changeCamLensDisplayType:", Control) \
+    X(ChangeFolderDisplayType, "changeFolderDisplayType:", Control) \
+    X(ChangeShowAllGpxTracks, "changeShowAllGpxTracks:", Control) \
+    X(NextSidebarTab, "nextSidebarTab:", Control) \
+    X(ToggleFoldersStatusBar, "toggleFoldersStatusBar:", Control) \
+    X(ToggleTracksStatusBar, "toggleTracksStatusBar:", Control) \
+    /* Selection list */ \
+    X(OpenSelectionListWindow, "openSelectionListWindow:", Menu) \
+    /* Map */ \
+    X(AddToPointerPosition, "addToPointerPosition:", Menu) \
+    X(ChangeAutoCamState, "changeAutoCamState:", Menu) \
+    X(ChangeCursorKeysNavigateInsteadOfSelectState, "changeCursorKeysNavigateInsteadOfSelectState:", Menu) \
+    X(ChangeDistanceState, "changeDistanceState:", Menu) \
+    X(ChangeFolderFilterSelection, "changeFolderFilterSelection:", Menu) \
+    X(ChangeMapPreviewState, "changeMapPreviewState:", Menu) \
+    X(ChangeMapType, "changeMapType:", Menu) \
+    X(ChangePinLimit, "changePinLimit:", Menu) \
+    X(ChangeSelectMediaWithoutLocationDataState, "changeSelectMediaWithoutLocationDataState:", Menu) \
+    X(ChangeSnapToTrackType, "changeSnapToTrackType:", Menu) \
+    X(CloseErrorView, "closeErrorView:", Control) \
+    X(MoveAllToPointerPosition, "moveAllToPointerPosition:", Menu) \
+    X(MoveToPointerPosition, "moveToPointerPosition:", Menu) \
+    X(NextSnapToTrackType, "nextSnapToTrackType:", Menu) \
+    X(PlaceSelectionOnMap, "placeSelectionOnMap:", Menu) \
+    X(RepositionSelectionOnMap, "repositionSelectionOnMap:", Menu) \
+    X(SegmentedSelectionClicked, "segmentedSelectionClicked:", Menu) \
+    X(ShowFolderFilterContextMenu, "showFolderFilterContextMenu:", Control) \
+    X(ToggleLocationFoldersFilter, "toggleLocationFoldersFilter:", Menu) \
+    X(ToggleMoveControl, "toggleMoveControl:", Menu) \
     X(ToggleShowMapLabels, "toggleShowMapLabels:", Menu) \
     X(ToggleShowPOIs, "toggleShowPOIs:", Menu) \
-    X(ToggleSidebar, "toggleSidebar:", Menu) \
-    X(ToggleSlideshow, "toggleSlideshow:", Menu) \
-    X(ToggleSlideshowPlaybackDefault, "toggleSlideshowPlaybackDefault:", Control) \
-    X(ToggleSlideshowPlaybackMovieStart, "toggleSlideshowPlaybackMovieStart:", Control) \
-    X(ToggleSortLPsByMovModifier, "toggleSortLPsByMovModifier:", Menu) \
-    X(ToggleSplits, "toggleSplits:", Menu) \
-    X(ToggleTimeGaps, "toggleTimeGaps:", Menu) \
-    X(ToggleTimeLabels, "toggleTimeLabels:", Menu) \
-    X(ToggleTimelinesSelectionsMode, "toggleTimelinesSelectionsMode:", Menu) \
-    X(ToggleTracksStatusBar, "toggleTracksStatusBar:", Control) \
-    X(ToggleUpscaling, "toggleUpscaling:", Menu) \
-    X(Undo, "undo:", Menu) \
+    X(ZoomOut, "zoomOut:", Menu) \
+    /* Without a handler in the application table: run by the menu that carries them (Own), or named by a menu or the validation with their feature still to come (Awaited) */ \
+    X(AddTrackLinkAndHighlight, "addTrackLinkAndHighlight:", Own) \
+    X(AddTrackLinks, "addTrackLinks:", Own) \
+    X(AlignSelection, "alignSelection:", Awaited) \
+    X(ArrangeTableView, "arrangeTableView:", Own) \
+    X(ChangeEditMode, "changeEditMode:", Own) \
+    X(ContextMenuExtendThumbSelection, "contextMenuExtendThumbSelection:", Own) \
+    X(ContextMenuThumbSelection, "contextMenuThumbSelection:", Own) \
+    X(DateValuesModify, "dateValuesModify:", Awaited) \
+    X(EditTrackTime, "editTrackTime:", Own) \
+    X(FixateMoviePosition, "fixateMoviePosition:", Own) \
+    X(HighlightTrack, "highlightTrack:", Own) \
+    X(LoadMissingImageValues, "loadMissingImageValues", Awaited) \
+    X(LoadMoviePosition, "loadMoviePosition:", Own) \
+    X(OpenHelpUrl, "openHelpUrl:", Awaited) \
+    X(PerformClose, "performClose:", Awaited) \
+    X(QuickSelectByLocationRadius, "quickSelectByLocationRadius:", Awaited) \
+    X(QuickSelectCameraType, "quickSelectCameraType:", Own) \
+    X(QuickSelectLensType, "quickSelectLensType:", Own) \
+    X(QuickSelectPicsFromRepresentedHash, "quickSelectPicsFromRepresentedHash:", Own) \
+    X(ReconnectSelectedFolder, "reconnectSelectedFolder:", Awaited) \
+    X(RemoveAllFolders, "removeAllFolders:", Awaited) \
+    X(RemoveLocationChanges, "removeLocationChanges:", Awaited) \
+    X(RemoveMoviePosition, "removeMoviePosition:", Own) \
+    X(RemoveTrackLinks, "removeTrackLinks:", Own) \
+    X(RemoveTracks, "removeTracks:", Own) \
+    X(ResetSinglePicModeDates, "resetSinglePicModeDates:", Awaited) \
+    X(RestoreTrackTime, "restoreTrackTime:", Own) \
+    X(RevealFolder, "revealFolder:", Own) \
+    X(RotateSplit, "rotateSplit:", Awaited) \
+    X(SelectAllFolders, "selectAllFolders:", Own) \
+    X(SelectAllTracks, "selectAllTracks:", Own) \
+    X(SelectFolder, "selectFolder:", Own) \
+    X(SelectPicForTrack, "selectPicForTrack:", Own) \
+    X(ShowErrorLog, "showErrorLog:", Awaited) \
+    X(ShowMediaContextMenu, "showMediaContextMenu:", Awaited) \
+    X(ToggleAddExifDateTimeTags, "toggleAddExifDateTimeTags:", Awaited) \
     X(UpdateStateLink, "updateStateLink:", Own) \
     X(UseAmbiguityAlternative, "useAmbiguityAlternative:", Own) \
     X(ZoomMap, "zoomMap:", Awaited) \
-    X(ZoomOut, "zoomOut:", Menu) \
     /* end */
 // clang-format on
