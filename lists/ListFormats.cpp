@@ -6,6 +6,7 @@
 #include "platform/Localized.h"
 
 #include <QtCore/QLocale>
+#include <QtGui/QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +143,60 @@ QString mediaTypeFallbackText(int mediaType) {
     case 3: return listFormatText("importedMedia_type2_single");
     default: return QString::number(mediaType);
     }
+}
+
+QImage mediaTypeIcon(int mediaType, int scale, const QColor& color) {
+    scale = std::max(1, scale);
+    QImage image(kTypeIconWidth * scale, kTypeIconHeight * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QPen(color, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    // One-point lines on the pixel grid; at twice the scale half a point lower.
+    const double low = scale >= 2 ? 0.5 : 0.0;
+    switch (mediaType) {
+    case 0:   // a photo: one frame
+        painter.drawRect(QRectF(2.5, 2.5 + low, 9, 7));
+        break;
+    case 2:   // a pair: two frames, one over the other
+        painter.drawRect(QRectF(1.5, 1.5 + low, 8, 6));
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);   // the front frame hides the back one
+        painter.fillRect(QRectF(4, 4 + low, 9, 7), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawRect(QRectF(4.5, 4.5 + low, 8, 6));
+        break;
+    case 1: {   // a Live Photo: a dot in a ring in a dotted ring
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPointF centre(7.0, 6.0);
+        painter.setBrush(color);
+        painter.drawEllipse(centre, 1.5, 1.5);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(centre, 3.3, 3.3);
+        QPen dotted(color, 1.0, Qt::DotLine);
+        painter.setPen(dotted);
+        painter.drawEllipse(centre, 5.3, 5.3);
+        break;
+    }
+    default: {   // a movie: a film strip with its holes
+        painter.drawRect(QRectF(1.5, 1.5 + low, 11, 9));
+        painter.drawLine(QPointF(4.5, 1.5 + low), QPointF(4.5, 10.5 + low));
+        painter.drawLine(QPointF(9.5, 1.5 + low), QPointF(9.5, 10.5 + low));
+        for (const double y : {3.5, 6.0, 8.5}) {
+            painter.fillRect(QRectF(2.5, y - 0.5 + low, 1, 1), color);
+            painter.fillRect(QRectF(10.5, y - 0.5 + low, 1, 1), color);
+        }
+        break;
+    }
+    }
+    return image;
+}
+
+double mediaTypeIconOpacity(int mediaType, bool deactivated, bool dark) {
+    if (mediaType == 0) {
+        return dark ? 0.15 : 0.25;
+    }
+    return deactivated ? 0.25 : 1.0;
 }
 
 int clampedSizeValue(int64_t value) {

@@ -3,6 +3,8 @@
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 
 #include <cstdint>
 #include <optional>
@@ -66,6 +68,14 @@ struct NameInputs {
 [[nodiscard]] QString dateSourceText(const MySinglePic& sortPic);
 // The type column's text when the row has no type description (the four kinds).
 [[nodiscard]] QString mediaTypeFallbackText(int mediaType);
+// The type column's icon for the kind (0 photo, 1 Live Photo, 2 pair, 3 movie): 14 x 12 points at the scale, drawn
+// in one colour on transparent (a template the cell tints); a kind outside 0 to 3 draws the movie.
+inline constexpr int kTypeIconWidth = 14;
+inline constexpr int kTypeIconHeight = 12;
+[[nodiscard]] QImage mediaTypeIcon(int mediaType, int scale, const QColor& color);
+// How strongly the icon shows: a photo's faintly (0.15 on dark, 0.25 on light), the others fully, 0.25 when the
+// row is inactive.
+[[nodiscard]] double mediaTypeIconOpacity(int mediaType, bool deactivated, bool dark);
 
 // --- Sizes.
 inline constexpr int kMinSizeValue = 30;

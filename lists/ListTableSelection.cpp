@@ -504,3 +504,52 @@ void ListMouseSelection::firePendingSingleRow() {
     }
     selectRow(row);
 }
+
+// --- Live preview ------------------------------------------------------------------------------------------------
+
+ListLivePreview::Answer ListLivePreview::update(bool wanted, bool allowed, int64_t hovered) {
+    if (!wanted || !allowed) {
+        return disable();
+    }
+    Answer answer;
+    if (!m_enabled) {
+        m_enabled = true;
+        m_index = kNone;
+        answer.started = true;
+    }
+    if (hovered != m_index) {
+        m_index = hovered;
+        answer.post = hovered;
+    }
+    return answer;
+}
+
+ListLivePreview::Answer ListLivePreview::disable() {
+    if (!m_enabled) {
+        return {};
+    }
+    m_enabled = false;
+    m_index = kNone;
+    Answer answer;
+    answer.ended = true;
+    return answer;
+}
+
+ListLivePreview::Answer ListLivePreview::pause() {
+    m_wasEnabled = m_enabled;
+    m_enabled = false;
+    return {};
+}
+
+ListLivePreview::Answer ListLivePreview::resume(bool wanted, int64_t hovered) {
+    if (!m_wasEnabled) {
+        return {};
+    }
+    m_wasEnabled = false;
+    // Running again from no place: the first look announces where the pointer is, or ends it.
+    m_enabled = true;
+    m_index = kNone;
+    Answer answer = update(wanted, true, hovered);
+    answer.started = m_enabled;
+    return answer;
+}

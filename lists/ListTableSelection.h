@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <set>
 
 // The table's own selection machines for the arrow keys and the mouse: they compute the new selection, choose the
@@ -98,4 +100,40 @@ private:
     bool m_dragStarted = false;
     std::set<int> m_selectionOnCmdDragStart;
     int m_pendingRow = -1;
+};
+
+// The under-pointer live preview of the list: while the preview keys are held, the item of the row under the pointer
+// is announced without being selected (its place in the shown source; -1 over no row or an inactive one), and letting
+// go ends it. A context menu pauses it; after the menu it runs again when it ran before. The widget feeds the keys'
+// answer and the place under the pointer, and posts what the answers ask for.
+class ListLivePreview {
+public:
+    static constexpr int64_t kNone = -2;
+    // The check of the keys while the preview runs (a key let go outside the window sends no event).
+    static constexpr int kCheckIntervalMs = 500;
+
+    struct Answer {
+        std::optional<int64_t> post;   // announce this place
+        bool ended = false;            // announce the end; stop the check and the pointer tracking
+        bool started = false;          // start the check and the pointer tracking
+    };
+
+    [[nodiscard]] bool isEnabled() const { return m_enabled; }
+    [[nodiscard]] bool wasEnabled() const { return m_wasEnabled; }
+    [[nodiscard]] int64_t index() const { return m_index; }
+
+    // The keys changed, the pointer moved or the list scrolled under it: `wanted` is the keys' answer, `allowed` false
+    // while the application is blocked or a full-screen view is in front, `hovered` the place under the pointer.
+    Answer update(bool wanted, bool allowed, int64_t hovered);
+    // Ends the preview; nothing the second time.
+    Answer disable();
+    // A menu opens: the check stops; `wasEnabled` tells whether the preview ran.
+    Answer pause();
+    // The menu closed: the preview runs again when it ran before, and looks at the keys at once.
+    Answer resume(bool wanted, int64_t hovered);
+
+private:
+    bool m_enabled = false;
+    bool m_wasEnabled = false;
+    int64_t m_index = kNone;
 };

@@ -1282,6 +1282,7 @@ void AppController::attachTimelineViews() {
         hooks.isPicVisibleInPreviews = [this](const MySinglePic& pic) {
             return m_previewsBar && m_previewsBar->controller().isPicInPreviews(pic);
         };
+        hooks.filteredImagesCount = [this] { return m_timelinesController->filteredImagesCount(); };
         hooks.fullRefreshWithoutSelectionChange = [this] {
             if (m_previewsBar) {
                 m_previewsBar->controller().fullRefreshWithoutSelectionChange();
@@ -3198,3 +3199,5 @@ void AppController::showAlert(const QString& textKey, std::function<void()> afte
         }
     });
 }
+
+const ThumbsHost* AppController::thumbsHost() const { return m_thumbsHost.get(); }

@@ -75,6 +75,7 @@ struct ViewContext;
 class MyTimelinesController;
 class MyTimelineView;
 class TimelineThumbsHost;
+class ThumbsHost;
 class FolderGrids;
 class QSplitter;
 class VQSController;
@@ -353,6 +354,8 @@ public:
     // `represented` when given.
     void changeEditMode(int mode, MySingleFolder* represented = nullptr);
     [[nodiscard]] QMenu* openFolderMenu() const { return m_openFolderMenu; }
+    // What the thumbnail service asks of the strips and grids (none before the first strip is made).
+    [[nodiscard]] const ThumbsHost* thumbsHost() const;
 
     // --- Jump markers (AppJumpMarkers.cpp): markers 1 to 5 over the media of the open folders.
     // Every medium of the open folders, folder by folder.

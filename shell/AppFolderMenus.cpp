@@ -454,6 +454,15 @@ void AppController::popUpFolderMenu(const sidebar::MenuModel& menuData, bool uns
     };
     FolderMenuPresenter presenter(std::move(hooks));
     QMenu* menu = presenter.menu(menuData, unselected, mainWindow());
+    // The selected folder's menu offers the quick selections of its shown media, as the Edit menu does.
+    QMenu* move = menu->findChild<QMenu*>(QStringLiteral("moveMenu"));
+    if (!unselected && move && selectedFolder()) {
+        auto* quick = new QMenu(platform::localized(QStringLiteral("menu_quickSelections")), menu);
+        quick->setObjectName(QStringLiteral("folderQuickSelectionsMenu"));
+        connect(quick, &QMenu::aboutToShow, this, [this, quick] { fillQuickSelectionMenu(*quick); });
+        menu->insertMenu(move->menuAction(), quick);
+        menu->insertSeparator(move->menuAction());
+    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     m_openFolderMenu = menu;
     menu->popup(globalPos);

@@ -251,6 +251,8 @@ void AppController::searchNextImage(SearchSender sender, bool forward) {
         return;
     }
     timeline.selectThumbOrTarget(items[*match]);
+    // Selecting the match is quiet; the views that follow the selection (the list in front among them) are told.
+    platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
 }
 
 void AppController::searchNextFolder(SearchSender sender, bool forward) {

@@ -281,6 +281,32 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
         }
     case Qt::ToolTipRole:
         return col == Col::Name ? QVariant(r->pic->spName()) : QVariant();
+    case Qt::DecorationRole: {
+        if (col != Col::MediaType || !r->mediaType) {
+            return {};
+        }
+        // The kind's icon before the type's name, in the text's colour.
+        const QPalette palette = QApplication::palette();
+        const bool dark = palette.color(QPalette::Window).lightness() < 128;
+        const int scale = qApp->devicePixelRatio() >= 1.5 ? 2 : 1;
+        const QColor color = palette.color(QPalette::Text);
+        const int type = static_cast<int>(*r->mediaType);
+        const QString key = QStringLiteral("%1/%2/%3/%4/%5").arg(type).arg(r->isDeactivated).arg(dark).arg(scale).arg(color.rgba());
+        if (const auto found = m_typeIcons.constFind(key); found != m_typeIcons.constEnd()) {
+            return *found;
+        }
+        const QImage icon = list_formats::mediaTypeIcon(type, scale, color);
+        QImage shown(icon.size(), QImage::Format_ARGB32_Premultiplied);
+        shown.setDevicePixelRatio(scale);
+        shown.fill(Qt::transparent);
+        QPainter painter(&shown);
+        painter.setOpacity(list_formats::mediaTypeIconOpacity(type, r->isDeactivated, dark));
+        painter.drawImage(QPointF(0, 0), icon);
+        painter.end();
+        const QPixmap pixmap = QPixmap::fromImage(shown);
+        m_typeIcons.insert(key, pixmap);
+        return pixmap;
+    }
     default: return {};
     }
 }
@@ -325,7 +351,10 @@ void SelectionListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                                          ? index.data(Qt::ForegroundRole).value<QColor>()
                                          : option.palette.color(QPalette::Text);
     const QColor dimmed = selected ? normal : option.palette.color(QPalette::PlaceholderText);
-    const QRect area = option.rect.adjusted(4, 0, -4, 0);
+    QRect area = option.rect.adjusted(4, 0, -4, 0);
+    if (opt.features & QStyleOptionViewItem::HasDecoration) {
+        area.setLeft(area.left() + opt.decorationSize.width() + 4);   // the type icon stands before the texts
+    }
     const QFontMetrics metrics(option.font);
     const int lineHeight = metrics.height();
     QRect firstLine = area;

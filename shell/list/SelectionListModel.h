@@ -3,6 +3,8 @@
 #include "lists/ListColumns.h"
 
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QHash>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QStyledItemDelegate>
 
 class MySelectionListController;
@@ -41,6 +43,8 @@ private:
     QString m_imageSearch;
     QString m_folderSearch;
     const UserDateFormatter* m_formatter = nullptr;
+    // The type icons by kind, inactive row, dark look, scale and colour (made once each).
+    mutable QHash<QString, QPixmap> m_typeIcons;
 };
 
 // Draws the thumbnail fitted into its cell, the state glyphs in their colours, a group's second line, the dimmed

@@ -8,8 +8,10 @@
 #include "shell/list/SelectionListModel.h"
 #include "shell/list/SelectionListPanel.h"
 #include "shell/list/SelectionListTableView.h"
+#include "shell/previews/MoviePositionMenus.h"
 #include "shell/strips/StripMenuPresenter.h"
 #include "shell/window/MainNavigation.h"
+#include "shell/window/MainWindowController.h"
 
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
@@ -73,8 +75,24 @@ SelectionListPlace::SelectionListPlace(AppController& hub, QObject* parent)
     actions.openMap = [this] { m_hub.perform(CommandId::ToggleMainNavi, MainNavigation::kMap); };
     actions.openFullScreen = [this] { m_hub.perform(CommandId::ShowFullScreenPreview); };
     actions.isAppBlocked = [this] { return m_hub.isAppBlocked(); };
-    actions.itemMenu = [this](MySinglePic* pic, QWidget* parent) {
-        return strip_menu_presenter::menuFor(m_hub, timeline(), pic, false, parent);
+    actions.itemMenu = [this](MySinglePic* pic, bool livePreview, QWidget* parent) {
+        return strip_menu_presenter::menuFor(m_hub, timeline(), pic, livePreview, parent);
+    };
+    // The live preview under the pointer: the previews bar shows the row's item while the keys are held.
+    actions.livePreviewWanted = [this](Qt::KeyboardModifiers modifiers) {
+        return MainWindowController::shouldUCLPreviewEnableFor(modifiers,
+                                                               m_hub.userDefaults().integerForKey(QStringLiteral("UCLPType")));
+    };
+    actions.livePreviewAllowed = [this] { return !m_hub.isFspOrVqsFspInFront(); };
+    actions.livePreviewAt = [this](int64_t index) {
+        platform::NotificationCenter::main().post(QStringLiteral("changedPicViewAtCurrentIndex"), &timeline(),
+                                                  QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(index)}});
+    };
+    actions.livePreviewEnded = [] {
+        platform::NotificationCenter::main().post(QStringLiteral("endedPicViewAtCurrentIndex"));
+    };
+    actions.positionsMenu = [this](MySinglePic* pic, QWidget* parent) -> QMenu* {
+        return pic ? m_hub.moviePositionMenus().menuForPic(*pic, parent) : nullptr;
     };
     actions.fillContextMenu = [this](QMenu& menu) {
         QAction* window = menu.addAction(platform::localized(QStringLiteral("selectionList_openWindow")));

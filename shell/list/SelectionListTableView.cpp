@@ -2,12 +2,14 @@
 
 #include "shell/list/SelectionListColumnChooser.h"
 #include "shell/list/SelectionListModel.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/sheets/ThumbTableSheet.h"
 
 #include "lists/ListFormats.h"
 
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsHost.h"
+#include "timeline/view/StripViewInput.h"
 
 #include "platform/Localized.h"
 
@@ -21,6 +23,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtGui/QStyleHints>
+#include <QtGui/QWheelEvent>
 
 #include <algorithm>
 
@@ -113,6 +116,8 @@ SelectionListTableView::SelectionListTableView(MySelectionListController& contro
                                                 : verticalHeader()->defaultSectionSize() / 2));
         m_mouse.mouseDragged(rowAtY(p.y()), listModifiersOf(m_dragModifiers));
     });
+    m_livePreviewCheck.setInterval(ListLivePreview::kCheckIntervalMs);
+    connect(&m_livePreviewCheck, &QTimer::timeout, this, [this] { updateLivePreview(QGuiApplication::queryKeyboardModifiers()); });
     m_thumbsFinish = std::make_shared<SelectionListThumbs>(this, controller);
     columnsChanged();
     rowHeightChanged();
@@ -294,6 +299,11 @@ void SelectionListTableView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: key = ListKeySelection::Key::Down; break;
     default: break;
     }
+    if (const std::optional<Qt::KeyboardModifiers> mods = strip_view_input::modifiersAfter(*event)) {
+        updateLivePreview(*mods);
+        event->ignore();
+        return;
+    }
     m_controller.setIsRepeatingKeys(event->isAutoRepeat() && !event->modifiers().testFlag(Qt::ControlModifier));
     if (key != ListKeySelection::Key::Other) {
         m_keys.keyDown(key, listModifiersOf(event->modifiers()), event->isAutoRepeat());
@@ -331,6 +341,9 @@ void SelectionListTableView::keyReleaseEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat()) {
         m_controller.setIsRepeatingKeys(false);
     }
+    if (const std::optional<Qt::KeyboardModifiers> mods = strip_view_input::modifiersAfter(*event)) {
+        updateLivePreview(*mods);
+    }
     QTableView::keyReleaseEvent(event);
 }
 
@@ -345,6 +358,11 @@ void SelectionListTableView::mousePressEvent(QMouseEvent* event) {
     }
     const QPoint p = event->position().toPoint();
     const int row = QTableView::rowAt(p.y());
+    // While the live preview runs a click opens the menu of the row's item (Meta-click goes through).
+    if (m_livePreview.isEnabled() && !event->modifiers().testFlag(Qt::MetaModifier)) {
+        showRowMenu(row, event->globalPosition().toPoint());
+        return;
+    }
     const bool indexColumn = columnAt(p.x()) == static_cast<int>(Col::Idx);
     // The press that gives the table the focus never throws a multi-selection away.
     const std::set<int> selected = selectedRowSet();
@@ -356,6 +374,10 @@ void SelectionListTableView::mousePressEvent(QMouseEvent* event) {
 }
 
 void SelectionListTableView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_livePreview.isEnabled() && event->buttons() == Qt::NoButton) {
+        updateLivePreview(event->modifiers());
+        return;
+    }
     if (!(event->buttons() & Qt::LeftButton)) {
         QTableView::mouseMoveEvent(event);
         return;
@@ -441,23 +463,134 @@ void SelectionListTableView::contextMenuEvent(QContextMenuEvent* event) {
     if (m_actions.isAppBlocked && m_actions.isAppBlocked()) {
         return;
     }
+    const int row = QTableView::rowAt(event->pos().y());
+    if (!m_livePreview.isEnabled() && showPositionsMenu(row, columnAt(event->pos().x()), event->globalPos())) {
+        return;
+    }
+    showRowMenu(row, event->globalPos());
+}
+
+void SelectionListTableView::showRowMenu(int row, const QPoint& globalPos) {
+    const bool live = m_livePreview.isEnabled();
+    const bool itemRow = row >= 0 && row < m_controller.rowCount() && m_controller.isRowSelectable(row);
+    if (live && !itemRow) {
+        return;
+    }
     QMenu menu;
     // On an active row: the item's commands first, then the list's own entries under their section title.
     std::unique_ptr<QMenu> itemMenu;
-    const int row = QTableView::rowAt(event->pos().y());
-    if (row >= 0 && row < m_controller.rowCount() && m_controller.isRowSelectable(row) && m_actions.itemMenu) {
-        itemMenu.reset(m_actions.itemMenu(m_controller.rowAt(row)->pic, this));
+    if (itemRow && m_actions.itemMenu) {
+        itemMenu.reset(m_actions.itemMenu(m_controller.rowAt(row)->pic, live, this));
         if (itemMenu && !itemMenu->actions().isEmpty()) {
             menu.addActions(itemMenu->actions());
-            menu.addSection(platform::localized(QStringLiteral("selectionList_menuSection")));
+            if (!live) {
+                menu.addSection(platform::localized(QStringLiteral("selectionList_menuSection")));
+            }
         }
     }
-    if (m_actions.fillContextMenu) {
-        m_actions.fillContextMenu(menu);
+    if (!live) {
+        if (m_actions.fillContextMenu) {
+            m_actions.fillContextMenu(menu);
+        }
+        QMenu* columns = menu.addMenu(platform::localized(QStringLiteral("selectionList_menu_columns")));
+        fillColumnsMenu(*columns);
     }
-    QMenu* columns = menu.addMenu(platform::localized(QStringLiteral("selectionList_menu_columns")));
-    fillColumnsMenu(*columns);
-    menu.exec(event->globalPos());
+    if (menu.actions().isEmpty()) {
+        return;
+    }
+    // The live preview waits while the menu is open and looks again once it has closed.
+    applyLivePreview(m_livePreview.pause());
+    if (m_livePreview.wasEnabled()) {
+        m_livePreviewCheck.stop();
+    }
+    menu.exec(globalPos);
+    QTimer::singleShot(0, this, [this] {
+        applyLivePreview(m_livePreview.resume(m_actions.livePreviewWanted &&
+                                                  m_actions.livePreviewWanted(QGuiApplication::queryKeyboardModifiers()),
+                                              livePreviewPlace()));
+    });
+}
+
+void SelectionListTableView::wheelEvent(QWheelEvent* event) {
+    // With the live preview's keys held a wheel with Shift scrolls the rows as one without it would.
+    if (m_livePreview.isEnabled() && event->modifiers().testFlag(Qt::ShiftModifier) && event->pixelDelta().isNull()) {
+        QWheelEvent plain(event->position(), event->globalPosition(), event->pixelDelta(), event->angleDelta(),
+                          event->buttons(), event->modifiers() & ~Qt::ShiftModifier, event->phase(), event->inverted(),
+                          event->source());
+        QTableView::wheelEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
+    QTableView::wheelEvent(event);
+}
+
+// --- Live preview ------------------------------------------------------------------------------------------------
+
+int64_t SelectionListTableView::livePreviewPlace() const {
+    const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+    if (!viewport()->rect().contains(p)) {
+        return -1;
+    }
+    const int row = QTableView::rowAt(p.y());
+    if (row < 0 || row >= m_controller.rowCount() || !m_controller.isRowSelectable(row)) {
+        return -1;
+    }
+    return m_controller.rowAt(row)->pic->indexInSource_filtered();
+}
+
+void SelectionListTableView::updateLivePreview(Qt::KeyboardModifiers modifiers) {
+    const bool wanted = m_actions.livePreviewWanted && m_actions.livePreviewWanted(modifiers);
+    const bool allowed = !(m_actions.isAppBlocked && m_actions.isAppBlocked()) &&
+                         (!m_actions.livePreviewAllowed || m_actions.livePreviewAllowed());
+    applyLivePreview(m_livePreview.update(wanted, allowed, wanted && allowed ? livePreviewPlace() : -1));
+}
+
+void SelectionListTableView::applyLivePreview(const ListLivePreview::Answer& answer) {
+    if (answer.started) {
+        m_trackedBeforeLivePreview = viewport()->hasMouseTracking();
+        viewport()->setMouseTracking(true);
+        m_livePreviewCheck.start();
+    }
+    if (answer.post && m_actions.livePreviewAt) {
+        m_actions.livePreviewAt(*answer.post);
+    }
+    if (answer.ended) {
+        m_livePreviewCheck.stop();
+        viewport()->setMouseTracking(m_trackedBeforeLivePreview);
+        if (m_actions.livePreviewEnded) {
+            m_actions.livePreviewEnded();
+        }
+    }
+}
+
+bool SelectionListTableView::showPositionsMenu(int row, int column, const QPoint& globalPos) {
+    if (column != static_cast<int>(Col::Thumb) || !m_actions.positionsMenu || row < 0 || row >= m_controller.rowCount() ||
+        !selectedRowSet().contains(row)) {
+        return false;
+    }
+    MySinglePic* pic = m_controller.rowAt(row)->pic;
+    if (!pic || pic->movPositions().isEmpty()) {
+        return false;
+    }
+    if (m_controller.mainIdx() != row) {
+        m_controller.setLastActivatedRow(row);
+        m_controller.synchronizeTableToSelection();
+    }
+    QMenu* menu = m_actions.positionsMenu(pic, this);
+    if (!menu) {
+        return false;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu opens with the current position under the pointer.
+    QAction* current = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->property(PreviewsBarView::kMenuTagProperty).toLongLong() == PreviewsBarView::kOpensAtTag) {
+            current = action;
+            break;
+        }
+    }
+    menu->popup(globalPos, current);
+    return true;
 }
 
 void SelectionListTableView::paintEvent(QPaintEvent* event) {
@@ -476,6 +609,9 @@ void SelectionListTableView::paintEvent(QPaintEvent* event) {
 
 void SelectionListTableView::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
+    if (m_livePreview.isEnabled()) {
+        updateLivePreview(QGuiApplication::queryKeyboardModifiers());   // another row under the pointer
+    }
     checkThumbs();
 }
 

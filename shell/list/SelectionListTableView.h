@@ -25,8 +25,17 @@ public:
         std::function<void()> openMap;                      // ... on the location cell
         std::function<void()> openFullScreen;               // ... on the thumbnail
         std::function<void(QMenu&)> fillContextMenu;        // the list entries of the row menu
-        std::function<QMenu*(MySinglePic*, QWidget*)> itemMenu;   // the item's own commands (the caller owns it)
+        // The item's own commands (the caller owns it); `livePreview` while the live preview runs.
+        std::function<QMenu*(MySinglePic*, bool livePreview, QWidget*)> itemMenu;
+        // A movie's positions menu (owned by the widget given), none without positions.
+        std::function<QMenu*(MySinglePic*, QWidget*)> positionsMenu;
         std::function<bool()> isAppBlocked;
+        // The live preview under the pointer: whether the keys held ask for it, whether it may run now (no full-screen
+        // view in front), the place of the item to show (-1: none) and its end.
+        std::function<bool(Qt::KeyboardModifiers)> livePreviewWanted;
+        std::function<bool()> livePreviewAllowed;
+        std::function<void(int64_t)> livePreviewAt;
+        std::function<void()> livePreviewEnded;
     };
 
     SelectionListTableView(MySelectionListController& controller, QWidget* parent = nullptr);
@@ -61,6 +70,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -80,6 +90,16 @@ private:
 
     [[nodiscard]] int rowAtY(int y) const;
     void doubleClicked(int row, int column);
+    // A right click on the thumbnail of a selected movie with positions opens its positions menu (the item becomes
+    // the main one, the selection stays); false when the click is not such a one.
+    bool showPositionsMenu(int row, int column, const QPoint& globalPos);
+    // The row's menu: the item's commands, then the list's entries; while the live preview runs only the item's
+    // commands, and none away from an active row.
+    void showRowMenu(int row, const QPoint& globalPos);
+    // --- Live preview
+    [[nodiscard]] int64_t livePreviewPlace() const;
+    void updateLivePreview(Qt::KeyboardModifiers modifiers);
+    void applyLivePreview(const ListLivePreview::Answer& answer);
     void runThumbs();
     void countSuppressedThumbs();
 
@@ -93,6 +113,9 @@ private:
     QTimer m_singleRowTimer;
     QTimer m_thumbTimer;
     QTimer m_autoScrollTimer;
+    ListLivePreview m_livePreview;
+    QTimer m_livePreviewCheck;
+    bool m_trackedBeforeLivePreview = false;
     QPoint m_lastDragPoint;
     Qt::KeyboardModifiers m_dragModifiers;
     TimeZoneRowThumbs m_rowThumbs;

@@ -22,6 +22,8 @@ public:
         std::function<std::vector<MySinglePic*>()> picsInPreview;
         std::function<bool(const MySinglePic&)> isPicVisibleInPreviews;
         std::function<void()> fullRefreshWithoutSelectionChange;
+        // The number of items the filters and quick selections hide.
+        std::function<int64_t()> filteredImagesCount;
     };
     explicit TimelineThumbsHost(Hooks hooks) : m_hooks(std::move(hooks)) {}
 
@@ -37,6 +39,9 @@ public:
     }
     [[nodiscard]] bool isPicVisibleInPreviews(const MySinglePic& pic) const override {
         return m_hooks.isPicVisibleInPreviews && m_hooks.isPicVisibleInPreviews(pic);
+    }
+    [[nodiscard]] int64_t filteredImagesCount() const override {
+        return m_hooks.filteredImagesCount ? m_hooks.filteredImagesCount() : 0;
     }
     void fullRefreshWithoutSelectionChange() override {
         if (m_hooks.fullRefreshWithoutSelectionChange) {

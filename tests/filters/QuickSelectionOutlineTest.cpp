@@ -5,6 +5,8 @@
 
 #include "platform/Localized.h"
 
+#include <QtCore/QSet>
+
 #include <gtest/gtest.h>
 
 using filters_testing::QuickSelectionsFixture;
@@ -36,6 +38,25 @@ TEST(QuickSelectionOutline, TopLevelAndRatingRows) {
     EXPECT_EQ(f.topKeys(), (std::vector<QString>{QStringLiteral("noFilter"), QStringLiteral("rating"),
                                                  QStringLiteral("times"), QStringLiteral("camera"),
                                                  QStringLiteral("type")}));
+}
+
+// A row is known by its key alone: a rebuilt row stands for its predecessor in sets and maps, rows without a key
+// are never equal.
+TEST(QuickSelectionOutline, RowsAreTheSameRowByTheirKey) {
+    QuickSelectionsFixture f;
+    f.item(QStringLiteral("Cam"));
+    f.registerAll();
+    const MyFiltersItem old = *f.qs().itemForKey(QStringLiteral("camera/Cam"));
+    f.qs().fullRefresh();
+    MyFiltersItem rebuilt = *f.qs().itemForKey(QStringLiteral("camera/Cam"));
+    rebuilt.title = QStringLiteral("another title");
+    rebuilt.isLocked = true;
+    EXPECT_EQ(old, rebuilt);
+    EXPECT_EQ(qHash(old), qHash(rebuilt));
+    const QSet<MyFiltersItem> rows{old, rebuilt};
+    EXPECT_EQ(rows.size(), 1);
+    EXPECT_FALSE(MyFiltersItem{} == MyFiltersItem{});
+    EXPECT_FALSE(old == *f.qs().itemForKey(QStringLiteral("noFilter")));
 }
 
 TEST(QuickSelectionOutline, CamerasWithLensesAndCollidingNames) {

@@ -112,4 +112,42 @@ TEST_F(ListFormatsTest, ChooserDropTargets) {
     EXPECT_EQ(chooserDropTarget(24, 2, 24), std::nullopt);
 }
 
+// The four type icons: 14 x 12 points at either scale, drawn in the given colour only, each kind its own picture;
+// a photo's icon shows faintly, an inactive row's icons at a quarter.
+TEST_F(ListFormatsTest, TypeIconsAndTheirStrength) {
+    std::vector<QImage> icons;
+    for (int type = 0; type < 4; ++type) {
+        for (const int scale : {1, 2}) {
+            const QImage icon = mediaTypeIcon(type, scale, QColor(Qt::red));
+            ASSERT_EQ(icon.size(), QSize(14 * scale, 12 * scale));
+            EXPECT_EQ(icon.deviceIndependentSize(), QSizeF(14, 12));
+            int drawn = 0;
+            for (int y = 0; y < icon.height(); ++y) {
+                for (int x = 0; x < icon.width(); ++x) {
+                    const QColor pixel = icon.pixelColor(x, y);
+                    if (pixel.alpha() > 0) {
+                        ++drawn;
+                        EXPECT_EQ(pixel.green(), 0);
+                        EXPECT_EQ(pixel.blue(), 0);
+                    }
+                }
+            }
+            EXPECT_GT(drawn, 10 * scale) << type;
+            if (scale == 1) {
+                icons.push_back(icon);
+            }
+        }
+    }
+    for (size_t a = 0; a < icons.size(); ++a) {
+        for (size_t b = a + 1; b < icons.size(); ++b) {
+            EXPECT_NE(icons[a], icons[b]) << a << " " << b;
+        }
+    }
+    EXPECT_EQ(mediaTypeIcon(7, 1, QColor(Qt::red)), icons[3]);   // an unknown kind draws the movie
+    EXPECT_DOUBLE_EQ(mediaTypeIconOpacity(0, false, true), 0.15);
+    EXPECT_DOUBLE_EQ(mediaTypeIconOpacity(0, true, false), 0.25);
+    EXPECT_DOUBLE_EQ(mediaTypeIconOpacity(2, false, true), 1.0);
+    EXPECT_DOUBLE_EQ(mediaTypeIconOpacity(3, true, true), 0.25);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -169,6 +170,35 @@ TEST(ListMouseSelection, ShiftAndIndexClicks) {
     port.main = -1;
     mouse.mouseDown(8, false, 1, mods("s"));
     EXPECT_EQ(port.selected, (std::set<int>{8, 9, 10}));
+}
+
+// The live preview announces the row under the pointer while the keys are held, once per new place, ends once when
+// they are let go, and after a menu runs again only when it ran before.
+TEST(ListLivePreview, FollowsThePointerWhileTheKeysAreHeldAndSurvivesAMenu) {
+    using A = ListLivePreview::Answer;
+    const auto same = [](const A& a, std::optional<int64_t> post, bool started, bool ended) {
+        return a.post == post && a.started == started && a.ended == ended;
+    };
+    ListLivePreview preview;
+    EXPECT_TRUE(same(preview.update(true, false, 3), std::nullopt, false, false));   // blocked: nothing starts
+    EXPECT_TRUE(same(preview.update(false, true, 3), std::nullopt, false, false));   // no keys: nothing to end
+    EXPECT_TRUE(same(preview.update(true, true, 3), 3, true, false));
+    EXPECT_TRUE(same(preview.update(true, true, 3), std::nullopt, false, false));    // the same row again
+    EXPECT_TRUE(same(preview.update(true, true, -1), -1, false, false));             // below the rows
+    EXPECT_TRUE(same(preview.update(false, true, 4), std::nullopt, false, true));
+    EXPECT_TRUE(same(preview.disable(), std::nullopt, false, false));
+
+    // A menu while it runs: afterwards it announces where the pointer is, or ends when the keys went up meanwhile.
+    preview.update(true, true, 2);
+    preview.pause();
+    EXPECT_TRUE(preview.wasEnabled());
+    EXPECT_TRUE(same(preview.resume(true, 5), 5, true, false));
+    preview.pause();
+    EXPECT_TRUE(same(preview.resume(false, 5), std::nullopt, false, true));
+    EXPECT_FALSE(preview.isEnabled());
+    // A menu while it did not run changes nothing.
+    preview.pause();
+    EXPECT_TRUE(same(preview.resume(true, 5), std::nullopt, false, false));
 }
 
 } // namespace

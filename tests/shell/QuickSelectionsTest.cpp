@@ -10,6 +10,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsHost.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
 
@@ -17,6 +18,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,9 @@ TEST(QuickSelectionsTab, CameraRowsFilterAndScreenshot) {
     ASSERT_TRUE(qs.selectedPicsToFilter().has_value());
     EXPECT_EQ(*qs.selectedPicsToFilter(), PicSet{keeper});
     EXPECT_TRUE(waitUntil([&] { return origin.source_filtered() == std::vector<MySinglePic*>{keeper}; }));
+    // The thumbnail service learns how many items the selection hides (their thumbnails come after the shown ones).
+    ASSERT_NE(controller.thumbsHost(), nullptr);
+    EXPECT_EQ(controller.thumbsHost()->filteredImagesCount(), static_cast<int64_t>(timelines.source_full().size()) - 1);
 
     QuickSelectionsView* view = controller.sidebarController()->quickSelectionsView();
     ASSERT_NE(view, nullptr);
@@ -159,4 +164,23 @@ TEST(QuickSelectionsTab, EditMenuSelectsByCriteria) {
     controller.perform(QStringLiteral("invertSelection:"));
     EXPECT_FALSE(origin.multiSelectionNEW().contains(shown[0]));
     EXPECT_TRUE(origin.multiSelectionNEW().contains(shown[1]));
+
+    // The selected folder's own menu offers the same entries; now in the per-item mode, the keepers entry selects.
+    controller.showFolderContextMenu();
+    QMenu* folderMenu = controller.openFolderMenu();
+    ASSERT_NE(folderMenu, nullptr);
+    auto* quick = folderMenu->findChild<QMenu*>(QStringLiteral("folderQuickSelectionsMenu"));
+    ASSERT_NE(quick, nullptr);
+    Q_EMIT quick->aboutToShow();
+    QAction* keepers = nullptr;
+    for (QAction* item : quick->actions()) {
+        if (item->objectName() == QLatin1String("quickSelectionsSelectKeepers104")) {
+            keepers = item;
+        }
+    }
+    ASSERT_NE(keepers, nullptr);
+    EXPECT_TRUE(keepers->isEnabled());
+    keepers->trigger();
+    EXPECT_EQ(origin.multiSelectionNEW(), (PicSet{shown[0], shown[2]}));
+    folderMenu->close();
 }

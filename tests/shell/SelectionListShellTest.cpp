@@ -11,7 +11,10 @@
 #include "shell/window/MainWindowController.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "fullscreen/MoviePositions.h"
+#include "media/item/MySinglePic.h"
 #include "lists/ListColumns.h"
+#include "platform/NotificationCenter.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "shell/window/MainWindow.h"
@@ -21,7 +24,14 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QScreen>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +73,10 @@ struct ListOfJpegs {
         place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
         return place &&
                waitUntil([&] { return static_cast<size_t>(place->controller().rowCount()) == files; }, 60000);
+    }
+    // The metadata loading that follows the import no longer holds the application (its keys and menus work).
+    static bool unblocked(const AppController& controller) {
+        return waitUntil([&] { return !controller.isAppBlocked(); }, 60000);
     }
     QTemporaryDir copies;
     size_t files = 0;
@@ -216,6 +230,26 @@ TEST(SelectionListShell, NamesMarkTheMediaSearch) {
     field->setText(QStringLiteral("nikond2"));
     Q_EMIT controller.sidebarController()->searchBox()->textEdited(field->text());
     EXPECT_EQ(marked(), 1);
+    // The match typed with the list in front is the list's selected row too.
+    const auto selectedRows = [&] {
+        std::vector<int> rows;
+        for (const QModelIndex& index : place->table()->selectionModel()->selectedRows()) {
+            rows.push_back(index.row());
+        }
+        return rows;
+    };
+    const int matchRow = [&] {
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (!model->data(model->index(r, nameColumn), SelectionListModel::SearchMatchRole).toString().isEmpty()) {
+                return r;
+            }
+        }
+        return -1;
+    }();
+    ASSERT_GE(matchRow, 0);
+    EXPECT_EQ(selectedRows(), std::vector<int>{matchRow});
+    EXPECT_EQ(controller.timelinesController().timeline_previewOrigin().picSelection(),
+              place->controller().rowAt(matchRow)->pic);
     // Away from the list and back: the marks follow where the list stands.
     const auto show = [&](int64_t navigation) {
         controller.mainWindowController()->navigator().toggleMainNavi(navigation, MainNavigator::Source::Control);
@@ -227,4 +261,121 @@ TEST(SelectionListShell, NamesMarkTheMediaSearch) {
     controller.perform(QStringLiteral("cancelOperation:"));
     EXPECT_FALSE(controller.isSearchOpen());
     EXPECT_EQ(marked(), 0);
+}
+
+// A right click on the thumbnail of a selected item with movie positions opens its positions menu: the item becomes
+// the main one and the selection stays.
+TEST(SelectionListShell, ThumbnailRightClickOffersTheMoviePositions) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 2u);
+    controller.changeEditMode(2);
+    SelectionListTableView* table = shown.place->table();
+    MySelectionListController& list = shown.place->controller();
+    table->selectRows({0, 1});
+    list.setLastActivatedRow(0);
+    list.synchronizeTableToSelection();
+    MyTimeline& origin = controller.timelinesController().timeline_previewOrigin();
+    ASSERT_EQ(origin.multiSelectionNEW().size(), 2u);
+    MySinglePic* second = list.rowAt(1)->pic;
+    ASSERT_NE(origin.picSelection(), second);
+    QVariantMap positions;
+    positions.insert(MySinglePic::movPositionKey(1.5), MoviePositions::entryFor(platform::MediaTime::fromSeconds(1.5, 600)));
+    second->setMovPositions(positions);
+
+    const QPoint cell = table->visualRect(table->listModel()->index(1, static_cast<int>(list_columns::Col::Thumb))).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, cell, table->viewport()->mapToGlobal(cell));
+    QApplication::sendEvent(table->viewport(), &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("moviePositionsMenu"));
+    EXPECT_EQ(origin.picSelection(), second);
+    EXPECT_EQ(origin.multiSelectionNEW().size(), 2u);
+    menu->close();
+}
+
+// Holding the live preview's keys over a row announces the row's item to the previews bar without selecting it;
+// another row under the pointer is announced in turn, and letting the keys go ends it.
+TEST(SelectionListShell, LivePreviewKeysAnnounceTheRowUnderThePointer) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("UCLPType"), 1);   // Shift with Alt
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 2u);
+    SelectionListTableView* table = shown.place->table();
+    MySelectionListController& list = shown.place->controller();
+    std::vector<int64_t> announced;
+    int ended = 0;
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    const platform::ObserverToken seen = center.observe(QStringLiteral("changedPicViewAtCurrentIndex"),
+        [&](const platform::Notification& n) { announced.push_back(n.userInfo.value(QStringLiteral("index")).toLongLong()); });
+    const platform::ObserverToken gone = center.observe(QStringLiteral("endedPicViewAtCurrentIndex"),
+                                                        [&](const platform::Notification&) { ++ended; });
+    MySinglePic* main = controller.timelinesController().timeline_previewOrigin().picSelection();
+    const auto rowCentre = [&](int row) {
+        return table->viewport()->mapToGlobal(
+            table->visualRect(table->listModel()->index(row, static_cast<int>(list_columns::Col::Name))).center());
+    };
+    QCursor::setPos(rowCentre(1));
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(table, &shift);
+    EXPECT_TRUE(announced.empty());   // Shift alone asks for nothing
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::ShiftModifier);
+    QApplication::sendEvent(table, &alt);
+    ASSERT_EQ(announced, std::vector<int64_t>{list.rowAt(1)->pic->indexInSource_filtered()});
+    QCursor::setPos(rowCentre(0));
+    QMouseEvent move(QEvent::MouseMove, table->viewport()->mapFromGlobal(rowCentre(0)), rowCentre(0), Qt::NoButton,
+                     Qt::NoButton, Qt::ShiftModifier | Qt::AltModifier);
+    QApplication::sendEvent(table->viewport(), &move);
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_EQ(announced.back(), list.rowAt(0)->pic->indexInSource_filtered());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::ShiftModifier | Qt::AltModifier);
+    QApplication::sendEvent(table, &release);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(controller.timelinesController().timeline_previewOrigin().picSelection(), main);
+}
+
+// A double click acts by its column: on the name cell it hides or shows the extensions; beyond the last column it
+// does nothing, although its row is valid.
+TEST(SelectionListShell, DoubleClicksActByTheirColumnAndNotBeyondTheColumns) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    SelectionListTableView* table = shown.place->table();
+    MySelectionListController& list = shown.place->controller();
+    for (int position = list.columns().count() - 1; position >= 0; --position) {
+        if (!list_columns::isAlwaysShown(list.columns().at(position).col)) {
+            list.toggleColumnVisibility(position, false);
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return table->horizontalHeader()->length() + 20 < table->viewport()->width(); }));
+    table->selectRows({0});
+    list.setLastActivatedRow(0);
+    list.synchronizeTableToSelection();
+    const auto doubleClick = [&](const QPoint& at) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, table->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(table->viewport(), &event);
+    };
+    const int y = table->visualRect(table->listModel()->index(0, 0)).center().y();
+    const bool hidden = list.shouldHideFileExtensions();
+    const bool twoRows = list.shouldShowGroupsAsTwoRows();
+    const bool alternative = list.shouldShowMediaSizeAlternative();
+    doubleClick(QPoint(table->viewport()->width() - 5, y));
+    EXPECT_EQ(list.shouldHideFileExtensions(), hidden);
+    EXPECT_EQ(list.shouldShowGroupsAsTwoRows(), twoRows);
+    EXPECT_EQ(list.shouldShowMediaSizeAlternative(), alternative);
+    EXPECT_FALSE(controller.isFspOrVqsFspInFront());
+    doubleClick(table->visualRect(table->listModel()->index(0, static_cast<int>(list_columns::Col::Name))).center());
+    EXPECT_NE(list.shouldHideFileExtensions(), hidden);
 }
