@@ -23,6 +23,7 @@
 
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 
 #include "shell/window/MainWindow.h"
@@ -85,11 +86,11 @@ SelectionListPlace::SelectionListPlace(AppController& hub, QObject* parent)
     };
     actions.livePreviewAllowed = [this] { return !m_hub.isFspOrVqsFspInFront(); };
     actions.livePreviewAt = [this](int64_t index) {
-        platform::NotificationCenter::main().post(QStringLiteral("changedPicViewAtCurrentIndex"), &timeline(),
+        platform::NotificationCenter::main().post(notifications::kChangedPicViewAtCurrentIndex, &timeline(),
                                                   QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(index)}});
     };
     actions.livePreviewEnded = [] {
-        platform::NotificationCenter::main().post(QStringLiteral("endedPicViewAtCurrentIndex"));
+        platform::NotificationCenter::main().post(notifications::kEndedPicViewAtCurrentIndex);
     };
     actions.positionsMenu = [this](MySinglePic* pic, QWidget* parent) -> QMenu* {
         return pic ? m_hub.moviePositionMenus().menuForPic(*pic, parent) : nullptr;
