@@ -1311,6 +1311,21 @@ void FullScreenPreviewController::showMovieNotPlayableLayer() {
     m_view.setNeedsDisplay();
 }
 
+void FullScreenPreviewController::refreshTopBgAppearance() {
+    const bool missing = m_markers.fileMissingLayer() != nullptr;
+    const bool unplayable = m_markers.fileUnplayableLayer() != nullptr;
+    if (!missing && !unplayable) {
+        return;
+    }
+    m_markers.hideFileMissingLayer();
+    if (missing) {
+        m_markers.showFileMissingLayer(m_host.isDarkMode(), false);
+    } else {
+        showMovieNotPlayableLayer();
+    }
+    m_view.setNeedsDisplay();
+}
+
 void FullScreenPreviewController::showEntry(MySinglePic& pic, const FspLayerCacheEntry& entry, int64_t direction) {
     if (direction != 0 && m_view.photoLayer()) {
         // The type icon stays away while the pictures slide.
@@ -1877,6 +1892,11 @@ void FullScreenPreviewController::smartMagnify(const QPointF& location) {
 void FullScreenPreviewController::noteKeyDown(uint64_t timestampMilliseconds) {
     m_lastKeyDownTime = m_keyClock.keyTime(timestampMilliseconds, m_clock.now());
     m_selectedPicIndexWhenMenuOpened = -1;
+}
+
+bool FullScreenPreviewController::noteTrashClick(uint64_t timestampMilliseconds) {
+    noteKeyDown(timestampMilliseconds);
+    return m_navEndSteady == 0.0 || m_lastKeyDownTime >= m_navEndSteady;
 }
 
 void FullScreenPreviewController::fileMenuWillOpen() {

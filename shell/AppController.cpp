@@ -237,6 +237,23 @@ public:
     bool isAppBlocked() const override { return m_app.isAppBlocked(); }
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
     bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    MyTimeline* fullScreenPreviewTimeline() const override {
+        AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
+        return preview && HubModeQueries::isFSPFront(m_app.previewState()) ? preview->controller().theTimelineView()
+                                                                            : nullptr;
+    }
+    bool isFspAllFilteredCountdownRunning() const override {
+        const AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
+        return preview && preview->controller().filterStatus().isCountdownRunning();
+    }
+    void fspShowFilterStatus() override {
+        if (AppFullScreenPreview* preview = m_app.existingFullScreenPreview()) {
+            preview->controller().filterStatus().showFilterStatus();
+        }
+    }
+    bool isStateChangingInProgress() const override {
+        return m_app.stateTray() && m_app.stateTray()->controller().isStateChangingInProgress();
+    }
     bool isVqsSelectionModeVisible() const override {
         return HubModeQueries::isVqsSelectionModeVisible(m_app.previewState());
     }
@@ -1046,6 +1063,8 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
         m_fullScreenPreview->controller().shownSourceRebuilt(hiddenCount() != hiddenBefore ||
                                                              m_lastFilterPredicate != predicateBefore);
     }
+    // The status counts the open media again (items moved to the Trash or removed from the view left them).
+    refreshStatusBar();
 }
 
 MediaFolder* AppController::selectedFolder() const { return m_selectedFolder; }

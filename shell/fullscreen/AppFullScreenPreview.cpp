@@ -118,6 +118,12 @@ AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
                 m_hub.perform(item.action);
             }
         });
+        connect(m_widget, &FullScreenPreviewWidget::upscalingToggled, this, [this] {
+            toggleUpscaling();
+            if (m_widget) {
+                m_widget->loupeChanged();
+            }
+        });
         connect(m_widget, &FullScreenPreviewWidget::escapePressed, this, [this] {
             // The state tray's window over the main window takes Escape first.
             AppStateTray* tray = m_hub.stateTray();

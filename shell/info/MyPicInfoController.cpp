@@ -8,10 +8,15 @@
 #include "shell/info/MyAlertTextController.h"
 #include "shell/list/SelectionListPlace.h"
 #include "shell/list/SelectionListTableView.h"
+#include "shell/map/MapPaneController.h"
+#include "shell/previews/AppPreviewsBar.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/map/MapPlaceController.h"
+#include "shell/map/MapPreviewStrip.h"
 #include "shell/menus/ViewMenuCommands.h"
 #include "shell/preferences/CameraNames.h"
 #include "shell/strips/MyTimelineView.h"
+#include "shell/window/HubModeQueries.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
@@ -87,6 +92,19 @@ MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
         m_observers.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
             refreshBivPosition(true);
         }));
+    }
+    if (AppPreviewsBar* bar = hub.previewsBar()) {
+        // Over the map the popover stands at the previews bar's tile of the main item: it follows the bar's layout.
+        connect(&bar->controller(), &PreviewsBarController::changed, this, [this] {
+            if (!m_active || m_followQueued) {
+                return;
+            }
+            m_followQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_followQueued = false;
+                refreshBivPosition(false);
+            });
+        });
     }
     m_observers.push_back(center.observe(notifications::kChangedPopoverSize, [this](const platform::Notification&) {
         if (m_active && isBivVisible()) {
@@ -330,7 +348,43 @@ std::optional<MyPicInfoController::Target> MyPicInfoController::currentTarget() 
         return std::nullopt;
     }
     const int64_t split = m_hub.mainWindowController() ? m_hub.mainWindowController()->navigator().lastSplitType() : 0;
-    if (info_popover::attachTargetFor(m_hub.isListActive(), split) == info_popover::AttachTo::ListRow) {
+    const MapPlaceController* map = m_hub.mapPlace();
+    // The grid's area also hosts the map and the list: the grid counts as shown only while its own view shows.
+    const VQSController* grid = m_hub.vqsController();
+    const bool gridShows = HubModeQueries::isVqsSelectionModeFront(m_hub.previewState()) && grid && grid->theView() &&
+                           grid->theView()->isVisible();
+    const info_popover::AttachTo attach =
+        info_popover::attachTargetFor(m_hub.isListActive(), split, map && map->isMapActive(), gridShows);
+    if (attach == info_popover::AttachTo::MapPreview) {
+        // Above the previews bar's tile of the main item while the bar shows under the map;
+        if (AppPreviewsBar* bar = m_hub.previewsBar(); bar && bar->view() && bar->view()->isVisible()) {
+            const std::vector<PreviewTile>& tiles = bar->controller().tiles();
+            const auto active = std::find_if(tiles.begin(), tiles.end(), [pic](const PreviewTile& tile) {
+                return !tile.hidden && tile.pic == pic;
+            });
+            if (active == tiles.end()) {
+                return std::nullopt;
+            }
+            const QRectF frame = active->frame.intersected(QRectF(bar->view()->rect()));
+            if (frame.isEmpty()) {
+                return std::nullopt;
+            }
+            const QPoint topLeft = window->mapFromGlobal(bar->view()->mapToGlobal(frame.topLeft().toPoint()));
+            return Target{QRectF(QPointF(topLeft), frame.size()), media_info::Side::Above, frame.width(), true};
+        }
+        // else beside the square of the location tile in the map's preview strip, on the map's side; none while the
+        // strip shows no item.
+        const MapPaneController* pane = map->pane();
+        const MapPreviewStrip* strip = pane ? pane->strip() : nullptr;
+        const QRectF square = pane ? pane->activePreviewSquare() : QRectF();
+        if (!strip || !strip->parentWidget() || square.isEmpty()) {
+            return std::nullopt;
+        }
+        const QPoint topLeft = window->mapFromGlobal(strip->parentWidget()->mapToGlobal(square.topLeft().toPoint()));
+        const media_info::Side side = pane->mapPreviewState() == 2 ? media_info::Side::Left : media_info::Side::Right;
+        return Target{QRectF(QPointF(topLeft), square.size()), side, square.width(), true};
+    }
+    if (attach == info_popover::AttachTo::ListRow) {
         // The selection list's main row.
         auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
         SelectionListTableView* table = list ? list->table() : nullptr;

@@ -3,6 +3,7 @@
 #include "shell/commands/CommandTable.h"
 
 #include "shell/AppController.h"
+#include "shell/info/MyPicInfoController.h"
 #include "shell/map/MapMenuPresenter.h"
 #include "shell/map/MapPanePanels.h"
 #include "shell/map/MapPin.h"
@@ -34,6 +35,7 @@
 #include "platform/NotificationNames.h"
 
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
 #include <QtGui/QContextMenuEvent>
@@ -101,6 +103,7 @@ MapPaneController::MapPaneController(AppController& hub, MapView& view, MyLocati
     });
 
     m_strip = new MapPreviewStrip(&view);
+    m_strip->installEventFilter(this);
     MapPreviewStrip::Hooks hooks;
     hooks.input = [this] { return stripInput(); };
     hooks.storedWidth = [this] { return m_hub.userDefaults().integerForKey(kPanePreviewWidthKey); };
@@ -456,6 +459,15 @@ void MapPaneController::openPinContextMenu(QPointF viewPoint, const std::vector<
 // --- Input over the view -------------------------------------------------------------------------------------------------
 
 bool MapPaneController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_strip && m_strip) {
+        // The information popover stands beside the strip's location tile while the map is active: it follows the
+        // strip as it shows, hides, moves or is resized (once the strip has settled).
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize) {
+            infoPopoverFollowsStrip();
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (watched != m_view) {
         return QObject::eventFilter(watched, event);
     }
@@ -799,6 +811,19 @@ QRectF MapPaneController::inStrip(QRectF (PreviewsBarController::*rect)() const)
     return r.isEmpty() ? QRectF() : r.translated(m_strip->pos());
 }
 
+void MapPaneController::infoPopoverFollowsStrip() {
+    if (m_infoFollowQueued) {
+        return;
+    }
+    m_infoFollowQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_infoFollowQueued = false;
+        if (MyPicInfoController* info = m_hub.existingPicInfoController()) {
+            info->refreshBivPosition(false);
+        }
+    });
+}
+
 void MapPaneController::enablePreview(bool animated) {
     if (!m_strip) {
         return;
@@ -813,6 +838,9 @@ void MapPaneController::enablePreview(bool animated) {
         auto* tile = new LocationTileView(*bar);
         tile->setSatellite(isSatelliteMap());
         m_strip->setTile(tile);
+        // The tile takes its item (or none) after the strip showed: the information popover beside it follows.
+        connect(&bar->controller(), &PreviewsBarController::locationChanged, tile,
+                [this] { infoPopoverFollowsStrip(); });
     }
     const bool wasShown = m_strip->isVisible() && !m_strip->isFadingOut();
     m_strip->updateSize();

@@ -128,6 +128,9 @@ private:
     [[nodiscard]] bool isSatelliteMap() const;
     // A rectangle of the location tile (strip coordinates) in the view's coordinates; empty while no strip shows.
     [[nodiscard]] QRectF inStrip(QRectF (PreviewsBarController::*rect)() const) const;
+    // The information popover stands beside the strip's location tile while the map is active: once the strip has
+    // settled after a change, it follows (one refresh for the changes of one pass).
+    void infoPopoverFollowsStrip();
 
     AppController& m_hub;
     QPointer<MapView> m_view;
@@ -139,6 +142,7 @@ private:
     MapDropHighlight* m_dropHighlight = nullptr;
     MapLoadErrorPanel* m_errorPanel = nullptr;
     MapPreviewStrip* m_strip = nullptr;
+    bool m_infoFollowQueued = false;
     mapstrip::LoadErrorState m_loadError;
     QTimer m_errorTimer;
     std::function<double()> m_clock;

@@ -146,6 +146,8 @@ MySidebarController::MySidebarController(AppController& hub, QTreeView& outline,
             setFoldersStatusBarUIType(statusBarKindForSelection());
         }));
     }
+    m_tokens.push_back(center.observe(notifications::kSplitViewItemDidChangeCollapsed,
+                                      [this](const platform::Notification&) { refreshWithFspSelection(); }));
     m_tokens.push_back(center.observe(notifications::kSetupProgressBar, [this](const platform::Notification&) {
         openImportProgress();
     }));
@@ -300,6 +302,30 @@ void MySidebarController::disableFspMode() {
         m_statusBar->setEnabled(true);
     }
     setFoldersStatusBarUIType(statusBarKindForSelection());
+}
+
+void MySidebarController::refreshWithFspSelection() {
+    if (!m_hub.isFspOrVqsFspInFront()) {
+        return;
+    }
+    const MainWindowController* window = m_hub.mainWindowController();
+    if (window && window->splitController().isSidebarCollapsed()) {
+        QTimer::singleShot(0, this, [this] {
+            if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview()) {
+                preview->controller().filterStatus().sidebarDidHide();
+            }
+        });
+        return;
+    }
+    MySinglePic* shown = m_hub.currentSelectionOrFspTarget();
+    const MediaFolder* selected = m_hub.selectedFolder();
+    if (!shown || (selected && selected->isCompound())) {
+        return;
+    }
+    m_hub.selectFolder(shown->spSingleRealFolder(), false);
+    if (m_outline) {
+        m_outline->viewport()->update();
+    }
 }
 
 void MySidebarController::saveScrollPositions() {

@@ -98,6 +98,10 @@ public:
     void enableFspMode();
     void disableFspMode();
     [[nodiscard]] bool isFspMode() const { return m_isFspMode; }
+    // The sidebar was shown or collapsed while the full-screen preview (or the grid inside it) is in front: shown,
+    // it selects the folder of the item shown there (unless the selection is a compound folder); collapsed, the
+    // preview says which filters hide everything once the current event is done.
+    void refreshWithFspSelection();
 
     // --- Scroll offsets of the sidebar's lists, kept around the full-screen preview.
     void saveScrollPositions();

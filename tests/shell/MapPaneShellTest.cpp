@@ -4,6 +4,8 @@
 // a screenshot of the pane with the strip and the chooser.
 
 #include "shell/AppController.h"
+#include "shell/info/MediaInfoPopover.h"
+#include "shell/info/MyPicInfoController.h"
 #include "shell/map/MapPaneController.h"
 #include "shell/map/MapPanePanels.h"
 #include "shell/map/MapPlaceController.h"
@@ -371,4 +373,40 @@ TEST_F(MapPane, ThePreviewStripShowsTheMainItemWhileThePreviewsBarIsHidden) {
     const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-map-pane.png");
     ASSERT_TRUE(shot.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+// While the map is the active pane the information popover stands beside the strip's location tile, on the map's
+// side of it, follows the strip between the corners and waits while no strip shows.
+TEST_F(MapPane, TheInformationPopoverStandsBesideTheStripsLocationTile) {
+    platform::UserDefaults& defaults = m_controller->userDefaults();
+    // The strip shows beside a hidden previews bar.
+    defaults.setValue(QStringLiteral("vqsSelectionArePreviewsVisible"), false);
+    defaults.setValue(QStringLiteral("locationPreviewWidth"), QVariant::fromValue<qint64>(0));
+    defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(1));
+    MapPreviewStrip* strip = pane().strip();
+    ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && strip->opacity() == 1.0; }));
+    timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
+    m_controller->timelinesController().postSelectionChanged();
+    MyPicInfoController& info = *m_controller->picInfoController();
+    info.showPicInfos();
+    MediaInfoPopover& popover = *info.popover();
+    const auto squareInWindow = [&] {
+        const QRectF square = pane().activePreviewSquare();
+        return QRectF(QPointF(m_controller->mainWindow()->mapFromGlobal(view().mapToGlobal(square.topLeft().toPoint()))),
+                      square.size());
+    };
+    ASSERT_TRUE(waitUntil([&] { return info.isBivVisible() && !pane().activePreviewSquare().isEmpty(); }));
+    EXPECT_EQ(popover.anchor(), squareInWindow());
+    EXPECT_EQ(popover.preferredSide(), media_info::Side::Right);   // the strip at the top left
+
+    defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(2));
+    EXPECT_TRUE(waitUntil([&] { return popover.preferredSide() == media_info::Side::Left && popover.anchor() == squareInWindow(); }));
+
+    // Without a strip the information waits for it, and comes back with it.
+    defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(0));
+    EXPECT_TRUE(waitUntil([&] { return info.isHidden() && !popover.isVisible(); }));
+    EXPECT_TRUE(info.isBivActivated());
+    defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(1));
+    EXPECT_TRUE(waitUntil([&] { return info.isBivVisible() && popover.anchor() == squareInWindow(); }));
+    info.closePicInfoPopup();
 }
