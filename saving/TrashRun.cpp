@@ -18,6 +18,7 @@
 #include "saving/SavingHub.h"
 #include "saving/SelectionSummary.h"
 #include "saving/TrashWording.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
@@ -36,7 +37,7 @@ QString number(int64_t n) { return QLocale().toString(static_cast<qlonglong>(n))
 
 void postChange(int64_t changeType) {
     platform::NotificationCenter::main().post(
-        QStringLiteral("expertRelevantChangeWasMade"),
+        notifications::kExpertRelevantChangeWasMade,
         {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(changeType)}});
 }
 

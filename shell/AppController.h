@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/commands/CommandTable.h"
 #include "shell/window/ControlDimming.h"
 #include "shell/sidebar/FolderImporter.h"
 #include "shell/sidebar/FolderRemoval.h"
@@ -314,10 +315,16 @@ public:
     [[nodiscard]] double currentTimelineHeightTarget() const { return m_currentTimelineHeightTarget; }
     void setCurrentTimelineHeightTarget(double height);
 
-    // --- Commands, by the selector name of the menu item or control, with its tag.
+    // --- Commands, with the tag of the item that sent them.
+    void perform(CommandId command, qint64 tag = 0);
+    // A command by the name a menu item, a toolbar item or a setting stores ("openFolders:"); a name that is no
+    // command of this build is logged and answered by the "not available" alert.
     void perform(const QString& action, qint64 tag = 0);
-    // This build carries the command.
-    [[nodiscard]] bool canPerform(const QString& action) const { return m_commands.contains(action); }
+    // This build carries the command: it is in the list and has its handler.
+    [[nodiscard]] bool canPerform(const QString& action) const;
+    [[nodiscard]] bool canPerform(CommandId command) const { return m_commands.contains(command); }
+    // The handlers of every command, filled by the feature command groups.
+    [[nodiscard]] const CommandTable& commands() const { return m_commands; }
     [[nodiscard]] MenuItemValidation validateMenuItem(const MenuItemInfo& item) const;
     // While a pass lives, the items of a menu are validated against one reading of the application's state.
     class MenuValidationPass {
@@ -415,7 +422,7 @@ public:
     void revalidateMenus();
     // The toolbar's information button: enabled as its menu validation says, checked while the information is on.
     void refreshInfoToolbarItem();
-    [[nodiscard]] bool hasCommand(const QString& action) const { return m_commands.contains(action); }
+    [[nodiscard]] bool hasCommand(const QString& action) const { return canPerform(action); }
 
     // --- Folders.
     // Imports the folders through the installed importer (the status bar shows the progress).
@@ -566,6 +573,13 @@ public:
 
 private:
     void registerCommands();
+    // The application's own command groups (AppController.cpp).
+    void registerFileCommands();
+    void registerEditCommands();
+    void registerWindowCommands();
+    void registerTimelineCommands();
+    void registerViewCommands();
+    void registerFolderAndTrayCommands();
     void registerSourceOptionCommands();
     // Selecting by criteria, custom selections and the rating filter (shell/AppQuickSelections.cpp).
     void registerQuickSelectionCommands();
@@ -829,7 +843,7 @@ private:
     CollectionStateStore* m_collectionStateStore = nullptr;
     std::unique_ptr<StateViews> m_stateViews;   // the interface's side of a saved state   // the installed store when it is the collection's
     OpenFoldersInfo* m_openFolders = nullptr;
-    QHash<QString, std::function<void(qint64)>> m_commands;
+    CommandTable m_commands;
     std::vector<platform::ObserverToken> m_tokens;
     QPointer<QMessageBox> m_openAlert;
     QStringList m_foldersToOpenAtLaunch;

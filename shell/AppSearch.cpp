@@ -45,7 +45,7 @@ protected:
         const Qt::KeyboardModifiers modifiers =
             key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (key->key() == Qt::Key_Escape) {
-            m_hub.perform(QStringLiteral("cancelOperation:"), 0);
+            m_hub.perform(CommandId::CancelOperation, 0);
             return true;
         }
         const bool isArrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;

@@ -355,13 +355,13 @@ void FullScreenPreviewWidget::openMoviePositionsMenu() {
     if (!entries.empty()) {
         // The chapter text and the stills at the positions, as the other positions menus offer them.
         menu.addSeparator();
-        for (const char* const command : {"saveChapterText:", "exportChapterCovers:"}) {
-            const bool text = QLatin1String(command) == QLatin1String("saveChapterText:");
+        for (const CommandId command : {CommandId::SaveChapterText, CommandId::ExportChapterCovers}) {
+            const bool text = command == CommandId::SaveChapterText;
             QAction* item = menu.addAction(platform::localized(text ? QStringLiteral("movie_chapter_export")
                                                                     : QStringLiteral("movie_stills_meuTitle")));
             connect(item, &QAction::triggered, this, [command] {
                 if (AppController* hub = AppController::shared()) {
-                    hub->perform(QLatin1String(command));
+                    hub->perform(command);
                 }
             });
         }

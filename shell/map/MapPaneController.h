@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+class CommandTable;
+
 class AppController;
 class MapDropHighlight;
 class MapLoadErrorPanel;
@@ -62,7 +64,7 @@ public:
 
     // --- Commands and validation (registered with the application before the pane exists; `pane` answers it
     // once the map has its view)
-    static void registerCommands(QHash<QString, std::function<void(qint64)>>& commands, AppController& hub,
+    static void registerCommands(CommandTable& commands, AppController& hub,
                                  std::function<MapPaneController*()> pane);
     [[nodiscard]] static std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item, const AppController& hub,
                                                                             bool radiusSelectionOn);

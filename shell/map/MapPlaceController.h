@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+class CommandTable;
+
 class AppController;
 class MapPaneController;
 
@@ -91,7 +93,7 @@ public:
     [[nodiscard]] QPointF snapCorrectionForMouseLocation(QPointF global);
 
     // Menu commands and their validation.
-    void registerCommands(QHash<QString, std::function<void(qint64)>>& commands);
+    void registerCommands(CommandTable& commands);
     [[nodiscard]] std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item) const;
 
     [[nodiscard]] static QByteArray userAgent();
@@ -184,7 +186,6 @@ private:
     QPointer<MapView> m_view;
     QPointer<QWidget> m_previewsPlace;
     MapPaneController* m_pane = nullptr;
-    QHash<QString, std::function<void(qint64)>>* m_commands = nullptr;
     std::unique_ptr<TileLoader> m_loader;
     std::unique_ptr<MapFramer> m_framer;
     std::unique_ptr<MyLocationController> m_location;

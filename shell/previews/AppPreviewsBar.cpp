@@ -31,6 +31,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/view/StripKeyNavigation.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QLocale>
 #include <QtGui/QGuiApplication>
@@ -186,7 +187,7 @@ void AppPreviewsBar::openFullScreenPreview(MySinglePic& pic) {
     }
 }
 
-void AppPreviewsBar::changeDatesFromPreviews() { m_app.perform(QStringLiteral("changeDates:"), 0); }
+void AppPreviewsBar::changeDatesFromPreviews() { m_app.perform(CommandId::ChangeDates, 0); }
 
 MyTimelineView* AppPreviewsBar::originStrip() const {
     const MyTimeline& origin = previewsOrigin(m_app);
@@ -208,7 +209,7 @@ void AppPreviewsBar::stepSelection(bool forward) {
             StripKeyNavigation keys(previewsOrigin(m_app));
             keys.keyDown(forward ? StripKeyNavigation::Key::Right : StripKeyNavigation::Key::Left, {}, false);
         }
-        m_app.perform(QStringLiteral("selectFolderWithCurrentImage:"), 0);
+        m_app.perform(CommandId::SelectFolderWithCurrentImage, 0);
         return;
     }
     m_app.setIsVirtualArrow(true);
@@ -467,7 +468,7 @@ void AppPreviewsBar::selectFolderOfMainItem() {
 }
 
 void AppPreviewsBar::announceSelection() {
-    platform::NotificationCenter::main().post(QStringLiteral("changedPicSelectionCurrentIndex"));
+    platform::NotificationCenter::main().post(notifications::kChangedPicSelectionCurrentIndex);
     selectionChangedSilently();
 }
 

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class CommandTable;
+
 class AppController;
 class MySingleFolder;
 class MySinglePic;
@@ -48,7 +50,7 @@ public:
     [[nodiscard]] QWidget* barPlace() const { return m_barPlace; }
     [[nodiscard]] QTreeView* foldersOutlineView() const { return m_outline; }
 
-    void registerCommands(QHash<QString, std::function<void(qint64)>>& commands);
+    void registerCommands(CommandTable& commands);
 
     // --- Heights and widths.
     void refreshOutlineViewHeights();
