@@ -2031,7 +2031,10 @@ ThumbDateView& AppController::madeThumbDateView() {
 ThumbDateViewAnchor::Placement AppController::thumbDateViewPlacement() {
     ThumbDateViewAnchor::State tdvState;
     tdvState.isTdvActivated = true;
-    tdvState.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState());
+    // The grid's area also hosts the map and the list: the grid counts as shown only while its own view shows.
+    const VQSView* gridView = m_vqsController ? m_vqsController->theView() : nullptr;
+    tdvState.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState()) &&
+                                         (!isMapVisible() || (gridView && gridView->isVisible()));
     tdvState.splitType = static_cast<int>(previewState().splitType);
     tdvState.isSplitTypeVqs = HubModeQueries::isSplitTypeVqs(previewState().splitType);
     auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);

@@ -434,3 +434,17 @@ TEST_F(MapPane, TheFoldersShownBeforeTravelWithASavedState) {
                                QVariantList{QVariant::fromValue<qulonglong>(1), QVariant::fromValue<qulonglong>(7)}}});
     EXPECT_EQ(location.previousActiveFolders(), (std::vector<MediaFolder*>{open[1]}));
 }
+
+// With the map in front and the previews bar under it, the date change stands on the bar's centre tile (the main
+// item's), not on the hidden grid's cell.
+TEST_F(MapPane, TheDateViewStandsOnThePreviewsBarsCentreTile) {
+    m_controller->userDefaults().setValue(QStringLiteral("vqsSelectionArePreviewsVisible"), true);
+    timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
+    m_controller->timelinesController().postSelectionChanged();
+    AppPreviewsBar* bar = m_controller->previewsBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return bar->view() && bar->view()->isVisible() && !bar->controller().activePreviewSquare().isEmpty();
+    }, 10000));
+    EXPECT_TRUE(m_controller->isThumbDateViewInPreviewsBar());
+}
