@@ -277,7 +277,9 @@ int main(int argc, char** argv) {
         if (allBuilt && firstScreenful && !idleSince && now - *allBuilt >= kIdleSettleSeconds) {
             idleSince = now;
             idleResident = statusMiB("VmRSS:");
-            QCoreApplication::quit();
+            // exit(), not quit(): quit() closes the windows first, and the main window asks whether to save the
+            // folder, a modal question nobody answers here.
+            QCoreApplication::exit(0);
         }
         if (now > kTimeoutSeconds) {
             QCoreApplication::exit(1);
@@ -286,7 +288,9 @@ int main(int argc, char** argv) {
     poll.start();
     const int result = QApplication::exec();
     if (result != 0 || !importEnded || !firstScreenful || !allBuilt) {
-        std::fprintf(stderr, "LargeFolderWindowBench: timed out\n");
+        std::fprintf(stderr, "LargeFolderWindowBench: timed out before %s\n",
+                     !importEnded ? "the import ended" : !firstScreenful ? "the first screenful showed"
+                                                        : "every thumbnail was built");
         return 1;
     }
     const std::optional<Shown> shown = shownNow(controller, grid);

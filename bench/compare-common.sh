@@ -2,7 +2,8 @@
 # use (BUILD_DIR, FIXTURES) and the checks they share. Each check stops the script with status 2 and a message that
 # names the script.
 
-build=${BUILD_DIR:-$repo/build}
+# Absolute: the scripts run their programs from inside their work folders.
+build=$(realpath -m "${BUILD_DIR:-$repo/build}")
 fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
 
 # require_programs HINT PROGRAM...: every program is found (a path or a command), else the hint says what to do.

@@ -8,7 +8,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$repo/build}
+build=$(realpath -m "${BUILD_DIR:-$repo/build}")
 side=${SIDE:-2880}
 copies=${COPIES:-10}
 rounds=${ROUNDS:-5}

@@ -48,12 +48,18 @@ chmod -R u+w "$work/folder"
 cat "$work/folder"/* >/dev/null
 echo "files: $count (${#sources[@]} fixtures round-robin), view: $view, window: $size"
 
+# One run of the benchmark in ORDER; a run that fails stops the script with the benchmark's last messages.
 one_run() {
-    local order=$1 home
+    local order=$1 home status=0
     home=$(mktemp -d "$work/home.XXXXXX")
     XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
-        "$bench" "$work/folder" --order "$order" --view "$view" --size "$size" 2>/dev/null
+        "$bench" "$work/folder" --order "$order" --view "$view" --size "$size" 2>"$work/stderr" || status=$?
     rm -rf "$home"
+    if ((status != 0)); then
+        echo "compare-large-folder: the $order run failed (status $status):" >&2
+        tail -n 5 "$work/stderr" >&2
+        return 1
+    fi
 }
 
 lines=()
@@ -61,7 +67,7 @@ for ((run = 0; run < runs; run++)); do
     # The order that goes first changes from run to run.
     if ((run % 2 == 0)); then orders=(visible source); else orders=(source visible); fi
     for order in "${orders[@]}"; do
-        line=$(one_run "$order")
+        line=$(one_run "$order") || exit 1
         echo "$line"
         lines+=("$line")
     done

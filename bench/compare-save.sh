@@ -57,13 +57,18 @@ make_copies() {
 }
 
 # Seconds (with nanoseconds) one command takes in the folder $1; exiftool fails on files it cannot write and still
-# goes on with the rest, so the exit status does not matter here. Its output goes to $2.
+# goes on with the rest, so the exit status does not matter here (a program that could not be started stops the
+# script). Its output goes to $2.
 seconds_in() {
-    local dir=$1 out=$2 start end
+    local dir=$1 out=$2 start end status=0
     shift 2
     start=$(date +%s%N)
-    (cd "$dir" && "$@" >"$out" 2>/dev/null) || true
+    (cd "$dir" && "$@" >"$out" 2>/dev/null) || status=$?
     end=$(date +%s%N)
+    if ((status == 126 || status == 127)); then
+        echo "compare-save: could not start $1" >&2
+        exit 2
+    fi
     awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
 

@@ -8,7 +8,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$repo/build}
+build=$(realpath -m "${BUILD_DIR:-$repo/build}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 package=$work/state.vaneing

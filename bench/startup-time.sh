@@ -16,7 +16,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$repo/build}
+build=$(realpath -m "${BUILD_DIR:-$repo/build}")
 runs=${RUNS:-20}
 apps=("$build/shell/horavane")
 # The reference: a minimal Qt window, started the same way (bench/MinimalWindowStart.cpp), when it is built.

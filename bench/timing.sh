@@ -1,12 +1,17 @@
 # Shared by the comparison scripts: sourced, not run.
 
-# Seconds (with nanoseconds) that one command takes; output and exit status do not matter here: the reference
-# programs fail on some files and go on with the rest.
+# Seconds (with nanoseconds) that one command takes; output and exit status do not matter here (the reference
+# programs fail on some files and go on with the rest), except that a program that could not be started stops the
+# calling script.
 seconds_of() {
-    local start end
+    local start end status=0
     start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
+    "$@" >/dev/null 2>&1 || status=$?
     end=$(date +%s%N)
+    if ((status == 126 || status == 127)); then
+        echo "$(basename "$0" .sh): could not start $1" >&2
+        exit 2
+    fi
     awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
 

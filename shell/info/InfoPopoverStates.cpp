@@ -28,8 +28,11 @@ int64_t visiblePreviewsCount(bool listVisible, int64_t fullSourceCount, std::opt
     return barSlots.value_or(0);
 }
 
-AttachTo attachTargetFor(bool listActive, int64_t splitType) {
-    return listActive || splitType == 5 ? AttachTo::ListRow : AttachTo::PreviewOrigin;
+AttachTo attachTargetFor(bool listActive, int64_t splitType, bool mapActive, bool vqsSelectionModeVisible) {
+    if (listActive || splitType == 5) {
+        return AttachTo::ListRow;
+    }
+    return mapActive && !vqsSelectionModeVisible ? AttachTo::MapPreview : AttachTo::PreviewOrigin;
 }
 
 QRectF listRowAnchor(const QRectF& row, int64_t splitType) {

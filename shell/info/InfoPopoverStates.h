@@ -45,9 +45,12 @@ struct States {
 [[nodiscard]] int64_t visiblePreviewsCount(bool listVisible, int64_t fullSourceCount, std::optional<int64_t> barSlots);
 
 // What the information popover attaches to: the selection list's main row while the list is the active pane (or the
-// list and the map share the window without a grid), else the thumbnail of the view the previews follow.
-enum class AttachTo { PreviewOrigin, ListRow };
-[[nodiscard]] AttachTo attachTargetFor(bool listActive, int64_t splitType);
+// list and the map share the window without a grid); else, while the map is the active pane and the grid's selection
+// mode does not show, the square of the location tile in the map's preview strip; else the thumbnail of the view the
+// previews follow.
+enum class AttachTo { PreviewOrigin, ListRow, MapPreview };
+[[nodiscard]] AttachTo attachTargetFor(bool listActive, int64_t splitType, bool mapActive = false,
+                                       bool vqsSelectionModeVisible = false);
 // The list row the popover points at: its left half, in whole points (halves away from zero), while the list has
 // the window to itself; the whole row in a split.
 [[nodiscard]] QRectF listRowAnchor(const QRectF& row, int64_t splitType);

@@ -8,10 +8,15 @@
 #include "shell/info/MyAlertTextController.h"
 #include "shell/list/SelectionListPlace.h"
 #include "shell/list/SelectionListTableView.h"
+#include "shell/map/MapPaneController.h"
+#include "shell/previews/AppPreviewsBar.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/map/MapPlaceController.h"
+#include "shell/map/MapPreviewStrip.h"
 #include "shell/menus/ViewMenuCommands.h"
 #include "shell/preferences/CameraNames.h"
 #include "shell/strips/MyTimelineView.h"
+#include "shell/window/HubModeQueries.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
@@ -25,6 +30,7 @@
 #include "saving/PreSaveAlertModel.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
@@ -55,7 +61,7 @@ MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
     m_popover->wheelTarget = [this](const QPoint& at) { return wheelTargetAt(at); };
     m_popover->keyTarget = [this](QKeyEvent* event) {
         if (event->key() == Qt::Key_Escape) {
-            m_hub.perform(QStringLiteral("cancelOperation:"));
+            m_hub.perform(CommandId::CancelOperation);
             return;
         }
         if (MyTimelineView* strip = m_hub.mainTimelineStrip()) {
@@ -69,7 +75,7 @@ MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
     connect(m_view, &MediaInfoView::alertClicked, this, [this] { toggleAlertTextPopover(); });
     connect(m_view, &MediaInfoView::nextClicked, this, [this] { toggleBundleVisibility(); });
     connect(m_view, &MediaInfoView::prevClicked, this, [this] { toggleBundleVisibility(); });
-    connect(m_view, &MediaInfoView::locationClicked, this, [this] { m_hub.perform(QStringLiteral("openMap:")); });
+    connect(m_view, &MediaInfoView::locationClicked, this, [this] { m_hub.perform(CommandId::OpenMap); });
     if (MainWindowController* windowController = hub.mainWindowController()) {
         // Another view in front (the map, the list): the thumbnail the popover points at may be gone from sight.
         connect(&windowController->navigator(), &MainNavigator::segmentsChanged, this,
@@ -87,7 +93,20 @@ MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
             refreshBivPosition(true);
         }));
     }
-    m_observers.push_back(center.observe(QStringLiteral("changedPopoverSize"), [this](const platform::Notification&) {
+    if (AppPreviewsBar* bar = hub.previewsBar()) {
+        // Over the map the popover stands at the previews bar's tile of the main item: it follows the bar's layout.
+        connect(&bar->controller(), &PreviewsBarController::changed, this, [this] {
+            if (!m_active || m_followQueued) {
+                return;
+            }
+            m_followQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_followQueued = false;
+                refreshBivPosition(false);
+            });
+        });
+    }
+    m_observers.push_back(center.observe(notifications::kChangedPopoverSize, [this](const platform::Notification&) {
         if (m_active && isBivVisible()) {
             changePopoverSizeAndUpdate();
         }
@@ -219,7 +238,7 @@ void MyPicInfoController::popoverDidShow() {
     m_hidden = false;
     m_reallyShown = true;
     Q_EMIT bivVisibilityChanged(true);
-    platform::NotificationCenter::main().post(QStringLiteral("updatedBivVisibility"), {{QStringLiteral("object"), true}});
+    platform::NotificationCenter::main().post(notifications::kUpdatedBivVisibility, {{QStringLiteral("object"), true}});
     m_hub.refreshLineTop();
     if (m_view->alertButton()->isVisible() && autoShowAlertTextPopover()) {
         showAlertTextPopover();
@@ -235,7 +254,7 @@ void MyPicInfoController::popoverDidClose() {
         QTimer::singleShot(0, this, [this] { reshowParked(); });
     }
     Q_EMIT bivVisibilityChanged(false);
-    platform::NotificationCenter::main().post(QStringLiteral("updatedBivVisibility"), {{QStringLiteral("object"), false}});
+    platform::NotificationCenter::main().post(notifications::kUpdatedBivVisibility, {{QStringLiteral("object"), false}});
     m_hub.refreshLineTop();
     if (m_fullscreenToggle) {
         std::function<void()> toggle = std::move(m_fullscreenToggle);
@@ -329,7 +348,43 @@ std::optional<MyPicInfoController::Target> MyPicInfoController::currentTarget() 
         return std::nullopt;
     }
     const int64_t split = m_hub.mainWindowController() ? m_hub.mainWindowController()->navigator().lastSplitType() : 0;
-    if (info_popover::attachTargetFor(m_hub.isListActive(), split) == info_popover::AttachTo::ListRow) {
+    const MapPlaceController* map = m_hub.mapPlace();
+    // The grid's area also hosts the map and the list: the grid counts as shown only while its own view shows.
+    const VQSController* grid = m_hub.vqsController();
+    const bool gridShows = HubModeQueries::isVqsSelectionModeFront(m_hub.previewState()) && grid && grid->theView() &&
+                           grid->theView()->isVisible();
+    const info_popover::AttachTo attach =
+        info_popover::attachTargetFor(m_hub.isListActive(), split, map && map->isMapActive(), gridShows);
+    if (attach == info_popover::AttachTo::MapPreview) {
+        // Above the previews bar's tile of the main item while the bar shows under the map;
+        if (AppPreviewsBar* bar = m_hub.previewsBar(); bar && bar->view() && bar->view()->isVisible()) {
+            const std::vector<PreviewTile>& tiles = bar->controller().tiles();
+            const auto active = std::find_if(tiles.begin(), tiles.end(), [pic](const PreviewTile& tile) {
+                return !tile.hidden && tile.pic == pic;
+            });
+            if (active == tiles.end()) {
+                return std::nullopt;
+            }
+            const QRectF frame = active->frame.intersected(QRectF(bar->view()->rect()));
+            if (frame.isEmpty()) {
+                return std::nullopt;
+            }
+            const QPoint topLeft = window->mapFromGlobal(bar->view()->mapToGlobal(frame.topLeft().toPoint()));
+            return Target{QRectF(QPointF(topLeft), frame.size()), media_info::Side::Above, frame.width(), true};
+        }
+        // else beside the square of the location tile in the map's preview strip, on the map's side; none while the
+        // strip shows no item.
+        const MapPaneController* pane = map->pane();
+        const MapPreviewStrip* strip = pane ? pane->strip() : nullptr;
+        const QRectF square = pane ? pane->activePreviewSquare() : QRectF();
+        if (!strip || !strip->parentWidget() || square.isEmpty()) {
+            return std::nullopt;
+        }
+        const QPoint topLeft = window->mapFromGlobal(strip->parentWidget()->mapToGlobal(square.topLeft().toPoint()));
+        const media_info::Side side = pane->mapPreviewState() == 2 ? media_info::Side::Left : media_info::Side::Right;
+        return Target{QRectF(QPointF(topLeft), square.size()), side, square.width(), true};
+    }
+    if (attach == info_popover::AttachTo::ListRow) {
         // The selection list's main row.
         auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
         SelectionListTableView* table = list ? list->table() : nullptr;
@@ -673,13 +728,13 @@ QMenu* MyPicInfoController::infoSizeContextMenu() {
         menu->addSeparator();
     }
     menu->addAction(platform::localized(m_active ? QStringLiteral("menu_picInfo_close") : QStringLiteral("menu_picInfo_open")),
-                    this, [this] { m_hub.perform(QStringLiteral("showPicInfos:")); });
+                    this, [this] { m_hub.perform(CommandId::ShowPicInfos); });
     QMenu* sizes = menu->addMenu(platform::localized(QStringLiteral("menu_infoSize")));
     const int64_t current = m_hub.userDefaults().integerForKey(view_menu::popoverSizeKey(m_hub.viewMenuViews()));
     const char* const titles[] = {"menu_thumb_sizeSmall", "menu_thumb_sizeMedium", "menu_thumb_sizeLarge"};
     for (int64_t tag = 0; tag <= 2; ++tag) {
         QAction* item = sizes->addAction(platform::localized(QLatin1String(titles[tag])), this,
-                                         [this, tag] { m_hub.perform(QStringLiteral("togglePopoverSize:"), tag); });
+                                         [this, tag] { m_hub.perform(CommandId::TogglePopoverSize, tag); });
         item->setCheckable(true);
         item->setChecked(tag == current);
     }

@@ -138,6 +138,7 @@ private:
     QString m_alertListText;
     std::vector<platform::ObserverToken> m_observers;
     std::weak_ptr<MySinglePic> m_lastThumb;
+    bool m_followQueued = false;
     const MySinglePic* m_lastThumbRaw = nullptr;
     std::optional<Target> m_parked;
     std::function<void()> m_fullscreenToggle;

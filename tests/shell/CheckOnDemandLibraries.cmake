@@ -1,5 +1,5 @@
-# The program names none of the image and movie libraries it loads when first called (FFmpeg, libvips, libheif,
-# libtiff) among the libraries the loader maps at start.
+# The program (the application or a tool) names none of the image and movie libraries it loads when first called
+# (FFmpeg, libvips, libheif, libtiff) among the libraries the loader maps at start.
 execute_process(COMMAND readelf -d "${PROGRAM}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "readelf could not read ${PROGRAM}")

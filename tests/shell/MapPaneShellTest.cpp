@@ -4,14 +4,18 @@
 // a screenshot of the pane with the strip and the chooser.
 
 #include "shell/AppController.h"
+#include "shell/info/MediaInfoPopover.h"
+#include "shell/info/MyPicInfoController.h"
 #include "shell/map/MapPaneController.h"
 #include "shell/map/MapPanePanels.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapPreviewStrip.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/runs/AppLateLoading.h"
+#include "shell/state/ShellStateViews.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/LocationTileView.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
@@ -318,7 +322,8 @@ TEST_F(MapPane, ThePreviewStripShowsTheMainItemWhileThePreviewsBarIsHidden) {
     ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && strip->opacity() == 1.0; }));
     ASSERT_TRUE(qobject_cast<LocationTileView*>(strip->tile()));
     EXPECT_TRUE(bar.isLocationPreviewEnabled());
-    EXPECT_EQ(strip->width(), 250);
+    // The previews bar left the map's bottom: the strip takes its stored width once the map has grown.
+    EXPECT_TRUE(waitUntil([&] { return strip->width() == 250; })) << strip->width();
     EXPECT_EQ(strip->geometry().right() + 1, view().width() - 20);   // the top right corner
     timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
     m_controller->timelinesController().postSelectionChanged();
@@ -371,4 +376,61 @@ TEST_F(MapPane, ThePreviewStripShowsTheMainItemWhileThePreviewsBarIsHidden) {
     const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-map-pane.png");
     ASSERT_TRUE(shot.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+// While the map is the active pane the information popover stands beside the strip's location tile, on the map's
+// side of it, follows the strip between the corners and waits while no strip shows.
+TEST_F(MapPane, TheInformationPopoverStandsBesideTheStripsLocationTile) {
+    platform::UserDefaults& defaults = m_controller->userDefaults();
+    // The strip shows beside a hidden previews bar.
+    defaults.setValue(QStringLiteral("vqsSelectionArePreviewsVisible"), false);
+    defaults.setValue(QStringLiteral("locationPreviewWidth"), QVariant::fromValue<qint64>(0));
+    defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(1));
+    MapPreviewStrip* strip = pane().strip();
+    ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && strip->opacity() == 1.0; }));
+    timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
+    m_controller->timelinesController().postSelectionChanged();
+    MyPicInfoController& info = *m_controller->picInfoController();
+    info.showPicInfos();
+    MediaInfoPopover& popover = *info.popover();
+    const auto squareInWindow = [&] {
+        const QRectF square = pane().activePreviewSquare();
+        return QRectF(QPointF(m_controller->mainWindow()->mapFromGlobal(view().mapToGlobal(square.topLeft().toPoint()))),
+                      square.size());
+    };
+    ASSERT_TRUE(waitUntil([&] { return info.isBivVisible() && !pane().activePreviewSquare().isEmpty(); }));
+    EXPECT_EQ(popover.anchor(), squareInWindow());
+    EXPECT_EQ(popover.preferredSide(), media_info::Side::Right);   // the strip at the top left
+
+    defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(2));
+    EXPECT_TRUE(waitUntil([&] { return popover.preferredSide() == media_info::Side::Left && popover.anchor() == squareInWindow(); }));
+
+    // Without a strip the information waits for it, and comes back with it.
+    defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(0));
+    EXPECT_TRUE(waitUntil([&] { return info.isHidden() && !popover.isVisible(); }));
+    EXPECT_TRUE(info.isBivActivated());
+    defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(1));
+    EXPECT_TRUE(waitUntil([&] { return info.isBivVisible() && popover.anchor() == squareInWindow(); }));
+    info.closePicInfoPopup();
+}
+
+// A saved state keeps the folders the map showed before the active one by their place among the open folders; a
+// place no open folder has any more is left out on restoring.
+TEST_F(MapPane, TheFoldersShownBeforeTravelWithASavedState) {
+    QTemporaryDir more;
+    ASSERT_TRUE(more.isValid());
+    ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/Canon.jpg"), more.path()).isEmpty());
+    m_controller->openFolders({more.path()});
+    ASSERT_TRUE(waitUntil([&] { return m_controller->theDataSource().droppedFolders().size() == 2; }, 60000));
+    const std::vector<MySingleFolder*> open = m_controller->theDataSource().droppedFolders();
+    MyLocationController& location = place().locationController();
+    location.setPreviousActiveFolders({open[1]});
+    ShellStateViews views(*m_controller);
+    EXPECT_EQ(views.interfaceData(0).value(QStringLiteral("locationPrevListIndexes")).toList(),
+              (QVariantList{QVariant::fromValue<qulonglong>(1)}));
+
+    location.setPreviousActiveFolders({});
+    views.applyInterfaceData({{QStringLiteral("locationPrevListIndexes"),
+                               QVariantList{QVariant::fromValue<qulonglong>(1), QVariant::fromValue<qulonglong>(7)}}});
+    EXPECT_EQ(location.previousActiveFolders(), (std::vector<MediaFolder*>{open[1]}));
 }

@@ -17,6 +17,7 @@
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/DragTestSupport.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -149,4 +150,68 @@ TEST(PreviewsBarMenu, TheSideBarsArrowsStepTheGridAndTheGridsMenuOpensOverIt) {
     ASSERT_NE(choice.menu, nullptr);
     EXPECT_EQ(choice.menu->objectName(), QStringLiteral("gridItemMenu"));
     delete choice.menu;
+}
+
+// The grid's bottom bar: a band 10 high, 20 below the top edge, resizes the bar (dragged up it grows), its cursor
+// offering only the ways the bar can still go; the bar under the timelines has no band.
+TEST(PreviewsBarMenu, TheGridBottomBarsBandResizesItWithACursorByItsHeight) {
+    platform::RegisteredDefaults::registerAll(platform::UserDefaults::standard());
+    PreviewsBarHost host;
+    PreviewsBarController controller{host, platform::UserDefaults::standard()};
+    bool gridBottom = false;
+    double height = 300;
+    std::vector<double> asked;
+    PreviewsBarView::Hooks hooks;
+    hooks.isGridBottomBar = [&] { return gridBottom; };
+    hooks.bottomBarHeight = [&] { return height; };
+    hooks.bottomBarLimits = [] { return std::pair<double, double>(260, 600); };
+    hooks.resizeBottomBar = [&](double wanted) { asked.push_back(wanted); };
+    // Inside a window, as the bar stands in its place (a window keeps a cursor once set).
+    QWidget window;
+    PreviewsBarView& view = *new PreviewsBarView(controller, std::move(hooks), &window);
+    view.resize(800, 300);
+    EXPECT_TRUE(view.resizeRect().isEmpty());
+    gridBottom = true;
+    EXPECT_EQ(view.resizeRect(), QRect(0, 20, 800, 10));
+
+    const auto hover = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view.mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&view, &move);
+    };
+    // An arrow's head reaches this pixel only in the cursor pointing up.
+    const auto pointsUp = [&] { return qAlpha(view.cursor().pixmap().toImage().pixel(4, 7)) > 0; };
+    struct Case {
+        double height;
+        Qt::CursorShape shape;
+        bool up;
+    };
+    for (const Case& c : {Case{260, Qt::BitmapCursor, true}, Case{400, Qt::SizeVerCursor, false},
+                          Case{600, Qt::BitmapCursor, false}, Case{700, Qt::BitmapCursor, false}}) {
+        height = c.height;
+        hover(QPoint(400, 25));
+        EXPECT_TRUE(view.testAttribute(Qt::WA_SetCursor)) << c.height;
+        EXPECT_EQ(view.cursor().shape(), c.shape) << c.height;
+        if (c.shape == Qt::BitmapCursor) {
+            EXPECT_EQ(pointsUp(), c.up) << c.height;
+        }
+    }
+    hover(QPoint(400, 100));
+    EXPECT_FALSE(view.testAttribute(Qt::WA_SetCursor));
+
+    // Dragging the band 40 points up asks for a bar 40 points higher.
+    height = 300;
+    const QPoint band(400, 25);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(band), QPointF(view.mapToGlobal(band)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    const QPoint up(400, -15);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(up), QPointF(view.mapToGlobal(up)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view, &drag);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(up), QPointF(view.mapToGlobal(up)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), 340);
 }

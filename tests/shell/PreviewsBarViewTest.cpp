@@ -56,7 +56,10 @@ TEST(PreviewsBarView, TheWheelAndClicksOverTheBarStepTheTimelinesMainItem) {
     ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000));
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     ASSERT_GE(timeline.source_filtered().size(), 3U);
+    // Selected as a click selects: the selection is announced, which the bar follows (without the announcement the
+    // bar centred on it only when some later notification of the import happened to come).
     timeline.selectThumb(timeline.source_filtered()[1]);
+    controller.timelinesController().postSelectionChanged();
 
     ASSERT_NE(controller.previewsBar(), nullptr);
     PreviewsBarController& bar = controller.previewsBar()->controller();

@@ -63,13 +63,26 @@ TEST(InfoPopoverStatesTest, VisiblePreviewsCount) {
 }
 
 // The popover points at the main row of an active list (the left half without a split, whole points with halves
-// rounded away from zero) and otherwise at the thumbnail the previews follow.
+// rounded away from zero), at the map strip's location tile while the map is active without the grid's selection
+// mode, and otherwise at the thumbnail the previews follow.
 TEST(InfoPopoverStatesTest, ListRowAttachment) {
     using info_popover::AttachTo;
-    EXPECT_EQ(info_popover::attachTargetFor(true, 0), AttachTo::ListRow);
-    EXPECT_EQ(info_popover::attachTargetFor(false, 5), AttachTo::ListRow);
-    EXPECT_EQ(info_popover::attachTargetFor(false, 1), AttachTo::PreviewOrigin);
-    EXPECT_EQ(info_popover::attachTargetFor(false, 0), AttachTo::PreviewOrigin);
+    struct Case {
+        bool listActive;
+        int64_t split;
+        bool mapActive;
+        bool gridSelectionVisible;
+        AttachTo expected;
+    };
+    for (const Case& c : {Case{true, 0, false, false, AttachTo::ListRow}, Case{false, 5, false, false, AttachTo::ListRow},
+                          Case{true, 0, true, false, AttachTo::ListRow}, Case{false, 5, true, false, AttachTo::ListRow},
+                          Case{false, 1, false, false, AttachTo::PreviewOrigin},
+                          Case{false, 0, false, false, AttachTo::PreviewOrigin},
+                          Case{false, 0, true, false, AttachTo::MapPreview}, Case{false, 2, true, false, AttachTo::MapPreview},
+                          Case{false, 2, true, true, AttachTo::PreviewOrigin}}) {
+        EXPECT_EQ(info_popover::attachTargetFor(c.listActive, c.split, c.mapActive, c.gridSelectionVisible), c.expected)
+            << c.listActive << " split " << c.split << " map " << c.mapActive << " grid " << c.gridSelectionVisible;
+    }
     struct Row {
         double width;
         int64_t split;
