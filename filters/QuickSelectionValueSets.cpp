@@ -6,6 +6,7 @@
 #include "platform/Localized.h"
 
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 // Items for many sets, taken into each set at once: the set grows once to its new size instead of step by step.
@@ -177,36 +178,69 @@ std::vector<std::pair<QString, QString>> QuickSelectionValueSets::settingValues(
     if (exif.isEmpty()) {
         return values;
     }
-    const auto plain = [&](const char* field, const QString& title) {
-        if (const std::optional<double> n = numberOf(exif.value(QLatin1String(field))); n && exif.contains(QLatin1String(field))) {
-            values.emplace_back(title, valueKey(*n));
+    // The field names made once: a lookup by a Latin-1 text would build a string for every item and field.
+    static const QString kFNumber = QStringLiteral("FNumber"), kFocalLength = QStringLiteral("FocalLength"),
+                         kExposureTime = QStringLiteral("ExposureTime"), kDigitalZoom = QStringLiteral("DigitalZoomRatio"),
+                         kIsoRatings = QStringLiteral("ISOSpeedRatings"), kIsoSpeed = QStringLiteral("ISOSpeed");
+    const auto field = [&exif](const QString& name) -> const QVariant* {
+        const auto it = exif.constFind(name);
+        return it == exif.constEnd() ? nullptr : &it.value();
+    };
+    values.reserve(5);
+    const auto plain = [&](const QString& name, const QString& title) {
+        if (const QVariant* value = field(name)) {
+            if (const std::optional<double> n = numberOf(*value)) {
+                values.emplace_back(title, cachedValueKey(*n));
+            }
         }
     };
-    plain("FNumber", m_titles.aperture);
-    plain("FocalLength", m_titles.focalLength);
-    plain("ExposureTime", m_titles.exposureTime);
-    if (const std::optional<double> ratio = numberOf(exif.value(QStringLiteral("DigitalZoomRatio")))) {
-        if (const std::optional<double> zoom = keyForDigitalZoom(*ratio)) {
-            values.emplace_back(m_titles.digitalZoom, valueKey(*zoom));
+    plain(kFNumber, m_titles.aperture);
+    plain(kFocalLength, m_titles.focalLength);
+    plain(kExposureTime, m_titles.exposureTime);
+    if (const QVariant* zoomRatio = field(kDigitalZoom)) {
+        if (const std::optional<double> ratio = numberOf(*zoomRatio)) {
+            if (const std::optional<double> zoom = keyForDigitalZoom(*ratio)) {
+                values.emplace_back(m_titles.digitalZoom, cachedValueKey(*zoom));
+            }
         }
     }
     // ISO: the first rating when the list is there (an empty list names none), else "ISOSpeed"; never 0.
     std::optional<double> iso;
-    if (exif.contains(QStringLiteral("ISOSpeedRatings"))) {
-        const QVariant ratings = exif.value(QStringLiteral("ISOSpeedRatings"));
-        const QVariantList list = ratings.toList();
-        if (!list.isEmpty()) {
-            iso = numberOf(list.front());
-        } else if (ratings.typeId() != QMetaType::QVariantList && ratings.typeId() != QMetaType::QStringList) {
-            iso = numberOf(ratings);
+    if (const QVariant* ratings = field(kIsoRatings)) {
+        if (ratings->typeId() == QMetaType::QVariantList) {
+            const QVariantList& list = *static_cast<const QVariantList*>(ratings->constData());
+            if (!list.isEmpty()) {
+                iso = numberOf(list.front());
+            }
+        } else {
+            const QVariantList list = ratings->toList();
+            if (!list.isEmpty()) {
+                iso = numberOf(list.front());
+            } else if (ratings->typeId() != QMetaType::QStringList) {
+                iso = numberOf(*ratings);
+            }
         }
-    } else {
-        iso = numberOf(exif.value(QStringLiteral("ISOSpeed")));
+    } else if (const QVariant* speed = field(kIsoSpeed)) {
+        iso = numberOf(*speed);
     }
     if (iso && static_cast<int64_t>(*iso) != 0) {
-        values.emplace_back(m_titles.iso, valueKey(static_cast<double>(static_cast<int64_t>(*iso))));
+        values.emplace_back(m_titles.iso, cachedValueKey(static_cast<double>(static_cast<int64_t>(*iso))));
     }
     return values;
+}
+
+QString QuickSelectionValueSets::cachedValueKey(double value) const {
+    // Items share few distinct values: each is written once (keyed by its bits, so -0 and 0 stay apart as before).
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    auto it = m_valueKeys.find(bits);
+    if (it == m_valueKeys.end()) {
+        if (m_valueKeys.size() > 4096) {
+            m_valueKeys.clear();
+        }
+        it = m_valueKeys.emplace(bits, valueKey(value)).first;
+    }
+    return it->second;
 }
 
 MySinglePic::DateComps QuickSelectionValueSets::dateComps(platform::Date date, const platform::TimeZone& zone) {
@@ -222,6 +256,22 @@ MySinglePic::DateComps QuickSelectionValueSets::dateComps(platform::Date date, c
 
 QString QuickSelectionValueSets::yearKey(const MySinglePic::DateComps& comps) {
     return QStringLiteral("%1 - %2").arg(comps.era).arg(comps.year);
+}
+
+std::array<QString, 3> QuickSelectionValueSets::timePath(const MySinglePic::DateComps& comps) const {
+    static const std::array<QString, 32> kNumbers = [] {
+        std::array<QString, 32> numbers;
+        for (int i = 0; i < 32; ++i) {
+            numbers[static_cast<size_t>(i)] = QString::number(i);
+        }
+        return numbers;
+    }();
+    const auto number = [](int n) { return n >= 0 && n < 32 ? kNumbers[static_cast<size_t>(n)] : QString::number(n); };
+    auto year = m_yearKeys.find({comps.era, comps.year});
+    if (year == m_yearKeys.end()) {
+        year = m_yearKeys.emplace(std::pair{comps.era, comps.year}, yearKey(comps)).first;
+    }
+    return {year->second, number(comps.month), number(comps.day)};
 }
 
 bool QuickSelectionValueSets::isIgnoringMetadata(const MySinglePic& pic) {
@@ -251,11 +301,13 @@ bool QuickSelectionValueSets::hasAnyCameraOrLensOrRating() const {
 bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
     bool any = false;
     m_allAddedMedia.reserve(m_allAddedMedia.size() + pics.size());
+    m_addedInOrder.reserve(m_addedInOrder.size() + pics.size());
     QuickSelectionSetBatch batch;
     for (MySinglePic* pic : pics) {
         if (!pic || !m_allAddedMedia.insert(pic).second) {
             continue;
         }
+        m_addedInOrder.push_back(pic);
         any = true;
         batch.add(*m_ratings[ratingKey(*pic)], pic);
         joinPath(m_types, {typeCategory(*pic), quick_selection_texts::typeStringForPic(*pic)}, pic, &batch);
@@ -311,6 +363,9 @@ std::vector<MySinglePic*> QuickSelectionValueSets::remove(const std::vector<MySi
             leavePath(m_camSettings, {title, value}, pic);
         }
     }
+    if (!removed.empty()) {
+        std::erase_if(m_addedInOrder, [this](MySinglePic* pic) { return !m_allAddedMedia.contains(pic); });
+    }
     // The date entries go with the items that left (a dependent's master too, whose entries would otherwise stay
     // behind with an item no longer registered), and with the given items.
     removeTimes(removed);
@@ -350,7 +405,8 @@ void QuickSelectionValueSets::addTimes(const std::vector<MySinglePic*>& pics, Qu
 void QuickSelectionValueSets::addTimesForPic(MySinglePic& pic, QuickSelectionSetBatch* batch) {
     const std::optional<MySinglePic::DateComps> comps = pic.cachedModifiedDateComps();
     if (comps) {
-        joinPath(m_times, {yearKey(*comps), QString::number(comps->month), QString::number(comps->day)}, &pic, batch);
+        const std::array<QString, 3> path = timePath(*comps);
+        joinPath(m_times, {path[0], path[1], path[2]}, &pic, batch);
     }
 }
 
@@ -384,15 +440,16 @@ void QuickSelectionValueSets::removeTimesForPic(MySinglePic& pic) {
     if (!comps) {
         return;
     }
-    leavePath(m_times, {yearKey(*comps), QString::number(comps->month), QString::number(comps->day)}, &pic);
+    const std::array<QString, 3> path = timePath(*comps);
+    leavePath(m_times, {path[0], path[1], path[2]}, &pic);
     pic.setCachedModifiedDateComps(std::nullopt);
 }
 
 void QuickSelectionValueSets::rebuildTimes(const platform::TimeZone& zone) {
     m_zone = zone;
     m_times.clear();
-    for (MySinglePic* pic : m_allAddedMedia) {
+    for (MySinglePic* pic : m_addedInOrder) {
         pic->setCachedModifiedDateComps(std::nullopt);
     }
-    addTimes(std::vector<MySinglePic*>(m_allAddedMedia.begin(), m_allAddedMedia.end()));
+    addTimes(m_addedInOrder);
 }

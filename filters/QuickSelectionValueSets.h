@@ -6,7 +6,9 @@
 
 #include <QtCore/QString>
 
+#include <array>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +55,8 @@ public:
     void rebuildTimes(const platform::TimeZone& zone);
 
     [[nodiscard]] const PicSet& allAddedMedia() const { return m_allAddedMedia; }
+    // The same items in the order they came: a walk over every item reads them from one array.
+    [[nodiscard]] const std::vector<MySinglePic*>& allAddedMediaInOrder() const { return m_addedInOrder; }
     [[nodiscard]] const PicSet& mediaWithTempIgnoredInfos() const { return m_ignored; }
     // "keepers", "neutrals", "rejects"; the sets stay when emptied.
     [[nodiscard]] std::shared_ptr<PicSet> ratingSet(const QString& key) const;
@@ -85,11 +89,15 @@ public:
 private:
     void addTimesForPic(MySinglePic& pic, QuickSelectionSetBatch* batch = nullptr);
     void removeTimesForPic(MySinglePic& pic);
+    // valueKey() remembered by the value; the date path's texts (year key, month and day numbers) made once.
+    [[nodiscard]] QString cachedValueKey(double value) const;
+    [[nodiscard]] std::array<QString, 3> timePath(const MySinglePic::DateComps& comps) const;
     [[nodiscard]] static bool isIgnoringMetadata(const MySinglePic& pic);
 
     Titles m_titles;
     platform::TimeZone m_zone;
     PicSet m_allAddedMedia;
+    std::vector<MySinglePic*> m_addedInOrder;
     PicSet m_ignored;
     std::map<QString, std::shared_ptr<PicSet>> m_ratings;
     QuickSelectionValueTree m_types;
@@ -98,4 +106,6 @@ private:
     QuickSelectionValueTree m_camerasWithLenses;
     QuickSelectionValueTree m_camSettings;
     QuickSelectionValueTree m_times;
+    mutable std::unordered_map<quint64, QString> m_valueKeys;
+    mutable std::map<std::pair<int, int>, QString> m_yearKeys;
 };

@@ -414,7 +414,7 @@ void QuickSelections::rebuildDates(const platform::TimeZone& zone) {
 void QuickSelections::refreshUnsavedChanges() {
     auto dates = std::make_shared<PicSet>();
     auto locations = std::make_shared<PicSet>();
-    for (MySinglePic* pic : m_sets.allAddedMedia()) {
+    for (MySinglePic* pic : m_sets.allAddedMediaInOrder()) {
         const MySinglePic* partner = pic->bundleDependentImage();
         if (pic->isThisTimeUnsaved() || (partner && partner->isThisTimeUnsaved())) {
             dates->insert(pic);
