@@ -20,6 +20,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
+#include <QtGui/QCursor>
 #include "shell/sheets/TimeZoneSheet.h"
 #include "shell/AppController.h"
 #include "shell/previews/AppPreviewsBar.h"
@@ -2338,6 +2339,24 @@ void AppController::registerTimelineCommands() {
 // View: display settings, the information popover, the previews bar, Escape, the map, settings toggles and highlighting.
 void AppController::registerViewCommands() {
     auto& c = m_commands;
+    // The toolbar's media button: the selected item's menu of the strip the previews follow, under the button.
+    c.add(CommandId::ShowMediaContextMenu, [this](qint64) {
+        MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
+        if (isAppBlocked() || !origin.picSelection()) {
+            QApplication::beep();
+            return;
+        }
+        QPoint at = QCursor::pos();
+        if (const auto* button = qobject_cast<QAbstractButton*>(QApplication::widgetAt(at))) {
+            at = button->mapToGlobal(QPoint(0, button->height()));
+        }
+        for (MyTimelineView* strip : timelineStrips()) {
+            if (&strip->timeline() == &origin) {
+                strip->showSelectionMenu(at);
+                return;
+            }
+        }
+    });
     // Display settings carried by the item's tag; the timelines redraw with a new marker size.
     const view_menu::Settings viewSettings = viewMenuSettings();
     for (const CommandId action : {CommandId::ChangeJumpMarkerSize, CommandId::ChangeMovieChapterSize,

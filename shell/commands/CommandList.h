@@ -274,7 +274,7 @@
     X(SelectFolder, "selectFolder:", Own) \
     X(SelectPicForTrack, "selectPicForTrack:", Own) \
     X(ShowErrorLog, "showErrorLog:", Awaited) \
-    X(ShowMediaContextMenu, "showMediaContextMenu:", Awaited) \
+    X(ShowMediaContextMenu, "showMediaContextMenu:", Menu) \
     X(ToggleAddExifDateTimeTags, "toggleAddExifDateTimeTags:", Awaited) \
     X(UpdateStateLink, "updateStateLink:", Own) \
     X(UseAmbiguityAlternative, "useAmbiguityAlternative:", Own) \

@@ -1334,6 +1334,8 @@ void MyTimelineView::contextMenuEvent(QContextMenuEvent* event) {
     showMenuFor(pic, event->globalPos());
 }
 
+void MyTimelineView::showSelectionMenu(const QPoint& globalPos) { showMenuFor(m_timeline.picSelection(), globalPos); }
+
 void MyTimelineView::showMenuFor(MySinglePic* pic, const QPoint& globalPos) {
     QMenu* menu = m_context.itemMenu ? m_context.itemMenu(pic, m_livePreview.isEnabled(), this) : nullptr;
     if (!menu) {

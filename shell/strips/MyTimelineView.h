@@ -190,6 +190,10 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
+public:
+    // The selected item's menu, as a right click on it opens it, popped up at a point on the screen.
+    void showSelectionMenu(const QPoint& globalPos);
+
 private:
     friend class StripDragAndDrop;
     // Left, Right and the other navigation keys; false when the key is not the strip's.
