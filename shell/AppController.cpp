@@ -397,7 +397,7 @@ void AppController::refreshInfoToolbarItem() {
         MenuItemInfo item;
         item.action = QStringLiteral("showPicInfos:");
         info->setEnabled(validateMenuItem(item).enabled);
-        info->setChecked(m_picInfoController && m_picInfoController->isBivActivated());
+        info->setChecked(m_picInfoController && (m_picInfoController->isBivActivated() || m_picInfoController->isGuest()));
     }
 }
 
@@ -1495,6 +1495,7 @@ void AppController::showGridPreviewsPlace(bool gridShown) {
     if (m_previewsBar) {
         m_previewsBar->place(gridShown);
     }
+    endPicInfosGuestIfNec();
 }
 
 void AppController::setUpPreviewsBar(MainWindow& window) {
@@ -2311,7 +2312,9 @@ void AppController::registerCommands() {
     c.insert(key("openMap:"), [this](qint64) { openMap(); });
     // The media information popover of the selection, and the other member of its group.
     c.insert(key("showPicInfos:"), [this](qint64) {
-        if (MyPicInfoController* info = picInfoController()) {
+        if (HubModeQueries::isVqsSelectionModeFront(previewState()) || popoverStates().isBivGuest) {
+            showPicInfosInVqsSelection();
+        } else if (MyPicInfoController* info = picInfoController()) {
             info->showPicInfos();
         }
     });
