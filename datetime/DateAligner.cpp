@@ -11,6 +11,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -326,7 +327,7 @@ void DateAligner::changeExifDateTimeTags(TagChange type, const std::optional<QSt
         m_views.validateAlerts();
     }
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    center.post(QStringLiteral("fullRefreshWithoutSelectionChange"));
-    center.post(QStringLiteral("filterRelevantChangeWasMade"),
+    center.post(notifications::kFullRefreshWithoutSelectionChange);
+    center.post(notifications::kFilterRelevantChangeWasMade,
                 QVariantMap{{QStringLiteral("object"), QStringLiteral("filter_miscState_1")}});
 }

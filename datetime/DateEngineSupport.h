@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Date.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QString>
 
@@ -35,7 +36,7 @@ namespace date_engines {
 [[nodiscard]] std::vector<MySinglePic*> folderPics(MediaFolder* folder);
 
 // "expertRelevantChangeWasMade" with the change kind: 1 single-item change, 2 folder-mode change, 3 time zones.
-inline const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
+inline const QString kExpertRelevantChangeWasMade = notifications::kExpertRelevantChangeWasMade;
 void postExpertChange(int64_t changeType);
 
 } // namespace date_engines

@@ -8,12 +8,13 @@
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "platform/UndoManager.h"
+#include "platform/NotificationNames.h"
 
 #include <algorithm>
 
 namespace {
 
-const QString kChangedFolderEditMode = QStringLiteral("changedFolderEditMode");
+using notifications::kChangedFolderEditMode;
 
 } // namespace
 

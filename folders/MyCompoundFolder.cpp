@@ -4,6 +4,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,7 +17,7 @@ using platform::TimeZone;
 namespace {
 
 const QString kDifferent = QStringLiteral("|");
-const QString kFolderMediaTypesStateChanged = QStringLiteral("folderMediaTypesStateChanged");
+using notifications::kFolderMediaTypesStateChanged;
 
 // The keys of the shift record that the compound compares.
 const QString* const kShiftKeys[] = {&MySingleFolder::kDmDirection, &MySingleFolder::kDmDays,

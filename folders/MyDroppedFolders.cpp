@@ -16,6 +16,7 @@
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/MainThread.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QLocale>
 
@@ -25,17 +26,17 @@ namespace {
 
 using platform::NotificationCenter;
 
-const QString kAddedFolder = QStringLiteral("addedFolder");
-const QString kDeletedFolders = QStringLiteral("deletedFolders");
-const QString kReloadThumbs = QStringLiteral("reloadThumbs");
-const QString kManualSelectionChanged = QStringLiteral("manualSelectionChanged");
-const QString kResetFolderSelectionUI = QStringLiteral("resetFolderSelectionUI");
-const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
-const QString kDisableFilters = QStringLiteral("disableFilters");
-const QString kMinimizePreviewCache = QStringLiteral("minimizePreviewCache");
-const QString kFolderDataChanged = QStringLiteral("folderDataChanged");
-const QString kFolderMediaTypesStateChanged = QStringLiteral("folderMediaTypesStateChanged");
-const QString kAddFolderToFolderSelectionIfPossible = QStringLiteral("addFolderToFolderSelectionIfPossible");
+using notifications::kAddedFolder;
+using notifications::kDeletedFolders;
+using notifications::kReloadThumbs;
+using notifications::kManualSelectionChanged;
+using notifications::kResetFolderSelectionUI;
+using notifications::kExpertRelevantChangeWasMade;
+using notifications::kDisableFilters;
+using notifications::kMinimizePreviewCache;
+using notifications::kFolderDataChanged;
+using notifications::kFolderMediaTypesStateChanged;
+using notifications::kAddFolderToFolderSelectionIfPossible;
 
 std::vector<MySingleFolder*> rawPointers(const std::vector<std::shared_ptr<MySingleFolder>>& folders) {
     std::vector<MySingleFolder*> raw;
@@ -115,9 +116,9 @@ MyDroppedFolders::MyDroppedFolders(Peers peers) : m_neutral(std::make_unique<Neu
                 addFolderToFolderSelection(*folder);
             }
         }));
-    m_observers.push_back(center.observe(QStringLiteral("newSubfoldersAdded"),
+    m_observers.push_back(center.observe(notifications::kNewSubfoldersAdded,
                                          [this](const platform::Notification& n) { newSubfoldersAdded(n); }));
-    m_observers.push_back(center.observe(QStringLiteral("importRemovesDelayer"), [this](const platform::Notification& n) {
+    m_observers.push_back(center.observe(notifications::kImportRemovesDelayer, [this](const platform::Notification& n) {
         if (MySingleFolder* folder = openFolder(n.object)) {
             removeDelayer(folder->picsDelayedAtImportDueToCombAction(), *folder);
         }

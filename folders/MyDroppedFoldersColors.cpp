@@ -16,12 +16,13 @@
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QTimer>
 
 namespace {
 
-const QString kPrefsChanged = QStringLiteral("prefsChanged");
+using notifications::kPrefsChanged;
 const QString kUnusedSelectionListPrefs = QStringLiteral("unusedSelectionListPrefs");
 // The sheet's controller is made in one pass and opened in a later one, once its window exists.
 constexpr int kPickerOpenDelayMs = 10;

@@ -19,6 +19,7 @@
 #include "platform/MainThread.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -34,7 +35,7 @@ Q_LOGGING_CATEGORY(lcImport, "horavane.folders.import")
 
 using platform::Date;
 
-const QString kChangedFolderEditMode = QStringLiteral("changedFolderEditMode");
+using notifications::kChangedFolderEditMode;
 const QString kPhotosLibraryMarker = QStringLiteral(".photoslibrary/");
 const QString kAdvancedBookmarks = QStringLiteral("advancedBookmarks_7");
 // lastConnectedState of a record the import made: the state version it was connected in.

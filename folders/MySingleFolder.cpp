@@ -11,6 +11,7 @@
 #include "platform/OperationQueue.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -28,11 +29,11 @@ using platform::Date;
 using platform::OptionalDate;
 using platform::TimeZone;
 
-const QString kManualSelectionChanged = QStringLiteral("manualSelectionChanged");
-const QString kChangedImageCountOfLocationActiveFolder = QStringLiteral("changedImageCountOfLocationActiveFolder");
-const QString kFolderMediaTypesStateChanged = QStringLiteral("folderMediaTypesStateChanged");
+using notifications::kManualSelectionChanged;
+using notifications::kChangedImageCountOfLocationActiveFolder;
+using notifications::kFolderMediaTypesStateChanged;
 // The folder rows show each folder's first and last dates: they are drawn anew when a recount moved them.
-const QString kFolderFirstOrLastDateChanged = QStringLiteral("folderFirstOrLastDateChanged");
+using notifications::kFolderFirstOrLastDateChanged;
 
 
 // File format codes by lower-case extension, as the type of each extension conforms to the image and movie types:

@@ -7,6 +7,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
@@ -37,7 +38,7 @@ constexpr int64_t kImportedStates = 80;        // the items' re-check states are
 constexpr int64_t kZoneChecks = 90;            // major date differences computed by the current zone checks
 } // namespace since
 
-const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
+using notifications::kExpertRelevantChangeWasMade;
 // ExpertChangeType of a folder converted from an older state.
 constexpr int64_t kChangeFolderConverted = 34;
 

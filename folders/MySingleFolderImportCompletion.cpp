@@ -8,13 +8,14 @@
 #include "folders/import/SubfolderAnnouncement.h"
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 namespace {
 
-const QString kNewSubfoldersAdded = QStringLiteral("newSubfoldersAdded");
-const QString kShelfImportCompleted = QStringLiteral("shelfImportCompleted");
-const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
-const QString kImportRemovesDelayer = QStringLiteral("importRemovesDelayer");
+using notifications::kNewSubfoldersAdded;
+using notifications::kShelfImportCompleted;
+using notifications::kExpertRelevantChangeWasMade;
+using notifications::kImportRemovesDelayer;
 
 // Change kinds of "expertRelevantChangeWasMade".
 constexpr int64_t kChangeFolderAdded = 31;

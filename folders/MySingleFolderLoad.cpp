@@ -14,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/OperationQueue.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -24,10 +25,10 @@
 
 namespace {
 
-const QString kSetupProgressBar = QStringLiteral("setupProgressBar");
-const QString kAdvanceProgressBar = QStringLiteral("advanceProgressBar");
-const QString kClearProgressBar = QStringLiteral("clearProgressBar");
-const QString kFolderDataChanged = QStringLiteral("folderDataChanged");
+using notifications::kSetupProgressBar;
+using notifications::kAdvanceProgressBar;
+using notifications::kClearProgressBar;
+using notifications::kFolderDataChanged;
 
 // Directories that are documents rather than folders: state packages, application and library bundles.
 const QStringList& packageExtensions() {

@@ -16,6 +16,7 @@
 #include "timeline/view/LivePhotoPairing.h"
 
 #include "platform/Localized.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
@@ -66,7 +67,7 @@ public:
     void setPlayerLayerShown(bool shown) override { m_preview.setPlayerLayerShown(shown); }
     void showMovieNotPlayable() override { m_preview.showMovieNotPlayableLayer(); }
     void positionsChanged() override {
-        m_preview.m_center.post(QStringLiteral("expertRelevantChangeWasMade"),
+        m_preview.m_center.post(notifications::kExpertRelevantChangeWasMade,
                                 {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kFspMovieChapterChange)}});
     }
     void runLater(int milliseconds, std::function<void()> work) override {
@@ -192,7 +193,7 @@ FullScreenPreviewController::FullScreenPreviewController(FspHost& host, MyTimeli
               m_markers.displayStatusWithString(text, FspMarkers::kStatusShownSeconds, kCountdownFontSize);
           },
           [this] { m_markers.removeStatusLayers(); },
-          [this] { m_center.post(QStringLiteral("disableFilters")); },
+          [this] { m_center.post(notifications::kDisableFilters); },
           [this] {
               // The filters are off: the first item of the preview's order shows when none is selected.
               const std::vector<MySinglePic*>& source = m_timeline->source_currentFsp();
@@ -203,14 +204,14 @@ FullScreenPreviewController::FullScreenPreviewController(FspHost& host, MyTimeli
           [this](double seconds, std::function<void()> work) { after(seconds, std::move(work)); }}) {
     m_slideDuration = FspSlideshow::clampedDuration(m_host.settings().slideDuration);
     m_markers.setSlideDuration(m_slideDuration);
-    m_observers.push_back(m_center.observe(QStringLiteral("changedPicSelectionCurrentIndex"),
+    m_observers.push_back(m_center.observe(notifications::kChangedPicSelectionCurrentIndex,
                                            [this](const platform::Notification&) { changedPicSelectionCurrentIndex(); }));
-    m_observers.push_back(m_center.observe(QStringLiteral("fspLooped"),
+    m_observers.push_back(m_center.observe(notifications::kFspLooped,
                                            [this](const platform::Notification&) { m_isLooped = true; }));
-    m_observers.push_back(m_center.observe(QStringLiteral("fspPreviewTypeChanged"),
+    m_observers.push_back(m_center.observe(notifications::kFspPreviewTypeChanged,
                                            [this](const platform::Notification&) { changedPreviewType(); }));
     // A rating changed elsewhere (the grid inside the preview, the menus): the badges follow.
-    m_observers.push_back(m_center.observe(QStringLiteral("updatedThumbMarker"), [this](const platform::Notification&) {
+    m_observers.push_back(m_center.observe(notifications::kUpdatedThumbMarker, [this](const platform::Notification&) {
         if (m_toggle.isPrevOpening()) {
             updateRatingAndTypeImages();
         }
@@ -654,7 +655,7 @@ void FullScreenPreviewController::endedZoom(bool closed) {
         revealAnimEnded();
         m_host.refreshLivePhotoOverlaps();
         updateRatingAndTypeImages();
-        m_center.post(QStringLiteral("fspDidOpen"));
+        m_center.post(notifications::kFspDidOpen);
         const FspToggle::Outcome replay = m_toggle.openingEnded();
         m_filterStatus.showSelectionAndOrFilterStatus();
         m_host.previewStateChanged();
@@ -682,7 +683,7 @@ void FullScreenPreviewController::endedZoom(bool closed) {
     }
     m_chrome.orderOutToolbar();
     m_markers.setHideTypeIconLayer(false);
-    m_center.post(QStringLiteral("fspDidClose"), {{QStringLiteral("goingTo"), static_cast<qlonglong>(m_goingTo)}});
+    m_center.post(notifications::kFspDidClose, {{QStringLiteral("goingTo"), static_cast<qlonglong>(m_goingTo)}});
     m_originatingFrom = kNone;
     const FspToggle::Outcome replay = m_toggle.closingEnded();
     m_host.previewStateChanged();
@@ -696,7 +697,7 @@ void FullScreenPreviewController::endedZoom(bool closed) {
 }
 
 void FullScreenPreviewController::revealAnimEnded() {
-    m_center.post(QStringLiteral("minimizePreviewCache"), QVariantMap{{QStringLiteral("number"), 1}});
+    m_center.post(notifications::kMinimizePreviewCache, QVariantMap{{QStringLiteral("number"), 1}});
     if (m_isSourceImageNotMain && m_fspStartPic) {
         if (!m_timeline->multiSelectionNEW().empty() && !m_timeline->multiSelectionNEW().contains(m_fspStartPic)) {
             m_timelines.multiSelectionRemoveAll(*m_timeline, false);
@@ -754,7 +755,7 @@ void FullScreenPreviewController::close() {
         return;
     }
     if (m_originatingFrom == kList) {
-        m_center.post(QStringLiteral("fspWillClose"));
+        m_center.post(notifications::kFspWillClose);
     }
     m_keepIsAnyPrevOpeningAlive = !(m_goingTo == kTimelines || (m_goingTo == 0 && m_originatingFrom == kTimelines));
     m_doublePreventer = nullptr;
@@ -775,14 +776,14 @@ void FullScreenPreviewController::close() {
     m_markers.removeAll();
     m_chrome.hideToolbarInstantly();
     m_layerCache.removeAllObjects();
-    m_center.post(QStringLiteral("minimizePreviewCache"), QVariantMap{{QStringLiteral("number"), 2}});
+    m_center.post(notifications::kMinimizePreviewCache, QVariantMap{{QStringLiteral("number"), 2}});
     m_timeline->fspEnded();
-    m_center.post(QStringLiteral("prevFastRedrawTurnedOff"));
+    m_center.post(notifications::kPrevFastRedrawTurnedOff);
     m_host.selectFolderWithCurrentImage();
 
     // The shrink: the window shows the main window again with its layout restored, then the picture shrinks into
     // the item's place there.
-    m_center.post(QStringLiteral("fspWillClose"));
+    m_center.post(notifications::kFspWillClose);
     m_host.setLiveThumbsBlocked(false);
     m_host.presentPreview(false);
     m_host.restoreBarsAfterPreview(m_didCollapseSidebar);
@@ -1289,7 +1290,7 @@ void FullScreenPreviewController::showMissingPicture(MySinglePic& pic, const QSt
         // The picture is not kept: the file may come back.
         m_layerCache.removeKey(key);
         if (pic.fileUnchangedState() != MySinglePic::FileState::kMissing) {
-            m_center.post(QStringLiteral("previewErrorForPicNotMarkedAsUnfound"), &pic);
+            m_center.post(notifications::kPreviewErrorForPicNotMarkedAsUnfound, &pic);
         }
     }
     if (image.isNull()) {
@@ -1307,6 +1308,21 @@ void FullScreenPreviewController::showMissingPicture(MySinglePic& pic, const QSt
 
 void FullScreenPreviewController::showMovieNotPlayableLayer() {
     m_markers.showMovieNotPlayableLayer(platform::localized(QStringLiteral("movieNotPlayable")), m_host.isDarkMode());
+    m_view.setNeedsDisplay();
+}
+
+void FullScreenPreviewController::refreshTopBgAppearance() {
+    const bool missing = m_markers.fileMissingLayer() != nullptr;
+    const bool unplayable = m_markers.fileUnplayableLayer() != nullptr;
+    if (!missing && !unplayable) {
+        return;
+    }
+    m_markers.hideFileMissingLayer();
+    if (missing) {
+        m_markers.showFileMissingLayer(m_host.isDarkMode(), false);
+    } else {
+        showMovieNotPlayableLayer();
+    }
     m_view.setNeedsDisplay();
 }
 
@@ -1515,8 +1531,8 @@ void FullScreenPreviewController::endMultiSelection() {
         m_markers.setAddNextStatusLayer(false);
     }
     m_view.setNeedsDisplay();
-    m_center.post(QStringLiteral("fullRefreshWithoutSelectionChange"));
-    m_center.post(QStringLiteral("fspVqsEndedMultiSelection"));
+    m_center.post(notifications::kFullRefreshWithoutSelectionChange);
+    m_center.post(notifications::kFspVqsEndedMultiSelection);
 }
 
 void FullScreenPreviewController::shownSourceRebuilt(bool filtersChanged) {
@@ -1876,6 +1892,11 @@ void FullScreenPreviewController::smartMagnify(const QPointF& location) {
 void FullScreenPreviewController::noteKeyDown(uint64_t timestampMilliseconds) {
     m_lastKeyDownTime = m_keyClock.keyTime(timestampMilliseconds, m_clock.now());
     m_selectedPicIndexWhenMenuOpened = -1;
+}
+
+bool FullScreenPreviewController::noteTrashClick(uint64_t timestampMilliseconds) {
+    noteKeyDown(timestampMilliseconds);
+    return m_navEndSteady == 0.0 || m_lastKeyDownTime >= m_navEndSteady;
 }
 
 void FullScreenPreviewController::fileMenuWillOpen() {

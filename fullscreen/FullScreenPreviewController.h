@@ -181,6 +181,11 @@ public:
     // A key was pressed or repeated (its window-system time stamp, 0 when it has none): the safety rule's key time;
     // a key also ends what the File menu's opening remembered.
     void noteKeyDown(uint64_t timestampMilliseconds);
+    // A click on the toolbar's Trash button: its time counts as the command's (as a key's would); false when it was
+    // made before the shown item arrived (the click is then ignored).
+    [[nodiscard]] bool noteTrashClick(uint64_t timestampMilliseconds);
+    // The upscaling setting as the toolbar's scaling button shows it.
+    [[nodiscard]] bool isUpscalingEnabled() const { return m_host.settings().isUpscalingEnabled; }
     // The File menu opened while the item is shown: a Trash command chosen from it is never refused.
     void fileMenuWillOpen();
     // Whether a Trash command given now must be ignored: its key was pressed before the shown item arrived.
@@ -238,6 +243,8 @@ public:
     [[nodiscard]] bool shouldShowFileMissingLayer() const { return m_shouldShowFileMissingLayer; }
     // The text under the picture of a movie that cannot be played.
     void showMovieNotPlayableLayer();
+    // The light or dark appearance changed: a shown missing-file box or not-playable text is drawn again in it.
+    void refreshTopBgAppearance();
     // The faded thumbnail a missing file shows: the item's (or its pair's main item's) thumbnail fitted into a
     // square of `side` points at 0.15 opacity.
     [[nodiscard]] static QImage movedErrorImage(const QImage& thumbnail, double side);

@@ -6,6 +6,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QSlider>
@@ -135,13 +136,13 @@ void VQSController::removeGuestView() {
 void VQSController::addGuestView2(QWidget* view) {
     m_guest2 = view;
     m_split.addGuestView2(focusedGrid(*this));
-    platform::NotificationCenter::main().post(QStringLiteral("enableMap"));
+    platform::NotificationCenter::main().post(notifications::kEnableMap);
 }
 
 void VQSController::removeGuestView2() {
     m_guest2 = nullptr;
     m_split.removeGuestView2();
-    platform::NotificationCenter::main().post(QStringLiteral("disableMap"));
+    platform::NotificationCenter::main().post(notifications::kDisableMap);
 }
 
 void VQSController::forEachGrid(const std::function<void(VQSView&)>& action) const {
@@ -245,7 +246,7 @@ void VQSController::togglePopoverSize(int64_t tag) {
         return;
     }
     m_hooks.defaults->setValue(key, static_cast<qint64>(tag));
-    platform::NotificationCenter::main().post(QStringLiteral("changedPopoverSize"));
+    platform::NotificationCenter::main().post(notifications::kChangedPopoverSize);
 }
 
 QString VQSController::previewsHeightKey() const {

@@ -17,6 +17,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
@@ -782,7 +783,7 @@ void VQSView::press(QMouseEvent* event) {
         m_deselectTimer.start(interval);
     }
     if (result.deselectedMainByCommand) {
-        platform::NotificationCenter::main().post(QStringLiteral("cmdClickDeselectedMain"), this);
+        platform::NotificationCenter::main().post(notifications::kCmdClickDeselectedMain, this);
     }
     MySinglePic* pressed = hit ? m_model->picAt(static_cast<int>(*hit)) : nullptr;
     const std::optional<PicSet> selected = m_timeline->allSelectedThumbs();
@@ -858,7 +859,7 @@ void VQSView::beginMove() {
     m_presented = timeline_drop::presentedItems(list, main, std::max<int64_t>(1, visibleThumbsRange(false).length));
     drag_preview::clearTempDate(main);
     controller.dragStartedFrom(*m_timeline, kMoveGesture);
-    platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillStart"), main);
+    platform::NotificationCenter::main().post(notifications::kThumbDragWillStart, main);
     // With two timelines the other one hides its own selection until the drag ends.
     controller.redrawDraggedPics(m_presented, *m_timeline);
     beginPresentation();
@@ -1061,7 +1062,7 @@ void VQSView::publishPreview() {
         m_preview = drag_preview::forDrop(in);
     }
     ++m_published;
-    platform::NotificationCenter::main().post(QStringLiteral("thumbDragUpdated"), &m_preview);
+    platform::NotificationCenter::main().post(notifications::kThumbDragUpdated, &m_preview);
     viewport()->update();
     if (target && target != this) {
         target->viewport()->update();
@@ -1109,7 +1110,7 @@ bool VQSView::moveKeyPressed(QKeyEvent* event) {
 void VQSView::dropSelection() {
     MyTimelinesController& controller = m_timeline->controller();
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    center.post(QStringLiteral("thumbDragWillEnd"), QVariantMap{{QStringLiteral("dropped"), false}});
+    center.post(notifications::kThumbDragWillEnd, QVariantMap{{QStringLiteral("dropped"), false}});
     QPointer<VQSView> target = m_dragOver;
     MyTimelinesController::MoveDrop drop;
     drop.target = target ? &target->theTimelineView() : nullptr;
@@ -1124,7 +1125,7 @@ void VQSView::dropSelection() {
         }
         target->scrollIfNecessary();
     }
-    center.post(QStringLiteral("selectionListIgnoreNextRefresh"));
+    center.post(notifications::kSelectionListIgnoreNextRefresh);
 }
 
 void VQSView::endMove(bool dropped) {
@@ -1157,7 +1158,7 @@ void VQSView::endMove(bool dropped) {
     m_selectionMoveType = 0;
     if (wasMoving) {
         if (!dropped) {
-            platform::NotificationCenter::main().post(QStringLiteral("thumbDragDidEndWithoutChange"));
+            platform::NotificationCenter::main().post(notifications::kThumbDragDidEndWithoutChange);
         }
         m_timeline->controller().dragEnded();
     }
@@ -1513,7 +1514,7 @@ void VQSView::dropEvent(QDropEvent* event) {
     if (!strip_view_input::answerFileDrag(*event, opened)) {
         return;
     }
-    platform::NotificationCenter::main().post(QStringLiteral("selectionListIgnoreNextRefresh"));
+    platform::NotificationCenter::main().post(notifications::kSelectionListIgnoreNextRefresh);
     if (QWidget* top = window()) {
         top->activateWindow();
     }

@@ -90,6 +90,13 @@ MapCircle accuracyCircle(const GeoCoordinate& center, double radiusMeters, bool 
     return circle;
 }
 
+ShapeColors selectionShapeColors(bool satellite) {
+    if (satellite) {
+        return {withAlpha(Qt::white, 0.2), kOverlayLightGray};
+    }
+    return {withAlpha(Qt::black, 0.2), QColor::fromRgbF(1.0f / 3, 1.0f / 3, 1.0f / 3)};
+}
+
 TwoColourPath createPath(int64_t n, int64_t a, int64_t b) {
     TwoColourPath path;
     if (n <= 0) {

@@ -68,6 +68,14 @@ bool showsAccuracyCircle(double accuracyMeters);
 // The accuracy circle's stroke and fill: `focus` is the timeline's focus colour.
 MapCircle accuracyCircle(const GeoCoordinate& center, double radiusMeters, bool satellite, bool inactive, const QColor& focus);
 
+// The selection's shape on the map (the radius's circle, the dragged rectangle), filled, then stroked one point
+// wide: a white veil edged light grey over satellite imagery, a black one edged dark grey over the other maps.
+struct ShapeColors {
+    QColor fill;
+    QColor stroke;
+};
+ShapeColors selectionShapeColors(bool satellite);
+
 // The two parts of the path through n points with the main pin at a and the reference pin at b (−1: none), as
 // inclusive index ranges: part 1 (second colour) p[0..a] and p[b..n−1]; part 2 (main colour) p[a..b], or
 // p[a..n−1] without b.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "platform/NotificationNames.h"
 
 namespace platform {
 
@@ -25,14 +26,14 @@ class NotificationCenter;
 // - Used on the main thread, like the edits it records.
 class UndoManager {
 public:
-    static inline const QString kCheckpoint = QStringLiteral("undoManagerCheckpoint");
+    static inline const QString kCheckpoint = notifications::kUndoManagerCheckpoint;
     static inline const QString kWillUndoChange = QStringLiteral("undoManagerWillUndoChange");
-    static inline const QString kDidUndoChange = QStringLiteral("undoManagerDidUndoChange");
+    static inline const QString kDidUndoChange = notifications::kUndoManagerDidUndoChange;
     static inline const QString kWillRedoChange = QStringLiteral("undoManagerWillRedoChange");
-    static inline const QString kDidRedoChange = QStringLiteral("undoManagerDidRedoChange");
-    static inline const QString kDidOpenUndoGroup = QStringLiteral("undoManagerDidOpenUndoGroup");
-    static inline const QString kWillCloseUndoGroup = QStringLiteral("undoManagerWillCloseUndoGroup");
-    static inline const QString kDidCloseUndoGroup = QStringLiteral("undoManagerDidCloseUndoGroup");
+    static inline const QString kDidRedoChange = notifications::kUndoManagerDidRedoChange;
+    static inline const QString kDidOpenUndoGroup = notifications::kUndoManagerDidOpenUndoGroup;
+    static inline const QString kWillCloseUndoGroup = notifications::kUndoManagerWillCloseUndoGroup;
+    static inline const QString kDidCloseUndoGroup = notifications::kUndoManagerDidCloseUndoGroup;
 
     // Notifications go to `center` (NotificationCenter::main() when null).
     explicit UndoManager(NotificationCenter* center = nullptr);

@@ -3,6 +3,7 @@
 #include "fullscreen/MoviePositions.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayerCache.h"
+#include "platform/NotificationNames.h"
 
 bool MoviePositionCommands::loadMoviePosition(MySinglePic& pic, double seconds, bool thumbUsable) {
     if (m_host.loadInFullScreenPreview(pic, seconds)) {
@@ -53,12 +54,12 @@ void MoviePositionCommands::removeMoviePosition(MySinglePic& pic, double seconds
     }
     // The records become none with their last entry, the current position with its entry.
     (void)MoviePositions::removePosition(pic, key);
-    m_host.post(QStringLiteral("expertRelevantChangeWasMade"), kMovieChapterChange);
-    m_host.post(QStringLiteral("didRemoveMoviePosition"), std::nullopt);
+    m_host.post(notifications::kExpertRelevantChangeWasMade, kMovieChapterChange);
+    m_host.post(notifications::kDidRemoveMoviePosition, std::nullopt);
 }
 
 void MoviePositionCommands::fixateMoviePosition(MySinglePic& pic, double seconds, bool thumbUsable, bool inCheckedSubmenu) {
-    m_host.post(QStringLiteral("expertRelevantChangeWasMade"), kMovieChapterChange);
+    m_host.post(notifications::kExpertRelevantChangeWasMade, kMovieChapterChange);
     if (pic.movPositions().isEmpty()) {
         return;
     }

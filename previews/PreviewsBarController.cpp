@@ -5,6 +5,7 @@
 #include "media/thumbs/ThumbsController.h"
 #include "platform/UserDefaults.h"
 #include "timeline/view/DragPreview.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
@@ -441,7 +442,7 @@ void PreviewsBarController::hideVeil(PreviewTile& tile) {
     // The folders hear of an item whose file is gone once its veil goes.
     const std::shared_ptr<MySinglePic> pic = tile.held.lock();
     if (pic && previewsItemUnreachable(*pic)) {
-        platform::NotificationCenter::main().post(QStringLiteral("previewForPicMarkedAsUnfound"), pic.get());
+        platform::NotificationCenter::main().post(notifications::kPreviewForPicMarkedAsUnfound, pic.get());
     }
 }
 
@@ -754,6 +755,10 @@ MySinglePic* PreviewsBarController::picInActivePreview() const {
     return m_activeTile >= 0 && m_activeTile < static_cast<int>(m_tiles.size()) ? m_tiles[m_activeTile].pic : nullptr;
 }
 
+QRectF PreviewsBarController::activePreviewSquare() const {
+    return picInActivePreview() ? m_tiles[size_t(m_activeTile)].frame : QRectF();
+}
+
 int PreviewsBarController::tileAt(QPointF point) const {
     for (size_t i = 0; i < m_tiles.size(); ++i) {
         if (!m_tiles[i].hidden && m_tiles[i].frame.contains(point)) {
@@ -971,7 +976,7 @@ void PreviewsBarController::applyResult(const BuildResult& result) {
         m_host.checkThumbsFromPreview();
     }
     if (error && pic->fileUnchangedState() != MySinglePic::FileState::kMissing) {
-        platform::NotificationCenter::main().post(QStringLiteral("previewErrorForPicNotMarkedAsUnfound"), pic.get());
+        platform::NotificationCenter::main().post(notifications::kPreviewErrorForPicNotMarkedAsUnfound, pic.get());
     }
 }
 
@@ -1090,7 +1095,7 @@ void PreviewsBarController::updateJustLocation() {
         // The bar, showing the map's item alone, centres on it.
         const MySinglePic* pic = m_host.locationMainSelection();
         platform::NotificationCenter::main().post(
-            QStringLiteral("endedPicViewAtCurrentIndex"),
+            notifications::kEndedPicViewAtCurrentIndex,
             QVariantMap{{QStringLiteral("index"), pic ? QVariant::fromValue<qlonglong>(m_host.indexInShownSource(*pic))
                                                      : QVariant::fromValue<qlonglong>(-1)}});
         return;

@@ -198,6 +198,9 @@ public:
     [[nodiscard]] std::vector<MySinglePic*> picsInPreview() const;
     [[nodiscard]] bool isPicInPreviews(const MySinglePic& pic) const;
     [[nodiscard]] MySinglePic* picInActivePreview() const;
+    // The frame of the tile that shows the main item (the centre tile), in the view's coordinates; empty while it
+    // shows nothing.
+    [[nodiscard]] QRectF activePreviewSquare() const;
     // The tile under a point of the view, or -1.
     [[nodiscard]] int tileAt(QPointF point) const;
     // The tile whose pin lies under a point of the view, or -1.

@@ -109,7 +109,11 @@ void PreviewsPinDrag::release(QPointF global) {
     if (m_reducedMain) {
         m_host.selectFolderOfMainItem();
     }
-    m_host.dropOnMap(global + QPointF(0, kDropBelowPointer));
+    // The map's drop menu closed without a choice: the drop is abandoned and the selection comes back.
+    if (!m_host.dropOnMap(global + QPointF(0, kDropBelowPointer))) {
+        abortDragWith(m_reducedMain, m_reducedMulti);
+        return;
+    }
     if (m_reducedMain) {
         m_host.announceSelection();
     }

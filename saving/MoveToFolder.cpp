@@ -16,6 +16,7 @@
 #include "saving/ProgressSheetModel.h"
 #include "saving/SavingHub.h"
 #include "saving/SelectionSummary.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
@@ -244,7 +245,7 @@ void MoveToFolder::verifiedMoveSelectionToFolder(MySingleFolder& target) {
     joinThread();
     if (m_movedAny) {
         platform::NotificationCenter::main().post(
-            QStringLiteral("expertRelevantChangeWasMade"),
+            notifications::kExpertRelevantChangeWasMade,
             {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeMoved)}});
     }
     SavingHub& hub = m_context.hub;

@@ -15,6 +15,7 @@
 #include "saving/RunItemSave.h"
 #include "saving/RunUi.h"
 #include "saving/SavingHub.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
@@ -29,7 +30,7 @@ using platform::MoveStatus;
 const QString kAddOnKeys[] = {QStringLiteral("addOn1"), QStringLiteral("addOn2"), QStringLiteral("addOn3")};
 const QString kAddOnTextKeys[] = {QStringLiteral("additionalText"), QStringLiteral("additionalText2"),
                                   QStringLiteral("additionalText3")};
-const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
+using notifications::kExpertRelevantChangeWasMade;
 const QString kChangeType = QStringLiteral("changeType");
 // Attempts at a taken name found only while moving (something appeared after the names were decided).
 constexpr int kMaxLateAttempts = 100;

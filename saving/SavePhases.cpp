@@ -12,12 +12,13 @@
 #include "saving/RunItemSave.h"
 #include "saving/RunUi.h"
 #include "saving/SavingHub.h"
+#include "platform/NotificationNames.h"
 
 namespace {
 
 using FilesOfType = MySinglePic::SaveFilesOfType;
 
-const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
+using notifications::kExpertRelevantChangeWasMade;
 const QString kChangeType = QStringLiteral("changeType");
 
 std::vector<MySinglePic*> candidates(const MySingleFolder& folder, bool allItems) {

@@ -4,10 +4,11 @@
 #include "media/item/MySinglePic.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QFileInfo>
 
-const QString StaticAlerts::kFilterRelevantChangeWasMade = QStringLiteral("filterRelevantChangeWasMade");
+const QString StaticAlerts::kFilterRelevantChangeWasMade = notifications::kFilterRelevantChangeWasMade;
 const QString StaticAlerts::kFilterMiscState = QStringLiteral("filter_miscState");
 
 bool StaticAlerts::Hub::fileExists(const QString& path) const { return QFileInfo::exists(path); }

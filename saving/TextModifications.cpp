@@ -3,6 +3,7 @@
 #include "platform/ArchivedPropertyTree.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QCollator>
 #include <QtCore/QHash>
@@ -29,7 +30,7 @@ const QString kTemplatesKey = QStringLiteral("textModTemplates_7");
 const QString kTemplateKey = QStringLiteral("key");
 const QString kTemplateName = QStringLiteral("name");
 const QString kTemplateRows = QStringLiteral("rows");
-const QString kSettingsChanged = QStringLiteral("textModSettingsChanged");
+const QString kSettingsChanged = notifications::kTextModSettingsChanged;
 constexpr qint64 kNoTemplate = -1;
 
 QVariantMap row(const QString& id, const QVariantMap& settings) { return {{kId, id}, {kDefaults, settings}}; }

@@ -4,6 +4,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/FileMoves.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
@@ -17,6 +18,7 @@
 #include "saving/SavingHub.h"
 #include "saving/SelectionSummary.h"
 #include "saving/TrashWording.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
@@ -35,7 +37,7 @@ QString number(int64_t n) { return QLocale().toString(static_cast<qlonglong>(n))
 
 void postChange(int64_t changeType) {
     platform::NotificationCenter::main().post(
-        QStringLiteral("expertRelevantChangeWasMade"),
+        notifications::kExpertRelevantChangeWasMade,
         {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(changeType)}});
 }
 
@@ -432,6 +434,7 @@ std::vector<TrashRun::Undeleted> TrashRun::movePicsToTrash(const std::vector<MyS
     }
 
     // What stayed is found on disk: the item when its own file is still there, else each companion that stayed.
+    std::vector<MySinglePic*> gone;   // items whose file went: they leave the folder's list
     for (MySinglePic* pic : movable) {
         if (platform::FileMoves::existsNoFollow(pic->spPath())) {
             undeleted.emplace_back(pic);
@@ -457,6 +460,20 @@ std::vector<TrashRun::Undeleted> TrashRun::movePicsToTrash(const std::vector<MyS
             }
         }
         folder.markThumbAsDeleted(*pic);
+        gone.push_back(pic);
+    }
+    // The trashed items leave the folder's list (and their pair's other file the folder's dependents), so that the
+    // rebuilt source no longer shows them, and the quick selections forget their values.
+    if (!gone.empty()) {
+        AppHub& app = AppHub::shared();
+        app.removeFixedValuesFor(gone, true);
+        for (MySinglePic* pic : gone) {
+            if (pic->isThumbSuppressed()) {
+                app.thumbsController().removeImageWithoutThumb(*pic);
+            }
+            folder.removeFromFullArray(pic);
+            folder.deletePossibleDependentForMaster(*pic);
+        }
     }
     if (!m_forceTrashProgressSheet && media.size() + sidecars.size() <= kBatchSize) {
         m_currentPicTempVar += static_cast<int64_t>(media.size() + sidecars.size());

@@ -23,6 +23,7 @@
 #include "shell/sheets/TimeZoneSheet.h"
 #include "shell/AppController.h"
 #include "shell/previews/AppPreviewsBar.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/previews/MoviePositionMenus.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
@@ -116,6 +117,7 @@
 #include "platform/TimeZone.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -236,10 +238,27 @@ public:
     bool isAppBlocked() const override { return m_app.isAppBlocked(); }
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
     bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    MyTimeline* fullScreenPreviewTimeline() const override {
+        AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
+        return preview && HubModeQueries::isFSPFront(m_app.previewState()) ? preview->controller().theTimelineView()
+                                                                            : nullptr;
+    }
+    bool isFspAllFilteredCountdownRunning() const override {
+        const AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
+        return preview && preview->controller().filterStatus().isCountdownRunning();
+    }
+    void fspShowFilterStatus() override {
+        if (AppFullScreenPreview* preview = m_app.existingFullScreenPreview()) {
+            preview->controller().filterStatus().showFilterStatus();
+        }
+    }
+    bool isStateChangingInProgress() const override {
+        return m_app.stateTray() && m_app.stateTray()->controller().isStateChangingInProgress();
+    }
     bool isVqsSelectionModeVisible() const override {
         return HubModeQueries::isVqsSelectionModeVisible(m_app.previewState());
     }
-    void selectFolderWithCurrentImage() override { m_app.perform(QStringLiteral("selectFolderWithCurrentImage:")); }
+    void selectFolderWithCurrentImage() override { m_app.perform(CommandId::SelectFolderWithCurrentImage); }
     bool dropSelectionOnMap(double globalX, double globalY) override {
         MapPlaceController* map = m_app.mapPlace();
         MapView* view = map && map->isMapActive() ? map->mapView() : nullptr;
@@ -354,7 +373,7 @@ AppController::AppController(QObject* parent)
         if (!m_userPrefsObservingWA.isValueChanged(value, key("preventCustomDatePicker"))) {
             return;
         }
-        platform::NotificationCenter::main().post(key("datePickerTypeChanged"));
+        platform::NotificationCenter::main().post(notifications::kDatePickerTypeChanged);
     }));
     registerCommands();
     m_timelinesHub = std::make_unique<AppTimelinesHub>(*this);
@@ -377,10 +396,10 @@ AppController::AppController(QObject* parent)
                               }});
     setUpOpenFolders();
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    m_tokens.push_back(center.observe(QStringLiteral("reloadThumbs"),
+    m_tokens.push_back(center.observe(notifications::kReloadThumbs,
                                       [this](const platform::Notification& n) { buildNewSource(&n); }));
     // The end of a folder's import: the source is rebuilt and random play takes the folder's items in.
-    m_tokens.push_back(center.observe(QStringLiteral("clearProgressBar"), [this](const platform::Notification& n) {
+    m_tokens.push_back(center.observe(notifications::kClearProgressBar, [this](const platform::Notification& n) {
         buildNewSource(&n);
         if (auto* folder = dynamic_cast<MySingleFolder*>(n.objectAs<MediaFolder>())) {
             m_timelinesController->timeline_previewOrigin().addFolderToRandomSource(*folder);
@@ -395,7 +414,7 @@ void AppController::refreshInfoToolbarItem() {
     MainToolbarController* toolbar = m_mainWindowController ? m_mainWindowController->toolbarController() : nullptr;
     if (QAction* info = toolbar ? toolbar->itemForIdentifier(ToolbarModel::kInfo) : nullptr) {
         MenuItemInfo item;
-        item.action = QStringLiteral("showPicInfos:");
+        item.action = commandName(CommandId::ShowPicInfos);
         info->setEnabled(validateMenuItem(item).enabled);
         info->setChecked(m_picInfoController && (m_picInfoController->isBivActivated() || m_picInfoController->isGuest()));
     }
@@ -489,7 +508,7 @@ void AppController::applicationWillFinishLaunching() {
     MainWindow* window = m_mainWindowController->mainWindow();
     m_mainWindowBackingScale = window->devicePixelRatioF();
     connect(window, &MainWindow::closeRequested, this, [this] { requestTermination(); });
-    connect(window, &MainWindow::cancelOperationRequested, this, [this] { perform(key("cancelOperation:")); });
+    connect(window, &MainWindow::cancelOperationRequested, this, [this] { perform(CommandId::CancelOperation); });
     connect(window, &MainWindow::activationChanged, this, &AppController::applicationActiveChanged);
     m_menus = std::make_unique<MainMenus>(*this, *window->menuBar());
     m_sheetManager = std::make_unique<SheetManager>(*window);
@@ -533,11 +552,11 @@ void AppController::applicationWillFinishLaunching() {
                 }
             }
         }
-        platform::NotificationCenter::main().post(key("userDateFormatterUpdated"));
+        platform::NotificationCenter::main().post(notifications::kUserDateFormatterUpdated);
     };
     hooks.updateEveryFileDate = [this] { return updateEveryFileDate(m_dataSource->droppedFolders()); };
     hooks.refreshAfterDateChange = [this] {
-        platform::NotificationCenter::main().post(key("staticAlertsNeedValidation"));
+        platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation);
         m_dateEngines->singleChanges().updateSeveralThings_like_AfterDragInSingleMode();
         rebuildAllFolders();   // the outline's rows show the folders' first and last dates anew
     };
@@ -1045,6 +1064,8 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
         m_fullScreenPreview->controller().shownSourceRebuilt(hiddenCount() != hiddenBefore ||
                                                              m_lastFilterPredicate != predicateBefore);
     }
+    // The status counts the open media again (items moved to the Trash or removed from the view left them).
+    refreshStatusBar();
 }
 
 MediaFolder* AppController::selectedFolder() const { return m_selectedFolder; }
@@ -1206,7 +1227,7 @@ void AppController::fillViewContext(strip_view_input::ViewContext& context, MyTi
     context.folderColors = [this] { return FolderPalette::folderColors(userDefaults()); };
     context.requestThumbsCheck = [this] { thumbsController().checkThumbs(); };
     // A double click on the main item, or Return: the thumb date view opens for the selection.
-    context.changeDates = [this](MySinglePic*) { perform(key("changeDates:"), 0); };
+    context.changeDates = [this](MySinglePic*) { perform(CommandId::ChangeDates, 0); };
     // A double click on an item of another folder, or Return on the target: the item's folder is chosen in the
     // sidebar (the source is rebuilt for it), then the item.
     context.selectFolderOf = [this, &timeline](MySinglePic* pic, bool selectItem) {
@@ -1400,7 +1421,7 @@ std::unique_ptr<VQSController> AppController::newGridController(MyTimeline& time
             m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kTimelines,
                                                                MainNavigator::Source::MenuItem);
         } else if (action == GridKeyMap::EscapeAction::LeaveFullScreen) {
-            perform(key("toggleFullScreen:"), 0);
+            perform(CommandId::ToggleFullScreen, 0);
         }
     };
     VQSController::Hooks hooks;
@@ -1466,17 +1487,28 @@ void AppController::detachSecondGrid() {
     delete view.data();
 }
 
+void AppController::refreshPreviewsBarPlace() {
+    showGridPreviewsPlace(m_mainWindowController && m_mainWindowController->navigationViews().isGridShown());
+}
+
 void AppController::showGridPreviewsPlace(bool gridShown) {
     MainWindow* window = mainWindow();
     if (!window || !m_vqsController || !m_gridPreviewsPlace) {
         return;
     }
+    // The map standing in the grid's place keeps the grid's previews bar: at the bottom under the map, or at the side.
+    QWidget* mapBottom = m_mapPlace ? m_mapPlace->previewsPlace() : nullptr;
+    // The map's place says itself whether it is shown (the window's page may change after it).
+    const bool mapShown = !gridShown && mapBottom && m_mapPlace->isMapActive();
     const GridRules::PreviewsBarPlace place =
-        gridShown ? m_vqsController->previewsBarPlace() : GridRules::PreviewsBarPlace{};
+        gridShown || mapShown ? m_vqsController->previewsBarPlace() : GridRules::PreviewsBarPlace{};
     using Kind = GridRules::PreviewsBarPlace::Kind;
-    m_gridPreviewsPlace->setVisible(place.kind == Kind::Bottom);
-    if (auto* column = qobject_cast<QSplitter*>(m_gridPreviewsPlace->parentWidget());
-        column && place.kind == Kind::Bottom) {
+    m_gridPreviewsPlace->setVisible(gridShown && place.kind == Kind::Bottom);
+    if (mapBottom) {
+        mapBottom->setVisible(mapShown && place.kind == Kind::Bottom);
+    }
+    QWidget* bottom = mapShown ? mapBottom : m_gridPreviewsPlace.data();
+    if (auto* column = qobject_cast<QSplitter*>(bottom->parentWidget()); column && place.kind == Kind::Bottom) {
         const int total = column->height();
         const int bar = std::min(static_cast<int>(place.extent), std::max(0, total - column->handleWidth()));
         column->setSizes({std::max(0, total - bar), bar});
@@ -1493,7 +1525,7 @@ void AppController::showGridPreviewsPlace(bool gridShown) {
         }
     }
     if (m_previewsBar) {
-        m_previewsBar->place(gridShown);
+        m_previewsBar->place(gridShown, mapShown);
     }
     endPicInfosGuestIfNec();
 }
@@ -1594,7 +1626,7 @@ void AppController::openFolders(const QStringList& folderPaths) {
         showAlert(key("notAvailable_openFolders"));
         return;
     }
-    platform::NotificationCenter::main().post(key("changeImportCancelMode"), {{key("mode"), 1}});
+    platform::NotificationCenter::main().post(notifications::kChangeImportCancelMode, {{key("mode"), 1}});
     m_importer->importFolders(folderPaths);
     revalidateMenus();
 }
@@ -1616,7 +1648,7 @@ void AppController::importerFinished(const QString& folderPath, bool ok, const Q
         if (MainWindow* window = mainWindow()) {
             window->statusStrip()->clearProgress();
         }
-        platform::NotificationCenter::main().post(key("changeImportCancelMode"), {{key("mode"), 5}});
+        platform::NotificationCenter::main().post(notifications::kChangeImportCancelMode, {{key("mode"), 5}});
     }
     if (m_savingController) {
         m_savingController->refreshImportProgress();
@@ -1964,7 +1996,7 @@ void AppController::windowDidChangeFullScreen(bool entered) {
     if (m_fullScreenPreview) {
         m_fullScreenPreview->windowDidChangeFullScreen(entered);
     }
-    platform::NotificationCenter::main().post(key("previewTypeChanged"));
+    platform::NotificationCenter::main().post(notifications::kPreviewTypeChanged);
     // The strips' pictures were made for the old size.
     for (MyTimelineView* strip : timelineStrips()) {
         strip->removeAllThumbsLayers();
@@ -1997,11 +2029,7 @@ ThumbDateView& AppController::madeThumbDateView() {
     return *m_thumbDateView;
 }
 
-std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
-    // The view points at the main item's thumbnail on the preview-origin strip (scrolled into view first), or
-    // below its cell in the grid while the grid is shown; without either showing it, at the middle of the window.
-    MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
-    QPoint anchor = mainWindow() ? mainWindow()->mapToGlobal(mainWindow()->rect().center()) : QPoint();
+ThumbDateViewAnchor::Placement AppController::thumbDateViewPlacement() {
     ThumbDateViewAnchor::State tdvState;
     tdvState.isTdvActivated = true;
     tdvState.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState());
@@ -2013,7 +2041,31 @@ std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
         tdvState.isListOpenOnMain = list->isOpenInMainWindow();
         tdvState.isListActive = list->isListVisible() && list->table() && list->table()->hasFocus();
     }
-    const ThumbDateViewAnchor::Placement placement = ThumbDateViewAnchor::fullRefresh(tdvState);
+    tdvState.arePreviewsVisible = userDefaults().boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));
+    return ThumbDateViewAnchor::fullRefresh(tdvState);
+}
+
+QRectF AppController::previewsBarCentreSquare() const {
+    const PreviewsBarView* bar = m_previewsBar ? m_previewsBar->view() : nullptr;
+    if (!bar || !bar->isVisible()) {
+        return {};
+    }
+    const QRectF square = m_previewsBar->controller().activePreviewSquare();
+    return square.isEmpty() ? QRectF() : QRectF(bar->mapToGlobal(square.topLeft()), square.size());
+}
+
+bool AppController::isThumbDateViewInPreviewsBar() {
+    return thumbDateViewPlacement().anchor == ThumbDateViewAnchor::Anchor::PreviewsBar && !previewsBarCentreSquare().isEmpty();
+}
+
+std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
+    // The view points at the main item's thumbnail on the preview-origin strip (scrolled into view first), or
+    // below its cell in the grid while the grid is shown, or at the previews bar's centre tile or the map's strip
+    // while the map or the list is in front; without any of them showing it, at the middle of the window.
+    MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
+    QPoint anchor = mainWindow() ? mainWindow()->mapToGlobal(mainWindow()->rect().center()) : QPoint();
+    auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    const ThumbDateViewAnchor::Placement placement = thumbDateViewPlacement();
     // The list in front of the strips: the view points at the main item's thumbnail in the list, and the list
     // gets the keys back when the view closes.
     if (list && list->isOpenInMainWindow() && list->isListVisible() && list->table() &&
@@ -2026,6 +2078,13 @@ std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
                 new FocusBackOnHide(m_thumbDateView.get(), list->table());
             }
             return {QPoint(thumb.center().x(), thumb.top()), false};
+        }
+    }
+    // The map in front with the previews bar shown: the view stands on the bar's centre tile, which keeps the item
+    // while the bar shows the order its date would give.
+    if (placement.anchor == ThumbDateViewAnchor::Anchor::PreviewsBar) {
+        if (const QRectF square = previewsBarCentreSquare(); !square.isEmpty()) {
+            return {QPoint(qRound(square.center().x()), qRound(square.top())), false};
         }
     }
     // The map without the previews bar: the view stands on the map's preview strip.
@@ -2136,48 +2195,49 @@ private:
 
 } // namespace
 
-void AppController::registerCommands() {
-    registerSourceOptionCommands();
-    registerFullScreenPreviewCommands();
-    registerDateCommands();
-    registerQuickSelectionCommands();
-    registerFilterAndSearchCommands();
+// File: opening folders, cancelling imports, quitting; the folder of the item in focus.
+void AppController::registerFileCommands() {
     auto& c = m_commands;
-    c.insert(key("openFolders:"), [this](qint64) { showOpenFolderPanel(); });
-    c.insert(key("cancelImports:"), [this](qint64) {
+    c.add(CommandId::OpenFolders, [this](qint64) { showOpenFolderPanel(); });
+    c.add(CommandId::CancelImports, [this](qint64) {
         if (m_importer) {
             m_importer->cancelImports();
         }
     });
-    c.insert(key("terminateCustom:"), [this](qint64 tag) {
+    c.add(CommandId::TerminateCustom, [this](qint64 tag) {
         m_customQuitState = QuitDecision::customQuitStateForTag(tag, userDefaults().boolForKey(key("savingStateIsDefaultOption")));
         requestTermination();
     });
-    c.insert(key("openFolderTimezonePicker:"), [this](qint64) { m_dataSource->openFolderTimezonePicker(); });
+    c.add(CommandId::OpenFolderTimezonePicker, [this](qint64) { m_dataSource->openFolderTimezonePicker(); });
     // The folder of the item in focus becomes the selected folder; its row comes into view with room around it.
-    c.insert(key("selectFolderWithCurrentImage:"), [this](qint64) {
+    c.add(CommandId::SelectFolderWithCurrentImage, [this](qint64) {
         MySinglePic* pic = m_timelinesController->timeline_previewOrigin().targetOrPicSelection();
         selectFolder(pic ? pic->spSingleRealFolder() : nullptr, true);
     });
-    c.insert(key("selectFolderWithAndCurrentVqsSelection:"), [this](qint64) { selectFolderWithAndCurrentVqsSelection(); });
-    c.insert(key("selectAll:"), [this](qint64) {
+    c.add(CommandId::SelectFolderWithAndCurrentVqsSelection, [this](qint64) { selectFolderWithAndCurrentVqsSelection(); });
+}
+
+// Edit: the selection, the single-media bar's stepping, the folder-wide reset, the date view, undo and redo.
+void AppController::registerEditCommands() {
+    auto& c = m_commands;
+    c.add(CommandId::SelectAll, [this](qint64) {
         TimelineSelectAll target(m_timelinesController->timeline_previewOrigin(), m_selectedFolder, m_folderShiftBar.get(),
                                  m_mapPlace.get());
         navigation::selectAll(target);
     });
     // The single-media bar's stepping to the previous or next changed item, also from the menu.
-    c.insert(key("singleModeNextImage:"), [this](qint64) {
+    c.add(CommandId::SingleModeNextImage, [this](qint64) {
         if (m_folderShiftBar) {
             m_folderShiftBar->singleModeNextImage();
         }
     });
-    c.insert(key("singleModePrevImage:"), [this](qint64) {
+    c.add(CommandId::SingleModePrevImage, [this](qint64) {
         if (m_folderShiftBar) {
             m_folderShiftBar->singleModePrevImage();
         }
     });
     // The selected folder's (or every member's) folder-wide shift back to zero, as one undo step.
-    c.insert(key("dateValuesReset:"), [this](qint64) {
+    c.add(CommandId::DateValuesReset, [this](qint64) {
         MediaFolder* selected = selectedFolder();
         std::vector<MySingleFolder*> folders;
         if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
@@ -2195,107 +2255,122 @@ void AppController::registerCommands() {
             dateEngines().folderShift().dragChangedDates(0.0, folders, FolderDateShift::Sender::Reset);
         }
     });
-    c.insert(key("deselectAll:"), [this](qint64) {
+    c.add(CommandId::DeselectAll, [this](qint64) {
         m_timelinesController->deselectAll_redrawing(m_timelinesController->timeline_previewOrigin());
     });
-    c.insert(key("changeDates:"), [this](qint64) {
+    c.add(CommandId::ChangeDates, [this](qint64) {
         const auto [anchor, below] = thumbDateViewAnchor();
         madeThumbDateView().showTDV(anchor, below ? ThumbDateView::Edge::Below : ThumbDateView::Edge::Above);
     });
-    c.insert(key("undo:"), [this](qint64) { m_undoManager->undo(); });
-    c.insert(key("redo:"), [this](qint64) { m_undoManager->redo(); });
-    c.insert(key("toggleMainNavi:"), [this](qint64 tag) {
+    c.add(CommandId::Undo, [this](qint64) { m_undoManager->undo(); });
+    c.add(CommandId::Redo, [this](qint64) { m_undoManager->redo(); });
+}
+
+// Window: the main views and splits, the sidebar, the popover size, full screen, minimising, About.
+void AppController::registerWindowCommands() {
+    auto& c = m_commands;
+    c.add(CommandId::ToggleMainNavi, [this](qint64 tag) {
         m_mainWindowController->navigator().toggleMainNavi(tag, MainNavigator::Source::MenuItem);
     });
-    c.insert(key("toggleSplits:"), [this](qint64 tag) { m_mainWindowController->navigator().toggleSplits(tag); });
-    c.insert(key("swapMultiView:"), [this](qint64) { swapMultiView(true); });
-    c.insert(key("toggleSidebar:"), [this](qint64) { m_mainWindowController->splitController().toggleSidebar(); });
-    c.insert(key("changePopoverCurrentSize:"), [this](qint64 tag) { m_mainWindowController->changePopoverCurrentSize(tag); });
-    c.insert(key("toggleFullScreen:"), [this](qint64) {
+    c.add(CommandId::ToggleSplits, [this](qint64 tag) { m_mainWindowController->navigator().toggleSplits(tag); });
+    c.add(CommandId::SwapMultiView, [this](qint64) { swapMultiView(true); });
+    c.add(CommandId::ToggleSidebar, [this](qint64) { m_mainWindowController->splitController().toggleSidebar(); });
+    c.add(CommandId::ChangePopoverCurrentSize, [this](qint64 tag) { m_mainWindowController->changePopoverCurrentSize(tag); });
+    c.add(CommandId::ToggleFullScreen, [this](qint64) {
         // Held back while the sidebar animates; the window's own full-screen handling follows.
         if (m_activeSidebarAnimType != 0 || !mainWindow()) {
             return;
         }
         setMainWindowFullScreen(!mainWindow()->isFullScreen());
     });
-    c.insert(key("performMiniaturize:"), [this](qint64) {
+    c.add(CommandId::PerformMiniaturize, [this](qint64) {
         if (mainWindow()) {
             mainWindow()->showMinimized();
         }
     });
-    c.insert(key("orderFrontStandardAboutPanel:"), [this](qint64) {
+    c.add(CommandId::OrderFrontStandardAboutPanel, [this](qint64) {
         QMessageBox::about(mainWindow(), platform::localized(key("menu_about")),
                            platform::localized(key("aboutText")).arg(QCoreApplication::applicationVersion()));
     });
+}
+
+// Timelines: the second timeline, the selections mode, rating and jump markers.
+void AppController::registerTimelineCommands() {
+    auto& c = m_commands;
     // Timelines: the second timeline as a mirror or a shelf (the add commands remove a shown one), moves to and
     // from the shelf, the selections mode by the item's tag.
-    c.insert(key("addTimelineMirror:"), [this](qint64) { addOrRemoveSecondTimeline(0); });
-    c.insert(key("addTimelineShelf:"), [this](qint64) { addOrRemoveSecondTimeline(1); });
-    c.insert(key("removeTimeline:"), [this](qint64) { removeSecondTimeline(); });
-    c.insert(key("shelfMoveSelection:"), [this](qint64) {
+    c.add(CommandId::AddTimelineMirror, [this](qint64) { addOrRemoveSecondTimeline(0); });
+    c.add(CommandId::AddTimelineShelf, [this](qint64) { addOrRemoveSecondTimeline(1); });
+    c.add(CommandId::RemoveTimeline, [this](qint64) { removeSecondTimeline(); });
+    c.add(CommandId::ShelfMoveSelection, [this](qint64) {
         m_timelinesController->shelfMoveSelection();
         attachTimelineViews();
     });
-    c.insert(key("toggleTimelinesSelectionsMode:"), [this](qint64 tag) {
+    c.add(CommandId::ToggleTimelinesSelectionsMode, [this](qint64 tag) {
         m_timelinesController->toggleTimelinesSelectionsMode(tag);
     });
     // Rating, on the timeline that holds the application's selection.
     const auto origin = [this]() -> MyTimeline& { return m_timelinesController->timeline_previewOrigin(); };
-    c.insert(key("rateKeeper:"), [origin](qint64) { origin().setKeeper(); });
-    c.insert(key("rateKeeperSelection:"), [origin](qint64) { origin().setKeeperSelection(); });
-    c.insert(key("rateNeutral:"), [origin](qint64) { origin().setNeutral(); });
-    c.insert(key("rateNeutralSelection:"), [origin](qint64) { origin().setNeutralSelection(); });
-    c.insert(key("rateRejected:"), [origin](qint64) { origin().setRejected(); });
-    c.insert(key("rateRejectedSelection:"), [origin](qint64) { origin().setRejectedSelection(); });
+    c.add(CommandId::RateKeeper, [origin](qint64) { origin().setKeeper(); });
+    c.add(CommandId::RateKeeperSelection, [origin](qint64) { origin().setKeeperSelection(); });
+    c.add(CommandId::RateNeutral, [origin](qint64) { origin().setNeutral(); });
+    c.add(CommandId::RateNeutralSelection, [origin](qint64) { origin().setNeutralSelection(); });
+    c.add(CommandId::RateRejected, [origin](qint64) { origin().setRejected(); });
+    c.add(CommandId::RateRejectedSelection, [origin](qint64) { origin().setRejectedSelection(); });
     // One step up or down: rejected, neutral, keeper.
-    c.insert(key("rateUp:"), [origin](qint64) {
+    c.add(CommandId::RateUp, [origin](qint64) {
         if (MySinglePic* pic = origin().picSelection()) {
             pic->isRejected() ? origin().setNeutral() : origin().setKeeper();
         }
     });
-    c.insert(key("rateDown:"), [origin](qint64) {
+    c.add(CommandId::RateDown, [origin](qint64) {
         if (MySinglePic* pic = origin().picSelection()) {
             pic->isKeeper() ? origin().setNeutral() : origin().setRejected();
         }
     });
     // Jump markers: set or clear one on the preview origin's main medium, jump to one.
-    c.insert(key("markPhoto:"), [this, origin](qint64 tag) { markPhotoWithTag(origin().picSelection(), tag); });
-    c.insert(key("showMarkedPhoto:"), [this](qint64 tag) { showMarkedPhoto(tag); });
+    c.add(CommandId::MarkPhoto, [this, origin](qint64 tag) { markPhotoWithTag(origin().picSelection(), tag); });
+    c.add(CommandId::ShowMarkedPhoto, [this](qint64 tag) { showMarkedPhoto(tag); });
+}
+
+// View: display settings, the information popover, the previews bar, Escape, the map, settings toggles and highlighting.
+void AppController::registerViewCommands() {
+    auto& c = m_commands;
     // Display settings carried by the item's tag; the timelines redraw with a new marker size.
     const view_menu::Settings viewSettings = viewMenuSettings();
-    for (const char* command : {"changeJumpMarkerSize:", "changeMovieChapterSize:", "changeAlternativeSelection:",
-                                "toggleShouldEnterFullscreenForSlideshow:", "changeShowAllSetting:"}) {
-        const QString action = QLatin1String(command);
-        c.insert(action, [this, action, viewSettings](qint64 tag) {
-            if (view_menu::perform(action, tag, viewSettings) && action == QLatin1String("changeJumpMarkerSize:")) {
+    for (const CommandId action : {CommandId::ChangeJumpMarkerSize, CommandId::ChangeMovieChapterSize,
+                                   CommandId::ChangeAlternativeSelection, CommandId::ToggleShouldEnterFullscreenForSlideshow,
+                                   CommandId::ChangeShowAllSetting}) {
+        c.add(action, [this, action, viewSettings](qint64 tag) {
+            if (view_menu::perform(action, tag, viewSettings) && action == CommandId::ChangeJumpMarkerSize) {
                 m_timelinesController->setNeedsDisplayOnTimelines();
             }
         });
     }
     // The information popover's size: the grid's own while it shows its previews, else the main window's.
-    c.insert(key("togglePopoverSize:"), [this](qint64 tag) {
+    c.add(CommandId::TogglePopoverSize, [this](qint64 tag) {
         if (isAnyPrevOpening() && m_vqsController) {
             m_vqsController->togglePopoverSize(tag);
         } else {
             m_mainWindowController->changePopoverCurrentSize(tag);
         }
     });
-    c.insert(key("togglePreviewsBar:"), [this, viewSettings](qint64) {
+    c.add(CommandId::TogglePreviewsBar, [this, viewSettings](qint64) {
         view_menu::togglePreviewsBar(viewSettings);
-        showGridPreviewsPlace(isAnyPrevOpening());
+        refreshPreviewsBarPlace();
     });
-    c.insert(key("togglePreviewsBarPosition:"), [this, viewSettings](qint64 tag) {
+    c.add(CommandId::TogglePreviewsBarPosition, [this, viewSettings](qint64 tag) {
         if (view_menu::togglePreviewsBarPosition(tag, viewSettings)) {
-            showGridPreviewsPlace(isAnyPrevOpening());
+            refreshPreviewsBarPlace();
         }
     });
-    c.insert(key("toggleNonKeepersDimming:"), [this, viewSettings](qint64) {
+    c.add(CommandId::ToggleNonKeepersDimming, [this, viewSettings](qint64) {
         view_menu::toggleNonKeepersDimming(viewSettings);
         if (HubModeQueries::isVqsFspModeFront(previewState()) && m_vqsController) {
             m_vqsController->setNeedsDisplayOnGrids();
         }
     });
-    c.insert(key("cancelOperation:"), [this](qint64) {
+    c.add(CommandId::CancelOperation, [this](qint64) {
         HubModeQueries::EscapeState state;
         state.mainWindowFullScreen = isFullscreen();
         state.infoPopoverVisible = m_picInfoController && m_picInfoController->isBivVisible();
@@ -2309,63 +2384,68 @@ void AppController::registerCommands() {
         default: break;
         }
     });
-    c.insert(key("openMap:"), [this](qint64) { openMap(); });
+    c.add(CommandId::OpenMap, [this](qint64) { openMap(); });
     // The media information popover of the selection, and the other member of its group.
-    c.insert(key("showPicInfos:"), [this](qint64) {
+    c.add(CommandId::ShowPicInfos, [this](qint64) {
         if (HubModeQueries::isVqsSelectionModeFront(previewState()) || popoverStates().isBivGuest) {
             showPicInfosInVqsSelection();
         } else if (MyPicInfoController* info = picInfoController()) {
             info->showPicInfos();
         }
     });
-    c.insert(key("showPicInfosNext:"), [this](qint64) {
+    c.add(CommandId::ShowPicInfosNext, [this](qint64) {
         if (MyPicInfoController* info = picInfoController()) {
             info->toggleBundleVisibility();
         }
     });
 
     // Settings toggles: the tag is stored and nothing else.
-    const std::pair<const char*, const char*> storeTag[] = {
-        {"toggleQtMdtaEnabledGeneralValue:", "isMDTADateEnabled"},
-        {"toggleQtMvhdTimezoneCorrectionGeneralValue:", "isMVHDTimezoneCorrectionEnabled"},
-        {"toggleLivePhotoPreview:", "livePhotoPreviewType"},
-        {"toggleLivePhotoPreviewCompensation:", "livePhotoPreviewCompensationType"},
-        {"toggleLivePhotoPreviewDurationAndSpeed:", "livePhotoPreviewDurationAndSpeedType"},
-        {"toggleSlideshowPlaybackDefault:", "slideshowPlaybackDefaultType"},
-        {"toggleSlideshowPlaybackMovieStart:", "slideshowPlaybackMovieStartType"},
-        {"toggleAnimatedTransition:", "useAnimatedTransitionDuringSlideshow"},
+    const std::pair<CommandId, const char*> storeTag[] = {
+        {CommandId::ToggleQtMdtaEnabledGeneralValue, "isMDTADateEnabled"},
+        {CommandId::ToggleQtMvhdTimezoneCorrectionGeneralValue, "isMVHDTimezoneCorrectionEnabled"},
+        {CommandId::ToggleLivePhotoPreview, "livePhotoPreviewType"},
+        {CommandId::ToggleLivePhotoPreviewCompensation, "livePhotoPreviewCompensationType"},
+        {CommandId::ToggleLivePhotoPreviewDurationAndSpeed, "livePhotoPreviewDurationAndSpeedType"},
+        {CommandId::ToggleSlideshowPlaybackDefault, "slideshowPlaybackDefaultType"},
+        {CommandId::ToggleSlideshowPlaybackMovieStart, "slideshowPlaybackMovieStartType"},
+        {CommandId::ToggleAnimatedTransition, "useAnimatedTransitionDuringSlideshow"},
     };
     for (const auto& [command, setting] : storeTag) {
         const QString name = QLatin1String(setting);
         const bool asBool = name == QLatin1String("isMDTADateEnabled") || name == QLatin1String("isMVHDTimezoneCorrectionEnabled");
-        c.insert(QLatin1String(command), [this, name, asBool](qint64 tag) {
+        c.add(command, [this, name, asBool](qint64 tag) {
             userDefaults().setValue(name, asBool ? QVariant(tag != 0) : QVariant(tag));
         });
     }
-    c.insert(key("toggleTimeLabels:"), [this](qint64) { invertSetting(key("displayTimelineLabels")); });
-    c.insert(key("toggleTimeGaps:"), [this](qint64) { invertSetting(key("displayTimelineGaps")); });
-    c.insert(key("toggleDstMarkers:"), [this](qint64) { invertSetting(key("displayTimelineDstMarkers")); });
-    c.insert(key("toggleLocationIcons:"), [this](qint64) {
+    c.add(CommandId::ToggleTimeLabels, [this](qint64) { invertSetting(key("displayTimelineLabels")); });
+    c.add(CommandId::ToggleTimeGaps, [this](qint64) { invertSetting(key("displayTimelineGaps")); });
+    c.add(CommandId::ToggleDstMarkers, [this](qint64) { invertSetting(key("displayTimelineDstMarkers")); });
+    c.add(CommandId::ToggleLocationIcons, [this](qint64) {
         invertSetting(key("shouldShowLocationIcons"));
-        platform::NotificationCenter::main().post(key("fullRefreshWithoutSelectionChange"));
+        platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
     });
-    const std::pair<const char*, const char*> highlighting[] = {
-        {"toggleNoMetasHighlighting:", "highlightMediaWithoutEmbeddedMetas"},
-        {"toggleJustMetaModificationHighlighting:", "highlightMediaPreferringFileDate"},
-        {"toggleAltogetherChangesHighlighting:", "highlightUnsavedChangesInAltogetherMode"},
-        {"toggleMinorDateDiffHighlighting:", "highlightMinorDateDifferences"},
-        {"toggleEmptyMetaTagsHighlighting:", "highlightEmptyMetaTags"},
-        {"toggleGroupDivergenceHighlighting:", "highlightGroupDivergence"},
+    const std::pair<CommandId, const char*> highlighting[] = {
+        {CommandId::ToggleNoMetasHighlighting, "highlightMediaWithoutEmbeddedMetas"},
+        {CommandId::ToggleJustMetaModificationHighlighting, "highlightMediaPreferringFileDate"},
+        {CommandId::ToggleAltogetherChangesHighlighting, "highlightUnsavedChangesInAltogetherMode"},
+        {CommandId::ToggleMinorDateDiffHighlighting, "highlightMinorDateDifferences"},
+        {CommandId::ToggleEmptyMetaTagsHighlighting, "highlightEmptyMetaTags"},
+        {CommandId::ToggleGroupDivergenceHighlighting, "highlightGroupDivergence"},
     };
     for (const auto& [command, setting] : highlighting) {
         const QString name = QLatin1String(setting);
-        c.insert(QLatin1String(command), [this, name](qint64) { toggleHighlightingWithKey(name); });
+        c.add(command, [this, name](qint64) { toggleHighlightingWithKey(name); });
     }
-    c.insert(key("showPrefPanel:"), [this](qint64) { showPrefPanel(); });
-    c.insert(key("removeCurrentFolder:"), [this](qint64 tag) { removeCurrentFolder(tag); });
-    c.insert(key("showFolderContextMenu:"), [this](qint64) { showFolderContextMenu(); });
+}
+
+// Folders, preferences and the state tray.
+void AppController::registerFolderAndTrayCommands() {
+    auto& c = m_commands;
+    c.add(CommandId::ShowPrefPanel, [this](qint64) { showPrefPanel(); });
+    c.add(CommandId::RemoveCurrentFolder, [this](qint64 tag) { removeCurrentFolder(tag); });
+    c.add(CommandId::ShowFolderContextMenu, [this](qint64) { showFolderContextMenu(); });
     // The toolbar's edit-mode item: the selected folder's edit-mode menu under the item.
-    c.insert(key("showEditModeMenu:"), [this](qint64) {
+    c.add(CommandId::ShowEditModeMenu, [this](qint64) {
         const std::vector<MySingleFolder*> selected = selectedFolders();
         const MainToolbarController* toolbar = m_mainWindowController ? m_mainWindowController->toolbarController() : nullptr;
         QToolButton* button = toolbar ? toolbar->editModeButton() : nullptr;
@@ -2374,10 +2454,26 @@ void AppController::registerCommands() {
         }
         showEditModeMenu(*selected.front(), button->mapToGlobal(QPoint(0, button->height() + 4)));
     });
-    c.insert(key("revealFiles:"), [this](qint64) { m_dataSource->revealFiles(); });
-    c.insert(key("toggleLivePhotoCompHighlighting:"), [this](qint64) { invertSetting(key("highlightLivePhotoComps")); });
+    c.add(CommandId::RevealFiles, [this](qint64) { m_dataSource->revealFiles(); });
+    c.add(CommandId::ToggleLivePhotoCompHighlighting, [this](qint64) { invertSetting(key("highlightLivePhotoComps")); });
 
-    c.insert(key("showAppStateTray:"), [this](qint64) { showAppStateTray(); });
+    c.add(CommandId::ShowAppStateTray, [this](qint64) { showAppStateTray(); });
+}
+
+// The application assembles its commands from the feature command groups; the window's parts (saving, the sidebar,
+// the list, the map) add theirs as they are made. A later group may wrap a command an earlier one registered.
+void AppController::registerCommands() {
+    registerSourceOptionCommands();
+    registerFullScreenPreviewCommands();
+    registerDateCommands();
+    registerQuickSelectionCommands();
+    registerFilterAndSearchCommands();
+    registerFileCommands();
+    registerEditCommands();
+    registerWindowCommands();
+    registerTimelineCommands();
+    registerViewCommands();
+    registerFolderAndTrayCommands();
     routeRatingsThroughFullScreenPreview();
 }
 
@@ -2402,7 +2498,7 @@ void AppController::removeCurrentFolder(qint64 tag) {
     hooks.silenceImports = [this] { m_importBookkeeping->silenceImports(); };
     hooks.resumeImports = [this] { m_importBookkeeping->resumeImports(); };
     hooks.close = [this](const std::vector<MySingleFolder*>& targets) { m_dataSource->deleteFolders(targets, true); };
-    hooks.save = [this](bool everything) { perform(everything ? key("dateValuesSaveAll:") : key("dateValuesSave:"), 0); };
+    hooks.save = [this](bool everything) { perform(everything ? CommandId::DateValuesSaveAll : CommandId::DateValuesSave, 0); };
     std::make_shared<FolderRemoval>(std::move(hooks))->start(removalFacts(all ? open : selectedFolders()), all);
 }
 
@@ -2513,22 +2609,35 @@ void AppController::invertSetting(const QString& name) {
 void AppController::toggleHighlightingWithKey(const QString& name) {
     invertSetting(name);
     auto& center = platform::NotificationCenter::main();
-    center.post(key("refreshSelectionListSourceIfStateColVisible"));
+    center.post(notifications::kRefreshSelectionListSourceIfStateColVisible);
     // Every highlighting except the unsaved-changes one changes which warnings the media carry.
     if (name != QLatin1String("highlightUnsavedChangesInAltogetherMode")) {
-        center.post(key("staticAlertsNeedValidation"));
+        center.post(notifications::kStaticAlertsNeedValidation);
     }
 }
 
+void AppController::perform(CommandId command, qint64 tag) {
+    if (!m_commands.run(command, tag)) {
+        qCInfo(lcShell) << "command" << commandName(command) << "is not part of this build";
+        showAlert(key("notAvailable_command"));
+        return;
+    }
+    revalidateMenus();
+}
+
 void AppController::perform(const QString& action, qint64 tag) {
-    const auto it = m_commands.constFind(action);
-    if (it == m_commands.constEnd()) {
+    const std::optional<CommandId> command = commandNamed(action);
+    if (!command) {
         qCInfo(lcShell) << "command" << action << "is not part of this build";
         showAlert(key("notAvailable_command"));
         return;
     }
-    (*it)(tag);
-    revalidateMenus();
+    perform(*command, tag);
+}
+
+bool AppController::canPerform(const QString& action) const {
+    const std::optional<CommandId> command = commandNamed(action);
+    return command && m_commands.contains(*command);
 }
 
 MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) const {
@@ -2560,16 +2669,17 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
             return *own;
         }
     }
-    if (item.action == QLatin1String("undo:")) {
+    const std::optional<CommandId> command = item.command();
+    if (command == CommandId::Undo) {
         return {!isAppBlocked() && m_undoManager->canUndo(), {}, QStringLiteral("menu_undo"), {}, {}};
     }
-    if (item.action == QLatin1String("redo:")) {
+    if (command == CommandId::Redo) {
         return {!isAppBlocked() && m_undoManager->canRedo(), {}, QStringLiteral("menu_redo"), {}, {}};
     }
-    if (item.action == QLatin1String("toggleFullScreen:")) {
+    if (command == CommandId::ToggleFullScreen) {
         return {m_activeSidebarAnimType == 0, {}, {}, {}, {}};
     }
-    if (item.action == QLatin1String("performMiniaturize:") || item.action == QLatin1String("orderFrontStandardAboutPanel:")) {
+    if (command == CommandId::PerformMiniaturize || command == CommandId::OrderFrontStandardAboutPanel) {
         return {};
     }
     if (auto viewItem = view_menu::validate(item, viewMenuViews(), viewMenuSettings())) {
@@ -2582,12 +2692,12 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
                                     ? AppMenuValidator::validate(item, *m_validationPassContext)
                                     : AppMenuValidator::validate(item, menuValidationContext(item.action));
     // The marker items name their marker.
-    if (item.action == QLatin1String("markPhoto:") && result.titleKey) {
+    if (command == CommandId::MarkPhoto && result.titleKey) {
         result.titleText = platform::localized(*result.titleKey) + QLatin1Char(' ') + QString::number(item.tag);
         result.titleKey.reset();
     }
     // Commands of subsystems that are not part of this build stay off.
-    if (!m_commands.contains(item.action)) {
+    if (!command || !m_commands.contains(*command)) {
         result.enabled = false;
     }
     return result;
@@ -2753,6 +2863,12 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
         c.multiCount = static_cast<int64_t>(origin.multiSelectionNEW().size());
         c.selCount = std::max<int64_t>(1, c.multiCount);
         c.picFolderIsSelected = pic->spSingleFolder() == selectedFolder();
+        // The date view opens for the main item unless its folder ignores the files' metadata, and not while a
+        // table other than the selection list's has the keys.
+        const auto* table = qobject_cast<const QAbstractItemView*>(QApplication::focusWidget());
+        const auto* listPlace = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        c.isTdvPossible = !(pic->spSingleFolder() && pic->spSingleFolder()->isEXIFIgnored()) &&
+                          (!table || (listPlace && table == listPlace->table()));
         c.picFolderEditMode = pic->spSingleFolder() ? pic->spSingleFolder()->sfEditMode() : 0;
         c.picRealFolderEditMode = pic->spSingleRealFolder() ? pic->spSingleRealFolder()->sfEditMode() : 0;
         c.picIsKeeper = pic->isKeeper();
@@ -2919,7 +3035,7 @@ QuitDecision::Reply AppController::quitAlongNormalPath() {
     hooks.cancelled = [this] { replyToApplicationShouldTerminate(false); };
     hooks.save = [this](bool) {
         m_savingController->run().setIsQuitInProgress(true);
-        perform(key("dateValuesSaveAll:"), 0);
+        perform(CommandId::DateValuesSaveAll, 0);
     };
     std::make_shared<FolderRemoval>(std::move(hooks))
         ->start(removalFacts(m_dataSource->droppedFolders()), true, FolderRemoval::Purpose::Quitting);
@@ -3017,7 +3133,7 @@ void AppController::setPrevUsesFastRedraw(bool on) {
         return;
     }
     m_prevUsesFastRedraw = false;
-    platform::NotificationCenter::main().post(key("prevFastRedrawTurnedOff"));
+    platform::NotificationCenter::main().post(notifications::kPrevFastRedrawTurnedOff);
 }
 
 void AppController::rememberFirstRespWhenStartingExternalDrag() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/commands/CommandTable.h"
 #include "shell/window/ControlDimming.h"
 #include "shell/sidebar/FolderImporter.h"
 #include "shell/sidebar/FolderRemoval.h"
@@ -9,6 +10,7 @@
 #include "shell/menus/ViewMenuCommands.h"
 #include "shell/state/WorkingStateStore.h"
 
+#include "timeline/controller/ThumbDateViewAnchor.h"
 #include "timeline/source/SourceRebuildGate.h"
 
 #include "folders/import/MediaReimport.h"
@@ -297,19 +299,32 @@ private:
     // The point the thumb date view points at (the main item's thumbnail, scrolled into view; below its cell while
     // the grid shows), and whether it opens below it.
     std::pair<QPoint, bool> thumbDateViewAnchor();
+    // Where the thumb date view belongs in the window as it is now.
+    [[nodiscard]] ThumbDateViewAnchor::Placement thumbDateViewPlacement();
+    // The previews bar's centre tile on the screen, empty while the bar is hidden or the tile shows nothing.
+    [[nodiscard]] QRectF previewsBarCentreSquare() const;
     // An open thumb date view points at its item again.
     void fullRefreshTDVPosition();
 public:
+    // The thumb date view stands on the previews bar's centre tile (the map or the list in front of the strips, the
+    // bar shown): it stays there while the strips show the order its date would give.
+    [[nodiscard]] bool isThumbDateViewInPreviewsBar();
     [[nodiscard]] bool isDimmed() const { return m_controlDimming.isDimmed(); }
     [[nodiscard]] int64_t activeSidebarAnimType() const { return m_activeSidebarAnimType; }
     void setActiveSidebarAnimType(int64_t kind) { m_activeSidebarAnimType = kind; }
     [[nodiscard]] double currentTimelineHeightTarget() const { return m_currentTimelineHeightTarget; }
     void setCurrentTimelineHeightTarget(double height);
 
-    // --- Commands, by the selector name of the menu item or control, with its tag.
+    // --- Commands, with the tag of the item that sent them.
+    void perform(CommandId command, qint64 tag = 0);
+    // A command by the name a menu item, a toolbar item or a setting stores ("openFolders:"); a name that is no
+    // command of this build is logged and answered by the "not available" alert.
     void perform(const QString& action, qint64 tag = 0);
-    // This build carries the command.
-    [[nodiscard]] bool canPerform(const QString& action) const { return m_commands.contains(action); }
+    // This build carries the command: it is in the list and has its handler.
+    [[nodiscard]] bool canPerform(const QString& action) const;
+    [[nodiscard]] bool canPerform(CommandId command) const { return m_commands.contains(command); }
+    // The handlers of every command, filled by the feature command groups.
+    [[nodiscard]] const CommandTable& commands() const { return m_commands; }
     [[nodiscard]] MenuItemValidation validateMenuItem(const MenuItemInfo& item) const;
     // While a pass lives, the items of a menu are validated against one reading of the application's state.
     class MenuValidationPass {
@@ -407,7 +422,7 @@ public:
     void revalidateMenus();
     // The toolbar's information button: enabled as its menu validation says, checked while the information is on.
     void refreshInfoToolbarItem();
-    [[nodiscard]] bool hasCommand(const QString& action) const { return m_commands.contains(action); }
+    [[nodiscard]] bool hasCommand(const QString& action) const { return canPerform(action); }
 
     // --- Folders.
     // Imports the folders through the installed importer (the status bar shows the progress).
@@ -558,6 +573,13 @@ public:
 
 private:
     void registerCommands();
+    // The application's own command groups (AppController.cpp).
+    void registerFileCommands();
+    void registerEditCommands();
+    void registerWindowCommands();
+    void registerTimelineCommands();
+    void registerViewCommands();
+    void registerFolderAndTrayCommands();
     void registerSourceOptionCommands();
     // Selecting by criteria, custom selections and the rating filter (shell/AppQuickSelections.cpp).
     void registerQuickSelectionCommands();
@@ -706,6 +728,10 @@ private:
     void gridShown(bool shown);
     // The previews bar's place under the grids or at the side, as the grid's settings put it while it is in front.
     void showGridPreviewsPlace(bool gridShown);
+public:
+    // The previews bar moves to the place the shown views give it (the grid's, the map's, or under the timelines).
+    void refreshPreviewsBarPlace();
+private:
     // A double click or Return on an item of another folder: the folder is chosen in the sidebar, then the item.
     void selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem);
     // What the strip and the grid of the timeline read of the application alike.
@@ -827,7 +853,7 @@ private:
     CollectionStateStore* m_collectionStateStore = nullptr;
     std::unique_ptr<StateViews> m_stateViews;   // the interface's side of a saved state   // the installed store when it is the collection's
     OpenFoldersInfo* m_openFolders = nullptr;
-    QHash<QString, std::function<void(qint64)>> m_commands;
+    CommandTable m_commands;
     std::vector<platform::ObserverToken> m_tokens;
     QPointer<QMessageBox> m_openAlert;
     QStringList m_foldersToOpenAtLaunch;

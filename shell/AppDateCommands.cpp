@@ -57,7 +57,7 @@ public:
     }
     void changeDatesToDate(platform::Date date) override {
         if (!tdvShown()) {
-            m_app.perform(QStringLiteral("changeDates:"));
+            m_app.perform(CommandId::ChangeDates);
         }
         if (!enterDateIntoFocusedPicker(date) && tdvShown()) {
             if (HoraVaneDatePicker* picker = m_app.thumbDateView()->picker()) {
@@ -159,18 +159,18 @@ DateAligner& AppController::dateAligner() {
 
 void AppController::registerDateCommands() {
     // Tag 1, the menu's alternate: the information texts of every selected item.
-    m_commands.insert(QStringLiteral("copy:"), [this](qint64 tag) { dateClipboard().copy(tag == 1); });
-    m_commands.insert(QStringLiteral("paste:"), [this](qint64) { dateClipboard().paste(); });
-    m_commands.insert(QStringLiteral("pasteToSelection:"), [this](qint64) { dateClipboard().pasteToSelection(); });
-    m_commands.insert(QStringLiteral("removeDate:"), [this](qint64) { dateClipboard().removeDate(); });
-    m_commands.insert(QStringLiteral("removeSelectedDates:"), [this](qint64) { dateClipboard().removeSelectedDates(); });
-    m_commands.insert(QStringLiteral("removeAllDates:"), [this](qint64) { dateClipboard().removeAllDates(); });
-    m_commands.insert(QStringLiteral("removeLocation:"), [](qint64) {});   // the menu's placeholder row
-    m_commands.insert(QStringLiteral("removeSelectedLocations:"),
+    m_commands.add(CommandId::Copy, [this](qint64 tag) { dateClipboard().copy(tag == 1); });
+    m_commands.add(CommandId::Paste, [this](qint64) { dateClipboard().paste(); });
+    m_commands.add(CommandId::PasteToSelection, [this](qint64) { dateClipboard().pasteToSelection(); });
+    m_commands.add(CommandId::RemoveDate, [this](qint64) { dateClipboard().removeDate(); });
+    m_commands.add(CommandId::RemoveSelectedDates, [this](qint64) { dateClipboard().removeSelectedDates(); });
+    m_commands.add(CommandId::RemoveAllDates, [this](qint64) { dateClipboard().removeAllDates(); });
+    m_commands.add(CommandId::RemoveLocation, [](qint64) {});   // the menu's placeholder row
+    m_commands.add(CommandId::RemoveSelectedLocations,
                       [this](qint64) { dateClipboard().removeSelectedLocations(); });
-    m_commands.insert(QStringLiteral("removeAllLocations:"), [this](qint64) { dateClipboard().removeAllLocations(); });
+    m_commands.add(CommandId::RemoveAllLocations, [this](qint64) { dateClipboard().removeAllLocations(); });
 
-    m_commands.insert(QStringLiteral("realignSelection:"), [this](qint64 tag) {
+    m_commands.add(CommandId::RealignSelection, [this](qint64 tag) {
         // 20 and 21 reposition runs of the selection, 22 and 23 the whole selection, on the map (by time or evenly).
         if (tag >= 20 && tag <= 23) {
             if (m_mapPlace) {
@@ -181,9 +181,9 @@ void AppController::registerDateCommands() {
         dateAligner().realignSelection(tag);
     });
     // The undo step takes the menu item's title, as the menu shows it for this selection.
-    const auto tags = [this](const QString& action, DateAligner::TagChange type) {
-        m_commands.insert(action, [this, action, type](qint64 tag) {
-            const MenuItemValidation shown = validateMenuItem({action, tag});
+    const auto tags = [this](CommandId action, DateAligner::TagChange type) {
+        m_commands.add(action, [this, action, type](qint64 tag) {
+            const MenuItemValidation shown = validateMenuItem({QString(commandName(action)), tag});
             std::optional<QString> title = shown.titleText;
             if (!title && shown.titleKey) {
                 title = platform::localized(*shown.titleKey);
@@ -191,11 +191,11 @@ void AppController::registerDateCommands() {
             dateAligner().changeExifDateTimeTags(type, title);
         });
     };
-    tags(QStringLiteral("completeExifDateTimeTags:"), DateAligner::TagChange::Complete);
-    tags(QStringLiteral("removeSelectedExifDateTimeTagAdditions:"), DateAligner::TagChange::RemoveSelected);
-    tags(QStringLiteral("removeAllExifDateTimeTagAdditions:"), DateAligner::TagChange::RemoveAll);
+    tags(CommandId::CompleteExifDateTimeTags, DateAligner::TagChange::Complete);
+    tags(CommandId::RemoveSelectedExifDateTimeTagAdditions, DateAligner::TagChange::RemoveSelected);
+    tags(CommandId::RemoveAllExifDateTimeTagAdditions, DateAligner::TagChange::RemoveAll);
 
-    m_commands.insert(QStringLiteral("invertSelection:"), [this](qint64) {
+    m_commands.add(CommandId::InvertSelection, [this](qint64) {
         MyTimeline& timeline = m_timelinesController->timeline_previewOrigin();
         timeline.invertSelection();
         timeline.scrollIfNecessaryThenRedraw();

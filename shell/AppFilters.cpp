@@ -152,15 +152,17 @@ void AppController::fillFilterMenu(QMenu& menu) {
         return;
     }
     const bool blocked = isAppBlocked();
-    const auto item = [this, &menu](const QString& title, const char* action, qint64 tag, bool enabled) {
+    const auto item = [this, &menu](const QString& title, CommandId action, qint64 tag, bool enabled) {
         QAction* entry = menu.addAction(title);
-        entry->setObjectName(QLatin1String(action) + QString::number(tag));
+        entry->setObjectName(QString(commandName(action)) + QString::number(tag));
+        entry->setProperty("hvAction", QString(commandName(action)));
+        entry->setProperty("hvTag", tag);
         entry->setEnabled(enabled);
-        connect(entry, &QAction::triggered, this, [this, action, tag] { perform(QLatin1String(action), tag); });
+        connect(entry, &QAction::triggered, this, [this, action, tag] { perform(action, tag); });
         return entry;
     };
     const bool quickActive = m_sidebarController && m_sidebarController->quickSelections().hasActiveFilterSelection();
-    item(platform::localized(QStringLiteral("filter_expressFilter_diable")), "deactivateExpressFilter:", 0,
+    item(platform::localized(QStringLiteral("filter_expressFilter_diable")), CommandId::DeactivateExpressFilter, 0,
          !blocked && quickActive);
     if (!filters->isExtendedFilterAvailable()) {
         return;   // the extended filter's entries only while it is available
@@ -170,10 +172,10 @@ void AppController::fillFilterMenu(QMenu& menu) {
     const bool combined = filters->areFiltersCombined();
     const char* toggleTitle = on ? (combined ? "filter_menu_stdFilter_on" : "filter_menu_genFilter_on")
                                  : (combined ? "filter_menu_stdFilter_off" : "filter_menu_genFilter_off");
-    QAction* toggle = item(platform::localized(QLatin1String(toggleTitle)), "toggleGeneralFilter:", 0, !blocked);
+    QAction* toggle = item(platform::localized(QLatin1String(toggleTitle)), CommandId::ToggleGeneralFilter, 0, !blocked);
     toggle->setCheckable(true);
     toggle->setChecked(on);
-    item(platform::localized(QStringLiteral("filter_menu_customize")), "customizeFilter:", 0, !blocked);
+    item(platform::localized(QStringLiteral("filter_menu_customize")), CommandId::CustomizeFilter, 0, !blocked);
     QMenu* templates = menu.addMenu(platform::localized(QStringLiteral("filter_menu_templates")));
     templates->setObjectName(QStringLiteral("filterTemplatesMenu"));
     for (const FilterTemplates::Listed& listed : filters->listedTemplates()) {
@@ -183,18 +185,18 @@ void AppController::fillFilterMenu(QMenu& menu) {
         entry->setCheckable(true);
         entry->setChecked(tag == filters->selectedTag());
         entry->setEnabled(!blocked);
-        connect(entry, &QAction::triggered, this, [this, tag] { perform(filterKey("generalFilterSelectTemplate:"), tag); });
+        connect(entry, &QAction::triggered, this, [this, tag] { perform(CommandId::GeneralFilterSelectTemplate, tag); });
     }
     templates->addSeparator();
     const bool any = !filters->listedTemplates().empty();
     QAction* next = templates->addAction(platform::localized(QStringLiteral("filter_menu_nextTemplate")));
     next->setObjectName(QStringLiteral("generalFilterNextTemplate:0"));
     next->setEnabled(any && !blocked);
-    connect(next, &QAction::triggered, this, [this] { perform(filterKey("generalFilterNextTemplate:"), 0); });
+    connect(next, &QAction::triggered, this, [this] { perform(CommandId::GeneralFilterNextTemplate, 0); });
     QAction* previous = templates->addAction(platform::localized(QStringLiteral("filter_menu_previousTemplate")));
     previous->setObjectName(QStringLiteral("generalFilterPreviousTemplate:0"));
     previous->setEnabled(any && !blocked);
-    connect(previous, &QAction::triggered, this, [this] { perform(filterKey("generalFilterPreviousTemplate:"), 0); });
+    connect(previous, &QAction::triggered, this, [this] { perform(CommandId::GeneralFilterPreviousTemplate, 0); });
 }
 
 void AppController::registerFilterAndSearchCommands() {
@@ -206,28 +208,28 @@ void AppController::registerFilterAndSearchCommands() {
             }
         };
     };
-    c.insert(filterKey("toggleGeneralFilter:"), withFilters([](FilterSourceController& f, qint64) { f.toggleGeneralFilter(); }));
-    c.insert(filterKey("clearFilter:"), withFilters([](FilterSourceController& f, qint64) { f.clearFilter(); }));
-    c.insert(filterKey("generalFilterSelectTemplate:"),
+    c.add(CommandId::ToggleGeneralFilter, withFilters([](FilterSourceController& f, qint64) { f.toggleGeneralFilter(); }));
+    c.add(CommandId::ClearFilter, withFilters([](FilterSourceController& f, qint64) { f.clearFilter(); }));
+    c.add(CommandId::GeneralFilterSelectTemplate,
              withFilters([](FilterSourceController& f, qint64 tag) { f.generalFilterSelectTemplate(tag); }));
-    c.insert(filterKey("generalFilterNextTemplate:"),
+    c.add(CommandId::GeneralFilterNextTemplate,
              withFilters([](FilterSourceController& f, qint64) { f.generalFilterStepTemplate(true); }));
-    c.insert(filterKey("generalFilterPreviousTemplate:"),
+    c.add(CommandId::GeneralFilterPreviousTemplate,
              withFilters([](FilterSourceController& f, qint64) { f.generalFilterStepTemplate(false); }));
-    c.insert(filterKey("deactivateExpressFilter:"), [this](qint64) {
+    c.add(CommandId::DeactivateExpressFilter, [this](qint64) {
         if (m_sidebarController && !isAppBlocked()) {
             m_sidebarController->quickSelections().disableFilters();
         }
     });
-    c.insert(filterKey("customizeFilter:"), withFilters([this](FilterSourceController& f, qint64) {
+    c.add(CommandId::CustomizeFilter, withFilters([this](FilterSourceController& f, qint64) {
         if (f.isExtendedFilterAvailable()) {
             FilterWindow::show(f, mainWindow());
         }
     }));
     // Search.
-    c.insert(filterKey("openSearch:"), [this](qint64) { openSearch(); });
-    c.insert(filterKey("closeSearch:"), [this](qint64) { closeSearch(); });
-    c.insert(filterKey("searchNext:"), [this](qint64) { searchNext(SearchSender::Button); });
-    c.insert(filterKey("searchPrevious:"), [this](qint64) { searchPrevious(SearchSender::Button); });
-    c.insert(filterKey("activateSearchField:"), [](qint64) {});   // kept for its menu entry; the field takes focus on opening
+    c.add(CommandId::OpenSearch, [this](qint64) { openSearch(); });
+    c.add(CommandId::CloseSearch, [this](qint64) { closeSearch(); });
+    c.add(CommandId::SearchNext, [this](qint64) { searchNext(SearchSender::Button); });
+    c.add(CommandId::SearchPrevious, [this](qint64) { searchPrevious(SearchSender::Button); });
+    c.add(CommandId::ActivateSearchField, [](qint64) {});   // kept for its menu entry; the field takes focus on opening
 }

@@ -25,6 +25,7 @@
 #include "sidebar/FolderSelectionModel.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -282,9 +283,9 @@ void AppController::changeEditMode(int mode, MySingleFolder* represented) {
         }
     }
     auto& center = platform::NotificationCenter::main();
-    center.post(QStringLiteral("changedFolderEditMode"));
+    center.post(notifications::kChangedFolderEditMode);
     if (mode == 1) {
-        center.post(QStringLiteral("changedPicSelectionCurrentIndex"));
+        center.post(notifications::kChangedPicSelectionCurrentIndex);
     }
 }
 
@@ -420,7 +421,8 @@ void AppController::popUpFolderMenu(const sidebar::MenuModel& menuData, bool uns
             showFolderGoneAlert(represented.toString());
             return;
         }
-        if (action == QLatin1String("moveFiles:")) {
+        const std::optional<CommandId> command = commandNamed(action);
+        if (command == CommandId::MoveFiles) {
             // The target by its identity; its position may have changed since the menu was built.
             const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
             const auto found = std::find(folders.begin(), folders.end(), folder);
@@ -429,17 +431,17 @@ void AppController::popUpFolderMenu(const sidebar::MenuModel& menuData, bool uns
             }
             return;
         }
-        if (action == QLatin1String("revealFolder:")) {
+        if (command == CommandId::RevealFolder) {
             m_dataSource->revealFolder(folder ? folder : m_selectedFolder);
-        } else if (action == QLatin1String("revealFiles:")) {
+        } else if (command == CommandId::RevealFiles) {
             m_dataSource->revealFiles();
-        } else if (action == QLatin1String("changeEditMode:")) {
+        } else if (command == CommandId::ChangeEditMode) {
             changeEditMode(tag, folder);
-        } else if (action == QLatin1String("openFolderTimezonePicker:")) {
+        } else if (command == CommandId::OpenFolderTimezonePicker) {
             m_dataSource->openFolderTimezonePicker();
-        } else if (action == QLatin1String("selectAllFolders:")) {
+        } else if (command == CommandId::SelectAllFolders) {
             selectAllFolders(folder);
-        } else if (action == QLatin1String("selectFolder:")) {
+        } else if (command == CommandId::SelectFolder) {
             const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
             const auto found = std::find(folders.begin(), folders.end(), folder);
             if (found != folders.end() && m_folderOutlineView) {

@@ -17,6 +17,7 @@
 #include "timeline/controller/FolderRowActions.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
@@ -177,7 +178,7 @@ void AppController::folderRowTripleClicked() {
             folder->setSfEditMode(2);
         }
         refreshFolderOutline();
-        platform::NotificationCenter::main().post(QStringLiteral("changedFolderEditMode"));
+        platform::NotificationCenter::main().post(notifications::kChangedFolderEditMode);
     });
     if (result == FolderRowActions::TripleClick::SelectKeepers) {
         // Shift: the folder's shown keepers; with Option a folder shifted as a whole switches to single items first.
@@ -186,7 +187,7 @@ void AppController::folderRowTripleClicked() {
     }
     if (result == FolderRowActions::TripleClick::SelectedAll) {
         m_timelinesController->setNeedsDisplayOnTimelines();
-        platform::NotificationCenter::main().post(QStringLiteral("changedPicSelectionCurrentIndex"));
+        platform::NotificationCenter::main().post(notifications::kChangedPicSelectionCurrentIndex);
     }
 }
 
@@ -314,13 +315,13 @@ void AppController::applyFolderSelection(std::unique_ptr<MyCompoundFolder> compo
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     timelines.setNeedsDisplayOnTimelines();
     if (mainChanged) {
-        center.post(QStringLiteral("changedPicSelectionCurrentIndex"));
+        center.post(notifications::kChangedPicSelectionCurrentIndex);
     }
-    center.post(QStringLiteral("manualSelectionChanged"));
-    center.post(QStringLiteral("updatedFolderSelection"));
+    center.post(notifications::kManualSelectionChanged);
+    center.post(notifications::kUpdatedFolderSelection);
     buildNewSource(nullptr);
     if (!m_selectedFolder && !origin.picSelection()) {
-        center.post(QStringLiteral("changedFolderEditMode"));
+        center.post(notifications::kChangedFolderEditMode);
     }
 }
 

@@ -27,6 +27,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -150,7 +151,7 @@ void AppController::showPicInfosInVqsSelection() {
         m_previewsBar->controller().setGuest(true, PreviewsBarGeometry::bivTargetHeightFor(info->bivTargetSize()));
         bar->setGuestView(info->view());
     }
-    platform::NotificationCenter::main().post(QStringLiteral("fullRefreshWithoutSelectionChange"));
+    platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
     refreshInfoToolbarItem();
     revalidateMenus();
 }
@@ -231,7 +232,7 @@ void AppController::closeFloatingWindowsForFullScreenPreview() {
 
 void AppController::registerFullScreenPreviewCommands() {
     // The information popover closed for the preview comes back when the preview has closed.
-    m_tokens.push_back(platform::NotificationCenter::main().observe(QStringLiteral("fspDidClose"),
+    m_tokens.push_back(platform::NotificationCenter::main().observe(notifications::kFspDidClose,
                                                                    [this](const platform::Notification& n) {
                                                                        redisplayPicInfosIfGuestFor(
                                                                            n.userInfo.value(QStringLiteral("goingTo"), 1).toLongLong());
@@ -242,27 +243,27 @@ void AppController::registerFullScreenPreviewCommands() {
             preview->handleFsp(fromFront);
         }
     };
-    m_commands.insert(QStringLiteral("showFullScreenPreview:"), [openOrClose](qint64) { openOrClose(false); });
-    m_commands.insert(QStringLiteral("showFullScreenPreviewAltMode:"), [openOrClose](qint64) { openOrClose(true); });
+    m_commands.add(CommandId::ShowFullScreenPreview, [openOrClose](qint64) { openOrClose(false); });
+    m_commands.add(CommandId::ShowFullScreenPreviewAltMode, [openOrClose](qint64) { openOrClose(true); });
     // The toolbar's button starts from the front with Alt held.
-    m_commands.insert(QStringLiteral("showFspFromToolbar:"), [openOrClose](qint64) {
+    m_commands.add(CommandId::ShowFspFromToolbar, [openOrClose](qint64) {
         openOrClose(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier));
     });
     // The preview types of RAW files in the previews and in the full-screen preview.
-    m_commands.insert(QStringLiteral("changePreviewType:"), [this](qint64 tag) {
+    m_commands.add(CommandId::ChangePreviewType, [this](qint64 tag) {
         if (userDefaults().integerForKey(QStringLiteral("previewType")) == tag) {
             return;
         }
         userDefaults().setValue(QStringLiteral("previewType"), QString::number(tag));
-        platform::NotificationCenter::main().post(QStringLiteral("previewTypeChanged"));
+        platform::NotificationCenter::main().post(notifications::kPreviewTypeChanged);
     });
-    m_commands.insert(QStringLiteral("changePreviewTypeSlideshow:"), [this](qint64 tag) {
+    m_commands.add(CommandId::ChangePreviewTypeSlideshow, [this](qint64 tag) {
         userDefaults().setValue(QStringLiteral("fspRawPreviewType"), QString::number(tag));
-        platform::NotificationCenter::main().post(QStringLiteral("fspPreviewTypeChanged"));
+        platform::NotificationCenter::main().post(notifications::kFspPreviewTypeChanged);
     });
     // The loupe of the preview: open and close it, its size (the grid inside the preview: its thumbnails' size) and
     // its magnification.
-    m_commands.insert(QStringLiteral("toggleLoupe:"), [this](qint64) {
+    m_commands.add(CommandId::ToggleLoupe, [this](qint64) {
         if (m_fullScreenPreview) {
             m_fullScreenPreview->controller().toggleLoupe();
         }
@@ -289,15 +290,15 @@ void AppController::registerFullScreenPreviewCommands() {
     };
     // The slideshow and its order and duration.
     using Command = void (FullScreenPreviewController::*)();
-    const std::pair<const char*, Command> slideshowCommands[] = {
-        {"toggleSlideshow:", &FullScreenPreviewController::toggleSlideshow},
-        {"toggleRandomPlay:", &FullScreenPreviewController::toggleRandomPlay},
-        {"clearRandomSource:", &FullScreenPreviewController::clearRandomSource},
-        {"durationUp:", &FullScreenPreviewController::durationUp},
-        {"durationDown:", &FullScreenPreviewController::durationDown},
+    const std::pair<CommandId, Command> slideshowCommands[] = {
+        {CommandId::ToggleSlideshow, &FullScreenPreviewController::toggleSlideshow},
+        {CommandId::ToggleRandomPlay, &FullScreenPreviewController::toggleRandomPlay},
+        {CommandId::ClearRandomSource, &FullScreenPreviewController::clearRandomSource},
+        {CommandId::DurationUp, &FullScreenPreviewController::durationUp},
+        {CommandId::DurationDown, &FullScreenPreviewController::durationDown},
     };
     for (const auto& [action, command] : slideshowCommands) {
-        m_commands.insert(QLatin1String(action), [this, command](qint64) {
+        m_commands.add(action, [this, command](qint64) {
             if (m_fullScreenPreview && m_fullScreenPreview->controller().isPrevOpening()) {
                 (m_fullScreenPreview->controller().*command)();
             }
@@ -306,13 +307,13 @@ void AppController::registerFullScreenPreviewCommands() {
     // The shown movie's navigation from the menus: frame steps, jumps, its positions, its speed, from the start (a
     // still starts or stops the slideshow instead).
     using MovieCommand = void (MoviePlayback::*)();
-    const std::pair<const char*, MovieCommand> movieCommands[] = {
-        {"stepForward:", &MoviePlayback::stepForward},         {"stepBackward:", &MoviePlayback::stepBackward},
-        {"jumpForward:", &MoviePlayback::jumpForward},         {"jumpBackward:", &MoviePlayback::jumpBackward},
-        {"positionForward:", &MoviePlayback::nextPosition},    {"positionBackward:", &MoviePlayback::prevPosition},
+    const std::pair<CommandId, MovieCommand> movieCommands[] = {
+        {CommandId::StepForward, &MoviePlayback::stepForward},         {CommandId::StepBackward, &MoviePlayback::stepBackward},
+        {CommandId::JumpForward, &MoviePlayback::jumpForward},         {CommandId::JumpBackward, &MoviePlayback::jumpBackward},
+        {CommandId::PositionForward, &MoviePlayback::nextPosition},    {CommandId::PositionBackward, &MoviePlayback::prevPosition},
     };
     for (const auto& [action, command] : movieCommands) {
-        m_commands.insert(QLatin1String(action), [this, command](qint64) {
+        m_commands.add(action, [this, command](qint64) {
             if (!m_fullScreenPreview || !m_fullScreenPreview->controller().isPrevOpening()) {
                 return;
             }
@@ -325,13 +326,13 @@ void AppController::registerFullScreenPreviewCommands() {
     // The speed: a menu of the menu bar pauses a playing movie while it is open; the speed chosen is the one it plays
     // on at.
     for (const bool faster : {true, false}) {
-        m_commands.insert(faster ? QStringLiteral("playbackSpeedUp:") : QStringLiteral("playbackSlowDown:"), [this, faster](qint64) {
+        m_commands.add(faster ? CommandId::PlaybackSpeedUp : CommandId::PlaybackSlowDown, [this, faster](qint64) {
             if (m_fullScreenPreview && m_fullScreenPreview->controller().isPrevOpening()) {
                 m_fullScreenPreview->controller().stepMovieRate(faster);
             }
         });
     }
-    m_commands.insert(QStringLiteral("playMovieFromTheStartIfPossible:"), [this](qint64) {
+    m_commands.add(CommandId::PlayMovieFromTheStartIfPossible, [this](qint64) {
         if (!m_fullScreenPreview || !m_fullScreenPreview->controller().isPrevOpening()) {
             return;
         }
@@ -342,12 +343,12 @@ void AppController::registerFullScreenPreviewCommands() {
             preview.toggleSlideshow();
         }
     });
-    m_commands.insert(QStringLiteral("increaseSize:"), sizeCommand(100.0, false));
-    m_commands.insert(QStringLiteral("decreaseSize:"), sizeCommand(-100.0, false));
-    m_commands.insert(QStringLiteral("altIncreaseSize:"), sizeCommand(1.0, true));
-    m_commands.insert(QStringLiteral("altDecreaseSize:"), sizeCommand(-1.0, true));
+    m_commands.add(CommandId::IncreaseSize, sizeCommand(100.0, false));
+    m_commands.add(CommandId::DecreaseSize, sizeCommand(-100.0, false));
+    m_commands.add(CommandId::AltIncreaseSize, sizeCommand(1.0, true));
+    m_commands.add(CommandId::AltDecreaseSize, sizeCommand(-1.0, true));
     // The markers during playback: tag 410 hides them while something plays (1), 411 always (2); again, never (0).
-    m_commands.insert(QStringLiteral("toggleHideAllMarkersOnPlayback:"), [this](qint64 tag) {
+    m_commands.add(CommandId::ToggleHideAllMarkersOnPlayback, [this](qint64 tag) {
         const QString key = QStringLiteral("fspHideAllMarkersOnPlayback");
         const int64_t wanted = tag == 411 ? 2 : 1;
         userDefaults().setValue(key, QString::number(userDefaults().integerForKey(key) == wanted ? 0 : wanted));
@@ -355,18 +356,18 @@ void AppController::registerFullScreenPreviewCommands() {
             m_fullScreenPreview->controller().hideMarkersSettingChanged();
         }
     });
-    m_commands.insert(QStringLiteral("showVQSPreviewFspOnly:"), [this](qint64) {
+    m_commands.add(CommandId::ShowVQSPreviewFspOnly, [this](qint64) {
         if (m_fullScreenPreview) {
             m_fullScreenPreview->controller().showVQSPreviewFspOnly();
         }
     });
-    m_commands.insert(QStringLiteral("endMultiSelection:"), [this](qint64) {
+    m_commands.add(CommandId::EndMultiSelection, [this](qint64) {
         if (m_fullScreenPreview) {
             m_fullScreenPreview->controller().endMultiSelection();
         }
     });
     // What the type icon does for the shown item (tag 10), or a movie played from its start (tag 13).
-    m_commands.insert(QStringLiteral("clickedTypeIcon:"), [this](qint64 tag) {
+    m_commands.add(CommandId::ClickedTypeIcon, [this](qint64 tag) {
         if (!m_fullScreenPreview || !m_fullScreenPreview->controller().isPrevOpening()) {
             return;
         }
@@ -380,7 +381,7 @@ void AppController::registerFullScreenPreviewCommands() {
         preview.clickedTypeIcon();
     });
     // Small pictures enlarged to the preview's size; the shown one follows at once.
-    m_commands.insert(QStringLiteral("toggleUpscaling:"), [this](qint64) {
+    m_commands.add(CommandId::ToggleUpscaling, [this](qint64) {
         const QString key = QStringLiteral("isFSPUpscalingEnabled");
         userDefaults().setValue(key, userDefaults().boolForKey(key) ? QStringLiteral("0") : QStringLiteral("1"));
         if (m_fullScreenPreview) {
@@ -393,15 +394,14 @@ void AppController::routeRatingsThroughFullScreenPreview() {
     // While the preview is in front the ratings are its own (badges, the flash of hidden markers); the grid inside
     // it and every other view rate as before.
     using Rate = bool (FullScreenPreviewController::*)();
-    const std::pair<const char*, Rate> routed[] = {{"rateKeeper:", &FullScreenPreviewController::rateKeeper},
-                                                   {"rateNeutral:", &FullScreenPreviewController::rateNeutral},
-                                                   {"rateRejected:", &FullScreenPreviewController::rateRejected},
-                                                   {"rateUp:", &FullScreenPreviewController::rateUp},
-                                                   {"rateDown:", &FullScreenPreviewController::rateDown}};
+    const std::pair<CommandId, Rate> routed[] = {{CommandId::RateKeeper, &FullScreenPreviewController::rateKeeper},
+                                                 {CommandId::RateNeutral, &FullScreenPreviewController::rateNeutral},
+                                                 {CommandId::RateRejected, &FullScreenPreviewController::rateRejected},
+                                                 {CommandId::RateUp, &FullScreenPreviewController::rateUp},
+                                                 {CommandId::RateDown, &FullScreenPreviewController::rateDown}};
     for (const auto& [action, rate] : routed) {
-        const QString name = QLatin1String(action);
-        std::function<void(qint64)> before = m_commands.value(name);
-        m_commands.insert(name, [this, before, rate](qint64 tag) {
+        CommandTable::Handler before = m_commands.handler(action);
+        m_commands.add(action, [this, before, rate](qint64 tag) {
             if (m_fullScreenPreview && m_fullScreenPreview->controller().isPrevOpening() &&
                 (m_fullScreenPreview->controller().*rate)()) {
                 return;
@@ -427,10 +427,10 @@ void AppController::fullScreenGoTo(int64_t tag) {
 }
 
 void AppController::routeTrashThroughFullScreenPreview() {
-    for (const char* action : {"movePicSelectionToTrash:", "movePicSelectionsDependentFilesToTrash:", "removePicSelection:"}) {
-        const QString name = QLatin1String(action);
-        std::function<void(qint64)> before = m_commands.value(name);
-        m_commands.insert(name, [this, before](qint64 tag) {
+    for (const CommandId action :
+         {CommandId::MovePicSelectionToTrash, CommandId::MovePicSelectionsDependentFilesToTrash, CommandId::RemovePicSelection}) {
+        CommandTable::Handler before = m_commands.handler(action);
+        m_commands.add(action, [this, before](qint64 tag) {
             if (m_fullScreenPreview && HubModeQueries::isFspOrVqsFspInFront(previewState())) {
                 FullScreenPreviewController& preview = m_fullScreenPreview->controller();
                 if (preview.isOpenCloseAnimRunning() || preview.isTrashingBlockedForSafety()) {

@@ -19,6 +19,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
@@ -44,7 +45,7 @@ void AppController::markPhotoWithTag(MySinglePic* pic, int64_t n) {
     if (changed.empty()) {
         return;
     }
-    platform::NotificationCenter::main().post(QStringLiteral("updatedThumbMarker"), &changed);
+    platform::NotificationCenter::main().post(notifications::kUpdatedThumbMarker, &changed);
     m_timelinesController->setNeedsDisplayOnTimelines();
     for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
         if (VQSView* view = grid ? grid->theView() : nullptr) {
@@ -130,8 +131,8 @@ QIcon AppController::markerMenuImage(int64_t n, double scale) const {
 }
 
 void AppController::updateMarkerMenuImages(QMenu& menu) const {
-    const QString set = QStringLiteral("markPhoto:");
-    const QString show = QStringLiteral("showMarkedPhoto:");
+    const QString set = commandName(CommandId::MarkPhoto);
+    const QString show = commandName(CommandId::ShowMarkedPhoto);
     menu_pictures::showPicturesAt(menu, QSize(currentJumpMarkerSide(), currentJumpMarkerSide()));
     for (QAction* item : menu.actions()) {
         const QString action = item->property("hvAction").toString();
@@ -144,9 +145,9 @@ void AppController::updateMarkerMenuImages(QMenu& menu) const {
 
 void AppController::numberKeyDownDuringDrag(int64_t n) {
     MenuItemInfo item;
-    item.action = QStringLiteral("showMarkedPhoto:");
+    item.action = commandName(CommandId::ShowMarkedPhoto);
     item.tag = n;
     if (jump_markers::isMarker(n) && validateMenuItem(item).enabled) {
-        perform(item.action, n);
+        perform(CommandId::ShowMarkedPhoto, n);
     }
 }

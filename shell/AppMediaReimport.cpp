@@ -55,13 +55,13 @@ void AppController::registerReimportCommands() {
     const auto start = [this](qint64 tag) {
         mediaReimport().startReimport(tag == 8883 ? MediaReimport::Type::OlderState : MediaReimport::Type::ChangedOnDisk);
     };
-    m_commands.insert(QStringLiteral("reimportSelection:"), [this, start](qint64 tag) {
+    m_commands.add(CommandId::ReimportSelection, [this, start](qint64 tag) {
         start(tag);
         const std::vector<MySinglePic*> pics = selectedMediaOfPreviewOrigin();
         m_timelinesController->timeline_previewOrigin().deselectAll();
         mediaReimport().reimportUnverified(pics);
     });
-    m_commands.insert(QStringLiteral("reimportAll:"), [this, start](qint64 tag) {
+    m_commands.add(CommandId::ReimportAll, [this, start](qint64 tag) {
         if (!m_selectedFolder) {
             return;
         }
@@ -88,9 +88,9 @@ void AppController::registerReimportCommands() {
         mediaReimport().reimportUnverified(shelf);
         mediaReimport().reimportUnverified(rest);
     });
-    m_commands.insert(QStringLiteral("removeSelectionData:"),
+    m_commands.add(CommandId::RemoveSelectionData,
                       [this](qint64) { mediaReimport().removeData(selectedMediaOfPreviewOrigin()); });
-    m_commands.insert(QStringLiteral("removeAllData:"), [this](qint64) {
+    m_commands.add(CommandId::RemoveAllData, [this](qint64) {
         for (MySingleFolder* folder : selectedFolders()) {
             mediaReimport().removeData(folder->sfPicDetails_fullArray());
         }

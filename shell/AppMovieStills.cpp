@@ -125,14 +125,14 @@ MySinglePic* AppController::currentSelectionOrFspTarget() const {
 
 void AppController::registerMovieStillCommands() {
     // The chapter text of the current item (or the full-screen preview's), written to a file the user names.
-    m_commands.insert(QStringLiteral("saveChapterText:"), [this](qint64) {
+    m_commands.add(CommandId::SaveChapterText, [this](qint64) {
         if (MySinglePic* movie = currentSelectionOrFspTarget()) {
             movie->loadChapters();
             moviePositionMenus().saveChapterText(*movie);
         }
     });
     // The main item of the preview-origin timeline, or the movie in the full-screen preview.
-    m_commands.insert(QStringLiteral("exportChapterCovers:"), [this](qint64) {
+    m_commands.add(CommandId::ExportChapterCovers, [this](qint64) {
         MySinglePic* movie = currentSelectionOrFspTarget();
         if (!movie || !movie->isMovie() || !m_savingController) {
             return;
@@ -141,7 +141,7 @@ void AppController::registerMovieStillCommands() {
         movieStillExportController().exportChapterCovers(movie);
     });
     // The selected movies in source order.
-    m_commands.insert(QStringLiteral("exportChapterCoversForSelection:"), [this](qint64) {
+    m_commands.add(CommandId::ExportChapterCoversForSelection, [this](qint64) {
         if (!m_savingController) {
             return;
         }

@@ -63,18 +63,24 @@ QuickSelectCommands& AppController::quickSelectCommands() {
 
 void AppController::registerQuickSelectionCommands() {
     auto& c = m_commands;
+    // The criteria keep their command names in the quick selections' own table; each is a command of the list.
     for (const QString& command : QuickSelectCommands::criteriaCommands()) {
-        c.insert(command, [this, command](qint64) {
+        const std::optional<CommandId> id = commandNamed(command);
+        Q_ASSERT_X(id, "registerQuickSelectionCommands", "a quick selection criterion missing from the command list");
+        if (!id) {
+            continue;
+        }
+        c.add(*id, [this, command](qint64) {
             if (!isAppBlocked()) {
                 quickSelectCommands().performCriterion(command);
             }
         });
     }
-    c.insert(quickKey("quickSelectionSaveCustomSelection"), [this](qint64) { quickSelectCommands().saveCustomSelection(); });
-    c.insert(quickKey("quickSelectionLoadCustomSelection"), [this](qint64) { quickSelectCommands().loadCustomSelection(); });
-    c.insert(quickKey("quickSelectOrientationType:"), [this](qint64 tag) { quickSelectCommands().selectOrientationType(tag); });
+    c.add(CommandId::QuickSelectionSaveCustomSelection, [this](qint64) { quickSelectCommands().saveCustomSelection(); });
+    c.add(CommandId::QuickSelectionLoadCustomSelection, [this](qint64) { quickSelectCommands().loadCustomSelection(); });
+    c.add(CommandId::QuickSelectOrientationType, [this](qint64 tag) { quickSelectCommands().selectOrientationType(tag); });
     // The shown items of the selected folder that were not selected become the selection.
-    c.insert(quickKey("invertSelection:"), [this](qint64) {
+    c.add(CommandId::InvertSelection, [this](qint64) {
         MyTimeline& timeline = m_timelinesController->timeline_previewOrigin();
         timeline.invertSelection();
         timeline.scrollIfNecessaryThenRedraw();
@@ -83,23 +89,23 @@ void AppController::registerQuickSelectionCommands() {
     const auto quick = [this]() -> QuickSelections* {
         return m_sidebarController ? &m_sidebarController->quickSelections() : nullptr;
     };
-    c.insert(quickKey("toggleRatingFilter:"), [quick](qint64) {
+    c.add(CommandId::ToggleRatingFilter, [quick](qint64) {
         if (QuickSelections* qs = quick()) {
             qs->toggleRatingFilter();
         }
     });
-    c.insert(quickKey("ratingFilterSelectTemplate:"), [quick](qint64 tag) {
+    c.add(CommandId::RatingFilterSelectTemplate, [quick](qint64 tag) {
         if (QuickSelections* qs = quick()) {
             const bool checked = tag == 1 ? qs->isKeepersOnlyActive() : qs->isNoRejectsActive();
             qs->ratingFilterSelectTemplate(tag, checked);
         }
     });
-    c.insert(quickKey("ratingFilterNextTemplate:"), [quick](qint64) {
+    c.add(CommandId::RatingFilterNextTemplate, [quick](qint64) {
         if (QuickSelections* qs = quick()) {
             qs->ratingFilterNextTemplate();
         }
     });
-    c.insert(quickKey("disableQuickSelections:"), [quick](qint64) {
+    c.add(CommandId::DisableQuickSelections, [quick](qint64) {
         if (QuickSelections* qs = quick()) {
             qs->disableFilters();
         }
@@ -149,10 +155,11 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
                                                            : entry.action + QString::number(entry.tag));
                 item->setEnabled(!entry.action.isEmpty());
                 const QString action = entry.action;
+                const std::optional<CommandId> command = commandNamed(action);
                 const QVariant represented = entry.represented;
                 const std::shared_ptr<const PicSet> chosen = entry.pics;
-                connect(item, &QAction::triggered, this, [this, action, represented, chosen] {
-                    if (action == QLatin1String("quickSelectPicsFromRepresentedHash:") && chosen) {
+                connect(item, &QAction::triggered, this, [this, action, command, represented, chosen] {
+                    if (command == CommandId::QuickSelectPicsFromRepresentedHash && chosen) {
                         const PicSet visible = quickSelectCommands().visibleOfSelectedFolder();
                         PicSet shown;
                         for (MySinglePic* pic : *chosen) {
@@ -161,11 +168,11 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
                             }
                         }
                         quickSelectCommands().setSelectionFromSet(shown);
-                    } else if (action == QLatin1String("quickSelectCameraType:")) {
+                    } else if (command == CommandId::QuickSelectCameraType) {
                         quickSelectCommands().selectCameraType(represented.toString());
-                    } else if (action == QLatin1String("quickSelectLensType:")) {
+                    } else if (command == CommandId::QuickSelectLensType) {
                         quickSelectCommands().selectLensType(represented.toString());
-                    } else if (action == QLatin1String("quickSelectOrientationType:")) {
+                    } else if (command == CommandId::QuickSelectOrientationType) {
                         quickSelectCommands().selectOrientationType(represented.toLongLong());
                     } else {
                         perform(action, 0);
@@ -185,7 +192,7 @@ void AppController::fillRatingFilterMenu(QMenu& menu) {
     toggle->setCheckable(true);
     toggle->setChecked(qs && qs->isARatingFilterActive());
     toggle->setEnabled(available);
-    connect(toggle, &QAction::triggered, this, [this] { perform(QStringLiteral("toggleRatingFilter:"), 0); });
+    connect(toggle, &QAction::triggered, this, [this] { perform(CommandId::ToggleRatingFilter, 0); });
     menu.addSeparator();
     const std::pair<qint64, const char*> templates[] = {{1, "menu_ratingFilterKeepersOnly"}, {0, "menu_ratingFilterNoRejects"}};
     for (const auto& [tag, titleKey] : templates) {
@@ -194,6 +201,6 @@ void AppController::fillRatingFilterMenu(QMenu& menu) {
         item->setCheckable(true);
         item->setChecked(qs && (tag == 1 ? qs->isKeepersOnlyActive() : qs->isNoRejectsActive()));
         item->setEnabled(available);
-        connect(item, &QAction::triggered, this, [this, tag = tag] { perform(QStringLiteral("ratingFilterSelectTemplate:"), tag); });
+        connect(item, &QAction::triggered, this, [this, tag = tag] { perform(CommandId::RatingFilterSelectTemplate, tag); });
     }
 }

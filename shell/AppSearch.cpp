@@ -14,6 +14,7 @@
 #include "shell/list/SelectionListModel.h"
 #include "shell/list/SelectionListTableView.h"
 #include "shell/map/MapPlaceController.h"
+#include "shell/previews/AppPreviewsBar.h"
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/strips/MyTimelineView.h"
@@ -44,7 +45,7 @@ protected:
         const Qt::KeyboardModifiers modifiers =
             key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (key->key() == Qt::Key_Escape) {
-            m_hub.perform(QStringLiteral("cancelOperation:"), 0);
+            m_hub.perform(CommandId::CancelOperation, 0);
             return true;
         }
         const bool isArrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
@@ -116,6 +117,10 @@ void AppController::refreshActiveSearchStrings() {
     if (list && list->table() && list->table()->listModel()) {
         list->table()->listModel()->setSearchTexts(list->isOpenInMainWindow() ? activeSearchStringImages() : QString(),
                                                    folders);
+    }
+    // The previews bar's tiles mark the media search's text in their names.
+    if (AppPreviewsBar* bar = previewsBar(); bar && activeSearchStringImages() != bar->markedSearchText()) {
+        bar->controller().repositionLayers();
     }
 }
 

@@ -16,10 +16,11 @@
 #include "shell/strips/MyTimelineView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/NotificationNames.h"
 
 namespace {
 
-const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
+using notifications::kExpertRelevantChangeWasMade;
 constexpr int64_t kChangeMovieOption = 7;
 constexpr int64_t kChangeGroupOption = 8;
 
@@ -32,20 +33,20 @@ void postChange(int64_t type) {
 
 void AppController::registerSourceOptionCommands() {
     auto& c = m_commands;
-    c.insert(QStringLiteral("changeLivePhotoSortMode:"), [this](qint64 tag) { changeLivePhotoSortMode(tag); });
-    c.insert(QStringLiteral("changeSlideshowOnlyMode:"), [this](qint64 tag) { changeSlideshowOnlyMode(tag); });
-    c.insert(QStringLiteral("changeAutoThumbMode:"), [this](qint64 tag) {
+    c.add(CommandId::ChangeLivePhotoSortMode, [this](qint64 tag) { changeLivePhotoSortMode(tag); });
+    c.add(CommandId::ChangeSlideshowOnlyMode, [this](qint64 tag) { changeSlideshowOnlyMode(tag); });
+    c.add(CommandId::ChangeAutoThumbMode, [this](qint64 tag) {
         thumbsController().changeAutoThumbMode(tag);
         revalidateMenus();
     });
-    c.insert(QStringLiteral("changedAutoBGThumbGeneration:"), [this](qint64 tag) {
+    c.add(CommandId::ChangedAutoBGThumbGeneration, [this](qint64 tag) {
         thumbsController().changedAutoBGThumbGeneration(tag);
         revalidateMenus();
     });
-    c.insert(QStringLiteral("toggleQtMvhdTimezoneCorrection:"), [this](qint64 tag) { toggleQtMvhdTimezoneCorrection(tag); });
-    c.insert(QStringLiteral("toggleSortLPsByMovModifier:"), [this](qint64 tag) { toggleSortLPsByMovModifier(tag); });
-    c.insert(QStringLiteral("toggleGroupHarmonizationRawJpg:"), [this](qint64 tag) { toggleGroupHarmonizationRawJpg(tag); });
-    c.insert(QStringLiteral("toggleGroupDisplayRawJpgPreviewType:"),
+    c.add(CommandId::ToggleQtMvhdTimezoneCorrection, [this](qint64 tag) { toggleQtMvhdTimezoneCorrection(tag); });
+    c.add(CommandId::ToggleSortLPsByMovModifier, [this](qint64 tag) { toggleSortLPsByMovModifier(tag); });
+    c.add(CommandId::ToggleGroupHarmonizationRawJpg, [this](qint64 tag) { toggleGroupHarmonizationRawJpg(tag); });
+    c.add(CommandId::ToggleGroupDisplayRawJpgPreviewType,
              [this](qint64 tag) { toggleGroupDisplayRawJpgPreviewType(tag); });
     m_tokens.push_back(platform::NotificationCenter::main().observe(
         QStringLiteral("prefsChanged"), [this](const platform::Notification&) { prefsChanged(); }));
@@ -231,7 +232,7 @@ void AppController::toggleGroupDisplayRawJpgPreviewType(qint64 tag) {
         if (m_vqsController) {
             m_vqsController->setNeedsDisplayOnGrids();
         }
-        platform::NotificationCenter::main().post(QStringLiteral("fullRefreshWithoutSelectionChange"));
+        platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
         thumbsController().checkThumbs();
     }
     revalidateMenus();
@@ -248,7 +249,7 @@ void AppController::prefsChanged() {
     if (m_vqsController) {
         m_vqsController->setNeedsDisplayOnGrids();
     }
-    platform::NotificationCenter::main().post(QStringLiteral("prefsChangedColors"));
+    platform::NotificationCenter::main().post(notifications::kPrefsChangedColors);
     setMarkersNeedUpdate(true);
     m_dataSource->refreshFolderSelectionUI();
 }

@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
 #include "shell/sidebar/FolderSelectionControl.h"
@@ -169,8 +170,11 @@ void AppController::refreshLineTop() {
     if (m_previewsBar && m_previewsBar->view()) {
         m_previewsBar->view()->update();
     }
-    // The full-screen preview's top is not part of this build.
+    // The full-screen preview in front draws its placeholders again in the current appearance.
     if (isAnyPrevOpening()) {
+        if (m_fullScreenPreview && HubModeQueries::isFSPFront(previewState())) {
+            m_fullScreenPreview->controller().refreshTopBgAppearance();
+        }
         return;
     }
     for (MyTimelineView* strip : timelineStrips()) {

@@ -11,6 +11,7 @@
 #include "state/StateLocations.h"
 #include "state/StateTraySearch.h"
 #include "state/StateTrayStore.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -1069,7 +1070,7 @@ void MyAppStateTrayController::createExpertBookmarkForPath(const QString& path) 
                 expertRelevantChangeWasMade(notification.userInfo.value(QStringLiteral("changeType")).toLongLong());
             });
     }
-    platform::NotificationCenter::main().post(QStringLiteral("expertModificationsChanged"));
+    platform::NotificationCenter::main().post(notifications::kExpertModificationsChanged);
 }
 
 void MyAppStateTrayController::removeExpertBookmark() {
@@ -1079,7 +1080,7 @@ void MyAppStateTrayController::removeExpertBookmark() {
     m_changeToken.reset();
     m_bookmark.reset();
     m_changes.clear();
-    platform::NotificationCenter::main().post(QStringLiteral("expertModificationsChanged"));
+    platform::NotificationCenter::main().post(notifications::kExpertModificationsChanged);
     notify();
 }
 
@@ -1101,7 +1102,7 @@ void MyAppStateTrayController::expertRelevantChangeWasMade(int64_t kind) {
     const bool first = m_changes.empty();
     m_changes.insert(kind);
     if (first) {
-        platform::NotificationCenter::main().post(QStringLiteral("expertModificationsChanged"));
+        platform::NotificationCenter::main().post(notifications::kExpertModificationsChanged);
         notify();
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -20,7 +21,7 @@ using platform::OptionalDate;
 
 namespace {
 
-const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
+using notifications::kExpertRelevantChangeWasMade;
 const QString kChangeType = QStringLiteral("changeType");
 // Seconds from 1970-01-01 to 2001-01-01, UTC.
 constexpr double kReferenceDateOffset = 978307200.0;

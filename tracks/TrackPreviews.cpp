@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "tracks/MyGpxTrackPoint.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QPainter>
@@ -43,7 +44,7 @@ bool TrackPreviews::request(const std::shared_ptr<MyGpxTrack>& track, bool appDa
         } else {
             storePicture(*track, *snapshot, appDark);
             // The state has new data.
-            platform::NotificationCenter::main().post(QStringLiteral("expertRelevantChangeWasMade"),
+            platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade,
                                                       QVariantMap{{QStringLiteral("changeType"), qint64(25)}});
         }
         if (done) {

@@ -7,6 +7,7 @@
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/MainThread.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -18,8 +19,8 @@
 namespace {
 
 const QString kAdvancedBookmarks = QStringLiteral("advancedBookmarks_7");
-const QString kNewSubfoldersAdded = QStringLiteral("newSubfoldersAdded");
-const QString kDeletedFolders = QStringLiteral("deletedFolders");
+using notifications::kNewSubfoldersAdded;
+using notifications::kDeletedFolders;
 
 // A folder reference as the settings keep it: {"path", "device", "inode"}.
 QVariantMap referenceRecord(const FolderReference& reference) {

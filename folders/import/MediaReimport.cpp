@@ -3,6 +3,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QFileInfo>
 
@@ -12,7 +13,7 @@ namespace {
 
 using FileState = MySinglePic::FileState;
 
-const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
+using notifications::kExpertRelevantChangeWasMade;
 
 void postChange(int64_t kind) {
     platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade,

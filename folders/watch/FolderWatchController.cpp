@@ -6,6 +6,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/MainThread.h"
 #include "platform/OperationQueue.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QFileInfo>
 
@@ -16,14 +17,14 @@ namespace {
 
 using FileState = MySinglePic::FileState;
 
-const QString kProcessedRenamingOfFolder = QStringLiteral("processedRenamingOfFolder");
-const QString kProcessedDeletionOfFolder = QStringLiteral("processedDeletionOfFolder");
-const QString kNeedsReverificationOfFolder = QStringLiteral("needsReverificationOfFolder");
-const QString kFilterRelevantChangeWasMade = QStringLiteral("filterRelevantChangeWasMade");
-const QString kFullRefreshWithoutSelectionChange = QStringLiteral("fullRefreshWithoutSelectionChange");
-const QString kPreviewErrorForPicNotMarkedAsUnfound = QStringLiteral("previewErrorForPicNotMarkedAsUnfound");
-const QString kPreviewForPicMarkedAsUnfound = QStringLiteral("previewForPicMarkedAsUnfound");
-const QString kDeletedFolders = QStringLiteral("deletedFolders");
+using notifications::kProcessedRenamingOfFolder;
+using notifications::kProcessedDeletionOfFolder;
+using notifications::kNeedsReverificationOfFolder;
+using notifications::kFilterRelevantChangeWasMade;
+using notifications::kFullRefreshWithoutSelectionChange;
+using notifications::kPreviewErrorForPicNotMarkedAsUnfound;
+using notifications::kPreviewForPicMarkedAsUnfound;
+using notifications::kDeletedFolders;
 
 // Folders of older versions than this are not verified during a state restore.
 constexpr int64_t kFirstVerifiedStateVersion = 73;

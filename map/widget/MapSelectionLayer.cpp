@@ -37,12 +37,18 @@ void MapSelectionLayer::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    const QColor tint = palette().color(QPalette::Highlight);
-    QColor fill = tint;
-    fill.setAlphaF(0.18);
-    painter.fillRect(m_rect, fill);
-    painter.setPen(QPen(tint, 1.0));
+    painter.fillRect(m_rect, m_fill);
+    painter.setPen(QPen(m_stroke, 1.0));
     painter.drawRect(m_rect);
+}
+
+void MapSelectionLayer::setShapeColors(const QColor& fill, const QColor& stroke) {
+    if (fill == m_fill && stroke == m_stroke) {
+        return;
+    }
+    m_fill = fill;
+    m_stroke = stroke;
+    update();
 }
 
 void MapSelectionLayer::mousePressEvent(QMouseEvent* event) {

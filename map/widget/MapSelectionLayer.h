@@ -13,6 +13,8 @@ public:
 
     [[nodiscard]] QRectF selectionRect() const { return m_rect; }
     void clearSelectionRect();
+    // The rectangle's fill and its one-point edge.
+    void setShapeColors(const QColor& fill, const QColor& stroke);
 
 Q_SIGNALS:
     void clicked(QPointF point, Qt::KeyboardModifiers modifiers);
@@ -30,6 +32,8 @@ protected:
 
 private:
     QRectF m_rect;
+    QColor m_fill = QColor::fromRgbF(0, 0, 0, 0.2F);
+    QColor m_stroke = QColor::fromRgbF(1.0F / 3, 1.0F / 3, 1.0F / 3);
     QPointF m_start;
     bool m_pressed = false;
     bool m_dragging = false;

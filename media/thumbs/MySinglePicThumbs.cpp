@@ -8,6 +8,7 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 namespace {
 
@@ -269,17 +270,17 @@ void MySinglePic::updateBuildThumbErrorOnMain() {
 void MySinglePic::updateThumbOnMain() {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     if (thumbs().isFSPFront()) {
-        center.post(QStringLiteral("refreshListView"), this);
+        center.post(notifications::kRefreshListView, this);
         return;
     }
     for (const auto& cache : thumbLayerCaches()) {
         cache->setShowsCachePrev(true);
     }
-    center.post(QStringLiteral("refreshTimelineView"), this);
-    center.post(QStringLiteral("refreshVQS"), this);
-    center.post(QStringLiteral("refreshListView"), this);
+    center.post(notifications::kRefreshTimelineView, this);
+    center.post(notifications::kRefreshVQS, this);
+    center.post(notifications::kRefreshListView, this);
     updateBivIfItsShownForSelf();
     if (!isThumbSuppressed() && (pivImageWidth() < 2 || pivImageHeight() < 2)) {
-        center.post(QStringLiteral("refreshPreviewForObject"), this);
+        center.post(notifications::kRefreshPreviewForObject, this);
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/OperationQueue.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
@@ -26,7 +27,7 @@ const QString kAutoThumbMode = QStringLiteral("autoThumbMode");
 const QString kAutoThumbModeMovies = QStringLiteral("autoThumbModeMovies");
 const QString kCachedThumbSizeMode = QStringLiteral("cachedThumbSizeMode");
 const QString kHigherResSetting = QStringLiteral("vqsFspUsesHigherResScrollingAtTheCostOfMuchRam");
-const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
+using notifications::kExpertRelevantChangeWasMade;
 const QString kChangeType = QStringLiteral("changeType");
 
 // The cached sides of "cachedThumbSizeMode" 0 to 3.

@@ -18,6 +18,7 @@
 #include "platform/PositionedReader.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
@@ -53,7 +54,7 @@ const QString kFieldType = QStringLiteral("fieldType");
 const QString kFieldCount = QStringLiteral("fieldCount");
 const QString kTrackAccuracyType = QStringLiteral("type");
 const QString kTrackAccuracy = QStringLiteral("hAcc");
-const QString kExpertRelevantChangeWasMade = QStringLiteral("expertRelevantChangeWasMade");
+using notifications::kExpertRelevantChangeWasMade;
 const QString kChangeType = QStringLiteral("changeType");
 const QString& kAmbiguousStamp = MySinglePic::PreSaveErrorKey::kAmbiguousStamp;
 const QString& kPre1904 = MySinglePic::PreSaveErrorKey::kPre1904;

@@ -2,6 +2,7 @@
 
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QPropertyAnimation>
 #include <QtGui/QMouseEvent>
@@ -147,7 +148,7 @@ void MyTempSheetButtonWithSubviews::updateSuperViewWithSubviews() {
         m_isAnimationRunning = false;
         updateSuperViewWithSubviews();   // a change made during the animation
         if (showing && isChecked()) {
-            platform::NotificationCenter::main().post(QStringLiteral("TSBsubViewsAnimatedVisible"), this);
+            platform::NotificationCenter::main().post(notifications::kTSBsubViewsAnimatedVisible, this);
         }
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);

@@ -17,6 +17,7 @@
 #include "shell/window/MainWindow.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
@@ -72,8 +73,12 @@ FolderShiftBarController::FolderShiftBarController(AppController& hub, FolderDat
     connect(bar.prevChangeButton(), &QToolButton::clicked, this, [this] { singleModePrevImage(); });
     for (QPushButton* save : {bar.saveTogetherButton(), bar.saveSeparateButton()}) {
         connect(save, &QPushButton::clicked, this, [this, save] {
-            m_hub.perform(save->property("saveAction").toString().isEmpty() ? QStringLiteral("dateValuesSave:")
-                                                                             : save->property("saveAction").toString());
+            // The button carries the name of its alternative save while it offers that one.
+            if (const QString alternative = save->property("saveAction").toString(); !alternative.isEmpty()) {
+                m_hub.perform(alternative);
+            } else {
+                m_hub.perform(CommandId::DateValuesSave);
+            }
         });
     }
     // The reset menu of single mode on the changes count and its save button.
@@ -131,7 +136,7 @@ void FolderShiftBarController::refresh() {
 
 void FolderShiftBarController::refreshCompoundFolderStatusText(int face, bool shown) {
     // The views that count the located items of the selected folders follow the compound status.
-    static const QString kChanged = QStringLiteral("changedImageCountOfLocationActiveFolder");
+    static const QString kChanged = notifications::kChangedImageCountOfLocationActiveFolder;
     const Selected s = selectedOf(m_hub);
     if (shown && s.compound) {
         m_bar.setSelectedFoldersCountText(platform::localized(QStringLiteral("menu_compoundStatus"))
@@ -223,7 +228,7 @@ void FolderShiftBarController::updateChangesUI() {
     // The alternative save saves a folder that reads its metadata even without changes.
     const bool alternative = m_altSave && s.folder && !s.folder->isEXIFIgnored();
     for (QPushButton* save : {m_bar.saveTogetherButton(), m_bar.saveSeparateButton()}) {
-        save->setProperty("saveAction", alternative ? QStringLiteral("dateValuesSaveEvenWithoutDateChanges:") : QString());
+        save->setProperty("saveAction", alternative ? QString(commandName(CommandId::DateValuesSaveEvenWithoutDateChanges)) : QString());
         save->setText(platform::localized(alternative ? QStringLiteral("editMode_saveEvenWithout")
                                                       : QStringLiteral("editMode_save")));
     }

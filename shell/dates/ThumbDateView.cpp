@@ -21,6 +21,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/ThumbDateViewAnchor.h"
+#include "platform/NotificationNames.h"
 
 #include <QtWidgets/QApplication>
 
@@ -165,17 +166,17 @@ std::optional<MenuItemValidation> ThumbDateView::validateMenuItem(const MenuItem
         return std::nullopt;
     }
     MenuItemValidation result;
-    if (item.action == QLatin1String("undo:")) {
+    if (item.command() == CommandId::Undo) {
         result.enabled = false;
         result.titleKey = QStringLiteral("empty_undo");
         return result;
     }
-    if (item.action == QLatin1String("redo:")) {
+    if (item.command() == CommandId::Redo) {
         result.enabled = false;
         result.titleKey = QStringLiteral("empty_redo");
         return result;
     }
-    if (item.action == QLatin1String("performClose:")) {
+    if (item.command() == CommandId::PerformClose) {
         result.enabled = false;
         return result;
     }
@@ -308,7 +309,7 @@ void ThumbDateView::announceStart(MyTimeline& timeline) {
     }
     m_record = {timeline.source_filtered(), timeline.picSelectionCurrentIndex(), false};
     drag_preview::clearBeforeDateView(timeline.source_filtered(), m_moved);
-    platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillStart"), &m_record);
+    platform::NotificationCenter::main().post(notifications::kThumbDragWillStart, &m_record);
 }
 
 bool ThumbDateView::trackSnapWillStart(const MyLocationController& map) {
@@ -409,7 +410,7 @@ void ThumbDateView::previewDate(platform::OptionalDate now) {
     } else {
         redrawStrips();
     }
-    platform::NotificationCenter::main().post(QStringLiteral("thumbDragUpdated"), &m_record);
+    platform::NotificationCenter::main().post(notifications::kThumbDragUpdated, &m_record);
 }
 
 std::vector<MyTimeline*> ThumbDateView::previewTimelines() const {
@@ -428,12 +429,14 @@ std::vector<MyTimeline*> ThumbDateView::previewTimelines() const {
 }
 
 void ThumbDateView::followItemOnStrip() {
+    // Standing on the previews bar's centre tile, the view stays there: the bar keeps the item in the centre.
+    const bool inPreviewsBar = m_hub.isThumbDateViewInPreviewsBar();
     for (MyTimelineView* strip : m_hub.timelineStrips()) {
         if (&strip->timeline() != m_timeline) {
             continue;
         }
         strip->scrollUpdateDuringTdv();
-        if (m_edge != Edge::Above || !isVisible()) {
+        if (inPreviewsBar || m_edge != Edge::Above || !isVisible()) {
             return;
         }
         if (const std::optional<QRect> frame = strip->screenFrameOfPic(m_pic)) {
@@ -499,7 +502,7 @@ void ThumbDateView::endEdit(bool backToStart) {
         m_hub.folderShiftBar()->clearFullFolderUI();
     }
     if (wasOpen) {
-        platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillEnd"),
+        platform::NotificationCenter::main().post(notifications::kThumbDragWillEnd,
                                                   QVariantMap{{QStringLiteral("dropped"), backToStart}});
     }
 }

@@ -112,10 +112,16 @@ AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
         connect(m_widget, &FullScreenPreviewWidget::trashKeyPressed, this, [this](bool dependentFile) {
             // As the File menu's item would: validated first (a run under way, missing files), then performed.
             MenuItemInfo item;
-            item.action = dependentFile ? QStringLiteral("movePicSelectionsDependentFilesToTrash:")
-                                        : QStringLiteral("movePicSelectionToTrash:");
+            item.action = commandName(dependentFile ? CommandId::MovePicSelectionsDependentFilesToTrash
+                                                    : CommandId::MovePicSelectionToTrash);
             if (m_hub.validateMenuItem(item).enabled) {
                 m_hub.perform(item.action);
+            }
+        });
+        connect(m_widget, &FullScreenPreviewWidget::upscalingToggled, this, [this] {
+            toggleUpscaling();
+            if (m_widget) {
+                m_widget->loupeChanged();
             }
         });
         connect(m_widget, &FullScreenPreviewWidget::escapePressed, this, [this] {
@@ -154,9 +160,9 @@ void AppFullScreenPreview::showContextMenu(QPoint at) {
     QMenu menu(m_widget);
     menu.setObjectName(QStringLiteral("fspContextMenu"));
     const int64_t hideMode = m_hub.userDefaults().integerForKey(QStringLiteral("fspHideAllMarkersOnPlayback"));
-    const auto item = [this, &menu](const char* action, qint64 tag, const char* titleKey, std::optional<bool> checked = {}) {
+    const auto item = [this, &menu](CommandId action, qint64 tag, const char* titleKey, std::optional<bool> checked = {}) {
         MenuItemInfo info;
-        info.action = QLatin1String(action);
+        info.action = commandName(action);
         info.tag = tag;
         info.isInContextMenu = true;
         const MenuItemValidation valid = m_hub.validateMenuItem(info);
@@ -169,19 +175,21 @@ void AppFullScreenPreview::showContextMenu(QPoint at) {
             added->setCheckable(true);
             added->setChecked(*checked);
         }
-        connect(added, &QAction::triggered, this, [this, action, tag] { m_hub.perform(QLatin1String(action), tag); });
+        added->setProperty("hvAction", info.action);
+        added->setProperty("hvTag", tag);
+        connect(added, &QAction::triggered, this, [this, action, tag] { m_hub.perform(action, tag); });
     };
-    item("toggleSlideshow:", 0, "menu_slideshowPlay");
-    item("toggleRandomPlay:", 0, "slideshowMenu_order_random");
-    item("toggleLoupe:", 0, "menu_loupe");
-    item("toggleUpscaling:", 0, "menu_fspUpscaling");
-    item("showVQSPreviewFspOnly:", 0, "menu_fspGrid");
+    item(CommandId::ToggleSlideshow, 0, "menu_slideshowPlay");
+    item(CommandId::ToggleRandomPlay, 0, "slideshowMenu_order_random");
+    item(CommandId::ToggleLoupe, 0, "menu_loupe");
+    item(CommandId::ToggleUpscaling, 0, "menu_fspUpscaling");
+    item(CommandId::ShowVQSPreviewFspOnly, 0, "menu_fspGrid");
     menu.addSeparator();
-    item("toggleHideAllMarkersOnPlayback:", 410, "menu_fspHideMarkers_play", hideMode == 1);
-    item("toggleHideAllMarkersOnPlayback:", 411, "menu_fspHideMarkers_always", hideMode == 2);
+    item(CommandId::ToggleHideAllMarkersOnPlayback, 410, "menu_fspHideMarkers_play", hideMode == 1);
+    item(CommandId::ToggleHideAllMarkersOnPlayback, 411, "menu_fspHideMarkers_always", hideMode == 2);
     if (m_controller->theTimelineView() && !m_controller->theTimelineView()->multiSelectionNEW().empty()) {
         menu.addSeparator();
-        item("endMultiSelection:", 0, "menu_fspEndMultiSelection");
+        item(CommandId::EndMultiSelection, 0, "menu_fspEndMultiSelection");
     }
     m_controller->menuWillOpen();
     menu.exec(at);
@@ -552,7 +560,7 @@ void AppFullScreenPreview::previewStateChanged() {
 
 void AppFullScreenPreview::selectFolderWithCurrentImage() {
     if (const MediaFolder* selected = m_hub.selectedFolder(); !selected || !selected->isCompound()) {
-        m_hub.perform(QStringLiteral("selectFolderWithCurrentImage:"));
+        m_hub.perform(CommandId::SelectFolderWithCurrentImage);
     }
 }
 
@@ -631,7 +639,7 @@ void AppFullScreenPreview::storeLoupeSize(double side) {
     m_hub.userDefaults().setValue(QStringLiteral("loupeSize"), side);
 }
 
-void AppFullScreenPreview::toggleUpscaling() { m_hub.perform(QStringLiteral("toggleUpscaling:")); }
+void AppFullScreenPreview::toggleUpscaling() { m_hub.perform(CommandId::ToggleUpscaling); }
 
 QImage AppFullScreenPreview::placeholderImage(MySinglePic& pic) const { return pic.spThumb(); }
 

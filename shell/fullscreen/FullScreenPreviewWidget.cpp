@@ -23,6 +23,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QNativeGestureEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -30,6 +31,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -103,6 +105,28 @@ FullScreenPreviewWidget::FullScreenPreviewWidget(FullScreenPreviewController& co
     connect(&m_frames, &QTimer::timeout, this, [this] { m_controller.view().tick(); });
 }
 
+namespace {
+
+// The toolbar's Trash button ignores a click made before the shown item arrived (the user aimed at the item before).
+class FspTrashButton : public QToolButton {
+public:
+    FspTrashButton(FullScreenPreviewController& controller, QWidget* parent) : QToolButton(parent), m_controller(controller) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && !m_controller.noteTrashClick(event->timestamp())) {
+            event->accept();
+            return;
+        }
+        QToolButton::mousePressEvent(event);
+    }
+
+private:
+    FullScreenPreviewController& m_controller;
+};
+
+} // namespace
+
 void FullScreenPreviewWidget::buildToolbar() {
     m_toolbar = new FspToolbarBox(this);
     m_toolbar->setObjectName(QStringLiteral("fullScreenToolbar"));
@@ -135,8 +159,23 @@ void FullScreenPreviewWidget::buildToolbar() {
     });
     button(QStringLiteral("fspNext"), QStringLiteral("\u25B6"), [this] { m_controller.nextThumb(); });
     m_positionsButton = button(QStringLiteral("fspMoviePositions"), QStringLiteral("\u2691"), [this] { openMoviePositionsMenu(); });
+    m_scalingButton = button(QStringLiteral("fspScaling"), QStringLiteral("\u2922"), [this] { Q_EMIT upscalingToggled(); });
     m_loupeButton = button(QStringLiteral("fspLoupe"), QStringLiteral("\u2295"), [this] { m_controller.toggleLoupe(); });
     button(QStringLiteral("fspGrid"), QStringLiteral("\u25A6"), [this] { m_controller.showVQSPreviewFspOnly(); });
+    auto* trash = new FspTrashButton(m_controller, m_toolbar);
+    trash->setObjectName(QStringLiteral("fspTrash"));
+    trash->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    trash->setIconSize(QSize(22, 22));
+    trash->setAutoRaise(true);
+    trash->setFocusPolicy(Qt::NoFocus);
+    trash->setStyleSheet(kFspToolStyle);
+    connect(trash, &QToolButton::clicked, this, [this] {
+        // Alt: the dependent file only.
+        if (!m_controller.isOpenCloseAnimRunning()) {
+            Q_EMIT trashKeyPressed(QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier));
+        }
+    });
+    row->addWidget(trash);
     button(QStringLiteral("fspClose"), QStringLiteral("\u2715"), [this] { m_controller.fspCloseLoupeOrAll(); });
     buildMovieControls();
     column->addWidget(m_movieRow);
@@ -316,13 +355,13 @@ void FullScreenPreviewWidget::openMoviePositionsMenu() {
     if (!entries.empty()) {
         // The chapter text and the stills at the positions, as the other positions menus offer them.
         menu.addSeparator();
-        for (const char* const command : {"saveChapterText:", "exportChapterCovers:"}) {
-            const bool text = QLatin1String(command) == QLatin1String("saveChapterText:");
+        for (const CommandId command : {CommandId::SaveChapterText, CommandId::ExportChapterCovers}) {
+            const bool text = command == CommandId::SaveChapterText;
             QAction* item = menu.addAction(platform::localized(text ? QStringLiteral("movie_chapter_export")
                                                                     : QStringLiteral("movie_stills_meuTitle")));
             connect(item, &QAction::triggered, this, [command] {
                 if (AppController* hub = AppController::shared()) {
-                    hub->perform(QLatin1String(command));
+                    hub->perform(command);
                 }
             });
         }
@@ -339,6 +378,11 @@ void FullScreenPreviewWidget::loupeChanged() {
     const bool loupeable = m_controller.isStdOrAltLoupeable() && !m_grid;
     m_loupeButton->setVisible(loupeable);
     m_loupeButton->setEnabled(loupeable);
+    // The scaling button shows what a click does: shrink back while upscaling is on, else enlarge.
+    const bool upscaleable = m_controller.isUpscaleable() && !m_grid;
+    m_scalingButton->setVisible(upscaleable);
+    m_scalingButton->setEnabled(upscaleable);
+    m_scalingButton->setText(m_controller.isUpscalingEnabled() ? QStringLiteral("\u2921") : QStringLiteral("\u2922"));
     // A loupe that hides the cursor shows no cursor over itself.
     const bool blank = m_controller.isLoupeOpen() && m_controller.loupe().hidesCursor();
     if (blank != (cursor().shape() == Qt::BlankCursor)) {
@@ -617,6 +661,10 @@ bool FullScreenPreviewWidget::event(QEvent* event) {
             m_controller.loupeDeltaed(delta);
             return true;
         }
+    }
+    if (event->type() == QEvent::PaletteChange) {
+        // The light or dark appearance changed.
+        m_controller.refreshTopBgAppearance();
     }
     return QWidget::event(event);
 }

@@ -50,6 +50,8 @@ Q_SIGNALS:
     void escapePressed();
     // Delete or Backspace: the shown item (with Alt its dependent file) to the Trash.
     void trashKeyPressed(bool dependentFile);
+    // The toolbar's scaling button: upscaling on or off.
+    void upscalingToggled();
     // A right click on the picture (not on the toolbar): the preview's context menu at that place.
     void contextMenuRequested(QPoint globalPosition);
     void resized();
@@ -89,6 +91,7 @@ private:
     QToolButton* m_playButton = nullptr;
     QToolButton* m_positionsButton = nullptr;
     QToolButton* m_loupeButton = nullptr;
+    QToolButton* m_scalingButton = nullptr;
     FspLoupeView* m_loupeView = nullptr;
     FspInfoView* m_infoView = nullptr;
     // A trackpad's momentum after a gesture: its first event begins the momentum, the others continue it.

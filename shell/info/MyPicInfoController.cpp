@@ -30,6 +30,7 @@
 #include "saving/PreSaveAlertModel.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
@@ -60,7 +61,7 @@ MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
     m_popover->wheelTarget = [this](const QPoint& at) { return wheelTargetAt(at); };
     m_popover->keyTarget = [this](QKeyEvent* event) {
         if (event->key() == Qt::Key_Escape) {
-            m_hub.perform(QStringLiteral("cancelOperation:"));
+            m_hub.perform(CommandId::CancelOperation);
             return;
         }
         if (MyTimelineView* strip = m_hub.mainTimelineStrip()) {
@@ -74,7 +75,7 @@ MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
     connect(m_view, &MediaInfoView::alertClicked, this, [this] { toggleAlertTextPopover(); });
     connect(m_view, &MediaInfoView::nextClicked, this, [this] { toggleBundleVisibility(); });
     connect(m_view, &MediaInfoView::prevClicked, this, [this] { toggleBundleVisibility(); });
-    connect(m_view, &MediaInfoView::locationClicked, this, [this] { m_hub.perform(QStringLiteral("openMap:")); });
+    connect(m_view, &MediaInfoView::locationClicked, this, [this] { m_hub.perform(CommandId::OpenMap); });
     if (MainWindowController* windowController = hub.mainWindowController()) {
         // Another view in front (the map, the list): the thumbnail the popover points at may be gone from sight.
         connect(&windowController->navigator(), &MainNavigator::segmentsChanged, this,
@@ -105,7 +106,7 @@ MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
             });
         });
     }
-    m_observers.push_back(center.observe(QStringLiteral("changedPopoverSize"), [this](const platform::Notification&) {
+    m_observers.push_back(center.observe(notifications::kChangedPopoverSize, [this](const platform::Notification&) {
         if (m_active && isBivVisible()) {
             changePopoverSizeAndUpdate();
         }
@@ -265,7 +266,7 @@ void MyPicInfoController::popoverDidShow() {
     m_hidden = false;
     m_reallyShown = true;
     Q_EMIT bivVisibilityChanged(true);
-    platform::NotificationCenter::main().post(QStringLiteral("updatedBivVisibility"), {{QStringLiteral("object"), true}});
+    platform::NotificationCenter::main().post(notifications::kUpdatedBivVisibility, {{QStringLiteral("object"), true}});
     m_hub.refreshLineTop();
     if (m_view->alertButton()->isVisible() && autoShowAlertTextPopover()) {
         showAlertTextPopover();
@@ -281,7 +282,7 @@ void MyPicInfoController::popoverDidClose() {
         QTimer::singleShot(0, this, [this] { reshowParked(); });
     }
     Q_EMIT bivVisibilityChanged(false);
-    platform::NotificationCenter::main().post(QStringLiteral("updatedBivVisibility"), {{QStringLiteral("object"), false}});
+    platform::NotificationCenter::main().post(notifications::kUpdatedBivVisibility, {{QStringLiteral("object"), false}});
     m_hub.refreshLineTop();
     if (m_fullscreenToggle) {
         std::function<void()> toggle = std::move(m_fullscreenToggle);
@@ -760,13 +761,13 @@ QMenu* MyPicInfoController::infoSizeContextMenu() {
         menu->addSeparator();
     }
     menu->addAction(platform::localized(m_active ? QStringLiteral("menu_picInfo_close") : QStringLiteral("menu_picInfo_open")),
-                    this, [this] { m_hub.perform(QStringLiteral("showPicInfos:")); });
+                    this, [this] { m_hub.perform(CommandId::ShowPicInfos); });
     QMenu* sizes = menu->addMenu(platform::localized(QStringLiteral("menu_infoSize")));
     const int64_t current = m_hub.userDefaults().integerForKey(view_menu::popoverSizeKey(m_hub.viewMenuViews()));
     const char* const titles[] = {"menu_thumb_sizeSmall", "menu_thumb_sizeMedium", "menu_thumb_sizeLarge"};
     for (int64_t tag = 0; tag <= 2; ++tag) {
         QAction* item = sizes->addAction(platform::localized(QLatin1String(titles[tag])), this,
-                                         [this, tag] { m_hub.perform(QStringLiteral("togglePopoverSize:"), tag); });
+                                         [this, tag] { m_hub.perform(CommandId::TogglePopoverSize, tag); });
         item->setCheckable(true);
         item->setChecked(tag == current);
     }

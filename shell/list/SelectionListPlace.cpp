@@ -1,5 +1,7 @@
 #include "shell/list/SelectionListPlace.h"
 
+#include "shell/commands/CommandTable.h"
+
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
@@ -21,6 +23,7 @@
 
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 
 #include "shell/window/MainWindow.h"
@@ -41,8 +44,8 @@ public:
     void refreshSettings() override { m_place.controller().refreshSettings(); }
     [[nodiscard]] bool isVisible() const override { return m_place.isListVisible(); }
     [[nodiscard]] bool isOpenInMainWindow() const override { return m_place.isOpenInMainWindow(); }
-    void showInMainWindow() override { m_hub.perform(QStringLiteral("toggleMainNavi:"), MainNavigation::kList); }
-    void removeFromMainWindow() override { m_hub.perform(QStringLiteral("toggleMainNavi:"), MainNavigation::kList); }
+    void showInMainWindow() override { m_hub.perform(CommandId::ToggleMainNavi, MainNavigation::kList); }
+    void removeFromMainWindow() override { m_hub.perform(CommandId::ToggleMainNavi, MainNavigation::kList); }
 
 private:
     SelectionListPlace& m_place;
@@ -69,9 +72,9 @@ SelectionListPlace::SelectionListPlace(AppController& hub, QObject* parent)
     // The navigation shows and hides the place as the mode and the split ask.
     m_place->installEventFilter(this);
     SelectionListTableView::Actions actions;
-    actions.openDates = [this](MySinglePic*) { m_hub.perform(QStringLiteral("changeDates:")); };
-    actions.openMap = [this] { m_hub.perform(QStringLiteral("toggleMainNavi:"), MainNavigation::kMap); };
-    actions.openFullScreen = [this] { m_hub.perform(QStringLiteral("showFullScreenPreview:")); };
+    actions.openDates = [this](MySinglePic*) { m_hub.perform(CommandId::ChangeDates); };
+    actions.openMap = [this] { m_hub.perform(CommandId::ToggleMainNavi, MainNavigation::kMap); };
+    actions.openFullScreen = [this] { m_hub.perform(CommandId::ShowFullScreenPreview); };
     actions.isAppBlocked = [this] { return m_hub.isAppBlocked(); };
     actions.itemMenu = [this](MySinglePic* pic, bool livePreview, QWidget* parent) {
         return strip_menu_presenter::menuFor(m_hub, timeline(), pic, livePreview, parent);
@@ -83,11 +86,11 @@ SelectionListPlace::SelectionListPlace(AppController& hub, QObject* parent)
     };
     actions.livePreviewAllowed = [this] { return !m_hub.isFspOrVqsFspInFront(); };
     actions.livePreviewAt = [this](int64_t index) {
-        platform::NotificationCenter::main().post(QStringLiteral("changedPicViewAtCurrentIndex"), &timeline(),
+        platform::NotificationCenter::main().post(notifications::kChangedPicViewAtCurrentIndex, &timeline(),
                                                   QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(index)}});
     };
     actions.livePreviewEnded = [] {
-        platform::NotificationCenter::main().post(QStringLiteral("endedPicViewAtCurrentIndex"));
+        platform::NotificationCenter::main().post(notifications::kEndedPicViewAtCurrentIndex);
     };
     actions.positionsMenu = [this](MySinglePic* pic, QWidget* parent) -> QMenu* {
         return pic ? m_hub.moviePositionMenus().menuForPic(*pic, parent) : nullptr;
@@ -109,8 +112,8 @@ std::unique_ptr<FolderSelectionList> SelectionListPlace::newFolderSelectionList(
     return std::make_unique<SelectionListHandle>(*this, m_hub);
 }
 
-void SelectionListPlace::registerCommands(QHash<QString, std::function<void(qint64)>>& commands) {
-    commands.insert(QStringLiteral("openSelectionListWindow:"), [this](qint64) { openWindow(); });
+void SelectionListPlace::registerCommands(CommandTable& commands) {
+    commands.add(CommandId::OpenSelectionListWindow, [this](qint64) { openWindow(); });
 }
 
 void SelectionListPlace::observe() {

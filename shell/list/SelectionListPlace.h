@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class CommandTable;
+
 class AppController;
 class MyTimeline;
 class QLabel;
@@ -43,7 +45,7 @@ public:
     [[nodiscard]] bool isPanelActive() const;
     [[nodiscard]] MySelectionListController& controller() { return m_controller; }
     [[nodiscard]] SelectionListTableView* table() const { return m_table; }
-    void registerCommands(QHash<QString, std::function<void(qint64)>>& commands);
+    void registerCommands(CommandTable& commands);
     // The stored settings (first use, or a restored state).
     void applyPrefs(const QVariant& prefs);
     // The settings a saved state keeps: the table's, or those kept for a list not shown yet.

@@ -1,5 +1,7 @@
 #include "shell/map/MapPaneController.h"
 
+#include "shell/commands/CommandTable.h"
+
 #include "shell/AppController.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/map/MapMenuPresenter.h"
@@ -30,6 +32,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "tracks/LOTController.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
@@ -67,9 +70,9 @@ QStringList droppedLocalPaths(const QMimeData* data) {
     return paths;
 }
 
-bool isPanePointAction(const QString& action) {
-    return action == QLatin1String("moveToPointerPosition:") || action == QLatin1String("moveAllToPointerPosition:") ||
-           action == QLatin1String("addToPointerPosition:");
+bool isPanePointAction(std::optional<CommandId> command) {
+    return command == CommandId::MoveToPointerPosition || command == CommandId::MoveAllToPointerPosition ||
+           command == CommandId::AddToPointerPosition;
 }
 
 } // namespace
@@ -128,7 +131,7 @@ MapPaneController::MapPaneController(AppController& hub, MapView& view, MyLocati
     };
     hooks.openFullScreen = [this] {
         if (!m_hub.isAppBlocked() && !m_hub.isFspOrVqsFspInFront() && !activePreviewRect().isEmpty()) {
-            m_hub.perform(QStringLiteral("showFullScreenPreview:"));
+            m_hub.perform(CommandId::ShowFullScreenPreview);
         }
     };
     hooks.resized = [this] { refreshSidebar(); };
@@ -144,7 +147,10 @@ MapPaneController::MapPaneController(AppController& hub, MapView& view, MyLocati
 
     // A state chosen from a menu fades the strip; the previews bar shown or hidden places it at once.
     m_tokens.push_back(m_hub.userDefaults().observe(kPanePreviewStateKey, [this](const QVariant&) { refreshPreviewToolbarAndMore(true); }));
-    m_tokens.push_back(m_hub.userDefaults().observe(kPanePreviewsVisibleKey, [this](const QVariant&) { refreshPreviewToolbarAndMore(); }));
+    m_tokens.push_back(m_hub.userDefaults().observe(kPanePreviewsVisibleKey, [this](const QVariant&) {
+        m_hub.refreshPreviewsBarPlace();   // the bar under the map comes or goes
+        refreshPreviewToolbarAndMore();
+    }));
     m_tokens.push_back(m_hub.userDefaults().observe(mapdisplay::kMapTypeKey, [this](const QVariant&) {
         if (auto* tile = m_strip ? qobject_cast<LocationTileView*>(m_strip->tile()) : nullptr) {
             tile->setSatellite(isSatelliteMap());
@@ -257,7 +263,7 @@ void MapPaneController::performChosen(QAction* chosen, QPoint global, const std:
     if (!item || item->action.isEmpty()) {
         return;
     }
-    if (isPanePointAction(item->action)) {
+    if (isPanePointAction(commandNamed(item->action))) {
         placeAt(item->action, global, item->title, at);
         return;
     }
@@ -274,23 +280,24 @@ void MapPaneController::placeAt(const QString& action, QPoint global, const QStr
     }
     QString name = title;
     name.remove(QLatin1Char('&'));
-    if (action == QLatin1String("moveToPointerPosition:")) {
+    const std::optional<CommandId> command = commandNamed(action);
+    if (command == CommandId::MoveToPointerPosition) {
         m_location.moveToLocation(c, name);
-    } else if (action == QLatin1String("moveAllToPointerPosition:")) {
+    } else if (command == CommandId::MoveAllToPointerPosition) {
         m_location.moveAllToLocation(c, name);
     } else {
         m_location.addToLocation(c, name);
     }
 }
 
-void MapPaneController::dropSelection(QPointF viewPoint, const std::function<void(QPointF)>& placeDirectly) {
+bool MapPaneController::dropSelection(QPointF viewPoint, const std::function<void(QPointF)>& placeDirectly) {
     if (!m_view) {
-        return;
+        return false;
     }
     const std::vector<mapmenus::Item> items = mapmenus::dropMenuItems(mapmenus::contextMenu(contextInput(false)));
     if (items.size() < 2) {
         placeDirectly(viewPoint);
-        return;
+        return true;
     }
     QMenu menu(m_view);
     menu.setObjectName(QStringLiteral("mapDropMenu"));
@@ -299,7 +306,12 @@ void MapPaneController::dropSelection(QPointF viewPoint, const std::function<voi
     // The choice is read once the menu has closed: closing without one leaves the selection where it was.
     QAction* chosen = runMenu(menu, global);
     m_location.abortTrackSnap();
+    const std::optional<map_menu_presenter::Chosen> choice = map_menu_presenter::chosenOf(chosen);
+    if (!choice || choice->action.isEmpty()) {
+        return false;
+    }
     performChosen(chosen, global);
+    return true;
 }
 
 mapmenus::OverlapPin MapPaneController::overlapPinOf(uint64_t id) const {
@@ -338,7 +350,7 @@ void MapPaneController::previewPinOf(const QAction* action) {
         const MapPin* shown = m_location.pinWithId(*id);
         bar->setLocationPreviewedItem(shown ? shown->relatedPic() : nullptr);
     }
-    platform::NotificationCenter::main().post(QStringLiteral("changedPicViewAtCurrentIndex"),
+    platform::NotificationCenter::main().post(notifications::kChangedPicViewAtCurrentIndex,
                                               &m_hub.timelinesController().timeline_previewOrigin(),
                                               QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(pin.indexFiltered)}});
 }
@@ -349,7 +361,7 @@ void MapPaneController::endMenuPreview() {
         if (AppPreviewsBar* bar = m_hub.previewsBar()) {
             bar->setLocationPreviewedItem(nullptr);
         }
-        platform::NotificationCenter::main().post(QStringLiteral("endedPicViewAtCurrentIndex"));
+        platform::NotificationCenter::main().post(notifications::kEndedPicViewAtCurrentIndex);
     }
 }
 
@@ -583,7 +595,7 @@ int64_t MapPaneController::mapPreviewState(const platform::UserDefaults& default
 
 int64_t MapPaneController::mapPreviewState() const { return mapPreviewState(m_hub.userDefaults()); }
 
-void MapPaneController::registerCommands(QHash<QString, std::function<void(qint64)>>& commands, AppController& hub,
+void MapPaneController::registerCommands(CommandTable& commands, AppController& hub,
                                          std::function<MapPaneController*()> pane) {
     platform::UserDefaults& defaults = hub.userDefaults();
     const auto storeUnlessOn = [&defaults](const QString& key) {
@@ -593,29 +605,30 @@ void MapPaneController::registerCommands(QHash<QString, std::function<void(qint6
             }
         };
     };
-    commands.insert(QStringLiteral("changeAutoCamState:"), storeUnlessOn(kPaneAutoCamKey));
-    commands.insert(QStringLiteral("changeFolderFilterSelection:"), storeUnlessOn(kPaneFolderRangeKey));
-    commands.insert(QStringLiteral("toggleLocationFoldersFilter:"), storeUnlessOn(kPaneFoldersFilterKey));
-    commands.insert(QStringLiteral("changeSelectMediaWithoutLocationDataState:"), [&defaults](qint64 tag) {
+    commands.add(CommandId::ChangeAutoCamState, storeUnlessOn(kPaneAutoCamKey));
+    commands.add(CommandId::ChangeFolderFilterSelection, storeUnlessOn(kPaneFolderRangeKey));
+    commands.add(CommandId::ToggleLocationFoldersFilter, storeUnlessOn(kPaneFoldersFilterKey));
+    commands.add(CommandId::ChangeSelectMediaWithoutLocationDataState, [&defaults](qint64 tag) {
         defaults.setValue(kPaneWithoutLocationKey, tag != mapmenus::kWithoutLocationOffTag);
     });
     // The strip follows the setting (observed by the pane).
-    commands.insert(QStringLiteral("changeMapPreviewState:"), [&defaults](qint64 tag) {
+    commands.add(CommandId::ChangeMapPreviewState, [&defaults](qint64 tag) {
         defaults.setValue(kPanePreviewStateKey, QVariant::fromValue<qint64>(tag));
     });
-    for (const char* action : {"moveToPointerPosition:", "moveAllToPointerPosition:", "addToPointerPosition:"}) {
-        commands.insert(QLatin1String(action), [pane, name = QString::fromLatin1(action)](qint64) {
+    for (const CommandId action :
+         {CommandId::MoveToPointerPosition, CommandId::MoveAllToPointerPosition, CommandId::AddToPointerPosition}) {
+        commands.add(action, [pane, name = QString(commandName(action))](qint64) {
             if (MapPaneController* p = pane()) {
                 p->placeAt(name, QCursor::pos(), {});
             }
         });
     }
-    commands.insert(QStringLiteral("showFolderFilterContextMenu:"), [pane](qint64) {
+    commands.add(CommandId::ShowFolderFilterContextMenu, [pane](qint64) {
         if (MapPaneController* p = pane()) {
             p->showFolderFilterContextMenu(QCursor::pos());
         }
     });
-    commands.insert(QStringLiteral("closeErrorView:"), [pane](qint64) {
+    commands.add(CommandId::CloseErrorView, [pane](qint64) {
         if (MapPaneController* p = pane()) {
             p->closeErrorView();
         }
@@ -633,32 +646,32 @@ std::optional<MenuItemValidation> MapPaneController::validateMenuItem(const Menu
     };
     const MediaFolder* folder = hub.selectedFolder();
     const bool compound = folder && folder->isCompound();
-    const QString& a = item.action;
-    if (a == QLatin1String("changeAutoCamState:")) {
+    const std::optional<CommandId> a = item.command();
+    if (a == CommandId::ChangeAutoCamState) {
         return MenuItemValidation{true, onOff(item.tag == defaults.integerForKey(kPaneAutoCamKey)), {}, {}, {}};
     }
-    if (a == QLatin1String("changeFolderFilterSelection:")) {
+    if (a == CommandId::ChangeFolderFilterSelection) {
         return checked(mapmenus::folderFilterItem(item.tag, defaults.integerForKey(kPaneFolderRangeKey), compound));
     }
-    if (a == QLatin1String("toggleLocationFoldersFilter:")) {
+    if (a == CommandId::ToggleLocationFoldersFilter) {
         return checked(mapmenus::folderFilterItem(item.tag, defaults.integerForKey(kPaneFoldersFilterKey), compound));
     }
-    if (a == QLatin1String("changeSelectMediaWithoutLocationDataState:")) {
+    if (a == CommandId::ChangeSelectMediaWithoutLocationDataState) {
         const bool on = defaults.boolForKey(kPaneWithoutLocationKey);
         return MenuItemValidation{true, onOff((item.tag != mapmenus::kWithoutLocationOffTag) == on), {}, {}, {}};
     }
-    if (a == QLatin1String("changeMapPreviewState:")) {
+    if (a == CommandId::ChangeMapPreviewState) {
         return checked(mapmenus::previewStateItem(item.tag, hub.isMapVisible(), defaults.boolForKey(kPanePreviewsVisibleKey),
                                                   defaults.integerForKey(kPanePreviewStateKey)));
     }
     if (isPanePointAction(a)) {
-        if (a == QLatin1String("moveToPointerPosition:")) {
+        if (a == CommandId::MoveToPointerPosition) {
             const MySinglePic* main = hub.timelinesController().timeline_previewOrigin().picSelection();
             return MenuItemValidation{!radiusSelectionOn && main && main->isBundleLocationEditable(), {}, {}, {}, {}};
         }
         return MenuItemValidation{!radiusSelectionOn, {}, {}, {}, {}};
     }
-    if (a == QLatin1String("showFolderFilterContextMenu:")) {
+    if (a == CommandId::ShowFolderFilterContextMenu) {
         return MenuItemValidation{!hub.isAppBlocked() && hub.isMapVisible(), {}, {}, {}, {}};
     }
     return std::nullopt;

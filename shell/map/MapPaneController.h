@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+class CommandTable;
+
 class AppController;
 class MapDropHighlight;
 class MapLoadErrorPanel;
@@ -56,12 +58,13 @@ public:
     // the pointer; choosing one selects it as the click would. False when there are fewer than two.
     bool showSelectionMenu(QPointF viewPoint, const std::vector<uint64_t>& pins, Qt::KeyboardModifiers modifiers);
     // A selection let go over the map at a view point: the menu of the location items when it offers two or more,
-    // else the selection takes the location directly. Decided once, after the menu has closed.
-    void dropSelection(QPointF viewPoint, const std::function<void(QPointF)>& placeDirectly);
+    // else the selection takes the location directly. Decided once, after the menu has closed: false when the menu
+    // closed without a choice (the drop is abandoned).
+    bool dropSelection(QPointF viewPoint, const std::function<void(QPointF)>& placeDirectly);
 
     // --- Commands and validation (registered with the application before the pane exists; `pane` answers it
     // once the map has its view)
-    static void registerCommands(QHash<QString, std::function<void(qint64)>>& commands, AppController& hub,
+    static void registerCommands(CommandTable& commands, AppController& hub,
                                  std::function<MapPaneController*()> pane);
     [[nodiscard]] static std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item, const AppController& hub,
                                                                             bool radiusSelectionOn);

@@ -1,13 +1,17 @@
 #include "shell/map/MapPlaceController.h"
+
+#include "shell/commands/CommandTable.h"
 #include "shell/map/MapPaneController.h"
 #include "shell/runs/AppLateLoading.h"
 
 #include "shell/AppController.h"
 #include "shell/dates/ThumbDateView.h"
 #include "shell/map/LocationSearchPanel.h"
+#include "shell/previews/AppPreviewsBar.h"
 #include "shell/window/MainWindow.h"
 
 #include "folders/FolderPalette.h"
+#include "grid/GridRules.h"
 #include "folders/MySingleFolder.h"
 #include "map/MapAutoCamera.h"
 #include "map/MapOverlays.h"
@@ -38,6 +42,8 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSplitter>
 
 #include <cmath>
 
@@ -167,7 +173,23 @@ void MapPlaceController::createView() {
     }
     auto* view = new MapView;
     m_view = view;
-    window->setView(MainWindow::Place::Map, view);
+    // The map above the place of the previews bar at the bottom (shown while the bar stands there).
+    auto* column = new QSplitter(Qt::Vertical);
+    column->setObjectName(QStringLiteral("mapColumn"));
+    column->setChildrenCollapsible(false);
+    column->addWidget(view);
+    auto* previews = new QWidget;
+    previews->setObjectName(QStringLiteral("mapPreviewsBar"));
+    previews->setMinimumHeight(static_cast<int>(GridRules::kPrevsMinHeight));
+    previews->hide();
+    column->addWidget(previews);
+    column->setStretchFactor(0, 1);
+    column->setStretchFactor(1, 0);
+    m_previewsPlace = previews;
+    window->setView(MainWindow::Place::Map, column);
+    if (AppPreviewsBar* bar = m_hub.previewsBar()) {
+        bar->setMapBottomPlace(previews);
+    }
     MapFramer::Hooks hooks;
     hooks.zoomInputs = [this] { return zoomInputs(); };
     m_framer = std::make_unique<MapFramer>(*view, hooks);
@@ -353,6 +375,7 @@ void MapPlaceController::placeShown(bool shown) {
         return;
     }
     m_active = shown;
+    m_hub.refreshPreviewsBarPlace();
     if (!shown) {
         m_selection->endModes();
         m_pane->disablePreview(false);
@@ -639,7 +662,7 @@ void MapPlaceController::deselectAll() { m_hub.timelinesController().timeline_pr
 
 void MapPlaceController::selectOnly(MySinglePic& pic) { selectItem(pic); }
 
-void MapPlaceController::selectFolderWithCurrentImage() { m_hub.perform(QStringLiteral("selectFolderWithCurrentImage:")); }
+void MapPlaceController::selectFolderWithCurrentImage() { m_hub.perform(CommandId::SelectFolderWithCurrentImage); }
 
 PicSet MapPlaceController::unselectedMediaWithoutLocationBetween(const PicSet& members) const {
     return m_hub.timelinesController().timeline_previewOrigin().unselectedMediaWithoutLocationBetweenSelection(members, true).value_or(PicSet());
@@ -1051,13 +1074,13 @@ bool MapPlaceController::realignSelection(int64_t tag) {
     return m_location->repositionSelectionBatches(type);
 }
 
-void MapPlaceController::dropSelection(QPointF viewPoint) {
+bool MapPlaceController::dropSelection(QPointF viewPoint) {
     if (!m_view || !m_active || !m_pane) {
         m_location->abortTrackSnap();
-        return;
+        return false;
     }
     // With more than one way to place the selection the drop menu asks which; else it takes the location at once.
-    m_pane->dropSelection(viewPoint, [this](QPointF at) {
+    return m_pane->dropSelection(viewPoint, [this](QPointF at) {
         const GeoCoordinate c = m_location->trackSnapStep(m_view->coordinateAt(at), 2).coordinate;
         m_location->moveAllToLocation(c);
         m_location->abortTrackSnap();   // ended by the recorded move; nothing else may keep it
@@ -1079,13 +1102,13 @@ QPointF MapPlaceController::snapCorrectionForMouseLocation(QPointF global) {
     return m_view->pointFor(s) - local;
 }
 
-void MapPlaceController::registerCommands(QHash<QString, std::function<void(qint64)>>& commands) {
+void MapPlaceController::registerCommands(CommandTable& commands) {
     MapPaneController::registerCommands(commands, m_hub, [this] { return m_pane; });
     platform::UserDefaults& defaults = m_hub.userDefaults();
-    commands.insert(QStringLiteral("changeSnapToTrackType:"), [&defaults](qint64 tag) {
+    commands.add(CommandId::ChangeSnapToTrackType, [&defaults](qint64 tag) {
         defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(tag));
     });
-    commands.insert(QStringLiteral("nextSnapToTrackType:"), [this, &defaults](qint64) {
+    commands.add(CommandId::NextSnapToTrackType, [this, &defaults](qint64) {
         const int64_t type = mapplacing::nextSnapType(defaults.integerForKey(QStringLiteral("snapToTrackType")));
         defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(type));
         // The new type shows in the status line for two seconds, then the map's selection text again.
@@ -1097,55 +1120,55 @@ void MapPlaceController::registerCommands(QHash<QString, std::function<void(qint
         });
     });
     // The strip's item menu: the selection placed in the middle of the map, or spread between located items.
-    commands.insert(QStringLiteral("placeSelectionOnMap:"), [this](qint64) {
+    commands.add(CommandId::PlaceSelectionOnMap, [this](qint64) {
         if (m_view && m_active) {
             m_location->moveAllToLocation(m_view->centerCoordinate(),
                                           platform::localized(QStringLiteral("thumbCM_placeOnMap")));
         }
     });
-    commands.insert(QStringLiteral("repositionSelectionOnMap:"), [this](qint64) {
+    commands.add(CommandId::RepositionSelectionOnMap, [this](qint64) {
         if (m_location->isRealignSelectionPossible()) {
             m_location->realignSelection(1);
         } else if (m_location->isRepositionSelectionBatchesPossible()) {
             m_location->repositionSelectionBatches(1);
         }
     });
-    commands.insert(QStringLiteral("zoomOut:"), [this](qint64) { zoomOut(); });
-    commands.insert(QStringLiteral("toggleMoveControl:"), [this](qint64) {
+    commands.add(CommandId::ZoomOut, [this](qint64) { zoomOut(); });
+    commands.add(CommandId::ToggleMoveControl, [this](qint64) {
         m_location->toggleMoveControl();
         m_hub.revalidateMenus();
     });
     // The selection control: 0 the radius, 1 the rectangle.
-    commands.insert(QStringLiteral("segmentedSelectionClicked:"), [this](qint64 tag) {
+    commands.add(CommandId::SegmentedSelectionClicked, [this](qint64 tag) {
         if (m_active) {
             m_selection->segmentedSelectionClicked(tag);
         }
     });
-    commands.insert(QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:"), [&defaults](qint64 tag) {
+    commands.add(CommandId::ChangeCursorKeysNavigateInsteadOfSelectState, [&defaults](qint64 tag) {
         defaults.setValue(QStringLiteral("mapCursorKeysNavigateInsteadOfSelect"), tag != 0);
     });
-    commands.insert(QStringLiteral("changeMapType:"), [&defaults](qint64 tag) {
+    commands.add(CommandId::ChangeMapType, [&defaults](qint64 tag) {
         defaults.setValue(mapdisplay::kMapTypeKey, QVariant::fromValue<qint64>(tag));
     });
-    commands.insert(QStringLiteral("toggleShowMapLabels:"), [&defaults](qint64) {
+    commands.add(CommandId::ToggleShowMapLabels, [&defaults](qint64) {
         defaults.setValue(mapdisplay::kLabelsKey, !defaults.boolForKey(mapdisplay::kLabelsKey));
     });
-    commands.insert(QStringLiteral("toggleShowPOIs:"), [&defaults](qint64) {
+    commands.add(CommandId::ToggleShowPOIs, [&defaults](qint64) {
         defaults.setValue(mapdisplay::kShowPOIKey, !defaults.boolForKey(mapdisplay::kShowPOIKey));
     });
-    commands.insert(QStringLiteral("changePinLimit:"), [this, &defaults](qint64 tag) {
+    commands.add(CommandId::ChangePinLimit, [this, &defaults](qint64 tag) {
         if (m_location->isEnabled()) {
             m_location->changePinLimit(tag);
         } else {
             defaults.setValue(QLatin1String(mapfilter::kPinLimitKey), QVariant::fromValue<qint64>(tag));
         }
     });
-    commands.insert(QStringLiteral("toggleLocationFoldersFilter:"), [&defaults](qint64 tag) {
+    commands.add(CommandId::ToggleLocationFoldersFilter, [&defaults](qint64 tag) {
         if (defaults.integerForKey(QStringLiteral("locationFoldersFilter")) != tag) {
             defaults.setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(tag));
         }
     });
-    commands.insert(QStringLiteral("changeDistanceState:"), [&defaults](qint64 tag) {
+    commands.add(CommandId::ChangeDistanceState, [&defaults](qint64 tag) {
         defaults.setValue(mapdisplay::kMeasurementOverrideKey, QVariant::fromValue<qint64>(tag == 0 ? 1 : 2));
     });
 }
@@ -1157,21 +1180,22 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
     if (auto pane = MapPaneController::validateMenuItem(item, m_hub, m_selection->isRadiusSelectionEnabled())) {
         return pane;
     }
-    if (item.action == QLatin1String("zoomOut:")) {
+    const std::optional<CommandId> command = item.command();
+    if (command == CommandId::ZoomOut) {
         return MenuItemValidation{m_active, {}, {}, {}, {}};
     }
-    if (item.action == QLatin1String("placeSelectionOnMap:")) {
+    if (command == CommandId::PlaceSelectionOnMap) {
         return MenuItemValidation{m_active && !m_hub.isAppBlocked(), {}, {}, {}, {}};
     }
-    if (item.action == QLatin1String("repositionSelectionOnMap:")) {
+    if (command == CommandId::RepositionSelectionOnMap) {
         return MenuItemValidation{m_active && (m_location->isRealignSelectionPossible() ||
                                                m_location->isRepositionSelectionBatchesPossible()),
                                   {}, {}, {}, {}};
     }
-    if (item.action == QLatin1String("toggleMoveControl:")) {
+    if (command == CommandId::ToggleMoveControl) {
         return MenuItemValidation{m_active && m_location->isMoveControlEnabled(), onOff(m_location->isMovingPossible()), {}, {}, {}};
     }
-    if (item.action == QLatin1String("segmentedSelectionClicked:")) {
+    if (command == CommandId::SegmentedSelectionClicked) {
         const MediaFolder* folder = m_hub.selectedFolder();
         const bool perItem = m_active && folder && folder->sfEditMode() == 2 && m_location->isEnabled() && !m_hub.isAppBlocked();
         if (item.tag == 0) {
@@ -1180,27 +1204,27 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
         }
         return MenuItemValidation{perItem, onOff(m_selection->isRectSelectionEnabled()), {}, {}, {}};
     }
-    if (item.action == QLatin1String("changeCursorKeysNavigateInsteadOfSelectState:")) {
+    if (command == CommandId::ChangeCursorKeysNavigateInsteadOfSelectState) {
         const bool pans = defaults.boolForKey(QStringLiteral("mapCursorKeysNavigateInsteadOfSelect"));
         return MenuItemValidation{true, onOff((item.tag != 0) == pans), {}, {}, {}};
     }
-    if (item.action == QLatin1String("changeMapType:")) {
+    if (command == CommandId::ChangeMapType) {
         return MenuItemValidation{m_active, onOff(item.tag == type), {}, {}, {}};
     }
-    if (item.action == QLatin1String("toggleShowPOIs:")) {
+    if (command == CommandId::ToggleShowPOIs) {
         const bool shown = defaults.boolForKey(mapdisplay::kShowPOIKey);
         return MenuItemValidation{m_active && type == 0, {},
                                   shown ? QStringLiteral("menu_locationPOIs_hide") : QStringLiteral("menu_locationPOIs_show"), {}, {}};
     }
-    if (item.action == QLatin1String("toggleShowMapLabels:")) {
+    if (command == CommandId::ToggleShowMapLabels) {
         const bool shown = defaults.boolForKey(mapdisplay::kLabelsKey);
         return MenuItemValidation{m_active && type != 0, {},
                                   shown ? QStringLiteral("menu_mapLabels_hide") : QStringLiteral("menu_mapLabels_show"), {}, {}};
     }
-    if (item.action == QLatin1String("changePinLimit:")) {
+    if (command == CommandId::ChangePinLimit) {
         return MenuItemValidation{true, onOff(item.tag == defaults.integerForKey(QLatin1String(mapfilter::kPinLimitKey))), {}, {}, {}};
     }
-    if (item.action == QLatin1String("toggleLocationFoldersFilter:")) {
+    if (command == CommandId::ToggleLocationFoldersFilter) {
         const int64_t scope = defaults.integerForKey(QStringLiteral("locationFoldersFilter"));
         const MediaFolder* folder = m_hub.selectedFolder();
         if (folder && folder->isCompound()) {
@@ -1215,7 +1239,7 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
         }
         return MenuItemValidation{true, onOff(item.tag == scope), title, {}, {}};
     }
-    if (item.action == QLatin1String("changeDistanceState:")) {
+    if (command == CommandId::ChangeDistanceState) {
         return MenuItemValidation{true, onOff((item.tag == 0) == usesMetricSystem()), {}, {}, {}};
     }
     return std::nullopt;

@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+class CommandTable;
+
 class AppController;
 class MapPaneController;
 
@@ -44,6 +46,8 @@ public:
     void placeShown(bool shown);
     [[nodiscard]] bool isMapActive() const override { return m_active; }
     [[nodiscard]] MapView* mapView() const { return m_view; }
+    // The place of the previews bar at the bottom, under the map (none before the map is first shown).
+    [[nodiscard]] QWidget* previewsPlace() const { return m_previewsPlace; }
     [[nodiscard]] MapFramer* framer() const { return m_framer.get(); }
     [[nodiscard]] MyLocationController& locationController() const { return *m_location; }
     [[nodiscard]] MapSelectionController& selectionController() const { return *m_selection; }
@@ -82,14 +86,14 @@ public:
     bool realignSelection(int64_t tag);
     // The items dropped at a point of the map view take its location (the visible track's point when they snap to
     // it, and with the time snap its time).
-    void dropSelection(QPointF viewPoint);
+    bool dropSelection(QPointF viewPoint);
     // For items dragged in over the map (a screen point): the offset to the point the track snap puts them on;
     // none away from the map, without a visible track or with snapping off. Off the map a running time snap of such
     // a drag is dropped.
     [[nodiscard]] QPointF snapCorrectionForMouseLocation(QPointF global);
 
     // Menu commands and their validation.
-    void registerCommands(QHash<QString, std::function<void(qint64)>>& commands);
+    void registerCommands(CommandTable& commands);
     [[nodiscard]] std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item) const;
 
     [[nodiscard]] static QByteArray userAgent();
@@ -180,8 +184,8 @@ private:
 
     AppController& m_hub;
     QPointer<MapView> m_view;
+    QPointer<QWidget> m_previewsPlace;
     MapPaneController* m_pane = nullptr;
-    QHash<QString, std::function<void(qint64)>>* m_commands = nullptr;
     std::unique_ptr<TileLoader> m_loader;
     std::unique_ptr<MapFramer> m_framer;
     std::unique_ptr<MyLocationController> m_location;

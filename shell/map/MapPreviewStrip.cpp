@@ -1,6 +1,7 @@
 #include "shell/map/MapPreviewStrip.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QPropertyAnimation>
 #include <QtGui/QContextMenuEvent>
@@ -109,7 +110,7 @@ void MapPreviewStrip::updateSize() {
     const QSize before = size();
     setGeometry(frame.toAlignedRect());
     if (size() != before) {
-        platform::NotificationCenter::main().post(QStringLiteral("prevFastRedrawTurnedOff"));
+        platform::NotificationCenter::main().post(notifications::kPrevFastRedrawTurnedOff);
         if (m_hooks.resized) {
             m_hooks.resized();
         }
@@ -191,7 +192,7 @@ void MapPreviewStrip::mouseReleaseEvent(QMouseEvent* event) {
     m_dragType = 0;
     if (m_didDrag) {
         m_didDrag = false;
-        platform::NotificationCenter::main().post(QStringLiteral("prevFastRedrawTurnedOff"));
+        platform::NotificationCenter::main().post(notifications::kPrevFastRedrawTurnedOff);
     }
     updateCursor(event->position());
 }

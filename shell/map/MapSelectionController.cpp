@@ -3,6 +3,7 @@
 #include "shell/map/MapPin.h"
 #include "shell/map/MyLocationController.h"
 
+#include "map/MapDisplaySettings.h"
 #include "map/MapOverlays.h"
 #include "map/widget/MapRadiusPanel.h"
 #include "map/widget/MapSelectionLayer.h"
@@ -392,6 +393,8 @@ void MapSelectionController::setRectSelectionEnabled(bool on) {
         m_rectEnabled = true;
         m_selectionRect = QRectF();
         if (m_layer) {
+            const mapoverlays::ShapeColors colors = mapoverlays::selectionShapeColors(isSatelliteMap());
+            m_layer->setShapeColors(colors.fill, colors.stroke);
             m_layer->clearSelectionRect();
             m_layer->show();
             m_layer->raise();
@@ -780,6 +783,10 @@ std::optional<GeoCoordinate> MapSelectionController::circleCentre() const {
     return std::nullopt;
 }
 
+bool MapSelectionController::isSatelliteMap() const {
+    return mapdisplay::isSatellite(m_hub.defaults().integerForKey(mapdisplay::kMapTypeKey));
+}
+
 void MapSelectionController::updateRadiusSelection() {
     if (!m_radiusEnabled || !m_view) {
         return;
@@ -792,10 +799,10 @@ void MapSelectionController::updateRadiusSelection() {
     MapCircle circle;
     circle.center = *centre;
     circle.radiusMeters = m_radius;
-    circle.stroke = m_view->palette().color(QPalette::Highlight);
-    circle.fill = circle.stroke;
-    circle.fill.setAlphaF(0.12);
-    circle.lineWidth = 1.5;
+    const mapoverlays::ShapeColors colors = mapoverlays::selectionShapeColors(isSatelliteMap());
+    circle.stroke = colors.stroke;
+    circle.fill = colors.fill;
+    circle.lineWidth = 1.0;
     circle.level = 1;
     m_circleId = m_view->addCircle(circle);
     // The circle's square on screen: its bounding rectangle's height around the centre's point.

@@ -126,6 +126,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The map shows satellite imagery (the selection's shape takes its light look).
+    [[nodiscard]] bool isSatelliteMap() const;
     struct RectPin {
         MapPin* pin;
         MapPoint point;

@@ -11,6 +11,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "tracks/MyGpxTrack.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
@@ -122,7 +123,7 @@ void MyLocationController::showAnnotationsForSelectedFolder() {
         return;
     }
     m_located = std::move(located);
-    platform::NotificationCenter::main().post(QStringLiteral("pinCountDidChange"));
+    platform::NotificationCenter::main().post(notifications::kPinCountDidChange);
     m_located.empty() ? disableMap() : enableMap();
 
     if (m_forceReuseAnnos) {
@@ -816,7 +817,7 @@ void MyLocationController::addMoveUndoPointNamed(const QString& name) {
         }
         undo->endUndoGrouping();
     }
-    platform::NotificationCenter::main().post(QStringLiteral("expertRelevantChangeWasMade"),
+    platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade,
                                               QVariantMap{{QStringLiteral("changeType"), 4}});
     m_hub.refreshAfterLocationChange();
     refreshAnnoCoordsFor(changed);

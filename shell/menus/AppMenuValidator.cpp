@@ -3,7 +3,7 @@
 #include "folders/MediaTypeTexts.h"
 #include "platform/Localized.h"
 
-#include <QtCore/QSet>
+#include <map>
 
 namespace AppMenuValidator {
 namespace {
@@ -11,84 +11,76 @@ namespace {
 using Ctx = MenuValidationContext;
 using State = MenuItemState;
 
-QSet<QString> names(std::initializer_list<const char*> list) {
-    QSet<QString> result;
-    for (const char* name : list) {
-        result.insert(QLatin1String(name));
-    }
-    return result;
-}
-
-const QSet<QString>& quickSelections() {
-    static const QSet<QString> set = names({
-        "quickSelectCameraType:", "quickSelectLensType:", "quickSelectOrientationType:",
-        "quickSelectByLocationRadius:", "quickSelectPicsFromRepresentedHash:", "quickSelectionSaveCustomSelection",
-        "quickSelectionLoadCustomSelection", "quickSelectionsSelectGPS", "quickSelectionsSelectChanges",
-        "quickSelectionsSelectKeepers", "quickSelectionsSelectLocationChanges", "quickSelectionsSelectRejects",
-        "quickSelectionsSelectNeutrals", "quickSelectionsSelectSaveErrors", "quickSelectionsSelectRenameErrors",
-        "quickSelectionsSelectExternalDeleted", "quickSelectionsSelectOtherUnsavedModifications",
-        "quickSelectionsSelectExternalChanged", "quickSelectionsSelectOutdatedData",
-        "quickSelectionsSelectUnsavedChapters", "quickSelectionsSelectMajorDateDifferences",
-        "quickSelectionsSelectMinorDateDifferences", "quickSelectionsSelectGroupDivergence",
-        "quickSelectionsSelectAffectedByTZC", "quickSelectionsSelectDSTDivergences",
-        "quickSelectionsSelectDSTAmbiguityAtExport", "quickSelectionsSelectDSTAmbiguityAtImport",
-        "quickSelectionsSelectInvalidTargetDates", "quickSelectionsSelectHasBundleNormalizationType",
-    });
+const CommandSet& quickSelections() {
+    static const CommandSet set = CommandSet{
+        CommandId::QuickSelectCameraType, CommandId::QuickSelectLensType, CommandId::QuickSelectOrientationType,
+        CommandId::QuickSelectByLocationRadius, CommandId::QuickSelectPicsFromRepresentedHash, CommandId::QuickSelectionSaveCustomSelection,
+        CommandId::QuickSelectionLoadCustomSelection, CommandId::QuickSelectionsSelectGPS, CommandId::QuickSelectionsSelectChanges,
+        CommandId::QuickSelectionsSelectKeepers, CommandId::QuickSelectionsSelectLocationChanges, CommandId::QuickSelectionsSelectRejects,
+        CommandId::QuickSelectionsSelectNeutrals, CommandId::QuickSelectionsSelectSaveErrors, CommandId::QuickSelectionsSelectRenameErrors,
+        CommandId::QuickSelectionsSelectExternalDeleted, CommandId::QuickSelectionsSelectOtherUnsavedModifications,
+        CommandId::QuickSelectionsSelectExternalChanged, CommandId::QuickSelectionsSelectOutdatedData,
+        CommandId::QuickSelectionsSelectUnsavedChapters, CommandId::QuickSelectionsSelectMajorDateDifferences,
+        CommandId::QuickSelectionsSelectMinorDateDifferences, CommandId::QuickSelectionsSelectGroupDivergence,
+        CommandId::QuickSelectionsSelectAffectedByTZC, CommandId::QuickSelectionsSelectDSTDivergences,
+        CommandId::QuickSelectionsSelectDSTAmbiguityAtExport, CommandId::QuickSelectionsSelectDSTAmbiguityAtImport,
+        CommandId::QuickSelectionsSelectInvalidTargetDates, CommandId::QuickSelectionsSelectHasBundleNormalizationType,
+    };
     return set;
 }
 
-const QSet<QString>& highlightingToggles() {
-    static const QSet<QString> set = names({
-        "toggleNoMetasHighlighting:", "toggleJustMetaModificationHighlighting:", "toggleAltogetherChangesHighlighting:",
-        "toggleMinorDateDiffHighlighting:", "toggleEmptyMetaTagsHighlighting:", "toggleLivePhotoCompHighlighting:",
-        "toggleGroupDivergenceHighlighting:",
-    });
+const CommandSet& highlightingToggles() {
+    static const CommandSet set = CommandSet{
+        CommandId::ToggleNoMetasHighlighting, CommandId::ToggleJustMetaModificationHighlighting, CommandId::ToggleAltogetherChangesHighlighting,
+        CommandId::ToggleMinorDateDiffHighlighting, CommandId::ToggleEmptyMetaTagsHighlighting, CommandId::ToggleLivePhotoCompHighlighting,
+        CommandId::ToggleGroupDivergenceHighlighting,
+    };
     return set;
 }
 
 // The commands the grid selection window in front keeps.
-const QSet<QString>& gridFrontCommands() {
-    static const QSet<QString> set = [] {
-        QSet<QString> s = names({
-            "showPrefPanel:", "showAppStateTray:", "removeCurrentFolder:", "showErrorLog:", "openFolders:",
-            "dateValuesSave:", "dateValuesSaveEvenWithoutDateChanges:", "dateValuesSaveAll:",
-            "dateValuesSaveAllEvenWithoutDateChanges:", "renameCurrent:", "renameAll:", "deselectAll:", "selectAll:",
-            "activateSearchField:", "searchNext:", "searchPrevious:", "openSearch:", "removeTimeline:",
-            "addTimelineShelf:", "shelfMoveSelection:", "addTimelineMirror:", "toggleTimelinesSelectionsMode:",
-            "toggleTimeLabels:", "toggleLivePhotoPreview:", "toggleLivePhotoPreviewCompensation:",
-            "toggleLivePhotoPreviewDurationAndSpeed:", "toggleSlideshowPlaybackDefault:",
-            "toggleSlideshowPlaybackMovieStart:", "toggleAnimatedTransition:", "changeSlideshowOnlyMode:",
-            "changeLivePhotoSortMode:", "removeDate:", "removeSelectedDates:", "removeAllDates:", "removeLocation:",
-            "removeSelectedLocations:", "removeAllLocations:", "removeSelectedExifDateTimeTagAdditions:",
-            "removeAllExifDateTimeTagAdditions:", "completeExifDateTimeTags:", "realignSelection:", "copy:", "paste:",
-            "pasteToSelection:", "invertSelection:", "changeDates:", "singleModeNextImage:", "singleModePrevImage:",
-            "showFullScreenPreview:", "showFullScreenPreviewAltMode:", "toggleUpscaling:", "changePreviewType:",
-            "changePreviewTypeSlideshow:", "showPicInfos:", "showPicInfosNext:", "toggleLocationIcons:",
-            "toggleDstMarkers:", "removeAllData:", "removeSelectionData:", "saveChapterText:", "reimportAll:",
-            "reimportSelection:", "useAmbiguityAlternative:", "loadMissingImageValues", "changeAutoThumbMode:",
-            "changedAutoBGThumbGeneration:", "openMap:", "terminateCustom:", "toggleGroupHarmonizationRawJpg:",
-            "toggleGroupDisplayRawJpgPreviewType:", "toggleQtMvhdTimezoneCorrection:", "toggleSortLPsByMovModifier:",
-            "rateKeeper:", "rateKeeperSelection:", "rateNeutral:", "rateNeutralSelection:", "rateRejected:",
-            "rateRejectedSelection:", "rateUp:", "rateDown:", "markPhoto:", "showMarkedPhoto:", "removePicSelection:",
-            "removePicSelectionDependentFiles:", "movePicSelectionToTrash:", "movePicSelectionsDependentFilesToTrash:",
-            "moveFiles:",
-        });
+const CommandSet& gridFrontCommands() {
+    static const CommandSet set = [] {
+        CommandSet s = CommandSet{
+            CommandId::ShowPrefPanel, CommandId::ShowAppStateTray, CommandId::RemoveCurrentFolder, CommandId::ShowErrorLog, CommandId::OpenFolders,
+            CommandId::DateValuesSave, CommandId::DateValuesSaveEvenWithoutDateChanges, CommandId::DateValuesSaveAll,
+            CommandId::DateValuesSaveAllEvenWithoutDateChanges, CommandId::RenameCurrent, CommandId::RenameAll, CommandId::DeselectAll, CommandId::SelectAll,
+            CommandId::ActivateSearchField, CommandId::SearchNext, CommandId::SearchPrevious, CommandId::OpenSearch, CommandId::RemoveTimeline,
+            CommandId::AddTimelineShelf, CommandId::ShelfMoveSelection, CommandId::AddTimelineMirror, CommandId::ToggleTimelinesSelectionsMode,
+            CommandId::ToggleTimeLabels, CommandId::ToggleLivePhotoPreview, CommandId::ToggleLivePhotoPreviewCompensation,
+            CommandId::ToggleLivePhotoPreviewDurationAndSpeed, CommandId::ToggleSlideshowPlaybackDefault,
+            CommandId::ToggleSlideshowPlaybackMovieStart, CommandId::ToggleAnimatedTransition, CommandId::ChangeSlideshowOnlyMode,
+            CommandId::ChangeLivePhotoSortMode, CommandId::RemoveDate, CommandId::RemoveSelectedDates, CommandId::RemoveAllDates, CommandId::RemoveLocation,
+            CommandId::RemoveSelectedLocations, CommandId::RemoveAllLocations, CommandId::RemoveSelectedExifDateTimeTagAdditions,
+            CommandId::RemoveAllExifDateTimeTagAdditions, CommandId::CompleteExifDateTimeTags, CommandId::RealignSelection, CommandId::Copy, CommandId::Paste,
+            CommandId::PasteToSelection, CommandId::InvertSelection, CommandId::ChangeDates, CommandId::SingleModeNextImage, CommandId::SingleModePrevImage,
+            CommandId::ShowFullScreenPreview, CommandId::ShowFullScreenPreviewAltMode, CommandId::ToggleUpscaling, CommandId::ChangePreviewType,
+            CommandId::ChangePreviewTypeSlideshow, CommandId::ShowPicInfos, CommandId::ShowPicInfosNext, CommandId::ToggleLocationIcons,
+            CommandId::ToggleDstMarkers, CommandId::RemoveAllData, CommandId::RemoveSelectionData, CommandId::SaveChapterText, CommandId::ReimportAll,
+            CommandId::ReimportSelection, CommandId::UseAmbiguityAlternative, CommandId::LoadMissingImageValues, CommandId::ChangeAutoThumbMode,
+            CommandId::ChangedAutoBGThumbGeneration, CommandId::OpenMap, CommandId::TerminateCustom, CommandId::ToggleGroupHarmonizationRawJpg,
+            CommandId::ToggleGroupDisplayRawJpgPreviewType, CommandId::ToggleQtMvhdTimezoneCorrection, CommandId::ToggleSortLPsByMovModifier,
+            CommandId::RateKeeper, CommandId::RateKeeperSelection, CommandId::RateNeutral, CommandId::RateNeutralSelection, CommandId::RateRejected,
+            CommandId::RateRejectedSelection, CommandId::RateUp, CommandId::RateDown, CommandId::MarkPhoto, CommandId::ShowMarkedPhoto, CommandId::RemovePicSelection,
+            CommandId::RemovePicSelectionDependentFiles, CommandId::MovePicSelectionToTrash, CommandId::MovePicSelectionsDependentFilesToTrash,
+            CommandId::MoveFiles,
+        };
         s.unite(highlightingToggles());
         return s;
     }();
     return set;
 }
 
-const QSet<QString>& trashCommands() {
-    static const QSet<QString> set =
-        names({"moveFiles:", "movePicSelectionToTrash:", "movePicSelectionsDependentFilesToTrash:"});
+const CommandSet& trashCommands() {
+    static const CommandSet set =
+        CommandSet{CommandId::MoveFiles, CommandId::MovePicSelectionToTrash, CommandId::MovePicSelectionsDependentFilesToTrash};
     return set;
 }
 
-const QSet<QString>& ratings() {
-    static const QSet<QString> set = names({"rateKeeper:", "rateKeeperSelection:", "rateNeutral:",
-                                             "rateNeutralSelection:", "rateRejected:", "rateRejectedSelection:",
-                                             "rateUp:", "rateDown:"});
+const CommandSet& ratings() {
+    static const CommandSet set = CommandSet{CommandId::RateKeeper, CommandId::RateKeeperSelection, CommandId::RateNeutral,
+                                             CommandId::RateNeutralSelection, CommandId::RateRejected, CommandId::RateRejectedSelection,
+                                             CommandId::RateUp, CommandId::RateDown};
     return set;
 }
 
@@ -122,31 +114,31 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d);
 } // namespace
 
 MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
-    const QString& a = item.action;
+    const std::optional<CommandId> a = item.command();
     const bool b = c.isAppBlocked;
 
     // Stage 1: commands decided before anything else.
-    if (a == QLatin1String("zoomMap:")) {
+    if (a == CommandId::ZoomMap) {
         return enabled((!b || c.isTdvVisible) && c.isMapVisible && c.mapHasImagesWithGPSOrSearchResult);
     }
-    if (a == QLatin1String("changeSnapToTrackType:")) {
+    if (a == CommandId::ChangeSnapToTrackType) {
         MenuItemValidation v;
         v.state = stateOf(item.tag == intDefault(c, "snapToTrackType"));
         return v;
     }
-    if (a == QLatin1String("nextSnapToTrackType:")) {
+    if (a == CommandId::NextSnapToTrackType) {
         return enabled(c.mapTopViewIsMovingPossible);
     }
-    if (a == QLatin1String("openHelpUrl:") || a == QLatin1String("dateValuesModify:")) {
+    if (a == CommandId::OpenHelpUrl || a == CommandId::DateValuesModify) {
         return enabled();
     }
 
     bool d = false;   // shown, but disabled by the rules that name it
     // Stage 2: the grid selection window is in front.
     if (c.isVqsSelectionModeFront) {
-        static const QSet<QString> kWithoutVisibleGrid =
-            names({"removeTimeline:", "addTimelineShelf:", "addTimelineMirror:", "toggleTimelinesSelectionsMode:",
-                   "toggleTimeLabels:"});
+        static const CommandSet kWithoutVisibleGrid =
+            CommandSet{CommandId::RemoveTimeline, CommandId::AddTimelineShelf, CommandId::AddTimelineMirror, CommandId::ToggleTimelinesSelectionsMode,
+                   CommandId::ToggleTimeLabels};
         if (quickSelections().contains(a)) {
             return enabled();
         }
@@ -161,21 +153,21 @@ MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
 
     // Stage 3: blocked. Stage 4: not blocked.
     if (b) {
-        static const QSet<QString> kShownDisabled = names({
-            "dateValuesSaveEvenWithoutDateChanges:", "dateValuesSaveAllEvenWithoutDateChanges:", "toggleTimeLabels:",
-            "toggleTimeGaps:", "toggleDstMarkers:", "toggleLocationIcons:", "changeDates:", "changeSlideshowOnlyMode:",
-            "changeLivePhotoSortMode:", "showFullScreenPreviewAltMode:", "removeTimeline:", "addTimelineShelf:",
-            "shelfMoveSelection:", "addTimelineMirror:", "toggleTimelinesSelectionsMode:", "removeCurrentFolder:",
-        });
-        static const QSet<QString> kDisabled = [] {
-            QSet<QString> s = names({
-                "removeAllDates:", "removeAllLocations:", "removeAllExifDateTimeTagAdditions:", "dateValuesSave:",
-                "dateValuesSaveAll:", "singleModeNextImage:", "realignSelection:", "useAmbiguityAlternative:",
-                "completeExifDateTimeTags:", "reimportAll:", "removeAllData:", "renameAll:", "renameCurrent:",
-                "saveChapterText:", "toggleGroupDisplayRawJpgPreviewType:", "toggleGroupHarmonizationRawJpg:",
-                "toggleSortLPsByMovModifier:", "toggleQtMvhdTimezoneCorrection:", "openSearch:", "searchNext:",
-                "searchPrevious:", "invertSelection:", "singleModePrevImage:",
-            });
+        static const CommandSet kShownDisabled = CommandSet{
+            CommandId::DateValuesSaveEvenWithoutDateChanges, CommandId::DateValuesSaveAllEvenWithoutDateChanges, CommandId::ToggleTimeLabels,
+            CommandId::ToggleTimeGaps, CommandId::ToggleDstMarkers, CommandId::ToggleLocationIcons, CommandId::ChangeDates, CommandId::ChangeSlideshowOnlyMode,
+            CommandId::ChangeLivePhotoSortMode, CommandId::ShowFullScreenPreviewAltMode, CommandId::RemoveTimeline, CommandId::AddTimelineShelf,
+            CommandId::ShelfMoveSelection, CommandId::AddTimelineMirror, CommandId::ToggleTimelinesSelectionsMode, CommandId::RemoveCurrentFolder,
+        };
+        static const CommandSet kDisabled = [] {
+            CommandSet s = CommandSet{
+                CommandId::RemoveAllDates, CommandId::RemoveAllLocations, CommandId::RemoveAllExifDateTimeTagAdditions, CommandId::DateValuesSave,
+                CommandId::DateValuesSaveAll, CommandId::SingleModeNextImage, CommandId::RealignSelection, CommandId::UseAmbiguityAlternative,
+                CommandId::CompleteExifDateTimeTags, CommandId::ReimportAll, CommandId::RemoveAllData, CommandId::RenameAll, CommandId::RenameCurrent,
+                CommandId::SaveChapterText, CommandId::ToggleGroupDisplayRawJpgPreviewType, CommandId::ToggleGroupHarmonizationRawJpg,
+                CommandId::ToggleSortLPsByMovModifier, CommandId::ToggleQtMvhdTimezoneCorrection, CommandId::OpenSearch, CommandId::SearchNext,
+                CommandId::SearchPrevious, CommandId::InvertSelection, CommandId::SingleModePrevImage,
+            };
             s.unite(highlightingToggles());
             return s;
         }();
@@ -183,13 +175,13 @@ MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
             d = true;
         } else if (kDisabled.contains(a)) {
             return disabled();
-        } else if ((a == QLatin1String("changeAutoThumbMode:") || a == QLatin1String("changedAutoBGThumbGeneration:")) &&
+        } else if ((a == CommandId::ChangeAutoThumbMode || a == CommandId::ChangedAutoBGThumbGeneration) &&
                    !c.hasAutoThumbsController) {
             return disabled();
-        } else if (a == QLatin1String("openFolders:") && !c.isAddingImportPossible) {
+        } else if (a == CommandId::OpenFolders && !c.isAddingImportPossible) {
             return disabled();
         }
-    } else if (a == QLatin1String("removeCurrentFolder:") && !c.isMainWindowVisible && !c.isMapWindowVisible) {
+    } else if (a == CommandId::RemoveCurrentFolder && !c.isMainWindowVisible && !c.isMapWindowVisible) {
         d = true;
     }
 
@@ -207,21 +199,21 @@ MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
     }
 
     // Stage 6: a full-screen preview is in front.
-    static const QSet<QString> kGridFspSkips =
-        names({"changedAutoBGThumbGeneration:", "changeAutoThumbMode:", "toggleTimeLabels:",
-               "toggleLivePhotoCompHighlighting:", "toggleLocationIcons:"});
+    static const CommandSet kGridFspSkips =
+        CommandSet{CommandId::ChangedAutoBGThumbGeneration, CommandId::ChangeAutoThumbMode, CommandId::ToggleTimeLabels,
+               CommandId::ToggleLivePhotoCompHighlighting, CommandId::ToggleLocationIcons};
     if (c.isFspOrVqsFspInFront && !(c.isVqsFspModeFront && kGridFspSkips.contains(a))) {
-        static const QSet<QString> kShownDisabled =
-            names({"markPhoto:", "changePreviewType:", "changePreviewTypeSlideshow:", "toggleDstMarkers:",
-                   "addTimelineMirror:", "addTimelineShelf:", "showPicInfos:"});
-        static const QSet<QString> kKept = names({
-            "terminateCustom:", "saveChapterText:", "toggleLivePhotoPreview:", "toggleLivePhotoPreviewCompensation:",
-            "toggleLivePhotoPreviewDurationAndSpeed:", "toggleSlideshowPlaybackDefault:",
-            "toggleSlideshowPlaybackMovieStart:", "changeSlideshowOnlyMode:", "changeLivePhotoSortMode:",
-            "toggleAnimatedTransition:", "showAppStateTray:", "showPrefPanel:", "showFullScreenPreview:",
-            "showFullScreenPreviewAltMode:", "toggleLocationIcons:", "toggleUpscaling:",
-        });
-        if (a == QLatin1String("copy:")) {
+        static const CommandSet kShownDisabled =
+            CommandSet{CommandId::MarkPhoto, CommandId::ChangePreviewType, CommandId::ChangePreviewTypeSlideshow, CommandId::ToggleDstMarkers,
+                   CommandId::AddTimelineMirror, CommandId::AddTimelineShelf, CommandId::ShowPicInfos};
+        static const CommandSet kKept = CommandSet{
+            CommandId::TerminateCustom, CommandId::SaveChapterText, CommandId::ToggleLivePhotoPreview, CommandId::ToggleLivePhotoPreviewCompensation,
+            CommandId::ToggleLivePhotoPreviewDurationAndSpeed, CommandId::ToggleSlideshowPlaybackDefault,
+            CommandId::ToggleSlideshowPlaybackMovieStart, CommandId::ChangeSlideshowOnlyMode, CommandId::ChangeLivePhotoSortMode,
+            CommandId::ToggleAnimatedTransition, CommandId::ShowAppStateTray, CommandId::ShowPrefPanel, CommandId::ShowFullScreenPreview,
+            CommandId::ShowFullScreenPreviewAltMode, CommandId::ToggleLocationIcons, CommandId::ToggleUpscaling,
+        };
+        if (a == CommandId::Copy) {
             return enabled(!item.isAlternate);
         }
         if (!d) {
@@ -229,7 +221,7 @@ MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
                 d = true;
             } else if (kKept.contains(a)) {
                 d = false;
-            } else if (a == QLatin1String("openSearch:")) {
+            } else if (a == CommandId::OpenSearch) {
                 if (!c.isTrayWindowKey) {
                     return disabled();
                 }
@@ -265,11 +257,11 @@ bool hasMultipleValuesIn(const std::vector<bool>& values) {
 namespace {
 
 MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
-    const QString& a = item.action;
+    const std::optional<CommandId> a = item.command();
     const bool b = c.isAppBlocked;
     const bool unblockedOrTdv = !c.isStandardBlocked || c.isTdvVisible;
     const bool s = c.hasSelectedFolder;
-    const auto is = [&a](const char* name) { return a == QLatin1String(name); };
+    const auto is = [&a](CommandId command) { return a == command; };
     const auto titled = [](const QString& key, bool on) {
         MenuItemValidation v;
         v.enabled = on;
@@ -293,22 +285,22 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     const bool singleModeFolder =
         s && c.hasPic && c.folderEditMode == 2 && c.picFolderIsSelected && !c.folderIsEXIFIgnored;
 
-    if (is("openFolders:") || is("showErrorLog:")) {
+    if (is(CommandId::OpenFolders) || is(CommandId::ShowErrorLog)) {
         return enabled(unblockedOrTdv);
     }
-    if (is("moveFiles:")) {
+    if (is(CommandId::MoveFiles)) {
         return enabled(!c.anySelBundleUnchanged);
     }
-    if (is("showAppStateTray:")) {
+    if (is(CommandId::ShowAppStateTray)) {
         return titled(QStringLiteral("menuItem_tray_active"), unblockedOrTdv);
     }
-    if (is("showPrefPanel:")) {
+    if (is(CommandId::ShowPrefPanel)) {
         return enabled();
     }
-    if (is("dateValuesSave:")) {
+    if (is(CommandId::DateValuesSave)) {
         return enabled(s && c.folderIsUnsaved && !c.folderIsDisconnected);
     }
-    if (is("dateValuesSaveEvenWithoutDateChanges:")) {
+    if (is(CommandId::DateValuesSaveEvenWithoutDateChanges)) {
         MenuItemValidation result;
         result.titleText = MediaTypeTexts::stringByAddingMediaTypeTo(
             platform::localized(QStringLiteral("fileMenuSaveCurrentEvenWithout")),
@@ -316,23 +308,23 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         result.enabled = !d && s && !c.folderIsEXIFIgnored && c.folderSfPics != 0 && !c.folderIsDisconnected;
         return result;
     }
-    if (is("dateValuesSaveAll:")) {
+    if (is(CommandId::DateValuesSaveAll)) {
         return enabled(c.anyFolderUnsavedAndConnected);
     }
-    if (is("dateValuesSaveAllEvenWithoutDateChanges:")) {
+    if (is(CommandId::DateValuesSaveAllEvenWithoutDateChanges)) {
         MenuItemValidation result;
         result.titleText = MediaTypeTexts::stringByAddingMediaTypeTo(
             platform::localized(QStringLiteral("fileMenuSaveAllEvenWithout")), -1, false, true);
         result.enabled = !d && c.anyFolderSaveableEvenWithout;
         return result;
     }
-    if (is("renameCurrent:")) {
+    if (is(CommandId::RenameCurrent)) {
         return enabled(s && !c.folderIsDisconnected && c.folderSfPics > 0);
     }
-    if (is("renameAll:")) {
+    if (is(CommandId::RenameAll)) {
         return enabled(c.anyFolderWithMediaConnected);
     }
-    if (is("selectAll:")) {
+    if (is(CommandId::SelectAll)) {
         MenuItemValidation result;
         bool on = c.isSelectAllThumbsPossible;
         if (item.isInContextMenu) {
@@ -350,10 +342,10 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         result.enabled = on;
         return result;
     }
-    if (is("deselectAll:")) {
+    if (is(CommandId::DeselectAll)) {
         return enabled(!b && !c.isFspOrVqsFspInFront);
     }
-    if (is("removeCurrentFolder:")) {
+    if (is(CommandId::RemoveCurrentFolder)) {
         if (item.tag == 22) {
             return titled(s && c.folderSfPics == 0 ? QStringLiteral("menu_removeAllEmpty") : QStringLiteral("menu_removeAll"),
                           !d && c.openFoldersCount >= 1 && c.foldersInImportCount <= 0);
@@ -370,7 +362,7 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         result.enabled = !d && !(c.folderCount > c.folderSfPics);
         return result;
     }
-    if (is("toggleTimeLabels:")) {
+    if (is(CommandId::ToggleTimeLabels)) {
         const bool mapCase = !(v && !c.isMapActive) && c.isMapOpenOnMain;
         const char* key = "displayTimelineLabels";
         bool dd = d;
@@ -399,18 +391,18 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         result.enabled = !dd;
         return result;
     }
-    if (is("toggleTimeGaps:")) {
+    if (is(CommandId::ToggleTimeGaps)) {
         return titled(boolDefault(c, "displayTimelineGaps") ? QStringLiteral("menu_timeGaps_close")
                                                             : QStringLiteral("menu_timeGaps_open"),
                       !d && boolDefault(c, "displayTimelineLabels"));
     }
-    if (is("toggleDstMarkers:")) {
+    if (is(CommandId::ToggleDstMarkers)) {
         return stated(stateByKey("displayTimelineDstMarkers"), !d);
     }
-    if (is("toggleLocationIcons:")) {
+    if (is(CommandId::ToggleLocationIcons)) {
         return stated(stateByKey("shouldShowLocationIcons"), !d);
     }
-    if (is("showPicInfos:")) {
+    if (is(CommandId::ShowPicInfos)) {
         const bool shown = c.isBivActivated || c.tempHiddenPicInfosAtIndex >= 0;
         bool on = true;
         if (!c.isBivGuest) {
@@ -418,22 +410,22 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         }
         return titled(shown ? QStringLiteral("menu_picInfo_close") : QStringLiteral("menu_picInfo_open"), on);
     }
-    if (is("showPicInfosNext:")) {
+    if (is(CommandId::ShowPicInfosNext)) {
         return enabled(c.hasPic && (!b || c.isTdvVisible) && c.isBivVisible && c.picHasBundleDependent);
     }
-    if (is("movePicSelectionToTrash:")) {
+    if (is(CommandId::MovePicSelectionToTrash)) {
         return enabled(!c.isWindowBlocked && c.picIndex >= 0);
     }
-    if (is("movePicSelectionsDependentFilesToTrash:")) {
+    if (is(CommandId::MovePicSelectionsDependentFilesToTrash)) {
         return enabled(!c.isWindowBlocked && (c.picHasBundleDependent || c.anyMultiHasBundleDependent));
     }
-    if (is("removePicSelection:")) {
+    if (is(CommandId::RemovePicSelection)) {
         return enabled(!c.isWindowBlocked && c.picIndex >= 0 && !c.anySelUnsaved);
     }
-    if (is("removePicSelectionDependentFiles:")) {
+    if (is(CommandId::RemovePicSelectionDependentFiles)) {
         return enabled(!c.isWindowBlocked && c.picIndex >= 0 && !c.anySelUnsaved && c.anySelHasBundleDependent);
     }
-    if (is("changeDates:")) {
+    if (is(CommandId::ChangeDates)) {
         MenuItemValidation result;
         result.titleKey = QStringLiteral("menu_changeDates_single");
         if (c.hasPic) {
@@ -449,49 +441,49 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
                          c.picFolderIsSelected;
         return result;
     }
-    if (is("removeDate:") || is("removeSelectedDates:")) {
-        const bool selection = is("removeSelectedDates:") && c.selCount > 0;
+    if (is(CommandId::RemoveDate) || is(CommandId::RemoveSelectedDates)) {
+        const bool selection = is(CommandId::RemoveSelectedDates) && c.selCount > 0;
         const QString key = selection && c.selCount >= 2 ? QStringLiteral("removeDateTimeChange_selection")
                                                          : QStringLiteral("removeDateTimeChange_single");
         const bool has = selection ? c.anySelHasSinglePicModeDate : c.picHasSinglePicModeDate;
         return titled(key, singleModeFolder && !b && has);
     }
-    if (is("removeAllDates:")) {
+    if (is(CommandId::RemoveAllDates)) {
         return titled(QStringLiteral("resetAllInSingleMode"),
                       !b && s && !c.folderIsEXIFIgnored &&
                           (c.folderEditMode == 1 ? c.folderIsTogetherDateUIModified : c.folderIsDateModified));
     }
-    if (is("removeLocation:") || is("removeSelectedLocations:")) {
-        const bool selection = is("removeSelectedLocations:") && c.selCount > 0;
+    if (is(CommandId::RemoveLocation) || is(CommandId::RemoveSelectedLocations)) {
+        const bool selection = is(CommandId::RemoveSelectedLocations) && c.selCount > 0;
         const QString key = selection && c.selCount >= 2 ? QStringLiteral("removeLocationChange_selection")
                                                          : QStringLiteral("removeLocationChange_single");
         const bool has = selection ? c.anySelHasGroupLocationChange : c.picHasGroupLocationChange;
         return titled(key, singleModeFolder && !b && has);
     }
-    if (is("removeAllLocations:")) {
+    if (is(CommandId::RemoveAllLocations)) {
         return titled(QStringLiteral("removeLocationChange_all"),
                       !b && s && !c.folderIsEXIFIgnored && c.folderEditMode != 1 && c.folderLocationChangedCount != 0);
     }
-    if (is("removeSelectedExifDateTimeTagAdditions:")) {
+    if (is(CommandId::RemoveSelectedExifDateTimeTagAdditions)) {
         return titled(c.multiCount < 2 ? QStringLiteral("completeDateTimeTags_remove_single")
                                        : QStringLiteral("completeDateTimeTags_remove_multi"),
                       !b && s && c.hasPic && c.picFolderIsSelected && !c.folderIsEXIFIgnored &&
                           c.anySelShouldAddExifDateTimeTags);
     }
-    if (is("removeAllExifDateTimeTagAdditions:")) {
+    if (is(CommandId::RemoveAllExifDateTimeTagAdditions)) {
         return titled(QStringLiteral("completeDateTimeTags_remove_all"),
                       !b && s && !c.folderIsEXIFIgnored && c.folderExifDateTimeAddedCount != 0);
     }
-    if (is("singleModeNextImage:")) {
+    if (is(CommandId::SingleModeNextImage)) {
         return enabled(s && c.folderHasUiRelevantChanges &&
                        (c.picIndex < 0 || c.picIndex < c.folderLastChangedPicIndex));
     }
-    if (is("singleModePrevImage:")) {
+    if (is(CommandId::SingleModePrevImage)) {
         return enabled(s && c.folderHasUiRelevantChanges &&
                        (c.picIndex < 0 || c.folderFirstChangedPicIndex < c.picIndex));
     }
-    if (is("showFullScreenPreview:") || is("showFullScreenPreviewAltMode:")) {
-        const bool alt = is("showFullScreenPreviewAltMode:");
+    if (is(CommandId::ShowFullScreenPreview) || is(CommandId::ShowFullScreenPreviewAltMode)) {
+        const bool alt = is(CommandId::ShowFullScreenPreviewAltMode);
         MenuItemValidation result;
         if (alt) {
             result.state = c.isFspOrVqsFspInFront ? State::Mixed : State::Off;
@@ -509,13 +501,13 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
                          (!c.isListActive || c.listIsShowFspPossible);
         return result;
     }
-    if (is("changePreviewType:")) {
+    if (is(CommandId::ChangePreviewType)) {
         return stated(stateByTag("previewType"), !d && !b);
     }
-    if (is("changePreviewTypeSlideshow:")) {
+    if (is(CommandId::ChangePreviewTypeSlideshow)) {
         return stated(stateByTag("fspRawPreviewType"), !d && !b);
     }
-    if (is("markPhoto:")) {
+    if (is(CommandId::MarkPhoto)) {
         const size_t slot = static_cast<size_t>(item.tag - 1);
         const int64_t held = item.tag >= 1 && slot < c.markerSlotState.size() ? c.markerSlotState[slot] : 0;
         const bool usable = c.picIndex >= 0 && !b && !c.isWindowOrKeyBlocked;
@@ -529,26 +521,26 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     }
     if (ratings().contains(a)) {
         bool on = (!c.isAnyPrevOpening || c.isVqsSelectionModeFront) && c.hasPic && !b && !c.isWindowOrKeyBlocked;
-        if (is("rateUp:")) {
+        if (is(CommandId::RateUp)) {
             on = on && !c.picIsKeeper;
-        } else if (is("rateDown:")) {
+        } else if (is(CommandId::RateDown)) {
             on = on && !c.picIsRejected;
         }
         return enabled(on);
     }
-    if (is("invertSelection:")) {
+    if (is(CommandId::InvertSelection)) {
         return enabled(c.isSelectAllThumbsPossible);
     }
-    if (is("showMarkedPhoto:")) {
+    if (is(CommandId::ShowMarkedPhoto)) {
         return enabled(c.isMarkedPhotoSelectable && c.isMarkedPhotoSelectable(item.tag) && !c.isWindowOrKeyBlocked);
     }
-    if (is("copy:")) {
+    if (is(CommandId::Copy)) {
         if ((item.isAlternate && c.isTdvActivated) || c.isDateControlFirstResponder || c.isTdvVisibleAndOnTheKeyWindow) {
             return enabled();
         }
         return enabled(c.picIndex >= 0 && !b && c.picFolderModifyImportBecauseOfCommand < 3);
     }
-    if (is("paste:")) {
+    if (is(CommandId::Paste)) {
         const bool editable = c.picFolderModifyImportBecauseOfCommand < 3;
         if (!c.isPastingLocationPossible) {
             MenuItemValidation result;
@@ -568,19 +560,19 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
                                                                c.picRealFolderEditMode == 2 && !b && editable &&
                                                                c.picIsBundleLocationEditable);
     }
-    if (is("pasteToSelection:")) {
+    if (is(CommandId::PasteToSelection)) {
         return titled(c.isPastingLocationPossible ? QStringLiteral("locationMod_paste_selection")
                                                   : QStringLiteral("default_paste_selection"),
                       c.isPastingLocationPossible && c.hasPasteLocation && c.hasPic && c.picRealFolderEditMode == 2 &&
                           !b && c.picFolderModifyImportBecauseOfCommand < 3 && c.anySelLocationEditable);
     }
-    if (is("toggleQtMvhdTimezoneCorrection:")) {
+    if (is(CommandId::ToggleQtMvhdTimezoneCorrection)) {
         if (c.folderIsCompound && c.folderQtMvhdMixed) {
             return stated(State::Mixed, true);
         }
         return stated(stateOf(item.tag == (c.folderQtMvhdEnabled ? 1 : 0)), true);
     }
-    if (is("toggleSortLPsByMovModifier:")) {
+    if (is(CommandId::ToggleSortLPsByMovModifier)) {
         MenuItemValidation result;
         if (c.folderIsCompound && c.folderSortLPsMixedState != 0) {
             const int64_t bit = item.tag == 0 ? 1 : (item.tag == 1 ? 2 : (item.tag == 2 ? 4 : 0));
@@ -594,8 +586,8 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         }
         return result;
     }
-    if (is("toggleGroupHarmonizationRawJpg:") || is("toggleGroupDisplayRawJpgPreviewType:")) {
-        const bool harmonize = is("toggleGroupHarmonizationRawJpg:");
+    if (is(CommandId::ToggleGroupHarmonizationRawJpg) || is(CommandId::ToggleGroupDisplayRawJpgPreviewType)) {
+        const bool harmonize = is(CommandId::ToggleGroupHarmonizationRawJpg);
         if (c.folderIsCompound) {
             return stated(compoundOptionState(harmonize ? c.folderAvailableHarmonizingTypes : c.folderAvailableDisplayTypes,
                                               item.tag),
@@ -604,7 +596,7 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         const int64_t current = harmonize ? c.folderHarmonizingRawJpgsType : c.folderRawJpgDisplayType;
         return stated(stateOf(item.tag == current), c.folderHasRawJpgPairs);
     }
-    if (is("terminateCustom:")) {
+    if (is(CommandId::TerminateCustom)) {
         MenuItemValidation result;
         if (item.tag != 0) {
             result.titleKey = boolDefault(c, "savingStateIsDefaultOption") ? QStringLiteral("terminateAPP_withoutState")
@@ -613,8 +605,8 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         result.enabled = unblockedOrTdv;
         return result;
     }
-    if (is("addTimelineMirror:") || is("addTimelineShelf:")) {
-        const bool mirror = is("addTimelineMirror:");
+    if (is(CommandId::AddTimelineMirror) || is(CommandId::AddTimelineShelf)) {
+        const bool mirror = is(CommandId::AddTimelineMirror);
         const QString prefix = v ? QStringLiteral("gridsSplit_") : QStringLiteral("timelinesSplit_");
         QString key = prefix + (mirror ? QStringLiteral("addMirrored") : QStringLiteral("addShelf"));
         if (mirror && tl2Mirror) {
@@ -625,7 +617,7 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         const bool blockedByOther = mirror ? tl2Shelf : tl2Mirror;
         return titled(key, !split && !d && !blockedByOther);
     }
-    if (is("shelfMoveSelection:")) {
+    if (is(CommandId::ShelfMoveSelection)) {
         const bool contextForm = item.title.isEmpty();
         const QString move = contextForm ? QStringLiteral("gridsSplit_moveToShelf_CM") : QStringLiteral("gridsSplit_moveToShelf");
         if (tl2 && !tl2Shelf) {
@@ -638,7 +630,7 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         const bool hasSelection = v ? c.gridTimelineHasPicSelection : c.hasPic;
         return titled(key, !d && hasSelection);
     }
-    if (is("removeTimeline:")) {
+    if (is(CommandId::RemoveTimeline)) {
         const QString prefix = v ? QStringLiteral("gridsSplit_") : QStringLiteral("timelinesSplit_");
         QString key = prefix + QStringLiteral("removeGeneral");
         if (tl2Shelf) {
@@ -648,7 +640,7 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         }
         return titled(key, tl2 && !d && !split);
     }
-    if (is("toggleTimelinesSelectionsMode:")) {
+    if (is(CommandId::ToggleTimelinesSelectionsMode)) {
         MenuItemValidation result;
         const bool several = c.timelinesCount >= 2;
         result.state = several ? stateOf(item.tag == c.selectionsMode) : State::Off;
@@ -656,7 +648,7 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         result.enabled = !d && !split && several;
         return result;
     }
-    if (is("realignSelection:")) {
+    if (is(CommandId::RealignSelection)) {
         if ((s && c.folderIsEXIFIgnored) || c.timelinesCount < 1) {
             return disabled();
         }
@@ -672,60 +664,60 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         }
         return enabled(t > 4 && s && c.folderEditMode == 2 && c.hasPic);
     }
-    if (is("openMap:")) {
+    if (is(CommandId::OpenMap)) {
         return enabled(!b || c.isTdvVisible);
     }
     if (highlightingToggles().contains(a)) {
-        static const QHash<QString, const char*> kKeys = {
-            {QStringLiteral("toggleNoMetasHighlighting:"), "highlightMediaWithoutEmbeddedMetas"},
-            {QStringLiteral("toggleJustMetaModificationHighlighting:"), "highlightMediaPreferringFileDate"},
-            {QStringLiteral("toggleAltogetherChangesHighlighting:"), "highlightUnsavedChangesInAltogetherMode"},
-            {QStringLiteral("toggleMinorDateDiffHighlighting:"), "highlightMinorDateDifferences"},
-            {QStringLiteral("toggleEmptyMetaTagsHighlighting:"), "highlightEmptyMetaTags"},
-            {QStringLiteral("toggleLivePhotoCompHighlighting:"), "highlightLivePhotoComps"},
-            {QStringLiteral("toggleGroupDivergenceHighlighting:"), "highlightGroupDivergence"},
+        static const std::map<CommandId, const char*> kKeys = {
+            {CommandId::ToggleNoMetasHighlighting, "highlightMediaWithoutEmbeddedMetas"},
+            {CommandId::ToggleJustMetaModificationHighlighting, "highlightMediaPreferringFileDate"},
+            {CommandId::ToggleAltogetherChangesHighlighting, "highlightUnsavedChangesInAltogetherMode"},
+            {CommandId::ToggleMinorDateDiffHighlighting, "highlightMinorDateDifferences"},
+            {CommandId::ToggleEmptyMetaTagsHighlighting, "highlightEmptyMetaTags"},
+            {CommandId::ToggleLivePhotoCompHighlighting, "highlightLivePhotoComps"},
+            {CommandId::ToggleGroupDivergenceHighlighting, "highlightGroupDivergence"},
         };
-        return stated(stateByKey(kKeys.value(a)), !d);
+        return stated(stateByKey(kKeys.at(*a)), !d);
     }
-    if (is("changeAutoThumbMode:")) {
+    if (is(CommandId::ChangeAutoThumbMode)) {
         return stated(stateOf(item.tag == intDefault(c, "autoThumbMode") || item.tag == intDefault(c, "autoThumbModeMovies")),
                       !d);
     }
-    if (is("changedAutoBGThumbGeneration:")) {
+    if (is(CommandId::ChangedAutoBGThumbGeneration)) {
         const bool on = boolDefault(c, "autoBGThumbGeneration");
         return stated(stateOf(item.tag == 6 ? on : !on), !d);
     }
-    if (is("changeSlideshowOnlyMode:") || is("changeLivePhotoSortMode:")) {
-        const bool on = is("changeSlideshowOnlyMode:") ? boolDefault(c, "isSlideshowOnlyAltMode") : c.sortLPsByMov;
+    if (is(CommandId::ChangeSlideshowOnlyMode) || is(CommandId::ChangeLivePhotoSortMode)) {
+        const bool on = is(CommandId::ChangeSlideshowOnlyMode) ? boolDefault(c, "isSlideshowOnlyAltMode") : c.sortLPsByMov;
         return stated(stateOf(item.tag == 0 ? !on : on), !d);
     }
-    if (is("toggleUpscaling:")) {
+    if (is(CommandId::ToggleUpscaling)) {
         return stated(stateByKey("isFSPUpscalingEnabled"), true);
     }
-    if (is("saveChapterText:")) {
+    if (is(CommandId::SaveChapterText)) {
         return enabled(c.hasPic && c.picHasMovPositions);
     }
-    if (is("exportChapterCovers:")) {
+    if (is(CommandId::ExportChapterCovers)) {
         return enabled(c.hasPic && c.picHasMovPositions);
     }
-    if (is("exportChapterCoversForSelection:")) {
+    if (is(CommandId::ExportChapterCoversForSelection)) {
         return enabled(!c.isFspOrVqsFspInFront && c.anySelHasMovPositions);
     }
-    static const QHash<QString, const char*> kTagSettings = {
-        {QStringLiteral("toggleLivePhotoPreview:"), "livePhotoPreviewType"},
-        {QStringLiteral("toggleLivePhotoPreviewCompensation:"), "livePhotoPreviewCompensationType"},
-        {QStringLiteral("toggleLivePhotoPreviewDurationAndSpeed:"), "livePhotoPreviewDurationAndSpeedType"},
-        {QStringLiteral("toggleSlideshowPlaybackDefault:"), "slideshowPlaybackDefaultType"},
-        {QStringLiteral("toggleSlideshowPlaybackMovieStart:"), "slideshowPlaybackMovieStartType"},
-        {QStringLiteral("toggleAnimatedTransition:"), "useAnimatedTransitionDuringSlideshow"},
+    static const std::map<CommandId, const char*> kTagSettings = {
+        {CommandId::ToggleLivePhotoPreview, "livePhotoPreviewType"},
+        {CommandId::ToggleLivePhotoPreviewCompensation, "livePhotoPreviewCompensationType"},
+        {CommandId::ToggleLivePhotoPreviewDurationAndSpeed, "livePhotoPreviewDurationAndSpeedType"},
+        {CommandId::ToggleSlideshowPlaybackDefault, "slideshowPlaybackDefaultType"},
+        {CommandId::ToggleSlideshowPlaybackMovieStart, "slideshowPlaybackMovieStartType"},
+        {CommandId::ToggleAnimatedTransition, "useAnimatedTransitionDuringSlideshow"},
     };
-    if (const auto it = kTagSettings.constFind(a); it != kTagSettings.constEnd()) {
-        return stated(stateByTag(*it), true);
+    if (const auto it = a ? kTagSettings.find(*a) : kTagSettings.end(); it != kTagSettings.end()) {
+        return stated(stateByTag(it->second), true);
     }
-    if (is("searchNext:") || is("searchPrevious:")) {
+    if (is(CommandId::SearchNext) || is(CommandId::SearchPrevious)) {
         return enabled(!c.isTrayWindowKey && !c.currentSearchStringNN.isEmpty());
     }
-    if (is("completeExifDateTimeTags:")) {
+    if (is(CommandId::CompleteExifDateTimeTags)) {
         return titled(c.selCount < 2 ? QStringLiteral("completeDateTimeTags_single")
                                      : QStringLiteral("completeDateTimeTags_multi"),
                       c.anySelExifDateTimeTagsAddable);

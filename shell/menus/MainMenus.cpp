@@ -67,82 +67,82 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     };
 
     QMenu* file = menuNamed("fileMenu", "menu_file");
-    add(file, QStringLiteral("openFolders:"), 0, "menu_openFolder", ctrl(Qt::Key_O));
+    add(file, CommandId::OpenFolders, 0, "menu_openFolder", ctrl(Qt::Key_O));
     file->addSeparator();
-    add(file, QStringLiteral("dateValuesSave:"), 0, "menu_save", ctrl(Qt::Key_S));
-    add(file, QStringLiteral("dateValuesSaveAll:"), 0, "menu_saveAll", ctrl(Qt::Key_S, Qt::ShiftModifier));
-    add(file, QStringLiteral("dateValuesSaveEvenWithoutDateChanges:"), 0, "fileMenuSaveCurrentEvenWithout");
-    add(file, QStringLiteral("dateValuesSaveAllEvenWithoutDateChanges:"), 0, "fileMenuSaveAllEvenWithout");
-    add(file, QStringLiteral("renameCurrent:"), 0, "menu_renameCurrent", ctrl(Qt::Key_R));
-    add(file, QStringLiteral("renameAll:"), 0, "menu_renameAll", ctrl(Qt::Key_R, Qt::ShiftModifier));
+    add(file, CommandId::DateValuesSave, 0, "menu_save", ctrl(Qt::Key_S));
+    add(file, CommandId::DateValuesSaveAll, 0, "menu_saveAll", ctrl(Qt::Key_S, Qt::ShiftModifier));
+    add(file, CommandId::DateValuesSaveEvenWithoutDateChanges, 0, "fileMenuSaveCurrentEvenWithout");
+    add(file, CommandId::DateValuesSaveAllEvenWithoutDateChanges, 0, "fileMenuSaveAllEvenWithout");
+    add(file, CommandId::RenameCurrent, 0, "menu_renameCurrent", ctrl(Qt::Key_R));
+    add(file, CommandId::RenameAll, 0, "menu_renameAll", ctrl(Qt::Key_R, Qt::ShiftModifier));
     file->addSeparator();
-    add(file, QStringLiteral("movePicSelectionToTrash:"), 0, "menu_moveToTrash", ctrl(Qt::Key_Backspace));
-    add(file, QStringLiteral("movePicSelectionsDependentFilesToTrash:"), 0, "menu_moveDependentsToTrash");
-    add(file, QStringLiteral("removePicSelection:"), 0, "menu_removeFromView");
-    add(file, QStringLiteral("removePicSelectionDependentFiles:"), 0, "menu_removeDependentsFromView");
-    add(file, QStringLiteral("removeCurrentFolder:"), 0, "menu_removeCurrent", ctrl(Qt::Key_W));
-    add(file, QStringLiteral("removeCurrentFolder:"), 22, "menu_removeAll");
+    add(file, CommandId::MovePicSelectionToTrash, 0, "menu_moveToTrash", ctrl(Qt::Key_Backspace));
+    add(file, CommandId::MovePicSelectionsDependentFilesToTrash, 0, "menu_moveDependentsToTrash");
+    add(file, CommandId::RemovePicSelection, 0, "menu_removeFromView");
+    add(file, CommandId::RemovePicSelectionDependentFiles, 0, "menu_removeDependentsFromView");
+    add(file, CommandId::RemoveCurrentFolder, 0, "menu_removeCurrent", ctrl(Qt::Key_W));
+    add(file, CommandId::RemoveCurrentFolder, 22, "menu_removeAll");
     file->addSeparator();
-    add(file, QStringLiteral("showAppStateTray:"), 0, "menuItem_tray_active", ctrl(Qt::Key_T));
+    add(file, CommandId::ShowAppStateTray, 0, "menuItem_tray_active", ctrl(Qt::Key_T));
     file->addSeparator();
-    add(file, QStringLiteral("terminateCustom:"), 0, "menu_quit", ctrl(Qt::Key_Q));
-    QAction* quitAlternate = add(file, QStringLiteral("terminateCustom:"), 1, "terminateAPP_withState",
+    add(file, CommandId::TerminateCustom, 0, "menu_quit", ctrl(Qt::Key_Q));
+    QAction* quitAlternate = add(file, CommandId::TerminateCustom, 1, "terminateAPP_withState",
                                  ctrl(Qt::Key_Q, Qt::AltModifier));
     quitAlternate->setProperty(kAlternateProperty, true);
 
     QMenu* edit = menuNamed("editMenu", "menu_edit");
-    add(edit, QStringLiteral("undo:"), 0, "menu_undo", ctrl(Qt::Key_Z));
-    add(edit, QStringLiteral("redo:"), 0, "menu_redo", ctrl(Qt::Key_Z, Qt::ShiftModifier));
+    add(edit, CommandId::Undo, 0, "menu_undo", ctrl(Qt::Key_Z));
+    add(edit, CommandId::Redo, 0, "menu_redo", ctrl(Qt::Key_Z, Qt::ShiftModifier));
     edit->addSeparator();
-    add(edit, QStringLiteral("copy:"), 0, "menu_copy", ctrl(Qt::Key_C));
+    add(edit, CommandId::Copy, 0, "menu_copy", ctrl(Qt::Key_C));
     // With Alt: the information texts of every selected item.
-    QAction* copyInfos = add(edit, QStringLiteral("copy:"), 1, "menu_copyInfos", ctrl(Qt::Key_C, Qt::AltModifier));
+    QAction* copyInfos = add(edit, CommandId::Copy, 1, "menu_copyInfos", ctrl(Qt::Key_C, Qt::AltModifier));
     copyInfos->setProperty(kAlternateProperty, true);
-    add(edit, QStringLiteral("paste:"), 0, "default_paste", ctrl(Qt::Key_V));
-    add(edit, QStringLiteral("pasteToSelection:"), 0, "default_paste_selection", ctrl(Qt::Key_V, Qt::AltModifier));
+    add(edit, CommandId::Paste, 0, "default_paste", ctrl(Qt::Key_V));
+    add(edit, CommandId::PasteToSelection, 0, "default_paste_selection", ctrl(Qt::Key_V, Qt::AltModifier));
     edit->addSeparator();
-    add(edit, QStringLiteral("changeDates:"), 0, "menu_changeDates", ctrl(Qt::Key_D, Qt::AltModifier));
-    addCounter(add(edit, QStringLiteral("openFolderTimezonePicker:"), 0, "menu_timeZoneCorrection_counted",
+    add(edit, CommandId::ChangeDates, 0, "menu_changeDates", ctrl(Qt::Key_D, Qt::AltModifier));
+    addCounter(add(edit, CommandId::OpenFolderTimezonePicker, 0, "menu_timeZoneCorrection_counted",
                    ctrl(Qt::Key_T, Qt::AltModifier)));
     // Aligning the selection's dates: tags 1 to 5 as the aligner dispatches them.
     QMenu* align = subMenu(edit, "alignMenu", "thumbCM_alignSelection");
     const char* const alignTitles[] = {"alignByMatchingGaps", "alignByMinimizingGaps", "alignByFileName",
                                        "alignByReversing", "alignByReversingAlt"};
     for (qint64 tag = 1; tag <= 5; ++tag) {
-        add(align, QStringLiteral("realignSelection:"), tag, alignTitles[tag - 1]);
+        add(align, CommandId::RealignSelection, tag, alignTitles[tag - 1]);
     }
     // Spreading locations on the map between located items: the whole selection or each run, evenly or by time.
     align->addSeparator();
-    add(align, QStringLiteral("realignSelection:"), 23, "menu_realignLocationsEven");
-    add(align, QStringLiteral("realignSelection:"), 22, "menu_realignLocationsByTime");
-    add(align, QStringLiteral("realignSelection:"), 21, "menu_repositionLocationsEven");
-    add(align, QStringLiteral("realignSelection:"), 20, "menu_repositionLocationsByTime");
+    add(align, CommandId::RealignSelection, 23, "menu_realignLocationsEven");
+    add(align, CommandId::RealignSelection, 22, "menu_realignLocationsByTime");
+    add(align, CommandId::RealignSelection, 21, "menu_repositionLocationsEven");
+    add(align, CommandId::RealignSelection, 20, "menu_repositionLocationsByTime");
     // Own date shifts and added locations back to what the files hold; the date tags a save adds. The validation
     // titles them for one item or the selection.
-    add(edit, QStringLiteral("removeSelectedDates:"), 0, "removeDateTimeChange_single");
-    add(edit, QStringLiteral("removeAllDates:"), 0, "resetAllInSingleMode");
-    add(edit, QStringLiteral("removeSelectedLocations:"), 0, "removeLocationChange_single");
-    add(edit, QStringLiteral("removeAllLocations:"), 0, "removeLocationChange_all");
-    add(edit, QStringLiteral("completeExifDateTimeTags:"), 0, "completeDateTimeTags_single");
-    add(edit, QStringLiteral("removeSelectedExifDateTimeTagAdditions:"), 0, "completeDateTimeTags_remove_single");
-    add(edit, QStringLiteral("removeAllExifDateTimeTagAdditions:"), 0, "completeDateTimeTags_remove_all");
+    add(edit, CommandId::RemoveSelectedDates, 0, "removeDateTimeChange_single");
+    add(edit, CommandId::RemoveAllDates, 0, "resetAllInSingleMode");
+    add(edit, CommandId::RemoveSelectedLocations, 0, "removeLocationChange_single");
+    add(edit, CommandId::RemoveAllLocations, 0, "removeLocationChange_all");
+    add(edit, CommandId::CompleteExifDateTimeTags, 0, "completeDateTimeTags_single");
+    add(edit, CommandId::RemoveSelectedExifDateTimeTagAdditions, 0, "completeDateTimeTags_remove_single");
+    add(edit, CommandId::RemoveAllExifDateTimeTagAdditions, 0, "completeDateTimeTags_remove_all");
     edit->addSeparator();
-    add(edit, QStringLiteral("selectAll:"), 0, "default_selectAll", ctrl(Qt::Key_A));
-    add(edit, QStringLiteral("deselectAll:"), 0, "menu_deselectAll", ctrl(Qt::Key_A, Qt::ShiftModifier));
-    add(edit, QStringLiteral("invertSelection:"), 0, "menu_invertSelection", ctrl(Qt::Key_I));
+    add(edit, CommandId::SelectAll, 0, "default_selectAll", ctrl(Qt::Key_A));
+    add(edit, CommandId::DeselectAll, 0, "menu_deselectAll", ctrl(Qt::Key_A, Qt::ShiftModifier));
+    add(edit, CommandId::InvertSelection, 0, "menu_invertSelection", ctrl(Qt::Key_I));
     // The rating menu: its first item is "rateKeeper:", tags 0 to 5 as the check marks count them.
     QMenu* rating = edit->addMenu(platform::localized(QStringLiteral("menu_rating")));
     rating->setObjectName(QStringLiteral("ratingMenu"));
     connect(rating, &QMenu::aboutToShow, this, [this, rating] { validate(rating); });
-    add(rating, QStringLiteral("rateKeeper:"), 0, "menu_rateKeeper");
-    add(rating, QStringLiteral("rateKeeperSelection:"), 1, "menu_rateKeeperSelection");
-    add(rating, QStringLiteral("rateNeutral:"), 2, "menu_rateNeutral");
-    add(rating, QStringLiteral("rateNeutralSelection:"), 3, "menu_rateNeutralSelection");
-    add(rating, QStringLiteral("rateRejected:"), 4, "menu_rateRejected");
-    add(rating, QStringLiteral("rateRejectedSelection:"), 5, "menu_rateRejectedSelection");
+    add(rating, CommandId::RateKeeper, 0, "menu_rateKeeper");
+    add(rating, CommandId::RateKeeperSelection, 1, "menu_rateKeeperSelection");
+    add(rating, CommandId::RateNeutral, 2, "menu_rateNeutral");
+    add(rating, CommandId::RateNeutralSelection, 3, "menu_rateNeutralSelection");
+    add(rating, CommandId::RateRejected, 4, "menu_rateRejected");
+    add(rating, CommandId::RateRejectedSelection, 5, "menu_rateRejectedSelection");
     rating->addSeparator();
-    add(rating, QStringLiteral("rateUp:"), 0, "menu_rateUp", ctrl(Qt::Key_Up, Qt::AltModifier));
-    add(rating, QStringLiteral("rateDown:"), 0, "menu_rateDown", ctrl(Qt::Key_Down, Qt::AltModifier));
+    add(rating, CommandId::RateUp, 0, "menu_rateUp", ctrl(Qt::Key_Up, Qt::AltModifier));
+    add(rating, CommandId::RateDown, 0, "menu_rateDown", ctrl(Qt::Key_Down, Qt::AltModifier));
     // The quick selections of the selected folder's shown media and the rating filter, filled as they open.
     QMenu* quickSelections = edit->addMenu(platform::localized(QStringLiteral("menu_quickSelections")));
     quickSelections->setObjectName(QStringLiteral("quickSelectionsMenu"));
@@ -156,92 +156,92 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     connect(filter, &QMenu::aboutToShow, this, [this, filter] { m_hub.fillFilterMenu(*filter); });
     // The sidebar's search bar over folders, media and places.
     QMenu* find = subMenu(edit, "findMenu", "menu_find");
-    add(find, QStringLiteral("openSearch:"), 0, "menu_openSearch", ctrl(Qt::Key_F));
-    add(find, QStringLiteral("searchNext:"), 0, "menu_searchNext", ctrl(Qt::Key_G));
-    add(find, QStringLiteral("searchPrevious:"), 0, "menu_searchPrevious", ctrl(Qt::Key_G, Qt::ShiftModifier));
+    add(find, CommandId::OpenSearch, 0, "menu_openSearch", ctrl(Qt::Key_F));
+    add(find, CommandId::SearchNext, 0, "menu_searchNext", ctrl(Qt::Key_G));
+    add(find, CommandId::SearchPrevious, 0, "menu_searchPrevious", ctrl(Qt::Key_G, Qt::ShiftModifier));
     // Jump markers: items 1 to 5 at indexes 0 to 4, the marker in the tag.
     QMenu* setMarker = subMenu(edit, "setMarkedPhotoMenu", "menu_markers_set");
     for (qint64 n = 1; n <= 5; ++n) {
-        add(setMarker, QStringLiteral("markPhoto:"), n, "marking_set");
+        add(setMarker, CommandId::MarkPhoto, n, "marking_set");
     }
     edit->addSeparator();
-    add(edit, QStringLiteral("showPrefPanel:"), 0, "mainMenu_prefsItem", ctrl(Qt::Key_Comma));
+    add(edit, CommandId::ShowPrefPanel, 0, "mainMenu_prefsItem", ctrl(Qt::Key_Comma));
 
     QMenu* view = menuNamed("viewMenu", "menu_view");
-    add(view, QStringLiteral("toggleMainNavi:"), 1, "navi_timelines", ctrl(Qt::Key_1));
-    add(view, QStringLiteral("toggleMainNavi:"), 3, "navi_grid", ctrl(Qt::Key_2));
-    add(view, QStringLiteral("toggleMainNavi:"), 4, "navi_list", ctrl(Qt::Key_3));
-    add(view, QStringLiteral("toggleMainNavi:"), 2, "navi_map", ctrl(Qt::Key_4));
-    add(view, QStringLiteral("openSelectionListWindow:"), 0, "selectionList_openWindow");
+    add(view, CommandId::ToggleMainNavi, 1, "navi_timelines", ctrl(Qt::Key_1));
+    add(view, CommandId::ToggleMainNavi, 3, "navi_grid", ctrl(Qt::Key_2));
+    add(view, CommandId::ToggleMainNavi, 4, "navi_list", ctrl(Qt::Key_3));
+    add(view, CommandId::ToggleMainNavi, 2, "navi_map", ctrl(Qt::Key_4));
+    add(view, CommandId::OpenSelectionListWindow, 0, "selectionList_openWindow");
     QMenu* splits = view->addMenu(platform::localized(QStringLiteral("menu_splits")));
     splits->setObjectName(QStringLiteral("splitsMenu"));
     connect(splits, &QMenu::aboutToShow, this, [this, splits] { validate(splits); });
-    add(splits, QStringLiteral("toggleSplits:"), 5, "navi_split_gridList");
-    add(splits, QStringLiteral("toggleSplits:"), 6, "navi_split_gridMap");
-    add(splits, QStringLiteral("toggleSplits:"), 7, "navi_split_listMap");
+    add(splits, CommandId::ToggleSplits, 5, "navi_split_gridList");
+    add(splits, CommandId::ToggleSplits, 6, "navi_split_gridMap");
+    add(splits, CommandId::ToggleSplits, 7, "navi_split_listMap");
     QMenu* timelines = view->addMenu(platform::localized(QStringLiteral("menu_timelines")));
     timelines->setObjectName(QStringLiteral("timelinesMenu"));
     connect(timelines, &QMenu::aboutToShow, this, [this, timelines] { validate(timelines); });
-    add(timelines, QStringLiteral("addTimelineMirror:"), 0, "timelinesSplit_addMirrored");
-    add(timelines, QStringLiteral("addTimelineShelf:"), 0, "timelinesSplit_addShelf");
-    add(timelines, QStringLiteral("shelfMoveSelection:"), 0, "gridsSplit_moveToShelf");
+    add(timelines, CommandId::AddTimelineMirror, 0, "timelinesSplit_addMirrored");
+    add(timelines, CommandId::AddTimelineShelf, 0, "timelinesSplit_addShelf");
+    add(timelines, CommandId::ShelfMoveSelection, 0, "gridsSplit_moveToShelf");
     timelines->addSeparator();
-    add(timelines, QStringLiteral("toggleTimelinesSelectionsMode:"), 1, "multi_selectionMode_independent");
-    add(timelines, QStringLiteral("toggleTimelinesSelectionsMode:"), 2, "multi_selectionMode_exclusive");
-    add(timelines, QStringLiteral("toggleTimelinesSelectionsMode:"), 3, "multi_selectionMode_mirroredSelections");
-    add(view, QStringLiteral("swapMultiView:"), 0, "timelinesSplit_swapActive");
-    add(view, QStringLiteral("rotateSplit:"), 0, "multi_rotateToVertical");
+    add(timelines, CommandId::ToggleTimelinesSelectionsMode, 1, "multi_selectionMode_independent");
+    add(timelines, CommandId::ToggleTimelinesSelectionsMode, 2, "multi_selectionMode_exclusive");
+    add(timelines, CommandId::ToggleTimelinesSelectionsMode, 3, "multi_selectionMode_mirroredSelections");
+    add(view, CommandId::SwapMultiView, 0, "timelinesSplit_swapActive");
+    add(view, CommandId::RotateSplit, 0, "multi_rotateToVertical");
     view->addSeparator();
-    add(view, QStringLiteral("toggleSidebar:"), 0, "mainSidebar_hide", ctrl(Qt::Key_S, Qt::AltModifier));
+    add(view, CommandId::ToggleSidebar, 0, "mainSidebar_hide", ctrl(Qt::Key_S, Qt::AltModifier));
     view->addSeparator();
-    add(view, QStringLiteral("toggleTimeLabels:"), 0, "menu_timeLabels_close");
-    add(view, QStringLiteral("toggleTimeGaps:"), 0, "menu_timeGaps_close");
-    add(view, QStringLiteral("toggleDstMarkers:"), 0, "menu_dstMarkers");
-    add(view, QStringLiteral("toggleLocationIcons:"), 0, "menu_locationIcons");
+    add(view, CommandId::ToggleTimeLabels, 0, "menu_timeLabels_close");
+    add(view, CommandId::ToggleTimeGaps, 0, "menu_timeGaps_close");
+    add(view, CommandId::ToggleDstMarkers, 0, "menu_dstMarkers");
+    add(view, CommandId::ToggleLocationIcons, 0, "menu_locationIcons");
     // The tracks list: all imported tracks (1) or only those linked to the shown folder (0).
     view->addSeparator();
-    add(view, QStringLiteral("changeShowAllSetting:"), 1, "menu_tracks_showAll");
-    add(view, QStringLiteral("changeShowAllSetting:"), 0, "menu_tracks_showLinked");
+    add(view, CommandId::ChangeShowAllSetting, 1, "menu_tracks_showAll");
+    add(view, CommandId::ChangeShowAllSetting, 0, "menu_tracks_showLinked");
     QMenu* highlighting = view->addMenu(platform::localized(QStringLiteral("menu_highlighting")));
     highlighting->setObjectName(QStringLiteral("highlightingMenu"));
     connect(highlighting, &QMenu::aboutToShow, this, [this, highlighting] { validate(highlighting); });
-    add(highlighting, QStringLiteral("toggleNoMetasHighlighting:"), 0, "menu_highlight_noMetas");
-    add(highlighting, QStringLiteral("toggleJustMetaModificationHighlighting:"), 0, "menu_highlight_fileDate");
-    add(highlighting, QStringLiteral("toggleAltogetherChangesHighlighting:"), 0, "menu_highlight_altogether");
-    add(highlighting, QStringLiteral("toggleMinorDateDiffHighlighting:"), 0, "menu_highlight_minorDiff");
-    add(highlighting, QStringLiteral("toggleEmptyMetaTagsHighlighting:"), 0, "menu_highlight_emptyTags");
-    add(highlighting, QStringLiteral("toggleLivePhotoCompHighlighting:"), 0, "menu_highlight_livePhotos");
-    add(highlighting, QStringLiteral("toggleGroupDivergenceHighlighting:"), 0, "menu_highlight_groups");
+    add(highlighting, CommandId::ToggleNoMetasHighlighting, 0, "menu_highlight_noMetas");
+    add(highlighting, CommandId::ToggleJustMetaModificationHighlighting, 0, "menu_highlight_fileDate");
+    add(highlighting, CommandId::ToggleAltogetherChangesHighlighting, 0, "menu_highlight_altogether");
+    add(highlighting, CommandId::ToggleMinorDateDiffHighlighting, 0, "menu_highlight_minorDiff");
+    add(highlighting, CommandId::ToggleEmptyMetaTagsHighlighting, 0, "menu_highlight_emptyTags");
+    add(highlighting, CommandId::ToggleLivePhotoCompHighlighting, 0, "menu_highlight_livePhotos");
+    add(highlighting, CommandId::ToggleGroupDivergenceHighlighting, 0, "menu_highlight_groups");
     // How items of equal dates are ordered: Live Photos by their photo or their movie, the items of express-imported
     // folders grouped by folder or not.
     QMenu* sorting = subMenu(view, "sortingMenu", "menu_sorting");
-    add(sorting, QStringLiteral("changeLivePhotoSortMode:"), 0, "timeCorrection_lpSort_photo");
-    add(sorting, QStringLiteral("changeLivePhotoSortMode:"), 1, "timeCorrection_lpSort_video");
+    add(sorting, CommandId::ChangeLivePhotoSortMode, 0, "timeCorrection_lpSort_photo");
+    add(sorting, CommandId::ChangeLivePhotoSortMode, 1, "timeCorrection_lpSort_video");
     sorting->addSeparator();
-    add(sorting, QStringLiteral("changeSlideshowOnlyMode:"), 0, "menu_expressSort_dates");
-    add(sorting, QStringLiteral("changeSlideshowOnlyMode:"), 1, "menu_expressSort_folders");
+    add(sorting, CommandId::ChangeSlideshowOnlyMode, 0, "menu_expressSort_dates");
+    add(sorting, CommandId::ChangeSlideshowOnlyMode, 1, "menu_expressSort_folders");
     // The thumbnails built without being asked for: stills, movies, and building in the background.
     QMenu* thumbs = subMenu(view, "autoThumbModeMenu", "menu_autoThumbs");
-    add(thumbs, QStringLiteral("changeAutoThumbMode:"), 0, "menu_autoThumbs_stillsAll");
-    add(thumbs, QStringLiteral("changeAutoThumbMode:"), 2, "menu_autoThumbs_stillsShown");
+    add(thumbs, CommandId::ChangeAutoThumbMode, 0, "menu_autoThumbs_stillsAll");
+    add(thumbs, CommandId::ChangeAutoThumbMode, 2, "menu_autoThumbs_stillsShown");
     thumbs->addSeparator();
-    add(thumbs, QStringLiteral("changeAutoThumbMode:"), 3, "menu_autoThumbs_moviesAll");
-    add(thumbs, QStringLiteral("changeAutoThumbMode:"), 4, "menu_autoThumbs_moviesShown");
+    add(thumbs, CommandId::ChangeAutoThumbMode, 3, "menu_autoThumbs_moviesAll");
+    add(thumbs, CommandId::ChangeAutoThumbMode, 4, "menu_autoThumbs_moviesShown");
     thumbs->addSeparator();
-    add(thumbs, QStringLiteral("changedAutoBGThumbGeneration:"), 6, "menu_autoThumbs_background");
-    add(thumbs, QStringLiteral("changedAutoBGThumbGeneration:"), 5, "menu_autoThumbs_onlyWhenShown");
+    add(thumbs, CommandId::ChangedAutoBGThumbGeneration, 6, "menu_autoThumbs_background");
+    add(thumbs, CommandId::ChangedAutoBGThumbGeneration, 5, "menu_autoThumbs_onlyWhenShown");
     view->addSeparator();
     QMenu* showMarker = subMenu(view, "showMarkedPhotoMenu", "menu_markers_show");
     const char* const markerTitles[] = {"menu_marker_1", "menu_marker_2", "menu_marker_3", "menu_marker_4", "menu_marker_5"};
     for (qint64 n = 1; n <= 5; ++n) {
-        add(showMarker, QStringLiteral("showMarkedPhoto:"), n, markerTitles[n - 1]);
+        add(showMarker, CommandId::ShowMarkedPhoto, n, markerTitles[n - 1]);
     }
     const char* const sizeTitles[] = {"menu_size_small", "menu_size_medium", "menu_size_large"};
     QMenu* markerSize = subMenu(view, "jumpMarkerSizeMenu", "menu_jumpMarkerSize");
     QMenu* chapterSize = subMenu(view, "chapterThumbSizeMenu", "menu_chapterThumbSize");
     for (qint64 size = 0; size <= 2; ++size) {
-        add(markerSize, QStringLiteral("changeJumpMarkerSize:"), size, sizeTitles[size]);
-        add(chapterSize, QStringLiteral("changeMovieChapterSize:"), size, sizeTitles[size]);
+        add(markerSize, CommandId::ChangeJumpMarkerSize, size, sizeTitles[size]);
+        add(chapterSize, CommandId::ChangeMovieChapterSize, size, sizeTitles[size]);
     }
     // Stills (or Live Photo pairs) at the marked positions of the selected movie, or of every selected movie.
     // The current movie's positions (without the chapter text and still export, which follow here), filled as it
@@ -249,131 +249,132 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     m_positionsSubmenu = view->addMenu(platform::localized(QStringLiteral("menu_moviePositions")));
     m_positionsSubmenu->setObjectName(QStringLiteral("moviePositionsSubmenu"));
     connect(m_positionsSubmenu, &QMenu::aboutToShow, this, [this] { fillPositionsSubmenu(); });
-    add(view, QStringLiteral("saveChapterText:"), 0, "movie_chapter_export");
-    add(view, QStringLiteral("exportChapterCovers:"), 0, "movie_stills_meuTitle");
-    add(view, QStringLiteral("exportChapterCoversForSelection:"), 0, "movie_stills_selectionMenuTitle");
+    add(view, CommandId::SaveChapterText, 0, "movie_chapter_export");
+    add(view, CommandId::ExportChapterCovers, 0, "movie_stills_meuTitle");
+    add(view, CommandId::ExportChapterCoversForSelection, 0, "movie_stills_selectionMenuTitle");
     // The information popover's size; the first item names what it applies to.
     m_infosSizeSubmenu = subMenu(view, "infosSizeSubmenu", "menu_infoSize");
     m_infosSizeSubmenu->addAction(QString())->setEnabled(false);
     for (qint64 size = 0; size <= 2; ++size) {
-        add(m_infosSizeSubmenu, QStringLiteral("togglePopoverSize:"), size, sizeTitles[size]);
+        add(m_infosSizeSubmenu, CommandId::TogglePopoverSize, size, sizeTitles[size]);
     }
-    add(view, QStringLiteral("toggleNonKeepersDimming:"), 0, "menu_dimNonKeepers");
+    add(view, CommandId::ToggleNonKeepersDimming, 0, "menu_dimNonKeepers");
     // The grid's previews bar: shown or hidden, at the bottom (0) or the side (1).
-    add(view, QStringLiteral("togglePreviewsBar:"), 0, "vqs_previewsBar_hide");
+    add(view, CommandId::TogglePreviewsBar, 0, "vqs_previewsBar_hide");
     QMenu* barPosition = subMenu(view, "previewsBarPositionMenu", "menu_previewsBarPosition");
-    add(barPosition, QStringLiteral("togglePreviewsBarPosition:"), 0, "menu_previewsBar_bottom");
-    add(barPosition, QStringLiteral("togglePreviewsBarPosition:"), 1, "menu_previewsBar_side");
+    add(barPosition, CommandId::TogglePreviewsBarPosition, 0, "menu_previewsBar_bottom");
+    add(barPosition, CommandId::TogglePreviewsBarPosition, 1, "menu_previewsBar_side");
     view->addSeparator();
-    add(view, QStringLiteral("showFullScreenPreview:"), 0, "menu_slideshow_single");
-    add(view, QStringLiteral("showFullScreenPreviewAltMode:"), 0, "menu_slideshowFilterOn_single");
-    add(view, QStringLiteral("toggleUpscaling:"), 0, "menu_fspUpscaling");
+    add(view, CommandId::ShowFullScreenPreview, 0, "menu_slideshow_single");
+    add(view, CommandId::ShowFullScreenPreviewAltMode, 0, "menu_slideshowFilterOn_single");
+    add(view, CommandId::ToggleUpscaling, 0, "menu_fspUpscaling");
     // The full-screen preview's slideshow (Return starts and stops it there), its order and duration, and the loupe:
     // open and close it, its size and its magnification.
     QMenu* slideshow = subMenu(view, "slideshowMenu", "menu_slideshow");
     // What the type icon does for the shown item (play a movie or a Live Photo, the other file of a RAW+JPEG pair),
     // and a movie from its start.
-    add(slideshow, QStringLiteral("clickedTypeIcon:"), 10, "menu_slideshow_movie_play");
-    add(slideshow, QStringLiteral("clickedTypeIcon:"), 13, "menu_slideshow_movie_playFront")->setProperty(kAlternateProperty, true);
+    add(slideshow, CommandId::ClickedTypeIcon, 10, "menu_slideshow_movie_play");
+    add(slideshow, CommandId::ClickedTypeIcon, 13, "menu_slideshow_movie_playFront")->setProperty(kAlternateProperty, true);
     slideshow->addSeparator();
-    add(slideshow, QStringLiteral("toggleSlideshow:"), 0, "menu_slideshowPlay");
-    add(slideshow, QStringLiteral("toggleRandomPlay:"), 0, "slideshowMenu_order_random");
-    add(slideshow, QStringLiteral("clearRandomSource:"), 0, "menu_slideshowNewRandomOrder");
-    add(slideshow, QStringLiteral("durationUp:"), 0, "menu_slideshowLonger");
-    add(slideshow, QStringLiteral("durationDown:"), 0, "menu_slideshowShorter");
+    add(slideshow, CommandId::ToggleSlideshow, 0, "menu_slideshowPlay");
+    add(slideshow, CommandId::ToggleRandomPlay, 0, "slideshowMenu_order_random");
+    add(slideshow, CommandId::ClearRandomSource, 0, "menu_slideshowNewRandomOrder");
+    add(slideshow, CommandId::DurationUp, 0, "menu_slideshowLonger");
+    add(slideshow, CommandId::DurationDown, 0, "menu_slideshowShorter");
     QMenu* fullScreenForSlideshow = subMenu(slideshow, "fullScreenForSlideshowMenu", "menu_slideshowFullScreen");
-    add(fullScreenForSlideshow, QStringLiteral("toggleShouldEnterFullscreenForSlideshow:"), 1, "menu_slideshowFullScreen_slideshow");
-    add(fullScreenForSlideshow, QStringLiteral("toggleShouldEnterFullscreenForSlideshow:"), 2, "menu_slideshowFullScreen_preview");
-    add(fullScreenForSlideshow, QStringLiteral("toggleShouldEnterFullscreenForSlideshow:"), 0, "menu_slideshowFullScreen_never");
+    add(fullScreenForSlideshow, CommandId::ToggleShouldEnterFullscreenForSlideshow, 1, "menu_slideshowFullScreen_slideshow");
+    add(fullScreenForSlideshow, CommandId::ToggleShouldEnterFullscreenForSlideshow, 2, "menu_slideshowFullScreen_preview");
+    add(fullScreenForSlideshow, CommandId::ToggleShouldEnterFullscreenForSlideshow, 0, "menu_slideshowFullScreen_never");
     // The shown movie's navigation (the preview's own keys do the same: Shift with the arrows, Ctrl with the arrows
     // for the positions); shown only while the preview shows a movie.
     m_movieSubmenu = subMenu(slideshow, "movieNavigationMenu", "menu_movieNavigation");
-    add(m_movieSubmenu, QStringLiteral("playMovieFromTheStartIfPossible:"), 0, "menu_movie_playFromStart");
+    add(m_movieSubmenu, CommandId::PlayMovieFromTheStartIfPossible, 0, "menu_movie_playFromStart");
     m_movieSubmenu->addSeparator();
-    add(m_movieSubmenu, QStringLiteral("stepForward:"), 0, "menu_movie_stepForward");
-    add(m_movieSubmenu, QStringLiteral("stepBackward:"), 0, "menu_movie_stepBackward");
-    add(m_movieSubmenu, QStringLiteral("jumpForward:"), 0, "menu_movie_jumpForward");
-    add(m_movieSubmenu, QStringLiteral("jumpBackward:"), 0, "menu_movie_jumpBackward");
+    add(m_movieSubmenu, CommandId::StepForward, 0, "menu_movie_stepForward");
+    add(m_movieSubmenu, CommandId::StepBackward, 0, "menu_movie_stepBackward");
+    add(m_movieSubmenu, CommandId::JumpForward, 0, "menu_movie_jumpForward");
+    add(m_movieSubmenu, CommandId::JumpBackward, 0, "menu_movie_jumpBackward");
     m_movieSubmenu->addSeparator();
-    add(m_movieSubmenu, QStringLiteral("positionForward:"), 0, "menu_movie_positionForward");
-    add(m_movieSubmenu, QStringLiteral("positionBackward:"), 0, "menu_movie_positionBackward");
+    add(m_movieSubmenu, CommandId::PositionForward, 0, "menu_movie_positionForward");
+    add(m_movieSubmenu, CommandId::PositionBackward, 0, "menu_movie_positionBackward");
     m_movieSubmenu->addSeparator();
-    add(m_movieSubmenu, QStringLiteral("playbackSpeedUp:"), 0, "menu_movie_speedUp");
-    add(m_movieSubmenu, QStringLiteral("playbackSlowDown:"), 0, "menu_movie_slowDown");
+    add(m_movieSubmenu, CommandId::PlaybackSpeedUp, 0, "menu_movie_speedUp");
+    add(m_movieSubmenu, CommandId::PlaybackSlowDown, 0, "menu_movie_slowDown");
     slideshow->addSeparator();
-    add(slideshow, QStringLiteral("toggleLoupe:"), 0, "menu_loupe", ctrl(Qt::Key_L));
-    add(slideshow, QStringLiteral("increaseSize:"), 0, "menu_loupeLarger", ctrl(Qt::Key_Equal));
-    add(slideshow, QStringLiteral("decreaseSize:"), 0, "menu_loupeSmaller", ctrl(Qt::Key_Minus));
-    add(slideshow, QStringLiteral("altIncreaseSize:"), 0, "menu_loupeMagnify", ctrl(Qt::Key_Equal, Qt::AltModifier));
-    add(slideshow, QStringLiteral("altDecreaseSize:"), 0, "menu_loupeDemagnify", ctrl(Qt::Key_Minus, Qt::AltModifier));
-    add(view, QStringLiteral("toggleFullScreen:"), 0, "menu_fullScreen", QKeySequence(Qt::Key_F11));
+    add(slideshow, CommandId::ToggleLoupe, 0, "menu_loupe", ctrl(Qt::Key_L));
+    add(slideshow, CommandId::IncreaseSize, 0, "menu_loupeLarger", ctrl(Qt::Key_Equal));
+    add(slideshow, CommandId::DecreaseSize, 0, "menu_loupeSmaller", ctrl(Qt::Key_Minus));
+    add(slideshow, CommandId::AltIncreaseSize, 0, "menu_loupeMagnify", ctrl(Qt::Key_Equal, Qt::AltModifier));
+    add(slideshow, CommandId::AltDecreaseSize, 0, "menu_loupeDemagnify", ctrl(Qt::Key_Minus, Qt::AltModifier));
+    add(view, CommandId::ToggleFullScreen, 0, "menu_fullScreen", QKeySequence(Qt::Key_F11));
 
     // The map's display: its type, labels on imagery, points of interest, the distance unit.
     QMenu* map = menuNamed("mapMenu", "menu_map");
-    add(map, QStringLiteral("zoomOut:"), 0, "menu_mapZoom", ctrl(Qt::Key_0, Qt::AltModifier));
-    add(map, QStringLiteral("toggleMoveControl:"), 0, "menu_mapMoveLocations", ctrl(Qt::Key_L, Qt::AltModifier));
+    add(map, CommandId::ZoomOut, 0, "menu_mapZoom", ctrl(Qt::Key_0, Qt::AltModifier));
+    add(map, CommandId::ToggleMoveControl, 0, "menu_mapMoveLocations", ctrl(Qt::Key_L, Qt::AltModifier));
     // Dragged pins snap to the visible track: off, onto it, onto it taking the track point's time.
     QMenu* snap = subMenu(map, "snapToTrackMenu", "menu_snapToTrack");
-    add(snap, QStringLiteral("changeSnapToTrackType:"), 0, "menu_snapToTrack_0");
-    add(snap, QStringLiteral("changeSnapToTrackType:"), 1, "menu_snapToTrack_1");
-    add(snap, QStringLiteral("changeSnapToTrackType:"), 2, "menu_snapToTrack_2");
-    add(snap, QStringLiteral("nextSnapToTrackType:"), 0, "menu_snapToTrack_next", ctrl(Qt::Key_K, Qt::AltModifier));
+    add(snap, CommandId::ChangeSnapToTrackType, 0, "menu_snapToTrack_0");
+    add(snap, CommandId::ChangeSnapToTrackType, 1, "menu_snapToTrack_1");
+    add(snap, CommandId::ChangeSnapToTrackType, 2, "menu_snapToTrack_2");
+    add(snap, CommandId::NextSnapToTrackType, 0, "menu_snapToTrack_next", ctrl(Qt::Key_K, Qt::AltModifier));
     map->addSeparator();
-    add(map, QStringLiteral("segmentedSelectionClicked:"), 0, "menu_mapSelectRadius");
-    add(map, QStringLiteral("segmentedSelectionClicked:"), 1, "menu_mapSelectRect");
-    add(map, QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:"), 0, "menu_mapCursorKeysSelect");
-    add(map, QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:"), 1, "menu_mapCursorKeysPan");
+    add(map, CommandId::SegmentedSelectionClicked, 0, "menu_mapSelectRadius");
+    add(map, CommandId::SegmentedSelectionClicked, 1, "menu_mapSelectRect");
+    add(map, CommandId::ChangeCursorKeysNavigateInsteadOfSelectState, 0, "menu_mapCursorKeysSelect");
+    add(map, CommandId::ChangeCursorKeysNavigateInsteadOfSelectState, 1, "menu_mapCursorKeysPan");
     map->addSeparator();
     // The pins the map shows: whose folders, and at most how many (the nearest to the main item beyond it).
     QMenu* folders = subMenu(map, "mapFoldersFilterMenu", "menu_mapFoldersFilter");
-    add(folders, QStringLiteral("toggleLocationFoldersFilter:"), 0, "location_contextMenu_navTypeActive");
-    add(folders, QStringLiteral("toggleLocationFoldersFilter:"), 1, "location_contextMenu_navTypeActiveWithPrev");
-    add(folders, QStringLiteral("toggleLocationFoldersFilter:"), 2, "location_contextMenu_navTypeAll");
+    add(folders, CommandId::ToggleLocationFoldersFilter, 0, "location_contextMenu_navTypeActive");
+    add(folders, CommandId::ToggleLocationFoldersFilter, 1, "location_contextMenu_navTypeActiveWithPrev");
+    add(folders, CommandId::ToggleLocationFoldersFilter, 2, "location_contextMenu_navTypeAll");
     QMenu* limit = subMenu(map, "mapPinLimitMenu", "menu_mapPinLimit");
-    add(limit, QStringLiteral("changePinLimit:"), 1, "menu_mapPinLimit_1");
-    add(limit, QStringLiteral("changePinLimit:"), 2, "menu_mapPinLimit_2");
-    add(limit, QStringLiteral("changePinLimit:"), 3, "menu_mapPinLimit_3");
-    add(limit, QStringLiteral("changePinLimit:"), 0, "menu_mapPinLimit_0");
+    add(limit, CommandId::ChangePinLimit, 1, "menu_mapPinLimit_1");
+    add(limit, CommandId::ChangePinLimit, 2, "menu_mapPinLimit_2");
+    add(limit, CommandId::ChangePinLimit, 3, "menu_mapPinLimit_3");
+    add(limit, CommandId::ChangePinLimit, 0, "menu_mapPinLimit_0");
     map->addSeparator();
-    add(map, QStringLiteral("changeMapType:"), 0, "menu_mapType_standard");
-    add(map, QStringLiteral("changeMapType:"), 1, "menu_mapType_satellite");
-    add(map, QStringLiteral("toggleShowMapLabels:"), 0, "menu_mapLabels_show");
-    add(map, QStringLiteral("toggleShowPOIs:"), 0, "menu_locationPOIs_show");
+    add(map, CommandId::ChangeMapType, 0, "menu_mapType_standard");
+    add(map, CommandId::ChangeMapType, 1, "menu_mapType_satellite");
+    add(map, CommandId::ToggleShowMapLabels, 0, "menu_mapLabels_show");
+    add(map, CommandId::ToggleShowPOIs, 0, "menu_locationPOIs_show");
     map->addSeparator();
     QMenu* distance = subMenu(map, "distanceUnitMenu", "menu_distanceUnit");
-    add(distance, QStringLiteral("changeDistanceState:"), 0, "menu_distance_metric");
-    add(distance, QStringLiteral("changeDistanceState:"), 1, "menu_distance_imperial");
+    add(distance, CommandId::ChangeDistanceState, 0, "menu_distance_metric");
+    add(distance, CommandId::ChangeDistanceState, 1, "menu_distance_imperial");
     map->addSeparator();
     // The preview strip over the map.
     QMenu* preview = subMenu(map, "mapPreviewMenu", "menu_mapPreview");
-    add(preview, QStringLiteral("changeMapPreviewState:"), 1, "menu_mapPreview_left");
-    add(preview, QStringLiteral("changeMapPreviewState:"), 2, "menu_mapPreview_right");
-    add(preview, QStringLiteral("changeMapPreviewState:"), 0, "menu_mapPreview_none");
+    add(preview, CommandId::ChangeMapPreviewState, 1, "menu_mapPreview_left");
+    add(preview, CommandId::ChangeMapPreviewState, 2, "menu_mapPreview_right");
+    add(preview, CommandId::ChangeMapPreviewState, 0, "menu_mapPreview_none");
     // The map's own settings, as its context menu has them: the camera and what selecting on the map takes in.
     QMenu* camera = subMenu(map, "mapCameraMenu", "menu_mapCamera");
-    add(camera, QStringLiteral("changeAutoCamState:"), -1, "menu_mapCamera_off");
-    add(camera, QStringLiteral("changeAutoCamState:"), 0, "menu_mapCamera_0");
-    add(camera, QStringLiteral("changeAutoCamState:"), 1, "menu_mapCamera_1");
-    add(camera, QStringLiteral("changeAutoCamState:"), 2, "menu_mapCamera_2");
+    add(camera, CommandId::ChangeAutoCamState, -1, "menu_mapCamera_off");
+    add(camera, CommandId::ChangeAutoCamState, 0, "menu_mapCamera_0");
+    add(camera, CommandId::ChangeAutoCamState, 1, "menu_mapCamera_1");
+    add(camera, CommandId::ChangeAutoCamState, 2, "menu_mapCamera_2");
     QMenu* range = subMenu(map, "mapSelectionFoldersMenu", "menu_mapSelectionFolders");
-    add(range, QStringLiteral("changeFolderFilterSelection:"), 10, "location_contextMenu_navTypeFilter");
-    add(range, QStringLiteral("changeFolderFilterSelection:"), 0, "location_contextMenu_navTypeActive");
-    add(range, QStringLiteral("changeFolderFilterSelection:"), 1, "location_contextMenu_navTypePrevious");
-    add(range, QStringLiteral("changeFolderFilterSelection:"), 2, "location_contextMenu_navTypeAll");
+    add(range, CommandId::ChangeFolderFilterSelection, 10, "location_contextMenu_navTypeFilter");
+    add(range, CommandId::ChangeFolderFilterSelection, 0, "location_contextMenu_navTypeActive");
+    add(range, CommandId::ChangeFolderFilterSelection, 1, "location_contextMenu_navTypePrevious");
+    add(range, CommandId::ChangeFolderFilterSelection, 2, "location_contextMenu_navTypeAll");
     range->addSeparator();
-    add(range, QStringLiteral("changeSelectMediaWithoutLocationDataState:"), 20, "location_contextMenu_locatedOnly");
-    add(range, QStringLiteral("changeSelectMediaWithoutLocationDataState:"), 21, "location_contextMenu_withoutLocationToo");
+    add(range, CommandId::ChangeSelectMediaWithoutLocationDataState, 20, "location_contextMenu_locatedOnly");
+    add(range, CommandId::ChangeSelectMediaWithoutLocationDataState, 21, "location_contextMenu_withoutLocationToo");
 
     QMenu* window = menuNamed("windowMenu", "menu_window");
-    add(window, QStringLiteral("performMiniaturize:"), 0, "menu_minimize", ctrl(Qt::Key_M));
+    add(window, CommandId::PerformMiniaturize, 0, "menu_minimize", ctrl(Qt::Key_M));
 
     QMenu* help = menuNamed("helpMenu", "menu_help");
-    add(help, QStringLiteral("orderFrontStandardAboutPanel:"), 0, "menu_about");
+    add(help, CommandId::OrderFrontStandardAboutPanel, 0, "menu_about");
 }
 
-QAction* MainMenus::add(QMenu* menu, const QString& action, qint64 tag, const char* titleKey,
+QAction* MainMenus::add(QMenu* menu, CommandId command, qint64 tag, const char* titleKey,
                         const QKeySequence& shortcut) {
     QAction* item = menu->addAction(platform::localized(QLatin1String(titleKey)));
+    const QString action = commandName(command);
     item->setObjectName(action + QString::number(tag));
     item->setProperty(kActionProperty, action);
     item->setProperty(kTagProperty, tag);
@@ -382,16 +383,18 @@ QAction* MainMenus::add(QMenu* menu, const QString& action, qint64 tag, const ch
         item->setShortcut(shortcut);
         item->setShortcutContext(Qt::ApplicationShortcut);
     }
-    connect(item, &QAction::triggered, this, [this, item, action, tag] {
+    connect(item, &QAction::triggered, this, [this, item, command, tag] {
         // A shortcut can arrive without its menu opening: the item is validated again before it runs.
         apply(item);
         if (item->isEnabled()) {
-            m_hub.perform(action, tag);
+            m_hub.perform(command, tag);
         }
     });
     m_items << item;
     return item;
 }
+
+QAction* MainMenus::item(CommandId action, qint64 tag) const { return item(QString(commandName(action)), tag); }
 
 QAction* MainMenus::item(const QString& action, qint64 tag) const {
     for (QAction* candidate : m_items) {
@@ -424,7 +427,7 @@ void MainMenus::menuWillOpen(QMenu* menu) {
     if (m_positionsSubmenu && menu->actions().contains(m_positionsSubmenu->menuAction())) {
         // Open only for an item with positions (or a movie whose chapters were not read yet).
         MenuItemInfo positions;
-        positions.action = QStringLiteral("saveChapterText:");
+        positions.action = commandName(CommandId::SaveChapterText);
         const AppController::MenuValidationPass pass(m_hub);
         m_positionsSubmenu->menuAction()->setEnabled(m_hub.validateMenuItem(positions).enabled);
     }
@@ -450,7 +453,7 @@ void MainMenus::menuWillOpen(QMenu* menu) {
 void MainMenus::prepareAlignMenu(QMenu& menu) {
     const auto entry = [&menu](qint64 tag) -> QAction* {
         for (QAction* item : menu.actions()) {
-            if (item->property(kActionProperty).toString() == QLatin1String("realignSelection:") &&
+            if (item->property(kActionProperty).toString() == commandName(CommandId::RealignSelection) &&
                 item->property(kTagProperty).toLongLong() == tag) {
                 return item;
             }

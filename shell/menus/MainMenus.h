@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/commands/CommandId.h"
 #include "shell/menus/MenuItemCounterAddition.h"
 
 #include <QtCore/QHash>
@@ -21,6 +22,7 @@ public:
     MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent = nullptr);
 
     // The item that sends `action` with `tag`; null when there is none.
+    [[nodiscard]] QAction* item(CommandId action, qint64 tag = 0) const;
     [[nodiscard]] QAction* item(const QString& action, qint64 tag = 0) const;
     [[nodiscard]] const QList<QAction*>& items() const { return m_items; }
     [[nodiscard]] QMenu* menu(const QString& objectName) const;
@@ -35,7 +37,7 @@ public:
     void menuWillOpen(QMenu* menu);
 
 private:
-    QAction* add(QMenu* menu, const QString& action, qint64 tag, const char* titleKey, const QKeySequence& shortcut = {});
+    QAction* add(QMenu* menu, CommandId action, qint64 tag, const char* titleKey, const QKeySequence& shortcut = {});
     void apply(QAction* item);
     // The item's title carries "(*)", which names the selected folders' count when its menu opens.
     void addCounter(QAction* item);

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "shell/commands/CommandId.h"
+
 #include <QtCore/QString>
 
 #include <cstdint>
 #include <optional>
 
-// A menu item as validation sees it: the command it sends (named by its selector, "toggleMainNavi:"), its
+// A menu item as validation sees it: the command it sends (by the name the item stores, "toggleMainNavi:"), its
 // tag, whether it is the Alt-key alternate of another item, its current title and whether it sits in a
 // context menu (a menu without a parent menu).
 struct MenuItemInfo {
+    // The command the item sends; none when its name is no command of this build.
+    [[nodiscard]] std::optional<CommandId> command() const { return commandNamed(action); }
+
     QString action;
     int64_t tag = 0;
     bool isAlternate = false;

@@ -5,16 +5,16 @@ namespace view_menu {
 namespace {
 
 struct Command {
-    const char* action;
+    CommandId action;
     const char* setting;
 };
 
 constexpr Command kCommands[] = {
-    {"changeJumpMarkerSize:", "jumpMarkerSize"},
-    {"changeMovieChapterSize:", "chapterThumbSize"},
-    {"changeAlternativeSelection:", "vqsFspUsesAlternativeSelection"},
-    {"toggleShouldEnterFullscreenForSlideshow:", "shouldEnterFullscreenForSlideshow"},
-    {"changeShowAllSetting:", "lotShowAllTracks"},
+    {CommandId::ChangeJumpMarkerSize, "jumpMarkerSize"},
+    {CommandId::ChangeMovieChapterSize, "chapterThumbSize"},
+    {CommandId::ChangeAlternativeSelection, "vqsFspUsesAlternativeSelection"},
+    {CommandId::ToggleShouldEnterFullscreenForSlideshow, "shouldEnterFullscreenForSlideshow"},
+    {CommandId::ChangeShowAllSetting, "lotShowAllTracks"},
 };
 
 const QString kDimsNonKeepers = QStringLiteral("vqsFspDimsNonKeepers");
@@ -30,9 +30,9 @@ MenuItemValidation checked(bool on, bool enabled) {
 
 } // namespace
 
-std::optional<QString> settingOf(const QString& action) {
+std::optional<QString> settingOf(std::optional<CommandId> action) {
     for (const Command& command : kCommands) {
-        if (action == QLatin1String(command.action)) {
+        if (action == command.action) {
             return QLatin1String(command.setting);
         }
     }
@@ -56,32 +56,33 @@ QString infoSizeMenuTitleKey(const Views& views, bool arePreviewsVisible, qint64
 
 std::optional<MenuItemValidation> validate(const MenuItemInfo& item, const Views& views, const Settings& settings) {
     const bool free = !views.isAppBlocked;
-    if (item.action == QLatin1String("togglePopoverSize:")) {
+    const std::optional<CommandId> action = item.command();
+    if (action == CommandId::TogglePopoverSize) {
         const QString key = popoverSizeKey(views);
         const bool on = !key.isEmpty() && settings.integerForKey(key) == item.tag;
         return checked(on, free && !views.isFspOrVqsFspInFront && views.isBivVisible);
     }
-    if (item.action == QLatin1String("togglePreviewsBar:")) {
+    if (action == CommandId::TogglePreviewsBar) {
         MenuItemValidation result;
         result.enabled = free && views.isAnyPrevOpening;
         result.titleKey = settings.integerForKey(kPreviewsVisible) != 0 ? QStringLiteral("vqs_previewsBar_hide")
                                                                        : QStringLiteral("vqs_previewsBar_show");
         return result;
     }
-    if (item.action == QLatin1String("togglePreviewsBarPosition:")) {
+    if (action == CommandId::TogglePreviewsBarPosition) {
         return checked(settings.integerForKey(kPreviewBarPosition) == item.tag, free && views.isAnyPrevOpening);
     }
-    if (item.action == QLatin1String("toggleNonKeepersDimming:")) {
+    if (action == CommandId::ToggleNonKeepersDimming) {
         return checked(settings.integerForKey(kDimsNonKeepers) != 0, free && views.isVqsFspModeFront);
     }
-    const std::optional<QString> setting = settingOf(item.action);
+    const std::optional<QString> setting = settingOf(action);
     if (!setting) {
         return std::nullopt;
     }
     return checked(settings.integerForKey(*setting) == item.tag, free);
 }
 
-bool perform(const QString& action, qint64 tag, const Settings& settings) {
+bool perform(CommandId action, qint64 tag, const Settings& settings) {
     const std::optional<QString> setting = settingOf(action);
     if (!setting || settings.integerForKey(*setting) == tag) {
         return false;

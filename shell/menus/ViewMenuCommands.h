@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/commands/CommandId.h"
 #include "shell/menus/MenuItemValidation.h"
 
 #include <QtCore/QString>
@@ -31,7 +32,7 @@ struct Views {
 };
 
 // The setting behind a tag-carrying command; none for any other command.
-[[nodiscard]] std::optional<QString> settingOf(const QString& action);
+[[nodiscard]] std::optional<QString> settingOf(std::optional<CommandId> action);
 
 // The setting that holds the information popover's size where it shows now: the grid's while a grid shows its
 // previews, else the main window's of its full-screen or standard family.
@@ -48,7 +49,7 @@ struct Views {
                                                          const Settings& settings);
 
 // Stores the tag; false when it was the stored value already (then nothing that depends on it needs refreshing).
-bool perform(const QString& action, qint64 tag, const Settings& settings);
+bool perform(CommandId action, qint64 tag, const Settings& settings);
 
 // Turns the dimming of the items that are not keepers in the full-screen grid on or off.
 void toggleNonKeepersDimming(const Settings& settings);

@@ -8,6 +8,7 @@
 #include "shell/AppController.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/NotificationNames.h"
 
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
@@ -44,13 +45,13 @@ bool AppPrefHub::isDarkMode() const { return AppController::isDarkMode(); }
 void AppPrefHub::applyForcedDarkMode(bool dark) {
     // Off means the system's appearance, not a light one.
     QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
-    platform::NotificationCenter::main().post(QStringLiteral("fullRefreshWithoutSelectionChange"));
+    platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
 }
 
 void AppPrefHub::folderColorsChanged() {
     m_app.theDataSource().prefsChanged();
-    platform::NotificationCenter::main().post(QStringLiteral("prefsChangedColors"));
-    platform::NotificationCenter::main().post(QStringLiteral("fullRefreshWithoutSelectionChange"));
+    platform::NotificationCenter::main().post(notifications::kPrefsChangedColors);
+    platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
 }
 
 bool AppPrefHub::canReDistributeColors() const { return m_app.theDataSource().canReDistributeColors(); }

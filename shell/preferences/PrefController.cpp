@@ -3,6 +3,7 @@
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "shell/preferences/PrefHub.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QFileInfo>
 
@@ -287,8 +288,8 @@ void PrefController::observedValueChanged(const QString& name, const QVariant& v
         }
         refresh(PrefRefresh::CameraList);
         auto& center = platform::NotificationCenter::main();
-        center.post(QStringLiteral("previewTypeChanged"));
-        center.post(QStringLiteral("fspPreviewTypeChanged"));
+        center.post(notifications::kPreviewTypeChanged);
+        center.post(notifications::kFspPreviewTypeChanged);
     } else if (is("isAdvanced")) {
         m_hub.updateAdvancedBookmarks();
         refresh(PrefRefresh::Bookmarks);

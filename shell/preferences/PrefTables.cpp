@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "shell/preferences/PrefHub.h"
 #include "state/StateLocations.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QFileInfo>
 
@@ -63,7 +64,7 @@ QString PrefColorList::title(int row, Column column) const {
 void PrefColorList::save() {
     m_defaults.setValue(FolderPalette::kFolderColorsKey, FolderPalette::valueForColors(m_colors));
     m_hub.folderColorsChanged();
-    platform::NotificationCenter::main().post(QStringLiteral("prefsChanged"));
+    platform::NotificationCenter::main().post(notifications::kPrefsChanged);
 }
 
 void PrefColorList::changeColor(int row, const QColor& color) {
@@ -218,9 +219,9 @@ void PrefCameraList::save(const std::vector<Entry>& entries, bool refreshPreview
         return;
     }
     if (mode() == 0) {
-        platform::NotificationCenter::main().post(QStringLiteral("previewTypeChanged"));
+        platform::NotificationCenter::main().post(notifications::kPreviewTypeChanged);
     } else if (m_hub.isFullScreenPreviewFront()) {
-        platform::NotificationCenter::main().post(QStringLiteral("fspPreviewTypeChanged"));
+        platform::NotificationCenter::main().post(notifications::kFspPreviewTypeChanged);
     }
 }
 

@@ -31,6 +31,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/view/StripKeyNavigation.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QLocale>
 #include <QtGui/QGuiApplication>
@@ -79,13 +80,15 @@ AppPreviewsBar::AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* 
         return grid ? m_app.userDefaults().doubleForKey(grid->previewsHeightKey()) : 0.0;
     };
     hooks.bottomBarLimits = [this] {
-        const QWidget* column = m_gridBottomPlace ? m_gridBottomPlace->parentWidget() : nullptr;
+        const QWidget* bottom = bottomPlace();
+        const QWidget* column = bottom ? bottom->parentWidget() : nullptr;
         const double maximum = column ? std::max(GridRules::kPrevsMinHeight, column->height() - 200.0) : 1000.0;
         return std::pair<double, double>(GridRules::kPrevsMinHeight, maximum);
     };
     hooks.resizeBottomBar = [this](double height) {
         VQSController* grid = m_app.vqsController();
-        auto* column = m_gridBottomPlace ? qobject_cast<QSplitter*>(m_gridBottomPlace->parentWidget()) : nullptr;
+        QWidget* bottom = bottomPlace();
+        auto* column = bottom ? qobject_cast<QSplitter*>(bottom->parentWidget()) : nullptr;
         if (!grid || !column) {
             return;
         }
@@ -137,11 +140,12 @@ AppPreviewsBar::~AppPreviewsBar() {
 
 PreviewsBarView* AppPreviewsBar::view() const { return m_view.data(); }
 
-void AppPreviewsBar::place(bool gridShown) {
+void AppPreviewsBar::place(bool gridShown, bool mapShown) {
     VQSController* grid = m_app.vqsController();
     using Kind = GridRules::PreviewsBarPlace::Kind;
-    const Kind kind = grid && gridShown ? grid->previewsBarPlace().kind : Kind::None;
-    QWidget* target = kind == Kind::Bottom ? m_gridBottomPlace.data()
+    const Kind kind = grid && (gridShown || mapShown) ? grid->previewsBarPlace().kind : Kind::None;
+    m_underMap = mapShown && !gridShown;
+    QWidget* target = kind == Kind::Bottom ? bottomPlace()
                       : kind == Kind::Side ? m_sidePlace.data()
                       : m_box              ? static_cast<QWidget*>(m_box.data())
                                            : m_mainPlace.data();
@@ -183,7 +187,7 @@ void AppPreviewsBar::openFullScreenPreview(MySinglePic& pic) {
     }
 }
 
-void AppPreviewsBar::changeDatesFromPreviews() { m_app.perform(QStringLiteral("changeDates:"), 0); }
+void AppPreviewsBar::changeDatesFromPreviews() { m_app.perform(CommandId::ChangeDates, 0); }
 
 MyTimelineView* AppPreviewsBar::originStrip() const {
     const MyTimeline& origin = previewsOrigin(m_app);
@@ -205,7 +209,7 @@ void AppPreviewsBar::stepSelection(bool forward) {
             StripKeyNavigation keys(previewsOrigin(m_app));
             keys.keyDown(forward ? StripKeyNavigation::Key::Right : StripKeyNavigation::Key::Left, {}, false);
         }
-        m_app.perform(QStringLiteral("selectFolderWithCurrentImage:"), 0);
+        m_app.perform(CommandId::SelectFolderWithCurrentImage, 0);
         return;
     }
     m_app.setIsVirtualArrow(true);
@@ -270,7 +274,8 @@ tile_texts::Context AppPreviewsBar::textContext() const {
     c.text = [](const QString& key) { return platform::localized(key); };
     c.helpText = [](const QString& key) { return PreSaveAlertModel::completedHelpStringForKey(key); };
     c.number = [](int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); };
-    c.searchText = m_app.activeSearchStringFolders();
+    c.searchText = m_app.activeSearchStringImages();
+    m_markedSearchText = c.searchText;
     return c;
 }
 
@@ -451,8 +456,7 @@ bool AppPreviewsBar::dropOnMap(QPointF global) {
     if (!view) {
         return false;
     }
-    map->dropSelection(view->mapFromGlobal(global));
-    return true;
+    return map->dropSelection(view->mapFromGlobal(global));
 }
 
 void AppPreviewsBar::selectFolderOfMainItem() {
@@ -464,7 +468,7 @@ void AppPreviewsBar::selectFolderOfMainItem() {
 }
 
 void AppPreviewsBar::announceSelection() {
-    platform::NotificationCenter::main().post(QStringLiteral("changedPicSelectionCurrentIndex"));
+    platform::NotificationCenter::main().post(notifications::kChangedPicSelectionCurrentIndex);
     selectionChangedSilently();
 }
 

@@ -25,9 +25,12 @@ public:
 
     [[nodiscard]] PreviewsBarController& controller() { return *m_controller; }
     [[nodiscard]] PreviewsBarView* view() const;
-    // Moves the view to the place the grid's state names while the grid shows (else under the timelines), and sets
-    // the bar's mode and orientation.
-    void place(bool gridShown);
+    // Moves the view to the place the grid's state names while the grid shows, or while the map stands in the
+    // grid's place (its bottom place then lies under the map), else under the timelines; and sets the bar's mode
+    // and orientation.
+    void place(bool gridShown, bool mapShown = false);
+    // The place under the map for the bar at the bottom.
+    void setMapBottomPlace(QWidget* place) { m_mapBottomPlace = place; }
 
     // --- PreviewsBarHost.
     [[nodiscard]] std::vector<MySinglePic*> shownSource() const override;
@@ -71,8 +74,12 @@ public:
     [[nodiscard]] QWidget* locationView() const { return m_locationView; }
     // The item the location tile shows in place of the main one while a map menu previews it (none: the main item).
     void setLocationPreviewedItem(MySinglePic* pic);
+    // The media search's text the tiles marked in their names at their last layout.
+    [[nodiscard]] const QString& markedSearchText() const { return m_markedSearchText; }
 
 private:
+    // The bottom place the bar uses now: the grid's, or the map's while it stands under the map.
+    [[nodiscard]] QWidget* bottomPlace() const { return m_underMap && m_mapBottomPlace ? m_mapBottomPlace.data() : m_gridBottomPlace.data(); }
     // --- PinDragHost.
     [[nodiscard]] MySinglePic* mainSelection() const override;
     [[nodiscard]] std::vector<MySinglePic*> multiSelection() const override;
@@ -96,6 +103,9 @@ private:
     // be there before it.
     QPointer<QWidget> m_mainPlace;
     QPointer<QWidget> m_gridBottomPlace;
+    QPointer<QWidget> m_mapBottomPlace;
+    bool m_underMap = false;   // the bar at the bottom stands under the map
+    mutable QString m_markedSearchText;
     QPointer<QWidget> m_sidePlace;
     // The box behind the bar under the timelines: it follows the appearance and tells the bar when it changes.
     QPointer<PreviewsBackgroundBox> m_box;

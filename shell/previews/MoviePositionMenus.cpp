@@ -19,6 +19,7 @@
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -334,7 +335,7 @@ void MoviePositionMenus::saveChapterText(MySinglePic& pic) {
         return;
     }
     MoviePositionCommands::markChaptersAsSavedForPic(pic);
-    post(QStringLiteral("expertRelevantChangeWasMade"), MoviePositionCommands::kMovieChapterChange);
+    post(notifications::kExpertRelevantChangeWasMade, MoviePositionCommands::kMovieChapterChange);
 }
 
 // --- MoviePositionCommands::Host.

@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "previews/PreviewsBarController.h"
 #include "shell/previews/TileInfoPainter.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
@@ -90,7 +91,7 @@ bool PreviewsBackgroundBox::eventFilter(QObject* watched, QEvent* event) {
 
 void PreviewsBackgroundBox::followAppearance() {
     updateBGColor();
-    platform::NotificationCenter::main().post(QStringLiteral("myPreviewsDidChangeEffectiveAppearance"));
+    platform::NotificationCenter::main().post(notifications::kMyPreviewsDidChangeEffectiveAppearance);
 }
 
 bool PreviewsBackgroundBox::isDarkMode() { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }
@@ -190,8 +191,8 @@ void PreviewsBarView::resizeEnded() {
     m_controller.cleanFileMissingLayers();
     // The cache's count and the images follow the new size.
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    center.post(QStringLiteral("mainWindowZoomed"));
-    center.post(QStringLiteral("previewTypeChanged"));
+    center.post(notifications::kMainWindowZoomed);
+    center.post(notifications::kPreviewTypeChanged);
 }
 
 void PreviewsBarView::paintEvent(QPaintEvent*) {

@@ -1,5 +1,7 @@
 #include "shell/runs/SavingController.h"
 
+#include "shell/commands/CommandTable.h"
+
 #include "shell/AppController.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/runs/ImportProgressBar.h"
@@ -31,6 +33,7 @@
 #include "saving/TrashRun.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -97,30 +100,30 @@ void SavingController::cleanUpAfterInterruptedRuns() {
 
 bool SavingController::isTrashingInProgress() const { return m_trash->isTrashingInProgress(); }
 
-void SavingController::registerCommands(QHash<QString, std::function<void(qint64)>>& c) {
-    c.insert(QStringLiteral("dateValuesSave:"), [this](qint64) { m_run->dateValuesSave(); });
-    c.insert(QStringLiteral("dateValuesSaveAll:"), [this](qint64) { m_run->dateValuesSaveAll(); });
-    c.insert(QStringLiteral("dateValuesSaveEvenWithoutDateChanges:"),
+void SavingController::registerCommands(CommandTable& c) {
+    c.add(CommandId::DateValuesSave, [this](qint64) { m_run->dateValuesSave(); });
+    c.add(CommandId::DateValuesSaveAll, [this](qint64) { m_run->dateValuesSaveAll(); });
+    c.add(CommandId::DateValuesSaveEvenWithoutDateChanges,
              [this](qint64) { m_run->dateValuesSaveEvenWithoutDateChanges(); });
-    c.insert(QStringLiteral("dateValuesSaveAllEvenWithoutDateChanges:"),
+    c.add(CommandId::DateValuesSaveAllEvenWithoutDateChanges,
              [this](qint64) { m_run->dateValuesSaveAllEvenWithoutDateChanges(); });
-    c.insert(QStringLiteral("renameCurrent:"), [this](qint64) { m_run->renameCurrent(); });
-    c.insert(QStringLiteral("renameAll:"), [this](qint64) { m_run->renameAll(); });
-    c.insert(QStringLiteral("movePicSelectionToTrash:"), [this](qint64) { m_trash->movePicSelectionToTrash(); });
-    c.insert(QStringLiteral("movePicSelectionsDependentFilesToTrash:"),
+    c.add(CommandId::RenameCurrent, [this](qint64) { m_run->renameCurrent(); });
+    c.add(CommandId::RenameAll, [this](qint64) { m_run->renameAll(); });
+    c.add(CommandId::MovePicSelectionToTrash, [this](qint64) { m_trash->movePicSelectionToTrash(); });
+    c.add(CommandId::MovePicSelectionsDependentFilesToTrash,
              [this](qint64) { m_trash->movePicSelectionsDependentFilesToTrash(); });
-    c.insert(QStringLiteral("movePicSelectionsOrDependentFilesToTrash:"), [this](qint64) {
+    c.add(CommandId::MovePicSelectionsOrDependentFilesToTrash, [this](qint64) {
         m_trash->movePicSelectionsOrDependentFilesToTrash(QApplication::keyboardModifiers() & Qt::AltModifier);
     });
-    c.insert(QStringLiteral("removePicSelection:"), [this](qint64) { m_trash->removePicSelection(); });
+    c.add(CommandId::RemovePicSelection, [this](qint64) { m_trash->removePicSelection(); });
     // A move item's tag is the target folder's position in the open-folders list.
-    c.insert(QStringLiteral("moveFiles:"), [this](qint64 position) {
+    c.add(CommandId::MoveFiles, [this](qint64 position) {
         const std::vector<MySingleFolder*> open = m_app.theDataSource().droppedFolders();
         if (position >= 0 && static_cast<size_t>(position) < open.size()) {
             m_move->moveSelectionToFolder(*open[static_cast<size_t>(position)]);
         }
     });
-    c.insert(QStringLiteral("removePicSelectionDependentFiles:"),
+    c.add(CommandId::RemovePicSelectionDependentFiles,
              [this](qint64) { m_trash->removePicSelectionDependentFiles(); });
 }
 
@@ -277,18 +280,18 @@ void SavingController::attachImportProgress(QWidget& sidebar) {
     if (auto* layout = qobject_cast<QVBoxLayout*>(sidebar.layout())) {
         layout->insertWidget(1, m_importBar);
     }
-    connect(m_importBar, &ImportProgressBar::abortClicked, this, [this] { m_app.perform(QStringLiteral("cancelImports:")); });
+    connect(m_importBar, &ImportProgressBar::abortClicked, this, [this] { m_app.perform(CommandId::CancelImports); });
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    m_tokens.push_back(center.observe(QStringLiteral("setupProgressBar"), [this](const platform::Notification& note) {
+    m_tokens.push_back(center.observe(notifications::kSetupProgressBar, [this](const platform::Notification& note) {
         m_importDisplay.setupProgressBar(note.userInfo.value(QStringLiteral("maximum")).toLongLong());
         refreshImportProgress();
     }));
-    m_tokens.push_back(center.observe(QStringLiteral("advanceProgressBar"), [this](const platform::Notification& note) {
+    m_tokens.push_back(center.observe(notifications::kAdvanceProgressBar, [this](const platform::Notification& note) {
         const QVariant units = note.userInfo.value(QStringLiteral("units"));
         m_importDisplay.advanceProgressBar(units.isValid() ? units.toLongLong() : 2);
         refreshImportProgress();
     }));
-    m_tokens.push_back(center.observe(QStringLiteral("clearProgressBar"), [this](const platform::Notification&) {
+    m_tokens.push_back(center.observe(notifications::kClearProgressBar, [this](const platform::Notification&) {
         m_importDisplay.clearProgressBar();
         refreshImportProgress();
     }));
@@ -307,7 +310,7 @@ void SavingController::refreshImportProgress() {
     if (modes != m_lastCancelModes) {
         m_lastCancelModes = modes;
         for (int mode : modes) {
-            platform::NotificationCenter::main().post(QStringLiteral("changeImportCancelMode"), {{QStringLiteral("mode"), mode}});
+            platform::NotificationCenter::main().post(notifications::kChangeImportCancelMode, {{QStringLiteral("mode"), mode}});
         }
     }
     if (m_importBar) {

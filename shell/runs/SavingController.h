@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class CommandTable;
+
 class AppController;
 class ImportProgressBar;
 class QWidget;
@@ -39,7 +41,7 @@ public:
     ~SavingController() override;
 
     // "dateValuesSave:", "renameCurrent:", "movePicSelectionToTrash:" ... with their tags.
-    void registerCommands(QHash<QString, std::function<void(qint64)>>& commands);
+    void registerCommands(CommandTable& commands);
 
     // Opens the save and rename sheet of the type (1 to 6).
     void showRenameSheetOfType(int sheetType);

@@ -14,6 +14,7 @@
 #include "platform/UndoManager.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/NotificationNames.h"
 
 ShellSavingHub::ShellSavingHub(AppController& app) : SavingHub(&app.theDataSource()), m_app(app) {}
 
@@ -60,7 +61,7 @@ void ShellSavingHub::setIsStandardBlocked(bool blocked) { m_app.setIsStandardBlo
 bool ShellSavingHub::isAnyPrevOpening() const { return m_app.isAnyPrevOpening(); }
 
 void ShellSavingHub::setNeedsDisplayOnTimelines() {
-    platform::NotificationCenter::main().post(QStringLiteral("fullRefreshWithoutSelectionChange"));
+    platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
 }
 
 void ShellSavingHub::setNeedsDisplayOnGrids() { setNeedsDisplayOnTimelines(); }
@@ -68,7 +69,7 @@ void ShellSavingHub::setNeedsDisplayOnGrids() { setNeedsDisplayOnTimelines(); }
 void ShellSavingHub::resetDateControlsAfterRun() {
     // Saved dates and new names move items in the source; the folder list shows the saved state.
     m_app.buildNewSource();
-    platform::NotificationCenter::main().post(QStringLiteral("reloadThumbs"));
+    platform::NotificationCenter::main().post(notifications::kReloadThumbs);
 }
 
 void ShellSavingHub::clearUndoRedoFromFolder(MySingleFolder& folder) {
@@ -150,7 +151,7 @@ void ShellSavingHub::multiSelectionAddFromSet(const std::vector<MySinglePic*>& p
 void ShellSavingHub::buildNewSource() { m_app.buildNewSource(); }
 
 void ShellSavingHub::refreshFolderSelectionUI() {
-    platform::NotificationCenter::main().post(QStringLiteral("reloadThumbs"));
+    platform::NotificationCenter::main().post(notifications::kReloadThumbs);
 }
 
 void ShellSavingHub::removeThumbLayersFor(const std::vector<MySinglePic*>& pics) {

@@ -20,6 +20,7 @@
 #include "shell/sheets/SheetManager.h"
 #include "shell/sheets/ThumbTableSheet.h"
 #include "datetime/TimeZoneDetails.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
@@ -647,13 +648,14 @@ void TimeZoneSheetDialog::setSizeMode(int mode) {
 }
 
 bool TimeZoneSheetDialog::validateMenuItem(const QString& action, int tag) const {
-    if (action == QLatin1String("arrangeTableView:")) {
+    const std::optional<CommandId> command = commandNamed(action);
+    if (command == CommandId::ArrangeTableView) {
         return m_sheet.canArrangeTableView(tag);
     }
-    if (action == QLatin1String("increaseSize:")) {
+    if (command == CommandId::IncreaseSize) {
         return tzmenus::increasedSizeMode(m_sizeMode).has_value();
     }
-    if (action == QLatin1String("decreaseSize:")) {
+    if (command == CommandId::DecreaseSize) {
         return tzmenus::decreasedSizeMode(m_sizeMode).has_value();
     }
     return true;   // the application's thumbnail commands among them: they act while the sheet is in front
@@ -841,7 +843,7 @@ void TimeZoneSheetDialog::updateLivePreviewRow() {
     if (!m_livePreviewRunning) {
         return;
     }
-    platform::NotificationCenter::main().post(QStringLiteral("movedTZCLivePreviewTo"));
+    platform::NotificationCenter::main().post(notifications::kMovedTZCLivePreviewTo);
     const QPoint at = m_table->viewport()->mapFromGlobal(QCursor::pos());
     const QModelIndex under = m_table->viewport()->rect().contains(at) ? m_table->indexAt(at) : QModelIndex();
     const std::optional<int> row = under.isValid() ? std::optional(under.row()) : std::optional(-1);
@@ -894,7 +896,7 @@ void TimeZoneSheetDialog::endLivePreview() {
     }
     updateButtonTitles();
     showDetails(std::nullopt);
-    platform::NotificationCenter::main().post(QStringLiteral("endedTZCLivePreview"));
+    platform::NotificationCenter::main().post(notifications::kEndedTZCLivePreview);
 }
 
 void TimeZoneSheetDialog::keyReleaseEvent(QKeyEvent* event) {
@@ -904,7 +906,7 @@ void TimeZoneSheetDialog::keyReleaseEvent(QKeyEvent* event) {
 
 bool TimeZoneSheetDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_details && event->type() == QEvent::PaletteChange) {
-        platform::NotificationCenter::main().post(QStringLiteral("tzcViewDidChangeEffectiveAppearance"));
+        platform::NotificationCenter::main().post(notifications::kTzcViewDidChangeEffectiveAppearance);
     }
     // Escape in the search: a typed text is emptied (by the application's routing of Escape, before the field sees
     // the key); an empty search closes, giving the pop-up, OK and Cancel back, so that the next Escape cancels the
@@ -1020,7 +1022,7 @@ QMenu* TimeZoneSheetDialog::openContextMenu(const QPoint& viewportPosition) {
     for (const int tag : {0, 1}) {
         QAction* sort = menu->addAction(text(tag == 0 ? "tzc_ui_arrangeByBefore" : "tzc_ui_arrangeByAfter"));
         sort->setObjectName(tag == 0 ? QStringLiteral("arrangeByBefore") : QStringLiteral("arrangeByAfter"));
-        sort->setEnabled(validateMenuItem(QStringLiteral("arrangeTableView:"), tag));
+        sort->setEnabled(validateMenuItem(commandName(CommandId::ArrangeTableView), tag));
         connect(sort, &QAction::triggered, this, [this, tag] { arrangeTableView(tag); });
     }
     // The live preview pauses while the menu is open and resumes after it, when the keys are still held.

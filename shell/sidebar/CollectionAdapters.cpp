@@ -6,6 +6,7 @@
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QFileInfo>
 
@@ -22,7 +23,7 @@ CollectionImporter::CollectionImporter(MyDroppedFolders& collection, ImportBookk
     : m_collection(collection), m_bookkeeping(bookkeeping) {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     const auto folderOf = [](const platform::Notification& n) { return n.objectAs<MediaFolder>(); };
-    m_tokens.push_back(center.observe(QStringLiteral("setupProgressBar"), [this, folderOf](const platform::Notification& n) {
+    m_tokens.push_back(center.observe(notifications::kSetupProgressBar, [this, folderOf](const platform::Notification& n) {
         if (const MediaFolder* folder = folderOf(n)) {
             m_progress.insert(n.object, {folder->sfFolderPath(), 0, n.userInfo.value(QStringLiteral("maximum")).toLongLong()});
             if (m_observer.progress) {
@@ -30,7 +31,7 @@ CollectionImporter::CollectionImporter(MyDroppedFolders& collection, ImportBookk
             }
         }
     }));
-    m_tokens.push_back(center.observe(QStringLiteral("advanceProgressBar"), [this](const platform::Notification& n) {
+    m_tokens.push_back(center.observe(notifications::kAdvanceProgressBar, [this](const platform::Notification& n) {
         const auto found = m_progress.find(n.object);
         if (found == m_progress.end()) {
             return;
@@ -40,7 +41,7 @@ CollectionImporter::CollectionImporter(MyDroppedFolders& collection, ImportBookk
             m_observer.progress(*found);
         }
     }));
-    m_tokens.push_back(center.observe(QStringLiteral("clearProgressBar"), [this, folderOf](const platform::Notification& n) {
+    m_tokens.push_back(center.observe(notifications::kClearProgressBar, [this, folderOf](const platform::Notification& n) {
         const Progress progress = m_progress.take(n.object);
         const MediaFolder* folder = folderOf(n);
         const auto* single = dynamic_cast<const MySingleFolder*>(folder);

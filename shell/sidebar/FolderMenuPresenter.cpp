@@ -1,6 +1,7 @@
 #include "shell/sidebar/FolderMenuPresenter.h"
 
 #include "platform/Localized.h"
+#include "shell/commands/CommandId.h"
 #include "shell/window/ShellIcons.h"
 
 #include <QtGui/QAction>
@@ -109,7 +110,7 @@ void FolderMenuPresenter::fillMoveMenu(QMenu& menu, const std::shared_ptr<const 
         const QVariant identity = hooks->moveIdentity ? QVariant(hooks->moveIdentity(position)) : QVariant();
         QObject::connect(action, &QAction::triggered, action, [hooks, position, identity] {
             if (hooks->run) {
-                hooks->run(QStringLiteral("moveFiles:"), position, identity);
+                hooks->run(commandName(CommandId::MoveFiles), position, identity);
             }
         });
     }

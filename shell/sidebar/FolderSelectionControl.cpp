@@ -15,6 +15,7 @@
 #include "sidebar/FolderSelectionTitles.h"
 #include "sidebar/FolderTooltips.h"
 #include "sidebar/FoldersWindowLayout.h"
+#include "platform/NotificationNames.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
@@ -377,16 +378,16 @@ QIcon FolderSelectionControl::folderImageForToolbar() const {
 void FolderSelectionControl::updateToFolderImage() {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     const std::vector<MySingleFolder*> selected = m_hub.selectedFolders();
-    center.post(QStringLiteral("refreshEditModeToolbarItemEnable"),
+    center.post(notifications::kRefreshEditModeToolbarItemEnable,
                 {{QStringLiteral("enabled"), !selected.empty() && !m_hub.isAppBlocked()}});
-    center.post(QStringLiteral("refreshEditModeToolbarItemImage"),
+    center.post(notifications::kRefreshEditModeToolbarItemImage,
                 {{QStringLiteral("image"), QVariant::fromValue(folderImageForToolbar())},
                  {QStringLiteral("disconnected"), !selected.empty() && selected.front()->isDisconnected()}});
 }
 
 void FolderSelectionControl::updateToCloseImage() {
     if (isFoldersWindowOpen()) {
-        platform::NotificationCenter::main().post(QStringLiteral("refreshEditModeToolbarItemEnable"));
+        platform::NotificationCenter::main().post(notifications::kRefreshEditModeToolbarItemEnable);
     }
 }
 

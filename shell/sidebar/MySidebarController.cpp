@@ -1,5 +1,7 @@
 #include "shell/sidebar/MySidebarController.h"
 
+#include "shell/commands/CommandTable.h"
+
 #include "shell/sidebar/MySearchBox.h"
 
 #include "folders/MyCompoundFolder.h"
@@ -35,6 +37,7 @@
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/window/ViewPlaceholder.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QLocale>
@@ -143,13 +146,15 @@ MySidebarController::MySidebarController(AppController& hub, QTreeView& outline,
             setFoldersStatusBarUIType(statusBarKindForSelection());
         }));
     }
-    m_tokens.push_back(center.observe(QStringLiteral("setupProgressBar"), [this](const platform::Notification&) {
+    m_tokens.push_back(center.observe(notifications::kSplitViewItemDidChangeCollapsed,
+                                      [this](const platform::Notification&) { refreshWithFspSelection(); }));
+    m_tokens.push_back(center.observe(notifications::kSetupProgressBar, [this](const platform::Notification&) {
         openImportProgress();
     }));
-    m_tokens.push_back(center.observe(QStringLiteral("clearProgressBar"), [this](const platform::Notification&) {
+    m_tokens.push_back(center.observe(notifications::kClearProgressBar, [this](const platform::Notification&) {
         closeImportProgress();
     }));
-    m_tokens.push_back(center.observe(QStringLiteral("deletedFolders"), [this](const platform::Notification&) {
+    m_tokens.push_back(center.observe(notifications::kDeletedFolders, [this](const platform::Notification&) {
         if (m_hub.theDataSource().count() == 0) {
             m_tabs.forgetVisits();
         }
@@ -183,19 +188,19 @@ MySidebarController::~MySidebarController() {
     }
 }
 
-void MySidebarController::registerCommands(QHash<QString, std::function<void(qint64)>>& commands) {
-    commands.insert(QStringLiteral("toggleFoldersStatusBar:"), [this](qint64) { toggleFoldersStatusBar(); });
-    commands.insert(QStringLiteral("nextSidebarTab:"), [this](qint64) { nextSidebarTab(); });
-    commands.insert(QStringLiteral("changeFolderDisplayType:"), [this](qint64 tag) { changeFolderDisplayType(tag); });
-    commands.insert(QStringLiteral("changeCamLensDisplayType:"), [this](qint64 tag) { changeCamLensDisplayType(tag); });
+void MySidebarController::registerCommands(CommandTable& commands) {
+    commands.add(CommandId::ToggleFoldersStatusBar, [this](qint64) { toggleFoldersStatusBar(); });
+    commands.add(CommandId::NextSidebarTab, [this](qint64) { nextSidebarTab(); });
+    commands.add(CommandId::ChangeFolderDisplayType, [this](qint64 tag) { changeFolderDisplayType(tag); });
+    commands.add(CommandId::ChangeCamLensDisplayType, [this](qint64 tag) { changeCamLensDisplayType(tag); });
     // The tracks list follows the setting.
-    commands.insert(QStringLiteral("changeShowAllGpxTracks:"), [this](qint64 tag) {
+    commands.add(CommandId::ChangeShowAllGpxTracks, [this](qint64 tag) {
         m_hub.userDefaults().setValue(QStringLiteral("lotShowAllTracks"), QVariant::fromValue<qint64>(tag));
     });
-    commands.insert(QStringLiteral("toggleTracksStatusBar:"), [this](qint64) {
+    commands.add(CommandId::ToggleTracksStatusBar, [this](qint64) {
         platform::UserDefaults& defaults = m_hub.userDefaults();
         defaults.setValue(QStringLiteral("hideTracksStatusBar"), !defaults.boolForKey(QStringLiteral("hideTracksStatusBar")));
-        platform::NotificationCenter::main().post(QStringLiteral("selectionDidChangeInTrackTable"));
+        platform::NotificationCenter::main().post(notifications::kSelectionDidChangeInTrackTable);
     });
 }
 
@@ -297,6 +302,30 @@ void MySidebarController::disableFspMode() {
         m_statusBar->setEnabled(true);
     }
     setFoldersStatusBarUIType(statusBarKindForSelection());
+}
+
+void MySidebarController::refreshWithFspSelection() {
+    if (!m_hub.isFspOrVqsFspInFront()) {
+        return;
+    }
+    const MainWindowController* window = m_hub.mainWindowController();
+    if (window && window->splitController().isSidebarCollapsed()) {
+        QTimer::singleShot(0, this, [this] {
+            if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview()) {
+                preview->controller().filterStatus().sidebarDidHide();
+            }
+        });
+        return;
+    }
+    MySinglePic* shown = m_hub.currentSelectionOrFspTarget();
+    const MediaFolder* selected = m_hub.selectedFolder();
+    if (!shown || (selected && selected->isCompound())) {
+        return;
+    }
+    m_hub.selectFolder(shown->spSingleRealFolder(), false);
+    if (m_outline) {
+        m_outline->viewport()->update();
+    }
 }
 
 void MySidebarController::saveScrollPositions() {
@@ -532,7 +561,7 @@ void MySidebarController::setUpQuickSelections() {
     m_allFilteredTimer->setSingleShot(true);
     m_allFilteredTimer->setInterval(3000);
     connect(m_allFilteredTimer, &QTimer::timeout, this,
-            [] { platform::NotificationCenter::main().post(QStringLiteral("disableFilters")); });
+            [] { platform::NotificationCenter::main().post(notifications::kDisableFilters); });
     m_quickSelections = std::make_unique<QuickSelections>(m_hub.userDefaults(), std::move(hooks));
     m_quickModel = new QuickSelectionsModel(*m_quickSelections);
     m_quickView = new QuickSelectionsView(*m_quickModel);
@@ -559,16 +588,16 @@ void MySidebarController::setUpQuickSelections() {
 
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     // The countdown after which every filter goes ran out (the sidebar's own, or the full-screen preview's).
-    m_tokens.push_back(center.observe(QStringLiteral("disableFilters"),
+    m_tokens.push_back(center.observe(notifications::kDisableFilters,
                                       [this](const platform::Notification&) { m_quickSelections->disableFilters(); }));
-    m_tokens.push_back(center.observe(QStringLiteral("filterRelevantChangeWasMade"), [this](const platform::Notification& n) {
+    m_tokens.push_back(center.observe(notifications::kFilterRelevantChangeWasMade, [this](const platform::Notification& n) {
         const QString key = n.userInfo.value(QStringLiteral("object")).toString();
         const PicSet& all = m_quickSelections->valueSets().allAddedMedia();
         m_quickSelections->sourceRelevantChangeWasMade(key, std::vector<MySinglePic*>(all.begin(), all.end()));
         if (key == QLatin1String("filter_rating") && m_quickSelections->selectedPicsToFilter()) {
             quickSelectionsFilterChanged();
         }
-        platform::NotificationCenter::main().post(QStringLiteral("filterRelevantChangeWasMadeLater"), n.userInfo);
+        platform::NotificationCenter::main().post(notifications::kFilterRelevantChangeWasMadeLater, n.userInfo);
     }));
     // What the views show changes with the folder selection, the full-screen preview, the shelf and the list or the
     // map shown or hidden: the restricted source is checked once after each burst of such changes.

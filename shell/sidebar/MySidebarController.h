@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class CommandTable;
+
 class AppController;
 class MySingleFolder;
 class MySinglePic;
@@ -48,7 +50,7 @@ public:
     [[nodiscard]] QWidget* barPlace() const { return m_barPlace; }
     [[nodiscard]] QTreeView* foldersOutlineView() const { return m_outline; }
 
-    void registerCommands(QHash<QString, std::function<void(qint64)>>& commands);
+    void registerCommands(CommandTable& commands);
 
     // --- Heights and widths.
     void refreshOutlineViewHeights();
@@ -96,6 +98,10 @@ public:
     void enableFspMode();
     void disableFspMode();
     [[nodiscard]] bool isFspMode() const { return m_isFspMode; }
+    // The sidebar was shown or collapsed while the full-screen preview (or the grid inside it) is in front: shown,
+    // it selects the folder of the item shown there (unless the selection is a compound folder); collapsed, the
+    // preview says which filters hide everything once the current event is done.
+    void refreshWithFspSelection();
 
     // --- Scroll offsets of the sidebar's lists, kept around the full-screen preview.
     void saveScrollPositions();

@@ -3,6 +3,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -16,7 +17,7 @@ CollectionStateStore::CollectionStateStore(MyDroppedFolders& collection, platfor
     peers.installFolders = [this](std::vector<std::shared_ptr<MySingleFolder>> folders) {
         m_collection.setDroppedFolders(std::move(folders));
         // The views show the restored items before the interface data puts back selections and positions.
-        platform::NotificationCenter::main().post(QStringLiteral("reloadThumbs"));
+        platform::NotificationCenter::main().post(notifications::kReloadThumbs);
     };
     peers.defaults = &defaults;
     peers.alert = m_hooks.alert;

@@ -3,6 +3,7 @@
 #include "tracks/LOTController.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "grid/VQSController.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
@@ -401,7 +402,22 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
 
 QVariantMap ShellStateViews::windowData() {
     const MapPlaceController* map = m_hub.mapPlace();
-    return {{QStringLiteral("wasMapActive"), map && map->isMapActive()}};
+    QVariantMap data{{QStringLiteral("wasMapActive"), map && map->isMapActive()}};
+    // What was in front: the full-screen preview's settings while it (or the grid inside it) is, else the kind of
+    // view. Kept with the state, not applied on restoring.
+    const HubModeQueries::PreviewState state = m_hub.previewState();
+    AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
+    if (preview && HubModeQueries::isFspOrVqsFspInFront(state)) {
+        data.insert(QStringLiteral("FSPState"), preview->controller().restoreSettings().toRecord());
+    } else {
+        const auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        const VQSController* grid = m_hub.vqsController();
+        data.insert(QStringLiteral("UIState"),
+                    QVariant::fromValue<qint64>(QuitDecision::uiStateType(
+                        HubModeQueries::isAnyPrevOpening(state), grid ? grid->splitType() : 0,
+                        list && list->isListVisible(), m_hub.isMapVisible())));
+    }
+    return data;
 }
 
 void ShellStateViews::applyInterfaceData(const QVariantMap& data) {

@@ -17,6 +17,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtGui/QCursor>
 #include <QtGui/QFontMetricsF>
@@ -175,11 +176,11 @@ MyTimelineView::MyTimelineView(MyTimeline& timeline, Context context, QWidget* p
 
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     // A thumbnail changed (its records already want a new picture) or every strip is to be drawn again.
-    m_tokens.push_back(center.observe(QStringLiteral("refreshTimelineView"), [this](const platform::Notification&) {
+    m_tokens.push_back(center.observe(notifications::kRefreshTimelineView, [this](const platform::Notification&) {
         updateThumbs();
         update();
     }));
-    m_tokens.push_back(center.observe(QStringLiteral("updatedFolderSelection"), [this](const platform::Notification&) {
+    m_tokens.push_back(center.observe(notifications::kUpdatedFolderSelection, [this](const platform::Notification&) {
         redrawAll();
     }));
     if (m_context.defaults) {
@@ -930,7 +931,7 @@ void MyTimelineView::press(QMouseEvent* event) {
         m_deselectTimer.start(interval);
     }
     if (result.deselectedMainByCommand) {
-        platform::NotificationCenter::main().post(QStringLiteral("cmdClickDeselectedMain"), this);
+        platform::NotificationCenter::main().post(notifications::kCmdClickDeselectedMain, this);
     }
     event->accept();
 }
@@ -1283,13 +1284,13 @@ void MyTimelineView::applyLivePreview(const StripLivePreview::Answer& answer) {
         m_livePreviewCheck.start();
     }
     if (answer.post) {
-        center.post(QStringLiteral("changedPicViewAtCurrentIndex"), &m_timeline,
+        center.post(notifications::kChangedPicViewAtCurrentIndex, &m_timeline,
                     QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(*answer.post)}});
     }
     if (answer.ended) {
         m_livePreviewCheck.stop();
         setMouseTracking(false);
-        center.post(QStringLiteral("endedPicViewAtCurrentIndex"));
+        center.post(notifications::kEndedPicViewAtCurrentIndex);
     }
 }
 

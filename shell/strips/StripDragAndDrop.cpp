@@ -20,6 +20,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "sidebar/SidebarDrop.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QDragEnterEvent>
@@ -246,7 +247,7 @@ void StripDragAndDrop::begin(const QPointF& point) {
                                                                           : timeline.sortedAllSelectedThumbsArray();
     m_presented = timeline_drop::presentedItems(list, m_main, m_view.visibleThumbsRange(0).length);
     drag_preview::clearTempDate(m_main);
-    platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillStart"), m_main);
+    platform::NotificationCenter::main().post(notifications::kThumbDragWillStart, m_main);
     // With two timelines the other one hides its own selection until the drag ends.
     controller.redrawDraggedPics(m_presented, timeline);
     beginPresentation(point);
@@ -435,7 +436,7 @@ void StripDragAndDrop::publishPreview() {
         m_preview = drag_preview::forDrop(in);
     }
     ++m_published;
-    platform::NotificationCenter::main().post(QStringLiteral("thumbDragUpdated"), &m_preview);
+    platform::NotificationCenter::main().post(notifications::kThumbDragUpdated, &m_preview);
     if (m_target) {
         m_target->update();
     }
@@ -460,7 +461,7 @@ void StripDragAndDrop::released(const QPointF& point) {
             m_redrawTimer.stop();
             m_previewTimer.stop();
             m_autoScrollTimer.stop();
-            platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillEnd"),
+            platform::NotificationCenter::main().post(notifications::kThumbDragWillEnd,
                                                       QVariantMap{{QStringLiteral("dropped"), false}});
             end(false);
             return;
@@ -470,7 +471,7 @@ void StripDragAndDrop::released(const QPointF& point) {
     m_redrawTimer.stop();
     m_previewTimer.stop();
     m_autoScrollTimer.stop();
-    platform::NotificationCenter::main().post(QStringLiteral("thumbDragWillEnd"),
+    platform::NotificationCenter::main().post(notifications::kThumbDragWillEnd,
                                               QVariantMap{{QStringLiteral("dropped"), false}});
     MyTimelinesController::MoveDrop drop;
     drop.target = target ? &target->m_timeline : nullptr;
@@ -521,7 +522,7 @@ void StripDragAndDrop::end(bool dropped) {
     m_lastStrip = nullptr;
     m_selectionMoveType = 0;
     if (!dropped) {
-        platform::NotificationCenter::main().post(QStringLiteral("thumbDragDidEndWithoutChange"));
+        platform::NotificationCenter::main().post(notifications::kThumbDragDidEndWithoutChange);
     }
     if (!m_droppedOnMap) {
         controller.hub().selectionDragEndedOffMap();

@@ -106,8 +106,9 @@ void applyValidation(AppController& hub, QAction& action, const Item& item) {
 void fill(AppController& hub, MyTimeline& timeline, QMenu& menu, const std::vector<Item>& items, MySinglePic* pic);
 
 void fillRating(AppController& hub, MyTimeline& timeline, QMenu& menu) {
-    static const char* const actions[] = {"rateKeeper:", "rateKeeperSelection:", "rateNeutral:",
-                                          "rateNeutralSelection:", "rateRejected:", "rateRejectedSelection:"};
+    static const CommandId actions[] = {CommandId::RateKeeper,   CommandId::RateKeeperSelection,
+                                        CommandId::RateNeutral,  CommandId::RateNeutralSelection,
+                                        CommandId::RateRejected, CommandId::RateRejectedSelection};
     static const char* const titles[] = {"menu_rateKeeper", "menu_rateKeeperSelection", "menu_rateNeutral",
                                          "menu_rateNeutralSelection", "menu_rateRejected", "menu_rateRejectedSelection"};
     std::optional<strip_menus::RatingFacts> main;
@@ -121,7 +122,7 @@ void fillRating(AppController& hub, MyTimeline& timeline, QMenu& menu) {
     const std::array<int, 6> states = strip_menus::ratingStates(main, multi);
     std::vector<Item> items;
     for (int tag = 0; tag < 6; ++tag) {
-        items.push_back(Item::command(tag, QLatin1String(titles[tag]), QLatin1String(actions[tag])));
+        items.push_back(Item::command(tag, QLatin1String(titles[tag]), commandName(actions[tag])));
     }
     fill(hub, timeline, menu, items, nullptr);
     const QList<QAction*> rated = menu.actions();
@@ -214,7 +215,7 @@ void fill(AppController& hub, MyTimeline& timeline, QMenu& menu, const std::vect
             context.appBlocked = hub.isAppBlocked();
             context.fullScreenFront = hub.isFspOrVqsFspInFront();
             action->setEnabled(item.enabled && strip_menus::isCommandEnabled(item.action, context));
-            const bool extend = item.action == QLatin1String("contextMenuExtendThumbSelection:");
+            const bool extend = commandNamed(item.action) == CommandId::ContextMenuExtendThumbSelection;
             QObject::connect(action, &QAction::triggered, action, [&hub, &timeline, clicked, extend] {
                 const std::shared_ptr<MySinglePic> chosen = clicked.lock();
                 if (!chosen || chosen->indexInSource_filtered() < 0) {
@@ -224,7 +225,7 @@ void fill(AppController& hub, MyTimeline& timeline, QMenu& menu, const std::vect
                     strip_menus::extendFromMenu(timeline, *chosen);
                 } else {
                     strip_menus::selectFromMenu(timeline, *chosen);
-                    hub.perform(QStringLiteral("selectFolderWithCurrentImage:"));
+                    hub.perform(CommandId::SelectFolderWithCurrentImage);
                 }
             });
             continue;
@@ -247,16 +248,16 @@ void addMarkersAndPositions(AppController& hub, QMenu& menu, MySinglePic& pic) {
     markers->setObjectName(QStringLiteral("setMarkedPhotoContextMenu"));
     for (qint64 n = 1; n <= 5; ++n) {
         QAction* item = markers->addAction(QString());
-        item->setProperty("hvAction", QStringLiteral("markPhoto:"));
+        item->setProperty("hvAction", QString(commandName(CommandId::MarkPhoto)));
         item->setProperty("hvTag", n);
         MenuItemInfo info;
-        info.action = QStringLiteral("markPhoto:");
+        info.action = commandName(CommandId::MarkPhoto);
         info.tag = n;
         info.isInContextMenu = true;
         const MenuItemValidation result = hub.validateMenuItem(info);
         item->setEnabled(result.enabled);
         item->setText(result.titleText ? *result.titleText : platform::localized(QStringLiteral("marking_set")));
-        QObject::connect(item, &QAction::triggered, item, [&hub, n] { hub.perform(QStringLiteral("markPhoto:"), n); });
+        QObject::connect(item, &QAction::triggered, item, [&hub, n] { hub.perform(CommandId::MarkPhoto, n); });
     }
     hub.updateMarkerMenuImages(*markers);
     if (!pic.isMovie() || (pic.movPositions().isEmpty() && pic.didTryToLoadChapters())) {
@@ -302,7 +303,7 @@ QMenu* menuFor(AppController& hub, MyTimeline& timeline, MySinglePic* pic, bool 
         in = strip_menus::itemMenuInput(timeline, *pic);
     }
     MenuItemInfo changeDates;
-    changeDates.action = QStringLiteral("changeDates:");
+    changeDates.action = commandName(CommandId::ChangeDates);
     changeDates.isInContextMenu = true;
     in.changeDatesAllowed = hub.validateMenuItem(changeDates).enabled;
     in.mapVisible = hub.isMapVisible();

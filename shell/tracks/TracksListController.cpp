@@ -21,6 +21,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "tracks/LOTController.h"
 #include "tracks/TrackPreviews.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
@@ -40,7 +41,7 @@
 
 namespace {
 
-const QString kSelectionDidChangeInTrackTable = QStringLiteral("selectionDidChangeInTrackTable");
+using notifications::kSelectionDidChangeInTrackTable;
 // The picker accepts a click farther than this outside it.
 constexpr int kPickerClickMargin = 20;
 
@@ -264,12 +265,12 @@ TracksListController::TracksListController(AppController& hub, LOTController& lo
             [this](const QPoint& at, int row) { showContextMenu(at, row); });
 
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    m_tokens.push_back(center.observe(QStringLiteral("expertRelevantChangeWasMade"), [this](const platform::Notification& n) {
+    m_tokens.push_back(center.observe(notifications::kExpertRelevantChangeWasMade, [this](const platform::Notification& n) {
         if (n.userInfo.value(QStringLiteral("changeType")).toLongLong() == 54) {
             refreshUI();
         }
     }));
-    m_tokens.push_back(center.observe(QStringLiteral("updatedFolderSelection"), [this](const platform::Notification&) {
+    m_tokens.push_back(center.observe(notifications::kUpdatedFolderSelection, [this](const platform::Notification&) {
         if (isPickerSet()) {
             abortEditTrackTime();
         }
@@ -280,7 +281,7 @@ TracksListController::TracksListController(AppController& hub, LOTController& lo
             m_statusBar->selectionDidChangeInTrackTable();
         }
     }));
-    m_tokens.push_back(center.observe(QStringLiteral("trackLivePreviewStateChanged"), [this](const platform::Notification& n) {
+    m_tokens.push_back(center.observe(notifications::kTrackLivePreviewStateChanged, [this](const platform::Notification& n) {
         m_model->setToolTipsParked(n.userInfo.value(QStringLiteral("live")).toBool());
         if (m_model->areToolTipsParked()) {
             QToolTip::hideText();
@@ -340,7 +341,7 @@ void TracksListController::refreshUI() {
     const bool visible = m_model->rowCount() > 0;
     if (visible != m_isUIVisible) {
         m_isUIVisible = visible;
-        platform::NotificationCenter::main().post(QStringLiteral("changedGpxUiVisibility"));
+        platform::NotificationCenter::main().post(notifications::kChangedGpxUiVisibility);
         if (MySidebarController* sidebar = m_hub.sidebarController()) {
             sidebar->setGpxVisible(visible, m_hub.isMapVisible(), false);
         }
@@ -695,7 +696,8 @@ void TracksListController::perform(const QString& action, const QVariant& repres
             keys.append(key);
         }
     }
-    if (keys.isEmpty() && action != QLatin1String("selectAllTracks:")) {
+    const std::optional<CommandId> command = commandNamed(action);
+    if (keys.isEmpty() && command != CommandId::SelectAllTracks) {
         return;
     }
     const sidebar::MenuModel rowMenu = contextMenuModel(m_table->clickedRow());
@@ -703,33 +705,33 @@ void TracksListController::perform(const QString& action, const QVariant& repres
         const sidebar::MenuItemModel* item = rowMenu.itemWithTag(tag);
         return item ? item->title : platform::localized(QLatin1String(fallback));
     };
-    if (action == QLatin1String("highlightTrack:") || action == QLatin1String("selectPicForTrack:")) {
+    if (command == CommandId::HighlightTrack || command == CommandId::SelectPicForTrack) {
         const int row = m_model->rows().rowOfKey(keys.front());
         const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(keys.front());
-        if (action == QLatin1String("highlightTrack:") && row >= 0) {
+        if (command == CommandId::HighlightTrack && row >= 0) {
             doubleClickedRow(row);
         } else {
             changeVisibleGpxTrackTo(track);
             selectPicForTrack(track);
         }
-    } else if (action == QLatin1String("editTrackTime:")) {
+    } else if (command == CommandId::EditTrackTime) {
         editTrackTime(keys, titleOf(tracks_menu::kEditTime, "trackTimeEdit_s"));
-    } else if (action == QLatin1String("restoreTrackTime:")) {
+    } else if (command == CommandId::RestoreTrackTime) {
         m_lot.restoreTrackTime(trackKeySet(keys), titleOf(tracks_menu::kRestoreTime, "trackTimeRestore_ss"));
         refreshUI();
-    } else if (action == QLatin1String("addTrackLinks:")) {
+    } else if (command == CommandId::AddTrackLinks) {
         changeLinks(0, keys, titleOf(tracks_menu::kLink, "trackLink_add_ss_ss"));
-    } else if (action == QLatin1String("removeTrackLinks:")) {
+    } else if (command == CommandId::RemoveTrackLinks) {
         changeLinks(1, keys, titleOf(tracks_menu::kUnlink, "trackLink_remove_ss_ss"));
-    } else if (action == QLatin1String("addTrackLinkAndHighlight:")) {
+    } else if (command == CommandId::AddTrackLinkAndHighlight) {
         changeLinks(0, keys, platform::localized(QStringLiteral("trackLink_add_ss_ss")));
         const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(keys.front());
         changeVisibleGpxTrackTo(track);
         selectPicForTrack(track);
-    } else if (action == QLatin1String("removeTracks:")) {
+    } else if (command == CommandId::RemoveTracks) {
         m_lot.removeTracks(trackKeySet(keys));
         refreshUI();
-    } else if (action == QLatin1String("selectAllTracks:")) {
+    } else if (command == CommandId::SelectAllTracks) {
         m_table->selectAll();
     }
     m_table->clearClickedRow();
@@ -993,7 +995,7 @@ void TracksListController::updateUnderCursorLivePreview() {
     }
     if (!m_doesObserveBounds) {
         m_doesObserveBounds = true;
-        platform::NotificationCenter::main().post(QStringLiteral("trackLivePreviewStateChanged"),
+        platform::NotificationCenter::main().post(notifications::kTrackLivePreviewStateChanged,
                                                   QVariantMap{{QStringLiteral("live"), true}});
     }
     m_activePreviewKey = track->key();
@@ -1014,7 +1016,7 @@ void TracksListController::hideUnderCursorLivePreview() {
     m_activePreviewKey.clear();
     if (m_doesObserveBounds) {
         m_doesObserveBounds = false;
-        platform::NotificationCenter::main().post(QStringLiteral("trackLivePreviewStateChanged"),
+        platform::NotificationCenter::main().post(notifications::kTrackLivePreviewStateChanged,
                                                   QVariantMap{{QStringLiteral("live"), false}});
     }
 }

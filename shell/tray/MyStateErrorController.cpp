@@ -6,6 +6,7 @@
 #include "folders/MySingleFolder.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
@@ -20,7 +21,7 @@ namespace {
 using shell_text::text;
 
 void postChange(int64_t kind) {
-    platform::NotificationCenter::main().post(QStringLiteral("expertRelevantChangeWasMade"),
+    platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade,
                                               {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kind)}});
 }
 

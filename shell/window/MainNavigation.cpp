@@ -81,7 +81,7 @@ NavigationCommand optionClickRule(int64_t clickedTag, const OptionClickState& st
 
 std::optional<MenuItemValidation> validateNavigationItem(const MenuItemInfo& item, const NavigationMenuState& state) {
     MenuItemValidation result;
-    if (item.action == QLatin1String("toggleMainNavi:")) {
+    if (item.command() == CommandId::ToggleMainNavi) {
         if (item.tag == state.selectedSegmentTag) {
             result.state = state.isFspOrVqsFspInFront ? MenuItemState::Mixed : MenuItemState::On;
         } else {
@@ -94,19 +94,19 @@ std::optional<MenuItemValidation> validateNavigationItem(const MenuItemInfo& ite
         result.enabled = !state.isAppBlocked;
         return result;
     }
-    if (item.action == QLatin1String("toggleSplits:")) {
+    if (item.command() == CommandId::ToggleSplits) {
         const bool shown = splitTagForSplitType(state.splitType) == item.tag && item.tag != 0;
         result.state = shown ? MenuItemState::On : MenuItemState::Off;
         result.enabled = !state.isAppBlocked;
         return result;
     }
-    if (item.action == QLatin1String("swapMultiView:")) {
+    if (item.command() == CommandId::SwapMultiView) {
         result.titleKey = state.isVqsSelectionModeVisible ? QStringLiteral("gridsSplit_swapActive")
                                                           : QStringLiteral("timelinesSplit_swapActive");
         result.enabled = state.timelinesCount >= 2 && !state.isFspOrVqsFspInFront && !state.isAppBlocked;
         return result;
     }
-    if (item.action == QLatin1String("rotateSplit:")) {
+    if (item.command() == CommandId::RotateSplit) {
         const bool vertical = (state.splitType != 0 && state.splitsHorizontally) || !state.isMainContentGridSuperview;
         result.titleKey = vertical ? QStringLiteral("multi_rotateToVertical") : QStringLiteral("multi_rotateToHorizontal");
         result.enabled = state.isAnyPrevOpening && !state.isFspOrVqsFspInFront && state.splitType != 0;

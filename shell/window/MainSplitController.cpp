@@ -5,6 +5,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtWidgets/QSplitter>
 
@@ -59,7 +60,7 @@ void MainSplitController::setItemCollapsed(int index, bool collapsed) {
         return;
     }
     if (was != collapsed) {
-        platform::NotificationCenter::main().post(QStringLiteral("splitViewItemDidChangeCollapsed"), widget,
+        platform::NotificationCenter::main().post(notifications::kSplitViewItemDidChangeCollapsed, widget,
                                                   {{QStringLiteral("isCollapsed"), collapsed}});
         Q_EMIT sidebarCollapsedChanged(collapsed);
     }

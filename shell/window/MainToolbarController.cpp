@@ -8,6 +8,7 @@
 
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
@@ -54,7 +55,7 @@ void MainToolbarController::setupToolbar(bool mapVisible, bool sidebarCollapsed)
     }
     auto& center = platform::NotificationCenter::main();
     m_cancelModeToken = std::make_unique<platform::ObserverToken>(center.observe(
-        QStringLiteral("changeImportCancelMode"),
+        notifications::kChangeImportCancelMode,
         [this](const platform::Notification& note) {
             changeImportCancelMode(note.userInfo.value(QStringLiteral("mode")).toLongLong());
         }));
@@ -67,7 +68,7 @@ void MainToolbarController::setupToolbar(bool mapVisible, bool sidebarCollapsed)
         QStringLiteral("refreshEditModeToolbarItemEnable"),
         [this](const platform::Notification& note) { refreshItemBinding(note.userInfo); }));
     m_mapOnToken = std::make_unique<platform::ObserverToken>(
-        center.observe(QStringLiteral("enableMap"), [this](const platform::Notification&) { didChangeMapState(true); }));
+        center.observe(notifications::kEnableMap, [this](const platform::Notification&) { didChangeMapState(true); }));
     m_mapOffToken = std::make_unique<platform::ObserverToken>(center.observe(
         QStringLiteral("disableMap"), [this](const platform::Notification&) { didChangeMapState(false); }));
     // The folder controls are made before anything is shown.
@@ -146,13 +147,14 @@ QAction* MainToolbarController::itemForIdentifier(const QString& identifier) {
 }
 
 QAction* MainToolbarController::makeButtonItem(const QString& identifier, const char* labelKey, const char* symbol,
-                                               const char* action) {
+                                               std::optional<CommandId> command) {
     auto* item = new QAction(ShellIcons::icon(QLatin1String(symbol)), platform::localized(QLatin1String(labelKey)), this);
     item->setObjectName(identifier);
     item->setToolTip(item->text());
-    const QString command = QLatin1String(action);
-    if (!command.isEmpty()) {
-        connect(item, &QAction::triggered, this, [this, command] {
+    if (command) {
+        // The command's name, as menu items carry theirs: what the command walk reads.
+        item->setProperty("hvAction", QString(commandName(*command)));
+        connect(item, &QAction::triggered, this, [this, command = *command] {
             if (m_hooks.perform) {
                 m_hooks.perform(command, 0);
             }
@@ -163,7 +165,7 @@ QAction* MainToolbarController::makeButtonItem(const QString& identifier, const 
 
 QAction* MainToolbarController::makeItem(const QString& id) {
     if (id == kSidebarToggle) {
-        QAction* item = makeButtonItem(id, "toolbar_01_label", "sidebar.leading", "toggleSidebar:");
+        QAction* item = makeButtonItem(id, "toolbar_01_label", "sidebar.leading", CommandId::ToggleSidebar);
         item->setToolTip(platform::localized(QStringLiteral("toolbar_01_totip")));
         return item;
     }
@@ -176,7 +178,7 @@ QAction* MainToolbarController::makeItem(const QString& id) {
         return item;
     }
     if (id == kMultiMode) {
-        QAction* item = makeButtonItem(id, "toolbar_03_label", "rectangle.split.1x2", "");
+        QAction* item = makeButtonItem(id, "toolbar_03_label", "rectangle.split.1x2", std::nullopt);
         if (m_hooks.timelineSplitContextMenu) {
             item->setMenu(m_hooks.timelineSplitContextMenu());
         }
@@ -208,9 +210,9 @@ QAction* MainToolbarController::makeItem(const QString& id) {
                 return;
             }
             if (m_editMode.isCancelMode()) {
-                m_hooks.perform(QStringLiteral("cancelImports:"), 0);
+                m_hooks.perform(CommandId::CancelImports, 0);
             } else if (m_editModeRole == EditModeRole::FolderButton) {
-                m_hooks.perform(QStringLiteral("showEditModeMenu:"), 0);
+                m_hooks.perform(CommandId::ShowEditModeMenu, 0);
             }
         });
         layout->addWidget(folderButton);
@@ -219,37 +221,37 @@ QAction* MainToolbarController::makeItem(const QString& id) {
         return item;
     }
     if (id == kMediaCM) {
-        return makeButtonItem(id, "toolbar_09_label", "photo", "showMediaContextMenu:");
+        return makeButtonItem(id, "toolbar_09_label", "photo", CommandId::ShowMediaContextMenu);
     }
     if (id == kFolderCM) {
-        return makeButtonItem(id, "toolbar_10_label", "folder", "showFolderContextMenu:");
+        return makeButtonItem(id, "toolbar_10_label", "folder", CommandId::ShowFolderContextMenu);
     }
     if (id == kInfo) {
-        QAction* item = makeButtonItem(id, "toolbar_06_label", "info.circle", "showPicInfos:");
+        QAction* item = makeButtonItem(id, "toolbar_06_label", "info.circle", CommandId::ShowPicInfos);
         item->setCheckable(true);
         return item;
     }
     if (id == kTrash) {
-        return makeButtonItem(id, "toolbar_07_label", "trash", "movePicSelectionsOrDependentFilesToTrash:");
+        return makeButtonItem(id, "toolbar_07_label", "trash", CommandId::MovePicSelectionsOrDependentFilesToTrash);
     }
     if (id == kReveal) {
-        return makeButtonItem(id, "toolbar_08_label", "doc.viewfinder", "revealFiles:");
+        return makeButtonItem(id, "toolbar_08_label", "doc.viewfinder", CommandId::RevealFiles);
     }
     if (id == kSlideshow) {
-        return makeButtonItem(id, "toolbar_11_label", "eye", "showFspFromToolbar:");
+        return makeButtonItem(id, "toolbar_11_label", "eye", CommandId::ShowFspFromToolbar);
     }
     if (id == kTray) {
-        return makeButtonItem(id, "toolbar_12_label", "tray", "showAppStateTray:");
+        return makeButtonItem(id, "toolbar_12_label", "tray", CommandId::ShowAppStateTray);
     }
     if (id == kSidebarCM) {
-        QAction* item = makeButtonItem(id, "toolbar_17_label", "gearshape", "");
+        QAction* item = makeButtonItem(id, "toolbar_17_label", "gearshape", std::nullopt);
         if (m_hooks.sidebarSettingsMenu) {
             item->setMenu(m_hooks.sidebarSettingsMenu());
         }
         return item;
     }
     if (id == kMapZoom) {
-        return makeButtonItem(id, "toolbar_13_label", "arrow.up.backward.and.arrow.down.forward", "zoomOut:");
+        return makeButtonItem(id, "toolbar_13_label", "arrow.up.backward.and.arrow.down.forward", CommandId::ZoomOut);
     }
     if (id == kMapSelect) {
         // The selection control: a radius around the selected location, a rectangle dragged over the map.
@@ -270,7 +272,7 @@ QAction* MainToolbarController::makeItem(const QString& id) {
             button->setToolTip(platform::localized(QLatin1String(segments[tag].second)));
             connect(button, &QToolButton::clicked, this, [this, tag] {
                 if (m_hooks.perform) {
-                    m_hooks.perform(QStringLiteral("segmentedSelectionClicked:"), tag);
+                    m_hooks.perform(CommandId::SegmentedSelectionClicked, tag);
                 }
             });
             layout->addWidget(button);
@@ -279,10 +281,10 @@ QAction* MainToolbarController::makeItem(const QString& id) {
         return item;
     }
     if (id == kMapMove) {
-        return makeButtonItem(id, "toolbar_15_label", "mappin.and.ellipse", "");
+        return makeButtonItem(id, "toolbar_15_label", "mappin.and.ellipse", std::nullopt);
     }
     if (id == kMapCM) {
-        return makeButtonItem(id, "toolbar_16_label", "map", "showFolderFilterContextMenu:");
+        return makeButtonItem(id, "toolbar_16_label", "map", CommandId::ShowFolderFilterContextMenu);
     }
     // The previews-bar tracking separator.
     auto* item = new QAction(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/commands/CommandId.h"
 #include "shell/window/ToolbarModel.h"
 
 #include <QtCore/QHash>
@@ -9,6 +10,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <functional>
+#include <optional>
 
 class MainWindow;
 class NavigationControl;
@@ -28,7 +30,7 @@ class MainToolbarController : public QObject {
 public:
     struct Hooks {
         // Sends a command (by its selector name) with the item's tag.
-        std::function<void(const QString& action, qint64 tag)> perform;
+        std::function<void(CommandId command, qint64 tag)> perform;
         // The map controller exists (the map items copy its controls).
         std::function<bool()> hasMapController;
         // The context menus of the multi-mode and the sidebar settings items.
@@ -71,7 +73,7 @@ public:
 
 private:
     QAction* makeItem(const QString& identifier);
-    QAction* makeButtonItem(const QString& identifier, const char* labelKey, const char* symbol, const char* action);
+    QAction* makeButtonItem(const QString& identifier, const char* labelKey, const char* symbol, std::optional<CommandId> command);
     void rebuild(QToolBar* toolbar, const QStringList& identifiers);
     void changeImportCancelMode(qint64 value);
     void refreshItemPic(const QVariantMap& info);

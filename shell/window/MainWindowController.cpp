@@ -22,6 +22,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QMenu>
@@ -105,7 +106,7 @@ void MainWindowController::setup() {
 
 void MainWindowController::addMainToolbar() {
     MainToolbarController::Hooks hooks;
-    hooks.perform = [this](const QString& action, qint64 tag) { m_hub.perform(action, tag); };
+    hooks.perform = [this](CommandId command, qint64 tag) { m_hub.perform(command, tag); };
     hooks.hasMapController = [this] { return m_hub.mapPlace() != nullptr; };
     hooks.timelineSplitContextMenu = [this] { return m_timelineSplitMenu; };
     hooks.updateToFolderImage = [this] {
@@ -171,7 +172,7 @@ void MainWindowController::trackingSessionDidEnd(bool fromSizeControl) {
         }
     }
     m_stripsSized = false;
-    platform::NotificationCenter::main().post(QStringLiteral("previewTypeChanged"));
+    platform::NotificationCenter::main().post(notifications::kPreviewTypeChanged);
 }
 
 std::vector<MyTimelineView*> MainWindowController::visibleStrips() const {
@@ -210,12 +211,12 @@ void MainWindowController::changePopoverCurrentSize(qint64 tag) {
         return;
     }
     defaults.setValue(key, tag);
-    QTimer::singleShot(10, this, [] { platform::NotificationCenter::main().post(QStringLiteral("changedPopoverSize")); });
+    QTimer::singleShot(10, this, [] { platform::NotificationCenter::main().post(notifications::kChangedPopoverSize); });
 }
 
 std::optional<MenuItemValidation> MainWindowController::validateMenuItem(const MenuItemInfo& item) const {
     MenuItemValidation result;
-    if (item.action == QLatin1String("changePopoverCurrentSize:")) {
+    if (item.command() == CommandId::ChangePopoverCurrentSize) {
         result.enabled = !m_hub.isAppBlocked() && !m_hub.isAnyPrevOpening();
         result.state = m_hub.userDefaults().integerForKey(m_hub.isFullscreen() ? QStringLiteral("usePopoverAltSizeFullscreen")
                                                                                  : QStringLiteral("usePopoverAltSize")) == item.tag
@@ -223,7 +224,7 @@ std::optional<MenuItemValidation> MainWindowController::validateMenuItem(const M
                            : MenuItemState::Off;
         return result;
     }
-    if (item.action == QLatin1String("toggleSidebar:")) {
+    if (item.command() == CommandId::ToggleSidebar) {
         result.titleKey = m_splitController->isSidebarCollapsed() ? QStringLiteral("mainSidebar_show")
                                                                   : QStringLiteral("mainSidebar_hide");
         result.enabled = !m_hub.isFspOrVqsFspInFront() && !m_hub.isAppBlocked();

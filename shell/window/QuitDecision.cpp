@@ -76,6 +76,18 @@ int64_t stateAtQuitType(int64_t navigationTag, bool fullScreenPreviewFront, bool
     return gridFullScreenFront ? navigationTag + 200 : navigationTag;
 }
 
+int64_t uiStateType(bool anyPrevOpening, int64_t gridSplitType, bool listVisible, bool mapVisible) {
+    if (!anyPrevOpening) {
+        return 1;
+    }
+    switch (gridSplitType) {
+    case 0: return listVisible ? 3 : mapVisible ? 4 : 2;
+    case 1: return 5;
+    case 3: return 6;
+    default: return 7;
+    }
+}
+
 QuitNavigation decodeStateAtQuit(int64_t q) {
     QuitNavigation navigation;
     if (q >= 201) {

@@ -260,6 +260,11 @@ TEST_F(FullScreenPreviewTest, TheGridInsideTakesThePictureAwayAndGivesItBackOnTh
     // Selections in the grid do not reach the preview while it is in front.
     items.main().selectThumb(items.itemsA[6]);
     EXPECT_EQ(preview.oldSelection(), items.itemsA[2]);
+    // The Trash and removal commands act on (and are validated for) the item the grid targets.
+    items.main().setCurrentSelectionTarget(items.itemsA[7]);
+    EXPECT_EQ(preview.itemActedOn(), items.itemsA[7]);
+    items.main().setCurrentSelectionTarget(nullptr);
+    EXPECT_EQ(preview.itemActedOn(), items.itemsA[6]);
     preview.showVQSPreviewFspOnly();
     preview.vqsDidEnd();
     EXPECT_FALSE(preview.view().photoLayer()->hidden);
@@ -748,7 +753,8 @@ TEST_F(FspPlaybackTest, TheSlideshowTakesTheWindowIntoFullScreenFirst) {
 }
 
 // Trashing the shown item steps to the next item of the preview's order before the source is rebuilt; the last
-// item leaving closes the preview. A Trash key pressed before the shown item arrived is refused.
+// item leaving closes the preview. A Trash key pressed (or the toolbar's Trash button clicked) before the shown item
+// arrived is refused.
 TEST_F(FspPlaybackTest, TheTrashedItemGivesWayAndEarlyKeysAreRefused) {
     open();
     preview->noteKeyDown(0);
@@ -760,6 +766,17 @@ TEST_F(FspPlaybackTest, TheTrashedItemGivesWayAndEarlyKeysAreRefused) {
     EXPECT_TRUE(preview->isTrashingBlockedForSafety()) << "the menu counts once";
     clock.advance(0.5);
     preview->noteKeyDown(0);
+    EXPECT_FALSE(preview->isTrashingBlockedForSafety());
+
+    // The toolbar's Trash button: a click stamped before the next item arrived is ignored, a later one counts as
+    // the command's time. The window system's stamps are milliseconds of its own clock.
+    EXPECT_TRUE(preview->noteTrashClick(50'000));
+    clock.advance(0.2);
+    preview->nextThumb();
+    EXPECT_FALSE(preview->noteTrashClick(50'100)) << "clicked 0.1 s after the last click, before the arrival";
+    EXPECT_TRUE(preview->isTrashingBlockedForSafety());
+    clock.advance(0.1);
+    EXPECT_TRUE(preview->noteTrashClick(50'300));
     EXPECT_FALSE(preview->isTrashingBlockedForSafety());
 
     MySinglePic* shown = items.main().picSelection();

@@ -62,6 +62,20 @@ TEST(MapOverlaysTest, AccuracyCircleAboveTwentyMetresOnly) {
     EXPECT_TRUE(r.contains(mapgeo::mapPointForCoordinate({60.0, 10.0})));
 }
 
+TEST(MapOverlaysTest, TheSelectionsShapeIsAVeilLightOverSatelliteImagery) {
+    struct Case {
+        bool satellite;
+        QColor fill;
+        QColor stroke;
+    };
+    for (const Case& c : std::vector<Case>{{true, QColor::fromRgbF(1, 1, 1, 0.2F), QColor::fromRgbF(2.0F / 3, 2.0F / 3, 2.0F / 3)},
+                                           {false, QColor::fromRgbF(0, 0, 0, 0.2F), QColor::fromRgbF(1.0F / 3, 1.0F / 3, 1.0F / 3)}}) {
+        const mapoverlays::ShapeColors colors = mapoverlays::selectionShapeColors(c.satellite);
+        EXPECT_EQ(colors.fill.rgba(), c.fill.rgba()) << c.satellite;
+        EXPECT_EQ(colors.stroke.rgba(), c.stroke.rgba()) << c.satellite;
+    }
+}
+
 TEST(MapOverlaysTest, PathSplitsAtTheMainAndReferencePins) {
     using Range = std::pair<int64_t, int64_t>;
     struct Case {

@@ -26,6 +26,7 @@ public:
     int presentations = 0;
     bool presenting = false;
     int announcements = 0;
+    bool dropPlaces = true;   // false: the map's drop menu closes without a choice
 
     PinDragTimeline() {
         for (uint32_t i = 0; i < 10; ++i) {
@@ -63,7 +64,7 @@ public:
     bool isOverMap(QPointF global) const override { return global.x() >= 1000; }
     bool dropOnMap(QPointF point) override {
         drops.push_back(point);
-        return true;
+        return dropPlaces;
     }
     void announceSelection() override { ++announcements; }
 };
@@ -145,28 +146,38 @@ TEST(PreviewsPinDrag, TheMainItemsPinCarriesTheSelectionWithStandInsForItemsBeyo
 }
 
 TEST(PreviewsPinDrag, DropsOnTheMapBelowThePointerAndAbandonsElsewhere) {
-    PinDragTimeline t;
-    t.main = t.at(4);
-    t.multi = {t.at(4), t.at(5)};
-    PreviewsPinDrag drag(t);
-    ASSERT_TRUE(pinDragStart(drag, t, t.at(6)));
-    drag.release(QPointF(1200, 300));
-    ASSERT_EQ(t.drops.size(), 1U);
-    EXPECT_EQ(t.drops[0], QPointF(1200, 322));
-    // The reduced selection stays, announced.
-    EXPECT_EQ(t.main, t.at(6));
-    EXPECT_EQ(t.announcements, 1);
-
-    PinDragTimeline away;
-    away.main = away.at(4);
-    away.multi = {away.at(4), away.at(5)};
-    PreviewsPinDrag other(away);
-    ASSERT_TRUE(pinDragStart(other, away, away.at(6)));
-    other.release(QPointF(300, 300));
-    EXPECT_TRUE(away.drops.empty());
-    EXPECT_EQ(away.main, away.at(4));
-    EXPECT_EQ(away.multi, (std::vector<MySinglePic*>{away.at(4), away.at(5)}));
-    EXPECT_FALSE(other.isPinDragging());
+    struct Case {
+        const char* name;
+        QPointF release;
+        bool menuChoice;   // the map's drop menu: a choice, or closed without one
+        size_t drops;
+        bool keepsReduced;   // the reduced selection stays, announced; else the selection comes back
+    };
+    for (const Case& c : std::vector<Case>{{"OnTheMap", {1200, 300}, true, 1, true},
+                                           {"MenuClosedWithoutAChoice", {1200, 300}, false, 1, false},
+                                           {"AwayFromTheMap", {300, 300}, true, 0, false}}) {
+        PinDragTimeline t;
+        t.dropPlaces = c.menuChoice;
+        t.main = t.at(4);
+        t.multi = {t.at(4), t.at(5)};
+        PreviewsPinDrag drag(t);
+        ASSERT_TRUE(pinDragStart(drag, t, t.at(6))) << c.name;
+        drag.release(c.release);
+        ASSERT_EQ(t.drops.size(), c.drops) << c.name;
+        if (c.drops > 0) {
+            EXPECT_EQ(t.drops[0], QPointF(1200, 322)) << c.name;
+        }
+        if (c.keepsReduced) {
+            EXPECT_EQ(t.main, t.at(6)) << c.name;
+            EXPECT_EQ(t.announcements, 1) << c.name;
+        } else {
+            EXPECT_EQ(t.main, t.at(4)) << c.name;
+            EXPECT_EQ(t.multi, (std::vector<MySinglePic*>{t.at(4), t.at(5)})) << c.name;
+            EXPECT_EQ(t.announcements, 0) << c.name;
+        }
+        EXPECT_FALSE(drag.isPinDragging()) << c.name;
+        EXPECT_FALSE(t.presenting) << c.name;
+    }
 }
 
 TEST(PreviewsPinDrag, AReleaseWithoutADragOnlyClearsThePreparation) {

@@ -425,4 +425,8 @@ TEST(FullScreenPreviewShell, DeleteMovesTheShownFileToTheTrashAfterTheConfirmati
     EXPECT_TRUE(waitUntil([&] { return shell.preview().oldSelection() == next; }, 10000));
     EXPECT_TRUE(shell.isOpen());
     EXPECT_EQ(timeline.picSelection(), next);
+    // The trashed item is no longer shown nor counted.
+    const std::vector<MySinglePic*>& left = timeline.source_filtered();
+    EXPECT_EQ(left.size(), items.size() - 1);
+    EXPECT_EQ(std::find(left.begin(), left.end(), shown), left.end());
 }

@@ -12,8 +12,10 @@
 #include "shell/map/MapPreviewStrip.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/runs/AppLateLoading.h"
+#include "shell/state/ShellStateViews.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/LocationTileView.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
@@ -320,7 +322,8 @@ TEST_F(MapPane, ThePreviewStripShowsTheMainItemWhileThePreviewsBarIsHidden) {
     ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && strip->opacity() == 1.0; }));
     ASSERT_TRUE(qobject_cast<LocationTileView*>(strip->tile()));
     EXPECT_TRUE(bar.isLocationPreviewEnabled());
-    EXPECT_EQ(strip->width(), 250);
+    // The previews bar left the map's bottom: the strip takes its stored width once the map has grown.
+    EXPECT_TRUE(waitUntil([&] { return strip->width() == 250; })) << strip->width();
     EXPECT_EQ(strip->geometry().right() + 1, view().width() - 20);   // the top right corner
     timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
     m_controller->timelinesController().postSelectionChanged();
@@ -409,4 +412,25 @@ TEST_F(MapPane, TheInformationPopoverStandsBesideTheStripsLocationTile) {
     defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(1));
     EXPECT_TRUE(waitUntil([&] { return info.isBivVisible() && popover.anchor() == squareInWindow(); }));
     info.closePicInfoPopup();
+}
+
+// A saved state keeps the folders the map showed before the active one by their place among the open folders; a
+// place no open folder has any more is left out on restoring.
+TEST_F(MapPane, TheFoldersShownBeforeTravelWithASavedState) {
+    QTemporaryDir more;
+    ASSERT_TRUE(more.isValid());
+    ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/Canon.jpg"), more.path()).isEmpty());
+    m_controller->openFolders({more.path()});
+    ASSERT_TRUE(waitUntil([&] { return m_controller->theDataSource().droppedFolders().size() == 2; }, 60000));
+    const std::vector<MySingleFolder*> open = m_controller->theDataSource().droppedFolders();
+    MyLocationController& location = place().locationController();
+    location.setPreviousActiveFolders({open[1]});
+    ShellStateViews views(*m_controller);
+    EXPECT_EQ(views.interfaceData(0).value(QStringLiteral("locationPrevListIndexes")).toList(),
+              (QVariantList{QVariant::fromValue<qulonglong>(1)}));
+
+    location.setPreviousActiveFolders({});
+    views.applyInterfaceData({{QStringLiteral("locationPrevListIndexes"),
+                               QVariantList{QVariant::fromValue<qulonglong>(1), QVariant::fromValue<qulonglong>(7)}}});
+    EXPECT_EQ(location.previousActiveFolders(), (std::vector<MediaFolder*>{open[1]}));
 }

@@ -71,7 +71,7 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     ASSERT_NE(place, nullptr);
     ASSERT_TRUE(waitUntil([&] { return place->mapView() && place->mapView()->isVisible() && place->isMapActive(); }));
     MapView& view = *place->mapView();
-    EXPECT_EQ(controller.mainWindow()->view(MainWindow::Place::Map), &view);
+    EXPECT_TRUE(controller.mainWindow()->view(MainWindow::Place::Map)->isAncestorOf(&view));
     EXPECT_TRUE(controller.isMapVisible());
 
     // Every located item has its pin, the main one marked once, and all are in view.

@@ -2,6 +2,8 @@
 #include "shell/dates/UserDateFormatter.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
+#include "shell/sidebar/MySearchBox.h"
+#include "shell/sidebar/MySidebarController.h"
 
 #include "media/item/MySinglePic.h"
 #include "platform/TimeZone.h"
@@ -17,6 +19,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -163,4 +166,50 @@ TEST(PreviewsTiles, Screenshot) {
     const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-previews-tiles.png");
     ASSERT_TRUE(shot.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+// The media search marks its text in the tiles' names while the search is open on media, not on folders.
+TEST(PreviewsTiles, TheMediaSearchMarksTheNames) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    for (const char* name : {"jpeg/Apple.jpg", "jpeg/Google.jpg"}) {
+        ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), copies.path()).isEmpty()) << name;
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    controller.openFolders({copies.path()});
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 2; }, 60000));
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const std::vector<MySinglePic*>& shown = timeline.source_filtered();
+    const auto google = std::find_if(shown.begin(), shown.end(), [](MySinglePic* p) { return p->spName() == QLatin1String("Google.jpg"); });
+    ASSERT_NE(google, shown.end());
+    timeline.simpleSelectThumbWithIndex(google - shown.begin(), false);
+    PreviewsBarController& bar = controller.previewsBar()->controller();
+    ASSERT_TRUE(waitUntil([&] { return bar.tiles()[0].pic == *google; }));
+    const auto mark = [&] {
+        const tile_texts::Field& name = bar.tiles()[0].texts.filename;
+        return name.text.mid(name.markStart, name.markLength);
+    };
+    EXPECT_TRUE(mark().isEmpty());
+
+    struct Case {
+        const char* name;
+        int64_t category;
+        QString typed;
+        QString marked;
+    };
+    for (const Case& c : std::vector<Case>{{"Media", 1, QStringLiteral("ogl"), QStringLiteral("ogl")},
+                                           {"MediaAnyCase", 1, QStringLiteral("GOO"), QStringLiteral("Goo")},
+                                           {"Folders", 0, QStringLiteral("ogl"), QString()}}) {
+        environment.defaults().setValue(QStringLiteral("searchCategory"), QVariant::fromValue<qint64>(c.category));
+        controller.perform(QStringLiteral("openSearch:"));
+        QLineEdit* field = controller.sidebarController()->searchBox()->field();
+        field->setText(c.typed);
+        Q_EMIT controller.sidebarController()->searchBox()->textEdited(field->text());
+        EXPECT_TRUE(waitUntil([&] { return mark() == c.marked; })) << c.name << ": " << mark().toStdString();
+        controller.perform(QStringLiteral("cancelOperation:"));
+        EXPECT_TRUE(waitUntil([&] { return mark().isEmpty(); })) << c.name;
+    }
 }

@@ -75,4 +75,17 @@ TEST(QuitDecision, RatingsWarningAndNavigationRecord) {
     EXPECT_EQ(decodeStateAtQuit(202), (QuitNavigation{2, false, true}));
     EXPECT_EQ(decodeStateAtQuit(105), (QuitNavigation{5, true, false}));
     EXPECT_EQ(decodeStateAtQuit(0), (QuitNavigation{0, false, false}));
+
+    // The saved state's view kind: only the grid's split type counts once a preview is open.
+    struct UiCase {
+        bool open;
+        int64_t split;
+        bool list, map;
+        int64_t expected;
+    };
+    for (const UiCase& c : {UiCase{false, 1, true, true, 1}, UiCase{true, 0, true, true, 3}, UiCase{true, 0, false, true, 4},
+                            UiCase{true, 0, false, false, 2}, UiCase{true, 1, true, false, 5}, UiCase{true, 3, false, false, 6},
+                            UiCase{true, 5, true, true, 7}}) {
+        EXPECT_EQ(uiStateType(c.open, c.split, c.list, c.map), c.expected) << c.open << " " << c.split;
+    }
 }

@@ -70,14 +70,14 @@ TEST(ViewMenuCommands, TheTagIsTheSetting) {
     EXPECT_FALSE(validate("toggleTimeLabels:", 0, false).has_value());
 
     // The size that is set already changes nothing (the markers are not drawn again).
-    EXPECT_FALSE(view_menu::perform(QStringLiteral("changeJumpMarkerSize:"), 1, settings));
+    EXPECT_FALSE(view_menu::perform(CommandId::ChangeJumpMarkerSize, 1, settings));
     EXPECT_EQ(writes, 0);
-    EXPECT_TRUE(view_menu::perform(QStringLiteral("changeJumpMarkerSize:"), 2, settings));
+    EXPECT_TRUE(view_menu::perform(CommandId::ChangeJumpMarkerSize, 2, settings));
     EXPECT_EQ(stored.value(QStringLiteral("jumpMarkerSize")), 2);
     EXPECT_EQ(validate("changeJumpMarkerSize:", 2, false)->state, MenuItemState::On);
-    EXPECT_TRUE(view_menu::perform(QStringLiteral("toggleShouldEnterFullscreenForSlideshow:"), 1, settings));
+    EXPECT_TRUE(view_menu::perform(CommandId::ToggleShouldEnterFullscreenForSlideshow, 1, settings));
     EXPECT_EQ(stored.value(QStringLiteral("shouldEnterFullscreenForSlideshow")), 1);
-    EXPECT_FALSE(view_menu::perform(QStringLiteral("toggleTimeLabels:"), 1, settings));
+    EXPECT_FALSE(view_menu::perform(CommandId::ToggleTimeLabels, 1, settings));
     EXPECT_EQ(writes, 2);
 }
 

@@ -61,6 +61,43 @@ TEST_F(SelectionKeepingTest, FilterEditsRememberAndRestoreTheSelection) {
     EXPECT_EQ(main.focusX(), -1.0);
 }
 
+// With the full-screen preview in front, a filter edit that hides the shown item moves on to the next shown one
+// (never wrapping around: after the last, the one before it) and announces it; with nothing shown, the item is
+// remembered and shown again once the filter lets it be. Each edit makes the preview say which filters it shows.
+TEST_F(SelectionKeepingTest, TheFullScreenPreviewMovesOnToTheNextShownItem) {
+    MyTimeline& main = f.main();
+    f.hub.previewTimeline = &main;
+    f.hub.fullScreen = true;
+    main.selectThumb(f.itemsA[3]);
+    main.fspStarted(nullptr);
+    filter.hidden = {f.itemsA[3], f.itemsA[4]};
+    f.posts = 0;
+    rebuild(1);
+    EXPECT_EQ(main.picSelection(), f.itemsA[5]);
+    EXPECT_EQ(f.posts, 1);
+    EXPECT_EQ(f.hub.filterStatusShown, 1);
+
+    // The last item hidden: the one before it is the nearest shown. Every item hidden: nothing is shown, the item
+    // is remembered and comes back with the filter.
+    const std::vector<MySinglePic*> all = f.controller->source_full();
+    MySinglePic* last = main.source_filtered().back();
+    MySinglePic* beforeLast = main.source_filtered()[main.source_filtered().size() - 2];
+    main.selectThumb(last);
+    filter.hidden = {last};
+    rebuild(1);
+    EXPECT_EQ(main.picSelection(), beforeLast);
+    filter.hidden = PicSet(all.begin(), all.end());
+    rebuild(1);
+    EXPECT_EQ(main.picSelection(), nullptr);
+    EXPECT_EQ(main.preFilter_selection_fsp(), beforeLast);
+
+    filter.hidden.clear();
+    rebuild(1);
+    EXPECT_EQ(main.picSelection(), beforeLast);
+    EXPECT_EQ(main.preFilter_selection_fsp(), nullptr);
+    EXPECT_EQ(f.hub.filterStatusShown, 4);
+}
+
 // With the grid's selection mode shown, the grid that presents the timeline keeps its own anchor at its height
 // through a filter edit, takes the restored selection to that height when the filter goes, and does not scroll for
 // the selection's announcement.

@@ -68,6 +68,8 @@ public:
     int64_t selectedFolderMode() const override { return folderMode; }
     bool isFspOrVqsFspInFront() const override { return fullScreen; }
     bool isVqsSelectionModeVisible() const override { return gridSelectionMode; }
+    MyTimeline* fullScreenPreviewTimeline() const override { return previewTimeline; }
+    void fspShowFilterStatus() override { ++filterStatusShown; }
     void buildNewSource() override {
         ++rebuilds;
         if (rebuild) {
@@ -85,6 +87,8 @@ public:
     int64_t folderMode = 0;
     bool fullScreen = false;
     bool gridSelectionMode = false;
+    MyTimeline* previewTimeline = nullptr;   // the full-screen preview's, while it is in front
+    int filterStatusShown = 0;
     int rebuilds = 0;
     int folderSwitches = 0;
     std::vector<int64_t> affected;

@@ -21,6 +21,8 @@ MyTimeline::~MyTimeline() = default;
 void MyTimeline::setSource_filtered(std::vector<MySinglePic*> source) {
     m_source = std::move(source);
     m_tempSource.reset();
+    // The full-screen order follows the shown source while the preview shows this timeline.
+    updateFSPSource();
     if (m_view) {
         m_view->sourceChanged();
     }

@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <algorithm>
 
@@ -216,7 +217,7 @@ void MyTimelinesController::removeLastTimeline() {
     }
     if (wasShelf) {
         removeShelfUndosFor(m_source.full);
-        m_center->post(QStringLiteral("reloadThumbs"));
+        m_center->post(notifications::kReloadThumbs);
     }
 }
 
@@ -666,9 +667,9 @@ void MyTimelinesController::postNotification(const QString& name, const QVariant
 
 void MyTimelinesController::announceRatingChange(const std::vector<MySinglePic*>& pics) {
     m_hub->setCurrentActionAffected(&pics, 1);
-    m_center->post(QStringLiteral("updatedThumbMarker"), &pics);
-    m_center->post(QStringLiteral("expertRelevantChangeWasMade"), {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(5)}});
-    m_center->post(QStringLiteral("filterRelevantChangeWasMade"), {{QStringLiteral("object"), QStringLiteral("filter_rating")}});
+    m_center->post(notifications::kUpdatedThumbMarker, &pics);
+    m_center->post(notifications::kExpertRelevantChangeWasMade, {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(5)}});
+    m_center->post(notifications::kFilterRelevantChangeWasMade, {{QStringLiteral("object"), QStringLiteral("filter_rating")}});
     m_hub->setCurrentActionAffected(nullptr, 0);
 }
 

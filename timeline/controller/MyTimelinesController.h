@@ -7,6 +7,7 @@
 
 #include "folders/FolderTimelines.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QString>
 
@@ -37,7 +38,7 @@ class MyTimelinesController : public FolderTimelines {
 public:
     // Sets of this many items or more redraw the whole strip instead of item by item.
     static constexpr size_t kRedrawAllFrom = 250;
-    static inline const QString kChangedPicSelectionCurrentIndex = QStringLiteral("changedPicSelectionCurrentIndex");
+    static inline const QString kChangedPicSelectionCurrentIndex = notifications::kChangedPicSelectionCurrentIndex;
 
     struct Peers {
         TimelinesHub* hub = nullptr;                    // none: a neutral hub

@@ -11,6 +11,7 @@
 class DraggingSession;
 class MediaFolder;
 class MySinglePic;
+class MyTimeline;
 
 // What the timelines ask of the application controller. The controller implements it; this neutral one answers
 // for a hub without folders: nothing selected, nothing blocked.
@@ -29,6 +30,14 @@ public:
     [[nodiscard]] virtual bool isVqsSelectionModeVisible() const { return false; }
     // The full-screen preview or the full-screen grid is in front.
     [[nodiscard]] virtual bool isFspOrVqsFspInFront() const { return false; }
+    // The full-screen preview alone (without the grid inside it) is in front: the timeline it shows; else none.
+    [[nodiscard]] virtual MyTimeline* fullScreenPreviewTimeline() const { return nullptr; }
+    // The full-screen preview counts down before it switches off filters that hide every item.
+    [[nodiscard]] virtual bool isFspAllFilteredCountdownRunning() const { return false; }
+    // The full-screen preview says which filters it shows (and counts down when they hide every item).
+    virtual void fspShowFilterStatus() {}
+    // The state tray is changing the working state.
+    [[nodiscard]] virtual bool isStateChangingInProgress() const { return false; }
     [[nodiscard]] virtual bool isRestoreInProgress() const { return false; }
     // The sidebar selects the folder of the preview-origin's main item (or selection target) and shows its row.
     virtual void selectFolderWithCurrentImage() {}

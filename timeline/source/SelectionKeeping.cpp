@@ -51,9 +51,80 @@ void focus(MyTimeline& timeline, MySinglePic* pic) {
     }
 }
 
+// The full-screen preview in front: only the timeline it shows keeps its selection. An item the rebuild hid gives
+// way to the next shown one (never wrapping around); with none the item is remembered for when the filters let it
+// be shown again, and the preview says which filters hide everything.
+void keepInFullScreenPreview(MyTimelinesController& timelines, MyTimeline& t, int option,
+                             const std::function<void()>& build) {
+    TimelinesHub& hub = timelines.hub();
+    MySinglePic* prev = t.targetOrPicSelection();
+    if (!prev && hub.isFspAllFilteredCountdownRunning()) {
+        prev = t.preFilter_selection_fsp();
+    }
+    const bool keep = (prev && prev->indexInSource_filtered() >= 0) || t.preFilter_selection() ||
+                      t.preFilter_selection_fsp();
+    if (option == 0) {
+        t.clearPreFilterValues();
+    }
+
+    build();
+
+    const bool isOrigin = &t == &timelines.timeline_previewOrigin();
+    if (!keep) {
+        t.redrawAll();
+        return;
+    }
+    MySinglePic* candidate = t.targetOrPicSelection();
+    if (!candidate) {
+        candidate = t.preFilter_selection_fsp();
+    }
+    if (!candidate) {
+        if (option == 1) {
+            hub.fspShowFilterStatus();
+            timelines.postNotification(QStringLiteral("changedImageCountOfLocationActiveFolder"));
+        }
+        hub.clearNumberOfSelectionsString();
+        return;
+    }
+    const bool wasShown = isShown(t, candidate);
+    if (!wasShown) {
+        if (option == 2) {
+            hub.clearNumberOfSelectionsString();
+            timelines.postNotification(QStringLiteral("changedImageCountOfLocationActiveFolder"));
+            return;
+        }
+        MySinglePic* hidden = prev ? prev : candidate;
+        candidate = t.nextVisibleAfter(hidden, false);
+        if (!candidate) {
+            t.setPreFilter_selection_fsp(hidden);
+        }
+    }
+    if (candidate) {
+        t.setPreFilter_selection_fsp(nullptr);
+    }
+    t.setPicSelectionSilent(candidate);
+    if (t.view()) {
+        t.view()->redrawAfterFocussingPossiblePicSelection();
+    }
+    if (isOrigin) {
+        timelines.postSelectionChanged();
+    }
+    if (option == 1 || !wasShown) {
+        if (!hub.isStateChangingInProgress()) {
+            hub.fspShowFilterStatus();
+        }
+        timelines.postNotification(QStringLiteral("changedImageCountOfLocationActiveFolder"));
+    }
+}
+
 } // namespace
 
 void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, const std::function<void()>& build) {
+    if (MyTimeline* shown = timelines.hub().fullScreenPreviewTimeline()) {
+        keepInFullScreenPreview(timelines, *shown, option, build);
+        timelines.postNotification(QStringLiteral("refreshSelectionListSourceIfVisisble"));
+        return;
+    }
     MyTimeline& origin = timelines.timeline_previewOrigin();
     const bool gridInFront = timelines.hub().isVqsSelectionModeVisible();
     std::vector<Capture> captures;

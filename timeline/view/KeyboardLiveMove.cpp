@@ -10,6 +10,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
+#include "platform/NotificationNames.h"
 
 #include <algorithm>
 
@@ -62,7 +63,7 @@ bool KeyboardLiveMove::arm() {
     m_a = m_b = nullptr;
     m_importsHeld = m_timeline.controller().hub().holdImportsWithoutBlockingThumbs();
     // A live preview under the pointer ends: the previews show the item that moves.
-    platform::NotificationCenter::main().post(QStringLiteral("endedPicViewAtCurrentIndex"));
+    platform::NotificationCenter::main().post(notifications::kEndedPicViewAtCurrentIndex);
     return true;
 }
 
@@ -208,5 +209,5 @@ void KeyboardLiveMove::end() {
     m_timeline.redrawAll();
     m_importsHeld.release();
     // The previews show the moved item at its new place.
-    platform::NotificationCenter::main().post(QStringLiteral("endedPicViewAtCurrentIndex"));
+    platform::NotificationCenter::main().post(notifications::kEndedPicViewAtCurrentIndex);
 }

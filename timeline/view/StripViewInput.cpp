@@ -2,6 +2,7 @@
 
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QtGui/QDropEvent>
 #include <QtGui/QKeyEvent>
@@ -23,7 +24,7 @@ void selectFolderOf(const Requests& requests, MySinglePic* pic, bool withItem) {
 }
 
 void addFolderToFolderSelection(MySinglePic* pic) {
-    platform::NotificationCenter::main().post(QStringLiteral("addFolderToFolderSelectionIfPossible"),
+    platform::NotificationCenter::main().post(notifications::kAddFolderToFolderSelectionIfPossible,
                                               pic ? pic->spSingleFolder() : nullptr);
 }
 
