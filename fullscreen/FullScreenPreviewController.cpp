@@ -683,7 +683,7 @@ void FullScreenPreviewController::endedZoom(bool closed) {
     }
     m_chrome.orderOutToolbar();
     m_markers.setHideTypeIconLayer(false);
-    m_center.post(notifications::kFspDidClose);
+    m_center.post(notifications::kFspDidClose, {{QStringLiteral("goingTo"), static_cast<qlonglong>(m_goingTo)}});
     m_originatingFrom = kNone;
     const FspToggle::Outcome replay = m_toggle.closingEnded();
     m_host.previewStateChanged();

@@ -156,7 +156,18 @@ PreviewsBarGeometry PreviewsBarController::geometry() const {
     g.isGridBottomFront = m_gridBottomFront;
     g.displayMode = m_displayMode;
     g.monoFolderColors = m_defaults.boolForKey(previewsKey("useMonoFolderColors"));
+    g.hasGuest = m_hasGuest && m_vertical;
+    g.bivTargetHeight = m_guestHeight;
     return g;
+}
+
+void PreviewsBarController::setGuest(bool hasGuest, double height) {
+    if (hasGuest == m_hasGuest && height == m_guestHeight) {
+        return;
+    }
+    m_hasGuest = hasGuest;
+    m_guestHeight = height;
+    repositionLayers();
 }
 
 double PreviewsBarController::largerImageWidth() const { return geometry().largerImageWidth(!m_tiles.empty()); }
@@ -272,6 +283,7 @@ void PreviewsBarController::layOutTileContents(const PreviewsBarGeometry& g,
     const bool liveInProgress = m_host.isLiveMoveInProgress();
     const bool mono = g.monoFolderColors;
     const bool pinsAllowed = !m_host.isVqsSelectionModeVisible();
+    m_guestFrame = QRectF();
     for (size_t i = 0; i < m_tiles.size(); ++i) {
         PreviewTile& tile = m_tiles[i];
         const PreviewsBarGeometry::TileLayout& out = layout.tiles[i];
@@ -310,7 +322,15 @@ void PreviewsBarController::layOutTileContents(const PreviewsBarGeometry& g,
             in.showsPin = pinsAllowed && m_host.showsDragPinFor(*pic) && !(m_pinDragging && selected);
         }
         in.bar = tile.bar;
+        if (g.hasGuest && out.slot == 0) {
+            in.hasGuest = true;
+            in.guestHeight = g.bivTargetHeight;
+            in.guestSuperviewWidth = g.width;
+        }
         const preview_tile::Layout placed = preview_tile::layoutTile(in);
+        if (placed.guest) {
+            m_guestFrame = g.toView(*placed.guest);
+        }
         const QRectF frameView = g.toView(out.frame);
         tile.imageRect = placed.image ? QRectF(frameView.x() + placed.image->x(),
                                                frameView.y() + out.frame.height() - placed.image->y() -
@@ -326,7 +346,8 @@ void PreviewsBarController::layOutTileContents(const PreviewsBarGeometry& g,
         } else {
             tile.pinRect = QRectF();
         }
-        tile.infoBoxRect = g.toView(placed.infoBox);
+        // A guest below the tile takes the information box's place.
+        tile.infoBoxRect = placed.guest ? QRectF() : g.toView(placed.infoBox);
 
         // The texts and the frame's look.
         tile_texts::LookInput look;

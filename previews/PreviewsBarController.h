@@ -181,6 +181,12 @@ public:
     [[nodiscard]] bool isResizing() const { return m_isResizing; }
     [[nodiscard]] PreviewsBarGeometry geometry() const;
     [[nodiscard]] int currentMinPreviews() const { return geometry().slotCount(); }
+    // The media information view hosted below the centre tile while the bar stands at the grid's side: whether it is
+    // there and its height. The tiles make room for it; `guestFrame` is where it goes, in the view's coordinates
+    // (empty without a guest or while the bar is not at the side).
+    void setGuest(bool hasGuest, double height);
+    [[nodiscard]] bool hasGuest() const { return m_hasGuest; }
+    [[nodiscard]] const QRectF& guestFrame() const { return m_guestFrame; }
     [[nodiscard]] double largerImageWidth() const;
 
     // --- Tiles.
@@ -322,6 +328,9 @@ private:
     bool m_dark = false;
     bool m_vertical = false;
     bool m_gridBottomFront = false;
+    bool m_hasGuest = false;
+    double m_guestHeight = 419;
+    QRectF m_guestFrame;
     bool m_isResizing = false;
     int m_oldMinPreviews = 0;
     std::vector<PreviewTile> m_tiles;

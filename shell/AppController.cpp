@@ -417,7 +417,7 @@ void AppController::refreshInfoToolbarItem() {
         MenuItemInfo item;
         item.action = commandName(CommandId::ShowPicInfos);
         info->setEnabled(validateMenuItem(item).enabled);
-        info->setChecked(m_picInfoController && m_picInfoController->isBivActivated());
+        info->setChecked(m_picInfoController && (m_picInfoController->isBivActivated() || m_picInfoController->isGuest()));
     }
 }
 
@@ -1528,6 +1528,7 @@ void AppController::showGridPreviewsPlace(bool gridShown) {
     if (m_previewsBar) {
         m_previewsBar->place(gridShown, mapShown);
     }
+    endPicInfosGuestIfNec();
 }
 
 void AppController::setUpPreviewsBar(MainWindow& window) {
@@ -2408,7 +2409,9 @@ void AppController::registerViewCommands() {
     c.add(CommandId::OpenMap, [this](qint64) { openMap(); });
     // The media information popover of the selection, and the other member of its group.
     c.add(CommandId::ShowPicInfos, [this](qint64) {
-        if (MyPicInfoController* info = picInfoController()) {
+        if (HubModeQueries::isVqsSelectionModeFront(previewState()) || popoverStates().isBivGuest) {
+            showPicInfosInVqsSelection();
+        } else if (MyPicInfoController* info = picInfoController()) {
             info->showPicInfos();
         }
     });

@@ -760,6 +760,16 @@ public:
     // again (after the full-screen preview closed).
     void tempHidePicInfos();
     void redisplayPicInfos();
+    // The Info toggle while the grid's selection mode is in front: with the previews bar at the grid's side the
+    // information view moves into the bar below its centre tile and back out to its popover; otherwise the popover
+    // opens or closes.
+    void showPicInfosInVqsSelection();
+    // After the full-screen preview closed towards `goingTo` (1: the grid): the popover hidden for it comes back
+    // while the grid's side bar shows, unless the view is a guest; the hidden state ends either way. The grid
+    // itself changes nothing.
+    void redisplayPicInfosIfGuestFor(int64_t goingTo);
+    // The guest view leaves the bar when the bar no longer stands at the grid's side in front.
+    void endPicInfosGuestIfNec();
     [[nodiscard]] int64_t tempHiddenPicInfosAtIndex() const { return m_tempHiddenPicInfosAtIndex; }
     static constexpr int kFspWithBivOpenMilliseconds = 750;
     // A first main item for an empty selection (a filter double-clicked in the sidebar): the list's first selectable

@@ -2,9 +2,11 @@
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/dates/ThumbDateView.h"
+#include "shell/info/MediaInfoView.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/preferences/PrefWindow.h"
 #include "shell/previews/AppPreviewsBar.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/tray/AppStateTray.h"
 #include "shell/tray/MyTrayWindow.h"
@@ -62,8 +64,7 @@ info_popover::States AppController::popoverStates() const {
     facts.controllerPopoverShown = facts.infoPopoverShown || facts.thumbDatePopoverShown;
     facts.vqsSelectionModeFront = HubModeQueries::isVqsSelectionModeFront(previewState());
     facts.sidePrevsBarVisible = m_vqsController && m_vqsController->isSidePrevsBarVisible();
-    // The information view stays in its popover in this build: the centre tile never hosts it.
-    facts.centreTileHasGuest = false;
+    facts.centreTileHasGuest = m_picInfoController && m_picInfoController->isGuest();
     return info_popover::statesFor(facts);
 }
 
@@ -129,6 +130,50 @@ void AppController::redisplayPicInfos() {
     }
 }
 
+void AppController::showPicInfosInVqsSelection() {
+    const info_popover::States states = popoverStates();
+    MyPicInfoController* info = picInfoController();
+    if (!info) {
+        return;
+    }
+    PreviewsBarView* bar = m_previewsBar ? m_previewsBar->view() : nullptr;
+    if ((!states.willBivBeGuest && !states.isBivGuest) || !bar) {
+        info->showPicInfos();
+        return;
+    }
+    if (states.isBivGuest) {
+        // Out of the tile, back to its popover (closed: the toggle ends the information).
+        bar->setGuestView(nullptr);
+        m_previewsBar->controller().setGuest(false, 0);
+        info->endGuest();
+    } else {
+        info->becomeGuest();
+        m_previewsBar->controller().setGuest(true, PreviewsBarGeometry::bivTargetHeightFor(info->bivTargetSize()));
+        bar->setGuestView(info->view());
+    }
+    platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
+    refreshInfoToolbarItem();
+    revalidateMenus();
+}
+
+void AppController::endPicInfosGuestIfNec() {
+    if (!m_picInfoController || !m_picInfoController->isGuest() || popoverStates().willBivBeGuest) {
+        return;
+    }
+    showPicInfosInVqsSelection();
+}
+
+void AppController::redisplayPicInfosIfGuestFor(int64_t goingTo) {
+    if (goingTo == 1 || m_tempHiddenPicInfosAtIndex < 0 || !m_vqsController ||
+        !m_vqsController->isSidePrevsBarVisible()) {
+        return;
+    }
+    m_tempHiddenPicInfosAtIndex = -1;
+    if (m_picInfoController && !m_picInfoController->isGuest() && !m_picInfoController->isBivActivated()) {
+        m_picInfoController->showPicInfos();
+    }
+}
+
 void AppController::selectFirstActiveThumb() {
     MyTimeline& timeline = m_timelinesController->timeline_previewOrigin();
     const auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
@@ -188,7 +233,11 @@ void AppController::closeFloatingWindowsForFullScreenPreview() {
 void AppController::registerFullScreenPreviewCommands() {
     // The information popover closed for the preview comes back when the preview has closed.
     m_tokens.push_back(platform::NotificationCenter::main().observe(notifications::kFspDidClose,
-                                                                   [this](const platform::Notification&) { redisplayPicInfos(); }));
+                                                                   [this](const platform::Notification& n) {
+                                                                       redisplayPicInfosIfGuestFor(
+                                                                           n.userInfo.value(QStringLiteral("goingTo"), 1).toLongLong());
+                                                                       redisplayPicInfos();
+                                                                   }));
     const auto openOrClose = [this](bool fromFront) {
         if (AppFullScreenPreview* preview = fullScreenPreview()) {
             preview->handleFsp(fromFront);

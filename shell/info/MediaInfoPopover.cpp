@@ -21,6 +21,13 @@ MediaInfoPopover::MediaInfoPopover(QWidget* window, QWidget* content, const char
     hide();
 }
 
+void MediaInfoPopover::reclaimContent() {
+    if (m_content->parentWidget() != this) {
+        m_content->setParent(this);
+    }
+    m_content->show();
+}
+
 void MediaInfoPopover::setLight(bool light) {
     if (m_light != light) {
         m_light = light;

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] const media_info::Placement& placement() const { return m_placement; }
     void setLight(bool light);
     [[nodiscard]] QWidget* content() const { return m_content; }
+    // Takes the content back after it was shown elsewhere (hidden until the panel shows again).
+    void reclaimContent();
 
     // Where a wheel event at a global point goes; none: it is dropped.
     std::function<QWidget*(const QPoint& globalPos)> wheelTarget;

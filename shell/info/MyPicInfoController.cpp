@@ -159,6 +159,34 @@ void MyPicInfoController::showPicInfos() {
     }
 }
 
+void MyPicInfoController::becomeGuest() {
+    if (m_guest) {
+        return;
+    }
+    if (m_active) {
+        setActive(false);
+        m_hidden = false;
+        m_parked.reset();
+        closePopover(false);
+    }
+    m_guest = true;
+    // The guest takes the grid's look, whatever the appearance.
+    if (m_view->displayMode() != 2) {
+        m_view->setDisplayMode(2, false, AppController::isDarkMode());
+    }
+    changePopoverSize();
+    pivUpdateSelectionForcingUpdate(true);
+}
+
+void MyPicInfoController::endGuest() {
+    if (!m_guest) {
+        return;
+    }
+    m_guest = false;
+    m_popover->reclaimContent();
+    syncToolbarItem();
+}
+
 void MyPicInfoController::closePicInfoPopup() {
     setActive(false);
     m_hidden = false;
@@ -446,6 +474,11 @@ void MyPicInfoController::resumeRefresh() {
 }
 
 void MyPicInfoController::refreshBivPosition(bool fromNotification) {
+    if (m_guest) {
+        // In place: only the content follows.
+        pivUpdateSelectionForcingUpdate(fromNotification);
+        return;
+    }
     if (!m_active) {
         return;
     }
@@ -538,7 +571,7 @@ void MyPicInfoController::pivUpdateSelectionForcingUpdate(bool force, MySinglePi
     if (!pic) {
         pic = m_hub.timelinesController().timeline_previewOrigin().picSelection();
     }
-    if ((!m_active && !m_needsLabelUpdate) || (m_beingClosed && !m_active)) {
+    if (!m_guest && ((!m_active && !m_needsLabelUpdate) || (m_beingClosed && !m_active))) {
         return;
     }
     m_view->setDimmed(!pic || pic->isMovedToTrash());

@@ -39,6 +39,12 @@ public:
     // "showPicInfosNext:" and the group buttons: the other member of the main item's group.
     void toggleBundleVisibility();
 
+    // The view leaves its popover for a host widget (the previews bar's centre tile) and comes back to it. A guest
+    // is never shown in the popover; it follows the selection in place.
+    void becomeGuest();
+    void endGuest();
+    [[nodiscard]] bool isGuest() const { return m_guest; }
+
     [[nodiscard]] bool isBivActivated() const { return m_active; }
     // The popover is up (shown, not hidden, not closing).
     [[nodiscard]] bool isBivVisible() const;
@@ -138,6 +144,7 @@ private:
     QString m_alertListText;
     std::vector<platform::ObserverToken> m_observers;
     std::weak_ptr<MySinglePic> m_lastThumb;
+    bool m_guest = false;
     bool m_followQueued = false;
     const MySinglePic* m_lastThumbRaw = nullptr;
     std::optional<Target> m_parked;

@@ -148,7 +148,28 @@ void PreviewsBarView::controllerChanged() {
     const previews_fill::VisibleRange range = m_controller.visibleThumbsRange();
     place(m_topArrow, m_controller.topArrowFrame(), range.canStepBack);
     place(m_bottomArrow, m_controller.bottomArrowFrame(), range.canStepForward);
+    placeGuest();
     update();
+}
+
+void PreviewsBarView::setGuestView(QWidget* guest) {
+    m_guest = guest;
+    if (guest) {
+        guest->setParent(this);
+        placeGuest();
+    }
+}
+
+void PreviewsBarView::placeGuest() {
+    if (!m_guest) {
+        return;
+    }
+    const QRectF& frame = m_controller.guestFrame();
+    m_guest->setVisible(!frame.isEmpty());
+    if (!frame.isEmpty()) {
+        m_guest->setGeometry(frame.toAlignedRect());
+        m_guest->raise();
+    }
 }
 
 QRect PreviewsBarView::resizeRect() const {

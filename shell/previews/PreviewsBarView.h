@@ -113,6 +113,10 @@ public:
     [[nodiscard]] QImage pinPicture(const MySinglePic& pic, QSizeF size) const;
     // Paints one tile (its frame, picture, movie bar and pin) as the bar does; the map strip's location tile too.
     void paintTile(QPainter& painter, const PreviewTile& tile) const;
+    // The widget shown below the centre tile while the controller has a guest (the media information view); the view
+    // keeps it at the controller's guest frame. None: it is handed back by its owner.
+    void setGuestView(QWidget* guest);
+    [[nodiscard]] QWidget* guestView() const { return m_guest; }
     // The width of the widest caption of the tiles' information boxes.
     [[nodiscard]] double captionWidth() const { return m_info.captionWidth(); }
 
@@ -130,6 +134,7 @@ protected:
 
 private:
     void controllerChanged();
+    void placeGuest();
     // The pin drag began or ended: the selected items' pins leave their tiles, and the keys go to the drag.
     void pinDragChanged();
     void resizeEnded();
@@ -148,6 +153,7 @@ private:
     PreviewsArrowButton* m_topArrow;
     PreviewsArrowButton* m_bottomArrow;
     QTimer m_resizeSettle;
+    QPointer<QWidget> m_guest;
     // A series of clicks: its count, the last press's time and place.
     int m_clickCount = 0;
     QElapsedTimer m_lastPress;

@@ -579,3 +579,46 @@ TEST_F(PreviewsBarControllerTest, TheMapsLivePreviewShowsItsItemAloneInTheCentre
     select(10);
     EXPECT_EQ(shownIds(), (std::vector<int64_t>{10, 9, 11, 8, 12, 7, 13, 6, 14}));
 }
+
+// The media information view as a guest below the centre tile: only the side bar hosts it. There the centre tile
+// moves up to make room, the guest spans the bar's width less 17 on each side below it, and the tile's own
+// information box gives way; without the guest everything is as before.
+TEST_F(PreviewsBarControllerTest, AGuestBelowTheSideBarsCentreTileTakesTheInformationBoxsPlace) {
+    recorder.open();
+    controller->setPlacement(true, false);
+    controller->setBarSize({300, 1000});
+    select(10);
+    const QRectF centre = controller->tiles()[0].frame;
+    ASSERT_FALSE(centre.isEmpty());
+    ASSERT_FALSE(controller->tiles()[0].infoBoxRect.isEmpty());
+    EXPECT_TRUE(controller->guestFrame().isEmpty());
+
+    controller->setGuest(true, 419);
+    const QRectF guest = controller->guestFrame();
+    ASSERT_FALSE(guest.isEmpty());
+    EXPECT_EQ(guest.height(), 419);
+    EXPECT_EQ(guest.x(), 17);
+    EXPECT_EQ(guest.width(), 300 - 34);
+    const QRectF moved = controller->tiles()[0].frame;
+    EXPECT_LT(moved.y(), centre.y());                    // up, to make room
+    EXPECT_GE(guest.top(), moved.bottom());               // below the tile
+    EXPECT_LE(guest.bottom(), 1000);                      // inside the bar
+    EXPECT_TRUE(controller->tiles()[0].infoBoxRect.isEmpty());
+    EXPECT_FALSE(controller->tiles()[1].infoBoxRect.isEmpty());
+
+    controller->setGuest(true, 353);   // a smaller information size
+    EXPECT_EQ(controller->guestFrame().height(), 353);
+
+    // The bar under the timelines hosts no guest.
+    controller->setPlacement(false, false);
+    controller->setBarSize({1000, 288});
+    EXPECT_TRUE(controller->guestFrame().isEmpty());
+    EXPECT_FALSE(controller->tiles()[0].infoBoxRect.isEmpty());
+
+    controller->setPlacement(true, false);
+    controller->setBarSize({300, 1000});
+    controller->setGuest(false, 0);
+    EXPECT_TRUE(controller->guestFrame().isEmpty());
+    EXPECT_EQ(controller->tiles()[0].frame, centre);
+    EXPECT_FALSE(controller->tiles()[0].infoBoxRect.isEmpty());
+}

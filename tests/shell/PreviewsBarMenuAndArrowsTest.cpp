@@ -1,4 +1,7 @@
 #include "shell/AppController.h"
+#include "shell/info/MediaInfoPopover.h"
+#include "shell/info/MediaInfoView.h"
+#include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
 #include "shell/window/MainNavigation.h"
@@ -17,6 +20,7 @@
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/DragTestSupport.h"
 
+#include <QtCore/QFileInfo>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
@@ -150,6 +154,75 @@ TEST(PreviewsBarMenu, TheSideBarsArrowsStepTheGridAndTheGridsMenuOpensOverIt) {
     ASSERT_NE(choice.menu, nullptr);
     EXPECT_EQ(choice.menu->objectName(), QStringLiteral("gridItemMenu"));
     delete choice.menu;
+}
+
+// The Info toggle with the grid in front and its previews bar at the side: the information view moves out of its
+// popover below the bar's centre tile, follows the grid's selection there, and goes back to its popover with the
+// next toggle; the tiles make room for it and take their places again. Moving the bar to the grid's bottom ends
+// the guest as well.
+TEST(PreviewsBarMenu, TheInformationViewIsAGuestOfTheSideBarsCentreTile) {
+    TwelvePicturesApp app;
+    ASSERT_NE(app.openChangingItemByItem(), nullptr);
+    AppController& controller = app.controller;
+    PreviewsBarView* view = controller.previewsBar()->view();
+    PreviewsBarController& bar = controller.previewsBar()->controller();
+    controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 1);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && view->isVisible() && bar.isVertical(); }));
+    MyTimeline& timeline = grid->theTimelineView();
+    timeline.selectThumb(timeline.source_filtered()[3]);
+    timeline.controller().postSelectionChanged();
+    ASSERT_TRUE(waitUntil([&] { return bar.tiles()[0].pic == timeline.source_filtered()[3]; }));
+    const QRectF centre = bar.tiles()[0].frame;
+    ASSERT_TRUE(controller.popoverStates().willBivBeGuest);
+    EXPECT_FALSE(controller.popoverStates().isBivGuest);
+
+    controller.perform(QStringLiteral("showPicInfos:"));
+    MyPicInfoController& info = *controller.picInfoController();
+    ASSERT_TRUE(info.isGuest());
+    EXPECT_TRUE(controller.popoverStates().isBivGuest);
+    EXPECT_TRUE(controller.popoverStates().isBivVisible);
+    EXPECT_FALSE(info.popover()->isVisible());
+    EXPECT_EQ(info.view()->parentWidget(), view);
+    EXPECT_EQ(view->guestView(), info.view());
+    ASSERT_TRUE(waitUntil([&] { return info.view()->isVisible(); }));
+    EXPECT_FALSE(bar.guestFrame().isEmpty());
+    EXPECT_EQ(info.view()->geometry(), bar.guestFrame().toAlignedRect());
+    EXPECT_LT(bar.tiles()[0].frame.y(), centre.y());
+    EXPECT_GE(bar.guestFrame().top(), bar.tiles()[0].frame.bottom());
+    const auto nameOf = [](MySinglePic* pic) { return QFileInfo(pic->spPath()).fileName(); };
+    EXPECT_TRUE(waitUntil([&] { return info.view()->nameText() == nameOf(timeline.source_filtered()[3]); }));
+
+    // It follows the selection in place.
+    timeline.selectThumb(timeline.source_filtered()[5]);
+    timeline.controller().postSelectionChanged();
+    EXPECT_TRUE(waitUntil([&] { return info.view()->nameText() == nameOf(timeline.source_filtered()[5]); }))
+        << info.view()->nameText().toStdString();
+    EXPECT_TRUE(info.isGuest());
+    EXPECT_FALSE(info.popover()->isVisible());
+
+    // Toggled again: back to its popover, closed; the tiles take their places again.
+    controller.perform(QStringLiteral("showPicInfos:"));
+    EXPECT_FALSE(info.isGuest());
+    EXPECT_FALSE(controller.popoverStates().isBivGuest);
+    EXPECT_FALSE(controller.popoverStates().isBivActivated);
+    EXPECT_EQ(info.view()->parentWidget(), info.popover());
+    EXPECT_EQ(view->guestView(), nullptr);
+    EXPECT_FALSE(info.popover()->isVisible());
+    EXPECT_TRUE(bar.guestFrame().isEmpty());
+    EXPECT_EQ(bar.tiles()[0].frame.x(), centre.x());
+    EXPECT_EQ(bar.tiles()[0].frame.y(), centre.y());
+
+    // A guest again, then the bar moves to the grid's bottom: the guest ends.
+    controller.perform(QStringLiteral("showPicInfos:"));
+    ASSERT_TRUE(info.isGuest());
+    controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return !bar.isVertical(); }));
+    EXPECT_TRUE(waitUntil([&] { return !info.isGuest(); }));
+    EXPECT_EQ(view->guestView(), nullptr);
+    EXPECT_EQ(info.view()->parentWidget(), info.popover());
 }
 
 // The grid's bottom bar: a band 10 high, 20 below the top edge, resizes the bar (dragged up it grows), its cursor
