@@ -406,9 +406,9 @@ AppController::AppController(QObject* parent)
             m_timelinesController->timeline_previewOrigin().addFolderToRandomSource(*folder);
         }
     }));
-    // The toolbar's information button follows the selection.
+    // The toolbar's item buttons follow the selection.
     m_tokens.push_back(center.observe(MyTimelinesController::kChangedPicSelectionCurrentIndex,
-                                      [this](const platform::Notification&) { refreshInfoToolbarItem(); }));
+                                      [this](const platform::Notification&) { refreshToolbarItems(); }));
 }
 
 void AppController::refreshInfoToolbarItem() {
@@ -2968,8 +2968,16 @@ void AppController::revalidateMenus() {
     if (m_menus) {
         m_menus->validate();
     }
+    refreshToolbarItems();
+}
+
+void AppController::refreshToolbarItems() {
     if (m_mainWindowController && m_mainWindowController->toolbarController()) {
-        m_mainWindowController->toolbarController()->refreshEnabled(isAppBlocked(), false, openFolderCount() > 0);
+        // The item buttons (trash, reveal, media menu, slideshow) act on the main item of the strip the previews follow.
+        const bool mediaSelectionAvailable =
+            m_timelinesController && m_timelinesController->timeline_previewOrigin().picSelection() != nullptr;
+        m_mainWindowController->toolbarController()->refreshEnabled(isAppBlocked(), mediaSelectionAvailable,
+                                                                    openFolderCount() > 0);
         refreshInfoToolbarItem();
     }
 }

@@ -422,6 +422,8 @@ public:
     void revalidateMenus();
     // The toolbar's information button: enabled as its menu validation says, checked while the information is on.
     void refreshInfoToolbarItem();
+    // The toolbar's buttons enabled as the application's state and the selection allow.
+    void refreshToolbarItems();
     [[nodiscard]] bool hasCommand(const QString& action) const { return canPerform(action); }
 
     // --- Folders.

@@ -1,7 +1,10 @@
 #include "shell/AppController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
+#include "shell/window/MainToolbarController.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/ToolbarModel.h"
 
 #include "media/item/MySinglePic.h"
 #include "timeline/controller/MyTimeline.h"
@@ -92,6 +95,20 @@ TEST(PreviewsBarView, TheWheelAndClicksOverTheBarStepTheTimelinesMainItem) {
     ASSERT_TRUE(waitUntil([&] { return !controller.isAppBlocked(); }, 60000));
     QApplication::sendEvent(view, &up);
     EXPECT_TRUE(waitUntil([&] { return timeline.picSelection() == timeline.source_filtered()[1]; }, 30000));
+
+    // The toolbar's item buttons act on the main item: on with one, off without.
+    MainToolbarController& toolbar = *controller.mainWindowController()->toolbarController();
+    const auto itemButtonsOn = [&] {
+        return toolbar.itemForIdentifier(ToolbarModel::kTrash)->isEnabled() &&
+               toolbar.itemForIdentifier(ToolbarModel::kMediaCM)->isEnabled();
+    };
+    EXPECT_TRUE(waitUntil(itemButtonsOn));
+    timeline.selectThumb(nullptr);
+    controller.timelinesController().postSelectionChanged();
+    EXPECT_TRUE(waitUntil([&] { return !toolbar.itemForIdentifier(ToolbarModel::kTrash)->isEnabled(); }));
+    timeline.selectThumb(timeline.source_filtered()[1]);
+    controller.timelinesController().postSelectionChanged();
+    EXPECT_TRUE(waitUntil(itemButtonsOn));
 
     // The pictures arrive from the build queue.
     EXPECT_TRUE(waitUntil([&] { return previewsTilesDrawn(bar); }, 60000));
