@@ -100,14 +100,24 @@ void pathSets(QuickSelectionValueTree& tree, const Path& path, std::vector<FlatP
 // The sets one registration files its items in. First every item's combinations of values are looked up, in the
 // order the items came (the nodes of each distinct combination only once); then every set grows once to its new size
 // and takes its new members in the order of their places in its table, so each table fills from its start to its end.
-struct TextsHash {
-    template <size_t N>
-    size_t operator()(const std::array<QString, N>& texts) const noexcept {
-        size_t seed = 0;
+// Texts that key a combination of values, hashed once.
+template <size_t N>
+struct TextsKey {
+    explicit TextsKey(std::array<QString, N> values) : texts(std::move(values)) {
         for (const QString& text : texts) {
-            seed = seed * 31 + qHash(text);
+            hash = hash * 31 + qHash(text);
         }
-        return seed;
+    }
+    bool operator==(const TextsKey& other) const { return hash == other.hash && texts == other.texts; }
+
+    std::array<QString, N> texts;
+    size_t hash = 0;
+};
+
+struct TextsKeyHash {
+    template <size_t N>
+    size_t operator()(const TextsKey<N>& key) const noexcept {
+        return key.hash;
     }
 };
 
@@ -168,8 +178,8 @@ public:
 
     // The combinations met so far, by their values.
     std::unordered_map<QString, uint32_t> ratings;
-    std::unordered_map<std::array<QString, 2>, uint32_t, TextsHash> types;
-    std::unordered_map<std::array<QString, 4>, uint32_t, TextsHash> cameras;
+    std::unordered_map<TextsKey<2>, uint32_t, TextsKeyHash> types;
+    std::unordered_map<TextsKey<4>, uint32_t, TextsKeyHash> cameras;
     std::unordered_map<uint64_t, uint32_t> settings[5];
     std::unordered_map<uint64_t, uint32_t> days;
 
@@ -433,8 +443,8 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
             any = true;
             const QString rating = ratingKey(*pic);
             filing.file(lookUp(filing.ratings, rating, [&] { sets.push_back(m_ratings[rating].get()); }));
-            const std::array<QString, 2> type{typeCategory(*pic), quick_selection_texts::typeStringForPic(*pic)};
-            filing.file(lookUp(filing.types, type, [&] { pathSets(m_types, type, sets); }));
+            const TextsKey<2> type({typeCategory(*pic), quick_selection_texts::typeStringForPic(*pic)});
+            filing.file(lookUp(filing.types, type, [&] { pathSets(m_types, type.texts, sets); }));
             for (const QString& extension : pic->spSidecarExtensions()) {
                 if (quick_selection_texts::isExtensionRealSidecar(extension)) {
                     sets.clear();
@@ -446,8 +456,9 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
                 m_ignored.insert(pic);
                 continue;
             }
-            const std::array<QString, 4> camera{cameraKey(*pic), bodySerial(*pic), lensKey(*pic), lensSerial(*pic)};
-            filing.file(lookUp(filing.cameras, camera, [&] {
+            const TextsKey<4> cameraPath({cameraKey(*pic), bodySerial(*pic), lensKey(*pic), lensSerial(*pic)});
+            const std::array<QString, 4>& camera = cameraPath.texts;
+            filing.file(lookUp(filing.cameras, cameraPath, [&] {
                 pathSets(m_cameras, std::array{camera[0], camera[1]}, sets);
                 pathSets(m_lenses, std::array{camera[2], camera[3]}, sets);
                 shareCameraNodes(camera[0], camera[1]);
