@@ -5,32 +5,12 @@
 #include "platform/CivilTime.h"
 #include "platform/Localized.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
+#include <map>
 #include <unordered_map>
-
-// Items for many sets, taken into each set at once: the set grows once to its new size instead of step by step.
-class QuickSelectionSetBatch {
-public:
-    void add(PicSet& set, MySinglePic* pic) {
-        if (&set != m_lastSet) {
-            m_last = &m_pending[&set];
-            m_lastSet = &set;
-        }
-        m_last->push_back(pic);
-    }
-    ~QuickSelectionSetBatch() {
-        for (auto& [set, pics] : m_pending) {
-            set->reserve(set->size() + pics.size());
-            set->insert(pics.begin(), pics.end());
-        }
-    }
-
-private:
-    std::unordered_map<PicSet*, std::vector<MySinglePic*>> m_pending;
-    PicSet* m_lastSet = nullptr;
-    std::vector<MySinglePic*>* m_last = nullptr;
-};
 
 namespace {
 
@@ -40,11 +20,9 @@ const QString kRejects = QStringLiteral("rejects");
 
 QString valueSetText(const char* key) { return platform::localized(QLatin1String(key)); }
 
-// The item joins every node along the path; the last value is its leaf. With a batch, the sets take it when the
-// batch ends.
-void joinPath(QuickSelectionValueTree& tree, std::initializer_list<QString> path, MySinglePic* pic,
-              QuickSelectionSetBatch* batch = nullptr) {
-    const auto join = [batch, pic](PicSet& set) { batch ? batch->add(set, pic) : void(set.insert(pic)); };
+// The item joins every node along the path; the last value is its leaf.
+void joinPath(QuickSelectionValueTree& tree, std::initializer_list<QString> path, MySinglePic* pic) {
+    const auto join = [pic](FlatPicSet& set) { set.insert(pic); };
     auto it = path.begin();
     std::unique_ptr<QuickSelectionValueNode>& top = tree[*it];
     if (!top) {
@@ -103,6 +81,122 @@ void leaveNodeAndLeaves(QuickSelectionValueTree& tree, const QString& key, MySin
     }
 }
 
+// The sets of the nodes along a path, the nodes made where missing.
+template <typename Path>
+void pathSets(QuickSelectionValueTree& tree, const Path& path, std::vector<FlatPicSet*>& into) {
+    auto it = path.begin();
+    std::unique_ptr<QuickSelectionValueNode>& top = tree[*it];
+    if (!top) {
+        top = std::make_unique<QuickSelectionValueNode>();
+    }
+    QuickSelectionValueNode* node = top.get();
+    into.push_back(node->pics.get());
+    for (++it; it != path.end(); ++it) {
+        node = &node->entry(*it);
+        into.push_back(node->pics.get());
+    }
+}
+
+// The sets one registration files its items in. First every item's combinations of values are looked up, in the
+// order the items came (the nodes of each distinct combination only once); then every set grows once to its new size
+// and takes its new members in the order of their places in its table, so each table fills from its start to its end.
+// Texts that key a combination of values, hashed once.
+template <size_t N>
+struct TextsKey {
+    explicit TextsKey(std::array<QString, N> values) : texts(std::move(values)) {
+        for (const QString& text : texts) {
+            hash = hash * 31 + qHash(text);
+        }
+    }
+    bool operator==(const TextsKey& other) const { return hash == other.hash && texts == other.texts; }
+
+    std::array<QString, N> texts;
+    size_t hash = 0;
+};
+
+struct TextsKeyHash {
+    template <size_t N>
+    size_t operator()(const TextsKey<N>& key) const noexcept {
+        return key.hash;
+    }
+};
+
+class SetFiling {
+public:
+    explicit SetFiling(size_t items) {
+        m_items.reserve(items);
+        m_filed.reserve(items * 9);
+    }
+
+    // A combination of values: the sets its items join (a set shared by two trees counts once).
+    uint32_t combinationOf(std::vector<FlatPicSet*> sets) {
+        std::sort(sets.begin(), sets.end());
+        sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+        m_combinations.push_back({std::move(sets), 0});
+        return static_cast<uint32_t>(m_combinations.size() - 1);
+    }
+    void beginItem(MySinglePic* pic) { m_items.push_back({pic, static_cast<uint32_t>(m_filed.size())}); }
+    void file(uint32_t combination) {
+        m_filed.push_back(combination);
+        ++m_combinations[combination].items;
+    }
+    void finish() {
+        std::unordered_map<FlatPicSet*, size_t> added;
+        for (const Combination& combination : m_combinations) {
+            for (FlatPicSet* set : combination.sets) {
+                added[set] += combination.items;
+            }
+        }
+        for (const auto& [set, count] : added) {
+            set->reserve(set->size() + count);
+        }
+        std::vector<uint32_t> order(m_items.size());
+        for (uint32_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+        }
+        std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+            return FlatPicSet::placeOrder(m_items[a].pic) < FlatPicSet::placeOrder(m_items[b].pic);
+        });
+        m_items.push_back({nullptr, static_cast<uint32_t>(m_filed.size())});   // the end of the last item
+        // The items are met at random places of the lists: each is fetched a few items ahead.
+        constexpr size_t kAhead = 8;
+        for (size_t j = 0; j < order.size(); ++j) {
+            if (j + 2 * kAhead < order.size()) {
+                __builtin_prefetch(&m_items[order[j + 2 * kAhead]]);
+            }
+            if (j + kAhead < order.size()) {
+                __builtin_prefetch(&m_filed[m_items[order[j + kAhead]].firstFiled]);
+            }
+            const uint32_t i = order[j];
+            for (size_t k = m_items[i].firstFiled; k < m_items[i + 1].firstFiled; ++k) {
+                for (FlatPicSet* set : m_combinations[m_filed[k]].sets) {
+                    set->insertInPlaceOrder(m_items[i].pic);
+                }
+            }
+        }
+    }
+
+    // The combinations met so far, by their values.
+    std::unordered_map<QString, uint32_t> ratings;
+    std::unordered_map<TextsKey<2>, uint32_t, TextsKeyHash> types;
+    std::unordered_map<TextsKey<4>, uint32_t, TextsKeyHash> cameras;
+    std::unordered_map<uint64_t, uint32_t> settings[5];
+    std::unordered_map<uint64_t, uint32_t> days;
+
+private:
+    struct Combination {
+        std::vector<FlatPicSet*> sets;
+        size_t items = 0;
+    };
+    struct Item {
+        MySinglePic* pic;
+        uint32_t firstFiled;
+    };
+    std::vector<Combination> m_combinations;
+    std::vector<Item> m_items;
+    std::vector<uint32_t> m_filed;
+};
+
 std::optional<double> numberOf(const QVariant& value) {
     bool ok = false;
     const double n = value.toDouble(&ok);
@@ -125,7 +219,7 @@ QuickSelectionValueSets::QuickSelectionValueSets()
                valueSetText("sidebar_settings_type_3"),      valueSetText("sidebar_settings_type_4"),      valueSetText("sidebar_settings_type_5")},
       m_zone(platform::TimeZone::system()) {
     for (const QString& key : {kKeepers, kNeutrals, kRejects}) {
-        m_ratings[key] = std::make_shared<PicSet>();
+        m_ratings[key] = std::make_shared<FlatPicSet>();
     }
 }
 
@@ -174,6 +268,32 @@ QString QuickSelectionValueSets::valueKey(double value) { return QString::number
 
 std::vector<std::pair<QString, QString>> QuickSelectionValueSets::settingValues(const MySinglePic& pic) const {
     std::vector<std::pair<QString, QString>> values;
+    const std::vector<SettingNumber> numbers = settingNumbers(pic);
+    values.reserve(numbers.size());
+    for (const SettingNumber& number : numbers) {
+        values.emplace_back(settingTitle(number.setting), cachedValueKey(number.value));
+    }
+    return values;
+}
+
+const QString& QuickSelectionValueSets::settingTitle(Setting setting) const {
+    switch (setting) {
+    case Setting::Aperture:
+        return m_titles.aperture;
+    case Setting::FocalLength:
+        return m_titles.focalLength;
+    case Setting::ExposureTime:
+        return m_titles.exposureTime;
+    case Setting::DigitalZoom:
+        return m_titles.digitalZoom;
+    case Setting::Iso:
+        break;
+    }
+    return m_titles.iso;
+}
+
+std::vector<QuickSelectionValueSets::SettingNumber> QuickSelectionValueSets::settingNumbers(const MySinglePic& pic) {
+    std::vector<SettingNumber> values;
     const QVariantMap exif = pic.exifDict();
     if (exif.isEmpty()) {
         return values;
@@ -187,20 +307,20 @@ std::vector<std::pair<QString, QString>> QuickSelectionValueSets::settingValues(
         return it == exif.constEnd() ? nullptr : &it.value();
     };
     values.reserve(5);
-    const auto plain = [&](const QString& name, const QString& title) {
+    const auto plain = [&](const QString& name, Setting setting) {
         if (const QVariant* value = field(name)) {
             if (const std::optional<double> n = numberOf(*value)) {
-                values.emplace_back(title, cachedValueKey(*n));
+                values.push_back({setting, *n});
             }
         }
     };
-    plain(kFNumber, m_titles.aperture);
-    plain(kFocalLength, m_titles.focalLength);
-    plain(kExposureTime, m_titles.exposureTime);
+    plain(kFNumber, Setting::Aperture);
+    plain(kFocalLength, Setting::FocalLength);
+    plain(kExposureTime, Setting::ExposureTime);
     if (const QVariant* zoomRatio = field(kDigitalZoom)) {
         if (const std::optional<double> ratio = numberOf(*zoomRatio)) {
             if (const std::optional<double> zoom = keyForDigitalZoom(*ratio)) {
-                values.emplace_back(m_titles.digitalZoom, cachedValueKey(*zoom));
+                values.push_back({Setting::DigitalZoom, *zoom});
             }
         }
     }
@@ -224,7 +344,7 @@ std::vector<std::pair<QString, QString>> QuickSelectionValueSets::settingValues(
         iso = numberOf(*speed);
     }
     if (iso && static_cast<int64_t>(*iso) != 0) {
-        values.emplace_back(m_titles.iso, cachedValueKey(static_cast<double>(static_cast<int64_t>(*iso))));
+        values.push_back({Setting::Iso, static_cast<double>(static_cast<int64_t>(*iso))});
     }
     return values;
 }
@@ -279,7 +399,7 @@ bool QuickSelectionValueSets::isIgnoringMetadata(const MySinglePic& pic) {
     return folder && folder->isEXIFIgnored();
 }
 
-std::shared_ptr<PicSet> QuickSelectionValueSets::ratingSet(const QString& key) const {
+std::shared_ptr<FlatPicSet> QuickSelectionValueSets::ratingSet(const QString& key) const {
     const auto it = m_ratings.find(key);
     return it == m_ratings.end() ? nullptr : it->second;
 }
@@ -302,37 +422,91 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
     bool any = false;
     m_allAddedMedia.reserve(m_allAddedMedia.size() + pics.size());
     m_addedInOrder.reserve(m_addedInOrder.size() + pics.size());
-    QuickSelectionSetBatch batch;
+    SetFiling filing(pics.size());
+    std::vector<FlatPicSet*> sets;
+    const auto lookUp = [&](auto& cache, const auto& key, const auto& makeSets) {
+        auto it = cache.find(key);
+        if (it == cache.end()) {
+            sets.clear();
+            makeSets();
+            it = cache.emplace(key, filing.combinationOf(sets)).first;
+        }
+        return it->second;
+    };
     for (MySinglePic* pic : pics) {
-        if (!pic || !m_allAddedMedia.insert(pic).second) {
+        if (!pic) {
             continue;
         }
-        m_addedInOrder.push_back(pic);
-        any = true;
-        batch.add(*m_ratings[ratingKey(*pic)], pic);
-        joinPath(m_types, {typeCategory(*pic), quick_selection_texts::typeStringForPic(*pic)}, pic, &batch);
-        for (const QString& extension : pic->spSidecarExtensions()) {
-            if (quick_selection_texts::isExtensionRealSidecar(extension)) {
-                joinPath(m_types, {m_titles.sidecars, extension}, pic, &batch);
+        filing.beginItem(pic);
+        if (m_allAddedMedia.insert(pic)) {
+            m_addedInOrder.push_back(pic);
+            any = true;
+            const QString rating = ratingKey(*pic);
+            filing.file(lookUp(filing.ratings, rating, [&] { sets.push_back(m_ratings[rating].get()); }));
+            const TextsKey<2> type({typeCategory(*pic), quick_selection_texts::typeStringForPic(*pic)});
+            filing.file(lookUp(filing.types, type, [&] { pathSets(m_types, type.texts, sets); }));
+            for (const QString& extension : pic->spSidecarExtensions()) {
+                if (quick_selection_texts::isExtensionRealSidecar(extension)) {
+                    sets.clear();
+                    pathSets(m_types, std::array{m_titles.sidecars, extension}, sets);
+                    filing.file(filing.combinationOf(sets));
+                }
             }
-        }
-        if (isIgnoringMetadata(*pic)) {
-            m_ignored.insert(pic);
+            if (isIgnoringMetadata(*pic)) {
+                m_ignored.insert(pic);
+                continue;
+            }
+            const TextsKey<4> cameraPath({cameraKey(*pic), bodySerial(*pic), lensKey(*pic), lensSerial(*pic)});
+            const std::array<QString, 4>& camera = cameraPath.texts;
+            filing.file(lookUp(filing.cameras, cameraPath, [&] {
+                pathSets(m_cameras, std::array{camera[0], camera[1]}, sets);
+                pathSets(m_lenses, std::array{camera[2], camera[3]}, sets);
+                shareCameraNodes(camera[0], camera[1]);
+                pathSets(m_camerasWithLenses, camera, sets);
+            }));
+            for (const SettingNumber& number : settingNumbers(*pic)) {
+                uint64_t bits = 0;
+                std::memcpy(&bits, &number.value, sizeof bits);
+                filing.file(lookUp(filing.settings[static_cast<size_t>(number.setting)], bits, [&] {
+                    pathSets(m_camSettings, std::array{settingTitle(number.setting), cachedValueKey(number.value)}, sets);
+                }));
+            }
+        } else if (isIgnoringMetadata(*pic)) {
             continue;
         }
-        const QString camera = cameraKey(*pic);
-        const QString body = bodySerial(*pic);
-        const QString lens = lensKey(*pic);
-        const QString lensSn = lensSerial(*pic);
-        joinPath(m_cameras, {camera, body}, pic, &batch);
-        joinPath(m_lenses, {lens, lensSn}, pic, &batch);
-        joinPath(m_camerasWithLenses, {camera, body, lens, lensSn}, pic, &batch);
-        for (const auto& [title, value] : settingValues(*pic)) {
-            joinPath(m_camSettings, {title, value}, pic, &batch);
+        // Date entries for every given item, as addTimes() makes them.
+        const platform::OptionalDate date = pic->spDateTimeModified();
+        if (!date) {
+            continue;
+        }
+        const MySinglePic::DateComps comps = dateComps(*date, m_zone);
+        pic->setCachedModifiedDateComps(comps);
+        const uint64_t day = (static_cast<uint64_t>(static_cast<uint32_t>(comps.era)) << 48) ^
+                             (static_cast<uint64_t>(static_cast<uint32_t>(comps.year)) << 16) ^
+                             (static_cast<uint64_t>(static_cast<uint32_t>(comps.month)) << 8) ^
+                             static_cast<uint64_t>(static_cast<uint32_t>(comps.day) & 0xff);
+        filing.file(lookUp(filing.days, day, [&] { pathSets(m_times, timePath(comps), sets); }));
+    }
+    filing.finish();
+    return any;
+}
+
+void QuickSelectionValueSets::shareCameraNodes(const QString& camera, const QString& body) {
+    // The camera and body nodes of the camera-with-lens tree hold the same items as those of the camera tree: a new
+    // one takes the camera tree's set instead of a copy of its own.
+    const QuickSelectionValueNode& cameraNode = *m_cameras.at(camera);
+    std::unique_ptr<QuickSelectionValueNode>& top = m_camerasWithLenses[camera];
+    if (!top) {
+        top = std::make_unique<QuickSelectionValueNode>();
+        top->pics = cameraNode.pics;
+    }
+    std::unique_ptr<QuickSelectionValueNode>& bodyNode = top->entries[body];
+    if (!bodyNode) {
+        bodyNode = std::make_unique<QuickSelectionValueNode>();
+        if (top->pics == cameraNode.pics) {
+            bodyNode->pics = cameraNode.entries.at(body)->pics;
         }
     }
-    addTimes(pics, &batch);
-    return any;
 }
 
 std::vector<MySinglePic*> QuickSelectionValueSets::remove(const std::vector<MySinglePic*>& pics) {
@@ -351,6 +525,14 @@ std::vector<MySinglePic*> QuickSelectionValueSets::remove(const std::vector<MySi
         leaveNodeAndLeaves(m_cameras, camera, pic);
         leaveNodeAndLeaves(m_lenses, lensKey(*pic), pic);
         leavePath(m_camerasWithLenses, {camera, bodySerial(*pic), lensKey(*pic), lensSerial(*pic)}, pic);
+        // The sets the camera tree shares with this tree may have emptied under other paths: those nodes go too.
+        if (const auto top = m_camerasWithLenses.find(camera); top != m_camerasWithLenses.end()) {
+            if (top->second->pics->empty()) {
+                m_camerasWithLenses.erase(top);
+            } else {
+                std::erase_if(top->second->entries, [](const auto& entry) { return entry.second->pics->empty(); });
+            }
+        }
         leavePath(m_types, {typeCategory(*pic), quick_selection_texts::typeStringForPic(*pic)}, pic);
         if (const auto sidecars = m_types.find(m_titles.sidecars);
             sidecars != m_types.end() && sidecars->second->pics->contains(pic)) {
@@ -388,7 +570,7 @@ void QuickSelectionValueSets::refreshRatings(const std::vector<MySinglePic*>& pi
 
 // --- Dates -----------------------------------------------------------------------------------------------------------
 
-void QuickSelectionValueSets::addTimes(const std::vector<MySinglePic*>& pics, QuickSelectionSetBatch* batch) {
+void QuickSelectionValueSets::addTimes(const std::vector<MySinglePic*>& pics) {
     for (MySinglePic* pic : pics) {
         if (!pic || isIgnoringMetadata(*pic)) {
             continue;
@@ -398,15 +580,15 @@ void QuickSelectionValueSets::addTimes(const std::vector<MySinglePic*>& pics, Qu
             continue;
         }
         pic->setCachedModifiedDateComps(dateComps(*date, m_zone));
-        addTimesForPic(*pic, batch);
+        addTimesForPic(*pic);
     }
 }
 
-void QuickSelectionValueSets::addTimesForPic(MySinglePic& pic, QuickSelectionSetBatch* batch) {
+void QuickSelectionValueSets::addTimesForPic(MySinglePic& pic) {
     const std::optional<MySinglePic::DateComps> comps = pic.cachedModifiedDateComps();
     if (comps) {
         const std::array<QString, 3> path = timePath(*comps);
-        joinPath(m_times, {path[0], path[1], path[2]}, &pic, batch);
+        joinPath(m_times, {path[0], path[1], path[2]}, &pic);
     }
 }
 

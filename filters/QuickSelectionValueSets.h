@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filters/FlatPicSet.h"
 #include "media/item/MySinglePic.h"
 #include "platform/TimeZone.h"
 #include "timeline/source/ShownSource.h"
@@ -7,6 +8,7 @@
 #include <QtCore/QString>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <memory>
@@ -16,7 +18,7 @@
 // One node of a value tree: the set of every item below it, and per value either a leaf (a node without entries of
 // its own) or a further node. A node exists only while its set is not empty.
 struct QuickSelectionValueNode {
-    std::shared_ptr<PicSet> pics = std::make_shared<PicSet>();
+    std::shared_ptr<FlatPicSet> pics = std::make_shared<FlatPicSet>();
     std::map<QString, std::unique_ptr<QuickSelectionValueNode>> entries;
 
     QuickSelectionValueNode& entry(const QString& value);
@@ -28,8 +30,6 @@ using QuickSelectionValueTree = std::map<QString, std::unique_ptr<QuickSelection
 // The values by which the quick selections pick the media of the open folders: rating, file type and sidecars,
 // camera body, lens, camera settings and the year, month and day of the new date (in the host's zone), one tree per
 // category, kept item by item as media come, change and go. The outline's rows share these sets. Main thread.
-class QuickSelectionSetBatch;
-
 class QuickSelectionValueSets {
 public:
     QuickSelectionValueSets();
@@ -48,18 +48,18 @@ public:
     // The rating sets follow the items' current ratings (registration is not checked).
     void refreshRatings(const std::vector<MySinglePic*>& pics);
     // Date entries: made, moved when an item's year, month or day changed (true when any moved), removed.
-    void addTimes(const std::vector<MySinglePic*>& pics, QuickSelectionSetBatch* batch = nullptr);
+    void addTimes(const std::vector<MySinglePic*>& pics);
     bool refreshTimes(const std::vector<MySinglePic*>& pics);
     void removeTimes(const std::vector<MySinglePic*>& pics);
     // Every registered item entered again under its date in this zone (a locale or host zone change).
     void rebuildTimes(const platform::TimeZone& zone);
 
-    [[nodiscard]] const PicSet& allAddedMedia() const { return m_allAddedMedia; }
+    [[nodiscard]] const FlatPicSet& allAddedMedia() const { return m_allAddedMedia; }
     // The same items in the order they came: a walk over every item reads them from one array.
     [[nodiscard]] const std::vector<MySinglePic*>& allAddedMediaInOrder() const { return m_addedInOrder; }
-    [[nodiscard]] const PicSet& mediaWithTempIgnoredInfos() const { return m_ignored; }
+    [[nodiscard]] const FlatPicSet& mediaWithTempIgnoredInfos() const { return m_ignored; }
     // "keepers", "neutrals", "rejects"; the sets stay when emptied.
-    [[nodiscard]] std::shared_ptr<PicSet> ratingSet(const QString& key) const;
+    [[nodiscard]] std::shared_ptr<FlatPicSet> ratingSet(const QString& key) const;
     [[nodiscard]] bool hasAnyCameraOrLensOrRating() const;
     [[nodiscard]] const QuickSelectionValueTree& types() const { return m_types; }
     [[nodiscard]] const QuickSelectionValueTree& cameras() const { return m_cameras; }
@@ -87,7 +87,17 @@ public:
     [[nodiscard]] static QString yearKey(const MySinglePic::DateComps& comps);
 
 private:
-    void addTimesForPic(MySinglePic& pic, QuickSelectionSetBatch* batch = nullptr);
+    enum class Setting : uint8_t { Aperture, FocalLength, ExposureTime, DigitalZoom, Iso };
+    struct SettingNumber {
+        Setting setting;
+        double value;
+    };
+    // The settings an item has, by the number its value key is written from, in the order settingValues() answers.
+    [[nodiscard]] static std::vector<SettingNumber> settingNumbers(const MySinglePic& pic);
+    [[nodiscard]] const QString& settingTitle(Setting setting) const;
+
+    void shareCameraNodes(const QString& camera, const QString& body);
+    void addTimesForPic(MySinglePic& pic);
     void removeTimesForPic(MySinglePic& pic);
     // valueKey() remembered by the value; the date path's texts (year key, month and day numbers) made once.
     [[nodiscard]] QString cachedValueKey(double value) const;
@@ -96,10 +106,10 @@ private:
 
     Titles m_titles;
     platform::TimeZone m_zone;
-    PicSet m_allAddedMedia;
+    FlatPicSet m_allAddedMedia;
     std::vector<MySinglePic*> m_addedInOrder;
-    PicSet m_ignored;
-    std::map<QString, std::shared_ptr<PicSet>> m_ratings;
+    FlatPicSet m_ignored;
+    std::map<QString, std::shared_ptr<FlatPicSet>> m_ratings;
     QuickSelectionValueTree m_types;
     QuickSelectionValueTree m_cameras;
     QuickSelectionValueTree m_lenses;

@@ -212,7 +212,9 @@ void QuickSelections::selectionDidChange() {
     std::optional<PicSet> result;
     if (!rows.empty()) {
         result.emplace();
-        std::vector<std::pair<QuickSelectionRowType, PicSet>> byType;
+        // Per type the sets of its rows (a row without media stands for none); only the members of the smallest
+        // type's sets are tried against the other types, so no row's set is copied.
+        std::vector<std::pair<QuickSelectionRowType, std::vector<const FlatPicSet*>>> byType;
         for (int row : rows) {
             const MyFiltersItem* item = m_rows[static_cast<size_t>(row)].item;
             if (item->key == kNoFilter) {
@@ -221,17 +223,34 @@ void QuickSelections::selectionDidChange() {
             }
             auto it = std::find_if(byType.begin(), byType.end(), [&](const auto& e) { return e.first == item->type; });
             if (it == byType.end()) {
-                byType.emplace_back(item->type, item->pics ? *item->pics : PicSet());
-            } else if (item->pics) {
-                it->second.insert(item->pics->begin(), item->pics->end());
+                it = byType.insert(byType.end(), {item->type, {}});
+            }
+            if (item->pics) {
+                it->second.push_back(item->pics.get());
             }
         }
         if (result && !byType.empty()) {
-            *result = byType.front().second;
-            for (size_t i = 1; i < byType.size(); ++i) {
-                const PicSet& other = byType[i].second;
-                for (auto pic = result->begin(); pic != result->end();) {
-                    pic = other.contains(*pic) ? std::next(pic) : result->erase(pic);
+            const auto total = [](const std::vector<const FlatPicSet*>& sets) {
+                size_t n = 0;
+                for (const FlatPicSet* set : sets) {
+                    n += set->size();
+                }
+                return n;
+            };
+            const auto smallest = std::min_element(byType.begin(), byType.end(), [&](const auto& a, const auto& b) {
+                return total(a.second) < total(b.second);
+            });
+            result->reserve(total(smallest->second));
+            for (const FlatPicSet* set : smallest->second) {
+                for (MySinglePic* pic : *set) {
+                    const bool inAll = std::all_of(byType.begin(), byType.end(), [&](const auto& type) {
+                        return &type == &*smallest ||
+                               std::any_of(type.second.begin(), type.second.end(),
+                                           [pic](const FlatPicSet* other) { return other->contains(pic); });
+                    });
+                    if (inAll) {
+                        result->insert(pic);
+                    }
                 }
             }
         }

@@ -60,7 +60,7 @@ QString formatted(double value) { return QLocale().toString(value, 'g', 10); }
 } // namespace
 
 FiltersItemPtr QuickSelections::makeRow(const QString& key, const QString& title, QuickSelectionRowType type,
-                                        const QString& symbol, std::shared_ptr<const PicSet> pics) {
+                                        const QString& symbol, std::shared_ptr<const FlatPicSet> pics) {
     auto row = std::make_shared<MyFiltersItem>();
     row->key = key;
     row->title = title;
@@ -111,15 +111,15 @@ void QuickSelections::buildAlerts() {
         FiltersItemPtr row = makeRow(QStringLiteral("alert/%1").arg(type),
                                      platform::localized(QStringLiteral("sidebar_alertTypes_%1").arg(type)),
                                      QuickSelectionRowType::Alert, QStringLiteral("exclamationmark.triangle.fill"),
-                                     std::make_shared<const PicSet>(pics));
+                                     std::make_shared<const FlatPicSet>(pics));
         m_alertsSource.push_back(row);
     }
 }
 
 void QuickSelections::buildRatings() {
     m_ratingsSource.clear();
-    const std::shared_ptr<PicSet> keepers = m_sets.ratingSet(QStringLiteral("keepers"));
-    const std::shared_ptr<PicSet> rejects = m_sets.ratingSet(QStringLiteral("rejects"));
+    const std::shared_ptr<FlatPicSet> keepers = m_sets.ratingSet(QStringLiteral("keepers"));
+    const std::shared_ptr<FlatPicSet> rejects = m_sets.ratingSet(QStringLiteral("rejects"));
     if (keepers->empty() && rejects->empty()) {
         return;
     }
@@ -412,8 +412,8 @@ void QuickSelections::rebuildDates(const platform::TimeZone& zone) {
 // --- Unsaved changes and the top level -------------------------------------------------------------------------------
 
 void QuickSelections::refreshUnsavedChanges() {
-    auto dates = std::make_shared<PicSet>();
-    auto locations = std::make_shared<PicSet>();
+    auto dates = std::make_shared<FlatPicSet>();
+    auto locations = std::make_shared<FlatPicSet>();
     for (MySinglePic* pic : m_sets.allAddedMediaInOrder()) {
         const MySinglePic* partner = pic->bundleDependentImage();
         if (pic->isThisTimeUnsaved() || (partner && partner->isThisTimeUnsaved())) {
@@ -447,16 +447,16 @@ void QuickSelections::fullRefresh() {
     if (!m_sets.mediaWithTempIgnoredInfos().empty()) {
         top.push_back(makeRow(QStringLiteral("slideshowOnly"), rowText("sidebar_category_slideshow"),
                               QuickSelectionRowType::SlideshowOnly, QStringLiteral("play.rectangle"),
-                              std::make_shared<const PicSet>(m_sets.mediaWithTempIgnoredInfos())));
+                              std::make_shared<const FlatPicSet>(m_sets.mediaWithTempIgnoredInfos())));
     }
-    PicSet withAlerts;
+    FlatPicSet withAlerts;
     for (const auto& [type, pics] : m_alerts) {
         withAlerts.insert(pics.begin(), pics.end());
     }
     if (!withAlerts.empty()) {
         FiltersItemPtr row = makeRow(QStringLiteral("withAlert"), rowText("sidebar_category_warning"), QuickSelectionRowType::Alert,
                                      QStringLiteral("exclamationmark.triangle.fill"),
-                                     std::make_shared<const PicSet>(std::move(withAlerts)));
+                                     std::make_shared<const FlatPicSet>(std::move(withAlerts)));
         row->children = m_alertsSource;
         row->isExpanded = isExpandedForKey(row->key, false);
         top.push_back(row);

@@ -60,4 +60,18 @@ size_t countWithin(const PicSet& pics, const RestrictedSource& restriction) {
     return count;
 }
 
+size_t countWithin(const FlatPicSet& pics, const RestrictedSource& restriction) {
+    size_t count = 0;
+    if (pics.size() <= restriction.pics.size()) {
+        for (MySinglePic* pic : pics) {
+            count += restriction.pics.contains(pic) ? 1 : 0;
+        }
+    } else {
+        for (MySinglePic* pic : restriction.pics) {
+            count += pics.contains(pic) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 } // namespace restricted_source

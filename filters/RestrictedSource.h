@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filters/FlatPicSet.h"
 #include "timeline/source/ShownSource.h"
 
 #include <optional>
@@ -46,5 +47,6 @@ namespace restricted_source {
 
 // The count of a row and whether the restriction reduces it, by the row's media: `pics` ∩ the restriction.
 [[nodiscard]] size_t countWithin(const PicSet& pics, const RestrictedSource& restriction);
+[[nodiscard]] size_t countWithin(const FlatPicSet& pics, const RestrictedSource& restriction);
 
 } // namespace restricted_source

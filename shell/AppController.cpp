@@ -1046,7 +1046,7 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
         m_sidebarController->registerMediaOf(inputs.folders);
         const QuickSelections& quick = m_sidebarController->quickSelections();
         inputs.quickSelection = quick.selectedPicsToFilter();
-        inputs.allAddedMedia = quick.valueSets().allAddedMedia();
+        inputs.allAddedMedia = quick.valueSets().allAddedMedia().toPicSet();
     }
     inputs.shelf = timelines.source_allShelfs();
     inputs.optimized = optimized;

@@ -482,11 +482,17 @@ QString MySinglePic::pivMakeModelLensWithSn() const {
 }
 
 QString MySinglePic::pivBodySn() const {
+    // The keys made once: a lookup by a Latin-1 text would build a string for every item and key.
+    static const QString kBodySerial = QStringLiteral("BodySerialNumber"), kSerial = QStringLiteral("SerialNumber");
     const QVariantMap exif = exifDict();
     const QVariantMap aux = exifAuxDict();
-    for (const auto& [dictionary, key] : {std::pair{&exif, "BodySerialNumber"}, std::pair{&exif, "SerialNumber"},
-                                          std::pair{&aux, "BodySerialNumber"}, std::pair{&aux, "SerialNumber"}}) {
-        if (const QString serial = dictionary->value(QLatin1String(key)).toString(); !serial.isEmpty()) {
+    for (const auto& [dictionary, key] : {std::pair{&exif, &kBodySerial}, std::pair{&exif, &kSerial},
+                                          std::pair{&aux, &kBodySerial}, std::pair{&aux, &kSerial}}) {
+        const auto it = dictionary->constFind(*key);
+        if (it == dictionary->constEnd()) {
+            continue;
+        }
+        if (const QString serial = it->toString(); !serial.isEmpty()) {
             return serial.trimmed();
         }
     }

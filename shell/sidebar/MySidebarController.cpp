@@ -592,7 +592,7 @@ void MySidebarController::setUpQuickSelections() {
                                       [this](const platform::Notification&) { m_quickSelections->disableFilters(); }));
     m_tokens.push_back(center.observe(notifications::kFilterRelevantChangeWasMade, [this](const platform::Notification& n) {
         const QString key = n.userInfo.value(QStringLiteral("object")).toString();
-        const PicSet& all = m_quickSelections->valueSets().allAddedMedia();
+        const FlatPicSet& all = m_quickSelections->valueSets().allAddedMedia();
         m_quickSelections->sourceRelevantChangeWasMade(key, std::vector<MySinglePic*>(all.begin(), all.end()));
         if (key == QLatin1String("filter_rating") && m_quickSelections->selectedPicsToFilter()) {
             quickSelectionsFilterChanged();
@@ -663,7 +663,7 @@ void MySidebarController::quickSelectionsFilterChanged() {
 
 void MySidebarController::registerMediaOf(const std::vector<MySingleFolder*>& folders) {
     std::vector<MySinglePic*> added;
-    const PicSet& known = m_quickSelections->valueSets().allAddedMedia();
+    const FlatPicSet& known = m_quickSelections->valueSets().allAddedMedia();
     for (MySingleFolder* folder : folders) {
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
             if (!known.contains(pic)) {

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
+
 using filters_testing::QuickSelectionsFixture;
 
 TEST(QuickSelectionValueSets, SettingValuesByTheirStoredForm) {
@@ -105,4 +109,116 @@ TEST(QuickSelectionValueSets, UnregisteringMastersAndTheLast) {
     // The last camera, lens and rated item gone: no restriction any more.
     f.qs().removeFixedValuesFor({other}, true);
     EXPECT_FALSE(f.qs().selectedPicsToFilter().has_value());
+}
+
+namespace {
+
+// Two value trees hold the same values with the same items, and no node of theirs is empty.
+void expectSameTree(const QuickSelectionValueTree& a, const QuickSelectionValueTree& b, const QString& where) {
+    ASSERT_EQ(a.size(), b.size()) << where.toStdString();
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+        const QString path = where + QLatin1Char('/') + ia->first;
+        ASSERT_EQ(ia->first, ib->first) << path.toStdString();
+        EXPECT_FALSE(ia->second->pics->empty()) << path.toStdString();
+        EXPECT_TRUE(*ia->second->pics == *ib->second->pics) << path.toStdString();
+        expectSameTree(ia->second->entries, ib->second->entries, path);
+    }
+}
+
+void expectSameSets(const QuickSelectionValueSets& a, const QuickSelectionValueSets& b) {
+    EXPECT_TRUE(a.allAddedMedia() == b.allAddedMedia());
+    for (const char* rating : {"keepers", "neutrals", "rejects"}) {
+        EXPECT_TRUE(*a.ratingSet(QLatin1String(rating)) == *b.ratingSet(QLatin1String(rating))) << rating;
+    }
+    expectSameTree(a.types(), b.types(), QStringLiteral("types"));
+    expectSameTree(a.cameras(), b.cameras(), QStringLiteral("cameras"));
+    expectSameTree(a.lenses(), b.lenses(), QStringLiteral("lenses"));
+    expectSameTree(a.camerasWithLenses(), b.camerasWithLenses(), QStringLiteral("camerasWithLenses"));
+    expectSameTree(a.camSettings(), b.camSettings(), QStringLiteral("settings"));
+    expectSameTree(a.times(), b.times(), QStringLiteral("times"));
+}
+
+} // namespace
+
+TEST(QuickSelectionValueSets, RegisteringInPartsFilesAsAtOnce) {
+    QuickSelectionsFixture f;
+    const auto body = [](const char* serial) { return QVariantMap{{"BodySerialNumber", QString::fromLatin1(serial)}}; };
+    MySinglePic* a = f.item(QStringLiteral("Cam"), QStringLiteral("L1"), body("S1"));
+    MySinglePic* b = f.item(QStringLiteral("Cam"), QStringLiteral("L2"), body("S2"), 40 * 86'400);
+    MySinglePic* c = f.item(QStringLiteral("Cam"), QStringLiteral("L1"), {{"FNumber", 2.8}}, 400 * 86'400);
+    MySinglePic* d = f.item(QStringLiteral("Other"), QString(), {{"ISOSpeedRatings", QVariantList{200}}});
+    d->setIsKeeper(true);
+
+    QuickSelections atOnce(f.defaults, f.hooks);
+    atOnce.valueSets().add({a, b, c, d});
+    f.qs().valueSets().add({a});
+    f.qs().valueSets().add({b, c, d, a, b});   // registered items and repeats change nothing
+    expectSameSets(f.qs().valueSets(), atOnce.valueSets());
+    EXPECT_EQ(f.qs().valueSets().allAddedMediaInOrder(), (std::vector<MySinglePic*>{a, b, c, d}));
+
+    // The camera-with-lens tree holds the camera tree's camera and body sets.
+    const QuickSelectionValueNode& camera = *f.qs().valueSets().cameras().at(QStringLiteral("Cam"));
+    const QuickSelectionValueNode& withLens = *f.qs().valueSets().camerasWithLenses().at(QStringLiteral("Cam"));
+    EXPECT_TRUE(*withLens.pics == *camera.pics);
+    EXPECT_TRUE(*withLens.entries.at(QStringLiteral("S2"))->pics == *camera.entries.at(QStringLiteral("S2"))->pics);
+
+    // Unregistering leaves the same sets as registering only the rest; emptied nodes go in every tree.
+    f.qs().valueSets().remove({a, b});
+    QuickSelections rest(f.defaults, f.hooks);
+    rest.valueSets().add({c, d});
+    expectSameSets(f.qs().valueSets(), rest.valueSets());
+}
+
+TEST(FlatPicSet, AgreesWithAHashSet) {
+    // Addresses only: the set never reads the items.
+    std::vector<std::array<char, 72>> storage(3000);
+    const auto at = [&storage](size_t i) { return reinterpret_cast<MySinglePic*>(storage[i % storage.size()].data()); };
+    std::mt19937 random(11);
+    FlatPicSet flat;
+    PicSet reference;
+    const auto agree = [&](const char* step) {
+        ASSERT_EQ(flat.size(), reference.size()) << step;
+        ASSERT_TRUE(flat == reference) << step;
+        size_t walked = 0;
+        for (MySinglePic* pic : flat) {
+            ++walked;
+            ASSERT_TRUE(reference.contains(pic)) << step;
+        }
+        ASSERT_EQ(walked, reference.size()) << step;
+    };
+    // Growing from empty, with erasures among the inserts (runs that wrap past the table's end included).
+    for (int n = 0; n < 20'000; ++n) {
+        MySinglePic* pic = at(random() % 2000);
+        if (random() % 3 == 0) {
+            ASSERT_EQ(flat.erase(pic), reference.erase(pic)) << n;
+        } else {
+            ASSERT_EQ(flat.insert(pic), reference.insert(pic).second) << n;
+        }
+        MySinglePic* probe = at(random() % 3000);
+        ASSERT_EQ(flat.contains(probe), reference.contains(probe)) << n;
+    }
+    agree("mixed");
+    // Filling a reserved table in place order, then emptying it.
+    std::vector<MySinglePic*> more;
+    for (size_t i = 0; i < storage.size(); ++i) {
+        more.push_back(at(i));
+    }
+    std::sort(more.begin(), more.end(),
+              [](const MySinglePic* x, const MySinglePic* y) { return FlatPicSet::placeOrder(x) < FlatPicSet::placeOrder(y); });
+    flat.reserve(storage.size());
+    for (MySinglePic* pic : more) {
+        flat.insertInPlaceOrder(pic);
+        reference.insert(pic);
+    }
+    agree("place order");
+    const FlatPicSet copy = flat;
+    for (MySinglePic* pic : more) {
+        flat.erase(pic);
+    }
+    EXPECT_TRUE(flat.empty());
+    EXPECT_FALSE(flat.contains(more.front()));
+    flat = copy;
+    agree("copy");
+    EXPECT_FALSE(flat.insert(nullptr));
+    EXPECT_FALSE(flat.contains(nullptr));
 }
