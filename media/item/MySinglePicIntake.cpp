@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -171,9 +173,19 @@ void MySinglePic::setImageAttributesFromXmpDatesData(const QVariantMap& xmpDateI
 }
 
 void MySinglePic::setGPXAttributesFromTheDatesData(const QVariantMap& datesData) {
-    const auto time = entry(datesData, Key::kGPSTimeStamp);
-    const auto date = entry(datesData, Key::kGPSDateStamp);
-    if (time && date) {
+    // The reader reports each GPS stamp under the key the item records it with.
+    std::vector<std::pair<const QString*, QVariant>> found;
+    for (const RecordedFields::GpsStamp& gps : RecordedFields::gpsStamps()) {
+        if (const auto record = entry(datesData, gps.key)) {
+            found.emplace_back(&gps.key, *record);
+        }
+    }
+    const auto recordFound = [&] {
+        for (const auto& [key, record] : found) {
+            setPicAttribute(record, *key);
+        }
+    };
+    if (found.size() == RecordedFields::gpsStamps().size()) {
         // EXIF GPS stamps with both parts win over an XMP GPS instant; it is kept only when they give none.
         OptionalDate fromXmp;
         if (isGpsXmp()) {
@@ -181,19 +193,15 @@ void MySinglePic::setGPXAttributesFromTheDatesData(const QVariantMap& datesData)
             setSpGpsUTCDate(std::nullopt);
             setIsGpsXmp(false);
         }
-        setPicAttribute(*time, Key::kGPSTimeStamp);
-        setPicAttribute(*date, Key::kGPSDateStamp);
+        recordFound();
         updateGpsDateWithCreationDate(std::nullopt);
         if (fromXmp && !spGpsUTCDate()) {
             setSpGpsUTCDate(fromXmp);
             setIsGpsXmp(true);
         }
-    } else if ((spType() == DateSource::ExifOriginal || spType() == DateSource::ExifDigitized) && !isGpsXmp() && (time || date)) {
-        if (time) {
-            setPicAttribute(*time, Key::kGPSTimeStamp);
-        } else {
-            setPicAttribute(*date, Key::kGPSDateStamp);
-        }
+    } else if ((spType() == DateSource::ExifOriginal || spType() == DateSource::ExifDigitized) && !isGpsXmp() &&
+               !found.empty()) {
+        recordFound();
         updateGpsDateWithCreationDate(spDateTimeOriginal());
     }
     if (const auto location = entry(datesData, Key::kGPSLocation)) {
@@ -205,27 +213,22 @@ void MySinglePic::setGPXAttributesFromTheDatesData(const QVariantMap& datesData)
 // --- Movies --------------------------------------------------------------------------------------------------
 
 void MySinglePic::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
+    using Field = NewDateField;
+    const RecordedFields::MovieStamp& meta = RecordedFields::movieStamp(Field::kQtMetaDate);
+    const RecordedFields::MovieStamp& creation = RecordedFields::movieStamp(Field::kMvhdCreaDate);
+    const RecordedFields::MovieStamp& modification = RecordedFields::movieStamp(Field::kMvhdModDate);
     const DateSource type = spType();
-    if (type == DateSource::MovieMetadata && picAttributeForKey(Key::kQTMetaDateOffset).isValid()) {
+    if (type == DateSource::MovieMetadata && picAttributeForKey(meta.offsetKey).isValid()) {
         return;
     }
-    struct Pair {
-        const char* dataKey;
-        const char* offsetKey;
-        const QString& recordedData;
-        const QString& recordedOffset;
-    };
-    const Pair meta{"QtCreationdateData", "QtCreationdateOffset", Key::kQTMetaDateData, Key::kQTMetaDateOffset};
-    const Pair creation{"creaDateData", "creaDateDataOffset", Key::kQTMvhdCreaDateData, Key::kQTMvhdCreaDateOffset};
-    const Pair modification{"modDateData", "modDateDataOffset", Key::kQTMvhdModDateData, Key::kQTMvhdModDateOffset};
-    const auto complete = [&movieData](const Pair& pair) {
-        return movieData.contains(QLatin1String(pair.dataKey)) && movieData.contains(QLatin1String(pair.offsetKey));
+    const auto complete = [&movieData](const RecordedFields::MovieStamp& stamp) {
+        return movieData.contains(stamp.readerDataKey) && movieData.contains(stamp.readerOffsetKey);
     };
 
     const MediaFolder* folder = spSingleRealFolder();
     const TimeZone zone = sourceTimeZone();
     const auto modificationDate = [&](bool correction) {
-        const Bytes data = movieData.value(QLatin1String(modification.dataKey)).toByteArray();
+        const Bytes data = movieData.value(modification.readerDataKey).toByteArray();
         return TimestampCodecs::finalDateFromMVHDData(data, correction, zone);
     };
     if (type == DateSource::MovieHeaderCreation || type == DateSource::MovieHeaderModification) {
@@ -244,10 +247,10 @@ void MySinglePic::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
             setTiffDateTimeOLD(modificationDate(false));
         }
     }
-    for (const Pair* pair : {&meta, &creation, &modification}) {
-        if (complete(*pair)) {
-            setPicAttribute(movieData.value(QLatin1String(pair->offsetKey)), pair->recordedOffset);
-            setPicAttribute(movieData.value(QLatin1String(pair->dataKey)), pair->recordedData);
+    for (const RecordedFields::MovieStamp& stamp : RecordedFields::movieStamps()) {
+        if (RecordedFields::isQuickTime(stamp) && complete(stamp)) {
+            setPicAttribute(movieData.value(stamp.readerOffsetKey), stamp.offsetKey);
+            setPicAttribute(movieData.value(stamp.readerDataKey), stamp.dataKey);
         }
     }
     setMovieLocationAttributesFromMVHDData(movieData);
@@ -285,12 +288,18 @@ void MySinglePic::setMovieLocationAttributesFromMVHDData(const QVariantMap& movi
 }
 
 void MySinglePic::setMovieAttributesFromRIFFData(const QVariantMap& riffData) {
-    const std::pair<const char*, const QString&> kCopies[] = {{"creaDateDataOffset", Key::kRiffCreaDateOffset},
-                                                              {"creaDateData", Key::kRiffCreaDateData},
-                                                              {"creaDateDataString", Key::kRiffCreaDateString}};
-    for (const auto& [from, to] : kCopies) {
-        if (const auto value = entry(riffData, QLatin1String(from))) {
-            setPicAttribute(*value, to);
+    // Each part the reader found is taken, also without the others.
+    for (const RecordedFields::MovieStamp& stamp : RecordedFields::movieStamps()) {
+        if (RecordedFields::isQuickTime(stamp)) {
+            continue;
+        }
+        const std::pair<QLatin1StringView, const QString*> copies[] = {{stamp.readerOffsetKey, &stamp.offsetKey},
+                                                                       {stamp.readerDataKey, &stamp.dataKey},
+                                                                       {stamp.readerTextKey, stamp.textKey}};
+        for (const auto& [from, to] : copies) {
+            if (const auto value = to ? entry(riffData, from) : std::nullopt) {
+                setPicAttribute(*value, *to);
+            }
         }
     }
     setExifDateTimeOriginalOLD(spDateTimeOriginal());
@@ -365,8 +374,11 @@ void MySinglePic::cleanupBeforeRefreshInternalData() {
             removePicAttributeForKey(*key);
         }
     }
+    for (const RecordedFields::GpsStamp& gps : RecordedFields::gpsStamps()) {
+        removePicAttributeForKey(gps.key);
+    }
     for (const QString* key : {&Key::kXmpDateInfos, &Key::kXmpHeaderStartOffset, &Key::kCr3XmpOffset,
-                               &Key::kGPSTimeStamp, &Key::kGPSDateStamp, &Key::kGPSLocation}) {
+                               &Key::kGPSLocation}) {
         removePicAttributeForKey(*key);
     }
 }

@@ -174,9 +174,10 @@ bool MySinglePic::shouldRecheckCaseThree() const {
 }
 
 bool MySinglePic::applyDataForCaseThree(const QVariantMap& data) {
-    const auto metaData = entry(data, QStringLiteral("QtCreationdateData"));
-    const auto metaOffset = entry(data, QStringLiteral("QtCreationdateOffset"));
-    if (!metaData || !metaOffset || isRecorded(*this, Key::kQTMetaDateData)) {
+    const RecordedFields::MovieStamp& meta = RecordedFields::movieStamp(NewDateField::kQtMetaDate);
+    const auto metaData = entry(data, meta.readerDataKey);
+    const auto metaOffset = entry(data, meta.readerOffsetKey);
+    if (!metaData || !metaOffset || isRecorded(*this, meta.dataKey)) {
         return false;
     }
     const MediaFolder* folder = spSingleRealFolder();
@@ -184,8 +185,8 @@ bool MySinglePic::applyDataForCaseThree(const QVariantMap& data) {
         markForReimport(kCaseMovieMetadataDate);   // the metadata date would become the date source
         return false;
     }
-    setPicAttribute(*metaOffset, Key::kQTMetaDateOffset);
-    setPicAttribute(*metaData, Key::kQTMetaDateData);
+    setPicAttribute(*metaOffset, meta.offsetKey);
+    setPicAttribute(*metaData, meta.dataKey);
     return true;
 }
 

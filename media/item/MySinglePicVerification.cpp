@@ -195,12 +195,12 @@ bool MySinglePic::areRecordedFieldsUnchangedAtHandle(const PositionedReader& fil
                             unchanged;
             }
         }
-        const std::pair<const QString&, uint64_t> gpsStamps[] = {{Key::kGPSTimeStamp, RecordedFields::kGpsTimeLength},
-                                                                 {Key::kGPSDateStamp, RecordedFields::kGpsDateLength}};
-        for (const auto& [key, length] : gpsStamps) {
-            const QVariantMap stamp = attributes.value(key).toMap();
-            if (const uint64_t at = offsetOf(stamp.value(QStringLiteral("dateOffset"))); at != 0) {
-                unchanged = matches(file, at, length, stamp.value(QStringLiteral("dateData"))) && unchanged;
+        for (const RecordedFields::GpsStamp& gps : RecordedFields::gpsStamps()) {
+            const QVariantMap stamp = attributes.value(gps.key).toMap();
+            if (const uint64_t at = offsetOf(stamp.value(RecordedFields::kGpsStampOffsetKey)); at != 0) {
+                unchanged = matches(file, at, static_cast<uint64_t>(gps.length),
+                                    stamp.value(RecordedFields::kGpsStampDataKey)) &&
+                            unchanged;
             }
         }
         if (!unchanged) {
@@ -217,11 +217,9 @@ bool MySinglePic::areRecordedFieldsUnchangedAtHandle(const PositionedReader& fil
     }
 
     if (dateSource::isMovieWithDateFields(type)) {
-        const qsizetype mdtaLength =
-            RecordedFields::mdtaLength(attributes.value(Key::kQTMetaDateData).toByteArray().size());
         for (const RecordedFields::MovieStamp& stamp : RecordedFields::movieStamps()) {
             const uint64_t at = offsetOf(attributes.value(stamp.offsetKey));
-            const qsizetype length = stamp.length != 0 ? stamp.length : mdtaLength;
+            const auto length = static_cast<uint64_t>(RecordedFields::lengthOf(stamp, attributes));
             if (at != 0 && !matches(file, at, length, attributes.value(stamp.dataKey))) {
                 return false;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/item/MySinglePic.h"
+#include "media/readers/TimestampCodecs.h"
 
 #include <QtCore/QLatin1StringView>
 #include <QtCore/QString>
@@ -57,15 +58,73 @@ struct ExifDate {
 // them.
 [[nodiscard]] const std::array<ExifDate, 3>& exifDates();
 
-// One movie header stamp: recorded offset, length (0: a metadata stamp, see mdtaLength) and recorded bytes.
+// How a movie stamp holds its date.
+enum class MovieStampForm : uint8_t {
+    Metadata,     // the QuickTime metadata creation text, of the length it was recorded with (see mdtaLength)
+    HeaderTime,   // QuickTime movie header seconds since 1904
+    Riff,         // the AVI creation text
+};
+
+// One movie stamp: where the movie reader reports it, what the item records, the date it holds and when the save
+// writes it.
 struct MovieStamp {
-    const QString& offsetKey;
-    qsizetype length;
+    MovieStampForm form;
+    const QString& offsetKey;            // recorded attributes
     const QString& dataKey;
+    qsizetype length;                    // 0: a metadata stamp, see mdtaLength
+    QLatin1StringView readerOffsetKey;   // the reader's result
+    QLatin1StringView readerDataKey;
+    const QString* textKey;              // the date as text, recorded beside the bytes; null for none
+    QLatin1StringView readerTextKey;
+    uint64_t newDateField;               // MySinglePic::NewDateField bit
+    platform::OptionalDate (MySinglePic::*oldDate)() const;
+    platform::OptionalDate (MySinglePic::*newDate)() const;
+    void (MySinglePic::*setOldDate)(platform::OptionalDate);
+    bool (*isWrittenFor)(DateSource);    // the date sources whose files have this stamp to write
+    bool (*givesOldDateFor)(DateSource); // the date sources whose OLD date this stamp holds once written
 };
 
 // The metadata creation stamp, the two movie header times and the AVI creation date.
 [[nodiscard]] const std::array<MovieStamp, 4>& movieStamps();
+// The stamp of a MySinglePic::NewDateField bit of a movie stamp.
+[[nodiscard]] const MovieStamp& movieStamp(uint64_t newDateField);
+
+// The stamp is read from a QuickTime movie's header, not from an AVI file's.
+[[nodiscard]] constexpr bool isQuickTime(const MovieStamp& stamp) { return stamp.form != MovieStampForm::Riff; }
+
+// The length the stamp is read and written with: its own, or the one the metadata stamp was recorded with.
+[[nodiscard]] qsizetype lengthOf(const MovieStamp& stamp, const QVariantMap& attributes);
+
+// A movie stamp's new value: the bytes written and the text recorded beside them (for a stamp with a text key).
+struct MovieStampValue {
+    platform::Bytes data;
+    QString text;
+};
+
+// The stamp's value for the date, `length` bytes long as lengthOf gives it. Header times follow the folder's zone
+// correction (headerCorrection) unless the item took its date from the metadata stamp.
+[[nodiscard]] TimestampCodecs::Encoded<MovieStampValue> movieStampValue(const MovieStamp& stamp,
+                                                                      platform::OptionalDate date, qsizetype length,
+                                                                      DateSource type, bool headerCorrection,
+                                                                      const platform::TimeZone& zone);
+
+// Keys of a GPS stamp's record.
+inline const QString kGpsStampDataKey = QStringLiteral("dateData");
+inline const QString kGpsStampOffsetKey = QStringLiteral("dateOffset");
+inline const QString kGpsStampByteOrderKey = QStringLiteral("needsConv");
+
+// One EXIF GPS stamp field, recorded as a map of kGpsStampDataKey and kGpsStampOffsetKey under its attribute key. Both
+// fields take their bytes from one "yyyy:MM:dd HH:mm:ss" text (kGpsStampTextLength) made from the GPS instant.
+struct GpsStamp {
+    const QString& key;
+    qsizetype length;
+    platform::Bytes (*dataFromStamp)(const MySinglePic& pic, const QString& stamp);
+    bool keepsByteOrder;   // the record keeps kGpsStampByteOrderKey (false when the reader gave none)
+    bool alwaysWritten;    // false: the save writes it only when its bytes change
+};
+
+// The GPS time stamp (three RATIONALs) and the GPS date stamp, in the order the save writes them.
+[[nodiscard]] const std::array<GpsStamp, 2>& gpsStamps();
 
 // One part of a still's GPS position as recorded under the location attribute ("<name>_Offset", "<name>_Data").
 struct GpsPart {

@@ -445,10 +445,10 @@ uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attrib
     const bool syncsGps = oldGps && SaveOptions::syncGPSDataOnSave(defaults);
     if (syncsGps && !pic.isGpsXmp()) {
         const OptionalDate gps = newGpsDate(pic, defaults);
-        const auto recorded = [&](const QString& key) {
-            return offsetOf(attributes.value(key).toMap().value(QStringLiteral("dateOffset"))) != 0;
-        };
-        const bool hasGpsField = recorded(Key::kGPSTimeStamp) || recorded(Key::kGPSDateStamp);
+        const auto& stamps = RecordedFields::gpsStamps();
+        const bool hasGpsField = std::any_of(stamps.cbegin(), stamps.cend(), [&](const RecordedFields::GpsStamp& gps) {
+            return offsetOf(attributes.value(gps.key).toMap().value(RecordedFields::kGpsStampOffsetKey)) != 0;
+        });
         if (gps != oldGps && hasGpsField) {
             mark(Field::kGpsStamps, canHold(TimestampCodecs::gpsTimeStampFromDate(gps),
                                             [](const QString& stamp) { return stamp.size() == RecordedFields::kGpsStampTextLength; }));
@@ -489,43 +489,22 @@ uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attrib
 
 uint64_t unwritableMovieFields(const MySinglePic& pic, const QVariantMap& attributes, const TimeZone& zone) {
     const DateSource type = pic.spType();
-    uint64_t unwritable = 0;
-    const auto mark = [&](uint64_t field, bool writable) {
-        if (!writable) {
-            unwritable |= field;
-        }
-    };
-    const auto hasLength = [](qsizetype length) {
-        return [length](const auto& value) { return value.size() == length; };
-    };
-    // Header times of types 16 to 20 follow the folder's correction to local time; type 21 got its date from mdta.
     const MediaFolder* folder = pic.spSingleRealFolder();
     const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
-    const auto mvhdData = [&](OptionalDate date) {
-        return dateSource::hasMdtaDate(type) ? TimestampCodecs::mvhdDataFromDate(date)
-                          : TimestampCodecs::mvhdDataFromDate(date, correction, zone);
-    };
-
-    if (pic.exifDateTimeOriginalOLD()) {
-        const OptionalDate original = pic.exifDateTimeOriginalNEW();
-        if (type == DateSource::AviDate && offsetOf(attributes.value(Key::kRiffCreaDateOffset)) != 0) {
-            mark(Field::kRiffCreaDate,
-                 canHold(TimestampCodecs::riffTimeStampFromDate(original, zone), [](const QString& stamp) {
-                     return TimestampCodecs::riffDataFromTimeStamp(stamp).size() == RecordedFields::kRiffDateLength;
-                 }));
+    uint64_t unwritable = 0;
+    for (const RecordedFields::MovieStamp& stamp : RecordedFields::movieStamps()) {
+        if (!stamp.isWrittenFor(type) || !(pic.*stamp.oldDate)() || offsetOf(attributes.value(stamp.offsetKey)) == 0) {
+            continue;
         }
-        if (dateSource::isQtMovie(type) && offsetOf(attributes.value(Key::kQTMetaDateOffset)) != 0) {
-            const qsizetype read = attributes.value(Key::kQTMetaDateData).toByteArray().size();
-            const int length = read == 20 || read == 25 ? static_cast<int>(read) : 24;
-            mark(Field::kQtMetaDate,
-                 canHold(TimestampCodecs::mdtaDataOfLength(length, original, zone), hasLength(length)));
+        const qsizetype length = RecordedFields::lengthOf(stamp, attributes);
+        const auto value =
+            RecordedFields::movieStampValue(stamp, (pic.*stamp.newDate)(), length, type, correction, zone);
+        const auto hasLength = [length](const RecordedFields::MovieStampValue& held) {
+            return held.data.size() == length;
+        };
+        if (!canHold(value, hasLength)) {
+            unwritable |= stamp.newDateField;
         }
-        if (dateSource::isQtMovie(type) && offsetOf(attributes.value(Key::kQTMvhdCreaDateOffset)) != 0) {
-            mark(Field::kMvhdCreaDate, canHold(mvhdData(original), hasLength(RecordedFields::kMvhdTimeLength)));
-        }
-    }
-    if (pic.tiffDateTimeOLD() && dateSource::isQtMovie(type) && offsetOf(attributes.value(Key::kQTMvhdModDateOffset)) != 0) {
-        mark(Field::kMvhdModDate, canHold(mvhdData(pic.tiffDateTimeNEW()), hasLength(RecordedFields::kMvhdTimeLength)));
     }
     return unwritable;
 }

@@ -23,6 +23,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
@@ -46,10 +47,8 @@ using platform::TimeZone;
 
 // TIFF type of text fields.
 constexpr int64_t kAsciiType = 2;
-const QString kDateData = QStringLiteral("dateData");
 const QString kDateOffset = QStringLiteral("dateOffset");
 const QString kOffsetOffset = QStringLiteral("offsetOffset");
-const QString kNeedsConv = QStringLiteral("needsConv");
 const QString kFieldType = QStringLiteral("fieldType");
 const QString kFieldCount = QStringLiteral("fieldCount");
 const QString kTrackAccuracyType = QStringLiteral("type");
@@ -71,6 +70,11 @@ OptionalDate dateOf(const QVariant& value) {
 bool isMissing(OptionalDate date) { return !date || date->isDistantPast(); }
 
 using ExifRow = RecordedFields::ExifDate;
+using GpsStamp = RecordedFields::GpsStamp;
+using RecordedFields::kGpsStampByteOrderKey;
+using RecordedFields::kGpsStampDataKey;
+using RecordedFields::kGpsStampOffsetKey;
+using MovieStamp = RecordedFields::MovieStamp;
 
 // The save writes the row's field: it is recorded, was read as a date, does not come from XMP, and has a new value.
 bool isRowToWrite(const MySinglePic& pic, const QVariantMap& attributes, const ExifRow& row) {
@@ -676,9 +680,11 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
     const OptionalDate oldGps = m_pic.spGpsUTCDate();
     if (!m_pic.isGpsXmp() && oldGps && SaveOptions::syncGPSDataOnSave(defaults)) {
         const OptionalDate newGps = m_pic.newGpsDateForSave(defaults);
-        const QVariantMap timeRecord = attributes.value(Key::kGPSTimeStamp).toMap();
-        const QVariantMap dateRecord = attributes.value(Key::kGPSDateStamp).toMap();
-        if (newGps != oldGps && (!timeRecord.isEmpty() || !dateRecord.isEmpty())) {
+        const auto isRecorded = [&attributes](const GpsStamp& gps) {
+            return !attributes.value(gps.key).toMap().isEmpty();
+        };
+        const auto& gpsStamps = RecordedFields::gpsStamps();
+        if (newGps != oldGps && std::any_of(gpsStamps.cbegin(), gpsStamps.cend(), isRecorded)) {
             const auto stamp = TimestampCodecs::gpsTimeStampFromDate(newGps);
             if (!stamp || stamp->size() != RecordedFields::kGpsStampTextLength) {
                 qCWarning(lcInPlaceSave) << m_file.path() << "GPS stamps cannot take their new value";
@@ -686,29 +692,28 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
             }
             DateChange change;
             change.onWritten = [this, newGps] { m_pic.setSpGpsUTCDate(newGps); };
-            if (const uint64_t at = offsetOf(timeRecord.value(kDateOffset)); at != 0) {
-                const Bytes old = timeRecord.value(kDateData).toByteArray();
-                const Bytes bytes = m_pic.gpsTimeDataFromTimeStamp(*stamp);
-                writable = writable && bytes.size() == RecordedFields::kGpsTimeLength && old.size() == RecordedFields::kGpsTimeLength;
-                const QVariant offset = timeRecord.value(kDateOffset);
-                const QVariant needsConv = timeRecord.value(kNeedsConv, false);
-                change.writes.push_back({at, old, bytes, [this, offset, needsConv](const Bytes& holds) {
-                                             const QVariantMap record{
-                                                 {kDateData, holds}, {kDateOffset, offset}, {kNeedsConv, needsConv}};
-                                             m_pic.setPicAttribute(record, Key::kGPSTimeStamp);
-                                         }});
-            }
-            if (const uint64_t at = offsetOf(dateRecord.value(kDateOffset)); at != 0) {
-                const Bytes old = dateRecord.value(kDateData).toByteArray();
-                const Bytes bytes = TimestampCodecs::gpsDateDataFromTimeStamp(*stamp);
-                writable = writable && bytes.size() == RecordedFields::kGpsDateLength && old.size() == RecordedFields::kGpsDateLength;
-                if (bytes != old) {
-                    const QVariant offset = dateRecord.value(kDateOffset);
-                    change.writes.push_back({at, old, bytes, [this, offset](const Bytes& holds) {
-                                                 const QVariantMap record{{kDateData, holds}, {kDateOffset, offset}};
-                                                 m_pic.setPicAttribute(record, Key::kGPSDateStamp);
-                                             }});
+            for (const GpsStamp& gps : gpsStamps) {
+                const QVariantMap record = attributes.value(gps.key).toMap();
+                const QVariant offset = record.value(kGpsStampOffsetKey);
+                if (offsetOf(offset) == 0) {
+                    continue;
                 }
+                const Bytes old = record.value(kGpsStampDataKey).toByteArray();
+                const Bytes bytes = gps.dataFromStamp(m_pic, *stamp);
+                writable = writable && bytes.size() == gps.length && old.size() == gps.length;
+                if (!gps.alwaysWritten && bytes == old) {
+                    continue;
+                }
+                // The record takes what the file holds, beside its offset (and its byte order).
+                QVariantMap kept{{kGpsStampOffsetKey, offset}};
+                if (gps.keepsByteOrder) {
+                    kept.insert(kGpsStampByteOrderKey, record.value(kGpsStampByteOrderKey, false));
+                }
+                change.writes.push_back({offsetOf(offset), old, bytes, [this, &gps, kept](const Bytes& holds) {
+                                             QVariantMap now = kept;
+                                             now.insert(kGpsStampDataKey, holds);
+                                             m_pic.setPicAttribute(now, gps.key);
+                                         }});
             }
             changes.push_back(std::move(change));
         }
@@ -807,60 +812,38 @@ bool SaveRoad::writeStillDates() {
 bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
     const QVariantMap attributes = m_pic.singlePicAttributes();
     const DateSource type = m_pic.spType();
-    bool writable = true;
-    // One field written whole; false (and nothing planned) when the bytes do not have the field's recorded length.
-    const auto plan = [&](const QString& offsetKey, const QString& dataKey, const Bytes& bytes, qsizetype length,
-                          std::function<void()> onWritten) {
-        const Bytes old = attributes.value(dataKey).toByteArray();
-        if (bytes.size() != length || old.size() != length) {
-            qCWarning(lcInPlaceSave) << m_file.path() << dataKey << "cannot take its new value in place";
-            writable = false;
-            return;
-        }
-        DateChange change;
-        const uint64_t offset = offsetOf(attributes.value(offsetKey));
-        change.writes.push_back(
-            {offset, old, bytes, [this, &dataKey](const Bytes& holds) { m_pic.setPicAttribute(holds, dataKey); }});
-        change.onWritten = std::move(onWritten);
-        changes.push_back(std::move(change));
-    };
-    const auto setsOriginal = [this] { m_pic.setExifDateTimeOriginalOLD(m_pic.exifDateTimeOriginalNEW()); };
-    const auto setsNothing = [] {};
     const MediaFolder* folder = m_pic.spSingleRealFolder();
     const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
-    // Header times of types 16 to 20 follow the folder's correction; type 21 took its date from the metadata stamp.
-    const auto mvhdData = [&](OptionalDate date) -> Bytes {
-        const auto data = type == DateSource::MovieMetadata ? TimestampCodecs::mvhdDataFromDate(date)
-                                     : TimestampCodecs::mvhdDataFromDate(date, correction, m_targetZone);
-        return data ? *data : Bytes();
-    };
-
-    if (const OptionalDate original = m_pic.exifDateTimeOriginalNEW(); m_pic.exifDateTimeOriginalOLD() && original) {
-        if (type == DateSource::AviDate && offsetOf(attributes.value(Key::kRiffCreaDateOffset)) != 0) {
-            const auto stamp = TimestampCodecs::riffTimeStampFromDate(original, m_targetZone);
-            const Bytes data = stamp ? TimestampCodecs::riffDataFromTimeStamp(*stamp) : Bytes();
-            plan(Key::kRiffCreaDateOffset, Key::kRiffCreaDateData, data, RecordedFields::kRiffDateLength, [this, setsOriginal, stamp] {
-                m_pic.setPicAttribute(*stamp, Key::kRiffCreaDateString);
-                setsOriginal();
-            });
+    bool writable = true;
+    // Each stamp is written whole, with the length it was recorded with; one that cannot hold its new date stops every
+    // date write.
+    for (const MovieStamp& stamp : RecordedFields::movieStamps()) {
+        const OptionalDate date = (m_pic.*stamp.newDate)();
+        const uint64_t offset = offsetOf(attributes.value(stamp.offsetKey));
+        if (!stamp.isWrittenFor(type) || !(m_pic.*stamp.oldDate)() || !date || offset == 0) {
+            continue;
         }
-        if (m_pic.isQtMovie() && offsetOf(attributes.value(Key::kQTMetaDateOffset)) != 0) {
-            const qsizetype read = attributes.value(Key::kQTMetaDateData).toByteArray().size();
-            const qsizetype length = RecordedFields::mdtaLength(read);
-            const auto data = TimestampCodecs::mdtaDataOfLength(static_cast<int>(length), original, m_targetZone);
-            plan(Key::kQTMetaDateOffset, Key::kQTMetaDateData, data ? *data : Bytes(), length,
-                 type == DateSource::MovieMetadata ? std::function<void()>(setsOriginal) : setsNothing);
+        const qsizetype length = RecordedFields::lengthOf(stamp, attributes);
+        const auto value = RecordedFields::movieStampValue(stamp, date, length, type, correction, m_targetZone);
+        const Bytes bytes = value ? value->data : Bytes();
+        const Bytes old = attributes.value(stamp.dataKey).toByteArray();
+        if (bytes.size() != length || old.size() != length) {
+            qCWarning(lcInPlaceSave) << m_file.path() << stamp.dataKey << "cannot take its new value in place";
+            writable = false;
+            continue;
         }
-        if (m_pic.isQtMovie() && offsetOf(attributes.value(Key::kQTMvhdCreaDateOffset)) != 0) {
-            plan(Key::kQTMvhdCreaDateOffset, Key::kQTMvhdCreaDateData, mvhdData(original), RecordedFields::kMvhdTimeLength,
-                 type != DateSource::MovieMetadata ? std::function<void()>(setsOriginal) : setsNothing);
-        }
-    }
-    if (const OptionalDate modification = m_pic.tiffDateTimeNEW();
-        m_pic.tiffDateTimeOLD() && modification && m_pic.isQtMovie() &&
-        offsetOf(attributes.value(Key::kQTMvhdModDateOffset)) != 0) {
-        plan(Key::kQTMvhdModDateOffset, Key::kQTMvhdModDateData, mvhdData(modification), RecordedFields::kMvhdTimeLength,
-             [this] { m_pic.setTiffDateTimeOLD(m_pic.tiffDateTimeNEW()); });
+        DateChange change;
+        change.writes.push_back(
+            {offset, old, bytes, [this, &stamp](const Bytes& holds) { m_pic.setPicAttribute(holds, stamp.dataKey); }});
+        change.onWritten = [this, &stamp, text = value->text, givesOldDate = stamp.givesOldDateFor(type)] {
+            if (stamp.textKey) {
+                m_pic.setPicAttribute(text, *stamp.textKey);
+            }
+            if (givesOldDate) {
+                (m_pic.*stamp.setOldDate)((m_pic.*stamp.newDate)());
+            }
+        };
+        changes.push_back(std::move(change));
     }
     return writable;
 }

@@ -5,6 +5,7 @@
 #include "tests/folders/InPlaceSaveTestSupport.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -365,6 +367,83 @@ TEST_F(InPlaceSaveRealFiles, ShiftOfAnHourMovesTheDatesAndNothingElse) {
     }
     for (const QString& note : notes) {
         std::cout << "[   NOTE   ] skipped " << note.toStdString() << '\n';
+    }
+}
+
+
+struct MetadataDatedCase {
+    const char* name;
+    bool headerCorrection;   // the folder's zone correction of header times, which this movie's date does not follow
+    double shift;
+};
+
+// A movie dated by its metadata creation stamp: the stamp takes the new date, the header creation time the same
+// instant and the header modification time moves by the shift, both header times as UTC; no other byte changes.
+TEST_F(InPlaceSaveRealFiles, MovieDatedByItsMetadataStampWritesItsHeaderTimesInUtc) {
+    HV_REQUIRE_REAL_FIXTURES(root);
+    if (!testing_support::exiftoolAvailable()) {
+        GTEST_SKIP() << "exiftool not found";
+    }
+    const QString fixture = QStringLiteral("mov/mei_with-gps_iPhone6.mov");
+    const MetadataDatedCase cases[] = {{"HourLater", false, kHour}, {"TwoHoursEarlierWithCorrection", true, -2 * kHour}};
+    std::vector<std::unique_ptr<MySingleFolder>> folders;
+    std::vector<SavedCopy> copies;
+    for (const MetadataDatedCase& c : cases) {
+        const QString dir = m_dir.filePath(QLatin1String(c.name));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        auto& folder = folders.emplace_back(std::make_unique<MySingleFolder>(dir, true));
+        folder->setIsMovieImportSheetDone(true);
+        folder->setIsQuicktimeMDTADateEnabled(true);
+        folder->setIsQuicktimeMVHDTimezoneCorrectionEnabled(c.headerCorrection);
+        const QString copy = testing_support::copyRealFixture(fixture, dir);
+        ASSERT_FALSE(copy.isEmpty()) << fixture.toStdString() << " missing in " << root.toStdString();
+        SavedCopy& saved = copies.emplace_back();
+        saved.fixture = fixture;
+        saved.pic = importFile(QFileInfo(copy).fileName(), folder.get());
+        ASSERT_NE(saved.pic, nullptr);
+        ASSERT_EQ(saved.pic->spType(), DateSource::MovieMetadata) << c.name;
+        saved.ranges = recordedDateRanges(*saved.pic);
+        saved.before = readAll(copy);
+    }
+    QStringList paths;
+    for (const SavedCopy& copy : copies) {
+        paths.append(copy.pic->spPath());
+    }
+    const auto tagsBefore = testing_support::exiftoolJsonForFiles(paths, {});
+    ASSERT_TRUE(tagsBefore);
+    for (size_t i = 0; i < copies.size(); ++i) {
+        copies[i].outcome = shiftAndSave(*copies[i].pic, cases[i].shift);
+    }
+    m_run->finish();   // the run ends before the folders holding its items
+    const auto tagsAfter = testing_support::exiftoolJsonForFiles(paths, {});
+    ASSERT_TRUE(tagsAfter);
+
+    // exiftool -n prints the header times as stored, here UTC, and the metadata stamp with its own offset; all in
+    // whole seconds.
+    const auto seconds = [](const QVariantMap& tags, const char* key) -> int64_t {
+        const QString value = tags.value(QLatin1String(key)).toString();
+        const std::optional<Instant> instant = instantOf(value, QStringLiteral("Z"));
+        EXPECT_TRUE(instant) << key << " reads " << value.toStdString();
+        return instant ? std::llround(instant->seconds) : 0;
+    };
+    for (size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const SavedCopy& copy = copies[i];
+        EXPECT_TRUE(copy.outcome.saved);
+        EXPECT_EQ(copy.outcome.errorIds, std::vector<int64_t>{});
+        EXPECT_EQ(verify(*copy.pic), FileState::kUnchanged);
+        const QString path = copy.pic->spPath();
+        EXPECT_EQ(firstDifference(maskedWith(readAll(path), copy.before, copy.ranges), copy.before), -1)
+            << "a byte outside the recorded date fields changed";
+        const QVariantMap& before = tagsBefore->at(path);
+        const QVariantMap& after = tagsAfter->at(path);
+        const int64_t shift = std::llround(cases[i].shift);
+        const int64_t metadataDate = seconds(before, "Keys:CreationDate") + shift;
+        EXPECT_EQ(seconds(after, "Keys:CreationDate"), metadataDate);
+        EXPECT_EQ(seconds(after, "QuickTime:CreateDate"), metadataDate);
+        EXPECT_EQ(seconds(after, "QuickTime:ModifyDate"), seconds(before, "QuickTime:ModifyDate") + shift);
+        EXPECT_EQ(copy.pic->exifDateTimeOriginalOLD(),
+                  platform::Date::fromSecondsSince1970(static_cast<double>(metadataDate)));
     }
 }
 
