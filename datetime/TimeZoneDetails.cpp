@@ -394,10 +394,11 @@ bool revalidateCompareAmbiguity(const MySinglePic& pic, const platform::TimeZone
         }
         date = pic.sourceXmpDateUsingTimeZone(zone);
     } else {
-        if (pic.sourceOffsetExifData().isEmpty()) {
+        const MySinglePic::RecordedStamp stamp = pic.sourceExifStamp();
+        if (stamp.offsetTime.isEmpty()) {
             return false;
         }
-        date = TimestampCodecs::dateFromExifData(pic.sourceDateExifData(), pic.sourceOffsetExifData());
+        date = TimestampCodecs::dateFromExifData(stamp.date, stamp.offsetTime);
     }
     if (!date) {
         return false;
@@ -420,8 +421,10 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
     facts.date = sourceDate;
     facts.fileCreation = pic.fileCreationDateOLD();
     const bool modifyType = dateSource::isTiffDated(facts.type);
-    const platform::Bytes stamp = modifyType ? pic.modDateExifData() : pic.sourceDateExifData();
-    const platform::Bytes offset = modifyType ? pic.modOffsetExifData() : pic.sourceOffsetExifData();
+    // The stamp with its own offset time, read together.
+    const MySinglePic::RecordedStamp recorded = modifyType ? pic.modExifStamp() : pic.sourceExifStamp();
+    const platform::Bytes& stamp = recorded.date;
+    const platform::Bytes& offset = recorded.offsetTime;
     facts.hasExifOffset = !offset.isEmpty();
     facts.xmpWithZone = pic.isSourceDateXmpTZ();
     facts.xmpUtc = pic.isSourceDateXmpUTC();

@@ -77,11 +77,15 @@ OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool
         relevant = false;
         return TimestampCodecs::dateFromMDTATimeStamp(pic.qTMetaDateString(), zone);
     case DateSource::ExifOriginal:
-    case DateSource::ExifDigitized:
-        return exifDate(pic.sourceDateExifData(), pic.sourceOffsetExifData());
+    case DateSource::ExifDigitized: {
+        const MySinglePic::RecordedStamp stamp = pic.sourceExifStamp();
+        return exifDate(stamp.date, stamp.offsetTime);
+    }
     case DateSource::TiffModify:
-    case DateSource::TiffPreferringFileDate:
-        return creationInstead(exifDate(pic.modDateExifData(), pic.modOffsetExifData()));
+    case DateSource::TiffPreferringFileDate: {
+        const MySinglePic::RecordedStamp stamp = pic.modExifStamp();
+        return creationInstead(exifDate(stamp.date, stamp.offsetTime));
+    }
     case DateSource::MovieHeaderCreation:
         return mvhdDate(pic.sourceDateMvhdData());
     case DateSource::AviDate: {

@@ -488,14 +488,13 @@ void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp,
     const QString oldKey = pic.locAddedByTrackKey();
     if (position) {
         pic.backupLocationBeforeTrackLinking();
-        pic.setPosition(MySinglePic::Coordinate{position->latitude, position->longitude});
+        // The point's accuracy comes with its position; a point without one leaves the item's.
+        pic.setPosition(MySinglePic::Coordinate{position->latitude, position->longitude},
+                        position->hAcc != GPXPointInfos::kUnknown ? std::optional(position->hAcc) : std::nullopt);
         pic.setLocationBeforeChange({kPlacedOld, kPlacedOld});
         pic.setHasAddedLocation(2);
         if (partner) {
             partner->setHasAddedLocation(2);
-        }
-        if (position->hAcc != GPXPointInfos::kUnknown) {
-            pic.setNewLocationHAccuracy(position->hAcc);
         }
     } else {
         if (!oldKey.isNull()) {

@@ -475,3 +475,27 @@ void MySinglePic::removePicAttributeForKey(const QString& key) {
     std::lock_guard lock(m_attributesMutex);
     m_singlePicAttributes.remove(key);
 }
+
+void MySinglePic::setPicAttributes(const QVariantMap& values, const QStringList& removed) {
+    std::lock_guard lock(m_attributesMutex);
+    for (const QString& key : removed) {
+        m_singlePicAttributes.remove(key);
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it->isValid()) {
+            m_singlePicAttributes.insert(it.key(), *it);
+        } else {
+            m_singlePicAttributes.remove(it.key());
+        }
+    }
+}
+
+MySinglePic::RecordedStamp MySinglePic::recordedStamp(const QString& dateDataKey,
+                                                      const QString& offsetTimeDataKey) const {
+    const auto bytesAt = [this](const QString& key) {
+        const auto found = m_singlePicAttributes.constFind(key);
+        return found != m_singlePicAttributes.cend() && found->isValid() ? found->toByteArray() : platform::Bytes();
+    };
+    std::lock_guard lock(m_attributesMutex);
+    return {bytesAt(dateDataKey), bytesAt(offsetTimeDataKey)};
+}

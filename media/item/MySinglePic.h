@@ -353,6 +353,15 @@ public:
     [[nodiscard]] QVariant picAttributeForKey(const QString& key) const;
     void setPicAttribute(const QVariant& value, const QString& key);
     void removePicAttributeForKey(const QString& key);
+    // Fields that belong together (a stamp with its offset time, a GPS time with its date) set in one step: a
+    // reader sees all of them or none. The keys in `removed` go in the same step.
+    void setPicAttributes(const QVariantMap& values, const QStringList& removed = {});
+    // A recorded EXIF or TIFF stamp with its own offset time, read in one step; null where not recorded.
+    struct RecordedStamp {
+        platform::Bytes date;
+        platform::Bytes offsetTime;
+    };
+    [[nodiscard]] RecordedStamp recordedStamp(const QString& dateDataKey, const QString& offsetTimeDataKey) const;
 
     // ======== Date model ========
     // The new main date that the views show, the sorting uses and the save writes: the item date moved by the
@@ -609,6 +618,9 @@ public:
     // are those of spType 1 to 4 (EXIF original, digitized, TIFF date twice) and 16 to 18 (movie header).
     [[nodiscard]] platform::Bytes sourceDateExifData() const;
     [[nodiscard]] platform::Bytes sourceOffsetExifData() const;
+    // The source's stamp with its offset time, and the TIFF date's, each read in one step.
+    [[nodiscard]] RecordedStamp sourceExifStamp() const;
+    [[nodiscard]] RecordedStamp modExifStamp() const;
     [[nodiscard]] platform::Bytes digiDateExifData() const;
     [[nodiscard]] platform::Bytes modDateExifData() const;
     [[nodiscard]] platform::Bytes digiOffsetExifData() const;
@@ -738,9 +750,12 @@ public:
     // (media/MySinglePicLocation.cpp). It comes from the file, from a GPS track linked to the folder, or from
     // the user on the map. Main thread, except that the save thread reads it and the intake sets it.
     //
-    // The latitude and longitude of a position are one value: a reader gets both as one writer set them, never
-    // one part of an old position with one of a new one. Code that sets a position sets it whole (setPosition,
-    // setLocationBeforeChange); the one-part setters are for readers of stored parts (the archive) and tests.
+    // The position and the new accuracy that came with it are one value (Location): a reader gets them as one
+    // writer set them, never one part of an old position with one of a new one, nor a position with the accuracy
+    // of another. Code that sets a position sets it whole, with its accuracy where it has one (setLocation,
+    // setPosition, setLocationBeforeChange); the one-part setters are for readers of stored parts (the archive) and
+    // tests. The file's own altitude and accuracy stay in the recorded GPS record ("GPSLocation", "qtLocations"),
+    // one value with the file's position; a track's altitude is the track's at the time the item was placed by.
 
     // A position in decimal degrees, north and east positive.
     struct Coordinate {
@@ -762,18 +777,30 @@ public:
         bool operator==(const LocationParts&) const = default;
     };
 
+    // The item's location: its position and the new accuracy in metres (kNoAccuracy while none was given; a new
+    // accuracy alone is a change of its own, which the save writes).
+    struct Location {
+        LocationParts position;
+        double newHAccuracy = kNoAccuracy;
+        bool operator==(const Location&) const = default;
+    };
+
     // The current position: both parts, or none (no location, or only one part of one; hasLocation() and
     // coordinate() still take a latitude alone as a location on the prime meridian, as before). While
     // needsTrackLocationRefresh is set, a read clears it and has the tracks list place the item first.
     [[nodiscard]] std::optional<Coordinate> position() const;
-    [[nodiscard]] LocationParts locationParts() const;
+    [[nodiscard]] LocationParts locationParts() const { return location().position; }
+    [[nodiscard]] Location location() const;
     [[nodiscard]] std::optional<double> gpsLat() const { return locationParts().latitude; }
     [[nodiscard]] std::optional<double> gpsLong() const { return locationParts().longitude; }
     // A change between no location and a location redraws the location icons.
-    void setPosition(const std::optional<Coordinate>& position) {
-        setLocationParts(position ? LocationParts{position->latitude, position->longitude} : LocationParts{});
-    }
+    void setLocation(const Location& location);
+    // Moves the position; with an accuracy the accuracy changes with it, else the item keeps its accuracy.
+    void setPosition(const std::optional<Coordinate>& position, std::optional<double> newHAccuracy = std::nullopt);
     void setLocationParts(const LocationParts& parts);
+    // The new accuracy alone (no refresh by the tracks list).
+    [[nodiscard]] double newLocationHAccuracy() const { return m_location.load().newHAccuracy; }
+    void setNewLocationHAccuracy(double metres);
     void setGpsLat(std::optional<double> latitude);
     void setGpsLong(std::optional<double> longitude);
     // Before the first unsaved change; none = no unsaved change, kNoLocationBeforeChange in both parts = had none.
@@ -856,7 +883,7 @@ public:
 private:
     void refreshTrackLocationIfNeeded() const;
 
-    platform::AtomicValue<LocationParts> m_location;
+    platform::AtomicValue<Location> m_location;
     platform::AtomicValue<LocationParts> m_locationBeforeChange;
     std::atomic<int64_t> m_hasAddedLocation{0};
     // Cleared by the first position read after it was set, which is a const query.
@@ -1636,11 +1663,8 @@ public:
     HV_PIC_ATOMIC(int64_t, metaDataIncludedState, setMetaDataIncludedState);
     HV_PIC_VALUE(QList<int>, metasReadOnSystem, setMetasReadOnSystem);
 
-    // Location (rules in the location model above, which declares the position, the position before the change,
-    // hasAddedLocation and needsTrackLocationRefresh): the Temp pair is the map's place before a drag.
-    HV_PIC_VALUE(std::optional<double>, gpsLatTemp, setGpsLatTemp);
-    HV_PIC_VALUE(std::optional<double>, gpsLongTemp, setGpsLongTemp);
-    HV_PIC_ATOMIC(double, newLocationHAccuracy, setNewLocationHAccuracy, kNoAccuracy);
+    // Location (rules in the location model above, which declares the position with its new accuracy, the position
+    // before the change, hasAddedLocation and needsTrackLocationRefresh).
     HV_PIC_VALUE(QString, locAddedByTrackKey, setLocAddedByTrackKey);
     HV_PIC_VALUE(QString, lastSave_locAddedByTrackKey, setLastSave_locAddedByTrackKey);
     HV_PIC_ATOMIC(double, lastSave_trackTimeCorrection, setLastSave_trackTimeCorrection, 0.0);

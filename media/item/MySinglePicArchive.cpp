@@ -255,10 +255,10 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
              [](MySinglePic& p, const QVariant& v) { p.setPivMakeModel(v.toString()); }},
             // The location as it stands: writing neither asks the tracks for a pending refresh nor ends it.
             {"gpsLong", ArchivedKind::Number, since::kPixelSizeAndLocation,
-             [](const MySinglePic& p) { return numberValue(p.m_location.load().longitude); },
+             [](const MySinglePic& p) { return numberValue(p.m_location.load().position.longitude); },
              [](MySinglePic& p, const QVariant& v) { p.setGpsLong(numberFrom(v)); }},
             {"gpsLat", ArchivedKind::Number, since::kPixelSizeAndLocation,
-             [](const MySinglePic& p) { return numberValue(p.m_location.load().latitude); },
+             [](const MySinglePic& p) { return numberValue(p.m_location.load().position.latitude); },
              [](MySinglePic& p, const QVariant& v) { p.setGpsLat(numberFrom(v)); }},
             HV_ITEM_NUMBER("gpsLongOld", since::kChangeBits, gpsLongOld, setGpsLongOld),
             HV_ITEM_NUMBER("gpsLatOld", since::kChangeBits, gpsLatOld, setGpsLatOld),

@@ -102,6 +102,15 @@ Bytes MySinglePic::sourceOffsetExifData() const {
     return field ? attributeBytes(*this, field->offsetTime) : Bytes();
 }
 
+MySinglePic::RecordedStamp MySinglePic::sourceExifStamp() const {
+    const ExifSourceField* field = exifSourceFieldOf(spType());
+    return field ? recordedStamp(field->date, field->offsetTime) : RecordedStamp();
+}
+
+MySinglePic::RecordedStamp MySinglePic::modExifStamp() const {
+    return recordedStamp(Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData);
+}
+
 Bytes MySinglePic::digiDateExifData() const { return attributeBytes(*this, Key::kExifDateTimeDigitizedData); }
 
 Bytes MySinglePic::modDateExifData() const { return attributeBytes(*this, Key::kTIFFDateTimeData); }

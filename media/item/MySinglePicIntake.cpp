@@ -54,18 +54,14 @@ std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
     return it == map.cend() ? std::nullopt : std::optional<QVariant>(*it);
 }
 
-// The field's TIFF type and count as the reader found them, recorded beside its offset; a record without them
-// leaves none behind.
-void recordFieldLayout(MySinglePic& pic, const QVariantMap& record, const QString& typeKey, const QString& countKey) {
+// The field's TIFF type and count as the reader found them, to be recorded beside its offset; a record without them
+// leaves none behind (an invalid value removes the key).
+void addFieldLayout(QVariantMap& fields, const QVariantMap& record, const QString& typeKey, const QString& countKey) {
     static const QString kFieldType = QStringLiteral("fieldType");
     static const QString kFieldCount = QStringLiteral("fieldCount");
     const std::pair<const QString*, const QString*> layout[] = {{&kFieldType, &typeKey}, {&kFieldCount, &countKey}};
     for (const auto& [readerKey, recordedKey] : layout) {
-        if (const auto value = entry(record, *readerKey)) {
-            pic.setPicAttribute(*value, *recordedKey);
-        } else {
-            pic.removePicAttributeForKey(*recordedKey);
-        }
+        fields.insert(*recordedKey, entry(record, *readerKey).value_or(QVariant()));
     }
 }
 
@@ -122,19 +118,20 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
         if (!dateData || !dateOffset) {
             continue;
         }
-        setPicAttribute(*dateOffset, kind.dateOffsetKey);
-        setPicAttribute(*dateData, kind.dateDataKey);
-        recordFieldLayout(*this, dateRecord, kind.dateTypeKey, kind.dateCountKey);
+        // The stamp and its offset time are recorded in one step: no reader sees a zoned stamp without its zone.
+        QVariantMap fields{{kind.dateOffsetKey, *dateOffset}, {kind.dateDataKey, *dateData}};
+        addFieldLayout(fields, dateRecord, kind.dateTypeKey, kind.dateCountKey);
         if (const auto offsetTime = entry(datesData, kind.offsetTimeReaderKey)) {
             const QVariantMap offsetRecord = offsetTime->toMap();
             const auto data = entry(offsetRecord, kOffsetData);
             const auto offset = entry(offsetRecord, kOffsetOffset);
             if (data && offset) {
-                setPicAttribute(*offset, kind.offsetTimeOffsetKey);
-                setPicAttribute(*data, kind.offsetTimeDataKey);
-                recordFieldLayout(*this, offsetRecord, kind.offsetTimeTypeKey, kind.offsetTimeCountKey);
+                fields.insert(kind.offsetTimeOffsetKey, *offset);
+                fields.insert(kind.offsetTimeDataKey, *data);
+                addFieldLayout(fields, offsetRecord, kind.offsetTimeTypeKey, kind.offsetTimeCountKey);
             }
         }
+        setPicAttributes(fields);
     }
     // The OLD dates: a stamp with its own offset time names its instant; one without is read in the source zone.
     for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
@@ -142,8 +139,8 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
         if (!date || !isRecordedStamp(*this, kind, date->toMap())) {
             continue;
         }
-        OptionalDate old = TimestampCodecs::dateFromExifData(picAttributeForKey(kind.dateDataKey).toByteArray(),
-                                                             offsetTimeDataForStamp(kind.offsetTimeDataKey));
+        const RecordedStamp stamp = recordedStamp(kind.dateDataKey, kind.offsetTimeDataKey);
+        OptionalDate old = TimestampCodecs::dateFromExifData(stamp.date, stamp.offsetTime);
         // A stamp that is present but empty dates nothing for the EXIF and TIFF source types.
         if (nullsEmptyStamps && old && old->isDistantPast()) {
             old.reset();
@@ -180,10 +177,13 @@ void MySinglePic::setGPXAttributesFromTheDatesData(const QVariantMap& datesData)
             found.emplace_back(&gps.key, *record);
         }
     }
+    // The time and date stamps are taken in one step, so no reader sees the time with another reading's date.
     const auto recordFound = [&] {
+        QVariantMap values;
         for (const auto& [key, record] : found) {
-            setPicAttribute(record, *key);
+            values.insert(*key, record);
         }
+        setPicAttributes(values);
     };
     if (found.size() == RecordedFields::gpsStamps().size()) {
         // EXIF GPS stamps with both parts win over an XMP GPS instant; it is kept only when they give none.

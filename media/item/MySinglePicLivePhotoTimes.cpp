@@ -66,13 +66,12 @@ OptionalDate dateOfRecordedFields(const MySinglePic& pic) {
         if (field.isTiff && pic.spType() == DateSource::TiffPreferringFileDate) {
             break;
         }
-        const QVariant data = pic.picAttributeForKey(field.date);
-        if (!data.isValid()) {
+        const MySinglePic::RecordedStamp stamp = pic.recordedStamp(field.date, field.offsetTime);
+        if (stamp.date.isNull()) {
             continue;
         }
-        const QVariant offset = pic.picAttributeForKey(field.offsetTime);
-        return offset.isValid() ? TimestampCodecs::dateFromExifData(data.toByteArray(), offset.toByteArray())
-                                : TimestampCodecs::utcDateFromExifData(data.toByteArray());
+        return !stamp.offsetTime.isNull() ? TimestampCodecs::dateFromExifData(stamp.date, stamp.offsetTime)
+                                          : TimestampCodecs::utcDateFromExifData(stamp.date);
     }
     return pic.spDateTimeOriginal();
 }

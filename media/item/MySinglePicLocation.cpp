@@ -128,14 +128,17 @@ void restoreLocationBeforeFirstChange(MySinglePic& target) {
     }
 }
 
+MySinglePic::LocationParts& positionOf(MySinglePic::LocationParts& parts) { return parts; }
+MySinglePic::LocationParts& positionOf(MySinglePic::Location& location) { return location.position; }
+
 // Stores the whole value, or changes one part of it, in one step; true when the latitude changed between none and a
 // value (what tells whether there is a location at all).
-template <typename Change>
-bool changeChangingPresence(platform::AtomicValue<MySinglePic::LocationParts>& slot, Change change) {
-    return slot.update([&change](MySinglePic::LocationParts& stored) {
-        const bool had = stored.latitude.has_value();
+template <typename Value, typename Change>
+bool changeChangingPresence(platform::AtomicValue<Value>& slot, Change change) {
+    return slot.update([&change](Value& stored) {
+        const bool had = positionOf(stored).latitude.has_value();
         change(stored);
-        return had != stored.latitude.has_value();
+        return had != positionOf(stored).latitude.has_value();
     });
 }
 
@@ -198,27 +201,47 @@ void MySinglePic::refreshTrackLocationIfNeeded() const {
     }
 }
 
-MySinglePic::LocationParts MySinglePic::locationParts() const {
+MySinglePic::Location MySinglePic::location() const {
     refreshTrackLocationIfNeeded();
     return m_location.load();
 }
 
 std::optional<MySinglePic::Coordinate> MySinglePic::position() const { return locationParts().coordinate(); }
 
-void MySinglePic::setLocationParts(const LocationParts& parts) {
-    if (changeChangingPresence(m_location, [&parts](LocationParts& stored) { stored = parts; })) {
+void MySinglePic::setLocation(const Location& location) {
+    if (changeChangingPresence(m_location, [&location](Location& stored) { stored = location; })) {
         clearTypeIconCaches();
     }
 }
 
+void MySinglePic::setPosition(const std::optional<Coordinate>& position, std::optional<double> newHAccuracy) {
+    const LocationParts parts = position ? LocationParts{position->latitude, position->longitude} : LocationParts{};
+    if (changeChangingPresence(m_location, [&parts, newHAccuracy](Location& stored) {
+            stored.position = parts;
+            stored.newHAccuracy = newHAccuracy.value_or(stored.newHAccuracy);
+        })) {
+        clearTypeIconCaches();
+    }
+}
+
+void MySinglePic::setLocationParts(const LocationParts& parts) {
+    if (changeChangingPresence(m_location, [&parts](Location& stored) { stored.position = parts; })) {
+        clearTypeIconCaches();
+    }
+}
+
+void MySinglePic::setNewLocationHAccuracy(double metres) {
+    m_location.update([metres](Location& stored) { stored.newHAccuracy = metres; });
+}
+
 void MySinglePic::setGpsLat(std::optional<double> latitude) {
-    if (changeChangingPresence(m_location, [latitude](LocationParts& stored) { stored.latitude = latitude; })) {
+    if (changeChangingPresence(m_location, [latitude](Location& stored) { stored.position.latitude = latitude; })) {
         clearTypeIconCaches();
     }
 }
 
 void MySinglePic::setGpsLong(std::optional<double> longitude) {
-    m_location.update([longitude](LocationParts& stored) { stored.longitude = longitude; });
+    m_location.update([longitude](Location& stored) { stored.position.longitude = longitude; });
 }
 
 void MySinglePic::setLocationBeforeChange(const LocationParts& parts) {
@@ -345,13 +368,17 @@ bool MySinglePic::isBundleLocationEditable() const {
 
 double MySinglePic::locationHAccuracy() const {
     const auto notNegative = [](double metres) { return metres < 0.0 ? 0.0 : metres; };
-    if (const MySinglePic* master = bundleMasterImage(); master && master->newLocationHAccuracy() != kNoAccuracy) {
-        return notNegative(master->newLocationHAccuracy());
+    if (const MySinglePic* master = bundleMasterImage()) {
+        if (const double accuracy = master->newLocationHAccuracy(); accuracy != kNoAccuracy) {
+            return notNegative(accuracy);
+        }
     }
-    if (const double own = newLocationHAccuracy(); own != kNoAccuracy) {
-        return notNegative(own);
+    // The own accuracy and whether there is a position come from one value.
+    const Location own = location();
+    if (own.newHAccuracy != kNoAccuracy) {
+        return notNegative(own.newHAccuracy);
     }
-    if (!hasLocation()) {
+    if (!own.position.latitude) {
         const MySinglePic* dependent = bundleDependentImage();
         return dependent ? dependent->locationHAccuracy() : 0.0;
     }
@@ -430,14 +457,14 @@ void MySinglePic::backupLocationBeforeTrackLinking() {
     if (isLocationFromTrack()) {
         return;   // the own location was backed up before the first track position
     }
-    if (const LocationParts own = locationParts(); own.latitude) {
-        QVariantMap location = positionRecord(own.latitude, own.longitude);
+    if (const Location own = location(); own.position.latitude) {
+        QVariantMap location = positionRecord(own.position.latitude, own.position.longitude);
         location.insert(kAdded, qint64(hasAddedLocation()));
         setPicAttribute(location, Key::kGPSTrackLocation);
         if (const LocationParts old = locationBeforeChange(); old.latitude) {
             setPicAttribute(positionRecord(old.latitude, old.longitude), Key::kGPSTrackLocationOLD);
         }
-        const qint64 accuracyType = newLocationHAccuracy() != kNoAccuracy ? 1 : 0;
+        const qint64 accuracyType = own.newHAccuracy != kNoAccuracy ? 1 : 0;
         setPicAttribute(QVariantMap{{kType, accuracyType}, {kHAcc, locationHAccuracy()}}, Key::kGPSTrackHAcc);
     }
     if (MySinglePic* dependent = bundleDependentImage()) {
@@ -449,25 +476,24 @@ void MySinglePic::restoreLocationAfterTrackLinking() {
     if (!isLocationFromTrack()) {
         return;   // only a location a track placed has a backup to go back to
     }
+    // The backed-up position comes back with the accuracy backed up with it, as one value.
+    const QVariantMap accuracy = picAttributeForKey(Key::kGPSTrackHAcc).toMap();
+    const double backedUpAccuracy =
+        accuracy.value(kType).toLongLong() == 1 ? accuracy.value(kHAcc).toDouble() : kNoAccuracy;
     if (const std::optional<QVariantMap> location = mapAttribute(*this, Key::kGPSTrackLocation)) {
-        setLocationParts({numberIn(*location, kLat), numberIn(*location, kLon)});
+        setLocation({{numberIn(*location, kLat), numberIn(*location, kLon)}, backedUpAccuracy});
         setHasAddedLocation(location->value(kAdded).toLongLong() != 0 ? 1 : 0);
-        removePicAttributeForKey(Key::kGPSTrackLocation);
     } else {
-        setLocationParts({});
+        setLocation({{}, backedUpAccuracy});
         setHasAddedLocation(0);
     }
 
     if (const std::optional<QVariantMap> location = mapAttribute(*this, Key::kGPSTrackLocationOLD)) {
         setLocationBeforeChange({numberIn(*location, kLat), numberIn(*location, kLon)});
-        removePicAttributeForKey(Key::kGPSTrackLocationOLD);
     } else {
         setLocationBeforeChange({});
     }
-
-    const QVariantMap accuracy = picAttributeForKey(Key::kGPSTrackHAcc).toMap();
-    setNewLocationHAccuracy(accuracy.value(kType).toLongLong() == 1 ? accuracy.value(kHAcc).toDouble() : kNoAccuracy);
-    removePicAttributeForKey(Key::kGPSTrackHAcc);
+    setPicAttributes({}, {Key::kGPSTrackLocation, Key::kGPSTrackLocationOLD, Key::kGPSTrackHAcc});
 
     if (MySinglePic* dependent = bundleDependentImage()) {
         dependent->restoreLocationAfterTrackLinking();

@@ -161,8 +161,7 @@ bool MySinglePic::applyDataForCaseTwo(const QVariantMap& data) {
                 return false;
             }
         }
-        setPicAttribute(*offsetOffset, kind.offsetTimeOffsetKey);
-        setPicAttribute(*offsetData, kind.offsetTimeDataKey);
+        setPicAttributes({{kind.offsetTimeOffsetKey, *offsetOffset}, {kind.offsetTimeDataKey, *offsetData}});
         added = true;
     }
     verifyGPSDataIn(data);

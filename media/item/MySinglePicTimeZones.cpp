@@ -223,11 +223,11 @@ bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZon
             if (!isRecorded(*this, kind.dateKey) || !old || old->isDistantPast()) {
                 continue;
             }
-            const Bytes data = recordedBytes(*this, kind.dateKey);
             // A stamp with its own offset time names its instant; only a local stamp moves with the zone.
-            const Bytes offset = offsetTimeDataForStamp(kind.offsetKey);
-            const OptionalDate date = offset.isNull() ? TimestampCodecs::dateFromExifData(data, zone)
-                                                      : TimestampCodecs::dateFromExifData(data, offset);
+            const RecordedStamp stamp = recordedStamp(kind.dateKey, kind.offsetKey);
+            const OptionalDate date = stamp.offsetTime.isNull()
+                                          ? TimestampCodecs::dateFromExifData(stamp.date, zone)
+                                          : TimestampCodecs::dateFromExifData(stamp.date, stamp.offsetTime);
             (this->*kind.setOld)(date);
             if (type == kind.sourceType) {
                 setSpDateTimeOriginal(date);
@@ -566,11 +566,15 @@ double MySinglePic::checkEXOFTimeWithTimeZone(const TimeZone& zone, int64_t* spe
         return sourceXmpDateType() == 2 ? checkXmpTZTimeWithTimeZone(zone, specialCase) : 0.0;
     }
     const std::optional<ExifFieldKeys> keys = exifSourceKeys(spType());
-    if (!keys || !isRecorded(*this, *keys->offset) || !isRecorded(*this, *keys->date)) {
+    if (!keys) {
         return 0.0;
     }
-    const Bytes data = recordedBytes(*this, *keys->date);
-    const OptionalDate withZone = TimestampCodecs::dateFromExifData(data, recordedBytes(*this, *keys->offset));
+    const RecordedStamp stamp = recordedStamp(*keys->date, *keys->offset);
+    if (stamp.offsetTime.isNull() || stamp.date.isNull()) {
+        return 0.0;
+    }
+    const Bytes& data = stamp.date;
+    const OptionalDate withZone = TimestampCodecs::dateFromExifData(data, stamp.offsetTime);
     const OptionalDate asLocal = TimestampCodecs::dateFromExifData(data, zone);
     const auto written = TimestampCodecs::exifDataFromDate(asLocal, zone);
     return embeddedZoneDifference(withZone, asLocal, zone, 0, written && *written == data, specialCase);

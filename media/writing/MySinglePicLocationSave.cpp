@@ -220,6 +220,7 @@ void MySinglePic::cleanupSpecialCasedMaster() {
 bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& file, bool isWithoutError,
                                      bool& isFileChanged, const LocationFieldWriter& writer) {
     // 1. Whose position is written, and whether in full or only the accuracy.
+    const double ownAccuracy = newLocationHAccuracy();
     const MySinglePic* master = bundleMasterImage();
     const bool masterPlacedOrAdded = master && (master->hasAddedLocation() != 0 || master->isLocationFromTrack());
     const MySinglePic* source = nullptr;
@@ -229,7 +230,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         source = this;
     } else if (master && (master->gpsLatOld() || master->hasSaveErrorLocation())) {
         source = master;
-    } else if (newLocationHAccuracy() != kNoAccuracy) {
+    } else if (ownAccuracy != kNoAccuracy) {
         source = this;
         isFull = false;
     } else {
@@ -239,9 +240,10 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
 
     FieldWrites writes(*this, file, isWithoutError, writer);
     const bool hasSidecar = !spXMPPath().isEmpty();
-    const LocationParts sourceLocation = source->locationParts();
-    const std::optional<double> sourceLatitude = sourceLocation.latitude;
-    const std::optional<double> sourceLongitude = sourceLocation.longitude;
+    // The source's position with the accuracy it came with, as one value.
+    const Location sourceLocation = source->location();
+    const std::optional<double> sourceLatitude = sourceLocation.position.latitude;
+    const std::optional<double> sourceLongitude = sourceLocation.position.longitude;
     bool altitudeToAdd = false;
 
     // 2. A movie's ISO 6709 texts and accuracy text.
@@ -277,8 +279,8 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
                 }
             }
             if (record.contains(kHAccuracyData) && shouldChangeLocationHAccuracy()) {
-                const double accuracy = newLocationHAccuracy() != kNoAccuracy
-                                            ? std::max(newLocationHAccuracy(), 0.0)
+                const double accuracy = ownAccuracy != kNoAccuracy
+                                            ? std::max(ownAccuracy, 0.0)
                                             : std::min(defaultMinLocationHAccuracy(), locationHAccuracy());
                 const Bytes old = record.value(kHAccuracyData).toByteArray();
                 const Bytes text = locationHAccuracyData(accuracy, old.size());
@@ -361,9 +363,8 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
             addSidecarExtension(QStringLiteral("xmp"));
         }
         if (!needsInternalDataRefresh()) {
-            if (source->newLocationHAccuracy() != kNoAccuracy) {
-                setPicAttribute(QVariantMap{{kHPositioningError, source->newLocationHAccuracy()}},
-                                Key::kGPSLocationXmp);
+            if (sourceLocation.newHAccuracy != kNoAccuracy) {
+                setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}}, Key::kGPSLocationXmp);
             } else if (zeroesAccuracyOnChange()) {
                 removePicAttributeForKey(Key::kGPSLocationXmp);
             }
@@ -475,8 +476,8 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
 
     // 8. The records follow what ExifTool wrote.
     if (needsInternalDataRefresh() || didRunOnMediaFile) {
-        if (didRunSidecar && source->newLocationHAccuracy() != kNoAccuracy) {
-            setPicAttribute(QVariantMap{{kHPositioningError, source->newLocationHAccuracy()}}, Key::kGPSLocationXmp);
+        if (didRunSidecar && sourceLocation.newHAccuracy != kNoAccuracy) {
+            setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}}, Key::kGPSLocationXmp);
         } else if (zeroesAccuracyOnChange()) {
             removePicAttributeForKey(Key::kGPSLocationXmp);
         }

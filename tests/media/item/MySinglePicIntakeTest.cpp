@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -513,6 +516,45 @@ TEST_F(IntakeTest, StillLocationFromTheGpsFields) {
         // An accuracy with a zero denominator is no accuracy.
         EXPECT_EQ(item->fileLocationHAccuracy(), 0.0);
     }
+}
+
+// A stamp and its offset time are one value: while the intake takes results in on one thread, a reader on another
+// sees each stamp with the offset time it was read with, never one result's stamp with another's offset time (which
+// would name another instant).
+TEST_F(IntakeTest, AStampIsReadWithItsOwnOffsetTime) {
+    const auto item = pic(DateSource::ExifOriginal);
+    const struct {
+        const char* stamp;
+        const char* offsetTime;
+    } results[] = {{"2021:07:04 12:30:00", "+02:00"}, {"2021:07:04 11:30:00", "+01:00"}};
+    std::vector<QVariantMap> datesData;
+    for (const auto& result : results) {
+        datesData.push_back({{"ExifDateTimeOriginal", dateRecord(result.stamp, 300)},
+                             {"ExifOffsetTimeOriginal", offsetTimeRecord(result.offsetTime, 340)}});
+    }
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        for (int i = 0; i < 20000; ++i) {
+            item->setImageAttributesFromTheDatesData(datesData[static_cast<size_t>(i % 2)]);
+        }
+        writing = false;
+    });
+    int64_t reads = 0;
+    int64_t torn = 0;
+    while (writing || reads == 0) {
+        const MySinglePic::RecordedStamp read = item->sourceExifStamp();
+        if (read.date.isNull() && read.offsetTime.isNull()) {
+            continue;   // nothing recorded yet
+        }
+        ++reads;
+        const bool whole = std::any_of(std::begin(results), std::end(results), [&read](const auto& result) {
+            return read.date == stampData(result.stamp) && read.offsetTime == stampData(result.offsetTime);
+        });
+        torn += whole ? 0 : 1;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_EQ(item->exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 10, 30));
 }
 
 TEST(LocationCodecsTest, CoordinateAndAccuracyBytes) {

@@ -313,24 +313,32 @@ TEST_F(MySinglePicLocationTest, SettersNotifyOnlyWhenPresenceChanges) {
     EXPECT_EQ(m_hub.refreshed, std::vector<MySinglePic*>{item.get()});
 }
 
-// The position is one value: a reader on another thread sees every latitude with the longitude it was set with; half a
-// position (a latitude alone) is no whole position.
-TEST_F(MySinglePicLocationTest, APositionIsReadWholeAsItWasSet) {
+// The position and its new accuracy are one value: a reader on another thread sees every latitude with the longitude and
+// the accuracy it was set with, whether the writer sets the whole value or moves the position with an accuracy (as the
+// tracks list places an item); half a position (a latitude alone) is no whole position.
+TEST_F(MySinglePicLocationTest, ALocationIsReadWholeAsItWasSet) {
     const auto item = pic();
     std::atomic<bool> writing{true};
     std::thread writer([&] {
         for (int i = 0; i < 200000; ++i) {
             const double latitude = (i % 179) - 89.0;
-            item->setPosition(Coordinate{latitude, -2.0 * latitude});
+            if (i % 2 == 0) {
+                item->setLocation({{latitude, -2.0 * latitude}, 100.0 + latitude});
+            } else {
+                item->setPosition(Coordinate{latitude, -2.0 * latitude}, 100.0 + latitude);
+            }
         }
         writing = false;
     });
     int64_t reads = 0;
     int64_t torn = 0;
     while (writing || reads == 0) {
-        if (const std::optional<Coordinate> position = item->position()) {
+        const MySinglePic::Location location = item->location();
+        if (const std::optional<Coordinate> position = location.position.coordinate()) {
             ++reads;
-            torn += position->longitude == -2.0 * position->latitude ? 0 : 1;
+            const bool whole = position->longitude == -2.0 * position->latitude &&
+                               location.newHAccuracy == 100.0 + position->latitude;
+            torn += whole ? 0 : 1;
         }
     }
     writer.join();
@@ -339,6 +347,20 @@ TEST_F(MySinglePicLocationTest, APositionIsReadWholeAsItWasSet) {
     const auto half = pic();
     half->setGpsLat(47.5);
     EXPECT_EQ(half->position(), std::nullopt);
+}
+
+// Moving a position keeps the accuracy unless one comes with it; the accuracy alone changes without moving it.
+TEST_F(MySinglePicLocationTest, PositionAndAccuracyChangeTogetherOrAlone) {
+    const auto item = pic();
+    item->setLocation({{1.0, 2.0}, 8.0});
+    item->setPosition(Coordinate{3.0, 4.0});
+    EXPECT_EQ(item->location(), (MySinglePic::Location{{3.0, 4.0}, 8.0}));
+    item->setPosition(Coordinate{5.0, 6.0}, 2.5);
+    EXPECT_EQ(item->location(), (MySinglePic::Location{{5.0, 6.0}, 2.5}));
+    item->setNewLocationHAccuracy(MySinglePic::kNoAccuracy);
+    EXPECT_EQ(item->location(), (MySinglePic::Location{{5.0, 6.0}, MySinglePic::kNoAccuracy}));
+    item->setPosition(std::nullopt);
+    EXPECT_FALSE(item->hasLocation());
 }
 
 TEST_F(MySinglePicLocationTest, OwnLocationIsBackedUpOnceAndComesBackAfterTheTrack) {
