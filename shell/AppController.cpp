@@ -523,8 +523,8 @@ void AppController::applicationWillFinishLaunching() {
     m_savingController = std::make_unique<SavingController>(*this, *window, *m_sheetManager);
     m_savingController->registerCommands(m_commands);
     routeTrashThroughFullScreenPreview();
-    registerReimportCommands();
-    registerMovieStillCommands();
+    ReimportCommands::registerInto(m_commands, *this);
+    MovieStillCommands::registerInto(m_commands, *this);
     setUpTimelinesPlace(*window);
     setUpGridPlace(*window);
     setUpPreviewsBar(*window);

@@ -5,6 +5,8 @@
 #include "shell/commands/EditCommands.h"
 #include "shell/commands/FileCommands.h"
 #include "shell/commands/FolderCommands.h"
+#include "shell/commands/MovieStillCommands.h"
+#include "shell/commands/ReimportCommands.h"
 #include "shell/commands/TimelineCommands.h"
 #include "shell/commands/ViewCommands.h"
 #include "shell/commands/WindowCommands.h"
@@ -133,7 +135,9 @@ class AppController : public QObject,
                       private TimelineCommands::Host,
                       private ViewCommands::Host,
                       private FolderCommands::Host,
-                      private DateCommands::Host {
+                      private DateCommands::Host,
+                      private ReimportCommands::Host,
+                      private MovieStillCommands::Host {
     Q_OBJECT
 public:
     explicit AppController(QObject* parent = nullptr);
@@ -188,7 +192,7 @@ public:
     void showStateProgress(bool saving, bool package);
     void endStateProgress();
     // The save, rename and trash runs and the save and rename sheet (none before launching).
-    [[nodiscard]] SavingController* savingController() const { return m_savingController.get(); }
+    [[nodiscard]] SavingController* savingController() const override { return m_savingController.get(); }
 
     // --- The shown source (the timelines controller keeps the lists).
     [[nodiscard]] MyTimelinesController& timelinesController() const override { return *m_timelinesController; }
@@ -373,7 +377,7 @@ public:
     // The toolbar's folder button: the selected folder's menu under the pointer.
     void showFolderContextMenu() override;
     // The re-import of media changed on disk or from an older state, and the removal of missing ones.
-    [[nodiscard]] MediaReimport& mediaReimport();
+    [[nodiscard]] MediaReimport& mediaReimport() override;
     // Switches a folder between shifting as a whole (1) and changing media one by one (2): the selected folder, or
     // `represented` when given.
     void changeEditMode(int mode, MySingleFolder* represented = nullptr);
@@ -621,11 +625,9 @@ private:
     // The outline's rows: icons, the two-line delegate, ages refreshed after midnight.
     void setUpFolderRowLooks(QTreeView& view);
     void popUpFolderMenu(const sidebar::MenuModel& menuData, bool unselected, const QPoint& globalPos);
-    void registerReimportCommands();
-    [[nodiscard]] std::vector<MySinglePic*> selectedMediaOfPreviewOrigin() const;
-    // The still export at movie positions (shell/AppMovieStills.cpp): its two commands and its controller, made on
-    // first use.
-    void registerMovieStillCommands();
+    [[nodiscard]] std::vector<MySinglePic*> selectedMediaOfPreviewOrigin() const override;
+    // The still export at movie positions (shell/AppMovieStills.cpp): its controller, made on first use (the commands
+    // are shell/commands/MovieStillCommands).
     [[nodiscard]] sidebar::FolderItemContext::ModeFolder modeFolderFacts(const MySingleFolder& folder) const;
     // The edit-mode menu of a folder (the selected one, or another one, whose mode alone changes).
     void showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos) override;
@@ -804,14 +806,14 @@ public:
     // The previews bar (shell/previews/AppPreviewsBar.cpp), made with the window.
     [[nodiscard]] AppPreviewsBar* previewsBar() const { return m_previewsBar.get(); }
     // The movie positions menus (shell/previews/MoviePositionMenus.cpp), made on first use.
-    [[nodiscard]] MoviePositionMenus& moviePositionMenus();
+    [[nodiscard]] MoviePositionMenus& moviePositionMenus() override;
     // The late loading of values imports left out (shell/runs/AppLateLoading.cpp), made on first use.
     [[nodiscard]] AppLateLoading& lateLoading();
     // The item the main menu's movie commands act on: the full-screen preview's while it is in front, else the
     // preview-origin timeline's main item.
-    [[nodiscard]] MySinglePic* currentSelectionOrFspTarget() const;
+    [[nodiscard]] MySinglePic* currentSelectionOrFspTarget() const override;
     // The still export at movie positions, made on first use.
-    MovieStillExportController& movieStillExportController();
+    MovieStillExportController& movieStillExportController() override;
 private:
     void setUpPreviewsBar(MainWindow& window);
     void registerFullScreenPreviewCommands();
