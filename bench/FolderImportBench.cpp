@@ -17,6 +17,7 @@
 #include "tools/RegisteredSettingsHub.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -79,7 +80,7 @@ void BM_ImportFolder(benchmark::State& state) {
     ImportHub::install(&bookkeeping);
     int64_t progressSteps = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("advanceProgressBar"), [&progressSteps](const platform::Notification&) { ++progressSteps; });
+        notifications::kAdvanceProgressBar, [&progressSteps](const platform::Notification&) { ++progressSteps; });
     int64_t items = 0;
     int64_t bytesPerItem = 0;
     for (auto _ : state) {

@@ -130,8 +130,8 @@ VQSView::VQSView(MyTimeline& timeline, int64_t thumbCacheIndex, Context context,
 
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     // A thumbnail changed, or every grid is to be drawn again.
-    for (const char* name : {"refreshTimelineView", "refreshVQS", "updatedFolderSelection"}) {
-        m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) { redrawAll(); }));
+    for (const QLatin1StringView name : {notifications::kRefreshTimelineView, notifications::kRefreshVQS, notifications::kUpdatedFolderSelection}) {
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) { redrawAll(); }));
     }
     m_tokens.push_back(center.observe(MyTimelinesController::kChangedPicSelectionCurrentIndex,
                                       [this](const platform::Notification&) { redrawAll(); }));

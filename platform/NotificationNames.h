@@ -43,6 +43,7 @@ inline constexpr QLatin1StringView kFspWillClose{"fspWillClose"};
 inline constexpr QLatin1StringView kFullRefreshWithoutSelectionChange{"fullRefreshWithoutSelectionChange"};
 inline constexpr QLatin1StringView kImportRemovesDelayer{"importRemovesDelayer"};
 inline constexpr QLatin1StringView kMainWindowZoomed{"mainWindowZoomed"};
+inline constexpr QLatin1StringView kMainNaviDidChange{"mainNaviDidChange"};
 inline constexpr QLatin1StringView kManualSelectionChanged{"manualSelectionChanged"};
 inline constexpr QLatin1StringView kMinimizePreviewCache{"minimizePreviewCache"};
 inline constexpr QLatin1StringView kMovedTZCLivePreviewTo{"movedTZCLivePreviewTo"};
@@ -62,6 +63,7 @@ inline constexpr QLatin1StringView kRefreshEditModeToolbarItemEnable{"refreshEdi
 inline constexpr QLatin1StringView kRefreshEditModeToolbarItemImage{"refreshEditModeToolbarItemImage"};
 inline constexpr QLatin1StringView kRefreshListView{"refreshListView"};
 inline constexpr QLatin1StringView kRefreshPreviewForObject{"refreshPreviewForObject"};
+inline constexpr QLatin1StringView kRefreshSelectionListSourceIfVisible{"refreshSelectionListSourceIfVisible"};
 inline constexpr QLatin1StringView kRefreshSelectionListSourceIfStateColVisible{"refreshSelectionListSourceIfStateColVisible"};
 inline constexpr QLatin1StringView kRefreshTimelineView{"refreshTimelineView"};
 inline constexpr QLatin1StringView kRefreshVQS{"refreshVQS"};

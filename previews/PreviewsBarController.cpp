@@ -71,21 +71,21 @@ PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, platform::Us
       }),
       m_queue(std::make_unique<platform::OperationQueue>(1, QStringLiteral("previews"))) {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    const auto on = [this, &center](const char* name, std::function<void(const platform::Notification&)> handler) {
-        m_tokens.push_back(center.observe(previewsKey(name), std::move(handler)));
+    const auto on = [this, &center](QLatin1StringView name, std::function<void(const platform::Notification&)> handler) {
+        m_tokens.push_back(center.observe(name, std::move(handler)));
     };
-    on("changedPicSelectionCurrentIndex", [this](const platform::Notification&) {
+    on(notifications::kChangedPicSelectionCurrentIndex, [this](const platform::Notification&) {
         changedPicSelectionCurrentIndex(std::nullopt);
     });
     // A Ctrl-click took the main item out of a strip's selection.
-    on("cmdClickDeselectedMain", [this](const platform::Notification& n) { m_host.clearPreFilterSelection(n.object); });
+    on(notifications::kCmdClickDeselectedMain, [this](const platform::Notification& n) { m_host.clearPreFilterSelection(n.object); });
     // The live preview of a strip: the bar centres on the item under the pointer (none over no item), and on the
     // selection again when it ends.
-    on("changedPicViewAtCurrentIndex", [this](const platform::Notification& n) {
+    on(notifications::kChangedPicViewAtCurrentIndex, [this](const platform::Notification& n) {
         m_livePreview = true;
         changedPicSelectionCurrentIndex(n.userInfo.value(QStringLiteral("index"), -1).toLongLong());
     });
-    on("endedPicViewAtCurrentIndex", [this](const platform::Notification& n) {
+    on(notifications::kEndedPicViewAtCurrentIndex, [this](const platform::Notification& n) {
         // The larger thumbnails of the live preview are not kept beyond it.
         m_livePreview = false;
         m_thumbsCache.removeAllObjects();
@@ -95,39 +95,39 @@ PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, platform::Us
     });
     // The full-screen preview may have moved the selection silently; the bar reads it again once the preview has
     // gone.
-    on("fspDidClose", [this](const platform::Notification&) {
+    on(notifications::kFspDidClose, [this](const platform::Notification&) {
         QTimer::singleShot(0, this, [this] { changedPicSelectionCurrentIndex(std::nullopt); });
     });
-    for (const char* name : {"fullRefreshWithoutSelectionChange", "prefsChangedColors",
-                             "userDateFormatterUpdated"}) {
+    for (const QLatin1StringView name : {notifications::kFullRefreshWithoutSelectionChange, notifications::kPrefsChangedColors,
+                                         notifications::kUserDateFormatterUpdated}) {
         on(name, [this](const platform::Notification&) { fullRefreshWithoutSelectionChange(); });
     }
-    on("prevFastRedrawTurnedOff", [this](const platform::Notification&) {
+    on(notifications::kPrevFastRedrawTurnedOff, [this](const platform::Notification&) {
         if (!m_host.prevUsesFastRedraw()) {
             m_thumbsCache.removeAllObjects();
         }
         refreshJustImages();
     });
-    on("previewTypeChanged", [this](const platform::Notification&) { refreshJustImages(); });
-    on("minimizePreviewCache", [this](const platform::Notification& n) {
+    on(notifications::kPreviewTypeChanged, [this](const platform::Notification&) { refreshJustImages(); });
+    on(notifications::kMinimizePreviewCache, [this](const platform::Notification& n) {
         const QVariant how = n.userInfo.value(QStringLiteral("number"), n.userInfo.value(QStringLiteral("value")));
         minimizePreviewCache(how.isValid() ? how.toLongLong() : -1);
     });
     // Drags of thumbnails (the strip's, the grid's, the thumb date view's) preview their new order in the bar.
-    on("thumbDragWillStart", [this](const platform::Notification&) { thumbDragWillStart(); });
-    on("thumbDragUpdated", [this](const platform::Notification& n) {
+    on(notifications::kThumbDragWillStart, [this](const platform::Notification&) { thumbDragWillStart(); });
+    on(notifications::kThumbDragUpdated, [this](const platform::Notification& n) {
         if (const drag_preview::Record* record = n.objectAs<drag_preview::Record>()) {
             thumbDragUpdated(record->items, record->mainPosition);
         }
     });
-    on("thumbDragWillEnd", [this](const platform::Notification& n) {
+    on(notifications::kThumbDragWillEnd, [this](const platform::Notification& n) {
         thumbDragWillEnd(n.userInfo.value(QStringLiteral("dropped")).toBool());
     });
-    on("mainWindowZoomed", [this](const platform::Notification&) { readjustCacheCount(); });
-    on("myPreviewsDidChangeEffectiveAppearance", [this](const platform::Notification&) {
+    on(notifications::kMainWindowZoomed, [this](const platform::Notification&) { readjustCacheCount(); });
+    on(notifications::kMyPreviewsDidChangeEffectiveAppearance, [this](const platform::Notification&) {
         myPreviewsDidChangeEffectiveAppearance();
     });
-    on("refreshPreviewForObject", [this](const platform::Notification& n) {
+    on(notifications::kRefreshPreviewForObject, [this](const platform::Notification& n) {
         const auto* pic = static_cast<const MySinglePic*>(n.object);
         if (pic && isPicInPreviews(*pic)) {
             refreshJustImages();

@@ -523,8 +523,8 @@ void AppController::applicationWillFinishLaunching() {
     m_savingController = std::make_unique<SavingController>(*this, *window, *m_sheetManager);
     m_savingController->registerCommands(m_commands);
     routeTrashThroughFullScreenPreview();
-    registerReimportCommands();
-    registerMovieStillCommands();
+    ReimportCommands::registerInto(m_commands, *this);
+    MovieStillCommands::registerInto(m_commands, *this);
     setUpTimelinesPlace(*window);
     setUpGridPlace(*window);
     setUpPreviewsBar(*window);
@@ -992,9 +992,9 @@ QRect AppController::dimmViewPositioningFrame() const {
 
 void AppController::setOpenFolders(OpenFoldersInfo* folders) {
     m_openFolders = folders;
-    for (const char* name : {"addedFolder", "deletedFolders"}) {
+    for (const QLatin1StringView name : {notifications::kAddedFolder, notifications::kDeletedFolders}) {
         m_tokens.push_back(platform::NotificationCenter::main().observe(
-            QLatin1String(name), [this](const platform::Notification&) { refreshStatusBar(); }));
+            name, [this](const platform::Notification&) { refreshStatusBar(); }));
     }
     refreshStatusBar();
 }
@@ -1158,9 +1158,9 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     // Every change made or saved ("expertRelevantChangeWasMade") may change a row's dates, unsaved mark or corrections.
-    for (const char* name : {"addedFolder", "deletedFolders", "clearProgressBar", "reloadThumbs",
-                             "expertRelevantChangeWasMade", "folderFirstOrLastDateChanged"}) {
-        m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
+    for (const QLatin1StringView name : {notifications::kAddedFolder, notifications::kDeletedFolders, notifications::kClearProgressBar, notifications::kReloadThumbs,
+                             notifications::kExpertRelevantChangeWasMade, notifications::kFolderFirstOrLastDateChanged}) {
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
             refreshFolderOutline();
         }));
     }
@@ -2140,363 +2140,27 @@ void AppController::setCurrentTimelineHeightTarget(double height) {
 
 // --- Commands --------------------------------------------------------------------------------------------------------
 
-namespace {
-
-// "Select all" on the preview-origin timeline, with the selected folder's display following an unchanged main item.
-class TimelineSelectAll : public navigation::SelectAllTarget {
-public:
-    TimelineSelectAll(MyTimeline& timeline, const MediaFolder* selectedFolder, FolderShiftBarController* bar,
-                      MapPlaceController* map)
-        : m_timeline(timeline), m_selectedFolder(selectedFolder), m_bar(bar), m_map(map) {}
-    MySinglePic* picSelection() const override { return m_timeline.picSelection(); }
-    size_t multiSelectionCount() const override { return m_timeline.multiSelectionNEW().size(); }
-    bool multiSelectionContains(MySinglePic* pic) const override { return m_timeline.multiSelectionNEW().count(pic) > 0; }
-    std::vector<MySinglePic*> sortedVisibleThumbsFromSelectedFolder() const override {
-        return m_timeline.sortedVisibleThumbsFromSelectedFolder();
-    }
-    void multiSelectionReplaceAll(const std::vector<MySinglePic*>& pics) override {
-        m_timeline.multiSelectionReplaceAll(PicSet(pics.begin(), pics.end()));
-    }
-    void multiSelectionAddFromArray(const std::vector<MySinglePic*>& pics) override {
-        PicSet set = m_timeline.multiSelectionNEW();
-        set.insert(pics.begin(), pics.end());
-        // The multi-selection always holds the main item.
-        if (MySinglePic* main = m_timeline.picSelection()) {
-            set.insert(main);
-        }
-        m_timeline.multiSelectionReplaceAll(set);
-    }
-    bool isSelectionFromActiveFolder() const override {
-        MySinglePic* main = m_timeline.picSelection();
-        return main && m_timeline.picSelectionCurrentIndex() >= 0 && m_selectedFolder &&
-               m_timeline.visibleThumbsFromFolder(m_selectedFolder).count(main) > 0;
-    }
-    void showUnchangedMainSelection() override {
-        if (m_bar) {
-            m_bar->updateSinglePicSelectionUI();
-        }
-        m_timeline.redrawAll();
-        (void)m_timeline.scrollIfNecessaryThenRedraw();
-    }
-    void selectThumbPossiblyKeepingMultiSelection(MySinglePic* pic) override {
-        m_timeline.selectThumbPossiblyKeepingMultiSelection(pic, true);
-    }
-    void clearPreFilterValues() override { m_timeline.clearPreFilterValues(); }
-    bool isMapActive() const override { return m_map && m_map->isMapActive(); }
-    std::vector<MySinglePic*> mapSelectAllSet() const override { return m_map ? m_map->selectAllSet() : std::vector<MySinglePic*>(); }
-    void setSelectionFromSet(const std::vector<MySinglePic*>& pics) override {
-        if (m_map) {
-            m_map->setSelectionFromItems(pics);
-        }
-    }
-
-private:
-    MyTimeline& m_timeline;
-    const MediaFolder* m_selectedFolder;
-    FolderShiftBarController* m_bar;
-    MapPlaceController* m_map;
-};
-
-} // namespace
-
-// File: opening folders, cancelling imports, quitting; the folder of the item in focus.
-void AppController::registerFileCommands() {
-    auto& c = m_commands;
-    c.add(CommandId::OpenFolders, [this](qint64) { showOpenFolderPanel(); });
-    c.add(CommandId::CancelImports, [this](qint64) {
-        if (m_importer) {
-            m_importer->cancelImports();
-        }
-    });
-    c.add(CommandId::TerminateCustom, [this](qint64 tag) {
-        m_customQuitState = QuitDecision::customQuitStateForTag(tag, userDefaults().boolForKey(key("savingStateIsDefaultOption")));
-        requestTermination();
-    });
-    c.add(CommandId::OpenFolderTimezonePicker, [this](qint64) { m_dataSource->openFolderTimezonePicker(); });
-    // The folder of the item in focus becomes the selected folder; its row comes into view with room around it.
-    c.add(CommandId::SelectFolderWithCurrentImage, [this](qint64) {
-        MySinglePic* pic = m_timelinesController->timeline_previewOrigin().targetOrPicSelection();
-        selectFolder(pic ? pic->spSingleRealFolder() : nullptr, true);
-    });
-    c.add(CommandId::SelectFolderWithAndCurrentVqsSelection, [this](qint64) { selectFolderWithAndCurrentVqsSelection(); });
-}
-
-// Edit: the selection, the single-media bar's stepping, the folder-wide reset, the date view, undo and redo.
-void AppController::registerEditCommands() {
-    auto& c = m_commands;
-    c.add(CommandId::SelectAll, [this](qint64) {
-        TimelineSelectAll target(m_timelinesController->timeline_previewOrigin(), m_selectedFolder, m_folderShiftBar.get(),
-                                 m_mapPlace.get());
-        navigation::selectAll(target);
-    });
-    // The single-media bar's stepping to the previous or next changed item, also from the menu.
-    c.add(CommandId::SingleModeNextImage, [this](qint64) {
-        if (m_folderShiftBar) {
-            m_folderShiftBar->singleModeNextImage();
-        }
-    });
-    c.add(CommandId::SingleModePrevImage, [this](qint64) {
-        if (m_folderShiftBar) {
-            m_folderShiftBar->singleModePrevImage();
-        }
-    });
-    // The selected folder's (or every member's) folder-wide shift back to zero, as one undo step.
-    c.add(CommandId::DateValuesReset, [this](qint64) {
-        MediaFolder* selected = selectedFolder();
-        std::vector<MySingleFolder*> folders;
-        if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
-            folders = compound->members();
-        } else if (auto* single = dynamic_cast<MySingleFolder*>(selected)) {
-            folders.push_back(single);
-        }
-        for (MySingleFolder* folder : folders) {
-            folder->setTempHasChangedDirection(false);
-            folder->setHasDSTJumperType(0);
-        }
-        if (folders.size() == 1 && !dynamic_cast<MyCompoundFolder*>(selected)) {
-            dateEngines().folderShift().dragChangedDates(0.0, folders.front(), FolderDateShift::Sender::Reset);
-        } else if (!folders.empty()) {
-            dateEngines().folderShift().dragChangedDates(0.0, folders, FolderDateShift::Sender::Reset);
-        }
-    });
-    c.add(CommandId::DeselectAll, [this](qint64) {
-        m_timelinesController->deselectAll_redrawing(m_timelinesController->timeline_previewOrigin());
-    });
-    c.add(CommandId::ChangeDates, [this](qint64) {
-        const auto [anchor, below] = thumbDateViewAnchor();
-        madeThumbDateView().showTDV(anchor, below ? ThumbDateView::Edge::Below : ThumbDateView::Edge::Above);
-    });
-    c.add(CommandId::Undo, [this](qint64) { m_undoManager->undo(); });
-    c.add(CommandId::Redo, [this](qint64) { m_undoManager->redo(); });
-}
-
-// Window: the main views and splits, the sidebar, the popover size, full screen, minimising, About.
-void AppController::registerWindowCommands() {
-    auto& c = m_commands;
-    c.add(CommandId::ToggleMainNavi, [this](qint64 tag) {
-        m_mainWindowController->navigator().toggleMainNavi(tag, MainNavigator::Source::MenuItem);
-    });
-    c.add(CommandId::ToggleSplits, [this](qint64 tag) { m_mainWindowController->navigator().toggleSplits(tag); });
-    c.add(CommandId::SwapMultiView, [this](qint64) { swapMultiView(true); });
-    c.add(CommandId::ToggleSidebar, [this](qint64) { m_mainWindowController->splitController().toggleSidebar(); });
-    c.add(CommandId::ChangePopoverCurrentSize, [this](qint64 tag) { m_mainWindowController->changePopoverCurrentSize(tag); });
-    c.add(CommandId::ToggleFullScreen, [this](qint64) {
-        // Held back while the sidebar animates; the window's own full-screen handling follows.
-        if (m_activeSidebarAnimType != 0 || !mainWindow()) {
-            return;
-        }
-        setMainWindowFullScreen(!mainWindow()->isFullScreen());
-    });
-    c.add(CommandId::PerformMiniaturize, [this](qint64) {
-        if (mainWindow()) {
-            mainWindow()->showMinimized();
-        }
-    });
-    c.add(CommandId::OrderFrontStandardAboutPanel, [this](qint64) {
-        QMessageBox::about(mainWindow(), platform::localized(key("menu_about")),
-                           platform::localized(key("aboutText")).arg(QCoreApplication::applicationVersion()));
-    });
-}
-
-// Timelines: the second timeline, the selections mode, rating and jump markers.
-void AppController::registerTimelineCommands() {
-    auto& c = m_commands;
-    // Timelines: the second timeline as a mirror or a shelf (the add commands remove a shown one), moves to and
-    // from the shelf, the selections mode by the item's tag.
-    c.add(CommandId::AddTimelineMirror, [this](qint64) { addOrRemoveSecondTimeline(0); });
-    c.add(CommandId::AddTimelineShelf, [this](qint64) { addOrRemoveSecondTimeline(1); });
-    c.add(CommandId::RemoveTimeline, [this](qint64) { removeSecondTimeline(); });
-    c.add(CommandId::ShelfMoveSelection, [this](qint64) {
-        m_timelinesController->shelfMoveSelection();
-        attachTimelineViews();
-    });
-    c.add(CommandId::ToggleTimelinesSelectionsMode, [this](qint64 tag) {
-        m_timelinesController->toggleTimelinesSelectionsMode(tag);
-    });
-    // Rating, on the timeline that holds the application's selection.
-    const auto origin = [this]() -> MyTimeline& { return m_timelinesController->timeline_previewOrigin(); };
-    c.add(CommandId::RateKeeper, [origin](qint64) { origin().setKeeper(); });
-    c.add(CommandId::RateKeeperSelection, [origin](qint64) { origin().setKeeperSelection(); });
-    c.add(CommandId::RateNeutral, [origin](qint64) { origin().setNeutral(); });
-    c.add(CommandId::RateNeutralSelection, [origin](qint64) { origin().setNeutralSelection(); });
-    c.add(CommandId::RateRejected, [origin](qint64) { origin().setRejected(); });
-    c.add(CommandId::RateRejectedSelection, [origin](qint64) { origin().setRejectedSelection(); });
-    // One step up or down: rejected, neutral, keeper.
-    c.add(CommandId::RateUp, [origin](qint64) {
-        if (MySinglePic* pic = origin().picSelection()) {
-            pic->isRejected() ? origin().setNeutral() : origin().setKeeper();
-        }
-    });
-    c.add(CommandId::RateDown, [origin](qint64) {
-        if (MySinglePic* pic = origin().picSelection()) {
-            pic->isKeeper() ? origin().setNeutral() : origin().setRejected();
-        }
-    });
-    // Jump markers: set or clear one on the preview origin's main medium, jump to one.
-    c.add(CommandId::MarkPhoto, [this, origin](qint64 tag) { markPhotoWithTag(origin().picSelection(), tag); });
-    c.add(CommandId::ShowMarkedPhoto, [this](qint64 tag) { showMarkedPhoto(tag); });
-}
-
-// View: display settings, the information popover, the previews bar, Escape, the map, settings toggles and highlighting.
-void AppController::registerViewCommands() {
-    auto& c = m_commands;
-    // The toolbar's media button: the selected item's menu of the strip the previews follow, under the button.
-    c.add(CommandId::ShowMediaContextMenu, [this](qint64) {
-        MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
-        if (isAppBlocked() || !origin.picSelection()) {
-            QApplication::beep();
-            return;
-        }
-        QPoint at = QCursor::pos();
-        if (const auto* button = qobject_cast<QAbstractButton*>(QApplication::widgetAt(at))) {
-            at = button->mapToGlobal(QPoint(0, button->height()));
-        }
-        for (MyTimelineView* strip : timelineStrips()) {
-            if (&strip->timeline() == &origin) {
-                strip->showSelectionMenu(at);
-                return;
-            }
-        }
-    });
-    // Display settings carried by the item's tag; the timelines redraw with a new marker size.
-    const view_menu::Settings viewSettings = viewMenuSettings();
-    for (const CommandId action : {CommandId::ChangeJumpMarkerSize, CommandId::ChangeMovieChapterSize,
-                                   CommandId::ChangeAlternativeSelection, CommandId::ToggleShouldEnterFullscreenForSlideshow,
-                                   CommandId::ChangeShowAllSetting}) {
-        c.add(action, [this, action, viewSettings](qint64 tag) {
-            if (view_menu::perform(action, tag, viewSettings) && action == CommandId::ChangeJumpMarkerSize) {
-                m_timelinesController->setNeedsDisplayOnTimelines();
-            }
-        });
-    }
-    // The information popover's size: the grid's own while it shows its previews, else the main window's.
-    c.add(CommandId::TogglePopoverSize, [this](qint64 tag) {
-        if (isAnyPrevOpening() && m_vqsController) {
-            m_vqsController->togglePopoverSize(tag);
-        } else {
-            m_mainWindowController->changePopoverCurrentSize(tag);
-        }
-    });
-    c.add(CommandId::TogglePreviewsBar, [this, viewSettings](qint64) {
-        view_menu::togglePreviewsBar(viewSettings);
-        refreshPreviewsBarPlace();
-    });
-    c.add(CommandId::TogglePreviewsBarPosition, [this, viewSettings](qint64 tag) {
-        if (view_menu::togglePreviewsBarPosition(tag, viewSettings)) {
-            refreshPreviewsBarPlace();
-        }
-    });
-    c.add(CommandId::ToggleNonKeepersDimming, [this, viewSettings](qint64) {
-        view_menu::toggleNonKeepersDimming(viewSettings);
-        if (HubModeQueries::isVqsFspModeFront(previewState()) && m_vqsController) {
-            m_vqsController->setNeedsDisplayOnGrids();
-        }
-    });
-    c.add(CommandId::CancelOperation, [this](qint64) {
-        HubModeQueries::EscapeState state;
-        state.mainWindowFullScreen = isFullscreen();
-        state.infoPopoverVisible = m_picInfoController && m_picInfoController->isBivVisible();
-        state.locationSearchShowsResults = m_mapPlace && m_mapPlace->isLocationSearchShowingResults();
-        state.searchOpen = isSearchOpen();
-        switch (HubModeQueries::cancelOperation(state)) {
-        case HubModeQueries::EscapeStep::HideLocationSearchResults: m_mapPlace->hideLocationSearchResults(); break;
-        case HubModeQueries::EscapeStep::CloseSearch: closeSearch(); break;
-        case HubModeQueries::EscapeStep::CloseInfoPopover: m_picInfoController->closePicInfoPopup(); break;
-        case HubModeQueries::EscapeStep::LeaveFullScreen: mainWindow()->showNormal(); break;
-        default: break;
-        }
-    });
-    c.add(CommandId::OpenMap, [this](qint64) { openMap(); });
-    // The media information popover of the selection, and the other member of its group.
-    c.add(CommandId::ShowPicInfos, [this](qint64) {
-        if (HubModeQueries::isVqsSelectionModeFront(previewState()) || popoverStates().isBivGuest) {
-            showPicInfosInVqsSelection();
-        } else if (MyPicInfoController* info = picInfoController()) {
-            info->showPicInfos();
-        }
-    });
-    c.add(CommandId::ShowPicInfosNext, [this](qint64) {
-        if (MyPicInfoController* info = picInfoController()) {
-            info->toggleBundleVisibility();
-        }
-    });
-
-    // Settings toggles: the tag is stored and nothing else.
-    const std::pair<CommandId, const char*> storeTag[] = {
-        {CommandId::ToggleQtMdtaEnabledGeneralValue, "isMDTADateEnabled"},
-        {CommandId::ToggleQtMvhdTimezoneCorrectionGeneralValue, "isMVHDTimezoneCorrectionEnabled"},
-        {CommandId::ToggleLivePhotoPreview, "livePhotoPreviewType"},
-        {CommandId::ToggleLivePhotoPreviewCompensation, "livePhotoPreviewCompensationType"},
-        {CommandId::ToggleLivePhotoPreviewDurationAndSpeed, "livePhotoPreviewDurationAndSpeedType"},
-        {CommandId::ToggleSlideshowPlaybackDefault, "slideshowPlaybackDefaultType"},
-        {CommandId::ToggleSlideshowPlaybackMovieStart, "slideshowPlaybackMovieStartType"},
-        {CommandId::ToggleAnimatedTransition, "useAnimatedTransitionDuringSlideshow"},
-    };
-    for (const auto& [command, setting] : storeTag) {
-        const QString name = QLatin1String(setting);
-        const bool asBool = name == QLatin1String("isMDTADateEnabled") || name == QLatin1String("isMVHDTimezoneCorrectionEnabled");
-        c.add(command, [this, name, asBool](qint64 tag) {
-            userDefaults().setValue(name, asBool ? QVariant(tag != 0) : QVariant(tag));
-        });
-    }
-    c.add(CommandId::ToggleTimeLabels, [this](qint64) { invertSetting(key("displayTimelineLabels")); });
-    c.add(CommandId::ToggleTimeGaps, [this](qint64) { invertSetting(key("displayTimelineGaps")); });
-    c.add(CommandId::ToggleDstMarkers, [this](qint64) { invertSetting(key("displayTimelineDstMarkers")); });
-    c.add(CommandId::ToggleLocationIcons, [this](qint64) {
-        invertSetting(key("shouldShowLocationIcons"));
-        platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
-    });
-    const std::pair<CommandId, const char*> highlighting[] = {
-        {CommandId::ToggleNoMetasHighlighting, "highlightMediaWithoutEmbeddedMetas"},
-        {CommandId::ToggleJustMetaModificationHighlighting, "highlightMediaPreferringFileDate"},
-        {CommandId::ToggleAltogetherChangesHighlighting, "highlightUnsavedChangesInAltogetherMode"},
-        {CommandId::ToggleMinorDateDiffHighlighting, "highlightMinorDateDifferences"},
-        {CommandId::ToggleEmptyMetaTagsHighlighting, "highlightEmptyMetaTags"},
-        {CommandId::ToggleGroupDivergenceHighlighting, "highlightGroupDivergence"},
-    };
-    for (const auto& [command, setting] : highlighting) {
-        const QString name = QLatin1String(setting);
-        c.add(command, [this, name](qint64) { toggleHighlightingWithKey(name); });
-    }
-}
-
-// Folders, preferences and the state tray.
-void AppController::registerFolderAndTrayCommands() {
-    auto& c = m_commands;
-    c.add(CommandId::ShowPrefPanel, [this](qint64) { showPrefPanel(); });
-    c.add(CommandId::RemoveCurrentFolder, [this](qint64 tag) { removeCurrentFolder(tag); });
-    c.add(CommandId::ShowFolderContextMenu, [this](qint64) { showFolderContextMenu(); });
-    // The toolbar's edit-mode item: the selected folder's edit-mode menu under the item.
-    c.add(CommandId::ShowEditModeMenu, [this](qint64) {
-        const std::vector<MySingleFolder*> selected = selectedFolders();
-        const MainToolbarController* toolbar = m_mainWindowController ? m_mainWindowController->toolbarController() : nullptr;
-        QToolButton* button = toolbar ? toolbar->editModeButton() : nullptr;
-        if (selected.empty() || !button) {
-            return;
-        }
-        showEditModeMenu(*selected.front(), button->mapToGlobal(QPoint(0, button->height() + 4)));
-    });
-    c.add(CommandId::RevealFiles, [this](qint64) { m_dataSource->revealFiles(); });
-    c.add(CommandId::ToggleLivePhotoCompHighlighting, [this](qint64) { invertSetting(key("highlightLivePhotoComps")); });
-
-    c.add(CommandId::ShowAppStateTray, [this](qint64) { showAppStateTray(); });
-}
-
-// The application assembles its commands from the feature command groups; the window's parts (saving, the sidebar,
-// the list, the map) add theirs as they are made. A later group may wrap a command an earlier one registered.
+// The application assembles its commands from the feature command groups, each given the application as the host of
+// what it needs; the window's parts (saving, the sidebar, the list, the map) add theirs as they are made. A later
+// group may wrap a command an earlier one registered.
 void AppController::registerCommands() {
     registerSourceOptionCommands();
     registerFullScreenPreviewCommands();
-    registerDateCommands();
+    DateCommands::registerInto(m_commands, *this);
     registerQuickSelectionCommands();
     registerFilterAndSearchCommands();
-    registerFileCommands();
-    registerEditCommands();
-    registerWindowCommands();
-    registerTimelineCommands();
-    registerViewCommands();
-    registerFolderAndTrayCommands();
+    FileCommands::registerInto(m_commands, *this);
+    EditCommands::registerInto(m_commands, *this);
+    WindowCommands::registerInto(m_commands, *this);
+    TimelineCommands::registerInto(m_commands, *this);
+    ViewCommands::registerInto(m_commands, *this);
+    FolderCommands::registerInto(m_commands, *this);
     routeRatingsThroughFullScreenPreview();
+}
+
+void AppController::requestTerminationWithQuitState(int64_t customQuitState) {
+    m_customQuitState = customQuitState;
+    requestTermination();
 }
 
 int64_t AppController::folderColorsCount() const {

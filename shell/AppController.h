@@ -1,6 +1,15 @@
 #pragma once
 
 #include "shell/commands/CommandTable.h"
+#include "shell/commands/DateCommands.h"
+#include "shell/commands/EditCommands.h"
+#include "shell/commands/FileCommands.h"
+#include "shell/commands/FolderCommands.h"
+#include "shell/commands/MovieStillCommands.h"
+#include "shell/commands/ReimportCommands.h"
+#include "shell/commands/TimelineCommands.h"
+#include "shell/commands/ViewCommands.h"
+#include "shell/commands/WindowCommands.h"
 #include "shell/window/ControlDimming.h"
 #include "shell/sidebar/FolderImporter.h"
 #include "shell/sidebar/FolderRemoval.h"
@@ -118,7 +127,17 @@ class UndoManager;
 // rules and saves the working state through the installed state store. Opening folders goes through the
 // installed importer. Without an importer or a state store the application says that the feature is not
 // available yet.
-class AppController : public QObject, public AppHub {
+class AppController : public QObject,
+                      public AppHub,
+                      private FileCommands::Host,
+                      private EditCommands::Host,
+                      private WindowCommands::Host,
+                      private TimelineCommands::Host,
+                      private ViewCommands::Host,
+                      private FolderCommands::Host,
+                      private DateCommands::Host,
+                      private ReimportCommands::Host,
+                      private MovieStillCommands::Host {
     Q_OBJECT
 public:
     explicit AppController(QObject* parent = nullptr);
@@ -143,16 +162,16 @@ public:
     void installStateStore(std::unique_ptr<WorkingStateStore> store);
     // The open-folders collection (not owned; it outlives the controller's use of it).
     void setOpenFolders(OpenFoldersInfo* folders);
-    [[nodiscard]] FolderImporter* folderImporter() const { return m_importer.get(); }
+    [[nodiscard]] FolderImporter* folderImporter() const override { return m_importer.get(); }
     // The open-folders collection (theDataSource) and the import's bookkeeping, made with the controller.
-    [[nodiscard]] MyDroppedFolders& theDataSource() const { return *m_dataSource; }
+    [[nodiscard]] MyDroppedFolders& theDataSource() const override { return *m_dataSource; }
     [[nodiscard]] ImportBookkeeping& importBookkeeping() const { return *m_importBookkeeping; }
     // The import's screen (the import options sheet).
     [[nodiscard]] ShellImportUi* importUi() const { return m_importUi.get(); }
     [[nodiscard]] WorkingStateStore* stateStore() const { return m_stateStore.get(); }
 
-    [[nodiscard]] MainWindow* mainWindow() const;
-    [[nodiscard]] MainWindowController* mainWindowController() const { return m_mainWindowController.get(); }
+    [[nodiscard]] MainWindow* mainWindow() const override;
+    [[nodiscard]] MainWindowController* mainWindowController() const override { return m_mainWindowController.get(); }
     // Built before launching finishes (none before).
     [[nodiscard]] UserDateFormatter* userDateFormatter() const { return m_userDateFormatter.get(); }
     [[nodiscard]] MainMenus* menus() const { return m_menus.get(); }
@@ -163,8 +182,8 @@ public:
     // The help popover of every help button, made on first use.
     [[nodiscard]] MyHelpController& helpController();
     // The media information popover, made on first use once the window exists; the existing one or none.
-    [[nodiscard]] MyPicInfoController* picInfoController();
-    [[nodiscard]] MyPicInfoController* existingPicInfoController() const { return m_picInfoController.get(); }
+    [[nodiscard]] MyPicInfoController* picInfoController() override;
+    [[nodiscard]] MyPicInfoController* existingPicInfoController() const override { return m_picInfoController.get(); }
     // The region of the main window's content the overlay centres its controls in (dimmViewPositioningFrame), in
     // the coordinates of the main window's central widget.
     [[nodiscard]] QRect dimmViewPositioningFrame() const;
@@ -173,10 +192,10 @@ public:
     void showStateProgress(bool saving, bool package);
     void endStateProgress();
     // The save, rename and trash runs and the save and rename sheet (none before launching).
-    [[nodiscard]] SavingController* savingController() const { return m_savingController.get(); }
+    [[nodiscard]] SavingController* savingController() const override { return m_savingController.get(); }
 
     // --- The shown source (the timelines controller keeps the lists).
-    [[nodiscard]] MyTimelinesController& timelinesController() const { return *m_timelinesController; }
+    [[nodiscard]] MyTimelinesController& timelinesController() const override { return *m_timelinesController; }
     // A rebuild request: "reloadThumbs", the end of a folder's import (the notification carries the folder) and
     // direct calls (none). While many express imports run, their requests wait (SourceRebuildGate).
     void buildNewSource(const platform::Notification* notification = nullptr);
@@ -194,18 +213,19 @@ public:
 
     // --- AppHub.
     [[nodiscard]] platform::UndoManager* uManager() const override { return m_undoManager.get(); }
+    [[nodiscard]] platform::UserDefaults& userDefaults() const override { return AppHub::userDefaults(); }
     // The folder whose row is selected in the sidebar; none without one.
     [[nodiscard]] MediaFolder* selectedFolder() const override;
     // The folder the map follows while it shows.
     [[nodiscard]] MediaFolder* locationActiveFolder() const override;
     // The date engines (folder shift, single-media changes, undo restoration) over the timelines.
-    [[nodiscard]] AppDateEngines& dateEngines() const { return *m_dateEngines; }
+    [[nodiscard]] AppDateEngines& dateEngines() const override { return *m_dateEngines; }
     // The folder date-shift bar's controller; none before the main window exists.
-    [[nodiscard]] FolderShiftBarController* folderShiftBar() const { return m_folderShiftBar.get(); }
+    [[nodiscard]] FolderShiftBarController* folderShiftBar() const override { return m_folderShiftBar.get(); }
     // The thumb date view; none before the date command first ran.
     [[nodiscard]] ThumbDateView* thumbDateView() const { return m_thumbDateView.get(); }
     // The thumb date view, made now when it was not yet.
-    ThumbDateView& madeThumbDateView();
+    ThumbDateView& madeThumbDateView() override;
     // The undo bookkeeping of every date step goes to the undo restoration (main thread).
     void setUndoRedoLastAffectedObject(MediaFolder* folder) override;
     void setUndoRedoLastAffectedObject(MySinglePic* pic) override;
@@ -238,25 +258,25 @@ public:
     // --- Blocking and modes.
     [[nodiscard]] bool isStandardBlocked() const { return m_isStandardBlocked; }
     void setIsStandardBlocked(bool blocked);
-    [[nodiscard]] bool isAppBlocked() const { return m_isStandardBlocked; }
+    [[nodiscard]] bool isAppBlocked() const override { return m_isStandardBlocked; }
     [[nodiscard]] bool iaAppUnblockedOrHasTdv() const { return !m_isStandardBlocked; }
-    [[nodiscard]] HubModeQueries::PreviewState previewState() const;
+    [[nodiscard]] HubModeQueries::PreviewState previewState() const override;
     // The main window is not active, or the keyboard focus is not where the application's selection is: the
     // preview-origin strip (or nothing in particular) outside the previews, a grid while they open.
     [[nodiscard]] bool isWindowOrKeyBlocked() const;
-    [[nodiscard]] bool isAnyPrevOpening() const;
+    [[nodiscard]] bool isAnyPrevOpening() const override;
     [[nodiscard]] bool isFspOrVqsFspInFront() const;
     [[nodiscard]] bool isMapVisible() const;
     // The selection list shows and has the keyboard focus.
     [[nodiscard]] bool isListActive() const;
     // Shows the map in the main window unless it is shown there ("openMap:").
-    void openMap();
-    [[nodiscard]] bool isFullscreen() const;
+    void openMap() override;
+    [[nodiscard]] bool isFullscreen() const override;
     [[nodiscard]] bool shouldIgnoreFullscreenSettings() const { return false; }
     // Full screen of the main window: the will callback switches the settings family and the timelines' target
     // height before the window changes, the did callback (from the window's state change) ends the transition. A
     // change the window manager made on its own gets its will callback just before its did callback.
-    void setMainWindowFullScreen(bool on);
+    void setMainWindowFullScreen(bool on) override;
     void windowWillChangeFullScreen(bool entering);
     void windowDidChangeFullScreen(bool entered);
     [[nodiscard]] bool isFullscreenChanging() const { return m_isFullscreenChanging; }
@@ -298,7 +318,7 @@ private:
     void verifyMainWindowSizeAfterExitingFullScreen(bool hadRestoredFrame, const QRect& frame);
     // The point the thumb date view points at (the main item's thumbnail, scrolled into view; below its cell while
     // the grid shows), and whether it opens below it.
-    std::pair<QPoint, bool> thumbDateViewAnchor();
+    std::pair<QPoint, bool> thumbDateViewAnchor() override;
     // Where the thumb date view belongs in the window as it is now.
     [[nodiscard]] ThumbDateViewAnchor::Placement thumbDateViewPlacement();
     // The previews bar's centre tile on the screen, empty while the bar is hidden or the tile shows nothing.
@@ -310,7 +330,7 @@ public:
     // bar shown): it stays there while the strips show the order its date would give.
     [[nodiscard]] bool isThumbDateViewInPreviewsBar();
     [[nodiscard]] bool isDimmed() const { return m_controlDimming.isDimmed(); }
-    [[nodiscard]] int64_t activeSidebarAnimType() const { return m_activeSidebarAnimType; }
+    [[nodiscard]] int64_t activeSidebarAnimType() const override { return m_activeSidebarAnimType; }
     void setActiveSidebarAnimType(int64_t kind) { m_activeSidebarAnimType = kind; }
     [[nodiscard]] double currentTimelineHeightTarget() const { return m_currentTimelineHeightTarget; }
     void setCurrentTimelineHeightTarget(double height);
@@ -325,7 +345,7 @@ public:
     [[nodiscard]] bool canPerform(CommandId command) const { return m_commands.contains(command); }
     // The handlers of every command, filled by the feature command groups.
     [[nodiscard]] const CommandTable& commands() const { return m_commands; }
-    [[nodiscard]] MenuItemValidation validateMenuItem(const MenuItemInfo& item) const;
+    [[nodiscard]] MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override;
     // While a pass lives, the items of a menu are validated against one reading of the application's state.
     class MenuValidationPass {
     public:
@@ -344,7 +364,7 @@ public:
     [[nodiscard]] DraggingSession* draggingSessionController() const;
     [[nodiscard]] DragSessionOverlay* dragSessionOverlay() const;
     // What the View menu's display settings read and write.
-    [[nodiscard]] view_menu::Settings viewMenuSettings() const;
+    [[nodiscard]] view_menu::Settings viewMenuSettings() const override;
     [[nodiscard]] view_menu::Views viewMenuViews() const;
     // The key of the information-size menu's first item, which names what the size applies to.
     [[nodiscard]] QString infoSizeMenuTitleKey() const;
@@ -355,9 +375,9 @@ public:
     // empty area's); the last one opened, for tests.
     void showFolderMenu(const QPoint& at);
     // The toolbar's folder button: the selected folder's menu under the pointer.
-    void showFolderContextMenu();
+    void showFolderContextMenu() override;
     // The re-import of media changed on disk or from an older state, and the removal of missing ones.
-    [[nodiscard]] MediaReimport& mediaReimport();
+    [[nodiscard]] MediaReimport& mediaReimport() override;
     // Switches a folder between shifting as a whole (1) and changing media one by one (2): the selected folder, or
     // `represented` when given.
     void changeEditMode(int mode, MySingleFolder* represented = nullptr);
@@ -371,13 +391,13 @@ public:
     // The medium carrying marker n; null when none does.
     [[nodiscard]] MySinglePic* markedPhotoWithTag(int64_t n) const;
     // Gives `pic` marker n (taking it from its holder), or clears it when `pic` carries n already.
-    void markPhotoWithTag(MySinglePic* pic, int64_t n);
+    void markPhotoWithTag(MySinglePic* pic, int64_t n) override;
     // Marker n can be jumped to: a medium carries it, nothing blocks the application and the preview-origin
     // timeline shows that medium.
     [[nodiscard]] bool isMarkedPhotoSelectable(int64_t n) const;
     // Jumps to the medium carrying marker n: the grid of the previews while it is shown, else the preview-origin
     // timeline, which selects it and scrolls to it.
-    void showMarkedPhoto(int64_t n);
+    void showMarkedPhoto(int64_t n) override;
     // A digit key 1 to 5 during a drag: the jump to that marker, when its menu item allows it.
     void numberKeyDownDuringDrag(int64_t n);
     // The end of a jump from the item selected before it: the map shows the marked item's pin when the jump did not
@@ -392,7 +412,7 @@ public:
 
     // --- The folder selection (AppFolderSelection.cpp).
     // The selected folder's members: one folder, every member of a compound folder, or none.
-    [[nodiscard]] std::vector<MySingleFolder*> selectedFolders() const;
+    [[nodiscard]] std::vector<MySingleFolder*> selectedFolders() const override;
     // Selects in the outline those of the folders that fit together (the selected folder's kind when it is among
     // them, else the first one's); false when one had to be left out. None: no folder is selected.
     bool selectFoldersIfPossible(const std::vector<MySingleFolder*>& folders);
@@ -437,13 +457,15 @@ public:
     // QuitDecision::decodeStateAtQuit) and the grid's split type.
     void restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType);
     // The folder chooser of File > Open Folder.
-    void showOpenFolderPanel();
+    void showOpenFolderPanel() override;
     // What the status bar says about the open folders.
     [[nodiscard]] QString statusText() const;
 
     // --- Quitting.
     // A quit request (the quit commands set the state beforehand; the window's close button does not).
     void requestTermination();
+    // The quit items: quit with their choice of keeping or discarding the working state.
+    void requestTerminationWithQuitState(int64_t customQuitState) override;
     [[nodiscard]] QuitDecision::Reply applicationShouldTerminate();
     // Answers a request that was answered "later" (the state save, an alert): true quits.
     void replyToApplicationShouldTerminate(bool quit);
@@ -500,7 +522,7 @@ public:
     [[nodiscard]] std::optional<QString> folderMenuItemTitle(int tag) const;
     [[nodiscard]] QMessageBox* openAlert() const { return m_openAlert; }
     // The state tray's window ("showAppStateTray:"); the tray is made on first use.
-    void showAppStateTray();
+    void showAppStateTray() override;
     [[nodiscard]] AppStateTray* stateTray() const { return m_stateTray.get(); }
     // The tray, made when first asked for (a restored working state gives it its loaded state).
     AppStateTray& appStateTray();
@@ -515,11 +537,11 @@ public:
     void updateStatusTextDuringDrag(const QString& outerGapText);
     // The folder becomes the selected folder and its outline row comes into view with room around it (also when it
     // was selected already, with `scrollWhenSelected`).
-    void selectFolder(MediaFolder* folder, bool scrollWhenSelected);
+    void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override;
     // From the grid the previews follow: its selection target becomes the main item alone (else the main item
     // stays), and that item's folder the selected folder. While a previews bar's arrow steps the grid, the grid
     // leaves its scrolling to that step.
-    void selectFolderWithAndCurrentVqsSelection();
+    void selectFolderWithAndCurrentVqsSelection() override;
     // The grid that shows the timeline the previews follow; none while no grid shows it.
     [[nodiscard]] VQSController* grid_previewOrigin() const;
     // The current arrow step comes from the previews bar (its arrows or its wheel), not from the keyboard.
@@ -528,7 +550,7 @@ public:
     // The other pane becomes the active one: the other strip while the timelines show, the other grid while the
     // grid shows its two timelines side by side. A focus held elsewhere (`keepFocus`: the command came from a menu)
     // goes back there, the previews then following the new pane.
-    void swapMultiView(bool keepFocus);
+    void swapMultiView(bool keepFocus) override;
     // A short status in the open folders window (only while the folder bar shows and the window is open).
     void showTempStatus(const QString& text);
     // A status shown for a moment in the status text: when `durationMs` has passed it ends
@@ -574,14 +596,9 @@ public:
     [[nodiscard]] QuickSelectCommands& quickSelectCommands();
 
 private:
+    // The feature command groups assembled into the table (shell/commands/); the groups still made here follow.
     void registerCommands();
-    // The application's own command groups (AppController.cpp).
-    void registerFileCommands();
-    void registerEditCommands();
-    void registerWindowCommands();
-    void registerTimelineCommands();
-    void registerViewCommands();
-    void registerFolderAndTrayCommands();
+    // The sources' options: sorting, automatic thumbnails, movie dates, RAW+JPG groups (shell/AppSourceOptions.cpp).
     void registerSourceOptionCommands();
     // Selecting by criteria, custom selections and the rating filter (shell/AppQuickSelections.cpp).
     void registerQuickSelectionCommands();
@@ -598,9 +615,9 @@ private:
     // A quit that keeps no state: the imports are held, the thumb date view is cancelled, then the tray's check and
     // the questions about ratings, movie chapters and unsaved changes.
     QuitDecision::Reply quitAlongNormalPath();
-    void toggleHighlightingWithKey(const QString& key);
-    void invertSetting(const QString& key);
-    void showPrefPanel();
+    void toggleHighlightingWithKey(const QString& key) override;
+    void invertSetting(const QString& key) override;
+    void showPrefPanel() override;
     [[nodiscard]] sidebar::FolderItemContext folderItemContext() const;
     [[nodiscard]] sidebar::MoveMenuContent moveMenuContent() const;
     // A folder's icon for the current appearance, from the collection's icon cache.
@@ -608,18 +625,16 @@ private:
     // The outline's rows: icons, the two-line delegate, ages refreshed after midnight.
     void setUpFolderRowLooks(QTreeView& view);
     void popUpFolderMenu(const sidebar::MenuModel& menuData, bool unselected, const QPoint& globalPos);
-    void registerReimportCommands();
-    [[nodiscard]] std::vector<MySinglePic*> selectedMediaOfPreviewOrigin() const;
-    // The still export at movie positions (shell/AppMovieStills.cpp): its two commands and its controller, made on
-    // first use.
-    void registerMovieStillCommands();
+    [[nodiscard]] std::vector<MySinglePic*> selectedMediaOfPreviewOrigin() const override;
+    // The still export at movie positions (shell/AppMovieStills.cpp): its controller, made on first use (the commands
+    // are shell/commands/MovieStillCommands).
     [[nodiscard]] sidebar::FolderItemContext::ModeFolder modeFolderFacts(const MySingleFolder& folder) const;
     // The edit-mode menu of a folder (the selected one, or another one, whose mode alone changes).
-    void showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos);
+    void showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos) override;
     bool handleOutlineIconPress(QObject* watched, QEvent* event);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Closes the selected folder, or every folder (tag 22, or when the selection holds them all), after the questions.
-    void removeCurrentFolder(qint64 tag);
+    void removeCurrentFolder(qint64 tag) override;
     // What the questions before closing folders (or quitting) know of the folders; the hooks they share: the
     // suppression settings and the questions as sheets of the main window.
     [[nodiscard]] static std::vector<FolderRemoval::Folder> removalFacts(const std::vector<MySingleFolder*>& closing);
@@ -664,12 +679,12 @@ private:
     void folderRowTripleClicked();
     void applyFolderSelection(std::unique_ptr<MyCompoundFolder> compound, MySingleFolder* single);
     // The views in the timelines' place follow the shown timelines.
-    void attachTimelineViews();
+    void attachTimelineViews() override;
 public:
     // The active search texts are set again from the search state (and handed to the views that mark them).
     void refreshActiveSearchStrings();
     // The strips now shown, main timeline first.
-    [[nodiscard]] std::vector<MyTimelineView*> timelineStrips() const;
+    [[nodiscard]] std::vector<MyTimelineView*> timelineStrips() const override;
     [[nodiscard]] MyTimelineView* mainTimelineStrip() const { return m_timelineViews[0]; }
     // The preferences' offer to empty the caches after the thumbnail size changed (kept by a saved state).
     [[nodiscard]] bool isEmptyCachesOptionVisible() const;
@@ -702,8 +717,8 @@ public:
     // --- Search (shell/AppSearch.cpp): the sidebar's search bar over folders, media and places.
     void openSearch();
     // False when the search bar was not open.
-    bool closeSearch();
-    [[nodiscard]] bool isSearchOpen() const;
+    bool closeSearch() override;
+    [[nodiscard]] bool isSearchOpen() const override;
     [[nodiscard]] const QString& currentSearchString() const { return m_currentSearchString; }
     void setCurrentSearchString(const QString& text);
     void searchNext(SearchSender sender);
@@ -721,9 +736,9 @@ public:
     void setActiveSearchStringFolders(const QString& search);
     void updateFolderSearchStringHighlighting();
     // Shows a second timeline (0 mirror, 1 shelf) with its strip, or hides the shown one.
-    void addOrRemoveSecondTimeline(int mode);
+    void addOrRemoveSecondTimeline(int mode) override;
 private:
-    void removeSecondTimeline();
+    void removeSecondTimeline() override;
     // The grid's place: one grid per shown timeline, split with two ("isSplitRotated": one above the other).
     void setUpGridPlace(MainWindow& window);
     void setUpMapPlace();
@@ -735,7 +750,7 @@ private:
     void showGridPreviewsPlace(bool gridShown);
 public:
     // The previews bar moves to the place the shown views give it (the grid's, the map's, or under the timelines).
-    void refreshPreviewsBarPlace();
+    void refreshPreviewsBarPlace() override;
 private:
     // A double click or Return on an item of another folder: the folder is chosen in the sidebar, then the item.
     void selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem);
@@ -743,7 +758,7 @@ private:
     void fillViewContext(strip_view_input::ViewContext& context, MyTimeline& timeline);
 public:
     // The main grid's controller (none before the window exists).
-    [[nodiscard]] VQSController* vqsController() const { return m_vqsController.get(); }
+    [[nodiscard]] VQSController* vqsController() const override { return m_vqsController.get(); }
     // A grid of the timeline (type 1 the main window's, 2 the one inside the full-screen preview) drawing in the
     // layer slot, made with what the grids read of the application. With `closeGrid`, Escape closes it through that.
     [[nodiscard]] std::unique_ptr<VQSController> newGridController(MyTimeline& timeline, int64_t type, int64_t slot,
@@ -751,7 +766,7 @@ public:
     // The full-screen preview (shell/fullscreen/AppFullScreenPreview.cpp), made on first use once the window exists.
     [[nodiscard]] AppFullScreenPreview* fullScreenPreview();
     // The state of the information popover and the thumb date view, as the menus and views ask it.
-    [[nodiscard]] info_popover::States popoverStates() const;
+    [[nodiscard]] info_popover::States popoverStates() const override;
     // How many items a live modification's temporary source needs (twice the full source while the list shows,
     // else the previews bar's slot count).
     [[nodiscard]] int64_t visiblePreviewsCount() const;
@@ -768,7 +783,7 @@ public:
     // The Info toggle while the grid's selection mode is in front: with the previews bar at the grid's side the
     // information view moves into the bar below its centre tile and back out to its popover; otherwise the popover
     // opens or closes.
-    void showPicInfosInVqsSelection();
+    void showPicInfosInVqsSelection() override;
     // After the full-screen preview closed towards `goingTo` (1: the grid): the popover hidden for it comes back
     // while the grid's side bar shows, unless the view is a guest; the hidden state ends either way. The grid
     // itself changes nothing.
@@ -790,18 +805,18 @@ public:
     // the main window.
     void closeFloatingWindowsForFullScreenPreview();
     [[nodiscard]] AppFullScreenPreview* existingFullScreenPreview() const { return m_fullScreenPreview.get(); }
-    [[nodiscard]] MapPlaceController* mapPlace() const { return m_mapPlace.get(); }
+    [[nodiscard]] MapPlaceController* mapPlace() const override { return m_mapPlace.get(); }
     // The previews bar (shell/previews/AppPreviewsBar.cpp), made with the window.
     [[nodiscard]] AppPreviewsBar* previewsBar() const { return m_previewsBar.get(); }
     // The movie positions menus (shell/previews/MoviePositionMenus.cpp), made on first use.
-    [[nodiscard]] MoviePositionMenus& moviePositionMenus();
+    [[nodiscard]] MoviePositionMenus& moviePositionMenus() override;
     // The late loading of values imports left out (shell/runs/AppLateLoading.cpp), made on first use.
     [[nodiscard]] AppLateLoading& lateLoading();
     // The item the main menu's movie commands act on: the full-screen preview's while it is in front, else the
     // preview-origin timeline's main item.
-    [[nodiscard]] MySinglePic* currentSelectionOrFspTarget() const;
+    [[nodiscard]] MySinglePic* currentSelectionOrFspTarget() const override;
     // The still export at movie positions, made on first use.
-    MovieStillExportController& movieStillExportController();
+    MovieStillExportController& movieStillExportController() override;
 private:
     void setUpPreviewsBar(MainWindow& window);
     void registerFullScreenPreviewCommands();
@@ -810,9 +825,8 @@ private:
     // key came before the shown item arrived.
     void routeTrashThroughFullScreenPreview();
     // The Edit menu's date and location commands (shell/AppDateCommands.cpp); their engines are made on first use.
-    void registerDateCommands();
-    DateClipboard& dateClipboard();
-    DateAligner& dateAligner();
+    DateClipboard& dateClipboard() override;
+    DateAligner& dateAligner() override;
     // A mode of the main navigation chosen while the full-screen preview is in front: the preview closes into it.
     void fullScreenGoTo(int64_t tag);
 

@@ -1,5 +1,5 @@
-// The Edit menu's date and location commands: copying and pasting a date or a location, removing own date shifts and
-// added locations, aligning the selection's dates and completing their date tags, and inverting the selection.
+// What the Edit menu's date and location commands (shell/commands/DateCommands) work with: the date clipboard with its
+// way to the windows' date fields, the thumb date view and the map, and the aligner of the selection's dates.
 #include "shell/AppController.h"
 
 #include "datetime/DateAligner.h"
@@ -155,49 +155,4 @@ DateAligner& AppController::dateAligner() {
         m_dateAligner = std::make_unique<DateAligner>(engines.timeline(), engines.views(), engines.singleChanges());
     }
     return *m_dateAligner;
-}
-
-void AppController::registerDateCommands() {
-    // Tag 1, the menu's alternate: the information texts of every selected item.
-    m_commands.add(CommandId::Copy, [this](qint64 tag) { dateClipboard().copy(tag == 1); });
-    m_commands.add(CommandId::Paste, [this](qint64) { dateClipboard().paste(); });
-    m_commands.add(CommandId::PasteToSelection, [this](qint64) { dateClipboard().pasteToSelection(); });
-    m_commands.add(CommandId::RemoveDate, [this](qint64) { dateClipboard().removeDate(); });
-    m_commands.add(CommandId::RemoveSelectedDates, [this](qint64) { dateClipboard().removeSelectedDates(); });
-    m_commands.add(CommandId::RemoveAllDates, [this](qint64) { dateClipboard().removeAllDates(); });
-    m_commands.add(CommandId::RemoveLocation, [](qint64) {});   // the menu's placeholder row
-    m_commands.add(CommandId::RemoveSelectedLocations,
-                      [this](qint64) { dateClipboard().removeSelectedLocations(); });
-    m_commands.add(CommandId::RemoveAllLocations, [this](qint64) { dateClipboard().removeAllLocations(); });
-
-    m_commands.add(CommandId::RealignSelection, [this](qint64 tag) {
-        // 20 and 21 reposition runs of the selection, 22 and 23 the whole selection, on the map (by time or evenly).
-        if (tag >= 20 && tag <= 23) {
-            if (m_mapPlace) {
-                m_mapPlace->realignSelection(tag);
-            }
-            return;
-        }
-        dateAligner().realignSelection(tag);
-    });
-    // The undo step takes the menu item's title, as the menu shows it for this selection.
-    const auto tags = [this](CommandId action, DateAligner::TagChange type) {
-        m_commands.add(action, [this, action, type](qint64 tag) {
-            const MenuItemValidation shown = validateMenuItem({QString(commandName(action)), tag});
-            std::optional<QString> title = shown.titleText;
-            if (!title && shown.titleKey) {
-                title = platform::localized(*shown.titleKey);
-            }
-            dateAligner().changeExifDateTimeTags(type, title);
-        });
-    };
-    tags(CommandId::CompleteExifDateTimeTags, DateAligner::TagChange::Complete);
-    tags(CommandId::RemoveSelectedExifDateTimeTagAdditions, DateAligner::TagChange::RemoveSelected);
-    tags(CommandId::RemoveAllExifDateTimeTagAdditions, DateAligner::TagChange::RemoveAll);
-
-    m_commands.add(CommandId::InvertSelection, [this](qint64) {
-        MyTimeline& timeline = m_timelinesController->timeline_previewOrigin();
-        timeline.invertSelection();
-        timeline.scrollIfNecessaryThenRedraw();
-    });
 }

@@ -1,5 +1,5 @@
 // Re-importing and forgetting media from the running application: the re-import engine's view of the
-// application, and the four commands that use it.
+// application (the four commands that use it are shell/commands/ReimportCommands).
 #include "shell/AppController.h"
 
 #include "folders/import/MediaReimport.h"
@@ -49,50 +49,4 @@ std::vector<MySinglePic*> AppController::selectedMediaOfPreviewOrigin() const {
         pics.assign(selected->begin(), selected->end());
     }
     return pics;
-}
-
-void AppController::registerReimportCommands() {
-    const auto start = [this](qint64 tag) {
-        mediaReimport().startReimport(tag == 8883 ? MediaReimport::Type::OlderState : MediaReimport::Type::ChangedOnDisk);
-    };
-    m_commands.add(CommandId::ReimportSelection, [this, start](qint64 tag) {
-        start(tag);
-        const std::vector<MySinglePic*> pics = selectedMediaOfPreviewOrigin();
-        m_timelinesController->timeline_previewOrigin().deselectAll();
-        mediaReimport().reimportUnverified(pics);
-    });
-    m_commands.add(CommandId::ReimportAll, [this, start](qint64 tag) {
-        if (!m_selectedFolder) {
-            return;
-        }
-        start(tag);
-        for (MyTimeline* timeline : m_timelinesController->visibleTimelines()) {
-            timeline->deselectAll();
-        }
-        std::vector<MySinglePic*> all;
-        for (MySingleFolder* folder : selectedFolders()) {
-            const std::vector<MySinglePic*> media = folder->sfPicDetails_fullArray();
-            all.insert(all.end(), media.begin(), media.end());
-        }
-        if (!m_timelinesController->isShelfed()) {
-            mediaReimport().reimportUnverified(all);
-            return;
-        }
-        // Shelf media first, as two batches.
-        std::vector<MySinglePic*> shelf;
-        std::vector<MySinglePic*> rest;
-        const PicSet* onShelf = m_timelinesController->source_allShelfs();
-        for (MySinglePic* pic : all) {
-            (onShelf && onShelf->count(pic) ? shelf : rest).push_back(pic);
-        }
-        mediaReimport().reimportUnverified(shelf);
-        mediaReimport().reimportUnverified(rest);
-    });
-    m_commands.add(CommandId::RemoveSelectionData,
-                      [this](qint64) { mediaReimport().removeData(selectedMediaOfPreviewOrigin()); });
-    m_commands.add(CommandId::RemoveAllData, [this](qint64) {
-        for (MySingleFolder* folder : selectedFolders()) {
-            mediaReimport().removeData(folder->sfPicDetails_fullArray());
-        }
-    });
 }

@@ -86,14 +86,6 @@ private:
     AppController& m_app;
 };
 
-// Movies read their chapters once; each chapter is a position the export can use.
-void loadChaptersOf(const std::vector<MySinglePic*>& pics) {
-    for (MySinglePic* pic : pics) {
-        if (pic && pic->isMovie()) {
-            pic->loadChapters();
-        }
-    }
-}
 
 } // namespace
 
@@ -121,33 +113,4 @@ MySinglePic* AppController::currentSelectionOrFspTarget() const {
         }
     }
     return m_timelinesController->timeline_previewOrigin().picSelection();
-}
-
-void AppController::registerMovieStillCommands() {
-    // The chapter text of the current item (or the full-screen preview's), written to a file the user names.
-    m_commands.add(CommandId::SaveChapterText, [this](qint64) {
-        if (MySinglePic* movie = currentSelectionOrFspTarget()) {
-            movie->loadChapters();
-            moviePositionMenus().saveChapterText(*movie);
-        }
-    });
-    // The main item of the preview-origin timeline, or the movie in the full-screen preview.
-    m_commands.add(CommandId::ExportChapterCovers, [this](qint64) {
-        MySinglePic* movie = currentSelectionOrFspTarget();
-        if (!movie || !movie->isMovie() || !m_savingController) {
-            return;
-        }
-        loadChaptersOf({movie});
-        movieStillExportController().exportChapterCovers(movie);
-    });
-    // The selected movies in source order.
-    m_commands.add(CommandId::ExportChapterCoversForSelection, [this](qint64) {
-        if (!m_savingController) {
-            return;
-        }
-        const std::vector<MySinglePic*> selection =
-            m_timelinesController->timeline_previewOrigin().sortedAllSelectedThumbsArray();
-        loadChaptersOf(selection);
-        movieStillExportController().exportChapterCoversForSelection(selection);
-    });
 }

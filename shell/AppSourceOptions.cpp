@@ -49,7 +49,7 @@ void AppController::registerSourceOptionCommands() {
     c.add(CommandId::ToggleGroupDisplayRawJpgPreviewType,
              [this](qint64 tag) { toggleGroupDisplayRawJpgPreviewType(tag); });
     m_tokens.push_back(platform::NotificationCenter::main().observe(
-        QStringLiteral("prefsChanged"), [this](const platform::Notification&) { prefsChanged(); }));
+        notifications::kPrefsChanged, [this](const platform::Notification&) { prefsChanged(); }));
 }
 
 // --- Sorting -------------------------------------------------------------------------------------------------------

@@ -1066,7 +1066,7 @@ void MyAppStateTrayController::createExpertBookmarkForPath(const QString& path) 
     m_bookmark = StateTrayBookmark::make(path);
     if (m_bookmark) {
         m_changeToken = platform::NotificationCenter::main().observe(
-            QStringLiteral("expertRelevantChangeWasMade"), [this](const platform::Notification& notification) {
+            notifications::kExpertRelevantChangeWasMade, [this](const platform::Notification& notification) {
                 expertRelevantChangeWasMade(notification.userInfo.value(QStringLiteral("changeType")).toLongLong());
             });
     }

@@ -80,7 +80,7 @@ ThumbDateView::ThumbDateView(AppController& hub)
     m_openingTimer->setInterval(16);
     connect(m_openingTimer, &QTimer::timeout, this, [this] { showOpeningLook(); });
     m_pickerTypeChanged = platform::NotificationCenter::main().observe(
-        QStringLiteral("datePickerTypeChanged"), [this](const platform::Notification&) { showTDVIsTypeChange(); });
+        notifications::kDatePickerTypeChanged, [this](const platform::Notification&) { showTDVIsTypeChange(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { tdvAcceptDateChange(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { tdvAbortDateChange(); });
     // The buttons show their images; their titles stay as tooltips.

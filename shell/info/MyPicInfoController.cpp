@@ -88,8 +88,8 @@ MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
     });
 
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    for (const char* name : {"changedPicSelectionCurrentIndex", "thumbDragWillEnd"}) {
-        m_observers.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
+    for (const QLatin1StringView name : {notifications::kChangedPicSelectionCurrentIndex, notifications::kThumbDragWillEnd}) {
+        m_observers.push_back(center.observe(name, [this](const platform::Notification&) {
             refreshBivPosition(true);
         }));
     }

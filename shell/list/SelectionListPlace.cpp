@@ -118,45 +118,45 @@ void SelectionListPlace::registerCommands(CommandTable& commands) {
 
 void SelectionListPlace::observe() {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    const auto on = [&](const char* name, std::function<void(const platform::Notification&)> handler) {
-        m_tokens.push_back(center.observe(QLatin1String(name), std::move(handler)));
+    const auto on = [&](QLatin1StringView name, std::function<void(const platform::Notification&)> handler) {
+        m_tokens.push_back(center.observe(name, std::move(handler)));
     };
-    on("changedPicSelectionCurrentIndex", [this](const auto&) { m_controller.changedPicSelectionCurrentIndex(); });
-    on("fspVqsEndedMultiSelection", [this](const auto&) { m_controller.synchronizeSelectionToTable(); });
-    on("selectionListIgnoreNextRefresh", [this](const auto&) {
+    on(notifications::kChangedPicSelectionCurrentIndex, [this](const auto&) { m_controller.changedPicSelectionCurrentIndex(); });
+    on(notifications::kFspVqsEndedMultiSelection, [this](const auto&) { m_controller.synchronizeSelectionToTable(); });
+    on(notifications::kSelectionListIgnoreNextRefresh, [this](const auto&) {
         if (m_controller.isVisible()) {
             m_controller.selectionListIgnoreNextRefresh();
         }
     });
-    on("refreshSelectionListSourceIfVisisble", [this](const auto&) { m_controller.refreshSourceIfVisible(); });
-    on("refreshSelectionListSourceIfStateColVisible",
+    on(notifications::kRefreshSelectionListSourceIfVisible, [this](const auto&) { m_controller.refreshSourceIfVisible(); });
+    on(notifications::kRefreshSelectionListSourceIfStateColVisible,
        [this](const auto&) { m_controller.refreshSourceIfStateColVisible(); });
-    on("updatedFolderSelection", [this](const auto&) {
+    on(notifications::kUpdatedFolderSelection, [this](const auto&) {
         m_controller.clearAll();
         m_controller.refreshSourceIfVisible();
     });
-    on("filterRelevantChangeWasMade", [this](const platform::Notification& n) {
+    on(notifications::kFilterRelevantChangeWasMade, [this](const platform::Notification& n) {
         if (n.userInfo.value(QStringLiteral("object")).toString() == QLatin1String("filter_rating")) {
             m_controller.ratingsChanged();
         }
     });
-    on("thumbDragWillStart", [this](const auto&) { m_controller.thumbDragWillStart(); });
-    on("thumbDragUpdated", [this](const platform::Notification& n) {
+    on(notifications::kThumbDragWillStart, [this](const auto&) { m_controller.thumbDragWillStart(); });
+    on(notifications::kThumbDragUpdated, [this](const platform::Notification& n) {
         const drag_preview::Record* record = n.objectAs<drag_preview::Record>();
         m_controller.thumbDragUpdated(record ? record->items : std::vector<MySinglePic*>(), std::nullopt);
     });
-    on("thumbDragWillEnd", [this](const platform::Notification& n) {
+    on(notifications::kThumbDragWillEnd, [this](const platform::Notification& n) {
         m_controller.thumbDragWillEnd(n.userInfo.value(QStringLiteral("dropped"), true).toBool());
     });
-    on("thumbDragDidEndWithoutChange", [this](const auto&) { m_controller.thumbDragDidEndWithoutChange(); });
-    on("refreshListView", [this](const platform::Notification& n) {
+    on(notifications::kThumbDragDidEndWithoutChange, [this](const auto&) { m_controller.thumbDragDidEndWithoutChange(); });
+    on(notifications::kRefreshListView, [this](const platform::Notification& n) {
         if (MySinglePic* pic = n.objectAs<MySinglePic>()) {
             m_controller.ranAutoBGThumb(pic);
         }
     });
-    on("fspDidOpen", [this](const auto&) { m_controller.setPaused(true); });
-    on("fspWillClose", [this](const auto&) { m_controller.setPaused(false); });
-    on("prefsChangedColors", [this](const auto&) { m_controller.changedColumn(list_columns::Col::Rating); });
+    on(notifications::kFspDidOpen, [this](const auto&) { m_controller.setPaused(true); });
+    on(notifications::kFspWillClose, [this](const auto&) { m_controller.setPaused(false); });
+    on(notifications::kPrefsChangedColors, [this](const auto&) { m_controller.changedColumn(list_columns::Col::Rating); });
 }
 
 // --- Showing -----------------------------------------------------------------------------------------------------

@@ -36,6 +36,7 @@
 #include "tracks/MyGpxTrack.h"
 #include "tracks/MyGpxTrackPoint.h"
 #include "tracks/MyGpxTrackSegment.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
@@ -100,14 +101,14 @@ MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
       m_selection(std::make_unique<MapSelectionController>(static_cast<MapSelectionHub&>(*this), *m_location, this)) {
     // For the map's whole life: closed folders are forgotten, a blocked application disables the map.
     m_tokens.push_back(platform::NotificationCenter::main().observe(
-        QStringLiteral("deletedFolders"), [this](const platform::Notification& n) {
+        notifications::kDeletedFolders, [this](const platform::Notification& n) {
             if (const auto* closed = n.objectAs<const std::vector<MySingleFolder*>>()) {
                 m_location->foldersWereDeleted(std::vector<MediaFolder*>(closed->begin(), closed->end()));
             }
         }));
     // A folder's import ended: its located items join the pins (once the source has been built again).
     m_tokens.push_back(platform::NotificationCenter::main().observe(
-        QStringLiteral("clearProgressBar"), [this](const platform::Notification& n) {
+        notifications::kClearProgressBar, [this](const platform::Notification& n) {
             auto* folder = const_cast<MediaFolder*>(n.objectAs<MediaFolder>());
             if (folder && !folder->isEXIFIgnored() && m_active && m_location->areObserversOn()) {
                 QTimer::singleShot(0, this, [this] { refresh(); });

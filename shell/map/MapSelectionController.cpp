@@ -12,6 +12,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/NotificationNames.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -689,7 +690,7 @@ void MapSelectionController::enableRadiusSelection() {
     }
     // A selection change the map did not make ends the mode.
     m_radiusObservers.push_back(platform::NotificationCenter::main().observe(
-        QStringLiteral("changedPicSelectionCurrentIndex"), [this](const platform::Notification&) {
+        notifications::kChangedPicSelectionCurrentIndex, [this](const platform::Notification&) {
             if (m_radiusEnabled && !m_radiusChangingSelection) {
                 QTimer::singleShot(0, this, [this] {
                     if (!m_radiusChangingSelection) {

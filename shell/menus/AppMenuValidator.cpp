@@ -1,9 +1,9 @@
 #include "shell/menus/AppMenuValidator.h"
 
+#include "shell/commands/SettingToggles.h"
+
 #include "folders/MediaTypeTexts.h"
 #include "platform/Localized.h"
-
-#include <map>
 
 namespace AppMenuValidator {
 namespace {
@@ -30,11 +30,15 @@ const CommandSet& quickSelections() {
 }
 
 const CommandSet& highlightingToggles() {
-    static const CommandSet set = CommandSet{
-        CommandId::ToggleNoMetasHighlighting, CommandId::ToggleJustMetaModificationHighlighting, CommandId::ToggleAltogetherChangesHighlighting,
-        CommandId::ToggleMinorDateDiffHighlighting, CommandId::ToggleEmptyMetaTagsHighlighting, CommandId::ToggleLivePhotoCompHighlighting,
-        CommandId::ToggleGroupDivergenceHighlighting,
-    };
+    static const CommandSet set = [] {
+        CommandSet s;
+        for (const SettingToggle& toggle : kSettingToggles) {
+            if (isHighlighting(toggle.kind)) {
+                s.unite(CommandSet{toggle.command});
+            }
+        }
+        return s;
+    }();
     return set;
 }
 
@@ -667,17 +671,14 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     if (is(CommandId::OpenMap)) {
         return enabled(!b || c.isTdvVisible);
     }
-    if (highlightingToggles().contains(a)) {
-        static const std::map<CommandId, const char*> kKeys = {
-            {CommandId::ToggleNoMetasHighlighting, "highlightMediaWithoutEmbeddedMetas"},
-            {CommandId::ToggleJustMetaModificationHighlighting, "highlightMediaPreferringFileDate"},
-            {CommandId::ToggleAltogetherChangesHighlighting, "highlightUnsavedChangesInAltogetherMode"},
-            {CommandId::ToggleMinorDateDiffHighlighting, "highlightMinorDateDifferences"},
-            {CommandId::ToggleEmptyMetaTagsHighlighting, "highlightEmptyMetaTags"},
-            {CommandId::ToggleLivePhotoCompHighlighting, "highlightLivePhotoComps"},
-            {CommandId::ToggleGroupDivergenceHighlighting, "highlightGroupDivergence"},
-        };
-        return stated(stateByKey(kKeys.at(*a)), !d);
+    // The setting toggles show their setting: a highlighting checked while on, a stored tag on its item.
+    if (const SettingToggle* toggle = a ? settingToggle(*a) : nullptr) {
+        if (isHighlighting(toggle->kind)) {
+            return stated(stateByKey(toggle->setting), !d);
+        }
+        if (toggle->kind == SettingToggleKind::Tag) {
+            return stated(stateByTag(toggle->setting), true);
+        }
     }
     if (is(CommandId::ChangeAutoThumbMode)) {
         return stated(stateOf(item.tag == intDefault(c, "autoThumbMode") || item.tag == intDefault(c, "autoThumbModeMovies")),
@@ -702,17 +703,6 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     }
     if (is(CommandId::ExportChapterCoversForSelection)) {
         return enabled(!c.isFspOrVqsFspInFront && c.anySelHasMovPositions);
-    }
-    static const std::map<CommandId, const char*> kTagSettings = {
-        {CommandId::ToggleLivePhotoPreview, "livePhotoPreviewType"},
-        {CommandId::ToggleLivePhotoPreviewCompensation, "livePhotoPreviewCompensationType"},
-        {CommandId::ToggleLivePhotoPreviewDurationAndSpeed, "livePhotoPreviewDurationAndSpeedType"},
-        {CommandId::ToggleSlideshowPlaybackDefault, "slideshowPlaybackDefaultType"},
-        {CommandId::ToggleSlideshowPlaybackMovieStart, "slideshowPlaybackMovieStartType"},
-        {CommandId::ToggleAnimatedTransition, "useAnimatedTransitionDuringSlideshow"},
-    };
-    if (const auto it = a ? kTagSettings.find(*a) : kTagSettings.end(); it != kTagSettings.end()) {
-        return stated(stateByTag(it->second), true);
     }
     if (is(CommandId::SearchNext) || is(CommandId::SearchPrevious)) {
         return enabled(!c.isTrayWindowKey && !c.currentSearchStringNN.isEmpty());

@@ -322,7 +322,7 @@ void PrefController::turnOnSpecObserver() {
         return;
     }
     m_selectionObserver = platform::NotificationCenter::main().observe(
-        QStringLiteral("changedPicSelectionCurrentIndex"),
+        notifications::kChangedPicSelectionCurrentIndex,
         [this](const platform::Notification&) { refresh(PrefRefresh::CameraList); });
 }
 

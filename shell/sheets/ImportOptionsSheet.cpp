@@ -13,6 +13,7 @@
 #include "shell/dates/HoraVaneDatePicker.h"
 #include "shell/window/MainWindow.h"
 #include "shell/sheets/SheetManager.h"
+#include "platform/NotificationNames.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
@@ -232,7 +233,7 @@ ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, double usab
     m_defaultWidth = width();
     updateImportSheet();
     m_pickerTypeChanged = platform::NotificationCenter::main().observe(
-        QStringLiteral("datePickerTypeChanged"), [this](const platform::Notification&) { changeDatePickerType(); });
+        notifications::kDatePickerTypeChanged, [this](const platform::Notification&) { changeDatePickerType(); });
 }
 
 ImportOptionsSheet::~ImportOptionsSheet() = default;

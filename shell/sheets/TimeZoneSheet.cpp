@@ -471,9 +471,9 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
     m_details->setFocusPolicy(Qt::NoFocus);
     m_details->installEventFilter(this);
     m_appearanceObserver = platform::NotificationCenter::main().observe(
-        QStringLiteral("tzcViewDidChangeEffectiveAppearance"), [this](const platform::Notification&) { colorsDidChange(); });
+        notifications::kTzcViewDidChangeEffectiveAppearance, [this](const platform::Notification&) { colorsDidChange(); });
     m_colorsObserver = platform::NotificationCenter::main().observe(
-        QStringLiteral("prefsChangedColors"), [this](const platform::Notification&) { colorsDidChange(); });
+        notifications::kPrefsChangedColors, [this](const platform::Notification&) { colorsDidChange(); });
     split->addWidget(detailsArea);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);

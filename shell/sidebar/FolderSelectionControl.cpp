@@ -133,9 +133,9 @@ FolderSelectionControl::FolderSelectionControl(AppController& hub, QToolButton& 
         }
     });
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    for (const char* name : {"manualSelectionChanged", "updatedFolderSelection", "addedFolder", "deletedFolders",
-                             "resetFolderSelectionUI", "clearProgressBar", "reloadThumbs", "changedFolderEditMode"}) {
-        m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
+    for (const QLatin1StringView name : {notifications::kManualSelectionChanged, notifications::kUpdatedFolderSelection, notifications::kAddedFolder, notifications::kDeletedFolders,
+                             notifications::kResetFolderSelectionUI, notifications::kClearProgressBar, notifications::kReloadThumbs, notifications::kChangedFolderEditMode}) {
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
             updateFolderSelectionUI();
             if (isFoldersWindowOpen()) {
                 m_window->refreshRows();

@@ -3,6 +3,7 @@
 #include "map/filter/MapFilter.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
@@ -263,8 +264,8 @@ MapFiltersView::MapFiltersView(platform::UserDefaults& defaults, MapFiltersModel
             }
         }));
     }
-    for (const char* name : {"pinCountDidChange", "addedFolder", "deletedFolders", "manualSelectionChanged"}) {
-        m_tokens.push_back(platform::NotificationCenter::main().observe(QLatin1String(name), [this](const platform::Notification&) {
+    for (const QLatin1StringView name : {notifications::kPinCountDidChange, notifications::kAddedFolder, notifications::kDeletedFolders, notifications::kManualSelectionChanged}) {
+        m_tokens.push_back(platform::NotificationCenter::main().observe(name, [this](const platform::Notification&) {
             refreshMapFilterMainTitle();
         }));
     }

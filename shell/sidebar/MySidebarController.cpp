@@ -136,13 +136,13 @@ MySidebarController::MySidebarController(AppController& hub, QTreeView& outline,
 
     m_root->installEventFilter(this);
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    for (const char* name : {"addedFolder", "deletedFolders", "clearProgressBar", "reloadThumbs"}) {
-        m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
+    for (const QLatin1StringView name : {notifications::kAddedFolder, notifications::kDeletedFolders, notifications::kClearProgressBar, notifications::kReloadThumbs}) {
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
             refreshOutlineViewHeights();
         }));
     }
-    for (const char* name : {"manualSelectionChanged", "changedFolderEditMode"}) {
-        m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
+    for (const QLatin1StringView name : {notifications::kManualSelectionChanged, notifications::kChangedFolderEditMode}) {
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
             setFoldersStatusBarUIType(statusBarKindForSelection());
         }));
     }
@@ -605,9 +605,11 @@ void MySidebarController::setUpQuickSelections() {
     m_restrictedTimer->setSingleShot(true);
     m_restrictedTimer->setInterval(0);
     connect(m_restrictedTimer, &QTimer::timeout, this, [this] { verifyRestrictedSourceAndRefresh(); });
-    for (const char* name : {"updatedFolderSelection", "fspDidOpen", "fspWillClose", "fspDidClose",
-                             "changedPicSelectionCurrentIndex", "splitViewItemDidChangeCollapsed", "mainNaviDidChange"}) {
-        m_tokens.push_back(center.observe(QLatin1String(name), [this](const platform::Notification&) {
+    for (const QLatin1StringView name :
+         {notifications::kUpdatedFolderSelection, notifications::kFspDidOpen, notifications::kFspWillClose,
+          notifications::kFspDidClose, notifications::kChangedPicSelectionCurrentIndex,
+          notifications::kSplitViewItemDidChangeCollapsed, notifications::kMainNaviDidChange}) {
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
             m_restrictedTimer->start();
         }));
     }

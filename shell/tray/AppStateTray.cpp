@@ -11,6 +11,7 @@
 #include "shell/tray/MyTrayTableModel.h"
 #include "shell/tray/MyTrayWindow.h"
 #include "state/StateLocations.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -110,9 +111,9 @@ AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
     peers.deleteSound = [] { QApplication::beep(); };
     m_tray = std::make_unique<MyAppStateTrayController>(std::move(peers));
 
-    for (const char* name : {"addedFolder", "deletedFolders"}) {
+    for (const QLatin1StringView name : {notifications::kAddedFolder, notifications::kDeletedFolders}) {
         m_tokens.push_back(platform::NotificationCenter::main().observe(
-            QLatin1String(name), [this](const platform::Notification&) { m_tray->folderCountDidChange(); }));
+            name, [this](const platform::Notification&) { m_tray->folderCountDidChange(); }));
     }
     connect(&hub, &AppController::isAppBlockedChanged, this, [this](bool) { changed(); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

@@ -62,15 +62,15 @@ void MainToolbarController::setupToolbar(bool mapVisible, bool sidebarCollapsed)
     // The folder control tells the edit-mode item what to show: the selected folder's icon, and whether it acts as
     // the folder's edit-mode button or closes the folders window.
     m_editModeImageToken = std::make_unique<platform::ObserverToken>(center.observe(
-        QStringLiteral("refreshEditModeToolbarItemImage"),
+        notifications::kRefreshEditModeToolbarItemImage,
         [this](const platform::Notification& note) { refreshItemPic(note.userInfo); }));
     m_editModeEnableToken = std::make_unique<platform::ObserverToken>(center.observe(
-        QStringLiteral("refreshEditModeToolbarItemEnable"),
+        notifications::kRefreshEditModeToolbarItemEnable,
         [this](const platform::Notification& note) { refreshItemBinding(note.userInfo); }));
     m_mapOnToken = std::make_unique<platform::ObserverToken>(
         center.observe(notifications::kEnableMap, [this](const platform::Notification&) { didChangeMapState(true); }));
     m_mapOffToken = std::make_unique<platform::ObserverToken>(center.observe(
-        QStringLiteral("disableMap"), [this](const platform::Notification&) { didChangeMapState(false); }));
+        notifications::kDisableMap, [this](const platform::Notification&) { didChangeMapState(false); }));
     // The folder controls are made before anything is shown.
     itemForIdentifier(kFolderUIGroup);
     attach(mapVisible ? m_mainToolbarMap : m_mainToolbar);

@@ -1,4 +1,5 @@
 #include "shell/AppController.h"
+#include "shell/commands/SettingToggles.h"
 #include "folders/import/ImportBookkeeping.h"
 #include "datetime/FolderDateShift.h"
 #include "grid/VQSController.h"
@@ -586,6 +587,46 @@ TEST(AppController, SettingsTogglesAndTheirMenuStates) {
     QAction* trash = controller.menus()->item("dateValuesSave:");
     ASSERT_NE(trash, nullptr);
     EXPECT_FALSE(trash->isEnabled());
+}
+
+// Every setting toggle changes the setting of its row, and its menu item shows the setting that way.
+TEST(AppController, EverySettingToggleChangesItsSettingAndShowsIt) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    platform::UserDefaults& defaults = environment.defaults();
+    const auto shown = [&](CommandId command, qint64 tag) {
+        return controller.validateMenuItem({QString(commandName(command)), tag}).state;
+    };
+    for (const SettingToggle& toggle : kSettingToggles) {
+        const QString setting = QLatin1String(toggle.setting);
+        SCOPED_TRACE(setting.toStdString());
+        switch (toggle.kind) {
+        case SettingToggleKind::Tag: {
+            const qint64 other = defaults.integerForKey(setting) == 1 ? 0 : 1;
+            controller.perform(toggle.command, other);
+            EXPECT_EQ(defaults.integerForKey(setting), other);
+            EXPECT_EQ(shown(toggle.command, other), MenuItemState::On);
+            EXPECT_EQ(shown(toggle.command, 1 - other), MenuItemState::Off);
+            break;
+        }
+        case SettingToggleKind::Flag:
+            for (const qint64 tag : {0, 1, 0}) {
+                controller.perform(toggle.command, tag);
+                EXPECT_EQ(defaults.boolForKey(setting), tag != 0);
+            }
+            break;
+        case SettingToggleKind::Highlighting:
+        case SettingToggleKind::PreviewHighlighting:
+            for (int step = 0; step < 2; ++step) {
+                const bool before = defaults.boolForKey(setting);
+                controller.perform(toggle.command, 0);
+                EXPECT_EQ(defaults.boolForKey(setting), !before);
+                EXPECT_EQ(shown(toggle.command, 0), before ? MenuItemState::Off : MenuItemState::On);
+            }
+            break;
+        }
+    }
 }
 
 // A change of the system's zone reaches the user date formatter and is announced.

@@ -6,6 +6,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <algorithm>
 
@@ -150,7 +151,7 @@ void MyTimeline::selectNextThumbWithAltOption(bool alt, bool loop) {
     } else if (place + 1 < static_cast<int64_t>(list->size())) {
         next = (*list)[static_cast<size_t>(place + 1)];
     } else if (loop) {
-        m_controller.postNotification(QStringLiteral("fspLooped"));
+        m_controller.postNotification(notifications::kFspLooped);
         next = list->front();
     } else {
         next = nextAfter(current, false, true, nullptr);
@@ -172,7 +173,7 @@ void MyTimeline::selectPreviousThumbWithAltOption(bool alt) {
     if (place < 0) {
         previous = previousVisibleBefore(current, true, nullptr);
     } else if (place == 0) {
-        m_controller.postNotification(QStringLiteral("fspLooped"));
+        m_controller.postNotification(notifications::kFspLooped);
         previous = list->back();
     } else {
         previous = (*list)[static_cast<size_t>(place - 1)];

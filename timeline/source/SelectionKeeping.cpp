@@ -6,6 +6,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/NotificationNames.h"
 
 #include <algorithm>
 
@@ -81,7 +82,7 @@ void keepInFullScreenPreview(MyTimelinesController& timelines, MyTimeline& t, in
     if (!candidate) {
         if (option == 1) {
             hub.fspShowFilterStatus();
-            timelines.postNotification(QStringLiteral("changedImageCountOfLocationActiveFolder"));
+            timelines.postNotification(notifications::kChangedImageCountOfLocationActiveFolder);
         }
         hub.clearNumberOfSelectionsString();
         return;
@@ -90,7 +91,7 @@ void keepInFullScreenPreview(MyTimelinesController& timelines, MyTimeline& t, in
     if (!wasShown) {
         if (option == 2) {
             hub.clearNumberOfSelectionsString();
-            timelines.postNotification(QStringLiteral("changedImageCountOfLocationActiveFolder"));
+            timelines.postNotification(notifications::kChangedImageCountOfLocationActiveFolder);
             return;
         }
         MySinglePic* hidden = prev ? prev : candidate;
@@ -113,7 +114,7 @@ void keepInFullScreenPreview(MyTimelinesController& timelines, MyTimeline& t, in
         if (!hub.isStateChangingInProgress()) {
             hub.fspShowFilterStatus();
         }
-        timelines.postNotification(QStringLiteral("changedImageCountOfLocationActiveFolder"));
+        timelines.postNotification(notifications::kChangedImageCountOfLocationActiveFolder);
     }
 }
 
@@ -122,7 +123,7 @@ void keepInFullScreenPreview(MyTimelinesController& timelines, MyTimeline& t, in
 void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, const std::function<void()>& build) {
     if (MyTimeline* shown = timelines.hub().fullScreenPreviewTimeline()) {
         keepInFullScreenPreview(timelines, *shown, option, build);
-        timelines.postNotification(QStringLiteral("refreshSelectionListSourceIfVisisble"));
+        timelines.postNotification(notifications::kRefreshSelectionListSourceIfVisible);
         return;
     }
     MyTimeline& origin = timelines.timeline_previewOrigin();
@@ -298,7 +299,7 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
                         capture.grid->focusPic(gridItem, capture.gridY, true);
                     }
                 }
-                timelines.postNotification(QStringLiteral("changedImageCountOfLocationActiveFolder"));
+                timelines.postNotification(notifications::kChangedImageCountOfLocationActiveFolder);
             }
             // 8. The application's selection was kept; the memory survives what that announcement sets off. The
             // grid has its place already and does not scroll for the announcement.
@@ -322,5 +323,5 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
     if (switchFolder) {
         timelines.hub().selectFolderWithCurrentImage();
     }
-    timelines.postNotification(QStringLiteral("refreshSelectionListSourceIfVisisble"));
+    timelines.postNotification(notifications::kRefreshSelectionListSourceIfVisible);
 }

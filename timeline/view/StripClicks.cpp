@@ -6,6 +6,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/NotificationNames.h"
 
 #include <utility>
 
@@ -146,7 +147,7 @@ void StripClicks::pressOnSelection(const Press& press, PressResult& result) {
         result.isRemoveDrag = true;
         controller.changeMainSelectionTo(nullptr, false, m_timeline);
         result.deselectedMainByCommand = true;
-        controller.postNotification(QStringLiteral("cmdClickDeselectedMain"));
+        controller.postNotification(notifications::kCmdClickDeselectedMain);
         return;
     }
     // Command on the target (or on empty space without a target): the target goes.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "shell/commands/CommandHost.h"
+
+#include <cstdint>
+
+class CommandTable;
+
+// Window: the main views and splits, the sidebar, the popover size, full screen, minimising; the preferences, the
+// state tray and About.
+class WindowCommands {
+public:
+    class Host : public CommandHost {
+    public:
+        virtual void swapMultiView(bool keepFocus) = 0;
+        // The sidebar's running animation (0: none).
+        [[nodiscard]] virtual int64_t activeSidebarAnimType() const = 0;
+        virtual void setMainWindowFullScreen(bool on) = 0;
+        virtual void showPrefPanel() = 0;
+        virtual void showAppStateTray() = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    static void registerInto(CommandTable& commands, Host& host);
+};
