@@ -7,6 +7,7 @@
 #include <QtCore/QLocale>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
+#include <unicode/basictz.h>
 
 #include <algorithm>
 #include <QtCore/QSize>

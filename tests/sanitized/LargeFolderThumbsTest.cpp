@@ -40,6 +40,13 @@ constexpr int kCopies = 300;
 // Thumbnails of a few hundred files, movies and HEIC among them, decoded under the sanitizers on a loaded machine.
 constexpr int kThumbsDeadlineMs = 240000;
 
+// HORAVANE_SANITIZED_COPIES asks for another number of files (a large folder by hand); the deadlines grow with it.
+int copiesAsked() {
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("HORAVANE_SANITIZED_COPIES", &ok);
+    return ok && asked > 0 ? asked : kCopies;
+}
+
 // Copies the fixtures round-robin into the folder until it holds `count` files; answers whether every copy was made.
 bool fillFolder(const QString& fixtures, const QString& folder, int count) {
     QStringList sources;
@@ -70,7 +77,9 @@ TEST(SanitizedLargeFolder, ImportBuildsEveryThumbnail) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(fillFolder(fixtures, dir.path(), kCopies));
+    const int copies = copiesAsked();
+    const int deadlineMs = kThumbsDeadlineMs * std::max(1, copies / kCopies);
+    ASSERT_TRUE(fillFolder(fixtures, dir.path(), copies));
 
     AppController controller;
     controller.applicationDidFinishLaunching();
@@ -88,7 +97,7 @@ TEST(SanitizedLargeFolder, ImportBuildsEveryThumbnail) {
                    controller.theDataSource().droppedFolders().front()->sfPics() > 0 &&
                    !controller.timelinesController().source_full().empty();
         },
-        kThumbsDeadlineMs));
+        deadlineMs));
 
     // Halfway through the builds the grid comes to the front, so the runs for the strip are cancelled and the grid's
     // visible cells queued while earlier builds still run; then the strip again.
@@ -100,10 +109,10 @@ TEST(SanitizedLargeFolder, ImportBuildsEveryThumbnail) {
         });
     };
     const auto total = static_cast<std::ptrdiff_t>(controller.timelinesController().source_full().size());
-    EXPECT_TRUE(testing_support::waitUntil([&] { return doneCount() >= total / 2; }, kThumbsDeadlineMs));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return doneCount() >= total / 2; }, deadlineMs));
     MainNavigator& navigator = controller.mainWindowController()->navigator();
     navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
-    EXPECT_TRUE(testing_support::waitUntil([&] { return doneCount() >= total * 3 / 4; }, kThumbsDeadlineMs));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return doneCount() >= total * 3 / 4; }, deadlineMs));
     navigator.toggleMainNavi(MainNavigation::kTimelines, MainNavigator::Source::Control);
 
     ASSERT_TRUE(testing_support::waitUntil(
@@ -111,7 +120,7 @@ TEST(SanitizedLargeFolder, ImportBuildsEveryThumbnail) {
             return thumbs.imagesWithoutThumbCount() == 0 && thumbs.queuedOperationCount() == 0 &&
                    !thumbs.isRunPending();
         },
-        kThumbsDeadlineMs));
+        deadlineMs));
     // Every item ends with its thumbnail or a build that failed for good; every JPEG photo decodes.
     for (const MySinglePic* pic : controller.timelinesController().source_full()) {
         const bool built = thumbs.thumbCache().contains(pic->sessionUniqueId());

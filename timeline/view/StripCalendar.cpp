@@ -1,5 +1,6 @@
 #include "timeline/view/StripCalendar.h"
 
+#include <unicode/basictz.h>
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
