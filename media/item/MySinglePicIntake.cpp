@@ -247,11 +247,16 @@ void MySinglePic::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
             setTiffDateTimeOLD(modificationDate(false));
         }
     }
+    // Each stamp's position and bytes are taken in one step.
+    QVariantMap stamps;
     for (const RecordedFields::MovieStamp& stamp : RecordedFields::movieStamps()) {
         if (RecordedFields::isQuickTime(stamp) && complete(stamp)) {
-            setPicAttribute(movieData.value(stamp.readerOffsetKey), stamp.offsetKey);
-            setPicAttribute(movieData.value(stamp.readerDataKey), stamp.dataKey);
+            stamps.insert(stamp.offsetKey, movieData.value(stamp.readerOffsetKey));
+            stamps.insert(stamp.dataKey, movieData.value(stamp.readerDataKey));
         }
+    }
+    if (!stamps.isEmpty()) {
+        setPicAttributes(stamps);
     }
     setMovieLocationAttributesFromMVHDData(movieData);
 }
