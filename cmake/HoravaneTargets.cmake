@@ -26,6 +26,11 @@ function(horavane_test_suite name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} horavane_test_support GTest::gtest GTest::gmock)
+    # As in the application, FFmpeg, libvips, libheif and libtiff are reached through the forwarders that load them
+    # when first called, and --as-needed leaves out whatever no test calls directly: every test runs in a process of
+    # its own, and loading those libraries with the two hundred they pull in would cost each start about 0.3 s.
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:horavane_libraries_on_demand>)
+    target_link_options(${name} PRIVATE "LINKER:--as-needed")
     target_precompile_headers(${name} PRIVATE ${HORAVANE_PCH_HEADERS} <gtest/gtest.h>)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60

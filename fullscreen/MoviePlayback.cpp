@@ -522,7 +522,7 @@ void MoviePlayback::timeObserverTick() {
     }
     const double seconds = m_engine.currentTime().seconds();
     if (!m_isScrubbingInProgress && !m_isSeekingInProgress && !m_isActivatingInProgress && !m_isGestureScrubbing) {
-        m_scrubValue = seconds;
+        m_scrubValue = scrubberValueAt(seconds);
     }
     if (isMainMoviePlaying()) {
         clearMovPosition();
@@ -537,10 +537,21 @@ void MoviePlayback::updateUIWithoutTimer() {
         return;
     }
     if (!m_isScrubbingInProgress && !m_isSeekingInProgress && !m_isGestureScrubbing) {
-        m_scrubValue = seconds;
+        m_scrubValue = scrubberValueAt(seconds);
     }
     updateDurationStrings(seconds);
     m_host.playbackChanged();
+}
+
+double MoviePlayback::scrubberValueAt(double seconds) const {
+    if (std::isnan(seconds) || m_scrubMaximum <= 0) {
+        return seconds;   // no duration of the item to stand for
+    }
+    const platform::MediaTime end = m_processLocation != kNone ? m_engine.duration() : platform::MediaTime::invalid();
+    if (end.isValid() && end.seconds() > 0 && seconds >= end.seconds()) {
+        return m_scrubMaximum;
+    }
+    return std::clamp(seconds, 0.0, m_scrubMaximum);
 }
 
 void MoviePlayback::updateDurationStrings(double seconds) {

@@ -167,6 +167,9 @@ private:
     void resumingCompletion(bool finished);
     void possiblyUpdatePositionAfterSuppression();
     void updateDurationStrings(double seconds);
+    // The scrubber's value for a player time: within the item's duration, and at its maximum once the player stands
+    // at its own end (the player's duration may differ from the item's by a fraction of a frame).
+    [[nodiscard]] double scrubberValueAt(double seconds) const;
     void continueSaveMoviePosition(bool wasPlaying);
     void moveToPosition(bool forwards);
     // A position's exact seek: activating at it, or pausing for the seek and playing on afterwards (with the

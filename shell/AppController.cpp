@@ -2918,6 +2918,18 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
                 c.anySelExifDateTimeTagsAddable || selected->areBundleExifDateTimeTagsAddable();
         }
         c.anyMultiHasBundleDependent = c.anySelHasBundleDependent;
+        // Nothing to trash or move when the item's folder is gone, or every file of the selection is missing.
+        const auto missing = [](const MySinglePic* item) {
+            return item->bundleUnchangedState() == MySinglePic::FileState::kMissing;
+        };
+        const auto& multi = origin.multiSelectionNEW();
+        if (pic->spSingleFolder() && pic->spSingleFolder()->isDisconnected()) {
+            c.areCurrentSelectionFilesFullyMissing = true;
+        } else if (multi.empty()) {
+            c.areCurrentSelectionFilesFullyMissing = missing(pic);
+        } else {
+            c.areCurrentSelectionFilesFullyMissing = std::all_of(multi.begin(), multi.end(), missing);
+        }
     }
     if (m_dataSource) {
         c.markerSlotState = jump_markers::slotStates(openMediaOfFolders(), origin.picSelection());
@@ -2943,7 +2955,21 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
             }
         }
     }
+    c.isSelectAllThumbsPossible = isSelectAllThumbsPossible(c);
     return c;
+}
+
+bool AppController::isSelectAllThumbsPossible(const MenuValidationContext& c) const {
+    MainWindow* window = mainWindow();
+    if (c.isAppBlocked || !c.hasSelectedFolder || c.folderEditMode != 2 || c.folderSfPics == 0 || !window ||
+        !window->isActiveWindow() || c.isFspOrVqsFspInFront) {
+        return false;
+    }
+    if (c.isMapActive || c.isListActive) {
+        return true;
+    }
+    QWidget* focus = window->focusWidget();
+    return qobject_cast<MyTimelineView*>(focus) != nullptr || qobject_cast<VQSView*>(focus) != nullptr;
 }
 
 bool AppController::isWindowOrKeyBlocked() const {

@@ -626,6 +626,9 @@ private:
     [[nodiscard]] FolderRemoval::Hooks folderRemovalHooks();
     // The facts the menu validation reads; the clipboard is read only for the paste items (or when no action is named).
     [[nodiscard]] MenuValidationContext menuValidationContext(const QString& forAction = {}) const;
+    // Select All and Invert Selection: the selected folder changes item by item and has media, nothing blocks, the
+    // main window is active without a full-screen preview, and the keys go to a strip, a grid, the map or the list.
+    [[nodiscard]] bool isSelectAllThumbsPossible(const MenuValidationContext& gathered) const;
     [[nodiscard]] int64_t openFolderCount() const;
 
     friend class FolderSelectionControl;   // the folder pull-down reads the outline's selection helpers

@@ -111,6 +111,7 @@ MediaInfoView::MediaInfoView(QWidget* parent) : QWidget(parent) {
     m_location->hide();
 
     auto* top = new QHBoxLayout;
+    m_top = top;
     top->setSpacing(2);
     top->addWidget(m_alert);
     top->addWidget(m_name, 1);
@@ -138,10 +139,10 @@ MediaInfoView::MediaInfoView(QWidget* parent) : QWidget(parent) {
         m_grid->addWidget(m_rowLabels[i], line, 0);
         m_grid->addWidget(m_oldLabels[i], line, 1);
         m_grid->addWidget(m_old[i], line, 2);
-        m_grid->addWidget(m_newLabels[i], line, 3);
-        m_grid->addWidget(m_new[i], line, 4);
-        ++line;
+        m_rowLines[i] = line;
+        line += 2;   // the second line holds the new value while the view is hosted in a tile
     }
+    placeNewValues();
     m_grid->addWidget(m_location, line, 0, 1, 5, Qt::AlignLeft);
     m_filesystem->setText(platform::localized(QStringLiteral("pivFilesystem")));
 
@@ -327,7 +328,8 @@ void MediaInfoView::showContent(const media_info::Content& c) {
         m_newLooks[i] = c.rows[i].newField;
         setField(m_old[i], m_oldLooks[i]);
         setField(m_new[i], m_newLooks[i]);
-        m_new[i]->setContentsMargins(0, 0, int(std::lround(c.rows[i].newRightMargin - 16.0)), 0);
+        m_new[i]->setContentsMargins(
+            0, 0, m_hostedInTile ? 0 : int(std::lround(c.rows[i].newRightMargin - 16.0)), 0);
     }
     m_location->setVisible(c.location.visible);
     if (c.location.visible) {
@@ -372,10 +374,71 @@ double MediaInfoView::timeStringMinWidth() const {
 
 void MediaInfoView::checkTimeStringWidths() {
     m_dateColumnWidth = std::max(m_dateColumnWidthDefault, timeStringMinWidth());
+    // In a tile a field may become narrower than its text (which is then cut) rather than overlap the next one.
+    const int minimum = m_hostedInTile ? 1 : int(std::ceil(m_dateColumnWidth));
     for (size_t i = 0; i < 5; ++i) {
-        m_old[i]->setMinimumWidth(int(std::ceil(m_dateColumnWidth)));
-        m_new[i]->setMinimumWidth(int(std::ceil(m_dateColumnWidth)));
+        m_old[i]->setMinimumWidth(minimum);
+        m_new[i]->setMinimumWidth(minimum);
     }
+}
+
+void MediaInfoView::setHostedInTile(bool hosted) {
+    if (m_hostedInTile == hosted) {
+        return;
+    }
+    m_hostedInTile = hosted;
+    // The lines of free text are cut at the tile's edge rather than widen the view.
+    for (QLabel* label : {m_name, m_camera, m_lens, m_dimensions, m_misc, m_type, m_filesystem}) {
+        label->setMinimumWidth(hosted ? 1 : 0);
+    }
+    placeNewValues();
+    checkTimeStringWidths();
+    updateGeometry();
+}
+
+void MediaInfoView::placeNewValues() {
+    for (size_t i = 0; i < 5; ++i) {
+        m_grid->removeWidget(m_newLabels[i]);
+        m_grid->removeWidget(m_new[i]);
+        if (m_hostedInTile) {
+            m_grid->addWidget(m_newLabels[i], m_rowLines[i] + 1, 1);
+            m_grid->addWidget(m_new[i], m_rowLines[i] + 1, 2);
+        } else {
+            m_grid->addWidget(m_newLabels[i], m_rowLines[i], 3);
+            m_grid->addWidget(m_new[i], m_rowLines[i], 4);
+        }
+    }
+    // The headers and the lines of free text span the row's columns: all five beside each other, three in a tile.
+    const int span = m_hostedInTile ? 3 : 5;
+    for (QWidget* spanning : {static_cast<QWidget*>(m_camera), static_cast<QWidget*>(m_lens),
+                              static_cast<QWidget*>(m_dimensions), static_cast<QWidget*>(m_misc),
+                              static_cast<QWidget*>(m_type), static_cast<QWidget*>(m_filesystem)}) {
+        int row = 0;
+        int column = 0;
+        int rowSpan = 0;
+        int columnSpan = 0;
+        const int index = m_grid->indexOf(spanning);
+        if (index < 0) {
+            continue;
+        }
+        m_grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        m_grid->removeWidget(spanning);
+        m_grid->addWidget(spanning, row, 0, 1, span);
+    }
+    if (const int index = m_grid->indexOf(m_top); index >= 0) {
+        int row = 0;
+        int column = 0;
+        int rowSpan = 0;
+        int columnSpan = 0;
+        m_grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        m_grid->removeItem(m_top);
+        m_grid->addLayout(m_top, row, 0, 1, span);
+    }
+}
+
+std::array<const QLabel*, 5> MediaInfoView::rowFields(int row) const {
+    const auto i = size_t(row - 1);
+    return {m_rowLabels[i], m_oldLabels[i], m_old[i], m_newLabels[i], m_new[i]};
 }
 
 QString MediaInfoView::nameText() const { return m_name->text(); }

@@ -9,6 +9,7 @@
 class QLabel;
 class QToolButton;
 class QGridLayout;
+class QHBoxLayout;
 
 // The media information view: the name with the warning icon and the group buttons, camera and lens, pixel size
 // and exposure values, the line that names where the date came from, the five date rows (the value read from the
@@ -37,8 +38,16 @@ public:
     void setAlerts(bool any, const QString& toolTip);
     // The group buttons: hidden without a partner; with one, only the button that leads to the other member is on.
     void setGroupButtons(bool visible, bool nextEnabled);
-    // The date columns wide enough for the widest date shown (never narrower than the size's default).
+    // Hosted in the previews bar's tile, whose width is set from outside: each date row puts its new value under the
+    // old one, and no column insists on a width of its own, so nothing is drawn over its neighbour. In the popover
+    // the rows keep old and new side by side and the popover takes the width they need.
+    void setHostedInTile(bool hosted);
+    [[nodiscard]] bool isHostedInTile() const { return m_hostedInTile; }
+    // The date columns wide enough for the widest date shown (never narrower than the size's default); no column
+    // width while hosted in a tile.
     void checkTimeStringWidths();
+    // The fields of a date row, for tests: row label, old label, old value, new label, new value.
+    [[nodiscard]] std::array<const QLabel*, 5> rowFields(int row) const;
     [[nodiscard]] double dateColumnWidth() const { return m_dateColumnWidth; }
 
     [[nodiscard]] QToolButton* alertButton() const { return m_alert; }
@@ -74,6 +83,7 @@ private:
     void applyFonts();
     void writeColumnLabels();
     void refreshIcons();
+    void placeNewValues();
 
     media_info::Palette m_palette;
     int m_displayMode = 0;
@@ -84,8 +94,11 @@ private:
     double m_dateColumnWidth = 148;
     bool m_dimmed = true;
     bool m_live = false;
+    bool m_hostedInTile = false;
+    std::array<int, 5> m_rowLines{};
 
     QGridLayout* m_grid = nullptr;
+    QHBoxLayout* m_top = nullptr;
     QToolButton* m_alert = nullptr;
     QToolButton* m_prev = nullptr;
     QToolButton* m_next = nullptr;

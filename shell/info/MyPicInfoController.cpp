@@ -170,6 +170,7 @@ void MyPicInfoController::becomeGuest() {
         closePopover(false);
     }
     m_guest = true;
+    m_view->setHostedInTile(true);
     // The guest takes the grid's look, whatever the appearance.
     if (m_view->displayMode() != 2) {
         m_view->setDisplayMode(2, false, AppController::isDarkMode());
@@ -183,6 +184,7 @@ void MyPicInfoController::endGuest() {
         return;
     }
     m_guest = false;
+    m_view->setHostedInTile(false);
     m_popover->reclaimContent();
     syncToolbarItem();
 }

@@ -16,6 +16,10 @@ constexpr Qt::KeyboardModifiers kTableExtendingModifiers = Qt::ShiftModifier | Q
 
 } // namespace
 
+LOTTableView::~LOTTableView() {
+    Q_EMIT goingAway();
+}
+
 LOTTableView::LOTTableView(QWidget* parent) : QTableView(parent), m_lateSelectTimer(new QTimer(this)) {
     m_lateSelectTimer->setSingleShot(true);
     connect(m_lateSelectTimer, &QTimer::timeout, this, [this] {

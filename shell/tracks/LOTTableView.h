@@ -24,6 +24,9 @@ public:
     static constexpr int kDragThreshold = 5;
 
     explicit LOTTableView(QWidget* parent = nullptr);
+    // Announces goingAway() while the table is still whole: its viewport's own teardown sends events to filters
+    // that must no longer reach into the table.
+    ~LOTTableView() override;
     void setRules(Rules rules) { m_rules = std::move(rules); }
 
     // Selects the row alone when it may be selected.
@@ -35,6 +38,7 @@ public:
     [[nodiscard]] bool isLateSelectPending() const;
 
 Q_SIGNALS:
+    void goingAway();
     void doubleClickedRow(int row);
     // A context menu is asked for at the global position; row is the clicked row (-1 none).
     void contextMenuAsked(const QPoint& globalPos, int row);

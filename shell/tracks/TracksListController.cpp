@@ -197,6 +197,7 @@ TracksListController::TracksListController(AppController& hub, LOTController& lo
     layout->setSpacing(0);
     m_table = new LOTTableView(m_page);
     m_table->setObjectName(QStringLiteral("tracksTable"));
+    connect(m_table, &LOTTableView::goingAway, this, [this] { m_tableGoingAway = true; });
     m_model = new TracksTableModel(m_table);
     m_model->setDateText([this](platform::Date date) {
         const UserDateFormatter* formatter = m_hub.userDateFormatter();
@@ -861,7 +862,7 @@ void TracksListController::endEditTrackTime(bool accept) {
 }
 
 bool TracksListController::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_table) {
+    if (m_tableGoingAway || !m_table) {
         return QObject::eventFilter(watched, event);   // the window went first
     }
     if (m_picker && watched == m_picker && event->type() == QEvent::KeyPress) {

@@ -219,6 +219,29 @@ TEST_F(MoviePlaybackTest, EndOfTheMovie) {
     EXPECT_FALSE(playback.didIndependentMoviePlayToTheEnd());
 }
 
+// The player's own end may lie a fraction of a frame before or after the item's duration (the container's and the
+// header's durations): the time ticks after the end leave the movie played to its end, until it is moved away.
+TEST_F(MoviePlaybackTest, TheEndOutlastsTheTimeTicksWhateverThePlayersOwnDuration) {
+    for (const double playerEnd : {20.0 - 1.0 / 600, 20.0, 20.0 + 1.0 / 600}) {
+        playback.removePossiblePlayerLayer();
+        useMovie(20);
+        engine.durationSeconds = playerEnd;
+        playToPlayable();
+        engine.time = engine.duration();
+        engine.end();
+        ASSERT_TRUE(playback.didIndependentMoviePlayToTheEnd()) << playerEnd;
+        playback.timeObserverTick();
+        playback.updateUIWithoutTimer();
+        EXPECT_TRUE(playback.didIndependentMoviePlayToTheEnd()) << playerEnd;
+        EXPECT_EQ(playback.scrubValue(), 20.0) << playerEnd;
+
+        engine.time = MediaTime::fromSeconds(12, 600);
+        playback.timeObserverTick();
+        EXPECT_FALSE(playback.didIndependentMoviePlayToTheEnd()) << playerEnd;
+        EXPECT_EQ(playback.scrubValue(), 12.0) << playerEnd;
+    }
+}
+
 TEST_F(MoviePlaybackTest, UnplayableMovieShowsTheMarkAndEnablesTheControls) {
     engine.autoLoad = false;
     playback.playMovie();

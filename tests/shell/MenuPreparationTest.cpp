@@ -1,10 +1,13 @@
 // Submenus prepared as they open: the Edit menu's align submenu over a selection whose neighbours share a second,
-// the strip's daylight-saving ambiguity submenu over the selection.
+// the strip's daylight-saving ambiguity submenu over the selection; the trash entry and Select All as they validate.
 
 #include "shell/AppController.h"
+#include "shell/menus/MenuItemValidation.h"
+#include "shell/strips/MyTimelineView.h"
 #include "shell/strips/StripMenuPresenter.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"
@@ -18,6 +21,8 @@
 #include <QtWidgets/QWidgetAction>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace shell_testing;
 
@@ -143,4 +148,74 @@ TEST(StripMenuPreparation, AmbiguitySubmenuCountsAndChoosesForTheSelection) {
     QAction* checked = optionOf(*again);
     ASSERT_NE(checked, nullptr);
     EXPECT_TRUE(checked->isChecked());
+}
+
+namespace {
+
+// The enabled state of the strip item menu's entry titled by the key, or nothing without such an entry.
+std::optional<bool> stripEntryEnabled(ThreeStills& stills, MySinglePic* pic, const char* titleKey) {
+    std::unique_ptr<QMenu> menu(strip_menu_presenter::menuFor(stills.controller, stills.origin(), pic, false, nullptr));
+    if (!menu) {
+        return std::nullopt;
+    }
+    const QString title = platform::localized(QLatin1String(titleKey));
+    for (QAction* item : menu->actions()) {
+        if (item->text() == title) {
+            return item->isEnabled();
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// A selection in a strip can go to the Trash from the item's menu as long as one of its files is still on disk.
+TEST(StripMenuPreparation, MoveToTrashStaysOfferedUntilEverySelectedFileIsMissing) {
+    ThreeStills stills;
+    ASSERT_TRUE(stills.open());
+    ASSERT_TRUE(shownAndActive(stills.controller.mainWindow()));
+    ASSERT_TRUE(waitUntil([&] { return !stills.controller.isAppBlocked(); }));
+    MySinglePic* first = stills.shown[0];
+    MySinglePic* last = stills.shown[2];
+    stills.select(first, last);
+    EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);
+    first->setFileUnchangedState(MySinglePic::FileState::kMissing);
+    EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);
+    last->setFileUnchangedState(MySinglePic::FileState::kMissing);
+    EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), false);
+
+    // A single selected item whose file is there again.
+    first->setFileUnchangedState(MySinglePic::FileState::kUnchanged);
+    stills.origin().multiSelectionReplaceAll(PicSet{});
+    stills.origin().setPicSelectionSilent(first);
+    EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);
+}
+
+// Select All and Invert Selection work on a strip with the keys in a folder changed item by item, and not in a folder
+// changed as a whole.
+TEST(EditMenuPreparation, SelectAllFollowsTheFoldersModeAndTheKeys) {
+    ThreeStills stills;
+    ASSERT_TRUE(stills.open());
+    AppController& controller = stills.controller;
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    ASSERT_TRUE(waitUntil([&] { return !controller.isAppBlocked(); }));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    auto* strip = controller.mainWindow()->findChild<MyTimelineView*>();
+    ASSERT_NE(strip, nullptr);
+    strip->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return controller.mainWindow()->focusWidget() == strip; }));
+    const auto enabled = [&](const char* action) {
+        MenuItemInfo item;
+        item.action = QLatin1String(action);
+        return controller.validateMenuItem(item).enabled;
+    };
+    struct Case {
+        int32_t mode;
+        bool enabled;
+    };
+    for (const Case& c : {Case{2, true}, Case{1, false}}) {
+        folder->setSfEditMode(c.mode);
+        EXPECT_EQ(enabled("selectAll:"), c.enabled) << "mode " << c.mode;
+        EXPECT_EQ(enabled("invertSelection:"), c.enabled) << "mode " << c.mode;
+    }
 }

@@ -24,10 +24,14 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace shell_testing;
 
@@ -194,6 +198,19 @@ TEST(PreviewsBarMenu, TheInformationViewIsAGuestOfTheSideBarsCentreTile) {
     EXPECT_GE(bar.guestFrame().top(), bar.tiles()[0].frame.bottom());
     const auto nameOf = [](MySinglePic* pic) { return QFileInfo(pic->spPath()).fileName(); };
     EXPECT_TRUE(waitUntil([&] { return info.view()->nameText() == nameOf(timeline.source_filtered()[3]); }));
+    // In the tile's width every field of the date rows keeps to its own place inside the view.
+    info.view()->layout()->activate();
+    std::vector<QRect> fields;
+    for (int row = 1; row <= 5; ++row) {
+        for (const QLabel* field : info.view()->rowFields(row)) {
+            const QRect place = field->geometry();
+            EXPECT_TRUE(info.view()->rect().contains(place)) << "row " << row << " field " << fields.size();
+            for (const QRect& other : fields) {
+                EXPECT_FALSE(place.intersects(other)) << "row " << row << " field " << fields.size();
+            }
+            fields.push_back(place);
+        }
+    }
 
     // It follows the selection in place.
     timeline.selectThumb(timeline.source_filtered()[5]);
