@@ -53,9 +53,22 @@ bool runOnMainThread(std::function<void()> work, bool waitUntilDone) {
         return true;
     }
     const std::shared_ptr<MainThreadCalls> calls = t_calls;
-    if (!waitUntilDone || !calls) {
+    if (!calls) {
         QMetaObject::invokeMethod(app, std::move(work),
                                   waitUntilDone ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+        return true;
+    }
+    if (!waitUntilDone) {
+        // Work the worker queued without waiting does nothing once its calls were stopped either: its owner may be
+        // gone, and what the work reaches with it.
+        QMetaObject::invokeMethod(
+            app,
+            [calls, work = std::move(work)] {
+                if (!calls->isStopped()) {
+                    work();
+                }
+            },
+            Qt::QueuedConnection);
         return true;
     }
     // The work may refer to the caller's stack: once the calls are stopped the caller has gone on, so the work must

@@ -14,8 +14,8 @@ void markMainThread();
 
 // The waiting main-thread calls of one worker, which the worker's owner can end. A worker binds them to its thread
 // with a Scope (and the operation queues it creates bind them to theirs, platform/OperationQueue.h); after stop()
-// every waiting call of those threads returns at once without its work, and work of theirs still queued does nothing
-// when the main thread comes to it. So an owner ends its worker with a message and a plain join: no event loop has to
+// every waiting call of those threads returns at once without its work, and work of theirs still queued (waiting or
+// not) does nothing when the main thread comes to it. So an owner ends its worker with a message and a plain join: no event loop has to
 // run for the worker's last calls, which may reach objects the owner is taking apart.
 class MainThreadCalls {
 public:

@@ -28,8 +28,9 @@ bool becomesTrueWithoutEvents(const std::atomic<bool>& flag, std::chrono::second
 }
 
 // A worker and the operation queue it made wait for the main thread, whose loop does not run. Stopping the worker's
-// calls ends both waits at once, their work never runs (also when the loop comes to it later), and a call after the
-// stop returns without waiting. A call served before the stop ran its work and says so.
+// calls ends both waits at once, their work never runs (also when the loop comes to it later, nor does work it queued
+// without waiting), and a call after the stop returns without waiting. A call served before the stop ran its work and
+// says so.
 TEST(MainThreadCalls, StoppingEndsTheWaitsOfAWorkerAndItsQueuesWithoutTheirWork) {
     const std::shared_ptr<MainThreadCalls> calls = MainThreadCalls::create();
     std::atomic<int> ran{0};
@@ -46,6 +47,7 @@ TEST(MainThreadCalls, StoppingEndsTheWaitsOfAWorkerAndItsQueuesWithoutTheirWork)
         while (!goOn.load()) {
             std::this_thread::yield();
         }
+        platform::runOnMainThread([&ran] { ++ran; }, false);   // queued without waiting
         platform::OperationQueue queue(1);
         queue.addOperation([&] { queueWaitServed = platform::runOnMainThread([&ran] { ++ran; }, true); });
         asking = true;
