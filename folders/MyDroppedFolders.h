@@ -41,6 +41,10 @@ class MySinglePic;
 class MySingleFolder;
 class OpenFoldersHub;
 
+namespace platform {
+class MainThreadCalls;
+}
+
 // The one collection of open folders of the process (the application controller's theDataSource): it owns the
 // folder records in the order the sidebar shows them, numbers and colours new folders, closes one, several, all
 // or the empty folders, replaces the list at a state restore, freezes it for save and rename runs, sorts it, and
@@ -175,8 +179,9 @@ public:
     void reimportMovedFiles(MySingleFolder& folder);
     // Empties the queue; folders never loaded are closed; the folder under import stops cheaply.
     void cancelImports();
-    // Quitting: the queue is emptied, the folder under import leaves its loop, import sheets are cancelled, and the
-    // call returns once the analysis thread has ended (the main thread's events are processed meanwhile).
+    // Quitting: the queue is emptied, the folder under import leaves its loop, the analysis thread's waits for the
+    // main thread are given up (what it queued there never runs) and import sheets are cancelled, and the call returns
+    // once the thread has ended. No event loop runs meanwhile. Main thread.
     void shutDownImports();
 
     // The drop's date sequence: held by each of its folders, finished by the last one to complete.
@@ -420,6 +425,10 @@ private:
     struct AnalyseThread {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
+        // The thread's waits for the main thread, ended when imports shut down.
+        std::shared_ptr<platform::MainThreadCalls> calls;
+        // The run's start was told on the main thread (so its end is told too).
+        std::shared_ptr<std::atomic<bool>> started;
     };
     // A drop waiting behind an alert: its items, or the failed entries with the grants as they stood.
     struct FailedEntries {

@@ -21,13 +21,12 @@
 #include "platform/UserDefaults.h"
 #include "platform/NotificationNames.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 
 #include <algorithm>
-#include <chrono>
+#include <utility>
 
 namespace {
 
@@ -636,12 +635,21 @@ void MyDroppedFolders::joinEndedThreads() {
 void MyDroppedFolders::startAnalyseThread() {
     joinEndedThreads();
     auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([this, done] {
-        platform::runOnMainThread([] { ImportHub::shared().importStarted(); }, true);
-        continueAnalyseThread();   // ends the run on the main thread
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<platform::MainThreadCalls> calls = platform::MainThreadCalls::create();
+    std::thread thread([this, done, started, calls] {
+        const platform::MainThreadCalls::Scope bound(calls);
+        if (platform::runOnMainThread(
+                [started] {
+                    ImportHub::shared().importStarted();
+                    started->store(true);
+                },
+                true)) {
+            continueAnalyseThread();   // ends the run on the main thread
+        }
         done->store(true);
     });
-    m_analyseThreads.push_back({std::move(thread), std::move(done)});
+    m_analyseThreads.push_back({std::move(thread), std::move(done), std::move(calls), std::move(started)});
 }
 
 void MyDroppedFolders::continueAnalyseThread() {
@@ -665,7 +673,7 @@ void MyDroppedFolders::continueAnalyseThread() {
             // The run ends on the main thread, where drops queue their folders: a drop is either still taken by this
             // run, or it comes after the run's end and starts the next run, whose start follows this end.
             bool ended = false;
-            platform::runOnMainThread([this, &ended] {
+            const bool served = platform::runOnMainThread([this, &ended] {
                 {
                     std::lock_guard lock(m_analyseLock);
                     ended = m_dropQueue.empty();
@@ -678,15 +686,16 @@ void MyDroppedFolders::continueAnalyseThread() {
                     ImportHub::shared().importEnded();
                 }
             }, true);
-            if (ended) {
-                return;
+            if (ended || !served) {
+                return;   // the run ended, or imports are shutting down (which ends the run)
             }
             continue;
         }
-        platform::runOnMainThread([remaining, abortable] {
-            ImportHub::shared().validateImportProgressUI(remaining, abortable);
-        }, true);
-        folder->updatePicData();
+        if (platform::runOnMainThread([remaining, abortable] {
+                ImportHub::shared().validateImportProgressUI(remaining, abortable);
+            }, true)) {
+            folder->updatePicData();
+        }
         platform::runOnMainThread([] { ImportHub::shared().decreaseFoldersInImportProgress(); }, false);
         // The folder may have been closed meanwhile: it is let go on the main thread, where folders end.
         platform::runOnMainThread([folder = std::move(folder)] {}, false);
@@ -755,24 +764,29 @@ void MyDroppedFolders::shutDownImports() {
             current->setIsImportAbandoned(true);
         }
     }
-    ImportHub::shared().cancelImportSheets();
-    // The thread's last steps wait for the main thread: its events are processed until the thread has ended.
-    const bool onMain = platform::isMainThread() && QCoreApplication::instance();
+    // The threads' waits for the main thread end at once, and nothing they queued there runs any more: a sheet can no
+    // longer be asked for, and one already asked for is cancelled. Then the threads are joined.
     for (AnalyseThread& running : m_analyseThreads) {
-        while (!running.done->load()) {
-            if (MySingleFolder* current = m_currentlyImportingFolder.load()) {
-                current->setIsImportAbandoned(true);   // a folder taken after the queue was emptied
-            }
-            ImportHub::shared().cancelImportSheets();
-            if (onMain) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
+        running.calls->stop();
+    }
+    ImportHub::shared().cancelImportSheets();
+    for (AnalyseThread& running : m_analyseThreads) {
         running.thread.join();
     }
+    // A run whose end could not reach the main thread ends here (runs follow each other: a run still going is the
+    // newest thread's, and its start was told when that thread's first call was served).
+    const bool runStarted = !m_analyseThreads.empty() && m_analyseThreads.back().started->load();
     m_analyseThreads.clear();
+    bool wasRunning = false;
+    {
+        std::lock_guard lock(m_analyseLock);
+        wasRunning = std::exchange(m_analyseThreadIsRunning, false);
+        m_currentlyImportingFolder.store(nullptr);
+    }
+    if (wasRunning && runStarted) {
+        ImportHub::shared().validateImportProgressUI(0, false);
+        ImportHub::shared().importEnded();
+    }
 }
 
 // --- The unreachable-files alert ---------------------------------------------------------------------------------

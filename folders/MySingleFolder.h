@@ -35,6 +35,7 @@ class ImportDelayer;
 
 namespace platform {
 class OperationQueue;
+class UserDefaults;
 }
 
 // The record of one open folder: where it is, the media it holds, the folder-wide date shift, its two
@@ -673,6 +674,8 @@ public:
     // The same whatever the setting when `visualiseOverlaps` is set (the full-screen preview marks overlaps on its
     // type icon); the setting itself is never changed for it.
     void refreshCompoundLivePhotosStates(bool visualiseOverlaps);
+    // The same, with the given settings in place of the application's (a save run's own).
+    void refreshCompoundLivePhotosStates(const platform::UserDefaults& settings);
     // The links around one item whose movie became known (main thread, same setting): it is tested against its
     // neighbours in time (past an HDR rendering); newly linked neighbours and the item are redrawn in a later pass.
     void refreshCompoundLivePhotosStatesFor(MySinglePic& pic);

@@ -138,6 +138,12 @@ void MySingleFolder::refreshCompoundLivePhotosStates(bool visualiseOverlaps) {
     }
 }
 
+void MySingleFolder::refreshCompoundLivePhotosStates(const platform::UserDefaults& settings) {
+    if (settings.boolForKey(kHighlightLivePhotoComps)) {
+        refreshCompoundLivePhotosStates(true);
+    }
+}
+
 void MySingleFolder::refreshCompoundLivePhotosStatesFor(MySinglePic& pic) {
     const MySinglePic* dependent = pic.bundleDependentImage();
     if (!dependent || !dependent->isMovie() || !AppHub::shared().userDefaults().boolForKey(kHighlightLivePhotoComps)) {

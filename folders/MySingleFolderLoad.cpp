@@ -276,13 +276,16 @@ void MySingleFolder::sendAdvanceProgressBarUnits(int64_t units) {
     if (m_pendingProgressUnits.fetch_add(units) != 0) {
         return;
     }
-    platform::runOnMainThread([this] {
-        const int64_t pending = m_pendingProgressUnits.exchange(0);
-        if (pending > 0) {
-            platform::NotificationCenter::main().post(
-                kAdvanceProgressBar, static_cast<MediaFolder*>(this),
-                {{QStringLiteral("units"), QVariant::fromValue<qint64>(pending)}});
-        }
+    // The folder may be closed before the main thread comes to it: then there is nothing to advance.
+    platform::runOnMainThread([watch = m_lifetime.watcher(), this] {
+        watch.runIfAlive([this] {
+            const int64_t pending = m_pendingProgressUnits.exchange(0);
+            if (pending > 0) {
+                platform::NotificationCenter::main().post(
+                    kAdvanceProgressBar, static_cast<MediaFolder*>(this),
+                    {{QStringLiteral("units"), QVariant::fromValue<qint64>(pending)}});
+            }
+        });
     }, false);
 }
 

@@ -148,16 +148,6 @@ ThumbsController& AppHub::thumbsController() const {
 
 std::optional<GPXPointInfos> AppHub::infosForPic(const MySinglePic&) const { return std::nullopt; }
 
-AppHub::PreSaveErrors AppHub::savingPreProcessErrors() const {
-    std::lock_guard lock(m_preSaveErrorsMutex);
-    return m_savingPreProcessErrors;
-}
-
-void AppHub::setSavingPreProcessErrors(PreSaveErrors errors) {
-    std::lock_guard lock(m_preSaveErrorsMutex);
-    m_savingPreProcessErrors = std::move(errors);
-}
-
 void AppHub::setDidUndoRedoAddExiDateTimeTags(bool) {}
 
 void AppHub::updateBivInfosIfVisibleFromPic(uint32_t) {}

@@ -181,16 +181,10 @@ public:
     [[nodiscard]] bool hasPreviewsTempSource() const { return m_hasPreviewsTempSource.load(); }
     void setHasPreviewsTempSource(bool on) { m_hasPreviewsTempSource.store(on); }
 
-    // --- What the in-place save reads of the running save: set by the run for its length; off and empty until then.
-
-    // The run's save-even-without-date-changes command: every item is written with its current values.
-    [[nodiscard]] bool isSavingPhotosWithoutDateChangesEnabled() const override {
-        return m_isSavingPhotosWithoutDateChangesEnabled.load();
-    }
-    void setIsSavingPhotosWithoutDateChangesEnabled(bool on) { m_isSavingPhotosWithoutDateChangesEnabled.store(on); }
-    // The pre-save check's findings of the running save: each PreSaveErrorKey with the items it was found for.
-    [[nodiscard]] PreSaveErrors savingPreProcessErrors() const override;
-    void setSavingPreProcessErrors(PreSaveErrors errors);
+    // --- What the in-place save reads of a run: each run answers for its own items (SaveContext); outside every run
+    // there are no pre-save findings and no save without date changes.
+    [[nodiscard]] bool isSavingPhotosWithoutDateChangesEnabled() const override { return false; }
+    [[nodiscard]] PreSaveErrors savingPreProcessErrors() const override { return {}; }
     // An EXIF date-tag request was undone or redone: the main window restores the selection it names.
     virtual void setDidUndoRedoAddExiDateTimeTags(bool did);
 
@@ -210,7 +204,4 @@ private:
     std::atomic<bool> m_isSavingInProgress{false};
     std::atomic<bool> m_isAltSaveButtonEnabled{false};
     std::atomic<bool> m_hasPreviewsTempSource{false};
-    std::atomic<bool> m_isSavingPhotosWithoutDateChangesEnabled{false};
-    mutable std::mutex m_preSaveErrorsMutex;
-    PreSaveErrors m_savingPreProcessErrors;
 };

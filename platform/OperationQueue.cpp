@@ -1,5 +1,7 @@
 #include "platform/OperationQueue.h"
 
+#include "platform/MainThread.h"
+
 #include <QtCore/QLoggingCategory>
 
 #include <algorithm>
@@ -39,7 +41,8 @@ void Operation::run() {
 }
 
 OperationQueue::OperationQueue(int maxConcurrentOperationCount, QString name)
-    : m_name(std::move(name)), m_maxCount(widthOrDefault(maxConcurrentOperationCount)) {}
+    : m_name(std::move(name)), m_mainThreadCalls(MainThreadCalls::current()),
+      m_maxCount(widthOrDefault(maxConcurrentOperationCount)) {}
 
 OperationQueue::~OperationQueue() {
     std::unique_lock lock(m_mutex);
@@ -171,6 +174,7 @@ void OperationQueue::joinExitedLocked() {
 }
 
 void OperationQueue::workerLoop() {
+    const MainThreadCalls::Scope bound(m_mainThreadCalls);
     std::unique_lock lock(m_mutex);
     if (!m_name.isEmpty()) {
         pthread_setname_np(pthread_self(), m_name.toUtf8().left(kMaxThreadNameLength).constData());

@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class MainThreadCalls;
+
 // One unit of queued work. The work checks isCancelled() at its own pace; a cancelled operation that
 // has not started never runs its work (its completion still runs).
 class Operation {
@@ -42,7 +44,8 @@ private:
 };
 
 // Runs operations on background threads, at most maxConcurrentOperationCount at once, by priority and then in the
-// order added.
+// order added. The waiting main-thread calls bound to the thread that creates the queue (MainThreadCalls) are bound
+// to its workers too: a worker's owner that stops its calls also ends the waits of the queues the worker made.
 class OperationQueue {
 public:
     explicit OperationQueue(int maxConcurrentOperationCount = 1, QString name = {});
@@ -77,6 +80,7 @@ private:
     void joinExitedLocked();
     void workerLoop();
     QString m_name;
+    std::shared_ptr<MainThreadCalls> m_mainThreadCalls;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;   // an operation finished or a worker exited
     std::condition_variable m_wake;      // work for idle workers, or the queue is stopping

@@ -162,6 +162,7 @@ void RenamePhase::progress() {
 }
 
 void RenamePhase::renameThread(MySingleFolder* folder, int32_t processType) {
+    const SaveContext::Scope runContext(m_context.itemSave.context());
     RunUi& ui = m_context.ui;
     SavingHub& hub = m_context.hub;
     platform::runOnMainThread(

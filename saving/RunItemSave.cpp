@@ -6,38 +6,63 @@
 #include "media/writing/SaveUndoRecords.h"
 #include "saving/ActionErrors.h"
 
-// The save context of a run with its own errors and driver.
+#include <mutex>
+
+// The save context of a run with its own errors, driver and findings.
 class RunItemSave::RunContext : public SaveContext {
 public:
-    RunContext(platform::UserDefaults& defaults, ActionErrors& errors) : m_defaults(defaults), m_errors(errors) {}
+    RunContext(platform::UserDefaults& defaults, ActionErrors& errors, const SaveContext* tracks)
+        : m_defaults(defaults), m_errors(errors), m_tracks(tracks) {}
     ~RunContext() override { m_driver.cleanup(); }
 
     [[nodiscard]] platform::UserDefaults& userDefaults() const override { return m_defaults; }
     [[nodiscard]] XtController& xtController() const override { return m_driver; }
     void addErrorID(int64_t errorId, MySinglePic& pic) override { m_errors.addErrorID(errorId, pic); }
     [[nodiscard]] PreSaveErrors savingPreProcessErrors() const override {
-        return AppHub::shared().savingPreProcessErrors();
+        std::lock_guard lock(m_mutex);
+        return m_preSaveErrors;
     }
     [[nodiscard]] bool isSavingPhotosWithoutDateChangesEnabled() const override {
-        return AppHub::shared().isSavingPhotosWithoutDateChangesEnabled();
+        std::lock_guard lock(m_mutex);
+        return m_withoutDateChanges;
+    }
+    [[nodiscard]] std::optional<GPXPointInfos> infosForPic(const MySinglePic& pic) const override {
+        return m_tracks ? m_tracks->infosForPic(pic) : std::nullopt;
+    }
+    [[nodiscard]] double timeCorrectionForTrackKey(const QString& trackKey) const override {
+        return m_tracks ? m_tracks->timeCorrectionForTrackKey(trackKey) : 0.0;
+    }
+    void setPreSaveErrors(PreSaveErrors errors) {
+        std::lock_guard lock(m_mutex);
+        m_preSaveErrors = std::move(errors);
+    }
+    void setSavingPhotosWithoutDateChanges(bool on) {
+        std::lock_guard lock(m_mutex);
+        m_withoutDateChanges = on;
     }
 
 private:
     platform::UserDefaults& m_defaults;
     ActionErrors& m_errors;
+    const SaveContext* m_tracks;
     mutable XtController m_driver;
+    mutable std::mutex m_mutex;
+    PreSaveErrors m_preSaveErrors;
+    bool m_withoutDateChanges = false;
 };
 
-RunItemSave::RunItemSave() = default;
-
-RunItemSave::RunItemSave(platform::UserDefaults& defaults, ActionErrors& errors)
-    : m_context(std::make_unique<RunContext>(defaults, errors)) {}
+RunItemSave::RunItemSave(platform::UserDefaults& defaults, ActionErrors& errors, const SaveContext* tracks)
+    : m_context(std::make_unique<RunContext>(defaults, errors, tracks)) {}
 
 RunItemSave::~RunItemSave() = default;
 
-SaveContext& RunItemSave::context() const {
-    return m_context ? static_cast<SaveContext&>(*m_context) : static_cast<SaveContext&>(AppHub::shared());
-}
+SaveContext& RunItemSave::context() const { return *m_context; }
+
+void RunItemSave::setPreSaveErrors(SaveContext::PreSaveErrors errors) { m_context->setPreSaveErrors(std::move(errors)); }
+
+SaveContext::PreSaveErrors RunItemSave::preSaveErrors() const { return m_context->savingPreProcessErrors(); }
+
+void RunItemSave::setSavingPhotosWithoutDateChanges(bool on) { m_context->setSavingPhotosWithoutDateChanges(on); }
 
 void RunItemSave::prepare(const std::vector<MySinglePic*>& pics) {
     m_journal.prepare(SaveUndoRecords::forItems(pics));

@@ -20,9 +20,10 @@ class UserDefaults;
 // A run's use of the media items' own save, in one place: the new-date calculation with the run's frozen options,
 // the in-place save, the check before a rename, the XMP synchronisation, and the ExifTool driver's child and
 // errors. Each call binds the run's save context to the calling thread (SaveContext::Scope): the items report their
-// error ids into the run's action errors and use the run's own ExifTool driver and settings, whatever hub the
-// process has. Every in-place write of a save goes through the run's undo journal, so that a save that dies part-way
-// leaves no file half written (InPlaceUndoJournal::rollBackLeftovers() puts such files back). Called on the run thread.
+// error ids into the run's action errors, use the run's own ExifTool driver and settings, and read the run's pre-save
+// findings and its flag for items without date changes, whatever hub the process has. Every in-place write of a save
+// goes through the run's undo journal, so that a save that dies part-way leaves no file half written
+// (InPlaceUndoJournal::rollBackLeftovers() puts such files back). Called on the run thread.
 class RunItemSave {
 public:
     // What the ExifTool driver collected during the run.
@@ -31,11 +32,10 @@ public:
         QString summary;
     };
 
-    // The items report to the application hub (its error sink, driver and settings).
-    RunItemSave();
-    // The items report into the run's errors and use a driver of the run's own and the given settings; the
-    // application hub answers the rest (pre-save findings, tracks). Both must outlive the object.
-    RunItemSave(platform::UserDefaults& defaults, ActionErrors& errors);
+    // The items report into the run's errors and use a driver of the run's own and the given settings; the track
+    // questions of a location save go to `tracks` (the application), and without it no track is known. All must
+    // outlive the object.
+    RunItemSave(platform::UserDefaults& defaults, ActionErrors& errors, const SaveContext* tracks = nullptr);
     virtual ~RunItemSave();
     RunItemSave(const RunItemSave&) = delete;
     RunItemSave& operator=(const RunItemSave&) = delete;
@@ -58,9 +58,19 @@ public:
     // The error alert took the driver's errors.
     virtual void clearDriverErrors();
 
+    // What the run tells its items' save: the pre-save check's findings (each PreSaveErrorKey with the items it was
+    // found for; empty outside a run) and whether every item is written with its current values (the save even
+    // without date changes). Set on the main thread while no item is being saved.
+    void setPreSaveErrors(SaveContext::PreSaveErrors errors);
+    [[nodiscard]] SaveContext::PreSaveErrors preSaveErrors() const;
+    void setSavingPhotosWithoutDateChanges(bool on);
+
+    // The run's save context: the run binds it to its thread for its own questions to the items (the pre-save
+    // check, the rename), so that they too answer with the run's settings and report into the run's errors.
+    [[nodiscard]] SaveContext& context() const;
+
 private:
     class RunContext;
-    [[nodiscard]] SaveContext& context() const;
 
     std::unique_ptr<RunContext> m_context;
     WrittenItemFiles m_written;

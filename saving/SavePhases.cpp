@@ -66,6 +66,7 @@ void SavePhases::progress(int64_t count, int64_t step, int64_t total) const {
 }
 
 void SavePhases::saveThread(MySingleFolder* folder, int32_t processType, bool allItems) {
+    const SaveContext::Scope runContext(m_context.itemSave.context());
     setStatusAndZero("workPanelSave");
     m_syncXMPDataOnSave = m_context.defaults.integerForKey(QStringLiteral("syncXMPDataOnSave")) != 0;
     const std::vector<MySingleFolder*> folders =
@@ -156,7 +157,7 @@ void SavePhases::clearDateValuesAfterSavingFolder(MySingleFolder& folder, const 
         }
     }
     folder.updateSelectionZonesForTimeErrorFiles(dateFailed);
-    folder.refreshCompoundLivePhotosStates();
+    folder.refreshCompoundLivePhotosStates(m_context.defaults);
     folder.cleanupTimeZones();
     folder.validateTZCUnsaved();
     if (folder.sfEditMode() == 2) {
@@ -193,6 +194,7 @@ void SavePhases::clearDateValuesAfterSavingFolder(MySingleFolder& folder, const 
 }
 
 void SavePhases::syncXMPDataThread(MySingleFolder* folder, int32_t processType) {
+    const SaveContext::Scope runContext(m_context.itemSave.context());
     setStatusAndZero("workPanelSyncXMP");
     std::vector<MySingleFolder*> folders;
     for (MySingleFolder* listed : folder ? std::vector<MySingleFolder*>{folder} : m_context.hub.droppedFoldersTempFix()) {

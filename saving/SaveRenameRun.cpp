@@ -221,19 +221,19 @@ void SaveRenameRun::processPics(bool currentFolderOnly, int32_t processType) {
         }
     }
     hub.startSaveRenameWithProecssType(processType);
-    AppHub::shared().setIsSavingPhotosWithoutDateChangesEnabled(m_isSavingPhotosWithoutDateChanges);
+    m_context.itemSave.setSavingPhotosWithoutDateChanges(m_isSavingPhotosWithoutDateChanges);
 
     m_paused = false;
     ui.setUpSaveDatesPanel({});
     ui.runProgressSheet([this, arguments] { startThread([this, arguments] { preProcessThread(arguments); }); });
     joinThread();
     if (m_paused) {
-        PreSaveAlertModel alert(AppHub::shared().savingPreProcessErrors(), processType);
+        PreSaveAlertModel alert(m_context.itemSave.preSaveErrors(), processType);
         if (!ui.runPreSaveAlert(alert)) {
             // Aborted: nothing is written.
             alert.abortPicker();
-            AppHub::shared().setIsSavingInProgress(false);
-            AppHub::shared().setSavingPreProcessErrors({});
+            hub.setIsSavingInProgress(false);
+            m_context.itemSave.setPreSaveErrors({});
             hub.setIsStandardBlocked(false);
             hub.endSaveRename();
             giveUpWaitingAction();
@@ -254,10 +254,10 @@ void SaveRenameRun::addErrors(const QSet<QString>& keys, const MySinglePic& pic,
 }
 
 void SaveRenameRun::preProcessThread(Arguments arguments) {
-    AppHub& appHub = AppHub::shared();
+    const SaveContext::Scope runContext(m_context.itemSave.context());
     SavingHub& hub = m_context.hub;
     RunUi& ui = m_context.ui;
-    appHub.setIsSavingInProgress(true);
+    hub.setIsSavingInProgress(true);
     const int32_t type = arguments.processType;
     MySingleFolder* folder = arguments.folder;
     platform::runOnMainThread(
@@ -374,15 +374,15 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
 }
 
 void SaveRenameRun::pauseSaveProgressSheetToShowAlertFor(PreSaveErrors errors) {
-    AppHub::shared().setSavingPreProcessErrors(std::move(errors));
+    m_context.itemSave.setPreSaveErrors(std::move(errors));
     m_paused = true;
     m_context.ui.endProgressSheet();
 }
 
 void SaveRenameRun::continueProcessThread(Arguments arguments) {
-    AppHub& appHub = AppHub::shared();
+    const SaveContext::Scope runContext(m_context.itemSave.context());
     SavingHub& hub = m_context.hub;
-    appHub.setIsSavingInProgress(true);
+    hub.setIsSavingInProgress(true);
     const int32_t type = arguments.processType;
     MySingleFolder* folder = arguments.folder;
     const bool allItems = m_isSavingPhotosWithoutDateChanges;
@@ -407,7 +407,7 @@ void SaveRenameRun::continueProcessThread(Arguments arguments) {
     if (type != 1) {
         m_renamePhase.renameThread(folder, type);
     }
-    appHub.setIsSavingInProgress(false);
+    hub.setIsSavingInProgress(false);
     if (!hub.isAnyPrevOpening() || hub.isVqsSelectionModeVisible()) {
         platform::runOnMainThread([this] { refreshViewsOnMain(); }, true);
     }
@@ -438,7 +438,7 @@ void SaveRenameRun::refreshViewsOnMain() {
 }
 
 void SaveRenameRun::endOfRun() {
-    AppHub::shared().setSavingPreProcessErrors({});
+    m_context.itemSave.setPreSaveErrors({});
     SavingHub& hub = m_context.hub;
     const bool shown = ErrorAlert::showActionErrorAlert(
         m_context.ui, hub, m_context.errors, &m_context.itemSave, m_context.errors.actionErrorsToShow(), [this, &hub] {

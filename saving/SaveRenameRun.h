@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/AppHub.h"
+#include "media/SaveContext.h"
 #include "saving/RenamePhase.h"
 #include "saving/RunPhaseContext.h"
 #include "saving/SavePhases.h"
@@ -105,7 +105,7 @@ public:
     void preProcessThread(Arguments arguments);
     void continueProcessThread(Arguments arguments);
     // The pre-save errors of the run: PreSaveErrorKey to the items (problems of a partner filed under its main item).
-    using PreSaveErrors = AppHub::PreSaveErrors;
+    using PreSaveErrors = SaveContext::PreSaveErrors;
     static void addErrors(const QSet<QString>& keys, const MySinglePic& pic, PreSaveErrors& errors);
 
     [[nodiscard]] SavePhases& savePhases() { return m_savePhases; }

@@ -59,6 +59,9 @@ public:
     [[nodiscard]] virtual RenameSheetOptions renameSheetOptions() const { return {}; }
 
     // --- Imports and the blocked interface.
+    // A save or rename run's threads are at work (from the start of its check until its phases ended or it was
+    // given up): live date calculations wait for the run's own. Called on the run thread and the main thread.
+    virtual void setIsSavingInProgress(bool saving) {}
     virtual void silenceImports() {}
     virtual void resumeImports() {}
     virtual void setIsStandardBlocked(bool blocked) {}

@@ -10,7 +10,6 @@
 #include "saving/RenamePhase.h"
 #include "saving/RunItemSave.h"
 #include "saving/RunUi.h"
-#include "saving/SaveRunHub.h"
 #include "saving/SavingHub.h"
 #include "tools/MediaInspector.h"
 
@@ -99,7 +98,6 @@ std::vector<QVariantMap> RenameInspector::rename(const RenameTemplate& renameTem
     RenameTemplate::storeTemplates(defaults, {renameTemplate.toVariant()});
     defaults.setValue(QStringLiteral("templateSelectedIndex"), 0);
     ActionErrors errors;
-    SaveRunHub appHub(defaults, errors);
 
     // Files by folder and base name.
     std::map<QString, std::unique_ptr<MySingleFolder>> folders;

@@ -18,6 +18,7 @@ MovieStillExportController::MovieStillExportController(RunUi& ui, Host& host, pl
 }
 
 MovieStillExportController::~MovieStillExportController() {
+    m_guard.end();   // the worker's progress and end, still queued on the main thread, no longer reach the controller
     {
         const std::lock_guard lock(m_lock);
         m_isChapterExportAborted = true;
@@ -142,7 +143,11 @@ void MovieStillExportController::startNextGroup() {
     hooks.frame = m_frame;
     hooks.progress = [this](int64_t n) {
         m_currentPic = n;
-        platform::runOnMainThread([this, n] { m_ui.setProgressValue(static_cast<double>(n)); }, false);
+        platform::runOnMainThread(
+            [this, alive = m_guard.watcher(), n] {
+                alive.runIfAlive([this, n] { m_ui.setProgressValue(static_cast<double>(n)); });
+            },
+            false);
     };
     hooks.aborted = [this] { return isChapterExportAborted(); };
     if (m_pairWriter) {
@@ -164,8 +169,8 @@ void MovieStillExportController::startNextGroup() {
     auto work = [this, group, hooks, settings = runSettings(), start = m_currentPic.load()] {
         MovieStillExportRun run(settings, hooks);
         MovieStillRunRecord record = run.run(group, start);
-        platform::runOnMainThread([this, record = std::move(record)]() mutable {
-            endCoverExportOnMainThread(std::move(record));
+        platform::runOnMainThread([this, alive = m_guard.watcher(), record = std::move(record)]() mutable {
+            alive.runIfAlive([this, &record] { endCoverExportOnMainThread(std::move(record)); });
         }, false);
     };
     if (m_thread.joinable()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LifetimeGuard.h"
 #include "saving/RunPhaseContext.h"
 #include "saving/stills/MovieStillExportRun.h"
 #include "saving/stills/MovieStillReport.h"
@@ -101,4 +102,5 @@ private:
     QString m_customTargetPath;
     std::shared_ptr<QSet<QString>> m_usedStillsFolders;
     std::thread m_thread;
+    platform::LifetimeGuard m_guard;
 };

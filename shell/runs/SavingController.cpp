@@ -45,7 +45,7 @@
 SavingController::SavingController(AppController& app, QWidget& window, SheetManager& sheets)
     : m_app(app), m_window(window), m_sheets(sheets), m_sheetModel(app.userDefaults()) {
     platform::UserDefaults& defaults = app.userDefaults();
-    m_itemSave = std::make_unique<RunItemSave>(defaults, m_errors);
+    m_itemSave = std::make_unique<RunItemSave>(defaults, m_errors, &app);
     m_screen = std::make_unique<SaveRunScreen>(window, sheets);
     m_hub = std::make_unique<ShellSavingHub>(app);
     m_textMods = std::make_unique<TextModifications>(defaults);

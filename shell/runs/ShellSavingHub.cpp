@@ -66,6 +66,8 @@ void ShellSavingHub::setNeedsDisplayOnTimelines() {
 
 void ShellSavingHub::setNeedsDisplayOnGrids() { setNeedsDisplayOnTimelines(); }
 
+void ShellSavingHub::setIsSavingInProgress(bool saving) { m_app.setIsSavingInProgress(saving); }
+
 void ShellSavingHub::resetDateControlsAfterRun() {
     // Saved dates and new names move items in the source; the folder list shows the saved state.
     m_app.buildNewSource();

@@ -29,6 +29,7 @@ public:
     [[nodiscard]] bool isFolderInCurrentSelection(const MediaFolder& folder) const override;
     [[nodiscard]] RenameSheetOptions renameSheetOptions() const override;
 
+    void setIsSavingInProgress(bool saving) override;
     void silenceImports() override;
     void resumeImports() override;
     void setIsStandardBlocked(bool blocked) override;

@@ -6,11 +6,13 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/MainThread.h"
 #include "tests/folders/DropFixture.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/support/TestSupport.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 
@@ -168,6 +170,24 @@ TEST_F(ImportQueueTest, SheetWaitingInSilenceNeverBlocksQuitting) {
     EXPECT_FALSE(m_collection.analyseThreadIsRunning());
     EXPECT_EQ(m_bookkeeping.ui.firstDateSheets, 0);
     EXPECT_FALSE(m_bookkeeping.isImportSheetPaused());
+}
+
+// Quitting while the analysis thread waits for the main thread, whose loop does not run: the thread ends with a message
+// and a join, no event is processed meanwhile (the collection may be going, and with it what events would reach), and
+// what the thread had asked of the main thread never runs afterwards.
+TEST_F(ImportQueueTest, QuittingEndsTheAnalysisThreadWithoutAnEventLoop) {
+    m_collection.processDroppedFolders({itemOf(folderWith("Busy", {"a.jpg"}))});
+    bool eventRan = false;
+    platform::runOnMainThreadLater([&eventRan] { eventRan = true; });
+    m_collection.shutDownImports();
+    EXPECT_FALSE(eventRan);
+    EXPECT_FALSE(m_collection.analyseThreadIsRunning());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(eventRan);
+    EXPECT_EQ(m_bookkeeping.runsStarted, 0);
+    EXPECT_EQ(m_bookkeeping.runsEnded, 0);
+    ASSERT_NE(open("Busy"), nullptr);
+    EXPECT_EQ(open("Busy")->sfPics(), -1);   // never loaded
 }
 
 // Files dropped for an open folder that holds one of them, or holds its name as a sidecar, leave only the others.

@@ -52,7 +52,7 @@ protected:
     MySingleFolder m_folder{path(), false};
     FakeSavingHub m_hub;
     FakeRunUi m_ui;
-    FakeItemSave m_itemSave;
+    FakeItemSave m_itemSave{defaults, errors};
     int64_t m_nextIndex = 0;
 };
 

@@ -33,7 +33,7 @@ protected:
     MySingleFolder m_folder{path(), false};
     FakeSavingHub m_hub;
     FakeRunUi m_ui;
-    FakeItemSave m_itemSave;
+    FakeItemSave m_itemSave{defaults, errors};
 };
 
 // An item whose date could not be written keeps the folder's shift as its own change; the others are done.

@@ -48,13 +48,13 @@ protected:
         folder.setSfDateModificationsFromTimeInterval(3600, false);
         m_hub.folders = {&folder};
         m_hub.selected = &folder;
-        RunItemSave realSave;
+        RunItemSave realSave(defaults, errors);
         SaveRenameRun saving({m_ui, m_hub, errors, defaults, realSave}, Threading::Detached);
         m_ui.onSheet = [&saving](int type) { saving.closeRenameSheet(type); };
         saving.dateValuesSave();
     }
 
-    FakeItemSave m_itemSave;
+    FakeItemSave m_itemSave{defaults, errors};
     std::unique_ptr<SaveRenameRun> m_run;
 };
 
@@ -82,7 +82,7 @@ TEST_F(SaveRenameRunTest, EntryActionsChooseTheRunType) {
         EXPECT_EQ(m_ui.statuses, expected);
         EXPECT_EQ(m_hub.silenced, 0);   // every way out resumes the imports
         EXPECT_FALSE(m_hub.isBlocked);
-        EXPECT_FALSE(AppHub::shared().isSavingInProgress());
+        EXPECT_FALSE(m_hub.savingInProgress);
     }
     m_ui.statuses.clear();
     run().renameAll();
@@ -210,7 +210,8 @@ TEST_F(SaveRenameRunTest, ASavedFolderHoldsTheShiftedDates) {
     }
 }
 
-// A problem found before anything is written pauses the run; aborting writes nothing.
+// A problem found before anything is written pauses the run; aborting writes nothing. The findings are the run's own,
+// and the application hears that the run is saving until it ends.
 TEST_F(SaveRenameRunTest, AnAbortedPreSaveAlertWritesNothing) {
     HV_REQUIRE_REAL_FIXTURES(root);
     media_testing::ScopedSystemZone utc("UTC");
@@ -234,9 +235,13 @@ TEST_F(SaveRenameRunTest, AnAbortedPreSaveAlertWritesNothing) {
     std::vector<const MySinglePic*> rows;
     QString problems;
     m_ui.confirmPreSaveAlert = false;
+    bool savingDuringAlert = false;
+    qsizetype runFindings = 0;
     m_ui.onPreSaveAlert = [&](PreSaveAlertModel& alert) {
         rows = alert.allSortedPicsWithError();
         problems = alert.problemsText(*missing);
+        savingDuringAlert = m_hub.savingInProgress;
+        runFindings = m_itemSave.preSaveErrors().size();
     };
     run().dateValuesSaveAll();
     EXPECT_EQ(m_ui.preSaveAlerts, 1);
@@ -245,8 +250,10 @@ TEST_F(SaveRenameRunTest, AnAbortedPreSaveAlertWritesNothing) {
     EXPECT_TRUE(m_itemSave.saved.empty());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes);
-    EXPECT_FALSE(AppHub::shared().isSavingInProgress());
-    EXPECT_TRUE(AppHub::shared().savingPreProcessErrors().isEmpty());
+    EXPECT_TRUE(savingDuringAlert);
+    EXPECT_EQ(runFindings, 1);
+    EXPECT_FALSE(m_hub.savingInProgress);
+    EXPECT_TRUE(m_itemSave.preSaveErrors().isEmpty());
     EXPECT_EQ(m_hub.silenced, 0);
     EXPECT_EQ(m_hub.snapshotsReleased, 1);
 

@@ -9,7 +9,6 @@
 #include "saving/ProgressSheetModel.h"
 #include "saving/RunItemSave.h"
 #include "saving/RunUi.h"
-#include "saving/SaveRunHub.h"
 #include "saving/SavingHub.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
@@ -135,6 +134,7 @@ public:
                             }()));
     }
     RenameSheetOptions renameSheetOptions() const override { return sheet; }
+    void setIsSavingInProgress(bool saving) override { savingInProgress = saving; }
     void silenceImports() override { ++silenced; }
     void resumeImports() override { --silenced; }
     void setIsStandardBlocked(bool blocked) override { isBlocked = blocked; }
@@ -175,6 +175,7 @@ public:
     int snapshotsReleased = 0;
     int modified = 0;
     int silenced = 0;
+    bool savingInProgress = false;
     bool isBlocked = false;
     // The item the full-screen preview shows while it is in front.
     MySinglePic* fullScreenShown = nullptr;
@@ -188,6 +189,7 @@ public:
 // The items' save as a test wants it: every check passes and every save succeeds, except for the items named.
 class FakeItemSave : public RunItemSave {
 public:
+    using RunItemSave::RunItemSave;
     bool save(MySinglePic& pic, int64_t filesOfType) override {
         saved.push_back(&pic);
         return !failingSaves.contains(&pic);
@@ -209,8 +211,8 @@ public:
     int finished = 0;
 };
 
-// A temporary folder of small files, with the application's registered settings and a hub that collects the items'
-// errors; XDG_DATA_HOME points into the temporary folder.
+// A temporary folder of small files, with the application's registered settings and the runs' error collection;
+// XDG_DATA_HOME points into the temporary folder.
 class SavingFixture {
 public:
     SavingFixture() {
@@ -234,7 +236,6 @@ public:
     testing_support::ScopedEnv dataHome{"XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data")))};
     platform::UserDefaults defaults;
     ActionErrors errors;
-    SaveRunHub appHub{defaults, errors};
 };
 
 // An item of the folder for a file written there; its place in the full source follows the order of creation.

@@ -129,9 +129,11 @@ TEST(TimelinesShelfList, ADropOnTheOtherTimelineHandsTheSelectionOver) {
     EXPECT_EQ(mirror->picSelection(), f.itemsA[1]);
     EXPECT_EQ(main.focusX(), -1.0);
     // The last items moved: the anchor is the one before them; nothing selected, no anchor.
-    main.selectThumb(f.itemsA[13]);
-    c.multiSelectionAdd(f.itemsA[12], main, false);
-    EXPECT_EQ(main.picToKeepFocusedAfterDraggingThumbs(), f.itemsA[11]);
+    const std::vector<MySinglePic*> shown = main.source_filtered();
+    ASSERT_EQ(shown.size(), 14u);
+    main.selectThumb(shown[13]);
+    c.multiSelectionAdd(shown[12], main, false);
+    EXPECT_EQ(main.picToKeepFocusedAfterDraggingThumbs(), shown[11]);
     main.selectThumb(nullptr);
     EXPECT_EQ(main.picToKeepFocusedAfterDraggingThumbs(), nullptr);
     c.setSelectionsMode(3);

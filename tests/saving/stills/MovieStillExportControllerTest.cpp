@@ -6,6 +6,7 @@
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/saving/SavingTestDoubles.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -128,6 +129,31 @@ TEST_F(MovieStillExportControllerTest, AbortEndsTheExportAfterTheCurrentPosition
     ASSERT_EQ(m_controller.lastResults().size(), 1u);   // the second folder's run never started
     EXPECT_EQ(m_controller.lastResults().front().movies.front().successes.size(), 2);
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("b/two ") + MovieStillRules::folderSuffix(false))));
+}
+
+// The controller may go while its worker's progress and end still wait in the main thread's queue: they reach nothing
+// then, and the screen hears nothing more from the controller that is gone.
+TEST_F(MovieStillExportControllerTest, WhatTheWorkerQueuedReachesNothingOnceTheControllerIsGone) {
+    class LeftOpenUi : public saving_testing::FakeRunUi {
+    public:
+        void runProgressSheet(const std::function<void()>& started) override { started(); }   // returns at once
+        void endProgressSheet() override { ++ended; }
+        int ended = 0;
+    };
+    LeftOpenUi ui;
+    auto a = movie(m_folderA, QStringLiteral("one.mov"), {0.5, 1.0});
+    auto controller = std::make_unique<MovieStillExportController>(ui, m_host, m_hub.defaults);
+    controller->setFrameSource([](MySinglePic&, platform::MediaTime) {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        return image;
+    });
+    controller->exportChapterCovers(a.get());
+    controller.reset();   // joins the worker, whose end is queued by then
+    ui.values.clear();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.values.empty());
+    EXPECT_EQ(ui.ended, 0);
 }
 
 } // namespace
