@@ -168,7 +168,13 @@ TEST(SelectionListScreenshot, ListShowsTheFoldersMediaWithExiftoolsValues) {
             return true;
         },
         30000);
-    const QImage shot = controller.mainWindow()->view(MainWindow::Place::List)->grab().toImage();
+    // The list's place is laid out again after the selection moved; a view between two layouts has no size to grab.
+    QWidget* const view = controller.mainWindow()->view(MainWindow::Place::List);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return view->isVisible() && !view->size().isEmpty(); }, 10000))
+        << "the list's view is " << view->width() << "x" << view->height()
+        << (view->isVisible() ? "" : ", hidden");
+    const QImage shot = view->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-selection-list.png");
     ASSERT_TRUE(shot.save(path));
