@@ -20,22 +20,6 @@ const QString kRejects = QStringLiteral("rejects");
 
 QString valueSetText(const char* key) { return platform::localized(QLatin1String(key)); }
 
-// The item joins every node along the path; the last value is its leaf.
-void joinPath(QuickSelectionValueTree& tree, std::initializer_list<QString> path, MySinglePic* pic) {
-    const auto join = [pic](FlatPicSet& set) { set.insert(pic); };
-    auto it = path.begin();
-    std::unique_ptr<QuickSelectionValueNode>& top = tree[*it];
-    if (!top) {
-        top = std::make_unique<QuickSelectionValueNode>();
-    }
-    QuickSelectionValueNode* node = top.get();
-    join(*node->pics);
-    for (++it; it != path.end(); ++it) {
-        node = &node->entry(*it);
-        join(*node->pics);
-    }
-}
-
 // The item leaves the nodes along the path; the first node that became empty goes, and the walk ends there.
 void leavePath(QuickSelectionValueTree& tree, std::initializer_list<QString> path, MySinglePic* pic) {
     auto it = path.begin();
@@ -94,6 +78,16 @@ void pathSets(QuickSelectionValueTree& tree, const Path& path, std::vector<FlatP
     for (++it; it != path.end(); ++it) {
         node = &node->entry(*it);
         into.push_back(node->pics.get());
+    }
+}
+
+// The item joins every node along the path; the last value is its leaf.
+template <typename Path>
+void joinPath(QuickSelectionValueTree& tree, const Path& path, MySinglePic* pic) {
+    std::vector<FlatPicSet*> sets;
+    pathSets(tree, path, sets);
+    for (FlatPicSet* set : sets) {
+        set->insert(pic);
     }
 }
 
@@ -587,8 +581,7 @@ void QuickSelectionValueSets::addTimes(const std::vector<MySinglePic*>& pics) {
 void QuickSelectionValueSets::addTimesForPic(MySinglePic& pic) {
     const std::optional<MySinglePic::DateComps> comps = pic.cachedModifiedDateComps();
     if (comps) {
-        const std::array<QString, 3> path = timePath(*comps);
-        joinPath(m_times, {path[0], path[1], path[2]}, &pic);
+        joinPath(m_times, timePath(*comps), &pic);
     }
 }
 
