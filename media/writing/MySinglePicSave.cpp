@@ -62,6 +62,9 @@ constexpr int64_t kChangeExifDateTimeTags = 1;
 
 uint64_t offsetOf(const QVariant& value) { return value.toULongLong(); }
 
+// A field recorded as the bytes the file holds.
+QVariant asRecorded(const Bytes& fileHolds) { return fileHolds; }
+
 OptionalDate dateOf(const QVariant& value) {
     return value.canConvert<Date>() ? OptionalDate(value.value<Date>()) : std::nullopt;
 }
@@ -123,18 +126,21 @@ private:
 };
 
 // One field write of a date: the bytes the verified file holds at the offset and the new bytes of the same length, and
-// how the field's record takes the bytes the file holds.
+// the field's record: its key, and the value it takes from the bytes the file holds.
 struct FieldWrite {
     uint64_t offset = 0;
     Bytes oldBytes;
     Bytes newBytes;
-    std::function<void(const Bytes& fileHolds)> record;
+    QString key;
+    std::function<QVariant(const Bytes& fileHolds)> record;
 };
 
 // One date to write, planned before the first date write so that a value no field can hold stops the date writes
-// before any of them: its field writes, and what the item takes once the file holds all of them.
+// before any of them: its field writes, the records it gives besides its fields' (a movie date's text), and what the
+// item takes once the file holds all of them.
 struct DateChange {
     std::vector<FieldWrite> writes;
+    QVariantMap records;
     std::function<void()> onWritten;
 };
 
@@ -614,10 +620,17 @@ bool SaveRoad::applyChanges(const std::vector<DateChange>& changes, const Record
         writeBack(changes, before);
         return false;
     }
+    // The records of all the fields written reach the item in one step: no reader on another thread sees a stamp with
+    // the offset time it had before, or a GPS time with the date it had before.
+    QVariantMap records;
     for (const DateChange& change : changes) {
         for (const FieldWrite& field : change.writes) {
-            field.record(field.newBytes);
+            records.insert(field.key, field.record(field.newBytes));
         }
+        records.insert(change.records);
+    }
+    m_pic.setPicAttributes(records);
+    for (const DateChange& change : changes) {
         change.onWritten();
     }
     return true;
@@ -636,16 +649,19 @@ bool SaveRoad::renewPngChecksum(PngChunk chunk) {
 // After a failed date write the fields go back to the bytes they were verified with, and the item to the OLD values it
 // had: the pending change stays whole, so that the next save computes every field from the same values again (a field
 // taken as written would otherwise move twice under the options that shift the old value). Each record then takes
-// what the file holds, so that the next verification passes even where a field could not be put back.
+// what the file holds, so that the next verification passes even where a field could not be put back; the records
+// all change in one step.
 void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBefore& before) {
+    QVariantMap records;
     for (const DateChange& change : changes) {
         for (const FieldWrite& field : change.writes) {
             if (bytesNowAt(field.offset, field.oldBytes.size(), field.oldBytes) != field.oldBytes) {
                 write(field.offset, field.oldBytes);
             }
-            field.record(bytesNowAt(field.offset, field.oldBytes.size(), field.oldBytes));
+            records.insert(field.key, field.record(bytesNowAt(field.offset, field.oldBytes.size(), field.oldBytes)));
         }
     }
+    m_pic.setPicAttributes(records);
     if (!before.xmpDateInfos.isEmpty()) {
         // The stamps the XMP step wrote go back too.
         const PositionedReader& file = m_file.writer()->reader();
@@ -709,10 +725,10 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
                 if (gps.keepsByteOrder) {
                     kept.insert(kGpsStampByteOrderKey, record.value(kGpsStampByteOrderKey, false));
                 }
-                change.writes.push_back({offsetOf(offset), old, bytes, [this, &gps, kept](const Bytes& holds) {
+                change.writes.push_back({offsetOf(offset), old, bytes, gps.key, [kept](const Bytes& holds) {
                                              QVariantMap now = kept;
                                              now.insert(kGpsStampDataKey, holds);
-                                             m_pic.setPicAttribute(now, gps.key);
+                                             return QVariant(now);
                                          }});
             }
             changes.push_back(std::move(change));
@@ -748,14 +764,11 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
         }
         DateChange change;
         // The stamp is written without its zero byte and recorded with it, as the verification compares it.
-        change.writes.push_back({dateAt, oldStamp.first(RecordedFields::kExifStampLength), stamp.first(RecordedFields::kExifStampLength),
-                                 [this, &row](const Bytes& holds) {
-                                     m_pic.setPicAttribute(holds + '\0', row.dateDataKey);
-                                 }});
+        change.writes.push_back({dateAt, oldStamp.first(RecordedFields::kExifStampLength),
+                                 stamp.first(RecordedFields::kExifStampLength), row.dateDataKey,
+                                 [](const Bytes& holds) { return QVariant(holds + '\0'); }});
         if (offsetTimeAt != 0) {
-            change.writes.push_back({offsetTimeAt, oldOffsetTime, offsetTime, [this, &row](const Bytes& holds) {
-                                         m_pic.setPicAttribute(holds, row.offsetTimeDataKey);
-                                     }});
+            change.writes.push_back({offsetTimeAt, oldOffsetTime, offsetTime, row.offsetTimeDataKey, asRecorded});
         }
         change.onWritten = [this, &row] { (m_pic.*row.setOldDate)((m_pic.*row.newDate)()); };
         changes.push_back(std::move(change));
@@ -833,12 +846,11 @@ bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
             continue;
         }
         DateChange change;
-        change.writes.push_back(
-            {offset, old, bytes, [this, &stamp](const Bytes& holds) { m_pic.setPicAttribute(holds, stamp.dataKey); }});
-        change.onWritten = [this, &stamp, text = value->text, givesOldDate = stamp.givesOldDateFor(type)] {
-            if (stamp.textKey) {
-                m_pic.setPicAttribute(text, *stamp.textKey);
-            }
+        change.writes.push_back({offset, old, bytes, stamp.dataKey, asRecorded});
+        if (stamp.textKey) {
+            change.records.insert(*stamp.textKey, value->text);
+        }
+        change.onWritten = [this, &stamp, givesOldDate = stamp.givesOldDateFor(type)] {
             if (givesOldDate) {
                 (m_pic.*stamp.setOldDate)((m_pic.*stamp.newDate)());
             }

@@ -12,8 +12,10 @@
 
 #include <QtCore/QDir>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -32,6 +34,8 @@ struct StillDates {
     uint32_t gpsHour = 8;             // the GPS time stamp is UTC
     uint32_t originalCount = 20;      // the count of DateTimeOriginal's ASCII field
     bool gpsAsText = false;           // latitude, longitude and time stamp as ASCII text, as some phones store them
+    std::string_view offsetTime = "+02:00";   // DateTimeOriginal's offset time
+    std::string_view gpsDate = "2021:07:04";
 };
 
 // A JPEG whose EXIF holds the TIFF date, DateTimeOriginal with its offset time, DateTimeDigitized, GPS time and date
@@ -44,7 +48,7 @@ Bytes stillTiff(ByteOrder order, const StillDates& dates) {
     const Bytes stamp = text(dates.stamp) + '\0';
     tiff.ascii(0, 0x0132, stamp).pointer(0, 0x8769, exif).pointer(0, 0x8825, gps);
     tiff.entry(exif, 0x9003, still_testing::kAscii, dates.originalCount, stamp.left(dates.originalCount));
-    tiff.ascii(exif, 0x9004, stamp).ascii(exif, 0x9011, text(std::string_view("+02:00\0", 7)));
+    tiff.ascii(exif, 0x9004, stamp).ascii(exif, 0x9011, text(dates.offsetTime) + '\0');
     tiff.ascii(gps, 1, text(std::string_view("N\0", 2))).ascii(gps, 3, text(std::string_view("E\0", 2)));
     if (dates.gpsAsText) {
         tiff.ascii(gps, 2, text(std::string_view("48,51,30\0", 9))).ascii(gps, 4, text(std::string_view("2,17,40\0", 8)));
@@ -53,7 +57,7 @@ Bytes stillTiff(ByteOrder order, const StillDates& dates) {
         tiff.rationals(gps, 2, {{48, 1}, {51, 1}, {30240, 1000}}).rationals(gps, 4, {{2, 1}, {17, 1}, {40200, 1000}});
         tiff.rationals(gps, 7, {{dates.gpsHour, 1}, {30, 1}, {0, 1}});
     }
-    tiff.ascii(gps, 0x1D, text(std::string_view("2021:07:04\0", 11)));
+    tiff.ascii(gps, 0x1D, text(dates.gpsDate) + '\0');
     return tiff.build();
 }
 
@@ -374,6 +378,58 @@ TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
         EXPECT_EQ(pic->saveErrorType(), 0u);
         EXPECT_EQ(verify(*pic), FileState::kUnchanged);
     }
+}
+
+// A written stamp and its offset time are one value: while saves move a date back and forth over the start of summer
+// time (01:30 +01:00 and 03:30 +02:00, one hour apart), a reader on another thread sees each stamp with the offset
+// time written with it, never the new stamp with the old offset time (which would name another instant).
+TEST_F(InPlaceSave, AWrittenStampIsReadWithItsOwnOffsetTime) {
+    StillDates winter;
+    winter.stamp = "2021:03:28 01:30:00";
+    winter.offsetTime = "+01:00";
+    winter.gpsHour = 0;
+    winter.gpsDate = "2021:03:28";
+    MySinglePic* pic = importWritten(QStringLiteral("spring.jpg"), stillFile(ByteOrder::Little, winter));
+    ASSERT_TRUE(pic);
+    const auto recorded = [pic] {
+        return pic->recordedStamp(Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData);
+    };
+    const MySinglePic::RecordedStamp before = recorded();
+    ASSERT_TRUE(shiftAndSave(*pic, kHour).saved);
+    const MySinglePic::RecordedStamp after = recorded();
+    ASSERT_EQ(after.date, text(std::string_view("2021:03:28 03:30:00\0", 20)));
+    ASSERT_EQ(after.offsetTime, text(std::string_view("+02:00\0", 7)));
+    ASSERT_NE(before.offsetTime, after.offsetTime);
+
+    constexpr int kSaves = 300;
+    std::atomic<bool> saving{true};
+    std::atomic<int64_t> reads{0};
+    std::atomic<int64_t> torn{0};
+    std::thread reader([&] {
+        while (saving || reads == 0) {
+            const MySinglePic::RecordedStamp read = recorded();
+            ++reads;
+            const bool whole = (read.date == before.date && read.offsetTime == before.offsetTime) ||
+                               (read.date == after.date && read.offsetTime == after.offsetTime);
+            torn += whole ? 0 : 1;
+        }
+    });
+    int saved = 0;
+    for (int i = 0; i < kSaves; ++i) {
+        saved += shiftAndSave(*pic, i % 2 == 0 ? -kHour : kHour).saved ? 1 : 0;
+    }
+    saving = false;
+    reader.join();
+    EXPECT_EQ(saved, kSaves);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    // An even number of saves after the first: the file holds the summer time.
+    StillDates summer = winter;
+    summer.stamp = "2021:03:28 03:30:00";
+    summer.offsetTime = "+02:00";
+    summer.gpsHour = 1;
+    EXPECT_EQ(recorded().date, after.date);
+    EXPECT_EQ(readAll(pic->spPath()), stillFile(ByteOrder::Little, summer));
+    EXPECT_EQ(verify(*pic), FileState::kUnchanged);
 }
 
 // A PNG's eXIf chunk checksum is written with the dates, through the handle the save verified; when it cannot be, the
