@@ -5,6 +5,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
 
 #include <cstdint>
 #include <span>
@@ -56,15 +57,20 @@ void encodeArchivedValue(KeyedArchiver& out, ArchivedKind kind, const QVariant& 
 // Reads the value of the kind; a value of another kind fails the object being decoded and reads as nil.
 QVariant decodeArchivedValue(KeyedUnarchiver& in, ArchivedKind kind, const QString& key);
 
-// Writes every field of the table that applies to the object (Custom fields are the coder's).
+// Writes every field of the table that applies to the object (Custom fields are the coder's). Fields whose values
+// belong together (parts of one value that another thread may replace meanwhile) are read in one step by the coder
+// and passed in `readTogether` by key: such a field is written with that value, in its place in the table.
 template <typename T>
-void encodeArchivedFields(KeyedArchiver& out, std::span<const ArchivedField<T>> fields, const T& object) {
+void encodeArchivedFields(KeyedArchiver& out, std::span<const ArchivedField<T>> fields, const T& object,
+                          const QVariantMap& readTogether = {}) {
     for (const ArchivedField<T>& field : fields) {
         if (field.kind == ArchivedKind::Custom || (field.applies && !field.applies(object)) ||
             (field.isWritten && !field.isWritten(object))) {
             continue;
         }
-        encodeArchivedValue(out, field.kind, field.get(object), QString::fromLatin1(field.key));
+        const QString key = QString::fromLatin1(field.key);
+        const auto together = readTogether.constFind(key);
+        encodeArchivedValue(out, field.kind, together != readTogether.cend() ? *together : field.get(object), key);
     }
 }
 

@@ -101,8 +101,9 @@ std::vector<QVariantMap> TrackInspector::place(const QStringList& paths) {
             continue;
         }
         const bool placed = !pic->locAddedByTrackKey().isNull();
-        reports[i].insert(QStringLiteral("latitude"), placed ? QVariant(*pic->gpsLat()) : QVariant());
-        reports[i].insert(QStringLiteral("longitude"), placed ? QVariant(*pic->gpsLong()) : QVariant());
+        const MySinglePic::LocationParts location = pic->locationParts();
+        reports[i].insert(QStringLiteral("latitude"), placed ? QVariant(*location.latitude) : QVariant());
+        reports[i].insert(QStringLiteral("longitude"), placed ? QVariant(*location.longitude) : QVariant());
     }
     return reports;
 }

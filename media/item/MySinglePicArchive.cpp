@@ -95,6 +95,16 @@ std::optional<double> numberFrom(const QVariant& value) {
     return value.isValid() ? std::optional<double>(value.toDouble()) : std::nullopt;
 }
 
+// The stored keys of the item's location: the position with its new accuracy from one value, the position before
+// the change from another, each read once, so that no stored latitude goes with another position's longitude.
+QVariantMap locationFields(const MySinglePic::Location& now, const MySinglePic::LocationParts& before) {
+    return {{QStringLiteral("gpsLong"), numberValue(now.position.longitude)},
+            {QStringLiteral("gpsLat"), numberValue(now.position.latitude)},
+            {QStringLiteral("newLocationHAccuracy"), QVariant(now.newHAccuracy)},
+            {QStringLiteral("gpsLongOld"), numberValue(before.longitude)},
+            {QStringLiteral("gpsLatOld"), numberValue(before.latitude)}};
+}
+
 // Bit sets and unsigned offsets are stored as signed integers of their width and read back bit for bit.
 QVariant integer(int64_t value) { return QVariant::fromValue<qint64>(value); }
 
@@ -202,6 +212,10 @@ DateSource MySinglePic::actualValueFromSavedValue(int32_t code) {
 
 std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
     using Field = ArchivedField<MySinglePic>;
+    // A location key's value as the coder writes it (see locationFields).
+    static constexpr auto storedLocation = [](const MySinglePic& p, const char* key) {
+        return locationFields(p.m_location.load(), p.locationBeforeChange()).value(QString::fromLatin1(key));
+    };
     static const std::vector<Field> kFields = [] {
         std::vector<Field> fields = {
             {"indexInSource", ArchivedKind::Int64, 0,
@@ -253,15 +267,21 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             {"pivMakeModel", ArchivedKind::Text, since::kPixelSizeAndLocation,
              [](const MySinglePic& p) { return QVariant(p.m_pivMakeModel.load()); },
              [](MySinglePic& p, const QVariant& v) { p.setPivMakeModel(v.toString()); }},
-            // The location as it stands: writing neither asks the tracks for a pending refresh nor ends it.
+            // The location as it stands: writing neither asks the tracks for a pending refresh nor ends it. The coder
+            // writes these keys and newLocationHAccuracy from one read of each value (locationFields); read, the
+            // parts are set one by one before the item is shared.
             {"gpsLong", ArchivedKind::Number, since::kPixelSizeAndLocation,
-             [](const MySinglePic& p) { return numberValue(p.m_location.load().position.longitude); },
+             [](const MySinglePic& p) { return storedLocation(p, "gpsLong"); },
              [](MySinglePic& p, const QVariant& v) { p.setGpsLong(numberFrom(v)); }},
             {"gpsLat", ArchivedKind::Number, since::kPixelSizeAndLocation,
-             [](const MySinglePic& p) { return numberValue(p.m_location.load().position.latitude); },
+             [](const MySinglePic& p) { return storedLocation(p, "gpsLat"); },
              [](MySinglePic& p, const QVariant& v) { p.setGpsLat(numberFrom(v)); }},
-            HV_ITEM_NUMBER("gpsLongOld", since::kChangeBits, gpsLongOld, setGpsLongOld),
-            HV_ITEM_NUMBER("gpsLatOld", since::kChangeBits, gpsLatOld, setGpsLatOld),
+            {"gpsLongOld", ArchivedKind::Number, since::kChangeBits,
+             [](const MySinglePic& p) { return storedLocation(p, "gpsLongOld"); },
+             [](MySinglePic& p, const QVariant& v) { p.setGpsLongOld(numberFrom(v)); }},
+            {"gpsLatOld", ArchivedKind::Number, since::kChangeBits,
+             [](const MySinglePic& p) { return storedLocation(p, "gpsLatOld"); },
+             [](MySinglePic& p, const QVariant& v) { p.setGpsLatOld(numberFrom(v)); }},
             HV_ITEM_INT("hasAddedLocation", since::kTrackLocation, hasAddedLocation, setHasAddedLocation, int64_t),
             HV_ITEM_TEXT("locAddedByTrackKey", since::kTrackLocation, locAddedByTrackKey, setLocAddedByTrackKey),
             HV_ITEM_TEXT("lastSave_locAddedByTrackKey", since::kTrackLocation, lastSave_locAddedByTrackKey,
@@ -275,7 +295,7 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             HV_ITEM_BOOL("isTrackLinkingPrevented", since::kChangeBits, isTrackLinkingPrevented,
                          setIsTrackLinkingPrevented),
             {"newLocationHAccuracy", ArchivedKind::Double, 0,
-             [](const MySinglePic& p) { return QVariant(p.newLocationHAccuracy()); },
+             [](const MySinglePic& p) { return storedLocation(p, "newLocationHAccuracy"); },
              [](MySinglePic& p, const QVariant& v) { p.setNewLocationHAccuracy(v.toDouble()); }, nullptr, nullptr,
              QVariant(kNoAccuracy)},
             HV_ITEM_TEXT("currentMovPosKey", 0, currentMovPosKey, setCurrentMovPosKey),
@@ -383,7 +403,8 @@ void MySinglePic::encode(KeyedArchiver& out) const {
         const_cast<MySinglePic*>(this)->setImportedState(ImportedState::kLateLoaded);
     }
     out.encodeInt64(kStateVersion, "stateVersion");
-    platform::encodeArchivedFields(out, archivedFields(), *this);
+    platform::encodeArchivedFields(out, archivedFields(), *this,
+                                   locationFields(m_location.load(), locationBeforeChange()));
 
     MediaFolder* folder = spSingleRealFolder();
     // A folder that is not itself archivable (a test double) is stored as nil.

@@ -204,11 +204,13 @@ void MyLocationController::updateStateForAnnotationsNeedsCentering(bool centring
             m_mainSelectionCoordinate = pin.coordinate();
             if (inActive) {
                 MySinglePic* holder = pic->gpsLat() ? pic : pic->bundleDependentImage();
-                const std::optional<double> oldLat = holder ? holder->gpsLatOld() : std::nullopt;
-                const std::optional<double> oldLon = holder ? holder->gpsLongOld() : std::nullopt;
-                m_mainSelectionCoordinateOld = oldLat && oldLon && *oldLat != MySinglePic::kNoLocationBeforeChange
-                                                   ? GeoCoordinate{*oldLat, *oldLon}
-                                                   : GeoCoordinate{0.0, 0.0};
+                // Both parts from one read of the position before the change.
+                const MySinglePic::LocationParts old =
+                    holder ? holder->locationBeforeChange() : MySinglePic::LocationParts{};
+                m_mainSelectionCoordinateOld =
+                    old.latitude && old.longitude && *old.latitude != MySinglePic::kNoLocationBeforeChange
+                        ? GeoCoordinate{*old.latitude, *old.longitude}
+                        : GeoCoordinate{0.0, 0.0};
                 mainGroupNeeded = shouldShowMainGroupAnnoFor(*pic);
                 ++count;
             } else {
@@ -1047,9 +1049,8 @@ void MyLocationController::moveSelectionAnnosTo(const GeoCoordinate& c) {
 bool MyLocationController::move(const std::vector<MySinglePic*>& pics, const GeoCoordinate& target, bool force) {
     bool changed = force;
     for (MySinglePic* pic : pics) {
-        const std::optional<double> lat = pic->gpsLat();
-        const std::optional<double> lon = pic->gpsLong();
-        if (lat && lon && *lat == target.latitude && *lon == target.longitude) {
+        const MySinglePic::LocationParts now = pic->locationParts();
+        if (now.latitude && now.longitude && *now.latitude == target.latitude && *now.longitude == target.longitude) {
             continue;
         }
         if (pic->isBundleLocationEditable()) {
@@ -1074,7 +1075,8 @@ void MyLocationController::moveToLocation(const GeoCoordinate& target, const QSt
     if (!main || !target.isValid() || !main->isBundleLocationEditable()) {
         return;
     }
-    if (main->gpsLat() == target.latitude && main->gpsLong() == target.longitude) {
+    if (const MySinglePic::LocationParts now = main->locationParts();
+        now.latitude == target.latitude && now.longitude == target.longitude) {
         return;
     }
     moveSelectionAnnosTo(target);

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -454,6 +456,40 @@ TEST_F(MySinglePicArchiveTest, OldMoviePositionThumbnailsMoveApart) {
     EXPECT_EQ(movie.movPositions(),
               (QVariantMap{{QStringLiteral("2.0"), QVariantMap{{QStringLiteral("isSaved"), true}}},
                            {QStringLiteral("4.0"), QVariantMap{{QStringLiteral("isSaved"), false}}}}));
+}
+
+// An item is stored with its location whole: while another thread moves it (the position with its accuracy, and the
+// position before the change), every item read back has a latitude with the longitude and accuracy it was set with.
+TEST_F(MySinglePicArchiveTest, ALocationIsStoredWholeWhileItMoves) {
+    ArchivedFolder folder(QStringLiteral("/photos"));
+    MySinglePic pic(QStringLiteral("IMG_1.JPG"), &folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
+    folder.pics = {&pic};
+    pic.setLocation({{1.0, -2.0}, 101.0});
+    pic.setLocationBeforeChange({1.5, -1.5});
+    std::atomic<bool> moving{true};
+    std::thread mover([&] {
+        for (int i = 0; moving; ++i) {
+            const double latitude = (i % 179) - 89.0;
+            pic.setLocation({{latitude, -2.0 * latitude}, 100.0 + latitude});
+            pic.setLocationBeforeChange({latitude + 0.5, -(latitude + 0.5)});
+        }
+    });
+    int torn = 0;
+    constexpr int kStores = 500;
+    for (int i = 0; i < kStores; ++i) {
+        const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder));
+        ASSERT_TRUE(restored.root && restored.root->decodedPics.size() == 1 && restored.root->decodedPics[0]);
+        const MySinglePic& copy = *restored.root->decodedPics[0];
+        const MySinglePic::LocationParts position = copy.locationParts();
+        const MySinglePic::LocationParts before = copy.locationBeforeChange();
+        const bool whole = position.latitude && position.longitude == -2.0 * *position.latitude &&
+                           copy.newLocationHAccuracy() == 100.0 + *position.latitude && before.latitude &&
+                           before.longitude == -*before.latitude;
+        torn += whole ? 0 : 1;
+    }
+    moving = false;
+    mover.join();
+    EXPECT_EQ(torn, 0) << "of " << kStores << " items stored";
 }
 
 // A value of the wrong kind fails the item alone (the unarchiver lists it); nothing half-read is returned.
