@@ -293,7 +293,8 @@ void MySinglePic::setMovieLocationAttributesFromMVHDData(const QVariantMap& movi
 }
 
 void MySinglePic::setMovieAttributesFromRIFFData(const QVariantMap& riffData) {
-    // Each part the reader found is taken, also without the others.
+    // Each part the reader found is taken, also without the others; the parts are taken in one step.
+    QVariantMap parts;
     for (const RecordedFields::MovieStamp& stamp : RecordedFields::movieStamps()) {
         if (RecordedFields::isQuickTime(stamp)) {
             continue;
@@ -303,9 +304,12 @@ void MySinglePic::setMovieAttributesFromRIFFData(const QVariantMap& riffData) {
                                                                        {stamp.readerTextKey, stamp.textKey}};
         for (const auto& [from, to] : copies) {
             if (const auto value = to ? entry(riffData, from) : std::nullopt) {
-                setPicAttribute(*value, *to);
+                parts.insert(*to, *value);
             }
         }
+    }
+    if (!parts.isEmpty()) {
+        setPicAttributes(parts);
     }
     setExifDateTimeOriginalOLD(spDateTimeOriginal());
 }
@@ -318,13 +322,17 @@ void MySinglePic::setImageAttributesFromFileAttributes() {
 
 void MySinglePic::setImageAttributesFromFileAttributes(const std::optional<platform::FileTimes>& attributes) {
     if (attributes) {
+        // The file's dates and size are recorded in one step.
+        QVariantMap records{{Key::kFileModificationDate, QVariant::fromValue(attributes->modification)},
+                            {Key::kFileSize, QVariant::fromValue<quint64>(attributes->size)}};
         if (attributes->creation) {
-            setPicAttribute(QVariant::fromValue(*attributes->creation), Key::kFileCreationDate);
+            records.insert(Key::kFileCreationDate, QVariant::fromValue(*attributes->creation));
+        }
+        setPicAttributes(records);
+        if (attributes->creation) {
             setFileCreationDateOLD(attributes->creation);
         }
-        setPicAttribute(QVariant::fromValue(attributes->modification), Key::kFileModificationDate);
         setFileModificationDateOLD(attributes->modification);
-        setPicAttribute(QVariant::fromValue<quint64>(attributes->size), Key::kFileSize);
     }
     validateFilesystemNormalization();
     // A modify date younger than the file itself is not taken as the capture date.

@@ -184,8 +184,7 @@ bool MySinglePic::applyDataForCaseThree(const QVariantMap& data) {
         markForReimport(kCaseMovieMetadataDate);   // the metadata date would become the date source
         return false;
     }
-    setPicAttribute(*metaOffset, meta.offsetKey);
-    setPicAttribute(*metaData, meta.dataKey);
+    setPicAttributes({{meta.offsetKey, *metaOffset}, {meta.dataKey, *metaData}});
     return true;
 }
 

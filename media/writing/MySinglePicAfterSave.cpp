@@ -78,13 +78,10 @@ bool MySinglePic::updateFinderDates() {
         qCWarning(lcAfterSave) << "file dates of" << path << "cannot be read back";
         return invalidPicErrorID(SaveErrorId::FileDates, true);
     }
-    if (now->creation) {
-        setPicAttribute(QVariant::fromValue(*now->creation), Key::kFileCreationDate);
-    } else {
-        removePicAttributeForKey(Key::kFileCreationDate);
-    }
+    // Both dates in one step; no creation date removes the recorded one.
+    setPicAttributes({{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
+                      {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
     setFileCreationDateOLD(now->creation);
-    setPicAttribute(QVariant::fromValue(now->modification), Key::kFileModificationDate);
     setFileModificationDateOLD(now->modification);
     return true;
 }

@@ -267,15 +267,11 @@ void SaveRoad::keepRecordedFileDates() {
     if (!now || m_pic.areTheFileAttributesUnchanged(now)) {
         return;
     }
-    // The date could not be put back: the records take the file's dates, so that the next verification still
-    // compares against what the file is.
-    if (now->creation) {
-        m_pic.setPicAttribute(QVariant::fromValue(*now->creation), Key::kFileCreationDate);
-    } else {
-        m_pic.removePicAttributeForKey(Key::kFileCreationDate);
-    }
+    // The date could not be put back: the records take the file's dates (both in one step; no creation date
+    // removes the recorded one), so that the next verification still compares against what the file is.
+    m_pic.setPicAttributes({{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
+                            {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
     m_pic.setFileCreationDateOLD(now->creation);
-    m_pic.setPicAttribute(QVariant::fromValue(now->modification), Key::kFileModificationDate);
     m_pic.setFileModificationDateOLD(now->modification);
 }
 
@@ -1052,8 +1048,7 @@ uint64_t MySinglePic::exifDateFieldsForExifTool() {
             }
             type = record.value(kFieldType);
             count = record.value(kFieldCount);
-            setPicAttribute(type, typeKey);
-            setPicAttribute(count, countKey);
+            setPicAttributes({{typeKey, type}, {countKey, count}});
         }
         return type.toLongLong() == kAsciiType && count.toLongLong() >= minimum;
     };
