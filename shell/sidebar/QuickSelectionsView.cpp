@@ -140,7 +140,7 @@ std::pair<int64_t, QVariant> QuickSelectionsModel::countAndColour(const MyFilter
     if (!restricted) {
         return {count, {}};
     }
-    const auto within = static_cast<int64_t>(restricted_source::countWithin(*item.pics, *restricted));
+    const auto within = static_cast<int64_t>(restricted_source::countWithin(item.pics->members(), *restricted));
     return {within, within < count ? QVariant(minorHighlight(m_dark)) : QVariant()};
 }
 
