@@ -32,7 +32,19 @@ function(horavane_test_suite name)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:horavane_libraries_on_demand>)
     target_link_options(${name} PRIVATE "LINKER:--as-needed")
     target_precompile_headers(${name} PRIVATE ${HORAVANE_PCH_HEADERS} <gtest/gtest.h>)
-    gtest_discover_tests(${name}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # ctest runs each suite in a process of its own (the suite's tests one after another): one start per suite instead
+    # of one per test saves about a quarter of the test run's processor time, and the tests of a suite share only what
+    # they would share in a plain run of the program. The list is written after each link (cmake/GTestSuites.cmake).
+    set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>"
+                -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${ctest_file}"
+                -P "${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake"
+        BYPRODUCTS "${ctest_file}"
+        VERBATIM)
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+    file(WRITE "${include_file}"
+        "if(EXISTS [==[${ctest_file}]==])\n  include([==[${ctest_file}]==])\n"
+        "else()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

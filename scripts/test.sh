@@ -8,9 +8,9 @@ build_dir="${HORAVANE_BUILD_DIR:-build}"
 # A developer's build stays a normal one (debug information, one object per source).
 options=(-DHORAVANE_QUICK_BUILD=OFF)
 if [ "${CI:-}" = true ]; then
-    # CI only runs the tests: the quick build (sources in unity units, no debug information) and no benchmarks keep
-    # a two-core build short.
-    options=(-DHORAVANE_BUILD_BENCH=OFF -DHORAVANE_QUICK_BUILD=ON)
+    # CI only runs the tests: the quick build (sources in unity units, no debug information, -Og) and no benchmarks
+    # keep a two-core build short.
+    options=(-DHORAVANE_BUILD_BENCH=OFF -DHORAVANE_QUICK_BUILD=ON -DHORAVANE_QUICK_OPTIMIZATION=-Og)
 fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 cmake --build "$build_dir"

@@ -522,7 +522,7 @@ void AppController::applicationWillFinishLaunching() {
     }
     m_savingController = std::make_unique<SavingController>(*this, *window, *m_sheetManager);
     m_savingController->registerCommands(m_commands);
-    routeTrashThroughFullScreenPreview();
+    FullScreenCommands::routeTrashInto(m_commands, *this);
     ReimportCommands::registerInto(m_commands, *this);
     MovieStillCommands::registerInto(m_commands, *this);
     setUpTimelinesPlace(*window);
@@ -759,7 +759,7 @@ struct AppController::AppFolderWatchHost : FolderWatchHost {
     [[nodiscard]] bool isSlideshowOnlyAltMode() const override {
         return m_controller.userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode"));
     }
-    void changeSlideshowOnlyMode() override { m_controller.changeSlideshowOnlyMode(std::nullopt); }
+    void changeSlideshowOnlyMode() override { SourceOptionCommands::reapplySlideshowOnlyMode(m_controller); }
     AppController& m_controller;
 };
 
@@ -2144,18 +2144,36 @@ void AppController::setCurrentTimelineHeightTarget(double height) {
 // what it needs; the window's parts (saving, the sidebar, the list, the map) add theirs as they are made. A later
 // group may wrap a command an earlier one registered.
 void AppController::registerCommands() {
-    registerSourceOptionCommands();
-    registerFullScreenPreviewCommands();
+    SourceOptionCommands::registerInto(m_commands, *this);
+    FullScreenCommands::registerInto(m_commands, *this);
     DateCommands::registerInto(m_commands, *this);
-    registerQuickSelectionCommands();
-    registerFilterAndSearchCommands();
+    // Registers "invertSelection:" again, with the same handler as the date commands' (the later one is kept).
+    QuickSelectionCommands::registerInto(m_commands, *this);
+    FilterCommands::registerInto(m_commands, *this);
+    SearchCommands::registerInto(m_commands, *this);
     FileCommands::registerInto(m_commands, *this);
     EditCommands::registerInto(m_commands, *this);
     WindowCommands::registerInto(m_commands, *this);
     TimelineCommands::registerInto(m_commands, *this);
     ViewCommands::registerInto(m_commands, *this);
     FolderCommands::registerInto(m_commands, *this);
-    routeRatingsThroughFullScreenPreview();
+    FullScreenCommands::routeRatingsInto(m_commands, *this);
+}
+
+void AppController::keepObserver(platform::ObserverToken token) { m_tokens.push_back(std::move(token)); }
+
+void AppController::prefsChanged() {
+    if (!m_dataSource || !m_timelinesController) {
+        return;   // before the set-up: the views take the colours when they are made
+    }
+    m_dataSource->prefsChanged();
+    m_timelinesController->setNeedsDisplayOnTimelines();
+    if (m_vqsController) {
+        m_vqsController->setNeedsDisplayOnGrids();
+    }
+    platform::NotificationCenter::main().post(notifications::kPrefsChangedColors);
+    setMarkersNeedUpdate(true);
+    m_dataSource->refreshFolderSelectionUI();
 }
 
 void AppController::requestTerminationWithQuitState(int64_t customQuitState) {

@@ -4,9 +4,14 @@
 #include "shell/commands/DateCommands.h"
 #include "shell/commands/EditCommands.h"
 #include "shell/commands/FileCommands.h"
+#include "shell/commands/FilterCommands.h"
 #include "shell/commands/FolderCommands.h"
+#include "shell/commands/FullScreenCommands.h"
 #include "shell/commands/MovieStillCommands.h"
+#include "shell/commands/QuickSelectionCommands.h"
 #include "shell/commands/ReimportCommands.h"
+#include "shell/commands/SearchCommands.h"
+#include "shell/commands/SourceOptionCommands.h"
 #include "shell/commands/TimelineCommands.h"
 #include "shell/commands/ViewCommands.h"
 #include "shell/commands/WindowCommands.h"
@@ -105,6 +110,9 @@ class MyPrefWindow;
 class AppStateTray;
 class MainMenus;
 class QuickSelectCommands;
+class QuickSelections;
+class SelectionListPlace;
+class ThumbsController;
 class SheetManager;
 class DimmProgress;
 class MyHelpController;
@@ -137,14 +145,16 @@ class AppController : public QObject,
                       private FolderCommands::Host,
                       private DateCommands::Host,
                       private ReimportCommands::Host,
-                      private MovieStillCommands::Host {
+                      private MovieStillCommands::Host,
+                      private SourceOptionCommands::Host,
+                      private FullScreenCommands::Host,
+                      private QuickSelectionCommands::Host,
+                      private FilterCommands::Host,
+                      private SearchCommands::Host {
     Q_OBJECT
 public:
     explicit AppController(QObject* parent = nullptr);
     ~AppController() override;
-
-    // Who asked the search for its next match: the search field as the user types, or a button or menu item.
-    enum class SearchSender : uint8_t { Field, Return, Button };   // typing, Return in the field, buttons and menus
 
     // The one instance (null before construction and after destruction).
     static AppController* shared();
@@ -198,7 +208,7 @@ public:
     [[nodiscard]] MyTimelinesController& timelinesController() const override { return *m_timelinesController; }
     // A rebuild request: "reloadThumbs", the end of a folder's import (the notification carries the folder) and
     // direct calls (none). While many express imports run, their requests wait (SourceRebuildGate).
-    void buildNewSource(const platform::Notification* notification = nullptr);
+    void buildNewSource(const platform::Notification* notification = nullptr) override;
     // The rebuild; `option` says how the timelines keep their selection across it.
     void buildNewSourceWithNewSelectionOption(int option, bool optimizedRefilterOnly);
     // The build itself: the open folders merged, sorted, filtered and handed to the timelines.
@@ -214,6 +224,7 @@ public:
     // --- AppHub.
     [[nodiscard]] platform::UndoManager* uManager() const override { return m_undoManager.get(); }
     [[nodiscard]] platform::UserDefaults& userDefaults() const override { return AppHub::userDefaults(); }
+    [[nodiscard]] ThumbsController& thumbsController() const override { return AppHub::thumbsController(); }
     // The folder whose row is selected in the sidebar; none without one.
     [[nodiscard]] MediaFolder* selectedFolder() const override;
     // The folder the map follows while it shows.
@@ -439,7 +450,7 @@ public:
     // The sidebar: its layout, bars and tabs; none before the main window exists.
     [[nodiscard]] MySidebarController* sidebarController() const { return m_sidebarController.get(); }
     // Menus and toolbar items follow a state change.
-    void revalidateMenus();
+    void revalidateMenus() override;
     // The toolbar's information button: enabled as its menu validation says, checked while the information is on.
     void refreshInfoToolbarItem();
     // The toolbar's buttons enabled as the application's state and the selection allow.
@@ -574,36 +585,22 @@ Q_SIGNALS:
     void launchCompleted();
 
 public:
-    // How the shown media are sorted and grouped (shell/AppSourceOptions.cpp). The Live Photo sort of the whole
-    // application (tag 0 by the photo, 1 by the movie), and the views after it changed.
-    void changeLivePhotoSortMode(qint64 tag);
-    void refreshAfterChangingLivePhotoSortMode();
-    // The items of express-imported folders grouped by folder among equal dates (tag 1) or not; without a tag the
-    // stored mode is applied again (a folder was renamed).
-    void changeSlideshowOnlyMode(std::optional<qint64> tag);
-    // The selected folders' own options: the movie-header zone (tag 1 corrected), the Live Photo sort (0 as the
-    // application, 1 by the photo, 2 by the movie), RAW+JPEG date harmonisation and the member shown for a pair.
-    void toggleQtMvhdTimezoneCorrection(qint64 tag);
-    void toggleSortLPsByMovModifier(qint64 tag);
-    void toggleGroupHarmonizationRawJpg(qint64 tag);
-    void toggleGroupDisplayRawJpgPreviewType(qint64 tag);
-    // New folder colours ("prefsChanged"): the collection, the timelines, the grids, the markers and the outline.
-    void prefsChanged();
+    // New folder colours ("prefsChanged", observed by the source options' commands): the collection, the timelines,
+    // the grids, the markers and the outline.
+    void prefsChanged() override;
 
     // The Edit menu's quick-selection and rating-filter submenus, filled as they open (shell/AppQuickSelections.cpp).
     void fillQuickSelectionMenu(QMenu& menu);
     void fillRatingFilterMenu(QMenu& menu);
-    [[nodiscard]] QuickSelectCommands& quickSelectCommands();
+    [[nodiscard]] QuickSelectCommands& quickSelectCommands() override;
+    // The sidebar's quick selections; none before the sidebar exists.
+    [[nodiscard]] QuickSelections* sidebarQuickSelections() const override;
 
 private:
-    // The feature command groups assembled into the table (shell/commands/); the groups still made here follow.
+    // The feature command groups assembled into the table (shell/commands/).
     void registerCommands();
-    // The sources' options: sorting, automatic thumbnails, movie dates, RAW+JPG groups (shell/AppSourceOptions.cpp).
-    void registerSourceOptionCommands();
-    // Selecting by criteria, custom selections and the rating filter (shell/AppQuickSelections.cpp).
-    void registerQuickSelectionCommands();
-    // The preview-origin timeline's main item centred in its strip and shown in its grid, after a new order.
-    void centreSelectionsAfterResort();
+    // An observer the command groups set up, kept for the controller's life.
+    void keepObserver(platform::ObserverToken token) override;
     void lookForStateToRestoreAtLaunch(const QString& supportFolder);
     void checkForUncleanedTempFiles(const QString& supportFolder);
     void restoreNavigationAtQuit();
@@ -655,7 +652,6 @@ private:
     // The filter controller over the user defaults, and the search bar's connections (after the sidebar exists).
     void setUpFilterSourceController();
     void setUpSearchBar();
-    void registerFilterAndSearchCommands();
     void searchNextImage(SearchSender sender, bool forward);
     void searchNextFolder(SearchSender sender, bool forward);
     void searchNextPlace(SearchSender sender, bool forward);
@@ -695,7 +691,7 @@ public:
     void rebuildAllFolders();
     // --- Filters (shell/AppFilters.cpp): the filter controller, the names of the current filters and the filter
     // menu.
-    [[nodiscard]] FilterSourceController* filterSourceController() const { return m_filterSourceController.get(); }
+    [[nodiscard]] FilterSourceController* filterSourceController() const override { return m_filterSourceController.get(); }
     // The extended filter is on, or the separate rating filter applies.
     [[nodiscard]] bool isAnyFilterEnabled() const;
     // The extended filter is on, or quick selections restrict the source.
@@ -715,14 +711,14 @@ public:
     void fillFilterMenu(QMenu& menu);
 
     // --- Search (shell/AppSearch.cpp): the sidebar's search bar over folders, media and places.
-    void openSearch();
+    void openSearch() override;
     // False when the search bar was not open.
     bool closeSearch() override;
     [[nodiscard]] bool isSearchOpen() const override;
     [[nodiscard]] const QString& currentSearchString() const { return m_currentSearchString; }
     void setCurrentSearchString(const QString& text);
-    void searchNext(SearchSender sender);
-    void searchPrevious(SearchSender sender);
+    void searchNext(SearchSender sender) override;
+    void searchPrevious(SearchSender sender) override;
     void searchStep(SearchSender sender, bool forward);
     [[nodiscard]] int64_t searchCategory() const;
     // Option-Command (Ctrl+Alt) with the up or down arrow.
@@ -764,7 +760,7 @@ public:
     [[nodiscard]] std::unique_ptr<VQSController> newGridController(MyTimeline& timeline, int64_t type, int64_t slot,
                                                                    QWidget* parent, std::function<void()> closeGrid = {});
     // The full-screen preview (shell/fullscreen/AppFullScreenPreview.cpp), made on first use once the window exists.
-    [[nodiscard]] AppFullScreenPreview* fullScreenPreview();
+    [[nodiscard]] AppFullScreenPreview* fullScreenPreview() override;
     // The state of the information popover and the thumb date view, as the menus and views ask it.
     [[nodiscard]] info_popover::States popoverStates() const override;
     // How many items a live modification's temporary source needs (twice the full source while the list shows,
@@ -779,7 +775,7 @@ public:
     // The information popover closes for a while, remembering the main item's index; redisplayPicInfos opens it
     // again (after the full-screen preview closed).
     void tempHidePicInfos();
-    void redisplayPicInfos();
+    void redisplayPicInfos() override;
     // The Info toggle while the grid's selection mode is in front: with the previews bar at the grid's side the
     // information view moves into the bar below its centre tile and back out to its popover; otherwise the popover
     // opens or closes.
@@ -787,7 +783,7 @@ public:
     // After the full-screen preview closed towards `goingTo` (1: the grid): the popover hidden for it comes back
     // while the grid's side bar shows, unless the view is a guest; the hidden state ends either way. The grid
     // itself changes nothing.
-    void redisplayPicInfosIfGuestFor(int64_t goingTo);
+    void redisplayPicInfosIfGuestFor(int64_t goingTo) override;
     // The guest view leaves the bar when the bar no longer stands at the grid's side in front.
     void endPicInfosGuestIfNec();
     [[nodiscard]] int64_t tempHiddenPicInfosAtIndex() const { return m_tempHiddenPicInfosAtIndex; }
@@ -804,7 +800,9 @@ public:
     // In full screen the floating windows (the state tray, the preferences) close before the preview opens over
     // the main window.
     void closeFloatingWindowsForFullScreenPreview();
-    [[nodiscard]] AppFullScreenPreview* existingFullScreenPreview() const { return m_fullScreenPreview.get(); }
+    [[nodiscard]] AppFullScreenPreview* existingFullScreenPreview() const override { return m_fullScreenPreview.get(); }
+    // The selection list's place, a child of the controller; none before the window is made.
+    [[nodiscard]] SelectionListPlace* selectionListPlace() const override;
     [[nodiscard]] MapPlaceController* mapPlace() const override { return m_mapPlace.get(); }
     // The previews bar (shell/previews/AppPreviewsBar.cpp), made with the window.
     [[nodiscard]] AppPreviewsBar* previewsBar() const { return m_previewsBar.get(); }
@@ -819,11 +817,6 @@ public:
     MovieStillExportController& movieStillExportController() override;
 private:
     void setUpPreviewsBar(MainWindow& window);
-    void registerFullScreenPreviewCommands();
-    void routeRatingsThroughFullScreenPreview();
-    // The Trash commands in front of the full-screen preview: refused during its opening or closing, and when their
-    // key came before the shown item arrived.
-    void routeTrashThroughFullScreenPreview();
     // The Edit menu's date and location commands (shell/AppDateCommands.cpp); their engines are made on first use.
     DateClipboard& dateClipboard() override;
     DateAligner& dateAligner() override;

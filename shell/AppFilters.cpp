@@ -1,5 +1,6 @@
 // The hub's part of the filters: the filter controller and what it asks of the application, the names of the
-// current filters for the status texts, and the Edit menu's "Filter" submenu.
+// current filters for the status texts, and the Edit menu's "Filter" submenu (the commands are
+// shell/commands/FilterCommands).
 
 #include "shell/AppController.h"
 
@@ -8,7 +9,6 @@
 #include "platform/Localized.h"
 #include "platform/TimeZone.h"
 #include "shell/sidebar/MySidebarController.h"
-#include "shell/window/FilterWindow.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/StatusStrip.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -197,39 +197,4 @@ void AppController::fillFilterMenu(QMenu& menu) {
     previous->setObjectName(QStringLiteral("generalFilterPreviousTemplate:0"));
     previous->setEnabled(any && !blocked);
     connect(previous, &QAction::triggered, this, [this] { perform(CommandId::GeneralFilterPreviousTemplate, 0); });
-}
-
-void AppController::registerFilterAndSearchCommands() {
-    auto& c = m_commands;
-    const auto withFilters = [this](const std::function<void(FilterSourceController&, qint64)>& action) {
-        return [this, action](qint64 tag) {
-            if (m_filterSourceController && !isAppBlocked()) {
-                action(*m_filterSourceController, tag);
-            }
-        };
-    };
-    c.add(CommandId::ToggleGeneralFilter, withFilters([](FilterSourceController& f, qint64) { f.toggleGeneralFilter(); }));
-    c.add(CommandId::ClearFilter, withFilters([](FilterSourceController& f, qint64) { f.clearFilter(); }));
-    c.add(CommandId::GeneralFilterSelectTemplate,
-             withFilters([](FilterSourceController& f, qint64 tag) { f.generalFilterSelectTemplate(tag); }));
-    c.add(CommandId::GeneralFilterNextTemplate,
-             withFilters([](FilterSourceController& f, qint64) { f.generalFilterStepTemplate(true); }));
-    c.add(CommandId::GeneralFilterPreviousTemplate,
-             withFilters([](FilterSourceController& f, qint64) { f.generalFilterStepTemplate(false); }));
-    c.add(CommandId::DeactivateExpressFilter, [this](qint64) {
-        if (m_sidebarController && !isAppBlocked()) {
-            m_sidebarController->quickSelections().disableFilters();
-        }
-    });
-    c.add(CommandId::CustomizeFilter, withFilters([this](FilterSourceController& f, qint64) {
-        if (f.isExtendedFilterAvailable()) {
-            FilterWindow::show(f, mainWindow());
-        }
-    }));
-    // Search.
-    c.add(CommandId::OpenSearch, [this](qint64) { openSearch(); });
-    c.add(CommandId::CloseSearch, [this](qint64) { closeSearch(); });
-    c.add(CommandId::SearchNext, [this](qint64) { searchNext(SearchSender::Button); });
-    c.add(CommandId::SearchPrevious, [this](qint64) { searchPrevious(SearchSender::Button); });
-    c.add(CommandId::ActivateSearchField, [](qint64) {});   // kept for its menu entry; the field takes focus on opening
 }

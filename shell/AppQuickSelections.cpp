@@ -1,5 +1,6 @@
-// The hub's part of the quick selections: the value sets fed and kept current, selecting by criteria and custom
-// selections, the rating filter, and the Edit menu's quick-selection and rating-filter submenus.
+// The hub's part of the quick selections: the value sets kept current, the selection by criteria made on first use,
+// and the Edit menu's quick-selection and rating-filter submenus (the commands are
+// shell/commands/QuickSelectionCommands).
 
 #include "shell/AppController.h"
 
@@ -61,55 +62,8 @@ QuickSelectCommands& AppController::quickSelectCommands() {
     return *m_quickSelectCommands;
 }
 
-void AppController::registerQuickSelectionCommands() {
-    auto& c = m_commands;
-    // The criteria keep their command names in the quick selections' own table; each is a command of the list.
-    for (const QString& command : QuickSelectCommands::criteriaCommands()) {
-        const std::optional<CommandId> id = commandNamed(command);
-        Q_ASSERT_X(id, "registerQuickSelectionCommands", "a quick selection criterion missing from the command list");
-        if (!id) {
-            continue;
-        }
-        c.add(*id, [this, command](qint64) {
-            if (!isAppBlocked()) {
-                quickSelectCommands().performCriterion(command);
-            }
-        });
-    }
-    c.add(CommandId::QuickSelectionSaveCustomSelection, [this](qint64) { quickSelectCommands().saveCustomSelection(); });
-    c.add(CommandId::QuickSelectionLoadCustomSelection, [this](qint64) { quickSelectCommands().loadCustomSelection(); });
-    c.add(CommandId::QuickSelectOrientationType, [this](qint64 tag) { quickSelectCommands().selectOrientationType(tag); });
-    // The shown items of the selected folder that were not selected become the selection.
-    c.add(CommandId::InvertSelection, [this](qint64) {
-        MyTimeline& timeline = m_timelinesController->timeline_previewOrigin();
-        timeline.invertSelection();
-        timeline.scrollIfNecessaryThenRedraw();
-    });
-    // The rating filter: on and off, its two templates (1 keepers only, 0 no rejects), the next template.
-    const auto quick = [this]() -> QuickSelections* {
-        return m_sidebarController ? &m_sidebarController->quickSelections() : nullptr;
-    };
-    c.add(CommandId::ToggleRatingFilter, [quick](qint64) {
-        if (QuickSelections* qs = quick()) {
-            qs->toggleRatingFilter();
-        }
-    });
-    c.add(CommandId::RatingFilterSelectTemplate, [quick](qint64 tag) {
-        if (QuickSelections* qs = quick()) {
-            const bool checked = tag == 1 ? qs->isKeepersOnlyActive() : qs->isNoRejectsActive();
-            qs->ratingFilterSelectTemplate(tag, checked);
-        }
-    });
-    c.add(CommandId::RatingFilterNextTemplate, [quick](qint64) {
-        if (QuickSelections* qs = quick()) {
-            qs->ratingFilterNextTemplate();
-        }
-    });
-    c.add(CommandId::DisableQuickSelections, [quick](qint64) {
-        if (QuickSelections* qs = quick()) {
-            qs->disableFilters();
-        }
-    });
+QuickSelections* AppController::sidebarQuickSelections() const {
+    return m_sidebarController ? &m_sidebarController->quickSelections() : nullptr;
 }
 
 // The entries of the quick-selection model as menu items; an entry's action runs on the entry's own values.

@@ -57,7 +57,7 @@ void selTestKey(QWidget& widget, QEvent::Type type, int key, Qt::KeyboardModifie
 
 } // namespace
 
-class MapSelection : public ::testing::Test {
+class MapSelectionShell : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::optional<QString> fixtures = testing_support::realFixturesDir();
@@ -127,7 +127,7 @@ protected:
     std::map<QString, MySinglePic*> m_items;
 };
 
-TEST_F(MapSelection, ClicksShiftClicksAndCtrlClicksOnPinsSelectAsTheTimelinesDo) {
+TEST_F(MapSelectionShell, ClicksShiftClicksAndCtrlClicksOnPinsSelectAsTheTimelinesDo) {
     using Names = std::vector<std::string>;
     struct Step {
         const char* what;
@@ -168,7 +168,7 @@ TEST_F(MapSelection, ClicksShiftClicksAndCtrlClicksOnPinsSelectAsTheTimelinesDo)
     EXPECT_TRUE(waitUntil([&] { return !statusText().contains(QStringLiteral("selected")); })) << statusText().toStdString();
 }
 
-TEST_F(MapSelection, ArrowKeysWalkTheLocatedItemsInDateOrder) {
+TEST_F(MapSelectionShell, ArrowKeysWalkTheLocatedItemsInDateOrder) {
     timeline().selectThumbRemovingMultiSelection_redrawing(item("Ricoh2.jpg"));
     struct Step {
         int key;
@@ -191,7 +191,7 @@ TEST_F(MapSelection, ArrowKeysWalkTheLocatedItemsInDateOrder) {
     m_controller->perform(QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:"), 0);
 }
 
-TEST_F(MapSelection, ARectangleDraggedOverPinsSelectsThemAndShiftAddsToTheSelection) {
+TEST_F(MapSelectionShell, ARectangleDraggedOverPinsSelectsThemAndShiftAddsToTheSelection) {
     MapSelectionController& select = selection();
     ASSERT_TRUE(m_controller->validateMenuItem({QStringLiteral("segmentedSelectionClicked:"), 1}).enabled);
     m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 1);
@@ -251,7 +251,7 @@ TEST_F(MapSelection, ARectangleDraggedOverPinsSelectsThemAndShiftAddsToTheSelect
     EXPECT_FALSE(select.isRectSelectionEnabled());
 }
 
-TEST_F(MapSelection, TheRadiusSelectsThePinsAroundTheMainPinAndSelectAllTakesTheLocatedItems) {
+TEST_F(MapSelectionShell, TheRadiusSelectsThePinsAroundTheMainPinAndSelectAllTakesTheLocatedItems) {
     MapSelectionController& select = selection();
     m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 0);
     ASSERT_TRUE(select.isRadiusSelectionEnabled());

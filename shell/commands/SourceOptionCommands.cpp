@@ -1,0 +1,254 @@
+// How the shown media are sorted and grouped and given their thumbnails, and the views' answer to new colour
+// settings: the Live Photo sort, the grouping of express-imported folders, the per-folder movie-header zone, Live
+// Photo sort and RAW+JPEG options, the thumbnail modes.
+#include "shell/commands/SourceOptionCommands.h"
+
+#include "shell/commands/CommandTable.h"
+#include "shell/dates/AppDateEngines.h"
+#include "shell/strips/MyTimelineView.h"
+
+#include "datetime/SingleDateChanges.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
+#include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "platform/UserDefaults.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include <optional>
+
+namespace {
+
+using SourceOptionHost = SourceOptionCommands::Host;
+
+constexpr int64_t kSourceOptionChangeMovieOption = 7;
+constexpr int64_t kSourceOptionChangeGroupOption = 8;
+
+// The change counts for the expert questions (the kind of option that changed).
+void postSourceOptionChange(int64_t type) {
+    platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade,
+                                              {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(type)}});
+}
+
+// The preview-origin timeline's main item centred in its strip and shown in its grid, after a new order.
+void centreSelectionsAfterResort(SourceOptionHost& host) {
+    MyTimeline& origin = host.timelinesController().timeline_previewOrigin();
+    for (MyTimelineView* strip : host.timelineStrips()) {
+        if (&strip->timeline() == &origin && origin.picSelection()) {
+            strip->scrollToCenterImage(origin.picSelection());
+        }
+    }
+    if (VQSController* grids = host.vqsController()) {
+        for (VQSView* grid : grids->visibleGrids()) {
+            if (&grid->theTimelineView() == &origin) {
+                grid->scrollMainVisible();
+            }
+        }
+    }
+}
+
+// The views after the Live Photo sort changed (of the application or of folders).
+void refreshAfterChangingLivePhotoSortMode(SourceOptionHost& host) {
+    MyDroppedFolders& folders = host.theDataSource();
+    for (MySingleFolder* folder : folders.droppedFolders()) {
+        const std::vector<MySinglePic*> movies = folder->bundleDependentsLivePhotos();
+        if (movies.empty()) {
+            continue;
+        }
+        folder->sfUpdatePicsFromAndTillMain();
+        // Sorted by the other member, the stills find their exact times and their overlapping neighbours again.
+        for (MySinglePic* movie : movies) {
+            if (MySinglePic* still = movie->bundleMasterImage()) {
+                still->setLivePhotoExactTimeCached(std::nullopt);
+                still->setCompoundLivePhotoPrev(nullptr);
+                still->setCompoundLivePhotoNext(nullptr);
+            }
+        }
+        folder->refreshCompoundLivePhotosStates();
+    }
+    host.buildNewSource(nullptr);
+    folders.refreshFolderSelectionUIOptimizeOnlyDatesChanged();
+    centreSelectionsAfterResort(host);
+    host.revalidateMenus();
+}
+
+// The Live Photo sort of the whole application: tag 0 by the photo, 1 by the movie.
+void changeLivePhotoSortMode(SourceOptionHost& host, qint64 tag) {
+    const bool byMovie = tag != 0;
+    if (host.userDefaults().boolForKey(QStringLiteral("sortLPsByMov")) == byMovie) {
+        return;   // the item is checked already
+    }
+    host.userDefaults().setValue(QStringLiteral("sortLPsByMov"), byMovie);
+    refreshAfterChangingLivePhotoSortMode(host);
+}
+
+// The items of express-imported folders grouped by folder among equal dates (tag 1) or not; without a tag the stored
+// mode is applied again.
+void changeSlideshowOnlyMode(SourceOptionHost& host, std::optional<qint64> tag) {
+    if (tag) {
+        const bool on = *tag != 0;
+        if (host.userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode")) == on) {
+            return;   // the item is checked already
+        }
+        host.userDefaults().setValue(QStringLiteral("isSlideshowOnlyAltMode"), on);
+        host.revalidateMenus();
+        // The mode groups the items of express-imported folders among equal dates: it changes nothing with fewer
+        // than two of them.
+        int64_t express = 0;
+        for (const MySingleFolder* folder : host.theDataSource().droppedFolders()) {
+            express += folder->modifyImportBecauseOfCommand() > 2 ? 1 : 0;
+        }
+        if (express < 2) {
+            return;
+        }
+    }
+    MyTimelinesController& timelines = host.timelinesController();
+    const std::vector<MySinglePic*> first = timelines.theTimelineView_1().source_filtered();
+    const MyTimeline* second = timelines.theTimelineView_2();
+    const std::vector<MySinglePic*> secondBefore = second ? second->source_filtered() : std::vector<MySinglePic*>();
+    host.buildNewSource(nullptr);
+    host.theDataSource().refreshFolderSelectionUIOptimizeOnlyDatesChanged();
+    second = timelines.theTimelineView_2();
+    if (first == timelines.theTimelineView_1().source_filtered() &&
+        secondBefore == (second ? second->source_filtered() : std::vector<MySinglePic*>())) {
+        return;
+    }
+    centreSelectionsAfterResort(host);
+}
+
+// --- Per-folder options of the selected folders ---------------------------------------------------------------------
+
+// The movie-header zone: tag 1 corrected.
+void toggleQtMvhdTimezoneCorrection(SourceOptionHost& host, qint64 tag) {
+    const bool on = tag != 0;
+    bool changed = false;
+    for (MySingleFolder* folder : host.selectedFolders()) {
+        if (folder->isQuicktimeMVHDTimezoneCorrectionEnabled() == on) {
+            continue;
+        }
+        folder->setIsQuicktimeMVHDTimezoneCorrectionEnabled(on);
+        bool recomputed = false;
+        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            MySinglePic* dependent = pic->bundleDependentImage();
+            MySinglePic* movie = dependent && dependent->isMovie() ? dependent : pic;
+            if (dateSource::isMovieHeader(movie->spType())) {   // dated by its movie header
+                movie->updateAllDatesAfterUpdatingTimezone();
+                if (movie != pic) {
+                    pic->updateAllDatesAfterUpdatingTimezone();
+                }
+                recomputed = true;
+            }
+        }
+        if (recomputed) {
+            folder->sfUpdatePicsFromAndTill();
+            changed = true;
+        }
+    }
+    host.dateEngines().singleChanges().updateSeveralThings_like_AfterDragInSingleMode();
+    if (changed) {
+        postSourceOptionChange(kSourceOptionChangeMovieOption);
+    }
+    host.revalidateMenus();
+}
+
+// The folders' Live Photo sort: 0 as the application, 1 by the photo, 2 by the movie.
+void toggleSortLPsByMovModifier(SourceOptionHost& host, qint64 tag) {
+    bool changed = false;
+    for (MySingleFolder* folder : host.selectedFolders()) {
+        if (folder->sortLPsByMovModifier() == tag) {
+            continue;
+        }
+        const bool before = folder->sortFolderLPsByMov();
+        folder->setSortLPsByMovModifier(tag);
+        changed = changed || (folder->hasLivePhotos() && folder->sortFolderLPsByMov() != before);
+    }
+    if (changed) {
+        refreshAfterChangingLivePhotoSortMode(host);
+    }
+    host.revalidateMenus();
+}
+
+// The RAW+JPEG pairs' date harmonisation.
+void toggleGroupHarmonizationRawJpg(SourceOptionHost& host, qint64 tag) {
+    bool changed = false;
+    const std::vector<MySingleFolder*> folders = host.selectedFolders();
+    for (MySingleFolder* folder : folders) {
+        if (!folder->hasRawJpgs() || folder->harmonizingRawJpgsType() == tag) {
+            continue;
+        }
+        folder->setHarmonizingRawJpgsType(tag);
+        for (MySinglePic* dependent : folder->bundleDependentsRawAndJPG()) {
+            if (MySinglePic* master = dependent->bundleMasterImage()) {
+                master->validateDateDifferences();
+                master->validateDSTAmbiguityAtExportForBundle();
+            }
+        }
+        changed = true;
+    }
+    for (MySingleFolder* folder : folders) {
+        folder->sfUpdatePicsFromAndTill();
+    }
+    host.dateEngines().singleChanges().updateSeveralThings_like_AfterDragInSingleMode();
+    if (changed) {
+        postSourceOptionChange(kSourceOptionChangeGroupOption);
+    }
+    host.revalidateMenus();
+}
+
+// The member shown for a RAW+JPEG pair.
+void toggleGroupDisplayRawJpgPreviewType(SourceOptionHost& host, qint64 tag) {
+    bool changed = false;
+    for (MySingleFolder* folder : host.selectedFolders()) {
+        if (!folder->hasRawJpgs() || folder->rawJpgDisplayType() == tag) {
+            continue;
+        }
+        folder->setRawJpgDisplayType(tag);
+        // Each pair's picture is made again from the member now shown.
+        for (MySinglePic* dependent : folder->bundleDependentsRawAndJPG()) {
+            MySinglePic* master = dependent->bundleMasterImage();
+            if (master && !master->isThumbSuppressed()) {
+                master->setIsThumbSuppressed(true);
+                host.thumbsController().addImageWithoutThumb(*master);
+            }
+        }
+        changed = true;
+    }
+    if (changed) {
+        host.timelinesController().setNeedsDisplayOnTimelines();
+        if (VQSController* grids = host.vqsController()) {
+            grids->setNeedsDisplayOnGrids();
+        }
+        platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
+        host.thumbsController().checkThumbs();
+    }
+    host.revalidateMenus();
+}
+
+} // namespace
+
+void SourceOptionCommands::registerInto(CommandTable& c, Host& host) {
+    c.add(CommandId::ChangeLivePhotoSortMode, [&host](qint64 tag) { changeLivePhotoSortMode(host, tag); });
+    c.add(CommandId::ChangeSlideshowOnlyMode, [&host](qint64 tag) { changeSlideshowOnlyMode(host, tag); });
+    c.add(CommandId::ChangeAutoThumbMode, [&host](qint64 tag) {
+        host.thumbsController().changeAutoThumbMode(tag);
+        host.revalidateMenus();
+    });
+    c.add(CommandId::ChangedAutoBGThumbGeneration, [&host](qint64 tag) {
+        host.thumbsController().changedAutoBGThumbGeneration(tag);
+        host.revalidateMenus();
+    });
+    c.add(CommandId::ToggleQtMvhdTimezoneCorrection, [&host](qint64 tag) { toggleQtMvhdTimezoneCorrection(host, tag); });
+    c.add(CommandId::ToggleSortLPsByMovModifier, [&host](qint64 tag) { toggleSortLPsByMovModifier(host, tag); });
+    c.add(CommandId::ToggleGroupHarmonizationRawJpg, [&host](qint64 tag) { toggleGroupHarmonizationRawJpg(host, tag); });
+    c.add(CommandId::ToggleGroupDisplayRawJpgPreviewType,
+          [&host](qint64 tag) { toggleGroupDisplayRawJpgPreviewType(host, tag); });
+    host.keepObserver(platform::NotificationCenter::main().observe(
+        notifications::kPrefsChanged, [&host](const platform::Notification&) { host.prefsChanged(); }));
+}
+
+void SourceOptionCommands::reapplySlideshowOnlyMode(Host& host) { changeSlideshowOnlyMode(host, std::nullopt); }
