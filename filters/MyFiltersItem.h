@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filters/FlatPicSet.h"
+#include "filters/QuickSelectionPics.h"
 
 #include <QtCore/QHashFunctions>
 #include <QtCore/QString>
@@ -41,7 +41,7 @@ struct MyFiltersItem {
     int symbolComp = 0;       // 12, 13, 14 or 99999: where the bundled image replaces the system symbol; 0 none
     // The media the row stands for; none for group rows and the "noFilter" row. Shared with the value sets, so a
     // registration changes what the row stands for until the next build.
-    std::shared_ptr<const FlatPicSet> pics;
+    std::shared_ptr<const QuickSelectionPics> pics;
     // The rows under this one, in display order; none when the row cannot be expanded.
     std::optional<std::vector<std::shared_ptr<MyFiltersItem>>> children;
     std::optional<bool> isExpanded;

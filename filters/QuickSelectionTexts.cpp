@@ -11,12 +11,13 @@ QString normalizedExtensionForPic(const MySinglePic& pic) { return QFileInfo(pic
 
 QString typeStringForPic(const MySinglePic& pic) {
     const bool paired = pic.bundleDependentImage() != nullptr;
-    const QString partner = platform::localized(QStringLiteral("imageBundleType_2"));
+    // The partner's word is looked up only for a pair: most items come alone.
+    const auto partner = [] { return platform::localized(QStringLiteral("imageBundleType_2")); };
     switch (pic.fileFormatType()) {
     case FileFormat::kJpeg:
-        return paired ? QStringLiteral("JPG, %1").arg(partner) : QStringLiteral("JPG");
+        return paired ? QStringLiteral("JPG, %1").arg(partner()) : QStringLiteral("JPG");
     case FileFormat::kHeif:
-        return paired ? QStringLiteral("HEIC, %1").arg(partner) : QStringLiteral("HEIC");
+        return paired ? QStringLiteral("HEIC, %1").arg(partner()) : QStringLiteral("HEIC");
     case FileFormat::kRaw: {
         const QString raw = QStringLiteral("RAW: %1").arg(normalizedExtensionForPic(pic));
         return paired ? QStringLiteral("%1, + JPG").arg(raw) : raw;

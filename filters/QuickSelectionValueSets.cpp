@@ -20,68 +20,82 @@ const QString kRejects = QStringLiteral("rejects");
 
 QString valueSetText(const char* key) { return platform::localized(QLatin1String(key)); }
 
-// The item leaves the nodes along the path; the first node that became empty goes, and the walk ends there.
+using NodeKind = QuickSelectionValueNode::Kind;
+
+// The item leaves the leaf at the end of the path; nodes left empty go, from the leaf up.
 void leavePath(QuickSelectionValueTree& tree, std::initializer_list<QString> path, MySinglePic* pic) {
     auto it = path.begin();
     auto top = tree.find(*it);
     if (top == tree.end()) {
         return;
     }
-    top->second->pics->erase(pic);
-    if (top->second->pics->empty()) {
-        tree.erase(top);
-        return;
-    }
+    std::vector<std::pair<QuickSelectionValueNode*, QuickSelectionValueTree::iterator>> walked;   // parent, entry
     QuickSelectionValueNode* node = top->second.get();
     for (++it; it != path.end(); ++it) {
         auto next = node->entries.find(*it);
         if (next == node->entries.end()) {
             return;
         }
-        next->second->pics->erase(pic);
-        if (next->second->pics->empty()) {
-            node->entries.erase(next);
+        walked.emplace_back(node, next);
+        node = next->second.get();
+    }
+    if (!node->entries.empty() || node->pics->isUnion()) {
+        return;   // the path ends above the leaves
+    }
+    node->pics->own().erase(pic);
+    for (auto step = walked.rbegin(); step != walked.rend(); ++step) {
+        if (!step->second->second->pics->empty()) {
             return;
         }
-        node = next->second.get();
+        step->first->eraseEntry(step->second);
+    }
+    if (top->second->pics->empty()) {
+        tree.erase(top);
     }
 }
 
-// The item leaves the node under the key and, when the node stays, every one of its leaves (empty ones go).
+// The item leaves every leaf below the node; nodes left empty go.
+void leaveAllBelow(QuickSelectionValueNode& node, MySinglePic* pic) {
+    if (!node.pics->isUnion()) {
+        node.pics->own().erase(pic);
+        return;
+    }
+    for (auto entry = node.entries.begin(); entry != node.entries.end();) {
+        leaveAllBelow(*entry->second, pic);
+        entry = entry->second->pics->empty() ? node.eraseEntry(entry) : std::next(entry);
+    }
+}
+
+// The item leaves the node under the key, whatever entries below it hold it; nodes left empty go.
 void leaveNodeAndLeaves(QuickSelectionValueTree& tree, const QString& key, MySinglePic* pic) {
     auto top = tree.find(key);
     if (top == tree.end()) {
         return;
     }
-    QuickSelectionValueNode& node = *top->second;
-    node.pics->erase(pic);
-    if (node.pics->empty()) {
+    leaveAllBelow(*top->second, pic);
+    if (top->second->pics->empty()) {
         tree.erase(top);
-        return;
-    }
-    for (auto leaf = node.entries.begin(); leaf != node.entries.end();) {
-        leaf->second->pics->erase(pic);
-        leaf = leaf->second->pics->empty() ? node.entries.erase(leaf) : std::next(leaf);
     }
 }
 
-// The sets of the nodes along a path, the nodes made where missing.
+// The leaf at the end of a path, its nodes made where missing (the top one of the given kind): the set the item
+// joins.
 template <typename Path>
-void pathSets(QuickSelectionValueTree& tree, const Path& path, std::vector<FlatPicSet*>& into) {
+void pathSets(QuickSelectionValueTree& tree, const Path& path, std::vector<FlatPicSet*>& into, NodeKind topKind = NodeKind::Union) {
     auto it = path.begin();
+    const auto last = std::prev(path.end());
     std::unique_ptr<QuickSelectionValueNode>& top = tree[*it];
     if (!top) {
-        top = std::make_unique<QuickSelectionValueNode>();
+        top = std::make_unique<QuickSelectionValueNode>(it == last ? NodeKind::Leaf : topKind);
     }
     QuickSelectionValueNode* node = top.get();
-    into.push_back(node->pics.get());
     for (++it; it != path.end(); ++it) {
-        node = &node->entry(*it);
-        into.push_back(node->pics.get());
+        node = &node->entry(*it, it == last ? NodeKind::Leaf : NodeKind::Union);
     }
+    into.push_back(&node->pics->own());
 }
 
-// The item joins every node along the path; the last value is its leaf.
+// The item joins the leaf at the end of the path.
 template <typename Path>
 void joinPath(QuickSelectionValueTree& tree, const Path& path, MySinglePic* pic) {
     std::vector<FlatPicSet*> sets;
@@ -199,12 +213,22 @@ std::optional<double> numberOf(const QVariant& value) {
 
 } // namespace
 
-QuickSelectionValueNode& QuickSelectionValueNode::entry(const QString& value) {
+QuickSelectionValueNode::QuickSelectionValueNode(Kind kind)
+    : pics(kind == Kind::Leaf ? std::make_shared<QuickSelectionPics>() : QuickSelectionPics::makeUnion(kind == Kind::Union)) {}
+
+QuickSelectionValueNode& QuickSelectionValueNode::entry(const QString& value, Kind kind) {
     std::unique_ptr<QuickSelectionValueNode>& node = entries[value];
     if (!node) {
-        node = std::make_unique<QuickSelectionValueNode>();
+        node = std::make_unique<QuickSelectionValueNode>(kind);
+        pics->addPart(node->pics);
     }
     return *node;
+}
+
+std::map<QString, std::unique_ptr<QuickSelectionValueNode>>::iterator
+QuickSelectionValueNode::eraseEntry(std::map<QString, std::unique_ptr<QuickSelectionValueNode>>::iterator entry) {
+    pics->removePart(entry->second->pics.get());
+    return entries.erase(entry);
 }
 
 QuickSelectionValueSets::QuickSelectionValueSets()
@@ -213,7 +237,7 @@ QuickSelectionValueSets::QuickSelectionValueSets()
                valueSetText("sidebar_settings_type_3"),      valueSetText("sidebar_settings_type_4"),      valueSetText("sidebar_settings_type_5")},
       m_zone(platform::TimeZone::system()) {
     for (const QString& key : {kKeepers, kNeutrals, kRejects}) {
-        m_ratings[key] = std::make_shared<FlatPicSet>();
+        m_ratings[key] = std::make_shared<QuickSelectionPics>();
     }
 }
 
@@ -393,7 +417,7 @@ bool QuickSelectionValueSets::isIgnoringMetadata(const MySinglePic& pic) {
     return folder && folder->isEXIFIgnored();
 }
 
-std::shared_ptr<FlatPicSet> QuickSelectionValueSets::ratingSet(const QString& key) const {
+std::shared_ptr<QuickSelectionPics> QuickSelectionValueSets::ratingSet(const QString& key) const {
     const auto it = m_ratings.find(key);
     return it == m_ratings.end() ? nullptr : it->second;
 }
@@ -427,7 +451,12 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
         }
         return it->second;
     };
-    for (MySinglePic* pic : pics) {
+    constexpr size_t kAhead = 4;   // items whose values are fetched while one is filed
+    for (size_t i = 0; i < pics.size(); ++i) {
+        if (i + kAhead < pics.size() && pics[i + kAhead]) {
+            pics[i + kAhead]->prefetchFilingValues();
+        }
+        MySinglePic* pic = pics[i];
         if (!pic) {
             continue;
         }
@@ -436,13 +465,13 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
             m_addedInOrder.push_back(pic);
             any = true;
             const QString rating = ratingKey(*pic);
-            filing.file(lookUp(filing.ratings, rating, [&] { sets.push_back(m_ratings[rating].get()); }));
+            filing.file(lookUp(filing.ratings, rating, [&] { sets.push_back(&m_ratings[rating]->own()); }));
             const TextsKey<2> type({typeCategory(*pic), quick_selection_texts::typeStringForPic(*pic)});
             filing.file(lookUp(filing.types, type, [&] { pathSets(m_types, type.texts, sets); }));
             for (const QString& extension : pic->spSidecarExtensions()) {
                 if (quick_selection_texts::isExtensionRealSidecar(extension)) {
                     sets.clear();
-                    pathSets(m_types, std::array{m_titles.sidecars, extension}, sets);
+                    pathSets(m_types, std::array{m_titles.sidecars, extension}, sets, NodeKind::OverlappingUnion);
                     filing.file(filing.combinationOf(sets));
                 }
             }
@@ -455,7 +484,6 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
             filing.file(lookUp(filing.cameras, cameraPath, [&] {
                 pathSets(m_cameras, std::array{camera[0], camera[1]}, sets);
                 pathSets(m_lenses, std::array{camera[2], camera[3]}, sets);
-                shareCameraNodes(camera[0], camera[1]);
                 pathSets(m_camerasWithLenses, camera, sets);
             }));
             for (const SettingNumber& number : settingNumbers(*pic)) {
@@ -482,25 +510,8 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
         filing.file(lookUp(filing.days, day, [&] { pathSets(m_times, timePath(comps), sets); }));
     }
     filing.finish();
+    QuickSelectionPics::noteChange();
     return any;
-}
-
-void QuickSelectionValueSets::shareCameraNodes(const QString& camera, const QString& body) {
-    // The camera and body nodes of the camera-with-lens tree hold the same items as those of the camera tree: a new
-    // one takes the camera tree's set instead of a copy of its own.
-    const QuickSelectionValueNode& cameraNode = *m_cameras.at(camera);
-    std::unique_ptr<QuickSelectionValueNode>& top = m_camerasWithLenses[camera];
-    if (!top) {
-        top = std::make_unique<QuickSelectionValueNode>();
-        top->pics = cameraNode.pics;
-    }
-    std::unique_ptr<QuickSelectionValueNode>& bodyNode = top->entries[body];
-    if (!bodyNode) {
-        bodyNode = std::make_unique<QuickSelectionValueNode>();
-        if (top->pics == cameraNode.pics) {
-            bodyNode->pics = cameraNode.entries.at(body)->pics;
-        }
-    }
 }
 
 std::vector<MySinglePic*> QuickSelectionValueSets::remove(const std::vector<MySinglePic*>& pics) {
@@ -518,22 +529,14 @@ std::vector<MySinglePic*> QuickSelectionValueSets::remove(const std::vector<MySi
         const QString camera = cameraKey(*pic);
         leaveNodeAndLeaves(m_cameras, camera, pic);
         leaveNodeAndLeaves(m_lenses, lensKey(*pic), pic);
-        leavePath(m_camerasWithLenses, {camera, bodySerial(*pic), lensKey(*pic), lensSerial(*pic)}, pic);
-        // The sets the camera tree shares with this tree may have emptied under other paths: those nodes go too.
-        if (const auto top = m_camerasWithLenses.find(camera); top != m_camerasWithLenses.end()) {
-            if (top->second->pics->empty()) {
-                m_camerasWithLenses.erase(top);
-            } else {
-                std::erase_if(top->second->entries, [](const auto& entry) { return entry.second->pics->empty(); });
-            }
-        }
+        // Under its camera, whatever body, lens and serial number it had when it came.
+        leaveNodeAndLeaves(m_camerasWithLenses, camera, pic);
         leavePath(m_types, {typeCategory(*pic), quick_selection_texts::typeStringForPic(*pic)}, pic);
-        if (const auto sidecars = m_types.find(m_titles.sidecars);
-            sidecars != m_types.end() && sidecars->second->pics->contains(pic)) {
+        if (m_types.contains(m_titles.sidecars)) {
             leaveNodeAndLeaves(m_types, m_titles.sidecars, pic);
         }
         for (const auto& [key, set] : m_ratings) {   // whatever rating it had when it came
-            set->erase(pic);
+            set->own().erase(pic);
         }
         for (const auto& [title, value] : settingValues(*pic)) {
             leavePath(m_camSettings, {title, value}, pic);
@@ -554,9 +557,9 @@ void QuickSelectionValueSets::refreshRatings(const std::vector<MySinglePic*>& pi
         const QString key = ratingKey(*pic);
         for (const auto& [rating, set] : m_ratings) {
             if (rating == key) {
-                set->insert(pic);
+                set->own().insert(pic);
             } else {
-                set->erase(pic);
+                set->own().erase(pic);
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filters/FlatPicSet.h"
+#include "filters/QuickSelectionPics.h"
 #include "media/item/MySinglePic.h"
 #include "platform/TimeZone.h"
 #include "timeline/source/ShownSource.h"
@@ -16,12 +17,24 @@
 #include <vector>
 
 // One node of a value tree: the set of every item below it, and per value either a leaf (a node without entries of
-// its own) or a further node. A node exists only while its set is not empty.
+// its own) or a further node. Only leaves keep items; a node above them stands for the union of its entries' sets.
+// A node exists only while its set is not empty.
 struct QuickSelectionValueNode {
-    std::shared_ptr<FlatPicSet> pics = std::make_shared<FlatPicSet>();
+    enum class Kind {
+        Leaf,               // keeps its items
+        Union,              // its entries' sets, which no item shares
+        OverlappingUnion,   // its entries' sets, which items may share (sidecars of several kinds)
+    };
+    explicit QuickSelectionValueNode(Kind kind = Kind::Leaf);
+
+    std::shared_ptr<QuickSelectionPics> pics;
     std::map<QString, std::unique_ptr<QuickSelectionValueNode>> entries;
 
-    QuickSelectionValueNode& entry(const QString& value);
+    // The entry for the value, made as a node of this kind when missing; its set joins this node's union.
+    QuickSelectionValueNode& entry(const QString& value, Kind kind);
+    // The entry goes, and its set leaves this node's union. Answers the next entry.
+    std::map<QString, std::unique_ptr<QuickSelectionValueNode>>::iterator
+    eraseEntry(std::map<QString, std::unique_ptr<QuickSelectionValueNode>>::iterator entry);
     // The number of entries counting the set itself, as the outline's rules count them ("pics" and one a value).
     [[nodiscard]] size_t entryCount() const { return entries.size() + 1; }
 };
@@ -59,7 +72,7 @@ public:
     [[nodiscard]] const std::vector<MySinglePic*>& allAddedMediaInOrder() const { return m_addedInOrder; }
     [[nodiscard]] const FlatPicSet& mediaWithTempIgnoredInfos() const { return m_ignored; }
     // "keepers", "neutrals", "rejects"; the sets stay when emptied.
-    [[nodiscard]] std::shared_ptr<FlatPicSet> ratingSet(const QString& key) const;
+    [[nodiscard]] std::shared_ptr<QuickSelectionPics> ratingSet(const QString& key) const;
     [[nodiscard]] bool hasAnyCameraOrLensOrRating() const;
     [[nodiscard]] const QuickSelectionValueTree& types() const { return m_types; }
     [[nodiscard]] const QuickSelectionValueTree& cameras() const { return m_cameras; }
@@ -96,7 +109,6 @@ private:
     [[nodiscard]] static std::vector<SettingNumber> settingNumbers(const MySinglePic& pic);
     [[nodiscard]] const QString& settingTitle(Setting setting) const;
 
-    void shareCameraNodes(const QString& camera, const QString& body);
     void addTimesForPic(MySinglePic& pic);
     void removeTimesForPic(MySinglePic& pic);
     // valueKey() remembered by the value; the date path's texts (year key, month and day numbers) made once.
@@ -109,7 +121,7 @@ private:
     FlatPicSet m_allAddedMedia;
     std::vector<MySinglePic*> m_addedInOrder;
     FlatPicSet m_ignored;
-    std::map<QString, std::shared_ptr<FlatPicSet>> m_ratings;
+    std::map<QString, std::shared_ptr<QuickSelectionPics>> m_ratings;
     QuickSelectionValueTree m_types;
     QuickSelectionValueTree m_cameras;
     QuickSelectionValueTree m_lenses;

@@ -214,7 +214,7 @@ void QuickSelections::selectionDidChange() {
         result.emplace();
         // Per type the sets of its rows (a row without media stands for none); only the members of the smallest
         // type's sets are tried against the other types, so no row's set is copied.
-        std::vector<std::pair<QuickSelectionRowType, std::vector<const FlatPicSet*>>> byType;
+        std::vector<std::pair<QuickSelectionRowType, std::vector<const QuickSelectionPics*>>> byType;
         for (int row : rows) {
             const MyFiltersItem* item = m_rows[static_cast<size_t>(row)].item;
             if (item->key == kNoFilter) {
@@ -230,9 +230,9 @@ void QuickSelections::selectionDidChange() {
             }
         }
         if (result && !byType.empty()) {
-            const auto total = [](const std::vector<const FlatPicSet*>& sets) {
+            const auto total = [](const std::vector<const QuickSelectionPics*>& sets) {
                 size_t n = 0;
-                for (const FlatPicSet* set : sets) {
+                for (const QuickSelectionPics* set : sets) {
                     n += set->size();
                 }
                 return n;
@@ -241,17 +241,17 @@ void QuickSelections::selectionDidChange() {
                 return total(a.second) < total(b.second);
             });
             result->reserve(total(smallest->second));
-            for (const FlatPicSet* set : smallest->second) {
-                for (MySinglePic* pic : *set) {
+            for (const QuickSelectionPics* set : smallest->second) {
+                set->forEachMember([&](MySinglePic* pic) {
                     const bool inAll = std::all_of(byType.begin(), byType.end(), [&](const auto& type) {
                         return &type == &*smallest ||
                                std::any_of(type.second.begin(), type.second.end(),
-                                           [pic](const FlatPicSet* other) { return other->contains(pic); });
+                                           [pic](const QuickSelectionPics* other) { return other->contains(pic); });
                     });
                     if (inAll) {
                         result->insert(pic);
                     }
-                }
+                });
             }
         }
     } else if (m_isEmptyFilterAllowed) {

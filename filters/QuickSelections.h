@@ -142,7 +142,7 @@ public:
 private:
     // Building.
     FiltersItemPtr makeRow(const QString& key, const QString& title, QuickSelectionRowType type, const QString& symbol,
-                           std::shared_ptr<const FlatPicSet> pics);
+                           std::shared_ptr<const QuickSelectionPics> pics);
     [[nodiscard]] bool isExpandedForKey(const QString& key, bool fallback = true) const;
     void buildAlerts();
     void buildRatings();
@@ -171,8 +171,8 @@ private:
 
     std::vector<FiltersItemPtr> m_alertsSource, m_ratingsSource, m_camerasSource, m_lensesSource,
         m_camerasWithLensesSource, m_typesSource, m_camSettingsSource, m_timesSource, m_unsavedSource;
-    std::shared_ptr<FlatPicSet> m_unsavedDateTime = std::make_shared<FlatPicSet>();
-    std::shared_ptr<FlatPicSet> m_unsavedLoc = std::make_shared<FlatPicSet>();
+    std::shared_ptr<QuickSelectionPics> m_unsavedDateTime = std::make_shared<QuickSelectionPics>();
+    std::shared_ptr<QuickSelectionPics> m_unsavedLoc = std::make_shared<QuickSelectionPics>();
     std::map<int, PicSet> m_alerts;
     std::vector<FiltersItemPtr> m_theData;
     QHash<QString, FiltersItemPtr> m_itemsAtKeys;

@@ -23,10 +23,16 @@ struct NamedNode {
     const QuickSelectionValueNode* node = nullptr;
 };
 
+// A node standing for nodes whose names collide: its set, and that of each of its entries, is the union of theirs.
+// Its unions count their items one by one, so an item that two of the nodes share is counted once.
 void mergeInto(QuickSelectionValueNode& into, const QuickSelectionValueNode& from) {
-    into.pics->insert(from.pics->begin(), from.pics->end());
+    into.pics->addPart(from.pics);
     for (const auto& [value, child] : from.entries) {
-        mergeInto(into.entry(value), *child);
+        std::unique_ptr<QuickSelectionValueNode>& entry = into.entries[value];
+        if (!entry) {
+            entry = std::make_unique<QuickSelectionValueNode>(QuickSelectionValueNode::Kind::OverlappingUnion);
+        }
+        mergeInto(*entry, *child);
     }
 }
 
@@ -42,7 +48,7 @@ std::vector<NamedNode> namedNodes(const QuickSelectionValueTree& entries, const 
             named.push_back({name, keys.front().first, keys.front().second});
             continue;
         }
-        auto node = std::make_unique<QuickSelectionValueNode>();
+        auto node = std::make_unique<QuickSelectionValueNode>(QuickSelectionValueNode::Kind::OverlappingUnion);
         for (const auto& [key, part] : keys) {
             mergeInto(*node, *part);
         }
@@ -60,7 +66,7 @@ QString formatted(double value) { return QLocale().toString(value, 'g', 10); }
 } // namespace
 
 FiltersItemPtr QuickSelections::makeRow(const QString& key, const QString& title, QuickSelectionRowType type,
-                                        const QString& symbol, std::shared_ptr<const FlatPicSet> pics) {
+                                        const QString& symbol, std::shared_ptr<const QuickSelectionPics> pics) {
     auto row = std::make_shared<MyFiltersItem>();
     row->key = key;
     row->title = title;
@@ -111,15 +117,15 @@ void QuickSelections::buildAlerts() {
         FiltersItemPtr row = makeRow(QStringLiteral("alert/%1").arg(type),
                                      platform::localized(QStringLiteral("sidebar_alertTypes_%1").arg(type)),
                                      QuickSelectionRowType::Alert, QStringLiteral("exclamationmark.triangle.fill"),
-                                     std::make_shared<const FlatPicSet>(pics));
+                                     std::make_shared<const QuickSelectionPics>(pics));
         m_alertsSource.push_back(row);
     }
 }
 
 void QuickSelections::buildRatings() {
     m_ratingsSource.clear();
-    const std::shared_ptr<FlatPicSet> keepers = m_sets.ratingSet(QStringLiteral("keepers"));
-    const std::shared_ptr<FlatPicSet> rejects = m_sets.ratingSet(QStringLiteral("rejects"));
+    const std::shared_ptr<QuickSelectionPics> keepers = m_sets.ratingSet(QStringLiteral("keepers"));
+    const std::shared_ptr<QuickSelectionPics> rejects = m_sets.ratingSet(QStringLiteral("rejects"));
     if (keepers->empty() && rejects->empty()) {
         return;
     }
@@ -365,7 +371,7 @@ void QuickSelections::rebuildTimesSource() {
         if (year.pics->empty()) {
             continue;
         }
-        const std::optional<MySinglePic::DateComps> comps = (*year.pics->begin())->cachedModifiedDateComps();
+        const std::optional<MySinglePic::DateComps> comps = year.pics->anyMember()->cachedModifiedDateComps();
         const QString yearTitle = comps ? QString::number(comps->year) : yearKey.section(QStringLiteral(" - "), 1);
         FiltersItemPtr yearRow = makeRow(QStringLiteral("time/") + yearKey, yearTitle, QuickSelectionRowType::Date,
                                          symbol, year.pics);
@@ -381,7 +387,7 @@ void QuickSelections::rebuildTimesSource() {
                         FiltersItemPtr dayRow = makeRow(monthRow->key + QLatin1Char('/') + QString::number(d),
                                                         QString::number(d), QuickSelectionRowType::Date, symbol, day->pics);
                         if (!day->pics->empty()) {
-                            if (const auto dayComps = (*day->pics->begin())->cachedModifiedDateComps()) {
+                            if (const auto dayComps = day->pics->anyMember()->cachedModifiedDateComps()) {
                                 // Sunday 1 ... Saturday 7 as Qt's Monday 1 ... Sunday 7.
                                 const int qtDay = dayComps->weekday == 1 ? 7 : dayComps->weekday - 1;
                                 dayRow->secondaryTitle = locale.standaloneDayName(qtDay, QLocale::LongFormat);
@@ -412,27 +418,33 @@ void QuickSelections::rebuildDates(const platform::TimeZone& zone) {
 // --- Unsaved changes and the top level -------------------------------------------------------------------------------
 
 void QuickSelections::refreshUnsavedChanges() {
-    auto dates = std::make_shared<FlatPicSet>();
-    auto locations = std::make_shared<FlatPicSet>();
-    for (MySinglePic* pic : m_sets.allAddedMediaInOrder()) {
+    FlatPicSet dates;
+    FlatPicSet locations;
+    const std::vector<MySinglePic*>& all = m_sets.allAddedMediaInOrder();
+    constexpr size_t kAhead = 6;   // items whose states are fetched while one is asked
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i + kAhead < all.size()) {
+            all[i + kAhead]->prefetchChangeStates();
+        }
+        MySinglePic* pic = all[i];
         const MySinglePic* partner = pic->bundleDependentImage();
         if (pic->isThisTimeUnsaved() || (partner && partner->isThisTimeUnsaved())) {
-            dates->insert(pic);
+            dates.insert(pic);
         }
         if (pic->hasLocationChange() || (partner && partner->hasLocationChange())) {
-            locations->insert(pic);
+            locations.insert(pic);
         }
     }
-    m_unsavedDateTime = dates;
-    m_unsavedLoc = locations;
+    m_unsavedDateTime = std::make_shared<QuickSelectionPics>(std::move(dates));
+    m_unsavedLoc = std::make_shared<QuickSelectionPics>(std::move(locations));
     m_unsavedSource.clear();
-    if (!dates->empty()) {
+    if (!m_unsavedDateTime->empty()) {
         m_unsavedSource.push_back(makeRow(QStringLiteral("unsavedDateTime"), rowText("sidebar_category_time"),
-                                          QuickSelectionRowType::Unsaved, QStringLiteral("calendar.badge.clock"), dates));
+                                          QuickSelectionRowType::Unsaved, QStringLiteral("calendar.badge.clock"), m_unsavedDateTime));
     }
-    if (!locations->empty()) {
+    if (!m_unsavedLoc->empty()) {
         m_unsavedSource.push_back(makeRow(QStringLiteral("unsavedLocation"), rowText("sidebar_category_place"),
-                                          QuickSelectionRowType::Unsaved, QStringLiteral("mappin.and.ellipse"), locations));
+                                          QuickSelectionRowType::Unsaved, QStringLiteral("mappin.and.ellipse"), m_unsavedLoc));
     }
 }
 
@@ -447,7 +459,7 @@ void QuickSelections::fullRefresh() {
     if (!m_sets.mediaWithTempIgnoredInfos().empty()) {
         top.push_back(makeRow(QStringLiteral("slideshowOnly"), rowText("sidebar_category_slideshow"),
                               QuickSelectionRowType::SlideshowOnly, QStringLiteral("play.rectangle"),
-                              std::make_shared<const FlatPicSet>(m_sets.mediaWithTempIgnoredInfos())));
+                              std::make_shared<const QuickSelectionPics>(FlatPicSet(m_sets.mediaWithTempIgnoredInfos()))));
     }
     FlatPicSet withAlerts;
     for (const auto& [type, pics] : m_alerts) {
@@ -456,7 +468,7 @@ void QuickSelections::fullRefresh() {
     if (!withAlerts.empty()) {
         FiltersItemPtr row = makeRow(QStringLiteral("withAlert"), rowText("sidebar_category_warning"), QuickSelectionRowType::Alert,
                                      QStringLiteral("exclamationmark.triangle.fill"),
-                                     std::make_shared<const FlatPicSet>(std::move(withAlerts)));
+                                     std::make_shared<const QuickSelectionPics>(std::move(withAlerts)));
         row->children = m_alertsSource;
         row->isExpanded = isExpandedForKey(row->key, false);
         top.push_back(row);

@@ -16,7 +16,7 @@ const QString kKeepersRow = QStringLiteral("rating/keepers");
 const QString kNeutralsRow = QStringLiteral("rating/neutrals");
 const QString kRejectsRow = QStringLiteral("rating/rejects");
 
-bool notEmpty(const std::shared_ptr<FlatPicSet>& set) { return set && !set->empty(); }
+bool notEmpty(const std::shared_ptr<QuickSelectionPics>& set) { return set && !set->empty(); }
 
 } // namespace
 

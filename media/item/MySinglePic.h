@@ -660,6 +660,11 @@ public:
     // Except a track position that the dependent holds the backup of, and a RAW file's added location, which
     // goes into its sidecar alone.
     [[nodiscard]] bool hasLocationChangeIgnoringSpecialCases() const;
+    // Asks the processor to fetch what isThisTimeUnsaved() and hasLocationChange() read of this item, ahead of a
+    // walk over many items that asks them (no effect on any value).
+    void prefetchChangeStates() const;
+    // The same for what the quick selections file an item by (rating, type, camera and lens, settings, date).
+    void prefetchFilingValues() const;
     // The master (or the item) or its dependent.
     [[nodiscard]] bool hasGroupLocationChange() const;
     [[nodiscard]] bool hasGroupLocationChangeExcludingTrackLink() const;

@@ -228,6 +228,37 @@ bool MySinglePic::hasLocationChange() const {
     return true;
 }
 
+void MySinglePic::prefetchChangeStates() const {
+    __builtin_prefetch(&m_bundleDependentImage);
+    __builtin_prefetch(&m_bundleMasterImage);
+    __builtin_prefetch(&m_saveErrorType);
+    __builtin_prefetch(&m_isUnsavedDueToTZC);
+    __builtin_prefetch(&m_spType);
+    __builtin_prefetch(&m_spSingleFolder);
+    __builtin_prefetch(&m_shouldAddExifDateTimeTags);
+    __builtin_prefetch(&m_didAddExifDateTimeTags);
+    __builtin_prefetch(&m_shouldReSaveLoc);
+    __builtin_prefetch(&m_locationBeforeChange);
+    __builtin_prefetch(&m_location);
+}
+
+void MySinglePic::prefetchFilingValues() const {
+    __builtin_prefetch(&m_isKeeper);
+    __builtin_prefetch(&m_isRejected);
+    __builtin_prefetch(&m_bundleDependentImage);
+    __builtin_prefetch(&m_bundleMasterImage);
+    __builtin_prefetch(&m_fileFormatType);
+    __builtin_prefetch(&m_spType);
+    __builtin_prefetch(&m_spSingleFolder);
+    __builtin_prefetch(&m_spSidecarExtensions);
+    __builtin_prefetch(&m_pivMakeModel);
+    __builtin_prefetch(&m_exifDict);
+    __builtin_prefetch(&m_exifAuxDict);
+    __builtin_prefetch(&m_makeModelSnLensDictCached);
+    __builtin_prefetch(&m_spDateTimeOriginal);
+    __builtin_prefetch(&m_cachedModifiedDateComps);
+}
+
 bool MySinglePic::hasLocationChangeIgnoringSpecialCases() const {
     if (!hasLocationChange()) {
         return false;

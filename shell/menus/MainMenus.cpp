@@ -6,6 +6,7 @@
 #include "shell/window/ShellIcons.h"
 
 #include "filters/QuickSelectionMenuModel.h"
+#include "media/MediaFolder.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -47,6 +48,7 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
                 }
             }
         });
+        connect(menu, &QMenu::aboutToHide, this, &MainMenus::stopMenuTimer);
         connect(menu, &QMenu::aboutToHide, this, [this] {
             QTimer::singleShot(0, this, [this] {
                 if (m_openBarMenus > 0 && --m_openBarMenus == 0) {
@@ -63,6 +65,7 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
         QMenu* menu = parentMenu->addMenu(platform::localized(QLatin1String(titleKey)));
         menu->setObjectName(QLatin1String(name));
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuWillOpen(menu); });
+        connect(menu, &QMenu::aboutToHide, this, &MainMenus::stopMenuTimer);
         return menu;
     };
 
@@ -146,7 +149,11 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     // The quick selections of the selected folder's shown media and the rating filter, filled as they open.
     QMenu* quickSelections = edit->addMenu(platform::localized(QStringLiteral("menu_quickSelections")));
     quickSelections->setObjectName(QStringLiteral("quickSelectionsMenu"));
-    connect(quickSelections, &QMenu::aboutToShow, this, [this, quickSelections] { m_hub.fillQuickSelectionMenu(*quickSelections); });
+    connect(quickSelections, &QMenu::aboutToShow, this, [this, quickSelections] {
+        m_hub.fillQuickSelectionMenu(*quickSelections);
+        watchQuickSelectionSubmenus(*quickSelections);
+    });
+    connect(quickSelections, &QMenu::aboutToHide, this, &MainMenus::stopMenuTimer);
     QMenu* ratingFilter = edit->addMenu(platform::localized(QStringLiteral("menu_toggleRatingFilter")));
     ratingFilter->setObjectName(QStringLiteral("ratingFilterMenu"));
     connect(ratingFilter, &QMenu::aboutToShow, this, [this, ratingFilter] { m_hub.fillRatingFilterMenu(*ratingFilter); });
@@ -406,6 +413,61 @@ QAction* MainMenus::item(const QString& action, qint64 tag) const {
 }
 
 QMenu* MainMenus::menu(const QString& objectName) const { return m_menuBar.findChild<QMenu*>(objectName); }
+
+// --- Refresh of the quick selections' value submenus ---------------------------------------------------------------
+
+void MainMenus::watchQuickSelectionSubmenus(QMenu& quickSelections) {
+    for (QAction* entry : quickSelections.actions()) {
+        QMenu* submenu = entry->menu();
+        if (!submenu) {
+            continue;
+        }
+        // The cameras, the file types and the date sources (the entries tagged 100 to 102).
+        const QString name = submenu->objectName();
+        const bool refreshed = name == QLatin1String("quickSelectionsMenu100") || name == QLatin1String("quickSelectionsMenu101") ||
+                               name == QLatin1String("quickSelectionsMenu102");
+        if (refreshed) {
+            connect(submenu, &QMenu::aboutToShow, this, [this, submenu] {
+                const MediaFolder* folder = m_hub.selectedFolder();
+                if (folder && folder->sfEditMode() == 1) {
+                    startMenuTimer(*submenu);
+                }
+            });
+        }
+        connect(submenu, &QMenu::aboutToHide, this, &MainMenus::stopMenuTimer);
+    }
+}
+
+QMenu* MainMenus::menuTimerMenu() const { return m_timerMenu.data(); }
+
+void MainMenus::startMenuTimer(QMenu& menu) {
+    stopMenuTimer();
+    m_menuTimer = new QTimer(this);
+    m_menuTimer->setInterval(500);
+    m_timerMenu = &menu;
+    connect(m_menuTimer, &QTimer::timeout, this, &MainMenus::refreshSubmenuItemsWorkaround);
+    m_menuTimer->start();
+}
+
+void MainMenus::stopMenuTimer() {
+    if (m_menuTimer) {
+        m_menuTimer->stop();
+        m_menuTimer->deleteLater();
+        m_menuTimer = nullptr;
+    }
+    m_timerMenu = nullptr;
+}
+
+void MainMenus::refreshSubmenuItemsWorkaround() {
+    if (!m_timerMenu || m_timerMenu->actions().isEmpty()) {
+        return;
+    }
+    // Setting the first entry's title away and back makes the open menu draw its entries again.
+    QAction* first = m_timerMenu->actions().constFirst();
+    const QString title = first->text();
+    first->setText(QString());
+    first->setText(title);
+}
 
 void MainMenus::addCounter(QAction* item) { m_counters.insert(item, MenuItemCounterAddition(item->text())); }
 

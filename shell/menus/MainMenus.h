@@ -6,12 +6,14 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 
 class AppController;
 class QAction;
 class QKeySequence;
 class QMenu;
 class QMenuBar;
+class QTimer;
 
 // The menu bar of the main window. Every item names the command it sends (the selector of the design,
 // "toggleMainNavi:") and a tag; the hub validates each item when its menu opens and again before its shortcut
@@ -35,6 +37,10 @@ public:
     // A menu is about to open: the items that count the selected folders name their count, the information-size
     // menu names what the size applies to, then the items are validated.
     void menuWillOpen(QMenu* menu);
+    // While a camera, file-type or date-source submenu of the Edit menu's quick selections is open and the selected
+    // folder is shifted as a whole, a timer redraws it every half second; any menu closing stops it.
+    [[nodiscard]] const QTimer* menuTimer() const { return m_menuTimer; }
+    [[nodiscard]] QMenu* menuTimerMenu() const;
 
 private:
     QAction* add(QMenu* menu, CommandId action, qint64 tag, const char* titleKey, const QKeySequence& shortcut = {});
@@ -46,6 +52,10 @@ private:
     // The align submenu warns when neighbours of the selection share a whole second: the entry that separates them
     // says so and the entries that would keep them together are marked.
     void prepareAlignMenu(QMenu& menu);
+    void watchQuickSelectionSubmenus(QMenu& quickSelections);
+    void startMenuTimer(QMenu& menu);
+    void stopMenuTimer();
+    void refreshSubmenuItemsWorkaround();
 
     AppController& m_hub;
     QMenuBar& m_menuBar;
@@ -56,4 +66,6 @@ private:
     // The menus of the menu bar open now.
     int m_openBarMenus = 0;
     QMenu* m_movieSubmenu = nullptr;   // the shown movie's navigation
+    QTimer* m_menuTimer = nullptr;
+    QPointer<QMenu> m_timerMenu;
 };

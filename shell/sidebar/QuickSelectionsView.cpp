@@ -12,6 +12,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -140,7 +141,7 @@ std::pair<int64_t, QVariant> QuickSelectionsModel::countAndColour(const MyFilter
     if (!restricted) {
         return {count, {}};
     }
-    const auto within = static_cast<int64_t>(restricted_source::countWithin(*item.pics, *restricted));
+    const auto within = static_cast<int64_t>(restricted_source::countWithin(item.pics->members(), *restricted));
     return {within, within < count ? QVariant(minorHighlight(m_dark)) : QVariant()};
 }
 
@@ -166,7 +167,7 @@ QVariant QuickSelectionsModel::data(const QModelIndex& index, int role) const {
             if (item->key == kNoFilterKey && m_qs.restrictedSource()) {
                 return platform::localized(QStringLiteral("quickSelections_all_type_%1").arg(m_qs.restrictedSource()->type));
             }
-            return item->secondaryTitle.isEmpty() ? item->title : QStringLiteral("%1  %2").arg(item->title, item->secondaryTitle);
+            return item->title;   // the secondary title is drawn beside it (the delegate)
         case Qt::ToolTipRole:
             return item->title;
         case Qt::FontRole:
@@ -277,15 +278,56 @@ void QuickSelectionsSelectionModel::sync() {
     m_syncing = false;
 }
 
+// --- Secondary text --------------------------------------------------------------------------------------------------
+
+void QuickSelectionsDelegate::paintSecondaryText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                                                 const MyFiltersItem& item) const {
+    const QRectF frame = titleCellLayout(option, index).secondaryTextFrame().translated(option.rect.topLeft());
+    if (frame.width() <= 0.0) {
+        return;
+    }
+    // Tertiary while the outline is enabled; while it is disabled, tertiary for a selected row, quaternary else.
+    const bool enabled = option.state & QStyle::State_Enabled;
+    const bool selected = option.state & QStyle::State_Selected;
+    QColor colour = option.palette.color(QPalette::Active, QPalette::PlaceholderText);
+    if (!enabled && !selected) {
+        colour.setAlphaF(colour.alphaF() * 0.5);
+    }
+    painter->save();
+    painter->setPen(colour);
+    painter->setFont(option.font);
+    const QString text = option.fontMetrics.elidedText(item.secondaryTitle, Qt::ElideRight, static_cast<int>(frame.width()));
+    painter->drawText(frame, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter->restore();
+}
+
 // --- Lock button -----------------------------------------------------------------------------------------------------
 
 QRect QuickSelectionsDelegate::lockRect(const QRect& cell) {
     return QRect(cell.left() + 3, cell.center().y() - 6, 12, 12);
 }
 
+MyFilterDatesCellView QuickSelectionsDelegate::titleCellLayout(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+    // The title's own field, sized to fit its text (within the style's margins), in the cell's coordinates.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+    const int width = std::min(opt.fontMetrics.horizontalAdvance(opt.text) + 2 * margin, text.width());
+    MyFilterDatesCellView cell;
+    cell.setTextFieldFrame(QRectF(text.x() - option.rect.x(), text.y() - option.rect.y(), std::max(0, width), text.height()));
+    cell.setFrame(QRectF(option.rect));
+    return cell;
+}
+
 void QuickSelectionsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
     const MyFiltersItem* item = QuickSelectionsModel::itemAt(index);
+    if (index.column() == 0 && item && !item->secondaryTitle.isEmpty()) {
+        paintSecondaryText(painter, option, index, *item);
+        return;
+    }
     if (index.column() != 1 || !item || !item->showLock) {
         return;
     }

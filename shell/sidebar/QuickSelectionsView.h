@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filters/MyFilterDatesCellView.h"
+
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QHash>
 #include <QtCore/QItemSelectionModel>
@@ -58,13 +60,20 @@ private:
     bool m_syncing = false;
 };
 
-// Draws the lock button of a selected row beside its count: opaque when engaged, faint when not.
+// Draws the lock button of a selected row beside its count: opaque when engaged, faint when not; and a title's
+// secondary text (a day's weekday) after the title, placed by the cell layout.
 class QuickSelectionsDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     [[nodiscard]] static QRect lockRect(const QRect& cell);
+    // The title cell's layout for this row: the title's own field sized to its text, the secondary text after it.
+    [[nodiscard]] MyFilterDatesCellView titleCellLayout(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+private:
+    void paintSecondaryText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                            const MyFiltersItem& item) const;
 };
 
 // The sidebar's quick-selection outline. A click in empty space keeps the selection; a click on a lock button

@@ -3,12 +3,15 @@
 
 #include "tests/filters/FiltersTestSupport.h"
 
+#include "filters/QuickSelectionTexts.h"
 #include "platform/Localized.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <map>
 #include <random>
 
 using filters_testing::QuickSelectionsFixture;
@@ -221,4 +224,163 @@ TEST(FlatPicSet, AgreesWithAHashSet) {
     agree("copy");
     EXPECT_FALSE(flat.insert(nullptr));
     EXPECT_FALSE(flat.contains(nullptr));
+}
+
+namespace {
+
+// The paths an item takes through one value tree (several for its sidecars).
+using PathsOf = std::function<std::vector<std::vector<QString>>(MySinglePic*)>;
+
+// Every node of the tree stands for exactly the items whose paths pass through it: its size, its tests, its walk
+// and its members agree with the items counted one by one, and no node is missing or left empty.
+void expectNodesHold(const QuickSelectionValueTree& tree, const std::vector<MySinglePic*>& registered, const PathsOf& pathsOf,
+                     const std::string& where) {
+    std::map<std::vector<QString>, PicSet> expected;
+    for (MySinglePic* pic : registered) {
+        for (const std::vector<QString>& path : pathsOf(pic)) {
+            for (size_t n = 1; n <= path.size(); ++n) {
+                expected[std::vector<QString>(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(n))].insert(pic);
+            }
+        }
+    }
+    size_t nodes = 0;
+    std::function<void(const QuickSelectionValueTree&, const std::vector<QString>&)> walk =
+        [&](const QuickSelectionValueTree& entries, const std::vector<QString>& above) {
+            for (const auto& [key, node] : entries) {
+                std::vector<QString> path = above;
+                path.push_back(key);
+                ++nodes;
+                const PicSet& want = expected[path];
+                const std::string at = where + "/" + QStringList(path.begin(), path.end()).join(QLatin1Char('/')).toStdString();
+                EXPECT_EQ(node->pics->size(), want.size()) << at;
+                EXPECT_EQ(node->pics->empty(), want.empty()) << at;
+                EXPECT_TRUE(*node->pics == want) << at;
+                size_t walked = 0;
+                node->pics->forEachMember([&](MySinglePic* pic) { walked += want.contains(pic) ? 1 : 0; });
+                EXPECT_EQ(walked, want.size()) << at;
+                for (MySinglePic* pic : registered) {
+                    EXPECT_EQ(node->pics->contains(pic), want.contains(pic)) << at;
+                }
+                walk(node->entries, path);
+            }
+        };
+    walk(tree, {});
+    EXPECT_EQ(nodes, expected.size()) << where;
+}
+
+} // namespace
+
+// Only the leaves keep items; every node above stands for the union of its entries. Through registrations and
+// removals, each node of every tree, and each row made from merged nodes, holds exactly the items below it.
+TEST(QuickSelectionValueSets, NodesStandForTheItemsBelowThem) {
+    QuickSelectionsFixture f;
+    // "Cam B" shows as "Cam": the camera rows merge the two keys.
+    f.hooks.displayName = [](const QString& key) { return key == QLatin1String("Cam B") ? QStringLiteral("Cam") : key; };
+    const auto body = [](const char* serial) { return QVariantMap{{"BodySerialNumber", QString::fromLatin1(serial)}}; };
+    MySinglePic* a = f.item(QStringLiteral("Cam"), QStringLiteral("L1"), body("S1"));
+    a->setSpSidecarExtensions({QStringLiteral("XMP"), QStringLiteral("AAE")});   // two sidecar kinds at once
+    MySinglePic* b = f.item(QStringLiteral("Cam"), QStringLiteral("L2"), {{"FNumber", 2.8}, {"BodySerialNumber", "S2"}}, 40 * 86'400);
+    MySinglePic* c = f.item(QStringLiteral("Cam"), QStringLiteral("L1"), {{"FNumber", 4.0}}, 400 * 86'400);
+    MySinglePic* d = f.item(QStringLiteral("Other"), QString(), {{"ISOSpeedRatings", QVariantList{200}}}, 3 * 86'400);
+    d->setSpSidecarExtensions({QStringLiteral("XMP")});
+    MySinglePic* e = f.item(QString(), QString(), {}, 35 * 86'400);
+    MySinglePic* g = f.item(QStringLiteral("Cam B"), QStringLiteral("L1"), {{"FNumber", 2.8}}, 41 * 86'400);
+    QuickSelections& qs = f.qs();
+    const QuickSelectionValueSets& sets = qs.valueSets();
+
+    const PathsOf cameras = [](MySinglePic* p) {
+        return std::vector<std::vector<QString>>{{QuickSelectionValueSets::cameraKey(*p), QuickSelectionValueSets::bodySerial(*p)}};
+    };
+    const PathsOf lenses = [](MySinglePic* p) {
+        return std::vector<std::vector<QString>>{{QuickSelectionValueSets::lensKey(*p), QuickSelectionValueSets::lensSerial(*p)}};
+    };
+    const PathsOf withLenses = [](MySinglePic* p) {
+        return std::vector<std::vector<QString>>{{QuickSelectionValueSets::cameraKey(*p), QuickSelectionValueSets::bodySerial(*p),
+                                                  QuickSelectionValueSets::lensKey(*p), QuickSelectionValueSets::lensSerial(*p)}};
+    };
+    const PathsOf types = [&sets](MySinglePic* p) {
+        std::vector<std::vector<QString>> paths{{sets.typeCategory(*p), quick_selection_texts::typeStringForPic(*p)}};
+        for (const QString& extension : p->spSidecarExtensions()) {
+            paths.push_back({sets.titles().sidecars, extension});
+        }
+        return paths;
+    };
+    const PathsOf settings = [&sets](MySinglePic* p) {
+        std::vector<std::vector<QString>> paths;
+        for (const auto& [title, value] : sets.settingValues(*p)) {
+            paths.push_back({title, value});
+        }
+        return paths;
+    };
+    const PathsOf times = [&sets](MySinglePic* p) {
+        const MySinglePic::DateComps comps = QuickSelectionValueSets::dateComps(*p->spDateTimeModified(), sets.zone());
+        return std::vector<std::vector<QString>>{
+            {QuickSelectionValueSets::yearKey(comps), QString::number(comps.month), QString::number(comps.day)}};
+    };
+
+    const struct {
+        const char* step;
+        std::vector<MySinglePic*> added;
+        std::vector<MySinglePic*> removed;
+    } steps[] = {
+        {"some at once", {a, b, d, e}, {}},
+        {"more, with repeats", {c, g, a}, {}},
+        {"a camera's and a sidecar kind's last item goes", {}, {d}},
+        {"a body's last item goes, and the item with two sidecars", {}, {a}},
+        {"back again", {d, a}, {}},
+        {"a merged camera loses one of its keys", {}, {g}},
+        {"all go", {}, {a, b, c, d, e}},
+    };
+    std::vector<MySinglePic*> registered;
+    for (const auto& step : steps) {
+        if (!step.added.empty()) {
+            qs.addFixedValuesFor(step.added);
+            for (MySinglePic* pic : step.added) {
+                if (std::find(registered.begin(), registered.end(), pic) == registered.end()) {
+                    registered.push_back(pic);
+                }
+            }
+        }
+        if (!step.removed.empty()) {
+            qs.removeFixedValuesFor(step.removed, true);
+            std::erase_if(registered, [&](MySinglePic* pic) {
+                return std::find(step.removed.begin(), step.removed.end(), pic) != step.removed.end();
+            });
+        }
+        const std::string at = step.step;
+        expectNodesHold(sets.cameras(), registered, cameras, at + " cameras");
+        expectNodesHold(sets.lenses(), registered, lenses, at + " lenses");
+        expectNodesHold(sets.camerasWithLenses(), registered, withLenses, at + " cameras with lenses");
+        expectNodesHold(sets.types(), registered, types, at + " types");
+        expectNodesHold(sets.camSettings(), registered, settings, at + " settings");
+        expectNodesHold(sets.times(), registered, times, at + " times");
+
+        // The merged camera row ("Cam" and "Cam B", named by the smaller key) and its merged bodies.
+        qs.prepareFullRefresh();
+        PicSet camera;
+        PicSet noSerial;
+        for (MySinglePic* pic : registered) {
+            const QString key = QuickSelectionValueSets::cameraKey(*pic);
+            if (key == QLatin1String("Cam") || key == QLatin1String("Cam B")) {
+                camera.insert(pic);
+                if (QuickSelectionValueSets::bodySerial(*pic) == QLatin1String("-")) {
+                    noSerial.insert(pic);
+                }
+            }
+        }
+        const MyFiltersItem* row = qs.itemForKey(QStringLiteral("camera/Cam"));
+        if (camera.empty()) {
+            EXPECT_EQ(row, nullptr) << at;
+            continue;
+        }
+        ASSERT_NE(row, nullptr) << at;
+        EXPECT_EQ(row->count(), camera.size()) << at;
+        EXPECT_TRUE(*row->pics == camera) << at;
+        if (const MyFiltersItem* bare = qs.itemForKey(QStringLiteral("camera/Cam/-"))) {
+            EXPECT_EQ(bare->count(), noSerial.size()) << at;
+            EXPECT_TRUE(*bare->pics == noSerial) << at;
+        } else {
+            EXPECT_TRUE(noSerial.empty() || row->children == std::nullopt) << at;
+        }
+    }
 }

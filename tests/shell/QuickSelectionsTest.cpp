@@ -3,7 +3,9 @@
 // a picture of the tab kept as screenshot-quick-selections.png in the build folder.
 
 #include "filters/QuickSelections.h"
+#include "folders/MySingleFolder.h"
 #include "shell/AppController.h"
+#include "shell/menus/MainMenus.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/sidebar/QuickSelectionsView.h"
 #include "timeline/controller/MyTimeline.h"
@@ -17,6 +19,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtWidgets/QMenu>
 
@@ -183,4 +186,61 @@ TEST(QuickSelectionsTab, EditMenuSelectsByCriteria) {
     keepers->trigger();
     EXPECT_EQ(origin.multiSelectionNEW(), (PicSet{shown[0], shown[2]}));
     folderMenu->close();
+}
+
+// While the folder is shifted as a whole, the Edit menu's camera, file-type and date-source submenus are redrawn
+// every half second as long as they are open: the timer runs for the open submenu only and leaves its titles as they
+// were; any menu closing stops it, and other submenus, or the per-item mode, start none.
+TEST(QuickSelectionsTab, EditMenuValueSubmenusRedrawWhileOpen) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    AppController controller;
+    ASSERT_TRUE(launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
+    MyTimeline& origin = controller.timelinesController().timeline_previewOrigin();
+    ASSERT_TRUE(waitUntil([&] { return !origin.sortedVisibleThumbsFromSelectedFolder().empty(); }));
+    auto* folder = dynamic_cast<MySingleFolder*>(controller.selectedFolder());
+    ASSERT_NE(folder, nullptr);
+    ASSERT_EQ(folder->sfEditMode(), 1);
+    MainMenus& menus = *controller.menus();
+    QMenu* quick = controller.mainWindow()->findChild<QMenu*>(QStringLiteral("quickSelectionsMenu"));
+    ASSERT_NE(quick, nullptr);
+    const auto submenu = [quick](const char* name) -> QMenu* {
+        for (QAction* entry : quick->actions()) {
+            if (entry->menu() && entry->menu()->objectName() == QLatin1String(name)) {
+                return entry->menu();
+            }
+        }
+        return nullptr;
+    };
+
+    Q_EMIT quick->aboutToShow();
+    QMenu* types = submenu("quickSelectionsMenu101");
+    ASSERT_NE(types, nullptr);
+    ASSERT_FALSE(types->actions().isEmpty());
+    Q_EMIT types->aboutToShow();
+    ASSERT_NE(menus.menuTimer(), nullptr);
+    EXPECT_TRUE(menus.menuTimer()->isActive());
+    EXPECT_EQ(menus.menuTimer()->interval(), 500);
+    EXPECT_EQ(menus.menuTimerMenu(), types);
+    QAction* first = types->actions().constFirst();
+    const QString title = first->text();
+    int changes = 0;
+    QObject::connect(first, &QAction::changed, [&changes] { ++changes; });
+    ASSERT_TRUE(waitUntil([&] { return changes >= 2; }, 5000));
+    EXPECT_EQ(first->text(), title);
+
+    Q_EMIT types->aboutToHide();
+    EXPECT_EQ(menus.menuTimer(), nullptr);
+
+    // Another submenu (the orientations) starts none; nor do the file types in the per-item mode.
+    if (QMenu* orientations = submenu("quickSelectionsMenu131")) {
+        Q_EMIT orientations->aboutToShow();
+        EXPECT_EQ(menus.menuTimer(), nullptr);
+        Q_EMIT orientations->aboutToHide();
+    }
+    folder->setSfEditMode(2);
+    Q_EMIT types->aboutToShow();
+    EXPECT_EQ(menus.menuTimer(), nullptr);
+    Q_EMIT types->aboutToHide();
+    Q_EMIT quick->aboutToHide();
 }
