@@ -158,13 +158,27 @@ public:
         for (const auto& [set, count] : added) {
             set->reserve(set->size() + count);
         }
+        // The items in the order of their places, by the leading bits of that order only (a counting sort): items
+        // that share those bits land within a few slots of each other in any table, so each table still fills
+        // from its start to its end.
+        int bits = 4;
+        while (bits < 16 && (size_t{1} << (bits + 3)) < m_items.size()) {
+            ++bits;
+        }
+        const auto bucketOf = [bits](const MySinglePic* pic) {
+            return static_cast<size_t>(FlatPicSet::placeOrder(pic) >> (64 - bits));
+        };
+        std::vector<uint32_t> starts((size_t{1} << bits) + 1, 0);
+        for (const Item& item : m_items) {
+            ++starts[bucketOf(item.pic) + 1];
+        }
+        for (size_t b = 1; b < starts.size(); ++b) {
+            starts[b] += starts[b - 1];
+        }
         std::vector<uint32_t> order(m_items.size());
         for (uint32_t i = 0; i < order.size(); ++i) {
-            order[i] = i;
+            order[starts[bucketOf(m_items[i].pic)]++] = i;
         }
-        std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
-            return FlatPicSet::placeOrder(m_items[a].pic) < FlatPicSet::placeOrder(m_items[b].pic);
-        });
         m_items.push_back({nullptr, static_cast<uint32_t>(m_filed.size())});   // the end of the last item
         // The items are met at random places of the lists: each is fetched a few items ahead.
         constexpr size_t kAhead = 8;
