@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iterator>
 #include <cstring>
+#include <span>
 #include <map>
 #include <unordered_map>
 
@@ -273,19 +274,23 @@ QString QuickSelectionValueSets::cameraKey(const MySinglePic& pic) {
     return key.isEmpty() ? QStringLiteral("-") : key;
 }
 
-QString QuickSelectionValueSets::bodySerial(const MySinglePic& pic) {
-    const QString sn = pic.pivBodySn();
-    return sn.isEmpty() ? QStringLiteral("-") : sn;
+QString QuickSelectionValueSets::bodySerial(const MySinglePic& pic) { return bodySerialOf(pic.pivBodySn()); }
+
+QString QuickSelectionValueSets::bodySerialOf(const QString& serial) {
+    return serial.isEmpty() ? QStringLiteral("-") : serial;
 }
 
-QString QuickSelectionValueSets::lensKey(const MySinglePic& pic) {
-    const QString key = pic.pivMakeModelLens();
+QString QuickSelectionValueSets::lensKey(const MySinglePic& pic) { return lensKeyOf(pic.lensInfos()); }
+
+QString QuickSelectionValueSets::lensKeyOf(const std::optional<QVariantMap>& lens) {
+    const QString key = MySinglePic::makeModelLensOf(lens.value_or(QVariantMap()));
     return key.isNull() ? QStringLiteral("") : key;
 }
 
-QString QuickSelectionValueSets::lensSerial(const MySinglePic& pic) {
-    const std::optional<QVariantMap> infos = pic.lensInfos();
-    const QString sn = infos ? infos->value(QStringLiteral("sn")).toString() : QString();
+QString QuickSelectionValueSets::lensSerial(const MySinglePic& pic) { return lensSerialOf(pic.lensInfos()); }
+
+QString QuickSelectionValueSets::lensSerialOf(const std::optional<QVariantMap>& lens) {
+    const QString sn = lens ? lens->value(QStringLiteral("sn")).toString() : QString();
     return sn.isEmpty() ? QStringLiteral("-") : sn;
 }
 
@@ -325,10 +330,15 @@ const QString& QuickSelectionValueSets::settingTitle(Setting setting) const {
 }
 
 std::vector<QuickSelectionValueSets::SettingNumber> QuickSelectionValueSets::settingNumbers(const MySinglePic& pic) {
-    std::vector<SettingNumber> values;
-    const QVariantMap exif = pic.exifDict();
+    std::array<SettingNumber, 5> numbers{};
+    const size_t count = settingNumbersIn(pic.exifDict(), numbers);
+    return {numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+size_t QuickSelectionValueSets::settingNumbersIn(const QVariantMap& exif, std::array<SettingNumber, 5>& numbers) {
+    size_t count = 0;
     if (exif.isEmpty()) {
-        return values;
+        return count;
     }
     // The field names made once: a lookup by a Latin-1 text would build a string for every item and field.
     static const QString kFNumber = QStringLiteral("FNumber"), kFocalLength = QStringLiteral("FocalLength"),
@@ -338,11 +348,11 @@ std::vector<QuickSelectionValueSets::SettingNumber> QuickSelectionValueSets::set
         const auto it = exif.constFind(name);
         return it == exif.constEnd() ? nullptr : &it.value();
     };
-    values.reserve(5);
+    const auto push = [&numbers, &count](Setting setting, double value) { numbers[count++] = {setting, value}; };
     const auto plain = [&](const QString& name, Setting setting) {
         if (const QVariant* value = field(name)) {
             if (const std::optional<double> n = numberOf(*value)) {
-                values.push_back({setting, *n});
+                push(setting, *n);
             }
         }
     };
@@ -352,7 +362,7 @@ std::vector<QuickSelectionValueSets::SettingNumber> QuickSelectionValueSets::set
     if (const QVariant* zoomRatio = field(kDigitalZoom)) {
         if (const std::optional<double> ratio = numberOf(*zoomRatio)) {
             if (const std::optional<double> zoom = keyForDigitalZoom(*ratio)) {
-                values.push_back({Setting::DigitalZoom, *zoom});
+                push(Setting::DigitalZoom, *zoom);
             }
         }
     }
@@ -376,9 +386,9 @@ std::vector<QuickSelectionValueSets::SettingNumber> QuickSelectionValueSets::set
         iso = numberOf(*speed);
     }
     if (iso && static_cast<int64_t>(*iso) != 0) {
-        values.push_back({Setting::Iso, static_cast<double>(static_cast<int64_t>(*iso))});
+        push(Setting::Iso, static_cast<double>(static_cast<int64_t>(*iso)));
     }
-    return values;
+    return count;
 }
 
 QString QuickSelectionValueSets::cachedValueKey(double value) const {
@@ -493,14 +503,21 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
                 m_ignored.insert(pic);
                 continue;
             }
-            const TextsKey<4> cameraPath({cameraKey(*pic), bodySerial(*pic), lensKey(*pic), lensSerial(*pic)});
+            // The EXIF dictionary is fetched once for the body serial and the settings, the lens record once
+            // for the lens and its serial.
+            const QVariantMap exif = pic->exifDict();
+            const std::optional<QVariantMap> lens = pic->lensInfos();
+            const TextsKey<4> cameraPath({cameraKey(*pic), bodySerialOf(MySinglePic::bodySnIn(exif, pic->exifAuxDict())),
+                                          lensKeyOf(lens), lensSerialOf(lens)});
             const std::array<QString, 4>& camera = cameraPath.texts;
             filing.file(lookUp(filing.cameras, cameraPath, [&] {
                 pathSets(m_cameras, std::array{camera[0], camera[1]}, sets);
                 pathSets(m_lenses, std::array{camera[2], camera[3]}, sets);
                 pathSets(m_camerasWithLenses, camera, sets);
             }));
-            for (const SettingNumber& number : settingNumbers(*pic)) {
+            std::array<SettingNumber, 5> numbers;
+            const size_t settings = settingNumbersIn(exif, numbers);
+            for (const SettingNumber& number : std::span(numbers.data(), settings)) {
                 uint64_t bits = 0;
                 std::memcpy(&bits, &number.value, sizeof bits);
                 filing.file(lookUp(filing.settings[static_cast<size_t>(number.setting)], bits, [&] {

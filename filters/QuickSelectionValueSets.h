@@ -107,6 +107,12 @@ private:
     };
     // The settings an item has, by the number its value key is written from, in the order settingValues() answers.
     [[nodiscard]] static std::vector<SettingNumber> settingNumbers(const MySinglePic& pic);
+    // The same from the item's EXIF dictionary, into room for every setting; answers how many there are.
+    static size_t settingNumbersIn(const QVariantMap& exif, std::array<SettingNumber, 5>& values);
+    // bodySerial(), lensKey() and lensSerial() from values the caller has fetched already.
+    [[nodiscard]] static QString bodySerialOf(const QString& serial);
+    [[nodiscard]] static QString lensKeyOf(const std::optional<QVariantMap>& lens);
+    [[nodiscard]] static QString lensSerialOf(const std::optional<QVariantMap>& lens);
     [[nodiscard]] const QString& settingTitle(Setting setting) const;
 
     void addTimesForPic(MySinglePic& pic);

@@ -730,10 +730,14 @@ public:
     [[nodiscard]] std::optional<QVariantMap> lensInfos() const;
     // "make model", the one that exists, or empty.
     [[nodiscard]] QString pivMakeModelLens() const;
+    // pivMakeModelLens() of a lens record as lensInfos() gives it.
+    [[nodiscard]] static QString makeModelLensOf(const QVariantMap& lens);
     // "<lens>  [<serial>]" (two spaces) while lenses are told apart by serial number.
     [[nodiscard]] QString pivMakeModelLensWithSn() const;
     // The body serial number: "BodySerialNumber", else "SerialNumber", of exifDict, then of exifAuxDict; trimmed.
     [[nodiscard]] QString pivBodySn() const;
+    // pivBodySn() from an item's exifDict and exifAuxDict, for a caller that holds them already.
+    [[nodiscard]] static QString bodySnIn(const QVariantMap& exif, const QVariantMap& aux);
     // "<make model>  [<serial>]" while cameras are told apart by serial number and the make and model say more
     // than "-"; else pivMakeModel().
     [[nodiscard]] QString pivMakeModelWithSn() const;

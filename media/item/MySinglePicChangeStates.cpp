@@ -502,8 +502,9 @@ std::optional<QVariantMap> MySinglePic::lensInfos() const {
     return record;
 }
 
-QString MySinglePic::pivMakeModelLens() const {
-    const QVariantMap lens = lensInfos().value_or(QVariantMap());
+QString MySinglePic::pivMakeModelLens() const { return makeModelLensOf(lensInfos().value_or(QVariantMap())); }
+
+QString MySinglePic::makeModelLensOf(const QVariantMap& lens) {
     const QString make = lens.value(QStringLiteral("make")).toString();
     const QString model = lens.value(QStringLiteral("model")).toString();
     if (!make.isEmpty() && !model.isEmpty()) {
@@ -521,11 +522,11 @@ QString MySinglePic::pivMakeModelLensWithSn() const {
     return lens;
 }
 
-QString MySinglePic::pivBodySn() const {
+QString MySinglePic::pivBodySn() const { return bodySnIn(exifDict(), exifAuxDict()); }
+
+QString MySinglePic::bodySnIn(const QVariantMap& exif, const QVariantMap& aux) {
     // The keys made once: a lookup by a Latin-1 text would build a string for every item and key.
     static const QString kBodySerial = QStringLiteral("BodySerialNumber"), kSerial = QStringLiteral("SerialNumber");
-    const QVariantMap exif = exifDict();
-    const QVariantMap aux = exifAuxDict();
     for (const auto& [dictionary, key] : {std::pair{&exif, &kBodySerial}, std::pair{&exif, &kSerial},
                                           std::pair{&aux, &kBodySerial}, std::pair{&aux, &kSerial}}) {
         const auto it = dictionary->constFind(*key);
