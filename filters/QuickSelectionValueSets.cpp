@@ -6,12 +6,14 @@
 #include "platform/Localized.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <cstring>
 #include <span>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -130,6 +132,62 @@ struct TextsKeyHash {
     }
 };
 
+// Combinations keyed by a number (a setting's bits, a day): few distinct keys, looked up for every item, so they
+// sit in one small open-addressing table (linear probing, at most half full).
+class NumberCombinations {
+public:
+    // The combination filed under this key, or null.
+    [[nodiscard]] const uint32_t* find(uint64_t key) const {
+        if (m_slots.empty()) {
+            return nullptr;
+        }
+        for (size_t i = home(key);; i = (i + 1) & (m_slots.size() - 1)) {
+            const Slot& slot = m_slots[i];
+            if (!slot.used) {
+                return nullptr;
+            }
+            if (slot.key == key) {
+                return &slot.combination;
+            }
+        }
+    }
+    // Files a key that find() does not know.
+    void insert(uint64_t key, uint32_t combination) {
+        if ((m_size + 1) * 2 > m_slots.size()) {
+            std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(64, m_slots.size() * 2)));
+            m_bits = std::countr_zero(m_slots.size());
+            for (const Slot& slot : old) {
+                if (slot.used) {
+                    place(slot);
+                }
+            }
+        }
+        place({key, combination, true});
+        ++m_size;
+    }
+
+private:
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t combination = 0;
+        bool used = false;
+    };
+    [[nodiscard]] size_t home(uint64_t key) const {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - m_bits));
+    }
+    void place(const Slot& slot) {
+        size_t i = home(slot.key);
+        while (m_slots[i].used) {
+            i = (i + 1) & (m_slots.size() - 1);
+        }
+        m_slots[i] = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_size = 0;
+    int m_bits = 0;
+};
+
 class SetFiling {
 public:
     explicit SetFiling(size_t items) {
@@ -203,8 +261,8 @@ public:
     std::unordered_map<QString, uint32_t> ratings;
     std::unordered_map<TextsKey<2>, uint32_t, TextsKeyHash> types;
     std::unordered_map<TextsKey<4>, uint32_t, TextsKeyHash> cameras;
-    std::unordered_map<uint64_t, uint32_t> settings[5];
-    std::unordered_map<uint64_t, uint32_t> days;
+    NumberCombinations settings[5];
+    NumberCombinations days;
 
 private:
     struct Combination {
@@ -475,6 +533,16 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
         }
         return it->second;
     };
+    const auto lookUpNumber = [&](NumberCombinations& cache, uint64_t key, const auto& makeSets) {
+        if (const uint32_t* found = cache.find(key)) {
+            return *found;
+        }
+        sets.clear();
+        makeSets();
+        const uint32_t combination = filing.combinationOf(sets);
+        cache.insert(key, combination);
+        return combination;
+    };
     constexpr size_t kAhead = 4;   // items whose values are fetched while one is filed
     for (size_t i = 0; i < pics.size(); ++i) {
         if (i + kAhead < pics.size() && pics[i + kAhead]) {
@@ -520,7 +588,7 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
             for (const SettingNumber& number : std::span(numbers.data(), settings)) {
                 uint64_t bits = 0;
                 std::memcpy(&bits, &number.value, sizeof bits);
-                filing.file(lookUp(filing.settings[static_cast<size_t>(number.setting)], bits, [&] {
+                filing.file(lookUpNumber(filing.settings[static_cast<size_t>(number.setting)], bits, [&] {
                     pathSets(m_camSettings, std::array{settingTitle(number.setting), cachedValueKey(number.value)}, sets);
                 }));
             }
@@ -538,7 +606,7 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
                              (static_cast<uint64_t>(static_cast<uint32_t>(comps.year)) << 16) ^
                              (static_cast<uint64_t>(static_cast<uint32_t>(comps.month)) << 8) ^
                              static_cast<uint64_t>(static_cast<uint32_t>(comps.day) & 0xff);
-        filing.file(lookUp(filing.days, day, [&] { pathSets(m_times, timePath(comps), sets); }));
+        filing.file(lookUpNumber(filing.days, day, [&] { pathSets(m_times, timePath(comps), sets); }));
     }
     filing.finish();
     QuickSelectionPics::noteChange();
