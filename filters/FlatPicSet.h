@@ -126,6 +126,12 @@ public:
         }
         return added;
     }
+    // Fetches the slot where a lookup of this item starts, ahead of its insert() or contains().
+    void prefetch(const MySinglePic* pic) const {
+        if (m_capacity != 0) {
+            __builtin_prefetch(m_slots.get() + home(pic));
+        }
+    }
     template <typename It>
     void insert(It first, It last) {
         if constexpr (std::is_base_of_v<std::forward_iterator_tag, typename std::iterator_traits<It>::iterator_category>) {

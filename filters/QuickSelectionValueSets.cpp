@@ -547,6 +547,7 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
     for (size_t i = 0; i < pics.size(); ++i) {
         if (i + kAhead < pics.size() && pics[i + kAhead]) {
             pics[i + kAhead]->prefetchFilingValues();
+            m_allAddedMedia.prefetch(pics[i + kAhead]);
         }
         MySinglePic* pic = pics[i];
         if (!pic) {
