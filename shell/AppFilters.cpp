@@ -139,10 +139,7 @@ void AppController::refreshFilterButton() {
     if (!window || !window->statusStrip()) {
         return;
     }
-    QToolButton* button = window->statusStrip()->filterButton();
-    const bool active = isFilterEnabledOrHasActiveFilterSelection();
-    button->setCheckable(active);
-    button->setChecked(active);
+    window->statusStrip()->setFilterActive(isFilterEnabledOrHasActiveFilterSelection());
 }
 
 void AppController::fillFilterMenu(QMenu& menu) {

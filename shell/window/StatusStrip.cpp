@@ -37,7 +37,8 @@ StatusStrip::StatusStrip(QWidget* parent)
     setFixedHeight(kHeight);
     m_filterButton->setObjectName(QStringLiteral("filterButton"));
     m_filterButton->setAutoRaise(true);
-    m_filterButton->setIcon(ShellIcons::icon(QStringLiteral("line.3.horizontal.decrease.circle")));
+    m_filterIcon = ShellIcons::icon(QStringLiteral("line.3.horizontal.decrease.circle"));
+    m_filterButton->setIcon(m_filterIcon);
     m_filterButton->setToolTip(platform::localized(QStringLiteral("statusBarFilterTooltip")));
     m_filterButton->setPopupMode(QToolButton::InstantPopup);
     m_statusText->setObjectName(QStringLiteral("statusText"));
@@ -64,6 +65,29 @@ StatusStrip::StatusStrip(QWidget* parent)
 void StatusStrip::setStatusText(const QString& text) {
     m_statusText->setText(text);
     relayout();
+}
+
+void StatusStrip::setFilterActive(bool active) {
+    m_filterActive = active;
+    m_filterButton->setCheckable(active);
+    m_filterButton->setChecked(active);
+    if (!active) {
+        m_filterButton->setIcon(m_filterIcon);
+        return;
+    }
+    // The symbol drawn in the accent colour, at every size the button may ask for.
+    const QColor accent = m_filterButton->palette().color(QPalette::Highlight);
+    QIcon tinted;
+    for (const int side : {16, 24, 32, 48}) {
+        QPixmap pixmap = m_filterIcon.pixmap(QSize(side, side));
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), accent);
+        painter.end();
+        tinted.addPixmap(pixmap, QIcon::Normal, QIcon::On);
+        tinted.addPixmap(pixmap, QIcon::Normal, QIcon::Off);
+    }
+    m_filterButton->setIcon(tinted);
 }
 
 void StatusStrip::setProgress(qint64 done, qint64 total, const QString& text) {

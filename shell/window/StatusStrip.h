@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGui/QIcon>
 #include <QtWidgets/QWidget>
 
 class QLabel;
@@ -25,6 +26,10 @@ public:
     [[nodiscard]] QToolButton* prevsBarButton() const { return m_prevsBarButton; }
 
     void setStatusText(const QString& text);
+    // A filter or quick selection narrows what is shown: the filter button stays pressed and its symbol takes the
+    // accent colour.
+    void setFilterActive(bool active);
+    [[nodiscard]] bool isFilterActive() const { return m_filterActive; }
     // Import progress: shown with a text while it runs; hidden by clearProgress().
     void setProgress(qint64 done, qint64 total, const QString& text);
     void clearProgress();
@@ -53,6 +58,8 @@ private:
     void relayout();
 
     QToolButton* m_filterButton;
+    QIcon m_filterIcon;
+    bool m_filterActive = false;
     QLabel* m_statusText;
     QProgressBar* m_progressIndicator;
     QLabel* m_progressText;

@@ -169,9 +169,22 @@ TEST(FilterTemplates, TemplateNarrowsTheShownMediaWithQuickSelections) {
         return !shown.empty() && shown.size() < all && std::all_of(shown.begin(), shown.end(), isJpeg);
     }));
     EXPECT_FALSE(controller.currentFiltersNameOfType(0).isEmpty());
-    // The status bar's filter button shows the filter as on and opens the filter menu, without shortcuts.
+    // The status bar's filter button shows the filter as on, its symbol in the accent colour, and opens the filter
+    // menu, without shortcuts.
     QToolButton* button = controller.mainWindow()->statusStrip()->filterButton();
     EXPECT_TRUE(waitUntil([&] { return button->isChecked(); }));
+    const auto inkOf = [](const QToolButton* b) {
+        const QImage symbol = b->icon().pixmap(QSize(24, 24)).toImage();
+        for (int y = 0; y < symbol.height(); ++y) {
+            for (int x = 0; x < symbol.width(); ++x) {
+                if (qAlpha(symbol.pixel(x, y)) > 200) {
+                    return QColor(symbol.pixel(x, y)).rgb();
+                }
+            }
+        }
+        return QRgb(0);
+    };
+    EXPECT_EQ(inkOf(button), button->palette().color(QPalette::Highlight).rgb());
     button->click();
     QMenu* menu = button->findChild<QMenu*>(QStringLiteral("filterContextMenu"));
     ASSERT_NE(menu, nullptr);
@@ -208,6 +221,7 @@ TEST(FilterTemplates, TemplateNarrowsTheShownMediaWithQuickSelections) {
     platform::NotificationCenter::main().post(QStringLiteral("disableFilters"));
     EXPECT_TRUE(waitUntil([&] { return timelines.source_filtered().size() == all; }));
     EXPECT_TRUE(waitUntil([&] { return !button->isChecked(); }));
+    EXPECT_NE(inkOf(button), button->palette().color(QPalette::Highlight).rgb());
     const int afterOff = announced;
     EXPECT_GE(afterOff, 1);
     controller.refreshCurrentlyFilteredString();
