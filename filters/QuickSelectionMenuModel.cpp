@@ -93,6 +93,57 @@ std::vector<QuickSelectionMenuEntry> orientationSubmenu(const std::vector<MySing
     return menu;
 }
 
+// The date sources of the shown media: each sort item by the field its date came from (metadata ignored counts as one),
+// marked "x" when the date was read from the field's XMP counterpart and "_add" when the missing EXIF date tags are to
+// be added. A group is selected through its head.
+std::vector<QuickSelectionMenuEntry> dateSourceSubmenu(const std::vector<MySinglePic*>& pics,
+                                                       const QuickSelectionMenuFacts& facts) {
+    std::map<QString, std::shared_ptr<PicSet>> tables;
+    for (MySinglePic* pic : pics) {
+        const MySinglePic& q = pic->sortPic();
+        DateSource type = q.spType();
+        if (type == DateSource::MovieMetadataIgnored) {
+            type = DateSource::StillMetadataIgnored;
+        }
+        const bool fromXmp = (type == DateSource::TiffModify && q.isModiXmp()) ||
+                             (type == DateSource::ExifDigitized && q.isDigiXmp()) ||
+                             (type == DateSource::ExifOriginal && q.isCreaXmp());
+        const bool adds = q.shouldAddExifDateTimeTags();
+        QString key = QString::number(dateSource::number(type));
+        if (fromXmp) {
+            key += adds ? QStringLiteral("x_add") : QStringLiteral("x");
+        } else if (adds && ((q.tagAddType() & (uint64_t{1} << 1)) != 0 || !q.exifDateTimeOriginalOLD())) {
+            key += QStringLiteral("_add");
+        }
+        std::shared_ptr<PicSet>& table = tables[key];
+        if (!table) {
+            table = std::make_shared<PicSet>();
+        }
+        MySinglePic* head = q.bundleMasterImage();
+        table->insert(head ? head : const_cast<MySinglePic*>(&q));
+    }
+    std::vector<QString> keys;
+    for (const auto& [key, table] : tables) {
+        keys.push_back(key);
+    }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const QString& a, const QString& b) { return platform::localizedStandardCompare(a, b) < 0; });
+    std::vector<QuickSelectionMenuEntry> menu;
+    for (const QString& key : keys) {
+        const auto count = static_cast<int64_t>(tables[key]->size());
+        const bool ignored = key == QString::number(dateSource::number(DateSource::StillMetadataIgnored)) ||
+                             key.startsWith(QString::number(dateSource::number(DateSource::StillMetadataIgnored)) +
+                                            QLatin1Char('_'));
+        QuickSelectionMenuEntry entry;
+        entry.title = counted(ignored ? menuText("quickSelections_noDateSource")
+                                      : platform::localized(QStringLiteral("imageType_%1").arg(key)),
+                              count);
+        entry.pics = tables[key];
+        placeAction(menu, entry, QStringLiteral("quickSelectPicsFromRepresentedHash:"), count, facts, false);
+    }
+    return menu;
+}
+
 std::vector<QuickSelectionMenuEntry> typeSubmenu(const std::vector<MySinglePic*>& pics, const QuickSelectionMenuFacts& facts) {
     std::map<QString, PicSet> groups[3];   // photos, movies, sidecars
     for (MySinglePic* pic : pics) {
@@ -245,6 +296,7 @@ std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics
             valueSubmenu(pics, &MySinglePic::pivMakeModelLensWithSn, "quickSelectLensType:", "quickSelections_noLens",
                          QString(QLatin1String("")), facts));
     submenu(101, "quickSelections_fileType", typeSubmenu(pics, facts));
+    submenu(102, "quickSelections_datesource", dateSourceSubmenu(pics, facts));
     submenu(131, "quickSelections_orientation", orientationSubmenu(pics, facts));
 
     menu.push_back(separator);

@@ -4,6 +4,7 @@
 #include "filters/QuickSelectCommands.h"
 #include "filters/QuickSelectionMenuModel.h"
 
+#include "platform/Localized.h"
 #include "tests/timeline/TimelinesTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,36 @@ TEST(QuickSelectionMenu, EditModeRulesAndAlternates) {
     EXPECT_EQ(quick_selection_menu::removeHighlight(QStringLiteral("Align (*)")), QStringLiteral("Align"));
     EXPECT_EQ(quick_selection_menu::removeHighlight(QStringLiteral("Align by gaps")), QStringLiteral("Align by gaps"));
     EXPECT_EQ(quick_selection_menu::addHighlight(QStringLiteral("Align")), QStringLiteral("Align (*)"));
+}
+
+// The date-source submenu groups the shown media by the field their date came from: an XMP counterpart and tags to be
+// added make keys of their own, metadata ignored (still or movie) is one entry, and each entry selects its media.
+TEST(QuickSelectionMenu, DateSourcesGroupByFieldXmpAndTagsToAdd) {
+    CommandsFixture f;
+    const std::vector<MySinglePic*>& p = f.itemsB;   // four items
+    p[0]->setSpType(DateSource::ExifOriginal);
+    p[1]->setSpType(DateSource::ExifOriginal);
+    p[1]->setIsCreaXmp(true);
+    p[1]->setShouldAddExifDateTimeTags(true);
+    p[2]->setSpType(DateSource::StillMetadataIgnored);
+    p[3]->setSpType(DateSource::MovieMetadataIgnored);
+    QuickSelectionMenuFacts mode2;
+    mode2.editMode = 2;
+    const std::vector<QuickSelectionMenuEntry> menu = quick_selection_menu::build(p, f.b, mode2);
+    const auto it = std::find_if(menu.begin(), menu.end(), [](const QuickSelectionMenuEntry& e) { return e.tag == 102; });
+    ASSERT_NE(it, menu.end());
+    EXPECT_FALSE(it->hidden);
+    ASSERT_EQ(it->submenu.size(), 3u);
+    // Keys in the standard (number-aware) order: "1", "1x_add", "13" (the movie's 22 counted with it).
+    const auto& rows = it->submenu;
+    EXPECT_EQ(rows[0].title, platform::localized(QStringLiteral("imageType_1")) + QStringLiteral(" (1)"));
+    EXPECT_EQ(rows[1].title, platform::localized(QStringLiteral("imageType_1x_add")) + QStringLiteral(" (1)"));
+    EXPECT_EQ(rows[2].title, platform::localized(QStringLiteral("quickSelections_noDateSource")) + QStringLiteral(" (2)"));
+    ASSERT_TRUE(rows[2].pics);
+    EXPECT_EQ(*rows[2].pics, setOf({p[2], p[3]}));
+    for (const QuickSelectionMenuEntry& row : rows) {
+        EXPECT_EQ(row.action, QStringLiteral("quickSelectPicsFromRepresentedHash:"));
+    }
 }
 
 TEST(QuickSelectionMenu, IdenticalTimesToTheWholeSecond) {
