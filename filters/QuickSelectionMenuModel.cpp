@@ -20,6 +20,19 @@ QString menuText(const char* key) { return platform::localized(QLatin1String(key
 
 QString counted(const QString& title, int64_t count) { return QStringLiteral("%1 (%2)").arg(title, numString(count)); }
 
+// The keys of a map in the standard (number-aware) order of the menus.
+template <typename Map>
+std::vector<QString> keysInStandardOrder(const Map& map) {
+    std::vector<QString> keys;
+    keys.reserve(map.size());
+    for (const auto& entry : map) {
+        keys.push_back(entry.first);
+    }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const QString& a, const QString& b) { return platform::localizedStandardCompare(a, b) < 0; });
+    return keys;
+}
+
 // The entry gets its action when a selection of `count` is possible as things are; else, when a switch of the
 // folder's edit mode would allow it, a twin after it carries the action (the entry's own title then padded).
 void placeAction(std::vector<QuickSelectionMenuEntry>& menu, QuickSelectionMenuEntry entry, const QString& action,
@@ -53,14 +66,8 @@ std::vector<QuickSelectionMenuEntry> valueSubmenu(const std::vector<MySinglePic*
     for (const MySinglePic* pic : pics) {
         ++counts[(pic->*value)()];
     }
-    std::vector<QString> values;
-    for (const auto& [v, n] : counts) {
-        values.push_back(v);
-    }
-    std::stable_sort(values.begin(), values.end(),
-                     [](const QString& a, const QString& b) { return platform::localizedStandardCompare(a, b) < 0; });
     std::vector<QuickSelectionMenuEntry> menu;
-    for (const QString& v : values) {
+    for (const QString& v : keysInStandardOrder(counts)) {
         QuickSelectionMenuEntry entry;
         entry.represented = v;
         entry.title = counted(v == emptyValue ? menuText(emptyKey) : v, counts[v]);
@@ -98,7 +105,11 @@ std::vector<QuickSelectionMenuEntry> orientationSubmenu(const std::vector<MySing
 // be added. A group is selected through its head.
 std::vector<QuickSelectionMenuEntry> dateSourceSubmenu(const std::vector<MySinglePic*>& pics,
                                                        const QuickSelectionMenuFacts& facts) {
-    std::map<QString, std::shared_ptr<PicSet>> tables;
+    struct Group {
+        std::shared_ptr<PicSet> pics = std::make_shared<PicSet>();
+        bool metadataIgnored = false;
+    };
+    std::map<QString, Group> groups;
     for (MySinglePic* pic : pics) {
         const MySinglePic& q = pic->sortPic();
         DateSource type = q.spType();
@@ -115,30 +126,20 @@ std::vector<QuickSelectionMenuEntry> dateSourceSubmenu(const std::vector<MySingl
         } else if (adds && ((q.tagAddType() & (uint64_t{1} << 1)) != 0 || !q.exifDateTimeOriginalOLD())) {
             key += QStringLiteral("_add");
         }
-        std::shared_ptr<PicSet>& table = tables[key];
-        if (!table) {
-            table = std::make_shared<PicSet>();
-        }
+        Group& group = groups[key];
+        group.metadataIgnored = type == DateSource::StillMetadataIgnored;
         MySinglePic* head = q.bundleMasterImage();
-        table->insert(head ? head : const_cast<MySinglePic*>(&q));
+        group.pics->insert(head ? head : const_cast<MySinglePic*>(&q));
     }
-    std::vector<QString> keys;
-    for (const auto& [key, table] : tables) {
-        keys.push_back(key);
-    }
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const QString& a, const QString& b) { return platform::localizedStandardCompare(a, b) < 0; });
     std::vector<QuickSelectionMenuEntry> menu;
-    for (const QString& key : keys) {
-        const auto count = static_cast<int64_t>(tables[key]->size());
-        const bool ignored = key == QString::number(dateSource::number(DateSource::StillMetadataIgnored)) ||
-                             key.startsWith(QString::number(dateSource::number(DateSource::StillMetadataIgnored)) +
-                                            QLatin1Char('_'));
+    for (const QString& key : keysInStandardOrder(groups)) {
+        const Group& group = groups.at(key);
+        const auto count = static_cast<int64_t>(group.pics->size());
         QuickSelectionMenuEntry entry;
-        entry.title = counted(ignored ? menuText("quickSelections_noDateSource")
-                                      : platform::localized(QStringLiteral("imageType_%1").arg(key)),
+        entry.title = counted(group.metadataIgnored ? menuText("quickSelections_noDateSource")
+                                                    : platform::localized(QStringLiteral("imageType_%1").arg(key)),
                               count);
-        entry.pics = tables[key];
+        entry.pics = group.pics;
         placeAction(menu, entry, QStringLiteral("quickSelectPicsFromRepresentedHash:"), count, facts, false);
     }
     return menu;
@@ -167,13 +168,10 @@ std::vector<QuickSelectionMenuEntry> typeSubmenu(const std::vector<MySinglePic*>
             menu.push_back(separator);
         }
         auto all = std::make_shared<PicSet>();
-        std::vector<QString> keys;
         for (const auto& [key, set] : groups[g]) {
             all->insert(set.begin(), set.end());
-            keys.push_back(key);
         }
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const QString& a, const QString& b) { return platform::localizedStandardCompare(a, b) < 0; });
+        const std::vector<QString> keys = keysInStandardOrder(groups[g]);
         QuickSelectionMenuEntry head;
         head.title = counted(menuText(titles[g]), static_cast<int64_t>(all->size()));
         head.pics = all;
