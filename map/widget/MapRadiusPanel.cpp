@@ -52,6 +52,13 @@ void MapRadiusPanel::place() {
     setGeometry((map->width() - width) / 2, map->height() - height - kRadiusPanelMargin - 24, std::max(width, 80), height);
 }
 
+void MapRadiusPanel::setPlacedFromOutside(bool outside) {
+    m_placedFromOutside = outside;
+    if (outside) {
+        resize(kRadiusPanelWidth, sizeHint().height());
+    }
+}
+
 void MapRadiusPanel::setMaximum(double meters) {
     m_setting = true;
     m_slider->setRange(1, std::max(1, static_cast<int>(std::lround(meters))));

@@ -16,8 +16,9 @@ public:
     void setValue(double meters);
     void setDistanceText(const QString& text);
     [[nodiscard]] QSlider* slider() const { return m_slider; }
-    // Placed by the owner of the map's panels from now on (not centred at the bottom by itself).
-    void setPlacedFromOutside(bool outside) { m_placedFromOutside = outside; }
+    // Placed by the owner of the map's panels from now on (not centred at the bottom by itself); the panel then
+    // takes its own width, whatever the map's size was when it was made.
+    void setPlacedFromOutside(bool outside);
 
 Q_SIGNALS:
     void radiusChanged(double meters);
