@@ -342,6 +342,9 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
             } else if (!boolDefault(c, "mapSelectMediaWithoutLocationDataToo")) {
                 on = on && c.mapActiveFolderAnnotationsNotEmpty;
             }
+        } else {
+            // The map's title goes once the map is no longer in front.
+            result.titleKey = QStringLiteral("default_selectAll");
         }
         result.enabled = on;
         return result;

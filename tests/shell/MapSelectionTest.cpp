@@ -11,6 +11,8 @@
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/window/StatusStrip.h"
+#include "shell/menus/MainMenus.h"
+#include "shell/commands/CommandId.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -18,6 +20,7 @@
 #include "map/widget/MapSelectionLayer.h"
 #include "map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -278,4 +281,13 @@ TEST_F(MapSelectionShell, TheRadiusSelectsThePinsAroundTheMainPinAndSelectAllTak
     m_controller->perform(QStringLiteral("selectAll:"));
     EXPECT_EQ(timeline().multiSelectionNEW().size(), 3U);
     EXPECT_FALSE(timeline().multiSelectionNEW().contains(item("Canon.jpg")));
+    // The Edit menu names it so while the map is in front, and takes its own title back once the map is not.
+    QAction* selectAll = m_controller->menus()->item(CommandId::SelectAll);
+    ASSERT_NE(selectAll, nullptr);
+    m_controller->menus()->validate();
+    EXPECT_EQ(selectAll->text(), platform::localized(QStringLiteral("menu_selectAll_locations")));
+    m_controller->mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    ASSERT_TRUE(waitUntil([&] { return !place().isMapActive(); }));
+    m_controller->menus()->validate();
+    EXPECT_EQ(selectAll->text(), platform::localized(QStringLiteral("default_selectAll")));
 }
