@@ -145,6 +145,55 @@ std::vector<QuickSelectionMenuEntry> dateSourceSubmenu(const std::vector<MySingl
     return menu;
 }
 
+// Selecting every located medium, and the media within a radius of the main item when it has a location.
+std::vector<QuickSelectionMenuEntry> locationSubmenu(int64_t located, const QuickSelectionMenuFacts& facts) {
+    std::vector<QuickSelectionMenuEntry> menu;
+    QuickSelectionMenuEntry all;
+    all.tag = 1;
+    all.title = counted(menuText("quickSelections_gps"), located);
+    placeAction(menu, all, QStringLiteral("quickSelectionsSelectGPS"), located, facts, true);
+    QuickSelectionMenuEntry separator;
+    separator.isSeparator = true;
+    menu.push_back(separator);
+    const bool radii = facts.isMainItemLocatedInSelectedFolder && located >= 2;
+    QuickSelectionMenuEntry info;
+    info.tag = 3;
+    info.title = menuText(radii            ? "quickSelections_gps_radius"
+                          : located < 2    ? "quickSelections_gps_notEnoughResults"
+                                           : "quickSelections_gps_missingSelection");
+    menu.push_back(info);
+    for (int64_t tag = 10; tag <= 14; ++tag) {
+        QuickSelectionMenuEntry radius;
+        radius.tag = tag;
+        radius.title = distanceTitleForTag(tag, facts.usesMetricSystem);
+        radius.indentation = 1;
+        if (!radii) {
+            radius.hidden = true;
+            menu.push_back(radius);
+            continue;
+        }
+        // A radius selects at least the main item and one more.
+        placeAction(menu, radius, QStringLiteral("quickSelectByLocationRadius:"), 2, facts, false);
+    }
+    return menu;
+}
+
+struct QuickRadius {
+    double metricMeters;
+    double imperialValue;
+    bool imperialInMiles;
+};
+// Tags 10 to 14.
+constexpr QuickRadius kQuickRadii[] = {
+    {100.0, 500.0, false}, {500.0, 0.5, true}, {1000.0, 1.0, true}, {10000.0, 10.0, true}, {100000.0, 100.0, true},
+};
+constexpr double kMetersPerFoot = 0.3048;
+constexpr double kMetersPerMile = 1609.344;
+
+const QuickRadius* quickRadius(int64_t tag) {
+    return tag >= 10 && tag <= 14 ? &kQuickRadii[tag - 10] : nullptr;
+}
+
 std::vector<QuickSelectionMenuEntry> typeSubmenu(const std::vector<MySinglePic*>& pics, const QuickSelectionMenuFacts& facts) {
     std::map<QString, PicSet> groups[3];   // photos, movies, sidecars
     for (MySinglePic* pic : pics) {
@@ -204,6 +253,33 @@ bool isQuickSelectionWithModeChangePossible(const QuickSelectionMenuFacts& facts
     return !facts.isAppBlocked && facts.editMode != 2 && !facts.hasUnsavedChanges;
 }
 
+double distanceForTag(int64_t tag, bool metric) {
+    const QuickRadius* r = quickRadius(tag);
+    if (!r) {
+        return 0.0;
+    }
+    if (metric) {
+        return r->metricMeters;
+    }
+    return r->imperialValue * (r->imperialInMiles ? kMetersPerMile : kMetersPerFoot);
+}
+
+QString distanceTitleForTag(int64_t tag, bool metric) {
+    const QuickRadius* r = quickRadius(tag);
+    if (!r) {
+        return {};
+    }
+    const QLocale locale;
+    const auto number = [&locale](double value) {
+        return locale.toString(value, 'f', value == std::floor(value) ? 0 : 1);
+    };
+    if (metric) {
+        return r->metricMeters < 1000.0 ? QStringLiteral("%1 m").arg(number(r->metricMeters))
+                                        : QStringLiteral("%1 km").arg(number(r->metricMeters / 1000.0));
+    }
+    return QStringLiteral("%1 %2").arg(number(r->imperialValue), r->imperialInMiles ? QStringLiteral("mi") : QStringLiteral("ft"));
+}
+
 QString numString(int64_t count) { return QLocale().toString(static_cast<qint64>(count)); }
 
 QString removeHighlight(const QString& title) {
@@ -245,6 +321,30 @@ std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics
         {119, "quickSelections_invalidTargetDates", "quickSelectionsSelectInvalidTargetDates"},
     };
     std::vector<QuickSelectionMenuEntry> menu;
+    // The media whose names hold the search text; those with a location; those with values still to load.
+    auto hits = std::make_shared<PicSet>();
+    int64_t located = 0;
+    int64_t missing = 0;
+    for (MySinglePic* pic : pics) {
+        if (!facts.searchText.isEmpty() && pic->spDisplayName().contains(facts.searchText, Qt::CaseInsensitive)) {
+            hits->insert(pic);
+        }
+        located += pic->hasBundleLocation() ? 1 : 0;
+        missing += pic->isDataMissingAndCanBeLoaded() ? 1 : 0;
+    }
+    bool anyShown = false;
+    QuickSelectionMenuEntry search;
+    search.tag = 106;
+    if (hits->empty()) {
+        search.hidden = true;
+        menu.push_back(search);
+    } else {
+        anyShown = true;
+        const auto n = static_cast<int64_t>(hits->size());
+        search.title = menuText("quickSelections_search").arg(facts.searchText, numString(n));
+        search.pics = hits;
+        placeAction(menu, search, QStringLiteral("quickSelectPicsFromRepresentedHash:"), n, facts, true);
+    }
     std::map<int64_t, int64_t> counts;
     for (const Counted& c : kCounted) {
         int64_t n = 0;
@@ -254,7 +354,6 @@ std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics
         counts[c.tag] = n;
     }
     const bool anyRated = counts[104] > 0 || counts[127] > 0;
-    bool anyShown = false;
     for (const Counted& c : kCounted) {
         const int64_t n = counts[c.tag];
         QuickSelectionMenuEntry entry;
@@ -278,24 +377,53 @@ std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics
     QuickSelectionMenuEntry separator;
     separator.isSeparator = true;
     menu.push_back(separator);
-    const auto submenu = [&](int64_t tag, const char* titleKey, std::vector<QuickSelectionMenuEntry> entries) {
+    const auto submenu = [&](int64_t tag, const char* titleKey, std::vector<QuickSelectionMenuEntry> entries,
+                             bool hidden = false) {
         QuickSelectionMenuEntry entry;
         entry.tag = tag;
         entry.title = menuText(titleKey);
         entry.hasSubmenu = true;
         entry.submenu = std::move(entries);
-        entry.hidden = entry.submenu.empty();
+        entry.hidden = hidden || entry.submenu.empty();
         menu.push_back(std::move(entry));
     };
+    // Cameras, lenses and locations wait for the values still to load.
+    const bool isDataMissing = missing > 0;
     submenu(100, facts.shouldDiffCamerasBySerialNumber ? "quickSelections_camera" : "quickSelections_cameraType",
             valueSubmenu(pics, &MySinglePic::pivMakeModelWithSn, "quickSelectCameraType:", "quickSelections_noCamera",
-                         QStringLiteral("-"), facts));
+                         QStringLiteral("-"), facts),
+            isDataMissing);
     submenu(135, facts.shouldDiffLensesBySerialNumber ? "quickSelections_lens" : "quickSelections_lensType",
             valueSubmenu(pics, &MySinglePic::pivMakeModelLensWithSn, "quickSelectLensType:", "quickSelections_noLens",
-                         QString(QLatin1String("")), facts));
+                         QString(QLatin1String("")), facts),
+            isDataMissing);
     submenu(101, "quickSelections_fileType", typeSubmenu(pics, facts));
     submenu(102, "quickSelections_datesource", dateSourceSubmenu(pics, facts));
+    submenu(105, "quickSelections_location", locationSubmenu(located, facts), located == 0 || isDataMissing);
+    menu.back().represented = QVariant::fromValue(static_cast<qint64>(located));
     submenu(131, "quickSelections_orientation", orientationSubmenu(pics, facts));
+
+    // What waits for the missing values, and the command that loads them.
+    menu.push_back(separator);
+    const auto line = [&](int64_t tag, const char* key, int indentation) {
+        QuickSelectionMenuEntry entry;
+        entry.tag = tag;
+        entry.title = menuText(key);
+        entry.indentation = indentation;
+        entry.hidden = !isDataMissing;
+        menu.push_back(std::move(entry));
+    };
+    line(113, "quickSelections_missingData", 0);
+    line(115, "quickSelections_missingData_cameras", 1);
+    line(136, "quickSelections_missingData_lenses", 1);
+    line(116, "quickSelections_missingData_locations", 1);
+    line(114, "quickSelections_loadMissingData", 0);
+    if (isDataMissing) {
+        menu.back().title = QStringLiteral("%1 (%2)").arg(menu.back().title).arg(missing);
+        if (!facts.isAppBlocked) {
+            menu.back().action = QStringLiteral("loadMissingImageValues");
+        }
+    }
 
     menu.push_back(separator);
     const bool compound = facts.isCompound;

@@ -38,6 +38,10 @@ struct QuickSelectionMenuFacts {
     int64_t customSelectionCount = 0;
     bool shouldDiffCamerasBySerialNumber = true;
     bool shouldDiffLensesBySerialNumber = true;
+    QString searchText;              // the search bar's active search over media names; empty: no search
+    bool usesMetricSystem = true;    // the radius entries' units
+    // The timeline's main item belongs to the selected folder and has a location (the radius entries centre on it).
+    bool isMainItemLocatedInSelectedFolder = false;
 };
 
 namespace quick_selection_menu {
@@ -55,6 +59,11 @@ namespace quick_selection_menu {
 // The whole menu over the shown media of the selected folder in timeline order (`using`).
 [[nodiscard]] std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics, const MediaFolder* folder,
                                                          const QuickSelectionMenuFacts& facts);
+
+// The radius of a location entry (tags 10 to 14) in metres: 100 m to 100 km, or 500 ft to 100 mi; 0 for any other tag.
+[[nodiscard]] double distanceForTag(int64_t tag, bool metric);
+// The radius as the entry shows it, in the locale's numbers ("1 km", "0.5 mi"); empty for any other tag.
+[[nodiscard]] QString distanceTitleForTag(int64_t tag, bool metric);
 
 // Two neighbours in timeline order with the same sort date to the whole second.
 [[nodiscard]] bool areThereIdenticalTimesIn(const std::vector<MySinglePic*>& sorted);

@@ -595,6 +595,14 @@ public:
     [[nodiscard]] QuickSelectCommands& quickSelectCommands() override;
     // The sidebar's quick selections; none before the sidebar exists.
     [[nodiscard]] QuickSelections* sidebarQuickSelections() const override;
+    // The media within the radius of a location entry (tags 10 to 14) around the main item: the selected folder
+    // switches to editing one by one, the map opens and its radius selection starts with that radius.
+    void quickSelectByLocationRadius(qint64 tag) override;
+    // The values the imports left out, loaded for the selected folder under the progress sheet.
+    void loadMissingImageValues() override;
+    // Distances in metres and kilometres: the setting "useMeasurementOverride" (1 metric, another non-zero value
+    // imperial), else the locale's own system.
+    [[nodiscard]] bool usesMetricSystem() const;
 
 private:
     // The feature command groups assembled into the table (shell/commands/).

@@ -4,18 +4,25 @@
 
 #include "shell/AppController.h"
 
+#include "filters/FilterSourceController.h"
 #include "filters/QuickSelectCommands.h"
 #include "filters/QuickSelectionMenuModel.h"
 #include "filters/QuickSelections.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
+#include "folders/import/LateLoading.h"
+#include "map/MapDisplaySettings.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
+#include "platform/UserDefaults.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/runs/AppLateLoading.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelineView.h"
 
+#include <QtCore/QLocale>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
 
@@ -68,6 +75,10 @@ QuickSelections* AppController::sidebarQuickSelections() const {
 
 // The entries of the quick-selection model as menu items; an entry's action runs on the entry's own values.
 void AppController::fillQuickSelectionMenu(QMenu& menu) {
+    // The submenus of the last filling are the menu's children: clearing takes only their entries away.
+    for (QMenu* old : menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        delete old;
+    }
     menu.clear();
     MediaFolder* folder = selectedFolder();
     MyTimeline& timeline = m_timelinesController->timeline_previewOrigin();
@@ -85,12 +96,21 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
     facts.multiSelectionCount = static_cast<int64_t>(timeline.multiSelectionNEW().size());
     facts.shouldDiffCamerasBySerialNumber = shouldDiffCamerasBySerialNumber();
     facts.shouldDiffLensesBySerialNumber = shouldDiffLensesBySerialNumber();
+    facts.searchText = activeSearchStringImages();
+    facts.usesMetricSystem = usesMetricSystem();
+    const MySinglePic* main = timeline.picSelection();
+    facts.isMainItemLocatedInSelectedFolder =
+        folder && main && main->spSingleFolder() == folder && main->hasBundleLocation();
     const std::vector<MySinglePic*> pics = folder ? timeline.sortedVisibleThumbsFromSelectedFolder() : std::vector<MySinglePic*>();
     const std::vector<QuickSelectionMenuEntry> entries = quick_selection_menu::build(pics, folder, facts);
 
     std::function<void(QMenu&, const std::vector<QuickSelectionMenuEntry>&)> add =
         [&](QMenu& into, const std::vector<QuickSelectionMenuEntry>& list) {
+            int64_t previousTag = 0;
             for (const QuickSelectionMenuEntry& entry : list) {
+                // An alternate (tag 0) acts with the tag of the entry it stands for, the one before it.
+                const int64_t tag = entry.tag != 0 ? entry.tag : previousTag;
+                previousTag = entry.tag;
                 if (entry.isSeparator) {
                     into.addSeparator();
                     continue;
@@ -112,7 +132,7 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
                 const std::optional<CommandId> command = commandNamed(action);
                 const QVariant represented = entry.represented;
                 const std::shared_ptr<const PicSet> chosen = entry.pics;
-                connect(item, &QAction::triggered, this, [this, action, command, represented, chosen] {
+                connect(item, &QAction::triggered, this, [this, action, command, represented, chosen, tag] {
                     if (command == CommandId::QuickSelectPicsFromRepresentedHash && chosen) {
                         const PicSet visible = quickSelectCommands().visibleOfSelectedFolder();
                         PicSet shown;
@@ -129,12 +149,37 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
                     } else if (command == CommandId::QuickSelectOrientationType) {
                         quickSelectCommands().selectOrientationType(represented.toLongLong());
                     } else {
-                        perform(action, 0);
+                        perform(action, command == CommandId::QuickSelectByLocationRadius ? tag : 0);
                     }
                 });
             }
         };
     add(menu, entries);
+}
+
+void AppController::quickSelectByLocationRadius(qint64 tag) {
+    const double radius = quick_selection_menu::distanceForTag(tag, usesMetricSystem());
+    if (const MediaFolder* folder = selectedFolder(); folder && folder->sfEditMode() != 2) {
+        changeEditMode(2);
+    }
+    openMap();
+    if (m_mapPlace) {
+        m_mapPlace->startMultiSelectionWithRadius(radius);
+    }
+}
+
+void AppController::loadMissingImageValues() {
+    lateLoading().loadMissingImageValuesCheckOnlySelected(true, [this] {
+        // What the filters and the quick selections showed may change with the loaded values.
+        if (m_filterSourceController && m_filterSourceController->isAnyFilterActive()) {
+            buildNewSourceWithNewSelectionOption(1, true);
+        }
+    });
+}
+
+bool AppController::usesMetricSystem() const {
+    return mapdisplay::usesMetricSystem(userDefaults().integerForKey(mapdisplay::kMeasurementOverrideKey),
+                                        QLocale().measurementSystem() == QLocale::MetricSystem);
 }
 
 void AppController::fillRatingFilterMenu(QMenu& menu) {

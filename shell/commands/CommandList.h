@@ -126,6 +126,8 @@
     X(QuickSelectionsSelectExternalChanged, "quickSelectionsSelectExternalChanged", Control) \
     X(QuickSelectionsSelectExternalDeleted, "quickSelectionsSelectExternalDeleted", Control) \
     X(QuickSelectionsSelectGPS, "quickSelectionsSelectGPS", Control) \
+    X(QuickSelectByLocationRadius, "quickSelectByLocationRadius:", Control) \
+    X(LoadMissingImageValues, "loadMissingImageValues", Control) \
     X(QuickSelectionsSelectGroupDivergence, "quickSelectionsSelectGroupDivergence", Control) \
     X(QuickSelectionsSelectHasBundleNormalizationType, "quickSelectionsSelectHasBundleNormalizationType", Control) \
     X(QuickSelectionsSelectInvalidTargetDates, "quickSelectionsSelectInvalidTargetDates", Control) \
@@ -251,12 +253,10 @@
     X(EditTrackTime, "editTrackTime:", Own) \
     X(FixateMoviePosition, "fixateMoviePosition:", Own) \
     X(HighlightTrack, "highlightTrack:", Own) \
-    X(LoadMissingImageValues, "loadMissingImageValues", Awaited) \
-    X(LoadMoviePosition, "loadMoviePosition:", Own) \
+        X(LoadMoviePosition, "loadMoviePosition:", Own) \
     X(OpenHelpUrl, "openHelpUrl:", Awaited) \
     X(PerformClose, "performClose:", Awaited) \
-    X(QuickSelectByLocationRadius, "quickSelectByLocationRadius:", Awaited) \
-    X(QuickSelectCameraType, "quickSelectCameraType:", Own) \
+        X(QuickSelectCameraType, "quickSelectCameraType:", Own) \
     X(QuickSelectLensType, "quickSelectLensType:", Own) \
     X(QuickSelectPicsFromRepresentedHash, "quickSelectPicsFromRepresentedHash:", Own) \
     X(ReconnectSelectedFolder, "reconnectSelectedFolder:", Awaited) \

@@ -25,6 +25,12 @@ void QuickSelectionCommands::registerInto(CommandTable& c, Host& host) {
     }
     c.add(CommandId::QuickSelectionSaveCustomSelection, [&host](qint64) { host.quickSelectCommands().saveCustomSelection(); });
     c.add(CommandId::QuickSelectionLoadCustomSelection, [&host](qint64) { host.quickSelectCommands().loadCustomSelection(); });
+    c.add(CommandId::QuickSelectByLocationRadius, [&host](qint64 tag) {
+        if (!host.isAppBlocked()) {
+            host.quickSelectByLocationRadius(tag);
+        }
+    });
+    c.add(CommandId::LoadMissingImageValues, [&host](qint64) { host.loadMissingImageValues(); });
     c.add(CommandId::QuickSelectOrientationType,
           [&host](qint64 tag) { host.quickSelectCommands().selectOrientationType(tag); });
     // The shown items of the selected folder that were not selected become the selection.

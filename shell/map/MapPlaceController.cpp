@@ -99,6 +99,14 @@ std::optional<GeoCoordinate> mapPlaceCoordinateOf(const MySinglePic& pic) {
 MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
     : QObject(parent), m_hub(hub), m_location(std::make_unique<MyLocationController>(static_cast<LocationControllerHub&>(*this), this)),
       m_selection(std::make_unique<MapSelectionController>(static_cast<MapSelectionHub&>(*this), *m_location, this)) {
+    // The first camera waits for the view's size to settle: the window lays the place out in more than one step.
+    m_settleTimer.setSingleShot(true);
+    m_settleTimer.setInterval(0);
+    connect(&m_settleTimer, &QTimer::timeout, this, [this] {
+        if (m_framePending && m_active && hasRoom()) {
+            showFirstCamera();
+        }
+    });
     // For the map's whole life: closed folders are forgotten, a blocked application disables the map.
     m_tokens.push_back(platform::NotificationCenter::main().observe(
         notifications::kDeletedFolders, [this](const platform::Notification& n) {
@@ -197,8 +205,8 @@ void MapPlaceController::createView() {
     connect(view, &MapView::regionWillChange, m_framer.get(), [this] { m_framer->regionWillChange(false); });
     connect(view, &MapView::regionDidChange, m_framer.get(), [this] { m_framer->regionDidChange(); });
     connect(view, &MapView::resized, this, [this] {
-        if (m_framePending && m_active && hasRoom()) {
-            showFirstCamera();
+        if (m_framePending && m_active) {
+            m_settleTimer.start();
         }
     });
     connect(view, &MapView::pinDragStarted, this, [this](uint64_t pin) { m_location->pinDragStarted(pin); });
@@ -358,10 +366,7 @@ void MapPlaceController::applyTileSource() {
     }
 }
 
-bool MapPlaceController::usesMetricSystem() const {
-    return mapdisplay::usesMetricSystem(m_hub.userDefaults().integerForKey(mapdisplay::kMeasurementOverrideKey),
-                                        QLocale().measurementSystem() == QLocale::MetricSystem);
-}
+bool MapPlaceController::usesMetricSystem() const { return m_hub.usesMetricSystem(); }
 
 bool MapPlaceController::isSatellite() const {
     return mapdisplay::isSatellite(m_hub.userDefaults().integerForKey(mapdisplay::kMapTypeKey));
@@ -378,6 +383,7 @@ void MapPlaceController::placeShown(bool shown) {
     m_active = shown;
     m_hub.refreshPreviewsBarPlace();
     if (!shown) {
+        m_pendingRadius.reset();
         m_selection->endModes();
         m_pane->disablePreview(false);
         m_location->disableObservers(false);
@@ -389,12 +395,9 @@ void MapPlaceController::placeShown(bool shown) {
     refresh();
     m_pane->refreshPreviewToolbarAndMore();
     QTimer::singleShot(0, this, [this] { doMetaDataCompleteCheckIfNec(nullptr); });
-    // The first showing waits for the view's size from the window's layout.
-    if (!m_framedOnce && !hasRoom()) {
-        m_framePending = true;
-        return;
-    }
-    showFirstCamera();
+    // The camera waits for the view's size from the window's layout.
+    m_framePending = true;
+    m_settleTimer.start();
 }
 
 // --- Folders imported without their metadata ---------------------------------------------------------------------------
@@ -490,8 +493,8 @@ bool MapPlaceController::hasRoom() const {
 void MapPlaceController::setAutoCamBlocked(bool blocked) {
     m_autoCamBlocked = blocked;
     // A first showing while blocked (a mode change on its way) is framed once the change lets it.
-    if (!blocked && m_framePending && m_active && hasRoom()) {
-        showFirstCamera();
+    if (!blocked && m_framePending && m_active) {
+        m_settleTimer.start();
     }
 }
 
@@ -506,6 +509,18 @@ void MapPlaceController::showFirstCamera() {
     } else if (!m_framedOnce) {
         frameAll(false);
     }
+    if (const std::optional<double> radius = std::exchange(m_pendingRadius, std::nullopt)) {
+        m_selection->startMultiSelectionWithRadius(*radius);
+    }
+}
+
+void MapPlaceController::startMultiSelectionWithRadius(double meters) {
+    if (!m_active || !m_view || m_framePending) {
+        m_pendingRadius = meters;
+        return;
+    }
+    m_location->showAnnotationsForSelectedFolder();
+    m_selection->startMultiSelectionWithRadius(meters);
 }
 
 std::vector<MySinglePic*> MapPlaceController::shownItems() const {

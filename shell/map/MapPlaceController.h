@@ -11,6 +11,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtCore/QVariantMap>
 
 #include <functional>
@@ -59,6 +60,9 @@ public:
     // The radius selection's radius a saved state keeps ("selectionRadius").
     [[nodiscard]] double selectionRadius() const { return m_selection->selectionRadius(); }
     void restoreSelectionRadius(double meters) { m_selection->setSelectionRadius(meters); }
+    // The radius selection starts with this radius around the main item: now when the map shows with its size,
+    // else once its first showing has framed it.
+    void startMultiSelectionWithRadius(double meters);
     // The folder the map follows while it shows; none otherwise.
     [[nodiscard]] MediaFolder* locationActiveFolder() const;
 
@@ -181,6 +185,7 @@ private:
     [[nodiscard]] MapFramer::ZoomInputs zoomInputs() const;
     [[nodiscard]] bool isSatellite() const;
     [[nodiscard]] bool usesMetricSystem() const override;
+    [[nodiscard]] MapEdgeInsets optimizedEdgePadding() const override { return padding(); }
 
     AppController& m_hub;
     QPointer<MapView> m_view;
@@ -193,6 +198,8 @@ private:
     std::vector<platform::ObserverToken> m_tokens;
     std::vector<int> m_overlayIds;
     std::optional<QVariantMap> m_backupCamera;
+    std::optional<double> m_pendingRadius;   // a radius selection waiting for the first framing
+    QTimer m_settleTimer;                    // the camera once the view's size settled
     bool m_active = false;
     bool m_filesAddedAfterLastMetaDataCheck = false;
     bool m_autoCamBlocked = false;

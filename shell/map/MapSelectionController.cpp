@@ -652,6 +652,22 @@ void MapSelectionController::setRadiusSelectionEnabled(bool on) {
     Q_EMIT modesChanged();
 }
 
+void MapSelectionController::startMultiSelectionWithRadius(double meters) {
+    if (m_radiusEnabled) {
+        setRadiusSelectionEnabled(false);
+    }
+    if (m_view) {
+        const GeoRegion around =
+            mapgeo::regionMakeWithDistance(m_pins.mainSelectionCoordinate(), 3.0 * meters, 3.0 * meters);
+        // The map has no heading of its own to keep: it always looks north.
+        m_view->setRegion(mapselection::regionWithOptimizedEdgePadding(around, QSizeF(m_view->size()),
+                                                                       m_hub.optimizedEdgePadding()),
+                          false);
+    }
+    m_radius = std::max(0.0, meters);
+    setRadiusSelectionEnabled(true);
+}
+
 void MapSelectionController::enableRadiusSelection() {
     m_radiusChangingSelection = true;
     updateRadiusRegion();

@@ -52,6 +52,8 @@ public:
     virtual void setAutoCamBlocked(bool blocked) = 0;
     [[nodiscard]] virtual bool isAppBlocked() const = 0;
     [[nodiscard]] virtual bool usesMetricSystem() const = 0;
+    // The paddings of the part of the map the panels leave free.
+    [[nodiscard]] virtual MapEdgeInsets optimizedEdgePadding() const { return {}; }
 };
 
 // The map's selections: a click on a pin (the front pin of several; Shift extends, Ctrl, standing for Command,
@@ -101,6 +103,10 @@ public:
     // --- Radius selection
     [[nodiscard]] bool isRadiusSelectionEnabled() const { return m_radiusEnabled; }
     void setRadiusSelectionEnabled(bool on);
+    // The radius selection started anew with the given radius: the map shows the main item's surroundings (three
+    // radii across, centred in the free part) and the circle selects the pins within the radius, or within the
+    // largest radius the view allows.
+    void startMultiSelectionWithRadius(double meters);
     [[nodiscard]] double selectionRadius() const { return m_radius; }
     void setSelectionRadius(double meters);
     [[nodiscard]] double radiusMaximum() const { return m_radiusMaximum; }

@@ -24,6 +24,10 @@ bool AppLateLoading::loadMissingAllValues(const std::vector<MySingleFolder*>& fo
     return m_loading->loadMissingAllValues(folders, std::move(done));
 }
 
+bool AppLateLoading::loadMissingImageValuesCheckOnlySelected(bool onlySelected, std::function<void()> done) {
+    return m_loading->loadMissingImageValuesCheckOnlySelected(onlySelected, std::move(done));
+}
+
 bool AppLateLoading::isAppBlocked() const { return m_app.isAppBlocked(); }
 
 bool AppLateLoading::isRestoreInProgress() const { return m_app.isRestoreInProgress(); }

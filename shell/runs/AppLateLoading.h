@@ -22,6 +22,9 @@ public:
     // Loads what the folders still lack; `done` runs on the main thread once the sheet ended. False when refused
     // (blocked, a loading running, no folder).
     bool loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done = {});
+    // The same for the selected folder (`onlySelected`) or every open folder with values to load; a beep when
+    // there is nothing to load or a loading runs.
+    bool loadMissingImageValuesCheckOnlySelected(bool onlySelected, std::function<void()> done = {});
     [[nodiscard]] bool isRunning() const { return m_loading->isLateLoadRunning(); }
 
 private:

@@ -208,6 +208,156 @@ TEST(QuickSelectionMenu, DateSourcesGroupByFieldXmpAndTagsToAdd) {
     }
 }
 
+// The location submenu: every located medium, and five radii around the main item once it has a location in the
+// selected folder and a second located medium exists; the radius titles follow the unit system.
+TEST(QuickSelectionMenu, LocationRadiiFollowTheMainItemAndTheUnits) {
+    CommandsFixture f;
+    const std::vector<MySinglePic*>& p = f.itemsB;   // four items, none located
+    for (MySinglePic* pic : p) {
+        pic->setWasLocationDataSearched(true);
+    }
+    const auto find = [](const std::vector<QuickSelectionMenuEntry>& menu, int64_t tag) {
+        const auto it = std::find_if(menu.begin(), menu.end(), [tag](const QuickSelectionMenuEntry& e) { return e.tag == tag; });
+        return it == menu.end() ? nullptr : &*it;
+    };
+    const auto text = [](const char* key) { return platform::localized(QLatin1String(key)); };
+    QuickSelectionMenuFacts facts;
+    facts.editMode = 1;
+    EXPECT_TRUE(find(quick_selection_menu::build(p, f.b, facts), 105)->hidden);   // nothing located
+
+    p[0]->setPosition(MySinglePic::Coordinate{40.4, -3.7});
+    p[1]->setPosition(MySinglePic::Coordinate{40.5, -3.6});
+    struct Case {
+        int editMode;
+        bool mainLocated;
+        int located;
+        const char* info;
+        bool radii;
+        const char* radiusAction;   // of the entry itself; the twin carries it when it has none
+    };
+    const Case cases[] = {
+        {1, true, 2, "quickSelections_gps_radius", true, ""},
+        {2, true, 2, "quickSelections_gps_radius", true, "quickSelectByLocationRadius:"},
+        {2, false, 2, "quickSelections_gps_missingSelection", false, ""},
+        {2, true, 1, "quickSelections_gps_notEnoughResults", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.editMode << ", main located " << c.mainLocated << ", located "
+                                        << c.located);
+        p[1]->setPosition(c.located == 2 ? std::optional(MySinglePic::Coordinate{40.5, -3.6}) : std::nullopt);
+        facts.editMode = c.editMode;
+        facts.isMainItemLocatedInSelectedFolder = c.mainLocated;
+        const std::vector<QuickSelectionMenuEntry> menu = quick_selection_menu::build(p, f.b, facts);
+        const QuickSelectionMenuEntry* location = find(menu, 105);
+        ASSERT_NE(location, nullptr);
+        EXPECT_FALSE(location->hidden);
+        EXPECT_EQ(location->represented.toLongLong(), c.located);
+        const std::vector<QuickSelectionMenuEntry>& sub = location->submenu;
+        // Mode 1 pads the title of an entry that acts through its twin.
+        EXPECT_EQ(find(sub, 1)->title.trimmed(), text("quickSelections_gps") + QStringLiteral(" (%1)").arg(c.located));
+        EXPECT_EQ(find(sub, 1)->action.isEmpty(), c.editMode == 1 && c.located > 1);
+        EXPECT_EQ(find(sub, 3)->title, text(c.info));
+        for (int64_t tag = 10; tag <= 14; ++tag) {
+            const auto it = std::find_if(sub.begin(), sub.end(), [tag](const QuickSelectionMenuEntry& e) { return e.tag == tag; });
+            ASSERT_NE(it, sub.end());
+            EXPECT_EQ(it->hidden, !c.radii);
+            EXPECT_EQ(it->indentation, 1);
+            if (!c.radii) {
+                continue;
+            }
+            EXPECT_EQ(it->action, QLatin1String(c.radiusAction));
+            // In mode 1 the radius acts through its twin, tagged 0: the command then takes the tag before it.
+            const bool twin = std::next(it) != sub.end() && std::next(it)->isAlternate;
+            EXPECT_EQ(twin, c.editMode == 1);
+            if (twin) {
+                EXPECT_EQ(std::next(it)->tag, 0);
+                EXPECT_EQ(std::next(it)->action, QStringLiteral("quickSelectByLocationRadius:"));
+                EXPECT_EQ(std::next(it)->title, QStringLiteral("(*) ") + it->title);   // no width padding
+            }
+        }
+    }
+
+    // The radii in metres and as titled, metric and imperial; other tags have none.
+    struct Radius {
+        int64_t tag;
+        double metric;
+        const char* metricTitle;
+        double imperial;
+        const char* imperialTitle;
+    };
+    const Radius radii[] = {
+        {10, 100.0, "100 m", 152.4, "500 ft"},          {11, 500.0, "500 m", 804.672, "0.5 mi"},
+        {12, 1000.0, "1 km", 1609.344, "1 mi"},         {13, 10000.0, "10 km", 16093.44, "10 mi"},
+        {14, 100000.0, "100 km", 160934.4, "100 mi"},   {9, 0.0, "", 0.0, ""},
+        {0, 0.0, "", 0.0, ""},
+    };
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const Radius& r : radii) {
+        SCOPED_TRACE(r.tag);
+        EXPECT_NEAR(quick_selection_menu::distanceForTag(r.tag, true), r.metric, 1e-9);
+        EXPECT_NEAR(quick_selection_menu::distanceForTag(r.tag, false), r.imperial, 1e-9);
+        EXPECT_EQ(quick_selection_menu::distanceTitleForTag(r.tag, true), QLatin1String(r.metricTitle));
+        EXPECT_EQ(quick_selection_menu::distanceTitleForTag(r.tag, false), QLatin1String(r.imperialTitle));
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(quick_selection_menu::distanceTitleForTag(11, false), QStringLiteral("0,5 mi"));
+    QLocale::setDefault(previous);
+}
+
+// The search entry selects the shown media whose names hold the search text; values still to load hide the camera,
+// lens and location submenus and show what waits for them with the command that loads them.
+TEST(QuickSelectionMenu, SearchHitsAndValuesStillToLoad) {
+    CommandsFixture f;
+    const std::vector<MySinglePic*>& p = f.itemsB;   // B0.JPG to B3.JPG
+    p[0]->setPosition(MySinglePic::Coordinate{40.4, -3.7});
+    const auto find = [](const std::vector<QuickSelectionMenuEntry>& menu, int64_t tag) {
+        return *std::find_if(menu.begin(), menu.end(), [tag](const QuickSelectionMenuEntry& e) { return e.tag == tag; });
+    };
+    const std::vector<int64_t> waiting = {113, 114, 115, 116, 136};
+    QuickSelectionMenuFacts facts;
+    facts.editMode = 2;
+
+    // Nothing searched; every value loaded.
+    for (MySinglePic* pic : p) {
+        pic->setWasLocationDataSearched(true);
+    }
+    std::vector<QuickSelectionMenuEntry> menu = quick_selection_menu::build(p, f.b, facts);
+    EXPECT_TRUE(find(menu, 106).hidden);
+    EXPECT_FALSE(find(menu, 112).hidden);   // nothing else to select
+    EXPECT_FALSE(find(menu, 105).hidden);
+    for (int64_t tag : waiting) {
+        EXPECT_TRUE(find(menu, tag).hidden) << tag;
+    }
+
+    // "b2" finds B2.JPG whatever the case; a search alone makes something to select.
+    facts.searchText = QStringLiteral("b2");
+    menu = quick_selection_menu::build(p, f.b, facts);
+    const QuickSelectionMenuEntry search = find(menu, 106);
+    EXPECT_FALSE(search.hidden);
+    EXPECT_EQ(search.title, platform::localized(QStringLiteral("quickSelections_search")).arg(QStringLiteral("b2"), QStringLiteral("1")));
+    EXPECT_EQ(search.action, QStringLiteral("quickSelectPicsFromRepresentedHash:"));
+    ASSERT_TRUE(search.pics);
+    EXPECT_EQ(*search.pics, setOf({p[2]}));
+    EXPECT_TRUE(find(menu, 112).hidden);
+
+    // Two items not yet searched for their values.
+    p[1]->setWasLocationDataSearched(false);
+    p[3]->setWasLocationDataSearched(false);
+    menu = quick_selection_menu::build(p, f.b, facts);
+    EXPECT_TRUE(find(menu, 100).hidden);
+    EXPECT_TRUE(find(menu, 135).hidden);
+    EXPECT_TRUE(find(menu, 105).hidden);
+    for (int64_t tag : waiting) {
+        EXPECT_FALSE(find(menu, tag).hidden) << tag;
+    }
+    EXPECT_EQ(find(menu, 115).indentation, 1);
+    EXPECT_EQ(find(menu, 114).title, platform::localized(QStringLiteral("quickSelections_loadMissingData")) + QStringLiteral(" (2)"));
+    EXPECT_EQ(find(menu, 114).action, QStringLiteral("loadMissingImageValues"));
+    facts.isAppBlocked = true;
+    EXPECT_TRUE(find(quick_selection_menu::build(p, f.b, facts), 114).action.isEmpty());
+}
+
 TEST(QuickSelectionMenu, IdenticalTimesToTheWholeSecond) {
     TimelinesFixture f(3, 0);
     const platform::Date ten = testing_support::utcDate(2024, 6, 1, 10);

@@ -5,6 +5,8 @@
 #include "filters/QuickSelections.h"
 #include "folders/MySingleFolder.h"
 #include "shell/AppController.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/map/MapSelectionController.h"
 #include "shell/menus/MainMenus.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/sidebar/QuickSelectionsView.h"
@@ -12,7 +14,9 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "media/item/MySinglePic.h"
+#include "map/widget/MapView.h"
 #include "media/thumbs/ThumbsHost.h"
+#include "platform/UserDefaults.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
 
@@ -243,4 +247,90 @@ TEST(QuickSelectionsTab, EditMenuValueSubmenusRedrawWhileOpen) {
     EXPECT_EQ(menus.menuTimer(), nullptr);
     Q_EMIT types->aboutToHide();
     Q_EMIT quick->aboutToHide();
+}
+
+// Edit ▸ Quick Selections ▸ Locations: in the folder shifted as a whole, the "(*)" twin of a radius switches to
+// per-item editing, opens the map and starts its radius selection around the main item with that radius; in the
+// per-item mode the radius entries act themselves, and the first entry selects every located medium.
+TEST(QuickSelectionsTab, EditMenuSelectsAroundTheMainItemOnTheMap) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    platform::UserDefaults::standard().setValue(QStringLiteral("useMeasurementOverride"), QVariant::fromValue<qint64>(1));
+    AppController controller;
+    ASSERT_TRUE(launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
+    controller.mainWindow()->resize(1400, 900);
+    MyTimeline& origin = controller.timelinesController().timeline_previewOrigin();
+    ASSERT_TRUE(waitUntil([&] { return origin.sortedVisibleThumbsFromSelectedFolder().size() >= 10; }));
+    std::map<QString, MySinglePic*> items;
+    for (MySinglePic* pic : origin.sortedVisibleThumbsFromSelectedFolder()) {
+        items[pic->spName()] = pic;
+    }
+    MySinglePic* google = items.at(QStringLiteral("Google.jpg"));   // Madrid
+    MySinglePic* canon = items.at(QStringLiteral("Canon.jpg"));     // no location
+    ASSERT_TRUE(waitUntil([&] { return google->hasBundleLocation(); }));
+    origin.selectThumbRemovingMultiSelection_redrawing(google);
+    ASSERT_EQ(controller.selectedFolder()->sfEditMode(), 1);
+    ASSERT_FALSE(controller.isMapVisible());
+
+    QMenu* quick = controller.mainWindow()->findChild<QMenu*>(QStringLiteral("quickSelectionsMenu"));
+    ASSERT_NE(quick, nullptr);
+    const auto locationEntry = [&](const QString& name) -> QAction* {
+        controller.fillQuickSelectionMenu(*quick);
+        QMenu* locations = quick->findChild<QMenu*>(QStringLiteral("quickSelectionsMenu105"));
+        if (!locations) {
+            return nullptr;
+        }
+        for (QAction* item : locations->actions()) {
+            if (item->text().trimmed() == name) {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+
+    QAction* twin = locationEntry(QStringLiteral("(*) 100 km"));
+    ASSERT_NE(twin, nullptr);
+    ASSERT_NE(locationEntry(QStringLiteral("100 km")), nullptr);
+    EXPECT_FALSE(locationEntry(QStringLiteral("100 km"))->isEnabled());
+    locationEntry(QStringLiteral("(*) 100 km"))->trigger();
+    EXPECT_EQ(controller.selectedFolder()->sfEditMode(), 2);
+    MapPlaceController& place = *controller.mapPlace();
+    ASSERT_TRUE(waitUntil([&] { return controller.isMapVisible() && place.selectionController().isRadiusSelectionEnabled(); },
+                          10000));
+    EXPECT_DOUBLE_EQ(place.selectionRadius(), 100000.0);
+    // The map shows Madrid's surroundings, three radii across; the nearest other located photo is 290 km away.
+    const GeoRegion shown = place.mapView()->region();
+    EXPECT_NEAR(shown.center.latitude, 40.4, 1.5);
+    EXPECT_NEAR(shown.center.longitude, -3.7, 2.0);
+    EXPECT_LT(std::min(shown.latitudeDelta, shown.longitudeDelta), 5.0);
+    EXPECT_EQ(origin.picSelection(), google);
+    EXPECT_TRUE(origin.multiSelectionNEW().empty() || origin.multiSelectionNEW() == PicSet{google});
+
+    // A second photo a few kilometres away: now in the per-item mode the 10 km entry itself selects both.
+    canon->setPosition(MySinglePic::Coordinate{40.45, -3.69});
+    QAction* ten = locationEntry(QStringLiteral("10 km"));
+    ASSERT_NE(ten, nullptr);
+    ASSERT_TRUE(ten->isEnabled());
+    ten->trigger();
+    ASSERT_TRUE(waitUntil([&] { return origin.multiSelectionNEW() == PicSet{google, canon}; }, 5000));
+    EXPECT_TRUE(place.selectionController().isRadiusSelectionEnabled());
+    EXPECT_DOUBLE_EQ(place.selectionRadius(), 10000.0);
+
+    // Every located medium.
+    QAction* all = nullptr;
+    controller.fillQuickSelectionMenu(*quick);
+    for (QAction* item : quick->findChild<QMenu*>(QStringLiteral("quickSelectionsMenu105"))->actions()) {
+        if (item->objectName() == QLatin1String("quickSelectionsSelectGPS1")) {
+            all = item;
+        }
+    }
+    ASSERT_NE(all, nullptr);
+    all->trigger();
+    int64_t located = 0;
+    for (const auto& [name, pic] : items) {
+        located += pic->hasBundleLocation() ? 1 : 0;
+        EXPECT_EQ(origin.multiSelectionNEW().contains(pic), pic->hasBundleLocation()) << name.toStdString();
+    }
+    EXPECT_GE(located, 9);
+    platform::UserDefaults::standard().removeValue(QStringLiteral("useMeasurementOverride"));
 }
