@@ -81,6 +81,9 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     ASSERT_TRUE(waitUntil([&] {
         return std::all_of(located.begin(), located.end(), [&](MySinglePic* pic) { return showsInside(view, coordinateOf(*pic)); });
     }));
+    // Framed at the size the window's layout settles on: the photos span 150 degrees of longitude, not the world
+    // over again.
+    EXPECT_LT(view.region().longitudeDelta, 300.0);
 
     // Zoomed in on the main item, a step to a far item brings that one into view.
     const auto far = std::max_element(located.begin(), located.end(), [&](MySinglePic* a, MySinglePic* b) {
