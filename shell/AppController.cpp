@@ -78,6 +78,7 @@
 #include "shell/sidebar/SidebarDropTarget.h"
 #include "shell/preferences/AppPrefHub.h"
 #include "shell/preferences/PrefWindow.h"
+#include "shell/runs/LogController.h"
 #include "shell/runs/SavingController.h"
 #include "saving/SaveRenameRun.h"
 #include "shell/tray/AppStateTray.h"
@@ -434,6 +435,7 @@ AppController::~AppController() {
     m_picInfoController.reset();
     m_fullScreenPreview.reset();
     m_prefWindow.reset();
+    delete m_logController.data();   // none when the main window took it along
     m_stateTray.reset();
     // The analysis thread ends first: it reaches the controller through the import's hub.
     m_dataSource->shutDownImports();
@@ -2298,6 +2300,35 @@ AppStateTray& AppController::appStateTray() {
         m_stateTray = std::make_unique<AppStateTray>(*this);
     }
     return *m_stateTray;
+}
+
+LogController* AppController::logController() const { return m_logController.data(); }
+
+void AppController::showErrorLog() { showErrorLog(QString()); }
+
+void AppController::showErrorLog(const QString& text) {
+    // The log does not open behind the full-screen preview: the grid's full-screen mode inside it, then the
+    // preview itself, close first.
+    if (isFullscreen() && isFspOrVqsFspInFront() && m_fullScreenPreview) {
+        FullScreenPreviewController& preview = m_fullScreenPreview->controller();
+        if (preview.isVqsFspShowing()) {
+            m_fullScreenPreview->closeGridInsidePreview();
+        }
+        if (preview.isPrevOpening()) {
+            preview.fspCloseAll();
+        }
+    }
+    if (!m_logController) {
+        m_logController = new LogController(userDefaults(), mainWindow());
+    }
+    if (!text.isEmpty()) {
+        m_logController->setCurentError(text);
+    } else {
+        m_logController->updateTextView();
+    }
+    m_logController->show();
+    m_logController->raise();
+    m_logController->activateWindow();
 }
 
 void AppController::showAppStateTray() {

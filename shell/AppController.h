@@ -63,6 +63,7 @@ class CollectionHub;
 class ImportBookkeeping;
 class ShellImportUi;
 class MainWindow;
+class LogController;
 class AppDateEngines;
 class DateAligner;
 class DateClipboard;
@@ -532,6 +533,12 @@ public:
     // selection's group partners (16, 19); none for other tags.
     [[nodiscard]] std::optional<QString> folderMenuItemTitle(int tag) const;
     [[nodiscard]] QMessageBox* openAlert() const { return m_openAlert; }
+    // The error log window ("showErrorLog:"): made on first use and shown; without a text it shows its view again,
+    // with a dismissed error alert's text that text becomes its current error (and goes into the log file). A
+    // full-screen preview in front of the full-screen window closes first.
+    void showErrorLog() override;
+    void showErrorLog(const QString& text);
+    [[nodiscard]] LogController* logController() const;
     // The state tray's window ("showAppStateTray:"); the tray is made on first use.
     void showAppStateTray() override;
     [[nodiscard]] AppStateTray* stateTray() const { return m_stateTray.get(); }
@@ -864,6 +871,7 @@ private:
     std::unique_ptr<MediaReimport::Hub> m_reimportHub;
     std::unique_ptr<MediaReimport> m_mediaReimport;   // made on first use
     std::unique_ptr<MyPrefWindow> m_prefWindow;   // made on first use, kept until the end
+    QPointer<LogController> m_logController;      // made on first use, a child of the main window (if any)
     std::unique_ptr<SavingController> m_savingController;   // ends before the sheet manager
     std::unique_ptr<MovieStillExportController::Host> m_movieStillHost;
     std::unique_ptr<MovieStillExportController> m_movieStillExport;   // made on first use; ends before the saving screen it shows

@@ -50,6 +50,7 @@
     X(ShelfMoveSelection, "shelfMoveSelection:", Menu) \
     X(ShowAppStateTray, "showAppStateTray:", Menu) \
     X(ShowEditModeMenu, "showEditModeMenu:", Control) \
+    X(ShowErrorLog, "showErrorLog:", Menu) \
     X(ShowFolderContextMenu, "showFolderContextMenu:", Menu) \
     X(ShowMarkedPhoto, "showMarkedPhoto:", Menu) \
     X(ShowPicInfos, "showPicInfos:", Menu) \
@@ -273,7 +274,6 @@
     X(SelectAllTracks, "selectAllTracks:", Own) \
     X(SelectFolder, "selectFolder:", Own) \
     X(SelectPicForTrack, "selectPicForTrack:", Own) \
-    X(ShowErrorLog, "showErrorLog:", Awaited) \
     X(ShowMediaContextMenu, "showMediaContextMenu:", Menu) \
     X(ToggleAddExifDateTimeTags, "toggleAddExifDateTimeTags:", Awaited) \
     X(UpdateStateLink, "updateStateLink:", Own) \

@@ -7,7 +7,7 @@
 class CommandTable;
 
 // Window: the main views and splits, the sidebar, the popover size, full screen, minimising; the preferences, the
-// state tray and About.
+// state tray, the error log and About.
 class WindowCommands {
 public:
     class Host : public CommandHost {
@@ -18,6 +18,7 @@ public:
         virtual void setMainWindowFullScreen(bool on) = 0;
         virtual void showPrefPanel() = 0;
         virtual void showAppStateTray() = 0;
+        virtual void showErrorLog() = 0;
 
     protected:
         ~Host() = default;

@@ -373,6 +373,8 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
 
     QMenu* window = menuNamed("windowMenu", "menu_window");
     add(window, CommandId::PerformMiniaturize, 0, "menu_minimize", ctrl(Qt::Key_M));
+    window->addSeparator();
+    add(window, CommandId::ShowErrorLog, 0, "menu_errorLog");
 
     QMenu* help = menuNamed("helpMenu", "menu_help");
     add(help, CommandId::OrderFrontStandardAboutPanel, 0, "menu_about");

@@ -58,6 +58,8 @@ void ShellSavingHub::resumeImports() {
 
 void ShellSavingHub::setIsStandardBlocked(bool blocked) { m_app.setIsStandardBlocked(blocked); }
 
+void ShellSavingHub::showErrorLog(const QString& text) { m_app.showErrorLog(text); }
+
 bool ShellSavingHub::isAnyPrevOpening() const { return m_app.isAnyPrevOpening(); }
 
 void ShellSavingHub::setNeedsDisplayOnTimelines() {

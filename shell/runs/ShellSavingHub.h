@@ -33,6 +33,8 @@ public:
     void silenceImports() override;
     void resumeImports() override;
     void setIsStandardBlocked(bool blocked) override;
+    // A dismissed error alert's text opens the log window on it (the log file gets it there).
+    void showErrorLog(const QString& text) override;
 
     [[nodiscard]] bool isAnyPrevOpening() const override;
     void setNeedsDisplayOnTimelines() override;

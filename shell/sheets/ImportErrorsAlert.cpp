@@ -2,7 +2,6 @@
 
 #include "platform/FileNames.h"
 #include "platform/Localized.h"
-#include "saving/ErrorLog.h"
 #include "shell/AppController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/sheets/SheetManager.h"
@@ -55,8 +54,9 @@ void ShellImportUi::showImportErrors(const QString& folderName, const QStringLis
         box->setDetailedText(full.trimmed());
     }
     box->addButton(platform::localized(QStringLiteral("errorPanelDefaultButton")), QMessageBox::AcceptRole);
-    const auto ended = [logText, dismissed = std::move(dismissed)](int) {
-        ErrorLog::updateLogOnDiskWithErrorLog(logText);
+    const auto ended = [&hub = m_hub, logText, dismissed = std::move(dismissed)](int) {
+        // The log window turns to the alert's text; the log file gets it.
+        hub.showErrorLog(logText);
         if (dismissed) {
             dismissed();
         }

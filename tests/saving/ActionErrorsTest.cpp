@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -129,6 +130,69 @@ TEST(ErrorLogTest, AlertsAreAppendedAndShownInTheLogWindow) {
     QFile file(ErrorLog::logPath());
     EXPECT_TRUE(file.exists());
     EXPECT_EQ(file.size(), 0);
+}
+
+// The log file: an alert's text becomes the whole file when there is none, and is appended after what an earlier
+// session left; the window's model shows the whole log read from the file (no current error yet, whatever view was
+// stored) and turns to the current error once there is one.
+TEST(ErrorLogTest, TextsAreAppendedAfterAnEarlierSessionsLog) {
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> earlier;   // the file as an earlier session left it; none: no file
+        int storedView;                      // "errorLogType" as the last session stored it
+    };
+    const Case cases[] = {
+        {"NoFile", std::nullopt, ErrorLog::kWholeLogSegment},
+        {"EmptyFile", QByteArray(), ErrorLog::kLastErrorSegment},
+        {"EarlierTexts", QByteArray("2025-01-01 - old\n\t/a/caf\xc3\xa9.jpg\n"), ErrorLog::kLastErrorSegment},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        testing_support::ScopedEnv dataHome("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+        const QString path = ErrorLog::logPath();
+        ASSERT_FALSE(path.isEmpty());
+        if (c.earlier) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*c.earlier);
+        }
+        const QString earlier = QString::fromUtf8(c.earlier.value_or(QByteArray()));
+        platform::UserDefaults defaults;
+        defaults.setValue(u"errorLogType"_s, c.storedView);
+        ErrorLog log(defaults);
+
+        // Launched without an alert: the whole log, read from the file, and that choice is stored.
+        ErrorLog::View view = log.updateTextView();
+        EXPECT_FALSE(view.isLastErrorEnabled);
+        EXPECT_EQ(view.selectedSegment, ErrorLog::kWholeLogSegment);
+        EXPECT_EQ(view.text, earlier);
+        EXPECT_EQ(defaults.integerForKey(u"errorLogType"_s), ErrorLog::kWholeLogSegment);
+        // Choosing the last error is not possible without one.
+        log.selectSegment(ErrorLog::kLastErrorSegment);
+        EXPECT_EQ(log.updateTextView().selectedSegment, ErrorLog::kWholeLogSegment);
+
+        const QString text = u"2026-12-16 - 1 error\n\n\t/b/Grüße.jpg\n\n"_s;
+        log.setCurentError(text);
+        view = log.updateTextView();
+        EXPECT_TRUE(view.isLastErrorEnabled);
+        EXPECT_EQ(view.selectedSegment, ErrorLog::kLastErrorSegment);
+        EXPECT_EQ(view.text, text);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.earlier.value_or(QByteArray()) + text.toUtf8());
+        log.selectSegment(ErrorLog::kWholeLogSegment);
+        EXPECT_EQ(log.updateTextView().text, earlier + text);
+    }
+}
+
+// Deleting a log that does not exist makes no file.
+TEST(ErrorLogTest, DeletingWithoutALogMakesNoFile) {
+    QTemporaryDir dir;
+    testing_support::ScopedEnv dataHome("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+    ErrorLog::deleteLog();
+    EXPECT_FALSE(QFile::exists(ErrorLog::logPath()));
+    EXPECT_TRUE(ErrorLog::contents().isEmpty());
 }
 
 } // namespace
