@@ -6,6 +6,7 @@
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QKeySequence>
+#include <QtGui/QScreen>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPlainTextEdit>
@@ -13,6 +14,8 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 LogController::LogController(platform::UserDefaults& defaults, QWidget* parent)
     : QWidget(parent, Qt::Tool), m_defaults(defaults), m_log(defaults) {
@@ -98,7 +101,21 @@ void LogController::updateTextView() {
 void LogController::showEvent(QShowEvent* event) {
     if (!m_frameRestored) {
         m_frameRestored = true;
-        WindowFrameAutosave(m_defaults, QtScreenProvider()).restoreWidget(kFrameAutosaveName, *this);
+        const QtScreenProvider screens;
+        const WindowFrameAutosave frames(m_defaults, screens);
+        if (frames.restoredFrame(kFrameAutosaveName)) {
+            frames.restoreWidget(kFrameAutosaveName, *this);
+        } else if (const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr; main && main->isVisible()) {
+            // The first time: over the middle of the main window, within its screen.
+            QRect frame(QPoint(), size());
+            frame.moveCenter(main->geometry().center());
+            if (const QScreen* screen = main->screen()) {
+                const QRect room = screen->availableGeometry();
+                frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
+                frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+            }
+            move(frame.topLeft());
+        }
     }
     QWidget::showEvent(event);
 }

@@ -9,6 +9,8 @@
 #include "shell/runs/SavingController.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/ScreenProvider.h"
+#include "shell/window/WindowFrameAutosave.h"
 
 #include "datetime/FolderDateShift.h"
 #include "folders/MyDroppedFolders.h"
@@ -163,4 +165,24 @@ TEST(ErrorLogWindow, AFailedSaveOpensTheLogOnItsAlertText) {
     EXPECT_EQ(log->errorTypeControl()->currentIndex(), ErrorLog::kLastErrorSegment);
     EXPECT_EQ(log->errorTextView()->toPlainText(), alertText);
     EXPECT_EQ(QString::fromUtf8(fileContents(ErrorLog::logPath())), alertText);
+}
+
+// The window comes back where it was left; the first time it opens over the middle of the main window.
+TEST(ErrorLogWindow, OpensWhereItWasLeftOrOverTheMainWindow) {
+    ShellEnvironment environment;
+    QWidget main;
+    main.setGeometry(50, 40, 700, 520);
+    main.show();
+    {
+        LogController first(environment.defaults(), &main);
+        first.show();
+        EXPECT_LE((first.geometry().center() - main.geometry().center()).manhattanLength(), 4);
+    }
+    const QRect left(60, 70, 400, 300);
+    QWidget placed;
+    placed.setGeometry(left);
+    WindowFrameAutosave(environment.defaults(), QtScreenProvider()).saveWidget(LogController::kFrameAutosaveName, placed);
+    LogController again(environment.defaults(), &main);
+    again.show();
+    EXPECT_EQ(again.geometry(), left);
 }
