@@ -1360,6 +1360,7 @@ void AppController::setUpGridPlace(MainWindow& window) {
     m_gridPreviewsPlace = previews;
     m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { gridShown(shown); });
     m_mainWindowController->navigationViews().setViewsChangedHandler([this] { applySplitOrientation(); });
+    applySplitOrientation();   // laid out as the setting says before anything shows
     m_mainWindowController->navigationViews().setFullScreenHandlers([this] { return isFspOrVqsFspInFront(); },
                                                                     [this](int64_t tag) { fullScreenGoTo(tag); });
     setUpMapPlace();

@@ -605,6 +605,8 @@ public:
     void quickSelectByLocationRadius(qint64 tag) override;
     // The values the imports left out, loaded for the selected folder under the progress sheet.
     void loadMissingImageValues() override;
+    // The end of a loading of missing values: the source rebuilt while a filter is on.
+    void loadMissingImageValuesAtMainCompleted();
     // Distances in metres and kilometres: the setting "useMeasurementOverride" (1 metric, another non-zero value
     // imperial), else the locale's own system.
     [[nodiscard]] bool usesMetricSystem() const;

@@ -92,7 +92,10 @@ void AppController::applySplitOrientation() {
     }
     const bool stacked = userDefaults().boolForKey(QStringLiteral("isSplitRotated"));
     const Qt::Orientation orientation = stacked ? Qt::Vertical : Qt::Horizontal;
-    window->gridArea()->setOrientation(orientation);
+    // The area turns only while it shows two halves: a lone view keeps its place as it is.
+    if (previewState().splitType != 0) {
+        window->gridArea()->setOrientation(orientation);
+    }
     if (m_gridSplit) {
         m_gridSplit->setOrientation(orientation);
     }
