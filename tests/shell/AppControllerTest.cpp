@@ -6,6 +6,8 @@
 #include "folders/FolderPalette.h"
 #include "shell/preferences/PrefWindow.h"
 #include "shell/sidebar/SidebarDropTarget.h"
+#include "shell/sidebar/MySidebarController.h"
+#include "filters/QuickSelections.h"
 #include "shell/sidebar/FolderOutlineDelegate.h"
 #include "folders/MySingleFolder.h"
 #include "datetime/UndoRestoration.h"
@@ -825,6 +827,9 @@ TEST(AppController, TheRemoveAllItemAsksOnceAndClosesEveryFolder) {
     MyDroppedFolders& folders = controller.theDataSource();
     const QStringList paths = {folders.droppedFolders()[0]->sfFolderPath(), folders.droppedFolders()[1]->sfFolderPath()};
     folders.droppedFolders()[0]->setSfDateModificationsFromTimeInterval(3600, false);
+    const QuickSelections& quick = controller.sidebarController()->quickSelections();
+    const auto unsavedRow = [&] { return quick.rowForKey(QStringLiteral("unsavedDateTime")) >= 0; };
+    ASSERT_TRUE(waitUntil(unsavedRow));   // the quick selections list the shifted media as unsaved
     const auto question = [&] {
         controller.perform(QStringLiteral("removeCurrentFolder:"), 22);
         return qobject_cast<QMessageBox*>(controller.sheetManager()->currentSheet());
@@ -849,6 +854,7 @@ TEST(AppController, TheRemoveAllItemAsksOnceAndClosesEveryFolder) {
     dontSave->click();
     ASSERT_TRUE(waitUntil([&] { return folders.count() == 0; }));
     EXPECT_TRUE(controller.timelinesController().source_full().empty());
+    EXPECT_FALSE(unsavedRow());   // nothing is left unsaved
     EXPECT_FALSE(controller.importBookkeeping().areImportsSilenced());
 
     // Nothing unsaved: closing all (as the state tray does) asks nothing.
