@@ -2704,6 +2704,8 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
     }
     c.isMarkedPhotoSelectable = [this](int64_t n) { return isMarkedPhotoSelectable(n); };
     c.isTrashingInProgress = m_savingController && m_savingController->isTrashingInProgress();
+    c.hasSelectedFolderRow = m_folderOutlineView && m_folderOutlineView->selectionModel() &&
+                             m_folderOutlineView->selectionModel()->hasSelection();
     if (MediaFolder* folder = selectedFolder()) {
         c.hasSelectedFolder = true;
         c.folderIsCompound = folder->isCompound();
@@ -2715,6 +2717,7 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
             if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
                 c.folderIsUnsaved = c.folderIsUnsaved || single->isUnsavedFolder();
                 c.folderSfPics += std::max<int64_t>(single->sfPics(), 0);
+                c.folderCount += static_cast<int64_t>(single->count());
                 c.folderIsDateModified = c.folderIsDateModified || single->isDateModified();
                 c.folderIsTogetherDateUIModified =
                     c.folderIsTogetherDateUIModified || single->isTogetherDateUIModified();

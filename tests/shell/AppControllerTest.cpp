@@ -826,6 +826,13 @@ TEST(AppController, TheRemoveAllItemAsksOnceAndClosesEveryFolder) {
     AppController& controller = app.controller;
     MyDroppedFolders& folders = controller.theDataSource();
     const QStringList paths = {folders.droppedFolders()[0]->sfFolderPath(), folders.droppedFolders()[1]->sfFolderPath()};
+    // Close Folder needs a selected row of the outline; Close All does not.
+    const auto enabled = [&](qint64 tag) { return controller.validateMenuItem({QStringLiteral("removeCurrentFolder:"), tag}).enabled; };
+    app.outline->selectionModel()->clearSelection();
+    EXPECT_FALSE(enabled(0));
+    EXPECT_TRUE(enabled(22));
+    app.outline->setCurrentIndex(app.model->indexOfFolder(0));
+    EXPECT_TRUE(enabled(0));
     folders.droppedFolders()[0]->setSfDateModificationsFromTimeInterval(3600, false);
     const QuickSelections& quick = controller.sidebarController()->quickSelections();
     const auto unsavedRow = [&] { return quick.rowForKey(QStringLiteral("unsavedDateTime")) >= 0; };
