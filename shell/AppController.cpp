@@ -2274,6 +2274,9 @@ void AppController::removeAllFoldersEnded() {
     if (m_mapPlace) {
         m_mapPlace->forgetProjectCamera();
     }
+    if (m_stateTray) {
+        m_stateTray->controller().removeAllFoldersEnded();
+    }
 }
 
 void AppController::finishFolderRemovalAfterSave() {

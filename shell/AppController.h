@@ -483,7 +483,7 @@ public:
     // Every folder closes without further questions; imports resume and the project's leftovers are reset.
     void verifiedFinishRemoveAllFolders();
     // After every end of closing all folders (closed, cancelled, or the save first ended): the next project starts
-    // without the last one's visited tabs and map camera.
+    // without the last one's visited tabs and map camera, and a state resume waiting in the tray goes on.
     void removeAllFoldersEnded();
     // The save the removal question started ended without errors: the folders it waited for close.
     void finishFolderRemovalAfterSave();
