@@ -948,18 +948,8 @@ TEST(AppController, SavingFromTheRemovalQuestionClosesTheFoldersAfterTheSave) {
             return false;
         }
         box->buttons().front()->click();
-        RenameSheet* sheet = nullptr;
-        if (!waitUntil([&] { return (sheet = controller.savingController()->renameSheet()) != nullptr; })) {
-            return false;
-        }
-        sheet->mainButton()->click();
-        return waitUntil([&] {
-            if (QDialog* open = controller.sheetManager()->currentSheet();
-                open && open != sheet && open->objectName() != QLatin1String("progressSheet")) {
-                open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
-            }
-            return !controller.sheetManager()->hasSheet() && !controller.savingController()->renameSheet();
-        }, 60000);
+        return waitUntil([&] { return controller.savingController()->renameSheet() != nullptr; }) &&
+               saveThroughTheSheet(controller, [&] { return !controller.savingController()->renameSheet(); });
     };
 
     controller.selectFolder(named("Home"), false);
