@@ -134,7 +134,33 @@ void FilterSourceController::didChangePredicate() {
             m_defaults.removeValue(kLastActive);
         } else {
             storeArchivedTree(m_defaults, kLastActive, m_editor.toTree());
+            checkForIncompleteMetaFor(m_editor.format());
         }
+    }
+}
+
+void FilterSourceController::checkForIncompleteMetaFor(const QString& format) {
+    const bool testsSkippedValues = format.contains(QLatin1String("pivMakeModel ")) ||
+                                    format.contains(QLatin1String("filter_miscState ==[cd] 1")) ||
+                                    format.contains(QLatin1String("filter_miscState !=[cd] 1"));
+    if (testsSkippedValues && isFilterActive() && !isRatingFilterActiveAndRelevant()) {
+        fullCheckForIncompletedMeta();
+    }
+}
+
+void FilterSourceController::fullCheckForIncompletedMeta() {
+    if (!m_hooks.isAnyDataMissing || !m_hooks.loadMissingValues || !m_hooks.isAnyDataMissing()) {
+        return;
+    }
+    m_hooks.loadMissingValues([this] { loadMissingImageValuesAtMainCompleted(); });
+}
+
+void FilterSourceController::loadMissingImageValuesAtMainCompleted() {
+    if (m_hooks.loadMissingImageValuesAtMainCompleted) {
+        m_hooks.loadMissingImageValuesAtMainCompleted();
+    }
+    if (m_hooks.isAnyDataMissing && m_hooks.isAnyDataMissing()) {
+        toggleGeneralFilter();
     }
 }
 

@@ -41,6 +41,13 @@ public:
         std::function<platform::TimeZone()> zone;
         // Localized texts.
         std::function<QString(const QString&)> localized;
+        // Some item of the full source lacks values an import skipped that can still be loaded.
+        std::function<bool()> isAnyDataMissing;
+        // Loads the missing values of every open folder that has some (under the progress sheet); `done` runs when
+        // the loading has ended. False when it could not start.
+        std::function<bool(std::function<void()> done)> loadMissingValues;
+        // The application's end of a loading: imports resumed, the source rebuilt while a filter is on.
+        std::function<void()> loadMissingImageValuesAtMainCompleted;
     };
 
     // Pop-up tags of the entries before the templates.
@@ -72,6 +79,12 @@ public:
     void setEditorPredicate(const Predicate& predicate);
 
     void didChangePredicate();
+    // A filter that tests cameras or the presence of a location cannot judge items whose values were skipped at
+    // import: those are loaded first (the format is the editor's predicate's).
+    void checkForIncompleteMetaFor(const QString& format);
+    void fullCheckForIncompletedMeta();
+    // After that loading: when values are still missing, the extended filter goes off.
+    void loadMissingImageValuesAtMainCompleted();
     // Empties the editor; a change of the user's also applies it.
     void clearFilter(bool applyChange = true);
     void toggleGeneralFilter();

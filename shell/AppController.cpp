@@ -1359,6 +1359,8 @@ void AppController::setUpGridPlace(MainWindow& window) {
     m_gridSplit = split;
     m_gridPreviewsPlace = previews;
     m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { gridShown(shown); });
+    m_mainWindowController->navigationViews().setViewsChangedHandler([this] { applySplitOrientation(); });
+    applySplitOrientation();   // laid out as the setting says before anything shows
     m_mainWindowController->navigationViews().setFullScreenHandlers([this] { return isFspOrVqsFspInFront(); },
                                                                     [this](int64_t tag) { fullScreenGoTo(tag); });
     setUpMapPlace();
@@ -1470,7 +1472,7 @@ void AppController::attachGridViews() {
     } else {
         m_vqsController2->setTheTimelineView(*second);
     }
-    m_gridSplit->setOrientation(m_vqsController->doesSplitHorizontal() ? Qt::Vertical : Qt::Horizontal);
+    applySplitOrientation();
     if (m_thumbsHost) {
         thumbsController().checkThumbs();
     }
@@ -1545,7 +1547,7 @@ void AppController::gridShown(bool shown) {
     }
     QSlider* slider = mainWindow()->statusStrip()->sizeSlider();
     if (shown) {
-        m_gridSplit->setOrientation(m_vqsController->doesSplitHorizontal() ? Qt::Vertical : Qt::Horizontal);
+        applySplitOrientation();
         m_vqsController->setIsPrevOpening(true);
         m_mainWindowController->setSizeSliderTaken(true);
         m_vqsController->grabMainWindowSizeSlider(slider);
@@ -2445,6 +2447,9 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
         navigation.isAnyPrevOpening = isAnyPrevOpening();
         navigation.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState());
         navigation.timelinesCount = static_cast<int64_t>(m_timelinesController->visibleTimelines().size());
+        navigation.isFspOrVqsFspInFront = isFspOrVqsFspInFront();
+        navigation.splitsHorizontally = userDefaults().boolForKey(QStringLiteral("isSplitRotated"));
+        navigation.isMainContentGridSuperview = mainWindow() && mainWindow()->currentPage() == MainWindow::Page::GridArea;
         if (auto result = MainNavigation::validateNavigationItem(item, navigation)) {
             return *result;
         }

@@ -569,6 +569,11 @@ public:
     // grid shows its two timelines side by side. A focus held elsewhere (`keepFocus`: the command came from a menu)
     // goes back there, the previews then following the new pane.
     void swapMultiView(bool keepFocus) override;
+    // The grid's split turns ("isSplitRotated"): its halves, a grid and its guest (the list or the map) or two grids,
+    // go from side by side to one above the other, or back.
+    void rotateSplit() override;
+    // The split's halves laid out as the setting says, and the toolbar's mode button drawn to match.
+    void applySplitOrientation();
     // A short status in the open folders window (only while the folder bar shows and the window is open).
     void showTempStatus(const QString& text);
     // A status shown for a moment in the status text: when `durationMs` has passed it ends
@@ -607,6 +612,8 @@ public:
     void quickSelectByLocationRadius(qint64 tag) override;
     // The values the imports left out, loaded for the selected folder under the progress sheet.
     void loadMissingImageValues() override;
+    // The end of a loading of missing values: the source rebuilt while a filter is on.
+    void loadMissingImageValuesAtMainCompleted();
     // Distances in metres and kilometres: the setting "useMeasurementOverride" (1 metric, another non-zero value
     // imperial), else the locale's own system.
     [[nodiscard]] bool usesMetricSystem() const;

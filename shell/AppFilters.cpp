@@ -6,8 +6,10 @@
 
 #include "filters/FilterSourceController.h"
 #include "filters/QuickSelections.h"
+#include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/TimeZone.h"
+#include "shell/runs/AppLateLoading.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/StatusStrip.h"
@@ -16,6 +18,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +55,14 @@ void AppController::setUpFilterSourceController() {
     };
     hooks.zone = [] { return platform::TimeZone::system(); };
     hooks.localized = [](const QString& key) { return platform::localized(key); };
+    hooks.isAnyDataMissing = [this] {
+        const std::vector<MySinglePic*> all = m_timelinesController->source_full();
+        return std::any_of(all.begin(), all.end(), [](const MySinglePic* pic) { return pic->isDataMissingAndCanBeLoaded(); });
+    };
+    hooks.loadMissingValues = [this](std::function<void()> done) {
+        return lateLoading().loadMissingImageValuesCheckOnlySelected(false, std::move(done));
+    };
+    hooks.loadMissingImageValuesAtMainCompleted = [this] { loadMissingImageValuesAtMainCompleted(); };
     m_filterSourceController = std::make_unique<FilterSourceController>(userDefaults(), std::move(hooks));
     // The application starts with the extended and the rating filter off.
     for (const QString& key : {filterKey("isFilterActive"), filterKey("isRatingFilterActive")}) {

@@ -1,5 +1,5 @@
 // Swapping the active pane: with two timelines shown, the other strip (or, while the grid shows them side by side,
-// the other grid) becomes the one the previews, the menus and the keys follow.
+// the other grid) becomes the one the previews, the menus and the keys follow. Turning the grid's split.
 #include "shell/AppController.h"
 
 #include "folders/MyCompoundFolder.h"
@@ -7,10 +7,14 @@
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "shell/dates/FolderShiftBarController.h"
+#include "shell/window/MainToolbarController.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+#include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QWidget>
 
 void AppController::swapMultiView(bool keepFocus) {
@@ -58,5 +62,46 @@ void AppController::swapMultiView(bool keepFocus) {
         if (m_folderShiftBar) {
             m_folderShiftBar->updateSinglePicSelectionUI();
         }
+    }
+}
+
+void AppController::rotateSplit() {
+    platform::UserDefaults& defaults = userDefaults();
+    defaults.setValue(QStringLiteral("isSplitRotated"), !defaults.boolForKey(QStringLiteral("isSplitRotated")));
+    applySplitOrientation();
+    // The shown halves share the turned area evenly.
+    if (MainWindow* window = mainWindow()) {
+        QSplitter* area = window->gridArea();
+        QList<int> sizes;
+        int shown = 0;
+        for (int i = 0; i < area->count(); ++i) {
+            shown += area->widget(i)->isVisibleTo(area) ? 1 : 0;
+        }
+        const int length = area->orientation() == Qt::Vertical ? area->height() : area->width();
+        for (int i = 0; i < area->count(); ++i) {
+            sizes << (area->widget(i)->isVisibleTo(area) && shown > 0 ? length / shown : 0);
+        }
+        area->setSizes(sizes);
+    }
+}
+
+void AppController::applySplitOrientation() {
+    MainWindow* window = mainWindow();
+    if (!window) {
+        return;
+    }
+    const bool stacked = userDefaults().boolForKey(QStringLiteral("isSplitRotated"));
+    const Qt::Orientation orientation = stacked ? Qt::Vertical : Qt::Horizontal;
+    // The area turns only while it shows two halves: a lone view keeps its place as it is.
+    if (previewState().splitType != 0) {
+        window->gridArea()->setOrientation(orientation);
+    }
+    if (m_gridSplit) {
+        m_gridSplit->setOrientation(orientation);
+    }
+    if (m_mainWindowController && m_mainWindowController->toolbarController()) {
+        m_mainWindowController->toolbarController()->refreshMultiModeButtonImage(
+            window->currentPage() == MainWindow::Page::GridArea, stacked,
+            m_timelinesController ? static_cast<qint64>(m_timelinesController->visibleTimelines().size()) : 1);
     }
 }

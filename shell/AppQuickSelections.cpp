@@ -14,6 +14,7 @@
 #include "map/MapDisplaySettings.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/runs/AppLateLoading.h"
@@ -169,12 +170,16 @@ void AppController::quickSelectByLocationRadius(qint64 tag) {
 }
 
 void AppController::loadMissingImageValues() {
-    lateLoading().loadMissingImageValuesCheckOnlySelected(true, [this] {
-        // What the filters and the quick selections showed may change with the loaded values.
-        if (m_filterSourceController && m_filterSourceController->isAnyFilterActive()) {
-            buildNewSourceWithNewSelectionOption(1, true);
-        }
-    });
+    lateLoading().loadMissingImageValuesCheckOnlySelected(true, [this] { loadMissingImageValuesAtMainCompleted(); });
+}
+
+void AppController::loadMissingImageValuesAtMainCompleted() {
+    // What the filters showed may change with the loaded values.
+    if (m_filterSourceController && m_filterSourceController->isAnyFilterActive()) {
+        buildNewSourceWithNewSelectionOption(1, true);
+        platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
+        refreshCurrentlyFilteredString();
+    }
 }
 
 bool AppController::usesMetricSystem() const {

@@ -59,6 +59,7 @@
     X(SingleModeNextImage, "singleModeNextImage:", Control) \
     X(SingleModePrevImage, "singleModePrevImage:", Control) \
     X(SwapMultiView, "swapMultiView:", Menu) \
+    X(RotateSplit, "rotateSplit:", Menu) \
     X(TerminateCustom, "terminateCustom:", Menu) \
     X(ToggleAltogetherChangesHighlighting, "toggleAltogetherChangesHighlighting:", Menu) \
     X(ToggleAnimatedTransition, "toggleAnimatedTransition:", Control) \
@@ -268,7 +269,6 @@
     X(ResetSinglePicModeDates, "resetSinglePicModeDates:", Awaited) \
     X(RestoreTrackTime, "restoreTrackTime:", Own) \
     X(RevealFolder, "revealFolder:", Own) \
-    X(RotateSplit, "rotateSplit:", Awaited) \
     X(SelectAllFolders, "selectAllFolders:", Own) \
     X(SelectAllTracks, "selectAllTracks:", Own) \
     X(SelectFolder, "selectFolder:", Own) \

@@ -17,6 +17,7 @@ void WindowCommands::registerInto(CommandTable& c, Host& host) {
     });
     c.add(CommandId::ToggleSplits, [&host](qint64 tag) { host.mainWindowController()->navigator().toggleSplits(tag); });
     c.add(CommandId::SwapMultiView, [&host](qint64) { host.swapMultiView(true); });
+    c.add(CommandId::RotateSplit, [&host](qint64) { host.rotateSplit(); });
     c.add(CommandId::ToggleSidebar, [&host](qint64) { host.mainWindowController()->splitController().toggleSidebar(); });
     c.add(CommandId::ChangePopoverCurrentSize,
           [&host](qint64 tag) { host.mainWindowController()->changePopoverCurrentSize(tag); });

@@ -13,6 +13,7 @@ public:
     class Host : public CommandHost {
     public:
         virtual void swapMultiView(bool keepFocus) = 0;
+        virtual void rotateSplit() = 0;
         // The sidebar's running animation (0: none).
         [[nodiscard]] virtual int64_t activeSidebarAnimType() const = 0;
         virtual void setMainWindowFullScreen(bool on) = 0;

@@ -59,6 +59,9 @@ void PlaceholderNavigationViews::update() {
             m_mapHooks.shown(m_mapShown);
         }
     }
+    if (m_viewsChangedHandler) {
+        m_viewsChangedHandler();
+    }
 }
 
 void PlaceholderNavigationViews::mapSetAutoCamBlocked(bool blocked) {

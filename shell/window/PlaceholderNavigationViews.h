@@ -43,6 +43,8 @@ public:
 
     // Told when the grid's place starts or stops showing (the grid then takes or gives back what it uses).
     void setGridShownHandler(std::function<void(bool)> handler) { m_gridShownHandler = std::move(handler); }
+    // Told after every change of the shown views.
+    void setViewsChangedHandler(std::function<void()> handler) { m_viewsChangedHandler = std::move(handler); }
     // The full-screen preview: whether it (or the grid inside it) is in front, and the mode chosen while it is, where
     // its closing then returns.
     void setFullScreenHandlers(std::function<bool()> inFront, std::function<void(int64_t)> goTo) {
@@ -68,6 +70,7 @@ private:
     int64_t m_splitType = 0;
     bool m_gridShown = false;
     std::function<void(bool)> m_gridShownHandler;
+    std::function<void()> m_viewsChangedHandler;
     std::function<bool()> m_fullScreenInFront;
     std::function<void(int64_t)> m_fullScreenGoTo;
     MapHooks m_mapHooks;

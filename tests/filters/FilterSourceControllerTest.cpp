@@ -183,3 +183,53 @@ TEST(FilterSourceControllerTest, ItemChangesRebuildOnlyWhenTheFilterTestsThem) {
 }
 
 } // namespace
+
+// A filter testing cameras or the presence of a location first has the values loaded that imports skipped; when some
+// are still missing after the loading, the extended filter goes off. Other filters, a filter that is off and the
+// relevant rating filter load nothing.
+TEST(FilterSourceControllerTest, CameraAndLocationTestsLoadSkippedValuesFirst) {
+    struct Case {
+        const char* row;
+        bool filterOn;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"pivMakeModel ==[cd] \"Canon EOS 7D\"", true, true},
+        {"filter_miscState ==[cd] 1", true, true},
+        {"filter_miscState !=[cd] 1", true, true},
+        {"filter_miscState ==[cd] 2", true, false},
+        {"spName CONTAINS[cd] \"img\"", true, false},
+        {"pivMakeModel ==[cd] \"Canon EOS 7D\"", false, false},
+    };
+    for (const Case& k : cases) {
+        for (const bool stillMissing : {false, true}) {
+            SCOPED_TRACE(testing::Message() << k.row << (k.filterOn ? " on" : " off") << (stillMissing ? ", still missing" : ""));
+            ControllerFixture f;
+            bool missing = true;
+            int loads = 0;
+            int completed = 0;
+            f.hooks.isAnyDataMissing = [&missing] { return missing; };
+            f.hooks.loadMissingValues = [&](std::function<void()> done) {
+                ++loads;
+                missing = stillMissing;
+                done();
+                return true;
+            };
+            f.hooks.loadMissingImageValuesAtMainCompleted = [&completed] { ++completed; };
+            FilterSourceController& c = f.controller();
+            f.set("isFilterActive", k.filterOn);
+            c.editorDidChange(Predicate::andOf({readRow(k.row)}));
+            EXPECT_EQ(loads > 0, k.loads);
+            EXPECT_EQ(completed, loads);
+            EXPECT_EQ(c.isFilterActive(), k.filterOn && !(k.loads && stillMissing));
+        }
+    }
+    // Nothing missing: no loading.
+    ControllerFixture f;
+    int loads = 0;
+    f.hooks.isAnyDataMissing = [] { return false; };
+    f.hooks.loadMissingValues = [&loads](std::function<void()>) { return ++loads > 0; };
+    f.set("isFilterActive", true);
+    f.controller().editorDidChange(Predicate::andOf({readRow("filter_miscState ==[cd] 1")}));
+    EXPECT_EQ(loads, 0);
+}

@@ -14,6 +14,8 @@
 #include "grid/VQSView.h"
 #include "timeline/view/StripMenus.h"
 
+#include "platform/Localized.h"
+#include "platform/UserDefaults.h"
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QDir>
@@ -113,8 +115,6 @@ TEST_F(MainWindowTest, EveryMenuItemHasItsCommand) {
         QStringLiteral("contextMenuThumbSelection:"), QStringLiteral("contextMenuExtendThumbSelection:"),
         QStringLiteral("alignSelection:"), QStringLiteral("resetSinglePicModeDates:"),
         QStringLiteral("toggleAddExifDateTimeTags:"), QStringLiteral("removeLocationChanges:"),
-        // Turning the grid's split with the list or the map.
-        QStringLiteral("rotateSplit:"),
     };
     std::set<QString> actions;
     const std::function<void(QMenu*)> walkMenu = [&](QMenu* menu) {
@@ -173,6 +173,23 @@ TEST_F(MainWindowTest, NavigationControlSwitchesModesAndSplits) {
     QAction* mapItem = controller->menus()->item("toggleMainNavi:", 2);
     EXPECT_FALSE(mapItem->isCheckable());   // mixed: the front pane of the split
     EXPECT_TRUE(controller->menus()->item("toggleSplits:", 7)->isChecked());
+
+    // Turning the split: its halves go from one above the other to side by side and back, the setting and the
+    // item's title with them.
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    const bool stacked = defaults.boolForKey(QStringLiteral("isSplitRotated"));
+    EXPECT_EQ(window->gridArea()->orientation(), stacked ? Qt::Vertical : Qt::Horizontal);
+    QAction* rotate = controller->menus()->item("rotateSplit:");
+    ASSERT_NE(rotate, nullptr);
+    for (bool turned : {!stacked, stacked}) {
+        ASSERT_TRUE(rotate->isEnabled());
+        rotate->trigger();
+        EXPECT_EQ(defaults.boolForKey(QStringLiteral("isSplitRotated")), turned);
+        EXPECT_EQ(window->gridArea()->orientation(), turned ? Qt::Vertical : Qt::Horizontal);
+        controller->menus()->validate();
+        EXPECT_EQ(rotate->text(), platform::localized(turned ? QStringLiteral("multi_rotateToVertical")
+                                                             : QStringLiteral("multi_rotateToHorizontal")));
+    }
 
     control->segment(0)->click();   // back to the timelines
     EXPECT_EQ(window->currentPage(), MainWindow::Page::Timelines);

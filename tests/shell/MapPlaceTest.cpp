@@ -83,7 +83,7 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     }));
     // Framed at the size the window's layout settles on: the photos span 150 degrees of longitude, not the world
     // over again.
-    EXPECT_LT(view.region().longitudeDelta, 300.0);
+    EXPECT_TRUE(waitUntil([&] { return view.region().longitudeDelta < 300.0; })) << view.region().longitudeDelta;
 
     // Zoomed in on the main item, a step to a far item brings that one into view.
     const auto far = std::max_element(located.begin(), located.end(), [&](MySinglePic* a, MySinglePic* b) {
