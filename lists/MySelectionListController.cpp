@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QMimeDatabase>
+#include <QtCore/QTimer>
 #include <QtCore/QVariantList>
 
 #include <algorithm>
@@ -135,6 +136,7 @@ ListRowContext MySelectionListController::rowContext() const {
 }
 
 void MySelectionListController::refreshSource() {
+    needsFullDataLateLoad();
     const RowSets sets = rowSets();
     const int64_t type = m_hub.currentActionAffectedType();
     if (m_hasRows && (type == 1 || type == 2 || type == 3)) {
@@ -142,6 +144,45 @@ void MySelectionListController::refreshSource() {
         return;
     }
     fullBuild(sets);
+}
+
+int64_t MySelectionListController::metasStateForLateLoadNecessary() const {
+    return isShown(list_columns::Col::MediaSize) || isShown(list_columns::Col::Duration) ? 1 : 2;
+}
+
+bool MySelectionListController::needsFullDataLateLoad() {
+    if (m_hub.isLateLoadRunning()) {
+        return true;
+    }
+    const std::vector<MySingleFolder*> folders = m_hub.selectedFoldersMissingAtLeast(metasStateForLateLoadNecessary());
+    if (folders.empty()) {
+        return false;
+    }
+    // After the current event: the rows are built first, and the loading's sheet does not open inside a refresh.
+    QTimer::singleShot(0, [this, alive = std::weak_ptr<bool>(m_alive), folders] {
+        if (alive.expired() || m_hub.isRestoreInProgress()) {
+            return;
+        }
+        m_hub.loadMissingAllValues(folders, [this, alive] {
+            if (!alive.expired()) {
+                fullDataWasLoaded();
+            }
+        });
+    });
+    return true;
+}
+
+void MySelectionListController::fullDataWasLoaded() {
+    // Values still missing (the loading was stopped or failed): the grid takes the list's place, and the list is not
+    // built again, which would only ask for the same loading once more.
+    const bool stillMissing = !m_hub.selectedFoldersMissingAtLeast(metasStateForLateLoadNecessary()).empty();
+    if (stillMissing) {
+        m_hub.showGridInsteadOfList();
+    }
+    m_hub.loadMissingImageValuesAtMainCompleted();
+    if (!stillMissing) {
+        refreshSourceIfVisible();
+    }
 }
 
 void MySelectionListController::fullBuild(const RowSets& sets) {

@@ -11,6 +11,7 @@
 #include <QtCore/QVariantMap>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -18,6 +19,7 @@
 
 class MediaFolder;
 class MySinglePic;
+class MySingleFolder;
 
 namespace platform {
 class UserDefaults;
@@ -66,6 +68,16 @@ public:
     // Every item of the full source (a drag's end clears their live values).
     [[nodiscard]] virtual std::vector<MySinglePic*> fullSource() const { return {}; }
     [[nodiscard]] virtual platform::UserDefaults& defaults() const = 0;
+    // The late loading of values imports left out: whether one runs now, the folders of the selection whose loaded
+    // state is at least `threshold` (1 movie durations missing, 2 metadata missing), the loading of their values
+    // under the progress sheet (`done` once it ended), and the application's end of such a loading.
+    [[nodiscard]] virtual bool isLateLoadRunning() const { return false; }
+    [[nodiscard]] virtual bool isRestoreInProgress() const { return false; }
+    [[nodiscard]] virtual std::vector<MySingleFolder*> selectedFoldersMissingAtLeast(int64_t threshold) const { return {}; }
+    virtual void loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) {}
+    virtual void loadMissingImageValuesAtMainCompleted() {}
+    // The values could not be loaded: the grid shows in place of the list.
+    virtual void showGridInsteadOfList() {}
 
 private:
     int64_t m_actionType = 0;
@@ -105,6 +117,12 @@ public:
 
     // --- Rows (the table shows listSource; listSource_full holds every row in sort order).
     void refreshSource();
+    // The values the shown columns need and imports left out are loaded first (after the current event, under the
+    // progress sheet): true when they are missing or a loading runs.
+    bool needsFullDataLateLoad();
+    // 1 while the media size or duration column shows (movie durations count), else 2 (metadata only).
+    [[nodiscard]] int64_t metasStateForLateLoadNecessary() const;
+    void fullDataWasLoaded();
     void refreshSourceIfVisible();
     void refreshSourceIfStateColVisible();
     void refreshSourceIfLocationColVisible();
@@ -221,6 +239,8 @@ private:
     SelectionListTable* m_table = nullptr;
     bool m_visible = false;
     bool m_paused = false;
+    // Lives as long as the controller: a scheduled loading checks it first.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     ListColumnModel m_columns;
     std::vector<ListSortDescriptor> m_sort;
 

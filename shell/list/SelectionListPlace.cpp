@@ -9,8 +9,10 @@
 #include "shell/list/SelectionListPanel.h"
 #include "shell/list/SelectionListTableView.h"
 #include "shell/previews/MoviePositionMenus.h"
+#include "shell/runs/AppLateLoading.h"
 #include "shell/strips/StripMenuPresenter.h"
 #include "shell/window/MainNavigation.h"
+#include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindowController.h"
 
 #include "folders/MyCompoundFolder.h"
@@ -361,5 +363,33 @@ bool SelectionListPlace::hasShelf() const { return m_hub.timelinesController().t
 bool SelectionListPlace::isAppBlocked() const { return m_hub.isAppBlocked(); }
 
 std::vector<MySinglePic*> SelectionListPlace::fullSource() const { return m_hub.timelinesController().source_full(); }
+
+bool SelectionListPlace::isLateLoadRunning() const { return m_hub.lateLoading().isRunning(); }
+
+bool SelectionListPlace::isRestoreInProgress() const { return m_hub.isRestoreInProgress(); }
+
+std::vector<MySingleFolder*> SelectionListPlace::selectedFoldersMissingAtLeast(int64_t threshold) const {
+    std::vector<MySingleFolder*> folders;
+    if (MediaFolder* selected = m_hub.selectedFolder()) {
+        for (MediaFolder* member : selected->folders()) {
+            if (auto* folder = dynamic_cast<MySingleFolder*>(member); folder && folder->metasLoadedState() >= threshold) {
+                folders.push_back(folder);
+            }
+        }
+    }
+    return folders;
+}
+
+void SelectionListPlace::loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) {
+    m_hub.lateLoading().loadMissingAllValues(folders, std::move(done));
+}
+
+void SelectionListPlace::loadMissingImageValuesAtMainCompleted() { m_hub.loadMissingImageValuesAtMainCompleted(); }
+
+void SelectionListPlace::showGridInsteadOfList() {
+    if (MainWindowController* window = m_hub.mainWindowController()) {
+        window->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    }
+}
 
 platform::UserDefaults& SelectionListPlace::defaults() const { return m_hub.userDefaults(); }

@@ -76,6 +76,12 @@ private:
     [[nodiscard]] bool isAppBlocked() const override;
     [[nodiscard]] std::vector<MySinglePic*> fullSource() const override;
     [[nodiscard]] platform::UserDefaults& defaults() const override;
+    [[nodiscard]] bool isLateLoadRunning() const override;
+    [[nodiscard]] bool isRestoreInProgress() const override;
+    [[nodiscard]] std::vector<MySingleFolder*> selectedFoldersMissingAtLeast(int64_t threshold) const override;
+    void loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) override;
+    void loadMissingImageValuesAtMainCompleted() override;
+    void showGridInsteadOfList() override;
 
     [[nodiscard]] MyTimeline& timeline() const;
     // The full-screen window in front, none when no full-screen view is.

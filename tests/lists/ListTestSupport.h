@@ -42,6 +42,19 @@ public:
     std::vector<MySinglePic*> fullSource() const override { return all; }
     int unsavedDot(const MySinglePic& pic) const override { return unsaved.contains(const_cast<MySinglePic*>(&pic)); }
     platform::UserDefaults& defaults() const override { return prefs; }
+    bool isLateLoadRunning() const override { return lateLoadRunning; }
+    bool isRestoreInProgress() const override { return restoring; }
+    std::vector<MySingleFolder*> selectedFoldersMissingAtLeast(int64_t threshold) const override {
+        return missingState >= threshold && folder ? std::vector<MySingleFolder*>{static_cast<MySingleFolder*>(folder)}
+                                                   : std::vector<MySingleFolder*>{};
+    }
+    void loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) override {
+        loadedFolders.push_back(folders);
+        missingState = stateAfterLoading;
+        done();
+    }
+    void loadMissingImageValuesAtMainCompleted() override { ++loadsCompleted; }
+    void showGridInsteadOfList() override { ++gridShown; }
 
     MediaFolder* folder = nullptr;
     std::vector<MySinglePic*> all;
@@ -54,6 +67,15 @@ public:
     std::vector<MySinglePic*> selectedOnly;
     std::function<void()> onPush;
     mutable platform::UserDefaults prefs;
+    // The selected folder's loaded state (0 all, 1 movie durations missing, 2 metadata missing), before and after a
+    // late loading.
+    int64_t missingState = 0;
+    int64_t stateAfterLoading = 0;
+    bool lateLoadRunning = false;
+    bool restoring = false;
+    std::vector<std::vector<MySingleFolder*>> loadedFolders;
+    int loadsCompleted = 0;
+    int gridShown = 0;
 };
 
 // The table: its selection and what the controller asked of it.

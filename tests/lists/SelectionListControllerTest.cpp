@@ -1,6 +1,9 @@
 #include "tests/lists/ListTestSupport.h"
 
 #include "lists/ListFormats.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QtCore/QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,55 @@ TEST(SelectionListRows, NoFolderGivesNoRows) {
     f.hub.folder = nullptr;
     f.controller.refreshSource();
     EXPECT_TRUE(f.controller.listSource().empty());
+}
+
+// Values imports left out are loaded after the rows are built, when the shown columns need them: movie durations
+// only for the size and duration columns. A loading that leaves values missing shows the grid in place of the list;
+// a running loading or a restore starts none.
+TEST(SelectionListRows, MissingValuesAreLoadedWhenTheColumnsNeedThem) {
+    struct Case {
+        int64_t state;          // the folder's loaded state
+        bool sizeColumn;        // the media size column shows
+        bool loads;
+        int64_t stateAfter;
+        bool gridInstead;
+    };
+    const Case cases[] = {
+        {0, true, false, 0, false},  {1, false, false, 0, false}, {1, true, true, 0, false},
+        {2, false, true, 0, false},  {2, false, true, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << (c.sizeColumn ? " with" : " without")
+                                        << " the size column, " << c.stateAfter << " after");
+        ListFixture f;
+        f.controller.toggleColumnVisibility(f.controller.columns().positionOf(list_columns::Col::Duration), false);
+        f.controller.toggleColumnVisibility(f.controller.columns().positionOf(list_columns::Col::MediaSize), c.sizeColumn);
+        EXPECT_EQ(f.controller.metasStateForLateLoadNecessary(), c.sizeColumn ? 1 : 2);
+        f.hub.missingState = c.state;
+        f.hub.stateAfterLoading = c.stateAfter;
+        f.controller.refreshSource();
+        EXPECT_EQ(f.controller.rowCount(), 6);   // the rows come first
+        EXPECT_TRUE(f.hub.loadedFolders.empty());
+        if (!c.loads) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(f.hub.loadedFolders.empty());
+            continue;
+        }
+        ASSERT_TRUE(testing_support::waitUntil([&] { return f.hub.loadsCompleted == 1; }));
+        ASSERT_EQ(f.hub.loadedFolders.size(), 1u);
+        EXPECT_EQ(f.hub.loadedFolders.front(), std::vector<MySingleFolder*>{f.folder});
+        EXPECT_EQ(f.hub.gridShown, c.gridInstead ? 1 : 0);
+    }
+
+    ListFixture f;
+    f.hub.missingState = 2;
+    f.hub.lateLoadRunning = true;
+    EXPECT_TRUE(f.controller.needsFullDataLateLoad());
+    f.hub.lateLoadRunning = false;
+    f.hub.restoring = true;
+    EXPECT_TRUE(f.controller.needsFullDataLateLoad());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.hub.loadedFolders.empty());
 }
 
 // The main row carries its marker only while a multi-selection of two or more exists.
