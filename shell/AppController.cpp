@@ -2196,18 +2196,107 @@ int64_t AppController::folderColorsCount() const {
 
 void AppController::removeCurrentFolder(qint64 tag) {
     const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
-    const bool all = tag == 22 || open.size() == 1 || selectedFolders().size() == open.size();
-    // A loaded tray state with changes asks first; its answer closes the workspace itself.
-    if (all && !open.empty() && m_stateTray &&
+    if (tag == 22 || open.size() == 1 || selectedFolders().size() == open.size()) {
+        removeAllOrAllEmptyFolders();
+        return;
+    }
+    FolderRemoval::Hooks hooks = folderRemovalHooks();
+    hooks.close = [this](const std::vector<MySingleFolder*>& targets) { m_dataSource->deleteFolders(targets, true); };
+    const std::vector<MySingleFolder*> closing = selectedFolders();
+    hooks.save = [this, closing](bool) {
+        m_foldersWaitingForSave = closing;
+        m_savingController->run().setIsFolderRemoveInProgress(true);
+        perform(CommandId::DateValuesSave, 0);
+    };
+    std::make_shared<FolderRemoval>(std::move(hooks))->start(removalFacts(closing), false);
+}
+
+void AppController::removeAllFolders() {
+    if (isFspOrVqsFspInFront() && m_fullScreenPreview) {
+        m_fullScreenPreview->controller().stopAllWithoutStateLayer();
+    }
+    closeAllFolders();
+}
+
+void AppController::removeAllOrAllEmptyFolders() {
+    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
+    std::optional<int64_t> selectedMedia;   // -1 while a member still loads
+    if (MediaFolder* selected = selectedFolder()) {
+        selectedMedia = 0;
+        for (MediaFolder* member : selected->folders()) {
+            if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
+                selectedMedia = single->sfPics() < 0 || *selectedMedia < 0 ? -1 : *selectedMedia + single->sfPics();
+            }
+        }
+    }
+    const bool anyMedia = std::any_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->sfPics() > 0; });
+    if (FolderRemoval::closesEmptyFoldersOnly(selectedMedia, anyMedia)) {
+        m_importBookkeeping->silenceImports();
+        m_dataSource->deleteAllEmptyRows();   // resumes the imports
+        return;
+    }
+    closeAllFolders();
+}
+
+void AppController::closeAllFolders() {
+    // A loaded tray state with changes asks first; its answer closes the workspace itself. Unchanged, it holds all
+    // that closing would lose.
+    const int64_t clearState = m_stateTray ? m_stateTray->controller().appClearState() : 0;
+    if (clearState > 1 && !m_dataSource->droppedFolders().empty() &&
         !m_stateTray->controller().shouldProceed(StateTrayChanges::Context::ClosingWorkspace)) {
         return;
     }
     FolderRemoval::Hooks hooks = folderRemovalHooks();
-    hooks.silenceImports = [this] { m_importBookkeeping->silenceImports(); };
-    hooks.resumeImports = [this] { m_importBookkeeping->resumeImports(); };
-    hooks.close = [this](const std::vector<MySingleFolder*>& targets) { m_dataSource->deleteFolders(targets, true); };
-    hooks.save = [this](bool everything) { perform(everything ? CommandId::DateValuesSaveAll : CommandId::DateValuesSave, 0); };
-    std::make_shared<FolderRemoval>(std::move(hooks))->start(removalFacts(all ? open : selectedFolders()), all);
+    hooks.close = [this](const std::vector<MySingleFolder*>&) { m_dataSource->deleteAllRows(); };
+    hooks.save = [this](bool) {
+        m_savingController->run().setIsFolderRemoveAllInProgress(true);
+        perform(CommandId::DateValuesSaveAll, 0);
+    };
+    hooks.allEnded = [this] { removeAllFoldersEnded(); };
+    std::make_shared<FolderRemoval>(std::move(hooks))
+        ->startClosingAll(removalFacts(m_dataSource->droppedFolders()), clearState == 1);
+}
+
+void AppController::verifiedFinishRemoveAllFolders() {
+    // A save that left changes behind (a folder it could not reach) asks again rather than dropping them.
+    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
+    if (std::any_of(open.begin(), open.end(), [](MySingleFolder* f) { return f->isUnsavedFolder(); })) {
+        closeAllFolders();
+        return;
+    }
+    m_dataSource->deleteAllRows();
+    if (m_importBookkeeping->areImportsSilenced()) {
+        m_importBookkeeping->resumeImports();
+    }
+    removeAllFoldersEnded();
+}
+
+void AppController::removeAllFoldersEnded() {
+    if (m_sidebarController) {
+        m_sidebarController->forgetVisits();
+    }
+    if (m_mapPlace) {
+        m_mapPlace->forgetProjectCamera();
+    }
+    if (m_stateTray) {
+        m_stateTray->controller().removeAllFoldersEnded();
+    }
+}
+
+void AppController::finishFolderRemovalAfterSave() {
+    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
+    std::vector<MySingleFolder*> closing;
+    for (MySingleFolder* folder : std::exchange(m_foldersWaitingForSave, {})) {
+        if (std::find(open.begin(), open.end(), folder) != open.end()) {
+            closing.push_back(folder);
+        }
+    }
+    // Only what the save left without changes closes; a folder it could not save stays open with its changes.
+    std::erase_if(closing, [](MySingleFolder* f) { return f->isUnsavedFolder(); });
+    if (!closing.empty()) {
+        m_importBookkeeping->silenceImports();
+        m_dataSource->deleteFolders(closing, false);   // resumes the imports
+    }
 }
 
 std::vector<FolderRemoval::Folder> AppController::removalFacts(const std::vector<MySingleFolder*>& closing) {
@@ -2654,6 +2743,8 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
     }
     c.isMarkedPhotoSelectable = [this](int64_t n) { return isMarkedPhotoSelectable(n); };
     c.isTrashingInProgress = m_savingController && m_savingController->isTrashingInProgress();
+    c.hasSelectedFolderRow = m_folderOutlineView && m_folderOutlineView->selectionModel() &&
+                             m_folderOutlineView->selectionModel()->hasSelection();
     if (MediaFolder* folder = selectedFolder()) {
         c.hasSelectedFolder = true;
         c.folderIsCompound = folder->isCompound();
@@ -2665,6 +2756,7 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
             if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
                 c.folderIsUnsaved = c.folderIsUnsaved || single->isUnsavedFolder();
                 c.folderSfPics += std::max<int64_t>(single->sfPics(), 0);
+                c.folderCount += static_cast<int64_t>(single->count());
                 c.folderIsDateModified = c.folderIsDateModified || single->isDateModified();
                 c.folderIsTogetherDateUIModified =
                     c.folderIsTogetherDateUIModified || single->isTogetherDateUIModified();

@@ -481,6 +481,13 @@ public:
     [[nodiscard]] QuitDecision::Reply applicationShouldTerminate();
     // Answers a request that was answered "later" (the state save, an alert): true quits.
     void replyToApplicationShouldTerminate(bool quit);
+    // Every folder closes without further questions; imports resume and the project's leftovers are reset.
+    void verifiedFinishRemoveAllFolders();
+    // After every end of closing all folders (closed, cancelled, or the save first ended): the next project starts
+    // without the last one's visited tabs and map camera, and a state resume waiting in the tray goes on.
+    void removeAllFoldersEnded();
+    // The save the removal question started ended without errors: the folders it waited for close.
+    void finishFolderRemovalAfterSave();
     void applicationWillTerminate();
     [[nodiscard]] bool isTerminating() const { return m_isTerminating; }
 
@@ -654,10 +661,16 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Closes the selected folder, or every folder (tag 22, or when the selection holds them all), after the questions.
     void removeCurrentFolder(qint64 tag) override;
+    // Closes every folder (the tray closing the workspace): a playing full-screen preview stops first.
+    void removeAllFolders() override;
+    // The remove-all item: only the empty folders when the selected one is empty and another has media, else all.
+    void removeAllOrAllEmptyFolders();
     // What the questions before closing folders (or quitting) know of the folders; the hooks they share: the
     // suppression settings and the questions as sheets of the main window.
     [[nodiscard]] static std::vector<FolderRemoval::Folder> removalFacts(const std::vector<MySingleFolder*>& closing);
     [[nodiscard]] FolderRemoval::Hooks folderRemovalHooks();
+    // The questions for closing all folders, after the loaded tray state's own alert when it has changes.
+    void closeAllFolders();
     // The facts the menu validation reads; the clipboard is read only for the paste items (or when no action is named).
     [[nodiscard]] MenuValidationContext menuValidationContext(const QString& forAction = {}) const;
     // Select All and Invert Selection: the selected folder changes item by item and has media, nothing blocks, the
@@ -972,6 +985,8 @@ private:
     bool m_forceQuitAllowed = false;
     bool m_terminationPending = false;
     bool m_quitSilencedImports = false;   // the pending quit holds the imports
+    // The folders the save started by the removal question waits to close (compared with the open ones at its end).
+    std::vector<MySingleFolder*> m_foldersWaitingForSave;
     bool m_isTerminating = false;
 
     // Goes first: it covers the window and follows the timelines.

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcTray, "horavane.state.tray")
@@ -926,6 +927,7 @@ void MyAppStateTrayController::resumeSelectedState() {
     if (m_inProgress || isStateChangingProhibited()) {
         return;
     }
+    m_resumeWaitsForClosing = false;
     std::optional<QString> path = selectedStatePath();
     if (!path && !m_pathOfStateInProgress.isEmpty() && selectStateAtPath(m_pathOfStateInProgress)) {
         path = m_pathOfStateInProgress;
@@ -942,19 +944,32 @@ void MyAppStateTrayController::resumeSelectedState() {
         if (!shouldProceed(StateTrayChanges::Context::ClosingWorkspace)) {
             return;   // the changes alert goes on with the waiting state
         }
-        // The application's own questions come first; when they keep folders open the resume is dropped, and the
-        // user resumes again once the workspace is empty.
+        // The application's own questions come first. While they are up (or a save they started runs) the resume
+        // waits for the closing's end (removeAllFoldersEnded); folders the user keeps drop it.
         if (m_peers.closeWorkspace) {
             m_peers.closeWorkspace();
         }
         if (folderCount() > 0) {
-            m_pathOfStateInProgress.clear();
+            m_resumeWaitsForClosing = true;
             notify();
             return;
         }
         removeExpertBookmark();
     }
     startResume(*path, expert);
+}
+
+void MyAppStateTrayController::removeAllFoldersEnded() {
+    if (!std::exchange(m_resumeWaitsForClosing, false) || m_pathOfStateInProgress.isEmpty()) {
+        return;
+    }
+    const QString path = std::exchange(m_pathOfStateInProgress, QString());
+    if (folderCount() > 0) {
+        notify();   // the user kept the folders
+        return;
+    }
+    removeExpertBookmark();
+    startResume(path, isExpertModeEnabled());
 }
 
 void MyAppStateTrayController::startResume(const QString& path, bool expert) {

@@ -192,6 +192,9 @@ public:
     void resumeSelectedState();
     void deleteSelectedState();
     void discardCurrentState();
+    // The application's closing of all folders ended (closed, cancelled, or after the save it started): a resume
+    // that waited for it goes on into the empty workspace, or is dropped when folders were kept.
+    void removeAllFoldersEnded();
 
     // --- The loaded state (manual mode) -----------------------------------------------------------------------
     [[nodiscard]] std::optional<QString> expertBookmarkPath();
@@ -274,6 +277,7 @@ private:
 
     bool m_inProgress = false;
     QString m_pathOfStateInProgress;
+    bool m_resumeWaitsForClosing = false;   // the resume of m_pathOfStateInProgress waits for removeAllFoldersEnded
     QString m_latestAddedPath;
     StateTrayRowAnimation::Hint m_rowAnimation;
 

@@ -41,6 +41,7 @@
     X(RateRejectedSelection, "rateRejectedSelection:", Menu) \
     X(RateUp, "rateUp:", Menu) \
     X(Redo, "redo:", Menu) \
+    X(RemoveAllFolders, "removeAllFolders:", Control) \
     X(RemoveCurrentFolder, "removeCurrentFolder:", Menu) \
     X(RemoveTimeline, "removeTimeline:", Control) \
     X(RevealFiles, "revealFiles:", Menu) \
@@ -262,7 +263,6 @@
     X(QuickSelectLensType, "quickSelectLensType:", Own) \
     X(QuickSelectPicsFromRepresentedHash, "quickSelectPicsFromRepresentedHash:", Own) \
     X(ReconnectSelectedFolder, "reconnectSelectedFolder:", Awaited) \
-    X(RemoveAllFolders, "removeAllFolders:", Awaited) \
     X(RemoveLocationChanges, "removeLocationChanges:", Awaited) \
     X(RemoveMoviePosition, "removeMoviePosition:", Own) \
     X(RemoveTrackLinks, "removeTrackLinks:", Own) \

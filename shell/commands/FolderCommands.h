@@ -24,6 +24,7 @@ public:
         virtual void selectFolder(MediaFolder* folder, bool scrollWhenSelected) = 0;
         virtual void selectFolderWithAndCurrentVqsSelection() = 0;
         virtual void removeCurrentFolder(qint64 tag) = 0;
+        virtual void removeAllFolders() = 0;
         virtual void showFolderContextMenu() = 0;
         virtual void showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos) = 0;
 

@@ -1066,6 +1066,13 @@ void MapPlaceController::restoreStateCamera(const QVariant& camera) {
     m_backupCamera = camera.toMap();
 }
 
+void MapPlaceController::forgetProjectCamera() {
+    m_backupCamera.reset();
+    if (m_framer) {
+        m_framer->setWasMapCamUsedInCurrentState(false);
+    }
+}
+
 void MapPlaceController::pasteLocation(const GeoCoordinate& c, const QString& name) {
     if (!c.isValid()) {
         return;

@@ -75,6 +75,8 @@ public:
     // without either. Restoring sets it (on the map, or kept for its next showing).
     [[nodiscard]] QVariant stateCamera() const;
     void restoreStateCamera(const QVariant& camera);
+    // Closing all folders ended: the next project's map frames its own media instead of the last camera.
+    void forgetProjectCamera();
 
     // Pins and overlays again (items, locations or the selection changed).
     void refresh();

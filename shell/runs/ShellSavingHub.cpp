@@ -91,6 +91,12 @@ std::vector<MySinglePic*> ShellSavingHub::previewOriginSelection() const {
     return origin().sortedAllSelectedThumbsArray();
 }
 
+void ShellSavingHub::finishFolderRemoval() { m_app.finishFolderRemovalAfterSave(); }
+
+void ShellSavingHub::finishRemoveAllFolders() { m_app.verifiedFinishRemoveAllFolders(); }
+
+void ShellSavingHub::removeAllFoldersEnded() { m_app.removeAllFoldersEnded(); }
+
 MySinglePic* ShellSavingHub::previewOriginMainItem() const {
     MySinglePic* shown = fullScreenItem();
     return shown ? shown : origin().picSelection();

@@ -42,6 +42,9 @@ public:
     void resetDateControlsAfterRun() override;
     void clearUndoRedoFromFolder(MySingleFolder& folder) override;
     void replyToApplicationShouldTerminate(bool terminate) override;
+    void finishFolderRemoval() override;
+    void finishRemoveAllFolders() override;
+    void removeAllFoldersEnded() override;
 
     [[nodiscard]] std::vector<MySinglePic*> previewOriginSelection() const override;
     [[nodiscard]] MySinglePic* previewOriginMainItem() const override;

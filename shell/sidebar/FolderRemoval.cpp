@@ -23,6 +23,24 @@ void FolderRemoval::start(std::vector<Folder> folders, bool all, Purpose purpose
     askRatings();
 }
 
+void FolderRemoval::startClosingAll(std::vector<Folder> folders, bool askNothing) {
+    if (!askNothing) {
+        start(std::move(folders), true, Purpose::Closing);
+        return;
+    }
+    m_folders = std::move(folders);
+    m_all = true;
+    m_purpose = Purpose::Closing;
+    if (m_hooks.silenceImports) {
+        m_hooks.silenceImports();
+    }
+    finishClosing();
+}
+
+bool FolderRemoval::closesEmptyFoldersOnly(std::optional<int64_t> selectedMediaCount, bool anyFolderHasMedia) {
+    return selectedMediaCount == 0 && anyFolderHasMedia;
+}
+
 void FolderRemoval::askRatings() {
     std::vector<const Folder*> needing;
     for (const Folder& f : m_folders) {
@@ -120,9 +138,10 @@ void FolderRemoval::askSave() {
             if (self->m_hooks.save) {
                 self->m_hooks.save(self->m_all);
             }
-            // A quit waits for the save, which resumes the imports and answers the quit when it ends.
-            if (self->m_purpose == Purpose::Closing) {
-                self->cancel();
+            // A quit waits for the save, which resumes the imports and answers the quit when it ends. Closing
+            // gives the imports back to the save, whose end closes the folders (or ends closing them all).
+            if (self->m_purpose == Purpose::Closing && self->m_hooks.resumeImports) {
+                self->m_hooks.resumeImports();
             }
             break;
         default: self->cancel(); break;
@@ -139,6 +158,7 @@ void FolderRemoval::finishClosing() {
     if (m_hooks.resumeImports) {
         m_hooks.resumeImports();
     }
+    endClosingAll();
 }
 
 void FolderRemoval::cancel() {
@@ -147,5 +167,12 @@ void FolderRemoval::cancel() {
     }
     if (m_hooks.cancelled) {
         m_hooks.cancelled();
+    }
+    endClosingAll();
+}
+
+void FolderRemoval::endClosingAll() {
+    if (m_all && m_purpose == Purpose::Closing && m_hooks.allEnded) {
+        m_hooks.allEnded();
     }
 }

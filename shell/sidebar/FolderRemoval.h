@@ -5,8 +5,10 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MySingleFolder;
@@ -51,6 +53,9 @@ public:
         std::function<void(bool all)> save;
         // A question was cancelled (after the imports resumed); may be empty.
         std::function<void()> cancelled;
+        // Closing every folder ended: the folders closed or a question was cancelled (after the imports resumed).
+        // A save first leaves it to the save's end. May be empty.
+        std::function<void()> allEnded;
     };
 
     explicit FolderRemoval(Hooks hooks) : m_hooks(std::move(hooks)) {}
@@ -58,6 +63,13 @@ public:
     // Starts the dialogue for these folders; `all` when every open folder goes. It ends through the hooks, at once
     // when nothing needs asking.
     void start(std::vector<Folder> folders, bool all, Purpose purpose = Purpose::Closing);
+    // Closes every open folder. `askNothing`: a state loaded from the tray and unchanged since holds everything
+    // the folders would lose, so they close without questions.
+    void startClosingAll(std::vector<Folder> folders, bool askNothing);
+
+    // The remove-all item closes only the empty folders when the selected folder is loaded and empty
+    // (`selectedMediaCount` 0; none selected: nullopt) and another folder holds media.
+    [[nodiscard]] static bool closesEmptyFoldersOnly(std::optional<int64_t> selectedMediaCount, bool anyFolderHasMedia);
 
 private:
     void askRatings();
@@ -65,6 +77,7 @@ private:
     void askSave();
     void finishClosing();
     void cancel();
+    void endClosingAll();
 
     Hooks m_hooks;
     std::vector<Folder> m_folders;

@@ -158,6 +158,8 @@ MySidebarController::MySidebarController(AppController& hub, QTreeView& outline,
         if (m_hub.theDataSource().count() == 0) {
             m_tabs.forgetVisits();
         }
+        // The closed folders' media left the value sets without a refresh: the rows and counts follow now.
+        m_quickSelections->prepareFullRefresh();
     }));
     setFoldersStatusBarUIType(statusBarKindForSelection());
     refreshOutlineViewHeights();

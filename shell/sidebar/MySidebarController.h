@@ -102,6 +102,8 @@ public:
     // it selects the folder of the item shown there (unless the selection is a compound folder); collapsed, the
     // preview says which filters hide everything once the current event is done.
     void refreshWithFspSelection();
+    // Closing all folders ended: the next project lands on the map or GPX tab again on its first switch.
+    void forgetVisits() { m_tabs.forgetVisits(); }
 
     // --- Scroll offsets of the sidebar's lists, kept around the full-screen preview.
     void saveScrollPositions();

@@ -84,7 +84,7 @@ AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
         return started;
     };
     peers.emptyWorkspace = [this] { m_hub.theDataSource().deleteAllRows(); };
-    peers.closeWorkspace = [this] { m_hub.perform(CommandId::RemoveCurrentFolder, 22); };
+    peers.closeWorkspace = [this] { m_hub.perform(CommandId::RemoveAllFolders, 0); };
     peers.moveToTrash = [](const QString& path) {
         const bool moved = QFile::moveToTrash(path);
         if (!moved) {

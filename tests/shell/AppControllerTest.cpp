@@ -6,6 +6,8 @@
 #include "folders/FolderPalette.h"
 #include "shell/preferences/PrefWindow.h"
 #include "shell/sidebar/SidebarDropTarget.h"
+#include "shell/sidebar/MySidebarController.h"
+#include "filters/QuickSelections.h"
 #include "shell/sidebar/FolderOutlineDelegate.h"
 #include "folders/MySingleFolder.h"
 #include "datetime/UndoRestoration.h"
@@ -814,6 +816,154 @@ TEST(AppController, ClosingACleanFolderNeedsNoQuestion) {
     ASSERT_TRUE(importedOneFolder(controller));
     controller.perform("removeCurrentFolder:");
     EXPECT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 0; }));
+}
+
+// The remove-all item asks once for every open folder: cancelled, everything stays; "don't save", every folder goes
+// and the window is empty. With nothing unsaved, the workspace closes at once.
+TEST(AppController, TheRemoveAllItemAsksOnceAndClosesEveryFolder) {
+    TwoFolderApp app;
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    MyDroppedFolders& folders = controller.theDataSource();
+    const QStringList paths = {folders.droppedFolders()[0]->sfFolderPath(), folders.droppedFolders()[1]->sfFolderPath()};
+    // Close Folder needs a selected row of the outline; Close All does not.
+    const auto enabled = [&](qint64 tag) { return controller.validateMenuItem({QStringLiteral("removeCurrentFolder:"), tag}).enabled; };
+    app.outline->selectionModel()->clearSelection();
+    EXPECT_FALSE(enabled(0));
+    EXPECT_TRUE(enabled(22));
+    app.outline->setCurrentIndex(app.model->indexOfFolder(0));
+    EXPECT_TRUE(enabled(0));
+    folders.droppedFolders()[0]->setSfDateModificationsFromTimeInterval(3600, false);
+    const QuickSelections& quick = controller.sidebarController()->quickSelections();
+    const auto unsavedRow = [&] { return quick.rowForKey(QStringLiteral("unsavedDateTime")) >= 0; };
+    ASSERT_TRUE(waitUntil(unsavedRow));   // the quick selections list the shifted media as unsaved
+    const auto question = [&] {
+        controller.perform(QStringLiteral("removeCurrentFolder:"), 22);
+        return qobject_cast<QMessageBox*>(controller.sheetManager()->currentSheet());
+    };
+
+    QMessageBox* box = question();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->buttons().size(), 3);
+    box->escapeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+    ASSERT_EQ(folders.count(), 2);
+    EXPECT_EQ(folders.droppedFolders()[0]->sfDateModificationsTimeInterval(), 3600);
+    EXPECT_FALSE(controller.importBookkeeping().areImportsSilenced());
+
+    box = question();
+    ASSERT_NE(box, nullptr);
+    QAbstractButton* dontSave = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+        dontSave = box->buttonRole(button) == QMessageBox::DestructiveRole ? button : dontSave;
+    }
+    ASSERT_NE(dontSave, nullptr);
+    dontSave->click();
+    ASSERT_TRUE(waitUntil([&] { return folders.count() == 0; }));
+    EXPECT_TRUE(controller.timelinesController().source_full().empty());
+    EXPECT_FALSE(unsavedRow());   // nothing is left unsaved
+    EXPECT_FALSE(controller.importBookkeeping().areImportsSilenced());
+
+    // Nothing unsaved: closing all (as the state tray does) asks nothing.
+    controller.openFolders(paths);
+    ASSERT_TRUE(waitUntil([&] {
+        return !controller.folderImporter()->isImporting() && folders.count() == 2 && folders.droppedFolders().back()->sfPics() >= 0;
+    }));
+    controller.perform(QStringLiteral("removeAllFolders:"));
+    ASSERT_TRUE(waitUntil([&] { return folders.count() == 0; }));
+    EXPECT_FALSE(controller.sheetManager()->hasSheet());
+    EXPECT_FALSE(controller.importBookkeeping().areImportsSilenced());
+}
+
+// With the selected folder empty and another holding media, the remove-all item closes only the empty folders.
+TEST(AppController, TheRemoveAllItemClosesOnlyTheEmptyFoldersFromAnEmptyOne) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    const QString empty = QDir(photos.path()).filePath("Empty");
+    QDir().mkpath(empty);
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({mediaFolder(photos, "Trip", 2), empty});
+    MyDroppedFolders& folders = controller.theDataSource();
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<MySingleFolder*> open = folders.droppedFolders();
+        return !controller.folderImporter()->isImporting() && open.size() == 2 &&
+               std::all_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->sfPics() >= 0; });
+    }));
+    MySingleFolder* emptyFolder = folders.droppedFolders()[0]->sfPics() == 0 ? folders.droppedFolders()[0]
+                                                                            : folders.droppedFolders()[1];
+    controller.selectFolder(emptyFolder, false);
+    ASSERT_EQ(controller.selectedFolder(), emptyFolder);
+    controller.perform(QStringLiteral("removeCurrentFolder:"), 22);
+    ASSERT_TRUE(waitUntil([&] { return folders.count() == 1; }));
+    EXPECT_EQ(folders.droppedFolders().front()->sfFolder(), QStringLiteral("Trip"));
+    EXPECT_FALSE(controller.importBookkeeping().areImportsSilenced());
+}
+
+// "Save" in a removal question saves first; when the save has ended the folders close: the selected one, or all.
+TEST(AppController, SavingFromTheRemovalQuestionClosesTheFoldersAfterTheSave) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    const QString trip = QDir(dir.path()).filePath("Trip");
+    const QString home = QDir(dir.path()).filePath("Home");
+    QDir().mkpath(trip);
+    QDir().mkpath(home);
+    const QString photo = QDir(trip).filePath("Canon.jpg");
+    const QString homePhoto = QDir(home).filePath("Apple.jpg");
+    ASSERT_TRUE(QFile::copy(QDir(fixtures).filePath("jpeg/Canon.jpg"), photo));
+    ASSERT_TRUE(QFile::copy(QDir(fixtures).filePath("jpeg/Apple.jpg"), homePhoto));
+    const auto bytes = [](const QString& path) {
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray tripBefore = bytes(photo);
+    const QByteArray homeBefore = bytes(homePhoto);
+
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders({trip, home});
+    MyDroppedFolders& folders = controller.theDataSource();
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<MySingleFolder*> open = folders.droppedFolders();
+        return !controller.folderImporter()->isImporting() && open.size() == 2 &&
+               std::all_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->sfPics() > 0; });
+    }, 30000));
+    const auto named = [&](const char* name) {
+        for (MySingleFolder* folder : folders.droppedFolders()) {
+            if (folder->sfFolder() == QLatin1String(name)) {
+                return folder;
+            }
+        }
+        return static_cast<MySingleFolder*>(nullptr);
+    };
+    named("Trip")->setSfDateModificationsFromTimeInterval(3600, false);
+    named("Home")->setSfDateModificationsFromTimeInterval(-3600, false);
+    // Answers the question with its first button (save) and saves through the save sheet.
+    const auto saveFromQuestion = [&](qint64 tag) {
+        controller.perform(QStringLiteral("removeCurrentFolder:"), tag);
+        auto* box = qobject_cast<QMessageBox*>(controller.sheetManager()->currentSheet());
+        if (!box) {
+            return false;
+        }
+        box->buttons().front()->click();
+        return waitUntil([&] { return controller.savingController()->renameSheet() != nullptr; }) &&
+               saveThroughTheSheet(controller, [&] { return !controller.savingController()->renameSheet(); });
+    };
+
+    controller.selectFolder(named("Home"), false);
+    ASSERT_TRUE(saveFromQuestion(0));
+    ASSERT_TRUE(waitUntil([&] { return folders.count() == 1; }));
+    EXPECT_NE(named("Trip"), nullptr);
+    EXPECT_TRUE(named("Trip")->isUnsavedFolder());
+    EXPECT_NE(bytes(homePhoto), homeBefore);
+    EXPECT_EQ(bytes(photo), tripBefore);
+
+    ASSERT_TRUE(saveFromQuestion(22));
+    ASSERT_TRUE(waitUntil([&] { return folders.count() == 0; }));
+    EXPECT_NE(bytes(photo), tripBefore);   // the shift was written before the folder closed
+    EXPECT_FALSE(controller.importBookkeeping().areImportsSilenced());
 }
 
 // A right click on the outline gives the selected folder's menu, another folder's menu or the empty area's.

@@ -17,6 +17,7 @@ struct Script {
     int silenced = 0;
     int resumed = 0;
     int cancelled = 0;
+    int allEnded = 0;
 
     FolderRemoval::Hooks hooks() {
         FolderRemoval::Hooks h;
@@ -33,15 +34,20 @@ struct Script {
         h.close = [this](const std::vector<MySingleFolder*>& folders) { closed.push_back(folders); };
         h.save = [this](bool all) { saved.push_back(all); };
         h.cancelled = [this] { ++cancelled; };
+        h.allEnded = [this] { ++allEnded; };
         return h;
     }
     void run(std::vector<FolderRemoval::Folder> folders, bool all = false,
              FolderRemoval::Purpose purpose = FolderRemoval::Purpose::Closing) {
         std::make_shared<FolderRemoval>(hooks())->start(std::move(folders), all, purpose);
     }
+    void closeAll(std::vector<FolderRemoval::Folder> folders, bool askNothing = false) {
+        std::make_shared<FolderRemoval>(hooks())->startClosingAll(std::move(folders), askNothing);
+    }
 };
 
 MySingleFolder* const kFolderA = reinterpret_cast<MySingleFolder*>(0x10);
+MySingleFolder* const kFolderB = reinterpret_cast<MySingleFolder*>(0x20);
 
 FolderRemoval::Folder folder(bool unsaved, QuitDecision::RatingCounts ratings = {}, bool chapter = false) {
     return {kFolderA, QStringLiteral("Trip"), unsaved, false, ratings, chapter};
@@ -141,4 +147,94 @@ TEST(FolderRemoval, QuittingAsksInItsOwnWordsAndWaitsForTheSave) {
     empty.run({}, true, Purpose::Quitting);
     EXPECT_TRUE(empty.asked.empty());
     EXPECT_EQ(empty.closed.size(), 1U);
+}
+
+// Closing every folder: the same questions over all folders, in their order; every end but a save first ends the
+// closing of all (the save's own end does that), and the imports held by the dialogue are always given back.
+TEST(FolderRemoval, ClosingAllFoldersAsksOnceForAllAndAlwaysEnds) {
+    struct Case {
+        const char* name;
+        std::vector<FolderRemoval::Folder> folders;
+        std::deque<std::pair<int, bool>> answers;
+        std::vector<QString> expectedMessages;
+        bool closes;
+        bool saves;
+    };
+    const QString ratings = QStringLiteral("confirmRemoveFolderWithRatingsMessageTextSingle");
+    const QString chapters = QStringLiteral("confirmRemoveFolderWithChaptersMessageTextSingle");
+    const QString unsavedOne = QStringLiteral("appQuitMessageText_single");
+    const QString unsavedMany = QStringLiteral("appQuitMessageText_multi");
+    FolderRemoval::Folder clean = folder(false);
+    clean.folder = kFolderB;
+    clean.name = QStringLiteral("Home");
+    const Case cases[] = {
+        {"nothing unsaved closes at once", {folder(false), clean}, {}, {}, true, false},
+        {"save first", {folder(true), clean}, {{1000, false}}, {unsavedOne}, false, true},
+        {"close without saving", {folder(true), clean}, {{1002, false}}, {unsavedOne}, true, false},
+        {"cancel keeps everything", {folder(true), clean}, {{1001, false}}, {unsavedOne}, false, false},
+        {"two unsaved folders, one question", {folder(true), folder(true)}, {{1002, false}}, {unsavedMany}, true, false},
+        {"ratings and chapters come first", {folder(true, {3, 1, 0}), folder(false, {}, true)},
+         {{1000, false}, {1000, false}, {1002, false}}, {ratings, chapters, unsavedOne}, true, false},
+        {"ratings cancelled asks nothing more", {folder(true, {3, 1, 0})}, {{1001, false}}, {ratings}, false, false},
+        {"chapters cancelled", {folder(true, {}, true), clean}, {{1001, false}}, {chapters}, false, false},
+        {"no folders: nothing to close", {}, {}, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        script.answers = c.answers;
+        script.closeAll(c.folders);
+        std::vector<QString> messages;
+        for (const auto& q : script.asked) {
+            messages.push_back(q.messageKey);
+        }
+        EXPECT_EQ(messages, c.expectedMessages) << c.name;
+        EXPECT_TRUE(script.answers.empty()) << c.name;
+        ASSERT_EQ(script.closed.size(), c.closes ? 1U : 0U) << c.name;
+        if (c.closes) {
+            EXPECT_EQ(script.closed.front().size(), c.folders.size()) << c.name;   // every folder, not a selection
+        }
+        EXPECT_EQ(script.saved, c.saves ? std::vector<bool>{true} : std::vector<bool>{}) << c.name;
+        EXPECT_EQ(script.allEnded, c.saves ? 0 : 1) << c.name;
+        EXPECT_EQ(script.silenced, 1) << c.name;
+        EXPECT_EQ(script.resumed, 1) << c.name;
+    }
+    // The buttons of the several-folders questions speak of all folders.
+    Script rated;
+    rated.answers = {{1001, false}};
+    rated.closeAll({folder(false, {3, 1, 0}), clean});
+    ASSERT_EQ(rated.asked.size(), 1U);
+    EXPECT_EQ(rated.asked[0].buttonKeys.front(), QStringLiteral("confirmRemoveFolderWithRatingsDefaultButton_multi"));
+
+    // A loaded state unchanged since it was loaded holds everything: no question, even with unsaved changes.
+    Script loaded;
+    loaded.closeAll({folder(true, {3, 1, 0}, true), clean}, true);
+    EXPECT_TRUE(loaded.asked.empty());
+    EXPECT_EQ(loaded.closed.size(), 1U);
+    EXPECT_EQ(loaded.allEnded, 1);
+    EXPECT_EQ(loaded.resumed, 1);
+
+    // Closing one folder is no closing of all.
+    Script one;
+    one.answers = {{1001, false}};
+    one.run({folder(true)});
+    EXPECT_EQ(one.allEnded, 0);
+}
+
+TEST(FolderRemoval, TheRemoveAllItemClosesOnlyEmptyFoldersWhenAnEmptyOneIsSelected) {
+    struct Case {
+        std::optional<int64_t> selectedMedia;
+        bool anyFolderHasMedia;
+        bool onlyEmpty;
+    };
+    const Case cases[] = {
+        {0, true, true},               // the selected folder is empty, another has media
+        {0, false, false},             // every folder is empty: all of them close
+        {3, true, false},              // the selected folder has media
+        {-1, true, false},             // still loading
+        {std::nullopt, true, false},   // no folder selected
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FolderRemoval::closesEmptyFoldersOnly(c.selectedMedia, c.anyFolderHasMedia), c.onlyEmpty)
+            << c.selectedMedia.value_or(-2) << " " << c.anyFolderHasMedia;
+    }
 }

@@ -35,10 +35,9 @@
 
 namespace shell_testing {
 
-// File ▸ Save through the rename sheet's main button, answering the alerts on the way; true once every sheet has
-// closed and `folder` has nothing left unsaved.
-inline bool saveAllThroughTheSheet(AppController& controller, MySingleFolder& folder) {
-    controller.perform(QStringLiteral("dateValuesSaveAll:"));
+// Saves through the open rename sheet's main button, answering the alerts on the way; true once every sheet has
+// closed and `done` holds.
+inline bool saveThroughTheSheet(AppController& controller, const std::function<bool()>& done) {
     RenameSheet* sheet = controller.savingController()->renameSheet();
     if (!sheet) {
         return false;
@@ -49,8 +48,14 @@ inline bool saveAllThroughTheSheet(AppController& controller, MySingleFolder& fo
                                                                     open->objectName() != QLatin1String("progressSheet")) {
             open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
         }
-        return !controller.sheetManager()->hasSheet() && !folder.isUnsavedFolder();
+        return !controller.sheetManager()->hasSheet() && done();
     }, 60000);
+}
+
+// File ▸ Save All through the rename sheet; true once every sheet has closed and `folder` has nothing left unsaved.
+inline bool saveAllThroughTheSheet(AppController& controller, MySingleFolder& folder) {
+    controller.perform(QStringLiteral("dateValuesSaveAll:"));
+    return saveThroughTheSheet(controller, [&folder] { return !folder.isUnsavedFolder(); });
 }
 
 // The open-folders collection as a list the fake import fills.

@@ -412,6 +412,31 @@ TEST_F(StateTrayControllerTest, ClosingFromTheTrayGoesThroughTheApplicationsQues
     EXPECT_EQ(m_restoredPaths, QStringList{at(QStringLiteral("s.vaneing"))});
 }
 
+// The application's questions are sheets: the resume waits for the closing's end, and goes on only into an
+// empty workspace.
+TEST_F(StateTrayControllerTest, AResumeWaitsForTheApplicationsClosingToEnd) {
+    writePreview(at(QStringLiteral("s.vaneing")), {});
+    m_tray->refreshData();
+    m_defaults.setValue(QStringLiteral("stateTrayIsExpertModeEnabled"), true);
+    m_openFolders = 2;
+    m_keepFoldersOnClose = true;   // a question is up
+    m_tray->selectRow(rowOf(at(QStringLiteral("s.vaneing"))));
+    m_tray->resumeSelectedState();
+    EXPECT_TRUE(m_restoredPaths.isEmpty());
+    m_tray->removeAllFoldersEnded();   // cancelled: the folders stay, nothing is resumed
+    EXPECT_TRUE(m_restoredPaths.isEmpty());
+    m_openFolders = 0;
+    m_tray->removeAllFoldersEnded();   // a later closing of the user's own resumes nothing either
+    EXPECT_TRUE(m_restoredPaths.isEmpty());
+
+    m_openFolders = 2;
+    m_tray->resumeSelectedState();
+    EXPECT_TRUE(m_restoredPaths.isEmpty());
+    m_openFolders = 0;                 // "Don't Save", or the save the question started has ended
+    m_tray->removeAllFoldersEnded();
+    EXPECT_EQ(m_restoredPaths, QStringList{at(QStringLiteral("s.vaneing"))});
+}
+
 TEST_F(StateTrayControllerTest, ManualStoreAgainReplacesTheLoadedPackageUnderItsName) {
     m_defaults.setValue(QStringLiteral("stateTrayIsExpertModeEnabled"), true);
     writePreview(at(QStringLiteral("Trip.vaneing")), {{"altFolderName", "My trip"}, {"additionalInfos", "keep"}});
