@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -24,14 +23,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void frameChanged();
-
-    platform::UserDefaults& m_defaults;
     std::function<QWidget*()> m_fullScreenInFront;
-    QTimer m_saveFrame;
-    bool m_frameRestored = false;
 };

@@ -1,8 +1,7 @@
 #include "shell/runs/LogController.h"
 
 #include "platform/Localized.h"
-#include "shell/window/ScreenProvider.h"
-#include "shell/window/WindowFrameAutosave.h"
+#include "shell/window/FrameAutosaveWatcher.h"
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QKeySequence>
@@ -61,13 +60,20 @@ LogController::LogController(platform::UserDefaults& defaults, QWidget* parent)
     close->setContext(Qt::WidgetWithChildrenShortcut);
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
-    // Moves and drags of the frame come as many events: the frame is saved once they pause.
-    m_saveFrame.setSingleShot(true);
-    m_saveFrame.setInterval(200);
-    connect(&m_saveFrame, &QTimer::timeout, this, [this] {
-        if (isVisible()) {
-            WindowFrameAutosave(m_defaults, QtScreenProvider()).saveWidget(kFrameAutosaveName, *this);
+    // The first time, without a stored frame: over the middle of the main window, within its screen.
+    new FrameAutosaveWatcher(*this, m_defaults, kFrameAutosaveName, [](QWidget& window) {
+        const QWidget* main = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+        if (!main || !main->isVisible()) {
+            return;
         }
+        QRect frame(QPoint(), window.size());
+        frame.moveCenter(main->geometry().center());
+        if (const QScreen* screen = main->screen()) {
+            const QRect room = screen->availableGeometry();
+            frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
+            frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+        }
+        window.move(frame.topLeft());
     });
 }
 
@@ -96,42 +102,4 @@ void LogController::updateTextView() {
     // The newest text is at the end.
     m_errorTextView->moveCursor(QTextCursor::End);
     m_errorTextView->verticalScrollBar()->setValue(m_errorTextView->verticalScrollBar()->maximum());
-}
-
-void LogController::showEvent(QShowEvent* event) {
-    if (!m_frameRestored) {
-        m_frameRestored = true;
-        const QtScreenProvider screens;
-        const WindowFrameAutosave frames(m_defaults, screens);
-        if (frames.restoredFrame(kFrameAutosaveName)) {
-            frames.restoreWidget(kFrameAutosaveName, *this);
-        } else if (const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr; main && main->isVisible()) {
-            // The first time: over the middle of the main window, within its screen.
-            QRect frame(QPoint(), size());
-            frame.moveCenter(main->geometry().center());
-            if (const QScreen* screen = main->screen()) {
-                const QRect room = screen->availableGeometry();
-                frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
-                frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
-            }
-            move(frame.topLeft());
-        }
-    }
-    QWidget::showEvent(event);
-}
-
-void LogController::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    frameChanged();
-}
-
-void LogController::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    frameChanged();
-}
-
-void LogController::frameChanged() {
-    if (m_frameRestored && isVisible()) {
-        m_saveFrame.start();
-    }
 }

@@ -2,7 +2,6 @@
 
 #include "saving/ErrorLog.h"
 
-#include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
 class QPlainTextEdit;
@@ -38,20 +37,11 @@ public:
     [[nodiscard]] QTabBar* errorTypeControl() const { return m_errorTypeControl; }
     [[nodiscard]] QPushButton* logDeleteButton() const { return m_logDeleteButton; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void frameChanged();
-
     platform::UserDefaults& m_defaults;
     ErrorLog m_log;
     QPlainTextEdit* m_errorTextView = nullptr;
     QTabBar* m_errorTypeControl = nullptr;
     QPushButton* m_logDeleteButton = nullptr;
-    QTimer m_saveFrame;
-    bool m_frameRestored = false;
     bool m_refreshing = false;   // the control's own change while the view is refreshed is not a choice
 };

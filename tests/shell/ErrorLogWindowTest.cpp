@@ -38,15 +38,6 @@
 
 using namespace shell_testing;
 
-namespace {
-
-QByteArray fileContents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 TEST(ErrorLogWindow, MenuOpensTheWholeLogAndAlertTextsTurnItToTheCurrentError) {
     ShellEnvironment environment;
     const QString earlier = QStringLiteral("earlier session\n");
@@ -90,7 +81,7 @@ TEST(ErrorLogWindow, MenuOpensTheWholeLogAndAlertTextsTurnItToTheCurrentError) {
     EXPECT_TRUE(log->errorTypeControl()->isTabEnabled(ErrorLog::kLastErrorSegment));
     EXPECT_EQ(log->errorTypeControl()->currentIndex(), ErrorLog::kLastErrorSegment);
     EXPECT_EQ(log->errorTextView()->toPlainText(), first);
-    EXPECT_EQ(fileContents(ErrorLog::logPath()), (earlier + first).toUtf8());
+    EXPECT_EQ(testing_support::fileBytes(ErrorLog::logPath()), (earlier + first).toUtf8());
 
     // The user's choice of the whole log is kept when the window is closed and opened from the menu again.
     log->errorTypeControl()->setCurrentIndex(ErrorLog::kWholeLogSegment);
@@ -109,7 +100,7 @@ TEST(ErrorLogWindow, MenuOpensTheWholeLogAndAlertTextsTurnItToTheCurrentError) {
     EXPECT_EQ(log->errorTextView()->toPlainText(), second);
     log->logDeleteButton()->click();
     EXPECT_TRUE(QFile::exists(ErrorLog::logPath()));
-    EXPECT_TRUE(fileContents(ErrorLog::logPath()).isEmpty());
+    EXPECT_TRUE(testing_support::fileBytes(ErrorLog::logPath()).isEmpty());
     EXPECT_EQ(log->errorTextView()->toPlainText(), second);
     log->errorTypeControl()->setCurrentIndex(ErrorLog::kWholeLogSegment);
     EXPECT_TRUE(log->errorTextView()->toPlainText().isEmpty());
@@ -164,7 +155,7 @@ TEST(ErrorLogWindow, AFailedSaveOpensTheLogOnItsAlertText) {
     EXPECT_TRUE(log->isVisible());
     EXPECT_EQ(log->errorTypeControl()->currentIndex(), ErrorLog::kLastErrorSegment);
     EXPECT_EQ(log->errorTextView()->toPlainText(), alertText);
-    EXPECT_EQ(QString::fromUtf8(fileContents(ErrorLog::logPath())), alertText);
+    EXPECT_EQ(QString::fromUtf8(testing_support::fileBytes(ErrorLog::logPath())), alertText);
 }
 
 // The window comes back where it was left; the first time it opens over the middle of the main window.

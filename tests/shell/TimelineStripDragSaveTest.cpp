@@ -37,15 +37,6 @@
 
 using namespace shell_testing;
 
-namespace {
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 // Kodak (2002), Canon and Sony (December 2003): the Kodak picture dropped on the right half of the Canon one is dated
 // one second after it; saved, its file differs only inside the date fields it records.
 TEST(TimelineStripDragSave, ADroppedRealPictureIsSavedInItsDateBytesOnly) {
@@ -61,7 +52,7 @@ TEST(TimelineStripDragSave, ADroppedRealPictureIsSavedInItsDateBytesOnly) {
         ASSERT_FALSE(copies.last().isEmpty()) << name;
     }
     const QString kodak = copies.first();
-    const QByteArray before = contents(kodak);
+    const QByteArray before = testing_support::fileBytes(kodak);
     const bool exiftool = testing_support::exiftoolAvailable();
     const auto tagsBefore = exiftool ? testing_support::exiftoolGroupedTagsForFiles({kodak}) : std::nullopt;
 
@@ -100,7 +91,7 @@ TEST(TimelineStripDragSave, ADroppedRealPictureIsSavedInItsDateBytesOnly) {
     ASSERT_TRUE(saveAllThroughTheSheet(controller, *folder));
 
     // The file keeps its size and differs only inside the recorded date fields, and somewhere in them.
-    const QByteArray after = contents(kodak);
+    const QByteArray after = testing_support::fileBytes(kodak);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_NE(after, before);
     EXPECT_EQ(save_testing::maskedWith(after, before, ranges), before);

@@ -46,6 +46,11 @@ std::optional<QString> realFixturesDir() {
     return info.canonicalFilePath();
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString sourceDir() { return QString::fromUtf8(HORAVANE_SOURCE_DIR); }
 
 QStringList copyFixtureFolders(const QString& fixtures, const QString& into, const QStringList& kinds) {

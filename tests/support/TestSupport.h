@@ -26,6 +26,9 @@ QStringList copyFixtureFolders(const QString& fixtures, const QString& into, con
 // The project's source folder (for resources the tests read).
 QString sourceDir();
 
+// The whole content of a file; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
+
 // Sets an environment variable for its lifetime and restores the earlier state after.
 class ScopedEnv {
 public:
