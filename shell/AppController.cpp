@@ -2479,7 +2479,7 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
         navigation.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState());
         navigation.timelinesCount = static_cast<int64_t>(m_timelinesController->visibleTimelines().size());
         navigation.isFspOrVqsFspInFront = isFspOrVqsFspInFront();
-        navigation.splitsHorizontally = userDefaults().boolForKey(QStringLiteral("isSplitRotated"));
+        navigation.splitsHorizontally = doesSplitHorizontal();
         navigation.isMainContentGridSuperview = mainWindow() && mainWindow()->currentPage() == MainWindow::Page::GridArea;
         if (auto result = MainNavigation::validateNavigationItem(item, navigation)) {
             return *result;

@@ -581,6 +581,8 @@ public:
     void rotateSplit() override;
     // The split's halves laid out as the setting says, and the toolbar's mode button drawn to match.
     void applySplitOrientation();
+    // "isSplitRotated": the split's halves lie one above the other.
+    [[nodiscard]] bool doesSplitHorizontal() const;
     // A short status in the open folders window (only while the folder bar shows and the window is open).
     void showTempStatus(const QString& text);
     // A status shown for a moment in the status text: when `durationMs` has passed it ends
@@ -621,6 +623,8 @@ public:
     void loadMissingImageValues() override;
     // The end of a loading of missing values: the source rebuilt while a filter is on.
     void loadMissingImageValuesAtMainCompleted();
+    // A filter change rebuilt the shown source: the selection's views and the status prefix follow.
+    void updateSinglePicSelectionUI();
     // Distances in metres and kilometres: the setting "useMeasurementOverride" (1 metric, another non-zero value
     // imperial), else the locale's own system.
     [[nodiscard]] bool usesMetricSystem() const;

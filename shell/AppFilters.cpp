@@ -37,13 +37,15 @@ void removeShortcutsFrom(QMenu& menu) {
 
 } // namespace
 
+void AppController::updateSinglePicSelectionUI() {
+    platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
+    refreshCurrentlyFilteredString();
+}
+
 void AppController::setUpFilterSourceController() {
     FilterSourceController::Hooks hooks;
     hooks.rebuildSource = [this](int option, bool optimized) { buildNewSourceWithNewSelectionOption(option, optimized); };
-    hooks.updateSinglePicSelectionUI = [this] {
-        platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
-        refreshCurrentlyFilteredString();
-    };
+    hooks.updateSinglePicSelectionUI = [this] { updateSinglePicSelectionUI(); };
     hooks.disableQuickSelections = [this] {
         if (m_sidebarController && m_sidebarController->quickSelections().hasActiveFilterSelection()) {
             m_sidebarController->quickSelections().disableFilters();

@@ -65,23 +65,31 @@ void AppController::swapMultiView(bool keepFocus) {
     }
 }
 
+namespace {
+
+const QString kSplitRotatedKey = QStringLiteral("isSplitRotated");
+
+} // namespace
+
+bool AppController::doesSplitHorizontal() const { return userDefaults().boolForKey(kSplitRotatedKey); }
+
 void AppController::rotateSplit() {
-    platform::UserDefaults& defaults = userDefaults();
-    defaults.setValue(QStringLiteral("isSplitRotated"), !defaults.boolForKey(QStringLiteral("isSplitRotated")));
+    userDefaults().setValue(kSplitRotatedKey, !doesSplitHorizontal());
     applySplitOrientation();
-    // The shown halves share the turned area evenly.
+    // The shown halves share the turned area evenly (a hidden view keeps no room).
     if (MainWindow* window = mainWindow()) {
         QSplitter* area = window->gridArea();
         QList<int> sizes;
-        int shown = 0;
         for (int i = 0; i < area->count(); ++i) {
-            shown += area->widget(i)->isVisibleTo(area) ? 1 : 0;
+            sizes << (area->widget(i)->isVisibleTo(area) ? 1 : 0);
         }
         const int length = area->orientation() == Qt::Vertical ? area->height() : area->width();
-        for (int i = 0; i < area->count(); ++i) {
-            sizes << (area->widget(i)->isVisibleTo(area) && shown > 0 ? length / shown : 0);
+        if (const int shown = static_cast<int>(sizes.count(1)); shown > 0) {
+            for (int& size : sizes) {
+                size *= length / shown;
+            }
+            area->setSizes(sizes);
         }
-        area->setSizes(sizes);
     }
 }
 
@@ -90,7 +98,7 @@ void AppController::applySplitOrientation() {
     if (!window) {
         return;
     }
-    const bool stacked = userDefaults().boolForKey(QStringLiteral("isSplitRotated"));
+    const bool stacked = doesSplitHorizontal();
     const Qt::Orientation orientation = stacked ? Qt::Vertical : Qt::Horizontal;
     // The area turns only while it shows two halves: a lone view keeps its place as it is.
     if (previewState().splitType != 0) {

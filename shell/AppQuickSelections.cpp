@@ -10,7 +10,6 @@
 #include "filters/QuickSelections.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
-#include "folders/import/LateLoading.h"
 #include "map/MapDisplaySettings.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -177,8 +176,7 @@ void AppController::loadMissingImageValuesAtMainCompleted() {
     // What the filters showed may change with the loaded values.
     if (m_filterSourceController && m_filterSourceController->isAnyFilterActive()) {
         buildNewSourceWithNewSelectionOption(1, true);
-        platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
-        refreshCurrentlyFilteredString();
+        updateSinglePicSelectionUI();
     }
 }
 

@@ -17,7 +17,7 @@
 #include <algorithm>
 
 LogController::LogController(platform::UserDefaults& defaults, QWidget* parent)
-    : QWidget(parent, Qt::Tool), m_defaults(defaults), m_log(defaults) {
+    : QWidget(parent, Qt::Tool), m_log(defaults) {
     setObjectName(QStringLiteral("errorLogWindow"));
     setWindowTitle(platform::localized(QStringLiteral("errorLog_windowTitle")));
     setMinimumSize(360, 220);
@@ -61,7 +61,7 @@ LogController::LogController(platform::UserDefaults& defaults, QWidget* parent)
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
     // The first time, without a stored frame: over the middle of the main window, within its screen.
-    new FrameAutosaveWatcher(*this, m_defaults, kFrameAutosaveName, [](QWidget& window) {
+    new FrameAutosaveWatcher(*this, defaults, kFrameAutosaveName, [](QWidget& window) {
         const QWidget* main = window.parentWidget() ? window.parentWidget()->window() : nullptr;
         if (!main || !main->isVisible()) {
             return;

@@ -38,7 +38,6 @@ public:
     [[nodiscard]] QPushButton* logDeleteButton() const { return m_logDeleteButton; }
 
 private:
-    platform::UserDefaults& m_defaults;
     ErrorLog m_log;
     QPlainTextEdit* m_errorTextView = nullptr;
     QTabBar* m_errorTypeControl = nullptr;

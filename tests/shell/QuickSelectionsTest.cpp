@@ -155,12 +155,7 @@ TEST(QuickSelectionsTab, EditMenuSelectsByCriteria) {
     QMenu* menu = controller.mainWindow()->findChild<QMenu*>(QStringLiteral("quickSelectionsMenu"));
     ASSERT_NE(menu, nullptr);
     controller.fillQuickSelectionMenu(*menu);
-    QAction* twin = nullptr;
-    for (QAction* item : menu->actions()) {
-        if (item->objectName() == QLatin1String("quickSelectionsSelectKeepers0")) {
-            twin = item;
-        }
-    }
+    auto* twin = menu->findChild<QAction*>(QStringLiteral("quickSelectionsSelectKeepers0"), Qt::FindDirectChildrenOnly);
     ASSERT_NE(twin, nullptr);
     EXPECT_TRUE(twin->text().startsWith(QStringLiteral("(*) ")));
     twin->trigger();
@@ -179,12 +174,7 @@ TEST(QuickSelectionsTab, EditMenuSelectsByCriteria) {
     auto* quick = folderMenu->findChild<QMenu*>(QStringLiteral("folderQuickSelectionsMenu"));
     ASSERT_NE(quick, nullptr);
     Q_EMIT quick->aboutToShow();
-    QAction* keepers = nullptr;
-    for (QAction* item : quick->actions()) {
-        if (item->objectName() == QLatin1String("quickSelectionsSelectKeepers104")) {
-            keepers = item;
-        }
-    }
+    auto* keepers = quick->findChild<QAction*>(QStringLiteral("quickSelectionsSelectKeepers104"), Qt::FindDirectChildrenOnly);
     ASSERT_NE(keepers, nullptr);
     EXPECT_TRUE(keepers->isEnabled());
     keepers->trigger();
@@ -317,13 +307,9 @@ TEST(QuickSelectionsTab, EditMenuSelectsAroundTheMainItemOnTheMap) {
     EXPECT_DOUBLE_EQ(place.selectionRadius(), 10000.0);
 
     // Every located medium.
-    QAction* all = nullptr;
     controller.fillQuickSelectionMenu(*quick);
-    for (QAction* item : quick->findChild<QMenu*>(QStringLiteral("quickSelectionsMenu105"))->actions()) {
-        if (item->objectName() == QLatin1String("quickSelectionsSelectGPS1")) {
-            all = item;
-        }
-    }
+    auto* all = quick->findChild<QMenu*>(QStringLiteral("quickSelectionsMenu105"))
+                    ->findChild<QAction*>(QStringLiteral("quickSelectionsSelectGPS1"), Qt::FindDirectChildrenOnly);
     ASSERT_NE(all, nullptr);
     all->trigger();
     int64_t located = 0;
