@@ -925,6 +925,15 @@ bool TimeZoneSheetDialog::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
+    // Return or Enter in the search takes the completed city (the combo box activates nothing it would not insert);
+    // the key goes no further, so the sheet's default button does not end the sheet as well.
+    if (watched == m_search->lineEdit() && event->type() == QEvent::KeyPress && m_searchTarget) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            closeTextSearch(true);
+            return true;
+        }
+    }
     if (watched == m_table->viewport() && event->type() == QEvent::MouseMove && m_livePreviewRunning) {
         updateLivePreviewRow();
     }

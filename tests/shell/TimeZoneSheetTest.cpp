@@ -30,6 +30,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtTest/QTest>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -237,6 +240,46 @@ TEST(TimeZoneSheet, TheStripShowsTheDatesInTheChosenZone) {
         [&] { return timeLabels().contains(formatters.dateFormatter(4).format(taken, tokyo)); }))
         << timeLabels().join(u',').toStdString();
     platform::TimeZone::resetSystem();
+}
+
+// A city typed into the search and taken with Return becomes the zone of its pop-up; the sheet stays open.
+TEST(TimeZoneSheet, ReturnTakesTheCityTypedIntoTheSearch) {
+    shell_testing::ShellEnvironment environment;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("local"));
+    QDir().mkpath(path);
+    QFile file(QDir(path).filePath(QStringLiteral("a.jpg")));
+    const QByteArray bytes = still_testing::jpegTaken("2021:07:04 10:30:00");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
+    controller.mainWindow()->show();
+    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
+    TimeZoneSheetController* picker = nullptr;
+    ASSERT_TRUE(shell_testing::waitUntil([&] {
+        picker = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
+        return picker && picker->dialog();
+    }));
+    TimeZoneSheetDialog* sheet = picker->dialog();
+    QPushButton* target = sheet->zoneButton(TimeZoneSheetModel::Selector::TargetFolder);
+    QToolButton* searchButton = nullptr;
+    for (QToolButton* button : sheet->findChildren<QToolButton*>()) {
+        if (button->text() == QStringLiteral("⌕") && button->geometry().center().y() == target->geometry().center().y() &&
+            button->geometry().left() > target->geometry().left()) {
+            searchButton = button;
+        }
+    }
+    ASSERT_NE(searchButton, nullptr);
+    searchButton->click();
+    auto* search = sheet->findChild<QComboBox*>(QStringLiteral("tzSearchComboBox"));
+    ASSERT_TRUE(search && search->isVisible());
+    QTest::keyClicks(search->lineEdit(), QStringLiteral("Tokyo"));
+    QTest::keyClick(search->lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_EQ(target->text(), QStringLiteral("Asia / Tokyo"));
+    EXPECT_EQ(controller.sheetManager()->currentSheet(), sheet);
+    controller.sheetManager()->endAllSheets();
 }
 
 // The live preview under the pointer while Shift and Control (Meta here) are held: the hovered row's details, a click
