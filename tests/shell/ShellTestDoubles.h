@@ -4,6 +4,7 @@
 #include "shell/runs/RenameSheet.h"
 #include "shell/runs/SavingController.h"
 #include "shell/sheets/SheetManager.h"
+#include "shell/sheets/TimeZoneSheet.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "shell/sidebar/FolderImporter.h"
@@ -285,6 +286,29 @@ inline void selectShownPic(AppController& controller, MySinglePic* pic) {
     waitUntil([&] { return controller.mainTimelineStrip()->screenFrameOfPic(pic).has_value(); }, 5000);
     controller.timelinesController().timeline_previewOrigin().selectThumb(pic);
     controller.timelinesController().postSelectionChanged();
+}
+
+// The time-zone sheet the command opens over the selected folder, once its dialog shows; null when none shows.
+inline TimeZoneSheetController* openedTimeZoneSheet(AppController& controller) {
+    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
+    TimeZoneSheetController* sheet = nullptr;
+    waitUntil([&] {
+        sheet = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
+        return sheet && sheet->dialog();
+    });
+    return sheet && sheet->dialog() ? sheet : nullptr;
+}
+
+// Through the time-zone sheet, the zone the selected folder is shown and saved in, taken with OK; true once the
+// sheet closed.
+inline bool choseFolderTargetZone(AppController& controller, const QString& zone) {
+    TimeZoneSheetController* sheet = openedTimeZoneSheet(controller);
+    if (!sheet) {
+        return false;
+    }
+    sheet->model().completeSelectZone(zone, TimeZoneSheetModel::Selector::TargetFolder);
+    controller.sheetManager()->endSheet(sheet->dialog(), QDialog::Accepted);
+    return waitUntil([&] { return !controller.sheetManager()->hasSheet(); });
 }
 
 // Launches the application on the folder at the path, chosen in the sidebar, with its dates open to edits.

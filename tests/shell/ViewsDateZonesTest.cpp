@@ -152,15 +152,7 @@ TEST(ViewsDateZones, EveryViewShowsTheNewDatesInTheChosenZone) {
     const QString unchanged = platform::localized(QStringLiteral("unchangedString"));
     MyPicInfoController& info = *controller.picInfoController();
 
-    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
-    TimeZoneSheetController* sheet = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        sheet = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
-        return sheet && sheet->dialog();
-    }));
-    sheet->model().completeSelectZone(QStringLiteral("Asia/Tokyo"), TimeZoneSheetModel::Selector::TargetFolder);
-    controller.sheetManager()->endSheet(sheet->dialog(), QDialog::Accepted);
-    ASSERT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+    ASSERT_TRUE(choseFolderTargetZone(controller, QStringLiteral("Asia/Tokyo")));
 
     struct Step {
         const char* name;
