@@ -435,8 +435,10 @@ public:
     void changeTrackStateLinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi);
     void changeTrackStateUnlinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi);
 
-    // Date order, bits of normalizationType (only ever added): the metadata dates out of order, the file
-    // modification date before the file creation date.
+    // Date order, bits of normalizationType: the metadata dates out of order (only ever added). The file
+    // modification date before the file's birth time is no order here: Linux has no call that sets a birth time, so
+    // no save could put them in order (a copy keeps its modification date and is born anew, and a save that dates a
+    // file back makes the same order itself); the file-system check clears that bit wherever it finds it.
     void validateMetaNormalization();
     void validateFilesystemNormalization();
     [[nodiscard]] bool needsNormalization() const;
