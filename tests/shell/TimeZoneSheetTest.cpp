@@ -30,9 +30,6 @@
 #include <QtWidgets/QToolButton>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QTableView>
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QLineEdit>
-#include <QtTest/QTest>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -41,6 +38,8 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
+
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -236,36 +235,55 @@ TEST(TimeZoneSheet, TheStripShowsTheDatesInTheChosenZone) {
     platform::TimeZone::resetSystem();
 }
 
-// A city typed into the search and taken with Return becomes the zone of its pop-up; the sheet stays open.
-TEST(TimeZoneSheet, ReturnTakesTheCityTypedIntoTheSearch) {
+// The city search by keys: the typed city completes and Return takes it (the zone, OK and Cancel back); in a new search
+// Escape empties the typed text, a second Escape closes the search, and a third cancels the sheet.
+TEST(TimeZoneSheet, TheCitySearchTakesReturnAndEscapeLeavesItStepByStep) {
     shell_testing::ShellEnvironment environment;
     QTemporaryDir dir;
     const QString path = localStampsFolder(dir, {{"a.jpg", "2021:07:04 10:30:00"}});
     ASSERT_FALSE(path.isEmpty());
     AppController controller;
     ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
-    controller.mainWindow()->show();
+    ASSERT_TRUE(shell_testing::shownAndActive(controller.mainWindow()));
     TimeZoneSheetController* picker = shell_testing::openedTimeZoneSheet(controller);
     ASSERT_NE(picker, nullptr);
     TimeZoneSheetDialog* sheet = picker->dialog();
-    QPushButton* target = sheet->zoneButton(TimeZoneSheetModel::Selector::TargetFolder);
-    QToolButton* searchButton = nullptr;
-    for (QToolButton* button : sheet->findChildren<QToolButton*>()) {
-        if (button->text() == QStringLiteral("⌕") && button->geometry().center().y() == target->geometry().center().y() &&
-            button->geometry().left() > target->geometry().left()) {
-            searchButton = button;
-        }
-    }
-    ASSERT_NE(searchButton, nullptr);
-    searchButton->click();
-    auto* search = sheet->findChild<QComboBox*>(QStringLiteral("tzSearchComboBox"));
-    ASSERT_TRUE(search && search->isVisible());
-    QTest::keyClicks(search->lineEdit(), QStringLiteral("Tokyo"));
-    QTest::keyClick(search->lineEdit(), Qt::Key_Return);
-    EXPECT_FALSE(search->isVisible());
-    EXPECT_EQ(target->text(), QStringLiteral("Asia / Tokyo"));
-    EXPECT_EQ(controller.sheetManager()->currentSheet(), sheet);
-    controller.sheetManager()->endAllSheets();
+    auto* ok = sheet->findChild<QPushButton*>(QStringLiteral("sheetOkButton"));
+    ASSERT_NE(ok, nullptr);
+    // Keys as the keyboard gives them (the shortcut announcement first): the search's combo box has them while it is
+    // open, the sheet's table after.
+    const auto typeKey = [&](Qt::Key key) {
+        QWidget* receiver = sheet->searchField()->isVisible() ? static_cast<QWidget*>(sheet->searchField())
+                                                              : static_cast<QWidget*>(sheet->table());
+        QTest::keyClick(receiver, key);
+    };
+    const auto typeText = [&](const QString& text) { QTest::keyClicks(sheet->searchField(), text); };
+    const auto target = TimeZoneSheetModel::Selector::TargetFolder;
+
+    sheet->showTextSearch(target);
+    sheet->searchField()->lineEdit()->setFocus();
+    EXPECT_FALSE(ok->isEnabled());
+    typeText(QStringLiteral("Tokyo"));
+    EXPECT_TRUE(sheet->searchField()->lineEdit()->text().startsWith(QStringLiteral("Tokyo")));
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(sheet->searchField()->isVisible());
+    EXPECT_EQ(sheet->zoneButton(target)->text(), QStringLiteral("Asia / Tokyo"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_TRUE(sheet->isVisible());   // Return took the city, not the sheet's OK
+
+    sheet->showTextSearch(target);
+    sheet->searchField()->lineEdit()->setFocus();
+    typeText(QStringLiteral("Par"));
+    ASSERT_FALSE(sheet->searchField()->lineEdit()->text().isEmpty()) << "typed";
+    typeKey(Qt::Key_Escape);
+    EXPECT_TRUE(sheet->searchField()->isVisible());
+    EXPECT_TRUE(sheet->searchField()->lineEdit()->text().isEmpty());
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(sheet->searchField()->isVisible());
+    EXPECT_EQ(sheet->zoneButton(target)->text(), QStringLiteral("Asia / Tokyo"));   // unchanged
+    EXPECT_TRUE(ok->isEnabled());
+    typeKey(Qt::Key_Escape);
+    EXPECT_TRUE(shell_testing::waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
 }
 
 // The live preview under the pointer while Shift and Control (Meta here) are held: the hovered row's details, a click
