@@ -63,6 +63,7 @@ public:
     std::vector<int> selectedRows() const override { return rows; }
     void selectRows(const std::vector<int>& r) override { rows = r; }
     void scrollRowToCenter(int) override {}
+    void setAllowsMultipleSelection(bool) override {}
     std::vector<int> rows;
 };
 

@@ -477,7 +477,7 @@ void FullScreenPreviewController::endLivePhotoCompensation(bool animated) {
 void FullScreenPreviewController::showLivePhotoPreviewIfDue(MySinglePic& pic, int64_t direction) {
     const MySinglePic* dependent = pic.bundleDependentImage();
     if (!m_livePhoto || !dependent || !dependent->isMovie() ||
-        !LivePhotoPlayback::isPreviewWanted(m_host.settings().livePhotoPreviewType, false)) {
+        !LivePhotoPlayback::isPreviewWanted(m_host.settings().livePhotoPreviewType, m_isSlideShowActive)) {
         return;
     }
     m_livePhoto->displayLivePhotoWithAnim(pic, direction != 0);
@@ -729,6 +729,24 @@ void FullScreenPreviewController::revealAnimEnded() {
 // --- Closing.
 
 void FullScreenPreviewController::close() {
+    if (m_didSlideshowToggleFullscreen && m_host.isMainWindowFullScreen()) {
+        // The slideshow took the window into full screen: it leaves it first (the slideshow ends with its full
+        // screen), and the closing goes on when it has.
+        m_shouldEndAfterTogglingFullscreen = true;
+        if (m_isSlideShowActive) {
+            toggleSlideshow();
+        }
+        if (std::exchange(m_didSlideshowToggleFullscreen, false)) {
+            after(0.01, [this] { m_host.setMainWindowFullScreen(false); });
+        }
+        after(kFullScreenExitWaitMilliseconds / 1000.0, [this] {
+            // The window never said it left: the preview closes all the same.
+            if (std::exchange(m_shouldEndAfterTogglingFullscreen, false) && m_toggle.phase() == FspToggle::Phase::Closing) {
+                close();
+            }
+        });
+        return;
+    }
     if (!m_host.isMainWindowFullScreen()) {
         m_didQuickFspFSToggleFullscreen = false;
     }

@@ -94,6 +94,9 @@ public:
     // Exactly these rows become selected (none: nothing selected).
     virtual void selectRows(const std::vector<int>& rows) = 0;
     virtual void scrollRowToCenter(int row) = 0;
+    // Several rows may be selected at once; not while the selected folder is shifted as a whole (edit mode 1), whose
+    // items the list selects one at a time.
+    virtual void setAllowsMultipleSelection(bool allows) = 0;
     // The columns' layout changed (order, visibility, widths).
     virtual void columnsChanged() {}
     virtual void rowHeightChanged() {}
@@ -117,6 +120,8 @@ public:
 
     // --- Rows (the table shows listSource; listSource_full holds every row in sort order).
     void refreshSource();
+    // The table selects several rows at once unless the selected folder is shifted as a whole (edit mode 1).
+    void changedFolderEditMode();
     // The values the shown columns need and imports left out are loaded first (after the current event, under the
     // progress sheet): true when they are missing or a loading runs.
     bool needsFullDataLateLoad();

@@ -58,6 +58,7 @@
 #include "datetime/DateEngineSupport.h"
 #include "shell/menus/AppMenuValidator.h"
 #include "shell/sidebar/CollectionAdapters.h"
+#include "shell/sidebar/FolderOutlineSidebar.h"
 #include "shell/state/CollectionStateStore.h"
 #include "shell/state/ShellStateViews.h"
 #include "shell/state/InterruptedRunRescue.h"
@@ -1112,6 +1113,16 @@ bool AppController::openDroppedPaths(const QStringList& paths, bool addingToShel
     return true;
 }
 
+struct AppController::AppOutlineHost : FolderOutlineSidebar::Host {
+    explicit AppOutlineHost(AppController& controller) : m_controller(controller) {}
+    [[nodiscard]] MediaFolder* selectedFolder() const override { return m_controller.selectedFolder(); }
+    void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override {
+        m_controller.selectFolder(folder, scrollWhenSelected);
+    }
+    void refreshFolderOutline() override { m_controller.refreshFolderOutline(); }
+    AppController& m_controller;
+};
+
 void AppController::setUpSidebarPlace(MainWindow& window) {
     auto* view = new FolderOutlineView;
     FolderOutlineView::Hooks outlineHooks;
@@ -1150,6 +1161,8 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     window.setView(MainWindow::Place::Sidebar, m_sidebarController->sidebarContentView());
     m_folderShiftBar = std::make_unique<FolderShiftBarController>(*this, *shiftBar);
     m_folderOutlineView = view;
+    m_outlineHost = std::make_unique<AppOutlineHost>(*this);
+    m_outlineSidebar = std::make_unique<FolderOutlineSidebar>(*m_outlineHost, *m_dataSource, *view);
     SidebarDropTarget::Hooks drop;
     drop.context = [this] { return fileDropContext(); };
     drop.isDarkMode = [] { return isDarkMode(); };

@@ -90,6 +90,7 @@ struct ViewContext;
 }
 class MyTimelinesController;
 class ThumbDragTrackPlacement;
+class FolderOutlineSidebar;
 class MyTimelineView;
 class TimelineThumbsHost;
 class ThumbsHost;
@@ -880,6 +881,9 @@ private:
     std::unique_ptr<AppFolderWatchHost> m_folderWatchHost;
     std::unique_ptr<FolderWatchController> m_folderWatch;   // ends before the collection and its host
     std::unique_ptr<CollectionFoldersInfo> m_dataSourceInfo;
+    struct AppOutlineHost;   // what the folder outline asks of the application
+    std::unique_ptr<AppOutlineHost> m_outlineHost;
+    std::unique_ptr<FolderOutlineSidebar> m_outlineSidebar;   // the collection's way to the outline; ends before it
     std::unique_ptr<LOTController> m_lotController;   // ends before the collection whose folders it links
     std::unique_ptr<TracksListController> m_tracksList;   // ends before the model it shows
     std::unique_ptr<ThumbDragTrackPlacement> m_thumbDragTracks;   // ends before the model it places by

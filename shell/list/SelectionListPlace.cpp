@@ -124,6 +124,7 @@ void SelectionListPlace::observe() {
         m_tokens.push_back(center.observe(name, std::move(handler)));
     };
     on(notifications::kChangedPicSelectionCurrentIndex, [this](const auto&) { m_controller.changedPicSelectionCurrentIndex(); });
+    on(notifications::kChangedFolderEditMode, [this](const auto&) { m_controller.changedFolderEditMode(); });
     on(notifications::kFspVqsEndedMultiSelection, [this](const auto&) { m_controller.synchronizeSelectionToTable(); });
     on(notifications::kSelectionListIgnoreNextRefresh, [this](const auto&) {
         if (m_controller.isVisible()) {

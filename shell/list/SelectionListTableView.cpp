@@ -177,6 +177,11 @@ void SelectionListTableView::setSelectedRows(const std::set<int>& rows) {
     m_selecting = false;
 }
 
+void SelectionListTableView::setAllowsMultipleSelection(bool allows) {
+    m_allowsMultipleSelection = allows;
+    setSelectionMode(allows ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
 void SelectionListTableView::scrollRowToCenter(int row) {
     if (row < 0 || row >= m_model->rowCount()) {
         return;

@@ -49,6 +49,7 @@ public:
     [[nodiscard]] std::vector<int> selectedRows() const override;
     void selectRows(const std::vector<int>& rows) override;
     void scrollRowToCenter(int row) override;
+    void setAllowsMultipleSelection(bool allows) override;
     void columnsChanged() override;
     void rowHeightChanged() override;
 
@@ -87,6 +88,7 @@ private:
     void scrollRowToVisible(int row) override;
     void selectFirstOrLastBy(bool down) override;
     [[nodiscard]] int nextSelectable(bool down, int from) const override;
+    [[nodiscard]] bool allowsMultipleSelection() const override { return m_allowsMultipleSelection; }
 
     [[nodiscard]] int rowAtY(int y) const;
     void doubleClicked(int row, int column);
@@ -109,6 +111,7 @@ private:
     ListKeySelection m_keys;
     ListMouseSelection m_mouse;
     bool m_applyingColumns = false;
+    bool m_allowsMultipleSelection = true;
     bool m_selecting = false;
     QTimer m_singleRowTimer;
     QTimer m_thumbTimer;

@@ -88,8 +88,10 @@ public:
     std::vector<int> selectedRows() const override { return selected; }
     void selectRows(const std::vector<int>& rows) override { selected = rows; }
     void scrollRowToCenter(int row) override { centred.push_back(row); }
+    void setAllowsMultipleSelection(bool allows) override { allowsMultiple = allows; }
 
     int reloads = 0;
+    bool allowsMultiple = true;
     std::vector<int> selected;
     std::vector<int> centred;
     std::vector<std::pair<list_columns::Col, std::vector<int>>> reloadedColumns;

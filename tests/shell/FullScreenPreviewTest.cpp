@@ -292,6 +292,25 @@ TEST(FullScreenPreviewShell, AltSpaceStartsFromTheFrontAndQuickFullScreenComesAl
     EXPECT_FALSE(shell.widget()->isVisible());
 }
 
+// A slideshow started in the preview takes the window into full screen; closing the preview while it runs ends the
+// slideshow and gives the window its frame back.
+TEST(FullScreenPreviewShell, ClosingDuringASlideshowLeavesItsFullScreen) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    shell.controller.userDefaults().setValue(QStringLiteral("shouldEnterFullscreenForSlideshow"), QStringLiteral("1"));
+    shell.strip->setFocus();
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    ASSERT_FALSE(shell.window->isFullScreen());
+    shell.controller.perform(QStringLiteral("toggleSlideshow:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.window->isFullScreen() && shell.preview().isSlideShowActive(); }, 10000));
+    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+    EXPECT_FALSE(shell.preview().isSlideShowActive());
+    EXPECT_TRUE(waitUntil([&] { return !shell.window->isFullScreen(); }, 10000));
+}
+
 // Space with the information popover open: the popover closes first and the preview opens on the selected item once
 // it has (well within the 0.75 s the opening waits at most), never twice; closing the preview brings the popover back.
 TEST(FullScreenPreviewShell, SpaceWaitsForTheInformationPopoverToClose) {

@@ -28,6 +28,8 @@
 #include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QStyleHints>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -378,4 +380,43 @@ TEST(SelectionListShell, DoubleClicksActByTheirColumnAndNotBeyondTheColumns) {
     EXPECT_FALSE(controller.isFspOrVqsFspInFront());
     doubleClick(table->visualRect(table->listModel()->index(0, static_cast<int>(list_columns::Col::Name))).center());
     EXPECT_NE(list.shouldHideFileExtensions(), hidden);
+}
+
+// Media changed one by one (edit mode 2): Shift+click selects the rows between; the folder shifted as a whole (edit
+// mode 1): the same click selects the one row, and so does the Shift+Down key.
+TEST(SelectionListShell, AFolderShiftedAsAWholeSelectsOneRowAtATime) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    SelectionListTableView* table = shown.place->table();
+    const auto press = [&](int row, Qt::KeyboardModifiers modifiers) {
+        const QPoint at = table->visualRect(table->listModel()->index(row, 0)).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, table->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
+            QApplication::sendEvent(table->viewport(), &event);
+        }
+    };
+    const auto selectedCount = [&] { return controller.timelinesController().timeline_previewOrigin().allSelectedThumbs().value_or(PicSet()).size(); };
+    struct Case {
+        int mode;
+        size_t afterShiftClick;
+    };
+    for (const Case& c : {Case{2, 3}, Case{1, 1}}) {
+        SCOPED_TRACE(c.mode);
+        controller.changeEditMode(c.mode);
+        ASSERT_EQ(controller.selectedFolder()->sfEditMode(), c.mode);
+        press(0, Qt::NoModifier);
+        ASSERT_TRUE(waitUntil([&] { return selectedCount() == 1; }));
+        waitUntil([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        press(2, Qt::ShiftModifier);
+        EXPECT_TRUE(waitUntil([&] { return table->selectedRows().size() == c.afterShiftClick && selectedCount() == c.afterShiftClick; }))
+            << table->selectedRows().size() << " rows, " << selectedCount() << " selected";
+        QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(table->selectedRows().size(), c.mode == 1 ? 1u : c.afterShiftClick + 1);
+        waitUntil([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    }
 }
