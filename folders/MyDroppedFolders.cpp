@@ -98,6 +98,8 @@ struct MyDroppedFolders::Neutral {
     FileBrowser fileBrowser;
 };
 
+MyDroppedFolders::MyDroppedFolders(ImportHub& imports) : MyDroppedFolders(imports, Peers{}) {}
+
 MyDroppedFolders::MyDroppedFolders(ImportHub& imports, Peers peers)
     : m_imports(imports), m_neutral(std::make_unique<Neutral>()) {
     setPeers(peers);

@@ -104,7 +104,8 @@ public:
     };
 
     // The import's hub answers the drops and loads the collection runs; it outlives the collection.
-    explicit MyDroppedFolders(ImportHub& imports, Peers peers = {});
+    explicit MyDroppedFolders(ImportHub& imports);
+    MyDroppedFolders(ImportHub& imports, Peers peers);
     [[nodiscard]] ImportHub& importHub() const { return m_imports; }
     ~MyDroppedFolders();
     MyDroppedFolders(const MyDroppedFolders&) = delete;
